@@ -224,6 +224,18 @@ bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t eleme
   return true;
 }
 
+void RecordEntryContext::SaveUndoText(const std::string* text) {
+  fHasUndoText = true;
+  fUndoText = text ? *text : std::string();
+}
+
+bool RecordEntryContext::TakeUndoText(std::string* text) {
+  const bool had = std::exchange(fHasUndoText, false);
+  if (text) *text = std::move(fUndoText);
+  fUndoText.clear();
+  return had;
+}
+
 bool RecordEntryContext::DeferEntrySelection(int32_t start, int32_t end) {
   if (!fFocusRequest) return false;
   fDeferredSelection = true;
@@ -593,6 +605,7 @@ bool RecordEntryContext::NextNewRecordOfChain() {
   fRecord = kNewRecord;
   Resume();
   fEndAction = 0;
+  TakeUndoText();
   if (!UserMayAddToTable(fEntryTable) || !LoadRecord(kNewRecord)) return false;
   if (fPrepare) fPrepare();
   if (GetCurrentPage() != 1 && GetForm() && GetForm()->pageCount >= 1) SetCurrentPage(1);
@@ -614,6 +627,7 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
     return false;
   }
   fRecord = record;
+  TakeUndoText();
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
   // Each record is entered from the first enterable object: after a move by a button the focus is

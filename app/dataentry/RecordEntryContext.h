@@ -113,6 +113,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // action of its own is set back to 0.
   bool RaiseObjectEvent(VFormObject* object, int16_t event) override;
   bool DeferEntrySelection(int32_t start, int32_t end) override;
+  void SaveUndoText(const std::string* text) override;
+  bool TakeUndoText(std::string* text = nullptr) override;
+  bool HoldsUndoText() const override { return fHasUndoText; }
   VFormObjectRef* TakeFocusRequest(int32_t* element);
   // The selection set while the request waited (false without one), handed over once.
   bool TakeDeferredSelection(int32_t* start, int32_t* end);
@@ -217,4 +220,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int32_t fFormEventDepth = 0;
   int32_t fFocusChangeDepth = 0;
   TableSet256 fRelatedTables;
+  bool fHasUndoText = false;
+  std::string fUndoText;  // empty with the mark alone
 };

@@ -10,6 +10,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
@@ -137,6 +138,52 @@ TEST_F(EntryFocusTest, AFocusObjectThatCanNoLongerHoldTheFocusGivesItOn) {
   for (const Case& c : kCases) {
     Install(n++, {c.gettingFocus}, true);
     EXPECT_EQ(FocusAfterTab(), c.focus) << c.gettingFocus;
+  }
+}
+
+// An area typed in without an editor of its own is undone through the entry: typing over its
+// selection keeps the text of before, which Undo swaps with the text now, and leaving the area drops it.
+TEST_F(EntryFocusTest, UndoInAnAreaWithoutAnEditorSwapsTheTextOfBeforeTheLastEdit) {
+  Install(8, {"vX:=1"});
+  struct Step {
+    const char* what;
+    std::string text;
+    bool canUndo;
+  };
+  std::vector<Step> steps;
+  RunInProcess([&](LanguageTask*) {
+    std::unique_ptr<FormRecord> form;
+    if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
+    RecordEntryContext entry(kTable, kNewRecord, true);
+    entry.SetForm(std::move(form), kTable);
+    entry.OpenForm();
+    auto* area = dynamic_cast<VFormObject_Control*>(entry.GetFocusObject());
+    if (!area) return;
+    const auto note = [&](const char* what) {
+      steps.push_back({what, area->EnteredText(), (GetFocusEditState(entry) & kObjectCanUndo) != 0});
+    };
+    for (char c : std::string("old")) entry.Key(uint8_t(c), 0);
+    note("typed into the empty area");
+    entry.DoEntryEditCommand(kEntryEditSelectAll);
+    for (char c : std::string("new")) entry.Key(uint8_t(c), 0);
+    note("typed over the selection");
+    entry.DoEntryEditCommand(kEntryEditUndo);
+    note("undone");
+    entry.DoEntryEditCommand(kEntryEditUndo);
+    note("undone twice");
+    entry.Key('\t', 0);
+    steps.push_back({"left", "", entry.HoldsUndoText()});
+    entry.CloseForm();
+  });
+  const Step kExpected[] = {{"typed into the empty area", "old", false},
+                            {"typed over the selection", "new", true},
+                            {"undone", "old", true},
+                            {"undone twice", "new", true},
+                            {"left", "", false}};
+  ASSERT_EQ(steps.size(), std::size(kExpected));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].text, kExpected[i].text) << kExpected[i].what;
+    EXPECT_EQ(steps[i].canUndo, kExpected[i].canUndo) << kExpected[i].what;
   }
 }
 
