@@ -1,7 +1,10 @@
 // The field marks of an entry run by a server process on its own engine: the accept step clears
 // the marks the modified test reads, before the validating event, yet the save still moves the
-// keys of every indexed field the entry changed, since it follows marks of its own.
+// keys of every indexed field the entry changed, since it follows marks of its own; a menu item
+// clears them too, an edit item does not.
 #include "app/dataentry/RecordEntryLoop.h"
+#include "app/dataentry/RecordEntryWindow.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "toolbox/system/ProgramKind.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
@@ -89,6 +92,35 @@ TEST_F(EntryModifiedMarks, AnAcceptedRecordReadsUnmarkedYetItsSaveMovesTheChange
   EXPECT_EQ(Keyed(777), std::set<int32_t>{1}) << "the new ID is keyed";
   EXPECT_EQ(Keyed(20), std::set<int32_t>{}) << "the old ID's key is gone";
   ExpectRecordsAsKept("after the accept");
+}
+
+// A menu item's method reads as modified what changes after the choice; an edit item, which acts
+// on the focus object's text, leaves the marks.
+TEST_F(EntryModifiedMarks, AMenuItemClearsTheMarksAnEditItemLeavesThem) {
+  struct Case {
+    int32_t choice;
+    bool marked;
+  };
+  const Case kCases[] = {{(int32_t(kEntryEditMenu) << 16) | kEntryEditCopy, true}, {(int32_t(3) << 16) | 1, false}};
+  for (const Case& c : kCases) {
+    RecordEntryContext entry(kItems, 2, true);
+    entry.SetForm(ItemForm(), kItems);
+    ASSERT_TRUE(entry.Open());
+    VFormObject* name = entry.FindFormObjectByName("name");
+    ASSERT_NE(name, nullptr);
+    LangValue text;
+    text.tag = kLangShortString;
+    text.string[0] = 3;
+    std::memcpy(text.string + 1, "set", 3);
+    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
+    const RecordFormServices& form = Installed<RecordFormServices>();
+    ASSERT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName));
+    TbEventRecord event{};
+    HandleEntryMenu(entry, event, c.choice);
+    EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << std::hex << c.choice;
+    EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << std::hex << c.choice;
+    ReleaseCurrentRecord(kItems);
+  }
 }
 
 }  // namespace
