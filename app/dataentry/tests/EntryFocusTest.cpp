@@ -4,6 +4,7 @@
 // back keeps it there.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,15 +58,23 @@ class EntryFocusTest : public FormStructureFixture {
     AddResource(kFormResourceType, fForm, f.bytes);
   }
 
-  // The name of the area holding the focus after a Tab dispatched to the entry from vA.
-  std::string FocusAfterTab() {
-    std::string focus = "(not run)";
+  // The body run in a language process on an entry of a new record with the case's form open; the
+  // body closes the form.
+  void InOpenEntry(const std::function<void(RecordEntryContext&)>& body) {
     RunInProcess([&](LanguageTask*) {
       std::unique_ptr<FormRecord> form;
       if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
       RecordEntryContext entry(kTable, kNewRecord, true);
       entry.SetForm(std::move(form), kTable);
       entry.OpenForm();
+      body(entry);
+    });
+  }
+
+  // The name of the area holding the focus after a Tab dispatched to the entry from vA.
+  std::string FocusAfterTab() {
+    std::string focus = "(not run)";
+    InOpenEntry([&](RecordEntryContext& entry) {
       const TbRect bounds{100, 100, 300, 400};
       TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
       if (!mac) return;
@@ -151,12 +160,7 @@ TEST_F(EntryFocusTest, UndoInAnAreaWithoutAnEditorSwapsTheTextOfBeforeTheLastEdi
     bool canUndo;
   };
   std::vector<Step> steps;
-  RunInProcess([&](LanguageTask*) {
-    std::unique_ptr<FormRecord> form;
-    if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
-    RecordEntryContext entry(kTable, kNewRecord, true);
-    entry.SetForm(std::move(form), kTable);
-    entry.OpenForm();
+  InOpenEntry([&](RecordEntryContext& entry) {
     auto* area = dynamic_cast<VFormObject_Control*>(entry.GetFocusObject());
     if (!area) return;
     const auto note = [&](const char* what) {

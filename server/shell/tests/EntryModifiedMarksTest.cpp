@@ -5,32 +5,19 @@
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormEditCommands.h"
-#include "toolbox/system/ProgramKind.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
+#include "server/shell/tests/FieldObjectsForm.h"
 #include "server/shell/tests/RecordFormTableFixture.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
 constexpr uint8_t kRightArrow = 0x1D, kBackspace = 0x08;
+constexpr int16_t kIdField = 1, kNameField = 3;  // the fixture's ID and Name
 
 // A form of the ID and the name; the ID takes the focus when the form opens.
-std::unique_ptr<FormRecord> ItemForm() {
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  struct Field { int16_t number; const char* name; int16_t top; };
-  for (const Field& f : {Field{1, "id", 10}, Field{3, "name", 40}}) {
-    auto field = std::make_unique<RuntimeObjectRecord>();
-    field->type = kRecordField;
-    field->fieldNumber = f.number;
-    field->name = f.name;
-    field->rect = ObjectRect{f.top, 10, int16_t(f.top + 20), 200};
-    form->pages[1].push_back(std::move(field));
-  }
-  form->LinkChains();
-  return form;
-}
+std::unique_ptr<FormRecord> ItemForm() { return FieldObjectsForm({{kIdField, "id", 10}, {kNameField, "name", 40}}); }
 
 class EntryModifiedMarks : public RecordFormTableFixture {
  protected:
