@@ -59,6 +59,8 @@ class SubformRecords : public SubformRowsEntry {
   // when validating; a refused save keeps the row entered.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // The typed value stored, the mandatory fields filled and a new or changed record saved.
+  bool ValidateEnteredRecord() override;
   // A new record given the parent's key, entered in a row after the last; saved when the row is
   // left validated (the rows then taken again), dropped otherwise.
   bool AddRowInPlace() override;

@@ -349,22 +349,38 @@ bool SubtableRows::AddRowInPlace() {
   return StartEnteredRow(RowCount() - 1, made);
 }
 
-bool SubtableRows::LeaveEnteredRow(bool validate) {
+// A kept row is no longer one added or changed: what ends it afterwards drops nothing.
+bool SubtableRows::ValidateEnteredRecord() {
   if (EnteredRow() < 0) return true;
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (validate && control && !control->CommitEntry(true)) return false;
+  if (control && !control->CommitEntry(true)) return false;
+  if (fAddedInPlace) {
+    MarkCurrentRecordChanged(fParentTable);
+    fAddedInPlace = false;
+  } else if (fEnteredChanged) {
+    // The working copy takes its subrecord's place; the row goes on showing it.
+    const bool kept = Chain() == fEditedChain;
+    CommitSubrecordEdit();
+    if (!kept) fEntered = nullptr;
+    fEnteredChanged = false;
+  }
+  return true;
+}
+
+bool SubtableRows::LeaveEnteredRow(bool validate) {
+  if (EnteredRow() < 0) return true;
+  if (validate && !ValidateEnteredRecord()) return false;
+  // Without validation what was typed is dropped, not stored (a refused value is told no more).
+  if (!validate)
+    if (VFormObject* focus = GetFocusObject()) focus->LoadValue(false);
   // The focus leaves the row's objects while the subrecord they write is still there.
   SetFocusObject(nullptr, kFocusByCode);
   SubrecordField f;
-  if (fAddedInPlace && validate) {
-    MarkCurrentRecordChanged(fParentTable);
-  } else if (fAddedInPlace) {
+  if (fAddedInPlace) {
     if (Field(&f)) {
       Relink(f, fEntered, nullptr, false);  // nothing was added after all
       DisposeSubrecordOf(fSubtable, fEntered);
     }
-  } else if (validate && fEnteredChanged) {
-    CommitSubrecordEdit();
   } else {
     DiscardSubrecordEdit();
   }

@@ -51,6 +51,9 @@ class SubtableRows : public SubformRowsEntry {
   // the chain's end, taken out again when it is left without validation.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // The typed value stored, and the row's subrecord kept: an added one marks the parent changed, a
+  // changed copy takes its subrecord's place.
+  bool ValidateEnteredRecord() override;
   bool AddRowInPlace() override;
 
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;

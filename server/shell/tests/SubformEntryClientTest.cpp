@@ -12,6 +12,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -443,6 +444,49 @@ TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
     }
     EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pens", "Pads"})) << "Escape dropped the row's change";
   });
+}
+
+// An order's item made mandatory: a row emptied is refused with one alert, whether the Tab leads on
+// to the next row or out of the subform, and the row stays entered: Escape then drops the change
+// (rather than cancelling the customer) and OK keeps the orders as they were.
+TEST_F(SubformEntry, ARowRefusedByItsTablesChecksIsToldOnceAndStaysEntered) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 2, "Pen");
+    NewRecord(kOrders, 2, "Pad");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    const int16_t flags = FieldWord(orders, kName, kFieldEntryFlags);
+    SetFieldWord(orders, kName, kFieldEntryFlags, int16_t(uint16_t(flags) | kFieldFlagMandatory));
+    int16_t left = 0;
+    {
+      RecordEntryContext probe(kCustomers, bob, true);
+      probe.ShowNavigator();
+      left = probe.GetContentLeft();
+    }
+    const DisplayPoint ok = At(left, 160, 20);
+    struct Case {
+      const char* keys;
+      const char* what;
+    };
+    const Case kCases[] = {
+        {"\t\b\t", "row 0, the Tab on to row 1"},
+        {"\t\x1f\b\t", "row 1, the Tab out of the subform"},
+    };
+    for (const Case& c : kCases) {
+      InputSteps steps({[&] { Type(c.keys); }, [] { Type("\x1B"); }, [&] { Click(ok); }});
+      std::unique_ptr<FormRecord> form;
+      ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kCustomers, bob, true)) << c.what << ": the customer was accepted";
+      EXPECT_TRUE(steps.AllGiven()) << c.what;
+      EXPECT_EQ(steps.Alerts(), 1) << c.what;
+      EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pen", "Pad"})) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
+    }
+    SetFieldWord(orders, kName, kFieldEntryFlags, flags);
+  });
+  SetAlertsAllowed(alerts);
 }
 
 // The add button (action 33) enters a new order in a row after the last, given the customer's key:

@@ -77,11 +77,14 @@ inline void Click(DisplayPoint at, int times = 1) {
     DisplayInjectMouseUp(here);
   }
 }
-// The right arrow comes with its key code, as the screen gives it: it leaves a field's selected text
-// for the caret after it.
+// The right arrow and the backspace come with their key codes, as the screen gives them: the arrow
+// leaves a field's selected text for the caret after it, the backspace deletes it.
 inline void Type(const std::string& keys) {
-  constexpr uint32_t kRightArrowCode = 0x7C;
-  for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
+  constexpr uint32_t kRightArrowCode = 0x7C, kBackspaceCode = 0x33;
+  for (char c : keys) {
+    const uint32_t code = c == '\x1D' ? kRightArrowCode : c == '\b' ? kBackspaceCode : 0;
+    TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
+  }
 }
 
 class SubformClientFixture : public ClientMethodFixture {
