@@ -46,7 +46,7 @@ int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
 }  // namespace
 
 SubformRecords::SubformRecords(VFormContext& parent, const SubformSettings& settings)
-    : SubformRowsEntry(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
+    : sousrec(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
       fRowTable(int16_t(-settings.table)) {
   fLinkField = LinkFieldTo(fRowTable, fParentTable, &fParentKeyField);
   SetFormLook(parent.GetFormLook());
@@ -186,7 +186,7 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
-void SubformRowsEntry::ShowEnteredRow(int32_t row) {
+void sousrec::ShowEnteredRow(int32_t row) {
   SetEnteredRow(row);
   SelectRow(row);
   SetContentHeight(RowCount() * RowHeight());
@@ -197,7 +197,7 @@ void SubformRowsEntry::ShowEnteredRow(int32_t row) {
   InvalidateRows();
 }
 
-int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+int32_t sousrec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 

@@ -16,11 +16,11 @@
 #include "forms/runtime/VFormListContext.h"
 #include "toolbox/values/LangValue.h"
 
-// What both kinds of subform rows are as the entry context of their list form: its events go to
-// its objects' and form's methods, and it is always in entry.
-class SubformRowsEntry : public VFormListContext, public FormEntryCells {
+// sousrec, the subform context: what both kinds of subform rows are as the entry context of their
+// list form: its events go to its objects' and form's methods, and it is always in entry.
+class sousrec : public VFormListContext, public FormEntryCells {
  public:
-  explicit SubformRowsEntry(VFormContext* parent) : VFormListContext(parent) {}
+  explicit sousrec(VFormContext* parent) : VFormListContext(parent) {}
   FormEntry* GetEntryContext() override { return this; }
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return true; }
@@ -31,7 +31,7 @@ class SubformRowsEntry : public VFormListContext, public FormEntryCells {
   void ShowEnteredRow(int32_t row);
 };
 
-class SubformRecords : public SubformRowsEntry {
+class SubformRecords : public sousrec {
  public:
   // settings.table: minus the related table.
   SubformRecords(VFormContext& parent, const SubformSettings& settings);

@@ -97,7 +97,7 @@ int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle s
 }
 
 SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings)
-    : SubformRowsEntry(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
+    : sousrec(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
   fSubtable = DescriptorSubtable(GetTableDescriptor(fParentTable), settings.table);
   SetFormLook(parent.GetFormLook());
 }
@@ -196,7 +196,7 @@ bool SubtableRows::WriteFieldValue(const RuntimeObjectRecord& object, const Lang
 
 TbHandle SubtableRows::GetFieldDescriptor(int16_t tableIndex) const {
   if (tableIndex == 0 || tableIndex == fParentTable) return fSubtable;
-  return SubformRowsEntry::GetFieldDescriptor(tableIndex);
+  return sousrec::GetFieldDescriptor(tableIndex);
 }
 
 std::unique_ptr<FormRecord> SubtableRows::DetailForm() const {

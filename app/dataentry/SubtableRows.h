@@ -22,7 +22,7 @@ bool WriteEnteredSubfield(TbHandle subtable, TbHandle subrecord, const RuntimeOb
 // subtable's forms by its name): 1 accepted, 0 cancelled, -1 when no such form may be shown.
 int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName);
 
-class SubtableRows : public SubformRowsEntry {
+class SubtableRows : public sousrec {
  public:
   // settings.table: the subtable field of the parent's table.
   SubtableRows(VFormContext& parent, const SubformSettings& settings);
