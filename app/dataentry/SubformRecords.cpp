@@ -197,6 +197,13 @@ void sousrec::ShowEnteredRow(int32_t row) {
   InvalidateRows();
 }
 
+bool sousrec::ValidateOrDropEnteredRow(bool validate) {
+  if (validate) return ValidateEnteredRecord();
+  // What was typed is dropped, not stored: a refused value is told no more.
+  if (VFormObject* focus = GetFocusObject()) focus->LoadValue(false);
+  return true;
+}
+
 int32_t sousrec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
@@ -239,10 +246,7 @@ bool SubformRecords::ValidateEnteredRecord() {
 
 bool SubformRecords::LeaveEnteredRow(bool validate) {
   if (EnteredRow() < 0) return true;
-  if (validate && !ValidateEnteredRecord()) return false;
-  // Without validation what was typed is dropped, not stored (a refused value is told no more).
-  if (!validate)
-    if (VFormObject* focus = GetFocusObject()) focus->LoadValue(false);
+  if (!ValidateOrDropEnteredRow(validate)) return false;
   SetFocusObject(nullptr, kFocusByCode);
   UnloadCurrentRecord(fRowTable);
   SetEnteredRow(-1);

@@ -29,6 +29,9 @@ class sousrec : public VFormListContext, public FormEntryCells {
  protected:
   // The row entered in place: selected, in view, its objects loaded, the focus on the first of them.
   void ShowEnteredRow(int32_t row);
+  // The first step of leaving the entered row: validated when asked (false: refused, the row stays
+  // entered), else what was typed in it dropped.
+  bool ValidateOrDropEnteredRow(bool validate);
 };
 
 class SubformRecords : public sousrec {

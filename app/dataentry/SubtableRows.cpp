@@ -369,10 +369,7 @@ bool SubtableRows::ValidateEnteredRecord() {
 
 bool SubtableRows::LeaveEnteredRow(bool validate) {
   if (EnteredRow() < 0) return true;
-  if (validate && !ValidateEnteredRecord()) return false;
-  // Without validation what was typed is dropped, not stored (a refused value is told no more).
-  if (!validate)
-    if (VFormObject* focus = GetFocusObject()) focus->LoadValue(false);
+  if (!ValidateOrDropEnteredRow(validate)) return false;
   // The focus leaves the row's objects while the subrecord they write is still there.
   SetFocusObject(nullptr, kFocusByCode);
   SubrecordField f;

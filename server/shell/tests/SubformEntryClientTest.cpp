@@ -459,13 +459,6 @@ TEST_F(SubformEntry, ARowRefusedByItsTablesChecksIsToldOnceAndStaysEntered) {
     TbHandle orders = GetTableDescriptor(kOrders);
     const int16_t flags = FieldWord(orders, kName, kFieldEntryFlags);
     SetFieldWord(orders, kName, kFieldEntryFlags, int16_t(uint16_t(flags) | kFieldFlagMandatory));
-    int16_t left = 0;
-    {
-      RecordEntryContext probe(kCustomers, bob, true);
-      probe.ShowNavigator();
-      left = probe.GetContentLeft();
-    }
-    const DisplayPoint ok = At(left, 160, 20);
     struct Case {
       const char* keys;
       const char* what;
@@ -475,12 +468,10 @@ TEST_F(SubformEntry, ARowRefusedByItsTablesChecksIsToldOnceAndStaysEntered) {
         {"\t\x1f\b\t", "row 1, the Tab out of the subform"},
     };
     for (const Case& c : kCases) {
-      InputSteps steps({[&] { Type(c.keys); }, [] { Type("\x1B"); }, [&] { Click(ok); }});
-      std::unique_ptr<FormRecord> form;
-      ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
-      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kCustomers, bob, true)) << c.what << ": the customer was accepted";
-      EXPECT_TRUE(steps.AllGiven()) << c.what;
-      EXPECT_EQ(steps.Alerts(), 1) << c.what;
+      const RefusedRowEntry run = EnterRefusingARow(kCustomers, bob, "Customer Input", c.keys);
+      EXPECT_TRUE(run.accepted) << c.what << ": the customer was accepted";
+      EXPECT_TRUE(run.allGiven) << c.what;
+      EXPECT_EQ(run.alerts, 1) << c.what;
       EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pen", "Pad"})) << c.what;
       EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
     }

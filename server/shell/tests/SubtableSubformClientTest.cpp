@@ -327,13 +327,6 @@ TEST_F(SubtableSubform, ARefusedValueInARowIsToldOnceAndTheRowStaysEntered) {
   SetAlertsAllowed(true);
   RunWithForms([&] {
     const int32_t bolt = NewPart(1, {"Bolt", "Nut"});
-    int16_t left = 0;
-    {
-      RecordEntryContext probe(kParts, bolt, true);
-      probe.ShowNavigator();
-      left = probe.GetContentLeft();
-    }
-    const DisplayPoint ok = At(left, 160, 20);
     struct Case {
       const char* keys;
       const char* what;
@@ -343,12 +336,10 @@ TEST_F(SubtableSubform, ARefusedValueInARowIsToldOnceAndTheRowStaysEntered) {
         {"\t\x1f" "99999999999\t", "row 1, the Tab out of the subform"},
     };
     for (const Case& c : kCases) {
-      InputSteps steps({[&] { Type(c.keys); }, [] { Type("\x1B"); }, [&] { Click(ok); }});
-      std::unique_ptr<FormRecord> form;
-      ASSERT_EQ(LoadTableForm(kParts, "Part Counts", &form), 0);
-      EXPECT_TRUE(EnterRecordWithForm(std::move(form), kParts, bolt, true)) << c.what << ": the part was accepted";
-      EXPECT_TRUE(steps.AllGiven()) << c.what;
-      EXPECT_EQ(steps.Alerts(), 1) << c.what;
+      const RefusedRowEntry run = EnterRefusingARow(kParts, bolt, "Part Counts", c.keys);
+      EXPECT_TRUE(run.accepted) << c.what << ": the part was accepted";
+      EXPECT_TRUE(run.allGiven) << c.what;
+      EXPECT_EQ(run.alerts, 1) << c.what;
       EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolt", "Nut"})) << c.what;
       EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
     }
