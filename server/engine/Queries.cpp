@@ -269,10 +269,8 @@ struct Matches {
   bool Full() const { return limit > 0 && int32_t(records.size()) >= limit; }
 };
 
-bool Interrupted() {
-  EngineProcess& p = CurrentEngineProcess();
-  return p.interrupted || (p.pendingError != 0 && p.errorDisplay);
-}
+bool Interrupted(const EngineProcess& p) { return p.interrupted || (p.pendingError != 0 && p.errorDisplay); }
+bool Interrupted() { return Interrupted(CurrentEngineProcess()); }
 
 bool LoadedMatches(const Query& q, int32_t record) {
   if (!EngineLoadCurrentRecord(record, q.table, false, false)) return false;
@@ -293,6 +291,8 @@ void QuerySequential(Query& q, Matches& found) {
   if (direct && ownLines) {
     RecordReader reader(q.table, q.candidates.bits.data(), q.candidates.bound);
     const StoredRecordTest test(q.table, q.lines, q.prefix);
+    // The process's record stays where it is while other processes run.
+    const EngineProcess& process = CurrentEngineProcess();
     const uint8_t* packed = nullptr;
     int32_t length = 0;
     for (int32_t r = reader.Next(&packed, &length); r >= 0 && !found.Full(); r = reader.Next(&packed, &length)) {
@@ -300,7 +300,7 @@ void QuerySequential(Query& q, Matches& found) {
       const bool match = test.Evaluate(packed, length, &decided);
       if (decided ? match : LoadedMatches(q, r)) found.records.push_back(r);
       if (++done % 64 == 0) Progress(done, total);
-      if (Interrupted()) return;
+      if (Interrupted(process)) return;
     }
   } else {
     const int32_t bound = q.candidates.bound;

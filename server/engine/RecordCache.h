@@ -22,6 +22,13 @@ int32_t CachedRecordAddress(TbHandle block);
 void SetCachedRecordAddress(TbHandle block, int32_t address);
 
 TbHandle GetCachedRecord(int32_t record, int16_t table);
+// For walks in record order: the places in the tree of the 256 records (group << 8) to
+// (group << 8) + 255, null when no level holds them. A run stays where it is while
+// RecordCacheShape() answers the same: a level is made or given back only with a change of it.
+TbHandle* CachedRecordRun(int16_t table, int32_t group);
+uint32_t RecordCacheShape();
+// The block at a place of a run (null: none), counted and aged as GetCachedRecord does.
+TbHandle TakeCachedRecord(TbHandle* place);
 // The cached block as it is, without counting a use (null when absent or taken back).
 TbHandle PeekCachedRecord(int32_t record, int16_t table);
 // Replaces the cached copy of the record (the new block takes over its usage); false without memory.

@@ -67,10 +67,11 @@ void OrderRecordsByAddress(int16_t table, int32_t* records, int32_t count, int32
 }
 
 RecordReader::RecordReader(int16_t table, const int32_t* records, int32_t count)
-    : fTable(table), fRecords(records), fCount(count < 0 ? 0 : count), fBudget(ReadAheadBudget(fCount)) {}
+    : fTable(table), fRecords(records), fCount(count < 0 ? 0 : count), fWalk(nullptr, 0),
+      fBudget(ReadAheadBudget(fCount)) {}
 
 RecordReader::RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount)
-    : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits),
+    : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits), fWalk(bits, fCount),
       fBudget(ReadAheadBudget(CountBits(bits, fCount))) {}
 
 RecordReader::~RecordReader() { Release(); }
@@ -84,20 +85,34 @@ int32_t RecordReader::NextOfSource() {
   return fPosition < fCount ? fRecords[fPosition++] : -1;
 }
 
+// The run of the record cache the record lies in, found again only when the walk enters another
+// group of 256 records or the tree changed its shape (other processes run between two calls).
+TbHandle* RecordReader::RunOf(int32_t record) {
+  const int32_t group = record >> 8;
+  if (group != fRunGroup || fRunShape != RecordCacheShape()) {
+    fRun = CachedRecordRun(fTable, group);
+    fRunGroup = group;
+    fRunShape = RecordCacheShape();
+  }
+  return fRun ? &fRun[record & 0xFF] : nullptr;
+}
+
 // The bitmap's walk: a held record is lent at once, the others kept with their addresses; at the
 // walk's end they are ordered as OrderRecordsByAddress orders them and become the list to read.
 bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
-  while (fPosition < fCount) {
-    const int32_t r = NextBit(fBits, fPosition, fCount);
-    if (r < 0) break;
-    fPosition = r + 1;
-    if (Lend(r, packed, length)) {
+  for (int32_t r = fWalk.Next(); r >= 0; r = fWalk.Next()) {
+    if (LendBlock(TakeCachedRecord(RunOf(r)), packed, length)) {
       *record = r;
       return true;
     }
     int32_t size = 0;
     fStored.push_back(StoredPlace{GetRecordAddress(r, fTable, &size), r});
   }
+  EndWalk();
+  return false;
+}
+
+void RecordReader::EndWalk() {
   std::sort(fStored.begin(), fStored.end(), [](const StoredPlace& a, const StoredPlace& b) {
     return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
   });
@@ -108,7 +123,6 @@ bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* re
   fRecords = fStoredRecords.data();
   fCount = int32_t(fStoredRecords.size());
   fPosition = 0;
-  return false;
 }
 
 void RecordReader::Release() {
@@ -117,7 +131,10 @@ void RecordReader::Release() {
 }
 
 bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
-  TbHandle block = GetCachedRecord(record, fTable);
+  return LendBlock(GetCachedRecord(record, fTable), packed, length);
+}
+
+bool RecordReader::LendBlock(TbHandle block, const uint8_t** packed, int32_t* length) {
   if (!block || !*block) return false;
   fLent = block;
   CacheLockHandle(block);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/EngineBits.h"
 
 // Records held in the record cache first (in their order), then the others by data-file address,
 // so that reading them goes forward through the file. With a permutation, permutation[i] tells
@@ -41,7 +42,10 @@ class RecordReader {
   };
   int32_t NextOfSource();
   bool NextHeld(const uint8_t** packed, int32_t* length, int32_t* record);
+  void EndWalk();
   bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
+  bool LendBlock(TbHandle block, const uint8_t** packed, int32_t* length);
+  TbHandle* RunOf(int32_t record);
   void Release();
   void ReadBatch(int32_t first, int32_t address, int32_t size);
   bool ReadBatchAgain();
@@ -51,6 +55,12 @@ class RecordReader {
   const int32_t* fRecords = nullptr;
   int32_t fCount = 0;
   const uint8_t* fBits = nullptr;
+  SetBitWalk fWalk;
+  // The record cache's run of the group of 256 records the bitmap's walk is in, while the cache's
+  // shape stands.
+  int32_t fRunGroup = -1;
+  uint32_t fRunShape = 0;
+  TbHandle* fRun = nullptr;
   struct StoredPlace {
     int32_t address;
     int32_t record;
