@@ -2,10 +2,13 @@
 // of fixed size and the alphanumeric ones before any text where the form places them, finds exactly the records that the criteria select
 // when each record is loaded and tested field by field, for every field kind, operator, kind of
 // value (also one of another kind) and conjunction, and for records packed before the table had
-// all its fields.
+// all its fields; the fixed-size fields compared where they lie agree with their values read, at
+// the edges of each kind and in records cut short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/tests/TestRecordForm.h"
+#include "server/index/CachePool.h"
 
 namespace {
 
@@ -36,6 +40,13 @@ LangValue Whole(uint8_t tag, int32_t n) {
   else if (tag == kLangBoolean) v.boolean = n != 0;
   else if (tag == kLangLong8) v.long8 = int64_t(n) << 33;
   else v.longValue = n;
+  return v;
+}
+
+LangValue Test8(int64_t n) {
+  LangValue v;
+  v.tag = kLangLong8;
+  v.long8 = n;
   return v;
 }
 
@@ -194,6 +205,82 @@ TEST_F(StoredRecordQueryTest, DeletedChangedAndUncachedRecordsFindWhatLoadedReco
   ExpectQueriesAgree(pick, 300, kRecords);
   WriteAndForget(kRecords, 2);
   ExpectQueriesAgree(pick, 300, kRecords);
+}
+
+// The edges of each fixed-size kind, record i holding the (i mod n)-th value of each field.
+struct EdgeValues {
+  int16_t field;
+  std::vector<LangValue> values;
+};
+
+std::vector<EdgeValues> Edges() {
+  const double inf = std::numeric_limits<double>::infinity();
+  return {
+      {1, {Whole(kLangLong, INT32_MIN), Whole(kLangLong, -1), Whole(kLangLong, 0), Whole(kLangLong, INT32_MAX)}},
+      {2, {Whole(kLangInteger, -32768), Whole(kLangInteger, -1), Whole(kLangInteger, 0), Whole(kLangInteger, 32767)}},
+      {4, {RealOf(-inf), RealOf(-0.0), RealOf(0.0), RealOf(1e-300), RealOf(std::nan("")), RealOf(inf)}},
+      {5, {DateOf(0, 0, 0), DateOf(31, 12, -1), DateOf(1, 1, 1), DateOf(-1, 13, 2000), DateOf(2, 1, 2000),
+           DateOf(1, 2, 2000)}},
+      {6, {Whole(kLangBoolean, 0), Whole(kLangBoolean, 1)}},
+      {7, {Whole(kLangTime, -5), Whole(kLangTime, 0), Whole(kLangTime, 86399)}},
+      {8, {Test8(INT64_MIN), Test8(-1), Test8(0), Test8(INT64_MAX)}},
+  };
+}
+
+TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesReadAtEveryEdge) {
+  const std::vector<EdgeValues> edges = Edges();
+  constexpr int32_t kEdgeRecords = 12;
+  TbHandle d = GetTableDescriptor(1);
+  for (int32_t i = 0; i < kEdgeRecords; ++i) {
+    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    for (const EdgeValues& e : edges)
+      ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, e.field, e.values[size_t(i) % e.values.size()]));
+    TableState(1)->changed = 1;
+    ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+  }
+  ReleaseCurrentRecord(1);
+  // Every value of every kind as the line's value, so that kinds that do not compare are met too.
+  std::vector<LangValue> constants;
+  for (const EdgeValues& e : edges) constants.insert(constants.end(), e.values.begin(), e.values.end());
+  int32_t compared = 0;
+  for (const EdgeValues& e : edges) {
+    for (uint8_t op = kQueryEqual; op <= kQueryNotContains; ++op) {
+      for (const LangValue& constant : constants) {
+        CriterionLine line;
+        line.table = 1;
+        line.field = e.field;
+        line.op = op;
+        line.kind = kTypes[e.field - 1];
+        line.value = constant;
+        const std::vector<CriterionLine> lines = {line};
+        const StoredRecordTest test(1, lines, 0);
+        for (int32_t r = 0; r < kEdgeRecords; ++r) {
+          TbHandle block = PeekCachedRecord(r, 1);
+          ASSERT_TRUE(block) << r;
+          const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+          const int32_t whole = CacheGetHandleSize(block) - kCachedRecordHead;
+          // The whole record, then cut inside its fixed part and inside its head.
+          for (int32_t length : {whole, whole / 2, 3}) {
+            LangValue read;
+            const bool readable = GetPackedField(d, packed, length, e.field, &read);
+            const bool expected = readable && ValueSatisfies(read, kTypes[e.field - 1], line);
+            bool decided = false;
+            const bool holds = test.Evaluate(packed, length, &decided);
+            if (!decided) {
+              EXPECT_FALSE(readable) << "field " << e.field << " record " << r << " length " << length
+                                     << ": a readable field left undecided";
+              continue;
+            }
+            ++compared;
+            EXPECT_EQ(holds, expected) << "field " << e.field << " op " << int(op) << " value of kind "
+                                       << int(constant.tag) << " record " << r << " length " << length;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(compared, int32_t(edges.size()) * 8 * int32_t(constants.size()) * kEdgeRecords)
+      << "the whole records were all decided";
 }
 
 TEST_F(StoredRecordQueryTest, AScanSelectsHeldRecordsFirstThenTheOthersByAddress) {
