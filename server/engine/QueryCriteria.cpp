@@ -460,12 +460,18 @@ bool StoredRecordTest::PlacedHolds(const Place& place, const CriterionLine& line
 }
 
 bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
-  *decided = false;
   const bool present = fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
   if (present && fAllCompiled) {
     *decided = true;
     return EvaluateCompiled(packed);
   }
+  return EvaluateByLines(packed, length, present, decided);
+}
+
+// Kept apart from Evaluate, whose common case is then a short function without this one's frame.
+[[gnu::noinline]] bool StoredRecordTest::EvaluateByLines(const uint8_t* packed, int32_t length, bool present,
+                                                         bool* decided) const {
+  *decided = false;
   TbHandle fields = nullptr;
   bool result = true;
   LangValue v;

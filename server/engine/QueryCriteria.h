@@ -116,6 +116,7 @@ class StoredRecordTest {
                    bool* read) const;
   static bool CompiledHolds(const Place& place, const uint8_t* packed);
   bool EvaluateCompiled(const uint8_t* packed) const;
+  bool EvaluateByLines(const uint8_t* packed, int32_t length, bool present, bool* decided) const;
   int16_t fTable;
   const std::vector<CriterionLine>& fLines;
   size_t fFirst;

@@ -82,24 +82,14 @@ uint32_t RecordCacheShape() { return gShape; }
 
 TbHandle GetCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
-  return TakeCachedRecord(r && record >= 0 ? Leaf(r, record, false) : nullptr);
+  TbHandle block = TakeRunRecord(r && record >= 0 ? Leaf(r, record, false) : nullptr);
+  CountCacheLookUp(kCacheKindRecords, block != nullptr);
+  return block;
 }
 
-TbHandle TakeCachedRecord(TbHandle* leaf) {
-  if (!leaf || !*leaf) {
-    CountCacheLookUp(kCacheKindRecords, false);
-    return nullptr;
-  }
-  if (!**leaf) {  // taken back by the cache
-    CacheDisposeHandle(*leaf);
-    *leaf = nullptr;
-    CountCacheLookUp(kCacheKindRecords, false);
-    return nullptr;
-  }
-  uint8_t& usage = reinterpret_cast<uint8_t&>((**leaf)[1]);
-  if (usage < kMaxRecordUsage) ++usage;
-  CountCacheLookUp(kCacheKindRecords, true);
-  return *leaf;
+void ForgetTakenBackRecord(TbHandle* place) {
+  CacheDisposeHandle(*place);
+  *place = nullptr;
 }
 
 TbHandle PeekCachedRecord(int32_t record, int16_t table) {

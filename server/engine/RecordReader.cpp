@@ -16,6 +16,7 @@
 #include "server/engine/EngineBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/StoredRecord.h"
 #include "server/index/CachePool.h"
@@ -74,7 +75,34 @@ RecordReader::RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount)
     : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits), fWalk(bits, fCount),
       fBudget(ReadAheadBudget(CountBits(bits, fCount))) {}
 
-RecordReader::~RecordReader() { Release(); }
+[[gnu::always_inline]] inline void RecordReader::Release() {
+  if (fLent) CacheUnlockHandle(fLent);
+  fLent = nullptr;
+}
+
+bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
+  return LendBlock(GetCachedRecord(record, fTable), packed, length);
+}
+
+[[gnu::always_inline]] inline bool RecordReader::LendBlock(TbHandle block, const uint8_t** packed,
+                                                           int32_t* length) {
+  if (!block || !*block) return false;
+  fLent = block;
+  CacheLockHandle(block);
+  *packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+  *length = CacheGetHandleSize(block) - kCachedRecordHead;
+  return true;
+}
+
+RecordReader::~RecordReader() {
+  Release();
+  CountWalkLookUps();
+}
+
+void RecordReader::CountWalkLookUps() {
+  if (fWalkLookUps > 0) CountCacheLookUps(kCacheKindRecords, fWalkLookUps, fWalkHits);
+  fWalkLookUps = fWalkHits = 0;
+}
 
 int32_t RecordReader::NextOfSource() {
   if (fPeeked >= 0) {
@@ -87,9 +115,10 @@ int32_t RecordReader::NextOfSource() {
 
 // The run of the record cache the record lies in, found again only when the walk enters another
 // group of 256 records or the tree changed its shape (other processes run between two calls).
-TbHandle* RecordReader::RunOf(int32_t record) {
+[[gnu::always_inline]] inline TbHandle* RecordReader::RunOf(int32_t record) {
   const int32_t group = record >> 8;
   if (group != fRunGroup || fRunShape != RecordCacheShape()) {
+    CountWalkLookUps();
     fRun = CachedRecordRun(fTable, group);
     fRunGroup = group;
     fRunShape = RecordCacheShape();
@@ -99,9 +128,11 @@ TbHandle* RecordReader::RunOf(int32_t record) {
 
 // The bitmap's walk: a held record is lent at once, the others kept with their addresses; at the
 // walk's end they are ordered as OrderRecordsByAddress orders them and become the list to read.
-bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
+[[gnu::always_inline]] inline bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
   for (int32_t r = fWalk.Next(); r >= 0; r = fWalk.Next()) {
-    if (LendBlock(TakeCachedRecord(RunOf(r)), packed, length)) {
+    ++fWalkLookUps;
+    if (LendBlock(TakeRunRecord(RunOf(r)), packed, length)) {
+      ++fWalkHits;
       *record = r;
       return true;
     }
@@ -113,6 +144,7 @@ bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* re
 }
 
 void RecordReader::EndWalk() {
+  CountWalkLookUps();
   std::sort(fStored.begin(), fStored.end(), [](const StoredPlace& a, const StoredPlace& b) {
     return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
   });
@@ -123,24 +155,6 @@ void RecordReader::EndWalk() {
   fRecords = fStoredRecords.data();
   fCount = int32_t(fStoredRecords.size());
   fPosition = 0;
-}
-
-void RecordReader::Release() {
-  if (fLent) CacheUnlockHandle(fLent);
-  fLent = nullptr;
-}
-
-bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
-  return LendBlock(GetCachedRecord(record, fTable), packed, length);
-}
-
-bool RecordReader::LendBlock(TbHandle block, const uint8_t** packed, int32_t* length) {
-  if (!block || !*block) return false;
-  fLent = block;
-  CacheLockHandle(block);
-  *packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
-  *length = CacheGetHandleSize(block) - kCachedRecordHead;
-  return true;
 }
 
 void RecordReader::ReadBatch(int32_t first, int32_t address, int32_t size) {

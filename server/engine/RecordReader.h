@@ -61,6 +61,9 @@ class RecordReader {
   int32_t fRunGroup = -1;
   uint32_t fRunShape = 0;
   TbHandle* fRun = nullptr;
+  int32_t fWalkLookUps = 0;  // the walk's look-ups in the record cache not yet counted
+  int32_t fWalkHits = 0;
+  void CountWalkLookUps();
   struct StoredPlace {
     int32_t address;
     int32_t record;
