@@ -519,8 +519,10 @@ int main(int argc, char** argv) {
   const double oursManyProcessor = ProcessorSeconds(server) - processorBefore;
   const double oursGreet = connects ? GreetOurs(port) : 0;
   const double oursQueryOne = queries ? RunClients(1, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
+  const double queryProcessorBefore = ProcessorSeconds(server);
   const double oursQueryMany =
       queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
+  const double oursQueryManyProcessor = ProcessorSeconds(server) - queryProcessorBefore;
   kill(server, SIGTERM);
   rusage used{};
   wait4(server, nullptr, 0, &used);
@@ -570,6 +572,11 @@ int main(int argc, char** argv) {
   std::printf("16 clients loading: the server's one thread used %.1f us of processor a request (%.0f%% of the "
               "wall time %.1f us a request)\n",
               oursManyProcessor / requests * 1e6, oursManyProcessor / oursMany * 100, oursMany / requests * 1e6);
+  const double queryRequests = double(kManyClients) * kQueriesPerClient;
+  std::printf("16 clients querying: the server's one thread used %.1f us of processor a query with its pages (%.0f%% "
+              "of the wall time %.1f us a query)\n",
+              oursQueryManyProcessor / queryRequests * 1e6, oursQueryManyProcessor / oursQueryMany * 100,
+              oursQueryMany / queryRequests * 1e6);
   std::printf("load average at the end: %s\n", LoadAverage().c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
