@@ -145,9 +145,11 @@ int32_t RecordReader::NextOfSource() {
 
 void RecordReader::EndWalk() {
   CountWalkLookUps();
-  std::sort(fStored.begin(), fStored.end(), [](const StoredPlace& a, const StoredPlace& b) {
+  const auto byAddress = [](const StoredPlace& a, const StoredPlace& b) {
     return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
-  });
+  };
+  // Records saved one after the other lie in their numbers' order: most walks need no sort.
+  if (!std::is_sorted(fStored.begin(), fStored.end(), byAddress)) std::sort(fStored.begin(), fStored.end(), byAddress);
   fStoredRecords.resize(fStored.size());
   for (size_t i = 0; i < fStored.size(); ++i) fStoredRecords[i] = fStored[i].record;
   fStored.clear();
