@@ -3,7 +3,7 @@
 // when each record is loaded and tested field by field, for every field kind, operator, kind of
 // value (also one of another kind) and conjunction, and for records packed before the table had
 // all its fields; the fixed-size fields compared where they lie agree with their values read, at
-// the edges of each kind and in records cut short.
+// the edges of each kind, in records cut short and in records packed without some of the fields.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -239,6 +239,26 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
     ASSERT_EQ(SaveCurrentRecord(1, false), 0);
   }
   ReleaseCurrentRecord(1);
+  // Then records packed while the table had its first five fields only: the others missing.
+  constexpr int32_t kOlderRecords = 4;
+  TbHandle fewer = NewTableDescriptor(1, 5);
+  for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
+  SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
+  ComputeRecordLayout(fewer);
+  SetTableDescriptor(1, fewer);
+  SetTableFieldList(1, fewer);
+  for (int32_t i = 0; i < kOlderRecords; ++i) {
+    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    for (const EdgeValues& e : edges)
+      if (e.field <= 5)
+        ASSERT_TRUE(SetBufferField(fewer, TableState(1)->recordData, e.field, e.values[size_t(i + 1) % e.values.size()]));
+    TableState(1)->changed = 1;
+    ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+  }
+  ReleaseCurrentRecord(1);
+  SetTableDescriptor(1, d);
+  SetTableFieldList(1, d);
+  TbDisposeHandle(fewer);
   // Every value of every kind as the line's value, so that kinds that do not compare are met too.
   std::vector<LangValue> constants;
   for (const EdgeValues& e : edges) constants.insert(constants.end(), e.values.begin(), e.values.end());
@@ -254,7 +274,7 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
         line.value = constant;
         const std::vector<CriterionLine> lines = {line};
         const StoredRecordTest test(1, lines, 0);
-        for (int32_t r = 0; r < kEdgeRecords; ++r) {
+        for (int32_t r = 0; r < kEdgeRecords + kOlderRecords; ++r) {
           TbHandle block = PeekCachedRecord(r, 1);
           ASSERT_TRUE(block) << r;
           const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
