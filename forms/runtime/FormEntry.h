@@ -55,6 +55,8 @@ class FormEntry {
     SendFormEvent(object, event, 0);
     return false;
   }
+  // The value a list box last took (its current row, 0 none), by the user or by a method.
+  virtual void SetFrameValue(int32_t) {}
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating
@@ -68,9 +70,13 @@ class FormEntryCells : public FormEntry {
   uint8_t& KeystrokeCell() override { return fKeystroke; }
   void SetValidating(bool validating) override { fValidating = validating; }
   bool Validating() const { return fValidating; }
+  void SetFrameValue(int32_t value) override { fFrameValue = value; }
+  // -1 until a list box of the form took a value.
+  int32_t FrameValue() const { return fFrameValue; }
 
  private:
   RuntimeObjectRecord* fCurrent = nullptr;
   uint8_t fKeystroke = 0;
   bool fValidating = false;
+  int32_t fFrameValue = -1;
 };

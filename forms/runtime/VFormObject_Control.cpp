@@ -248,14 +248,16 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   DrawLookElementIn(painter, kElementTextField, state, std::string(), place);
   const ObjectRect inside = TextInside();
   const bool unwrapped = HasHorizontalTextBar();
+  BarPosition position;
   if (!fEditor) {
     SetRecordFont(painter, r);
     fTextLineHeight = FontLineHeight(painter);
-    const std::string text = fEditing ? fEntered : ValueText();
+    const std::string text = ShownText();
     // With a horizontal bar the lines break at returns only and are scrolled sideways instead.
     const std::vector<std::string> lines = unwrapped ? SplitTextLines(text) : WrapTextLines(painter, text, inside.right - inside.left);
     fTextLines = int32_t(lines.size());
-    fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
+    position = TextScrollPosition();
+    fTextFirst = position.first;
     fTextWidest = 0;
     if (unwrapped)
       for (const std::string& line : lines) fTextWidest = std::max(fTextWidest, int32_t(std::ceil(TextWidth(painter, line))));
@@ -271,9 +273,11 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
     }
     painter.PopClip();
   }
-  if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), TextScrollPosition());
+  if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), fEditor ? TextScrollPosition() : position);
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
 }
+
+std::string VFormObject_Control::ShownText() const { return fEditing ? fEntered : ValueText(); }
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
@@ -1286,7 +1290,13 @@ void VFormObject_Control::ComputeTextScrollRange(int32_t* maximum, ObjectRect* t
   *textRect = TextInside();
   *lineHeight = int16_t(std::max<int32_t>(fTextLineHeight, 1));
   *live = fEditor != nullptr;
-  *maximum = std::max(fTextLines - TextPage(*textRect, *lineHeight), 0);
+  // The editor counts its own lines; a drawn text is counted afresh, as a method may have changed it
+  // since it was last drawn.
+  const RuntimeObjectRecord& r = *GetRecord();
+  const int32_t lines = *live ? fTextLines
+                        : HasHorizontalTextBar() ? int32_t(SplitTextLines(ShownText()).size())
+                                                 : CountTextLines(ShownText(), *textRect, r.font, r.size, r.style);
+  *maximum = std::max(lines - TextPage(*textRect, *lineHeight), 0);
 }
 
 int32_t VFormObject_Control::TextPage(const ObjectRect& textRect, int16_t lineHeight) {
