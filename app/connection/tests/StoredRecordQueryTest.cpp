@@ -105,6 +105,23 @@ class StoredRecordQueryTest : public EngineFixture {
     }
   }
 
+  // The table as it was when it had its first five fields only; answers that form's descriptor.
+  TbHandle UseFirstFiveFields() {
+    TbHandle fewer = NewTableDescriptor(1, 5);
+    for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
+    SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
+    ComputeRecordLayout(fewer);
+    SetTableDescriptor(1, fewer);
+    SetTableFieldList(1, fewer);
+    return fewer;
+  }
+
+  void UseAllFields(TbHandle all, TbHandle fewer) {
+    SetTableDescriptor(1, all);
+    SetTableFieldList(1, all);
+    TbDisposeHandle(fewer);
+  }
+
   // The records each loaded and tested field by field.
   std::vector<int32_t> BruteForce(const std::vector<CriterionLine>& lines, int32_t count) {
     std::vector<int32_t> found;
@@ -171,18 +188,11 @@ TEST_F(StoredRecordQueryTest, EveryKindAndOperatorFindsWhatLoadedRecordsShow) {
 
 TEST_F(StoredRecordQueryTest, RecordsPackedBeforeFieldsWereAddedReadThemEmpty) {
   TbHandle d = GetTableDescriptor(1);
-  TbHandle fewer = NewTableDescriptor(1, 5);
-  for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
-  SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
-  ComputeRecordLayout(fewer);
-  SetTableDescriptor(1, fewer);
-  SetTableFieldList(1, fewer);
+  TbHandle fewer = UseFirstFiveFields();
   std::mt19937 pick(7);
   SaveRecords(pick, kRecords / 2);
   ReleaseCurrentRecord(1);  // its buffer has the older form's fields
-  SetTableDescriptor(1, d);
-  SetTableFieldList(1, d);
-  TbDisposeHandle(fewer);
+  UseAllFields(d, fewer);
   SaveRecords(pick, kRecords / 2);
   ExpectQueriesAgree(pick, 300, kRecords);
 }
@@ -241,12 +251,7 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
   ReleaseCurrentRecord(1);
   // Then records packed while the table had its first five fields only: the others missing.
   constexpr int32_t kOlderRecords = 4;
-  TbHandle fewer = NewTableDescriptor(1, 5);
-  for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
-  SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
-  ComputeRecordLayout(fewer);
-  SetTableDescriptor(1, fewer);
-  SetTableFieldList(1, fewer);
+  TbHandle fewer = UseFirstFiveFields();
   for (int32_t i = 0; i < kOlderRecords; ++i) {
     EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
     for (const EdgeValues& e : edges)
@@ -256,9 +261,7 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
     ASSERT_EQ(SaveCurrentRecord(1, false), 0);
   }
   ReleaseCurrentRecord(1);
-  SetTableDescriptor(1, d);
-  SetTableFieldList(1, d);
-  TbDisposeHandle(fewer);
+  UseAllFields(d, fewer);
   // Every value of every kind as the line's value, so that kinds that do not compare are met too.
   std::vector<LangValue> constants;
   for (const EdgeValues& e : edges) constants.insert(constants.end(), e.values.begin(), e.values.end());
