@@ -35,6 +35,7 @@ constexpr int16_t kProgressQuery = 3;
 constexpr int16_t kLockWaitList = 171;
 constexpr int16_t kLockWaitItem = 10;
 constexpr uint32_t kLockWaitTicks = 2;
+constexpr int32_t kProgressRecords = 64;  // records tested between two progress reports
 
 // The bitmaps of one query: the records of the data file and those created in the transaction.
 struct Bitmaps {
@@ -293,13 +294,34 @@ void QuerySequential(Query& q, Matches& found) {
     const StoredRecordTest test(q.table, q.lines, q.prefix);
     // The process's record stays where it is while other processes run.
     const EngineProcess& process = CurrentEngineProcess();
+    // The held records first, decided where they lie up to the next progress report; a record the
+    // test cannot decide ends the run and is loaded and tested.
+    int32_t undecided = -1;
+    const auto decide = [&](int32_t r, const uint8_t* packed, int32_t length) {
+      bool decided = false;
+      const bool match = test.Evaluate(packed, length, &decided);
+      if (!decided) {
+        undecided = r;
+        return false;
+      }
+      if (match) found.records.push_back(r);
+      return !found.Full();
+    };
+    for (int32_t n = 0;
+         !found.Full() && (n = reader.DecideHeld(kProgressRecords - done % kProgressRecords, decide)) > 0;) {
+      if (undecided >= 0 && LoadedMatches(q, undecided)) found.records.push_back(undecided);
+      undecided = -1;
+      done += n;
+      if (done % kProgressRecords == 0) Progress(done, total);
+      if (Interrupted(process)) return;
+    }
     const uint8_t* packed = nullptr;
     int32_t length = 0;
     for (int32_t r = reader.Next(&packed, &length); r >= 0 && !found.Full(); r = reader.Next(&packed, &length)) {
       bool decided = false;
       const bool match = test.Evaluate(packed, length, &decided);
       if (decided ? match : LoadedMatches(q, r)) found.records.push_back(r);
-      if (++done % 64 == 0) Progress(done, total);
+      if (++done % kProgressRecords == 0) Progress(done, total);
       if (Interrupted(process)) return;
     }
   } else {
@@ -307,7 +329,7 @@ void QuerySequential(Query& q, Matches& found) {
     for (int32_t r = NextBit(q.candidates.bits.data(), 0, bound); r >= 0 && !found.Full();
          r = NextBit(q.candidates.bits.data(), r + 1, bound)) {
       if (LoadedMatches(q, r)) found.records.push_back(r);
-      if (++done % 64 == 0) Progress(done, total);
+      if (++done % kProgressRecords == 0) Progress(done, total);
       if (Interrupted()) return;
     }
   }

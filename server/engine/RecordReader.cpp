@@ -75,11 +75,6 @@ RecordReader::RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount)
     : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits), fWalk(bits, fCount),
       fBudget(ReadAheadBudget(CountBits(bits, fCount))) {}
 
-[[gnu::always_inline]] inline void RecordReader::Release() {
-  if (fLent) CacheUnlockHandle(fLent);
-  fLent = nullptr;
-}
-
 bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
   return LendBlock(GetCachedRecord(record, fTable), packed, length);
 }
@@ -113,17 +108,11 @@ int32_t RecordReader::NextOfSource() {
   return fPosition < fCount ? fRecords[fPosition++] : -1;
 }
 
-// The run of the record cache the record lies in, found again only when the walk enters another
-// group of 256 records or the tree changed its shape (other processes run between two calls).
-[[gnu::always_inline]] inline TbHandle* RecordReader::RunOf(int32_t record) {
-  const int32_t group = record >> 8;
-  if (group != fRunGroup || fRunShape != RecordCacheShape()) {
-    CountWalkLookUps();
-    fRun = CachedRecordRun(fTable, group);
-    fRunGroup = group;
-    fRunShape = RecordCacheShape();
-  }
-  return fRun ? &fRun[record & 0xFF] : nullptr;
+void RecordReader::FindRun(int32_t group) {
+  CountWalkLookUps();
+  fRun = CachedRecordRun(fTable, group);
+  fRunGroup = group;
+  fRunShape = RecordCacheShape();
 }
 
 // The bitmap's walk: a held record is lent at once, the others kept with their addresses; at the
@@ -136,11 +125,15 @@ int32_t RecordReader::NextOfSource() {
       *record = r;
       return true;
     }
-    int32_t size = 0;
-    fStored.push_back(StoredPlace{GetRecordAddress(r, fTable, &size), r});
+    KeepStored(r);
   }
   EndWalk();
   return false;
+}
+
+void RecordReader::KeepStored(int32_t record) {
+  int32_t size = 0;
+  fStored.push_back(StoredPlace{GetRecordAddress(record, fTable, &size), record});
 }
 
 void RecordReader::EndWalk() {

@@ -12,6 +12,8 @@
 
 #include "platform/porting/TbTypes.h"
 #include "server/engine/EngineBits.h"
+#include "server/engine/RecordCache.h"
+#include "server/index/CachePool.h"
 
 // Records held in the record cache first (in their order), then the others by data-file address,
 // so that reading them goes forward through the file. With a permutation, permutation[i] tells
@@ -32,6 +34,13 @@ class RecordReader {
   // The next record that can be read: its number, and its packed contents (valid until the next
   // call); -1 at the end. Deleted and damaged records are passed over (a damaged one registered).
   int32_t Next(const uint8_t** packed, int32_t* length);
+  // The bitmap's walk over the records held in the record cache, each handed to
+  // decide(record, packed, length) without being lent, for a caller that runs nothing in decide that
+  // could let a cached block go (no block made in the cache, no yield): until `most` were handed or
+  // decide answers false. Answers how many were handed; 0 once the walk met every record, when Next
+  // goes on with the others, as it does with those the walk met after the last handed.
+  template <typename Decide>
+  int32_t DecideHeld(int32_t most, Decide decide);
 
  private:
   struct Entry {
@@ -45,8 +54,19 @@ class RecordReader {
   void EndWalk();
   bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
   bool LendBlock(TbHandle block, const uint8_t** packed, int32_t* length);
-  TbHandle* RunOf(int32_t record);
-  void Release();
+  // The run of the record cache the record lies in, found again only when the walk enters another
+  // group of 256 records or the tree changed its shape (other processes run between two calls).
+  TbHandle* RunOf(int32_t record) {
+    const int32_t group = record >> 8;
+    if (group != fRunGroup || fRunShape != RecordCacheShape()) FindRun(group);
+    return fRun ? &fRun[record & 0xFF] : nullptr;
+  }
+  void FindRun(int32_t group);
+  void KeepStored(int32_t record);
+  void Release() {
+    if (fLent) CacheUnlockHandle(fLent);
+    fLent = nullptr;
+  }
   void ReadBatch(int32_t first, int32_t address, int32_t size);
   bool ReadBatchAgain();
   void KeepInCache(const Entry& e, const uint8_t* packed, int32_t length);
@@ -79,3 +99,28 @@ class RecordReader {
   TbHandle fLent = nullptr;
   int64_t fBudget = 0;
 };
+
+template <typename Decide>
+int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
+  Release();
+  if (!fBits) return 0;
+  int32_t handed = 0;
+  while (handed < most) {
+    const int32_t r = fWalk.Next();
+    if (r < 0) {
+      EndWalk();
+      break;
+    }
+    ++fWalkLookUps;
+    TbHandle block = TakeRunRecord(RunOf(r));
+    if (!block || !*block) {
+      KeepStored(r);
+      continue;
+    }
+    ++fWalkHits;
+    ++handed;
+    const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+    if (!decide(r, packed, CacheGetHandleSize(block) - kCachedRecordHead)) break;
+  }
+  return handed;
+}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -256,7 +257,8 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
     EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
     for (const EdgeValues& e : edges)
       if (e.field <= 5)
-        ASSERT_TRUE(SetBufferField(fewer, TableState(1)->recordData, e.field, e.values[size_t(i + 1) % e.values.size()]));
+        ASSERT_TRUE(
+            SetBufferField(fewer, TableState(1)->recordData, e.field, e.values[size_t(i + 1) % e.values.size()]));
     TableState(1)->changed = 1;
     ASSERT_EQ(SaveCurrentRecord(1, false), 0);
   }
@@ -324,6 +326,43 @@ TEST_F(StoredRecordQueryTest, AScanSelectsHeldRecordsFirstThenTheOthersByAddress
   ASSERT_NE(std::vector<int32_t>(expected.begin(), expected.begin() + 3), (std::vector<int32_t>{0, 1, 2}))
       << "the records first read from the file come after the held ones";
   EXPECT_EQ(Selected({any}), expected);
+}
+
+// Records held in the cache that the test cannot decide where they lie (a line on a one-step path)
+// are loaded and tested in their turn, and a query's limit stops the scan at the same record
+// whether the records were decided where they lie or loaded.
+TEST_F(StoredRecordQueryTest, HeldRecordsTheTestCannotDecideAreLoadedInTheirTurn) {
+  std::mt19937 pick(11);
+  SaveRecords(pick, kRecords);
+  ReleaseCurrentRecord(1);
+  for (int32_t r = 3; r < kRecords; r += 11) ASSERT_TRUE(DeleteRecord(1, r, true, false)) << r;
+  auto line = [](int16_t field, uint8_t op, uint8_t conjunction, const LangValue& value) {
+    CriterionLine l;
+    l.table = 1;
+    l.field = field;
+    l.op = op;
+    l.conjunction = conjunction;
+    l.kind = value.tag == kLangFixedString ? uint8_t(kFieldAlpha) : uint8_t(kFieldLong);
+    l.value = value;
+    return l;
+  };
+  CriterionLine throughPath = line(-1, kQueryGreaterOrEqual, kConjunctionOr, Whole(kLangLong, 0));
+  throughPath.path = {1};
+  const std::vector<CriterionLine> loaded = {line(3, kQueryEqual, kConjunctionNone, test_records::Alpha("ccx")),
+                                             throughPath};
+  const std::vector<CriterionLine> decided = {line(3, kQueryEqual, kConjunctionNone, test_records::Alpha("ccx")),
+                                              line(1, kQueryGreaterOrEqual, kConjunctionOr, Whole(kLangLong, 0))};
+  const std::vector<int32_t> all = BruteForce(decided, kRecords);
+  ASSERT_GT(all.size(), size_t(100));
+  EXPECT_EQ(BruteForce(loaded, kRecords), all);
+  for (int32_t limit : {0, 1, 64, 65, 100}) {
+    CurrentEngineProcess().queryOptions.limit = limit;
+    const std::vector<int32_t> expected =
+        limit == 0 ? all : std::vector<int32_t>(all.begin(), all.begin() + limit);
+    EXPECT_EQ(Selected(loaded), expected) << "loaded, limit " << limit;
+    EXPECT_EQ(Selected(decided), expected) << "decided where they lie, limit " << limit;
+  }
+  CurrentEngineProcess().queryOptions.limit = 0;
 }
 
 }  // namespace
