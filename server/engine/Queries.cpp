@@ -294,30 +294,24 @@ void QuerySequential(Query& q, Matches& found) {
     const StoredRecordTest test(q.table, q.lines, q.prefix);
     // The process's record stays where it is while other processes run.
     const EngineProcess& process = CurrentEngineProcess();
-    // The held records first, decided where they lie up to the next progress report; a record the
-    // test cannot decide ends the run and is loaded and tested.
-    int32_t undecided = -1;
-    const auto decide = [&](int32_t r, const uint8_t* packed, int32_t length) {
+    // The held records decided where they lie, up to the next progress report, without being lent
+    // (the test then reads no field one by one, which would make values); each other record lent.
+    const auto inPlace = [&](int32_t r, const uint8_t* packed, int32_t length) {
       bool decided = false;
-      const bool match = test.Evaluate(packed, length, &decided);
-      if (!decided) {
-        undecided = r;
-        return false;
-      }
+      const bool match = test.EvaluateInPlace(packed, length, &decided);
+      if (!decided) return false;
       if (match) found.records.push_back(r);
       return !found.Full();
     };
-    for (int32_t n = 0;
-         !found.Full() && (n = reader.DecideHeld(kProgressRecords - done % kProgressRecords, decide)) > 0;) {
-      if (undecided >= 0 && LoadedMatches(q, undecided)) found.records.push_back(undecided);
-      undecided = -1;
-      done += n;
-      if (done % kProgressRecords == 0) Progress(done, total);
-      if (Interrupted(process)) return;
-    }
     const uint8_t* packed = nullptr;
     int32_t length = 0;
-    for (int32_t r = reader.Next(&packed, &length); r >= 0 && !found.Full(); r = reader.Next(&packed, &length)) {
+    for (;;) {
+      const int32_t inRun = reader.DecideHeld(kProgressRecords - done % kProgressRecords, inPlace);
+      done += inRun;
+      if (inRun > 0 && done % kProgressRecords == 0) Progress(done, total);
+      if (Interrupted(process) || found.Full()) return;
+      const int32_t r = reader.Next(&packed, &length);
+      if (r < 0) break;
       bool decided = false;
       const bool match = test.Evaluate(packed, length, &decided);
       if (decided ? match : LoadedMatches(q, r)) found.records.push_back(r);

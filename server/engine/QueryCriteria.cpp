@@ -459,6 +459,11 @@ bool StoredRecordTest::PlacedHolds(const Place& place, const CriterionLine& line
   return TextSatisfies(packed + at, n > 255 ? 255 : n, line);
 }
 
+bool StoredRecordTest::EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const {
+  *decided = fAllCompiled && fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  return *decided && EvaluateCompiled(packed);
+}
+
 bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
   const bool present = fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
   if (present && fAllCompiled) {

@@ -96,6 +96,9 @@ class StoredRecordTest {
  public:
   StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first);
   bool Evaluate(const uint8_t* packed, int32_t length, bool* decided) const;
+  // The same for records every line of which compares in place, with no value made and nothing
+  // allocated; the others are left undecided.
+  bool EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const;
 
  private:
   struct Place {

@@ -209,6 +209,13 @@ void RecordReader::KeepInCache(const Entry& e, const uint8_t* packed, int32_t le
 
 int32_t RecordReader::Next(const uint8_t** packed, int32_t* length) {
   Release();
+  if (const int32_t r = fGivenBack; r >= 0) {
+    fGivenBack = -1;
+    // Already counted and aged when it was handed.
+    TbHandle* place = RunOf(r);
+    if (LendBlock(place ? *place : nullptr, packed, length)) return r;
+    KeepStored(r);
+  }
   int32_t held = -1;
   if (fBits && NextHeld(packed, length, &held)) return held;
   for (;;) {

@@ -35,10 +35,11 @@ class RecordReader {
   // call); -1 at the end. Deleted and damaged records are passed over (a damaged one registered).
   int32_t Next(const uint8_t** packed, int32_t* length);
   // The bitmap's walk over the records held in the record cache, each handed to
-  // decide(record, packed, length) without being lent, for a caller that runs nothing in decide that
-  // could let a cached block go (no block made in the cache, no yield): until `most` were handed or
-  // decide answers false. Answers how many were handed; 0 once the walk met every record, when Next
-  // goes on with the others, as it does with those the walk met after the last handed.
+  // decide(record, packed, length) without being lent, for a decide that makes no block, frees
+  // no memory and yields to no one (so that no cached block can go meanwhile): until `most` were
+  // decided or decide answers false, which gives that record back to Next (lent, ahead of any
+  // other). Answers how many were decided; Next goes on with the records the walk has not met
+  // yet, as it does with those not held.
   template <typename Decide>
   int32_t DecideHeld(int32_t most, Decide decide);
 
@@ -98,12 +99,13 @@ class RecordReader {
   uint64_t fBufferSerial = 0;  // the data file's record writes when the buffer was read
   TbHandle fLent = nullptr;
   int64_t fBudget = 0;
+  int32_t fGivenBack = -1;  // a held record DecideHeld gave back, Next's next answer
 };
 
 template <typename Decide>
 int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
   Release();
-  if (!fBits) return 0;
+  if (!fBits || fGivenBack >= 0) return 0;
   int32_t handed = 0;
   while (handed < most) {
     const int32_t r = fWalk.Next();
@@ -118,9 +120,12 @@ int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
       continue;
     }
     ++fWalkHits;
-    ++handed;
     const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
-    if (!decide(r, packed, CacheGetHandleSize(block) - kCachedRecordHead)) break;
+    if (!decide(r, packed, CacheGetHandleSize(block) - kCachedRecordHead)) {
+      fGivenBack = r;
+      break;
+    }
+    ++handed;
   }
   return handed;
 }
