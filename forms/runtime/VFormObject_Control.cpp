@@ -600,10 +600,20 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
   }
   // A key the method changed keeps no key type of the old one.
   if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
+  // Typing over a selection of the plain text can be undone through the entry, which keeps the
+  // text of before; an editor undoes itself, the entry only marking that it can.
+  if (entry && !fEditor && !IsNavigationKey(character)) {
+    int32_t start = 0, end = 0;
+    if (GetEntrySelection(&start, &end) && start != end) entry->SaveUndoText(&fEntered);
+  }
   if (!fFilter.IsEmpty()) {
     if (!TypeThroughFilter(character)) return true;
   } else {
     TypeCharacter(character, keyType, modifiers);
+  }
+  if (entry && fEditor) {
+    if (fEditor->GetEditState() & kObjectCanUndo) entry->SaveUndoText(nullptr);
+    else entry->TakeUndoText();
   }
   Invalidate();
   if (fEditor && (HasTextScrollBar() || HasHorizontalTextBar())) SyncTextScrollBar();
@@ -696,6 +706,7 @@ bool VFormObject_Control::TypeThroughFilter(uint8_t character) {
 
 void VFormObject_Control::GainFocus(int16_t how) {
   VFormObject::GainFocus(how);
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->TakeUndoText();
   if (HasEntryArea()) {
     const RuntimeObjectRecord& r = *GetRecord();
     fFilter = r.type == kRecordField && r.entry ? CompileEntryFilter(r.entryFormat, nullptr) : CompiledFilter();
@@ -956,6 +967,7 @@ bool VFormObject_Control::LoseFocus(bool validate) {
   CloseEditor();
   if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->TakeUndoText();
   fEditing = false;
   fFilter = CompiledFilter();
   Invalidate();
