@@ -4,6 +4,7 @@
 #include "platform/porting/TbEvents.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
 
@@ -18,6 +19,7 @@ void NoteShellEvent(const TbEventRecord* event) {
   if (event && event->what != kTbNullEvent) gLastInputTick = TbTickCount();
   // The frame takes the files dropped on it before the event goes to a process.
   if (event && event->what == kTbDropEvent) HandleDroppedFiles(*event);
+  RefreshClipboardWindow();
   if (event && event->what == kTbNullEvent) {
     SendIdleToKindWindows();
     SwitchPalettes(false);

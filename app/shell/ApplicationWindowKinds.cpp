@@ -3,6 +3,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/views/ClipboardWindow.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const KindRow kKinds[] = {
     {TbFourCC("EXPL"), false, false}, {TbFourCC("PIC#"), false, false}, {TbFourCC("SRCH"), false, false},
     {TbFourCC("Cmpw"), false, false}, {TbFourCC("Objl"), false, false}, {TbFourCC("TlKt"), false, false},
     {TbFourCC("RtEx"), false, true},  {TbFourCC("TBQ9"), true, true},   {kDialogWindowKind, false, true},
-    {kUserWindowKind, false, true},   {kTableWindowKind, false, true},  {TbFourCC("CLIP"), false, false},
+    {kUserWindowKind, false, true},   {kTableWindowKind, false, true},  {kClipboardWindowKind, false, false},
 };
 
 enum : int16_t { kDialogEventPress = 1, kDialogEventKey = 3, kDialogEventUpdate = 4, kDialogEventActivate = 6 };
@@ -29,7 +30,10 @@ void BuildWindowKindTable(bool server) {
   ClearWindowKindTable();
   for (const KindRow& k : kKinds) {
     if (server && !k.onServer) continue;
-    AddWindowKind(k.code, k.code == kDialogWindowKind ? DialogWindowKindHook : nullptr, k.idleEvents, nullptr);
+    WindowKindHookProc hook = k.code == kDialogWindowKind ? DialogWindowKindHook
+                              : k.code == kClipboardWindowKind ? ClipboardWindowHandler
+                                                                : nullptr;
+    AddWindowKind(k.code, hook, k.idleEvents, nullptr);
   }
 }
 

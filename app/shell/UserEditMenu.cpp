@@ -34,7 +34,7 @@ bool SetItemEnabled(TbMenuHandle menu, int16_t item, bool enabled) {
   return true;
 }
 
-// The standard edit menu's items; the clipboard window does not exist, so its item never enables.
+// The standard edit menu's items; Show Clipboard acts on no focus and stays as the menu has it.
 bool ApplyToEditMenu(const uint8_t* states, int32_t count) {
   bool changed = false;
   for (int16_t action = kFirstEditAction; action < count && action <= kRedoAction; ++action) {

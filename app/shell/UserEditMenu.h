@@ -2,7 +2,7 @@
 // carry out the edit commands of the entry running in the process that chose (the object with the
 // focus cuts, copies, pastes...), and each entry's command states enable them, and every item of
 // the process's bars bound to an action, as its focus allows; a process without an entry has
-// nothing to edit. Show Clipboard stays disabled: the program has no clipboard window.
+// nothing to edit. Show Clipboard opens the clipboard window (DispatchMenuCommand), whatever the focus.
 #pragma once
 
 #include <cstdint>

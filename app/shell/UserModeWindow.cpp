@@ -10,6 +10,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/ApplicationMenuCommands.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -46,6 +47,7 @@
 namespace {
 
 constexpr uint32_t kSleepTicks = 10;
+constexpr int16_t kKindEventRecord = 1;  // a kind's hook takes an event with its record as message 1
 constexpr int32_t kMenuProcessSlice = 1;  // positive: the start waits until the process runs
 constexpr int16_t kMenuProcessStackKind = 4;
 constexpr int32_t kMenuProcessMode = -10;
@@ -256,6 +258,14 @@ bool OwnWindowPress(const TbEventRecord& event) {
   return true;
 }
 
+// A press in another window of this process registered under a kind (the clipboard window) goes to its
+// kind's hook.
+void PressInKindWindow(const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  TbFindWindow(event.where, &under);
+  if (under) SendWindowEvent(kKindEventRecord, under, nullptr, reinterpret_cast<intptr_t>(&event));
+}
+
 // The bar's items as this process may use them: it holds no form, so no text to edit.
 void UpdateUserModeMenus() { DisableEditMenuItems(); }
 
@@ -263,7 +273,7 @@ void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
       UpdateUserModeMenus();
-      if (!TakeMenuBarPress(&event)) OwnWindowPress(event);
+      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) PressInKindWindow(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:
@@ -405,6 +415,7 @@ int32_t MenuProcessCount() { return gUser.menuProcesses; }
 bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
   if (choice == 0 || menu == 0) return false;
+  if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;

@@ -1,0 +1,251 @@
+// ClipboardWindow: the content is drawn only inside the window's update (which the loops hand to the
+// kind's hook), so a change of the clipboard costs one invalidation and one drawing. The text is
+// laid out by words over the content less the size box's strips and stops at the bottom edge.
+#include "toolbox/views/ClipboardWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPictures.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbScrap.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTextEdit.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowSizing.h"
+#include "toolbox/system/WindowTable.h"
+
+namespace {
+
+constexpr TbRect kInitialBounds{50, 50, 250, 400};
+constexpr int16_t kDocumentProc = 8;
+constexpr TbTypeCode kPictureType = TbFourCC("PICT");
+constexpr int16_t kSystemFont = 0;
+constexpr int16_t kTextSize = 12;
+constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10, kSpace = 32;
+// The picture's frame words (top, left, bottom, right) follow its 16-bit size, in host order.
+constexpr size_t kPictFrameOffset = 2;
+constexpr size_t kPictHeaderSize = 10;
+
+int16_t ScrapCount() { return TbInfoScrap()->scrapCount; }
+
+// The first visible window that is not a palette: the one a press only brings forward when it is not.
+TbWindowPtr FrontDocumentWindow() {
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (TbIsWindowVisible(w) && !IsPaletteWindow(w)) return w;
+  return nullptr;
+}
+
+void InvalidateAll(TbWindowPtr window) { TbInvalWindowRect(window, &window->port.portRect); }
+
+// Its frame mapped onto a rectangle of the same size at 0, 0: the picture's top-left corner shows,
+// wherever it was recorded.
+void DrawPicture() {
+  TbHandle picture = TbNewHandle(0);
+  if (!picture) return;
+  const int32_t length = TbGetScrap(picture, kPictureType, nullptr);
+  if (length >= int32_t(kPictHeaderSize)) {
+    int16_t frame[4];
+    std::memcpy(frame, *picture + kPictFrameOffset, sizeof frame);
+    const TbRect at{0, 0, int16_t(frame[2] - frame[0]), int16_t(frame[3] - frame[1])};
+    TbDrawPicture(picture, &at);
+  }
+  TbDisposeHandle(picture);
+}
+
+// One line of the text that fits the width: up to a line break, else up to the last space that fits,
+// else as many characters as fit (at least one).
+int32_t LineEnd(const uint8_t* text, int32_t from, int32_t length, int16_t width, int32_t* next) {
+  int32_t end = from;
+  int32_t lastSpace = -1;
+  while (end < length && text[end] != kCarriageReturn && text[end] != kLineFeed) {
+    if (TbTextWidth(text, int16_t(from), int16_t(end + 1 - from)) > width) break;
+    if (text[end] == kSpace) lastSpace = end;
+    ++end;
+  }
+  if (end >= length || text[end] == kCarriageReturn || text[end] == kLineFeed) {
+    *next = end;
+    if (end < length && text[end] == kCarriageReturn) ++*next;
+    if (*next < length && text[*next] == kLineFeed) ++*next;
+    return end;
+  }
+  if (lastSpace >= from) {
+    *next = lastSpace + 1;
+    return lastSpace;
+  }
+  if (end == from) end = from + 1;
+  *next = end;
+  return end;
+}
+
+void DrawText(const TbRect& room) {
+  const int32_t length = TbGetScrap(nullptr, kTbScrapText, nullptr);
+  if (length <= 0) return;
+  TbHandle scrap = TbNewHandle(0);
+  if (!scrap) return;
+  TbGetScrap(scrap, kTbScrapText, nullptr);
+  const int32_t shown = std::min(std::min(length, TbGetHandleSize(scrap)), kClipboardMostText);
+  // The record holds what the window shows: the clipboard's start, in the window's text settings.
+  TbTEHandle record = TbTENew(&room, &room);
+  if (record) {
+    const TbTextStyle style{kSystemFont, kTextSize, 0};
+    TbTESetStyle(kTbTEAllStyle, &style, record);
+    TbTESetText(*scrap, shown, record);
+  }
+  TbDisposeHandle(scrap);
+  if (!record) return;
+  const auto* text = reinterpret_cast<const uint8_t*>(*TbTEGetText(record));
+  const int32_t count = TbTEGetTextLength(record);
+  ClipboardWindow().drawnTextLength = count;
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const int16_t lineHeight = int16_t(font.ascent + font.descent + font.leading);
+  const int16_t width = int16_t(room.right - room.left);
+  int32_t at = 0;
+  for (int16_t top = room.top; at < count && top < room.bottom; top = int16_t(top + lineHeight)) {
+    int32_t next = at;
+    const int32_t end = LineEnd(text, at, count, width, &next);
+    TbMoveTo(room.left, int16_t(top + font.ascent));
+    TbDrawText(text, int16_t(at), int16_t(end - at));
+    at = next;
+  }
+  TbTEDispose(record);
+}
+
+// The size box: the two strips' edges and a small box in the corner.
+void DrawSizeBox(const TbRect& port) {
+  const int16_t left = int16_t(port.right - kClipboardGrowBox), top = int16_t(port.bottom - kClipboardGrowBox);
+  TbMoveTo(left, port.top);
+  TbLineTo(left, int16_t(port.bottom - 1));
+  TbMoveTo(port.left, top);
+  TbLineTo(int16_t(port.right - 1), top);
+  const TbRect box{int16_t(top + 4), int16_t(left + 4), int16_t(port.bottom - 3), int16_t(port.right - 3)};
+  TbFrameRect(&box);
+}
+
+void HandleMouseDown(TbWindowPtr window, const TbEventRecord& event) {
+  if (FrontDocumentWindow() != window) {
+    TbSelectWindow(window);
+    return;
+  }
+  if (TakeMenuBarPress(&event)) return;
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (under != window) return;
+  switch (part) {
+    case kTbInDrag: {
+      TbRect limits;
+      GetMainClientBounds(&limits, true);
+      TbDragWindow(window, event.where, &limits);
+      break;
+    }
+    case kTbInGrow:
+      if (GrowWindowBetween(window, event.where, kClipboardMinWidth, kLargestWindowSide, kClipboardMinHeight,
+                            kLargestWindowSide))
+        InvalidateAll(window);
+      break;
+    case kTbInGoAway:
+      if (TbTrackGoAway(window, event.where)) CloseClipboardWindow();
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+ClipboardWindowState& ClipboardWindow() {
+  static ClipboardWindowState state;
+  // The end of the owning process may have disposed of the window with the process's others.
+  if (state.window && !TbIsWindow(state.window)) state.window = nullptr;
+  return state;
+}
+
+void ShowClipboardWindow() {
+  ClipboardWindowState& s = ClipboardWindow();
+  if (s.window) {
+    SetWindowProcess(s.window, CurrentProcessNumber());
+    TbSelectWindow(s.window);
+    return;
+  }
+  unsigned char title[256];
+  GetIndexedString(title, kClipboardTitleList, kClipboardTitleItem);
+  s.window = NewProcessWindow(kInitialBounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true,
+                              kClipboardWindowReference);
+  if (!s.window) return;
+  GetWindowEntryPtr(s.window, true);  // the process's window, also where no window trap registered it
+  RegisterWindowKind(s.window, kClipboardWindowKind);
+  TbSetPort(&s.window->port);
+  // A count that cannot be the clipboard's makes the first refresh draw it.
+  s.notedChangeCount = int16_t(ScrapCount() - 1);
+  RefreshClipboardWindow();
+}
+
+void RefreshClipboardWindow() {
+  ClipboardWindowState& s = ClipboardWindow();
+  if (!s.window || ScrapCount() == s.notedChangeCount) return;
+  s.notedChangeCount = ScrapCount();
+  InvalidateAll(s.window);
+}
+
+void DrawClipboardWindow() {
+  TbWindowPtr window = ClipboardWindow().window;
+  if (!window) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  BeginWindowUpdate(window);
+  const TbRect port = window->port.portRect;
+  TbClipRect(&port);
+  TbEraseRect(&port);
+  const TbRect room{port.top, port.left, int16_t(port.bottom - kClipboardGrowBox),
+                    int16_t(port.right - kClipboardGrowBox)};
+  TbClipRect(&room);
+  TbTextFont(kSystemFont);
+  TbTextSize(kTextSize);
+  TbTextFace(0);
+  ClipboardWindow().drawnTextLength = 0;
+  if (TbGetScrap(nullptr, kPictureType, nullptr) > 0) DrawPicture();
+  else if (TbGetScrap(nullptr, kTbScrapText, nullptr) > 0) DrawText(room);
+  TbClipRect(&port);
+  DrawSizeBox(port);
+  EndWindowUpdate(window);
+  TbSetPort(saved);
+}
+
+void CloseClipboardWindow() {
+  ClipboardWindowState& s = ClipboardWindow();
+  if (!s.window) return;
+  TbHideWindow(s.window);
+  TbDisposeWindow(s.window);
+  s.window = nullptr;
+  if (TbWindowPtr front = TbFrontWindow()) TbSetPort(&front->port);
+}
+
+int16_t ClipboardWindowHandler(TbWindowPtr window, int32_t, int16_t message, const unsigned char*, intptr_t data) {
+  if (window != ClipboardWindow().window) return 0;
+  switch (message) {
+    case kClipboardMessageEvent: {
+      const auto* event = reinterpret_cast<const TbEventRecord*>(data);
+      if (!event) return 0;
+      if (event->what == kTbMouseDown) HandleMouseDown(window, *event);
+      else if ((event->what == kTbKeyDown || event->what == kTbAutoKey) && (event->modifiers & kTbCmdKey))
+        TakeMenuKey(event);
+      else if (event->what == kTbUpdateEvt) DrawClipboardWindow();
+      else return 0;
+      return 1;
+    }
+    case kClipboardMessageClose:
+    case kWindowKindEventClose: CloseClipboardWindow(); return 1;
+    case kClipboardMessageDraw: DrawClipboardWindow(); return 1;
+    default: return 0;
+  }
+}
