@@ -35,6 +35,7 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -63,7 +64,12 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   }
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
-  if (under != window) return;
+  if (under != window) {
+    // The clipboard window, when this process holds it, answers its own presses.
+    if (under && WindowKindCode(under) == kClipboardWindowKind)
+      SendWindowEvent(kClipboardMessageEvent, under, nullptr, reinterpret_cast<intptr_t>(&event));
+    return;
+  }
   if (part == kTbInGoAway) {
     context.EndWith(kEntryActionCancel);
   } else if (part == kTbInGrow) {

@@ -11,6 +11,8 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/ProcessTable.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/views/MenuItemEnabling.h"
 
 namespace {
@@ -93,6 +95,8 @@ bool DoUserEditChoice(int32_t choice) {
   if (!item || item == kEntryEditShowClipboard) return false;
   RecordEntryContext* entry = CurrentEntryContext();
   if (!entry) return false;
+  // The clipboard window in front has nothing to edit; posted as a key, the command would come back.
+  if (ClipboardWindow().window && TbFrontWindow() == ClipboardWindow().window) return false;
   if (!EntryWindowInFront(*entry)) {
     // Another window is in front: it gets the command as its key; clear has no key.
     for (const CommandKey& k : kCommandKeys)

@@ -42,12 +42,12 @@
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/values/VEngine.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/values/VStrInMem.h"
 
 namespace {
 
 constexpr uint32_t kSleepTicks = 10;
-constexpr int16_t kKindEventRecord = 1;  // a kind's hook takes an event with its record as message 1
 constexpr int32_t kMenuProcessSlice = 1;  // positive: the start waits until the process runs
 constexpr int16_t kMenuProcessStackKind = 4;
 constexpr int32_t kMenuProcessMode = -10;
@@ -258,12 +258,12 @@ bool OwnWindowPress(const TbEventRecord& event) {
   return true;
 }
 
-// A press in another window of this process registered under a kind (the clipboard window) goes to its
-// kind's hook.
-void PressInKindWindow(const TbEventRecord& event) {
+// The clipboard window, when this process holds it, answers its own presses.
+void PressInClipboardWindow(const TbEventRecord& event) {
   TbWindowPtr under = nullptr;
   TbFindWindow(event.where, &under);
-  if (under) SendWindowEvent(kKindEventRecord, under, nullptr, reinterpret_cast<intptr_t>(&event));
+  if (under && WindowKindCode(under) == kClipboardWindowKind)
+    SendWindowEvent(kClipboardMessageEvent, under, nullptr, reinterpret_cast<intptr_t>(&event));
 }
 
 // The bar's items as this process may use them: it holds no form, so no text to edit.
@@ -273,7 +273,7 @@ void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
       UpdateUserModeMenus();
-      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) PressInKindWindow(event);
+      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) PressInClipboardWindow(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <string>
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
@@ -14,6 +14,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbTextEdit.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -88,22 +89,38 @@ int32_t LineEnd(const uint8_t* text, int32_t from, int32_t length, int16_t width
   return end;
 }
 
-void DrawText(const TbRect& room) {
-  const int32_t length = TbGetScrap(nullptr, kTbScrapText, nullptr);
-  if (length <= 0) return;
+bool HoldsText() {
+  return TbGetScrap(nullptr, kTbScrapText, nullptr) > 0 || TbGetScrap(nullptr, kTbScrapUnicodeText, nullptr) > 0;
+}
+
+// The start of the clipboard's text in the Macintosh set: its 'TEXT', else its UTF-16 form converted
+// (what the program's own copies put there).
+std::string ClipboardTextStart() {
   TbHandle scrap = TbNewHandle(0);
-  if (!scrap) return;
-  TbGetScrap(scrap, kTbScrapText, nullptr);
-  const int32_t shown = std::min(std::min(length, TbGetHandleSize(scrap)), kClipboardMostText);
-  // The record holds what the window shows: the clipboard's start, in the window's text settings.
-  TbTEHandle record = TbTENew(&room, &room);
-  if (record) {
-    const TbTextStyle style{kSystemFont, kTextSize, 0};
-    TbTESetStyle(kTbTEAllStyle, &style, record);
-    TbTESetText(*scrap, shown, record);
+  if (!scrap) return {};
+  std::string text;
+  if (TbGetScrap(scrap, kTbScrapText, nullptr) > 0) {
+    text.assign(*scrap, size_t(std::min(TbGetHandleSize(scrap), kClipboardMostText)));
+  } else if (TbGetScrap(scrap, kTbScrapUnicodeText, nullptr) > 0) {
+    const size_t units = std::min(size_t(TbGetHandleSize(scrap)) / sizeof(char16_t), size_t(kClipboardMostText));
+    std::u16string utf16(units, u'\0');
+    std::memcpy(utf16.data(), *scrap, units * sizeof(char16_t));
+    text = TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(utf16));
+    if (text.size() > size_t(kClipboardMostText)) text.resize(size_t(kClipboardMostText));
   }
   TbDisposeHandle(scrap);
+  return text;
+}
+
+void DrawText(const TbRect& room) {
+  const std::string shown = ClipboardTextStart();
+  if (shown.empty()) return;
+  // The record holds what the window shows, in the window's text settings.
+  TbTEHandle record = TbTENew(&room, &room);
   if (!record) return;
+  const TbTextStyle style{kSystemFont, kTextSize, 0};
+  TbTESetStyle(kTbTEAllStyle, &style, record);
+  TbTESetText(shown.data(), int32_t(shown.size()), record);
   const auto* text = reinterpret_cast<const uint8_t*>(*TbTEGetText(record));
   const int32_t count = TbTEGetTextLength(record);
   ClipboardWindow().drawnTextLength = count;
@@ -214,7 +231,7 @@ void DrawClipboardWindow() {
   TbTextFace(0);
   ClipboardWindow().drawnTextLength = 0;
   if (TbGetScrap(nullptr, kPictureType, nullptr) > 0) DrawPicture();
-  else if (TbGetScrap(nullptr, kTbScrapText, nullptr) > 0) DrawText(room);
+  else if (HoldsText()) DrawText(room);
   TbClipRect(&port);
   DrawSizeBox(port);
   EndWindowUpdate(window);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/ApplicationWindowKinds.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/VDialQ9.h"
@@ -26,6 +27,7 @@ TEST(ApplicationWindowKinds, TheClientHoldsEveryKindAndTheServerItsFive) {
   BuildWindowKindTable(false);
   EXPECT_EQ(Codes(), "PROC ORGA MENU ENUM FORM STRU EXPL PIC# SRCH Cmpw Objl TlKt RtEx TBQ9 DLQ9 USER TABL CLIP ");
   EXPECT_TRUE(WindowKindTable(0)->idleEvents) << "process windows ask for idle events";
+  EXPECT_EQ(WindowKindTable(17)->hook, ClipboardWindowHandler) << "the clipboard window answers its events";
   BuildWindowKindTable(true);
   EXPECT_EQ(Codes(), "RtEx TBQ9 DLQ9 USER TABL ");
   EXPECT_EQ(WindowKindTable(2)->hook, DialogWindowKindHook);

@@ -3,11 +3,16 @@
 // All, cut by Edit > Cut pulled down in the band and pasted into the second field by Edit > Paste;
 // each time the menu is down its items show what the focus can do. The record saved on the server
 // holds the moved name.
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/ApplicationWindowKinds.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -24,6 +29,8 @@
 #include "server/shell/tests/InputOnceShown.h"
 #include "server/shell/tests/StoredFieldText.h"
 #include "toolbox/system/ShellServices.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/views/ClipboardWindow.h"
 
 namespace {
 
@@ -221,6 +228,144 @@ TEST_F(UserEditMenuClient, AButtonWithTheCutActionCutsTheSelectionOfTheField) {
     TbDisposeMenu(gPulls.menu);
     TbDrawMenuBar();
   });
+}
+
+
+// Input given step by step, each at a wait with no event left, whatever window is in front; ticks
+// after the last step with the entry still there end it by Escape, so a test gone wrong fails.
+class QuietSteps {
+ public:
+  explicit QuietSteps(std::vector<std::function<void()>> steps) : fSteps(std::move(steps)) {
+    fTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    const itimerspec every{.it_interval = {0, kTickNanoseconds}, .it_value = {0, kTickNanoseconds}};
+    if (fTimer >= 0 && timerfd_settime(fTimer, 0, &every, nullptr) == 0) HostWatchDescriptor(fTimer, POLLIN, &Step, this);
+  }
+  ~QuietSteps() {
+    if (fTimer < 0) return;
+    HostUnwatchDescriptor(fTimer);
+    close(fTimer);
+  }
+  QuietSteps(const QuietSteps&) = delete;
+  QuietSteps& operator=(const QuietSteps&) = delete;
+  bool AllGiven() const { return fNext == fSteps.size(); }
+  bool menuDown = false;
+
+ private:
+  static constexpr long kTickNanoseconds = 20'000'000;
+  static constexpr int kTicksAfterTheLastStep = 250;
+  static void Step(int fd, short, void* data) {
+    uint64_t expirations = 0;
+    if (read(fd, &expirations, sizeof expirations) < 0) return;
+    auto* self = static_cast<QuietSteps*>(data);
+    if (!TbFrontWindow() || TbQueuedEventCount() > 0 || self->menuDown) return;
+    if (self->fNext < self->fSteps.size()) self->fSteps[self->fNext++]();
+    else if (++self->fTicksAfter == kTicksAfterTheLastStep) TbPostEvent(kTbKeyDown, 0x1B);
+  }
+  std::vector<std::function<void()>> fSteps;
+  size_t fNext = 0;
+  int fTicksAfter = 0;
+  int fTimer = -1;
+};
+
+QuietSteps* gSteps = nullptr;
+
+// What the clipboard window showed at each step.
+struct ClipboardSeen {
+  TbWindowPtr window = nullptr;
+  bool inFront = false;
+  int32_t drawn = -1;
+};
+
+ClipboardSeen SeeClipboard() {
+  const ClipboardWindowState& s = ClipboardWindow();
+
+  return ClipboardSeen{s.window, s.window && TbFrontWindow() == s.window, s.drawnTextLength};
+}
+
+// A copy in a form field shows in the clipboard window that Edit > Show Clipboard opened; a second
+// copy is drawn there in its place, and the command brings the open window back to the front.
+TEST_F(UserEditMenuClient, ShowClipboardShowsWhatACopyPutThereAndFollowsTheNextCopy) {
+  std::vector<ClipboardSeen> seen;
+  static TbWindowPtr entryWindow = nullptr;
+  BuildWindowKindTable(false);  // as the client starts: its kinds with their hooks
+  RunConnected([&] {
+    gPulls.menu = ShowStandardEditMenu();
+    TbEnableMenuItem(gPulls.menu, kEntryEditShowClipboard);
+    // Each time the drop-down is down Show Clipboard is chosen.
+    TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, [](HWND, uint16_t message, uintptr_t, intptr_t) -> intptr_t {
+      if (message != kTbMsgEnterIdle || !gSteps || !gSteps->menuDown) return 0;
+      gSteps->menuDown = false;
+      Click(ItemPoint(kEntryEditShowClipboard));
+      return 0;
+    });
+    auto showClipboard = [] {
+      gSteps->menuDown = true;
+      PressTitle();
+    };
+    // A click in the second field, which brings the form's window back in front.
+    auto clickSecondField = [] {
+      TbRect content{};
+      TbGetWindowContentRect(entryWindow, &content);
+      Click(DisplayPoint{int16_t(content.top + 50), int16_t(content.left + 100)});
+    };
+    // The clipboard window dragged by its title off the form's window.
+    auto dragClipboard = [] {
+      TbRect frame{};
+      TbGetWindowStructureRect(ClipboardWindow().window, &frame);
+      const DisplayPoint title{int16_t(frame.top + 8), int16_t(frame.left + 100)};
+      DisplayInjectMouseDown(title);
+      DisplayInjectMouseUp(DisplayPoint{int16_t(title.v + 250), int16_t(title.h + 300)});
+    };
+    QuietSteps steps({
+        [&] {
+          entryWindow = TbFrontWindow();
+          for (char c : std::string("Hopper")) Key(uint8_t(c), 0);
+          Key('a', 0, kDisplayCmdKey);
+          Key('c', 0, kDisplayCmdKey);  // Copy's command key
+          showClipboard();
+        },
+        [&] {
+          seen.push_back(SeeClipboard());
+          dragClipboard();
+        },
+        [&] { clickSecondField(); },
+        [&] {
+          for (char c : std::string("Ada")) Key(uint8_t(c), 0);
+          Key('a', 0, kDisplayCmdKey);
+          Key('c', 0, kDisplayCmdKey);
+        },
+        [&] {
+          seen.push_back(SeeClipboard());
+          showClipboard();
+        },
+        [&] {
+          seen.push_back(SeeClipboard());
+          clickSecondField();
+        },
+        [&] {
+          Key(kTab, kTabCode);  // to the accept button, which Return presses
+          Key(kReturn, kReturnCode);
+        },
+    });
+    gSteps = &steps;
+    EXPECT_TRUE(EnterRecordWithForm(TwoFieldForm(), kTable, kNewRecord, true));
+    EXPECT_TRUE(steps.AllGiven());
+    gSteps = nullptr;
+    CloseClipboardWindow();
+    TbDeleteMenu(kUserEditMenu);
+    TbDisposeMenu(gPulls.menu);
+    TbDrawMenuBar();
+  });
+  ClearWindowKindTable();
+  ASSERT_EQ(seen.size(), 3u);
+  ASSERT_NE(seen[0].window, nullptr) << "Show Clipboard opened the window";
+  EXPECT_TRUE(seen[0].inFront);
+  EXPECT_EQ(seen[0].drawn, 6) << "the copied name drawn in it";
+  EXPECT_EQ(seen[1].window, seen[0].window);
+  EXPECT_FALSE(seen[1].inFront) << "behind the form's window";
+  EXPECT_EQ(seen[1].drawn, 3) << "the second copy drawn in its place";
+  EXPECT_EQ(seen[2].window, seen[0].window) << "one clipboard window";
+  EXPECT_TRUE(seen[2].inFront) << "brought to the front by the command";
 }
 
 }  // namespace

@@ -48,6 +48,12 @@ void CopyText(const std::string& text) {
 }
 
 // The scheduler's tables hold the process's windows and their kinds.
+// The program's own copies put the text in its UTF-16 form only.
+void CopyUnicodeText(const std::u16string& text) {
+  TbZeroScrap();
+  TbPutScrap(int32_t(text.size() * sizeof(char16_t)), kTbScrapUnicodeText, text.data());
+}
+
 class ClipboardWindowScreen : public SchedulerFixture {
  protected:
   void SetUp() override {
@@ -158,6 +164,15 @@ TEST_F(ClipboardWindowScreen, TextIsShownUpToItsLimitAndANewCopyIsDrawnAgain) {
     EXPECT_EQ(ClipboardWindow().drawnTextLength, k.drawn) << k.length << " characters copied";
   }
   EXPECT_GT(Black(TbRect{0, 0, 184, 334}), 2000) << "the window full of text";
+
+  CopyUnicodeText(u"Ad\u00e9le");
+  RefreshClipboardWindow();
+  DrawClipboardWindow();
+  EXPECT_EQ(ClipboardWindow().drawnTextLength, 5) << "the UTF-16 form in the Macintosh set";
+  CopyUnicodeText(std::u16string(40000, u'w'));
+  RefreshClipboardWindow();
+  DrawClipboardWindow();
+  EXPECT_EQ(ClipboardWindow().drawnTextLength, 32700);
   EXPECT_EQ(Black(TbRect{0, 335, 184, 350}), 0) << "short of the right strip";
 
   TbZeroScrap();
