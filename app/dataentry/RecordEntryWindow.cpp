@@ -65,9 +65,7 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
   if (under != window) {
-    // The clipboard window, when this process holds it, answers its own presses.
-    if (under && WindowKindCode(under) == kClipboardWindowKind)
-      SendWindowEvent(kClipboardMessageEvent, under, nullptr, reinterpret_cast<intptr_t>(&event));
+    TakeClipboardWindowPress(event);  // the clipboard window, when this process holds it
     return;
   }
   if (part == kTbInGoAway) {

@@ -33,6 +33,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
@@ -90,7 +91,7 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
   }
   // The bar's choices made over the form run in this process, the edit items as its focus allows.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
-  if (event.what == kTbMouseDown && TakeMenuBarPress(&event)) return;
+  if (event.what == kTbMouseDown && (TakeMenuBarPress(&event) || TakeClipboardWindowPress(event))) return;
   if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);

@@ -258,14 +258,6 @@ bool OwnWindowPress(const TbEventRecord& event) {
   return true;
 }
 
-// The clipboard window, when this process holds it, answers its own presses.
-void PressInClipboardWindow(const TbEventRecord& event) {
-  TbWindowPtr under = nullptr;
-  TbFindWindow(event.where, &under);
-  if (under && WindowKindCode(under) == kClipboardWindowKind)
-    SendWindowEvent(kClipboardMessageEvent, under, nullptr, reinterpret_cast<intptr_t>(&event));
-}
-
 // The bar's items as this process may use them: it holds no form, so no text to edit.
 void UpdateUserModeMenus() { DisableEditMenuItems(); }
 
@@ -273,7 +265,7 @@ void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
       UpdateUserModeMenus();
-      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) PressInClipboardWindow(event);
+      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) TakeClipboardWindowPress(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:

@@ -1,5 +1,5 @@
-// ClipboardWindow: the content is drawn only inside the window's update (which the loops hand to the
-// kind's hook), so a change of the clipboard costs one invalidation and one drawing. The text is
+// ClipboardWindow: the content is drawn only inside the window's update (its update handler, run in
+// the owning process), so a change of the clipboard costs one invalidation and one drawing. The text is
 // laid out by words over the content less the size box's strips and stops at the bottom edge.
 #include "toolbox/views/ClipboardWindow.h"
 
@@ -17,6 +17,7 @@
 #include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbTextEdit.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/FrontWindows.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessTable.h"
@@ -40,14 +41,12 @@ constexpr size_t kPictHeaderSize = 10;
 
 int16_t ScrapCount() { return TbInfoScrap()->scrapCount; }
 
-// The first visible window that is not a palette: the one a press only brings forward when it is not.
-TbWindowPtr FrontDocumentWindow() {
-  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
-    if (TbIsWindowVisible(w) && !IsPaletteWindow(w)) return w;
-  return nullptr;
-}
+// Through the scheduler's update records: the owning process draws it when it next asks for events.
+void InvalidateAll(TbWindowPtr window) { InvalidateWindowRect(window, &window->port.portRect); }
 
-void InvalidateAll(TbWindowPtr window) { TbInvalWindowRect(window, &window->port.portRect); }
+void UpdateHandler(TbWindowPtr window, int32_t) {
+  if (window == ClipboardWindow().window) DrawClipboardWindow();
+}
 
 // Its frame mapped onto a rectangle of the same size at 0, 0: the picture's top-left corner shows,
 // wherever it was recorded.
@@ -151,7 +150,8 @@ void DrawSizeBox(const TbRect& port) {
 }
 
 void HandleMouseDown(TbWindowPtr window, const TbEventRecord& event) {
-  if (FrontDocumentWindow() != window) {
+  // Behind another document, a press only brings it forward.
+  if (GetFrontDocumentWindow() != window) {
     TbSelectWindow(window);
     return;
   }
@@ -201,6 +201,7 @@ void ShowClipboardWindow() {
   if (!s.window) return;
   GetWindowEntryPtr(s.window, true);  // the process's window, also where no window trap registered it
   RegisterWindowKind(s.window, kClipboardWindowKind);
+  SetWindowHandlerPair(s.window, UpdateHandler, 0, nullptr, nullptr);
   TbSetPort(&s.window->port);
   // A count that cannot be the clipboard's makes the first refresh draw it.
   s.notedChangeCount = int16_t(ScrapCount() - 1);
@@ -219,7 +220,10 @@ void DrawClipboardWindow() {
   if (!window) return;
   TbPort* saved = TbGetPort();
   TbSetPort(&window->port);
-  BeginWindowUpdate(window);
+  // The loops that answer other windows' updates open the update themselves.
+  const WindowEntry* entry = FindEntry(window);
+  const bool opened = entry && entry->updateNesting > 0;
+  if (!opened) BeginWindowUpdate(window);
   const TbRect port = window->port.portRect;
   TbClipRect(&port);
   TbEraseRect(&port);
@@ -234,7 +238,7 @@ void DrawClipboardWindow() {
   else if (HoldsText()) DrawText(room);
   TbClipRect(&port);
   DrawSizeBox(port);
-  EndWindowUpdate(window);
+  if (!opened) EndWindowUpdate(window);
   TbSetPort(saved);
 }
 
@@ -245,6 +249,14 @@ void CloseClipboardWindow() {
   TbDisposeWindow(s.window);
   s.window = nullptr;
   if (TbWindowPtr front = TbFrontWindow()) TbSetPort(&front->port);
+}
+
+bool TakeClipboardWindowPress(const TbEventRecord& event) {
+  if (event.what != kTbMouseDown) return false;
+  TbWindowPtr under = nullptr;
+  TbFindWindow(event.where, &under);
+  if (!under || under != ClipboardWindow().window) return false;
+  return SendWindowEvent(kClipboardMessageEvent, under, nullptr, reinterpret_cast<intptr_t>(&event)) != 0;
 }
 
 int16_t ClipboardWindowHandler(TbWindowPtr window, int32_t, int16_t message, const unsigned char*, intptr_t data) {

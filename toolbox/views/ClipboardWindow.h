@@ -1,11 +1,12 @@
 // ClipboardWindow: the one window of the application that shows what the clipboard holds, a picture
 // from its top-left corner or the start of a text, and follows its changes. It belongs to the process
 // that asked for it last; its kind "CLIP" in the kinds table routes that process's events to
-// ClipboardWindowHandler, its updates among them.
+// ClipboardWindowHandler, and its update handler draws it inside that process.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
@@ -39,6 +40,9 @@ void RefreshClipboardWindow();
 // Draws the content inside the window's update.
 void DrawClipboardWindow();
 void CloseClipboardWindow();
+// A press in the clipboard window, when the running process holds it, handed to its kind's hook as
+// the process's loops do; false for a press elsewhere.
+bool TakeClipboardWindowPress(const TbEventRecord& event);
 // The kinds table's hook for "CLIP" windows; data is the event record of message 1.
 int16_t ClipboardWindowHandler(TbWindowPtr window, int32_t reference, int16_t message, const unsigned char* value,
                                intptr_t data);

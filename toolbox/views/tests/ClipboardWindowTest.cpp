@@ -12,10 +12,10 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/porting/TbRegion.h"
 #include "platform/porting/TbScrap.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/system/VSystem.h"
@@ -91,18 +91,11 @@ class ClipboardWindowScreen : public SchedulerFixture {
       for (int16_t h = local.left; h < local.right; ++h) n += Pixel(v, h) == kBlackPixel;
     return n;
   }
-  static bool UpdatePending() {
-    TbRegion* region = TbNewRgn();
-    TbGetWindowUpdateRgn(Window(), region);
-    const bool pending = !TbEmptyRgn(region);
-    TbDisposeRgn(region);
-    return pending;
-  }
-  // The loop's delivery of the next event of the screen to the window's kind hook.
-  static int16_t DeliverNext(uint16_t mask) {
+  static bool UpdatePending() { return IsWindowUpdatePending(Window()); }
+  // A process loop's delivery of the next press of the screen to the clipboard window.
+  static bool DeliverNextPress() {
     TbEventRecord event{};
-    if (!TbGetNextEvent(mask, &event)) return -1;
-    return SendWindowEvent(kClipboardMessageEvent, Window(), nullptr, reinterpret_cast<intptr_t>(&event));
+    return TbGetNextEvent(kTbMouseDownMask, &event) && TakeClipboardWindowPress(event);
   }
 };
 
@@ -189,7 +182,7 @@ TEST_F(ClipboardWindowScreen, TheCloseBoxClosesItThroughItsKind) {
   const DisplayPoint box{int16_t(frame.top + 10), int16_t(frame.left + 13)};
   DisplayInjectMouseDown(box);
   DisplayInjectMouseUp(box);
-  EXPECT_EQ(DeliverNext(kTbMouseDownMask) & 0xFF, 1) << "the kind's hook took the press";
+  EXPECT_TRUE(DeliverNextPress()) << "the kind's hook took the press";
   EXPECT_EQ(Window(), nullptr);
   TbFlushEvents(kTbEveryEvent, 0);
 
@@ -207,11 +200,20 @@ TEST_F(ClipboardWindowScreen, TheSizeBoxResizesItNoSmallerThanItsMinimum) {
   const DisplayPoint far{int16_t(c.top + 10), int16_t(c.left + 10)};
   DisplayInjectMouseDown(grow);
   DisplayInjectMouseUp(far);
-  DeliverNext(kTbMouseDownMask);
+  EXPECT_TRUE(DeliverNextPress());
   const TbRect after = Content();
   EXPECT_EQ(after.right - after.left, kClipboardMinWidth);
   EXPECT_EQ(after.bottom - after.top, kClipboardMinHeight);
   EXPECT_TRUE(UpdatePending());
+}
+
+TEST_F(ClipboardWindowScreen, APressElsewhereIsLeftToTheLoop) {
+  ShowClipboardWindow();
+  const DisplayPoint outside{600, 700};
+  DisplayInjectMouseDown(outside);
+  DisplayInjectMouseUp(outside);
+  EXPECT_FALSE(DeliverNextPress());
+  EXPECT_NE(Window(), nullptr);
 }
 
 TEST_F(ClipboardWindowScreen, ShowingItAgainBringsTheSameWindowToTheFront) {
