@@ -4,6 +4,7 @@
 #include "toolbox/views/ClipboardWindow.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -50,15 +51,17 @@ void UpdateHandler(TbWindowPtr window, int32_t) {
 
 // Its frame mapped onto a rectangle of the same size at 0, 0: the picture's top-left corner shows,
 // wherever it was recorded.
-void DrawPicture() {
+void DrawScrapPicture() {
   TbHandle picture = TbNewHandle(0);
   if (!picture) return;
   const int32_t length = TbGetScrap(picture, kPictureType, nullptr);
   if (length >= int32_t(kPictHeaderSize)) {
     int16_t frame[4];
     std::memcpy(frame, *picture + kPictFrameOffset, sizeof frame);
-    const TbRect at{0, 0, int16_t(frame[2] - frame[0]), int16_t(frame[3] - frame[1])};
-    TbDrawPicture(picture, &at);
+    // A frame another program wrote is taken only when it has a size that fits the coordinates.
+    const int32_t height = int32_t(frame[2]) - frame[0], width = int32_t(frame[3]) - frame[1];
+    const TbRect at{0, 0, int16_t(height), int16_t(width)};
+    if (height > 0 && width > 0 && height <= INT16_MAX && width <= INT16_MAX) TbDrawPicture(picture, &at);
   }
   TbDisposeHandle(picture);
 }
@@ -149,6 +152,21 @@ void DrawSizeBox(const TbRect& port) {
   TbFrameRect(&box);
 }
 
+// The size box followed from the press, never below the minimum (v the height, h the width); the
+// whole window is drawn again when its size changed.
+bool GrowProcessWindow(TbWindowPtr window, const TbEventRecord& event, TbPoint minimum) {
+  if (!GrowWindowBetween(window, event.where, minimum.h, kLargestWindowSide, minimum.v, kLargestWindowSide))
+    return false;
+  InvalidateAll(window);
+  return true;
+}
+
+// Under its type in the window kinds table, as a window of the running process.
+void RegisterProcessWindow(TbWindowPtr window, TbTypeCode type) {
+  GetWindowEntryPtr(window, true);  // also where no window trap registered it
+  RegisterWindowKind(window, type);
+}
+
 void HandleMouseDown(TbWindowPtr window, const TbEventRecord& event) {
   // Behind another document, a press only brings it forward.
   if (GetFrontDocumentWindow() != window) {
@@ -166,11 +184,11 @@ void HandleMouseDown(TbWindowPtr window, const TbEventRecord& event) {
       TbDragWindow(window, event.where, &limits);
       break;
     }
-    case kTbInGrow:
-      if (GrowWindowBetween(window, event.where, kClipboardMinWidth, kLargestWindowSide, kClipboardMinHeight,
-                            kLargestWindowSide))
-        InvalidateAll(window);
+    case kTbInGrow: {
+      const TbPoint minimum{kClipboardMinHeight, kClipboardMinWidth};
+      GrowProcessWindow(window, event, minimum);
       break;
+    }
     case kTbInGoAway:
       if (TbTrackGoAway(window, event.where)) CloseClipboardWindow();
       break;
@@ -199,8 +217,7 @@ void ShowClipboardWindow() {
   s.window = NewProcessWindow(kInitialBounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true,
                               kClipboardWindowReference);
   if (!s.window) return;
-  GetWindowEntryPtr(s.window, true);  // the process's window, also where no window trap registered it
-  RegisterWindowKind(s.window, kClipboardWindowKind);
+  RegisterProcessWindow(s.window, kClipboardWindowKind);
   SetWindowHandlerPair(s.window, UpdateHandler, 0, nullptr, nullptr);
   TbSetPort(&s.window->port);
   // A count that cannot be the clipboard's makes the first refresh draw it.
@@ -234,7 +251,7 @@ void DrawClipboardWindow() {
   TbTextSize(kTextSize);
   TbTextFace(0);
   ClipboardWindow().drawnTextLength = 0;
-  if (TbGetScrap(nullptr, kPictureType, nullptr) > 0) DrawPicture();
+  if (TbGetScrap(nullptr, kPictureType, nullptr) > 0) DrawScrapPicture();
   else if (HoldsText()) DrawText(room);
   TbClipRect(&port);
   DrawSizeBox(port);

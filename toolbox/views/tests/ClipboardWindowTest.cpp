@@ -4,6 +4,7 @@
 // route of its events, and a second opening that brings the same window to the front.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -132,6 +133,16 @@ TEST_F(ClipboardWindowScreen, APictureIsDrawnFromItsTopLeftCornerShortOfTheSizeB
   EXPECT_EQ(Black(TbRect{0, 0, bottom, right}), bottom * right);
   EXPECT_EQ(Pixel(100, int16_t(right + 5)), 0xFFFFFFu) << "the right strip stays clear";
   EXPECT_EQ(Pixel(int16_t(bottom + 5), 100), 0xFFFFFFu) << "the bottom strip stays clear";
+
+  // Frames that give no size, or more than the coordinates hold, draw nothing.
+  for (const auto& frame : {std::array<int16_t, 4>{10, 10, 10, 40}, std::array<int16_t, 4>{-30000, 0, 30000, 40}}) {
+    std::vector<uint8_t> bytes = PaintedPicture(0, 0, 20, 30);
+    std::memcpy(bytes.data() + 2, frame.data(), sizeof(int16_t) * 4);
+    CopyPicture(bytes);
+    RefreshClipboardWindow();
+    DrawClipboardWindow();
+    EXPECT_EQ(Black(TbRect{0, 0, bottom, right}), 0) << frame[0] << " " << frame[2];
+  }
 }
 
 TEST_F(ClipboardWindowScreen, TextIsShownUpToItsLimitAndANewCopyIsDrawnAgain) {
