@@ -1,7 +1,7 @@
 // VCompressStream: block layout: 'Comp', method, stored size c, original size n, the digest of the
 // n original bytes, the digest of the c stored bytes, then the c bytes (c = n when stored). The
 // header's byte order is detected anew for every block; a block that claims more than the buffers
-// hold counts as damage. A reader checks the digest of the original bytes only.
+// hold counts as damage.
 #include "toolbox/streams/VCompressStream.h"
 
 #include <cstring>
@@ -117,6 +117,7 @@ int16_t VCompressStream::ReadNext() {
   fStoredSize = header.GetLong();
   int32_t original = header.GetLong();
   const uint8_t* originalDigest = fHeader + 16;
+  const uint8_t* storedDigest = fHeader + 32;
   if (fStoredSize < 0 || fStoredSize > kCompressedSize || original < 0 || original > kBlockSize)
     return kStreamDamaged;
 
@@ -133,8 +134,8 @@ int16_t VCompressStream::ReadNext() {
     md5.Digest(fBlock, uint32_t(original), digest);
     if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
   } else {
-    // The stored bytes' digest is not checked: the expanders stay inside their buffers on any
-    // input, and any damage shows in the digest of what they produce, which must match.
+    md5.Digest(fCompressed, uint32_t(fStoredSize), digest);
+    if (!VChecksumMD5::SameDigest(digest, storedDigest)) return kStreamDamaged;
     if (VEngine::Expand(fMethod, fCompressed, fStoredSize, fBlock, original) != original) return kStreamDamaged;
     md5.Digest(fBlock, uint32_t(original), digest);
     if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
