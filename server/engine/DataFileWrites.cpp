@@ -69,6 +69,7 @@ const uint8_t kZeros[256] = {};
 constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
 constexpr size_t kMaxListedRecords = size_t(1) << 22;
 constexpr int64_t kMaxAheadBytes = int64_t(64) << 20;
+constexpr int64_t kWriteBackWindowBytes = int64_t(4) << 20;
 
 struct Queued {
   int32_t address;
@@ -89,6 +90,12 @@ struct AheadChunk {
   std::vector<uint8_t> bytes;
 };
 
+// The span of one segment's file that writes ahead touched in one window.
+struct WriteBackSpan {
+  int32_t segment;
+  int64_t low, high;
+};
+
 struct State {
   std::vector<Queued> queued;
   int16_t journalRef = 0;
@@ -102,6 +109,9 @@ struct State {
   uint64_t recordWrites = 0;
   std::vector<AheadChunk> ahead;  // until the next write of the changes, which leaves them out
   int64_t aheadBytes = 0;
+  std::vector<WriteBackSpan> filling, handedOver;  // the window being written, the one before
+  int64_t fillingBytes = 0, handedOverBytes = 0;
+  int64_t writeBackWindowBytes = kWriteBackWindowBytes;
 };
 
 State& W() {
@@ -141,6 +151,45 @@ int Descriptor(int32_t segment) {
   return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
 }
 
+// Writes ahead reach the disk while the saves go on, at most two windows behind them: when a
+// window is full, the disk is started on all of it (small chunks too) and the window before is
+// waited for. Without the bound the disk falls behind a bulk load by as much as it wrote, and the
+// flush, which the one thread serves every client behind, waits for all of it in its sync.
+void WaitForWriteBack(const std::vector<WriteBackSpan>& spans, unsigned int flags) {
+  for (const WriteBackSpan& s : spans) {
+    const int fd = Descriptor(s.segment);
+    if (fd >= 0) sync_file_range(fd, off_t(s.low), off_t(s.high - s.low), flags);
+  }
+}
+
+void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
+  State& w = W();
+  auto span = std::find_if(w.filling.begin(), w.filling.end(),
+                           [&](const WriteBackSpan& s) { return s.segment == segment; });
+  if (span == w.filling.end()) {
+    w.filling.push_back(WriteBackSpan{segment, start, start + length});
+  } else {
+    span->low = std::min(span->low, start);
+    span->high = std::max(span->high, start + length);
+  }
+  w.fillingBytes += length;
+  if (w.fillingBytes < w.writeBackWindowBytes) return;
+  WaitForWriteBack(w.filling, SYNC_FILE_RANGE_WRITE);
+  WaitForWriteBack(w.handedOver, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+  w.handedOver = std::move(w.filling);
+  w.handedOverBytes = w.fillingBytes;
+  w.filling.clear();
+  w.fillingBytes = 0;
+}
+
+// A write of the changes syncs the files, which takes whatever the windows held.
+void ForgetWriteBackWindows() {
+  State& w = W();
+  w.filling.clear();
+  w.handedOver.clear();
+  w.fillingBytes = w.handedOverBytes = 0;
+}
+
 
 // Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
 // goes out when the next does not follow it or it is full.
@@ -176,6 +225,7 @@ class DirectWriter {
     const int fd = Descriptor(w.segment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, w.data, size_t(w.length), w.offset);
     if (err && !fError) fError = err;
+    if (!err && fKind == Kind::kBetweenFlushes) NoteWrittenAhead(w.segment, w.offset, w.length);
     ++fWrites;
   }
 
@@ -211,6 +261,7 @@ class DirectWriter {
     if (!err && fKind == Kind::kAheadOfSnapshot) KeepAheadChunk();
     if (!err && fKind != Kind::kAheadOfSnapshot && size_t(fLength) >= kHandOverBytes)
       sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
+    if (!err && fKind == Kind::kBetweenFlushes) NoteWrittenAhead(fSegment, fStart, fLength);
     fLength = 0;
   }
 
@@ -621,6 +672,7 @@ void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes) {
 
 void ForgetSavedRecords() {
   ForgetAheadChunks();
+  ForgetWriteBackWindows();
   W().saved.clear();
   W().savedBytes = 0;
   W().leftChanged.clear();
@@ -632,6 +684,12 @@ uint64_t RecordWritesSerial() { return W().recordWrites; }
 void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes : kWriteAheadBytes; }
 
 int64_t WriteAheadBytes() { return W().writeAheadBytes; }
+
+int64_t WriteBackBehindBytes() { return W().fillingBytes + W().handedOverBytes; }
+
+void SetWriteBackWindowBytes(int64_t bytes) {
+  W().writeBackWindowBytes = bytes > 0 ? bytes : kWriteBackWindowBytes;
+}
 
 void WriteIndexPagesAhead(int16_t index, const std::vector<int32_t>& pages) {
   if (DataFileIsReadOnly() || CacheIsFlushing()) return;
@@ -690,6 +748,7 @@ int16_t WriteEngineChanges() {
   W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead, direct.LeftOut()};
   W().writtenAhead = 0;
   if (int16_t err = FlushSegmentFiles()) return err;
+  ForgetWriteBackWindows();
   if (!journaled.empty()) {
     if (int16_t err = WriteJournal(journaled)) return err;
     if (int16_t err = WriteDataFileState(kDataFileStateCacheWrite, -1)) return err;

@@ -38,6 +38,11 @@ int64_t WriteAheadBytes();
 uint64_t RecordWritesSerial();
 // For the tests: how many bytes of saved records gather before they are written ahead (0: the usual).
 void SetWriteAheadBytes(int64_t bytes);
+// The bytes written ahead that the disk may not have finished yet: at most two windows (and the
+// chunk that filled the second) before a save waits for the older one.
+int64_t WriteBackBehindBytes();
+// For the tests: the size of one of those windows (0: the usual).
+void SetWriteBackWindowBytes(int64_t bytes);
 
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();

@@ -187,11 +187,13 @@ void KillTest::KillAtRandomMoments() {
 TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) { KillAtRandomMoments(); }
 
 // Records written ahead of each flush, a few at a time (from the cache's blocks, as the server keeps
-// them), so that kills fall among those writes too.
+// them), so that kills fall among those writes too, and among the waits for the disk behind them.
 TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
   AllocateCache(true, int64_t(8) << 20);
   SetWriteAheadBytes(1024);
+  SetWriteBackWindowBytes(4096);
   KillAtRandomMoments();
+  SetWriteBackWindowBytes(0);
   SetWriteAheadBytes(0);
 }
 
