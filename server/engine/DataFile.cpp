@@ -228,7 +228,8 @@ int16_t SynchronizeTablesWithStructure() {
 
 int16_t CloseDataFile() {
   if (!gOpen) return 0;
-  const int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
+  int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
+  if (const int16_t settled = SettleDataFileWrites(); err == 0) err = settled;
   ReleaseDataFileMemory();
   CloseFlushJournal();
   SetDataFileBigEndian(false);

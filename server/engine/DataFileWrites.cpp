@@ -13,6 +13,7 @@
 #include "server/engine/DataFileWrites.h"
 
 #include <fcntl.h>
+#include <liburing.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@ constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
 constexpr size_t kMaxListedRecords = size_t(1) << 22;
 constexpr int64_t kMaxAheadBytes = int64_t(64) << 20;
 constexpr int64_t kWriteBackWindowBytes = int64_t(4) << 20;
+constexpr int32_t kMostWindowsBehind = 8;
 
 struct Queued {
   int32_t address;
@@ -109,8 +111,9 @@ struct State {
   uint64_t recordWrites = 0;
   std::vector<AheadChunk> ahead;  // until the next write of the changes, which leaves them out
   int64_t aheadBytes = 0;
-  std::vector<WriteBackSpan> filling, handedOver;  // the window being written, the one before
-  int64_t fillingBytes = 0, handedOverBytes = 0;
+  std::vector<WriteBackSpan> filling;  // the window being written ahead
+  int64_t fillingBytes = 0;
+  int32_t windowsBehind = 0;  // full since the sync that still runs began
   int64_t writeBackWindowBytes = kWriteBackWindowBytes;
 };
 
@@ -151,16 +154,20 @@ int Descriptor(int32_t segment) {
   return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
 }
 
-// Writes ahead reach the disk while the saves go on, at most two windows behind them: when a
-// window is full, the disk is started on all of it (small chunks too) and the window before is
-// waited for. Without the bound the disk falls behind a bulk load by as much as it wrote, and the
-// flush, which the one thread serves every client behind, waits for all of it in its sync.
-void WaitForWriteBack(const std::vector<WriteBackSpan>& spans, unsigned int flags) {
+// Writes ahead reach the disk while the saves go on: when a window of them is full, the disk is
+// started on all of it (small chunks too), and the files are synced in the kernel's time (the file
+// system records where their new blocks lie) while the saves go on, one sync at a time; a save
+// waits only when the disk is that many windows behind. Without that the disk falls behind a bulk
+// load by as much as it wrote, and the flush, which the one thread serves every client behind,
+// waits in its sync for all of it and for the file system to record the places of all of it.
+void StartWriteBack(const std::vector<WriteBackSpan>& spans) {
   for (const WriteBackSpan& s : spans) {
     const int fd = Descriptor(s.segment);
-    if (fd >= 0) sync_file_range(fd, off_t(s.low), off_t(s.high - s.low), flags);
+    if (fd >= 0) sync_file_range(fd, off_t(s.low), off_t(s.high - s.low), SYNC_FILE_RANGE_WRITE);
   }
 }
+
+void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans);
 
 void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
   State& w = W();
@@ -174,10 +181,8 @@ void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
   }
   w.fillingBytes += length;
   if (w.fillingBytes < w.writeBackWindowBytes) return;
-  WaitForWriteBack(w.filling, SYNC_FILE_RANGE_WRITE);
-  WaitForWriteBack(w.handedOver, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-  w.handedOver = std::move(w.filling);
-  w.handedOverBytes = w.fillingBytes;
+  StartWriteBack(w.filling);
+  CommitWrittenAhead(w.filling);
   w.filling.clear();
   w.fillingBytes = 0;
 }
@@ -186,8 +191,8 @@ void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
 void ForgetWriteBackWindows() {
   State& w = W();
   w.filling.clear();
-  w.handedOver.clear();
-  w.fillingBytes = w.handedOverBytes = 0;
+  w.fillingBytes = 0;
+  w.windowsBehind = 0;
 }
 
 
@@ -533,7 +538,7 @@ void CollectFixedParts(FlushBatch& batch) {
 }
 
 // The identity and the blocks are sealed by one checksum, so a head of one data file cannot pass
-// with the blocks of another.
+// with the blocks of another. The caller brings it to disk.
 int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   size_t body = 0;
   for (const FlushWrite* w : writes) body += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
@@ -554,13 +559,258 @@ int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   std::memcpy(bytes.data() + 8, words, sizeof words);
   const int fd = TbNativeFileHandle(W().journalRef);
   if (fd < 0) return kEngineFileNotOpen;
-  if (int16_t err = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return err;
-  return fdatasync(fd) == 0 ? 0 : kEngineIOError;
+  return WriteAllAt(fd, bytes.data(), bytes.size(), 0);
 }
 
 void EmptyJournal() {
   const int fd = TbNativeFileHandle(W().journalRef);
   if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
+}
+
+// Syncs and writes handed to the kernel together, on copies of the descriptors (so that a file
+// closed meanwhile is not another by the time a step runs); linked steps run each once the one
+// before has succeeded. Without a ring (an old kernel, or one that refuses them) nothing is handed
+// over and the caller does the steps itself.
+class DiskSteps {
+ public:
+  DiskSteps() = default;
+  DiskSteps(const DiskSteps&) = delete;
+  DiskSteps& operator=(const DiskSteps&) = delete;
+  ~DiskSteps() { Abandon(); }
+
+  bool Begin() {
+    Adopt();
+    if (fPending > 0 || fBroken) return false;
+    if (!fHasRing) fHasRing = io_uring_queue_init(kEntries, &fRing, 0) == 0;
+    fOwner = getpid();
+    fBroken = !fHasRing;
+    fQueued = 0;
+    fFailed = false;
+    return fHasRing;
+  }
+
+  bool Sync(int fd, bool linked) {
+    const int copy = Copy(fd);
+    io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
+    if (!entry) return false;
+    io_uring_prep_fsync(entry, copy, IORING_FSYNC_DATASYNC);
+    Queue(entry, linked, 0);
+    return true;
+  }
+
+  bool Write(int fd, const void* bytes, unsigned length, int64_t offset, bool linked) {
+    const int copy = Copy(fd);
+    io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
+    if (!entry) return false;
+    io_uring_prep_write(entry, copy, bytes, length, uint64_t(offset));
+    Queue(entry, linked, length);
+    return true;
+  }
+
+  // Hands over what was queued; false when nothing was, or when the kernel took only part of it
+  // (that part is waited for and the ring let go).
+  bool Submit() {
+    if (fQueued == 0) return false;
+    int submitted;
+    do submitted = io_uring_submit(&fRing);
+    while (submitted == -EINTR);
+    if (submitted != int(fQueued)) {
+      fPending = submitted > 0 ? unsigned(submitted) : 0;
+      Wait();
+      Abandon();
+      return false;
+    }
+    fPending = fQueued;
+    fQueued = 0;
+    return true;
+  }
+
+  bool Pending() {
+    Adopt();
+    return fPending > 0;
+  }
+
+  // Takes what has completed without waiting; whether nothing is left pending.
+  bool Poll() {
+    Adopt();
+    while (fPending > 0) {
+      io_uring_cqe* done = nullptr;
+      if (io_uring_peek_cqe(&fRing, &done) != 0 || !done) return false;
+      Reap(done);
+    }
+    CloseCopies();
+    return true;
+  }
+
+  // Waits for every step handed over; whether all of them did what they were to do.
+  bool Wait() {
+    Adopt();
+    while (fPending > 0) {
+      io_uring_cqe* done = nullptr;
+      int rc;
+      do rc = io_uring_wait_cqe(&fRing, &done);
+      while (rc == -EINTR);
+      if (rc < 0) {
+        Abandon();
+        return false;
+      }
+      Reap(done);
+    }
+    CloseCopies();
+    return !fFailed;
+  }
+
+ private:
+  static constexpr unsigned kEntries = 64;
+
+  // A child made by fork shares its parent's ring: it lets go of its copy, and of the steps, which
+  // are the parent's, and makes its own.
+  void Adopt() {
+    if (!fHasRing || fOwner == getpid()) return;
+    io_uring_queue_exit(&fRing);
+    fHasRing = false;
+    fPending = fQueued = 0;
+    CloseCopies();
+  }
+
+  void Reap(io_uring_cqe* done) {
+    const uint64_t wanted = io_uring_cqe_get_data64(done);
+    if (done->res < 0 || uint64_t(done->res) != wanted) fFailed = true;
+    io_uring_cqe_seen(&fRing, done);
+    --fPending;
+  }
+
+  int Copy(int fd) {
+    if (!fHasRing || fd < 0) return -1;
+    const int copy = dup(fd);
+    if (copy >= 0) fCopies.push_back(copy);
+    return copy;
+  }
+
+  // The result a step is to have: 0 for a sync, the length for a write.
+  void Queue(io_uring_sqe* entry, bool linked, uint64_t wanted) {
+    io_uring_sqe_set_data64(entry, wanted);
+    io_uring_sqe_set_flags(entry, linked ? IOSQE_IO_LINK : 0);
+    ++fQueued;
+  }
+
+  void CloseCopies() {
+    for (int fd : fCopies) close(fd);
+    fCopies.clear();
+  }
+
+  // The ring is let go (its steps still run or are cancelled by the kernel) and not used again.
+  void Abandon() {
+    if (fHasRing) io_uring_queue_exit(&fRing);
+    fHasRing = false;
+    fBroken = true;
+    fPending = fQueued = 0;
+    CloseCopies();
+  }
+
+  io_uring fRing{};
+  bool fHasRing = false;
+  pid_t fOwner = 0;
+  bool fBroken = false;
+  bool fFailed = false;
+  unsigned fQueued = 0;
+  unsigned fPending = 0;
+  std::vector<int> fCopies;
+};
+
+DiskSteps& Steps() {
+  static DiskSteps steps;
+  return steps;
+}
+
+// What the steps handed over are: the end of a write of the changes, or syncs of writes ahead.
+bool gTailHandedOver = false;
+
+void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
+  DiskSteps& steps = Steps();
+  if (steps.Pending() && gTailHandedOver) SettleDataFileWrites();
+  // One sync at a time: while the last still runs, this window waits for the next, unless the disk
+  // is too far behind. A failed one is met again by the flush's own.
+  State& w = W();
+  if (!steps.Poll()) {
+    if (++w.windowsBehind < kMostWindowsBehind) return;
+    steps.Wait();
+  }
+  w.windowsBehind = 0;
+  if (!steps.Begin()) return;
+  for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment), false);
+  gTailHandedOver = false;
+  steps.Submit();
+}
+
+std::vector<int> OpenSegmentDescriptors() {
+  std::vector<int> fds;
+  for (int32_t number = 1; number <= SegmentCount(); ++number)
+    if (const int fd = Descriptor(number); fd >= 0) fds.push_back(fd);
+  return fds;
+}
+
+// The blocks written where the file on disk uses nothing and the journal, to disk side by side: a
+// journal on disk before those blocks is harmless, as it is applied only once the header says that
+// a write is in progress, which is written after both.
+int16_t SyncFilesWithJournal() {
+  const int journal = TbNativeFileHandle(W().journalRef);
+  if (journal < 0) return kEngineFileNotOpen;
+  DiskSteps& steps = Steps();
+  if (steps.Begin()) {
+    bool all = steps.Sync(journal, false);
+    for (int fd : OpenSegmentDescriptors()) all = all && steps.Sync(fd, false);
+    // Should a step fail, or not be handed over, the syncs are made again one by one.
+    if (steps.Submit() && steps.Wait() && all) return 0;
+  }
+  if (int16_t err = FlushSegmentFiles()) return err;
+  return fdatasync(journal) == 0 ? 0 : kEngineIOError;
+}
+
+// The end of a write of the changes, in order, here and now.
+int16_t FinishWriteInPlace() {
+  if (int16_t err = FlushSegmentFiles()) return err;
+  if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
+  EmptyJournal();
+  return 0;
+}
+
+// The end of a write of the changes, which its answer does not wait for: once the header says that
+// a write is in progress beside a sealed journal, a crash leaves a write that the opening completes.
+// The blocks written in place reach the disk, then the header says that no write is in progress,
+// then the journal is emptied, each once the one before is done: a header that said so before the
+// blocks were on disk would leave a crash with part of them and a journal nobody applies, and an
+// empty journal beside a header still saying a write is in progress makes the file refused. The
+// kernel runs the steps by itself; whatever writes the header or the journal next, holds the writes
+// for a backup or closes the file waits for them (SettleDataFileWrites).
+uint8_t gStateBytes[kDataFileStateSize];
+
+bool gTailsHeld = false;  // for the tests
+bool gTailHeld = false;
+
+int16_t StartWriteTail() {
+  if (gTailsHeld) {
+    gTailHeld = true;
+    return 0;
+  }
+  const int journal = TbNativeFileHandle(W().journalRef);
+  const std::vector<int> segments = OpenSegmentDescriptors();
+  DiskSteps& steps = Steps();
+  if (journal < 0 || segments.empty() || Descriptor(1) != segments.front() || !steps.Begin())
+    return FinishWriteInPlace();
+  SetDataFileState(kDataFileStateNone, -1, gStateBytes);
+  bool all = true;
+  for (int fd : segments) all = all && steps.Sync(fd, true);
+  all = all && steps.Write(segments.front(), gStateBytes, kDataFileStateSize, kDataFileStateAt, true);
+  all = all && steps.Sync(segments.front(), true);
+  all = all && steps.Write(journal, kZeros, kJournalHeadSize, 0, false);
+  if (steps.Submit() && all) {
+    gTailHandedOver = true;
+    return 0;
+  }
+  // What went is waited for (its steps were in order), then all of it is done here in order.
+  if (steps.Pending()) steps.Wait();
+  return FinishWriteInPlace();
 }
 
 // Everything written: blocks unchanged (records the pool does not hold leave the cache), the
@@ -685,8 +935,6 @@ void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes
 
 int64_t WriteAheadBytes() { return W().writeAheadBytes; }
 
-int64_t WriteBackBehindBytes() { return W().fillingBytes + W().handedOverBytes; }
-
 void SetWriteBackWindowBytes(int64_t bytes) {
   W().writeBackWindowBytes = bytes > 0 ? bytes : kWriteBackWindowBytes;
 }
@@ -726,6 +974,12 @@ bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && 
 
 int16_t WriteEngineChanges() {
   if (!EngineHasChanges()) return 0;
+  // The end of the last write goes first: this one writes the journal and the header again. A
+  // write that failed among its blocks in place is completed from its journal, as an opening would.
+  if (int16_t err = SettleDataFileWrites()) return err;
+  if (DataFileHeaderInMemory().state == kDataFileStateCacheWrite && ApplyFlushJournal(0)) {
+    if (int16_t err = FinishWriteInPlace()) return err;
+  }
   // The chunks written ahead serve this write only, whatever its outcome.
   struct Forget {
     ~Forget() { ForgetAheadChunks(); }
@@ -747,22 +1001,36 @@ int16_t WriteEngineChanges() {
   if (int16_t err = direct.Finish()) return err;
   W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead, direct.LeftOut()};
   W().writtenAhead = 0;
-  if (int16_t err = FlushSegmentFiles()) return err;
-  ForgetWriteBackWindows();
-  if (!journaled.empty()) {
+  if (journaled.empty()) {
+    if (int16_t err = FlushSegmentFiles()) return err;
+  } else {
     if (int16_t err = WriteJournal(journaled)) return err;
+    if (int16_t err = SyncFilesWithJournal()) return err;
     if (int16_t err = WriteDataFileState(kDataFileStateCacheWrite, -1)) return err;
     for (const FlushWrite* w : journaled) {
       const int fd = Descriptor(w->segment);
       if (fd < 0) return kEngineAddressOutOfRange;
       if (int16_t err = WriteAllAt(fd, w->data, size_t(w->length), w->offset)) return err;
     }
-    if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
-    EmptyJournal();
+    if (int16_t err = StartWriteTail()) return err;
   }
+  ForgetWriteBackWindows();
   MarkWritten(changed);
   EraseFreedRecords();
   return 0;
+}
+
+int16_t SettleDataFileWrites() {
+  if (gTailHeld) {
+    gTailHeld = false;
+    return FinishWriteInPlace();
+  }
+  DiskSteps& steps = Steps();
+  if (!steps.Pending()) return 0;
+  const bool tail = gTailHandedOver;
+  gTailHandedOver = false;
+  if (steps.Wait() || !tail) return 0;
+  return FinishWriteInPlace();
 }
 
 int16_t WriteEngineChangesAhead() {
@@ -813,6 +1081,7 @@ int16_t OpenFlushJournal(const TbFileSpec& dataFile, bool readOnly) {
 }
 
 void CloseFlushJournal() {
+  SettleDataFileWrites();
   if (W().journalRef) TbCloseFile(W().journalRef);
   W().journalRef = 0;
 }
@@ -917,3 +1186,5 @@ bool ApplyFlushJournal(int32_t segment) {
 void ForgetFlushJournal() { EmptyJournal(); }
 
 FlushCounts LastFlushCounts() { return W().counts; }
+
+void HoldWriteEndsForTests(bool hold) { gTailsHeld = hold; }

@@ -4,8 +4,10 @@
 // use (new records, new pages) in place; then it writes every other block (those that overwrite
 // what the file on disk holds: address pages, bitmap pages, the directory, the header, records
 // rewritten in place) into the flush journal beside the data file (".Q9W"), seals it with a
-// checksum and flushes it to disk, and only then writes those blocks in place. Opening the data
-// file applies a sealed journal again, so a write cut short is completed.
+// checksum, brings it and the blocks written in place to disk together, says in the header that a
+// write is in progress, and only then writes those blocks in place. Opening the data file applies
+// a sealed journal again, so a write cut short is completed; the end of a write (its blocks in
+// place to disk, the header's word back, the journal emptied) runs in the kernel after its answer.
 #pragma once
 
 #include <cstddef>
@@ -38,15 +40,20 @@ int64_t WriteAheadBytes();
 uint64_t RecordWritesSerial();
 // For the tests: how many bytes of saved records gather before they are written ahead (0: the usual).
 void SetWriteAheadBytes(int64_t bytes);
-// The bytes written ahead that the disk may not have finished yet: at most two windows (and the
-// chunk that filled the second) before a save waits for the older one.
-int64_t WriteBackBehindBytes();
-// For the tests: the size of one of those windows (0: the usual).
+// Writes ahead are synced a window of them at a time, in the kernel's time; a save waits for the
+// disk only when it is eight windows behind. For the tests: the size of a window (0: the usual).
 void SetWriteBackWindowBytes(int64_t bytes);
 
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
+// A write of the changes is whole on disk once its journal is sealed there beside a header saying
+// that a write is in progress; the rest (its blocks in place to disk, the header back to its normal
+// state, the journal emptied) goes on in the kernel after its answer. This waits for that rest (or
+// does it, should the kernel's steps have failed); 0 or the error.
+int16_t SettleDataFileWrites();
+// For the tests: while held, what a write leaves to the kernel waits until it is settled.
+void HoldWriteEndsForTests(bool hold);
 // For a backup's snapshot, which waits for the disk a piece at a time before it flushes: what the
 // next write of the changes puts where the file on disk uses nothing is written now and kept; that
 // write leaves out what the file then holds already, so its own sync finds little left to do.

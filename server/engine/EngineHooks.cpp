@@ -4,5 +4,6 @@
 #include "server/index/CacheWriterServices.h"
 
 void InstallEngineHooks() {
-  InstallHook<CacheWriterServices>(CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr});
+  InstallHook<CacheWriterServices>(
+      CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr, SettleDataFileWrites});
 }

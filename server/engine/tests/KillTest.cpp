@@ -12,9 +12,12 @@
 #include <map>
 #include <random>
 
+#include "server/engine/DataFileLayout.h"
+#include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/tests/EngineFixture.h"
+#include "server/engine/tests/FileBytes.h"
 
 namespace {
 
@@ -195,6 +198,78 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
   KillAtRandomMoments();
   SetWriteBackWindowBytes(0);
   SetWriteAheadBytes(0);
+}
+
+// A write's answer does not wait for its end (its blocks in place to disk, the header back to its
+// normal state, the journal emptied): a writer killed after the answer, before that end, leaves a
+// header saying that a write is in progress beside a sealed journal, and the opening completes it.
+TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
+  // The first batch makes the records the second changes in place, through the journal.
+  for (int32_t b = 0; b < 2; ++b) {
+    ASSERT_EQ(CloseDataFile(), 0);
+    int pipes[2];
+    ASSERT_EQ(pipe(pipes), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipes[0]);
+      if (OpenDataFile(spec, false) != 0) _exit(2);
+      Live live;
+      std::map<int32_t, int32_t> numbers;
+      if (!Scan(&live, &numbers)) _exit(3);
+      const Batch batch = PlanOf(b, live);
+      for (int32_t id : batch.created)
+        if ((numbers[id] = SaveNew(1, Contents(id, b))) < 0) _exit(4);
+      for (int32_t id : batch.changed)
+        if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
+      for (int32_t id : batch.deleted)
+        if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
+      HoldWriteEndsForTests(true);
+      if (FlushCacheNow(true) != 0) _exit(7);
+      if (write(pipes[1], &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
+      for (;;) pause();
+    }
+    close(pipes[1]);
+    int32_t answered = -1;
+    pollfd p{pipes[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 60000), 1);
+    ASSERT_EQ(read(pipes[0], &answered, sizeof answered), ssize_t(sizeof answered));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipes[0]);
+    ASSERT_EQ(answered, b);
+    const std::vector<char> onDisk = ReadFileBytes(folder.operator/("Data.Q9D"));
+    ASSERT_GT(onDisk.size(), size_t(kDataFileStateAt));
+    EXPECT_EQ(uint8_t(onDisk[kDataFileStateAt]), kDataFileStateCacheWrite) << "batch " << b;
+
+    DataFileOpening opening;
+    ASSERT_EQ(OpenDataFile(spec, false, &opening), 0);
+    EXPECT_TRUE(opening.writeCompleted) << "batch " << b;
+    EXPECT_EQ(DataFileHeaderInMemory().state, kDataFileStateNone);
+    ExpectAgrees();
+    Live live;
+    ASSERT_TRUE(Scan(&live, nullptr));
+    EXPECT_EQ(live, ExpectedAfter(b)) << "batch " << b;
+  }
+}
+
+// A hold of the writes for a backup waits for the end of the last write: the file on disk is then
+// in its normal state, its journal empty, as a copy of it must be.
+TEST_F(KillTest, AHoldForABackupFindsTheLastWriteEnded) {
+  for (int32_t id = 0; id < 50; ++id) ASSERT_GE(SaveNew(1, Contents(id, 0)), 0);
+  ASSERT_EQ(FlushCache(), 0);
+  for (int32_t record = 0; record < 50; record += 5) ASSERT_EQ(Modify(1, record, Contents(record, 1)), 0);
+  ASSERT_EQ(FlushCache(), 0);
+  ASSERT_GT(LastFlushCounts().journaled, 0);
+  HoldDataFileWrites(true);
+  const std::vector<char> data = ReadFileBytes(folder.operator/("Data.Q9D"));
+  const std::vector<char> journal = ReadFileBytes(folder.operator/("Data.Q9W"));
+  HoldDataFileWrites(false);
+  ASSERT_GT(data.size(), size_t(kDataFileStateAt));
+  EXPECT_EQ(uint8_t(data[kDataFileStateAt]), kDataFileStateNone);
+  ASSERT_GE(journal.size(), size_t(4));
+  EXPECT_EQ(std::vector<char>(journal.begin(), journal.begin() + 4), std::vector<char>(4, 0));
 }
 
 }  // namespace
