@@ -115,6 +115,9 @@ struct State {
   int64_t fillingBytes = 0;
   int32_t windowsBehind = 0;  // full since the sync that still runs began
   int64_t writeBackWindowBytes = kWriteBackWindowBytes;
+  bool tailHandedOver = false;  // what the kernel's steps are: the end of a write, or syncs ahead
+  uint8_t stateBytes[kDataFileStateSize] = {};  // the header's word that end writes
+  bool tailsHeld = false, tailHeld = false;     // for the tests
 };
 
 State& W() {
@@ -723,12 +726,9 @@ DiskSteps& Steps() {
   return steps;
 }
 
-// What the steps handed over are: the end of a write of the changes, or syncs of writes ahead.
-bool gTailHandedOver = false;
-
 void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   DiskSteps& steps = Steps();
-  if (steps.Pending() && gTailHandedOver) SettleDataFileWrites();
+  if (steps.Pending() && W().tailHandedOver) SettleDataFileWrites();
   // One sync at a time: while the last still runs, this window waits for the next, unless the disk
   // is too far behind. A failed one is met again by the flush's own.
   State& w = W();
@@ -739,7 +739,7 @@ void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   w.windowsBehind = 0;
   if (!steps.Begin()) return;
   for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment), false);
-  gTailHandedOver = false;
+  W().tailHandedOver = false;
   steps.Submit();
 }
 
@@ -783,14 +783,9 @@ int16_t FinishWriteInPlace() {
 // empty journal beside a header still saying a write is in progress makes the file refused. The
 // kernel runs the steps by itself; whatever writes the header or the journal next, holds the writes
 // for a backup or closes the file waits for them (SettleDataFileWrites).
-uint8_t gStateBytes[kDataFileStateSize];
-
-bool gTailsHeld = false;  // for the tests
-bool gTailHeld = false;
-
 int16_t StartWriteTail() {
-  if (gTailsHeld) {
-    gTailHeld = true;
+  if (W().tailsHeld) {
+    W().tailHeld = true;
     return 0;
   }
   const int journal = TbNativeFileHandle(W().journalRef);
@@ -798,14 +793,14 @@ int16_t StartWriteTail() {
   DiskSteps& steps = Steps();
   if (journal < 0 || segments.empty() || Descriptor(1) != segments.front() || !steps.Begin())
     return FinishWriteInPlace();
-  SetDataFileState(kDataFileStateNone, -1, gStateBytes);
+  SetDataFileState(kDataFileStateNone, -1, W().stateBytes);
   bool all = true;
   for (int fd : segments) all = all && steps.Sync(fd, true);
-  all = all && steps.Write(segments.front(), gStateBytes, kDataFileStateSize, kDataFileStateAt, true);
+  all = all && steps.Write(segments.front(), W().stateBytes, kDataFileStateSize, kDataFileStateAt, true);
   all = all && steps.Sync(segments.front(), true);
   all = all && steps.Write(journal, kZeros, kJournalHeadSize, 0, false);
   if (steps.Submit() && all) {
-    gTailHandedOver = true;
+    W().tailHandedOver = true;
     return 0;
   }
   // What went is waited for (its steps were in order), then all of it is done here in order.
@@ -1021,14 +1016,14 @@ int16_t WriteEngineChanges() {
 }
 
 int16_t SettleDataFileWrites() {
-  if (gTailHeld) {
-    gTailHeld = false;
+  if (W().tailHeld) {
+    W().tailHeld = false;
     return FinishWriteInPlace();
   }
   DiskSteps& steps = Steps();
   if (!steps.Pending()) return 0;
-  const bool tail = gTailHandedOver;
-  gTailHandedOver = false;
+  const bool tail = W().tailHandedOver;
+  W().tailHandedOver = false;
   if (steps.Wait() || !tail) return 0;
   return FinishWriteInPlace();
 }
@@ -1187,4 +1182,4 @@ void ForgetFlushJournal() { EmptyJournal(); }
 
 FlushCounts LastFlushCounts() { return W().counts; }
 
-void HoldWriteEndsForTests(bool hold) { gTailsHeld = hold; }
+void HoldWriteEndsForTests(bool hold) { W().tailsHeld = hold; }
