@@ -78,7 +78,7 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
-          language/commands design/formeditor forms/runtime toolbox/grids)
+          language/commands design/formeditor forms/runtime toolbox/grids server/engine)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and

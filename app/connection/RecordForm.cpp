@@ -479,16 +479,21 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
   return true;
 }
 
-bool BufferFieldChanged(TbHandle b, int16_t f) {
+// Bit 0 of a map marks the whole buffer.
+bool MapHolds(TbHandle b, int32_t map, int16_t f) {
   if (!b || !*b) return false;
-  const uint8_t* map = Bytes(b) + kHeadChanged;
-  return (map[0] & 1) || (f >= 0 && f < kMapBytes * 8 && ((map[f / 8] >> (f % 8)) & 1));
+  const uint8_t* bits = Bytes(b) + map;
+  return (bits[0] & 1) || (f >= 0 && f < kMapBytes * 8 && ((bits[f / 8] >> (f % 8)) & 1));
 }
+
+bool BufferFieldChanged(TbHandle b, int16_t f) { return MapHolds(b, kHeadSecondChanged, f); }
+
+bool BufferFieldMarked(TbHandle b, int16_t f) { return MapHolds(b, kHeadChanged, f); }
 
 void ClearFieldMarks(TbHandle b) {
   if (!b || !*b) return;
-  std::memset(Bytes(b) + kHeadChanged, 0, kMapBytes * 2);
-  if (Bytes(b)[kHeadFlags] & kNewRecordFlag) Mark(b, 0);
+  std::memset(Bytes(b) + kHeadChanged, 0, kMapBytes);
+  if (Bytes(b)[kHeadFlags] & kNewRecordFlag) Bytes(b)[kHeadChanged] |= 1;
 }
 
 bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f, LangValue* v) {

@@ -48,8 +48,13 @@ bool SwapPackedRecord(TbHandle descriptor, uint8_t* packed, int32_t length);
 // text, picture or BLOB value with a new handle the caller owns).
 bool GetBufferField(TbHandle descriptor, TbHandle buffer, int16_t field, LangValue* value);
 bool SetBufferField(TbHandle descriptor, TbHandle buffer, int16_t field, const LangValue& value);
+// A buffer keeps two maps of its changed fields, both marked by every change: the first is what
+// the language's modified test reads, cleared by ClearFieldMarks (keeping the mark of a new
+// record) before each event that reports the user's changes; the second lasts as long as the
+// buffer, for the save's index keys.
 bool BufferFieldChanged(TbHandle buffer, int16_t field);
-void ClearFieldMarks(TbHandle buffer);  // keeps the new-record flag
+bool BufferFieldMarked(TbHandle buffer, int16_t field);
+void ClearFieldMarks(TbHandle buffer);
 bool GetPackedField(TbHandle descriptor, const uint8_t* packed, int32_t length, int16_t field, LangValue* value);
 // Where a field lies in a record packed with every field of the descriptor: the least length of
 // such a record (its head and whole fixed part) and the field count its head holds; a fixed-size

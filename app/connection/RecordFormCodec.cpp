@@ -22,6 +22,8 @@ TbHandle Duplicate(int16_t table, TbHandle record) { return DuplicateRecordBuffe
 void Dispose(int16_t table, TbHandle record) { DisposeRecordBuffer(GetTableDescriptor(table), record); }
 void DisposeSubrecord(TbHandle subtable, TbHandle subrecord) { DisposeRecordBuffer(subtable, subrecord); }
 bool Changed(TbHandle, TbHandle record, int16_t field) { return BufferFieldChanged(record, field); }
+bool Marked(TbHandle, TbHandle record, int16_t field) { return BufferFieldMarked(record, field); }
+void ClearMarks(TbHandle, TbHandle record) { ClearFieldMarks(record); }
 
 bool PackedField(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value) {
   return GetPackedField(GetTableDescriptor(table), packed, length, field, value);
@@ -67,5 +69,7 @@ RecordFormServices RecordFormCodec() {
   s.disposeSubrecord = DisposeSubrecord;
   s.convertOlderRecord = Convert;
   s.packedFieldSpot = Spot;
+  s.fieldMarked = Marked;
+  s.clearFieldMarks = ClearMarks;
   return s;
 }

@@ -102,9 +102,17 @@ bool FocusFirstObject(VFormContext& context, VFormObject* link) {
 
 void ApplyFocusRequest(RecordEntryContext& context, const TbEventRecord& event) {
   if (event.what == kTbUpdateEvt || context.DeliveringFormEvent() || context.FocusChangeDepth() != 0) return;
+  if (!context.HasFocusRequest()) return;
   int32_t element = -1;
   VFormObjectRef* reference = context.TakeFocusRequest(&element);
-  if (!reference) return;
+  if (!reference) {
+    // The focus object that can no longer keep the focus gives it to the next one, or is left.
+    VFormObject* focus = context.GetFocusObject();
+    if (focus && !focus->CanTakeFocus(kFocusByCode) && !focus->CanTakeFocus(kFocusByClick) &&
+        !focus->CanTakeFocus(kFocusByTab))
+      GoToObject(context, context.NextEnterableObject(focus, true), kFocusByCode);
+    return;
+  }
   VFormObject* target = RequestedObject(context, reference);
   reference->Release();
   int32_t start = 0, end = 0;

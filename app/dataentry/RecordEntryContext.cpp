@@ -17,6 +17,7 @@
 #include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/TableGroups.h"
 #include "language/core/TableDescriptors.h"
+#include "server/engine/RecordFormServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -131,6 +132,22 @@ bool ValidateFocusObject(VFormContext& context) {
 // each is left, so the record's own mark says it all.
 bool HasRecordChanged(RecordEntryContext& context) { return CurrentRecordModified(context.EntryTable()); }
 
+void ClearModifiedMarks(int16_t table, TbHandle record, RecordEntryContext* context) {
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  if (!form.clearFieldMarks) return;
+  const auto clear = [&](TbHandle descriptor, TbHandle buffer) {
+    if (descriptor && buffer) form.clearFieldMarks(descriptor, buffer);
+  };
+  if (table > 0) clear(GetTableDescriptor(table), record);
+  if (!context) return;
+  const int16_t own = context->EntryTable();
+  if (context->SubrecordMode()) clear(context->GetFieldDescriptor(0), context->EditedSubrecord());
+  else clear(GetTableDescriptor(own), CurrentRecordBuffer(own));
+  const TableSet256& related = context->RelatedTables();
+  for (int16_t t = 1; t < 256; ++t)
+    if (related.test(size_t(t)) && t != own) clear(GetTableDescriptor(t), CurrentRecordBuffer(t));
+}
+
 bool SpellCheckRunningEntryArea() {
   RecordEntryContext* entry = CurrentEntryContext();
   VFormObject* focus = entry ? entry->GetFocusObject() : nullptr;
@@ -161,17 +178,31 @@ void RecordEntryContext::SetSubrecord(TbHandle subtable, TbHandle subrecord) {
   }
 }
 
-int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+int32_t RecordEntryContext::SendFormEvent(VFormObject* object, int16_t event, int16_t mode) {
   if (fQueryMode) return 0;
+  // Mode 1 clears the marks of the form table's record, mode 2 those of the object's table too
+  // and of the related tables, so that the event's method reads what changed since.
+  if (mode == 1 || mode == 2) {
+    const int16_t table = mode == 2 && object ? FieldTable(*object->GetRecord()) : 0;
+    if (mode == 1) ClearOwnMarks();
+    else ClearModifiedMarks(table, table > 0 ? CurrentRecordBuffer(table) : nullptr, this);
+  }
   ++fFormEventDepth;
   const int32_t result = object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
   --fFormEventDepth;
+  // A method that hid, disabled or made unenterable the object holding the focus asks, by a request
+  // naming no object, that the focus move on once the events are over.
+  if (fFormEventDepth == 0 && !fFocusRequested)
+    if (VFormObject* focus = GetFocusObject(); focus && !focus->CanTakeFocus(kFocusByCode) &&
+                                               !focus->CanTakeFocus(kFocusByClick) && !focus->CanTakeFocus(kFocusByTab))
+      RequestFocusAt(nullptr, -1);
   return result;
 }
 
 bool RecordEntryContext::RaiseObjectEvent(VFormObject* object, int16_t event) {
   if (fQueryMode) return false;
   const bool wasDone = fDone;
+  if (!fDialogMode) ClearModifiedMarks(0, nullptr, this);
   SendFormEvent(object, event, 0);
   if (!wasDone && fDone && !fCancelled && fEndAction == kEntryActionAccept && Modifiable() && !SubrecordMode() &&
       !CheckMandatory())
@@ -187,9 +218,22 @@ bool RecordEntryContext::RequestFocusAt(VFormObjectRef* reference, int32_t eleme
   if (reference) reference->Retain();
   if (fFocusRequest) fFocusRequest->Release();
   fFocusRequest = reference;
+  fFocusRequested = true;
   fFocusElement = element;
   fDeferredSelection = false;  // a selection set before belonged to the move it replaces
   return true;
+}
+
+void RecordEntryContext::SaveUndoText(const std::string* text) {
+  fHasUndoText = true;
+  fUndoText = text ? *text : std::string();
+}
+
+bool RecordEntryContext::TakeUndoText(std::string* text) {
+  const bool had = std::exchange(fHasUndoText, false);
+  if (text) *text = std::move(fUndoText);
+  fUndoText.clear();
+  return had;
 }
 
 bool RecordEntryContext::DeferEntrySelection(int32_t start, int32_t end) {
@@ -210,6 +254,7 @@ bool RecordEntryContext::TakeDeferredSelection(int32_t* start, int32_t* end) {
 VFormObjectRef* RecordEntryContext::TakeFocusRequest(int32_t* element) {
   *element = fFocusElement;
   fFocusElement = -1;
+  fFocusRequested = false;
   return std::exchange(fFocusRequest, nullptr);
 }
 
@@ -326,6 +371,14 @@ void RecordEntryContext::EndWith(int16_t action) {
   fEndAction = action;
   fDone = true;
   fCancelled = action == kEntryActionCancel || action == kEntryActionDelete;
+}
+
+void RecordEntryContext::ClearOwnMarks() {
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  if (!form.clearFieldMarks) return;
+  TbHandle descriptor = GetFieldDescriptor(0);
+  TbHandle buffer = SubrecordMode() ? fSubrecord : CurrentRecordBuffer(fEntryTable);
+  if (descriptor && buffer) form.clearFieldMarks(descriptor, buffer);
 }
 
 TbHandle RecordEntryContext::GetFieldDescriptor(int16_t tableIndex) const {
@@ -507,6 +560,9 @@ bool RecordEntryContext::SaveEnteredRecord() {
     Resume();
     return false;
   }
+  // The validating method reads as modified only what it changes itself; the save's own marks
+  // still hold every field the entry changed.
+  if (!fQueryMode && !fDialogMode) ClearModifiedMarks(0, nullptr, this);
   SendFormEvent(nullptr, kEventValidate, 0);
   if (!Modifiable() || fQueryMode || SubrecordMode()) return true;
   if (!CheckMandatory()) {
@@ -549,6 +605,7 @@ bool RecordEntryContext::NextNewRecordOfChain() {
   fRecord = kNewRecord;
   Resume();
   fEndAction = 0;
+  TakeUndoText();
   if (!UserMayAddToTable(fEntryTable) || !LoadRecord(kNewRecord)) return false;
   if (fPrepare) fPrepare();
   if (GetCurrentPage() != 1 && GetForm() && GetForm()->pageCount >= 1) SetCurrentPage(1);
@@ -570,6 +627,7 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
     return false;
   }
   fRecord = record;
+  TakeUndoText();
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
   // Each record is entered from the first enterable object: after a move by a button the focus is

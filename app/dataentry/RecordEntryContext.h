@@ -51,6 +51,11 @@ bool LeaveCurrentObject(VFormContext& context, bool validate);
 bool ValidateFocusObject(VFormContext& context);
 // The entry's record changed since it was loaded or saved.
 bool HasRecordChanged(RecordEntryContext& context);
+// The marks the modified test reads cleared on the record given, on the record the entry edits
+// (its subrecord in subrecord mode) and on the current record of each table related to it, before
+// an event that reports what the user changes next (a new record keeps its own mark). The save
+// follows marks of its own, which this leaves.
+void ClearModifiedMarks(int16_t table, TbHandle record, RecordEntryContext* context);
 
 class RecordEntryContext : public VFormContext, public FormEntryCells {
  public:
@@ -97,17 +102,24 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // The related record loaded, or a missing one offered for creation (RelatedValues).
   bool AcceptLeftFieldValue(const RuntimeObjectRecord& object) override;
   // The focus request a method made, kept (the reference retained, the one before released) until
-  // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null without one).
+  // the entry applies it (ApplyFocusRequest); TakeFocusRequest hands it over (null for a request
+  // that names no object: the focus object is only to move on when it can no longer keep it).
   bool RequestFocusAt(VFormObjectRef* reference, int32_t element) override;
+  // A table whose record a field of the entry loaded as its related one.
+  void NoteRelatedTable(int16_t table) { if (table > 0 && table < 256) fRelatedTables.set(size_t(table)); }
+  const TableSet256& RelatedTables() const { return fRelatedTables; }
   // Nothing in query mode; an accept the event's method asked for waits for the mandatory values; a
   // push-like object answers whether the entry ended, and one that did not end it and carries no
   // action of its own is set back to 0.
   bool RaiseObjectEvent(VFormObject* object, int16_t event) override;
   bool DeferEntrySelection(int32_t start, int32_t end) override;
+  void SaveUndoText(const std::string* text) override;
+  bool TakeUndoText(std::string* text = nullptr) override;
+  bool HoldsUndoText() const override { return fHasUndoText; }
   VFormObjectRef* TakeFocusRequest(int32_t* element);
   // The selection set while the request waited (false without one), handed over once.
   bool TakeDeferredSelection(int32_t* start, int32_t* end);
-  bool HasFocusRequest() const { return fFocusRequest != nullptr; }
+  bool HasFocusRequest() const { return fFocusRequested; }
   // While a form event is delivered or the focus moves, a pending request waits.
   bool DeliveringFormEvent() const { return fFormEventDepth != 0; }
   int32_t& FocusChangeDepth() { return fFocusChangeDepth; }
@@ -149,6 +161,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // The entry's table context becomes the subtable's.
   void SetSubrecord(TbHandle subtable, TbHandle subrecord);
   bool SubrecordMode() const { return fSubrecord != nullptr; }
+  TbHandle EditedSubrecord() const { return fSubrecord; }
   TbHandle GetFieldDescriptor(int16_t tableIndex) const override;
 
   bool Done() const { return fDone; }
@@ -172,6 +185,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool CheckMandatory();
   int16_t FieldTable(const RuntimeObjectRecord& object) const;
   bool WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value);
+  // The marks of the record the form edits cleared (mode 1 of an object's event).
+  void ClearOwnMarks();
 
   int16_t fEntryTable;
   int32_t fRecord;
@@ -198,9 +213,13 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   ObjectHierLists fObjectLists;  // the list objects' lists loaded from their choice lists
   bool fKeepsTransaction;
   VFormObjectRef* fFocusRequest = nullptr;
+  bool fFocusRequested = false;
   int32_t fFocusElement = -1;
   bool fDeferredSelection = false;
   int32_t fSelectionStart = 0, fSelectionEnd = 0;
   int32_t fFormEventDepth = 0;
   int32_t fFocusChangeDepth = 0;
+  TableSet256 fRelatedTables;
+  bool fHasUndoText = false;
+  std::string fUndoText;  // empty with the mark alone
 };

@@ -11,6 +11,7 @@
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject_ChoiceList.h"
@@ -129,9 +130,13 @@ bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice) {
 
 // Forms carry no menu bar of their own here: every item is the program's bar's, run by its handler in
 // this process (the edit items on the entry's focus object).
-bool HandleEntryMenu(RecordEntryContext&, const TbEventRecord&, int32_t choice) {
+bool HandleEntryMenu(RecordEntryContext& context, const TbEventRecord&, int32_t choice) {
   // The low word alone is no item of a menu.
   if (choice < kFirstMenuChoice) return false;
+  // An item's method reads as modified only what changes from now on; the edit items act on the
+  // focus object's text and leave the marks.
+  if (!context.QueryMode() && !context.DialogMode() && EntryEditItemOf(choice) == 0)
+    ClearModifiedMarks(0, nullptr, &context);
   return ShellMenuChoice(choice);
 }
 

@@ -151,7 +151,10 @@ bool RelateOneOnLeave(RecordEntryContext& entry, const RuntimeObjectRecord& obje
   bool cancelled = false;
   const int32_t record = FindRelatedRecord(r.keyField, r.relatedTable, kChooseDisplayField, value, &cancelled);
   DisposeValue(value);
-  if (record >= 0 && LoadCurrentRecord(record, r.relatedTable)) SelectOnlyRecord(r.relatedTable, record);
+  if (record >= 0 && LoadCurrentRecord(record, r.relatedTable)) {
+    SelectOnlyRecord(r.relatedTable, record);
+    entry.NoteRelatedTable(r.relatedTable);
+  }
   if (cancelled) return false;
   if (wildcard && SelectionSizeOf(r.relatedTable) <= 0) {
     LangValue back = TextValue(typed);

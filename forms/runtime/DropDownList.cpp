@@ -213,7 +213,7 @@ void DropDownList::DrawListWindow() const {
     DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
     DrawListRows(painter, list);
     if (ListScrollBarWidth(nullptr))
-      DrawVerticalBar(painter, VerticalBarRect(list), BarPosition{fFirstVisible - 1, ItemCount() - VisibleRows(), VisibleRows()});
+      DrawVerticalBar(painter, VerticalBarRect(list), ListBarPosition());
   }
   TbSetPort(saved);
 }
@@ -275,9 +275,12 @@ void DropDownList::PrepareListForWheel(int32_t current) {
   ScrollListToHighlight();
 }
 
+BarPosition DropDownList::ListBarPosition() const {
+  return BarPosition{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
+}
+
 void DropDownList::ScrollListAction(int16_t part) {
-  const BarPosition position{fFirstVisible - 1, std::max(ItemCount() - VisibleRows(), 0), std::max(VisibleRows(), 1)};
-  const int32_t first = StepVerticalBar(position, part) + 1;
+  const int32_t first = StepVerticalBar(ListBarPosition(), part) + 1;
   if (first == fFirstVisible) return;
   fFirstVisible = first;
   DrawListWindow();
@@ -360,6 +363,8 @@ class DropDownList::ListLoop {
   TbPoint Local(TbPoint global) const;
   bool InList(TbPoint local) const;
   static void WaitATick() { HostWaitForDescriptors(kTickNanoseconds); }
+  // Another process ran during the wait and closed the list with its form, or the form's window.
+  bool Gone() const { return !fList.fWindow || !fList.fOwner.GetContext()->FindWindow(); }
   bool RunEvents();
   bool TrackDrag();
   void TrackScrollPart(int16_t part);
@@ -395,6 +400,7 @@ bool DropDownList::ListLoop::Run() {
     TbGetGlobalMouse(&mouse);
     if (InList(Local(mouse))) return TrackDrag();
     WaitATick();
+    if (Gone()) return false;
   }
   return RunEvents();
 }
@@ -402,7 +408,14 @@ bool DropDownList::ListLoop::Run() {
 bool DropDownList::ListLoop::RunEvents() {
   for (;;) {
     TbEventRecord event{};
-    if (!TbWaitNextEvent(kTbEveryEvent, &event, kLoopSleepTicks, nullptr) || event.what == kTbNullEvent) {
+    const bool got = TbWaitNextEvent(kTbEveryEvent, &event, kLoopSleepTicks, nullptr);
+    if (Gone()) {
+      // What came meanwhile is the program's loop's to see.
+      if (got && event.what != kTbNullEvent && event.what != kTbUpdateEvt) TbPostEventRecord(&event);
+      fList.fHighlighted = 0;
+      return false;
+    }
+    if (!got || event.what == kTbNullEvent) {
       FollowMouse();
       continue;
     }
@@ -448,7 +461,7 @@ DropDownList::ListLoop::Outcome DropDownList::ListLoop::Press(const TbEventRecor
   if (fList.ListScrollBarWidth(nullptr)) {
     const ObjectRect bar = VerticalBarRect(fList.LocalListRect());
     if (bar.Contains(local.v, local.h)) {
-      const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+      const BarPosition position = fList.ListBarPosition();
       const int16_t part = VerticalBarPartAt(bar, position, local.v);
       if (part == kBarPartThumb) {
         int16_t top = 0, bottom = 0;
@@ -477,6 +490,7 @@ bool DropDownList::ListLoop::TrackDrag() {
     fList.Highlight(fList.SelectableItemAt(local.v, local.h));
     if (!TbWaitMouseUp()) break;
     WaitATick();
+    if (Gone()) return false;
   }
   return fList.fHighlighted != 0;
 }
@@ -488,6 +502,7 @@ void DropDownList::ListLoop::TrackScrollPart(int16_t part) {
     TimedScroll(part, Local(mouse).v);
     if (!TbWaitMouseUp()) return;
     WaitATick();
+    if (Gone()) return;
   }
 }
 
@@ -496,7 +511,7 @@ void DropDownList::ListLoop::TrackThumb(int16_t grab) {
   for (;;) {
     TbPoint mouse{};
     TbGetGlobalMouse(&mouse);
-    const BarPosition position{fList.fFirstVisible - 1, fList.ItemCount() - fList.VisibleRows(), fList.VisibleRows()};
+    const BarPosition position = fList.ListBarPosition();
     const int32_t first = VerticalBarValueAt(bar, position, Local(mouse).v, grab) + 1;
     if (first != fList.fFirstVisible) {
       fList.fFirstVisible = first;
@@ -504,6 +519,7 @@ void DropDownList::ListLoop::TrackThumb(int16_t grab) {
     }
     if (!TbWaitMouseUp()) return;
     WaitATick();
+    if (Gone()) return;
   }
 }
 
@@ -556,7 +572,8 @@ int32_t DropDownList::TrackDropDownList(int32_t highlighted) {
   ListLoop loop(*this);
   const bool accepted = loop.Run();
   CloseListWindow();
-  TbSetPort(saved);
+  // A form window closed meanwhile took its port with it.
+  if (fOwner.GetContext()->FindWindow()) TbSetPort(saved);
   fOwner.Invalidate();
   const int32_t chosen = accepted ? fHighlighted : 0;
   fHighlighted = 0;

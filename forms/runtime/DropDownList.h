@@ -11,6 +11,7 @@
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "platform/porting/TbWindows.h"
 
 class VFormObject;
@@ -45,6 +46,9 @@ class DropDownList {
   // Opens the list window with the item highlighted (0 for none) and runs it until the list is
   // accepted or dismissed: the item chosen, 0 for none. Nothing opens without a row to show.
   int32_t TrackDropDownList(int32_t highlighted);
+  // The form is closing: an open list's window goes, and its loop, which other processes run during,
+  // leaves at its next wake choosing nothing.
+  void CloseOpenList() { CloseListWindow(); }
   // The same choice through a native pop-up menu under the object, its items the elements (at most
   // 255, the current one checked): the item chosen, 0 for none.
   int32_t TrackNativePopUpMenu(int32_t current);
@@ -77,6 +81,8 @@ class DropDownList {
   void CloseListWindow();
   // The list in its window's own coordinates.
   ObjectRect LocalListRect() const;
+  // Where the scroll bar stands: the first row shown, the last first row and the rows a page holds.
+  BarPosition ListBarPosition() const;
   // Scrolls so that the highlighted item is shown; false when it already was.
   bool ScrollListToHighlight();
   void DrawListRow(VPainter& painter, int32_t item, const ObjectRect& list) const;

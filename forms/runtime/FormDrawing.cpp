@@ -157,9 +157,13 @@ bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color) {
 }
 
 void SetRecordFont(VPainter& painter, const RuntimeObjectRecord& record) {
-  if (record.font > 0) painter.SetFontByNumber(record.font);
-  painter.SetFontSize(record.size > 0 ? record.size : kDefaultFontSize, false);
-  painter.SetStyle(record.style);
+  SetTextFont(painter, record.font, record.size, record.style);
+}
+
+void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style) {
+  if (font > 0) painter.SetFontByNumber(font);
+  painter.SetFontSize(size > 0 ? size : kDefaultFontSize, false);
+  painter.SetStyle(style);
 }
 
 int16_t FontLineHeight(VPainter& painter) {

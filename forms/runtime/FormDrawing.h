@@ -26,6 +26,8 @@ bool RecordBackRGB(const RuntimeObjectRecord& record, COLORREF* color);
 // The painter set to the record's font (the painter's own when it names none), size (12 when it
 // has none) and style.
 void SetRecordFont(VPainter& painter, const RuntimeObjectRecord& record);
+// A font number of 0 or less keeps the painter's font, a size of 0 or less is the default size.
+void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style);
 // The height of a line of the painter's font: ascent, descent and leading, at least 1.
 int16_t FontLineHeight(VPainter& painter);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);

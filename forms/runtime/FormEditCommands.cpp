@@ -168,10 +168,13 @@ int32_t VFormObject_Control::GetEditState() const {
   }
   if (!fEditing) return 0;
   if (!fEditor) {
-    // The plain text of an area without an editor: its selection and the clipboard, no undo.
+    // The plain text of an area without an editor: its selection, the clipboard and the entry's
+    // undo text.
     int32_t start = 0, end = 0;
     GetEntrySelection(&start, &end);
     int32_t state = start != end ? kObjectCanCopy | (enterable ? kObjectCanCut | kObjectCanClear : 0) : 0;
+    if (const FormEntry* entry = GetContext()->GetEntryContext(); enterable && entry && entry->HoldsUndoText())
+      state |= kObjectCanUndo;
     if (enterable && ClipboardHoldsText()) state |= kObjectCanPaste;
     if (!fEntered.empty()) state |= kObjectCanSelectAll;
     return state;
@@ -259,8 +262,20 @@ bool VFormObject_Control::PlainEditCommand(int16_t item) {
   int32_t start = 0, end = 0;
   GetEntrySelection(&start, &end);
   const std::string selected = fEntered.substr(size_t(start), size_t(end - start));
+  FormEntry* entry = GetContext()->GetEntryContext();
+  // What changes the text keeps the text of before for the undo, which swaps the two.
+  if (entry && (item == kEntryEditCut || item == kEntryEditClear || item == kEntryEditPaste))
+    entry->SaveUndoText(&fEntered);
   switch (item) {
     case kEntryEditCopy: PutClipboardText(selected); return true;
+    case kEntryEditUndo: {
+      std::string before;
+      if (!entry || !entry->TakeUndoText(&before)) return false;
+      entry->SaveUndoText(&fEntered);
+      fEntered = std::move(before);
+      fPlainStart = fPlainEnd = -1;
+      break;
+    }
     case kEntryEditSelectAll: return SetEntrySelection(0, int32_t(fEntered.size()));
     case kEntryEditCut:
       PutClipboardText(selected);

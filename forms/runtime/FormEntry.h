@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class VFormObject;
 class VFormObjectRef;
@@ -49,12 +50,20 @@ class FormEntry {
   // A text selection a method sets while such a move waits: kept for the object that takes the
   // focus (true), or false when no move waits and the selection is the focus object's now.
   virtual bool DeferEntrySelection(int32_t, int32_t) { return false; }
+  // The text of the focus object before its last edit, kept for its undo where no editor of its
+  // own undoes it (null keeps only the mark that the object's editor can undo); TakeUndoText drops
+  // it, handing the text over when asked, and answers whether there was one.
+  virtual void SaveUndoText(const std::string*) {}
+  virtual bool TakeUndoText(std::string* = nullptr) { return false; }
+  virtual bool HoldsUndoText() const { return false; }
   // The event a clicked object raises: sent to its methods, and then the entry's end checks; true
   // when a push-like object's event ended the entry.
   virtual bool RaiseObjectEvent(VFormObject* object, int16_t event) {
     SendFormEvent(object, event, 0);
     return false;
   }
+  // The value a list box last took (its current row, 0 none), by the user or by a method.
+  virtual void SetFrameValue(int32_t) {}
 };
 
 // The cells every entry context keeps alike: the current object, the keystroke and the validating
@@ -68,9 +77,13 @@ class FormEntryCells : public FormEntry {
   uint8_t& KeystrokeCell() override { return fKeystroke; }
   void SetValidating(bool validating) override { fValidating = validating; }
   bool Validating() const { return fValidating; }
+  void SetFrameValue(int32_t value) override { fFrameValue = value; }
+  // -1 until a list box of the form took a value.
+  int32_t FrameValue() const { return fFrameValue; }
 
  private:
   RuntimeObjectRecord* fCurrent = nullptr;
   uint8_t fKeystroke = 0;
   bool fValidating = false;
+  int32_t fFrameValue = -1;
 };

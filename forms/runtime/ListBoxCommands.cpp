@@ -8,10 +8,12 @@
 #include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormGrid.h"
 #include "platform/porting/TbPortDrawing.h"
+#include "toolbox/values/VLong.h"
 
 namespace {
 
 constexpr int32_t kDefaultGridLineColor = 0xAAAAAA;
+constexpr int16_t kSelectRowsRemove = 2;  // the selection mode that takes rows away
 
 // A colour number of 0 or more is an entry of the 256-colour table; a negative one the grey default.
 int32_t PaletteRGB(int32_t number) {
@@ -193,7 +195,10 @@ void ListBoxSetGridLineColor(VFormGrid& box, int32_t color, bool horizontal, boo
 void ListBoxSelectRow(VFormGrid& box, int32_t row, int32_t mode) {
   if (!box.GetGrid()) return;
   bool changed = false;
-  box.GetGrid()->SelectRows(row, row < 1 ? 0 : 1, int16_t(std::clamp<int32_t>(mode, 0, 2)), &changed, false);
+  const int16_t how = int16_t(std::clamp<int32_t>(mode, 0, 2));
+  box.GetGrid()->SelectRows(row, row < 1 ? 0 : 1, how, &changed, false);
+  // A row the method chose (not one it took away) is the list box's value.
+  if (changed && row >= 1 && how != kSelectRowsRemove) box.FrameValueChanged(false, std::make_unique<VLong>(row));
   box.Invalidate();
 }
 

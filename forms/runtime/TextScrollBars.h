@@ -63,3 +63,7 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 // The text broken at its returns and wrapped at spaces to the width with the painter's current font;
 // a word wider than the width is cut where it no longer fits. An empty text has no lines.
 std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& text, int32_t width);
+
+// The number of lines the text wraps into at the rectangle's width in that font, measured in the
+// current port (in a port of its own when there is none); 0 for an empty text.
+int32_t CountTextLines(const std::string& text, const ObjectRect& rect, int16_t font, int16_t size, uint8_t style);

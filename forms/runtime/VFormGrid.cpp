@@ -14,6 +14,7 @@
 #include "language/core/RuntimeSupport.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -169,6 +170,11 @@ void VFormGrid::SetKeystroke(uint8_t character) {
 
 void VFormGrid::NoteEntryChange() {
   if (FormEntry* entry = GetContext()->GetEntryContext()) entry->SetUpdateFlags();
+}
+
+void VFormGrid::FrameValueChanged(bool, std::unique_ptr<VValueSingle> value) {
+  if (!value || value->GetValueKind() != kValueLong) return;
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->SetFrameValue(value->GetLong());
 }
 
 bool VFormGrid::HoldsEntryFocus() const { return IsFocusObject(); }

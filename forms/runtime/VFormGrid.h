@@ -54,6 +54,8 @@ class VFormGrid : public VFormFrame {
   void RedrawFormNow() override;
   int32_t GetColumnMethodResult(int16_t methodId) const override;
   void GridGone(const VFormGridView* grid) override { ForgetHostedFrame(grid); }
+  // A long-integer value is kept in the form's entry context; the value object goes.
+  void FrameValueChanged(bool byUser, std::unique_ptr<VValueSingle> value) override;
 
  protected:
   void FrameEventRaised(const VFrameScriptContext* context, int32_t event) override;

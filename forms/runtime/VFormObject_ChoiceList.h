@@ -27,6 +27,11 @@ class VFormObject_ChoiceList : public VFormObject {
   bool IsInteractive() const override { return !IsDisabled(); }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  // A list still open goes with the form.
+  void Close() override {
+    fList.CloseOpenList();
+    VFormObject::Close();
+  }
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool LoseFocus(bool validate) override;
   // The wheel on a closed pop-up of kind 26: up (a positive delta) the previous selectable item, down

@@ -24,6 +24,11 @@ class VFormObject_ComboBox : public VFormObject_Control {
   void DrawDropDownObject(VPainter& painter);
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  // A list still open goes with the form.
+  void Close() override {
+    fList.CloseOpenList();
+    VFormObject_Control::Close();
+  }
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
 
   bool IsOpen() const { return fList.IsOpen(); }

@@ -248,14 +248,16 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   DrawLookElementIn(painter, kElementTextField, state, std::string(), place);
   const ObjectRect inside = TextInside();
   const bool unwrapped = HasHorizontalTextBar();
+  BarPosition position;
   if (!fEditor) {
     SetRecordFont(painter, r);
     fTextLineHeight = FontLineHeight(painter);
-    const std::string text = fEditing ? fEntered : ValueText();
+    const std::string text = ShownText();
     // With a horizontal bar the lines break at returns only and are scrolled sideways instead.
     const std::vector<std::string> lines = unwrapped ? SplitTextLines(text) : WrapTextLines(painter, text, inside.right - inside.left);
     fTextLines = int32_t(lines.size());
-    fTextFirst = std::clamp(fTextFirst, 0, TextScrollPosition().most);
+    position = TextScrollPosition();
+    fTextFirst = position.first;
     fTextWidest = 0;
     if (unwrapped)
       for (const std::string& line : lines) fTextWidest = std::max(fTextWidest, int32_t(std::ceil(TextWidth(painter, line))));
@@ -271,9 +273,11 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
     }
     painter.PopClip();
   }
-  if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), TextScrollPosition());
+  if (HasTextScrollBar()) DrawVerticalBar(painter, TextBarRect(), fEditor ? TextScrollPosition() : position);
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
 }
+
+std::string VFormObject_Control::ShownText() const { return fEditing ? fEntered : ValueText(); }
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
@@ -596,10 +600,20 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
   }
   // A key the method changed keeps no key type of the old one.
   if (keyType == 0 || character != typed) keyType = KeyTypeOf(character);
+  // Typing over a selection of the plain text can be undone through the entry, which keeps the
+  // text of before; an editor undoes itself, the entry only marking that it can.
+  if (entry && !fEditor && !IsNavigationKey(character)) {
+    int32_t start = 0, end = 0;
+    if (GetEntrySelection(&start, &end) && start != end) entry->SaveUndoText(&fEntered);
+  }
   if (!fFilter.IsEmpty()) {
     if (!TypeThroughFilter(character)) return true;
   } else {
     TypeCharacter(character, keyType, modifiers);
+  }
+  if (entry && fEditor) {
+    if (fEditor->GetEditState() & kObjectCanUndo) entry->SaveUndoText(nullptr);
+    else entry->TakeUndoText();
   }
   Invalidate();
   if (fEditor && (HasTextScrollBar() || HasHorizontalTextBar())) SyncTextScrollBar();
@@ -692,6 +706,7 @@ bool VFormObject_Control::TypeThroughFilter(uint8_t character) {
 
 void VFormObject_Control::GainFocus(int16_t how) {
   VFormObject::GainFocus(how);
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->TakeUndoText();
   if (HasEntryArea()) {
     const RuntimeObjectRecord& r = *GetRecord();
     fFilter = r.type == kRecordField && r.entry ? CompileEntryFilter(r.entryFormat, nullptr) : CompiledFilter();
@@ -952,6 +967,7 @@ bool VFormObject_Control::LoseFocus(bool validate) {
   CloseEditor();
   if (HasEntryArea() && !validate) StoreEnteredText();
   const bool accepted = VFormObject::LoseFocus(validate);
+  if (FormEntry* entry = GetContext()->GetEntryContext()) entry->TakeUndoText();
   fEditing = false;
   fFilter = CompiledFilter();
   Invalidate();
@@ -1286,7 +1302,13 @@ void VFormObject_Control::ComputeTextScrollRange(int32_t* maximum, ObjectRect* t
   *textRect = TextInside();
   *lineHeight = int16_t(std::max<int32_t>(fTextLineHeight, 1));
   *live = fEditor != nullptr;
-  *maximum = std::max(fTextLines - TextPage(*textRect, *lineHeight), 0);
+  // The editor counts its own lines; a drawn text is counted afresh, as a method may have changed it
+  // since it was last drawn.
+  const RuntimeObjectRecord& r = *GetRecord();
+  const int32_t lines = *live ? fTextLines
+                        : HasHorizontalTextBar() ? int32_t(SplitTextLines(ShownText()).size())
+                                                 : CountTextLines(ShownText(), *textRect, r.font, r.size, r.style);
+  *maximum = std::max(lines - TextPage(*textRect, *lineHeight), 0);
 }
 
 int32_t VFormObject_Control::TextPage(const ObjectRect& textRect, int16_t lineHeight) {

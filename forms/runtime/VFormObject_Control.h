@@ -146,6 +146,8 @@ class VFormObject_Control : public VFormObject {
   // The text the entry area shows, and where its text is stored when it is left; false when the
   // entry refused it.
   virtual std::string ValueText() const;
+  // What a text area shows when it is not being edited: what was typed while it is entered, else its value.
+  std::string ShownText() const;
   virtual bool StoreText(const std::string& text);
   // The part of the object that holds the entered text, in window coordinates.
   virtual ObjectRect EntryArea() const { return GetWindowRect(); }

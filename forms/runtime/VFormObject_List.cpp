@@ -229,10 +229,10 @@ void VFormObject_List::HandleMouseDown(int32_t, int16_t v, int16_t h) {
   if (!list || IsDisabled()) return;
   if (!list->laidOut) return;  // never drawn: nothing of it is on the screen to be pressed
   const TbRect& bar = list->scrollBarRect;
-  if (bar.right > bar.left && h >= bar.left && h < bar.right && v >= bar.top && v < bar.bottom) {
+  const ObjectRect place{bar.top, bar.left, bar.bottom, bar.right};
+  if (place.Contains(v, h)) {
     // The bar scrolls and chooses nothing.
     UpdateHierListScrollBar(list);
-    const ObjectRect place{bar.top, bar.left, bar.bottom, bar.right};
     HierListScrollAction(list, VerticalBarPartAt(place, BarOf(list), v), list->topLine);
     Invalidate();
     return;

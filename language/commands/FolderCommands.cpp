@@ -16,7 +16,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
@@ -32,7 +31,6 @@
 #include "platform/porting/TbVolumes.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/PathChooser.h"
-#include "toolbox/values/VText.h"
 
 namespace {
 
@@ -171,13 +169,7 @@ void CmdSelectFolder(CommandCall& call) {
   if (!CheckDialogAllowed(call)) return;
   FileDialogRequest request;
   unsigned char message[256];
-  if (GetOptionalParamText(call, 1, message)) {
-    VText prompt;
-    prompt.FromPString(message, kCharSetMac);
-    std::vector<char> bytes(size_t(prompt.GetLength()) * 4 + 1);
-    prompt.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-    request.prompt = bytes.data();
-  }
+  if (GetOptionalParamText(call, 1, message)) request.prompt = NativeOfDialogText(message);
   FileDialogAnswer answer;
   if (ChooseFolderPath(request, &answer) != 0) return;
   unsigned char path[256];

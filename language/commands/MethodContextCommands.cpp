@@ -70,11 +70,11 @@ void CmdIsFieldModified(CommandCall& call) {
     SubrecordField sub;
     int16_t subfield = 0;
     if (ResolveSubtableField(r, table, &sub, &subfield) && subfield != 0 && sub.state->current)
-      SetResultBoolean(call, form.fieldChanged(sub.subtable, sub.state->current, subfield));
+      SetResultBoolean(call, form.fieldMarked(sub.subtable, sub.state->current, subfield));
     return;
   }
   if (TbHandle buffer = CurrentRecordBuffer(table))
-    SetResultBoolean(call, form.fieldChanged(DescriptorOf(table), buffer, r.field.field));
+    SetResultBoolean(call, form.fieldMarked(DescriptorOf(table), buffer, r.field.field));
 }
 
 void CmdTriggerEvent(CommandCall& call) { SetResultLong(call, CurrentLanguageTask()->triggerEvent); }

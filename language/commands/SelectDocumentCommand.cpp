@@ -9,6 +9,7 @@
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/DocumentSelectionServices.h"
 #include "language/core/CommandDispatch.h"
+#include "toolbox/dialogs/PathChooser.h"
 
 namespace {
 
@@ -26,10 +27,11 @@ int32_t NumberOf(const LangValue& v) {
   }
 }
 
+// native: the text as the dialog shows it (a prompt), else its Macintosh characters as they are.
 std::string OptionalText(const CommandCall& call, int16_t n, bool native) {
   unsigned char text[256] = {0};
   if (n > call.paramCount || !GetOptionalParamText(call, n, text)) return std::string();
-  return native ? NativePathOfText(text) : std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  return native ? NativeOfDialogText(text) : std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 void CmdSelectDocument(CommandCall& call) {

@@ -13,6 +13,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/VStreamVIT.h"
 
 namespace {
@@ -32,22 +33,10 @@ constexpr uint8_t kObjectName = 63;
 constexpr int16_t kDatabaseMethodCount = 10;
 const unsigned char kUnknownName[] = "\002??";
 
-void CopyName(unsigned char* to, const unsigned char* from, uint8_t most) {
-  const uint8_t n = std::min(from[0], most);
-  to[0] = n;
-  std::memcpy(to + 1, from + 1, n);
-}
-
-void Append(unsigned char* to, const unsigned char* text) {
-  const int n = std::min<int>(text[0], 255 - to[0]);
-  std::memcpy(to + 1 + to[0], text + 1, size_t(n));
-  to[0] = uint8_t(to[0] + n);
-}
-
 void AppendItem(unsigned char* to, int16_t list, int16_t item) {
   unsigned char text[256];
   GetIndexedString(text, list, item);
-  Append(to, text);
+  ConcatPString(to, to, text);
 }
 
 void Cut(unsigned char* name, int16_t maximum) {
@@ -185,17 +174,17 @@ AProcDesc::AProcDesc(int16_t indexOrNumber, bool byNumber) : ACodeDesc(kCodeProj
   }
   fResolved = true;
   if (indexOrNumber < 1) {
-    CopyName(fName, kUnknownName, kShortName);
+    CopyPString(kUnknownName, fName, kShortName + 1);
     return;
   }
   LoadMethodNameList();
   const ProjectMethodEntry entry = ProjectMethodAt(indexOrNumber);
   fCodeNumber = entry.number;
-  CopyName(fName, entry.name, kShortName);
+  CopyPString(entry.name, fName, kShortName + 1);
 }
 
 AProcDesc::AProcDesc(const unsigned char* name) : ACodeDesc(kCodeProjectMethod, 0), fResolved(true) {
-  CopyName(fName, name, kShortName);
+  CopyPString(name, fName, kShortName + 1);
 }
 
 int32_t AProcDesc::ReadContent(VStreamVIT& stream, int32_t context) {
@@ -208,13 +197,13 @@ bool AProcDesc::Resolve() {
   LoadMethodNameList();
   const int16_t position = FindMethodPosition(fCodeNumber);
   if (position == 0) return false;
-  CopyName(fName, ProjectMethodAt(position).name, kShortName);
+  CopyPString(ProjectMethodAt(position).name, fName, kShortName + 1);
   return fResolved = true;
 }
 
 void AProcDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) {
   if (!BeginName(name, quiet)) return Cut(name, maximum);
-  CopyName(name, fName, kShortName);
+  CopyPString(fName, name, kShortName + 1);
   Cut(name, maximum);
 }
 
@@ -233,13 +222,13 @@ bool AProcDesc::LoadCode() {
 ALayoutDesc::ALayoutDesc(TbHandle table, int16_t formIndex) : ACodeDesc(kCodeFormMethod, 0), fTable(table) {
   fResolved = true;
   if (!table || formIndex < 1) {
-    CopyName(fFormName, kUnknownName, kShortName);
+    CopyPString(kUnknownName, fFormName, kShortName + 1);
     return;
   }
   const TableFormListEntry form = TableFormAt(TableFormList(table), formIndex);
   fFormNumber = form.number;
   fCodeNumber = form.method;
-  CopyName(fFormName, form.name, kShortName);
+  CopyPString(form.name, fFormName, kShortName + 1);
 }
 
 int32_t ALayoutDesc::ReadContent(VStreamVIT& stream, int32_t context) {
@@ -259,7 +248,7 @@ bool ALayoutDesc::Resolve() {
   if (fResolved) return true;
   TableFormListEntry form;
   if (!FindFormByNumber(fTable, fFormNumber, &form)) return false;
-  CopyName(fFormName, form.name, kShortName);
+  CopyPString(form.name, fFormName, kShortName + 1);
   fCodeNumber = form.method;
   return fResolved = true;
 }
@@ -268,15 +257,15 @@ void ALayoutDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) {
   if (!BeginName(name, quiet)) return Cut(name, maximum);
   TableNameOf(fTable, name);
   AppendItem(name, kCodeTexts, kNameSeparator);
-  Append(name, fFormName);
+  ConcatPString(name, name, fFormName);
   Cut(name, maximum);
 }
 
 AScriptDynaDesc::AScriptDynaDesc(TbHandle table, int16_t formNumber, int16_t codeNumber,
                                  const unsigned char* formName, const unsigned char* objectName)
     : ACodeDesc(kCodeObjectMethod, codeNumber), fTable(table), fFormNumber(formNumber), fResolved(true) {
-  CopyName(fFormName, formName, kShortName);
-  CopyName(fObjectName, objectName, kObjectName);
+  CopyPString(formName, fFormName, kShortName + 1);
+  CopyPString(objectName, fObjectName, kObjectName + 1);
 }
 
 int32_t AScriptDynaDesc::ReadContent(VStreamVIT& stream, int32_t context) {
@@ -298,7 +287,7 @@ bool AScriptDynaDesc::Resolve() {
   if (fResolved) return true;
   TableFormListEntry form;
   if (!FindFormByNumber(fTable, fFormNumber, &form)) return false;
-  CopyName(fFormName, form.name, kShortName);
+  CopyPString(form.name, fFormName, kShortName + 1);
   return fResolved = true;
 }
 
@@ -308,19 +297,19 @@ void AScriptDynaDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) 
   if (fSubformTable != 0) {
     AppendItem(name, kLanguageSymbols, kTableOpen);
     StructureTableName(fSubformTable, part);
-    Append(name, part);
+    ConcatPString(name, name, part);
     AppendItem(name, kLanguageSymbols, kTableClose);
     TableFormListEntry subform;
     if (!FindFormByNumber(TableDescriptor(fSubformTable), fSubform, &subform)) return Cut(name, maximum);
     AppendItem(name, kCodeTexts, kNameSeparator);
-    Append(name, subform.name);
+    ConcatPString(name, name, subform.name);
   } else {
     TableNameOf(fTable, name);
     AppendItem(name, kCodeTexts, kNameSeparator);
-    Append(name, fFormName);
+    ConcatPString(name, name, fFormName);
   }
   AppendItem(name, kCodeTexts, kNameSeparator);
-  Append(name, fObjectName);
+  ConcatPString(name, name, fObjectName);
   Cut(name, maximum);
 }
 
@@ -383,7 +372,7 @@ void ATriggerDesc::GetName(unsigned char* name, int16_t maximum, bool quiet) {
   GetIndexedString(name, kCodeTexts, kTriggerPrefix);
   unsigned char table[256];
   TableNameOf(fTable, table);
-  Append(name, table);
+  ConcatPString(name, name, table);
   Cut(name, maximum);
 }
 

@@ -376,10 +376,19 @@ int16_t TableFormCount(TbHandle formList) {
   return count < 0 ? 0 : int16_t(count < held ? count : held);
 }
 
+namespace {
+
+// The entry at a position within the count.
+const char* FormEntryAt(TbHandle formList, int16_t position) {
+  return *formList + kFormListHead + int64_t(position - 1) * kFormEntrySize;
+}
+
+}  // namespace
+
 TableFormListEntry TableFormAt(TbHandle formList, int16_t position) {
   TableFormListEntry form;
   if (position < 1 || position > TableFormCount(formList)) return form;
-  const char* entry = *formList + kFormListHead + int64_t(position - 1) * kFormEntrySize;
+  const char* entry = FormEntryAt(formList, position);
   const uint8_t length = uint8_t(entry[0]) < kNameBytes ? uint8_t(entry[0]) : uint8_t(kNameBytes - 1);
   form.name[0] = length;
   std::memcpy(form.name + 1, entry + 1, length);
@@ -390,8 +399,12 @@ TableFormListEntry TableFormAt(TbHandle formList, int16_t position) {
 
 int16_t FindTableForm(TbHandle formList, int16_t formNumber) {
   if (formNumber == 0) return 0;
-  for (int16_t i = TableFormCount(formList); i >= 1; --i)
-    if (TableFormAt(formList, i).number == formNumber) return i;
+  // Only each entry's number is read: its name stays where it lies.
+  for (int16_t i = TableFormCount(formList); i >= 1; --i) {
+    int16_t number;
+    std::memcpy(&number, FormEntryAt(formList, i) + kFormNumberOffset, 2);
+    if (number == formNumber) return i;
+  }
   return 0;
 }
 

@@ -45,6 +45,7 @@ void DisposeSubrecord(TbHandle, TbHandle subrecord) { DisposeMemHandle(subrecord
 bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 bool NoSpot(int16_t, int16_t, PackedFieldSpot*) { return false; }
+void NoMarksToClear(TbHandle, TbHandle) {}
 
 }  // namespace
 
@@ -53,4 +54,5 @@ const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
     BufferLength,   CopyOut,          CopyIn,          Empty,         Duplicate,
     Dispose,        NoFieldValue,     NoFieldToSet,    NoPackedField, EveryFieldChanged,
     NoSubrecord,    NoNextSubrecord,  NoSubrecordLink, NoLinkToSet,   CannotSetSubrecords,
-    NoNewSubrecord, DisposeSubrecord, CannotConvert,   NoRelations,   NoSpot};
+    NoNewSubrecord, DisposeSubrecord, CannotConvert,   NoRelations,   NoSpot,
+    EveryFieldChanged, NoMarksToClear};

@@ -43,6 +43,7 @@ struct RecordFormServices {
   // A field of the table read from a record's packed contents, without unpacking it; false when it
   // cannot be read there (the record is then unpacked).
   bool (*packedFieldValue)(int16_t table, const uint8_t* packed, int32_t length, int16_t field, LangValue* value);
+  // Whether a field changed since the record was loaded: the marks a save's index keys follow.
   bool (*fieldChanged)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*firstSubrecord)(TbHandle descriptor, TbHandle record, int16_t field);
   TbHandle (*nextSubrecord)(TbHandle subrecord);
@@ -61,6 +62,11 @@ struct RecordFormServices {
   // The spot of a field, so that many records are read without looking the field up in each; false
   // for fields it cannot place or when the form cannot tell (each record is then read whole).
   bool (*packedFieldSpot)(int16_t table, int16_t field, PackedFieldSpot* spot);
+  // The marks the language's modified test reads: set with the save's marks, but cleared by data
+  // entry before each event that reports what the user changed (clearFieldMarks keeps the mark of
+  // a new record), so that they say what changed since.
+  bool (*fieldMarked)(TbHandle descriptor, TbHandle record, int16_t field);
+  void (*clearFieldMarks)(TbHandle descriptor, TbHandle record);
 };
 template <>
 const RecordFormServices ServiceHook<RecordFormServices>::kStandard;

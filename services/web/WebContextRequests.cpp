@@ -343,7 +343,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (IsKeyword(KeywordOf(r.context.Path()), "Q9Bin")) {
     // A file of a context's page is sent as it is and needs no context.
-    *result = ServeFileAfterKeyword(r, r.context.Path(), KeywordOf(r.context.Path()).size() + 2);
+    *result = SendRawWebFile(r, NamedPage(r.context.Path(), KeywordOf(r.context.Path())));
     return true;
   }
   CountContextRequest();

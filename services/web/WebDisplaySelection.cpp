@@ -168,7 +168,7 @@ std::string WritePart(const std::vector<RuntimeObjectRecord>& part, int16_t tabl
         field.field.table = o.tableIndex != 0 ? o.tableIndex : table;
         LangValue value;
         if (GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined)
-          out += WebStyledText(o, LangValueToText(value, true, o.format));
+          out += WebStyledText(o, LangValueToText(value, o.format));
         DisposeValue(value);
         break;
       }

@@ -239,7 +239,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     GetArrayChoice(array, &count, &selected);
     for (int32_t n = 1; n <= count; ++n)
       out += std::string(n == selected ? "<OPTION Selected Value=" : "<OPTION Value=") + Quoted(std::to_string(n)) +
-             ">" + WebHtml(ArrayItemToText(array, n, false, std::string())) + kLineEnd;
+             ">" + WebHtml(ArrayItemToText(array, n, std::string())) + kLineEnd;
     out += std::string("</SELECT>") + kLineEnd;
     return;
   }
@@ -254,7 +254,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
   LangValue value;
   std::string text;
   const bool read = o.runtime->GetValue(value);
-  if (read && value.tag != kLangUndefined) text = LangValueToText(value, true, o.format);
+  if (read && value.tag != kLangUndefined) text = LangValueToText(value, o.format);
   if (read && value.tag == kLangPicture) {
     // A picture variable: an image the context answers, named to never come from a browser's cache.
     if (value.sized.size <= 0) return;
@@ -930,16 +930,16 @@ std::string FieldValueToText(const std::string& format, RecordEntryContext& entr
     case kFieldText:
     case kFieldInteger:
     case kFieldLong:
-      text = LangValueToText(value, false, std::string());
+      text = LangValueToText(value, std::string());
       break;
     case kFieldDate:
     case kFieldTime:
       // Only a control-code format names a style: a picture format is not for these.
-      text = LangValueToText(value, true, format);
+      text = LangValueToText(value, format);
       break;
     case kFieldBoolean:
       if (isTrue) *isTrue = value.tag == kLangBoolean && value.boolean;
-      text = LangValueToText(value, false, std::string());
+      text = LangValueToText(value, std::string());
       break;
     default: break;
   }

@@ -131,7 +131,7 @@ bool RunMethodWithText(int16_t number, const std::string& parameter, std::string
     *error = ErrorMessage(code != 0 ? code : int16_t(kErrorNotAvailable));
     return false;
   }
-  *result = LangValueToText(*arguments.Slot(0), false, std::string());
+  *result = LangValueToText(*arguments.Slot(0), std::string());
   return true;
 }
 
@@ -353,19 +353,18 @@ void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected) {
   *selected = choice ? array.array.current : 0;
 }
 
-std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format) {
+std::string ArrayItemToText(const LangValue& array, int32_t element, const std::string& format) {
   int32_t count = 0, selected = 0;
   GetArrayChoice(array, &count, &selected);
   if (element < 0 || element > count) return {};
   LangValue item;
   GetArrayElement(array, element, 0, true, item);
-  std::string text = LangValueToText(item, formatted, format);
+  std::string text = LangValueToText(item, format);
   DisposeValue(item);
   return text;
 }
 
-std::string LangValueToText(const LangValue& v, bool formatted, const std::string& given) {
-  const std::string format = formatted ? given : std::string();
+std::string LangValueToText(const LangValue& v, const std::string& format) {
   unsigned char text[256] = {0};
   // An array stands for its current element's number, as a loop over it sets it.
   if (IsLangArrayType(v.tag)) return std::to_string(v.array.current);
@@ -550,7 +549,7 @@ bool EvaluateWebValue(const std::string& expression, std::string* text, std::str
                       const std::string& format) {
   LangValue v;
   if (!EvaluateTagExpression(expression, v, error)) return false;
-  *text = LangValueToText(v, !format.empty(), format);
+  *text = LangValueToText(v, format);
   DisposeValue(v);
   return true;
 }

@@ -47,15 +47,15 @@ int16_t PrepareUrlAction(WebRequestState& state, int16_t mode);
 // A URL that no file of the web folder answers: the database's web connection method runs (under
 // the web authentication) and answers it with the web commands; not found when it has none.
 int16_t RunConnectionRequest(WebRequestState& state);
-// A value as the web writes it: numbers through the format when one is given, dates in the style a
-// control-code format names.
-// A time in the style a control-code format names, hh:mm:ss otherwise; a BLOB as its bytes.
-std::string LangValueToText(const LangValue& value, bool formatted, const std::string& format);
+// A value as the web writes it: numbers through the format when one is given (empty: none), dates
+// in the style a control-code format names; a time in the style a control-code format names,
+// hh:mm:ss otherwise; a BLOB as its bytes.
+std::string LangValueToText(const LangValue& value, const std::string& format);
 // The array kinds whose elements are shown as texts: reals, integers, long integers, dates, texts
 // and strings.
 bool IsArrayReference(const LangValue& value);
-// The array's element as text, through the format when asked.
-std::string ArrayItemToText(const LangValue& array, int32_t element, bool formatted, const std::string& format);
+// The array's element as text, through the format when one is given.
+std::string ArrayItemToText(const LangValue& array, int32_t element, const std::string& format);
 // The array's size (cut to the elements its block holds) and its selected element; 0 and 0 for a
 // value that is no such array.
 void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected);

@@ -281,12 +281,9 @@ int16_t SendPageReply(WebRequestState& r, const std::string& path, size_t offset
   return SendWebFile(r, "/" + path.substr(std::min(offset, path.size())), headOnly, mayRunConnection, false);
 }
 
-int16_t ServeFileAfterKeyword(WebRequestState& r, const std::string& url, size_t position) {
-  std::string file = url.substr(std::min(position, url.size()));
-  if (!file.empty() && file[0] == '_') file.erase(0, 1);
-  while (!file.empty() && file[0] == '/') file.erase(0, 1);
-  if (file.empty()) return kWebNotFound;
-  return SendWebFile(r, "/" + file, false, false, true);
+int16_t SendRawWebFile(WebRequestState& r, const std::string& page) {
+  if (page.empty()) return kWebNotFound;
+  return SendWebFile(r, "/" + page, false, false, true);
 }
 
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
@@ -332,11 +329,9 @@ int16_t HandleGetRequest(WebRequestState& r, bool headOnly) {
   }
   if (StartsWithNoCase(path, "/Q9ImgField/")) return SendFieldPictureUrl(r);
   if (IsWsdlRequest(r)) return ServeWsdlRequest(r);
-  if (StartsWithNoCase(path, "/Q9CGI/") || StartsWithNoCase(r.context.GetFullUrl(), "/Q9CGI?")) {
-    const int16_t result = PrepareUrlAction(r, kConnectionRequestMode);
-    if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");
-    return result != 0 || r.authenticationFailed ? result : SendContextlessResult(r);
-  }
+  // Always the connection method's, whatever file the folder holds.
+  if (StartsWithNoCase(path, "/Q9CGI/") || StartsWithNoCase(r.context.GetFullUrl(), "/Q9CGI?"))
+    return ConnectionRequestOr(r, kWebNotFound, true);
   if (StartsWithNoCase(path, "/Q9ACTION/") || StartsWithNoCase(path, "/Q9METHOD/")) {
     const int16_t result = PrepareUrlAction(r, kUrlActionMode);
     if (result == 0 && !r.scriptPath.empty() && !r.replySent) return RunCgiUrl(r, "GET");

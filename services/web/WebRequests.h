@@ -37,9 +37,9 @@ int16_t SendContextlessResult(WebRequestState& state);
 // that may run.
 int16_t SendPageReply(WebRequestState& state, const std::string& path, size_t offset, bool headOnly = false,
                       bool mayRunConnection = false);
-// The file the URL names after its keyword's segment (from the position on, "_" before an absolute
-// path), sent as it is: a page's template tags are not expanded.
-int16_t ServeFileAfterKeyword(WebRequestState& state, const std::string& url, size_t position);
+// The file of the web folder at that path (without its leading "/"), sent as it is: a page's
+// template tags are not expanded; not found for an empty path.
+int16_t SendRawWebFile(WebRequestState& state, const std::string& page);
 // A reply made of its own head (a status line or not, and fields) and the body after it: the head is
 // read into the request's reply header, written again with the server's fields, and the body sent.
 void SendComposedReply(WebRequestState& state, const std::string& text);

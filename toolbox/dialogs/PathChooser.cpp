@@ -9,26 +9,26 @@
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
+std::string NativeOfDialogText(const unsigned char* text) {
+  VText converted;
+  converted.FromPString(text, kCharSetMac);
+  std::vector<char> bytes(size_t(converted.GetLength()) * 4 + 1);
+  converted.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+  return bytes.data();
+}
+
 namespace {
 
 constexpr TbOSErr kFileNotFound = -43;
 
-// Native (UTF-8) texts to the dialog's Macintosh characters and back; a path longer than the field
-// holds is not offered cut, which would name another file.
+// Native (UTF-8) texts to the dialog's Macintosh characters (NativeOfDialogText brings them back);
+// a path longer than the field holds is not offered cut, which would name another file.
 bool ToDialogText(const std::string& native, unsigned char* text) {
   VText converted;
   converted.FromCString(native.c_str(), kCharSetUtf8);
   if (converted.GetLength() > 255) return false;
   converted.ToPString(text, 255, kCharSetMac);
   return true;
-}
-
-std::string FromDialogText(const unsigned char* text) {
-  VText converted;
-  converted.FromPString(text, kCharSetMac);
-  std::vector<char> bytes(size_t(converted.GetLength()) * 4 + 1);
-  converted.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
-  return bytes.data();
 }
 
 std::string OfferedPath(const FileDialogRequest& request) {
@@ -56,7 +56,7 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
     shown = ShowRequestDialogWithButton(prompt, text, accept, nullptr, extra, &extraChosen);
   }
   if (!shown) return kFileDialogCancelled;
-  std::string path = FromDialogText(text);
+  std::string path = NativeOfDialogText(text);
   if (path.empty()) return kFileDialogCancelled;
   std::filesystem::path chosen(path);
   if (chosen.is_relative() && !request.initialFolder.empty()) chosen = std::filesystem::path(request.initialFolder) / chosen;

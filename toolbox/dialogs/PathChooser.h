@@ -4,8 +4,14 @@
 // folder; it is never handed to a shell or expanded.
 #pragma once
 
+#include <string>
+
 #include "platform/porting/TbTypes.h"
 #include "toolbox/streams/FileDialogs.h"
+
+// A length-prefixed Macintosh text as the native (UTF-8) text the dialogs take: through their own
+// character table, so that the dialog shows and reads back every character given.
+std::string NativeOfDialogText(const unsigned char* text);
 
 TbOSErr ChoosePathToSave(const FileDialogRequest& request, FileDialogAnswer* answer);
 // The path must name an existing file, else the answer is -43 and no path.

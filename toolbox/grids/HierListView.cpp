@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbShapes.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/HierListEditorServices.h"
@@ -443,8 +445,9 @@ namespace {
 
 bool InsideEditor(HierList* list, int16_t v, int16_t h) {
   TbRect box{};
-  return GetHierListEditRect(list, &box) && v >= box.top - kEditorOutset && v < box.bottom + kEditorOutset &&
-         h >= box.left - kEditorOutset && h < box.right + kEditorOutset;
+  if (!GetHierListEditRect(list, &box)) return false;
+  TbInsetRect(&box, int16_t(-kEditorOutset), int16_t(-kEditorOutset));
+  return TbPtInRect(TbPoint{v, h}, &box);
 }
 
 }  // namespace
@@ -454,7 +457,7 @@ bool HierListEditorEventFilter(HierList* list, const TbEventRecord& event) {
   if (event.what == kTbMouseDown) {
     const TbRect& area = list->boundsRect;
     const int16_t v = event.where.v, h = event.where.h;
-    if (v < area.top || v >= area.bottom || h < area.left || h >= area.right || InsideEditor(list, v, h)) return false;
+    if (!TbPtInRect(event.where, &area) || InsideEditor(list, v, h)) return false;
     return EndHierListEdit(list);
   }
   if (event.what == kTbKeyDown || event.what == kTbAutoKey) {
@@ -470,7 +473,7 @@ bool ClickHierList(HierList* list, int16_t v, int16_t h, uint32_t ticks, uint16_
   list->editPending = 0;
   if (!list->enabled || list->lineHeight <= 0) return false;
   const TbRect& c = list->contentRect;
-  if (v < c.top || v >= c.bottom || h < c.left || h >= c.right) return false;
+  if (!TbPtInRect(TbPoint{v, h}, &c)) return false;
   if (IsHierListEditing(list)) {
     if (InsideEditor(list, v, h)) return false;
     EndHierListEdit(list);

@@ -15,6 +15,7 @@
 #include "toolbox/views/HelpTip.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/ArrayLayouts.h"
+#include "toolbox/values/VLong.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VClipScrap.h"
@@ -125,7 +126,13 @@ int32_t VFormGridView::CountSelectedRows() const {
 }
 
 void VFormGridView::SetAnchorRow(int32_t row) {
-  if (row >= 1 && row <= GetSelectionElementCount()) anchorRow = row;
+  if (row >= 1 && row <= GetSelectionElementCount()) MoveAnchorRow(row);
+}
+
+void VFormGridView::MoveAnchorRow(int32_t row) {
+  if (row == anchorRow) return;
+  anchorRow = row;
+  if (formGrid) formGrid->FrameValueChanged(true, std::make_unique<VLong>(row));
 }
 
 // Drawing.
@@ -319,13 +326,13 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
       SelectRows(row, 1, 1, nullptr, false);
     } else {
       DeselectAllRows(&changed);
-      anchorRow = 0;
+      MoveAnchorRow(0);
     }
     Invalidate(kRedrawLater);
     Post(kGridEventDoubleClick, column);
   } else if (!onRow) {
     DeselectAllRows(&changed);
-    anchorRow = 0;
+    MoveAnchorRow(0);
     Invalidate(kRedrawLater);
     Post(kGridEventClick, column);
   } else if (clic.IsCtrl() || clic.IsShift() || clic.IsAlt()) {
@@ -335,7 +342,7 @@ void VFormGridView::CellClicked(VCellScrolledView* pane, int32_t column, int32_t
   } else {
     const bool wasSelected = IsRowSelected(row);
     SelectRows(row, 1, 0, &changed, false);
-    anchorRow = row;
+    MoveAnchorRow(row);
     if (changed) {
       Invalidate(kRedrawLater);
       if (formGrid) formGrid->RedrawFormNow();
@@ -375,11 +382,11 @@ void VFormGridView::ClickWithModifiers(int32_t row, const VClic& clic, bool* cha
       SelectRows(row, 1, 2, changed, false);
     } else {
       SelectRows(row, 1, 1, changed, false);
-      anchorRow = row;
+      MoveAnchorRow(row);
     }
   } else {
     SelectRows(row, 1, 0, changed, false);
-    anchorRow = row;
+    MoveAnchorRow(row);
   }
 }
 
@@ -405,7 +412,7 @@ bool VFormGridView::TrackRowMove(VCellScrolledView* pane, int32_t row, const VCl
   if (row < drop) --drop;
   MoveRow(row, drop);
   SelectRows(drop, 1, 0, changed, false);
-  anchorRow = drop;
+  MoveAnchorRow(drop);
   movedRowFrom = row;
   movedRowTo = drop;
   Invalidate(kRedrawLater);
@@ -502,7 +509,7 @@ int16_t VFormGridView::MoveSelection(bool up, bool shift) {
   } else if (next != old) {
     SelectRows(old, 1, 2, &changed, false);
   }
-  anchorRow = next;
+  MoveAnchorRow(next);
   ScrollRowIntoView(next);
   SetCurrentRow(anchorRow);
   SelectionChanged(changed);

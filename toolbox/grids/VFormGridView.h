@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/values/VValue.h"
 
 class VClic;
 
@@ -75,6 +77,12 @@ class IFrameOwner {
   virtual int32_t GetColumnMethodResult(int16_t methodId) const = 0;
   // The grid is being deleted (with its window's views, or by the owner).
   virtual void GridGone(const VFormGridView*) {}
+  // The list box's value changed (by the user when byUser, else by a method): the value object, the
+  // owner's to keep or let go.
+  virtual void FrameValueChanged(bool byUser, std::unique_ptr<VValueSingle> value) {
+    (void)byUser;
+    (void)value;
+  }
 };
 
 struct GridEditMenuState {
@@ -184,6 +192,9 @@ class VFormGridView : public VGridView {
   int32_t Post(int32_t event, int32_t column);
   int32_t PostForListBox(int32_t event);
   void SelectionChanged(bool changed);
+  // The row the user reached becomes the anchor; a new one (0 when none) is the list box's value,
+  // told to the owner.
+  void MoveAnchorRow(int32_t row);
   void ClickWithModifiers(int32_t row, const VClic& clic, bool* changed);
   bool TrackRowMove(VCellScrolledView* pane, int32_t row, const VClic& clic, bool* changed);
   bool ScrollForDrop(VCellScrolledView* pane, int32_t x, int32_t y);

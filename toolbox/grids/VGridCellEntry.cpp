@@ -102,14 +102,7 @@ VGridInputTextBox* VGridView::CreateCellTextBox(int32_t column, VCellScrolledVie
     box = new VGridInputTextBox(pane, this, fHorizontalLines, fVerticalLines);
   }
   // The row's own colour and style, as its cells are drawn.
-  VGridFont font(grid->GetFont());
-  const int32_t rowColor = GetRowFontColor(row), rowStyle = GetRowStyle(row);
-  if (rowColor != kNoRowValue && rowColor >= 0) font.SetColor(rowColor);
-  if (rowStyle != kNoRowValue && rowStyle >= 0) {
-    font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
-    font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
-    font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
-  }
+  const VGridFont font = GetRowFont(*grid, row);
   box->ApplyFont(font, font.GetAlignment() == 0 ? kFontMask & ~VGridFont::kAlignment : kFontMask);
   box->GetTextEdit()->valueType = grid->GetData()->GetValueKind();
   box->SetFilter(grid->GetEntryFilter());

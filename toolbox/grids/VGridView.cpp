@@ -558,6 +558,17 @@ bool VGridView::NumberAsListText(const VGridColumn& column, int32_t row, VString
   return true;
 }
 
+VGridFont VGridView::GetRowFont(const VGridColumn& column, int32_t row) const {
+  VGridFont font(column.GetFont());
+  if (const int32_t rowColor = GetRowFontColor(row); rowColor != kNoRowValue && rowColor >= 0) font.SetColor(rowColor);
+  if (const int32_t rowStyle = GetRowStyle(row); rowStyle != kNoRowValue && rowStyle >= 0) {
+    font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
+    font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
+    font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
+  }
+  return font;
+}
+
 void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                              int32_t height, bool selected) {
   VGridColumn* grid = GetColumn(column);
@@ -574,16 +585,8 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
     GetShownCellText(column, row, text);
     if (text.GetLength() > 0) {
       // The column's font as this row and state show it.
-      VGridFont font(grid->GetFont());
-      int32_t color = font.GetColor();
-      const int32_t rowColor = GetRowFontColor(row);
-      if (rowColor != kNoRowValue && rowColor >= 0) color = rowColor;
-      font.SetColor(GetCellTextColor(painter, selected, color));
-      if (const int32_t rowStyle = GetRowStyle(row); rowStyle != kNoRowValue && rowStyle >= 0) {
-        font.SetBold((rowStyle & VGridFont::kBoldBit) != 0);
-        font.SetItalic((rowStyle & VGridFont::kItalicBit) != 0);
-        font.SetUnderline((rowStyle & VGridFont::kUnderlineBit) != 0);
-      }
+      VGridFont font = GetRowFont(*grid, row);
+      font.SetColor(GetCellTextColor(painter, selected, font.GetColor()));
       if (font.GetAlignment() == 0) font.SetAlignment(DefaultAlignment(grid->GetData()->GetValueKind(), false));
       VRect box;
       CellTextRect(column, x, y, width, height, box);

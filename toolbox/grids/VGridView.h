@@ -83,6 +83,7 @@ class VGridColumn {
     InvalidateControl();
   }
   VGridFont& GetFont() { return fFont; }
+  const VGridFont& GetFont() const { return fFont; }
   VGridFormat& GetFormat() { return fFormat; }
   VGridColor& GetColorRecord() { return fColor; }
   VGridFont& GetHeaderFont() { return fHeaderFont; }
@@ -359,6 +360,8 @@ class VGridView : public VCellView {
   int32_t GetRowStyle(int32_t row) const { return RowValue(rowStyleData.get(), row); }
   int32_t GetRowFontColor(int32_t row) const { return RowValue(rowFontColorData.get(), row); }
   int32_t GetRowBackColor(int32_t row) const { return RowValue(rowBackColorData.get(), row); }
+  // The column's font with the row's own text colour and style, where its arrays give them.
+  VGridFont GetRowFont(const VGridColumn& column, int32_t row) const;
   // The text a cell shows: the element's through the column's format, a number as its list's text when
   // the column shows numbers so; a Boolean's or a list item's text naming a string of a string list
   // shows that string.

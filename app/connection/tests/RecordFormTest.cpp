@@ -186,6 +186,24 @@ TEST_F(RecordFormTest, SubrecordLinksAndChainHeads) {
   DisposeRecordBuffer(table, b);
 }
 
+// Clearing the marks the modified test reads leaves the ones a save follows; a new record keeps
+// reading modified as a whole.
+TEST_F(RecordFormTest, ClearedMarksLeaveTheChangesTheSaveFollows) {
+  for (bool isNew : {false, true}) {
+    TbHandle b = NewRecordBuffer(table, isNew);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(BufferFieldMarked(b, 2), isNew);
+    ASSERT_TRUE(SetBufferField(table, b, 2, Real(1.5)));
+    ClearFieldMarks(b);
+    EXPECT_EQ(BufferFieldMarked(b, 2), isNew) << "new " << isNew;
+    EXPECT_TRUE(BufferFieldChanged(b, 2)) << "new " << isNew;
+    EXPECT_EQ(BufferFieldChanged(b, 5), isNew) << "new " << isNew;
+    ASSERT_TRUE(SetBufferField(table, b, 5, Boolean(true)));
+    EXPECT_TRUE(BufferFieldMarked(b, 5)) << "new " << isNew;
+    DisposeRecordBuffer(table, b);
+  }
+}
+
 TEST_F(RecordFormTest, FieldsReadFromThePackedBytesAreTheBuffersFields) {
   TbHandle b = Filled();
   const std::vector<uint8_t> bytes = Packed(b);

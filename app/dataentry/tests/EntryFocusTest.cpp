@@ -4,12 +4,14 @@
 // back keeps it there.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
@@ -37,9 +39,9 @@ double ProcessNumber(const char* name) {
 
 class EntryFocusTest : public FormStructureFixture {
  protected:
-  // The areas vA, vB and vC in that tab order; vA runs the lines as it loses the focus.
-  // Each case has a form and a method of its own, numbered from n.
-  void Install(int16_t n, const std::vector<std::string>& leaving) {
+  // The areas vA, vB and vC in that tab order; vA runs the lines as it loses the focus (or vB as it
+  // gets it). Each case has a form and a method of its own, numbered from n.
+  void Install(int16_t n, const std::vector<std::string>& leaving, bool onGettingFocusOfB = false) {
     std::vector<std::string> lines;
     for (const std::string& l : leaving) lines.push_back(command_names::Commands(l));
     fForm = int16_t(kForm + n);
@@ -47,22 +49,32 @@ class EntryFocusTest : public FormStructureFixture {
     AddResource(TbFourCC("CCQ9"), method, AssembleMethod(lines));
     FormBytes f;
     f.Head(1)
-        .Active(kEnterable, 10, 10, 30, 150, "vA", "", method, 1u << kEventLosingFocus)
-        .Active(kEnterable, 40, 10, 60, 150, "vB", "")
+        .Active(kEnterable, 10, 10, 30, 150, "vA", "", onGettingFocusOfB ? 0 : method,
+                onGettingFocusOfB ? 0u : 1u << kEventLosingFocus)
+        .Active(kEnterable, 40, 10, 60, 150, "vB", "", onGettingFocusOfB ? method : 0,
+                onGettingFocusOfB ? 1u << kEventGettingFocus : 0u)
         .Active(kEnterable, 70, 10, 90, 150, "vC", "")
         .End();
     AddResource(kFormResourceType, fForm, f.bytes);
   }
 
-  // The name of the area holding the focus after a Tab dispatched to the entry from vA.
-  std::string FocusAfterTab() {
-    std::string focus = "(not run)";
+  // The body run in a language process on an entry of a new record with the case's form open; the
+  // body closes the form.
+  void InOpenEntry(const std::function<void(RecordEntryContext&)>& body) {
     RunInProcess([&](LanguageTask*) {
       std::unique_ptr<FormRecord> form;
       if (LoadForm(fForm, kTable, &form) != 0 || !form) return;
       RecordEntryContext entry(kTable, kNewRecord, true);
       entry.SetForm(std::move(form), kTable);
       entry.OpenForm();
+      body(entry);
+    });
+  }
+
+  // The name of the area holding the focus after a Tab dispatched to the entry from vA.
+  std::string FocusAfterTab() {
+    std::string focus = "(not run)";
+    InOpenEntry([&](RecordEntryContext& entry) {
       const TbRect bounds{100, 100, 300, 400};
       TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
       if (!mac) return;
@@ -118,6 +130,65 @@ TEST_F(EntryFocusTest, TheSelectionSetWithAFocusRequestGoesToTheObjectThatTakesT
   EXPECT_EQ(FocusAfterTab(), "vC");
   EXPECT_EQ(fSelection[0], 1);
   EXPECT_EQ(fSelection[1], 3);
+}
+
+// An object a method leaves unable to hold the focus gives it, once the event is over, to the next
+// one that takes it; one that still may holds it.
+TEST_F(EntryFocusTest, AFocusObjectThatCanNoLongerHoldTheFocusGivesItOn) {
+  struct Case {
+    const char* gettingFocus;
+    const char* focus;
+  };
+  const Case kCases[] = {
+      {"%SET OBJECT ENTERABLE%(vB;1=0)", "vC"},
+      {"%SET OBJECT ENTERABLE%(vB;1=1)", "vB"},
+  };
+  int16_t n = 6;
+  for (const Case& c : kCases) {
+    Install(n++, {c.gettingFocus}, true);
+    EXPECT_EQ(FocusAfterTab(), c.focus) << c.gettingFocus;
+  }
+}
+
+// An area typed in without an editor of its own is undone through the entry: typing over its
+// selection keeps the text of before, which Undo swaps with the text now, and leaving the area drops it.
+TEST_F(EntryFocusTest, UndoInAnAreaWithoutAnEditorSwapsTheTextOfBeforeTheLastEdit) {
+  Install(8, {"vX:=1"});
+  struct Step {
+    const char* what;
+    std::string text;
+    bool canUndo;
+  };
+  std::vector<Step> steps;
+  InOpenEntry([&](RecordEntryContext& entry) {
+    auto* area = dynamic_cast<VFormObject_Control*>(entry.GetFocusObject());
+    if (!area) return;
+    const auto note = [&](const char* what) {
+      steps.push_back({what, area->EnteredText(), (GetFocusEditState(entry) & kObjectCanUndo) != 0});
+    };
+    for (char c : std::string("old")) entry.Key(uint8_t(c), 0);
+    note("typed into the empty area");
+    entry.DoEntryEditCommand(kEntryEditSelectAll);
+    for (char c : std::string("new")) entry.Key(uint8_t(c), 0);
+    note("typed over the selection");
+    entry.DoEntryEditCommand(kEntryEditUndo);
+    note("undone");
+    entry.DoEntryEditCommand(kEntryEditUndo);
+    note("undone twice");
+    entry.Key('\t', 0);
+    steps.push_back({"left", "", entry.HoldsUndoText()});
+    entry.CloseForm();
+  });
+  const Step kExpected[] = {{"typed into the empty area", "old", false},
+                            {"typed over the selection", "new", true},
+                            {"undone", "old", true},
+                            {"undone twice", "new", true},
+                            {"left", "", false}};
+  ASSERT_EQ(steps.size(), std::size(kExpected));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].text, kExpected[i].text) << kExpected[i].what;
+    EXPECT_EQ(steps[i].canUndo, kExpected[i].canUndo) << kExpected[i].what;
+  }
 }
 
 // The push-like kinds answer for the entry's end; the others do not.

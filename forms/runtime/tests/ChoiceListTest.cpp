@@ -168,6 +168,19 @@ TEST_F(ChoiceListTest, TheListIsAWindowOfItsOwnInFrontOfTheForm) {
   EXPECT_EQ(Current(), 1);
 }
 
+// Other processes run while the list waits; one of them closing the form closes the list with it, and
+// the loop leaves by itself, choosing nothing, without a key or a click.
+TEST_F(ChoiceListTest, AFormClosedWhileItsListIsOpenTakesTheListWithIt) {
+  Track(30, 50, {[&] {
+    ASSERT_TRUE(popUp->IsOpen());
+    context.CloseForm();
+    EXPECT_FALSE(popUp->IsOpen()) << "the list window went with the form";
+  }});
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) EXPECT_NE(TbGetWRefCon(w), -1111);
+  EXPECT_EQ(Current(), 1) << "nothing was chosen";
+  EXPECT_TRUE(context.entry.clicks.empty());
+}
+
 TEST_F(ChoiceListTest, EscapeTheSeparatorAndTheObjectCloseTheListUnchanged) {
   struct Case {
     const char* how;

@@ -212,6 +212,36 @@ TEST_F(ListBoxTest, ClicksAndKeysThroughTheWindowSelectAndReport) {
   EXPECT_EQ(context.entry.Take(), "4:1 31:0");
 }
 
+TEST_F(ListBoxTest, TheRowTheUserOrAMethodChoosesIsTheValueTheEntryKeeps) {
+  Open(Definition());
+  EXPECT_EQ(context.entry.FrameValue(), -1) << "no value before a row is chosen";
+  ClickAt(CellOnScreen(2, 2));
+  EXPECT_EQ(context.entry.FrameValue(), 2) << "a click on a row";
+  Key(31, 125);  // the down arrow
+  EXPECT_EQ(context.entry.FrameValue(), 3) << "the arrow moved to the next row";
+  DisplayPoint belowTheRows = CellOnScreen(1, 3);
+  belowTheRows.v = int16_t(belowTheRows.v + 3 * grid->GetDefaultRowHeight());
+  ClickAt(belowTheRows);
+  EXPECT_EQ(Selected(), "");
+  EXPECT_EQ(context.entry.FrameValue(), 0) << "a click below the rows leaves no row chosen";
+  struct Step {
+    int32_t row, mode;
+    int32_t value;
+    const char* what;
+  };
+  const Step steps[] = {
+      {1, 0, 1, "a method selects row 1 alone"},
+      {3, 1, 3, "a method adds row 3"},
+      {1, 2, 3, "taking row 1 away chooses nothing"},
+      {3, 1, 3, "adding a row already selected changes nothing"},
+  };
+  for (const Step& s : steps) {
+    ListBoxSelectRow(*listBox, s.row, s.mode);
+    EXPECT_EQ(context.entry.FrameValue(), s.value) << s.what;
+  }
+  EXPECT_EQ(Selected(), "3");
+}
+
 TEST_F(ListBoxTest, AHeaderClickSortsAndTheSelectionFollows) {
   Open(Definition());
   ClickAt(CellOnScreen(1, 1));  // the row of key 3

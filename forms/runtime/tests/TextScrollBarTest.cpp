@@ -3,19 +3,24 @@
 // wrapped lines, and while the text is typed in the bar follows the editor's lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostDrawing.h"
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VPainter.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -111,6 +116,52 @@ TEST_F(TextScrollBarTest, AnEmptyTextHasNoLinesToScroll) {
   EXPECT_EQ(Most(), 0);
   ClickAt(kDownV, kBarH);
   EXPECT_EQ(First(), 0);
+}
+
+// Widths are measured in the font the counts use, so that the cases do not hang on one font's metrics.
+TEST_F(TextScrollBarTest, TheLinesATextWrapsIntoAreCounted) {
+  const TbRect one{0, 0, 1, 1};
+  TbGWorldPtr world = nullptr;
+  ASSERT_EQ(TbNewGWorld(&world, 32, &one, nullptr, nullptr, 0), 0);
+  TbSetPort(&world->port);
+  VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
+  SetTextFont(painter, 0, 12, 0);
+  const auto width = [&](const char* text) { return int16_t(TextWidth(painter, text) + 0.5f); };
+  const int16_t twoWords = width("aaaa bbbb "), fourLetters = width("xxxx");
+  TbSetPort(nullptr);
+  TbDisposeGWorld(world);
+
+  struct Case {
+    const char* what;
+    std::string text;
+    int16_t width;
+    int32_t lines;
+  };
+  const Case cases[] = {
+      {"an empty text", "", 200, 0},
+      {"one line", "one line", 200, 1},
+      {"words wrapped two to a line", "aaaa bbbb cccc dddd eeee", twoWords, 3},
+      {"a word longer than the width", "xxxxxxxxxxxx", fourLetters, 3},
+      {"a return and a line feed are one break", "one\r\ntwo", 200, 2},
+      {"a return alone", "one\rtwo\rthree", 200, 3},
+      {"a trailing return leaves an empty last line", "one\r", 200, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CountTextLines(c.text, ObjectRect{0, 0, 100, c.width}, 0, 12, 0), c.lines) << c.what;
+}
+
+TEST_F(TextScrollBarTest, TheRangeFollowsAValueChangedSinceTheTextWasDrawn) {
+  Open(Lines(12));
+  const int32_t page = notes->TextScrollPosition().page;
+  EXPECT_EQ(Most(), 12 - page);
+  unsigned char name[32] = "\x06vNotes";
+  LangValue value = Text(Lines(20));
+  context.variables.SetVariableConverting(name, value, true, true);
+  DisposeValue(value);
+  EXPECT_EQ(Most(), 20 - page) << "a method gave the area more lines before it was drawn again";
+  ClickAt(kPageDownV, kBarH);
+  ClickAt(kPageDownV, kBarH);
+  EXPECT_EQ(First(), std::min(2 * page, 20 - page)) << "the track scrolls within the new range";
 }
 
 // The arrows move a line, the track a page, stopping at either end; the drawn text moves with them.

@@ -137,7 +137,9 @@ TEST_F(DocumentCommandsTest, MappingAFileTypeChecksItsTexts) {
   };
   for (const Case& c : kCases) EXPECT_EQ(RunLines({c.call}, {}).error, c.error) << c.call;
   char extension[4] = {0};
-  ASSERT_TRUE(FindFileType(TbFourCC("ABCD"), extension, nullptr));
+  const bool found = FindFileType(TbFourCC("ABCD"), extension, nullptr);
+  LoadFileTypeTable();  // the type mapped leaves with the test: a later one gives ABCD its own extension
+  ASSERT_TRUE(found);
   EXPECT_STREQ(extension, "abc");
 }
 

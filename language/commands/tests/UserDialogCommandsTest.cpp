@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "language/commands/DocumentSelectionServices.h"
 #include "language/commands/tests/CommandFixture.h"
+#include "platform/porting/TbDialogs.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/MessageArea.h"
+#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
@@ -39,7 +42,36 @@ class UserDialogCommands : public CommandFixture {
     EXPECT_TRUE(ended) << "the dialog was answered";
     return outcome;
   }
+  // The prompt of the request dialog the line brings up, read while it is on the screen; the
+  // dialog is cancelled then.
+  std::string PromptShown(const std::string& line) {
+    Outcome outcome;
+    const int16_t n = SpawnLines({line}, {}, outcome);
+    EXPECT_GT(n, 0);
+    EXPECT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the dialog came up";
+    unsigned char text[256] = {0};
+    if (TbWindowPtr dialog = TbGetWindowList()) TbGetDialogItemText(dialog, kPromptItem, text);
+    DisplayInjectKeyDown(0x1b, 0x35);
+    bool ended = false;
+    for (int i = 0; i < 2000 && !(ended = !ProcessIsAlive(n)); ++i) RunSchedulerPass(true);
+    EXPECT_TRUE(ended) << "the dialog was cancelled";
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+  static constexpr int16_t kPromptItem = 3;  // the request dialog's static text
 };
+
+// The documents' selection as the client's is: the open dialog at the folder, with the prompt.
+bool SelectInFolder(const std::string& folder, const std::string&, const std::string& prompt, int32_t,
+                    std::vector<std::string>* chosen) {
+  chosen->clear();
+  FileDialogRequest request;
+  request.initialFolder = folder;
+  request.prompt = prompt;
+  FileDialogAnswer answer;
+  if (ChoosePathToOpen(request, &answer) != 0) return false;
+  chosen->push_back(answer.path);
+  return true;
+}
 
 TEST_F(UserDialogCommands, TheConfirmationSetsOKToTheAnswer) {
   struct Case {
@@ -116,6 +148,16 @@ TEST_F(UserDialogCommands, TheFolderDialogAnswersAnExistingFolderOnly) {
     EXPECT_EQ(o.values["OK"], c.ok) << c.keys;
     EXPECT_EQ(o.values["p"], c.path) << c.keys;
   }
+}
+
+// The folder and document dialogs show their prompts with every character given, the increment
+// sign and the private mark too, whose path forms the dialogs would not read back.
+TEST_F(UserDialogCommands, TheFileDialogsShowTheirPromptsAsGiven) {
+  const std::string prompt = "Where \xC6 \xF0 \x8A?";
+  EXPECT_EQ(PromptShown("p:=%SELECT FOLDER%(\"" + prompt + "\")"), prompt);
+  InstallHook<DocumentSelectionServices>(DocumentSelectionServices{SelectInFolder, nullptr});
+  EXPECT_EQ(PromptShown("p:=%SELECT DOCUMENT%(\"" + fFolder.Path() + "\";\"TEXT\";\"" + prompt + "\")"), prompt);
+  InstallHook<DocumentSelectionServices>(DocumentSelectionServices{});
 }
 
 }  // namespace

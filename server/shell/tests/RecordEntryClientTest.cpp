@@ -9,6 +9,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "server/engine/IndexBuilding.h"
 #include "server/shell/tests/ClientOfTestServer.h"
+#include "server/shell/tests/FieldObjectsForm.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -23,20 +24,7 @@ const TestServerSettings kSettings{.prepare = [] { if (BuildFieldIndex(kTable, k
 
 // A form of the table's two fields; the text field takes the focus when the form opens.
 std::unique_ptr<FormRecord> FieldForm() {
-  auto form = std::make_unique<FormRecord>();
-  form->pageCount = 1;
-  form->pages.resize(2);
-  struct Field { int16_t number; const char* name; int16_t top; };
-  for (const Field& f : {Field{kField, "name", 10}, Field{kNumberField, "number", 40}}) {
-    auto field = std::make_unique<RuntimeObjectRecord>();
-    field->type = kRecordField;
-    field->fieldNumber = f.number;
-    field->name = f.name;
-    field->rect = ObjectRect{f.top, 10, int16_t(f.top + 20), 200};
-    form->pages[1].push_back(std::move(field));
-  }
-  form->LinkChains();
-  return form;
+  return FieldObjectsForm({{kField, "name", 10}, {kNumberField, "number", 40}});
 }
 
 std::string TextOf(const LangValue& value) {

@@ -129,8 +129,8 @@ TEST(WebArrays, AreReadAsTheirElementsTexts) {
   GetArrayChoice(a, &count, &selected);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(selected, 2);
-  EXPECT_EQ(ArrayItemToText(a, 3, false, std::string()), "30");
-  EXPECT_EQ(ArrayItemToText(a, 4, false, std::string()), "") << "past the last element";
+  EXPECT_EQ(ArrayItemToText(a, 3, std::string()), "30");
+  EXPECT_EQ(ArrayItemToText(a, 4, std::string()), "") << "past the last element";
   DisposeValue(a);
 
   LangValue none;
@@ -144,19 +144,20 @@ TEST(WebValueTexts, WriteTimesAndBlobsAndFormatOnlyWhenAsked) {
   LangValue time;
   time.tag = kLangTime;
   time.longValue = 3661;
-  EXPECT_EQ(LangValueToText(time, false, std::string()), "01:01:01");
-  EXPECT_EQ(LangValueToText(time, true, std::string("\x02")), "01:01") << "a control-code format names the style";
+  EXPECT_EQ(LangValueToText(time, std::string()), "01:01:01");
+  EXPECT_EQ(LangValueToText(time, std::string("\x02")), "01:01") << "a control-code format names the style";
 
   LangValue blob;
   blob.tag = kLangBlob;
   TextToLangValue(std::string("x\0y", 3), blob);
-  EXPECT_EQ(LangValueToText(blob, false, std::string()), std::string("x\0y", 3));
+  EXPECT_EQ(LangValueToText(blob, std::string()), std::string("x\0y", 3));
   DisposeValue(blob);
 
   LangValue number;
   number.tag = kLangLong;
   number.longValue = 1234;
-  EXPECT_EQ(LangValueToText(number, false, "###,##0"), "1234") << "the format is not applied unless asked";
+  EXPECT_EQ(LangValueToText(number, std::string()), "1234") << "the format is not applied unless given";
+  EXPECT_EQ(LangValueToText(number, "###,##0"), "1,234");
 }
 
 TEST(WebPostedData, SplitsAMultipartBodyIntoItsFieldsAndFiles) {
