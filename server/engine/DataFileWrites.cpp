@@ -1178,6 +1178,28 @@ bool ApplyFlushJournal(int32_t segment) {
   return true;
 }
 
+bool FlushJournalInPlace() {
+  const SealedJournal journal = ReadSealedJournal();
+  if (!journal.sealed) return false;
+  const std::vector<uint8_t>& body = journal.body;
+  std::vector<uint8_t> held;
+  size_t at = 0;
+  for (uint64_t i = 0; i < journal.count; ++i) {
+    if (body.size() - at < size_t(kJournalEntryHead)) return false;
+    int32_t entry[4];
+    std::memcpy(entry, body.data() + at, sizeof entry);
+    const size_t span = (size_t(uint32_t(entry[2])) + 7) & ~size_t(7);
+    if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
+    const int target = Descriptor(entry[0]);
+    held.resize(size_t(entry[2]));
+    if (target < 0 || pread(target, held.data(), held.size(), off_t(entry[1])) != ssize_t(held.size()) ||
+        std::memcmp(held.data(), body.data() + at + kJournalEntryHead, held.size()) != 0)
+      return false;
+    at += kJournalEntryHead + span;
+  }
+  return true;
+}
+
 void ForgetFlushJournal() { EmptyJournal(); }
 
 FlushCounts LastFlushCounts() { return W().counts; }

@@ -84,6 +84,8 @@ FlushJournalVerdict JudgeFlushJournal();
 // whether a sealed journal was found.
 bool ApplyFlushJournal(int32_t segment);
 void ForgetFlushJournal();  // after applying: the journal is emptied
+// Whether the open segments hold every block of the sealed journal already (false without one).
+bool FlushJournalInPlace();
 
 // For the tests: how many blocks the last write put in place directly and through the journal.
 struct FlushCounts {

@@ -202,7 +202,8 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
 
 // A write's answer does not wait for its end (its blocks in place to disk, the header back to its
 // normal state, the journal emptied): a writer killed after the answer, before that end, leaves a
-// header saying that a write is in progress beside a sealed journal, and the opening completes it.
+// header saying that a write is in progress beside a sealed journal, and the opening completes it;
+// a read-only opening finds the file holding the journal's every block and opens it as it is.
 TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
   // The first batch makes the records the second changes in place, through the journal.
   for (int32_t b = 0; b < 2; ++b) {
@@ -242,6 +243,15 @@ TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
     const std::vector<char> onDisk = ReadFileBytes(folder.operator/("Data.Q9D"));
     ASSERT_GT(onDisk.size(), size_t(kDataFileStateAt));
     EXPECT_EQ(uint8_t(onDisk[kDataFileStateAt]), kDataFileStateCacheWrite) << "batch " << b;
+
+    // Its blocks are all in place: a read-only opening reads the batch, and writes nothing.
+    ASSERT_EQ(OpenDataFile(spec, true), 0) << "batch " << b;
+    EXPECT_EQ(DataFileHeaderInMemory().state, kDataFileStateNone);
+    Live seen;
+    ASSERT_TRUE(Scan(&seen, nullptr));
+    EXPECT_EQ(seen, ExpectedAfter(b)) << "batch " << b;
+    ASSERT_EQ(CloseDataFile(), 0);
+    EXPECT_EQ(ReadFileBytes(folder.operator/("Data.Q9D")), onDisk);
 
     DataFileOpening opening;
     ASSERT_EQ(OpenDataFile(spec, false, &opening), 0);
