@@ -1158,7 +1158,12 @@ FlushJournalVerdict JudgeFlushJournal() {
   return FlushJournalVerdict::kApply;
 }
 
-bool ApplyFlushJournal(int32_t segment) {
+namespace {
+
+// Each entry of a sealed journal in turn (segment, offset, bytes), while `visit` answers true;
+// false for a journal that is not sealed, is cut short or whose visit stopped.
+template <typename Visit>
+bool ForEachJournalEntry(Visit visit) {
   const SealedJournal journal = ReadSealedJournal();
   if (!journal.sealed) return false;
   const std::vector<uint8_t>& body = journal.body;
@@ -1169,35 +1174,30 @@ bool ApplyFlushJournal(int32_t segment) {
     std::memcpy(entry, body.data() + at, sizeof entry);
     const size_t span = (size_t(uint32_t(entry[2])) + 7) & ~size_t(7);
     if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
-    if (segment == 0 || entry[0] == segment) {
-      const int target = Descriptor(entry[0]);
-      if (target >= 0) WriteAllAt(target, body.data() + at + kJournalEntryHead, size_t(entry[2]), entry[1]);
-    }
+    if (!visit(entry[0], entry[1], body.data() + at + kJournalEntryHead, size_t(entry[2]))) return false;
     at += kJournalEntryHead + span;
   }
   return true;
 }
 
+}  // namespace
+
+bool ApplyFlushJournal(int32_t segment) {
+  return ForEachJournalEntry([&](int32_t entrySegment, int32_t offset, const uint8_t* bytes, size_t length) {
+    const int target = segment == 0 || entrySegment == segment ? Descriptor(entrySegment) : -1;
+    if (target >= 0) WriteAllAt(target, bytes, length, offset);
+    return true;
+  });
+}
+
 bool FlushJournalInPlace() {
-  const SealedJournal journal = ReadSealedJournal();
-  if (!journal.sealed) return false;
-  const std::vector<uint8_t>& body = journal.body;
   std::vector<uint8_t> held;
-  size_t at = 0;
-  for (uint64_t i = 0; i < journal.count; ++i) {
-    if (body.size() - at < size_t(kJournalEntryHead)) return false;
-    int32_t entry[4];
-    std::memcpy(entry, body.data() + at, sizeof entry);
-    const size_t span = (size_t(uint32_t(entry[2])) + 7) & ~size_t(7);
-    if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
-    const int target = Descriptor(entry[0]);
-    held.resize(size_t(entry[2]));
-    if (target < 0 || pread(target, held.data(), held.size(), off_t(entry[1])) != ssize_t(held.size()) ||
-        std::memcmp(held.data(), body.data() + at + kJournalEntryHead, held.size()) != 0)
-      return false;
-    at += kJournalEntryHead + span;
-  }
-  return true;
+  return ForEachJournalEntry([&](int32_t segment, int32_t offset, const uint8_t* bytes, size_t length) {
+    const int target = Descriptor(segment);
+    held.resize(length);
+    return target >= 0 && pread(target, held.data(), length, off_t(offset)) == ssize_t(length) &&
+           std::memcmp(held.data(), bytes, length) == 0;
+  });
 }
 
 void ForgetFlushJournal() { EmptyJournal(); }

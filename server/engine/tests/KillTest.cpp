@@ -97,23 +97,28 @@ class KillTest : public EngineFixture {
     return true;
   }
 
+  // In the writer: batch b's changes, made to the live records (the writer ends at a failure).
+  void MakeBatch(int32_t b, Live& live, std::map<int32_t, int32_t>& numbers) {
+    const Batch batch = PlanOf(b, live);
+    for (int32_t id : batch.created) {
+      const int32_t n = SaveNew(1, Contents(id, b));
+      if (n < 0) _exit(4);
+      numbers[id] = n;
+    }
+    for (int32_t id : batch.changed)
+      if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
+    for (int32_t id : batch.deleted)
+      if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
+    Apply(b, live);
+  }
+
   [[noreturn]] void Writer(int32_t firstBatch, int ack) {
     if (OpenDataFile(spec, false) != 0) _exit(2);
     Live live;
     std::map<int32_t, int32_t> numbers;
     if (!Scan(&live, &numbers)) _exit(3);
     for (int32_t b = firstBatch; b < kMaxBatches; ++b) {
-      const Batch batch = PlanOf(b, live);
-      for (int32_t id : batch.created) {
-        const int32_t n = SaveNew(1, Contents(id, b));
-        if (n < 0) _exit(4);
-        numbers[id] = n;
-      }
-      for (int32_t id : batch.changed)
-        if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
-      for (int32_t id : batch.deleted)
-        if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
-      Apply(b, live);
+      MakeBatch(b, live, numbers);
       if (FlushCacheNow(true) != 0) _exit(7);
       if (write(ack, &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
     }
@@ -121,6 +126,23 @@ class KillTest : public EngineFixture {
   }
 
   void KillAtRandomMoments();
+
+  // A child process running `body` with the writing end of a pipe; its number (-1 when none could
+  // be made), the reading end in `readEnd`.
+  template <typename Body>
+  pid_t StartChild(int* readEnd, Body body) {
+    int pipes[2];
+    if (pipe(pipes) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipes[0]);
+      body(pipes[1]);
+      _exit(0);
+    }
+    close(pipes[1]);
+    *readEnd = pipes[0];
+    return child;
+  }
 };
 
 void KillTest::KillAtRandomMoments() {
@@ -131,15 +153,9 @@ void KillTest::KillAtRandomMoments() {
   int32_t completed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int32_t trial = 0; trial < kTrials; ++trial) {
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
+    int answers = -1;
+    const pid_t child = StartChild(&answers, [&](int ack) { Writer(durable + 1, ack); });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipes[0]);
-      Writer(durable + 1, pipes[1]);
-    }
-    close(pipes[1]);
     int32_t acknowledged = durable;
     // Every other trial counts its moment from the writer's first acknowledged batch, so that a
     // loaded machine, where opening and the first flush take long, still kills during later batches.
@@ -149,18 +165,18 @@ void KillTest::KillAtRandomMoments() {
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      pollfd p{pipes[0], POLLIN, 0};
+      pollfd p{answers, POLLIN, 0};
       if (poll(&p, 1, int(left.count())) <= 0) break;
       int32_t b;
-      if (read(pipes[0], &b, sizeof b) != ssize_t(sizeof b)) break;
+      if (read(answers, &b, sizeof b) != ssize_t(sizeof b)) break;
       if (afterFirstBatch && acknowledged == durable) deadline = std::chrono::steady_clock::now() + wait;
       acknowledged = b;
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    for (int32_t b; read(pipes[0], &b, sizeof b) == ssize_t(sizeof b);) acknowledged = b;
-    close(pipes[0]);
+    for (int32_t b; read(answers, &b, sizeof b) == ssize_t(sizeof b);) acknowledged = b;
+    close(answers);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
 
     DataFileOpening opening;
@@ -208,37 +224,27 @@ TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
   // The first batch makes the records the second changes in place, through the journal.
   for (int32_t b = 0; b < 2; ++b) {
     ASSERT_EQ(CloseDataFile(), 0);
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipes[0]);
+    int answers = -1;
+    const pid_t child = StartChild(&answers, [&](int ack) {
       if (OpenDataFile(spec, false) != 0) _exit(2);
       Live live;
       std::map<int32_t, int32_t> numbers;
       if (!Scan(&live, &numbers)) _exit(3);
-      const Batch batch = PlanOf(b, live);
-      for (int32_t id : batch.created)
-        if ((numbers[id] = SaveNew(1, Contents(id, b))) < 0) _exit(4);
-      for (int32_t id : batch.changed)
-        if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
-      for (int32_t id : batch.deleted)
-        if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
+      MakeBatch(b, live, numbers);
       HoldWriteEndsForTests(true);
       if (FlushCacheNow(true) != 0) _exit(7);
-      if (write(pipes[1], &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
+      if (write(ack, &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
       for (;;) pause();
-    }
-    close(pipes[1]);
+    });
+    ASSERT_GE(child, 0);
     int32_t answered = -1;
-    pollfd p{pipes[0], POLLIN, 0};
+    pollfd p{answers, POLLIN, 0};
     ASSERT_EQ(poll(&p, 1, 60000), 1);
-    ASSERT_EQ(read(pipes[0], &answered, sizeof answered), ssize_t(sizeof answered));
+    ASSERT_EQ(read(answers, &answered, sizeof answered), ssize_t(sizeof answered));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    close(pipes[0]);
+    close(answers);
     ASSERT_EQ(answered, b);
     const std::vector<char> onDisk = ReadFileBytes(folder.operator/("Data.Q9D"));
     ASSERT_GT(onDisk.size(), size_t(kDataFileStateAt));
