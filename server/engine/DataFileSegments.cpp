@@ -13,7 +13,6 @@
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
-#include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/SegmentBitmaps.h"
@@ -221,26 +220,19 @@ int16_t FlushSegmentFiles() {
 
 DataFileHeader& DataFileHeaderInMemory() { return S().header; }
 
-void SetDataFileState(uint8_t state, int16_t argument, uint8_t bytes[kDataFileStateSize]) {
+int16_t WriteDataFileState(uint8_t state, int16_t argument) {
   DataFileHeader& header = S().header;
   header.state = state;
   header.stateArgument = argument;
+  uint8_t bytes[4];
   PutFileByte(bytes, 0, state);
   PutFileByte(bytes, 1, header.reserved);
   PutFileWord(bytes, 2, argument, S().bigEndian);
-}
-
-int16_t WriteDataFileState(uint8_t state, int16_t argument) {
-  // The end of the last write of the changes writes these bytes too: it goes first.
-  if (int16_t err = SettleDataFileWrites()) return err;
-  uint8_t bytes[kDataFileStateSize];
-  SetDataFileState(state, argument, bytes);
   if (int16_t err = WriteDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), kDataFileStateAt, true)) return err;
   return FlushSegmentFiles();
 }
 
 int16_t WriteDataFileHeader() {
-  if (int16_t err = SettleDataFileWrites()) return err;
   uint8_t bytes[sizeof(DataFileHeader)];
   EncodeDataFileHeader(S().header, S().bigEndian, bytes);
   return WriteDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), 0, true);

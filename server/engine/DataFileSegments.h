@@ -71,10 +71,7 @@ int16_t FlushSegmentFiles();  // every open segment file to disk
 // The header as it stands in memory; its four state bytes written and every file flushed.
 DataFileHeader& DataFileHeaderInMemory();
 int16_t WriteDataFileState(uint8_t state, int16_t argument);
-// The header's state in memory, and the bytes that say it on disk at kDataFileStateAt of segment 1.
-constexpr int32_t kDataFileStateAt = 4;
-constexpr int32_t kDataFileStateSize = 4;
-void SetDataFileState(uint8_t state, int16_t argument, uint8_t bytes[kDataFileStateSize]);
+constexpr int32_t kDataFileStateAt = 4;  // where segment 1's file holds the header's state
 int16_t WriteDataFileHeader();
 int32_t SegmentTableSize();
 void EncodeSegmentRecord(const SegmentInfo& segment, bool bigEndian, uint8_t* record);

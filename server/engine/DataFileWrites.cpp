@@ -115,9 +115,7 @@ struct State {
   int64_t fillingBytes = 0;
   int32_t windowsBehind = 0;  // full since the sync that still runs began
   int64_t writeBackWindowBytes = kWriteBackWindowBytes;
-  bool tailHandedOver = false;  // what the kernel's steps are: the end of a write, or syncs ahead
-  uint8_t stateBytes[kDataFileStateSize] = {};  // the header's word that end writes
-  bool tailsHeld = false, tailHeld = false;     // for the tests
+  bool endsHeld = false, endHeld = false;  // for the tests
 };
 
 State& W() {
@@ -570,10 +568,9 @@ void EmptyJournal() {
   if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
 }
 
-// Syncs and writes handed to the kernel together, on copies of the descriptors (so that a file
-// closed meanwhile is not another by the time a step runs); linked steps run each once the one
-// before has succeeded. Without a ring (an old kernel, or one that refuses them) nothing is handed
-// over and the caller does the steps itself.
+// Syncs handed to the kernel together, which runs them side by side, on copies of the descriptors
+// (so that a file closed meanwhile is not another by the time a sync runs). Without a ring (an old
+// kernel, or one that refuses them) nothing is handed over and the caller syncs itself.
 class DiskSteps {
  public:
   DiskSteps() = default;
@@ -592,21 +589,13 @@ class DiskSteps {
     return fHasRing;
   }
 
-  bool Sync(int fd, bool linked) {
+  bool Sync(int fd) {
     const int copy = Copy(fd);
     io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
     if (!entry) return false;
     io_uring_prep_fsync(entry, copy, IORING_FSYNC_DATASYNC);
-    Queue(entry, linked, 0);
-    return true;
-  }
-
-  bool Write(int fd, const void* bytes, unsigned length, int64_t offset, bool linked) {
-    const int copy = Copy(fd);
-    io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
-    if (!entry) return false;
-    io_uring_prep_write(entry, copy, bytes, length, uint64_t(offset));
-    Queue(entry, linked, length);
+    io_uring_sqe_set_data64(entry, 0);
+    ++fQueued;
     return true;
   }
 
@@ -677,8 +666,7 @@ class DiskSteps {
   }
 
   void Reap(io_uring_cqe* done) {
-    const uint64_t wanted = io_uring_cqe_get_data64(done);
-    if (done->res < 0 || uint64_t(done->res) != wanted) fFailed = true;
+    if (done->res < 0) fFailed = true;
     io_uring_cqe_seen(&fRing, done);
     --fPending;
   }
@@ -688,13 +676,6 @@ class DiskSteps {
     const int copy = dup(fd);
     if (copy >= 0) fCopies.push_back(copy);
     return copy;
-  }
-
-  // The result a step is to have: 0 for a sync, the length for a write.
-  void Queue(io_uring_sqe* entry, bool linked, uint64_t wanted) {
-    io_uring_sqe_set_data64(entry, wanted);
-    io_uring_sqe_set_flags(entry, linked ? IOSQE_IO_LINK : 0);
-    ++fQueued;
   }
 
   void CloseCopies() {
@@ -728,7 +709,6 @@ DiskSteps& Steps() {
 
 void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   DiskSteps& steps = Steps();
-  if (steps.Pending() && W().tailHandedOver) SettleDataFileWrites();
   // One sync at a time: while the last still runs, this window waits for the next, unless the disk
   // is too far behind. A failed one is met again by the flush's own.
   State& w = W();
@@ -738,8 +718,7 @@ void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   }
   w.windowsBehind = 0;
   if (!steps.Begin()) return;
-  for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment), false);
-  W().tailHandedOver = false;
+  for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment));
   steps.Submit();
 }
 
@@ -758,8 +737,8 @@ int16_t SyncFilesWithJournal() {
   if (journal < 0) return kEngineFileNotOpen;
   DiskSteps& steps = Steps();
   if (steps.Begin()) {
-    bool all = steps.Sync(journal, false);
-    for (int fd : OpenSegmentDescriptors()) all = all && steps.Sync(fd, false);
+    bool all = steps.Sync(journal);
+    for (int fd : OpenSegmentDescriptors()) all = all && steps.Sync(fd);
     // Should a step fail, or not be handed over, the syncs are made again one by one.
     if (steps.Submit() && steps.Wait() && all) return 0;
   }
@@ -767,7 +746,6 @@ int16_t SyncFilesWithJournal() {
   return fdatasync(journal) == 0 ? 0 : kEngineIOError;
 }
 
-// The end of a write of the changes, in order, here and now.
 int16_t FinishWriteInPlace() {
   if (int16_t err = FlushSegmentFiles()) return err;
   if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
@@ -775,36 +753,16 @@ int16_t FinishWriteInPlace() {
   return 0;
 }
 
-// The end of a write of the changes, which its answer does not wait for: once the header says that
-// a write is in progress beside a sealed journal, a crash leaves a write that the opening completes.
-// The blocks written in place reach the disk, then the header says that no write is in progress,
-// then the journal is emptied, each once the one before is done: a header that said so before the
-// blocks were on disk would leave a crash with part of them and a journal nobody applies, and an
-// empty journal beside a header still saying a write is in progress makes the file refused. The
-// kernel runs the steps by itself; whatever writes the header or the journal next, holds the writes
-// for a backup or closes the file waits for them (SettleDataFileWrites).
-int16_t StartWriteTail() {
-  if (W().tailsHeld) {
-    W().tailHeld = true;
+// The end of a write of the changes: the blocks written in place reach the disk, then the header
+// says that no write is in progress, then the journal is emptied, each once the one before is done.
+// A header that said so before the blocks were on disk would leave a crash with part of them and a
+// journal nobody applies; an empty journal beside a header still saying a write is in progress
+// makes the file refused.
+int16_t EndWrite() {
+  if (W().endsHeld) {
+    W().endHeld = true;
     return 0;
   }
-  const int journal = TbNativeFileHandle(W().journalRef);
-  const std::vector<int> segments = OpenSegmentDescriptors();
-  DiskSteps& steps = Steps();
-  if (journal < 0 || segments.empty() || Descriptor(1) != segments.front() || !steps.Begin())
-    return FinishWriteInPlace();
-  SetDataFileState(kDataFileStateNone, -1, W().stateBytes);
-  bool all = true;
-  for (int fd : segments) all = all && steps.Sync(fd, true);
-  all = all && steps.Write(segments.front(), W().stateBytes, kDataFileStateSize, kDataFileStateAt, true);
-  all = all && steps.Sync(segments.front(), true);
-  all = all && steps.Write(journal, kZeros, kJournalHeadSize, 0, false);
-  if (steps.Submit() && all) {
-    W().tailHandedOver = true;
-    return 0;
-  }
-  // What went is waited for (its steps were in order), then all of it is done here in order.
-  if (steps.Pending()) steps.Wait();
   return FinishWriteInPlace();
 }
 
@@ -1007,7 +965,7 @@ int16_t WriteEngineChanges() {
       if (fd < 0) return kEngineAddressOutOfRange;
       if (int16_t err = WriteAllAt(fd, w->data, size_t(w->length), w->offset)) return err;
     }
-    if (int16_t err = StartWriteTail()) return err;
+    if (int16_t err = EndWrite()) return err;
   }
   ForgetWriteBackWindows();
   MarkWritten(changed);
@@ -1016,16 +974,13 @@ int16_t WriteEngineChanges() {
 }
 
 int16_t SettleDataFileWrites() {
-  if (W().tailHeld) {
-    W().tailHeld = false;
+  if (W().endHeld) {
+    W().endHeld = false;
     return FinishWriteInPlace();
   }
   DiskSteps& steps = Steps();
-  if (!steps.Pending()) return 0;
-  const bool tail = W().tailHandedOver;
-  W().tailHandedOver = false;
-  if (steps.Wait() || !tail) return 0;
-  return FinishWriteInPlace();
+  if (steps.Pending()) steps.Wait();  // a failed sync ahead is met again by the flush's own
+  return 0;
 }
 
 int16_t WriteEngineChangesAhead() {
@@ -1204,4 +1159,4 @@ void ForgetFlushJournal() { EmptyJournal(); }
 
 FlushCounts LastFlushCounts() { return W().counts; }
 
-void HoldWriteEndsForTests(bool hold) { W().tailsHeld = hold; }
+void HoldWriteEndsForTests(bool hold) { W().endsHeld = hold; }

@@ -6,8 +6,8 @@
 // rewritten in place) into the flush journal beside the data file (".Q9W"), seals it with a
 // checksum, brings it and the blocks written in place to disk together, says in the header that a
 // write is in progress, and only then writes those blocks in place. Opening the data file applies
-// a sealed journal again, so a write cut short is completed; the end of a write (its blocks in
-// place to disk, the header's word back, the journal emptied) runs in the kernel after its answer.
+// a sealed journal again, so a write cut short is completed. Then the blocks in place go to disk,
+// and only after them the header's word goes back.
 #pragma once
 
 #include <cstddef>
@@ -47,12 +47,12 @@ void SetWriteBackWindowBytes(int64_t bytes);
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
-// A write of the changes is whole on disk once its journal is sealed there beside a header saying
-// that a write is in progress; the rest (its blocks in place to disk, the header back to its normal
-// state, the journal emptied) goes on in the kernel after its answer. This waits for that rest (or
-// does it, should the kernel's steps have failed); 0 or the error.
+// Waits for the syncs of writes ahead still with the kernel, and ends a write whose end was held;
+// 0 or the error. A write of the changes and the closing do it first.
 int16_t SettleDataFileWrites();
-// For the tests: while held, what a write leaves to the kernel waits until it is settled.
+// For the tests: while held, a write of the changes stops once its journal is sealed beside a header
+// saying that a write is in progress and its blocks are in place (as a kill there leaves it); its
+// end (the blocks to disk, the header's word back, the journal emptied) waits for the next write.
 void HoldWriteEndsForTests(bool hold);
 // For a backup's snapshot, which waits for the disk a piece at a time before it flushes: what the
 // next write of the changes puts where the file on disk uses nothing is written now and kept; that

@@ -4,6 +4,5 @@
 #include "server/index/CacheWriterServices.h"
 
 void InstallEngineHooks() {
-  InstallHook<CacheWriterServices>(
-      CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr, SettleDataFileWrites});
+  InstallHook<CacheWriterServices>(CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr});
 }

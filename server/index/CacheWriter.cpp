@@ -114,7 +114,6 @@ int16_t FlushCacheFully() {
 }
 
 void HoldDataFileWrites(bool hold) {
-  if (hold && Installed<CacheWriterServices>().settleWrites) Installed<CacheWriterServices>().settleWrites();
   gWriter.held = hold;
   if (!hold) CacheWriteSoon();
 }

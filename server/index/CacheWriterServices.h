@@ -15,9 +15,6 @@ struct CacheWriterServices {
   bool (*hasChangedData)();
   // Frees blocks that can be read again (unchanged data); answers the bytes freed of the pool.
   int64_t (*freeMemory)(int64_t bytesWanted);
-  // Waits until what the last write left to the disk is done, so that the file on disk is as that
-  // write left it in every byte (null: nothing is left after a write).
-  int16_t (*settleWrites)() = nullptr;
 };
 template <>
 const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard;

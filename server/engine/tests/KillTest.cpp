@@ -216,10 +216,10 @@ TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
   SetWriteAheadBytes(0);
 }
 
-// A write's answer does not wait for its end (its blocks in place to disk, the header back to its
-// normal state, the journal emptied): a writer killed after the answer, before that end, leaves a
-// header saying that a write is in progress beside a sealed journal, and the opening completes it;
-// a read-only opening finds the file holding the journal's every block and opens it as it is.
+// A writer killed once its blocks are in place, before the end of its write (its blocks to disk,
+// the header back to its normal state, the journal emptied; held here so that the kill lands there),
+// leaves a header saying that a write is in progress beside a sealed journal: the opening completes
+// it, and a read-only opening finds the file holding the journal's every block and opens it as it is.
 TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
   // The first batch makes the records the second changes in place, through the journal.
   for (int32_t b = 0; b < 2; ++b) {
@@ -270,9 +270,9 @@ TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
   }
 }
 
-// A hold of the writes for a backup waits for the end of the last write: the file on disk is then
-// in its normal state, its journal empty, as a copy of it must be.
-TEST_F(KillTest, AHoldForABackupFindsTheLastWriteEnded) {
+// Once a write of the changes is answered, the file on disk is in its normal state and its journal
+// empty, as a backup's copy of it must be.
+TEST_F(KillTest, AnAnsweredWriteLeavesTheFileInItsNormalState) {
   for (int32_t id = 0; id < 50; ++id) ASSERT_GE(SaveNew(1, Contents(id, 0)), 0);
   ASSERT_EQ(FlushCache(), 0);
   for (int32_t record = 0; record < 50; record += 5) ASSERT_EQ(Modify(1, record, Contents(record, 1)), 0);
