@@ -1,6 +1,7 @@
 // PreferencesDialog: the database settings dialog, opened at a page. The pages held are the web page
-// (WebPreferencesPage) and the backup pages, which the backup subsystem shows through the hook below:
-// both editable on the server, on a client read-only.
+// (WebPreferencesPage), the publication page (PublicationPreferencesPage) and the backup pages, which
+// the backup subsystem shows through the hook below: all editable on the server, on a client
+// read-only.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 constexpr int16_t kWebPreferencesPage = 12;
 constexpr int16_t kBackupPreferencesPage = 13;
+constexpr int16_t kPublicationPreferencesPage = 14;
 
 struct PreferencesPageServices {
   // The backup pages run in the calling process until they close; whether they were applied.

@@ -290,8 +290,8 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       } else if (name == "WebFIn" && !readOnly) EditCharacterMap(CharacterMapKind::kWebIncoming, tables.incoming);
       else if (name == "WebFOut" && !readOnly) EditCharacterMap(CharacterMapKind::kWebOutgoing, tables.outgoing);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
-      else if (name == "b_PageBackup") {
-        end = WebPageEnd::kBackupPages;
+      else if (name == "b_PageBackup" || name == "b_PagePub") {
+        end = name == "b_PagePub" ? WebPageEnd::kPublicationPage : WebPageEnd::kBackupPages;
         done = true;
       } else if (name == "Apply") {
         WebSettings chosen = ReadWebPreferencesPage(c, shown);

@@ -10,8 +10,9 @@
 
 struct DialogContext;
 
-// How the page was left: closed without change, applied, or left for the backup pages.
-enum class WebPageEnd { kCancelled, kApplied, kBackupPages };
+// How the page was left: closed without change, applied, or left for the publication or the backup
+// pages.
+enum class WebPageEnd { kCancelled, kApplied, kPublicationPage, kBackupPages };
 
 // Runs the page in the calling process until it closes.
 WebPageEnd RunWebPreferencesPage(bool readOnly);
