@@ -562,4 +562,34 @@ TEST_F(WebPreferencesPageTest, AClientShowsThePublicationPageWithoutChangingIt) 
   EXPECT_FALSE(applied);
 }
 
+// The address pop-up offers "any address" and the machine's addresses (the loopback one here) while
+// they fit, chooses the current one, and answers the address kept for the place chosen.
+TEST_F(WebPreferencesPageTest, TheAddressListOffersTheMachinesAddressesThatFit) {
+  constexpr uint32_t kLoopback = 0x7F000001;
+  const bool applied = RunDialog(0, {Check([](DialogContext* c) {
+                                       struct Case {
+                                         uint32_t current;
+                                         size_t capacity;
+                                         int32_t shown, chosen;
+                                         uint32_t address;
+                                       };
+                                       const Case kCases[] = {{kLoopback, 16, 2, 2, kLoopback},
+                                                              {0, 16, 2, 1, 0},
+                                                              {0x0A000001, 1, 2, 1, 0},
+                                                              {kLoopback, 0, 1, 1, 0}};
+                                       for (const Case& k : kCases) {
+                                         std::vector<uint32_t> addresses;
+                                         LoadAddressList(c, k.current, &addresses, k.capacity);
+                                         EXPECT_EQ(GetDialogArraySize(c, "ipaddrlist"), k.shown) << k.capacity;
+                                         EXPECT_EQ(GetDialogArraySelection(c, "ipaddrlist"), k.chosen) << k.current;
+                                         EXPECT_EQ(GetChosenAddress(c, addresses), k.address) << k.current;
+                                       }
+                                     }),
+                                     [] {
+                                       DisplayInjectKeyDown(0x1B, 0);
+                                       return true;
+                                     }});
+  EXPECT_FALSE(applied);
+}
+
 }  // namespace
