@@ -2,9 +2,16 @@
 
 #include "app/shell/PublicationPreferencesPage.h"
 #include "app/shell/WebPreferencesPage.h"
+#include "platform/porting/TbPorts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
+
+constexpr int16_t kDialogWindowType = 5;
 
 bool NoBackupPages() { return false; }
 
@@ -37,3 +44,27 @@ bool ShowPreferences(int16_t page) {
 }
 
 bool AfterDatabasePreferences() { return ShowPreferences(0); }
+
+DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort) {
+  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return nullptr;
+  DialogContext* context = NewDialogContext(true);
+  if (!context) return nullptr;
+  *savedPort = TbGetPort();
+  DialogContext* c = OpenDialog(form, nullptr, kDialogModal, kDialogWindowType, false, context, false);
+  if (!c) DiscardDialogContext(context);
+  return c;
+}
+
+void ClosePreferencesPageForm(DialogContext* c, TbPort* savedPort) {
+  CloseDialog(c, false);
+  TbSetPort(savedPort);
+}
+
+void DisablePageObjects(DialogContext* c, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    EnableDialogObject(c, name, false);
+    unsigned char pascal[64];
+    CopyCStringToPascal(name, pascal);
+    SetDialogObjectEnterable(c, pascal, false);
+  }
+}

@@ -5,8 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/values/ServiceHook.h"
+
+struct DialogContext;
+struct TbPort;
 
 constexpr int16_t kWebPreferencesPage = 12;
 constexpr int16_t kBackupPreferencesPage = 13;
@@ -25,3 +30,11 @@ const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard;
 bool ShowPreferences(int16_t page);
 // The entry action "preferences": the dialog at its first page.
 bool AfterDatabasePreferences();
+
+// What every page of the dialog does around its loop: the page's form opened as a modal dialog in
+// the calling process (null when the process is ending or the form cannot be opened), the port in
+// use kept in *savedPort; and the page closed with that port made current again.
+DialogContext* OpenPreferencesPageForm(const char* form, TbPort** savedPort);
+void ClosePreferencesPageForm(DialogContext* c, TbPort* savedPort);
+// The objects shown and never changed: disabled and not enterable.
+void DisablePageObjects(DialogContext* c, std::initializer_list<const char*> names);

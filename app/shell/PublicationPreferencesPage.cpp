@@ -2,31 +2,20 @@
 
 #include <string>
 
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/PublicationSettings.h"
-#include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
-#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 
 namespace {
 
 constexpr char kPageForm[] = "PublicationPage";
-constexpr int16_t kDialogWindowType = 5;
 constexpr char kOptionObject[] = "PubInfOpt";
 constexpr char kNameObject[] = "PubName";
 
 DialogContext* gOpenPage = nullptr;
-
-void DisablePage(DialogContext* c) {
-  for (const char* name : {kOptionObject, kNameObject, "vServerName", "Apply"}) {
-    EnableDialogObject(c, name, false);
-    unsigned char pascal[64];
-    CopyCStringToPascal(name, pascal);
-    SetDialogObjectEnterable(c, pascal, false);
-  }
-}
 
 // One step's object: what the page does with it; done once the page is left.
 bool Answer(DialogContext* c, const std::string& name, bool readOnly, PublicationPageEnd* end) {
@@ -44,20 +33,14 @@ bool Answer(DialogContext* c, const std::string& name, bool readOnly, Publicatio
 DialogContext* OpenPublicationPreferencesPage() { return gOpenPage; }
 
 PublicationPageEnd RunPublicationPreferencesPage(bool readOnly) {
-  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return PublicationPageEnd::kCancelled;
-  DialogContext* context = NewDialogContext(true);
-  if (!context) return PublicationPageEnd::kCancelled;
-  TbPort* savedPort = TbGetPort();
-  DialogContext* c = OpenDialog(kPageForm, nullptr, kDialogModal, kDialogWindowType, false, context, false);
-  if (!c) {
-    DiscardDialogContext(context);
-    return PublicationPageEnd::kCancelled;
-  }
+  TbPort* savedPort = nullptr;
+  DialogContext* c = OpenPreferencesPageForm(kPageForm, &savedPort);
+  if (!c) return PublicationPageEnd::kCancelled;
   PublicationPageEnd end = PublicationPageEnd::kCancelled;
   if (!c->closed) {
     RetainDialog(c);
     FillServerNameObjects(c, kOptionObject, kNameObject);
-    if (readOnly) DisablePage(c);
+    if (readOnly) DisablePageObjects(c, {kOptionObject, kNameObject, "vServerName", "Apply"});
     ReleaseDialog(c);
     gOpenPage = c;
     unsigned char object[32];
@@ -70,7 +53,6 @@ PublicationPageEnd RunPublicationPreferencesPage(bool readOnly) {
     }
     gOpenPage = nullptr;
   }
-  CloseDialog(c, false);
-  TbSetPort(savedPort);
+  ClosePreferencesPageForm(c, savedPort);
   return end;
 }

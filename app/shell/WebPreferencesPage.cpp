@@ -7,6 +7,7 @@
 
 #include "app/network/NetComponentCall.h"
 #include "app/shell/CharacterMapDialog.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/UserPopups.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr char kPageForm[] = "WebSettingsPage";
-constexpr int16_t kDialogWindowType = 5;
 constexpr int16_t kServerPage = 1, kSoapPage = 2;
 constexpr int16_t kAnyAddressText = 29;
 constexpr size_t kAddressCapacity = 16;  // as many as the network component lists
@@ -113,25 +113,21 @@ void KeepEditedTables(WebSettings* chosen, const WebCharacterSet& edited) {
   std::copy_n(edited.outgoing, 256, set.outgoing);
 }
 
+// A client shows the page and changes nothing.
+void DisablePage(DialogContext* c) {
+  DisablePageObjects(c, {"bweb",         "TCPport",        "sslport",     "WebSSL",         "ipaddrlist",   "WebGenUser",
+                         "WebPath",      "WebHomePage",    "WebVars",     "WebExtChars",    "WebLog",       "WebJSControl",
+                         "WebUseKeepAlive", "WebKAMax",    "WebKATimeout", "WebPriority",   "WebMaxTasks",  "ReuseContext",
+                         "WebNoContext", "bAllowWebCache", "WebCache",    "WebCacheClear",  "xtimeoutw",    "WebRemoveSlash",
+                         "WebDvPass",    "WebQ9Pass",      "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet",
+                         "WebFIn",       "WebFOut",        "vSoapAllow",  "vSoapServiceName", "vSoapNamespace", "vSoapPrefix",
+                         "Apply"});
+}
+
 void EnablePasswordCheck(DialogContext* c) {
   const bool on = Checked(c, "WebDvPass");
   if (!on) SetCheck(c, "WebQ9Pass", false);
   EnableDialogObject(c, "WebQ9Pass", on);
-}
-
-constexpr const char* kEditedObjects[] = {
-    "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
-    "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
-    "WebNoContext", "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
-    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "WebFIn", "WebFOut", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
-
-void DisablePage(DialogContext* c) {
-  for (const char* name : kEditedObjects) {
-    EnableDialogObject(c, name, false);
-    unsigned char pascal[64];
-    CopyCStringToPascal(name, pascal);
-    SetDialogObjectEnterable(c, pascal, false);
-  }
 }
 
 }  // namespace
@@ -194,12 +190,7 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s, std::vector<
   SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
   SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));
   // Shown and never stored: the program's proxy is not a setting of the database.
-  for (const char* name : {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"}) {
-    EnableDialogObject(c, name, false);
-    unsigned char pascal[32];
-    CopyCStringToPascal(name, pascal);
-    SetDialogObjectEnterable(c, pascal, false);
-  }
+  DisablePageObjects(c, {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"});
 }
 
 WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base, const std::vector<uint32_t>& addresses) {
@@ -254,15 +245,9 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base, co
 DialogContext* OpenWebPreferencesPage() { return gOpenPage; }
 
 WebPageEnd RunWebPreferencesPage(bool readOnly) {
-  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return WebPageEnd::kCancelled;
-  DialogContext* context = NewDialogContext(true);
-  if (!context) return WebPageEnd::kCancelled;
-  TbPort* savedPort = TbGetPort();
-  DialogContext* c = OpenDialog(kPageForm, nullptr, kDialogModal, kDialogWindowType, false, context, false);
-  if (!c) {
-    DiscardDialogContext(context);
-    return WebPageEnd::kCancelled;
-  }
+  TbPort* savedPort = nullptr;
+  DialogContext* c = OpenPreferencesPageForm(kPageForm, &savedPort);
+  if (!c) return WebPageEnd::kCancelled;
   WebPageEnd end = WebPageEnd::kCancelled;
   if (!c->closed) {
     const WebSettings shown = LoadWebSettings(false);
@@ -311,7 +296,6 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
     }
     gOpenPage = nullptr;
   }
-  CloseDialog(c, false);
-  TbSetPort(savedPort);
+  ClosePreferencesPageForm(c, savedPort);
   return end;
 }
