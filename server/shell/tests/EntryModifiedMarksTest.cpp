@@ -1,11 +1,15 @@
 // The field marks of an entry run by a server process on its own engine: the accept step clears
 // the marks the modified test reads, before the validating event, yet the save still moves the
 // keys of every indexed field the entry changed, since it follows marks of its own; a menu item
-// clears them too, an edit item does not.
+// clears them too, an edit item does not; the entry window's real activation clears them, outside
+// dialogs.
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "language/commands/DatabaseAccess.h"
 #include "server/shell/tests/FieldObjectsForm.h"
 #include "server/shell/tests/RecordFormTableFixture.h"
@@ -106,6 +110,52 @@ TEST_F(EntryModifiedMarks, AMenuItemClearsTheMarksAnEditItemLeavesThem) {
     HandleEntryMenu(entry, event, c.choice);
     EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << std::hex << c.choice;
     EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << std::hex << c.choice;
+    ReleaseCurrentRecord(kItems);
+  }
+}
+
+// The toolbox's activation of the entry window (kind 8) clears the marks; its deactivation and the
+// window layer's notice (kind 38) leave them, and so does a form run as a dialog.
+TEST_F(EntryModifiedMarks, ARealActivationOfTheEntryWindowClearsTheMarksOutsideDialogs) {
+  struct Case {
+    int16_t kind;
+    bool active, dialog, marked;
+    const char* what;
+  };
+  const Case kCases[] = {
+      {kTbActivateEvt, true, false, false, "activated"},
+      {kTbActivateEvt, false, false, true, "deactivated"},
+      {kEventActivationNotice, true, false, true, "the window layer's notice"},
+      {kTbActivateEvt, true, true, true, "a dialog activated"},
+  };
+  for (const Case& c : kCases) {
+    RecordEntryContext entry(kItems, 2, true);
+    if (c.dialog) entry.SetDialogMode();
+    entry.SetForm(ItemForm(), kItems);
+    ASSERT_TRUE(entry.Open()) << c.what;
+    const TbRect bounds{100, 100, 300, 400};
+    TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(mac, nullptr);
+    {
+      VFormWindow window(mac, &entry);
+      VFormObject* name = entry.FindFormObjectByName("name");
+      ASSERT_NE(name, nullptr);
+      LangValue text;
+      text.tag = kLangShortString;
+      text.string[0] = 3;
+      std::memcpy(text.string + 1, "set", 3);
+      ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
+      const RecordFormServices& form = Installed<RecordFormServices>();
+      ASSERT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName)) << c.what;
+      TbEventRecord event{};
+      event.what = c.kind;
+      event.message = TbWindowToMessage(mac);
+      event.modifiers = c.active ? kTbActiveFlag : 0;
+      DispatchEntryEvent(entry, event);
+      EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << c.what;
+      EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << c.what;
+    }
+    TbDisposeWindow(mac);
     ReleaseCurrentRecord(kItems);
   }
 }
