@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -108,6 +109,27 @@ TEST_F(EntryActivationTest, EachFormIsToldAsItsWindowComesToTheFrontAndGoesBehin
   EXPECT_EQ(opened, "B11;");
   EXPECT_EQ(toA, "B12;A11;") << "a click on A";
   EXPECT_EQ(toB, "A12;B11;") << "a click on B";
+}
+
+// A method asking for objects to be redrawn sets the process's redraw bit, which the idle step of
+// the process's top entry clears as it redraws the form; an entry with another opened after it
+// leaves it to that one.
+TEST_F(EntryActivationTest, TheTopEntrysIdleStepTakesTheRedrawAMethodAskedFor) {
+  InstallForm(2, 'C');
+  std::vector<int> bits;
+  RunInProcess([&](LanguageTask* task) {
+    std::unique_ptr<RecordEntryContext> first = OpenEntry(2), second = OpenEntry(2);
+    if (!first || !second) return;
+    RunLinesInProcess({command_names::Commands("%REDRAW OBJECT%(vC)")});
+    bits.push_back(task->redrawRequested);
+    EntryIdleStep(*first);
+    bits.push_back(task->redrawRequested);
+    EntryIdleStep(*second);
+    bits.push_back(task->redrawRequested);
+    second->CloseForm();
+    first->CloseForm();
+  });
+  EXPECT_EQ(bits, (std::vector<int>{1, 1, 0})) << "set by the method, left by the entry behind, taken by the top one";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // the marks the modified test reads, before the validating event, yet the save still moves the
 // keys of every indexed field the entry changed, since it follows marks of its own; a menu item
 // clears them too, an edit item does not; the entry window's real activation clears them, outside
-// dialogs.
+// dialogs, and so does the idle step after a method asked for a redraw.
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -11,6 +11,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/LanguageTask.h"
 #include "server/shell/tests/FieldObjectsForm.h"
 #include "server/shell/tests/RecordFormTableFixture.h"
 #include "toolbox/system/ProgramKind.h"
@@ -156,6 +157,33 @@ TEST_F(EntryModifiedMarks, ARealActivationOfTheEntryWindowClearsTheMarksOutsideD
       EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << c.what;
     }
     TbDisposeWindow(mac);
+    ReleaseCurrentRecord(kItems);
+  }
+}
+
+// A redraw a method asked for (the process's redraw bit) clears the marks at the entry's next idle
+// step and the bit with them; a form run as a dialog leaves both.
+TEST_F(EntryModifiedMarks, TheIdleStepAfterARedrawRequestClearsTheMarksOutsideDialogs) {
+  for (const bool dialog : {false, true}) {
+    RecordEntryContext entry(kItems, 2, true);
+    if (dialog) entry.SetDialogMode();
+    entry.SetForm(ItemForm(), kItems);
+    ASSERT_TRUE(entry.Open()) << "dialog " << dialog;
+    VFormObject* name = entry.FindFormObjectByName("name");
+    ASSERT_NE(name, nullptr);
+    LangValue text;
+    text.tag = kLangShortString;
+    text.string[0] = 3;
+    std::memcpy(text.string + 1, "set", 3);
+    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
+    const RecordFormServices& form = Installed<RecordFormServices>();
+    EntryIdleStep(entry);
+    EXPECT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName)) << "no redraw asked, dialog " << dialog;
+    CurrentLanguageTask()->redrawRequested = 1;
+    EntryIdleStep(entry);
+    EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), dialog) << "dialog " << dialog;
+    EXPECT_EQ(CurrentLanguageTask()->redrawRequested, dialog ? 1 : 0) << "dialog " << dialog;
+    CurrentLanguageTask()->redrawRequested = 0;
     ReleaseCurrentRecord(kItems);
   }
 }
