@@ -340,8 +340,9 @@ void RecordEntryContext::ApplyMenuBarStates(bool active) {
   } else {
     for (const RecordEntryContext* other : RunningEntries())
       if (other != this && EntryWindowInFront(*other)) return;
-    for (uint8_t& state : states)
-      if (state != kStateNotConcerned) state = 0;
+    // Only what acts on this entry's record and pages goes; the rest is not the entry's to take.
+    for (int16_t action = 0; action < kCommandStates; ++action)
+      states[action] = action >= kEntryActionAcceptNext && action <= kEntryActionLastPage ? 0 : kStateNotConcerned;
   }
   Installed<EntryShellServices>().applyMenuStates(states, kCommandStates);
 }

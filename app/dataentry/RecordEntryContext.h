@@ -194,8 +194,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value);
   // The marks of the record the form edits cleared (mode 1 of an object's event).
   void ClearOwnMarks();
-  // The bar's items bound to the entry's actions: its states while its window is in front, disabled
-  // when it goes behind (unless another entry's window took the front, whose states they are now).
+  // The bar's items bound to the entry's actions: its states while its window is in front; its
+  // moves, delete and page steps disabled when it goes behind (unless another entry's window took
+  // the front, whose states they are now).
   void ApplyMenuBarStates(bool active);
   void RefreshNavigator();
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormEvents.h"
@@ -130,6 +132,53 @@ TEST_F(EntryActivationTest, TheTopEntrysIdleStepTakesTheRedrawAMethodAskedFor) {
     first->CloseForm();
   });
   EXPECT_EQ(bits, (std::vector<int>{1, 1, 0})) << "set by the method, left by the entry behind, taken by the top one";
+}
+
+// The states the entry applied to the bar's items, one row per call.
+std::vector<std::vector<uint8_t>>& AppliedMenuStates() {
+  static std::vector<std::vector<uint8_t>> applied;
+  return applied;
+}
+
+void NoteMenuStates(const uint8_t* states, int32_t count) { AppliedMenuStates().emplace_back(states, states + count); }
+
+// The bar's items follow the entry window: its states applied as it comes to the front, its moves,
+// delete and page steps disabled as another window of the process takes the front, the other items
+// left as they are.
+TEST_F(EntryActivationTest, TheBarsEntryItemsFollowTheEntryWindow) {
+  InstallForm(3, 'D');
+  InstallHook<EntryShellServices>(EntryShellServices{nullptr, NoteMenuStates});
+  AppliedMenuStates().clear();
+  std::vector<std::vector<uint8_t>> behind, front;
+  RunWithEvents([&] {
+    RunLinesInProcess({"vLog:=\"\""});
+    std::unique_ptr<RecordEntryContext> entry = OpenEntry(3);
+    TbWindowPtr mac = NewWindow(50), other = nullptr;
+    if (!entry || !mac) return;
+    {
+      VFormWindow window(mac, entry.get());
+      PumpUntil(*entry, "D11;");
+      AppliedMenuStates().clear();
+      other = NewWindow(400);
+      PumpUntil(*entry, "D11;D12;");
+      behind = AppliedMenuStates();
+      AppliedMenuStates().clear();
+      Click(mac);
+      PumpUntil(*entry, "D11;D12;D11;");
+      front = AppliedMenuStates();
+      entry->CloseForm();
+    }
+    if (other) TbDisposeWindow(other);
+    TbDisposeWindow(mac);
+  });
+  InstallHook<EntryShellServices>(EntryShellServices{});
+  ASSERT_EQ(behind.size(), 1u) << "one application as the window went behind";
+  for (int action = 0; action < kCommandStates; ++action) {
+    const bool entrys = action >= kEntryActionAcceptNext && action <= kEntryActionLastPage;
+    EXPECT_EQ(behind[0][size_t(action)], entrys ? 0 : kStateNotConcerned) << "behind, action " << action;
+  }
+  ASSERT_FALSE(front.empty()) << "no application as the window came back";
+  EXPECT_EQ(front[0][size_t(kEntryActionPreferences)], 1) << "the entry's own states";
 }
 
 }  // namespace
