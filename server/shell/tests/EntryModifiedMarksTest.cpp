@@ -67,6 +67,25 @@ class EntryModifiedMarks : public RecordFormTableFixture {
     return true;
   }
 
+  // "set" written into the name through the entry, which marks it modified.
+  void SetName(RecordEntryContext& entry) {
+    VFormObject* name = entry.FindFormObjectByName("name");
+    ASSERT_NE(name, nullptr);
+    LangValue text;
+    text.tag = kLangShortString;
+    text.string[0] = 3;
+    std::memcpy(text.string + 1, "set", 3);
+    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
+    ASSERT_TRUE(NameMarked());
+  }
+  // The name's mark the modified test reads, and the one its save follows.
+  bool NameMarked() {
+    return Installed<RecordFormServices>().fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName);
+  }
+  bool NameChanged() {
+    return Installed<RecordFormServices>().fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName);
+  }
+
   bool wasServer = false;
   bool idMarkedBeforeAccept = true, idChangedBeforeAccept = false;
   std::map<int16_t, bool> markedAfter, changedAfter;
@@ -98,19 +117,11 @@ TEST_F(EntryModifiedMarks, AMenuItemClearsTheMarksAnEditItemLeavesThem) {
     RecordEntryContext entry(kItems, 2, true);
     entry.SetForm(ItemForm(), kItems);
     ASSERT_TRUE(entry.Open());
-    VFormObject* name = entry.FindFormObjectByName("name");
-    ASSERT_NE(name, nullptr);
-    LangValue text;
-    text.tag = kLangShortString;
-    text.string[0] = 3;
-    std::memcpy(text.string + 1, "set", 3);
-    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
-    const RecordFormServices& form = Installed<RecordFormServices>();
-    ASSERT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName));
+    ASSERT_NO_FATAL_FAILURE(SetName(entry));
     TbEventRecord event{};
     HandleEntryMenu(entry, event, c.choice);
-    EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << std::hex << c.choice;
-    EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << std::hex << c.choice;
+    EXPECT_EQ(NameMarked(), c.marked) << std::hex << c.choice;
+    EXPECT_TRUE(NameChanged()) << std::hex << c.choice;
     ReleaseCurrentRecord(kItems);
   }
 }
@@ -139,22 +150,14 @@ TEST_F(EntryModifiedMarks, ARealActivationOfTheEntryWindowClearsTheMarksOutsideD
     ASSERT_NE(mac, nullptr);
     {
       VFormWindow window(mac, &entry);
-      VFormObject* name = entry.FindFormObjectByName("name");
-      ASSERT_NE(name, nullptr);
-      LangValue text;
-      text.tag = kLangShortString;
-      text.string[0] = 3;
-      std::memcpy(text.string + 1, "set", 3);
-      ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
-      const RecordFormServices& form = Installed<RecordFormServices>();
-      ASSERT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName)) << c.what;
+      ASSERT_NO_FATAL_FAILURE(SetName(entry)) << c.what;
       TbEventRecord event{};
       event.what = c.kind;
       event.message = TbWindowToMessage(mac);
       event.modifiers = c.active ? kTbActiveFlag : 0;
       DispatchEntryEvent(entry, event);
-      EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << c.what;
-      EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << c.what;
+      EXPECT_EQ(NameMarked(), c.marked) << c.what;
+      EXPECT_TRUE(NameChanged()) << c.what;
     }
     TbDisposeWindow(mac);
     ReleaseCurrentRecord(kItems);
@@ -169,19 +172,12 @@ TEST_F(EntryModifiedMarks, TheIdleStepAfterARedrawRequestClearsTheMarksOutsideDi
     if (dialog) entry.SetDialogMode();
     entry.SetForm(ItemForm(), kItems);
     ASSERT_TRUE(entry.Open()) << "dialog " << dialog;
-    VFormObject* name = entry.FindFormObjectByName("name");
-    ASSERT_NE(name, nullptr);
-    LangValue text;
-    text.tag = kLangShortString;
-    text.string[0] = 3;
-    std::memcpy(text.string + 1, "set", 3);
-    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
-    const RecordFormServices& form = Installed<RecordFormServices>();
+    ASSERT_NO_FATAL_FAILURE(SetName(entry)) << "dialog " << dialog;
     EntryIdleStep(entry);
-    EXPECT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName)) << "no redraw asked, dialog " << dialog;
+    EXPECT_TRUE(NameMarked()) << "no redraw asked, dialog " << dialog;
     CurrentLanguageTask()->redrawRequested = 1;
     EntryIdleStep(entry);
-    EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), dialog) << "dialog " << dialog;
+    EXPECT_EQ(NameMarked(), dialog) << "dialog " << dialog;
     EXPECT_EQ(CurrentLanguageTask()->redrawRequested, dialog ? 1 : 0) << "dialog " << dialog;
     CurrentLanguageTask()->redrawRequested = 0;
     ReleaseCurrentRecord(kItems);

@@ -629,12 +629,16 @@ TEST_F(RecordEntryWindow, AFormAMethodOpensTakesTheFrontAndGivesItBack) {
   std::memcpy(listed + kFormEntryNumber, &kInner, 2);
   Replace(kTableFormListType, kList, list);
   FormBytes inner;
-  inner.Head(1).Field(10, 10, 30, 200, 0, 1).Active(2, 50, 10, 70, 90, "bLeave", "Cancel", 0, 0, 0x30, kActionCancel).End();
+  inner.Head(1)
+      .Field(10, 10, 30, 200, 0, 1)
+      .Active(2, 50, 10, 70, 90, "bLeave", "Cancel", 0, 0, 0x30, kActionCancel)
+      .End();
   Replace(kFormResourceType, kInner, inner.bytes);
   std::string log = "(not run)";
   RunConnected([&] {
-    const std::vector<uint8_t> opening = AssembleMethod(
-        {"vLog:=vLog+\"open;\"", command_names::Commands("%SHOW FORM AS DIALOG%([1];\"Inner\")"), "vLog:=vLog+\"back;\""});
+    const std::vector<uint8_t> opening =
+        AssembleMethod({"vLog:=vLog+\"open;\"", command_names::Commands("%SHOW FORM AS DIALOG%([1];\"Inner\")"),
+                        "vLog:=vLog+\"back;\""});
     const std::vector<uint8_t> told = AssembleMethod(
         {command_names::Commands("If (%IS FORM EVENT 11%)"), "vLog:=vLog+\"11;\"", "End if",
          command_names::Commands("If (%IS FORM EVENT 12%)"), "vLog:=vLog+\"12;\"", "End if"});
