@@ -557,6 +557,19 @@ bool PackedFieldPlace(TbHandle d, int16_t f, int32_t* offset, int32_t* leastLeng
 
 void ReadFixedField(uint8_t type, const uint8_t* at, LangValue* v) { ReadFixed(type, at, v); }
 
+// As ReadFixed reads each type.
+PackedFixedForm FixedFieldForm(uint8_t type) {
+  switch (type) {
+    case kFieldReal: return PackedFixedForm::kReal64;
+    case kFieldDate: return PackedFixedForm::kDate;
+    case kFieldBoolean: return PackedFixedForm::kBoolean16;
+    case kFieldInteger: return PackedFixedForm::kWhole16;
+    case kFieldLong: case kFieldTime: return PackedFixedForm::kWhole32;
+    case kFieldLong8: return PackedFixedForm::kWhole64;
+    default: return PackedFixedForm::kUnknown;
+  }
+}
+
 TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
   if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
   return Slot(d, b, f);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 
 constexpr int16_t kPackedRecordVersion = 1;
@@ -65,6 +66,8 @@ bool GetPackedField(TbHandle descriptor, const uint8_t* packed, int32_t length, 
 bool PackedFieldPlace(TbHandle descriptor, int16_t field, int32_t* offset, int32_t* leastLength, int16_t* fieldCount,
                       std::vector<int32_t>* lengthWords);
 void ReadFixedField(uint8_t type, const uint8_t* at, LangValue* value);
+// How ReadFixedField finds a fixed-size field's value in its bytes.
+PackedFixedForm FixedFieldForm(uint8_t type);
 
 TbHandle FirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field);
 TbHandle NextSubrecordOf(TbHandle subrecord);

@@ -37,6 +37,8 @@ bool Spot(int16_t table, int16_t field, PackedFieldSpot* spot) {
   const int16_t head[2] = {kPackedRecordVersion, count};
   std::memcpy(spot->head, head, sizeof head);
   spot->read = ReadFixedField;
+  spot->form = spot->lengthWords.empty() ? FixedFieldForm(FieldType(GetTableDescriptor(table), field))
+                                         : PackedFixedForm::kUnknown;
   return true;
 }
 

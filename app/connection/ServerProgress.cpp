@@ -5,7 +5,6 @@
 #include "app/network/WireOrder.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
-#include "toolbox/views/ACadran.h"
 
 namespace {
 
@@ -34,9 +33,7 @@ int16_t WaitForServerProcess(ServerConnection& c, int16_t message, int16_t statu
                              int32_t totalBytes) {
   if (status != 0 || totalBytes == 0) return status;
   if (totalBytes != 4) return kBadRequestData;
-  // The server already spaces its messages: each one is drawn.
-  ACadran_Ecran gauge({gDisplay.open, gDisplay.show, gDisplay.close}, message, ReadWire<int32_t>(total, c.reversed),
-                      0);
+  gDisplay.open(message, ReadWire<int32_t>(total, c.reversed));
   int16_t error = 0;
   for (;;) {
     uint8_t m[kProgressMessageBytes];
@@ -47,7 +44,7 @@ int16_t WaitForServerProcess(ServerConnection& c, int16_t message, int16_t statu
     c.bytesReceived += kProgressMessageBytes;
     const int16_t head = ReadWire<int16_t>(m, c.reversed);
     const int32_t value = ReadWire<int32_t>(m + 2, c.reversed);
-    if (value != kProgressClosingValue) gauge.SetPosition(value, gauge.Total());
+    if (value != kProgressClosingValue) gDisplay.show(value);
     // -1 and 0 read the same in both orders.
     const int16_t answer = StopWanted() ? kProgressStop : kProgressGoOn;
     if (NetSendBytes(c.component, c.connection, &answer, kProgressAnswerBytes) != 0) {
@@ -60,5 +57,6 @@ int16_t WaitForServerProcess(ServerConnection& c, int16_t message, int16_t statu
       break;
     }
   }
+  gDisplay.close();
   return error;
 }

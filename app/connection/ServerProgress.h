@@ -2,8 +2,8 @@
 // the client shows the progress display of a message (its number in the progress texts) with the
 // position out of the total the server gives, answers each of the server's progress messages (stop
 // when the user asked it, or when the waiting process is being ended) and takes the closing message,
-// whose head is the operation's error. The progress is shown by a screen gauge (ACadran_Ecran) drawn by
-// the program's display (a screen installs one); without it nothing is shown.
+// whose head is the operation's error. The progress is shown by the display the program installs (a
+// screen shows a progress window, ServerProgressWindow); without one nothing is shown.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/dataentry/SubtableRows.h"
@@ -21,6 +22,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "language/core/CommandCall.h"
 #include "language/core/FieldReferences.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -44,7 +46,7 @@ int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
 }  // namespace
 
 SubformRecords::SubformRecords(VFormContext& parent, const SubformSettings& settings)
-    : SubformRowsEntry(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
+    : sousrec(&parent), fParent(parent), fSettings(settings), fParentTable(parent.GetTable()),
       fRowTable(int16_t(-settings.table)) {
   fLinkField = LinkFieldTo(fRowTable, fParentTable, &fParentKeyField);
   SetFormLook(parent.GetFormLook());
@@ -184,7 +186,7 @@ int32_t SubformRecords::DeleteRows(const std::vector<int32_t>& rows) {
   return deleted;
 }
 
-void SubformRowsEntry::ShowEnteredRow(int32_t row) {
+void sousrec::ShowEnteredRow(int32_t row) {
   SetEnteredRow(row);
   SelectRow(row);
   SetContentHeight(RowCount() * RowHeight());
@@ -195,7 +197,14 @@ void SubformRowsEntry::ShowEnteredRow(int32_t row) {
   InvalidateRows();
 }
 
-int32_t SubformRowsEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+bool sousrec::ValidateOrDropEnteredRow(bool validate) {
+  if (validate) return ValidateEnteredRecord();
+  // What was typed is dropped, not stored: a refused value is told no more.
+  if (VFormObject* focus = GetFocusObject()) focus->LoadValue(false);
+  return true;
+}
+
+int32_t sousrec::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
@@ -214,11 +223,30 @@ bool SubformRecords::EnterRowInPlace(int32_t row) {
   return true;
 }
 
-bool SubformRecords::LeaveEnteredRow(bool validate) {
+// A record already saved is not new any more: validating twice saves once.
+bool SubformRecords::ValidateEnteredRecord() {
   if (EnteredRow() < 0) return true;
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (validate && control && !control->CommitEntry(true)) return false;
-  if (validate && (fNewRow || CurrentRecordModified(fRowTable)) && SaveRecord(fRowTable) != 0) return false;
+  if (control && !control->CommitEntry(true)) return false;
+  if (CurrentRecordOf(fRowTable) != kNewRecord && !CurrentRecordModified(fRowTable)) return true;
+  std::string refusal;
+  if (CheckMandatoryFields(fRowTable, fRowTable, &refusal)) {
+    TellEntryNotice(refusal);
+    return false;
+  }
+  const int16_t error = SaveRecord(fRowTable);
+  if (error == 0 && CurrentRecordOf(fRowTable) != kNewRecord) return true;
+  unsigned char text[256];
+  const int16_t why = error != 0 ? error : PendingRuntimeError();
+  RuntimeErrorMessage(why, fRowTable, nullptr, 0, text);
+  refusal.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+  TellEntryNotice(refusal.empty() ? "Error " + std::to_string(why) : refusal);
+  return false;
+}
+
+bool SubformRecords::LeaveEnteredRow(bool validate) {
+  if (EnteredRow() < 0) return true;
+  if (!ValidateOrDropEnteredRow(validate)) return false;
   SetFocusObject(nullptr, kFocusByCode);
   UnloadCurrentRecord(fRowTable);
   SetEnteredRow(-1);

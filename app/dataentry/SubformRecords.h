@@ -16,11 +16,11 @@
 #include "forms/runtime/VFormListContext.h"
 #include "toolbox/values/LangValue.h"
 
-// What both kinds of subform rows are as the entry context of their list form: its events go to
-// its objects' and form's methods, and it is always in entry.
-class SubformRowsEntry : public VFormListContext, public FormEntryCells {
+// sousrec, the subform context: what both kinds of subform rows are as the entry context of their
+// list form: its events go to its objects' and form's methods, and it is always in entry.
+class sousrec : public VFormListContext, public FormEntryCells {
  public:
-  explicit SubformRowsEntry(VFormContext* parent) : VFormListContext(parent) {}
+  explicit sousrec(VFormContext* parent) : VFormListContext(parent) {}
   FormEntry* GetEntryContext() override { return this; }
   int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
   bool InEntry() const override { return true; }
@@ -29,9 +29,12 @@ class SubformRowsEntry : public VFormListContext, public FormEntryCells {
  protected:
   // The row entered in place: selected, in view, its objects loaded, the focus on the first of them.
   void ShowEnteredRow(int32_t row);
+  // The first step of leaving the entered row: validated when asked (false: refused, the row stays
+  // entered), else what was typed in it dropped.
+  bool ValidateOrDropEnteredRow(bool validate);
 };
 
-class SubformRecords : public SubformRowsEntry {
+class SubformRecords : public sousrec {
  public:
   // settings.table: minus the related table.
   SubformRecords(VFormContext& parent, const SubformSettings& settings);
@@ -59,6 +62,8 @@ class SubformRecords : public SubformRowsEntry {
   // when validating; a refused save keeps the row entered.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // The typed value stored, the mandatory fields filled and a new or changed record saved.
+  bool ValidateEnteredRecord() override;
   // A new record given the parent's key, entered in a row after the last; saved when the row is
   // left validated (the rows then taken again), dropped otherwise.
   bool AddRowInPlace() override;

@@ -97,7 +97,7 @@ int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle s
 }
 
 SubtableRows::SubtableRows(VFormContext& parent, const SubformSettings& settings)
-    : SubformRowsEntry(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
+    : sousrec(&parent), fSettings(settings), fParentTable(parent.GetTable()) {
   fSubtable = DescriptorSubtable(GetTableDescriptor(fParentTable), settings.table);
   SetFormLook(parent.GetFormLook());
 }
@@ -196,7 +196,7 @@ bool SubtableRows::WriteFieldValue(const RuntimeObjectRecord& object, const Lang
 
 TbHandle SubtableRows::GetFieldDescriptor(int16_t tableIndex) const {
   if (tableIndex == 0 || tableIndex == fParentTable) return fSubtable;
-  return SubformRowsEntry::GetFieldDescriptor(tableIndex);
+  return sousrec::GetFieldDescriptor(tableIndex);
 }
 
 std::unique_ptr<FormRecord> SubtableRows::DetailForm() const {
@@ -349,22 +349,35 @@ bool SubtableRows::AddRowInPlace() {
   return StartEnteredRow(RowCount() - 1, made);
 }
 
-bool SubtableRows::LeaveEnteredRow(bool validate) {
+// A kept row is no longer one added or changed: what ends it afterwards drops nothing.
+bool SubtableRows::ValidateEnteredRecord() {
   if (EnteredRow() < 0) return true;
   auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
-  if (validate && control && !control->CommitEntry(true)) return false;
+  if (control && !control->CommitEntry(true)) return false;
+  if (fAddedInPlace) {
+    MarkCurrentRecordChanged(fParentTable);
+    fAddedInPlace = false;
+  } else if (fEnteredChanged) {
+    // The working copy takes its subrecord's place; the row goes on showing it.
+    const bool kept = Chain() == fEditedChain;
+    CommitSubrecordEdit();
+    if (!kept) fEntered = nullptr;
+    fEnteredChanged = false;
+  }
+  return true;
+}
+
+bool SubtableRows::LeaveEnteredRow(bool validate) {
+  if (EnteredRow() < 0) return true;
+  if (!ValidateOrDropEnteredRow(validate)) return false;
   // The focus leaves the row's objects while the subrecord they write is still there.
   SetFocusObject(nullptr, kFocusByCode);
   SubrecordField f;
-  if (fAddedInPlace && validate) {
-    MarkCurrentRecordChanged(fParentTable);
-  } else if (fAddedInPlace) {
+  if (fAddedInPlace) {
     if (Field(&f)) {
       Relink(f, fEntered, nullptr, false);  // nothing was added after all
       DisposeSubrecordOf(fSubtable, fEntered);
     }
-  } else if (validate && fEnteredChanged) {
-    CommitSubrecordEdit();
   } else {
     DiscardSubrecordEdit();
   }

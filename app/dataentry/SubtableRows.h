@@ -22,7 +22,7 @@ bool WriteEnteredSubfield(TbHandle subtable, TbHandle subrecord, const RuntimeOb
 // subtable's forms by its name): 1 accepted, 0 cancelled, -1 when no such form may be shown.
 int16_t EnterSubrecordWithNamedForm(int16_t table, TbHandle subtable, TbHandle subrecord, const std::string& formName);
 
-class SubtableRows : public SubformRowsEntry {
+class SubtableRows : public sousrec {
  public:
   // settings.table: the subtable field of the parent's table.
   SubtableRows(VFormContext& parent, const SubformSettings& settings);
@@ -51,6 +51,9 @@ class SubtableRows : public SubformRowsEntry {
   // the chain's end, taken out again when it is left without validation.
   bool EnterRowInPlace(int32_t row) override;
   bool LeaveEnteredRow(bool validate) override;
+  // The typed value stored, and the row's subrecord kept: an added one marks the parent changed, a
+  // changed copy takes its subrecord's place.
+  bool ValidateEnteredRecord() override;
   bool AddRowInPlace() override;
 
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;

@@ -10,6 +10,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserEditMenu.h"
@@ -39,6 +40,8 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -167,6 +170,72 @@ bool RunPreferences() {
   return true;
 }
 
+// The main window's place, per database and user, in the installation's preferences file: a named
+// resource of its four sides, named "User mode", the structure and, while users are in use, the
+// user. The user's own record lives in the server's structure, and writing one user's place there
+// would have every client send all the users and groups; the place is this machine's, as the
+// dialogs' are.
+constexpr TbTypeCode kUserModePlaceType = TbFourCC("UMPL");
+constexpr int32_t kPlaceSize = 8;
+constexpr int16_t kBandTop = 20, kBandBottom = 7, kVisibleBand = 18, kBelowToolbar = 45, kSmallestSide = 30;
+
+// The user the place is kept for: none (0) when users are not in use.
+int16_t PlaceUser() {
+  if (VSecurityManager::GetProvider().IsPasswordSystemOff()) return 0;
+  const int16_t user = VSecurityManager::GetCurrentUserID();
+  return user > 0 ? user : 0;
+}
+
+void PlaceName(unsigned char name[256]) {
+  VStr<255> structure;
+  VEngine::GetStructureName(structure);
+  unsigned char text[256];
+  structure.ToPString(text, 200, kCharSetMac);
+  std::string named = "User mode " + std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  if (const int16_t user = PlaceUser()) named += "/" + std::to_string(user);
+  ToPascal(named.substr(0, 255), name);
+}
+
+bool ReadSavedPlace(TbRect* place) {
+  if (OpenLocalPreferences() == -1) return false;
+  unsigned char name[256];
+  PlaceName(name);
+  bool found = false;
+  if (TbHandle saved = TbGet1NamedResource(kUserModePlaceType, name)) {
+    if (TbGetHandleSize(saved) >= kPlaceSize) {
+      int16_t sides[4];
+      std::memcpy(sides, *saved, sizeof sides);
+      *place = TbRect{sides[0], sides[1], sides[2], sides[3]};
+      found = true;
+    }
+    TbReleaseResource(saved);
+  }
+  CloseLocalPreferences();
+  return found;
+}
+
+bool Meets(const TbRect& a, const TbRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TbRect ScreenBounds() { return TbFromDisplay(DisplayGetScreenBounds()); }
+
+bool TitleBandShows(const TbRect& r) {
+  const TbRect band{int16_t(r.top - kBandTop), r.left, int16_t(r.top - kBandBottom), r.right};
+  return Meets(band, ScreenBounds());
+}
+
+// A place to open at: its title band shows and it is at least 30 pixels each way.
+bool UsablePlace(const TbRect& r) {
+  return TitleBandShows(r) && r.right - r.left >= kSmallestSide && r.bottom - r.top >= kSmallestSide;
+}
+
+TbRect WindowPlace(TbWindowPtr window) {
+  TbRect place{};
+  TbGetWindowContentRect(window, &place);
+  return place;
+}
+
 void EndLoopAndQuit() {
   gUser.endAsked = true;
   RequestApplicationQuit();
@@ -224,6 +293,7 @@ void RunUserMode() {
   static const unsigned char kTitle[] = "\x09" "User mode";
   gUser.window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, nullptr, true, 0);
   if (gUser.window) TbSendBehind(gUser.window, nullptr);
+  PlaceUserModeWindow();
   RegisterWindowKind(gUser.window, kUserWindowKind);
   gUser.currentBar = kFirstUserBar;
   InstallUserMenuBar(gUser.currentBar, false);
@@ -235,6 +305,7 @@ void RunUserMode() {
   }
   InstallUserMenuBar(0, false);
   gUser.currentBar = 0;
+  HideUserModeWindow();
   if (gUser.window) TbDisposeWindow(gUser.window);
   gUser.window = nullptr;
 }
@@ -249,6 +320,68 @@ TbRect DefaultUserModeRect(int16_t mode) {
   if (client.right <= client.left) client = TbFromDisplay(DisplayGetScreenBounds());
   return TbRect{int16_t(client.top + DisplayMenuBarHeight() + kTitleBand + kBandGap), int16_t(client.left + kInsetLeft),
                 int16_t(client.bottom - kInsetBottom), int16_t(client.right - kInsetRight)};
+}
+
+void SaveUserModePlace() {
+  if (!gUser.window || OpenLocalPreferences() == -1) return;
+  const TbRect place = WindowPlace(gUser.window);
+  const int16_t sides[4] = {place.top, place.left, place.bottom, place.right};
+  unsigned char name[256];
+  PlaceName(name);
+  TbHandle saved = TbGet1NamedResource(kUserModePlaceType, name);
+  if (!saved) {
+    if (TbHandle made = TbNewHandle(kPlaceSize)) {
+      std::memcpy(*made, sides, sizeof sides);
+      TbAddResource(made, kUserModePlaceType, TbUnique1ID(kUserModePlaceType), name);
+      if (TbResError() != 0) TbDisposeHandle(made);
+      else TbWriteResource(made);
+    }
+  } else {
+    TbSetHandleSize(saved, kPlaceSize);
+    // Without memory for the size the old place stays.
+    if (TbMemError() == 0) {
+      std::memcpy(*saved, sides, sizeof sides);
+      TbChangedResource(saved);
+      TbWriteResource(saved);
+    }
+  }
+  CloseLocalPreferences();
+}
+
+TbRect ReadUserModePlace() {
+  TbRect place{};
+  if (!ReadSavedPlace(&place)) return DefaultUserModeRect(0);
+  VSystem system;
+  TbRect client{};
+  system.GetMainClientBounds(&client);
+  if (client.right <= client.left) client = ScreenBounds();
+  // A title band off the frame's client area brings the window back to its left edge and near its top.
+  const TbRect band{int16_t(place.top - kBandTop), place.left, int16_t(place.top - kBandBottom), place.right};
+  if (!Meets(band, client)) {
+    const int16_t width = int16_t(place.right - place.left), height = int16_t(place.bottom - place.top);
+    if (place.left < client.left) place.left = client.left;
+    place.top = int16_t(client.top + kBelowToolbar);
+    place.right = int16_t(place.left + width);
+    place.bottom = int16_t(place.top + height);
+  }
+  const TbRect top{place.top, place.left, int16_t(place.top + kVisibleBand), place.right};
+  return Meets(top, ScreenBounds()) ? place : DefaultUserModeRect(0);
+}
+
+void PlaceUserModeWindow() {
+  if (!gUser.window) return;
+  TbRect place = ReadUserModePlace();
+  if (!UsablePlace(place)) place = DefaultUserModeRect(0);
+  TbMoveWindow(gUser.window, place.left, place.top, false);
+  TbSizeWindow(gUser.window, int16_t(place.right - place.left), int16_t(place.bottom - place.top), true);
+}
+
+void HideUserModeWindow() {
+  if (!gUser.window) return;
+  if (TitleBandShows(WindowPlace(gUser.window))) SaveUserModePlace();
+  const TbRect hidden = DefaultUserModeRect(2);
+  TbMoveWindow(gUser.window, hidden.left, hidden.top, false);
+  TbSizeWindow(gUser.window, int16_t(hidden.right - hidden.left), int16_t(hidden.bottom - hidden.top), true);
 }
 
 bool StartUserMode() {

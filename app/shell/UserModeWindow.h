@@ -21,5 +21,15 @@ bool DoUserMenuChoice(int32_t choice);
 // The main window's place for mode 0: the frame's client area below the band and a title bar,
 // inset by 3 on the left, 5 on the right and 4 at the bottom; mode 2: the empty rectangle -1, -1, 1, 1.
 TbRect DefaultUserModeRect(int16_t mode);
+// The main window's place, kept per database and user (the database's own while users are not in
+// use) in the installation's preferences: saved from the window, read back moved onto the frame's
+// client area when its title band lay off it, the default (mode 0) when its top is off the screen.
+void SaveUserModePlace();
+TbRect ReadUserModePlace();
+// The window given its kept place as user mode starts (the default for a place whose title band
+// is off the screen or that is smaller than 30 pixels either way), and taken out of sight as it
+// ends, its place kept first when its title band shows.
+void PlaceUserModeWindow();
+void HideUserModeWindow();
 // Processes started from menus since the database opened.
 int32_t MenuProcessCount();

@@ -3,8 +3,8 @@
 // loads 10^4 of them by record number, one request each, and runs 10^3 queries that find 100 records
 // each (a range of the long field, no index on either side: ours answers the query, then the client
 // fetches the selection's record numbers in its pages of 64; PostgreSQL's prepared SELECT answers the
-// ids), from one client and from 16 at once. The
-// server is a real one (its own process, listener and one language process per client); PostgreSQL
+// ids), from one client and from 16 at once. The server is a real one (its own process, listener
+// and one language process per client, the record cache it takes from its default settings); PostgreSQL
 // is a temporary cluster made with initdb and started with pg_ctl on a free port, read by primary
 // key with a prepared SELECT through libpq over TCP. The ratios are PostgreSQL's time over ours:
 // above 1 ours is faster. The connection rate: 250 clients connect at once, four times, and each
@@ -42,6 +42,7 @@
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFile.h"
 #include "server/engine/QueryCriteria.h"
+#include "server/index/CacheAllocation.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
@@ -171,6 +172,8 @@ pid_t StartServer(const std::string& folder, uint16_t port) {
     for (int16_t f = 1; f <= 4; ++f) SetFieldType(fields, f, types[f - 1]);
     SetFieldWord(fields, 3, kFieldEntryAlphaLength, 20);
     SetTableDescriptor(1, fields);
+    // The cache a server opening a database takes from its settings (the defaults here).
+    if (!AllocateDatabaseCache()) _exit(3);
     TbFileSpec spec{};
     TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
     if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) _exit(3);
@@ -516,8 +519,10 @@ int main(int argc, char** argv) {
   const double oursManyProcessor = ProcessorSeconds(server) - processorBefore;
   const double oursGreet = connects ? GreetOurs(port) : 0;
   const double oursQueryOne = queries ? RunClients(1, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
+  const double queryProcessorBefore = ProcessorSeconds(server);
   const double oursQueryMany =
       queries ? RunClients(kManyClients, [&](int c) { return QueryOurs(address, c + 1); }) : 0;
+  const double oursQueryManyProcessor = ProcessorSeconds(server) - queryProcessorBefore;
   kill(server, SIGTERM);
   rusage used{};
   wait4(server, nullptr, 0, &used);
@@ -567,6 +572,11 @@ int main(int argc, char** argv) {
   std::printf("16 clients loading: the server's one thread used %.1f us of processor a request (%.0f%% of the "
               "wall time %.1f us a request)\n",
               oursManyProcessor / requests * 1e6, oursManyProcessor / oursMany * 100, oursMany / requests * 1e6);
+  const double queryRequests = double(kManyClients) * kQueriesPerClient;
+  std::printf("16 clients querying: the server's one thread used %.1f us of processor a query with its pages (%.0f%% "
+              "of the wall time %.1f us a query)\n",
+              oursQueryManyProcessor / queryRequests * 1e6, oursQueryManyProcessor / oursQueryMany * 100,
+              oursQueryMany / queryRequests * 1e6);
   std::printf("load average at the end: %s\n", LoadAverage().c_str());
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);

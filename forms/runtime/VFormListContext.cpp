@@ -261,7 +261,8 @@ bool VFormListContext::MoveInEnteredRow(bool forward) {
   const auto at = std::find(objects.begin(), objects.end(), GetFocusObject());
   if (at == objects.end()) return false;
   if (forward ? at + 1 == objects.end() : at == objects.begin()) return false;
-  return SetFocusObject(forward ? *(at + 1) : *(at - 1), kFocusByTab);
+  SetFocusObject(forward ? *(at + 1) : *(at - 1), kFocusByTab);
+  return true;
 }
 
 void LayOutForm(VFormContext& context, bool redraw) {

@@ -36,9 +36,13 @@ class VFormListContext : public VFormContext {
   // The rows are taken again from their source, before ResetRows counts them.
   virtual void ReloadRows() {}
   // Entry in place: the row's record entered in the row itself, its objects live there; false when
-  // it cannot be. Leaving it (validate: its record saved) answers false when it may not be left.
+  // it cannot be. Leaving it (validate: its record validated first) answers false when it may not be left.
   virtual bool EnterRowInPlace(int32_t row) { (void)row; return false; }
   virtual bool LeaveEnteredRow(bool validate) { (void)validate; return true; }
+  // Whether the entered row's record passes the table's entry checks, and it is then kept (what was
+  // typed stored, the record saved or put in its place), so that ending the row afterwards loses
+  // nothing. A refusal shows its one alert and leaves the row entered; no entered row passes.
+  virtual bool ValidateEnteredRecord() { return true; }
   // A new row after the last one entered in place; it joins the rows only when left validated.
   virtual bool AddRowInPlace() { return false; }
   // Whether rows are entered in place: the context may be entered and its rows hold an object
@@ -49,7 +53,8 @@ class VFormListContext : public VFormContext {
   int32_t DrawingRow() const { return fDrawingRow; }
   // The objects of the detail area that take the focus, in entry order.
   std::vector<VFormObject*> RowFocusObjects() const;
-  // Tab in the entered row: the focus to the row's next (or previous) object; false past its last.
+  // Tab in the entered row: the focus to the row's next (or previous) object, where a refused value
+  // keeps it; false past its last.
   bool MoveInEnteredRow(bool forward);
 
   // The detail area of the list form (form coordinates, header marker to detail marker).

@@ -217,10 +217,10 @@ bool VFormObject_Subform::EnteredRowKey(uint8_t character, int16_t keyType, uint
   if (character == kKeyTab) {
     const bool forward = (modifiers & kTbShiftKey) == 0;
     if (fRows->MoveInEnteredRow(forward)) return true;
+    // A refused row keeps the focus: its alert was shown once, here.
+    if (!fRows->LeaveEnteredRow(true)) return true;
     const int32_t next = row + (forward ? 1 : -1);
-    if (next >= 0 && next < fRows->RowCount() && fRows->EnterRowInPlace(next)) return true;
-    fRows->LeaveEnteredRow(true);
-    return false;
+    return next >= 0 && next < fRows->RowCount() && fRows->EnterRowInPlace(next);
   }
   if (character == kKeyEscape) {
     fRows->LeaveEnteredRow(false);
@@ -263,8 +263,12 @@ void VFormObject_Subform::GainFocus(int16_t how) {
   Invalidate();
 }
 
+// What leaving with validation checks is done by Validate, which runs first: the row then ends
+// without checking again, so a refusal is told once.
+bool VFormObject_Subform::Validate(int16_t) { return !fRows || fRows->ValidateEnteredRecord(); }
+
 bool VFormObject_Subform::LoseFocus(bool validate) {
-  if (fRows && fRows->EnteredRow() >= 0 && !fRows->LeaveEnteredRow(validate)) return false;
+  if (fRows && fRows->EnteredRow() >= 0) fRows->LeaveEnteredRow(false);
   if (fRows && fRows->SelectedRow() >= 0) fRows->InvalidateRows();
   if (validate) PostFormEvent(kEventLosingFocus, 2);
   Invalidate();

@@ -54,6 +54,9 @@ class VFormObject_Subform : public VFormObject {
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool HandlesTab() const override;
   void GainFocus(int16_t how) override;
+  // The entered row's record validated (false keeps the focus in the row); losing the focus then
+  // ends the row.
+  bool Validate(int16_t reason) override;
   bool LoseFocus(bool validate) override;
   void LoadValue(bool) override;
   void Open() override;

@@ -1,25 +1,30 @@
 // ACVCritArray: the transfer lines between a table's selection and array variables: 64-byte lines,
 // each naming a field (table, field; field 0 the record number) and the array variable it fills,
 // and a list of extra objects the array owns (released first, then the lines). A line that names
-// no table takes the owner table's. The selection-to-arrays commands use one line per pair, and in
-// the server program set aside the record being edited of each table a line names (RecordSavers).
+// no table takes the owner table's. The selection-to-arrays commands use one variable line per
+// pair (the lines read the variables and store them back, so that a variable named twice is one
+// array), and in the server program set aside the record being edited of each table a line names (RecordSavers).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "language/commands/RecordSavers.h"
+#include "language/core/VariableRef.h"
 #include "toolbox/values/LangValue.h"
 
 struct CritArrayLine {
   int16_t table;
   int16_t field;
   uint8_t arrayKind;    // the array's tag
-  uint8_t unused;
+  uint8_t subtablePath; // the field reference leads into a subtable's records (its path length)
   int16_t stringWidth;  // for a fixed-width string array: the element width less one
-  LangValue* array;     // the language variable the line fills
-  uint8_t rest[48];
+  LangValue* array;     // the array the line fills: the variable's value once read, or a value given
+  VariableRef variable; // the array variable of a variable line; its first byte 0 for a value line
+  uint8_t loaded;       // the line's array holds the variable's value (or was given as a value)
+  uint8_t unused;
 };
 static_assert(sizeof(CritArrayLine) == 64);
 
@@ -40,9 +45,17 @@ class ACVCritArray {
   // (0: the owner table's); with the set-aside switch on, the table's current record is set aside
   // first.
   void AddValueLineByNumber(LangValue* value, int16_t table, int16_t field);
-  // A line filling the array variable from the field: the commands read the variable before they
-  // add its line, so it is a value line over the variable's array.
-  void AddVariableLine(LangValue* variable, int16_t table, int16_t field) { AddValueLineByNumber(variable, table, field); }
+  // A line pairing the field (a reference naming no table: the owner table's) with an array
+  // variable, not read yet: ReadVariables fetches it, WriteVariables stores it back.
+  void AddVariableLine(const VariableRef& variable, const ValueReference& field);
+  // The same from the variable's parsed reference, as a command's parameter gives it: the whole
+  // variable, whatever element the parameter named.
+  void AddVariableLineFromToken(const ValueReference& variable, const ValueReference& field);
+  // Every variable line's array read into a value the array owns, a variable named by several
+  // lines read once and shared; false (nothing kept for that line) when one holds no array.
+  bool ReadVariables();
+  // The arrays the variable lines filled stored back, each variable once.
+  void WriteVariables();
   // While on, every table a line names has its current record set aside until the transfer ends,
   // so that the transfer's loading does not disturb a record being edited.
   void SetSetAside(bool on) { fSetAside = on; }
@@ -75,6 +88,8 @@ class ACVCritArray {
   CritArrayReport fReport;
   int16_t fCopyError = 0;
   std::vector<CritArrayLine> fLines;
+  // The values read from the variable lines' variables, at fixed places as the lines point to them.
+  std::deque<LangValue> fVariableValues;
   std::vector<std::shared_ptr<void>> fExtras;
   bool fSetAside = false;
   std::vector<std::unique_ptr<EditedRecordSaver>> fSavers;

@@ -38,6 +38,7 @@ bool SortOnClient(int16_t table, const std::vector<SortCriterion>& criteria, boo
   if (SelectionSizeOf(table) < 2) return true;
   UnloadCurrentRecord(table);
   SortContext context(table, criteria);
+  context.ShowProgress();
   const bool firstCached = context.AllocateCaches();
   if (!keep || firstCached) context.QuickSortSelection(0, context.Count() - 1);
   if (keep && kept) kept->values = context.TakeFirstCache(&kept->width);

@@ -1,5 +1,6 @@
 #include "language/commands/SortContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -14,10 +15,20 @@
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/Selections.h"
 #include "server/engine/SortKeys.h"
+#include "toolbox/graphics/ProgressHooks.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/InterruptRequest.h"
+#include "toolbox/views/ACadran.h"
+#include "toolbox/views/ProgressCalls.h"
 
 namespace {
 
 constexpr int32_t kFormulaTextLimit = 80;
+constexpr int16_t kProgressTitleList = 25;
+constexpr int16_t kSortTitleItem = 7;
+constexpr uint8_t kThermometerStyle = 255;
+// The gauge and the stop button are looked at once in so many comparisons.
+constexpr int32_t kComparisonsPerFollow = 256;
 
 // A formula's value kept without handles: texts as a short string of at most 80 characters; kinds
 // that hold other handles become undefined.
@@ -74,6 +85,7 @@ SortContext::SortContext(int16_t table, const std::vector<SortCriterion>& criter
 }
 
 SortContext::~SortContext() {
+  if (fShowsProgress) EndProgress();
   for (Cache& cache : fCaches) {
     if (cache.values && cache.type == kFormulaKey) {
       for (int32_t n = 0; n < fCount; ++n) {
@@ -259,8 +271,28 @@ void SortContext::Exchange(int32_t i, int32_t j) {
   }
 }
 
+void SortContext::ShowProgress() {
+  if (fShowsProgress) return;
+  unsigned char title[256];
+  GetIndexedString(title, kProgressTitleList, kSortTitleItem);
+  BeginProgress(title, 0, kCadranDeferred, kThermometerStyle);
+  fShowsProgress = true;
+}
+
+void SortContext::FollowProgress() {
+  UpdateProgress64(std::min<int64_t>(fComparisons, fEstimate), fEstimate);
+  if (!InterruptRequested) return;
+  InterruptRequested = 0;
+  fCancelled = true;
+}
+
 void SortContext::QuickSortSelection(int32_t start, int32_t end) {
   while (start < end && !fCancelled) {
+    if (fShowsProgress && fComparisons >= fNextFollow) {
+      fNextFollow = fComparisons + kComparisonsPerFollow;
+      FollowProgress();
+      if (fCancelled) return;
+    }
     LoadPivot(start + (end - start) / 2);
     int32_t i = start, j = end;
     while (i <= j) {

@@ -44,6 +44,9 @@ class SortContext {
   int32_t Computations() const { return fComputations; }  // values computed rather than read from a cache
   bool Cancelled() const { return fCancelled; }
   void Cancel() { fCancelled = true; }
+  // The sort shows its progress in the process's progress window (opened only when it runs longer
+  // than a second) and stops when its stop button is pressed.
+  void ShowProgress();
   int32_t CachedCriteria() const;
 
   static constexpr int32_t kPivot = -1;
@@ -65,6 +68,8 @@ class SortContext {
   bool Cached(size_t c, int32_t position) const;
   int Compare(size_t c, const uint8_t* a, const uint8_t* b) const;
   void LoadPivot(int32_t position);
+  // The progress of the sort shown; a press of the stop button cancels it.
+  void FollowProgress();
   void Exchange(int32_t i, int32_t j);
   int32_t SlotSize(size_t c) const;
   void MakeCurrent(int32_t record);
@@ -81,4 +86,6 @@ class SortContext {
   int64_t fEstimate = 0;
   int32_t fComputations = 0;
   bool fCancelled = false;
+  bool fShowsProgress = false;
+  int32_t fNextFollow = 0;
 };

@@ -9,6 +9,7 @@
 #include "app/connection/ClientRegistration.h"
 #include "app/connection/ConnectionDialog.h"
 #include "app/connection/LostConnectionAlert.h"
+#include "app/connection/ServerProgressWindow.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/connection/ServerWaitDialog.h"
 #include "app/shell/ApplicationFolders.h"
@@ -192,7 +193,10 @@ int RunClientProgram() {
   DesktopSession desktop;
   if (screen && !desktop.Open()) return 0;
   SetAlertsAllowed(screen);
-  if (screen) InstallServerWaitDialog();
+  if (screen) {
+    InstallServerWaitDialog();
+    InstallServerProgressWindow();
+  }
   // Before the opening: a login that asks for a password runs its form in a process of its own.
   InitSchedulerSettings();
   Opening opening;

@@ -45,16 +45,26 @@ int32_t NthBitFrom(const uint8_t* bits, int32_t from, int32_t n, int32_t bitCoun
   return -1;
 }
 
-// Walked for every record of a scan: the first set bit of each word, with no count of the bits.
+// Walked for every record of a scan: the first set bit of each word, with no count of the bits;
+// the words wholly below the count are read as they are, only the last one through Word.
 int32_t NextBit(const uint8_t* bits, int32_t from, int32_t bitCount) {
   if (from < 0) from = 0;
+  const int32_t whole = bitCount / 64;
   for (int32_t w = from / 64; w < Words(bitCount); ++w) {
-    uint64_t v = Word(bits, w, bitCount);
+    uint64_t v;
+    if (w < whole) std::memcpy(&v, bits + size_t(w) * 8, 8);
+    else v = Word(bits, w, bitCount);
     if (w == from / 64) v &= ~uint64_t(0) << (from % 64);
     if (v) return w * 64 + std::countr_zero(v);
   }
   return -1;
 }
+
+SetBitWalk::SetBitWalk(const uint8_t* bits, int32_t bitCount)
+    : fBits(bits), fBitCount(bits && bitCount > 0 ? bitCount : 0), fWords(Words(fBitCount)),
+      fWholeWords(fBitCount / 64) {}
+
+uint64_t SetBitWalk::LastWord() const { return Word(fBits, fAt, fBitCount); }
 
 int32_t ListBits(const uint8_t* bits, int32_t bitCount, int32_t* numbers, int32_t base) {
   int32_t written = 0;

@@ -6,15 +6,15 @@ EngineCacheCounters gCounters;
 
 }  // namespace
 
-void CountCacheLookUp(EngineCacheKind kind, bool hit) {
+void CountCacheLookUp(EngineCacheKind kind, bool hit) { CountCacheLookUps(kind, 1, hit ? 1 : 0); }
+
+void CountCacheLookUps(EngineCacheKind kind, int32_t lookUps, int32_t hits) {
   // Wrapping, not overflowing: the monitor resets a count that went negative.
-  auto bump = [](int32_t& n) { n = int32_t(uint32_t(n) + 1u); };
-  bump(gCounters.lookUps[kCacheKindAll]);
-  bump(gCounters.lookUps[kind]);
-  if (hit) {
-    bump(gCounters.hits[kCacheKindAll]);
-    bump(gCounters.hits[kind]);
-  }
+  auto bump = [](int32_t& n, int32_t by) { n = int32_t(uint32_t(n) + uint32_t(by)); };
+  bump(gCounters.lookUps[kCacheKindAll], lookUps);
+  bump(gCounters.lookUps[kind], lookUps);
+  bump(gCounters.hits[kCacheKindAll], hits);
+  bump(gCounters.hits[kind], hits);
 }
 
 EngineCacheCounters& CacheCounters() { return gCounters; }

@@ -22,6 +22,8 @@ struct EngineCacheCounters {
 
 // One look-up of a block of the kind in the cache; counted in the kind's and in the overall pair.
 void CountCacheLookUp(EngineCacheKind kind, bool hit);
+// Many look-ups at once, as a walk over many records counts them.
+void CountCacheLookUps(EngineCacheKind kind, int32_t lookUps, int32_t hits);
 EngineCacheCounters& CacheCounters();
 void ResetCacheCounters();
 // Above this many overall look-ups every counter is halved; a negative count (wrapped) resets them.

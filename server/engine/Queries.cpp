@@ -35,6 +35,7 @@ constexpr int16_t kProgressQuery = 3;
 constexpr int16_t kLockWaitList = 171;
 constexpr int16_t kLockWaitItem = 10;
 constexpr uint32_t kLockWaitTicks = 2;
+constexpr int32_t kProgressRecords = 64;  // records tested between two progress reports
 
 // The bitmaps of one query: the records of the data file and those created in the transaction.
 struct Bitmaps {
@@ -269,10 +270,8 @@ struct Matches {
   bool Full() const { return limit > 0 && int32_t(records.size()) >= limit; }
 };
 
-bool Interrupted() {
-  EngineProcess& p = CurrentEngineProcess();
-  return p.interrupted || (p.pendingError != 0 && p.errorDisplay);
-}
+bool Interrupted(const EngineProcess& p) { return p.interrupted || (p.pendingError != 0 && p.errorDisplay); }
+bool Interrupted() { return Interrupted(CurrentEngineProcess()); }
 
 bool LoadedMatches(const Query& q, int32_t record) {
   if (!EngineLoadCurrentRecord(record, q.table, false, false)) return false;
@@ -293,21 +292,38 @@ void QuerySequential(Query& q, Matches& found) {
   if (direct && ownLines) {
     RecordReader reader(q.table, q.candidates.bits.data(), q.candidates.bound);
     const StoredRecordTest test(q.table, q.lines, q.prefix);
+    // The process's record stays where it is while other processes run.
+    const EngineProcess& process = CurrentEngineProcess();
+    // The held records decided where they lie, up to the next progress report, without being lent
+    // (the test then reads no field one by one, which would make values); each other record lent.
+    const auto inPlace = [&](int32_t r, const uint8_t* packed, int32_t length) {
+      bool decided = false;
+      const bool match = test.EvaluateInPlace(packed, length, &decided);
+      if (!decided) return false;
+      if (match) found.records.push_back(r);
+      return !found.Full();
+    };
     const uint8_t* packed = nullptr;
     int32_t length = 0;
-    for (int32_t r = reader.Next(&packed, &length); r >= 0 && !found.Full(); r = reader.Next(&packed, &length)) {
+    for (;;) {
+      const int32_t inRun = reader.DecideHeld(kProgressRecords - done % kProgressRecords, inPlace);
+      done += inRun;
+      if (inRun > 0 && done % kProgressRecords == 0) Progress(done, total);
+      if (Interrupted(process) || found.Full()) return;
+      const int32_t r = reader.Next(&packed, &length);
+      if (r < 0) break;
       bool decided = false;
       const bool match = test.Evaluate(packed, length, &decided);
       if (decided ? match : LoadedMatches(q, r)) found.records.push_back(r);
-      if (++done % 64 == 0) Progress(done, total);
-      if (Interrupted()) return;
+      if (++done % kProgressRecords == 0) Progress(done, total);
+      if (Interrupted(process)) return;
     }
   } else {
     const int32_t bound = q.candidates.bound;
     for (int32_t r = NextBit(q.candidates.bits.data(), 0, bound); r >= 0 && !found.Full();
          r = NextBit(q.candidates.bits.data(), r + 1, bound)) {
       if (LoadedMatches(q, r)) found.records.push_back(r);
-      if (++done % 64 == 0) Progress(done, total);
+      if (++done % kProgressRecords == 0) Progress(done, total);
       if (Interrupted()) return;
     }
   }

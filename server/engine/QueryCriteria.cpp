@@ -119,6 +119,45 @@ bool TextSatisfies(const uint8_t* text, int32_t length, const CriterionLine& lin
   return Holds(line.op, CompareTextsPrimary(text, length, value + 1, value[0]));
 }
 
+// The orders (bit 0 less, bit 1 equal, bit 2 greater) for which the operator holds.
+uint8_t OrdersHolding(uint8_t op) {
+  return uint8_t((Holds(op, -1) ? 1 : 0) | (Holds(op, 0) ? 2 : 0) | (Holds(op, 1) ? 4 : 0));
+}
+
+// A date as one number ordered as CompareNonTexts orders dates: year, then month, then day.
+int64_t DateKey(int16_t day, int16_t month, int16_t year) {
+  return int64_t(year) * (int64_t(1) << 34) + (int64_t(month) + 32768) * (int64_t(1) << 17) + (int64_t(day) + 32768);
+}
+
+// The line's value as the key a field of that form compares with; false when CompareNonTexts
+// would find the two of different kinds (the line then holds for no record).
+bool KeyOfValue(PackedFixedForm form, const LangValue& v, int64_t* whole, double* real) {
+  int32_t w = 0;
+  switch (form) {
+    case PackedFixedForm::kWhole16: case PackedFixedForm::kWhole32:
+      if (!WholeOf(v, &w)) return false;
+      *whole = w;
+      return true;
+    case PackedFixedForm::kWhole64:
+      if (v.tag != kLangLong8) return false;
+      *whole = v.long8;
+      return true;
+    case PackedFixedForm::kBoolean16:
+      if (v.tag != kLangBoolean) return false;
+      *whole = v.boolean ? 1 : 0;
+      return true;
+    case PackedFixedForm::kDate:
+      if (v.tag != kLangDate) return false;
+      *whole = DateKey(v.date.day, v.date.month, v.date.year);
+      return true;
+    case PackedFixedForm::kReal64:
+      if (v.tag != kLangReal) return false;
+      *real = v.real;
+      return true;
+    default: return false;
+  }
+}
+
 bool Combine(bool result, uint8_t conjunction, bool line) {
   switch (conjunction) {
     case kConjunctionOr: return result || line;
@@ -357,14 +396,50 @@ StoredRecordTest::StoredRecordTest(int16_t table, const std::vector<CriterionLin
     if (line.table == table && line.field > 0 && form.packedFieldSpot(table, line.field, &spot) &&
         (spot.read || !spot.lengthWords.empty()) &&
         (!fPresentForm || (std::memcmp(spot.head, fHead, sizeof fHead) == 0 && spot.leastLength == fLeastLength))) {
-      place = Place{true, FieldType(fields, line.field), spot.offset, spot.lengthWords};
+      place.placed = true;
+      place.type = FieldType(fields, line.field);
+      place.offset = spot.offset;
+      place.lengthWords = spot.lengthWords;
+      if (place.lengthWords.empty()) {
+        place.form = spot.form;
+        place.holdsWhen = KeyOfValue(spot.form, line.value, &place.whole, &place.real) ? OrdersHolding(line.op) : 0;
+      }
       std::memcpy(fHead, spot.head, sizeof fHead);
       fLeastLength = spot.leastLength;
       fRead = spot.read;
       fPresentForm = true;
     }
+    place.conjunction = i == 0 ? uint8_t(kConjunctionAnd) : line.conjunction;
     fPlaces.push_back(place);
   }
+  fAllCompiled = true;
+  for (const Place& place : fPlaces)
+    fAllCompiled = fAllCompiled && place.placed && place.form != PackedFixedForm::kUnknown;
+}
+
+// Run for each line of each record a scan tests.
+[[gnu::always_inline]] inline bool StoredRecordTest::CompiledHolds(const Place& place, const uint8_t* packed) {
+  const uint8_t* at = packed + place.offset;
+  int order = 0;
+  switch (place.form) {
+    case PackedFixedForm::kWhole16: order = ThreeWayOrder<int64_t>(LoadValue<int16_t>(at), place.whole); break;
+    case PackedFixedForm::kWhole32: order = ThreeWayOrder<int64_t>(LoadValue<int32_t>(at), place.whole); break;
+    case PackedFixedForm::kWhole64: order = ThreeWayOrder<int64_t>(LoadValue<int64_t>(at), place.whole); break;
+    case PackedFixedForm::kBoolean16: order = ThreeWayOrder<int64_t>(LoadValue<int16_t>(at) != 0, place.whole); break;
+    case PackedFixedForm::kDate:
+      order = ThreeWayOrder(DateKey(LoadValue<int16_t>(at), LoadValue<int16_t>(at + 2), LoadValue<int16_t>(at + 4)),
+                            place.whole);
+      break;
+    case PackedFixedForm::kReal64: order = ThreeWayOrder(LoadValue<double>(at), place.real); break;
+    default: return false;
+  }
+  return (place.holdsWhen >> (order + 1)) & 1;
+}
+
+[[gnu::always_inline]] inline bool StoredRecordTest::EvaluateCompiled(const uint8_t* packed) const {
+  bool result = true;
+  for (const Place& place : fPlaces) result = Combine(result, place.conjunction, CompiledHolds(place, packed));
+  return result;
 }
 
 // An alphanumeric field's characters found after those of the alphanumeric fields before it, each
@@ -384,9 +459,24 @@ bool StoredRecordTest::PlacedHolds(const Place& place, const CriterionLine& line
   return TextSatisfies(packed + at, n > 255 ? 255 : n, line);
 }
 
+bool StoredRecordTest::EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const {
+  *decided = fAllCompiled && fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  return *decided && EvaluateCompiled(packed);
+}
+
 bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* decided) const {
-  *decided = false;
   const bool present = fPresentForm && length >= fLeastLength && std::memcmp(packed, fHead, sizeof fHead) == 0;
+  if (present && fAllCompiled) {
+    *decided = true;
+    return EvaluateCompiled(packed);
+  }
+  return EvaluateByLines(packed, length, present, decided);
+}
+
+// Kept apart from Evaluate, whose common case is then a short function without this one's frame.
+[[gnu::noinline]] bool StoredRecordTest::EvaluateByLines(const uint8_t* packed, int32_t length, bool present,
+                                                         bool* decided) const {
+  *decided = false;
   TbHandle fields = nullptr;
   bool result = true;
   LangValue v;
@@ -395,7 +485,10 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
     const Place& place = fPlaces[i - fFirst];
     bool holds = false;
     bool read = false;
-    if (present && place.placed && place.lengthWords.empty()) {
+    if (present && place.placed && place.form != PackedFixedForm::kUnknown) {
+      holds = CompiledHolds(place, packed);
+      read = true;
+    } else if (present && place.placed && place.lengthWords.empty()) {
       // A fixed-size field's value is never a text: ValueSatisfies comes down to its order.
       fRead(place.type, packed + place.offset, &v);
       const int order = CompareNonTexts(v, line.value);
@@ -412,7 +505,7 @@ bool StoredRecordTest::Evaluate(const uint8_t* packed, int32_t length, bool* dec
       holds = ValueSatisfies(value, FieldType(fields, line.field), line);
       DisposeValue(value);
     }
-    result = Combine(result, i == 0 ? uint8_t(kConjunctionAnd) : line.conjunction, holds);
+    result = Combine(result, place.conjunction, holds);
   }
   *decided = true;
   return result;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 
 constexpr int32_t kCriterionLineSize = 96;
@@ -88,10 +89,16 @@ bool EvaluateCriteria(int16_t table, const std::vector<CriterionLine>& lines, si
 // lines on fixed-size fields find their field where the record form places it in records of the
 // table's present form and compare it there; other lines, and records of another form, read their
 // fields one by one. Alphanumeric fields whose characters the form can place are compared in place.
+// A fixed-size field whose bytes the form describes is compared as they lie, against the line's
+// value made once into the same key: when every line is such, a record costs a load and a compare
+// a line.
 class StoredRecordTest {
  public:
   StoredRecordTest(int16_t table, const std::vector<CriterionLine>& lines, size_t first);
   bool Evaluate(const uint8_t* packed, int32_t length, bool* decided) const;
+  // The same for records every line of which compares in place, with no value made and nothing
+  // allocated; the others are left undecided.
+  bool EvaluateInPlace(const uint8_t* packed, int32_t length, bool* decided) const;
 
  private:
   struct Place {
@@ -99,9 +106,20 @@ class StoredRecordTest {
     uint8_t type = 0;
     int32_t offset = 0;
     std::vector<int32_t> lengthWords;  // an alphanumeric field's, as the form's spot gives them
+    // Compared in place: the field's bytes as a key, the line's value as the same key, and the
+    // orders (bit 0 less, 1 equal, 2 greater) for which the line holds; none when the value is
+    // not of the field's kind.
+    PackedFixedForm form = PackedFixedForm::kUnknown;
+    uint8_t holdsWhen = 0;
+    uint8_t conjunction = 0;  // with the result of the lines before, the first line's "and"
+    int64_t whole = 0;
+    double real = 0;
   };
   bool PlacedHolds(const Place& place, const CriterionLine& line, const uint8_t* packed, int32_t length,
                    bool* read) const;
+  static bool CompiledHolds(const Place& place, const uint8_t* packed);
+  bool EvaluateCompiled(const uint8_t* packed) const;
+  bool EvaluateByLines(const uint8_t* packed, int32_t length, bool present, bool* decided) const;
   int16_t fTable;
   const std::vector<CriterionLine>& fLines;
   size_t fFirst;
@@ -110,4 +128,5 @@ class StoredRecordTest {
   int32_t fLeastLength = 0;
   void (*fRead)(uint8_t type, const uint8_t* at, LangValue* value) = nullptr;
   bool fPresentForm = false;  // a line's spot was given
+  bool fAllCompiled = false;  // every line compares in place
 };

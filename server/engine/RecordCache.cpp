@@ -19,6 +19,12 @@ namespace {
 constexpr int32_t kLevelEntries = 256;
 constexpr int32_t kLevelBytes = kLevelEntries * int32_t(sizeof(TbHandle));
 int16_t gPutMark = -1;  // the process putting a record, -1 none
+uint32_t gShape = 0;    // changes whenever a level of any table's tree is made or given back
+
+TbHandle NewLevel() {
+  ++gShape;
+  return CacheNewHandleClear(kLevelBytes, kCacheBlockTable);
+}
 
 TbHandle* Level(TbHandle h) { return reinterpret_cast<TbHandle*>(*h); }
 
@@ -32,15 +38,15 @@ bool LevelEmpty(TbHandle h) {
 TbHandle* Leaf(TableRuntime* r, int32_t record, bool make) {
   TbHandle* root = &r->recordCache;
   if (!*root) {
-    if (!make || !(*root = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+    if (!make || !(*root = NewLevel())) return nullptr;
   }
   TbHandle& second = Level(*root)[(record >> 16) & 0xFF];
   if (!second) {
-    if (!make || !(second = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+    if (!make || !(second = NewLevel())) return nullptr;
   }
   TbHandle& third = Level(second)[(record >> 8) & 0xFF];
   if (!third) {
-    if (!make || !(third = CacheNewHandleClear(kLevelBytes, kCacheBlockTable))) return nullptr;
+    if (!make || !(third = NewLevel())) return nullptr;
   }
   return &Level(third)[record & 0xFF];
 }
@@ -64,23 +70,26 @@ int32_t CachedRecordAddress(TbHandle block) {
 
 void SetCachedRecordAddress(TbHandle block, int32_t address) { std::memcpy(*block + 2, &address, 4); }
 
+TbHandle* CachedRecordRun(int16_t table, int32_t group) {
+  TableRuntime* r = Runtime(table);
+  if (!r || !r->recordCache || group < 0) return nullptr;
+  TbHandle second = Level(r->recordCache)[(group >> 8) & 0xFF];
+  TbHandle third = second ? Level(second)[group & 0xFF] : nullptr;
+  return third ? Level(third) : nullptr;
+}
+
+uint32_t RecordCacheShape() { return gShape; }
+
 TbHandle GetCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
-  TbHandle* leaf = r && record >= 0 ? Leaf(r, record, false) : nullptr;
-  if (!leaf || !*leaf) {
-    CountCacheLookUp(kCacheKindRecords, false);
-    return nullptr;
-  }
-  if (!**leaf) {  // taken back by the cache
-    CacheDisposeHandle(*leaf);
-    *leaf = nullptr;
-    CountCacheLookUp(kCacheKindRecords, false);
-    return nullptr;
-  }
-  uint8_t& usage = reinterpret_cast<uint8_t&>((**leaf)[1]);
-  if (usage < kMaxRecordUsage) ++usage;
-  CountCacheLookUp(kCacheKindRecords, true);
-  return *leaf;
+  TbHandle block = TakeRunRecord(r && record >= 0 ? Leaf(r, record, false) : nullptr);
+  CountCacheLookUp(kCacheKindRecords, block != nullptr);
+  return block;
+}
+
+void ForgetTakenBackRecord(TbHandle* place) {
+  CacheDisposeHandle(*place);
+  *place = nullptr;
 }
 
 TbHandle PeekCachedRecord(int32_t record, int16_t table) {
@@ -126,6 +135,7 @@ void RemoveCachedRecord(int32_t record, int16_t table) {
   TbHandle& second = Level(r->recordCache)[(record >> 16) & 0xFF];
   TbHandle& third = Level(second)[(record >> 8) & 0xFF];
   if (LevelEmpty(third)) {
+    ++gShape;
     CacheDisposeHandle(third);
     third = nullptr;
     if (LevelEmpty(second)) {
@@ -164,6 +174,7 @@ void ForEachCachedRecord(int16_t table, bool (*visit)(int32_t, TbHandle, void*),
 void DisposeRecordCache(int16_t table) {
   TableRuntime* r = Runtime(table);
   if (!r || !r->recordCache) return;
+  ++gShape;
   Walk(r->recordCache,
        [](int32_t, TbHandle block) {
          CacheDisposeHandle(block);

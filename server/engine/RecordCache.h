@@ -22,6 +22,26 @@ int32_t CachedRecordAddress(TbHandle block);
 void SetCachedRecordAddress(TbHandle block, int32_t address);
 
 TbHandle GetCachedRecord(int32_t record, int16_t table);
+// For walks in record order: the places in the tree of the 256 records (group << 8) to
+// (group << 8) + 255, null when no level holds them. A run stays where it is while
+// RecordCacheShape() answers the same: a level is made or given back only with a change of it.
+TbHandle* CachedRecordRun(int16_t table, int32_t group);
+uint32_t RecordCacheShape();
+// A block the cache took back, let go from its place.
+void ForgetTakenBackRecord(TbHandle* place);
+// The block at a place of a run (null: none), aged as GetCachedRecord ages it; the look-up is the
+// caller's to count (CountCacheLookUps).
+inline TbHandle TakeRunRecord(TbHandle* place) {
+  TbHandle block = place ? *place : nullptr;
+  if (!block) return nullptr;
+  if (!*block) {
+    ForgetTakenBackRecord(place);
+    return nullptr;
+  }
+  uint8_t& usage = reinterpret_cast<uint8_t&>((*block)[1]);
+  if (usage < kMaxRecordUsage) ++usage;
+  return block;
+}
 // The cached block as it is, without counting a use (null when absent or taken back).
 TbHandle PeekCachedRecord(int32_t record, int16_t table);
 // Replaces the cached copy of the record (the new block takes over its usage); false without memory.

@@ -19,11 +19,24 @@
 // field with no text, picture or BLOB field before it has its characters after those of the
 // alphanumeric fields before it, from `offset` on; `lengthWords` are where the lengths of those
 // fields and its own (the last) lie.
+// `form` says how the bytes of a fixed-size field hold its value, so that a test of many records
+// compares them where they lie; with kUnknown each value is made by `read`.
+enum class PackedFixedForm : uint8_t {
+  kUnknown,
+  kWhole16,    // a 16-bit signed number in host order
+  kWhole32,    // a 32-bit signed number in host order (longs, times)
+  kWhole64,    // a 64-bit signed number in host order
+  kReal64,     // a double in host order, first in the field
+  kDate,       // day, month, year: 16-bit signed words in host order
+  kBoolean16,  // a 16-bit word, true when not 0
+};
+
 struct PackedFieldSpot {
   uint8_t head[4] = {};
   int32_t leastLength = 0;
   int32_t offset = 0;
   void (*read)(uint8_t type, const uint8_t* at, LangValue* value) = nullptr;
+  PackedFixedForm form = PackedFixedForm::kUnknown;
   std::vector<int32_t> lengthWords;
 };
 

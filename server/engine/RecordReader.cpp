@@ -16,6 +16,7 @@
 #include "server/engine/EngineBits.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/StoredRecord.h"
 #include "server/index/CachePool.h"
@@ -67,13 +68,36 @@ void OrderRecordsByAddress(int16_t table, int32_t* records, int32_t count, int32
 }
 
 RecordReader::RecordReader(int16_t table, const int32_t* records, int32_t count)
-    : fTable(table), fRecords(records), fCount(count < 0 ? 0 : count), fBudget(ReadAheadBudget(fCount)) {}
+    : fTable(table), fRecords(records), fCount(count < 0 ? 0 : count), fWalk(nullptr, 0),
+      fBudget(ReadAheadBudget(fCount)) {}
 
 RecordReader::RecordReader(int16_t table, const uint8_t* bits, int32_t bitCount)
-    : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits),
+    : fTable(table), fCount(bitCount < 0 ? 0 : bitCount), fBits(bits), fWalk(bits, fCount),
       fBudget(ReadAheadBudget(CountBits(bits, fCount))) {}
 
-RecordReader::~RecordReader() { Release(); }
+bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
+  return LendBlock(GetCachedRecord(record, fTable), packed, length);
+}
+
+[[gnu::always_inline]] inline bool RecordReader::LendBlock(TbHandle block, const uint8_t** packed,
+                                                           int32_t* length) {
+  if (!block || !*block) return false;
+  fLent = block;
+  CacheLockHandle(block);
+  *packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+  *length = CacheGetHandleSize(block) - kCachedRecordHead;
+  return true;
+}
+
+RecordReader::~RecordReader() {
+  Release();
+  CountWalkLookUps();
+}
+
+void RecordReader::CountWalkLookUps() {
+  if (fWalkLookUps > 0) CountCacheLookUps(kCacheKindRecords, fWalkLookUps, fWalkHits);
+  fWalkLookUps = fWalkHits = 0;
+}
 
 int32_t RecordReader::NextOfSource() {
   if (fPeeked >= 0) {
@@ -84,23 +108,41 @@ int32_t RecordReader::NextOfSource() {
   return fPosition < fCount ? fRecords[fPosition++] : -1;
 }
 
+void RecordReader::FindRun(int32_t group) {
+  CountWalkLookUps();
+  fRun = CachedRecordRun(fTable, group);
+  fRunGroup = group;
+  fRunShape = RecordCacheShape();
+}
+
 // The bitmap's walk: a held record is lent at once, the others kept with their addresses; at the
 // walk's end they are ordered as OrderRecordsByAddress orders them and become the list to read.
-bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
-  while (fPosition < fCount) {
-    const int32_t r = NextBit(fBits, fPosition, fCount);
-    if (r < 0) break;
-    fPosition = r + 1;
-    if (Lend(r, packed, length)) {
+[[gnu::always_inline]] inline bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* record) {
+  for (int32_t r = fWalk.Next(); r >= 0; r = fWalk.Next()) {
+    ++fWalkLookUps;
+    if (LendBlock(TakeRunRecord(RunOf(r)), packed, length)) {
+      ++fWalkHits;
       *record = r;
       return true;
     }
-    int32_t size = 0;
-    fStored.push_back(StoredPlace{GetRecordAddress(r, fTable, &size), r});
+    KeepStored(r);
   }
-  std::sort(fStored.begin(), fStored.end(), [](const StoredPlace& a, const StoredPlace& b) {
+  EndWalk();
+  return false;
+}
+
+void RecordReader::KeepStored(int32_t record) {
+  int32_t size = 0;
+  fStored.push_back(StoredPlace{GetRecordAddress(record, fTable, &size), record});
+}
+
+void RecordReader::EndWalk() {
+  CountWalkLookUps();
+  const auto byAddress = [](const StoredPlace& a, const StoredPlace& b) {
     return uint32_t(a.address) < uint32_t(b.address) || (a.address == b.address && a.record < b.record);
-  });
+  };
+  // Records saved one after the other lie in their numbers' order: most walks need no sort.
+  if (!std::is_sorted(fStored.begin(), fStored.end(), byAddress)) std::sort(fStored.begin(), fStored.end(), byAddress);
   fStoredRecords.resize(fStored.size());
   for (size_t i = 0; i < fStored.size(); ++i) fStoredRecords[i] = fStored[i].record;
   fStored.clear();
@@ -108,22 +150,6 @@ bool RecordReader::NextHeld(const uint8_t** packed, int32_t* length, int32_t* re
   fRecords = fStoredRecords.data();
   fCount = int32_t(fStoredRecords.size());
   fPosition = 0;
-  return false;
-}
-
-void RecordReader::Release() {
-  if (fLent) CacheUnlockHandle(fLent);
-  fLent = nullptr;
-}
-
-bool RecordReader::Lend(int32_t record, const uint8_t** packed, int32_t* length) {
-  TbHandle block = GetCachedRecord(record, fTable);
-  if (!block || !*block) return false;
-  fLent = block;
-  CacheLockHandle(block);
-  *packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
-  *length = CacheGetHandleSize(block) - kCachedRecordHead;
-  return true;
 }
 
 void RecordReader::ReadBatch(int32_t first, int32_t address, int32_t size) {
@@ -183,6 +209,13 @@ void RecordReader::KeepInCache(const Entry& e, const uint8_t* packed, int32_t le
 
 int32_t RecordReader::Next(const uint8_t** packed, int32_t* length) {
   Release();
+  if (const int32_t r = fGivenBack; r >= 0) {
+    fGivenBack = -1;
+    // Already counted and aged when it was handed.
+    TbHandle* place = RunOf(r);
+    if (LendBlock(place ? *place : nullptr, packed, length)) return r;
+    KeepStored(r);
+  }
   int32_t held = -1;
   if (fBits && NextHeld(packed, length, &held)) return held;
   for (;;) {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/EngineBits.h"
+#include "server/engine/RecordCache.h"
+#include "server/index/CachePool.h"
 
 // Records held in the record cache first (in their order), then the others by data-file address,
 // so that reading them goes forward through the file. With a permutation, permutation[i] tells
@@ -31,6 +34,14 @@ class RecordReader {
   // The next record that can be read: its number, and its packed contents (valid until the next
   // call); -1 at the end. Deleted and damaged records are passed over (a damaged one registered).
   int32_t Next(const uint8_t** packed, int32_t* length);
+  // The bitmap's walk over the records held in the record cache, each handed to
+  // decide(record, packed, length) without being lent, for a decide that makes no block, frees
+  // no memory and yields to no one (so that no cached block can go meanwhile): until `most` were
+  // decided or decide answers false, which gives that record back to Next (lent, ahead of any
+  // other). Answers how many were decided; Next goes on with the records the walk has not met
+  // yet, as it does with those not held.
+  template <typename Decide>
+  int32_t DecideHeld(int32_t most, Decide decide);
 
  private:
   struct Entry {
@@ -41,8 +52,22 @@ class RecordReader {
   };
   int32_t NextOfSource();
   bool NextHeld(const uint8_t** packed, int32_t* length, int32_t* record);
+  void EndWalk();
   bool Lend(int32_t record, const uint8_t** packed, int32_t* length);
-  void Release();
+  bool LendBlock(TbHandle block, const uint8_t** packed, int32_t* length);
+  // The run of the record cache the record lies in, found again only when the walk enters another
+  // group of 256 records or the tree changed its shape (other processes run between two calls).
+  TbHandle* RunOf(int32_t record) {
+    const int32_t group = record >> 8;
+    if (group != fRunGroup || fRunShape != RecordCacheShape()) FindRun(group);
+    return fRun ? &fRun[record & 0xFF] : nullptr;
+  }
+  void FindRun(int32_t group);
+  void KeepStored(int32_t record);
+  void Release() {
+    if (fLent) CacheUnlockHandle(fLent);
+    fLent = nullptr;
+  }
   void ReadBatch(int32_t first, int32_t address, int32_t size);
   bool ReadBatchAgain();
   void KeepInCache(const Entry& e, const uint8_t* packed, int32_t length);
@@ -51,6 +76,15 @@ class RecordReader {
   const int32_t* fRecords = nullptr;
   int32_t fCount = 0;
   const uint8_t* fBits = nullptr;
+  SetBitWalk fWalk;
+  // The record cache's run of the group of 256 records the bitmap's walk is in, while the cache's
+  // shape stands.
+  int32_t fRunGroup = -1;
+  uint32_t fRunShape = 0;
+  TbHandle* fRun = nullptr;
+  int32_t fWalkLookUps = 0;  // the walk's look-ups in the record cache not yet counted
+  int32_t fWalkHits = 0;
+  void CountWalkLookUps();
   struct StoredPlace {
     int32_t address;
     int32_t record;
@@ -65,4 +99,33 @@ class RecordReader {
   uint64_t fBufferSerial = 0;  // the data file's record writes when the buffer was read
   TbHandle fLent = nullptr;
   int64_t fBudget = 0;
+  int32_t fGivenBack = -1;  // a held record DecideHeld gave back, Next's next answer
 };
+
+template <typename Decide>
+int32_t RecordReader::DecideHeld(int32_t most, Decide decide) {
+  Release();
+  if (!fBits || fGivenBack >= 0) return 0;
+  int32_t handed = 0;
+  while (handed < most) {
+    const int32_t r = fWalk.Next();
+    if (r < 0) {
+      EndWalk();
+      break;
+    }
+    ++fWalkLookUps;
+    TbHandle block = TakeRunRecord(RunOf(r));
+    if (!block || !*block) {
+      KeepStored(r);
+      continue;
+    }
+    ++fWalkHits;
+    const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+    if (!decide(r, packed, CacheGetHandleSize(block) - kCachedRecordHead)) {
+      fGivenBack = r;
+      break;
+    }
+    ++handed;
+  }
+  return handed;
+}

@@ -42,7 +42,7 @@ void GaugeOpen(int16_t titleKind) {
 }
 
 void GaugeSet(int32_t done, int32_t total) {
-  if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->SetPosition(done, total);
+  if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->Progress(done, total);
   gOwnDisplay.progressSet(done, total);
 }
 
@@ -53,8 +53,10 @@ void GaugeClose() {
 }  // namespace
 
 ACadran_Reseau::ACadran_Reseau() : fProcess(CurrentProcessNumber()) {
-  fUpdateInterval = gUpdateTicks;
-  fLastYield = fLastUpdateTick;
+  interval = gUpdateTicks;
+  lastTick = TbTickCount();
+  yields = false;  // its fairness step gives way
+  fLastYield = lastTick;
   Gauges()[fProcess] = this;
   ChangeProcessHoldCount(fProcess, false);
 }
@@ -65,13 +67,13 @@ ACadran_Reseau::~ACadran_Reseau() {
   SetProcessYieldFlag(fProcess, 0);
 }
 
-void ACadran_Reseau::Update() {
+void ACadran_Reseau::Update(bool) {
   if (fClosed) return;
   if (!fStarted) {
-    ServerReplyLong(fTotal);
+    ServerReplyLong(total);
     fStarted = true;
   } else {
-    Exchange(fPosition);
+    Exchange(current);
   }
   GiveWay();
 }

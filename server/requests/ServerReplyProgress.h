@@ -23,7 +23,7 @@ class ACadran_Reseau : public ACadran {
   ACadran_Reseau();
   ~ACadran_Reseau() override;  // closed with kBadRequestData when the handler did not close it
 
-  // SetPosition gives the position out of the total; at most once per update interval it reaches
+  // Progress gives the position out of the total; at most once per update interval it reaches
   // the client.
   // The client asked to stop, or its connection broke.
   bool Stopped() const { return fStopped; }
@@ -34,7 +34,7 @@ class ACadran_Reseau : public ACadran {
 
  private:
   enum class State { kIdle, kAwaitingAnswer };
-  void Update() override;
+  void Update(bool totalChanged) override;
   void Exchange(int32_t position);
   bool TakeAnswer();
   void GiveWay();

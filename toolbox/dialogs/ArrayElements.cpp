@@ -67,9 +67,10 @@ void ElementCharacters(const LangValue& value, int32_t index, const uint8_t** ch
 }
 
 // Stores the characters into element index: a text element gets a new handle (the old one freed), a
-// string element the characters cut to its width less one.
+// string element the characters cut to its width less one. Element 0 is written too: it holds the
+// text a pop-up shows when none of its elements is chosen.
 void StoreCharacters(LangValue& value, int32_t index, const uint8_t* chars, int32_t length) {
-  if (!IsTextKind(value.tag) || index < 1 || index > value.array.count || !ArrayElementAddress(value, index))
+  if (!IsTextKind(value.tag) || index < 0 || index > value.array.count || !ArrayElementAddress(value, index))
     return;
   if (value.tag == kLangStringArray) {
     const int32_t width = ArrayElementSize(value);

@@ -43,6 +43,7 @@ bool AppendPointerToArray(LangValue& value, const PointerRecord* pointer);
 // times, pictures and BLOBs as pictures, pointers; false for other types.
 bool AppendValueToArray(LangValue& array, const LangValue& value);
 
+// Index 0 is element 0, the text a pop-up shows when none of its elements is chosen.
 void SetArrayElementText(LangValue& value, int32_t index, const unsigned char* text);
 void SetArrayElementTextHandle(LangValue& value, int32_t index, TbHandle text);
 // At most most characters of the element into out (length-prefixed); answers the length.

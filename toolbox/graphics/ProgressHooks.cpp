@@ -40,7 +40,7 @@ void RemovePluginProgressHook() { gPluginHook = PluginHook{}; }
 
 void SetThermometerModuleEntry(ProgressHookProc entry) { gThermometerEntry = entry; }
 
-bool CallProgressHooks(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
+bool CallThermometerHook(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
                        const unsigned char* title) {
   std::memcpy(request, &operation, sizeof operation);
   if (gPluginHook.routine) {
@@ -93,7 +93,7 @@ void CloseThermometerWindow(TbWindowPtr* gaugeWindow) {
     int16_t operation;
   } request{kProgressCloseWindow};
   int32_t first = 0, second = 0, third = 0;
-  bool handled = CallProgressHooks(&request, kProgressCloseWindow, &first, &second, &third, nullptr);
+  bool handled = CallThermometerHook(&request, kProgressCloseWindow, &first, &second, &third, nullptr);
   if (!handled && gaugeWindow && *gaugeWindow) {
     GetPortGlobalRect(*gaugeWindow, &progress.lastWindowRect);
     HideProcessWindow(*gaugeWindow);

@@ -24,7 +24,7 @@ void SetThermometerModuleEntry(ProgressHookProc entry);
 void RemovePluginProgressHook();
 
 // True when a hook took the request (the caller then draws nothing of its own).
-bool CallProgressHooks(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
+bool CallThermometerHook(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
                        const unsigned char* title);
 void CallPluginProgressHook(void* request, const unsigned char* title, int32_t* first, int32_t* second,
                             int32_t* third);

@@ -427,6 +427,14 @@ void VI_Handler_XP::DrawPopupMenu(VIObj& object) {
   const bool enabled = Enabled(object);
   const int state = enabled ? TS_HOT : TS_DISABLED;
   RECT r = AsRECT(object.data.bounds), content = r;
+  if (!enabled) {
+    // A disabled split button of the toolbar is flat: the pop-up keeps the frame of a disabled button.
+    ThemeClassScope scope(fTheme, kThemeButtonClass);
+    TbPortContext context;
+    object.PushOrigin();
+    fTheme.DrawThemeBackground(context.dc(), BP_PUSHBUTTON, PBS_DISABLED, &r, nullptr);
+    object.PopOrigin();
+  }
   {
     ThemeClassScope scope(fTheme, kThemeToolbarClass);
     TbPortContext context;

@@ -2,10 +2,14 @@
 // of fixed size and the alphanumeric ones before any text where the form places them, finds exactly the records that the criteria select
 // when each record is loaded and tested field by field, for every field kind, operator, kind of
 // value (also one of another kind) and conjunction, and for records packed before the table had
-// all its fields.
+// all its fields; the fixed-size fields compared where they lie agree with their values read, at
+// the edges of each kind, in records cut short and in records packed without some of the fields.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/tests/TestRecordForm.h"
+#include "server/index/CachePool.h"
 
 namespace {
 
@@ -36,6 +41,13 @@ LangValue Whole(uint8_t tag, int32_t n) {
   else if (tag == kLangBoolean) v.boolean = n != 0;
   else if (tag == kLangLong8) v.long8 = int64_t(n) << 33;
   else v.longValue = n;
+  return v;
+}
+
+LangValue Test8(int64_t n) {
+  LangValue v;
+  v.tag = kLangLong8;
+  v.long8 = n;
   return v;
 }
 
@@ -92,6 +104,23 @@ class StoredRecordQueryTest : public EngineFixture {
       TableState(1)->changed = 1;
       ASSERT_EQ(SaveCurrentRecord(1, false), 0);
     }
+  }
+
+  // The table as it was when it had its first five fields only; answers that form's descriptor.
+  TbHandle UseFirstFiveFields() {
+    TbHandle fewer = NewTableDescriptor(1, 5);
+    for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
+    SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
+    ComputeRecordLayout(fewer);
+    SetTableDescriptor(1, fewer);
+    SetTableFieldList(1, fewer);
+    return fewer;
+  }
+
+  void UseAllFields(TbHandle all, TbHandle fewer) {
+    SetTableDescriptor(1, all);
+    SetTableFieldList(1, all);
+    TbDisposeHandle(fewer);
   }
 
   // The records each loaded and tested field by field.
@@ -160,18 +189,11 @@ TEST_F(StoredRecordQueryTest, EveryKindAndOperatorFindsWhatLoadedRecordsShow) {
 
 TEST_F(StoredRecordQueryTest, RecordsPackedBeforeFieldsWereAddedReadThemEmpty) {
   TbHandle d = GetTableDescriptor(1);
-  TbHandle fewer = NewTableDescriptor(1, 5);
-  for (int16_t f = 1; f <= 5; ++f) SetFieldType(fewer, f, kTypes[f - 1]);
-  SetFieldWord(fewer, 3, kFieldEntryAlphaLength, 10);
-  ComputeRecordLayout(fewer);
-  SetTableDescriptor(1, fewer);
-  SetTableFieldList(1, fewer);
+  TbHandle fewer = UseFirstFiveFields();
   std::mt19937 pick(7);
   SaveRecords(pick, kRecords / 2);
   ReleaseCurrentRecord(1);  // its buffer has the older form's fields
-  SetTableDescriptor(1, d);
-  SetTableFieldList(1, d);
-  TbDisposeHandle(fewer);
+  UseAllFields(d, fewer);
   SaveRecords(pick, kRecords / 2);
   ExpectQueriesAgree(pick, 300, kRecords);
 }
@@ -196,6 +218,96 @@ TEST_F(StoredRecordQueryTest, DeletedChangedAndUncachedRecordsFindWhatLoadedReco
   ExpectQueriesAgree(pick, 300, kRecords);
 }
 
+// The edges of each fixed-size kind, record i holding the (i mod n)-th value of each field.
+struct EdgeValues {
+  int16_t field;
+  std::vector<LangValue> values;
+};
+
+std::vector<EdgeValues> Edges() {
+  const double inf = std::numeric_limits<double>::infinity();
+  return {
+      {1, {Whole(kLangLong, INT32_MIN), Whole(kLangLong, -1), Whole(kLangLong, 0), Whole(kLangLong, INT32_MAX)}},
+      {2, {Whole(kLangInteger, -32768), Whole(kLangInteger, -1), Whole(kLangInteger, 0), Whole(kLangInteger, 32767)}},
+      {4, {RealOf(-inf), RealOf(-0.0), RealOf(0.0), RealOf(1e-300), RealOf(std::nan("")), RealOf(inf)}},
+      {5, {DateOf(0, 0, 0), DateOf(31, 12, -1), DateOf(1, 1, 1), DateOf(-1, 13, 2000), DateOf(2, 1, 2000),
+           DateOf(1, 2, 2000)}},
+      {6, {Whole(kLangBoolean, 0), Whole(kLangBoolean, 1)}},
+      {7, {Whole(kLangTime, -5), Whole(kLangTime, 0), Whole(kLangTime, 86399)}},
+      {8, {Test8(INT64_MIN), Test8(-1), Test8(0), Test8(INT64_MAX)}},
+  };
+}
+
+TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesReadAtEveryEdge) {
+  const std::vector<EdgeValues> edges = Edges();
+  constexpr int32_t kEdgeRecords = 12;
+  TbHandle d = GetTableDescriptor(1);
+  for (int32_t i = 0; i < kEdgeRecords; ++i) {
+    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    for (const EdgeValues& e : edges)
+      ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, e.field, e.values[size_t(i) % e.values.size()]));
+    TableState(1)->changed = 1;
+    ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+  }
+  ReleaseCurrentRecord(1);
+  // Then records packed while the table had its first five fields only: the others missing.
+  constexpr int32_t kOlderRecords = 4;
+  TbHandle fewer = UseFirstFiveFields();
+  for (int32_t i = 0; i < kOlderRecords; ++i) {
+    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    for (const EdgeValues& e : edges)
+      if (e.field <= 5)
+        ASSERT_TRUE(
+            SetBufferField(fewer, TableState(1)->recordData, e.field, e.values[size_t(i + 1) % e.values.size()]));
+    TableState(1)->changed = 1;
+    ASSERT_EQ(SaveCurrentRecord(1, false), 0);
+  }
+  ReleaseCurrentRecord(1);
+  UseAllFields(d, fewer);
+  // Every value of every kind as the line's value, so that kinds that do not compare are met too.
+  std::vector<LangValue> constants;
+  for (const EdgeValues& e : edges) constants.insert(constants.end(), e.values.begin(), e.values.end());
+  int32_t compared = 0;
+  for (const EdgeValues& e : edges) {
+    for (uint8_t op = kQueryEqual; op <= kQueryNotContains; ++op) {
+      for (const LangValue& constant : constants) {
+        CriterionLine line;
+        line.table = 1;
+        line.field = e.field;
+        line.op = op;
+        line.kind = kTypes[e.field - 1];
+        line.value = constant;
+        const std::vector<CriterionLine> lines = {line};
+        const StoredRecordTest test(1, lines, 0);
+        for (int32_t r = 0; r < kEdgeRecords + kOlderRecords; ++r) {
+          TbHandle block = PeekCachedRecord(r, 1);
+          ASSERT_TRUE(block) << r;
+          const auto* packed = reinterpret_cast<const uint8_t*>(*block + kCachedRecordHead);
+          const int32_t whole = CacheGetHandleSize(block) - kCachedRecordHead;
+          // The whole record, then cut inside its fixed part and inside its head.
+          for (int32_t length : {whole, whole / 2, 3}) {
+            LangValue read;
+            const bool readable = GetPackedField(d, packed, length, e.field, &read);
+            const bool expected = readable && ValueSatisfies(read, kTypes[e.field - 1], line);
+            bool decided = false;
+            const bool holds = test.Evaluate(packed, length, &decided);
+            if (!decided) {
+              EXPECT_FALSE(readable) << "field " << e.field << " record " << r << " length " << length
+                                     << ": a readable field left undecided";
+              continue;
+            }
+            ++compared;
+            EXPECT_EQ(holds, expected) << "field " << e.field << " op " << int(op) << " value of kind "
+                                       << int(constant.tag) << " record " << r << " length " << length;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GE(compared, int32_t(edges.size()) * 8 * int32_t(constants.size()) * kEdgeRecords)
+      << "the whole records were all decided";
+}
+
 TEST_F(StoredRecordQueryTest, AScanSelectsHeldRecordsFirstThenTheOthersByAddress) {
   std::mt19937 pick(5);
   SaveRecords(pick, kRecords);
@@ -214,6 +326,43 @@ TEST_F(StoredRecordQueryTest, AScanSelectsHeldRecordsFirstThenTheOthersByAddress
   ASSERT_NE(std::vector<int32_t>(expected.begin(), expected.begin() + 3), (std::vector<int32_t>{0, 1, 2}))
       << "the records first read from the file come after the held ones";
   EXPECT_EQ(Selected({any}), expected);
+}
+
+// Records held in the cache that the test cannot decide where they lie (a line on a one-step path)
+// are loaded and tested in their turn, and a query's limit stops the scan at the same record
+// whether the records were decided where they lie or loaded.
+TEST_F(StoredRecordQueryTest, HeldRecordsTheTestCannotDecideAreLoadedInTheirTurn) {
+  std::mt19937 pick(11);
+  SaveRecords(pick, kRecords);
+  ReleaseCurrentRecord(1);
+  for (int32_t r = 3; r < kRecords; r += 11) ASSERT_TRUE(DeleteRecord(1, r, true, false)) << r;
+  auto line = [](int16_t field, uint8_t op, uint8_t conjunction, const LangValue& value) {
+    CriterionLine l;
+    l.table = 1;
+    l.field = field;
+    l.op = op;
+    l.conjunction = conjunction;
+    l.kind = value.tag == kLangFixedString ? uint8_t(kFieldAlpha) : uint8_t(kFieldLong);
+    l.value = value;
+    return l;
+  };
+  CriterionLine throughPath = line(-1, kQueryGreaterOrEqual, kConjunctionOr, Whole(kLangLong, 0));
+  throughPath.path = {1};
+  const std::vector<CriterionLine> loaded = {line(3, kQueryEqual, kConjunctionNone, test_records::Alpha("ccx")),
+                                             throughPath};
+  const std::vector<CriterionLine> decided = {line(3, kQueryEqual, kConjunctionNone, test_records::Alpha("ccx")),
+                                              line(1, kQueryGreaterOrEqual, kConjunctionOr, Whole(kLangLong, 0))};
+  const std::vector<int32_t> all = BruteForce(decided, kRecords);
+  ASSERT_GT(all.size(), size_t(100));
+  EXPECT_EQ(BruteForce(loaded, kRecords), all);
+  for (int32_t limit : {0, 1, 64, 65, 100}) {
+    CurrentEngineProcess().queryOptions.limit = limit;
+    const std::vector<int32_t> expected =
+        limit == 0 ? all : std::vector<int32_t>(all.begin(), all.begin() + limit);
+    EXPECT_EQ(Selected(loaded), expected) << "loaded, limit " << limit;
+    EXPECT_EQ(Selected(decided), expected) << "decided where they lie, limit " << limit;
+  }
+  CurrentEngineProcess().queryOptions.limit = 0;
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/shell/ApplicationFolders.h"
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserEditMenu.h"
@@ -27,6 +30,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "tests/LanguageProcess.h"
+#include "tests/TempFolder.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/InputWrappers.h"
@@ -36,6 +40,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/WindowKinds.h"
 
 namespace {
 
@@ -460,4 +465,54 @@ TEST_F(UserModeWindowTest, AStandardActionEnablesItsBuiltInItemAndTheItemsBoundT
     EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
     for (int16_t none : {0, -1, 35, 200}) EXPECT_FALSE(EnableStandardAction(none, false)) << none;
   });
+}
+
+// The main window opens where it was when user mode last ended, kept in the installation's
+// preferences: a place whose title band was off the screen is not kept, and one too small to use is
+// replaced by the default rectangle.
+TEST_F(UserModeWindowTest, TheWindowOpensWhereItWasWhenUserModeLastEnded) {
+  TempFolder home;
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = data ? data : "";
+  setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+  std::filesystem::create_directories(DataFolderPath());  // as the program makes it at its start
+  const TbRect kept{100, 120, 300, 420};
+  struct Case {
+    TbRect moved;
+    bool atDefault;  // else where it was kept
+    const char* what;
+  };
+  const Case kCases[] = {
+      {kept, true, "nothing kept yet: the default"},
+      {TbRect{5, 120, 200, 420}, false, "the place kept"},
+      {TbRect{100, 120, 120, 140}, false, "a title band off the screen was not kept"},
+      {kept, true, "a place of 20 x 20 gives the default"},
+  };
+  TbRect fallback{};
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(StartUserMode()) << c.what;
+    TbWindowPtr window = nullptr;
+    ASSERT_TRUE(PassWithInput([&] {
+      for (TbWindowPtr w = TbGetWindowList(); w && !window; w = TbGetNextWindow(w))
+        if (WindowKindCode(w) == kUserWindowKind) window = w;
+      return window != nullptr;
+    })) << c.what;
+    TbRect opened{};
+    TbGetWindowContentRect(window, &opened);
+    if (&c == &kCases[0]) fallback = opened;  // the default of the process's screen
+    const TbRect& expected = c.atDefault ? fallback : kept;
+    EXPECT_EQ(std::tie(opened.top, opened.left, opened.bottom, opened.right),
+              std::tie(expected.top, expected.left, expected.bottom, expected.right))
+        << c.what;
+    TbMoveWindow(window, c.moved.left, c.moved.top, false);
+    TbSizeWindow(window, int16_t(c.moved.right - c.moved.left), int16_t(c.moved.bottom - c.moved.top), false);
+    EndUserMode();
+    ASSERT_FALSE(UserModeRunning()) << c.what;
+    CurrentSystemState().shell.quitRequested = false;
+  }
+  const TbRect read = ReadUserModePlace();
+  EXPECT_EQ(std::tie(read.top, read.left, read.bottom, read.right), std::tie(kept.top, kept.left, kept.bottom, kept.right))
+      << "the last place kept";
+  if (data) setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
 }

@@ -101,8 +101,8 @@ TEST_F(SelectionArrayCommands, TheCriteriaArrayKeepsOneLinePerPair) {
   ACVCritArray lines;
   LangValue fixed;
   ASSERT_TRUE(DeclareArray(fixed, kLangStringArray, 2, true, 15, true));
-  lines.AddVariableLine(&numbers, 1, kNumber);
-  lines.AddVariableLine(&fixed, 1, kCode);
+  lines.AddValueLineByNumber(&numbers, 1, kNumber);
+  lines.AddValueLineByNumber(&fixed, 1, kCode);
   ASSERT_EQ(lines.CountLines(), 2);
   EXPECT_EQ(lines.Line(0).arrayKind, kLangLongArray);
   EXPECT_EQ(lines.Line(0).stringWidth, 0);
@@ -110,7 +110,7 @@ TEST_F(SelectionArrayCommands, TheCriteriaArrayKeepsOneLinePerPair) {
   EXPECT_EQ(lines.Line(1).arrayKind, kLangStringArray);
   EXPECT_EQ(lines.Line(1).stringWidth, 15);
   ACVCritArray quietLines(1);
-  quietLines.AddVariableLine(&numbers, 0, kNumber);
+  quietLines.AddValueLineByNumber(&numbers, 0, kNumber);
   EXPECT_EQ(quietLines.Line(0).table, 1) << "a line naming no table takes the owner table";
   EXPECT_EQ(quietLines.TransferTable(), 1);
   EXPECT_FALSE(quietLines.CopyRangeToArrays(9, 0, 5, true));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "language/commands/ACVCritArray.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/core/CommandCall.h"
 #include "language/core/CommandDispatch.h"
@@ -112,6 +113,53 @@ TEST_F(SelectionArrayRoutines, FieldsOfTheSelectionFillTheArrays) {
     CommandFixture::TearDown();
     CommandFixture::SetUp();
   }
+}
+
+// Variable lines made from the parameters' references: a field naming no table is the owner
+// table's, the whole variable is read whatever element was named, a variable of two lines is read
+// once and shared, and the arrays filled go back into their variables; a variable that holds no
+// array is refused.
+TEST_F(SelectionArrayRoutines, VariableLinesReadTheirVariablesOnceAndStoreThemBack) {
+  Outcome outcome;
+  Method("fill", {"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
+                  "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=12", "%STORE CURRENT RECORD%([1])",
+                  "%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1:2])", "%DECLARE LONG ARRAY%(ages;1)",
+                  "%DECLARE TEXT ARRAY%(names;1)", "plain:=1"},
+         1);
+  Method("list", {"out:=%TO TEXT%(%ARRAY SIZE%(ages))+\" \"+%TO TEXT%(ages{1})+\" \"+names{2}"}, 2);
+  bool shared = false, plainRefused = false, readFirst = true;
+  int16_t table = 0, error = -1;
+  int32_t element = 0;
+  RunInProcess([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "fill"), &started);
+    Param age = Field(kAge), name = Field(kName), ages = Variable("ages"), names = Variable("names");
+    age.reference.field.table = 0;
+    ages.reference.element = 1;
+    ACVCritArray lines(kPeople);
+    lines.AddVariableLineFromToken(ages.reference, age.reference);
+    lines.AddVariableLineFromToken(names.reference, name.reference);
+    lines.AddVariableLineFromToken(Variable("ages").reference, age.reference);
+    table = lines.Line(0).table;
+    element = lines.Line(0).variable.element;
+    readFirst = lines.Line(0).loaded != 0;
+    if (!lines.ReadVariables()) return;
+    shared = lines.Line(0).array == lines.Line(2).array && lines.Line(1).arrayKind == kLangTextArray;
+    error = lines.SelectionToArrays(0, 1000, false);
+    lines.WriteVariables();
+    ACVCritArray other(kPeople);
+    other.AddVariableLineFromToken(Variable("plain").reference, age.reference);
+    plainRefused = !other.ReadVariables();
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "list"), &started);
+    outcome.values["out"] = Read("out");
+  });
+  EXPECT_EQ(table, kPeople) << "a field naming no table is the owner table's";
+  EXPECT_EQ(element, -1) << "the whole variable";
+  EXPECT_FALSE(readFirst) << "a variable line is read by ReadVariables only";
+  EXPECT_TRUE(shared) << "one array for the two lines of one variable";
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(outcome.values["out"], "2 12 Ann") << "the arrays stored back";
+  EXPECT_TRUE(plainRefused);
 }
 
 }  // namespace

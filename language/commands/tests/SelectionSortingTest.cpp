@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "language/commands/SelectionSorting.h"
@@ -18,7 +19,12 @@
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "tests/MemoryBudget.h"
+#include "toolbox/graphics/ProgressHooks.h"
+#include "toolbox/system/InterruptRequest.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/views/ACadran.h"
 
 namespace {
 
@@ -90,6 +96,38 @@ TEST_F(SelectionSorting, AFormulaSortsTheSelectionEvaluatingItOncePerRecord) {
   ExpectSameRecords(before, after);
   for (size_t n = 1; n < after.size(); ++n)
     ASSERT_LE(rows[after[n - 1]].plain % 17, rows[after[n]].plain % 17) << "position " << n;
+}
+
+// The sort follows its progress in the process's gauge, deferred so that a short sort shows no
+// window; a press of the gauge's stop button (the interrupt flag) stops it with the selection whole.
+TEST_F(SelectionSorting, TheSortShowsItsProgressAndTheStopButtonStopsIt) {
+  AddRows(80, 4);  // outside a process each update runs a scheduler pass: a few of them
+  SelectAllRecords(1);
+  const std::vector<int32_t> before = Selection();
+  taskuser process;
+  taskuser* const saved = std::exchange(gCurrentTaskUser, &process);
+  for (const bool stopped : {false, true}) {
+    InterruptRequested = stopped ? 1 : 0;
+    {
+      SortContext context(1, {Formula(kPlain, 7, true)});
+      context.ShowProgress();
+      auto* gauge = dynamic_cast<ACadran*>(process.fProgress.gauge.get());
+      ASSERT_NE(gauge, nullptr) << "the sort's gauge";
+      EXPECT_TRUE(gauge->Flags() & kCadranDeferred) << "a short sort opens no window";
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(gauge->Title() + 1), gauge->Title()[0]),
+                "Sorting the selection...");
+      ASSERT_TRUE(context.AllocateCaches());
+      context.QuickSortSelection(0, context.Count() - 1);
+      EXPECT_EQ(context.Cancelled(), stopped);
+      if (!stopped) EXPECT_GT(gauge->Total(), 0) << "the gauge followed the comparisons";
+      EXPECT_EQ(InterruptRequested, 0) << "the stop is spent";
+    }
+    EXPECT_EQ(process.fProgress.gauge, nullptr) << "the gauge ends with the sort";
+    EXPECT_EQ(process.fProgress.nesting, 0);
+    EXPECT_EQ(RunningProgressCount(), 0);
+    ExpectSameRecords(before, Selection());
+  }
+  gCurrentTaskUser = saved;
 }
 
 TEST_F(SelectionSorting, AFormulaAndFieldsTogetherOrderAsTheirKeysDo) {

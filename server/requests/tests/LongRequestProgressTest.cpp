@@ -9,7 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/ServerProgressWindow.h"
 #include "language/core/ClientRecordServices.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/InterruptRequest.h"
+#include "toolbox/views/ACadran.h"
 #include "server/requests/ServerReplyProgress.h"
 #include "server/requests/tests/RecordingProgressDisplay.h"
 #include "server/requests/tests/RelatedTables.h"
@@ -171,6 +178,135 @@ TEST_F(LongRequestProgress, TheUserStopsTheServersWorkAndTheSelectionStaysAsItWa
   const Reply done = RelateToCities(client);
   ASSERT_EQ(done.status, 0);
   EXPECT_EQ(done.Long(0), kCityCount) << "every city has its people";
+}
+
+// What the client's progress window showed while the server worked; at the first position the
+// user presses its stop button when asked to.
+struct SeenWindow {
+  bool press = false;
+  int opened = 0;
+  int shown = 0;
+  bool visible = false;
+  std::string title;
+  int titleInk = 0;
+  int gaugeInk = 0;
+  bool pressed = false;
+  bool openAtClose = false;
+};
+
+SeenWindow& Seen() {
+  static SeenWindow seen;
+  return seen;
+}
+
+// Pixels of the gauge window's rectangle (in its coordinates) darker than its background.
+int Ink(const ACadran_Ecran& g, const TbRect& local) {
+  TbRect c{};
+  TbGetWindowContentRect(g.Window(), &c);
+  int n = 0;
+  for (int v = local.top; v < local.bottom; ++v)
+    for (int h = local.left; h < local.right; ++h) {
+      const uint32_t p = DisplayGetScreenPixel(c.left + h, c.top + v);
+      n += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) < 3 * 0x80;
+    }
+  return n;
+}
+
+void PressStop(const ACadran_Ecran& g) {
+  TbRect c{};
+  TbGetWindowContentRect(g.Window(), &c);
+  const TbRect& b = g.StopButtonRect();
+  const DisplayPoint at{.v = int16_t(c.top + (b.top + b.bottom) / 2), .h = int16_t(c.left + (b.left + b.right) / 2)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+
+void InstallWatchedWindow(bool press) {
+  Seen() = SeenWindow{};
+  Seen().press = press;
+  static ServerProgressDisplay window;
+  window = ServerProgressWindowDisplay();
+  ServerProgressDisplay d = window;
+  d.open = [](int16_t message, int32_t total) {
+    ++Seen().opened;
+    window.open(message, total);
+  };
+  d.show = [](int32_t position) {
+    window.show(position);
+    ++Seen().shown;
+    const ACadran_Ecran* g = ServerProgressGauge();
+    if (!g || !g->Window() || Seen().pressed) return;
+    Seen().visible = TbIsWindowVisible(g->Window());
+    Seen().title.assign(reinterpret_cast<const char*>(g->Title() + 1), g->Title()[0]);
+    Seen().titleInk = Ink(*g, TbRect{2, 0, 22, ACadran_Ecran::kWindowWidth});
+    Seen().gaugeInk = Ink(*g, g->GaugeRect());
+    if (Seen().press) {
+      PressStop(*g);
+      Seen().pressed = true;
+    }
+  };
+  d.close = [] {
+    Seen().openAtClose = ServerProgressGauge() && ServerProgressGauge()->Window();
+    window.close();
+  };
+  InstallServerProgressDisplay(d);
+}
+
+class ClientProgressWindow : public LongRequestProgress {
+ protected:
+  void SetUp() override {
+    LongRequestProgress::SetUp();
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    LongRequestProgress::TearDown();
+    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+};
+
+TEST_F(ClientProgressWindow, TheStopButtonOfTheClientsWindowStopsTheServersWork) {
+  SelectCities({1});
+  SelectPeople(client, kLongSelection);
+  InstallWatchedWindow(true);
+  const Reply stopped = RelateToCities(client, 22);
+  EXPECT_EQ(Seen().opened, 1);
+  EXPECT_TRUE(Seen().visible) << "the window is shown at the first position";
+  EXPECT_EQ(Seen().title, "Relating to the one table...") << "the title is the message's progress text";
+  EXPECT_GT(Seen().titleInk, 50) << "the title is drawn";
+  EXPECT_GT(Seen().gaugeInk, 0) << "the thermometer is drawn";
+  ASSERT_TRUE(Seen().pressed);
+  EXPECT_EQ(stopped.status, kOperationStopped) << "the press on the stop button stopped the server's work";
+  EXPECT_TRUE(Seen().openAtClose) << "the window stays up until the request is over";
+  EXPECT_EQ(ServerProgressGauge(), nullptr);
+  EXPECT_EQ(TbGetWindowList(), nullptr) << "the window is gone with the request";
+  EXPECT_EQ(InterruptRequested, 0) << "the stop is spent with its request";
+  EXPECT_EQ(Selected(client, kCities), std::vector<int32_t>{1}) << "the stopped work changed nothing";
+  // Not pressed, the same request runs to its end under the window.
+  InstallWatchedWindow(false);
+  const Reply done = RelateToCities(client, 22);
+  ASSERT_EQ(done.status, 0);
+  EXPECT_GT(Seen().shown, 0);
+  EXPECT_EQ(done.Long(0), kCityCount);
+  EXPECT_EQ(TbGetWindowList(), nullptr);
+}
+
+class ShortWorkWindow : public ShortWorkProgress {
+ protected:
+  void TearDown() override {
+    ShortWorkProgress::TearDown();
+    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+  }
+};
+
+TEST_F(ShortWorkWindow, ShortWorkOpensNoWindow) {
+  InstallWatchedWindow(false);
+  SelectPeople(client, kPersons);
+  ASSERT_EQ(RelateToCities(client).status, 0);
+  EXPECT_EQ(Seen().opened, 0);
+  EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
 // The raw exchange of a client that does not answer at once.

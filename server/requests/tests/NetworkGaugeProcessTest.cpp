@@ -30,7 +30,7 @@ TEST(NetworkGaugeProcess, AGaugeHoldsItsProcessAndClearsItsYieldFlagAtItsEnd) {
       ACadran_Reseau gauge;
       gSeen.holdDuring = ProcessHoldCount(self);
       while (!gSeen.go) YieldToScheduler();
-      gauge.SetPosition(1, 10);  // long past the last yield: the fairness step marks the process
+      gauge.Progress(1, 10);  // long past the last yield: the fairness step marks the process
       gSeen.yieldAfterUpdate = ProcessYieldFlag(self);
     }
     gSeen.holdAfter = ProcessHoldCount(self);

@@ -12,6 +12,7 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryValueChecks.h"
+#include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -443,6 +444,40 @@ TEST_F(SubformEntry, TabEntersTheRowsInPlaceAndEachIsSavedWhenLeft) {
     }
     EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pens", "Pads"})) << "Escape dropped the row's change";
   });
+}
+
+// An order's item made mandatory: a row emptied is refused with one alert, whether the Tab leads on
+// to the next row or out of the subform, and the row stays entered: Escape then drops the change
+// (rather than cancelling the customer) and OK keeps the orders as they were.
+TEST_F(SubformEntry, ARowRefusedByItsTablesChecksIsToldOnceAndStaysEntered) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    const int32_t bob = NewRecord(kCustomers, 2, "Bob");
+    NewRecord(kOrders, 2, "Pen");
+    NewRecord(kOrders, 2, "Pad");
+    TbHandle orders = GetTableDescriptor(kOrders);
+    const int16_t flags = FieldWord(orders, kName, kFieldEntryFlags);
+    SetFieldWord(orders, kName, kFieldEntryFlags, int16_t(uint16_t(flags) | kFieldFlagMandatory));
+    struct Case {
+      const char* keys;
+      const char* what;
+    };
+    const Case kCases[] = {
+        {"\t\b\t", "row 0, the Tab on to row 1"},
+        {"\t\x1f\b\t", "row 1, the Tab out of the subform"},
+    };
+    for (const Case& c : kCases) {
+      const RefusedRowEntry run = EnterRefusingARow(kCustomers, bob, "Customer Input", c.keys);
+      EXPECT_TRUE(run.accepted) << c.what << ": the customer was accepted";
+      EXPECT_TRUE(run.allGiven) << c.what;
+      EXPECT_EQ(run.alerts, 1) << c.what;
+      EXPECT_EQ(OrdersOf(2), (std::vector<std::string>{"Pen", "Pad"})) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
+    }
+    SetFieldWord(orders, kName, kFieldEntryFlags, flags);
+  });
+  SetAlertsAllowed(alerts);
 }
 
 // The add button (action 33) enters a new order in a row after the last, given the customer's key:

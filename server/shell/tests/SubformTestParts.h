@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/dataentry/DataEntryHooks.h"
+#include "app/dataentry/RecordEntryContext.h"
+#include "app/dataentry/RecordEntryWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/SubformServices.h"
 #include "forms/runtime/VFormListContext.h"
@@ -18,6 +20,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "server/shell/tests/ClientMethodFixture.h"
+#include "server/shell/tests/InputOnceShown.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/VSystem.h"
@@ -77,11 +80,42 @@ inline void Click(DisplayPoint at, int times = 1) {
     DisplayInjectMouseUp(here);
   }
 }
-// The right arrow comes with its key code, as the screen gives it: it leaves a field's selected text
-// for the caret after it.
+// The right arrow and the backspace come with their key codes, as the screen gives them: the arrow
+// leaves a field's selected text for the caret after it, the backspace deletes it.
 inline void Type(const std::string& keys) {
-  constexpr uint32_t kRightArrowCode = 0x7C;
-  for (char c : keys) TbPostEvent(kTbKeyDown, (c == '\x1D' ? kRightArrowCode << 8 : 0) | uint8_t(c));
+  constexpr uint32_t kRightArrowCode = 0x7C, kBackspaceCode = 0x33;
+  for (char c : keys) {
+    const uint32_t code = c == '\x1D' ? kRightArrowCode : c == '\b' ? kBackspaceCode : 0;
+    TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
+  }
+}
+
+// Where the form starts in the window of the record's entry: after the navigation palette, when
+// the form has one.
+inline int16_t EntryContentLeft(int16_t table, int32_t record) {
+  RecordEntryContext probe(table, record, true);
+  probe.ShowNavigator();
+  return probe.GetContentLeft();
+}
+
+// The record entered in the table's form of that name, given the keys that refuse a row of its
+// subform, then Escape in that row and a click on the form's OK button (at 160, 20 of the form):
+// whether the record was accepted, every step was given, and the alerts shown on the way.
+struct RefusedRowEntry {
+  bool accepted = false;
+  bool allGiven = false;
+  int alerts = 0;
+};
+inline RefusedRowEntry EnterRefusingARow(int16_t table, int32_t record, const char* formName, const std::string& keys) {
+  const DisplayPoint ok = At(EntryContentLeft(table, record), 160, 20);
+  RefusedRowEntry run;
+  InputSteps steps({[&] { Type(keys); }, [] { Type("\x1B"); }, [&] { Click(ok); }});
+  std::unique_ptr<FormRecord> form;
+  if (LoadTableForm(table, formName, &form) != 0) return run;
+  run.accepted = EnterRecordWithForm(std::move(form), table, record, true);
+  run.allGiven = steps.AllGiven();
+  run.alerts = steps.Alerts();
+  return run;
 }
 
 class SubformClientFixture : public ClientMethodFixture {

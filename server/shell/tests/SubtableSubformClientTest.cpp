@@ -45,7 +45,7 @@ namespace {
 
 constexpr int16_t kParts = 1;
 constexpr int16_t kKey = 1, kLines = 2;  // a long integer, a subtable of a text and a long integer
-constexpr int16_t kLineName = 1;
+constexpr int16_t kLineName = 1, kLineCount = 2;
 const TestServerSettings kSettings{.fieldTypes = {kFieldLong, kFieldSubtable}};
 constexpr int16_t kSubtableForms = 50;
 constexpr int16_t kRowsTop = 40, kRowsLeft = 10, kRowsBottom = 140, kRowsRight = 210;
@@ -55,13 +55,13 @@ constexpr uint16_t kSubformFlags = kSubformRowsDeletable | kSubformVerticalBar |
 
 // The part: its key, then the subform over a field (list form "Rows"), then OK and Cancel, and a
 // button that adds a row in place when asked.
-std::vector<uint8_t> PartForm(int16_t subformField, bool addButton = false) {
+std::vector<uint8_t> PartForm(int16_t subformField, bool addButton = false, const std::string& rows = "Rows") {
   FormBytes f;
   f.Head(1).Field(10, 10, 30, 100, kParts, kKey);
   f.Entry(kRecordSubform).Rect(kRowsTop, kRowsLeft, kRowsBottom, kRowsRight).Word(kSubformFlags).Byte(0).Byte(0);
-  f.Word(subformField).Byte(1).Byte(1).Byte(0).Zeros(13).Byte(4);
-  f.bytes.insert(f.bytes.end(), {'R', 'o', 'w', 's'});
-  f.Zeros(13);
+  f.Word(subformField).Byte(1).Byte(1).Byte(0).Zeros(13).Byte(uint8_t(rows.size()));
+  f.bytes.insert(f.bytes.end(), rows.begin(), rows.end());
+  f.Zeros(int32_t(17 - rows.size()));  // the list form's name fills 18 bytes
   Button(f, 10, "bOK", "OK", kActionAccept);
   Button(f, 110, "bCancel", "Cancel", kActionCancel);
   if (addButton) Button(f, 210, "bAdd", "Add", uint8_t(kListActionAddRowInPlace));
@@ -71,6 +71,12 @@ std::vector<uint8_t> PartForm(int16_t subformField, bool addButton = false) {
 std::vector<uint8_t> LinesForm() {
   FormBytes f;
   return f.Head(1).Field(0, 0, 18, 200, 0, kLineName).End().bytes;
+}
+
+// The line's count, a long integer.
+std::vector<uint8_t> CountsForm() {
+  FormBytes f;
+  return f.Head(1).Field(0, 0, 18, 200, 0, kLineCount).End().bytes;
 }
 
 std::vector<uint8_t> LineInputForm() {
@@ -147,10 +153,13 @@ class SubtableSubform : public SubformClientFixture {
       Add(kFormResourceType, 3, input.data(), input.size());
       Add(kFormResourceType, 4, keyed.data(), keyed.size());
       Add(kFormResourceType, 5, adding.data(), adding.size());
+      const std::vector<uint8_t> counts = CountsForm(), counted = PartForm(kLines, false, "Counts");
+      Add(kFormResourceType, 6, counts.data(), counts.size());
+      Add(kFormResourceType, 7, counted.data(), counted.size());
       AddFormList(GetTableDescriptor(kParts), kParts,
-                  {{"Part Input", 1}, {"Part On Its Key", 4}, {"Part With Add", 5}});
+                  {{"Part Input", 1}, {"Part On Its Key", 4}, {"Part With Add", 5}, {"Part Counts", 7}});
       AddFormList(DescriptorSubtable(GetTableDescriptor(kParts), kLines), kSubtableForms,
-                  {{"Rows", 2}, {"Line Input", 3}});
+                  {{"Rows", 2}, {"Line Input", 3}, {"Counts", 6}});
       body();
       ClosePseudoResFile(structure, false);
     });
@@ -308,6 +317,34 @@ TEST_F(SubtableSubform, RowsAreEnteredAndAddedInPlaceAndKeptWithTheParent) {
     EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolts", "Nut", "Pin"})) << "the cancelled part kept nothing";
     EXPECT_EQ(TbGetWindowList(), nullptr);
   });
+}
+
+// A count a long integer cannot hold is refused with one alert, whether the Tab leads on to the next
+// row or out of the subform, and the row stays entered: Escape then drops its change (rather than
+// cancelling the part) and OK keeps the part as it was.
+TEST_F(SubtableSubform, ARefusedValueInARowIsToldOnceAndTheRowStaysEntered) {
+  const bool alerts = AlertsAllowed();
+  SetAlertsAllowed(true);
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut"});
+    struct Case {
+      const char* keys;
+      const char* what;
+    };
+    const Case kCases[] = {
+        {"\t99999999999\t", "row 0, the Tab on to row 1"},
+        {"\t\x1f" "99999999999\t", "row 1, the Tab out of the subform"},
+    };
+    for (const Case& c : kCases) {
+      const RefusedRowEntry run = EnterRefusingARow(kParts, bolt, "Part Counts", c.keys);
+      EXPECT_TRUE(run.accepted) << c.what << ": the part was accepted";
+      EXPECT_TRUE(run.allGiven) << c.what;
+      EXPECT_EQ(run.alerts, 1) << c.what;
+      EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolt", "Nut"})) << c.what;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.what;
+    }
+  });
+  SetAlertsAllowed(alerts);
 }
 
 // A method enters a new subrecord or the current one in the subtable's form it names: what is typed

@@ -438,4 +438,26 @@ TEST_F(BackupSettingsPagesTest, ASetCountChosenInItsPopUpIsStored) {
   EXPECT_FALSE(Stored().setNumberEnable);
 }
 
+// A value that no element of a pop-up's list holds (the set count, an hour) is its element 0, which
+// the pop-up shows.
+TEST_F(BackupSettingsPagesTest, ThePopUpsShowTheSetCountAndTheHoursTheyHoldNoElementFor) {
+  Backup().settings.setNumberValue = 7;
+  Backup().settings.dailyHour = 14 * 3600 + 30 * 60;
+  const auto shown = [](const char* name) {
+    auto* popUp = dynamic_cast<VFormObject_ChoiceList*>(Object(name));
+    LangValue array;
+    EXPECT_TRUE(popUp && popUp->GetValue(array)) << name;
+    if (!popUp || !popUp->GetValue(array)) return std::string();
+    EXPECT_EQ(array.array.current, 0) << name;
+    return popUp->GetArrayItemText(0);
+  };
+  const auto page = [](int16_t n) { return Until([n](DialogContext* c) { return GetDialogPage(c) == n; }); };
+  RunDialog({Click("b_PageScheduler"), page(2), Check([&](DialogContext*) {
+               EXPECT_NE(shown("pop_DailySaveHour").find("14"), std::string::npos) << "the daily hour is shown";
+             }),
+             Click("b_PageOptions", 2), page(3),
+             Check([&](DialogContext*) { EXPECT_EQ(shown("pop_Setnumber"), "7") << "the set count is shown"; }),
+             Keys("\x1B")});
+}
+
 }  // namespace

@@ -100,6 +100,24 @@ TEST(ArrayElements, AppendingToAnEmptyTextArrayKeepsElementZero) {
   EXPECT_EQ(GetArraySize(longs.value), 0);
 }
 
+// Element 0 is the text a pop-up shows when no element of its list is chosen.
+TEST(ArrayElements, ElementZeroTakesTheTextAPopUpShowsAndTheListStaysAsItWas) {
+  for (const bool strings : {false, true}) {
+    Array a;
+    if (strings) InitStringArray(a.value, 80);
+    else InitTextArray(a.value);
+    ASSERT_TRUE(AppendTextToArray(a.value, U(P("1 set"))));
+    SetArrayElementText(a.value, 0, U(P("7")));
+    unsigned char out[256];
+    GetArrayElementTextFromZero(a.value, 0, out, 255);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), "7") << (strings ? "strings" : "texts");
+    EXPECT_EQ(Texts(a.value), std::vector<std::string>{"1 set"}) << (strings ? "strings" : "texts");
+    SetArrayElementText(a.value, -1, U(P("below zero")));
+    GetArrayElementTextFromZero(a.value, 0, out, 255);
+    EXPECT_EQ(out[0], 1) << "an index below 0 changes nothing";
+  }
+}
+
 TEST(ArrayElements, AStringArrayOfWidth80KeepsAt79Characters) {
   const std::string text(200, 'w');
   Array a;

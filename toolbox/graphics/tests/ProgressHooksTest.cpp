@@ -84,7 +84,7 @@ TEST_F(ProgressHooks, NestedDisplaysShareOneGaugeDeletedAtTheOutermostEnd) {
 TEST_F(ProgressHooks, APluginsHookTakesTheRequestsInItsOwnResourceFile) {
   int32_t first = 0, second = 0, third = 0;
   struct { int16_t operation; int32_t value; } request{0, 0};
-  EXPECT_FALSE(CallProgressHooks(&request, 3, &first, &second, &third, nullptr)) << "without hooks";
+  EXPECT_FALSE(CallThermometerHook(&request, 3, &first, &second, &third, nullptr)) << "without hooks";
   bool deleted = false;
   Begin(&deleted);
   EXPECT_FALSE(InstallPluginProgressHook(PluginRoutine, 0)) << "refused while a display runs";
@@ -99,7 +99,7 @@ TEST_F(ProgressHooks, APluginsHookTakesTheRequestsInItsOwnResourceFile) {
   int16_t current = TbOpenModuleResFile();
   ASSERT_NE(current, plugin);
   ASSERT_TRUE(InstallPluginProgressHook(PluginRoutine, plugin));
-  EXPECT_TRUE(CallProgressHooks(&request, 3, &first, &second, &third, nullptr));
+  EXPECT_TRUE(CallThermometerHook(&request, 3, &first, &second, &third, nullptr));
   EXPECT_EQ(gHookCall.calls, 1);
   EXPECT_EQ(gHookCall.operation, 3) << "the operation code goes into the request";
   EXPECT_EQ(request.operation, 3);

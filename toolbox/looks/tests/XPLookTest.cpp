@@ -258,3 +258,26 @@ TEST_F(XPPopupTitles, AButtonsTitleShowsWholeInATwentyPixelButton) {
   EXPECT_EQ(80 - 20 - freeAbove - freeBelow, 20 - above - below) << "no row of the title cut off";
   EXPECT_LE(std::abs(above - below), 3) << "centred";
 }
+
+// A disabled pop-up of the server's settings pages keeps its frame and shows its title in grey.
+TEST_F(XPPopupTitles, ADisabledPopUpDrawsItsFrameAndItsTitle) {
+  const TbRect r{20, 20, 40, 156};
+  const TbRect inside{int16_t(r.top + 3), int16_t(r.left + 3), int16_t(r.bottom - 3), int16_t(r.left + 60)};
+  const COLORREF white = RGB(255, 255, 255);
+  for (const bool enabled : {true, false}) {
+    VIObj popup;
+    MakeObject(popup, kLookPopup, 24, r, "12:00");
+    if (!enabled) popup.data.flags = 0;
+    Erase();
+    DrawWithLookHandler(popup, 0, xp);
+    const int32_t middle = (r.top + r.bottom) / 2;
+    EXPECT_NE(At(r.left, middle), white) << (enabled ? "enabled" : "disabled") << ": the left edge";
+    EXPECT_NE(At((r.left + r.right) / 2, r.top), white) << (enabled ? "enabled" : "disabled") << ": the top edge";
+    EXPECT_NE(At((r.left + r.right) / 2, r.bottom - 1), white) << (enabled ? "enabled" : "disabled") << ": the bottom";
+    int32_t ink = 0;
+    COLORREF face = At(inside.right + 10, middle);
+    for (int32_t y = inside.top; y < inside.bottom; ++y)
+      for (int32_t x = inside.left; x < inside.right; ++x) ink += At(x, y) != face;
+    EXPECT_GT(ink, 10) << (enabled ? "enabled" : "disabled") << ": the title";
+  }
+}

@@ -1,0 +1,3 @@
+#include "toolbox/system/InterruptRequest.h"
+
+uint8_t InterruptRequested = 0;
