@@ -1,8 +1,13 @@
 // FolderTreeBench: a generated tree of 10,000 small files (100 bytes to 8 KB of record-like text,
 // one in fifty dot-named) in 110 nested folders, archived and restored by the folder archives with
 // their default settings and by tar with gzip, in the same run. Each iteration does both in turn;
-// the counters give the seconds each took and "vs_tar", the folder archive's time over tar's.
+// the counters give the seconds each took and "vs_tar", the folder archive's time over tar's. A
+// restore brings what it wrote to disk, where tar leaves it to the system: "tar_sync_s" adds to
+// tar's time the syncs of every file and folder it made, one after the other, as
+// `find -exec sync {} +` would, and "vs_tar_sync" is the restore's time over that.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,6 +83,24 @@ void Report(benchmark::State& state, double ours, double tar) {
   state.counters["vs_tar"] = tar > 0 ? ours / tar : 0;
 }
 
+// Every file and folder under folder to disk, files before the folder that names them; false when
+// one could not be.
+bool SyncEach(const std::string& folder) {
+  std::error_code error;
+  bool synced = true;
+  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+    synced &= item.is_directory() ? SyncEach(item.path().string()) : true;
+    if (item.is_directory()) continue;
+    const int fd = open(item.path().c_str(), O_RDONLY | O_CLOEXEC);
+    synced &= fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+  }
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  synced &= fd >= 0 && fsync(fd) == 0 && !error;
+  if (fd >= 0) close(fd);
+  return synced;
+}
+
 void FolderTreeArchive(benchmark::State& state) {
   const TreeSpace& space = Space();
   ArchiveBenchCallBack callBack;
@@ -107,7 +130,7 @@ void FolderTreeRestore(benchmark::State& state) {
     state.SkipWithError("the archives could not be made");
     return;
   }
-  double ours = 0, tar = 0;
+  double ours = 0, tar = 0, tarSync = 0;
   for (auto _ : state) {
     space.Remove("ours");
     space.Remove("tars");
@@ -120,11 +143,16 @@ void FolderTreeRestore(benchmark::State& state) {
     const Clock::time_point restored = Clock::now();
     if (RunTool({"tar", "-xzf", tarball, "-C", space.Place("tars")}) != 0) state.SkipWithError("tar failed");
     const Clock::time_point untarred = Clock::now();
+    if (!SyncEach(space.Place("tars"))) state.SkipWithError("the syncs after tar failed");
+    const Clock::time_point synced = Clock::now();
     ours += Seconds(start, restored);
     tar += Seconds(restored, untarred);
+    tarSync += Seconds(restored, synced);
     state.SetIterationTime(Seconds(start, restored));
   }
   Report(state, ours, tar);
+  state.counters["tar_sync_s"] = tarSync / double(state.iterations());
+  state.counters["vs_tar_sync"] = tarSync > 0 ? ours / tarSync : 0;
   space.Remove("ours");
   space.Remove("tars");
 }

@@ -22,6 +22,7 @@
 #include "forms/runtime/ObjectFilter.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObjectRef.h"
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
@@ -113,7 +114,9 @@ bool RestoreSelection(int16_t table, const std::vector<int32_t>& records) {
 saisierec_list::saisierec_list(int16_t table, bool modifiable)
     : fTable(table), fModifiable(modifiable), fVisibleRows(kDefaultVisibleRows) {}
 
-saisierec_list::~saisierec_list() = default;
+saisierec_list::~saisierec_list() {
+  if (fFocusRequest) fFocusRequest->Release();
+}
 
 bool saisierec_list::LoadForms(int16_t* error) {
   // The list is the table's current output form and a row opens in its current input form, each
@@ -497,6 +500,41 @@ int32_t saisierec_list::SendFormEvent(VFormObject* object, int16_t event, int16_
   return object ? DeliverObjectEvent(object, event) : RunFormMethodForEvent(event);
 }
 
+bool saisierec_list::RequestFocusAt(VFormObjectRef* reference, int32_t element) {
+  if (reference) reference->Retain();
+  if (fFocusRequest) fFocusRequest->Release();
+  fFocusRequest = reference;
+  fFocusRequested = true;
+  fFocusElement = element;
+  if (!FindWindow()) ApplyFocusRequest();
+  return true;
+}
+
+void saisierec_list::ApplyFocusRequest() {
+  if (!std::exchange(fFocusRequested, false)) return;
+  VFormObjectRef* reference = std::exchange(fFocusRequest, nullptr);
+  const int32_t element = std::exchange(fFocusElement, -1);
+  if (!reference) return;
+  // The objects of the rows live only in a row entered in place; outside one they are the list's.
+  VFormObject* target = nullptr;
+  bool inRows = false;
+  for (VFormObject* o : ObjectsReferencedBy(this, reference)) {
+    if (fEnteredRow < 0 && AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) {
+      inRows = true;
+    } else if (o->CanTakeFocus(kFocusByCode)) {
+      target = o;
+      break;
+    }
+  }
+  reference->Release();
+  if (target) {
+    if (SetFocusObject(target, kFocusByCode)) SetFocusItem(element);
+    return;
+  }
+  // An object of the rows names the list itself: its element is the row to select.
+  if (inRows && element >= 1 && element <= RowCount()) SelectRow(element - 1);
+}
+
 bool saisierec_list::RunEntryAction(int16_t action) {
   switch (action) {
     case kEntryActionAccept:
@@ -803,6 +841,8 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
       if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
         const std::string before = list.Notice();
         Dispatch(list, formWindow, event);
+        // A method of the event may have asked for the focus or for a row.
+        if (event.what != kTbUpdateEvt) list.ApplyFocusRequest();
         // A row entered in place that could not be entered or saved says why.
         if (list.Notice() != before) TellEntryNotice(list.Notice());
       }

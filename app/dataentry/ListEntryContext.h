@@ -113,6 +113,12 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
+  // A focus request a method made, kept (the reference retained) until the list applies it once the
+  // event in progress is over; applied at once when the list has no window.
+  bool RequestFocusAt(VFormObjectRef* reference, int32_t element) override;
+  // The request applied: the first object it names that takes the focus takes it, with its element;
+  // when none does and it names an object of the rows, the element's row (from 1) becomes current.
+  void ApplyFocusRequest();
 
   ObjectRect RowsArea() const;
   const ListMarkers& Markers() const { return fMarkers; }
@@ -191,6 +197,9 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   bool fResizePending = false;
   std::unique_ptr<ANavigator> fNavigator;
   bool fValueRefused = false;
+  VFormObjectRef* fFocusRequest = nullptr;
+  bool fFocusRequested = false;
+  int32_t fFocusElement = -1;
   std::string fNotice;
 };
 

@@ -39,7 +39,9 @@
 #include "toolbox/streams/StreamsHooks.h"
 #include "toolbox/system/SystemHooks.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/views/VShortcut.h"
 #include "platform/porting/TbPalettes.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/InputWrappers.h"
@@ -88,8 +90,19 @@ void StopProgram() {
 
 }  // namespace
 
+void SetTwoModifierShortcutFormat() {
+  constexpr int16_t kShiftKeyName = 4;
+  unsigned char name[256] = {0};
+  TbGetIndString(name, kKeyNamesList, kShiftKeyName);
+  if (name[0] == 0) return;  // without the name the layer names the modifiers itself
+  char format[300];
+  std::snprintf(format, sizeof format, "\tCtrl+%.*s+%s", int(name[0]), reinterpret_cast<const char*>(name + 1), "%s");
+  TbLayerTextOption(kTbOptionTwoModifierShortcut, format);
+}
+
 void InitApplicationGlobals(bool onServer) {
   CreateLookManager();
+  SetTwoModifierShortcutFormat();
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();
   SetProgramIsServer(onServer);

@@ -21,8 +21,12 @@ struct ProgramIdentity {
 void InstallProgramHooks();
 
 // The program-wide state the start-up makes once, after the toolbox: the look manager, the program
-// colour table, the title bar's height, which program this is and its window kinds table.
+// colour table, the title bar's height, the shortcut format of menu items with two modifiers, which
+// program this is and its window kinds table.
 void InitApplicationGlobals(bool onServer);
+// The layer's format for the shortcut of an item with two modifiers, "\tCtrl+" and the modifier
+// name of the key names list (Shift) before the key.
+void SetTwoModifierShortcutFormat();
 
 // -1 when the program goes on; else its exit code: 0 after --help or --version, 2 for an unknown
 // option or a document given to a program that takes none. The documents become the porting

@@ -34,6 +34,7 @@ struct MenuItemDefinition {
   std::string text;
   std::string method;
   uint16_t flags = 0;
+  uint8_t modifiers = 0;
   uint8_t shortcut = 0;
   uint8_t mark = 0;
   int16_t group = 0;
@@ -129,6 +130,16 @@ int16_t BarResource(int16_t bar) {
   return id == -1 ? int16_t(0) : id;
 }
 
+// The porting layer's sum: the command key's flag counts only with a shortcut key, the three
+// others also without one.
+uint8_t ItemModifiers(const MenuItemDefinition& item, bool hasKey) {
+  uint8_t sum = hasKey && (item.modifiers & kItemCommandModifier) ? kTbMenuCommandModifier : 0;
+  if (item.modifiers & kItemShiftModifier) sum |= kTbMenuShiftModifier;
+  if (item.modifiers & kItemOptionModifier) sum |= kTbMenuOptionModifier;
+  if (item.modifiers & kItemControlModifier) sum |= kTbMenuControlModifier;
+  return sum;
+}
+
 // The texts are read with the menu metacharacters, as the structure's menus always were; the
 // item's own settings are applied after them.
 void AppendItems(BuiltMenu& built) {
@@ -138,7 +149,9 @@ void AppendItems(BuiltMenu& built) {
     TbAppendMenu(built.menu, text);
     const int16_t n = TbCountMenuItems(built.menu);
     const uint8_t key = item.shortcut >= 'a' && item.shortcut <= 'z' ? uint8_t(item.shortcut - 'a' + 'A') : item.shortcut;
-    if ((item.flags & kItemHasShortcut) && key != 0 && key != ' ') TbSetMenuItemCommand(built.menu, n, key);
+    const bool hasKey = (item.flags & kItemHasShortcut) && key != 0 && key != ' ';
+    if (hasKey) TbSetMenuItemCommand(built.menu, n, key);
+    TbSetMenuItemModifiers(built.menu, n, ItemModifiers(item, hasKey));
     TbSetMenuItemMark(built.menu, n, item.flags & kItemChecked ? int16_t(item.mark ? item.mark : kTbCheckMark) : kNoMark);
     EnableMenuItemIf(built.menu, n, item.flags & kItemEnabled);
   }
@@ -157,6 +170,7 @@ bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefiniti
     item.text = PString(bytes.data() + at + kItemTextAt, 32);
     item.method = PString(bytes.data() + at + kItemMethodAt, 32);
     item.flags = uint16_t(Word(bytes, at + kItemFlagsAt));
+    item.modifiers = bytes[at + kItemModifiersAt];
     item.shortcut = bytes[at + kItemShortcutAt];
     item.mark = bytes[at + kItemMarkAt];
     item.group = Word(bytes, at + kItemGroupAt);

@@ -7,6 +7,7 @@
 
 #include "app/network/NetComponentCall.h"
 #include "app/shell/CharacterMapDialog.h"
+#include "app/shell/PreferencesDialog.h"
 #include "app/shell/UserPopups.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
@@ -23,9 +24,9 @@
 namespace {
 
 constexpr char kPageForm[] = "WebSettingsPage";
-constexpr int16_t kDialogWindowType = 5;
 constexpr int16_t kServerPage = 1, kSoapPage = 2;
 constexpr int16_t kAnyAddressText = 29;
+constexpr size_t kAddressCapacity = 16;  // as many as the network component lists
 constexpr int16_t kCharacterSetNames = 874;
 constexpr int16_t kIncomingTableLabel = 12, kOutgoingTableLabel = 11;
 constexpr int32_t kNeverPosition = 50;
@@ -46,32 +47,33 @@ int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
 void SetCheck(DialogContext* c, const char* name, bool on) { SetDialogVariableLong(c, name, on ? 1 : 0); }
 bool Checked(DialogContext* c, const char* name) { return GetDialogVariableLong(c, name) != 0; }
 
-// The address pop-up: "any address" first, then the machine's; the setting's place, 1 when it is 0
-// or not one of them.
-void FillAddresses(DialogContext* c, uint32_t listenAddress) {
+}  // namespace
+
+void LoadAddressList(DialogContext* c, uint32_t current, std::vector<uint32_t>* addresses, size_t capacity) {
   NewDialogTextArray(c, "ipaddrlist");
   unsigned char any[256] = {0};
   TbGetIndString(any, kWebTextList, kAnyAddressText);
   SetDialogArrayElementText(c, "ipaddrlist", -1, any);
+  *addresses = NetLocalAddresses();
+  if (addresses->size() > capacity) addresses->clear();  // a list that does not fit is not shown
   int32_t place = 1;
-  const std::vector<uint32_t> hosts = NetLocalAddresses();
-  for (size_t n = 0; n < hosts.size(); ++n) {
+  for (size_t n = 0; n < addresses->size(); ++n) {
     unsigned char quad[32];
-    const std::string text = DottedAddress(hosts[n]);
+    const std::string text = DottedAddress((*addresses)[n]);
     quad[0] = uint8_t(text.size());
     std::copy(text.begin(), text.end(), quad + 1);
     SetDialogArrayElementText(c, "ipaddrlist", -1, quad);
-    if (listenAddress != 0 && hosts[n] == listenAddress) place = int32_t(n) + 2;
+    if (current != 0 && (*addresses)[n] == current) place = int32_t(n) + 2;
   }
   SetDialogArraySelection(c, "ipaddrlist", place);
 }
 
-uint32_t ChosenAddress(DialogContext* c, uint32_t shown) {
+uint32_t GetChosenAddress(DialogContext* c, const std::vector<uint32_t>& addresses) {
   const int32_t place = GetDialogArraySelection(c, "ipaddrlist");
-  if (place <= 1) return 0;
-  const std::vector<uint32_t> hosts = NetLocalAddresses();
-  return size_t(place - 2) < hosts.size() ? hosts[size_t(place - 2)] : shown;
+  return place >= 2 && size_t(place - 2) < addresses.size() ? addresses[size_t(place - 2)] : 0;
 }
+
+namespace {
 
 // Whether the page still shows the character set it was opened with: a set below 0 (the system's
 // own) is shown as the first choice and kept while that choice stays. With own tables chosen the
@@ -111,25 +113,21 @@ void KeepEditedTables(WebSettings* chosen, const WebCharacterSet& edited) {
   std::copy_n(edited.outgoing, 256, set.outgoing);
 }
 
+// A client shows the page and changes nothing.
+void DisablePage(DialogContext* c) {
+  DisablePageObjects(c, {"bweb",         "TCPport",        "sslport",     "WebSSL",         "ipaddrlist",   "WebGenUser",
+                         "WebPath",      "WebHomePage",    "WebVars",     "WebExtChars",    "WebLog",       "WebJSControl",
+                         "WebUseKeepAlive", "WebKAMax",    "WebKATimeout", "WebPriority",   "WebMaxTasks",  "ReuseContext",
+                         "WebNoContext", "bAllowWebCache", "WebCache",    "WebCacheClear",  "xtimeoutw",    "WebRemoveSlash",
+                         "WebDvPass",    "WebQ9Pass",      "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet",
+                         "WebFIn",       "WebFOut",        "vSoapAllow",  "vSoapServiceName", "vSoapNamespace", "vSoapPrefix",
+                         "Apply"});
+}
+
 void EnablePasswordCheck(DialogContext* c) {
   const bool on = Checked(c, "WebDvPass");
   if (!on) SetCheck(c, "WebQ9Pass", false);
   EnableDialogObject(c, "WebQ9Pass", on);
-}
-
-constexpr const char* kEditedObjects[] = {
-    "bweb", "TCPport", "sslport", "WebSSL", "ipaddrlist", "WebGenUser", "WebPath", "WebHomePage", "WebVars", "WebExtChars", "WebLog",
-    "WebJSControl", "WebUseKeepAlive", "WebKAMax", "WebKATimeout", "WebPriority", "WebMaxTasks", "ReuseContext",
-    "WebNoContext", "bAllowWebCache", "WebCache", "WebCacheClear", "xtimeoutw", "WebRemoveSlash", "WebDvPass", "WebQ9Pass",
-    "WebAllowQ9Connect", "WebCharSet", "bStandardSet", "bXuserSet", "WebFIn", "WebFOut", "vSoapAllow", "vSoapServiceName", "vSoapNamespace", "vSoapPrefix", "Apply"};
-
-void DisablePage(DialogContext* c) {
-  for (const char* name : kEditedObjects) {
-    EnableDialogObject(c, name, false);
-    unsigned char pascal[64];
-    CopyCStringToPascal(name, pascal);
-    SetDialogObjectEnterable(c, pascal, false);
-  }
 }
 
 }  // namespace
@@ -144,12 +142,12 @@ int32_t ContextTimeOutTicks(int32_t position) {
   return std::max(position, 1) * kTicksPerMinute;
 }
 
-void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
+void FillWebPreferencesPage(DialogContext* c, const WebSettings& s, std::vector<uint32_t>* addresses) {
   SetCheck(c, "bweb", s.autoStart);
   SetDialogVariableString(c, "TCPport", std::to_string(s.port));
   SetDialogVariableString(c, "sslport", std::to_string(s.securePort));
   SetCheck(c, "WebSSL", s.secure);
-  FillAddresses(c, s.listenAddress);
+  LoadAddressList(c, s.listenAddress, addresses, kAddressCapacity);
   LoadUserPopup(c, "WebGenUser", s.defaultUser, true);
   SetDialogVariableString(c, "WebPath", s.folderSetting);
   SetDialogVariableString(c, "WebHomePage", s.homePage);
@@ -192,15 +190,10 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s) {
   SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
   SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));
   // Shown and never stored: the program's proxy is not a setting of the database.
-  for (const char* name : {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"}) {
-    EnableDialogObject(c, name, false);
-    unsigned char pascal[32];
-    CopyCStringToPascal(name, pascal);
-    SetDialogObjectEnterable(c, pascal, false);
-  }
+  DisablePageObjects(c, {"vSoapUseProxy", "vSoapProxyAddress", "vSoapProxyPort"});
 }
 
-WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
+WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base, const std::vector<uint32_t>& addresses) {
   WebSettings s = base;
   const auto port = [&](const char* name, uint16_t shown) {
     const int64_t n = Number(c, name, shown);
@@ -214,7 +207,7 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
   s.port = port("TCPport", base.port);
   s.securePort = port("sslport", base.securePort);
   s.secure = Checked(c, "WebSSL");
-  s.listenAddress = ChosenAddress(c, base.listenAddress);
+  s.listenAddress = GetChosenAddress(c, addresses);
   if (const int16_t user = GetChosenUser(c, "WebGenUser", true); user != 0) s.defaultUser = user;
   s.folderSetting = DialogVariableString(c, "WebPath");
   s.homePage = DialogVariableString(c, "WebHomePage");
@@ -252,20 +245,15 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base) {
 DialogContext* OpenWebPreferencesPage() { return gOpenPage; }
 
 WebPageEnd RunWebPreferencesPage(bool readOnly) {
-  if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return WebPageEnd::kCancelled;
-  DialogContext* context = NewDialogContext(true);
-  if (!context) return WebPageEnd::kCancelled;
-  TbPort* savedPort = TbGetPort();
-  DialogContext* c = OpenDialog(kPageForm, nullptr, kDialogModal, kDialogWindowType, false, context, false);
-  if (!c) {
-    DiscardDialogContext(context);
-    return WebPageEnd::kCancelled;
-  }
+  TbPort* savedPort = nullptr;
+  DialogContext* c = OpenPreferencesPageForm(kPageForm, &savedPort);
+  if (!c) return WebPageEnd::kCancelled;
   WebPageEnd end = WebPageEnd::kCancelled;
   if (!c->closed) {
     const WebSettings shown = LoadWebSettings(false);
+    std::vector<uint32_t> addresses;
     RetainDialog(c);
-    FillWebPreferencesPage(c, shown);
+    FillWebPreferencesPage(c, shown, &addresses);
     if (readOnly) DisablePage(c);
     ReleaseDialog(c);
     gOpenPage = c;
@@ -290,11 +278,11 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       } else if (name == "WebFIn" && !readOnly) EditCharacterMap(CharacterMapKind::kWebIncoming, tables.incoming);
       else if (name == "WebFOut" && !readOnly) EditCharacterMap(CharacterMapKind::kWebOutgoing, tables.outgoing);
       else if (name == "WebCacheClear" && !readOnly) ClearPageCache();
-      else if (name == "b_PageBackup") {
-        end = WebPageEnd::kBackupPages;
+      else if (name == "b_PageBackup" || name == "b_PagePub") {
+        end = name == "b_PagePub" ? WebPageEnd::kPublicationPage : WebPageEnd::kBackupPages;
         done = true;
       } else if (name == "Apply") {
-        WebSettings chosen = ReadWebPreferencesPage(c, shown);
+        WebSettings chosen = ReadWebPreferencesPage(c, shown, addresses);
         KeepEditedTables(&chosen, tables);
         if (!readOnly && SaveWebSettings(chosen) == 0 &&
             (chosen.secure == shown.secure || SaveSecureWebSetting(chosen.secure) == 0)) {
@@ -308,7 +296,6 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
     }
     gOpenPage = nullptr;
   }
-  CloseDialog(c, false);
-  TbSetPort(savedPort);
+  ClosePreferencesPageForm(c, savedPort);
   return end;
 }

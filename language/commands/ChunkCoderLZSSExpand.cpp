@@ -18,16 +18,16 @@ class LzssExpander {
  public:
   LzssExpander(const uint8_t* source, int32_t count) : fIn(source, count) {}
 
-  int32_t Run(uint8_t* destination, int32_t expected);
+  int32_t Run(uint8_t* __restrict destination, int32_t expected);
 
  private:
   bool ReadBlockHead();
   bool ReadSmallCode(int32_t n, int32_t countBits, int32_t special, LzhDecodeTable& table);
   bool ReadLiteralCode();
-  int32_t DecodeDistance();
+  int32_t DecodeDistance(LzhBitReader& in) const;
+  static void CopyMatch(uint8_t* destination, int32_t out, int32_t from, int32_t length, int32_t expected);
 
   LzhBitReader fIn;
-  uint16_t fBlockLeft = 0;
   uint8_t fSmallLength[kLzhCodeLengthSymbols];
   uint8_t fLiteralLength[kLzhLiteralOrLength];
   LzhDecodeTable fCodeLengths;
@@ -35,29 +35,58 @@ class LzssExpander {
   LzhDecodeTable fPositions;
 };
 
-int32_t LzssExpander::Run(uint8_t* destination, int32_t expected) {
+// The reader is a local copy while the items are read, so that it stays in registers; the block
+// heads, rare, read through the member.
+int32_t LzssExpander::Run(uint8_t* __restrict destination, int32_t expected) {
+  LzhBitReader in = fIn;
+  uint32_t blockLeft = 0;  // the items left in the block
   int32_t out = 0;
   while (out < expected) {
-    if (fBlockLeft == 0) {
-      fBlockLeft = uint16_t(fIn.Get(16));
+    if (blockLeft == 0) {
+      blockLeft = in.Get(16);
+      fIn = in;
       if (!ReadBlockHead()) return kCoderCannotFit;
+      in = fIn;
     }
-    --fBlockLeft;
-    int32_t code = fLiterals.Decode(fIn);
+    --blockLeft;
+    int32_t code = fLiterals.Decode(in);
     if (code < 0) return kCoderCannotFit;
     if (code < 256) {
       destination[out++] = uint8_t(code);
       continue;
     }
     int32_t length = code - kLzhLengthBase;
-    int32_t distance = DecodeDistance();
+    int32_t distance = DecodeDistance(in);
     if (distance < 0) return kCoderCannotFit;
     if (length > expected - out) length = expected - out;
     int32_t from = out - distance - 1;
-    for (; from < 0 && length > 0; ++from, --length) destination[out++] = 0;
-    for (; length > 0; --length) destination[out++] = destination[from++];
+    if (from < 0) {
+      const int32_t zeros = -from < length ? -from : length;
+      std::memset(destination + out, 0, size_t(zeros));
+      out += zeros;
+      from += zeros;
+      length -= zeros;
+    }
+    CopyMatch(destination, out, from, length, expected);
+    out += length;
   }
   return out;
+}
+
+// The match's bytes, from earlier output that may overlap what it writes. Eight at a time while
+// each eight read lie wholly before the ones written, the last eight ending inside expected.
+void LzssExpander::CopyMatch(uint8_t* destination, int32_t out, int32_t from, int32_t length, int32_t expected) {
+  uint8_t* to = destination + out;
+  const uint8_t* source = destination + from;
+  if (out - from >= 8 && out + length + 8 <= expected) {
+    for (int32_t done = 0; done < length; done += 8) std::memcpy(to + done, source + done, 8);
+    return;
+  }
+  if (out - from == 1) {
+    std::memset(to, *source, size_t(length));
+    return;
+  }
+  for (int32_t i = 0; i < length; ++i) to[i] = source[i];
 }
 
 bool LzssExpander::ReadBlockHead() {
@@ -112,10 +141,10 @@ bool LzssExpander::ReadLiteralCode() {
   return fLiterals.Build(kLzhLiteralOrLength, fLiteralLength, kLzhLiteralTableBits);
 }
 
-int32_t LzssExpander::DecodeDistance() {
-  int32_t bits = fPositions.Decode(fIn);
+int32_t LzssExpander::DecodeDistance(LzhBitReader& in) const {
+  int32_t bits = fPositions.Decode(in);
   if (bits <= 0) return bits;
-  return int32_t(1u << (bits - 1)) + int32_t(fIn.Get(bits - 1));
+  return int32_t(1u << (bits - 1)) + int32_t(in.Get(bits - 1));
 }
 
 }  // namespace

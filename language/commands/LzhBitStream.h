@@ -1,8 +1,12 @@
 // LzhBitStream: the bit writer and reader of the -lh5- stream, most significant bit first. The
 // writer stops at its capacity and says so; the reader reads zeros past the end of its input.
+// While eight bytes remain, the reader refills with one load: the bits of a byte taken in part
+// are taken again whole by the next refill, at the same place, so the register's low bits may
+// already hold them.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class LzhBitWriter {
  public:
@@ -53,6 +57,14 @@ class LzhBitReader {
 
  private:
   void Fill() {
+    if (fEnd - fIn >= 8) {
+      uint64_t word;
+      std::memcpy(&word, fIn, sizeof word);
+      fBits |= __builtin_bswap64(word) >> fCount;
+      fIn += (63 - fCount) >> 3;
+      fCount |= 56;
+      return;
+    }
     while (fCount <= 56) {
       uint64_t byte = fIn < fEnd ? *fIn++ : 0;
       fBits |= byte << (56 - fCount);

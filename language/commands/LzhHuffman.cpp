@@ -175,13 +175,12 @@ bool LzhDecodeTable::Build(int32_t n, const uint8_t* lengths, int32_t tableBits)
 }
 
 // A code longer than the table's bits: the canonical range of each longer length is tried.
-int32_t LzhDecodeTable::DecodeLong(LzhBitReader& reader) const {
-  uint32_t bits = reader.Peek16();
-  for (int32_t length = fTableBits + 1; length <= kLzhMaxCodeLength; ++length) {
-    uint32_t code = bits >> (kLzhMaxCodeLength - length);
-    if (code - fFirst[length] < fCount[length]) {
-      reader.Skip(length);
-      return fSorted[fOffset[length] + code - fFirst[length]];
+int32_t LzhDecodeTable::DecodeLong(uint32_t bits, int32_t* length) const {
+  for (int32_t n = fTableBits + 1; n <= kLzhMaxCodeLength; ++n) {
+    uint32_t code = bits >> (kLzhMaxCodeLength - n);
+    if (code - fFirst[n] < fCount[n]) {
+      *length = n;
+      return fSorted[fOffset[n] + code - fFirst[n]];
     }
   }
   return -1;

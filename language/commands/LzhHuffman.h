@@ -30,16 +30,22 @@ class LzhDecodeTable {
   // The next symbol, or -1 when the bits match no code.
   int32_t Decode(LzhBitReader& reader) const {
     if (fSingle >= 0) return fSingle;
-    uint16_t entry = fTable[reader.Peek16() >> (kLzhMaxCodeLength - fTableBits)];
+    const uint32_t bits = reader.Peek16();
+    uint16_t entry = fTable[bits >> (kLzhMaxCodeLength - fTableBits)];
     if (entry) {
       reader.Skip(entry & 31);
       return entry >> 5;
     }
-    return DecodeLong(reader);
+    int32_t length = 0;
+    const int32_t symbol = DecodeLong(bits, &length);
+    if (symbol >= 0) reader.Skip(length);
+    return symbol;
   }
 
  private:
-  int32_t DecodeLong(LzhBitReader& reader) const;
+  // A code longer than the table's bits: its symbol and length, or -1. The reader is not handed
+  // over, so that a caller's reader can stay in registers.
+  int32_t DecodeLong(uint32_t bits, int32_t* length) const;
 
   static constexpr int32_t kMaxSymbols = 512;
   static constexpr int32_t kMaxTableBits = 12;

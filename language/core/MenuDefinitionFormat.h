@@ -2,7 +2,7 @@
 // in host order once read: the bar index ('LIBA' 0: a count, then one 'BAQ9' number a bar), a bar
 // ('BAQ9': a 12-byte head whose first word counts its menus, then 6 bytes a menu, its 'MENQ' number
 // first) and a menu ('MENQ': a 24-byte head, the item count then the title from byte 2; 86 bytes an
-// item). The shell builds the runtime menus from it; the server's demo writes one.
+// item, its flags word followed by its modifier flags byte). The shell builds the runtime menus from it; the server's demo writes one.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ enum : int32_t {
   kItemTextAt = 0,
   kItemMethodAt = 32,
   kItemFlagsAt = 64,
+  kItemModifiersAt = 66,  // the modifier flags byte
   kItemShortcutAt = 68,
   kItemMarkAt = 69,
   kItemGroupAt = 72,
@@ -29,4 +30,12 @@ enum : uint16_t {
   kItemEnabled = 1u << 8,
   kItemSeparator = 1u << 9,
   kItemHasShortcut = 1u << 10,
+};
+// The modifier flags byte: the shortcut's first modifier flag (the command key), then Shift, Alt and
+// Ctrl, which the item's shortcut asks for besides it.
+enum : uint8_t {
+  kItemCommandModifier = 1u << 7,
+  kItemShiftModifier = 1u << 0,
+  kItemOptionModifier = 1u << 1,
+  kItemControlModifier = 1u << 2,
 };

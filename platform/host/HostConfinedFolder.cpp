@@ -3,7 +3,9 @@
 // (O_TMPFILE) and linked under its own once whole, which costs one directory entry, where a passing
 // name costs two and a rename; a crash leaves nothing behind. Only a name already taken goes
 // through a passing name, renamed over it. The syncs wait for the end, all at once: syncing while
-// files are still being made writes the inode tables the allocator is reading, and costs more.
+// files are still being made writes the inode tables the allocator is reading, and costs more. For
+// the same reason no write-back is started file by file: it made the restore's own thread allocate
+// and submit each file's blocks, work the syncs at the end leave to the kernel's workers.
 #include "platform/host/HostConfinedFolder.h"
 
 #include <fcntl.h>
@@ -176,8 +178,6 @@ int HostConfinedFolder::RenamePassing() {
 }
 
 int HostConfinedFolder::FinishFile(int fd) {
-  // Write-back starts now, so that the sync at the end mostly waits for what is already on its way.
-  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   int error = fPassing.empty() ? NameUnnamed(fd) : 0;
   const int closed = close(fd) == 0 ? 0 : errno;
   if (error == 0 && closed != 0) error = closed;

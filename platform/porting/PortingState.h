@@ -63,6 +63,7 @@ struct PortingStartedState {
   TbQuickTimeDrawProc quickTimeDrawProc = nullptr;
   std::map<uint16_t, TbTrapEntry> traps;          // the layer's own routines and what the scheduler put in
   std::map<int16_t, int32_t> layerOptions;        // TbLayerOption
+  std::map<int16_t, std::string> layerTextOptions;  // TbLayerTextOption
   std::deque<TbScreenDevice> screenDevices;       // followed from the display's screens at every call
   HDC nullPortContext = nullptr;                  // made on first use
   iconv_t macToUnicode = iconv_t(-1);             // one conversion kept open, made on first use

@@ -22,11 +22,6 @@ std::string Text(const unsigned char* pascal) { return std::string(reinterpret_c
 
 bool IsSeparator(const std::string& text) { return !text.empty() && uint8_t(text[0]) == kSeparatorLead; }
 
-std::string ShortcutText(int16_t command) {
-  if (command < 0x20 || command > 0x7E) return std::string();
-  return std::string("Ctrl+") + char(command >= 'a' && command <= 'z' ? command - 32 : command);
-}
-
 TbNativeMenu MirrorOf(TbMenuHandle menu) {
   TbMenuState& m = Menus();
   TbNativeMenu items = TbCreatePopupMenu();
@@ -39,7 +34,7 @@ TbNativeMenu MirrorOf(TbMenuHandle menu) {
     item.separator = IsSeparator(item.text);
     item.enabled = !item.separator && TbIsMenuItemEnabled(menu, n);
     item.checked = TbGetMenuItemMark(menu, n) != kNoMark;
-    item.shortcut = ShortcutText(TbGetMenuItemCommandKey(menu, n));
+    item.shortcut = TbMenuShortcutText(TbGetMenuItemCommandKey(menu, n), TbGetMenuItemModifiers(menu, n));
     if (!item.separator) {
       m.classicChoices.push_back((int32_t(TbGetMenuID(menu)) << 16) | n);
       item.identifier = uint16_t(m.classicChoices.size());

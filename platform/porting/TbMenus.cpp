@@ -11,6 +11,7 @@
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbOptions.h"
 
 struct TbMenuItem {
   TbStr255 text;
@@ -18,6 +19,7 @@ struct TbMenuItem {
   int16_t mark;
   int16_t style;
   int16_t command;
+  uint8_t modifiers;
 };
 
 struct TbMenuRecord {
@@ -248,20 +250,53 @@ int16_t TbGetMenuItemCommandKey(TbMenuHandle menu, int16_t item) {
   return i ? i->command : 0;
 }
 
+void TbSetMenuItemModifiers(TbMenuHandle menu, int16_t item, uint8_t modifiers) {
+  if (TbMenuItem* i = Item(menu, item)) i->modifiers = modifiers;
+}
+
+uint8_t TbGetMenuItemModifiers(TbMenuHandle menu, int16_t item) {
+  TbMenuItem* i = Item(menu, item);
+  return i ? i->modifiers : 0;
+}
+
+// The command key is always held; Ctrl and Shift together take the layer's format for two
+// modifiers, any other set its names in the order Ctrl, Alt, Shift.
+std::string TbMenuShortcutText(int16_t command, uint8_t modifiers) {
+  if (command < 0x20 || command > 0x7E) return std::string();
+  const std::string key(1, char(command >= 'a' && command <= 'z' ? command - 32 : command));
+  const uint8_t held = modifiers & (kTbMenuShiftModifier | kTbMenuOptionModifier | kTbMenuControlModifier);
+  if (held == kTbMenuShiftModifier) {
+    std::string format = TbGetLayerTextOption(kTbOptionTwoModifierShortcut);
+    if (!format.empty() && format[0] == '\t') format.erase(0, 1);  // the tab parts text and shortcut
+    if (const size_t at = format.find("%s"); at != std::string::npos && format.find("%s", at + 2) == std::string::npos)
+      return format.replace(at, 2, key);
+  }
+  std::string text = "Ctrl+";
+  if (held & kTbMenuOptionModifier) text += "Alt+";
+  if (held & kTbMenuShiftModifier) text += "Shift+";
+  return text + key;
+}
+
 void TbGetMenuTitle(TbMenuHandle menu, unsigned char* title) {
   if (title) CopyText(title, menu ? menu->title : nullptr);
 }
 
 bool TbIsMenuEnabled(TbMenuHandle menu) { return menu && menu->enabled; }
 
-int32_t TbMenuKeyWithModifiers(int16_t character, bool, bool) {
-  uint8_t wanted = Upper(character);
-  for (TbMenuHandle m : List().bar) {
-    if (!m->enabled) continue;
-    for (size_t k = 0; k < m->items.size(); ++k) {
-      const TbMenuItem& i = m->items[k];
-      if (i.enabled && i.command >= 0x20 && Upper(i.command) == wanted)
-        return (int32_t(m->menuID) << 16) | int32_t(k + 1);
+// An item whose shortcut names Shift or Alt takes the key only with them held; an item without
+// them takes it whatever is held, after any item that asks for exactly what is held.
+int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option) {
+  const uint8_t wanted = Upper(character);
+  const uint8_t held = uint8_t((shift ? kTbMenuShiftModifier : 0) | (option ? kTbMenuOptionModifier : 0));
+  for (const bool exact : {true, false}) {
+    for (TbMenuHandle m : List().bar) {
+      if (!m->enabled) continue;
+      for (size_t k = 0; k < m->items.size(); ++k) {
+        const TbMenuItem& i = m->items[k];
+        const uint8_t asked = i.modifiers & (kTbMenuShiftModifier | kTbMenuOptionModifier);
+        if (i.enabled && i.command >= 0x20 && Upper(i.command) == wanted && (exact ? asked == held : asked == 0))
+          return (int32_t(m->menuID) << 16) | int32_t(k + 1);
+      }
     }
   }
   return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/porting/TbTypes.h"
 
@@ -65,6 +66,18 @@ void TbSetMenuItemStyle(TbMenuHandle menu, int16_t item, int16_t style);
 int16_t TbGetMenuItemStyle(TbMenuHandle menu, int16_t item);
 void TbSetMenuItemCommand(TbMenuHandle menu, int16_t item, int16_t command);
 int16_t TbGetMenuItemCommandKey(TbMenuHandle menu, int16_t item);
+// The modifiers an item's command key is given with, a sum of these.
+enum : uint8_t {
+  kTbMenuShiftModifier = 1,
+  kTbMenuOptionModifier = 2,
+  kTbMenuControlModifier = 4,
+  kTbMenuCommandModifier = 64,
+};
+void TbSetMenuItemModifiers(TbMenuHandle menu, int16_t item, uint8_t modifiers);
+uint8_t TbGetMenuItemModifiers(TbMenuHandle menu, int16_t item);
+// The shortcut a menu shows for a command key given with those modifiers ("Ctrl+O", "Ctrl+Shift+O");
+// empty for a key that shows none.
+std::string TbMenuShortcutText(int16_t command, uint8_t modifiers);
 void TbGetMenuTitle(TbMenuHandle menu, unsigned char* title);
 bool TbIsMenuEnabled(TbMenuHandle menu);
 

@@ -24,6 +24,14 @@ int32_t TbGetLayerOption(int16_t option) {
   return it == Options().end() ? 0 : it->second;
 }
 
+void TbLayerTextOption(int16_t option, const std::string& text) { CurrentPortingState().started.layerTextOptions[option] = text; }
+
+std::string TbGetLayerTextOption(int16_t option) {
+  const auto& texts = CurrentPortingState().started.layerTextOptions;
+  auto it = texts.find(option);
+  return it == texts.end() ? std::string() : it->second;
+}
+
 void TbSysBeep(int16_t duration) { DisplayBeep(duration); }
 
 bool TbPlatformShowsWindows() { return DisplayScreenKind() == DisplayKind::kSdl; }

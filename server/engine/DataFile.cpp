@@ -168,9 +168,10 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   bool applied = false;
   if (int16_t err = OpenFlushJournal(spec, readOnly)) return Fail(err, FlushJournalSpec(spec), opening);
   const FlushJournalVerdict verdict = JudgeFlushJournal();
-  if (verdict == FlushJournalVerdict::kApply && readOnly)
-    return Fail(kEngineWriteToComplete, FlushJournalSpec(spec), opening);
-  if (verdict == FlushJournalVerdict::kApply) applied = ApplyFlushJournal(1);
+  // Read-only, a write to complete can be opened only when the file holds its every block already
+  // (the write was cut after its blocks went in place, before the header's word went back).
+  const bool mustBeInPlace = verdict == FlushJournalVerdict::kApply && readOnly;
+  if (verdict == FlushJournalVerdict::kApply && !readOnly) applied = ApplyFlushJournal(1);
   found.flushJournalLeft = verdict == FlushJournalVerdict::kApply ? FlushJournalVerdict::kNone : verdict;
   DataFileHeader& header = DataFileHeaderInMemory();
   bool big = false;
@@ -180,6 +181,11 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   if (int16_t err = ReadSegmentTable(header, spec)) return Fail(err);
   TbFileSpec segmentFailed = spec;
   if (int16_t err = OpenOtherSegments(spec, readOnly, &segmentFailed)) return Fail(err, segmentFailed, opening);
+  if (mustBeInPlace) {
+    if (!FlushJournalInPlace()) return Fail(kEngineWriteToComplete, FlushJournalSpec(spec), opening);
+    header.state = kDataFileStateNone;
+    header.stateArgument = -1;
+  }
   if (applied) {
     ApplyFlushJournal(0);
     FlushSegmentFiles();
@@ -228,7 +234,8 @@ int16_t SynchronizeTablesWithStructure() {
 
 int16_t CloseDataFile() {
   if (!gOpen) return 0;
-  const int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
+  int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
+  if (const int16_t settled = SettleDataFileWrites(); err == 0) err = settled;
   ReleaseDataFileMemory();
   CloseFlushJournal();
   SetDataFileBigEndian(false);

@@ -228,7 +228,7 @@ int16_t WriteDataFileState(uint8_t state, int16_t argument) {
   PutFileByte(bytes, 0, state);
   PutFileByte(bytes, 1, header.reserved);
   PutFileWord(bytes, 2, argument, S().bigEndian);
-  if (int16_t err = WriteDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), 4, true)) return err;
+  if (int16_t err = WriteDataFileAt(bytes, sizeof bytes, MakeFileAddress(1, 0), kDataFileStateAt, true)) return err;
   return FlushSegmentFiles();
 }
 

@@ -71,6 +71,7 @@ int16_t FlushSegmentFiles();  // every open segment file to disk
 // The header as it stands in memory; its four state bytes written and every file flushed.
 DataFileHeader& DataFileHeaderInMemory();
 int16_t WriteDataFileState(uint8_t state, int16_t argument);
+constexpr int32_t kDataFileStateAt = 4;  // where segment 1's file holds the header's state
 int16_t WriteDataFileHeader();
 int32_t SegmentTableSize();
 void EncodeSegmentRecord(const SegmentInfo& segment, bool bigEndian, uint8_t* record);

@@ -13,6 +13,7 @@
 #include "server/engine/DataFileWrites.h"
 
 #include <fcntl.h>
+#include <liburing.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ const uint8_t kZeros[256] = {};
 constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
 constexpr size_t kMaxListedRecords = size_t(1) << 22;
 constexpr int64_t kMaxAheadBytes = int64_t(64) << 20;
+constexpr int64_t kWriteBackWindowBytes = int64_t(4) << 20;
+constexpr int32_t kMostWindowsBehind = 8;
 
 struct Queued {
   int32_t address;
@@ -89,6 +92,12 @@ struct AheadChunk {
   std::vector<uint8_t> bytes;
 };
 
+// The span of one segment's file that writes ahead touched in one window.
+struct WriteBackSpan {
+  int32_t segment;
+  int64_t low, high;
+};
+
 struct State {
   std::vector<Queued> queued;
   int16_t journalRef = 0;
@@ -102,6 +111,11 @@ struct State {
   uint64_t recordWrites = 0;
   std::vector<AheadChunk> ahead;  // until the next write of the changes, which leaves them out
   int64_t aheadBytes = 0;
+  std::vector<WriteBackSpan> filling;  // the window being written ahead
+  int64_t fillingBytes = 0;
+  int32_t windowsBehind = 0;  // full since the sync that still runs began
+  int64_t writeBackWindowBytes = kWriteBackWindowBytes;
+  bool endsHeld = false, endHeld = false;  // for the tests
 };
 
 State& W() {
@@ -141,6 +155,47 @@ int Descriptor(int32_t segment) {
   return s && s->open ? TbNativeFileHandle(s->refNum) : -1;
 }
 
+// Writes ahead reach the disk while the saves go on: when a window of them is full, the disk is
+// started on all of it (small chunks too), and the files are synced in the kernel's time (the file
+// system records where their new blocks lie) while the saves go on, one sync at a time; a save
+// waits only when the disk is that many windows behind. Without that the disk falls behind a bulk
+// load by as much as it wrote, and the flush, which the one thread serves every client behind,
+// waits in its sync for all of it and for the file system to record the places of all of it.
+void StartWriteBack(const std::vector<WriteBackSpan>& spans) {
+  for (const WriteBackSpan& s : spans) {
+    const int fd = Descriptor(s.segment);
+    if (fd >= 0) sync_file_range(fd, off_t(s.low), off_t(s.high - s.low), SYNC_FILE_RANGE_WRITE);
+  }
+}
+
+void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans);
+
+void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
+  State& w = W();
+  auto span = std::find_if(w.filling.begin(), w.filling.end(),
+                           [&](const WriteBackSpan& s) { return s.segment == segment; });
+  if (span == w.filling.end()) {
+    w.filling.push_back(WriteBackSpan{segment, start, start + length});
+  } else {
+    span->low = std::min(span->low, start);
+    span->high = std::max(span->high, start + length);
+  }
+  w.fillingBytes += length;
+  if (w.fillingBytes < w.writeBackWindowBytes) return;
+  StartWriteBack(w.filling);
+  CommitWrittenAhead(w.filling);
+  w.filling.clear();
+  w.fillingBytes = 0;
+}
+
+// A write of the changes syncs the files, which takes whatever the windows held.
+void ForgetWriteBackWindows() {
+  State& w = W();
+  w.filling.clear();
+  w.fillingBytes = 0;
+  w.windowsBehind = 0;
+}
+
 
 // Writes that need no journal, as they are found: consecutive ones gather in one buffer, which
 // goes out when the next does not follow it or it is full.
@@ -176,6 +231,7 @@ class DirectWriter {
     const int fd = Descriptor(w.segment);
     const int16_t err = fd < 0 ? kEngineAddressOutOfRange : WriteAllAt(fd, w.data, size_t(w.length), w.offset);
     if (err && !fError) fError = err;
+    if (!err && fKind == Kind::kBetweenFlushes) NoteWrittenAhead(w.segment, w.offset, w.length);
     ++fWrites;
   }
 
@@ -211,6 +267,7 @@ class DirectWriter {
     if (!err && fKind == Kind::kAheadOfSnapshot) KeepAheadChunk();
     if (!err && fKind != Kind::kAheadOfSnapshot && size_t(fLength) >= kHandOverBytes)
       sync_file_range(fd, off_t(fStart), off_t(fLength), SYNC_FILE_RANGE_WRITE);
+    if (!err && fKind == Kind::kBetweenFlushes) NoteWrittenAhead(fSegment, fStart, fLength);
     fLength = 0;
   }
 
@@ -482,7 +539,7 @@ void CollectFixedParts(FlushBatch& batch) {
 }
 
 // The identity and the blocks are sealed by one checksum, so a head of one data file cannot pass
-// with the blocks of another.
+// with the blocks of another. The caller brings it to disk.
 int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   size_t body = 0;
   for (const FlushWrite* w : writes) body += kJournalEntryHead + ((size_t(w->length) + 7) & ~size_t(7));
@@ -503,13 +560,210 @@ int16_t WriteJournal(const std::vector<FlushWrite*>& writes) {
   std::memcpy(bytes.data() + 8, words, sizeof words);
   const int fd = TbNativeFileHandle(W().journalRef);
   if (fd < 0) return kEngineFileNotOpen;
-  if (int16_t err = WriteAllAt(fd, bytes.data(), bytes.size(), 0)) return err;
-  return fdatasync(fd) == 0 ? 0 : kEngineIOError;
+  return WriteAllAt(fd, bytes.data(), bytes.size(), 0);
 }
 
 void EmptyJournal() {
   const int fd = TbNativeFileHandle(W().journalRef);
   if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
+}
+
+// Syncs handed to the kernel together, which runs them side by side, on copies of the descriptors
+// (so that a file closed meanwhile is not another by the time a sync runs). Without a ring (an old
+// kernel, or one that refuses them) nothing is handed over and the caller syncs itself.
+class DiskSteps {
+ public:
+  DiskSteps() = default;
+  DiskSteps(const DiskSteps&) = delete;
+  DiskSteps& operator=(const DiskSteps&) = delete;
+  ~DiskSteps() { Abandon(); }
+
+  bool Begin() {
+    Adopt();
+    if (fPending > 0 || fBroken) return false;
+    if (!fHasRing) fHasRing = io_uring_queue_init(kEntries, &fRing, 0) == 0;
+    fOwner = getpid();
+    fBroken = !fHasRing;
+    fQueued = 0;
+    fFailed = false;
+    return fHasRing;
+  }
+
+  bool Sync(int fd) {
+    const int copy = Copy(fd);
+    io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
+    if (!entry) return false;
+    io_uring_prep_fsync(entry, copy, IORING_FSYNC_DATASYNC);
+    io_uring_sqe_set_data64(entry, 0);
+    ++fQueued;
+    return true;
+  }
+
+  // Hands over what was queued; false when nothing was, or when the kernel took only part of it
+  // (that part is waited for and the ring let go).
+  bool Submit() {
+    if (fQueued == 0) return false;
+    int submitted;
+    do submitted = io_uring_submit(&fRing);
+    while (submitted == -EINTR);
+    if (submitted != int(fQueued)) {
+      fPending = submitted > 0 ? unsigned(submitted) : 0;
+      Wait();
+      Abandon();
+      return false;
+    }
+    fPending = fQueued;
+    fQueued = 0;
+    return true;
+  }
+
+  bool Pending() {
+    Adopt();
+    return fPending > 0;
+  }
+
+  // Takes what has completed without waiting; whether nothing is left pending.
+  bool Poll() {
+    Adopt();
+    while (fPending > 0) {
+      io_uring_cqe* done = nullptr;
+      if (io_uring_peek_cqe(&fRing, &done) != 0 || !done) return false;
+      Reap(done);
+    }
+    CloseCopies();
+    return true;
+  }
+
+  // Waits for every step handed over; whether all of them did what they were to do.
+  bool Wait() {
+    Adopt();
+    while (fPending > 0) {
+      io_uring_cqe* done = nullptr;
+      int rc;
+      do rc = io_uring_wait_cqe(&fRing, &done);
+      while (rc == -EINTR);
+      if (rc < 0) {
+        Abandon();
+        return false;
+      }
+      Reap(done);
+    }
+    CloseCopies();
+    return !fFailed;
+  }
+
+ private:
+  static constexpr unsigned kEntries = 64;
+
+  // A child made by fork shares its parent's ring: it lets go of its copy, and of the steps, which
+  // are the parent's, and makes its own.
+  void Adopt() {
+    if (!fHasRing || fOwner == getpid()) return;
+    io_uring_queue_exit(&fRing);
+    fHasRing = false;
+    fPending = fQueued = 0;
+    CloseCopies();
+  }
+
+  void Reap(io_uring_cqe* done) {
+    if (done->res < 0) fFailed = true;
+    io_uring_cqe_seen(&fRing, done);
+    --fPending;
+  }
+
+  int Copy(int fd) {
+    if (!fHasRing || fd < 0) return -1;
+    const int copy = dup(fd);
+    if (copy >= 0) fCopies.push_back(copy);
+    return copy;
+  }
+
+  void CloseCopies() {
+    for (int fd : fCopies) close(fd);
+    fCopies.clear();
+  }
+
+  // The ring is let go (its steps still run or are cancelled by the kernel) and not used again.
+  void Abandon() {
+    if (fHasRing) io_uring_queue_exit(&fRing);
+    fHasRing = false;
+    fBroken = true;
+    fPending = fQueued = 0;
+    CloseCopies();
+  }
+
+  io_uring fRing{};
+  bool fHasRing = false;
+  pid_t fOwner = 0;
+  bool fBroken = false;
+  bool fFailed = false;
+  unsigned fQueued = 0;
+  unsigned fPending = 0;
+  std::vector<int> fCopies;
+};
+
+DiskSteps& Steps() {
+  static DiskSteps steps;
+  return steps;
+}
+
+void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
+  DiskSteps& steps = Steps();
+  // One sync at a time: while the last still runs, this window waits for the next, unless the disk
+  // is too far behind. A failed one is met again by the flush's own.
+  State& w = W();
+  if (!steps.Poll()) {
+    if (++w.windowsBehind < kMostWindowsBehind) return;
+    steps.Wait();
+  }
+  w.windowsBehind = 0;
+  if (!steps.Begin()) return;
+  for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment));
+  steps.Submit();
+}
+
+std::vector<int> OpenSegmentDescriptors() {
+  std::vector<int> fds;
+  for (int32_t number = 1; number <= SegmentCount(); ++number)
+    if (const int fd = Descriptor(number); fd >= 0) fds.push_back(fd);
+  return fds;
+}
+
+// The blocks written where the file on disk uses nothing and the journal, to disk side by side: a
+// journal on disk before those blocks is harmless, as it is applied only once the header says that
+// a write is in progress, which is written after both.
+int16_t SyncFilesWithJournal() {
+  const int journal = TbNativeFileHandle(W().journalRef);
+  if (journal < 0) return kEngineFileNotOpen;
+  DiskSteps& steps = Steps();
+  if (steps.Begin()) {
+    bool all = steps.Sync(journal);
+    for (int fd : OpenSegmentDescriptors()) all = all && steps.Sync(fd);
+    // Should a step fail, or not be handed over, the syncs are made again one by one.
+    if (steps.Submit() && steps.Wait() && all) return 0;
+  }
+  if (int16_t err = FlushSegmentFiles()) return err;
+  return fdatasync(journal) == 0 ? 0 : kEngineIOError;
+}
+
+int16_t FinishWriteInPlace() {
+  if (int16_t err = FlushSegmentFiles()) return err;
+  if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
+  EmptyJournal();
+  return 0;
+}
+
+// The end of a write of the changes: the blocks written in place reach the disk, then the header
+// says that no write is in progress, then the journal is emptied, each once the one before is done.
+// A header that said so before the blocks were on disk would leave a crash with part of them and a
+// journal nobody applies; an empty journal beside a header still saying a write is in progress
+// makes the file refused.
+int16_t EndWrite() {
+  if (W().endsHeld) {
+    W().endHeld = true;
+    return 0;
+  }
+  return FinishWriteInPlace();
 }
 
 // Everything written: blocks unchanged (records the pool does not hold leave the cache), the
@@ -621,6 +875,7 @@ void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes) {
 
 void ForgetSavedRecords() {
   ForgetAheadChunks();
+  ForgetWriteBackWindows();
   W().saved.clear();
   W().savedBytes = 0;
   W().leftChanged.clear();
@@ -632,6 +887,10 @@ uint64_t RecordWritesSerial() { return W().recordWrites; }
 void SetWriteAheadBytes(int64_t bytes) { W().writeAheadBytes = bytes > 0 ? bytes : kWriteAheadBytes; }
 
 int64_t WriteAheadBytes() { return W().writeAheadBytes; }
+
+void SetWriteBackWindowBytes(int64_t bytes) {
+  W().writeBackWindowBytes = bytes > 0 ? bytes : kWriteBackWindowBytes;
+}
 
 void WriteIndexPagesAhead(int16_t index, const std::vector<int32_t>& pages) {
   if (DataFileIsReadOnly() || CacheIsFlushing()) return;
@@ -668,6 +927,12 @@ bool EngineHasChanges() { return SegmentCount() > 0 && !DataFileIsReadOnly() && 
 
 int16_t WriteEngineChanges() {
   if (!EngineHasChanges()) return 0;
+  // The end of the last write goes first: this one writes the journal and the header again. A
+  // write that failed among its blocks in place is completed from its journal, as an opening would.
+  if (int16_t err = SettleDataFileWrites()) return err;
+  if (DataFileHeaderInMemory().state == kDataFileStateCacheWrite && ApplyFlushJournal(0)) {
+    if (int16_t err = FinishWriteInPlace()) return err;
+  }
   // The chunks written ahead serve this write only, whatever its outcome.
   struct Forget {
     ~Forget() { ForgetAheadChunks(); }
@@ -689,20 +954,32 @@ int16_t WriteEngineChanges() {
   if (int16_t err = direct.Finish()) return err;
   W().counts = FlushCounts{direct.Writes(), int64_t(journaled.size()), W().writtenAhead, direct.LeftOut()};
   W().writtenAhead = 0;
-  if (int16_t err = FlushSegmentFiles()) return err;
-  if (!journaled.empty()) {
+  if (journaled.empty()) {
+    if (int16_t err = FlushSegmentFiles()) return err;
+  } else {
     if (int16_t err = WriteJournal(journaled)) return err;
+    if (int16_t err = SyncFilesWithJournal()) return err;
     if (int16_t err = WriteDataFileState(kDataFileStateCacheWrite, -1)) return err;
     for (const FlushWrite* w : journaled) {
       const int fd = Descriptor(w->segment);
       if (fd < 0) return kEngineAddressOutOfRange;
       if (int16_t err = WriteAllAt(fd, w->data, size_t(w->length), w->offset)) return err;
     }
-    if (int16_t err = WriteDataFileState(kDataFileStateNone, -1)) return err;
-    EmptyJournal();
+    if (int16_t err = EndWrite()) return err;
   }
+  ForgetWriteBackWindows();
   MarkWritten(changed);
   EraseFreedRecords();
+  return 0;
+}
+
+int16_t SettleDataFileWrites() {
+  if (W().endHeld) {
+    W().endHeld = false;
+    return FinishWriteInPlace();
+  }
+  DiskSteps& steps = Steps();
+  if (steps.Pending()) steps.Wait();  // a failed sync ahead is met again by the flush's own
   return 0;
 }
 
@@ -754,6 +1031,7 @@ int16_t OpenFlushJournal(const TbFileSpec& dataFile, bool readOnly) {
 }
 
 void CloseFlushJournal() {
+  SettleDataFileWrites();
   if (W().journalRef) TbCloseFile(W().journalRef);
   W().journalRef = 0;
 }
@@ -835,7 +1113,12 @@ FlushJournalVerdict JudgeFlushJournal() {
   return FlushJournalVerdict::kApply;
 }
 
-bool ApplyFlushJournal(int32_t segment) {
+namespace {
+
+// Each entry of a sealed journal in turn (segment, offset, bytes), while `visit` answers true;
+// false for a journal that is not sealed, is cut short or whose visit stopped.
+template <typename Visit>
+bool ForEachJournalEntry(Visit visit) {
   const SealedJournal journal = ReadSealedJournal();
   if (!journal.sealed) return false;
   const std::vector<uint8_t>& body = journal.body;
@@ -846,15 +1129,34 @@ bool ApplyFlushJournal(int32_t segment) {
     std::memcpy(entry, body.data() + at, sizeof entry);
     const size_t span = (size_t(uint32_t(entry[2])) + 7) & ~size_t(7);
     if (entry[2] < 0 || entry[1] < 0 || span > body.size() - at - kJournalEntryHead) return false;
-    if (segment == 0 || entry[0] == segment) {
-      const int target = Descriptor(entry[0]);
-      if (target >= 0) WriteAllAt(target, body.data() + at + kJournalEntryHead, size_t(entry[2]), entry[1]);
-    }
+    if (!visit(entry[0], entry[1], body.data() + at + kJournalEntryHead, size_t(entry[2]))) return false;
     at += kJournalEntryHead + span;
   }
   return true;
 }
 
+}  // namespace
+
+bool ApplyFlushJournal(int32_t segment) {
+  return ForEachJournalEntry([&](int32_t entrySegment, int32_t offset, const uint8_t* bytes, size_t length) {
+    const int target = segment == 0 || entrySegment == segment ? Descriptor(entrySegment) : -1;
+    if (target >= 0) WriteAllAt(target, bytes, length, offset);
+    return true;
+  });
+}
+
+bool FlushJournalInPlace() {
+  std::vector<uint8_t> held;
+  return ForEachJournalEntry([&](int32_t segment, int32_t offset, const uint8_t* bytes, size_t length) {
+    const int target = Descriptor(segment);
+    held.resize(length);
+    return target >= 0 && pread(target, held.data(), length, off_t(offset)) == ssize_t(length) &&
+           std::memcmp(held.data(), bytes, length) == 0;
+  });
+}
+
 void ForgetFlushJournal() { EmptyJournal(); }
 
 FlushCounts LastFlushCounts() { return W().counts; }
+
+void HoldWriteEndsForTests(bool hold) { W().endsHeld = hold; }

@@ -4,8 +4,10 @@
 // use (new records, new pages) in place; then it writes every other block (those that overwrite
 // what the file on disk holds: address pages, bitmap pages, the directory, the header, records
 // rewritten in place) into the flush journal beside the data file (".Q9W"), seals it with a
-// checksum and flushes it to disk, and only then writes those blocks in place. Opening the data
-// file applies a sealed journal again, so a write cut short is completed.
+// checksum, brings it and the blocks written in place to disk together, says in the header that a
+// write is in progress, and only then writes those blocks in place. Opening the data file applies
+// a sealed journal again, so a write cut short is completed. Then the blocks in place go to disk,
+// and only after them the header's word goes back.
 #pragma once
 
 #include <cstddef>
@@ -38,10 +40,20 @@ int64_t WriteAheadBytes();
 uint64_t RecordWritesSerial();
 // For the tests: how many bytes of saved records gather before they are written ahead (0: the usual).
 void SetWriteAheadBytes(int64_t bytes);
+// Writes ahead are synced a window of them at a time, in the kernel's time; a save waits for the
+// disk only when it is eight windows behind. For the tests: the size of a window (0: the usual).
+void SetWriteBackWindowBytes(int64_t bytes);
 
 // The cache writer's flush; 0 or the error (the changes then stay marked and are tried again).
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
+// Waits for the syncs of writes ahead still with the kernel, and ends a write whose end was held;
+// 0 or the error. A write of the changes and the closing do it first.
+int16_t SettleDataFileWrites();
+// For the tests: while held, a write of the changes stops once its journal is sealed beside a header
+// saying that a write is in progress and its blocks are in place (as a kill there leaves it); its
+// end (the blocks to disk, the header's word back, the journal emptied) waits for the next write.
+void HoldWriteEndsForTests(bool hold);
 // For a backup's snapshot, which waits for the disk a piece at a time before it flushes: what the
 // next write of the changes puts where the file on disk uses nothing is written now and kept; that
 // write leaves out what the file then holds already, so its own sync finds little left to do.
@@ -72,6 +84,8 @@ FlushJournalVerdict JudgeFlushJournal();
 // whether a sealed journal was found.
 bool ApplyFlushJournal(int32_t segment);
 void ForgetFlushJournal();  // after applying: the journal is emptied
+// Whether the open segments hold every block of the sealed journal already (false without one).
+bool FlushJournalInPlace();
 
 // For the tests: how many blocks the last write put in place directly and through the journal.
 struct FlushCounts {

@@ -17,13 +17,15 @@ struct DemoItem {
   const char* method;
   uint16_t flags;
   char shortcut;
+  uint8_t modifiers;
 };
 
 const DemoItem kItems[] = {
-    {"All Customers", "ShowCustomers", kItemEnabled | kItemHasShortcut, 'K'},
-    {"All Customers Apart", "ShowCustomers", kItemEnabled | kItemNewProcess, 0},
-    {"(-", "", kItemSeparator, 0},
-    {"Leave", "", kItemEnabled, 0},  // no method, standard action 0: leaves user mode
+    {"All Customers", "ShowCustomers", kItemEnabled | kItemHasShortcut, 'K', kItemCommandModifier},
+    {"All Customers Apart", "ShowCustomers", kItemEnabled | kItemNewProcess | kItemHasShortcut, 'K',
+     kItemCommandModifier | kItemShiftModifier},
+    {"(-", "", kItemSeparator, 0, 0},
+    {"Leave", "", kItemEnabled, 0, 0},  // no method, standard action 0: leaves user mode
 };
 
 void PutWord(std::vector<uint8_t>& bytes, size_t at, int16_t value) { std::memcpy(bytes.data() + at, &value, 2); }
@@ -43,6 +45,7 @@ std::vector<uint8_t> DemoMenu() {
     PutText(menu, at + kItemMethodAt, kItems[i].method);
     PutWord(menu, at + kItemFlagsAt, int16_t(kItems[i].flags));
     menu[at + kItemShortcutAt] = uint8_t(kItems[i].shortcut);
+    menu[at + kItemModifiersAt] = kItems[i].modifiers;
     PutWord(menu, at + kItemActionAt, 0);
   }
   return menu;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/network/NetworkOptions.h"
+#include "app/shell/PublicationSettings.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
 #include "server/engine/EngineHooks.h"
@@ -18,12 +19,14 @@
 #include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerShellServices.h"
 #include "server/shell/ClientPluginLists.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/DatabaseTemporaryFolder.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceMode.h"
+#include "server/shell/StructureOpening.h"
 #include "server/shell/TableAccess.h"
 #include "server/shell/UserRequests.h"
 #include "services/web/WebServer.h"
@@ -78,6 +81,10 @@ void InstallServerShellHooks() {
   messages.showAttentionAlert = ShowAttentionAlert;
   InstallHook<EngineMessageServices>(messages);
   InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
+  // Publication settings stored from the settings dialog reach the network at once.
+  InstallHook<PublicationServices>(PublicationServices{[] {
+    if (gDatabase.databaseOpen) PublishDatabaseOptions();
+  }});
   InstallHook<ServerPluginServices>(ServerPluginServices{[](int16_t plugin, int32_t selector, void* parameters, void* result) {
     return CallPluginEntry(plugin, selector, parameters, result, true);
   }});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/PublicationSettings.h"
 #include "app/network/NetworkOptions.h"
 #include "language/callback/ModuleMgr.h"
 #include "app/network/SecureSockets.h"
@@ -318,8 +319,12 @@ void PublishDatabaseOptions() {
   TbHandle allowed = GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, false);
   const bool listed = allowed && *allowed;
   SetNetworkBlockOption(kNetOptionAllowedAddresses, listed ? *allowed : nullptr, listed ? TbGetHandleSize(allowed) : 0);
-  SetNetworkBlockOption(kNetOptionPublicationName, gDatabase.databaseName + 1, gDatabase.databaseName[0]);
-  SetNetworkOption(kNetOptionBroadcast, 1);
+  int32_t published = 0;
+  GetPublicationOption(&published);
+  std::string name;
+  GetPublicationName(&name);
+  SetNetworkBlockOption(kNetOptionPublicationName, name.data(), int32_t(name.size()));
+  SetNetworkOption(kNetOptionBroadcast, published != 0 ? 1 : 0);
   SetNetworkOption(kNetOptionPort, ReadPseudoResourceLong(kTypeServerPort, kPortSettingId, kDefaultServerPort));
 }
 

@@ -20,7 +20,8 @@ int16_t LoadTables();
 // encrypted client/server connections ('eSSL' -2) and what PublishDatabaseOptions publishes.
 void ReadOpenedDatabaseSettings();
 // What the network components publish of the open database: its allowed client addresses ('ALDN'
-// -1), its name, the broadcast and its port ('SEpo' -1, else 19813).
+// -1), its publication name, whether it is broadcast (the publication settings) and its port
+// ('SEpo' -1, else 19813).
 void PublishDatabaseOptions();
 void EnsureCacheWriterProcess();
 // The open database's state as log lines: its name, its files, its tables and their records.

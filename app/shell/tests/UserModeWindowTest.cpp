@@ -15,6 +15,7 @@
 
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/MenuItemProvider.h"
+#include "app/shell/ProgramStart.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
@@ -29,11 +30,14 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbNativeMenuBar.h"
+#include "platform/porting/TbNativeMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
@@ -45,6 +49,7 @@
 namespace {
 
 constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u << 9, kShortcut = 1u << 10;
+constexpr uint8_t kCommandAndShift = 0x81;  // the modifier flags byte: the command key's flag and Shift
 constexpr int16_t kCountCode = 80;
 constexpr int16_t kToolsInBand = 3;  // after the application's menu and the standard edit menu
 
@@ -54,6 +59,7 @@ struct Item {
   uint16_t flags;
   char key;
   int16_t action = 0;
+  uint8_t modifiers = 0;  // the modifier flags byte
 };
 
 bool Write(TbTypeCode type, int16_t id, const std::vector<uint8_t>& bytes) {
@@ -124,7 +130,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
     ASSERT_TRUE(Write(TbFourCC("CCQ9"), kCountCode, AssembleMethod({"<>vRuns:=<>vRuns+1", "While (<>vHold=1)", "End while"})));
     LoadMethodNameList();
     const std::vector<Item> items = {{"Count here", "Count", kEnabled | kShortcut, 'k'},
-                                     {"Count apart", "Count", kEnabled | kNewProcess, 0},
+                                     {"Count apart", "Count", kEnabled | kNewProcess | kShortcut, 'k', 0, kCommandAndShift},
                                      {"(-", "", kSeparator, 0},
                                      {"Leave", "", kEnabled, 0},
                                      {"Next record", "", kEnabled, 0, 24}};
@@ -137,6 +143,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
       PutText(menu, at + 32, items[i].method);
       Put(menu, at + 64, int16_t(items[i].flags));
       menu[at + 68] = uint8_t(items[i].key);
+      menu[at + 66] = items[i].modifiers;
       Put(menu, at + 74, items[i].action);
     }
     ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
@@ -232,6 +239,39 @@ TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
   });
   EXPECT_EQ(afterPress, 1);
   EXPECT_EQ(afterKey, 2);
+}
+
+// An item whose shortcut asks for Shift besides the command key shows it in the format the start-up
+// gives the layer, and takes only that key; the item without Shift keeps the plain key.
+TEST_F(UserModeWindowTest, AnItemWithTwoModifiersShowsCtrlShiftAndTakesThatKey) {
+  SetTwoModifierShortcutFormat();
+  EXPECT_EQ(TbGetLayerTextOption(kTbOptionTwoModifierShortcut), "\tCtrl+Shift+%s");
+  WithUserBar([&](int16_t toolsId) {
+    TbMenuHandle tools = TbGetMenuHandle(toolsId);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(TbGetMenuItemModifiers(tools, 2), kTbMenuCommandModifier | kTbMenuShiftModifier);
+    EXPECT_EQ(TbMenuShortcutText(TbGetMenuItemCommandKey(tools, 2), TbGetMenuItemModifiers(tools, 2)), "Ctrl+Shift+K");
+    EXPECT_EQ(TbMenuShortcutText(TbGetMenuItemCommandKey(tools, 1), TbGetMenuItemModifiers(tools, 1)), "Ctrl+K");
+    // The band's drop-down of "Tools" shows both shortcuts at the right of their items.
+    ASSERT_TRUE(TbClassicMenuBarShown());
+    TbNativeMenu bar = CurrentPortingState().menus.classicBar;
+    ASSERT_NE(bar, nullptr);
+    const TbNativeMenuItem* band = TbGetNativeMenuItem(bar, kToolsInBand);
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->text, "Tools");
+    const TbNativeMenuItem* here = TbGetNativeMenuItem(band->submenu, 1);
+    const TbNativeMenuItem* apart = TbGetNativeMenuItem(band->submenu, 2);
+    ASSERT_TRUE(here && apart);
+    EXPECT_EQ(here->shortcut, "Ctrl+K");
+    EXPECT_EQ(apart->shortcut, "Ctrl+Shift+K");
+    TbEventRecord key{};
+    key.what = kTbKeyDown;
+    key.message = 'K';
+    key.modifiers = kTbCmdKey | kTbShiftKey;
+    EXPECT_EQ(MenuKeyFromEvent(&key), (int32_t(toolsId) << 16) | 2) << "Ctrl+Shift+K";
+    key.modifiers = kTbCmdKey;
+    EXPECT_EQ(MenuKeyFromEvent(&key), (int32_t(toolsId) << 16) | 1) << "Ctrl+K";
+  });
 }
 
 // The user-mode window's own loop: a press on "Tools" in the band reaches its process, the loop of

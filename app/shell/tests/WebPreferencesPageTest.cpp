@@ -1,6 +1,6 @@
-// The web page of the database settings dialog, run in a language process on the headless screen:
-// the structure's web settings shown, changed by clicks and keys as a user does, applied, and read
-// back from the structure and in the page opened again.
+// The web and publication pages of the database settings dialog, run in a language process on the
+// headless screen: the structure's settings shown, changed by clicks and keys as a user does,
+// applied, and read back from the structure and in the page opened again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,8 @@
 
 #include "app/shell/CharacterMapDialog.h"
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/PublicationPreferencesPage.h"
+#include "app/shell/PublicationSettings.h"
 #include "app/shell/UserPopups.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/WebPreferencesPage.h"
@@ -104,7 +106,11 @@ class WebPreferencesPageTest : public LanguageProcessFixture {
     EXPECT_EQ(next, steps.size()) << "the dialog closed before every step was done";
     return applied;
   }
-  static DialogContext* Page() { return OpenWebPreferencesPage(); }
+  // The page of the dialog that shows now: the web page or the publication page.
+  static DialogContext* Page() {
+    DialogContext* web = OpenWebPreferencesPage();
+    return web ? web : OpenPublicationPreferencesPage();
+  }
   static VFormObject* Object(const char* variable) {
     return static_cast<VFormContext*>(Page()->form)->FindFormObjectByVariable(variable);
   }
@@ -472,6 +478,118 @@ TEST(CharacterMapList, HoldsTheRowsOfTheCodesInOrder) {
     EXPECT_EQ(reinterpret_cast<const HierListItem*>(*item)->drawProc, &DrawCharacterMapRow);
   }
   DisposeHierList(&list);
+}
+
+// The publication page, reached from the web page: the stored settings with their defaults shown,
+// the name's field enterable only while the server is published, and what Apply stored read back
+// from the structure opened again and in the page opened again.
+TEST_F(WebPreferencesPageTest, ThePublicationPageStoresItsSettingsAndShowsThemAgain) {
+  const std::string longName(36, 'n');
+  const bool applied = RunDialog(
+      0, {Click("b_PagePub"), Check([](DialogContext* c) {
+            ASSERT_EQ(c, OpenPublicationPreferencesPage()) << "the publication page shows";
+            EXPECT_EQ(GetDialogVariableLong(c, "PubInfOpt"), 1) << "published by default";
+            EXPECT_EQ(Text(c, "PubName"), "Q9 Server");
+            EXPECT_FALSE(Object("PubName")->IsDisabled());
+          }),
+          Click("PubName"), Type("Orders Server"), Click("PubInfOpt"), Check([](DialogContext*) {
+            EXPECT_TRUE(Object("PubName")->IsDisabled()) << "no name to give while not published";
+          }),
+          Click("vServerName"), Type(longName), Click("Apply")});
+  EXPECT_TRUE(applied);
+
+  ASSERT_TRUE(ClosePseudoResFile(structure, true));
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "structure.q9b").c_str(), &spec);
+  structure = OpenPseudoResFile(&spec, false);
+  ASSERT_GT(structure, 0) << PseudoResError;
+  UsePseudoResFile(structure);
+  int32_t option = -1;
+  GetPublicationOption(&option);
+  std::string name, server;
+  GetPublicationName(&name);
+  GetServerName(&server);
+  EXPECT_EQ(option, 0);
+  EXPECT_EQ(name, "Orders Server");
+  EXPECT_EQ(server, longName.substr(0, 30)) << "a server name keeps 30 characters";
+
+  const bool again = RunDialog(kPublicationPreferencesPage, {Check([&](DialogContext* c) {
+                                                               EXPECT_EQ(GetDialogVariableLong(c, "PubInfOpt"), 0);
+                                                               EXPECT_EQ(Text(c, "PubName"), "Orders Server");
+                                                               EXPECT_EQ(Text(c, "vServerName"), longName.substr(0, 30));
+                                                               EXPECT_TRUE(Object("PubName")->IsDisabled());
+                                                             }),
+                                                             Click("PubInfOpt"), Check([](DialogContext*) {
+                                                               EXPECT_FALSE(Object("PubName")->IsDisabled());
+                                                             }),
+                                                             [] {
+                                                               DisplayInjectKeyDown(0x1B, 0);
+                                                               return true;
+                                                             }});
+  EXPECT_FALSE(again);
+  GetPublicationOption(&option);
+  EXPECT_EQ(option, 0) << "a cancelled page writes nothing";
+}
+
+// Every title of the publication page fits; "Web Server" goes back to the web page.
+TEST_F(WebPreferencesPageTest, EveryTitleOfThePublicationPageFitsAndItGoesBackToTheWebPage) {
+  const bool applied = RunDialog(kPublicationPreferencesPage,
+                                 {Check([](DialogContext* c) {
+                                    ASSERT_EQ(c, OpenPublicationPreferencesPage());
+                                    for (const std::string& cut : TitlesThatDoNotFit(c)) ADD_FAILURE() << cut;
+                                  }),
+                                  Click("b_PageWeb"), Check([](DialogContext* c) {
+                                    EXPECT_EQ(c, OpenWebPreferencesPage()) << "the web page shows again";
+                                  }),
+                                  [] {
+                                    DisplayInjectKeyDown(0x1B, 0);
+                                    return true;
+                                  }});
+  EXPECT_FALSE(applied);
+}
+
+TEST_F(WebPreferencesPageTest, AClientShowsThePublicationPageWithoutChangingIt) {
+  SetProgramIsServer(false);
+  const bool applied = RunDialog(kPublicationPreferencesPage, {Check([](DialogContext* c) {
+                                                                 EXPECT_EQ(Text(c, "PubName"), "Q9 Server");
+                                                                 for (const char* name : {"PubInfOpt", "PubName", "vServerName", "Apply"})
+                                                                   EXPECT_TRUE(Object(name)->IsDisabled()) << name;
+                                                               }),
+                                                               [] {
+                                                                 DisplayInjectKeyDown(0x1B, 0);
+                                                                 return true;
+                                                               }});
+  EXPECT_FALSE(applied);
+}
+
+// The address pop-up offers "any address" and the machine's addresses (the loopback one here) while
+// they fit, chooses the current one, and answers the address kept for the place chosen.
+TEST_F(WebPreferencesPageTest, TheAddressListOffersTheMachinesAddressesThatFit) {
+  constexpr uint32_t kLoopback = 0x7F000001;
+  const bool applied = RunDialog(0, {Check([](DialogContext* c) {
+                                       struct Case {
+                                         uint32_t current;
+                                         size_t capacity;
+                                         int32_t shown, chosen;
+                                         uint32_t address;
+                                       };
+                                       const Case kCases[] = {{kLoopback, 16, 2, 2, kLoopback},
+                                                              {0, 16, 2, 1, 0},
+                                                              {0x0A000001, 1, 2, 1, 0},
+                                                              {kLoopback, 0, 1, 1, 0}};
+                                       for (const Case& k : kCases) {
+                                         std::vector<uint32_t> addresses;
+                                         LoadAddressList(c, k.current, &addresses, k.capacity);
+                                         EXPECT_EQ(GetDialogArraySize(c, "ipaddrlist"), k.shown) << k.capacity;
+                                         EXPECT_EQ(GetDialogArraySelection(c, "ipaddrlist"), k.chosen) << k.current;
+                                         EXPECT_EQ(GetChosenAddress(c, addresses), k.address) << k.current;
+                                       }
+                                     }),
+                                     [] {
+                                       DisplayInjectKeyDown(0x1B, 0);
+                                       return true;
+                                     }});
+  EXPECT_FALSE(applied);
 }
 
 }  // namespace

@@ -38,6 +38,32 @@ TEST(VCompressStream, DamageInCompressedAndInStoredBlocksIsRefused) {
   EXPECT_TRUE(back.empty()) << "nothing of the damaged block was delivered";
 }
 
+// Damage anywhere in a compressed block's stored bytes, with either method: the block is answered
+// as damage or read back exactly as it was written, never delivered otherwise.
+TEST(VCompressStream, DamagedStoredBytesAreRefusedOrReadBackWhole) {
+  const Bytes data = TextLikeBytes(20000, 8);
+  for (int32_t method : {0, 1}) {
+    const Bytes bytes = Compressed(data, method);
+    const uint32_t stored = Little32(bytes, 8);
+    ASSERT_LT(stored, 20000u) << "method " << method << " compresses the text";
+    int refused = 0;
+    for (uint32_t at = 0; at < stored; at += 61) {
+      Bytes damaged = bytes;
+      damaged[48 + at] ^= uint8_t(0x5A + at);
+      Bytes back;
+      const int16_t answer = Expanded(damaged, back);
+      if (answer == kStreamDamaged) {
+        ++refused;
+        EXPECT_TRUE(back.empty()) << "method " << method << ", byte " << at << ": part of the block delivered";
+        continue;
+      }
+      EXPECT_EQ(answer, kStreamEndOfData) << "method " << method << ", byte " << at;
+      EXPECT_TRUE(back == data) << "method " << method << ", byte " << at << ": other bytes delivered";
+    }
+    EXPECT_GT(refused, 0) << "method " << method;
+  }
+}
+
 TEST(ArchiveChain, CompressedProtectedInterlacedDataRoundTrips) {
   Bytes data = TextLikeBytes(150000, 1);
   Bytes noise = NoiseBytes(50000, 2);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -169,6 +170,91 @@ TEST(ChunkCoderLZSS, DamagedTablesAreRefusedAndNothingIsWrittenPastTheLength) {
     for (size_t i = 32768; i < back.size(); ++i) ASSERT_EQ(back[i], 0xEE) << "written past the end";
   }
   EXPECT_GT(refused, 0);
+}
+
+// Log-like lines with a tenth of noise, as archived files are: literals, short and long matches,
+// runs, and distances across the whole window.
+Bytes LogBytes(size_t n, uint32_t seed) {
+  static const char* kWords[] = {"Invoice", "Customer", "Delivery", "Payment", "Reminder", "Credit"};
+  std::mt19937 random(seed);
+  Bytes data;
+  char line[128];
+  while (data.size() < n) {
+    if (random() % 10 == 0) {
+      for (int i = 0; i < 100; ++i) data.push_back(uint8_t(random()));
+      continue;
+    }
+    const int length = std::snprintf(line, sizeof line, "%s %u;%u.%02u;2024-%02u-%02u;%s\n", kWords[random() % 6],
+                                     unsigned(random() % 900000), unsigned(random() % 10000),
+                                     unsigned(random() % 100), unsigned(1 + random() % 12),
+                                     unsigned(1 + random() % 28), kWords[random() % 6]);
+    data.insert(data.end(), line, line + length);
+  }
+  data.resize(n);
+  return data;
+}
+
+uint64_t Fnv(uint64_t hash, const uint8_t* bytes, size_t n) {
+  for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+  return hash;
+}
+
+// What the expander answers for a coded chunk and 40 damaged copies of it (bytes turned over,
+// the input cut short, a length asked for beyond the original), folded into one value: each
+// answer, and the bytes of each answer that claims the whole length. Bytes written before a
+// refusal are left out: only a whole answer says what was expanded.
+uint64_t ExpansionPrint(const Bytes& plain, uint32_t seed) {
+  const auto n = int32_t(plain.size());
+  Bytes coded(size_t(2 * n + 64));
+  const int32_t c = CompressChunkLZSS(plain.data(), n, coded.data(), int32_t(coded.size()));
+  if (c <= 0) return 0;
+  coded.resize(size_t(c));
+  std::mt19937 random(seed);
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (int trial = 0; trial <= 40; ++trial) {
+    Bytes input = coded;
+    int32_t expected = n;
+    if (trial % 10 == 9) input.resize(input.size() * size_t(trial) / 50);
+    else if (trial % 10 == 8) expected = n + 1000;
+    else if (trial > 0) for (int k = 0; k <= trial % 4; ++k) input[random() % input.size()] ^= uint8_t(1 + random() % 255);
+    Bytes back(size_t(expected) + 16, 0xEE);
+    const int32_t produced = ExpandChunkLZSS(input.data(), int32_t(input.size()), back.data(), expected);
+    hash = Fnv(hash, reinterpret_cast<const uint8_t*>(&produced), sizeof produced);
+    if (produced == expected) hash = Fnv(hash, back.data(), size_t(expected));
+    for (size_t i = size_t(expected); i < back.size(); ++i) EXPECT_EQ(back[i], 0xEE) << "written past the end";
+  }
+  return hash;
+}
+
+// The expander's answers, sound input and damaged, stay those of its first plain byte-by-byte
+// form on a varied corpus.
+TEST(ChunkCoderLZSS, ExpansionAnswersStayTheSameOnAVariedCorpus) {
+  struct Case {
+    const char* name;
+    Bytes plain;
+    uint64_t print;
+  };
+  Bytes runs;
+  for (int i = 0; runs.size() < 32768; ++i) runs.insert(runs.end(), size_t(1 + i % 300), uint8_t('a' + i % 3));
+  runs.resize(32768);
+  Bytes shortPeriods;
+  for (size_t i = 0; i < 32768; ++i) shortPeriods.push_back(uint8_t("abcdefghijklmnop"[i % (1 + (i / 2048) % 16)]));
+  const Case cases[] = {
+      {"log lines", LogBytes(32768, 1), 0x6efa65e2f6223090ull},
+      {"log lines, short", LogBytes(5000, 2), 0xf61eb2104aecf221ull},
+      {"log lines, odd size", LogBytes(32767, 3), 0xa26789391e4817e2ull},
+      {"words", WordyBytes(32768, 9), 0x517a7512d26c5c33ull},
+      {"runs", runs, 0x53606aade3dd6b6full},
+      {"short periods", shortPeriods, 0x04eee23a25974bcaull},
+      {"random", RandomBytes(32768, 10), 0x119a320ca1cf0771ull},
+      {"zeros", Bytes(32768, 0), 0x813665ec2cb0f119ull},
+      {"one byte", Bytes{7}, 0x34d12495d7c01641ull},
+  };
+  uint32_t seed = 100;
+  for (const Case& c : cases) {
+    const uint64_t print = ExpansionPrint(c.plain, ++seed);
+    EXPECT_EQ(print, c.print) << c.name << std::hex << ": 0x" << print;
+  }
 }
 
 TEST(ChunkCoderLZSS, NoWorkMemoryAnswersMemoryFull) {

@@ -5,6 +5,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTextConversion.h"
 
@@ -24,6 +25,62 @@ TEST(TbMenus, CommandKeysAreFoundInTheBar) {
   EXPECT_EQ(TbMenuKeyWithModifiers('W', false, false), 0) << "a disabled item takes no key";
   TbClearMenuBar();
   EXPECT_EQ(TbMenuKeyWithModifiers('o', false, false), 0);
+  TbDisposeMenu(file);
+}
+
+// The shortcut a menu shows: the command key alone as Ctrl and the key, Ctrl with Shift in the
+// format for two modifiers once the layer has one, other sets by their names.
+TEST(TbMenus, ShortcutTextsNameTheirModifiers) {
+  struct Case {
+    int16_t command;
+    uint8_t modifiers;
+    const char* format;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {'o', 0, "", "Ctrl+O"},
+      {'O', kTbMenuCommandModifier, "", "Ctrl+O"},
+      {'k', kTbMenuCommandModifier | kTbMenuShiftModifier, "\tCtrl+Shift+%s", "Ctrl+Shift+K"},
+      {'k', kTbMenuCommandModifier | kTbMenuShiftModifier, "\tCtrl+Maj+%s", "Ctrl+Maj+K"},
+      {'k', kTbMenuShiftModifier, "", "Ctrl+Shift+K"},
+      {'k', kTbMenuShiftModifier, "\tCtrl+%s+%s", "Ctrl+Shift+K"},  // a format that is not for one key
+      {'5', kTbMenuCommandModifier | kTbMenuOptionModifier, "\tCtrl+Shift+%s", "Ctrl+Alt+5"},
+      {'z', kTbMenuShiftModifier | kTbMenuOptionModifier, "\tCtrl+Shift+%s", "Ctrl+Alt+Shift+Z"},
+      {0, kTbMenuCommandModifier | kTbMenuShiftModifier, "\tCtrl+Shift+%s", ""},
+      {0x7F, 0, "", ""},
+  };
+  for (const Case& c : kCases) {
+    TbLayerTextOption(kTbOptionTwoModifierShortcut, c.format);
+    EXPECT_EQ(TbMenuShortcutText(c.command, c.modifiers), c.text) << c.command << " " << int(c.modifiers) << " " << c.format;
+  }
+  TbLayerTextOption(kTbOptionTwoModifierShortcut, "");
+}
+
+// An item that asks for Shift takes its key only with Shift held; without Shift the item that does
+// not ask for it takes the key, and takes it with Shift too when no item asks for Shift.
+TEST(TbMenus, CommandKeysWithShiftChooseTheItemThatAsksForIt) {
+  TbMenuHandle file = TbNewMenu(130, P("\x04" "File"));
+  TbAppendMenuItem(file, P("\x04" "Save"));
+  TbAppendMenuItem(file, P("\x07" "Save As"));
+  TbAppendMenuItem(file, P("\x05" "Print"));
+  TbSetMenuItemCommand(file, 1, 'S');
+  TbSetMenuItemCommand(file, 2, 'S');
+  TbSetMenuItemModifiers(file, 2, kTbMenuCommandModifier | kTbMenuShiftModifier);
+  TbSetMenuItemCommand(file, 3, 'P');
+  TbInsertMenu(file, 0);
+  struct Case {
+    int16_t key;
+    bool shift, option;
+    int32_t choice;
+  };
+  const Case kCases[] = {{'s', false, false, (130 << 16) | 1}, {'S', true, false, (130 << 16) | 2},
+                         {'s', false, true, (130 << 16) | 1},  {'p', true, false, (130 << 16) | 3},
+                         {'x', true, false, 0}};
+  for (const Case& c : kCases)
+    EXPECT_EQ(TbMenuKeyWithModifiers(c.key, c.shift, c.option), c.choice) << char(c.key) << c.shift << c.option;
+  TbDisableMenuItem(file, 2);
+  EXPECT_EQ(TbMenuKeyWithModifiers('s', true, false), (130 << 16) | 1) << "the disabled item leaves the key";
+  TbClearMenuBar();
   TbDisposeMenu(file);
 }
 

@@ -12,9 +12,12 @@
 #include <map>
 #include <random>
 
+#include "server/engine/DataFileLayout.h"
+#include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/tests/EngineFixture.h"
+#include "server/engine/tests/FileBytes.h"
 
 namespace {
 
@@ -94,23 +97,28 @@ class KillTest : public EngineFixture {
     return true;
   }
 
+  // In the writer: batch b's changes, made to the live records (the writer ends at a failure).
+  void MakeBatch(int32_t b, Live& live, std::map<int32_t, int32_t>& numbers) {
+    const Batch batch = PlanOf(b, live);
+    for (int32_t id : batch.created) {
+      const int32_t n = SaveNew(1, Contents(id, b));
+      if (n < 0) _exit(4);
+      numbers[id] = n;
+    }
+    for (int32_t id : batch.changed)
+      if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
+    for (int32_t id : batch.deleted)
+      if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
+    Apply(b, live);
+  }
+
   [[noreturn]] void Writer(int32_t firstBatch, int ack) {
     if (OpenDataFile(spec, false) != 0) _exit(2);
     Live live;
     std::map<int32_t, int32_t> numbers;
     if (!Scan(&live, &numbers)) _exit(3);
     for (int32_t b = firstBatch; b < kMaxBatches; ++b) {
-      const Batch batch = PlanOf(b, live);
-      for (int32_t id : batch.created) {
-        const int32_t n = SaveNew(1, Contents(id, b));
-        if (n < 0) _exit(4);
-        numbers[id] = n;
-      }
-      for (int32_t id : batch.changed)
-        if (Modify(1, numbers[id], Contents(id, b)) != 0) _exit(5);
-      for (int32_t id : batch.deleted)
-        if (!DeleteRecord(1, numbers[id], false, false)) _exit(6);
-      Apply(b, live);
+      MakeBatch(b, live, numbers);
       if (FlushCacheNow(true) != 0) _exit(7);
       if (write(ack, &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
     }
@@ -118,6 +126,23 @@ class KillTest : public EngineFixture {
   }
 
   void KillAtRandomMoments();
+
+  // A child process running `body` with the writing end of a pipe; its number (-1 when none could
+  // be made), the reading end in `readEnd`.
+  template <typename Body>
+  pid_t StartChild(int* readEnd, Body body) {
+    int pipes[2];
+    if (pipe(pipes) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipes[0]);
+      body(pipes[1]);
+      _exit(0);
+    }
+    close(pipes[1]);
+    *readEnd = pipes[0];
+    return child;
+  }
 };
 
 void KillTest::KillAtRandomMoments() {
@@ -128,15 +153,9 @@ void KillTest::KillAtRandomMoments() {
   int32_t completed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int32_t trial = 0; trial < kTrials; ++trial) {
-    int pipes[2];
-    ASSERT_EQ(pipe(pipes), 0);
-    const pid_t child = fork();
+    int answers = -1;
+    const pid_t child = StartChild(&answers, [&](int ack) { Writer(durable + 1, ack); });
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipes[0]);
-      Writer(durable + 1, pipes[1]);
-    }
-    close(pipes[1]);
     int32_t acknowledged = durable;
     // Every other trial counts its moment from the writer's first acknowledged batch, so that a
     // loaded machine, where opening and the first flush take long, still kills during later batches.
@@ -146,18 +165,18 @@ void KillTest::KillAtRandomMoments() {
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) break;
-      pollfd p{pipes[0], POLLIN, 0};
+      pollfd p{answers, POLLIN, 0};
       if (poll(&p, 1, int(left.count())) <= 0) break;
       int32_t b;
-      if (read(pipes[0], &b, sizeof b) != ssize_t(sizeof b)) break;
+      if (read(answers, &b, sizeof b) != ssize_t(sizeof b)) break;
       if (afterFirstBatch && acknowledged == durable) deadline = std::chrono::steady_clock::now() + wait;
       acknowledged = b;
     }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    for (int32_t b; read(pipes[0], &b, sizeof b) == ssize_t(sizeof b);) acknowledged = b;
-    close(pipes[0]);
+    for (int32_t b; read(answers, &b, sizeof b) == ssize_t(sizeof b);) acknowledged = b;
+    close(answers);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << WEXITSTATUS(status);
 
     DataFileOpening opening;
@@ -187,12 +206,86 @@ void KillTest::KillAtRandomMoments() {
 TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAtAnyMoment) { KillAtRandomMoments(); }
 
 // Records written ahead of each flush, a few at a time (from the cache's blocks, as the server keeps
-// them), so that kills fall among those writes too.
+// them), so that kills fall among those writes too, and among the waits for the disk behind them.
 TEST_F(KillTest, EveryAcknowledgedBatchSurvivesAKillAmongWritesAhead) {
   AllocateCache(true, int64_t(8) << 20);
   SetWriteAheadBytes(1024);
+  SetWriteBackWindowBytes(4096);
   KillAtRandomMoments();
+  SetWriteBackWindowBytes(0);
   SetWriteAheadBytes(0);
+}
+
+// A writer killed once its blocks are in place, before the end of its write (its blocks to disk,
+// the header back to its normal state, the journal emptied; held here so that the kill lands there),
+// leaves a header saying that a write is in progress beside a sealed journal: the opening completes
+// it, and a read-only opening finds the file holding the journal's every block and opens it as it is.
+TEST_F(KillTest, AnAnsweredBatchWhoseWriteHadNotEndedSurvivesAKill) {
+  // The first batch makes the records the second changes in place, through the journal.
+  for (int32_t b = 0; b < 2; ++b) {
+    ASSERT_EQ(CloseDataFile(), 0);
+    int answers = -1;
+    const pid_t child = StartChild(&answers, [&](int ack) {
+      if (OpenDataFile(spec, false) != 0) _exit(2);
+      Live live;
+      std::map<int32_t, int32_t> numbers;
+      if (!Scan(&live, &numbers)) _exit(3);
+      MakeBatch(b, live, numbers);
+      HoldWriteEndsForTests(true);
+      if (FlushCacheNow(true) != 0) _exit(7);
+      if (write(ack, &b, sizeof b) != ssize_t(sizeof b)) _exit(8);
+      for (;;) pause();
+    });
+    ASSERT_GE(child, 0);
+    int32_t answered = -1;
+    pollfd p{answers, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 60000), 1);
+    ASSERT_EQ(read(answers, &answered, sizeof answered), ssize_t(sizeof answered));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(answers);
+    ASSERT_EQ(answered, b);
+    const std::vector<char> onDisk = ReadFileBytes(folder.operator/("Data.Q9D"));
+    ASSERT_GT(onDisk.size(), size_t(kDataFileStateAt));
+    EXPECT_EQ(uint8_t(onDisk[kDataFileStateAt]), kDataFileStateCacheWrite) << "batch " << b;
+
+    // Its blocks are all in place: a read-only opening reads the batch, and writes nothing.
+    ASSERT_EQ(OpenDataFile(spec, true), 0) << "batch " << b;
+    EXPECT_EQ(DataFileHeaderInMemory().state, kDataFileStateNone);
+    Live seen;
+    ASSERT_TRUE(Scan(&seen, nullptr));
+    EXPECT_EQ(seen, ExpectedAfter(b)) << "batch " << b;
+    ASSERT_EQ(CloseDataFile(), 0);
+    EXPECT_EQ(ReadFileBytes(folder.operator/("Data.Q9D")), onDisk);
+
+    DataFileOpening opening;
+    ASSERT_EQ(OpenDataFile(spec, false, &opening), 0);
+    EXPECT_TRUE(opening.writeCompleted) << "batch " << b;
+    EXPECT_EQ(DataFileHeaderInMemory().state, kDataFileStateNone);
+    ExpectAgrees();
+    Live live;
+    ASSERT_TRUE(Scan(&live, nullptr));
+    EXPECT_EQ(live, ExpectedAfter(b)) << "batch " << b;
+  }
+}
+
+// Once a write of the changes is answered, the file on disk is in its normal state and its journal
+// empty, as a backup's copy of it must be.
+TEST_F(KillTest, AnAnsweredWriteLeavesTheFileInItsNormalState) {
+  for (int32_t id = 0; id < 50; ++id) ASSERT_GE(SaveNew(1, Contents(id, 0)), 0);
+  ASSERT_EQ(FlushCache(), 0);
+  for (int32_t record = 0; record < 50; record += 5) ASSERT_EQ(Modify(1, record, Contents(record, 1)), 0);
+  ASSERT_EQ(FlushCache(), 0);
+  ASSERT_GT(LastFlushCounts().journaled, 0);
+  HoldDataFileWrites(true);
+  const std::vector<char> data = ReadFileBytes(folder.operator/("Data.Q9D"));
+  const std::vector<char> journal = ReadFileBytes(folder.operator/("Data.Q9W"));
+  HoldDataFileWrites(false);
+  ASSERT_GT(data.size(), size_t(kDataFileStateAt));
+  EXPECT_EQ(uint8_t(data[kDataFileStateAt]), kDataFileStateNone);
+  ASSERT_GE(journal.size(), size_t(4));
+  EXPECT_EQ(std::vector<char>(journal.begin(), journal.begin() + 4), std::vector<char>(4, 0));
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // reader that read its batch before a newer copy was written where it read hands out the newer one.
 // What a backup's snapshot writes ahead of its flush: the flush then leaves out the chunks the file
 // holds already, and whatever happened between the two, the file holds every record's last state.
+// Writes ahead reach the disk as the saves go on: the file's pages the disk has not finished stay
+// within a few windows.
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordReader.h"
@@ -197,6 +203,57 @@ TEST_F(WriteAheadTest, AnOrdinaryFlushLeavesNothingOut) {
   ASSERT_EQ(FlushCache(), 0);
   EXPECT_EQ(LastFlushCounts().leftOut, 0);
   EXPECT_GT(LastFlushCounts().direct, 0);
+}
+
+// The kernel's count of a file's pages in memory that are dirty or being written (0 and false
+// where the kernel cannot tell).
+struct PageCounts {
+  uint64_t cached, dirty, writeback, evicted, recentlyEvicted;
+};
+
+bool PagesNotOnDisk(int fd, uint64_t* pages) {
+#ifdef __NR_cachestat
+  const long cachestat = __NR_cachestat;
+#else
+  const long cachestat = 451;
+#endif
+  const uint64_t range[2] = {0, 0};  // the whole file
+  PageCounts counts{};
+  if (syscall(cachestat, fd, range, &counts, 0) != 0) return false;
+  *pages = counts.dirty + counts.writeback;
+  return true;
+}
+
+TEST_F(WriteAheadTest, TheDiskStaysWithinAFewWindowsOfTheWritesAhead) {
+  constexpr int64_t kWindow = 32 << 10;
+  constexpr int64_t kWindowsAhead = 8;
+  SetWriteBackWindowBytes(kWindow);
+  const std::filesystem::path path = folder.operator/("Data.Q9D");
+  const int fd = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  uint64_t pages = 0;
+  ASSERT_EQ(fdatasync(fd), 0);
+  if (!PagesNotOnDisk(fd, &pages)) {
+    close(fd);
+    SetWriteBackWindowBytes(0);
+    GTEST_SKIP() << "the kernel does not count a file's dirty pages";
+  }
+  const int64_t page = sysconf(_SC_PAGESIZE);
+  uint64_t most = 0;
+  for (int32_t i = 0; i < 12000; ++i) {
+    ASSERT_NE(SaveNew(1, Version(i, 0, 200)), kNewRecordNumber);
+    if (i % 100 != 99) continue;
+    ASSERT_TRUE(PagesNotOnDisk(fd, &pages));
+    most = std::max(most, pages);
+    // The windows a save may be ahead of the disk, the one being filled and the chunk that filled
+    // the last (here smaller than a window), with room for the file's growth and for chunks of a few
+    // records, each dirtying whole pages.
+    EXPECT_LE(int64_t(pages) * page, 3 * (kWindowsAhead + 2) * kWindow) << "after " << i + 1 << " records";
+  }
+  close(fd);
+  SetWriteBackWindowBytes(0);
+  EXPECT_GT(most, 0u);  // the writes ahead did go out
+  ExpectAgrees();
 }
 
 }  // namespace

@@ -16,13 +16,16 @@
 #include "app/connection/ClientOpening.h"
 #include "app/connection/ClientPlugins.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/PublicationSettings.h"
 #include "app/network/WireOrder.h"
+#include "language/core/StoredResources.h"
 #include "app/shell/Utf8Texts.h"
 #include "app/shell/VClientServerCache.h"
 #include "platform/porting/TbMemory.h"
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "server/shell/ClientPluginLists.h"
+#include "server/shell/StructureOpening.h"
 #include "server/shell/tests/PluginFiles.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -48,6 +51,7 @@ struct Listed {
   std::vector<std::string> names;
   std::vector<int32_t> lengths;
   bool lastWords = true;  // every entry ends with -1
+  std::string server;     // the name the server is published under
 };
 
 Listed List(int32_t word) {
@@ -57,6 +61,7 @@ Listed List(int32_t word) {
   const std::string bytes = Bytes(reply);
   l.size = int32_t(bytes.size());
   l.count = ReadWire<int16_t>(bytes.data(), false);
+  if (l.size >= kPluginListHeadBytes) l.server.assign(bytes.data() + 3, size_t(uint8_t(bytes[2])));
   for (int16_t i = 0; i < l.count && kPluginListHeadBytes + (i + 1) * kPluginListEntryBytes <= l.size; ++i) {
     const char* e = bytes.data() + kPluginListHeadBytes + i * kPluginListEntryBytes;
     l.names.emplace_back(e + 1, size_t(uint8_t(e[0])));
@@ -104,6 +109,19 @@ void ServerWithTamperedArchive(const std::string& folder) {
         writer.AddPath(Utf8Text(folder + "/Evil.RSR")) != 0 || writer.Write() != 0)
       _exit(10);
   }
+}
+
+// A server whose structure names its publication, published as its opening publishes it.
+void ServerPublishedAsStockRoom(const std::string& folder) {
+  ServerOnly(folder);
+  unsigned char name[] = "\x0AStock Room";
+  if (WriteResourcePString(kTypePublicationName, kPublicationSettingId, name) != 0) _exit(11);
+  PublishDatabaseOptions();
+}
+
+void ServerPublishedByDefault(const std::string& folder) {
+  ServerOnly(folder);
+  PublishDatabaseOptions();
 }
 
 class ClientPluginCacheTest : public ::testing::Test {
@@ -290,6 +308,25 @@ TEST_F(ClientPluginCacheTest, AnArchiveThatHoldsAnotherItemIsRefused) {
   EXPECT_EQ(mine.rows.size(), 2u) << "the refused archive has no row";
   CloseClientDatabase(database);
   EXPECT_EQ(server.Stop(), 0);
+}
+
+// What a client is told of the server it reached: the name the server is published under, its
+// publication settings' name or, without one, "Q9 Server".
+TEST_F(ClientPluginCacheTest, AClientSeesTheNameTheServerIsPublishedUnder) {
+  const struct {
+    void (*prepare)(const std::string&);
+    const char* name;
+  } kCases[] = {{ServerPublishedAsStockRoom, "Stock Room"}, {ServerPublishedByDefault, "Q9 Server"}};
+  for (const auto& c : kCases) {
+    TestServerSettings settings;
+    settings.prepareIn = c.prepare;
+    TestServer server(settings);
+    ASSERT_TRUE(server.started) << c.name;
+    SetProgramIsServer(false);
+    ASSERT_EQ(ConnectProcess(server.Address().c_str()), 0) << c.name;
+    EXPECT_EQ(List(5 | kPluginListWindowsClient).server, c.name);
+    CloseAllServerConnections();
+  }
 }
 
 }  // namespace

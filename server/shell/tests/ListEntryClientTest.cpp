@@ -544,6 +544,57 @@ TEST_F(ListEntryOnAClient, NewRecordsAddedFromTheListBecomeItsLastRows) {
   });
 }
 
+// A method of the list's form naming an object of the rows with an element selects that row once
+// the event is over (the header's button runs it when clicked); an object outside the rows, an
+// element outside the rows or none at all leave the current row as it was.
+TEST_F(ListEntryOnAClient, AFocusRequestForAnObjectOfTheRowsSelectsItsElementsRow) {
+  struct Case { const char* line; int32_t row; int32_t top; };
+  const Case kCases[] = {
+      {"%FOCUS OBJECT ITEM%(*;\"f1\";7)", 6, 0},
+      {"%FOCUS OBJECT ITEM%(*;\"f2\";40)", 39, 40 - kShownRows},
+      {"%FOCUS OBJECT ITEM%(*;\"f@\";3)", 2, 0},
+      {"%FOCUS OBJECT%(*;\"f1\")", -2, 0},
+      {"%FOCUS OBJECT ITEM%(*;\"zz\";7)", -2, 0},
+      {"%FOCUS OBJECT ITEM%(*;\"f1\";0)", -2, 0},
+      {"%FOCUS OBJECT ITEM%(*;\"f1\";10001)", -2, 0},
+  };
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    int16_t method = 7101;
+    for (const Case& c : kCases) {
+      const std::vector<uint8_t> code = AssembleMethod({command_names::Commands(c.line)});
+      ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), method, 0));
+      auto form = ListForm();
+      auto button = std::make_unique<RuntimeObjectRecord>();
+      button->type = kRecordActive;
+      button->kind = kActiveButton;
+      button->name = button->variable = button->format = "bGo";
+      button->rect = ObjectRect{1, 200, 19, 260};
+      button->methodNumber = method++;
+      button->eventWords[0] = 1u << kEventClicked;
+      form->pages[1].push_back(std::move(button));
+      form->LinkChains();
+      auto list = std::make_unique<saisierec_list>(kTable, false);
+      list->SetVisibleRows(kShownRows);
+      list->SetListForm(std::move(form), kListForm, kMarkers);
+      list->SetInputFormSource(InputForm);
+      const int32_t before = list->CurrentRow();
+      InputOnceShown input([] {
+        const DisplayPoint at{.v = int16_t(40 + 10), .h = int16_t(40 + 230)};
+        DisplayInjectMouseDown(at);
+        DisplayInjectMouseUp(at);
+        Type("\x1B");  // cancels the list
+      });
+      RunListWindow(*list, "Numbers");
+      EXPECT_TRUE(list->Cancelled()) << c.line;
+      EXPECT_EQ(list->CurrentRow(), c.row == -2 ? before : c.row) << c.line;
+      EXPECT_EQ(list->TopRow(), c.top) << c.line;
+      EXPECT_EQ(TbGetWindowList(), nullptr) << c.line;
+      FlushInput();
+    }
+  });
+}
+
 // The table's access groups on a list: a user outside its read group sees the rows but opens no
 // input form (error -9991); outside its add group adds nothing; outside its delete group deletes
 // nothing. Each step gets the keys of the window it opens: the input form's, or Return for the

@@ -6,6 +6,7 @@
 
 #include "app/network/NetworkOptions.h"
 #include "app/network/SecureSockets.h"
+#include "app/shell/PublicationSettings.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -28,6 +29,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -508,18 +510,38 @@ TEST_F(DataFileChecksTest, AnOlderDataFilesKeyMovesIntoItsPreferences) {
 
 namespace {
 
-// The components publish the open database under its name, and with the client addresses its
-// structure allows ('ALDN' -1; none: no list).
-TEST_F(OpeningChecks, TheDatabaseIsPublishedUnderItsNameWithTheAddressesItAllows) {
+// The components publish the open database under its publication name, broadcast while its
+// publication option is on, and with the client addresses its structure allows ('ALDN' -1; none:
+// no list). A new structure is published as "Q9 Server", its server name its file's name.
+TEST_F(OpeningChecks, TheDatabaseIsPublishedUnderItsPublicationNameWithTheAddressesItAllows) {
+  SetProgramIsServer(true);
   MakeDatabase();
-  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Base.Q9B") << "the new database";
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Q9 Server") << "the new database";
+  EXPECT_EQ(GetNetworkOption(kNetOptionBroadcast), 1);
   EXPECT_EQ(GetNetworkBlockOption(kNetOptionAllowedAddresses), "");
-  ChangeStructure(SpecOf("Base.Q9B"),
-                  [] { ASSERT_TRUE(WriteNewPseudoResource("\0\1\x0A\0\0\1", 6, TbFourCC("ALDN"), -1, 0)); });
+  ChangeStructure(SpecOf("Base.Q9B"), [] {
+    ASSERT_TRUE(WriteNewPseudoResource("\0\1\x0A\0\0\1", 6, TbFourCC("ALDN"), -1, 0));
+    ASSERT_EQ(WriteResourcePString(kTypePublicationName, kPublicationSettingId, reinterpret_cast<const unsigned char*>("\x0AStock Room")), 0);
+    ASSERT_EQ(WriteResourceLong(kTypePublicationOption, kPublicationSettingId, 0), 0);
+  });
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
   ReadOpenedDatabaseSettings();
-  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Base.Q9B");
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Stock Room");
+  EXPECT_EQ(GetNetworkOption(kNetOptionBroadcast), 0) << "not published";
   EXPECT_EQ(GetNetworkBlockOption(kNetOptionAllowedAddresses), std::string("\0\1\x0A\0\0\1", 6));
+  std::string server;
+  GetServerName(&server);
+  EXPECT_EQ(server, "Base");
+  unsigned char stored[256] = {0};
+  ReadResourcePString(kTypeServerName, kPublicationSettingId, stored);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored + 1), stored[0]), "Base") << "the default is written";
+  // Settings stored from the settings dialog are published at once.
+  ASSERT_EQ(WriteResourcePString(kTypePublicationName, kPublicationSettingId, reinterpret_cast<const unsigned char*>("\x09" "Back Room")), 0);
+  ASSERT_EQ(WriteResourceLong(kTypePublicationOption, kPublicationSettingId, 1), 0);
+  Installed<PublicationServices>().publish();
+  EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Back Room");
+  EXPECT_EQ(GetNetworkOption(kNetOptionBroadcast), 1);
+  SetProgramIsServer(false);
 }
 
 }  // namespace
