@@ -2,7 +2,8 @@
 // condition of the test holds), as a user gives it: given before, it could be taken before the form
 // and its rows were there.
 // InputSteps: input given step by step, each at a wait with no event left and the first window shown
-// in front; any other window then in front is an alert, counted and answered by Return.
+// in front; any other window then in front is an alert, counted and answered by Return (unless other
+// windows are the test's own: then a step runs whatever is in front). No step runs while held.
 #pragma once
 
 #include <poll.h>
@@ -49,7 +50,8 @@ class InputOnceShown {
 
 class InputSteps {
  public:
-  explicit InputSteps(std::vector<std::function<void()>> steps) : fSteps(std::move(steps)) {
+  explicit InputSteps(std::vector<std::function<void()>> steps, bool otherWindowsAreAlerts = true)
+      : fSteps(std::move(steps)), fOthersAreAlerts(otherWindowsAreAlerts) {
     // A ticking timer rather than an always ready descriptor: the program's waits still time out,
     // and its idle passes run between the steps.
     fTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -65,6 +67,7 @@ class InputSteps {
   InputSteps& operator=(const InputSteps&) = delete;
   int Alerts() const { return fAlerts; }
   bool AllGiven() const { return fNext == fSteps.size(); }
+  bool held = false;  // set while a step's input is still being taken (a menu pulled down)
 
  private:
   static constexpr long kTickNanoseconds = 20'000'000;
@@ -78,9 +81,9 @@ class InputSteps {
     if (read(fd, &expirations, sizeof expirations) < 0) return;
     auto* self = static_cast<InputSteps*>(data);
     TbWindowPtr front = TbFrontWindow();
-    if (!front || TbQueuedEventCount() > 0) return;
+    if (!front || TbQueuedEventCount() > 0 || self->held) return;
     if (!self->fWindow) self->fWindow = front;
-    if (front != self->fWindow) {
+    if (self->fOthersAreAlerts && front != self->fWindow) {
       ++self->fAlerts;
       TbPostEvent(kTbKeyDown, kReturnKey);
     } else if (self->fNext < self->fSteps.size()) {
@@ -90,6 +93,7 @@ class InputSteps {
     }
   }
   std::vector<std::function<void()>> fSteps;
+  bool fOthersAreAlerts;
   size_t fNext = 0;
   TbWindowPtr fWindow = nullptr;
   int fAlerts = 0;

@@ -3,9 +3,6 @@
 // All, cut by Edit > Cut pulled down in the band and pasted into the second field by Edit > Paste;
 // each time the menu is down its items show what the focus can do. The record saved on the server
 // holds the moved name.
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -231,43 +228,7 @@ TEST_F(UserEditMenuClient, AButtonWithTheCutActionCutsTheSelectionOfTheField) {
 }
 
 
-// Input given step by step, each at a wait with no event left, whatever window is in front; ticks
-// after the last step with the entry still there end it by Escape, so a test gone wrong fails.
-class QuietSteps {
- public:
-  explicit QuietSteps(std::vector<std::function<void()>> steps) : fSteps(std::move(steps)) {
-    fTimer = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    const itimerspec every{.it_interval = {0, kTickNanoseconds}, .it_value = {0, kTickNanoseconds}};
-    if (fTimer >= 0 && timerfd_settime(fTimer, 0, &every, nullptr) == 0) HostWatchDescriptor(fTimer, POLLIN, &Step, this);
-  }
-  ~QuietSteps() {
-    if (fTimer < 0) return;
-    HostUnwatchDescriptor(fTimer);
-    close(fTimer);
-  }
-  QuietSteps(const QuietSteps&) = delete;
-  QuietSteps& operator=(const QuietSteps&) = delete;
-  bool AllGiven() const { return fNext == fSteps.size(); }
-  bool menuDown = false;
-
- private:
-  static constexpr long kTickNanoseconds = 20'000'000;
-  static constexpr int kTicksAfterTheLastStep = 250;
-  static void Step(int fd, short, void* data) {
-    uint64_t expirations = 0;
-    if (read(fd, &expirations, sizeof expirations) < 0) return;
-    auto* self = static_cast<QuietSteps*>(data);
-    if (!TbFrontWindow() || TbQueuedEventCount() > 0 || self->menuDown) return;
-    if (self->fNext < self->fSteps.size()) self->fSteps[self->fNext++]();
-    else if (++self->fTicksAfter == kTicksAfterTheLastStep) TbPostEvent(kTbKeyDown, 0x1B);
-  }
-  std::vector<std::function<void()>> fSteps;
-  size_t fNext = 0;
-  int fTicksAfter = 0;
-  int fTimer = -1;
-};
-
-QuietSteps* gSteps = nullptr;
+InputSteps* gSteps = nullptr;
 
 // What the clipboard window showed at each step.
 struct ClipboardSeen {
@@ -293,13 +254,13 @@ TEST_F(UserEditMenuClient, ShowClipboardShowsWhatACopyPutThereAndFollowsTheNextC
     TbEnableMenuItem(gPulls.menu, kEntryEditShowClipboard);
     // Each time the drop-down is down Show Clipboard is chosen.
     TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, [](HWND, uint16_t message, uintptr_t, intptr_t) -> intptr_t {
-      if (message != kTbMsgEnterIdle || !gSteps || !gSteps->menuDown) return 0;
-      gSteps->menuDown = false;
+      if (message != kTbMsgEnterIdle || !gSteps || !gSteps->held) return 0;
+      gSteps->held = false;
       Click(ItemPoint(kEntryEditShowClipboard));
       return 0;
     });
     auto showClipboard = [] {
-      gSteps->menuDown = true;
+      gSteps->held = true;
       PressTitle();
     };
     // A click in the second field, which brings the form's window back in front.
@@ -316,7 +277,7 @@ TEST_F(UserEditMenuClient, ShowClipboardShowsWhatACopyPutThereAndFollowsTheNextC
       DisplayInjectMouseDown(title);
       DisplayInjectMouseUp(DisplayPoint{int16_t(title.v + 250), int16_t(title.h + 300)});
     };
-    QuietSteps steps({
+    InputSteps steps({
         [&] {
           entryWindow = TbFrontWindow();
           for (char c : std::string("Hopper")) Key(uint8_t(c), 0);
@@ -346,7 +307,7 @@ TEST_F(UserEditMenuClient, ShowClipboardShowsWhatACopyPutThereAndFollowsTheNextC
           Key(kTab, kTabCode);  // to the accept button, which Return presses
           Key(kReturn, kReturnCode);
         },
-    });
+    }, false);
     gSteps = &steps;
     EXPECT_TRUE(EnterRecordWithForm(TwoFieldForm(), kTable, kNewRecord, true));
     EXPECT_TRUE(steps.AllGiven());
