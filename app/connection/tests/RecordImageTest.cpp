@@ -2,7 +2,8 @@
 // buffer writer and by the stored-contents writer give byte-identical stored records and the same
 // index look-ups, for every field kind and array kind pair that converts, alphanumeric values cut
 // to their field, values longer than the image's first room, empty arrays and arrays of unequal
-// lengths; a field rewritten longer or shorter moves those after it; a full table takes no record.
+// lengths, inside a transaction too; a field rewritten longer or shorter moves those after it; a
+// full table takes no record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "server/engine/RecordReader.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/Selections.h"
+#include "server/engine/Transactions.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -217,6 +219,23 @@ TEST_F(RecordImageTest, BothWritersStoreTheSameRecordsAndKeys) {
   }
   Reopen();
   EXPECT_EQ(Stored(2), images) << "kept in the file";
+  ExpectAgrees();
+}
+
+TEST_F(RecordImageTest, InsideATransactionBothWritersStoreTheSameRecordsOnceValidated) {
+  for (const bool images : {false, true}) {
+    const int16_t table = images ? 2 : 1;
+    EngineStartTransaction(false);
+    SelectionSetCount(table, 0);
+    ASSERT_EQ(Write(table, {12}, images), 0);
+    ASSERT_EQ(EngineValidateTransaction(false), 0);
+  }
+  const auto buffers = Stored(1);
+  ASSERT_EQ(buffers.size(), 12u);
+  EXPECT_EQ(Stored(2), buffers);
+  LangValue key = ElementValue(0, 7);
+  EXPECT_EQ(Found(2, 1, key), Found(1, 1, key));
+  EXPECT_FALSE(Found(2, 1, key).empty());
   ExpectAgrees();
 }
 
