@@ -88,6 +88,15 @@ TableSet256 TablesInEntry(int16_t process) {
   return tables;
 }
 
+RecordEntryContext* EntryShownInWindow(int16_t process, TbWindowPtr window) {
+  if (!window) return nullptr;
+  for (RecordEntryContext* entry : RunningEntries()) {
+    const VFormWindow* shown = entry->Process() == process ? entry->FindWindow() : nullptr;
+    if (shown && shown->GetMacWindow() == window) return entry;
+  }
+  return nullptr;
+}
+
 RecordEntryContext* CurrentEntryContext(RecordEntryContext* context) {
   return context ? context : RunningEntryOfProcess(CurrentProcessNumber());
 }
@@ -305,12 +314,46 @@ void RecordEntryContext::UpdateCommandStates() {
   ComputeCommandStates(*this, states);
   ApplyActionStates(*this, states);
   if (EntryWindowInFront(*this)) Installed<EntryShellServices>().applyMenuStates(states, kCommandStates);
-  if (fNavigator && fNavigator->UpdateNavigator())
-    if (VFormWindow* window = FindWindow()) {
-      int16_t width = 0, height = 0;
-      GetFormSize(&width, &height);
-      window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
-    }
+  RefreshNavigator();
+}
+
+void RecordEntryContext::ActivateEntry(bool active, bool real) {
+  // The window's two notices of one change (the toolbox's and the window layer's) tell it once.
+  const bool changed = fWindowActive != int8_t(active);
+  fWindowActive = int8_t(active);
+  if (changed) {
+    for (VFormObject* object : CurrentObjects()) object->DoActivate(active, real);
+    ApplyMenuBarStates(active);
+  }
+  if (active && real) {
+    RefreshNavigator();
+    if (!fDialogMode) ClearModifiedMarks(0, nullptr, this);
+  }
+  if (changed) SendFormEvent(nullptr, active ? kEventActivate : kEventDeactivate, 0);
+}
+
+void RecordEntryContext::ApplyMenuBarStates(bool active) {
+  uint8_t states[kCommandStates];
+  ComputeCommandStates(*this, states);
+  if (active) {
+    if (!EntryWindowInFront(*this)) return;
+  } else {
+    for (const RecordEntryContext* other : RunningEntries())
+      if (other != this && EntryWindowInFront(*other)) return;
+    // Only what acts on this entry's record and pages goes; the rest is not the entry's to take.
+    for (int16_t action = 0; action < kCommandStates; ++action)
+      states[action] = action >= kEntryActionAcceptNext && action <= kEntryActionLastPage ? 0 : kStateNotConcerned;
+  }
+  Installed<EntryShellServices>().applyMenuStates(states, kCommandStates);
+}
+
+void RecordEntryContext::RefreshNavigator() {
+  if (!fNavigator || !fNavigator->UpdateNavigator()) return;
+  if (VFormWindow* window = FindWindow()) {
+    int16_t width = 0, height = 0;
+    GetFormSize(&width, &height);
+    window->InvalidateFormRect(ObjectRect{0, 0, height, fNavigator->Width()});
+  }
 }
 
 bool RecordEntryContext::DoEntryEditCommand(int16_t item) {

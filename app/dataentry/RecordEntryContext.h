@@ -37,6 +37,8 @@ class RecordEntryContext;
 RecordEntryContext* RunningEntryOfProcess(int16_t process);
 // The entry given, else the one the running process is in now (null when it runs none).
 RecordEntryContext* CurrentEntryContext(RecordEntryContext* context = nullptr);
+// The process's running entry shown in that window, null when none is.
+RecordEntryContext* EntryShownInWindow(int16_t process, TbWindowPtr window);
 // What a method asks of it: the spelling of the area being typed in checked now.
 bool SpellCheckRunningEntryArea();
 // Whether one of the process's running entries is on a record of the table.
@@ -90,6 +92,11 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool RunEntryAction(int16_t action) override;
   // The command states computed and applied to the form's buttons.
   void UpdateCommandStates();
+  // The entry window activated or deactivated (real: the toolbox's activation of the window in
+  // front, else the window layer's notice). As the state changes: every object is told, the bar's
+  // items follow the entry's states or are disabled, and the form method gets event 11 or 12. A real
+  // activation also refreshes the palette and, outside dialogs, clears the modified marks.
+  void ActivateEntry(bool active, bool real);
   // An edit item (FormEditCommands.h) carried out by the focus object; false when it could not act.
   bool DoEntryEditCommand(int16_t item);
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
@@ -187,6 +194,11 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool WriteSubfieldValue(const RuntimeObjectRecord& object, const LangValue& value);
   // The marks of the record the form edits cleared (mode 1 of an object's event).
   void ClearOwnMarks();
+  // The bar's items bound to the entry's actions: its states while its window is in front; its
+  // moves, delete and page steps disabled when it goes behind (unless another entry's window took
+  // the front, whose states they are now).
+  void ApplyMenuBarStates(bool active);
+  void RefreshNavigator();
 
   int16_t fEntryTable;
   int32_t fRecord;
@@ -221,5 +233,6 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   int32_t fFocusChangeDepth = 0;
   TableSet256 fRelatedTables;
   bool fHasUndoText = false;
+  int8_t fWindowActive = -1;  // the state the form method was last told, -1 none yet
   std::string fUndoText;  // empty with the mark alone
 };

@@ -31,10 +31,12 @@
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ShellServices.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
@@ -142,6 +144,20 @@ bool HandleEntryMenu(RecordEntryContext& context, const TbEventRecord&, int32_t 
 
 namespace {
 
+// The toolbox's activation (kind 8, given to the window in front) is a real one; the window layer's
+// notice (kind 38) only moves the keys. Either for another entry window of the process goes to
+// that entry.
+bool HandleEntryActivation(RecordEntryContext& context, TbWindowPtr window, TbEventRecord& event) {
+  TbWindowPtr target = TbWindowFromMessage(event.message);
+  if (target != window) {
+    RecordEntryContext* other = EntryShownInWindow(context.Process(), target);
+    return other && other != &context && DispatchEntryEvent(*other, event);
+  }
+  context.ActivateEntry((event.modifiers & kTbActiveFlag) != 0, event.what == kTbActivateEvt);
+  EntryIdleStep(context);
+  return true;
+}
+
 bool HandleEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
   VFormWindow* shown = context.FindWindow();
   if (!shown) return false;
@@ -170,6 +186,9 @@ bool HandleEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
       formWindow.RouteWheel(clic);
       return true;
     }
+    case kTbActivateEvt:
+    case kEventActivationNotice:
+      return HandleEntryActivation(context, window, event);
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) {
         PaintWindowUpdate(&formWindow);
@@ -188,6 +207,18 @@ bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
   // A method of the event may have sent the focus elsewhere, or back to where it was.
   if (context.FindWindow()) ApplyFocusRequest(context, event);
   return handled;
+}
+
+void EntryIdleStep(RecordEntryContext& context) {
+  LanguageTask* task = CurrentLanguageTask();
+  if (!task || !task->redrawRequested || context.DialogMode()) return;
+  if (RunningEntryOfProcess(context.Process()) != &context) return;
+  ClearModifiedMarks(0, nullptr, &context);
+  if (VFormWindow* formWindow = context.FindWindow()) {
+    formWindow->Invalidate(kRedrawLater);
+    PaintWindowUpdate(formWindow);
+  }
+  task->redrawRequested = 0;
 }
 
 namespace {
@@ -329,6 +360,8 @@ bool RunEntry(RecordEntryContext& context) {
         ApplyMethodSlides(context, formWindow);
         // A value refused as the area was left says why at once.
         if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
+      } else {
+        EntryIdleStep(context);
       }
       if (!context.Done()) continue;
       TellPluginAreasBeforeClosing(context);

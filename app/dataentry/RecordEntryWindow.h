@@ -61,6 +61,9 @@ void TellEntryNotice(const std::string& notice);
 // One event of the process given to the running entry (keys, presses, menu choices, updates, the
 // wheel); false when the entry has no window or the event is none of its kinds.
 bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event);
+// The idle step of the process's top entry, outside dialogs: a redraw a method asked for (the
+// process's redraw bit) clears the modified marks and redraws the form, and the bit is cleared.
+void EntryIdleStep(RecordEntryContext& context);
 // A key that presses an object: Escape the cancelling button (unless a subform's row is entered in
 // place), Return and Enter without command, shift or option the focused push button, else the
 // default button, which takes the focus first (so the area left stores what was typed). Return stays

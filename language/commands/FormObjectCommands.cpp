@@ -620,7 +620,10 @@ void ChangeObjectsOnly(CommandCall& call, int16_t kind) {
   Apply(call, objects, change);
 }
 
-void CmdRedrawObjects(CommandCall& call) { ChangeObjectsOnly(call, kChangeRedraw); }
+void CmdRedrawObjects(CommandCall& call) {
+  ChangeObjectsOnly(call, kChangeRedraw);
+  if (LanguageTask* task = CurrentLanguageTask()) task->redrawRequested = 1;
+}
 void CmdToggleButtonState(CommandCall& call) { ChangeObjectsOnly(call, kChangeToggleState); }
 
 void CmdGetEnteredText(CommandCall& call) {

@@ -114,6 +114,9 @@ struct LanguageTask {
   uint8_t drawingPhase = 0;   // set by the forms runtime while it runs a list or print phase
   int16_t webNesting = 0;     // above 0 while the web server runs a method for a request
   uint8_t modalDialogMark = 0;
+  // A method asked for objects to be redrawn: the process's top entry redraws its form at its next
+  // idle step and clears the modified marks then.
+  uint8_t redrawRequested = 0;
   int16_t defaultTable = 0;
 
   // The window stack: 46-byte entries, the top one current.

@@ -1,12 +1,17 @@
 // The field marks of an entry run by a server process on its own engine: the accept step clears
 // the marks the modified test reads, before the validating event, yet the save still moves the
 // keys of every indexed field the entry changed, since it follows marks of its own; a menu item
-// clears them too, an edit item does not.
+// clears them too, an edit item does not; the entry window's real activation clears them, outside
+// dialogs, and so does the idle step after a method asked for a redraw.
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormWindow.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/LanguageTask.h"
 #include "server/shell/tests/FieldObjectsForm.h"
 #include "server/shell/tests/RecordFormTableFixture.h"
 #include "toolbox/system/ProgramKind.h"
@@ -62,6 +67,25 @@ class EntryModifiedMarks : public RecordFormTableFixture {
     return true;
   }
 
+  // "set" written into the name through the entry, which marks it modified.
+  void SetName(RecordEntryContext& entry) {
+    VFormObject* name = entry.FindFormObjectByName("name");
+    ASSERT_NE(name, nullptr);
+    LangValue text;
+    text.tag = kLangShortString;
+    text.string[0] = 3;
+    std::memcpy(text.string + 1, "set", 3);
+    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
+    ASSERT_TRUE(NameMarked());
+  }
+  // The name's mark the modified test reads, and the one its save follows.
+  bool NameMarked() {
+    return Installed<RecordFormServices>().fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName);
+  }
+  bool NameChanged() {
+    return Installed<RecordFormServices>().fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName);
+  }
+
   bool wasServer = false;
   bool idMarkedBeforeAccept = true, idChangedBeforeAccept = false;
   std::map<int16_t, bool> markedAfter, changedAfter;
@@ -93,19 +117,69 @@ TEST_F(EntryModifiedMarks, AMenuItemClearsTheMarksAnEditItemLeavesThem) {
     RecordEntryContext entry(kItems, 2, true);
     entry.SetForm(ItemForm(), kItems);
     ASSERT_TRUE(entry.Open());
-    VFormObject* name = entry.FindFormObjectByName("name");
-    ASSERT_NE(name, nullptr);
-    LangValue text;
-    text.tag = kLangShortString;
-    text.string[0] = 3;
-    std::memcpy(text.string + 1, "set", 3);
-    ASSERT_TRUE(entry.WriteFieldValue(*name->GetRecord(), text));
-    const RecordFormServices& form = Installed<RecordFormServices>();
-    ASSERT_TRUE(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName));
+    ASSERT_NO_FATAL_FAILURE(SetName(entry));
     TbEventRecord event{};
     HandleEntryMenu(entry, event, c.choice);
-    EXPECT_EQ(form.fieldMarked(Fields(), CurrentRecordBuffer(kItems), kName), c.marked) << std::hex << c.choice;
-    EXPECT_TRUE(form.fieldChanged(Fields(), CurrentRecordBuffer(kItems), kName)) << std::hex << c.choice;
+    EXPECT_EQ(NameMarked(), c.marked) << std::hex << c.choice;
+    EXPECT_TRUE(NameChanged()) << std::hex << c.choice;
+    ReleaseCurrentRecord(kItems);
+  }
+}
+
+// The toolbox's activation of the entry window (kind 8) clears the marks; its deactivation and the
+// window layer's notice (kind 38) leave them, and so does a form run as a dialog.
+TEST_F(EntryModifiedMarks, ARealActivationOfTheEntryWindowClearsTheMarksOutsideDialogs) {
+  struct Case {
+    int16_t kind;
+    bool active, dialog, marked;
+    const char* what;
+  };
+  const Case kCases[] = {
+      {kTbActivateEvt, true, false, false, "activated"},
+      {kTbActivateEvt, false, false, true, "deactivated"},
+      {kEventActivationNotice, true, false, true, "the window layer's notice"},
+      {kTbActivateEvt, true, true, true, "a dialog activated"},
+  };
+  for (const Case& c : kCases) {
+    RecordEntryContext entry(kItems, 2, true);
+    if (c.dialog) entry.SetDialogMode();
+    entry.SetForm(ItemForm(), kItems);
+    ASSERT_TRUE(entry.Open()) << c.what;
+    const TbRect bounds{100, 100, 300, 400};
+    TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(mac, nullptr);
+    {
+      VFormWindow window(mac, &entry);
+      ASSERT_NO_FATAL_FAILURE(SetName(entry)) << c.what;
+      TbEventRecord event{};
+      event.what = c.kind;
+      event.message = TbWindowToMessage(mac);
+      event.modifiers = c.active ? kTbActiveFlag : 0;
+      DispatchEntryEvent(entry, event);
+      EXPECT_EQ(NameMarked(), c.marked) << c.what;
+      EXPECT_TRUE(NameChanged()) << c.what;
+    }
+    TbDisposeWindow(mac);
+    ReleaseCurrentRecord(kItems);
+  }
+}
+
+// A redraw a method asked for (the process's redraw bit) clears the marks at the entry's next idle
+// step and the bit with them; a form run as a dialog leaves both.
+TEST_F(EntryModifiedMarks, TheIdleStepAfterARedrawRequestClearsTheMarksOutsideDialogs) {
+  for (const bool dialog : {false, true}) {
+    RecordEntryContext entry(kItems, 2, true);
+    if (dialog) entry.SetDialogMode();
+    entry.SetForm(ItemForm(), kItems);
+    ASSERT_TRUE(entry.Open()) << "dialog " << dialog;
+    ASSERT_NO_FATAL_FAILURE(SetName(entry)) << "dialog " << dialog;
+    EntryIdleStep(entry);
+    EXPECT_TRUE(NameMarked()) << "no redraw asked, dialog " << dialog;
+    CurrentLanguageTask()->redrawRequested = 1;
+    EntryIdleStep(entry);
+    EXPECT_EQ(NameMarked(), dialog) << "dialog " << dialog;
+    EXPECT_EQ(CurrentLanguageTask()->redrawRequested, dialog ? 1 : 0) << "dialog " << dialog;
+    CurrentLanguageTask()->redrawRequested = 0;
     ReleaseCurrentRecord(kItems);
   }
 }

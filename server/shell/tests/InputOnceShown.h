@@ -1,5 +1,6 @@
-// InputOnceShown: input given at the first wait of the program once a window is shown, as a user
-// gives it: given before, it could be taken before the form and its rows were there.
+// InputOnceShown: input given at the first wait of the program once a window is shown (or once a
+// condition of the test holds), as a user gives it: given before, it could be taken before the form
+// and its rows were there.
 // InputSteps: input given step by step, each at a wait with no event left and the first window shown
 // in front; any other window then in front is an alert, counted and answered by Return.
 #pragma once
@@ -19,7 +20,9 @@
 
 class InputOnceShown {
  public:
-  explicit InputOnceShown(std::function<void()> input) : fInput(std::move(input)) {
+  explicit InputOnceShown(std::function<void()> input) : InputOnceShown(nullptr, std::move(input)) {}
+  InputOnceShown(std::function<bool()> ready, std::function<void()> input)
+      : fReady(std::move(ready)), fInput(std::move(input)) {
     if (pipe(fPipe) == 0 && write(fPipe[1], "x", 1) == 1) HostWatchDescriptor(fPipe[0], POLLIN, &Step, this);
   }
   ~InputOnceShown() {
@@ -33,12 +36,13 @@ class InputOnceShown {
  private:
   static void Step(int, short, void* data) {
     auto* self = static_cast<InputOnceShown*>(data);
-    if (!self->fInput || !TbFrontWindow()) return;
+    if (!self->fInput || !TbFrontWindow() || (self->fReady && !self->fReady())) return;
     HostUnwatchDescriptor(self->fPipe[0]);
     std::function<void()> input = std::move(self->fInput);
     self->fInput = nullptr;
     input();
   }
+  std::function<bool()> fReady;
   std::function<void()> fInput;
   int fPipe[2] = {-1, -1};
 };

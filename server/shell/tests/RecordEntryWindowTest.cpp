@@ -10,6 +10,7 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/QueryLines.h"
 #include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/CommandProcessState.h"
@@ -608,3 +609,83 @@ TEST_F(RecordEntryWindow, AFormQueriedByFormHasTheSearchPalette) {
     EXPECT_FALSE(EnterSearchValuesWithForm(EntryForm(false), kTable, &values)) << "Cancel takes nothing";
   });
 }
+
+namespace {
+
+// A method of an entry opening a form as a dialog: the dialog's window takes the front, and the
+// entry's form method is told its window went behind while the method runs, and that it came back
+// once the dialog closed and the method ended.
+TEST_F(RecordEntryWindow, AFormAMethodOpensTakesTheFrontAndGivesItBack) {
+  const RecordEntryServices entries = Installed<RecordEntryServices>();
+  const FormWindowServices forms = Installed<FormWindowServices>();
+  InstallDataEntryHooks();
+  constexpr int16_t kList = 32, kInner = 9, kOpenMethod = 401, kFormMethod = 402;
+  std::memcpy(*GetTableDescriptor(kTable) + kDescriptorFieldListNumber, &kList, 2);
+  std::vector<uint8_t> list(kFormListHeadSize + kFormListEntrySize, 0);
+  list[0] = 1;
+  uint8_t* listed = list.data() + kFormListHeadSize;
+  listed[0] = 5;
+  std::memcpy(listed + 1, "Inner", 5);
+  std::memcpy(listed + kFormEntryNumber, &kInner, 2);
+  Replace(kTableFormListType, kList, list);
+  FormBytes inner;
+  inner.Head(1)
+      .Field(10, 10, 30, 200, 0, 1)
+      .Active(2, 50, 10, 70, 90, "bLeave", "Cancel", 0, 0, 0x30, kActionCancel)
+      .End();
+  Replace(kFormResourceType, kInner, inner.bytes);
+  std::string log = "(not run)";
+  RunConnected([&] {
+    const std::vector<uint8_t> opening =
+        AssembleMethod({"vLog:=vLog+\"open;\"", command_names::Commands("%SHOW FORM AS DIALOG%([1];\"Inner\")"),
+                        "vLog:=vLog+\"back;\""});
+    const std::vector<uint8_t> told = AssembleMethod(
+        {command_names::Commands("If (%IS FORM EVENT 11%)"), "vLog:=vLog+\"11;\"", "End if",
+         command_names::Commands("If (%IS FORM EVENT 12%)"), "vLog:=vLog+\"12;\"", "End if"});
+    ASSERT_TRUE(WriteNewPseudoResource(opening.data(), int32_t(opening.size()), TbFourCC("CCQ9"), kOpenMethod, 0));
+    ASSERT_TRUE(WriteNewPseudoResource(told.data(), int32_t(told.size()), TbFourCC("CCQ9"), kFormMethod, 0));
+    LangValue empty{};
+    empty.tag = kLangText;
+    empty.text.length = 0;
+    empty.text.handle = nullptr;
+    unsigned char name[32] = "\x04vLog";
+    ASSERT_TRUE(SetVariableValue(nullptr, kScopeProcess, name, empty));
+    // The entry's form: its text field, Open (whose method opens the dialog) and Cancel.
+    auto form = EntryForm();
+    RuntimeObjectRecord& opener = *form->pages[1][1];
+    opener.action = 0;
+    opener.name = opener.variable = opener.format = "bOpen";
+    opener.methodNumber = kOpenMethod;
+    opener.eventWords[0] = 1u << kEventClicked;
+    form->methodNumber = kFormMethod;
+    form->events.Set(kEventActivate);
+    form->events.Set(kEventDeactivate);
+    // Open (in place of OK) pressed in the entry's window (its content at (60, 60)); Escape in the
+    // dialog once it is in front, then in the entry once it is back.
+    TbWindowPtr outerWindow = nullptr;
+    bool dialogShown = false;
+    InputOnceShown open([&] {
+      outerWindow = TbFrontWindow();
+      DisplayInjectMouseDown(DisplayPoint{.v = 60 + 60, .h = 60 + 50});
+      DisplayInjectMouseUp(DisplayPoint{.v = 60 + 60, .h = 60 + 50});
+    });
+    InputOnceShown leaveDialog([&] { return outerWindow && TbFrontWindow() != outerWindow; },
+                               [&] {
+                                 dialogShown = true;
+                                 Type("\x1B");
+                               });
+    InputOnceShown leaveEntry([&] { return dialogShown && TbFrontWindow() == outerWindow; }, [] { Type("\x1B"); });
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kTable, kNewRecord, true)) << "the entry was cancelled";
+    LangValue value;
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (ReadVariable(nullptr, kScopeProcess, name, value) && LangValueText(value, &chars, &length))
+      log.assign(reinterpret_cast<const char*>(chars), size_t(length));
+  });
+  InstallHook<RecordEntryServices>(entries);
+  InstallHook<FormWindowServices>(forms);
+  EXPECT_EQ(log, "11;open;12;back;11;");
+}
+
+}  // namespace
+
