@@ -611,3 +611,106 @@ TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
   Mark(b, f);
   return s;
 }
+
+namespace {
+
+constexpr int32_t kImageStart = 2048;
+
+bool IsVariable(uint8_t type) {
+  return type == kFieldAlpha || type == kFieldText || type == kFieldPicture || type == kFieldBlob;
+}
+
+// Room for `needed` bytes, doubling from what the image has.
+bool Reserve(RecordImage* image, int64_t needed) {
+  if (needed > INT32_MAX) return false;
+  size_t size = image->bytes.size() < size_t(kImageStart) ? size_t(kImageStart) : image->bytes.size();
+  while (size < size_t(needed)) size *= 2;
+  if (size != image->bytes.size()) image->bytes.resize(size);
+  return true;
+}
+
+}  // namespace
+
+bool StartRecordImage(TbHandle d, RecordImage* image) {
+  if (!d || !*d || !image) return false;
+  EnsureLayout(d);
+  const int16_t count = DescriptorFieldCount(d);
+  const int32_t fixed = FixedPartOf(d, count);
+  int64_t used = kPackedHead + fixed;
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = FieldType(d, f);
+    if (type == kFieldText || type == kFieldPicture || type == kFieldBlob || type == kFieldSubtable) used += 4;
+  }
+  image->written.clear();
+  image->used = 0;
+  if (!Reserve(image, used)) return false;
+  std::memset(image->bytes.data(), 0, size_t(used));
+  StoreValue<int16_t>(image->bytes.data(), kPackedRecordVersion);
+  StoreValue<int16_t>(image->bytes.data() + 2, count);
+  image->used = int32_t(used);
+  return true;
+}
+
+bool SetRecordImageField(TbHandle d, RecordImage* image, int16_t f, const LangValue& v) {
+  if (!d || !*d || !image || image->used < kPackedHead || f < 1 || f > DescriptorFieldCount(d)) return false;
+  const int16_t count = LoadValue<int16_t>(image->bytes.data() + 2);
+  if (f > count) return false;
+  const uint8_t type = FieldType(d, f);
+  uint8_t* base = image->bytes.data() + kPackedHead;
+  if (!IsVariable(type)) {
+    if (type == kFieldSubtable || !WriteFixed(type, v, base + FieldWord(d, f, kOffsetWord))) return false;
+    image->written.push_back(f);
+    return true;
+  }
+  const uint8_t* data = nullptr;
+  int32_t length = 0;
+  if (type == kFieldAlpha || type == kFieldText) {
+    if (!LangValueText(v, &data, &length)) return false;
+    if (type == kFieldAlpha) {
+      const int16_t declared = FieldWord(d, f, kFieldEntryAlphaLength);
+      if (length > declared) length = declared < 0 ? 0 : declared;
+    }
+  } else {
+    if (v.tag != (type == kFieldPicture ? kLangPicture : kLangBlob)) return false;
+    length = HandleLength(v.sized.handle);
+    data = length > 0 ? reinterpret_cast<const uint8_t*>(*v.sized.handle) : nullptr;
+  }
+  // Where the field's bytes start: after those of the variable fields before it.
+  int64_t at = kPackedHead + FixedPartOf(d, count);
+  for (int16_t g = 1; g < f; ++g) {
+    const uint8_t t = FieldType(d, g);
+    if (t == kFieldAlpha) at += LoadValue<int16_t>(base + FieldWord(d, g, kOffsetWord));
+    else if (IsVariable(t)) at += 4 + (at + 4 <= image->used ? LoadValue<int32_t>(image->bytes.data() + at) : 0);
+    if (at > image->used) return false;
+  }
+  int32_t old = 0;
+  if (type == kFieldAlpha) {
+    old = LoadValue<int16_t>(base + FieldWord(d, f, kOffsetWord));
+  } else {
+    if (at + 4 > image->used) return false;
+    old = LoadValue<int32_t>(image->bytes.data() + at);
+    at += 4;
+  }
+  if (old < 0 || at + old > image->used) return false;
+  const int64_t used = int64_t(image->used) - old + length;
+  if (!Reserve(image, used)) return false;
+  uint8_t* p = image->bytes.data();
+  // The fields after this one move with its new length.
+  std::memmove(p + at + length, p + at + old, size_t(image->used - (at + old)));
+  if (length > 0) std::memcpy(p + at, data, size_t(length));
+  if (type == kFieldAlpha) StoreValue<int16_t>(p + kPackedHead + FieldWord(d, f, kOffsetWord), int16_t(length));
+  else StoreValue<int32_t>(p + at - 4, length);
+  image->used = int32_t(used);
+  image->written.push_back(f);
+  return true;
+}
+
+TbHandle NewRecordFromImage(TbHandle d, const RecordImage& image) {
+  if (image.used < kPackedHead || size_t(image.used) > image.bytes.size()) return nullptr;
+  TbHandle b = UnpackRecordBuffer(d, image.bytes.data(), image.used);
+  if (!b) return nullptr;
+  Bytes(b)[kHeadFlags] = kNewRecordFlag;
+  Mark(b, 0);
+  for (int16_t f : image.written) Mark(b, f);
+  return b;
+}

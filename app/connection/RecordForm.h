@@ -69,6 +69,15 @@ void ReadFixedField(uint8_t type, const uint8_t* at, LangValue* value);
 // How ReadFixedField finds a fixed-size field's value in its bytes.
 PackedFixedForm FixedFieldForm(uint8_t type);
 
+// A new record written straight into its packed form (RecordImage): the empty record of every field
+// of the descriptor, a field written into it as SetBufferField writes one into a buffer (an
+// alphanumeric value cut to the field's length; the fields after a variable-length one moved as its
+// length changes, the image growing past its first 2048 bytes when it must), and the buffer that
+// holds the image, new and with its written fields marked, as a buffer filled field by field is.
+bool StartRecordImage(TbHandle descriptor, RecordImage* image);
+bool SetRecordImageField(TbHandle descriptor, RecordImage* image, int16_t field, const LangValue& value);
+TbHandle NewRecordFromImage(TbHandle descriptor, const RecordImage& image);
+
 TbHandle FirstSubrecordOf(TbHandle descriptor, TbHandle buffer, int16_t field);
 TbHandle NextSubrecordOf(TbHandle subrecord);
 // A subrecord's links: 0 the next of its field (head word at 8), 1 the next of the subselection

@@ -48,6 +48,12 @@ bool Convert(int16_t table, uint8_t* data, int32_t length) {
          SwapPackedRecord(GetTableDescriptor(table), data, length);
 }
 
+bool StartImage(int16_t table, RecordImage* image) { return StartRecordImage(GetTableDescriptor(table), image); }
+bool SetImageField(int16_t table, RecordImage* image, int16_t field, const LangValue& value) {
+  return SetRecordImageField(GetTableDescriptor(table), image, field, value);
+}
+TbHandle FromImage(int16_t table, const RecordImage& image) { return NewRecordFromImage(GetTableDescriptor(table), image); }
+
 }  // namespace
 
 RecordFormServices RecordFormCodec() {
@@ -73,5 +79,8 @@ RecordFormServices RecordFormCodec() {
   s.packedFieldSpot = Spot;
   s.fieldMarked = Marked;
   s.clearFieldMarks = ClearMarks;
+  s.startRecordImage = StartImage;
+  s.setImageField = SetImageField;
+  s.newRecordFromImage = FromImage;
   return s;
 }

@@ -19,6 +19,7 @@ constexpr int16_t kEngineDuplicateFile = -48;
 constexpr int16_t kEngineFileNotOpen = -51;
 constexpr int16_t kEngineNoMemory = -108;
 constexpr int16_t kEngineTriggerMovedRecord = -9938;
+constexpr int16_t kEngineTableFull = -9938;             // no record may be added to a table this full
 constexpr int16_t kEngineNamedSelectionToClearMissing = -9946;
 constexpr int16_t kEngineSegmentStampMismatch = -9950;
 constexpr int16_t kEngineNoRelation = -9951;            // a selection related along a field that starts none

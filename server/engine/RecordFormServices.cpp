@@ -46,6 +46,9 @@ bool CannotConvert(int16_t, uint8_t*, int32_t) { return false; }
 void NoRelations(int16_t, bool, bool, const uint8_t*) {}
 bool NoSpot(int16_t, int16_t, PackedFieldSpot*) { return false; }
 void NoMarksToClear(TbHandle, TbHandle) {}
+bool NoImage(int16_t, RecordImage*) { return false; }
+bool NoImageField(int16_t, RecordImage*, int16_t, const LangValue&) { return false; }
+TbHandle NoRecordFromImage(int16_t, const RecordImage&) { return nullptr; }
 
 }  // namespace
 
@@ -55,4 +58,4 @@ const RecordFormServices ServiceHook<RecordFormServices>::kStandard = {
     Dispose,        NoFieldValue,     NoFieldToSet,    NoPackedField, EveryFieldChanged,
     NoSubrecord,    NoNextSubrecord,  NoSubrecordLink, NoLinkToSet,   CannotSetSubrecords,
     NoNewSubrecord, DisposeSubrecord, CannotConvert,   NoRelations,   NoSpot,
-    EveryFieldChanged, NoMarksToClear};
+    EveryFieldChanged, NoMarksToClear, NoImage,       NoImageField,  NoRecordFromImage};

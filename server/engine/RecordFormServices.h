@@ -40,6 +40,15 @@ struct PackedFieldSpot {
   std::vector<int32_t> lengthWords;
 };
 
+// A new record's stored contents written field by field before any buffer holds them: the packed
+// record of the table's every field in `bytes` (room for 2048 bytes at first, more as a field
+// needs), `used` of them filled; the fields written, in order.
+struct RecordImage {
+  std::vector<uint8_t> bytes;
+  int32_t used = 0;
+  std::vector<int16_t> written;
+};
+
 struct RecordFormServices {
   int32_t (*packedLength)(int16_t table, TbHandle record);
   bool (*packRecord)(int16_t table, TbHandle record, uint8_t* out, int32_t length);
@@ -80,6 +89,13 @@ struct RecordFormServices {
   // a new record), so that they say what changed since.
   bool (*fieldMarked)(TbHandle descriptor, TbHandle record, int16_t field);
   void (*clearFieldMarks)(TbHandle descriptor, TbHandle record);
+  // A new record written as its stored contents: the image made empty, a field written into it
+  // (converted as setFieldValue converts; the fields after a variable-length one move with its
+  // length) and the new record's buffer holding it, its written fields marked. False (null) when
+  // the form cannot write images or the value cannot become the field's.
+  bool (*startRecordImage)(int16_t table, RecordImage* image);
+  bool (*setImageField)(int16_t table, RecordImage* image, int16_t field, const LangValue& value);
+  TbHandle (*newRecordFromImage)(int16_t table, const RecordImage& image);
 };
 template <>
 const RecordFormServices ServiceHook<RecordFormServices>::kStandard;

@@ -105,6 +105,8 @@ LangValue ForField(const LangValue& v, uint8_t type) {
       break;
     case kFieldReal: if (LangValueNumber(v, &x)) { out.tag = kLangReal; out.real = x; } break;
     case kFieldDate: if (v.tag == kLangDate) out = v; break;
+    case kFieldPicture: if (v.tag == kLangPicture) out = v; break;  // shares the element's handle
+    case kFieldBlob: if (v.tag == kLangBlob) out = v; break;
     case kFieldBoolean: if (LangValueNumber(v, &x)) { out.tag = kLangBoolean; out.boolean = x != 0; } break;
     case kFieldInteger: if (LangValueNumber(v, &x)) { out.tag = kLangInteger; out.integer = int16_t(x); } break;
     case kFieldLong: if (LangValueNumber(v, &x)) { out.tag = kLangLong; out.longValue = int32_t(x); } break;
@@ -237,6 +239,64 @@ int32_t WriteArrayRecord(int16_t table, const std::vector<ArrayColumn>& columns,
   return *err == 0 ? TableState(table)->currentRecord : -1;
 }
 
+// Element n written as the stored contents of a new record, converted as FillFromElements converts,
+// which become the new record's buffer: the save then runs as for any new record (triggers, number,
+// unique fields, index keys, journal, transaction copy). The image is kept from one element to the
+// next so that its memory is taken once. Its number, or -1 with the error in *err (nothing saved
+// when a value could not be written).
+int32_t WriteArrayRecordImage(int16_t table, const std::vector<ArrayColumn>& columns, int32_t n, RecordImage& image,
+                              int16_t* err) {
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  TbHandle fields = FieldsOf(table);
+  if (!form.startRecordImage(table, &image)) return WriteArrayRecord(table, columns, n, err);
+  for (const ArrayColumn& c : columns) {
+    if (c.field == 0 || (c.table != 0 && c.table != table)) continue;
+    LangValue element;
+    GetArrayElement(*c.array, n, -1, false, element);
+    const LangValue value = ForField(element, FieldType(fields, c.field));
+    if (value.tag != kLangUndefined) form.setImageField(table, &image, c.field, value);
+  }
+  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  if (PendingEngineError() != 0) return -1;
+  TableSelectionState* s = TableState(table);
+  if (s->currentRecord != kNewRecordNumber) {
+    *err = kEngineTableNotAvailable;
+    return -1;
+  }
+  TbHandle record = form.newRecordFromImage(table, image);
+  if (!record) {
+    *err = kEngineNoMemory;
+    SetPendingEngineError(kEngineNoMemory);
+    return -1;
+  }
+  if (s->recordData) form.disposeRecord(table, s->recordData);
+  s->recordData = record;
+  s->changed = 1;
+  *err = SaveNewRecord(table, -1);
+  return *err == 0 ? s->currentRecord : -1;
+}
+
+// No record is added to a table that holds the most a table may: -9938, reported unless quiet, and
+// the transfer stops.
+bool TableFull(int16_t table, bool silent, int16_t* err) {
+  if (CountLiveRecords(table) < kMaxRecordSlots) return false;
+  CurrentEngineProcess().interrupted = true;
+  if (silent) SetPendingEngineError(kEngineTableFull);
+  else ReportEngineError(kPlaceArraysTableFull, kEngineTableFull);
+  *err = kEngineTableFull;
+  return true;
+}
+
+// Element n beyond the selection, in a new record written as its stored contents and added to
+// `created`. False when the transfer must stop.
+bool CopyElementToRecordImage(int16_t table, int32_t n, const std::vector<ArrayColumn>& columns, RecordImage& image,
+                              std::vector<int32_t>& created, bool silent, int16_t* err) {
+  if (TableFull(table, silent, err)) return false;
+  const int32_t made = WriteArrayRecordImage(table, columns, n, image, err);
+  if (made >= 0) created.push_back(made);
+  return made >= 0 || PendingEngineError() == 0;
+}
+
 // Element n of the arrays written into a record: kNewRecordNumber makes a new one, saved as every
 // new record is and added to `created`; an existing one that another process holds is left as it is
 // and added to `locked`. False when the transfer must stop (a value could not be stored); *err takes
@@ -320,16 +380,22 @@ int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool
     Refused(silent, kPlaceArraysWrite);
     return kEngineTableNotAvailable;
   }
-  return WriteArraysToRecords(table, columns, count);
+  return WriteArraysToRecords(table, columns, count, silent);
 }
 
-int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count) {
+int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count, bool silent) {
   const int32_t selected = TableState(table)->selectionCount;
   std::vector<int32_t> locked, created;
   int16_t err = 0;
+  // The record form says whether it writes stored contents: the image is started once to ask.
+  RecordImage image;
+  const bool images = Installed<RecordFormServices>().startRecordImage(table, &image);
   for (int32_t i = 1; i <= count && !CurrentEngineProcess().interrupted; ++i) {
     const int32_t record = i - 1 >= selected ? kNewRecordNumber : SelectionGetRecord(i - 1, table);
-    if (!CopyElementToRecord(table, record, i, columns, created, locked, &err)) break;
+    const bool going = record == kNewRecordNumber && images
+                           ? CopyElementToRecordImage(table, i, columns, image, created, silent, &err)
+                           : CopyElementToRecord(table, record, i, columns, created, locked, &err);
+    if (!going) break;
     if (i % kYieldEvery == 0) YieldBetweenRecords();
   }
   ReleaseCurrentRecord(table);

@@ -24,6 +24,7 @@ enum : int16_t {
   kPlaceArrayText = 62,
   kPlaceArraysRead = 66,
   kPlaceArraysWrite = 67,
+  kPlaceArraysTableFull = 87,
 };
 
 // Positions from 0; a negative first becomes 0, a last beyond the selection its end, a last before
@@ -34,6 +35,7 @@ bool CanUseFastArrayPath(int16_t table, const std::vector<ArrayColumn>& columns)
 // 0, -9991, 52 (the arrays differ in size) or the record errors.
 int16_t ArraysToSelection(int16_t table, std::vector<ArrayColumn>& columns, bool silent);
 // Element i goes to the record at position i - 1 of the selection (skipped into "LockedSet" when
-// another process holds it) or, beyond the selection, to a new record appended to the selection.
-// 0 or the last record error.
-int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count);
+// another process holds it) or, beyond the selection, to a new record appended to the selection,
+// written as its stored contents when the record form can write them. A table that already holds
+// 16,777,215 records takes no more (-9938, reported unless quiet). 0 or the last record error.
+int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& columns, int32_t count, bool silent);
