@@ -126,8 +126,11 @@ void ACadran::Restart(const unsigned char* text, int32_t operationKind, uint32_t
 }
 
 void ACadran::SetTitle(const unsigned char* text) {
-  savedTitle = std::make_unique<std::array<unsigned char, 256>>();
-  CopyPString(title, savedTitle->data(), int16_t(savedTitle->size()));
+  // Only the gauge's own title is kept: a temporary one replacing another is not restored.
+  if (!savedTitle) {
+    savedTitle = std::make_unique<std::array<unsigned char, 256>>();
+    CopyPString(title, savedTitle->data(), int16_t(savedTitle->size()));
+  }
   CopyPString(text, title, sizeof title);
   flags |= kCadranTemporaryTitle;
 }

@@ -154,6 +154,20 @@ TEST_F(ProgressGauge, TheTitleComesFromTheKindAndATemporaryTitleIsRestored) {
   EXPECT_TRUE(deferred.Flags() & kCadranDeferred) << "an outer deferred gauge stays deferred";
 }
 
+// A second temporary title replaces the first; the restore still brings back the gauge's own title.
+TEST_F(ProgressGauge, ASecondTemporaryTitleStillRestoresTheOwnTitle) {
+  static const unsigned char kOwn[] = "\x0a" "Sorting...";
+  static const unsigned char kFirst[] = "\x06" "Step 1";
+  static const unsigned char kSecond[] = "\x06" "Step 2";
+  CountingGauge gauge(0, kOwn, 0);
+  gauge.SetTitle(kFirst);
+  gauge.SetTitle(kSecond);
+  EXPECT_EQ(Text(gauge.Title()), "Step 2");
+  gauge.RestoreTitle();
+  EXPECT_EQ(Text(gauge.Title()), "Sorting...");
+  EXPECT_FALSE(gauge.Flags() & kCadranTemporaryTitle);
+}
+
 TEST_F(ProgressGauge, TheWindowShowsTheTitleTheThermometerAndTheStopButton) {
   ACadran_Ecran gauge(nullptr, 22, kCadranEveryUpdate, 1);
   ASSERT_TRUE(gauge.Window()) << "a gauge that is not deferred opens its window at once";
