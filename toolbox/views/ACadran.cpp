@@ -123,6 +123,7 @@ void ACadran::Restart(const unsigned char* text, int32_t operationKind, uint32_t
   flags = options | (flags & kCadranDeferred) | kCadranAlwaysSet;
   kind = operationKind;
   TakeTitle(text, operationKind);
+  savedTitle.reset();  // the new title is the gauge's own now
 }
 
 void ACadran::SetTitle(const unsigned char* text) {

@@ -168,6 +168,19 @@ TEST_F(ProgressGauge, ASecondTemporaryTitleStillRestoresTheOwnTitle) {
   EXPECT_FALSE(gauge.Flags() & kCadranTemporaryTitle);
 }
 
+// A restart gives the gauge a new own title: a temporary title shown before it is not brought back.
+TEST_F(ProgressGauge, ARestartDuringATemporaryTitleKeepsTheNewTitleAtTheRestore) {
+  static const unsigned char kOwn[] = "\x0a" "Sorting...";
+  static const unsigned char kTemporary[] = "\x06" "Step 1";
+  static const unsigned char kNext[] = "\x0b" "Relating...";
+  CountingGauge gauge(0, kOwn, 0);
+  gauge.SetTitle(kTemporary);
+  gauge.Restart(kNext, 0, 0);
+  EXPECT_EQ(Text(gauge.Title()), "Relating...");
+  gauge.RestoreTitle();
+  EXPECT_EQ(Text(gauge.Title()), "Relating...");
+}
+
 TEST_F(ProgressGauge, TheWindowShowsTheTitleTheThermometerAndTheStopButton) {
   ACadran_Ecran gauge(nullptr, 22, kCadranEveryUpdate, 1);
   ASSERT_TRUE(gauge.Window()) << "a gauge that is not deferred opens its window at once";
