@@ -6,6 +6,7 @@
 #include "language/core/StoredResources.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -20,11 +21,6 @@ void Publish() {}
 
 std::string Text(const unsigned char* pascal) { return std::string(reinterpret_cast<const char*>(pascal + 1), pascal[0]); }
 
-void ToPascal(const std::string& text, unsigned char* pascal) {
-  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::copy_n(text.data(), pascal[0], pascal + 1);
-}
-
 std::string Stored(TbTypeCode type) {
   unsigned char text[256] = {0};
   ReadResourcePString(type, kPublicationSettingId, text);
@@ -33,7 +29,7 @@ std::string Stored(TbTypeCode type) {
 
 int16_t Store(TbTypeCode type, const std::string& text) {
   unsigned char pascal[256];
-  ToPascal(text, pascal);
+  ToPString(text, pascal);
   return WriteResourcePString(type, kPublicationSettingId, pascal);
 }
 
@@ -94,10 +90,10 @@ void FillServerNameObjects(DialogContext* c, const char* optionVariable, const c
   std::string name;
   GetPublicationName(&name);
   unsigned char pascal[256];
-  ToPascal(name, pascal);
+  ToPString(name, pascal);
   SetDialogVariableText(c, nameVariable, pascal);
   GetServerName(&name);
-  ToPascal(name, pascal);
+  ToPString(name, pascal);
   SetDialogVariableText(c, kServerNameObject, pascal);
   EnablePublicationNameObjects(c, optionVariable, nameVariable);
 }
