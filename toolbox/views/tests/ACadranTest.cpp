@@ -154,31 +154,26 @@ TEST_F(ProgressGauge, TheTitleComesFromTheKindAndATemporaryTitleIsRestored) {
   EXPECT_TRUE(deferred.Flags() & kCadranDeferred) << "an outer deferred gauge stays deferred";
 }
 
-// A second temporary title replaces the first; the restore still brings back the gauge's own title.
-TEST_F(ProgressGauge, ASecondTemporaryTitleStillRestoresTheOwnTitle) {
+// The restore brings back the gauge's own title: not a first temporary title that a second one
+// replaced, nor the title a restart replaced.
+TEST_F(ProgressGauge, TheRestoreBringsBackTheGaugesOwnTitle) {
   static const unsigned char kOwn[] = "\x0a" "Sorting...";
   static const unsigned char kFirst[] = "\x06" "Step 1";
   static const unsigned char kSecond[] = "\x06" "Step 2";
-  CountingGauge gauge(0, kOwn, 0);
-  gauge.SetTitle(kFirst);
-  gauge.SetTitle(kSecond);
-  EXPECT_EQ(Text(gauge.Title()), "Step 2");
-  gauge.RestoreTitle();
-  EXPECT_EQ(Text(gauge.Title()), "Sorting...");
-  EXPECT_FALSE(gauge.Flags() & kCadranTemporaryTitle);
-}
-
-// A restart gives the gauge a new own title: a temporary title shown before it is not brought back.
-TEST_F(ProgressGauge, ARestartDuringATemporaryTitleKeepsTheNewTitleAtTheRestore) {
-  static const unsigned char kOwn[] = "\x0a" "Sorting...";
-  static const unsigned char kTemporary[] = "\x06" "Step 1";
   static const unsigned char kNext[] = "\x0b" "Relating...";
-  CountingGauge gauge(0, kOwn, 0);
-  gauge.SetTitle(kTemporary);
-  gauge.Restart(kNext, 0, 0);
-  EXPECT_EQ(Text(gauge.Title()), "Relating...");
-  gauge.RestoreTitle();
-  EXPECT_EQ(Text(gauge.Title()), "Relating...");
+  CountingGauge twice(0, kOwn, 0);
+  twice.SetTitle(kFirst);
+  twice.SetTitle(kSecond);
+  EXPECT_EQ(Text(twice.Title()), "Step 2");
+  twice.RestoreTitle();
+  EXPECT_EQ(Text(twice.Title()), "Sorting...") << "after two temporary titles";
+  EXPECT_FALSE(twice.Flags() & kCadranTemporaryTitle);
+  CountingGauge restarted(0, kOwn, 0);
+  restarted.SetTitle(kFirst);
+  restarted.Restart(kNext, 0, 0);
+  EXPECT_EQ(Text(restarted.Title()), "Relating...");
+  restarted.RestoreTitle();
+  EXPECT_EQ(Text(restarted.Title()), "Relating...") << "after a restart";
 }
 
 TEST_F(ProgressGauge, TheWindowShowsTheTitleTheThermometerAndTheStopButton) {
