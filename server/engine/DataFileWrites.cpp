@@ -116,6 +116,7 @@ struct State {
   int32_t windowsBehind = 0;  // full since the sync that still runs began
   int64_t writeBackWindowBytes = kWriteBackWindowBytes;
   bool endsHeld = false, endHeld = false;  // for the tests
+  bool syncAheadFailed = false;  // a sync of writes ahead failed since the last flush
 };
 
 State& W() {
@@ -568,6 +569,9 @@ void EmptyJournal() {
   if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
 }
 
+bool gFailSyncsForTests = false;
+constexpr uint64_t kRefusedForTests = 1;
+
 // Syncs handed to the kernel together, which runs them side by side, on copies of the descriptors
 // (so that a file closed meanwhile is not another by the time a sync runs). Without a ring (an old
 // kernel, or one that refuses them) nothing is handed over and the caller syncs itself.
@@ -585,7 +589,6 @@ class DiskSteps {
     fOwner = getpid();
     fBroken = !fHasRing;
     fQueued = 0;
-    fFailed = false;
     return fHasRing;
   }
 
@@ -594,7 +597,7 @@ class DiskSteps {
     io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
     if (!entry) return false;
     io_uring_prep_fsync(entry, copy, IORING_FSYNC_DATASYNC);
-    io_uring_sqe_set_data64(entry, 0);
+    io_uring_sqe_set_data64(entry, gFailSyncsForTests ? kRefusedForTests : 0);
     ++fQueued;
     return true;
   }
@@ -622,6 +625,13 @@ class DiskSteps {
     return fPending > 0;
   }
 
+  // Whether a step handed over ran and failed, or could not be waited for; told once.
+  bool TakeFailure() {
+    const bool failed = fFailed;
+    fFailed = false;
+    return failed;
+  }
+
   // Takes what has completed without waiting; whether nothing is left pending.
   bool Poll() {
     Adopt();
@@ -644,6 +654,7 @@ class DiskSteps {
       while (rc == -EINTR);
       if (rc < 0) {
         Abandon();
+        fFailed = true;
         return false;
       }
       Reap(done);
@@ -666,7 +677,7 @@ class DiskSteps {
   }
 
   void Reap(io_uring_cqe* done) {
-    if (done->res < 0) fFailed = true;
+    if (done->res < 0 || io_uring_cqe_get_data64(done) == kRefusedForTests) fFailed = true;
     io_uring_cqe_seen(&fRing, done);
     --fPending;
   }
@@ -707,19 +718,28 @@ DiskSteps& Steps() {
   return steps;
 }
 
+// The kernel tells a file's failed write-back once, to the first sync that asks (the copies of a
+// descriptor share what it was told): a sync ahead that failed is kept for the next flush to report,
+// as its own sync, which asks after it, would find nothing wrong.
+void NoteStepsFailed(DiskSteps& steps) {
+  if (steps.TakeFailure()) W().syncAheadFailed = true;
+}
+
 void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   DiskSteps& steps = Steps();
   // One sync at a time: while the last still runs, this window waits for the next, unless the disk
-  // is too far behind. A failed one is met again by the flush's own.
+  // is too far behind.
   State& w = W();
   if (!steps.Poll()) {
     if (++w.windowsBehind < kMostWindowsBehind) return;
     steps.Wait();
   }
+  NoteStepsFailed(steps);
   w.windowsBehind = 0;
   if (!steps.Begin()) return;
   for (const WriteBackSpan& span : spans) steps.Sync(Descriptor(span.segment));
   steps.Submit();
+  NoteStepsFailed(steps);  // those the kernel took when it took only part of them
 }
 
 std::vector<int> OpenSegmentDescriptors() {
@@ -739,8 +759,12 @@ int16_t SyncFilesWithJournal() {
   if (steps.Begin()) {
     bool all = steps.Sync(journal);
     for (int fd : OpenSegmentDescriptors()) all = all && steps.Sync(fd);
-    // Should a step fail, or not be handed over, the syncs are made again one by one.
-    if (steps.Submit() && steps.Wait() && all) return 0;
+    const bool handed = steps.Submit();
+    if (handed) steps.Wait();
+    // A step that failed took the kernel's one report of it: a sync made again would pass.
+    if (steps.TakeFailure()) return kEngineIOError;
+    // Those not handed over are made again one by one.
+    if (handed && all) return 0;
   }
   if (int16_t err = FlushSegmentFiles()) return err;
   return fdatasync(journal) == 0 ? 0 : kEngineIOError;
@@ -979,8 +1003,12 @@ int16_t SettleDataFileWrites() {
     return FinishWriteInPlace();
   }
   DiskSteps& steps = Steps();
-  if (steps.Pending()) steps.Wait();  // a failed sync ahead is met again by the flush's own
-  return 0;
+  if (steps.Pending()) steps.Wait();
+  NoteStepsFailed(steps);
+  // Reported once, as the kernel reports it.
+  if (!W().syncAheadFailed) return 0;
+  W().syncAheadFailed = false;
+  return kEngineIOError;
 }
 
 int16_t WriteEngineChangesAhead() {
@@ -1160,3 +1188,5 @@ void ForgetFlushJournal() { EmptyJournal(); }
 FlushCounts LastFlushCounts() { return W().counts; }
 
 void HoldWriteEndsForTests(bool hold) { W().endsHeld = hold; }
+
+void FailDiskSyncsForTests(bool fail) { gFailSyncsForTests = fail; }

@@ -48,12 +48,15 @@ void SetWriteBackWindowBytes(int64_t bytes);
 int16_t WriteEngineChanges();
 bool EngineHasChanges();
 // Waits for the syncs of writes ahead still with the kernel, and ends a write whose end was held;
-// 0 or the error. A write of the changes and the closing do it first.
+// 0 or the error (kEngineIOError, once, when a sync of writes ahead failed since the last time). A
+// write of the changes and the closing do it first.
 int16_t SettleDataFileWrites();
 // For the tests: while held, a write of the changes stops once its journal is sealed beside a header
 // saying that a write is in progress and its blocks are in place (as a kill there leaves it); its
 // end (the blocks to disk, the header's word back, the journal emptied) waits for the next write.
 void HoldWriteEndsForTests(bool hold);
+// For the tests: while on, every sync handed to the kernel is answered as one the disk refused.
+void FailDiskSyncsForTests(bool fail);
 // For a backup's snapshot, which waits for the disk a piece at a time before it flushes: what the
 // next write of the changes puts where the file on disk uses nothing is written now and kept; that
 // write leaves out what the file then holds already, so its own sync finds little left to do.

@@ -256,4 +256,28 @@ TEST_F(WriteAheadTest, TheDiskStaysWithinAFewWindowsOfTheWritesAhead) {
   ExpectAgrees();
 }
 
+// A sync the disk refused is reported by the flush, never passed over: the kernel tells a file's
+// failed write-back once, to whichever sync asks first, so a sync made again afterwards would
+// find nothing wrong. Both the flush's own syncs and those of the writes ahead between flushes.
+TEST_F(WriteAheadTest, ARefusedSyncMakesTheFlushFail) {
+  struct Case {
+    const char* name;
+    bool refusedWhileSaving, refusedWhileFlushing;
+  };
+  const Case kCases[] = {{"the flush's syncs", false, true}, {"the syncs of the writes ahead", true, false}};
+  SetWriteBackWindowBytes(16 << 10);
+  int32_t version = 0;
+  for (const Case& c : kCases) {
+    ++version;
+    FailDiskSyncsForTests(c.refusedWhileSaving);
+    for (int32_t i = 0; i < 2000; ++i) ASSERT_NE(SaveNew(1, Version(i, version, 200)), kNewRecordNumber) << c.name;
+    FailDiskSyncsForTests(c.refusedWhileFlushing);
+    EXPECT_EQ(FlushCache(), kEngineIOError) << c.name;
+    FailDiskSyncsForTests(false);
+    EXPECT_EQ(FlushCache(), 0) << c.name << ": reported once";
+  }
+  SetWriteBackWindowBytes(0);
+  ExpectAgrees();
+}
+
 }  // namespace
