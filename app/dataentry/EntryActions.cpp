@@ -84,16 +84,27 @@ VFormObject* RequestedObject(const VFormContext& context, const VFormObjectRef* 
   return nullptr;
 }
 
+// Hidden, disabled or made unenterable since it took the focus.
+bool CannotHoldFocus(const VFormObject* object) {
+  return object && !object->CanTakeFocus(kFocusByCode) && !object->CanTakeFocus(kFocusByClick) &&
+         !object->CanTakeFocus(kFocusByTab);
+}
+
 }  // namespace
 
 bool FocusFirstObject(VFormContext& context, VFormObject* link) {
   int32_t element = -1;
   VFormObject* requested = nullptr;
-  if (auto* entry = dynamic_cast<RecordEntryContext*>(&context))
+  if (auto* entry = dynamic_cast<RecordEntryContext*>(&context); entry && entry->HasFocusRequest()) {
     if (VFormObjectRef* reference = entry->TakeFocusRequest(&element)) {
       requested = RequestedObject(context, reference);
       reference->Release();
+    } else if (CannotHoldFocus(link)) {
+      // A request naming no object: the link that can no longer keep the focus gives it on, or is left.
+      link = context.NextEnterableObject(link, true);
+      if (!link) return context.SetFocusObject(nullptr, kFocusByCode);
     }
+  }
   VFormObject* target = requested ? requested : link ? link : context.NextEnterableObject(nullptr, true);
   const bool moved = context.SetFocusObject(target, kFocusByCode);
   if (moved && requested) context.SetFocusItem(element);
@@ -108,8 +119,7 @@ void ApplyFocusRequest(RecordEntryContext& context, const TbEventRecord& event) 
   if (!reference) {
     // The focus object that can no longer keep the focus gives it to the next one, or is left.
     VFormObject* focus = context.GetFocusObject();
-    if (focus && !focus->CanTakeFocus(kFocusByCode) && !focus->CanTakeFocus(kFocusByClick) &&
-        !focus->CanTakeFocus(kFocusByTab))
+    if (CannotHoldFocus(focus))
       GoToObject(context, context.NextEnterableObject(focus, true), kFocusByCode);
     return;
   }

@@ -12,6 +12,7 @@
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/tests/FormBytes.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/FormWindowServices.h"
@@ -318,6 +319,44 @@ TEST_F(RecordEntryWindow, TheFocusObjectIsValidatedInPlaceOrLeft) {
     EXPECT_EQ(entry.GetFocusObject(), nullptr);
     EXPECT_TRUE(LeaveCurrentObject(entry, true)) << "without a focus object there is nothing to refuse";
     UnloadCurrentRecord(kTable);
+  });
+}
+
+// The first area made unenterable by its own getting-focus method as the form opens gives the
+// focus to the next enterable one, or to none when there is no other.
+TEST_F(RecordEntryWindow, AnAreaMadeUnenterableAsTheFormOpensGivesTheFocusOn) {
+  constexpr int16_t kGettingFocusMethod = 403;
+  struct Case {
+    bool secondArea;
+    const char* focus;
+  };
+  const Case kCases[] = {{true, "vB"}, {false, ""}};
+  RunConnected([&] {
+    const std::vector<uint8_t> method =
+        AssembleMethod({command_names::Commands("%SET OBJECT ENTERABLE%(*;\"name\";1=0)")});
+    ASSERT_TRUE(
+        WriteNewPseudoResource(method.data(), int32_t(method.size()), TbFourCC("CCQ9"), kGettingFocusMethod, 0));
+    for (const Case& c : kCases) {
+      auto form = EntryForm(false);
+      RuntimeObjectRecord& field = *form->pages[1][0];
+      field.methodNumber = kGettingFocusMethod;
+      field.eventWords[0] = 1u << kEventGettingFocus;
+      if (c.secondArea) {
+        auto area = std::make_unique<RuntimeObjectRecord>();
+        area->type = kRecordActive;
+        area->kind = kActiveEnterable;
+        area->name = area->variable = "vB";
+        area->rect = ObjectRect{40, 10, 60, 200};
+        form->pages[1].push_back(std::move(area));
+        form->LinkChains();
+      }
+      RecordEntryContext entry(kTable, kNewRecord, true);
+      entry.SetForm(std::move(form), kTable);
+      ASSERT_TRUE(entry.Open());
+      const VFormObject* focus = entry.GetFocusObject();
+      EXPECT_EQ(focus ? focus->GetRecord()->name : std::string(), c.focus) << c.secondArea;
+      UnloadCurrentRecord(kTable);
+    }
   });
 }
 
