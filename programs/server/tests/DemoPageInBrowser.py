@@ -66,17 +66,42 @@ def check_entry_page(driver, wait, url, check):
     # and found afresh for what follows.
     shown = field_value_once_settled(driver, "Q9Field-1-2", "Hopper Instruments")
     check(shown == "Hopper Instruments", "the field's value %r" % shown)
-    name = driver.find_element(By.NAME, "Q9Field-1-2")
-    box = name.find_element(By.XPATH, "..")
-    check(box.value_of_css_property("position") == "absolute", "the field's box is placed by the form")
-    check(box.location["x"] >= 100 and box.location["y"] >= 12, "the field's place %r" % box.location)
-    name.clear()
-    name.send_keys("Hopper & Co")
+
+    def place_and_type(d):
+        name = d.find_element(By.NAME, "Q9Field-1-2")
+        box = name.find_element(By.XPATH, "..")
+        placed = (box.value_of_css_property("position"), box.location)
+        name.clear()
+        name.send_keys("Hopper & Co")
+        return name, placed
+
+    name, (position, location) = on_settled_page(driver, place_and_type)
+    check(position == "absolute", "the field's box is placed by the form")
+    check(location["x"] >= 100 and location["y"] >= 12, "the field's place %r" % location)
     driver.execute_script("document.forms[0].submit();")
     wait.until(ready.staleness_of(name))
     posted = "Hopper & Co"
     came_back = field_value_once_settled(driver, "Q9Field-1-2", posted)
     check(came_back == posted, "the posted value came back %r" % came_back)
+
+
+def on_settled_page(driver, step):
+    """The step's answer, the step run again on the page found afresh while an element it found
+    belonged to a page that was replaced meanwhile (the last failure stands once the wait ends)."""
+    answer = [None]
+
+    def attempt(d):
+        try:
+            answer[0] = step(d)
+        except WebDriverException:
+            return False
+        return True
+
+    try:
+        WebDriverWait(driver, WAIT_SECONDS).until(attempt)
+    except WebDriverException:
+        return step(driver)
+    return answer[0]
 
 
 def field_value_once_settled(driver, name, expected):
