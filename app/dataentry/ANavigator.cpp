@@ -7,13 +7,13 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/MeasuringPort.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
-#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/dialogs/AIcon.h"
@@ -93,29 +93,6 @@ void DrawNow(TbWindowPtr window, ANavigatorControl& control) {
   VPainter painter(TbGetPortHDCOf(&window->port), false);
   control.Draw(painter);
 }
-
-// The port the palette is measured in: the current one, or a small offscreen one before the
-// entry's window exists.
-class MeasuringPort {
- public:
-  MeasuringPort() : fSaved(TbGetPort()) {
-    if (fSaved && TbGetPortHDCOf(fSaved)) return;
-    const TbRect one{0, 0, 1, 1};
-    if (TbNewGWorld(&fWorld, 32, &one, nullptr, nullptr, 0) == 0) TbSetPort(&fWorld->port);
-    else fWorld = nullptr;
-  }
-  ~MeasuringPort() {
-    if (!fWorld) return;
-    TbSetPort(fSaved);
-    TbDisposeGWorld(fWorld);
-  }
-  MeasuringPort(const MeasuringPort&) = delete;
-  MeasuringPort& operator=(const MeasuringPort&) = delete;
-
- private:
-  TbPort* fSaved;
-  TbGWorldPtr fWorld = nullptr;
-};
 
 int16_t TitleWidth(const unsigned char* title, uint8_t face) {
   TbTextFont(kApplicationFont);

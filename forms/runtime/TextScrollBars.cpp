@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "forms/runtime/FormDrawing.h"
-#include "platform/porting/TbGWorld.h"
+#include "forms/runtime/MeasuringPort.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
@@ -195,18 +195,9 @@ std::vector<std::string> WrapTextLines(VPainter& painter, const std::string& tex
 
 int32_t CountTextLines(const std::string& text, const ObjectRect& rect, int16_t font, int16_t size, uint8_t style) {
   if (text.empty()) return 0;
-  auto count = [&] {
-    VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
-    SetTextFont(painter, font, size, style);
-    return int32_t(WrapTextLines(painter, text, rect.right - rect.left).size());
-  };
-  if (TbGetPort()) return count();
-  const TbRect one{0, 0, 1, 1};
-  TbGWorldPtr world = nullptr;
-  if (TbNewGWorld(&world, 32, &one, nullptr, nullptr, 0) != 0) return 0;
-  TbSetPort(&world->port);
-  const int32_t lines = count();
-  TbSetPort(nullptr);
-  TbDisposeGWorld(world);
-  return lines;
+  MeasuringPort port;
+  if (!TbGetPort()) return 0;
+  VPainter painter(TbGetPortHDCOf(TbGetPort()), false);
+  SetTextFont(painter, font, size, style);
+  return int32_t(WrapTextLines(painter, text, rect.right - rect.left).size());
 }
