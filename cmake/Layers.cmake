@@ -4,6 +4,8 @@
 # installs at its start-up. A folder is declared here when it gets its first source.
 
 # Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
+# The registry of every folder's state reset, which test fixtures run as one: below everything, it needs nothing.
+q9_folder(platform/state)
 # The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
 q9_folder(platform/display)
 # The Windows services in Linux form; a window's device context draws into the screen's window buffers.
