@@ -100,7 +100,7 @@ class OpenedKeyField {
   int16_t fFlags;
 };
 
-// Steps 6 to 8: the linked record entered with its key; whether it was saved.
+// The linked record entered in its table's input form with its key; answers whether it was saved.
 bool EnterLinkedRecord(const FieldRelation& r, const LangValue& value) {
   std::unique_ptr<FormRecord> form = InputFormOf(r.relatedTable);
   if (!form) return false;

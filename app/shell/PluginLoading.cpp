@@ -187,7 +187,7 @@ int32_t PluginGroup(int16_t number) {
   return group;
 }
 
-// Steps 8 to 10 of a bundle's loading: the access group, the commands, the structure's list.
+// The end of a bundle's loading: the access group, the commands, the structure's list.
 void CompleteRegistration(int16_t index) {
   const PluginEntry* e = PluginTableAt(index);
   if (e->number < kNamedPlugins) SetPluginGroup(index, PluginGroup(e->number));

@@ -1,7 +1,7 @@
 // VXmlPrefs: paths are walked over element children only (text, comments and the rest are skipped);
 // names compare exactly, by local name unless the component holds ':' or the element has none.
 // Xerces throws on its own faults; every call into it that may throw is caught here, the failure
-// answered as the Part's false.
+// answered as false, as for a path that is not there.
 #include "app/shell/VXmlPrefs.h"
 
 #include <cstdlib>

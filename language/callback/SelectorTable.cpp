@@ -1,5 +1,5 @@
-// SelectorTable: one array of services per program, indexed by the selector. A number the Parts
-// accept without a service does nothing; one of the no-service lists answers -1, as a number no
+// SelectorTable: one array of services per program, indexed by the selector. A number the table
+// accepts without a service does nothing; one of the no-service lists answers -1, as a number no
 // family serves does.
 #include "language/callback/SelectorTable.h"
 

@@ -35,7 +35,7 @@ void RunRoutine(CommandCall& call) {
   else RaiseCommandError(kErrorNotAvailable);
 }
 
-// Step 6: the number's entry of the command table.
+// Runs a call by what the command table says of its number in this program.
 void RunCommand(CommandCall& call) {
   const bool server = ProgramIsServer();
   const CommandKind kind = ClassifyCommand(call.command, server);
@@ -54,7 +54,7 @@ void RunCommand(CommandCall& call) {
   else RunRoutine(call);
 }
 
-// Step 7: under compiled code a pending error runs the error method or tells the code.
+// Under compiled code a pending error runs the error method or tells the code.
 void HandOverErrorToCompiledCode() {
   if (!CompiledCodeHook || PendingRuntimeError() == 0) return;
   LanguageTask* task = CurrentLanguageTask();

@@ -104,7 +104,7 @@ constexpr std::array<uint8_t, kTableSize> kTable = BuildTable();
 
 uint8_t Entry(int16_t number) { return number >= 0 && number < kTableSize ? kTable[std::size_t(number)] : 0; }
 
-// The numbers of the Parts' lists, checked where they are counted.
+// A few numbers of each kind's list, checked at compile time against the table.
 static_assert(KindOf(69, false) == CommandKind::kNothing && KindOf(34, false) == CommandKind::kOwn);
 static_assert(KindOf(321, true) == CommandKind::kRefused && KindOf(236, true) == CommandKind::kRoutine);
 static_assert(KindOf(0, true) == CommandKind::kRefused && KindOf(929, false) == CommandKind::kNothing);

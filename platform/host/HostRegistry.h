@@ -3,7 +3,7 @@
 // backslashes, matched without regard to case as Windows does; values are texts (REG_SZ,
 // REG_EXPAND_SZ) or 32-bit numbers (REG_DWORD). A change rewrites the hive's file through a
 // temporary file renamed over it, so that a crash leaves the old or the new hive. The keys that a
-// Windows system always has and the Parts rely on (the event log's application key) are there
+// Windows system always has and callers rely on (the event log's application key) are there
 // from the start.
 #pragma once
 

@@ -69,7 +69,7 @@ TbHandle NewRegister(TbTypeCode type, int32_t capacity, int32_t slotSize, bool e
   return h;
 }
 
-// Steps 1 to 4 of an update: find or make the resource, list the item unless present (every
+// An update: find or make the resource, list the item unless present (every
 // registration is counted, a repeated one too), stamp it and write it.
 template <typename Matches, typename Fill>
 void Update(TbTypeCode type, int16_t id, int32_t capacity, int32_t slotSize, bool emptyIsMinusOne, Matches matches,

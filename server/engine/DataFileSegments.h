@@ -11,7 +11,7 @@
 
 extern int16_t EngineLastError;
 
-// The in-memory record of one open segment, in the Part's order, then what the crash-safe writing
+// The in-memory record of one open segment, in the order of the stored layout, then what the crash-safe writing
 // of changes keeps beside it.
 struct SegmentInfo {
   int32_t end;             // the first byte after the last block handed out

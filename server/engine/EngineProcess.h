@@ -13,7 +13,7 @@
 
 struct NamedSelection;
 
-// One per table and per process (Parts' order; the record state of the current record next).
+// One per table and per process (stored field order; the record state of the current record next).
 struct TableSelectionState {
   TbHandle selection = nullptr;  // array, bitmap or page directory, after the flags below
   uint8_t paged = 0;

@@ -134,7 +134,7 @@ bool SameFile(const TbFileSpec& a, const TbFileSpec& b) {
          std::memcmp(a.name + 1, b.name + 1, a.name[0]) == 0;
 }
 
-// Steps 2 and 3 of a creation: the file of segment count + 1 and its reference number.
+// The file of a new segment (number count + 1), chosen or made, and its reference number.
 bool ChooseSegmentFile(int16_t mode, int32_t count, bool automatic, TbFileSpec* spec, int16_t* refNum) {
   if (mode == kSegmentsPickExisting) {
     FileDialogRequest request;

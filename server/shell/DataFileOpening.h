@@ -29,7 +29,7 @@ extern RollbackRequest gRollback;
 int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reindexFlag, int16_t* indexToRebuild);
 // 1 when the administrator cancelled.
 int16_t LocateDataFile(TbFileSpec* defaultSpec, uint8_t* reindexFlag, int16_t* indexToRebuild);
-// Step 16 of the opening: the data file chosen, opened or created; pendingDataFile cleared.
+// The opening's data file chosen, opened or created; pendingDataFile cleared.
 int16_t ChooseDataFile(const TbFileSpec& defaultSpec, uint8_t* reindexFlag, int16_t* indexToRebuild);
 void RememberDataFilePath();
 void RecordStructurePath();

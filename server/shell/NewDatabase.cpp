@@ -83,7 +83,7 @@ bool AddProgramCopy(TbTypeCode type, int16_t programId, int16_t id) {
   return AddBytes(type, id, length ? *h : "", length);
 }
 
-// Step 6: the default resources of the structure.
+// The default resources of a new structure.
 bool AddDefaultResources() {
   const std::vector<uint8_t> base = DefaultBaseParameters();
   const uint8_t look = 255;
@@ -136,7 +136,7 @@ int16_t CreateStructure(const TbFileSpec& structure) {
   return 0;
 }
 
-// Steps 7 to 12: the cache, the data file, the services and the first table.
+// After the structure: the cache, the data file, the services and the first table.
 int16_t CreateDataAndOpen(bool interactive) {
   AllocateCache(false, kNewDatabaseCacheSize);
   TbFileSpec dataSpec{};
@@ -183,7 +183,7 @@ int16_t CreateDataAndOpen(bool interactive) {
   return 0;
 }
 
-// Step 14, created or not.
+// The last writes of a creation, whether the data file was created or not.
 void FinishCreation() {
   const int32_t one = 1, zero = 0;
   WriteResourceValue(kTypeVariables, -1, &one, 4);

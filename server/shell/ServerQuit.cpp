@@ -29,7 +29,7 @@ TbDialogPtr gShutDown = nullptr;
 
 std::string Text(int16_t index) { return ListText(kQuitTexts, index); }
 
-// The digits the field starts with; none gives 0, as the Part's number reading does.
+// The digits the field starts with; none gives 0; more than four digits give 9999.
 int16_t MinutesOf(const unsigned char* text) {
   int32_t value = 0;
   for (int i = 1; i <= text[0] && text[i] >= '0' && text[i] <= '9' && value < 10000; ++i) value = value * 10 + (text[i] - '0');

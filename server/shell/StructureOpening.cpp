@@ -139,7 +139,7 @@ void EnsureResource(TbTypeCode type, int16_t id, int32_t size, uint8_t fill) {
   WriteNewPseudoResource(bytes.data(), size, type, id, 0);
 }
 
-// The checks of the format version and of the base parameters (step 14).
+// The checks of the format version and of the base parameters, before any table is read.
 int16_t CheckBaseParameters() {
   TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
   gDatabase.baseParameters = base;
@@ -170,7 +170,7 @@ int16_t CheckBaseParameters() {
   return 0;
 }
 
-// Steps 1 to 15: the structure open and checked.
+// The first half of an opening: the structure open and checked.
 int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   KeepStructureSpec(structure);
   if (int16_t err = OpenStructureFile(structure)) {
@@ -218,7 +218,7 @@ void RestoreSchedulerSettings() {
   SetSchedulerTimeSharing(ticks, shortest, longest);
 }
 
-// Steps 16 to 26: the data file, the tables, the settings and the services.
+// The second half: the data file, the tables, the settings and the services.
 int16_t LoadDatabase() {
   if (Word(gDatabase.baseParameters, kCompleteAt) != kCompleteStructureMark) return CloseWith(kOpenIncomplete);
   SelectSortTable(true);

@@ -150,7 +150,7 @@ bool VDialQ9::Open(intptr_t /*parentReference*/, int16_t windowKind) {
   return fAccepted;
 }
 
-// Step 4: one step of the form at a time until a close that the hooks let through.
+// One step of the form at a time until a close that the hooks let through.
 void VDialQ9::RunLoop() {
   if (fWindow && !fHidden) {
     TbShowWindow(fWindow);

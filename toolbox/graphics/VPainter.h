@@ -361,7 +361,7 @@ class VPainter : public VObject {
   void ReadReferenceScales();
   void MakeReferenceFont();
   void DeleteReferenceFont();
-  // Steps 5 to 8 of a text run laid out on the reference device.
+  // A text run drawn with the advances its characters have on the reference device.
   void DrawReferenceRun(const void* chars, int32_t count, int32_t charSet, double spacing);
 
   // Text layout.

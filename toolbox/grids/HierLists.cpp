@@ -211,7 +211,7 @@ void StoreLines(HierList* list, const std::vector<HierItem>& lines) {
   list->lineCount = list->lineIndex ? int16_t(std::min<size_t>(lines.size(), INT16_MAX)) : 0;
 }
 
-// Step 4 of the rebuild over one chain: answers whether some item of the chain has children.
+// The rebuild over one chain: answers whether some item of the chain has children.
 void CollectLines(HierList* list, HierItem first, int16_t depth, HierItem parent, std::vector<HierItem>& lines) {
   std::vector<HierItem> chain;
   bool anyChildren = false;

@@ -226,7 +226,7 @@ void DrawPopupArrows(const TbRect& R, bool enabled, bool pressed) {
   DrawTriangles(R);
 }
 
-// The boundaries of step 1 of the grid: each moves by what is left over the parts to place; the
+// The boundaries of the grid's cells along one axis: each moves by what is left over the parts to place; the
 // last is the far edge less one.
 std::vector<int32_t> GridBoundaries(int32_t from, int32_t to, int32_t count) {
   std::vector<int32_t> edges{from};

@@ -155,7 +155,7 @@ bool ServerListenerMayRun() {
   return gServerListener.handedOver != 0;
 }
 
-// Step 6 of the pass: the waits decide whether process i runs.
+// In a pass of the scheduler, the waits decide whether process i runs.
 bool WaitsAllowRunning(int16_t i, ProcessEntry* e, uint32_t now) {
   taskuser* t = SavedRecord(e);
   bool aborting = t && t->fAbortRequested;

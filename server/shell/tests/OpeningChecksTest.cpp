@@ -178,7 +178,7 @@ TEST_F(OpeningChecks, TheComponentsLoadWithTheDatabaseAndANewerOneRefusesIt) {
 
 class DataFileChecksTest : public ServerShellFixture {
  protected:
-  // The database made, its data file closed and its structure left open, as before step 16.
+  // The database made, its data file closed and its structure left open, as before the data file's checks.
   void SetUp() override {
     ServerShellFixture::SetUp();
     MakeDatabase();

@@ -1,4 +1,4 @@
-// The Platinum form look where its Parts fix the pixels: cut-corner outlines, the default ring,
+// The Platinum form look where its pixels are fixed: cut-corner outlines, the default ring,
 // raised lines, the pop-up's triangles, the combo box's parts, button grid cells, the thermometer's
 // track and fill, the automatic border and the look's colours.
 #include <gtest/gtest.h>
