@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/connection/ClientOpening.h"
+#include "app/connection/RecordLayout.h"
 #include "app/connection/ServerRequestSender.h"
 
 // The registration process of a client registered for the server's calls.
@@ -62,6 +63,7 @@ struct ConnectionState {
   ClientSessionState session;
   ServerRequestState requests;
   ServerConnectionsState connections;
+  RecordLayoutsState recordLayouts;
 };
 
 ConnectionState& CurrentConnectionState();

@@ -1,12 +1,14 @@
-// RecordForm: the layout of the fixed part is taken from the descriptor (computed once when the
-// descriptor has none), so that reading one field of a packed record costs a look-up, and an
-// alphanumeric field's characters are found by walking the lengths of the variable fields before it.
+// RecordForm: every routine takes the descriptor's record layout once (RecordLayoutOf) and reads
+// the fields' types and places from it, so that reading one field of a packed record costs a
+// look-up, and an alphanumeric field's characters are found by walking the lengths of the variable
+// fields before it.
 #include "app/connection/RecordForm.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "app/connection/RecordLayout.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kOffsetWord = 36;
 enum : int32_t {
   kHeadFlags = 0,
   kHeadFieldCount = 2,
@@ -29,51 +30,22 @@ constexpr int32_t kPackedHead = 4;
 constexpr int32_t kMapBytes = 32;
 constexpr uint8_t kNewRecordFlag = 1;
 
-int32_t FixedSize(uint8_t type) {
-  switch (type) {
-    case kFieldAlpha: case kFieldBoolean: case kFieldInteger: return 2;
-    case kFieldReal: return 10;
-    case kFieldDate: return 6;
-    case kFieldLong: case kFieldTime: return 4;
-    case kFieldLong8: case kFieldSubtable: return 8;
-    default: return 0;
-  }
-}
-
 bool HasSlot(uint8_t type) {
   return type == kFieldAlpha || type == kFieldText || type == kFieldPicture || type == kFieldBlob ||
          type == kFieldSubtable;
 }
 
-int16_t HeadWord(TbHandle d, int32_t at) {
-  int16_t v = 0;
-  if (d && *d && TbGetHandleSize(d) >= at + 2) std::memcpy(&v, *d + at, 2);
-  return v;
-}
-
-// The size of the fixed part of the first `count` fields.
-int32_t FixedPartOf(TbHandle d, int16_t count) {
-  const int16_t fields = DescriptorFieldCount(d);
-  if (count >= fields) return HeadWord(d, kDescriptorFixedSize);
-  return count <= 0 ? 0 : FieldWord(d, int16_t(count + 1), kOffsetWord);
-}
-
-void EnsureLayout(TbHandle d) {
-  const int16_t fields = DescriptorFieldCount(d);
-  if (fields > 0 && HeadWord(d, kDescriptorFixedSize) == 0) ComputeRecordLayout(d);
-}
-
 uint8_t* Bytes(TbHandle b) { return reinterpret_cast<uint8_t*>(*b); }
 int16_t CountOf(TbHandle b) { return LoadValue<int16_t>(Bytes(b) + kHeadFieldCount); }
-uint8_t* Fixed(TbHandle d, TbHandle b, int16_t f) { return Bytes(b) + kHeadSize + FieldWord(d, f, kOffsetWord); }
-int32_t SlotsAt(TbHandle d) { return kHeadSize + HeadWord(d, kDescriptorFixedSize); }
-TbHandle Slot(TbHandle d, TbHandle b, int16_t f) {
-  return LoadValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1));
+uint8_t* Fixed(const RecordLayout& l, TbHandle b, int16_t f) { return Bytes(b) + kHeadSize + l.Offset(f); }
+int32_t SlotsAt(const RecordLayout& l) { return kHeadSize + l.FixedSize(); }
+TbHandle Slot(const RecordLayout& l, TbHandle b, int16_t f) {
+  return LoadValue<TbHandle>(Bytes(b) + SlotsAt(l) + int32_t(sizeof(TbHandle)) * (f - 1));
 }
-void SetSlot(TbHandle d, TbHandle b, int16_t f, TbHandle h) {
-  StoreValue<TbHandle>(Bytes(b) + SlotsAt(d) + int32_t(sizeof(TbHandle)) * (f - 1), h);
+void SetSlot(const RecordLayout& l, TbHandle b, int16_t f, TbHandle h) {
+  StoreValue<TbHandle>(Bytes(b) + SlotsAt(l) + int32_t(sizeof(TbHandle)) * (f - 1), h);
 }
-TbHandle SubtableOf(TbHandle d, int16_t f) { return GetSubtableDescriptor(FieldWord(d, f, kFieldEntryFlags)); }
+TbHandle SubtableOf(const RecordLayout& l, int16_t f) { return l.Field(f).subtable; }
 
 void Mark(TbHandle b, int16_t f) {
   if (f < 0 || f >= kMapBytes * 8) return;
@@ -173,22 +145,57 @@ class PackedReader {
   int32_t fLeft;
 };
 
-TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth);
+TbHandle NewBuffer(const RecordLayout& l, bool newRecord) {
+  const int16_t fields = l.FieldCount();
+  TbHandle b = NewMemHandle(SlotsAt(l) + int32_t(sizeof(TbHandle)) * fields);
+  if (!b) return nullptr;
+  std::memset(*b, 0, size_t(TbGetHandleSize(b)));
+  StoreValue<int16_t>(Bytes(b) + kHeadFieldCount, fields);
+  StoreValue<int32_t>(Bytes(b) + kHeadRecord, -1);
+  if (newRecord) {
+    Bytes(b)[kHeadFlags] = kNewRecordFlag;
+    Mark(b, 0);
+  }
+  return b;
+}
 
-bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
+void DisposeBuffer(const RecordLayout& l, TbHandle b) {
+  if (!b) return;
+  if (*b) {
+    for (int16_t f = 1; f <= CountOf(b); ++f) {
+      const uint8_t type = l.Type(f);
+      if (!HasSlot(type)) continue;
+      if (type == kFieldSubtable) {
+        const RecordLayout& subLayout = RecordLayoutOf(SubtableOf(l, f));
+        for (TbHandle s = Slot(l, b, f); s;) {
+          TbHandle next = NextSubrecordOf(s);
+          DisposeBuffer(subLayout, s);
+          s = next;
+        }
+      } else {
+        DisposeMemHandle(Slot(l, b, f));
+      }
+    }
+  }
+  DisposeMemHandle(b);
+}
+
+TbHandle Unpack(const RecordLayout& l, PackedReader& in, int32_t depth);
+
+bool UnpackInto(const RecordLayout& l, TbHandle b, PackedReader& in, int32_t depth) {
   const uint8_t* head = nullptr;
   if (!in.Take(kPackedHead, &head) || LoadValue<int16_t>(head) != kPackedRecordVersion) return false;
-  const int16_t fields = DescriptorFieldCount(d);
+  const int16_t fields = l.FieldCount();
   const int16_t count = LoadValue<int16_t>(head + 2) < fields ? LoadValue<int16_t>(head + 2) : fields;
   if (count < 0) return false;
   const uint8_t* fixed = nullptr;
-  if (!in.Take(FixedPartOf(d, count), &fixed)) return false;
-  std::memcpy(Bytes(b) + kHeadSize, fixed, size_t(FixedPartOf(d, count)));
+  if (!in.Take(l.FixedPartOf(count), &fixed)) return false;
+  std::memcpy(Bytes(b) + kHeadSize, fixed, size_t(l.FixedPartOf(count)));
   for (int16_t f = 1; f <= count; ++f) {
-    const uint8_t type = FieldType(d, f);
+    const uint8_t type = l.Type(f);
     int32_t length = 0;
     if (type == kFieldAlpha) {
-      length = LoadValue<int16_t>(Fixed(d, b, f));
+      length = LoadValue<int16_t>(Fixed(l, b, f));
     } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
       if (!in.Int32(&length)) return false;
     } else {
@@ -198,47 +205,48 @@ bool UnpackInto(TbHandle d, TbHandle b, PackedReader& in, int32_t depth) {
     if (!in.Take(length, &data)) return false;
     TbHandle h = CopyBytes(data, length);
     if (!h) return false;
-    SetSlot(d, b, f, h);
+    SetSlot(l, b, f, h);
   }
   for (int16_t f = 1; f <= count; ++f) {
-    if (FieldType(d, f) != kFieldSubtable) continue;
-    TbHandle sub = SubtableOf(d, f);
+    if (l.Type(f) != kFieldSubtable) continue;
+    TbHandle sub = SubtableOf(l, f);
     int32_t subrecords = 0;
     if (!sub || !in.Int32(&subrecords) || subrecords < 0) return false;
+    const RecordLayout& subLayout = RecordLayoutOf(sub);
     TbHandle last = nullptr;
     for (int32_t i = 0; i < subrecords; ++i) {
-      TbHandle s = Unpack(sub, in, depth + 1);
+      TbHandle s = Unpack(subLayout, in, depth + 1);
       if (!s) return false;
       if (last) StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
-      else SetSlot(d, b, f, s);
+      else SetSlot(l, b, f, s);
       last = s;
     }
   }
   return true;
 }
 
-TbHandle Unpack(TbHandle d, PackedReader& in, int32_t depth) {
+TbHandle Unpack(const RecordLayout& l, PackedReader& in, int32_t depth) {
   if (depth > 16) return nullptr;
-  TbHandle b = NewRecordBuffer(d, false);
-  if (b && !UnpackInto(d, b, in, depth)) {
-    DisposeRecordBuffer(d, b);
+  TbHandle b = NewBuffer(l, false);
+  if (b && !UnpackInto(l, b, in, depth)) {
+    DisposeBuffer(l, b);
     b = nullptr;
   }
   return b;
 }
 
-uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
+uint8_t* PackInto(const RecordLayout& l, TbHandle b, uint8_t* out) {
   const int16_t count = CountOf(b);
   StoreValue<int16_t>(out, kPackedRecordVersion);
   StoreValue<int16_t>(out + 2, count);
   out += kPackedHead;
-  const int32_t fixed = FixedPartOf(d, count);
+  const int32_t fixed = l.FixedPartOf(count);
   std::memcpy(out, Bytes(b) + kHeadSize, size_t(fixed));
   out += fixed;
   for (int16_t f = 1; f <= count; ++f) {
-    const uint8_t type = FieldType(d, f);
+    const uint8_t type = l.Type(f);
     if (type != kFieldAlpha && type != kFieldText && type != kFieldPicture && type != kFieldBlob) continue;
-    TbHandle h = Slot(d, b, f);
+    TbHandle h = Slot(l, b, f);
     const int32_t length = HandleLength(h);
     if (type != kFieldAlpha) {
       StoreValue<int32_t>(out, length);
@@ -248,15 +256,39 @@ uint8_t* PackInto(TbHandle d, TbHandle b, uint8_t* out) {
     out += length;
   }
   for (int16_t f = 1; f <= count; ++f) {
-    if (FieldType(d, f) != kFieldSubtable) continue;
-    TbHandle sub = SubtableOf(d, f);
+    if (l.Type(f) != kFieldSubtable) continue;
+    TbHandle sub = SubtableOf(l, f);
     int32_t subrecords = 0;
-    for (TbHandle s = Slot(d, b, f); s; s = NextSubrecordOf(s)) ++subrecords;
+    for (TbHandle s = Slot(l, b, f); s; s = NextSubrecordOf(s)) ++subrecords;
     StoreValue<int32_t>(out, subrecords);
     out += 4;
-    for (TbHandle s = Slot(d, b, f); s && sub; s = NextSubrecordOf(s)) out = PackInto(sub, s, out);
+    if (!sub) continue;
+    const RecordLayout& subLayout = RecordLayoutOf(sub);
+    for (TbHandle s = Slot(l, b, f); s; s = NextSubrecordOf(s)) out = PackInto(subLayout, s, out);
   }
   return out;
+}
+
+// The packed length of a buffer of the layout's table, its subrecords' with theirs.
+int32_t PackedLength(const RecordLayout& l, TbHandle b) {
+  if (!b || !*b) return 0;
+  const int16_t count = CountOf(b);
+  int64_t length = kPackedHead + l.FixedPartOf(count);
+  for (int16_t f = 1; f <= count; ++f) {
+    const uint8_t type = l.Type(f);
+    if (type == kFieldAlpha) {
+      length += HandleLength(Slot(l, b, f));
+    } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
+      length += 4 + HandleLength(Slot(l, b, f));
+    } else if (type == kFieldSubtable) {
+      length += 4;
+      TbHandle sub = SubtableOf(l, f);
+      if (!sub) continue;
+      const RecordLayout& subLayout = RecordLayoutOf(sub);
+      for (TbHandle s = Slot(l, b, f); s; s = NextSubrecordOf(s)) length += PackedLength(subLayout, s);
+    }
+  }
+  return length > INT32_MAX ? INT32_MAX : int32_t(length);
 }
 
 // Turns a value around in place and answers it in host order: read after the turn when the record
@@ -268,18 +300,18 @@ T Turn(uint8_t* p, bool foreign) {
   return foreign ? LoadValue<T>(p) : before;
 }
 
-bool SwapIn(TbHandle d, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) {
+bool SwapIn(const RecordLayout& l, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) {
   if (depth > 16 || end - p < kPackedHead) return false;
   Turn<int16_t>(p, foreign);
-  const int16_t fields = DescriptorFieldCount(d);
+  const int16_t fields = l.FieldCount();
   const int16_t packedCount = Turn<int16_t>(p + 2, foreign);
   const int16_t count = packedCount < fields ? packedCount : fields;
   p += kPackedHead;
-  if (count < 0 || end - p < FixedPartOf(d, count)) return false;
+  if (count < 0 || end - p < l.FixedPartOf(count)) return false;
   std::vector<int32_t> alphaLengths(static_cast<size_t>(count) + 1, 0);
   for (int16_t f = 1; f <= count; ++f) {
-    uint8_t* q = p + FieldWord(d, f, kOffsetWord);
-    switch (FieldType(d, f)) {
+    uint8_t* q = p + l.Offset(f);
+    switch (l.Type(f)) {
       case kFieldAlpha: alphaLengths[size_t(f)] = Turn<int16_t>(q, foreign); break;
       case kFieldBoolean: case kFieldInteger: Turn<int16_t>(q, foreign); break;
       case kFieldReal: case kFieldLong8: Turn<int64_t>(q, foreign); break;
@@ -288,9 +320,9 @@ bool SwapIn(TbHandle d, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) 
       default: break;
     }
   }
-  p += FixedPartOf(d, count);
+  p += l.FixedPartOf(count);
   for (int16_t f = 1; f <= count; ++f) {
-    const uint8_t type = FieldType(d, f);
+    const uint8_t type = l.Type(f);
     int32_t length = 0;
     if (type == kFieldAlpha) {
       length = alphaLengths[size_t(f)];
@@ -305,76 +337,34 @@ bool SwapIn(TbHandle d, uint8_t*& p, uint8_t* end, bool foreign, int32_t depth) 
     p += length;
   }
   for (int16_t f = 1; f <= count; ++f) {
-    if (FieldType(d, f) != kFieldSubtable) continue;
+    if (l.Type(f) != kFieldSubtable) continue;
     if (end - p < 4) return false;
     const int32_t subrecords = Turn<int32_t>(p, foreign);
     p += 4;
-    TbHandle sub = SubtableOf(d, f);
+    if (subrecords <= 0) continue;
+    TbHandle sub = SubtableOf(l, f);
+    if (!sub) return false;
+    const RecordLayout& subLayout = RecordLayoutOf(sub);
     for (int32_t i = 0; i < subrecords; ++i)
-      if (!sub || !SwapIn(sub, p, end, foreign, depth + 1)) return false;
+      if (!SwapIn(subLayout, p, end, foreign, depth + 1)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-void ComputeRecordLayout(TbHandle d) {
-  if (!d || !*d || TbGetHandleSize(d) < kTableDescriptorHeadSize) return;
-  (*d)[kDescriptorHasTexts] = 0;
-  (*d)[kDescriptorHasSubtables] = 0;
-  int32_t at = 0;
-  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
-    const uint8_t type = FieldType(d, f);
-    SetFieldWord(d, f, kOffsetWord, int16_t(at));
-    at += FixedSize(type);
-    if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) (*d)[kDescriptorHasTexts] = 1;
-    if (type == kFieldSubtable) (*d)[kDescriptorHasSubtables] = 1;
-  }
-  const int16_t size = int16_t(at);
-  std::memcpy(*d + kDescriptorFixedSize, &size, 2);
-}
+TbHandle NewRecordBuffer(TbHandle d, bool newRecord) { return NewBuffer(RecordLayoutOf(d), newRecord); }
 
-TbHandle NewRecordBuffer(TbHandle d, bool newRecord) {
-  EnsureLayout(d);
-  const int16_t fields = DescriptorFieldCount(d);
-  TbHandle b = NewMemHandle(SlotsAt(d) + int32_t(sizeof(TbHandle)) * fields);
-  if (!b) return nullptr;
-  std::memset(*b, 0, size_t(TbGetHandleSize(b)));
-  StoreValue<int16_t>(Bytes(b) + kHeadFieldCount, fields);
-  StoreValue<int32_t>(Bytes(b) + kHeadRecord, -1);
-  if (newRecord) {
-    Bytes(b)[kHeadFlags] = kNewRecordFlag;
-    Mark(b, 0);
-  }
-  return b;
-}
-
-void DisposeRecordBuffer(TbHandle d, TbHandle b) {
-  if (!b) return;
-  if (*b) {
-    for (int16_t f = 1; f <= CountOf(b); ++f) {
-      const uint8_t type = FieldType(d, f);
-      if (!HasSlot(type)) continue;
-      if (type == kFieldSubtable) {
-        TbHandle sub = SubtableOf(d, f);
-        for (TbHandle s = Slot(d, b, f); s;) {
-          TbHandle next = NextSubrecordOf(s);
-          DisposeRecordBuffer(sub, s);
-          s = next;
-        }
-      } else {
-        DisposeMemHandle(Slot(d, b, f));
-      }
-    }
-  }
-  DisposeMemHandle(b);
-}
+void DisposeRecordBuffer(TbHandle d, TbHandle b) { DisposeBuffer(RecordLayoutOf(d), b); }
 
 TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
-  const int32_t length = PackedRecordLength(d, b);
+  const RecordLayout& l = RecordLayoutOf(d);
+  const int32_t length = PackedLength(l, b);
+  if (!b || !*b) return nullptr;
   std::vector<uint8_t> packed(static_cast<size_t>(length));
-  if (!PackRecordBuffer(d, b, packed.data(), length)) return nullptr;
-  TbHandle copy = UnpackRecordBuffer(d, packed.data(), length);
+  PackInto(l, b, packed.data());
+  PackedReader in(packed.data(), length);
+  TbHandle copy = Unpack(l, in, 0);
   if (!copy) return nullptr;
   std::memcpy(Bytes(copy), Bytes(b), kHeadSize);
   StoreValue<TbHandle>(Bytes(copy) + kHeadNext, nullptr);
@@ -382,50 +372,34 @@ TbHandle DuplicateRecordBuffer(TbHandle d, TbHandle b) {
   return copy;
 }
 
-int32_t PackedRecordLength(TbHandle d, TbHandle b) {
-  if (!b || !*b) return 0;
-  const int16_t count = CountOf(b);
-  int64_t length = kPackedHead + FixedPartOf(d, count);
-  for (int16_t f = 1; f <= count; ++f) {
-    const uint8_t type = FieldType(d, f);
-    if (type == kFieldAlpha) {
-      length += HandleLength(Slot(d, b, f));
-    } else if (type == kFieldText || type == kFieldPicture || type == kFieldBlob) {
-      length += 4 + HandleLength(Slot(d, b, f));
-    } else if (type == kFieldSubtable) {
-      length += 4;
-      TbHandle sub = SubtableOf(d, f);
-      for (TbHandle s = Slot(d, b, f); s && sub; s = NextSubrecordOf(s)) length += PackedRecordLength(sub, s);
-    }
-  }
-  return length > INT32_MAX ? INT32_MAX : int32_t(length);
-}
+int32_t PackedRecordLength(TbHandle d, TbHandle b) { return PackedLength(RecordLayoutOf(d), b); }
 
 bool PackRecordBuffer(TbHandle d, TbHandle b, uint8_t* out, int32_t length) {
-  if (!b || !*b || length != PackedRecordLength(d, b)) return false;
-  PackInto(d, b, out);
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!b || !*b || length != PackedLength(l, b)) return false;
+  PackInto(l, b, out);
   return true;
 }
 
 TbHandle UnpackRecordBuffer(TbHandle d, const uint8_t* packed, int32_t length) {
-  EnsureLayout(d);
   PackedReader in(packed, length);
-  return Unpack(d, in, 0);
+  return Unpack(RecordLayoutOf(d), in, 0);
 }
 
 bool SwapPackedRecord(TbHandle d, uint8_t* packed, int32_t length) {
-  EnsureLayout(d);
+  const RecordLayout& l = RecordLayoutOf(d);
   if (length < kPackedHead) return false;
   uint8_t* p = packed;
-  return SwapIn(d, p, packed + length, LoadValue<int16_t>(packed) != kPackedRecordVersion, 0);
+  return SwapIn(l, p, packed + length, LoadValue<int16_t>(packed) != kPackedRecordVersion, 0);
 }
 
 bool GetBufferField(TbHandle d, TbHandle b, int16_t f, LangValue* v) {
-  if (!b || !*b || f < 1 || f > DescriptorFieldCount(d)) return false;
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!b || !*b || f < 1 || f > l.FieldCount()) return false;
   *v = LangValue{};
-  const uint8_t type = FieldType(d, f);
+  const uint8_t type = l.Type(f);
   if (f > CountOf(b)) return true;
-  TbHandle h = HasSlot(type) ? Slot(d, b, f) : nullptr;
+  TbHandle h = HasSlot(type) ? Slot(l, b, f) : nullptr;
   const int32_t length = HandleLength(h);
   switch (type) {
     case kFieldAlpha:
@@ -436,28 +410,29 @@ bool GetBufferField(TbHandle d, TbHandle b, int16_t f, LangValue* v) {
     case kFieldSubtable:
       return false;
     default:
-      ReadFixed(type, Fixed(d, b, f), v);
+      ReadFixed(type, Fixed(l, b, f), v);
       return true;
   }
 }
 
 bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
+  const RecordLayout& l = RecordLayoutOf(d);
   if (!b || !*b || f < 1 || f > CountOf(b)) return false;
-  const uint8_t type = FieldType(d, f);
+  const uint8_t type = l.Type(f);
   const uint8_t* text = nullptr;
   int32_t length = 0;
   switch (type) {
     case kFieldAlpha: case kFieldText: {
       if (!LangValueText(v, &text, &length)) return false;
       if (type == kFieldAlpha) {
-        const int16_t declared = FieldWord(d, f, kFieldEntryAlphaLength);
+        const int16_t declared = l.Field(f).alphaLength;
         if (length > declared) length = declared < 0 ? 0 : declared;
       }
       TbHandle h = CopyBytes(text, length);
       if (!h) return false;
-      DisposeMemHandle(Slot(d, b, f));
-      SetSlot(d, b, f, h);
-      if (type == kFieldAlpha) StoreValue<int16_t>(Fixed(d, b, f), int16_t(length));
+      DisposeMemHandle(Slot(l, b, f));
+      SetSlot(l, b, f, h);
+      if (type == kFieldAlpha) StoreValue<int16_t>(Fixed(l, b, f), int16_t(length));
       break;
     }
     case kFieldPicture: case kFieldBlob: {
@@ -465,14 +440,14 @@ bool SetBufferField(TbHandle d, TbHandle b, int16_t f, const LangValue& v) {
       const int32_t size = HandleLength(v.sized.handle);
       TbHandle h = CopyBytes(size > 0 ? reinterpret_cast<const uint8_t*>(*v.sized.handle) : nullptr, size);
       if (!h) return false;
-      DisposeMemHandle(Slot(d, b, f));
-      SetSlot(d, b, f, h);
+      DisposeMemHandle(Slot(l, b, f));
+      SetSlot(l, b, f, h);
       break;
     }
     case kFieldSubtable:
       return false;
     default:
-      if (!WriteFixed(type, v, Fixed(d, b, f))) return false;
+      if (!WriteFixed(type, v, Fixed(l, b, f))) return false;
       break;
   }
   Mark(b, f);
@@ -497,27 +472,27 @@ void ClearFieldMarks(TbHandle b) {
 }
 
 bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f, LangValue* v) {
-  EnsureLayout(d);
-  if (length < kPackedHead || LoadValue<int16_t>(packed) != kPackedRecordVersion || f < 1 || f > DescriptorFieldCount(d))
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (length < kPackedHead || LoadValue<int16_t>(packed) != kPackedRecordVersion || f < 1 || f > l.FieldCount())
     return false;
-  const uint8_t type = FieldType(d, f);
+  const uint8_t type = l.Type(f);
   if (type == kFieldSubtable) return false;
   *v = LangValue{};
   const int16_t count = LoadValue<int16_t>(packed + 2);
   if (f > count) return EmptyValue(type, v);
-  const int32_t fixed = FixedPartOf(d, count);
+  const int32_t fixed = l.FixedPartOf(count);
   if (kPackedHead + fixed > length) return false;
   const uint8_t* base = packed + kPackedHead;
   if (type != kFieldAlpha && type != kFieldText && type != kFieldPicture && type != kFieldBlob) {
-    ReadFixed(type, base + FieldWord(d, f, kOffsetWord), v);
+    ReadFixed(type, base + l.Offset(f), v);
     return true;
   }
   // The variable fields before this one.
   PackedReader in(base + fixed, length - kPackedHead - fixed);
   for (int16_t g = 1; g <= f; ++g) {
-    const uint8_t t = FieldType(d, g);
+    const uint8_t t = l.Type(g);
     int32_t n = 0;
-    if (t == kFieldAlpha) n = LoadValue<int16_t>(base + FieldWord(d, g, kOffsetWord));
+    if (t == kFieldAlpha) n = LoadValue<int16_t>(base + l.Offset(g));
     else if (t == kFieldText || t == kFieldPicture || t == kFieldBlob) { if (!in.Int32(&n)) return false; }
     else continue;
     const uint8_t* data = nullptr;
@@ -534,24 +509,24 @@ bool GetPackedField(TbHandle d, const uint8_t* packed, int32_t length, int16_t f
 
 bool PackedFieldPlace(TbHandle d, int16_t f, int32_t* offset, int32_t* leastLength, int16_t* fieldCount,
                       std::vector<int32_t>* lengthWords) {
-  EnsureLayout(d);
-  const int16_t fields = DescriptorFieldCount(d);
+  const RecordLayout& l = RecordLayoutOf(d);
+  const int16_t fields = l.FieldCount();
   if (f < 1 || f > fields) return false;
-  const uint8_t type = FieldType(d, f);
-  *leastLength = kPackedHead + FixedPartOf(d, fields);
+  const uint8_t type = l.Type(f);
+  *leastLength = kPackedHead + l.FixedPartOf(fields);
   *fieldCount = fields;
   lengthWords->clear();
   if (type == kFieldAlpha) {
     for (int16_t g = 1; g <= f; ++g) {
-      const uint8_t t = FieldType(d, g);
+      const uint8_t t = l.Type(g);
       if (t == kFieldText || t == kFieldPicture || t == kFieldBlob) return false;
-      if (t == kFieldAlpha) lengthWords->push_back(kPackedHead + FieldWord(d, g, kOffsetWord));
+      if (t == kFieldAlpha) lengthWords->push_back(kPackedHead + l.Offset(g));
     }
     *offset = *leastLength;
     return true;
   }
-  if (FixedSize(type) == 0 || HasSlot(type)) return false;
-  *offset = kPackedHead + FieldWord(d, f, kOffsetWord);
+  if (FixedFieldForm(type) == PackedFixedForm::kUnknown) return false;
+  *offset = kPackedHead + l.Offset(f);
   return true;
 }
 
@@ -571,8 +546,9 @@ PackedFixedForm FixedFieldForm(uint8_t type) {
 }
 
 TbHandle FirstSubrecordOf(TbHandle d, TbHandle b, int16_t f) {
-  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
-  return Slot(d, b, f);
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!b || !*b || f < 1 || f > CountOf(b) || l.Type(f) != kFieldSubtable) return nullptr;
+  return Slot(l, b, f);
 }
 
 TbHandle NextSubrecordOf(TbHandle s) { return s && *s ? LoadValue<TbHandle>(Bytes(s) + kHeadNext) : nullptr; }
@@ -588,8 +564,9 @@ void SetSubrecordLinkOf(TbHandle s, int16_t which, TbHandle next) {
 }
 
 bool SetFirstSubrecordOf(TbHandle d, TbHandle b, int16_t f, TbHandle head) {
-  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return false;
-  SetSlot(d, b, f, head);
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!b || !*b || f < 1 || f > CountOf(b) || l.Type(f) != kFieldSubtable) return false;
+  SetSlot(l, b, f, head);
   Mark(b, f);
   return true;
 }
@@ -597,13 +574,14 @@ bool SetFirstSubrecordOf(TbHandle d, TbHandle b, int16_t f, TbHandle head) {
 TbHandle NewSubrecordBuffer(TbHandle subtable) { return subtable ? NewRecordBuffer(subtable, true) : nullptr; }
 
 TbHandle AddSubrecord(TbHandle d, TbHandle b, int16_t f) {
-  if (!b || !*b || f < 1 || f > CountOf(b) || FieldType(d, f) != kFieldSubtable) return nullptr;
-  TbHandle sub = SubtableOf(d, f);
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!b || !*b || f < 1 || f > CountOf(b) || l.Type(f) != kFieldSubtable) return nullptr;
+  TbHandle sub = SubtableOf(l, f);
   TbHandle s = sub ? NewRecordBuffer(sub, true) : nullptr;
   if (!s) return nullptr;
-  TbHandle last = Slot(d, b, f);
+  TbHandle last = Slot(l, b, f);
   if (!last) {
-    SetSlot(d, b, f, s);
+    SetSlot(l, b, f, s);
   } else {
     while (NextSubrecordOf(last)) last = NextSubrecordOf(last);
     StoreValue<TbHandle>(Bytes(last) + kHeadNext, s);
@@ -633,12 +611,12 @@ bool Reserve(RecordImage* image, int64_t needed) {
 
 bool StartRecordImage(TbHandle d, RecordImage* image) {
   if (!d || !*d || !image) return false;
-  EnsureLayout(d);
-  const int16_t count = DescriptorFieldCount(d);
-  const int32_t fixed = FixedPartOf(d, count);
+  const RecordLayout& l = RecordLayoutOf(d);
+  const int16_t count = l.FieldCount();
+  const int32_t fixed = l.FixedPartOf(count);
   int64_t used = kPackedHead + fixed;
   for (int16_t f = 1; f <= count; ++f) {
-    const uint8_t type = FieldType(d, f);
+    const uint8_t type = l.Type(f);
     if (type == kFieldText || type == kFieldPicture || type == kFieldBlob || type == kFieldSubtable) used += 4;
   }
   image->written.clear();
@@ -652,13 +630,14 @@ bool StartRecordImage(TbHandle d, RecordImage* image) {
 }
 
 bool SetRecordImageField(TbHandle d, RecordImage* image, int16_t f, const LangValue& v) {
-  if (!d || !*d || !image || image->used < kPackedHead || f < 1 || f > DescriptorFieldCount(d)) return false;
+  const RecordLayout& l = RecordLayoutOf(d);
+  if (!image || image->used < kPackedHead || f < 1 || f > l.FieldCount()) return false;
   const int16_t count = LoadValue<int16_t>(image->bytes.data() + 2);
   if (f > count) return false;
-  const uint8_t type = FieldType(d, f);
+  const uint8_t type = l.Type(f);
   uint8_t* base = image->bytes.data() + kPackedHead;
   if (!IsVariable(type)) {
-    if (type == kFieldSubtable || !WriteFixed(type, v, base + FieldWord(d, f, kOffsetWord))) return false;
+    if (type == kFieldSubtable || !WriteFixed(type, v, base + l.Offset(f))) return false;
     image->written.push_back(f);
     return true;
   }
@@ -667,7 +646,7 @@ bool SetRecordImageField(TbHandle d, RecordImage* image, int16_t f, const LangVa
   if (type == kFieldAlpha || type == kFieldText) {
     if (!LangValueText(v, &data, &length)) return false;
     if (type == kFieldAlpha) {
-      const int16_t declared = FieldWord(d, f, kFieldEntryAlphaLength);
+      const int16_t declared = l.Field(f).alphaLength;
       if (length > declared) length = declared < 0 ? 0 : declared;
     }
   } else {
@@ -676,16 +655,16 @@ bool SetRecordImageField(TbHandle d, RecordImage* image, int16_t f, const LangVa
     data = length > 0 ? reinterpret_cast<const uint8_t*>(*v.sized.handle) : nullptr;
   }
   // Where the field's bytes start: after those of the variable fields before it.
-  int64_t at = kPackedHead + FixedPartOf(d, count);
+  int64_t at = kPackedHead + l.FixedPartOf(count);
   for (int16_t g = 1; g < f; ++g) {
-    const uint8_t t = FieldType(d, g);
-    if (t == kFieldAlpha) at += LoadValue<int16_t>(base + FieldWord(d, g, kOffsetWord));
+    const uint8_t t = l.Type(g);
+    if (t == kFieldAlpha) at += LoadValue<int16_t>(base + l.Offset(g));
     else if (IsVariable(t)) at += 4 + (at + 4 <= image->used ? LoadValue<int32_t>(image->bytes.data() + at) : 0);
     if (at > image->used) return false;
   }
   int32_t old = 0;
   if (type == kFieldAlpha) {
-    old = LoadValue<int16_t>(base + FieldWord(d, f, kOffsetWord));
+    old = LoadValue<int16_t>(base + l.Offset(f));
   } else {
     if (at + 4 > image->used) return false;
     old = LoadValue<int32_t>(image->bytes.data() + at);
@@ -698,7 +677,7 @@ bool SetRecordImageField(TbHandle d, RecordImage* image, int16_t f, const LangVa
   // The fields after this one move with its new length.
   std::memmove(p + at + length, p + at + old, size_t(image->used - (at + old)));
   if (length > 0) std::memcpy(p + at, data, size_t(length));
-  if (type == kFieldAlpha) StoreValue<int16_t>(p + kPackedHead + FieldWord(d, f, kOffsetWord), int16_t(length));
+  if (type == kFieldAlpha) StoreValue<int16_t>(p + kPackedHead + l.Offset(f), int16_t(length));
   else StoreValue<int32_t>(p + at - 4, length);
   image->used = int32_t(used);
   image->written.push_back(f);

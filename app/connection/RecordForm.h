@@ -1,12 +1,13 @@
 // RecordForm: the record form that client and server share: a record buffer in memory (what a
 // process's current record is) and the packed record that the data file stores and requests carry.
 //
-// The fixed part of a record is laid out by ComputeRecordLayout from the table's descriptor: each
-// field its offset (entry word 36) in field order, 2 bytes for alphanumeric fields (their length),
-// Booleans and integers, 10 for reals (a double and two zero bytes), 6 for dates (day, month,
-// year), 4 for long integers and times, 8 for 64-bit integers and subtables, none for texts,
-// pictures and BLOBs; the total in head word 22, head byte 8 set for a table with texts, pictures
-// or BLOBs and byte 9 for one with subtables.
+// The fixed part of a record is laid out by ComputeRecordLayout (RecordLayout.h) in the table's
+// descriptor, and read from there once into the table's RecordLayout: each field its offset (entry
+// word 36) in field order, 2 bytes for alphanumeric fields (their length), Booleans and integers,
+// 10 for reals (a double and two zero bytes), 6 for dates (day, month, year), 4 for long integers
+// and times, 8 for 64-bit integers and subtables, none for texts, pictures and BLOBs; the total in
+// head word 22, head byte 8 set for a table with texts, pictures or BLOBs and byte 9 for one with
+// subtables.
 //
 // Packed record, host order: 16-bit version 1 (256 read in the other byte order), 16-bit field
 // count, the fixed part of those fields, then for every alphanumeric field its characters and for
@@ -25,13 +26,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/connection/RecordLayout.h"
 #include "platform/porting/TbTypes.h"
 #include "server/engine/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 
 constexpr int16_t kPackedRecordVersion = 1;
-
-void ComputeRecordLayout(TbHandle descriptor);
 
 TbHandle NewRecordBuffer(TbHandle descriptor, bool newRecord);
 void DisposeRecordBuffer(TbHandle descriptor, TbHandle buffer);  // with its values and subrecords

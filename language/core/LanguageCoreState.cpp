@@ -8,7 +8,9 @@ constinit LanguageCoreState gLanguageCoreState{};
 
 void ResetLanguageCoreState() {
   DisposeMemHandleRef(&gLanguageCoreState.structureCache.tableWork);
+  const uint32_t descriptorChanges = gLanguageCoreState.descriptorChanges;
   gLanguageCoreState = LanguageCoreState{};
+  gLanguageCoreState.descriptorChanges = descriptorChanges + 1;
 }
 
 int16_t& CurrentCommandNumber = gLanguageCoreState.command.CurrentCommandNumber;

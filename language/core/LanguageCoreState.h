@@ -73,6 +73,9 @@ struct LanguageCoreState {
   WindowStackState windowStack;
   StructureCacheState structureCache;
   StructureOpeningState structureOpening;
+  // The changes of the table descriptors (DescriptorChangeCount); the reset counts on from it, so
+  // that what was computed before a reset is never taken for what was computed after.
+  uint32_t descriptorChanges = 0;
 };
 
 // Constant-initialised, so that code run by other files' static initialisers finds it ready; read

@@ -91,6 +91,7 @@ bool FetchDescriptorAgain(TbHandle descriptor, bool* busy) {
   TbHandle list = DescriptorFieldList(descriptor);
   FetchPseudoResource(type, id, busy, false);
   SetDescriptorFieldList(descriptor, list);
+  NoteDescriptorChange();
   return true;
 }
 
@@ -215,6 +216,7 @@ void SyncStructureIfChanged() {
       bool reloaded = RefreshPseudoResource(descriptor);
       SetDescriptorFieldList(descriptor, list);
       if (!reloaded) continue;
+      NoteDescriptorChange();
       LoadSubtableDescriptors(descriptor, UpdateSubtableStates);
       UpdateProcessTableStates(descriptor);
     }

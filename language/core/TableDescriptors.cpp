@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/StructureCache.h"
 #include "language/core/StructureTables.h"
 #include "toolbox/dialogs/ErrorMessages.h"
@@ -49,12 +50,25 @@ T Read(const char* at) {
   return value;
 }
 
+// The entry words a record's layout is read from; the others (an index number, the flags of a field
+// that is not a subtable) change without moving any field.
+bool ShapesRecords(TbHandle descriptor, int16_t field, int32_t offset) {
+  return offset == kFieldEntryAlphaLength || offset == kFieldEntryOffset ||
+         (offset == kFieldEntrySubtableNumber && FieldType(descriptor, field) == kSubtableFieldType);
+}
+
 }  // namespace
+
+uint32_t DescriptorChangeCount() { return CurrentLanguageCoreState().descriptorChanges; }
+
+void NoteDescriptorChange() { ++CurrentLanguageCoreState().descriptorChanges; }
 
 TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields) {
   const int32_t size = kTableDescriptorHeadSize + kFieldEntrySize * (fields > 0 ? fields : 0);
   TbHandle d = TbNewHandleClear(size);
   if (!d) return nullptr;
+  // It may lie where a disposed descriptor lay, whose layout must not be taken for its own.
+  NoteDescriptorChange();
   std::memcpy(*d + kDescriptorFieldCount, &fields, 2);
   std::memcpy(*d + kDescriptorTableNumber, &tableNumber, 2);
   for (int16_t f = 1; f <= fields; ++f) SetFieldWord(d, f, kFieldEntryIndex, -1);
@@ -93,11 +107,17 @@ int16_t FieldWord(TbHandle descriptor, int16_t field, int32_t offset) {
 }
 
 void SetFieldWord(TbHandle descriptor, int16_t field, int32_t offset, int16_t value) {
-  if (char* at = EntryAt(descriptor, field, offset, 2)) std::memcpy(at, &value, 2);
+  char* at = EntryAt(descriptor, field, offset, 2);
+  if (!at) return;
+  if (ShapesRecords(descriptor, field, offset) && Read<int16_t>(at) != value) NoteDescriptorChange();
+  std::memcpy(at, &value, 2);
 }
 
 void SetFieldType(TbHandle descriptor, int16_t field, uint8_t type) {
-  if (char* at = EntryAt(descriptor, field, kFieldEntryType, 1)) *at = char(type);
+  char* at = EntryAt(descriptor, field, kFieldEntryType, 1);
+  if (!at) return;
+  if (uint8_t(*at) != type) NoteDescriptorChange();
+  *at = char(type);
 }
 
 uint8_t DescriptorTriggerFlag(TbHandle descriptor, int16_t event) {
@@ -117,6 +137,7 @@ TbHandle DescriptorSubtable(TbHandle descriptor, int16_t field) {
 
 void SetDescriptorSubtable(TbHandle descriptor, int16_t field, TbHandle subtable) {
   if (char* at = EntryAt(descriptor, field, kFieldEntrySubtable, int32_t(sizeof subtable))) {
+    if (Read<TbHandle>(at) != subtable) NoteDescriptorChange();
     std::memcpy(at, &subtable, sizeof subtable);
   }
 }
@@ -161,22 +182,30 @@ void SetTableDescriptor(int16_t table, TbHandle descriptor) {
   if (table < 1) return;
   ExtendDescriptorArray(table);
   gDescriptors[size_t(table - 1)] = DescriptorEntry{descriptor, -1};
+  NoteDescriptorChange();
 }
 
 TbHandle GetTableDescriptor(int16_t table) { return TableDescriptor(table); }
 
-void SetSubtableDescriptor(int16_t id, TbHandle descriptor) { gSubtables[id] = descriptor; }
+void SetSubtableDescriptor(int16_t id, TbHandle descriptor) {
+  gSubtables[id] = descriptor;
+  NoteDescriptorChange();
+}
 
 TbHandle GetSubtableDescriptor(int16_t id) {
   auto it = gSubtables.find(id);
   return it == gSubtables.end() ? nullptr : it->second;
 }
 
-void ClearDescriptorArray() { gDescriptors.clear(); }
+void ClearDescriptorArray() {
+  gDescriptors.clear();
+  NoteDescriptorChange();
+}
 
 void ForgetTableDescriptors() {
   gDescriptors.clear();
   gSubtables.clear();
+  NoteDescriptorChange();
 }
 
 void LoadSubtableDescriptors(TbHandle descriptor, void (*visit)(TbHandle subtable)) {
@@ -271,6 +300,7 @@ int16_t LoadDefinition(TbHandle* out, int16_t number, Failures failures) {
   }
   if (failures == Failures::kReported && StructureUpgradeMode() && UpgradeFieldOptions(definition))
     ChangedPseudoResource(definition);
+  NoteDescriptorChange();
   *out = definition;
   return 0;
 }

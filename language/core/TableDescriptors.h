@@ -31,6 +31,7 @@ enum : int32_t {
 enum : int32_t {
   kFieldEntryType = 32,
   kFieldEntryAlphaLength = 34,
+  kFieldEntryOffset = 36,  // 16-bit: where the field lies in the fixed part of a record
   kFieldEntryRelatedTable = 40,  // 16-bit, for a related field
   kFieldEntryRelatedField = 42,
   kFieldEntrySubtable = 40,  // handle of the loaded subtable descriptor, for a subtable field
@@ -77,6 +78,14 @@ enum : uint16_t {
 
 // A new descriptor of `fields` empty entries (indexes -1); the caller owns the handle.
 TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields);
+
+// Counts every change that can move the fields of a table's records: a new descriptor, a change of
+// the registry below, a field's type, declared length, offset or subtable written through these
+// routines, and a descriptor read again from the structure. What is computed from descriptors (the
+// record layouts) is computed again once the count has moved. Code that rewrites a descriptor's
+// bytes itself notes the change.
+uint32_t DescriptorChangeCount();
+void NoteDescriptorChange();
 
 int16_t DescriptorFieldCount(TbHandle descriptor);  // bounded by what the handle holds
 int16_t DescriptorTableNumber(TbHandle descriptor);

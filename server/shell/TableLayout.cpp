@@ -99,6 +99,7 @@ int16_t DefineTable(int16_t table, const char* name, TbHandle descriptor, const 
   }
   bytes[kHeadHasVariable] = variable ? 1 : 0;
   PutWord(bytes + kHeadFixedSize, offset);
+  NoteDescriptorChange();
   if (!ChangedPseudoResource(descriptor) || !SetTableName(table, name)) return PseudoResError;
   std::vector<int16_t> counts;
   for (int32_t t = 1; t <= StructureTableCount(); ++t) counts.push_back(int16_t(StructureFieldCount(t)));
