@@ -55,7 +55,7 @@ struct DispatcherServices {
   // 926 and 927 on the server; false when the subsystem is not there.
   bool (*journalOperation)(CommandCall& call) = nullptr;
 };
-// Default-only: the forms runtime, form printing, XML, backup and journal parts it serves are not built yet.
+// Default-only: form printing, the design toolbar and secure sockets are not built; nor its other slots' routines.
 template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard;
 

@@ -27,6 +27,6 @@ struct FormServices {
   // Fills the record with a pointer to the form's table.
   void (*formTablePointer)(void* form, PointerRecord* pointer) = nullptr;
 };
-// Default-only: the forms runtime has no form contexts yet.
+// Default-only: the form contexts' data blocks, record contexts and object-record release are not written yet.
 template <>
 const FormServices ServiceHook<FormServices>::kStandard;

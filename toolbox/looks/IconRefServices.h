@@ -15,7 +15,7 @@ struct IconRefServices {
   void (*draw)(int32_t icon, const TbRect& rect, bool enabled, bool withMode);
   void (*size)(int32_t icon, int16_t* height, int16_t* width);
 };
-// Default-only: the grids are not built yet.
+// Default-only: an icon reference drawn in a rectangle of the current port is not built (lists use a painter).
 template <>
 const IconRefServices ServiceHook<IconRefServices>::kStandard;
 
