@@ -34,9 +34,9 @@ q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolb
 q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
-# lists.
+# lists, whose icon references the looks' tabs name.
 q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
-          toolbox/streams toolbox/text)
+          toolbox/streams toolbox/text toolbox/looks)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
           toolbox/grids toolbox/text)

@@ -154,16 +154,6 @@ bool IsVerticalSplitter(const RuntimeObjectRecord& record) {
   return record.rect.bottom - record.rect.top > record.rect.right - record.rect.left;
 }
 
-void VPanesArray::ShiftEdges(int16_t side, int16_t amount) {
-  for (int32_t i = 0; i < fCount; ++i) {
-    Pane* p = GetPane(i);
-    if (p->topSide == side) p->rect.top = int16_t(p->rect.top + amount);
-    if (p->leftSide == side) p->rect.left = int16_t(p->rect.left + amount);
-    if (p->bottomSide == side) p->rect.bottom = int16_t(p->rect.bottom + amount);
-    if (p->rightSide == side) p->rect.right = int16_t(p->rect.right + amount);
-  }
-}
-
 void VPanesArray::EdgeExtent(int16_t side, bool vertical, int16_t* minimum, int16_t* maximum) const {
   *minimum = -kFarAway;
   *maximum = kFarAway;
@@ -216,15 +206,14 @@ void ShiftAllObjects(VFormContext& context, const RuntimeObjectRecord& splitter,
                      bool force, int16_t amount, bool before, bool after) {
   FormRecord* form = context.GetForm();
   if (!form) return;
-  const Axis ax{vertical};
+  const auto shift = vertical ? ShiftObjectAcrossVerticalLine : ShiftObjectAcrossHorizontalLine;
   const int16_t current = context.GetCurrentPage();
   for (RuntimeObjectRecord* o : PageRecords(context, current))
-    ShiftAcross(ax, *o, context, &splitter, line, current, amount, force, before, after);
+    shift(*o, context, &splitter, line, current, amount, force, before, after);
   if (PageOf(context, splitter) != 0) return;
   for (int16_t page = form->pageCount; page >= 1; --page) {
     if (page == current) continue;
-    for (const auto& o : form->pages[size_t(page)])
-      ShiftAcross(ax, *o, context, &splitter, line, page, amount, force, before, after);
+    for (const auto& o : form->pages[size_t(page)]) shift(*o, context, &splitter, line, page, amount, force, before, after);
   }
 }
 
@@ -237,8 +226,9 @@ void ShiftPageAcross(VFormContext& context, const Axis& ax, int16_t at, int16_t 
   if (!form || amount == 0 || page < 0 || size_t(page) >= form->pages.size()) return;
   const ObjectRect line = ax.vertical ? ObjectRect{-kLineReach, at, kLineReach, int16_t(at + 1)}
                                       : ObjectRect{at, -kLineReach, int16_t(at + 1), kLineReach};
+  const auto shift = ax.vertical ? ShiftObjectAcrossVerticalLine : ShiftObjectAcrossHorizontalLine;
   for (const auto& o : form->pages[size_t(page)])
-    if (MatchesFilter(context, *o, filter)) ShiftAcross(ax, *o, context, nullptr, line, page, amount, true, true, true);
+    if (MatchesFilter(context, *o, filter)) shift(*o, context, nullptr, line, page, amount, true, true, true);
 }
 
 }  // namespace

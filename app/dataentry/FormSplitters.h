@@ -33,8 +33,6 @@ class VPanesArray : public VArray {
  public:
   explicit VPanesArray(int16_t growStep = 8) : VArray(int16_t(sizeof(Pane)), growStep, 0) {}
   Pane* GetPane(int32_t index) const { return reinterpret_cast<Pane*>(ElementAt(index)); }
-  // Every pane side of that identity moves by the amount.
-  void ShiftEdges(int16_t side, int16_t amount);
   // The room around a side: the panes after it lower the maximum to their far edge, the panes before
   // it raise the minimum to their near edge.
   void EdgeExtent(int16_t side, bool vertical, int16_t* minimum, int16_t* maximum) const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "language/core/TableDescriptors.h"
 #include "toolbox/values/LangValue.h"
 
 namespace {
@@ -40,6 +41,17 @@ void WebDateFromNow(std::string* text, int16_t kind, int32_t expiryTicks) {
 bool IsArrayType(uint8_t type) {
   return type == kLangRealArray || type == kLangIntegerArray || type == kLangLongArray || type == kLangDateArray ||
          type == kLangTextArray || type == kLangStringArray || type == kLangBooleanArray;
+}
+
+uint8_t ArrayElementType(uint8_t arrayType) {
+  switch (arrayType) {
+    case kLangRealArray: return kFieldReal;
+    case kLangIntegerArray: case kLangLongArray: return kFieldLong;
+    case kLangDateArray: return kFieldDate;
+    case kLangStringArray: return kFieldAlpha;
+    case kLangBooleanArray: return kFieldBoolean;
+    default: return kFieldText;
+  }
 }
 
 int32_t LocalTimeOffset() {

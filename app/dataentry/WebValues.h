@@ -18,6 +18,9 @@ void WebDateFromNow(std::string* text, int16_t kind, int32_t expiryTicks = 0);
 // The array kinds whose elements are written as texts: real, integer, long integer, date, text,
 // string and Boolean arrays.
 bool IsArrayType(uint8_t type);
+// The field type of an array kind's elements: real 1, long integer 9 (integer and long integer
+// arrays), date 4, alpha 0 (string arrays), Boolean 6; text 2 for every other kind.
+uint8_t ArrayElementType(uint8_t arrayType);
 // The local zone's offset from universal time, in seconds.
 int32_t LocalTimeOffset();
 // The number between the first "[" and the first "]" of the text; 0 when a bracket is missing or

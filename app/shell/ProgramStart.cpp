@@ -52,6 +52,7 @@
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/grids/GridsHooks.h"
 #include "toolbox/system/SystemColors.h"
 
 void InstallProgramHooks() {
@@ -61,6 +62,7 @@ void InstallProgramHooks() {
   InstallViewsHooks();
   InstallLooksHooks();
   InstallTextHooks();
+  InstallGridsHooks();
   InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallConnectionHooks();

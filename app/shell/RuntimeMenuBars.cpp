@@ -222,9 +222,10 @@ void ReleaseMenu(int16_t resource) {
   MenuBarsState& state = State();
   auto found = state.menus.find(resource);
   if (found == state.menus.end() || --found->second.uses > 0) return;
-  // Disposing of the menu takes it out of every process's bar as well.
-  ProcessDeleteMenu(found->second.id);
-  TbDisposeMenu(found->second.menu);
+  // The menu goes out of the running process's bar (the shown list while it is in front) as it is
+  // disposed of; one that bar does not hold is disposed of alone.
+  if (ProcessGetMenuHandle(found->second.id) == found->second.menu) ProcessDisposeMenu(found->second.id);
+  else TbDisposeMenu(found->second.menu);
   state.ids[size_t(found->second.id - kFirstRuntimeMenuId)] = false;
   state.menus.erase(found);
 }
@@ -456,7 +457,7 @@ TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item) {
   if (std::find(std::begin(kBuiltInMenus), std::end(kBuiltInMenus), id) == std::end(kBuiltInMenus)) return nullptr;
   // The program's own menus are kept apart, so that they answer while a bar without them is shown.
   TbMenuHandle menu = id == kApplicationMenuId ? State().applicationMenu : id == kStandardEditMenuId ? State().editMenu : nullptr;
-  if (!menu) menu = TbGetMenuHandle(id);
+  if (!menu) menu = ProcessGetMenuHandle(id);
   if (!menu || n < 1 || n > TbCountMenuItems(menu)) return nullptr;
   if (item) *item = n;
   return menu;

@@ -227,13 +227,12 @@ void VFormObject::GetClipRect(ObjectRect* out) const {
   // The first line below the break marker is the footer's, placed after the rows shown.
   const int16_t below = int16_t(std::max(markers.breakArea, markers.detail) + 1);
   const int16_t rowsBottom = int16_t(fContext->LocalToWindow(ObjectRect{below, 0, below, 0}, -1).top - 1);
-  const ObjectRect& r = fRecord->rect;
-  if (RectInHeaderArea(r, markers, false)) {
+  if (IsInHeaderArea(false)) {
     out->bottom = std::min(out->bottom, rowsTop);
-  } else if (RectInDetailArea(r, markers, false) || RectInBreakArea(r, markers, false)) {
+  } else if (IsInDetailArea(false) || IsInBreakArea(false)) {
     out->top = std::max(out->top, rowsTop);
     out->bottom = std::min(out->bottom, rowsBottom);
-  } else if (RectInFooterArea(r, markers, false, true)) {
+  } else if (IsInFooterArea(false, true)) {
     out->top = std::max(out->top, rowsBottom);
   }
 }

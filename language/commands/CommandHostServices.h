@@ -21,6 +21,6 @@ struct CommandHostServices {
   bool (*isValidName)(const unsigned char* name) = nullptr;
   bool (*choiceListName)(int16_t list, unsigned char* name) = nullptr;
 };
-// Default-only: form printing, the method editor's name test and the choice lists are not built yet.
+// Default-only: form printing, the test of a new method's name and the choice lists' names are not built yet.
 template <>
 const CommandHostServices ServiceHook<CommandHostServices>::kStandard;

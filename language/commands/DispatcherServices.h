@@ -2,7 +2,8 @@
 // above it: the forms runtime (form contexts, their objects and included lists, the subrecords of
 // the current records), the form printing, the XML layer, the debugger, the application shell
 // (the design toolbar), the secure-socket library and the journal of the server. Each
-// owner is to install its part; a field left null keeps its default, which is what the program does
+// owner is to install its part (the forms runtime installs the test of a hierarchical list's
+// reference, InstallFormsRuntimeHooks); a field left null keeps its default, which is what the program does
 // without that subsystem: no form context and no running form, no subrecords, no XML reference,
 // a page counter of 0, no pending debugger window, a toolbar that only keeps its flag, no
 // secure-socket library; and the journal's routines are not available (runtime
@@ -55,7 +56,6 @@ struct DispatcherServices {
   // 926 and 927 on the server; false when the subsystem is not there.
   bool (*journalOperation)(CommandCall& call) = nullptr;
 };
-// Default-only: the forms runtime, form printing, XML, backup and journal parts it serves are not built yet.
 template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard;
 

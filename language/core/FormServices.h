@@ -1,9 +1,10 @@
 // FormServices: what the language core needs of the forms runtime, which sits above it: a form
 // context's own variable tables, its data-entry context, its table and the record context and data
 // block that its methods run with; what a form-object record owns, released before the record; and
-// the pointer to a form's table. The forms runtime is to install them; a field left null keeps its
-// default. Without it no form context exists, so none has tables, methods run on no form, a
-// form-object record owns nothing but itself, and a form points to no table.
+// the pointer to a form's table. The forms runtime installs the entry context and the table
+// (InstallFormsRuntimeHooks), the form contexts it hands the language being its VFormContext; a field
+// left null keeps its default: no variable tables of a form's own, no record context or data block, a
+// form-object record that owns nothing but itself, and a form that points to no table.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,5 @@ struct FormServices {
   // Fills the record with a pointer to the form's table.
   void (*formTablePointer)(void* form, PointerRecord* pointer) = nullptr;
 };
-// Default-only: the forms runtime has no form contexts yet.
 template <>
 const FormServices ServiceHook<FormServices>::kStandard;

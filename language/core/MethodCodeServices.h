@@ -14,7 +14,7 @@ struct MethodCodeServices {
   // when the method has no code.
   TbHandle (*loadMethodCode)(int16_t methodNumber, int16_t* lineCount, int32_t* header);
 };
-// Default-only: the data-entry layer's code loading is not built; the structure's code resources serve.
+// Default-only: code read from a dialog's own resource file is not built; the structure's code resources serve.
 template <>
 const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard;
 

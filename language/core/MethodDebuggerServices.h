@@ -29,7 +29,7 @@ struct MethodDebuggerServices {
   void (*requestTrace)(int16_t mode, int16_t processNumber);
   void (*openForInterrupt)();
 };
-// Default-only: the debugger's breakpoints and windows are not built yet.
+// Default-only: the breakpoints, the trace window and the call-chain views are not built yet.
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
 

@@ -72,7 +72,7 @@ TbRegion* MaskRegion(const uint8_t* data, const TbColorIconLayout& layout, const
   return mask;
 }
 
-void Plot(const uint8_t* data, const TbColorIconLayout& layout, const TbRect& destination, TbPort* port) {
+void Plot(const uint8_t* data, const TbColorIconLayout& layout, const TbRect& destination, TbPort* port, int16_t mode) {
   if (Width(layout.maskBounds) <= 0 || Height(layout.maskBounds) <= 0) return;
   TbHandle table = TbNewColorIconTable(data, layout);
   TbRegion* mask = MaskRegion(data, layout, destination);
@@ -81,7 +81,7 @@ void Plot(const uint8_t* data, const TbColorIconLayout& layout, const TbRect& de
     TbPixMap map;
     TbColorIconPixMap(data, layout, table, &map);
     TbCopyBits(reinterpret_cast<const TbBitMap*>(&map), TbGetPortBitMapForCopyBits(port), &layout.bounds,
-               &destination, kTbSrcCopy, mask);
+               &destination, mode, mask);
   }
   if (mask) TbDisposeRgn(mask);
   if (table) TbDisposeHandle(table);
@@ -160,13 +160,15 @@ void TbConvertColorIcon(uint8_t direction, void* bytes, int32_t size) {
   SwapTable(data, layout);
 }
 
-void TbPlotCIcon(const TbRect* rect, TbHandle icon) {
+void TbPlotCIcon(const TbRect* rect, TbHandle icon) { TbPlotCIconWithMode(rect, icon, kTbSrcCopy); }
+
+void TbPlotCIconWithMode(const TbRect* rect, TbHandle icon, int16_t mode) {
   TbPort* port = TbGetPort();
   if (!rect || !icon || !*icon || !port) return;
   uint8_t state = TbHGetState(icon);
   TbHLock(icon);
   TbColorIconLayout layout;
   const auto* data = reinterpret_cast<const uint8_t*>(*icon);
-  if (TbReadColorIconLayout(data, TbGetHandleSize(icon), &layout)) Plot(data, layout, *rect, port);
+  if (TbReadColorIconLayout(data, TbGetHandleSize(icon), &layout)) Plot(data, layout, *rect, port, mode);
   TbHSetState(icon, state);
 }

@@ -57,3 +57,5 @@ void TbConvertColorIcon(uint8_t direction, void* data, int32_t size);
 // Draws the icon's pixel map through its mask in the current port, its bounds mapped onto the
 // rectangle, with the port's clip.
 void TbPlotCIcon(const TbRect* rect, TbHandle icon);
+// The same in a transfer mode of TbGWorld.h (kTbSrcCopy, kTbSrcOr ...) instead of the copy.
+void TbPlotCIconWithMode(const TbRect* rect, TbHandle icon, int16_t mode);

@@ -5,6 +5,7 @@
 
 #include "app/dataentry/BrowserEntryServices.h"
 #include "language/commands/WebCommands.h"
+#include "language/core/MemoryShortage.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebDisplaySelection.h"
 #include "services/web/WebEntryPages.h"
@@ -171,4 +172,8 @@ void InstallWebHooks() {
                                                      PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
                                                      SetFolderFromPath, SetRequestTexts});
   InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser, ShowListInBrowser});
+  // A shortage of memory ends the web processes that wait for a request; the pool makes them again.
+  MemoryShortageServices shortage = Installed<MemoryShortageServices>();
+  shortage.webCaches = [] { EndIdleWebProcesses(); };
+  InstallHook<MemoryShortageServices>(shortage);
 }

@@ -20,15 +20,8 @@ namespace {
 
 constexpr char kDocumentPrefix[] = "/Q9WSDL/DOC";
 
-const char* ArrayBaseType(uint8_t t) {
-  switch (t) {
-    case kLangRealArray: return "float";
-    case kLangIntegerArray: case kLangLongArray: return "int";
-    case kLangDateArray: return "date";
-    case kLangBooleanArray: return "boolean";
-    default: return "string";
-  }
-}
+// The element type's schema name: the arrays of one element type share one complex type.
+std::string ArrayBaseType(uint8_t type) { return XsdTypeName(ArrayElementType(type), 0); }
 
 std::string TypeName(uint8_t type) {
   if (!IsArrayType(type)) return "xsd:" + XsdTypeName(type, 0);

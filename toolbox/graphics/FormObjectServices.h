@@ -9,7 +9,7 @@
 struct FormObjectServices {
   TbWindowPtr (*formWindow)(const void* formObject);
 };
-// Default-only: the forms runtime has no form contexts yet.
+// Default-only: nothing pops a menu up at a form object yet (PopUpMenuAtObject has no caller).
 template <>
 const FormObjectServices ServiceHook<FormObjectServices>::kStandard;
 

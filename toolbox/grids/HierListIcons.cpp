@@ -1,10 +1,15 @@
 // The icons of the lists' items, named by 32-bit references: 1 to 65535 a colour icon of the
 // program, 0x1nnnn the picture nnnn of the program's resources, 0x2nnnn the picture nnnn of the
 // database's structure; any other value names nothing. A reference that names nothing, or a
-// resource that is missing, measures 0 by 0 and draws nothing.
+// resource that is missing, measures 0 by 0 and draws nothing. The same references name the icons
+// of the looks' tabs, which are drawn in the current port with the standard colours.
 #include <memory>
 
+#include "platform/porting/TbColorIcons.h"
+#include "platform/porting/TbGWorld.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/StPortSetter.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPicture.h"
@@ -54,4 +59,22 @@ void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top
     picture->SetPosition(left, top);
     painter.DrawPicture(*picture, 1.0);
   }
+}
+
+void DrawIconRefInPort(int32_t icon, const TbRect& rect, bool enabled, bool withMode) {
+  if (!TbGetPort()) return;
+  StPortSetter port(TbGetPort());
+  RGBSaver colours;
+  TbForeColor(kTbBlackColor);
+  TbBackColor(kTbWhiteColor);
+  if (icon >= 1 && icon <= kHighestIcon && withMode) {
+    const VIcon shape = VIcon::VIconFromResource(nullptr, int16_t(icon));
+    const TbRect at{rect.top, rect.left, int16_t(rect.top + shape.GetHeight()), int16_t(rect.left + shape.GetWidth())};
+    // A disabled icon is or-ed over what lies beneath it.
+    if (shape.GetData()) TbPlotCIconWithMode(&at, shape.GetData(), enabled ? kTbSrcCopy : kTbSrcOr);
+    return;
+  }
+  VPainter painter(port.GetPortDC(), false);
+  // A dimmed icon is its shape in the disabled colour.
+  DrawHierListIcon(painter, icon, rect.left, rect.top, !enabled);
 }

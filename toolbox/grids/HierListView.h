@@ -28,6 +28,9 @@ int16_t GetHierListIndent(const HierList* list);
 // top-left corner at the point.
 void GetHierListIconSize(int32_t icon, int16_t* height, int16_t* width);
 void DrawHierListIcon(VPainter& painter, int32_t icon, int32_t left, int32_t top, bool selected);
+// The looks' drawing of an icon reference at the rectangle's top-left in the current port, with the
+// standard colours: enabled as it is; disabled with the mode or-ed over the ground, without it dimmed.
+void DrawIconRefInPort(int32_t icon, const TbRect& rect, bool enabled, bool withMode);
 // The whole content: each line that shows, the selected ones highlighted.
 void DrawHierList(HierList* list, VPainter& painter);
 void DrawHierListLine(HierList* list, VPainter& painter, int32_t line, bool selected);

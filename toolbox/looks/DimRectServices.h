@@ -9,7 +9,7 @@
 struct DimRectServices {
   void (*dimRect)(const TbRect& rect);
 };
-// Default-only: the toolkit's disabled drawing is not built yet.
+// Default-only: the engraved drawing of a disabled rectangle in the form look's colours is not built yet.
 template <>
 const DimRectServices ServiceHook<DimRectServices>::kStandard;
 

@@ -26,7 +26,7 @@ struct LookTextServices {
   bool (*draw)(const LookTextRequest& request);  // whether it drew
   void (*measure)(const LookTextRequest& request, int32_t* width, int32_t* height);
 };
-// Default-only: text editing has no drawer of its own yet; the looks' plain layout serves.
+// Default-only: titles laid out in the shared hidden text frame are not built; the looks' plain layout serves.
 template <>
 const LookTextServices ServiceHook<LookTextServices>::kStandard;
 

@@ -115,8 +115,3 @@ void ProcessDisposeMenu(int16_t menuID) {
 void ProcessDrawMenuBar() {
   if (!BackProcessBar()) TbDrawMenuBar();
 }
-
-void ProcessClearMenuBar() {
-  if (VQ9MenuBar* bar = BackProcessBar()) bar->Clear();
-  else TbClearMenuBar();
-}

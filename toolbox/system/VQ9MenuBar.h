@@ -50,4 +50,3 @@ TbMenuHandle ProcessGetMenuHandle(int16_t menuID);
 void ProcessDeleteMenu(int16_t menuID);
 void ProcessDisposeMenu(int16_t menuID);
 void ProcessDrawMenuBar();  // only the process in front draws
-void ProcessClearMenuBar();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "language/core/TableDescriptors.h"
 #include "toolbox/values/LangValue.h"
 
 namespace {
@@ -53,6 +54,14 @@ TEST(WebValues, TheArrayKindsWrittenElementByElement) {
                           tag == kLangBooleanArray;
     EXPECT_EQ(IsArrayType(tag), expected) << int(tag);
   }
+}
+
+TEST(WebValues, AnArrayKindGivesTheFieldTypeOfItsElements) {
+  struct Case { uint8_t array; uint8_t field; };
+  const Case kCases[] = {{kLangRealArray, kFieldReal},       {kLangIntegerArray, kFieldLong}, {kLangLongArray, kFieldLong},
+                         {kLangDateArray, kFieldDate},       {kLangStringArray, kFieldAlpha}, {kLangBooleanArray, kFieldBoolean},
+                         {kLangTextArray, kFieldText},       {kLangPictureArray, kFieldText}, {kLangLong, kFieldText}};
+  for (const Case& c : kCases) EXPECT_EQ(ArrayElementType(c.array), c.field) << int(c.array);
 }
 
 TEST(WebValues, TheLocalOffsetIsTheZonesOwn) {

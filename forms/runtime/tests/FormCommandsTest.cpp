@@ -95,7 +95,7 @@ class FormCommandsTest : public FormStructureFixture {
       form->pages[2][0]->name = "back";
       if (prepare) prepare(*form);
       VFormContext context;
-      context.SetForm(std::move(form), kTable);
+      context.SetForm(std::move(form), formTable);
       context.OpenForm();
       for (const char* c = typed; *c; ++c) context.Key(uint8_t(*c), 0);
       if (click) context.Click(80, 20, 1);
@@ -108,6 +108,8 @@ class FormCommandsTest : public FormStructureFixture {
 
   // Changes the loaded form before it opens (objects added, settings the bytes do not hold).
   std::function<void(FormRecord&)> prepare;
+  // The table the form is shown for.
+  int16_t formTable = kTable;
 
   // A static text named "label" on page 0.
   static void AddLabel(FormRecord& form, const std::string& text) {
@@ -547,6 +549,18 @@ TEST_F(FormCommandsTest, TheFormsTableAndTheMethodsTableArePointedTo) {
     const PointerRecord chosen = PointerIn("vDefault");
     EXPECT_EQ(chosen.kind, 0);
     EXPECT_EQ(chosen.field.table, 2);
+  });
+}
+
+// Shown for another table, the form's methods take that table as their default.
+TEST_F(FormCommandsTest, AFormsMethodsRunWithTheFormsOwnTable) {
+  formTable = 3;
+  Install({"vDefault:=%CURRENT DEFAULT TABLE%"});
+  ClickGo([](VFormContext& context) {
+    ASSERT_EQ(context.GetTable(), 3);
+    const PointerRecord pointer = PointerIn("vDefault");
+    EXPECT_EQ(pointer.kind, 0) << "a table pointer";
+    EXPECT_EQ(pointer.field.table, 3);
   });
 }
 

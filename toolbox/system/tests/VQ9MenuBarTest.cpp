@@ -47,8 +47,8 @@ TEST_F(MenuBars, AProcessInTheBackChangesItsOwnBarAndTheShownOneOnlyWhenItComesT
   SetMenuBarOwner(b);
   EXPECT_TRUE(GetProcessMenuBar(b)->IsInstalled());
   EXPECT_EQ(Shown(), "2501 ");
-  As(a, [] { ProcessClearMenuBar(); });
-  EXPECT_EQ(Shown(), "2501 ") << "clearing a's bar from the back leaves b's";
+  As(a, [] { ProcessDeleteMenu(2500); });
+  EXPECT_EQ(Shown(), "2501 ") << "deleting from a's bar in the back leaves b's";
   EXPECT_EQ(GetProcessMenuBar(a)->CountMenus(), 0);
   As(b, [] { ProcessDisposeMenu(2501); });
   EXPECT_EQ(Shown(), "") << "b is in front: the shown list itself";
