@@ -18,7 +18,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/SegmentCreation.h"
-#include "server/engine/SegmentsDialog.h"
+#include "server/shell/SegmentsDialog.h"
 #include "server/index/CacheWriter.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"

@@ -21,7 +21,7 @@
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/engine/SegmentCreation.h"
-#include "server/engine/SegmentsDialog.h"
+#include "server/shell/SegmentsDialog.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
