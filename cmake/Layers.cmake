@@ -58,21 +58,24 @@ q9_tier(data "the index, the engine and the record formats both programs share: 
         no dialog: what they show goes through hooks" BARS toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
+# The record formats that client and server share: the record form's hook, which the engine packs records
+# through and the client's database access installs.
+q9_folder(server/records USES platform/porting toolbox/values)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/core server/index)
+          language/core server/index server/records)
 
 q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
-          toolbox/looks toolbox/dialogs app/network language/core server/engine)
+          toolbox/looks toolbox/dialogs app/network language/core server/engine server/records)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
-          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands
+          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine server/records language/commands
           toolbox/text)
 
 q9_tier(runtime "the runtime, the services and the editors: over the commands, each a program's part that the
@@ -95,13 +98,13 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
-          language/commands design/formeditor forms/runtime toolbox/grids server/engine)
+          language/commands design/formeditor forms/runtime toolbox/grids server/records)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
 q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
-          server/engine app/connection language/commands)
+          server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
@@ -123,7 +126,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
+          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
           server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system

@@ -17,7 +17,7 @@
 #include "server/engine/Queries.h"
 #include "server/engine/QueryLineValues.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"

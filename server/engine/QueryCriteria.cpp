@@ -11,7 +11,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/CachePool.h"
 #include "server/index/IndexKeys.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 
 constexpr int32_t kCriterionLineSize = 96;

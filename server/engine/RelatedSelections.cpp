@@ -17,7 +17,7 @@
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/QueryCriteria.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Sorting.h"
 #include "server/index/CachePool.h"

@@ -22,7 +22,7 @@
 #include "server/engine/EngineWaits.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/QueryCriteria.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"

@@ -18,7 +18,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/QueryCriteria.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Selections.h"
 #include "server/engine/SortKeys.h"
