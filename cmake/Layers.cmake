@@ -59,8 +59,9 @@ q9_tier(data "the index, the engine and the record formats both programs share: 
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The record formats that client and server share: the record form's hook, which the engine packs records
-# through and the client's database access installs.
-q9_folder(server/records USES platform/porting toolbox/values)
+# through and the client's database access installs; the criterion lines of a query with their typed order,
+# the index keys' own; the names of sets and named selections.
+q9_folder(server/records USES platform/porting toolbox/values toolbox/system language/core server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index server/records)
@@ -68,7 +69,7 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
 q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
-          toolbox/looks toolbox/dialogs app/network language/core server/engine server/records)
+          toolbox/looks toolbox/dialogs app/network language/core server/records)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records

@@ -15,6 +15,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/QueryLineValues.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/records/RecordFormServices.h"

@@ -15,7 +15,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/FieldIndexes.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/RecordCache.h"
 #include "server/records/RecordFormServices.h"
 #include "server/engine/Selections.h"

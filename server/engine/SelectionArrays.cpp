@@ -21,7 +21,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/EngineSecurityServices.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/records/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"

@@ -17,7 +17,7 @@
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/FieldIndexes.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/records/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Selections.h"
