@@ -46,8 +46,8 @@ q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolb
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
           toolbox/grids toolbox/text)
 
-q9_tier(language "the wire protocol and the language core, over the toolbox; they open no dialog form"
-        BARS toolbox/dialogs/DialogContexts.h toolbox/dialogs/DialogModalLoop.h toolbox/dialogs/PathChooser.h)
+q9_tier(language "the wire protocol and the language core, over the toolbox; they open no dialog form, and the
+        toolbox's error reports and alerts they use write to the standard error without a desktop" BARS toolbox/dialogs/DialogContexts.h toolbox/dialogs/DialogModalLoop.h toolbox/dialogs/PathChooser.h)
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
 q9_folder(app/network USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
@@ -117,8 +117,8 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
           app/dataentry services/web)
 
-q9_tier(shells "the shells that start the programs and own their dialogs, and what stands on a shell: over
-        everything they start")
+q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
+        programs, benchmarks, tools and fuzz targets: over everything they start")
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
