@@ -2,8 +2,13 @@
 # folder whose headers it includes; scripts/check-layers holds each include and each README's "Uses:" line to
 # this list. Where a folder needs a service of one declared after it, it declares a hook that the later one
 # installs at its start-up. A folder is declared here when it gets its first source.
+#
+# The folders are grouped in tiers, lowest first: q9_tier(<name> "<rule>" [BARS <folder or header>...]) opens
+# a tier, and the folders after it up to the next belong to it. A folder uses only folders of its own tier or
+# of a lower one; one of a tier that bars a folder or a header includes nothing of it. A data or language
+# folder opens no dialog: it asks through a hook that a shell installs.
 
-# Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
+q9_tier(platform "what the Windows build took from outside, written for Linux: it knows nothing above it")
 # The registry of every folder's state reset, which test fixtures run as one: below everything, it needs nothing.
 q9_folder(platform/state)
 # The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
@@ -15,7 +20,7 @@ q9_folder(platform/libraries USES platform/host)
 # The porting layer's Tb* calls, over the host's services and the screen.
 q9_folder(platform/porting USES platform/display platform/host)
 
-# The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
+q9_tier(toolbox "the toolbox in its order, each folder serving the ones after it: over the platform alone")
 # Values, strings and containers, with the memory they live in and the stream they write to: the base of every
 # object; the stream kinds and the system services through hooks.
 q9_folder(toolbox/values USES platform/host platform/porting)
@@ -41,27 +46,41 @@ q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolb
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
           toolbox/grids toolbox/text)
 
+q9_tier(language "the wire protocol and the language core, over the toolbox; they open no dialog form, and the
+        toolbox's error reports and alerts they use write to the standard error without a desktop" BARS toolbox/dialogs/DialogContexts.h toolbox/dialogs/DialogModalLoop.h toolbox/dialogs/PathChooser.h)
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
 q9_folder(app/network USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
+
+q9_tier(data "the index, the engine and the record formats both programs share: over the language core, with
+        no dialog: what they show goes through hooks" BARS toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
 q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
+# The record formats that client and server share: the record form's hook, which the engine packs records
+# through and the client's database access installs; the criterion lines of a query with their typed order,
+# the index keys' own; the names of sets and named selections.
+q9_folder(server/records USES platform/porting toolbox/values toolbox/system language/core server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
 q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          language/core server/index toolbox/dialogs)
+          language/core server/index server/records)
+
+q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
-          toolbox/looks toolbox/dialogs app/network language/core server/engine)
+          toolbox/looks toolbox/dialogs app/network language/core server/records)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
+          toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
 q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
-          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands
+          toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine server/records language/commands
           toolbox/text)
+
+q9_tier(runtime "the runtime, the services and the editors: over the commands, each a program's part that the
+        shells start")
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
 q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
@@ -75,18 +94,18 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(design/toolkit USES platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
           toolbox/dialogs app/network app/connection language/commands)
 
-# The runtime above the language: forms, data entry and the services that run methods.
+# Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
-          language/commands design/formeditor forms/runtime toolbox/grids server/engine)
+          language/commands design/formeditor forms/runtime toolbox/grids server/records)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
 q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
-          server/engine app/connection language/commands)
+          server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
@@ -97,6 +116,9 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
           app/dataentry services/web)
+
+q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
+        programs, benchmarks, tools and fuzz targets: over everything they start")
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
@@ -105,7 +127,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
+          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
           server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system

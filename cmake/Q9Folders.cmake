@@ -9,6 +9,11 @@ function(q9_library_name folder out)
   set(${out} q9_${name} PARENT_SCOPE)
 endfunction()
 
+# q9_tier(<name> "<rule>" [BARS <folder or header>...]): opens a tier of cmake/Layers.cmake; the build needs
+# nothing of it, scripts/check-layers holds the folders to it.
+function(q9_tier name)
+endfunction()
+
 # q9_folder(<folder> [USES <folder>...]): the folder's library and, when it has tests/, its test program.
 function(q9_folder folder)
   cmake_parse_arguments(ARG "" "" "USES" ${ARGN})

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "language/core/ClientRecordServices.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 
 // The shared part (ClientTableState of the language core) is what the call-back's selectors read
 // and write: the current record (-1 none, -3 new), the selection's size and position (17,000,000

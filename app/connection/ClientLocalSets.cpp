@@ -4,8 +4,7 @@
 #include <map>
 
 #include "app/network/WireOrder.h"
-#include "server/engine/NamedSelections.h"
-#include "server/engine/Sets.h"
+#include "server/records/SetNames.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"

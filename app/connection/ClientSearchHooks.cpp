@@ -9,7 +9,7 @@
 #include "app/connection/ClientSelectionArrays.h"
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ClientSearchServices.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "app/network/ClientServerProtocol.h"
 
 namespace {

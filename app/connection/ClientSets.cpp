@@ -5,7 +5,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
-#include "server/engine/Sets.h"
+#include "server/records/SetNames.h"
 #include "app/network/ClientServerProtocol.h"
 
 using namespace client_requests;

@@ -28,7 +28,7 @@
 
 #include "app/connection/RecordLayout.h"
 #include "platform/porting/TbTypes.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 
 constexpr int16_t kPackedRecordVersion = 1;

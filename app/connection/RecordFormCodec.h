@@ -3,6 +3,6 @@
 // descriptor in the language core's registry.
 #pragma once
 
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 RecordFormServices RecordFormCodec();

@@ -17,7 +17,7 @@
 #include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/TableGroups.h"
 #include "language/core/TableDescriptors.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 #include <algorithm>
 #include <cstring>

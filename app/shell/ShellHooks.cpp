@@ -13,6 +13,7 @@
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/LanguageDialogs.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/PluginLoading.h"
@@ -25,6 +26,7 @@
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageDialogServices.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebMenuBarPage.h"
 #include "services/web/WebUserServices.h"
@@ -73,6 +75,8 @@ void InstallShellHooks() {
   users.checkTableAccess = CheckTableAccess;
   users.showAccessDeniedAlert = ShowAccessDeniedAlert;
   InstallHook<ApplicationServices>(users);
+  InstallHook<LanguageDialogServices>({.showRecordInUseDialog = RunRecordInUseDialog,
+                                       .runRuntimeErrorDialog = RunRuntimeErrorDialog});
   InstallShellSelectorHooks();
   InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
   InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});

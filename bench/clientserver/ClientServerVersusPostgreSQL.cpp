@@ -41,7 +41,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/DataFile.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/index/CacheAllocation.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerRequestHandlers.h"

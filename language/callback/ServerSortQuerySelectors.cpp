@@ -10,7 +10,7 @@
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/engine/Sorting.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/values/CallBackCodes.h"

@@ -7,7 +7,7 @@
 #include "language/commands/SubrecordChains.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/SelectionSelectorCodes.h"
 
 namespace {

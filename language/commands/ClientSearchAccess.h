@@ -11,7 +11,7 @@
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientSearchServices.h"
 #include "language/core/CommandCall.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 
 // Every record of the table's selection, in its order, in one request.
 std::vector<int32_t> ClientSelectedRecords(int16_t table);

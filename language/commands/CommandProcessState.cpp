@@ -1,6 +1,6 @@
 #include "language/commands/CommandProcessState.h"
 
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/MemoryHandles.h"
 
 CommandProcessState::~CommandProcessState() {

@@ -16,7 +16,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/VariableRef.h"
 #include "platform/porting/TbTypes.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "toolbox/values/LangValue.h"
 
 // The 132-byte query settings of the process (sent to the server whenever they change).

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "language/core/CommandCall.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 

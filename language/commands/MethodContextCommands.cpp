@@ -14,7 +14,7 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 namespace {
 

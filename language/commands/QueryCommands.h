@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 
 void RegisterQueryCommands();
 

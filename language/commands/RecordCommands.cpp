@@ -22,7 +22,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Selections.h"
 #include "toolbox/dialogs/ErrorReports.h"

@@ -13,7 +13,7 @@
 #include "language/commands/SubrecordChains.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/TableDescriptors.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 namespace {
 

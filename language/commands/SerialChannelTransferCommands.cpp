@@ -19,7 +19,7 @@
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"

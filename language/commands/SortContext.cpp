@@ -12,7 +12,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Selections.h"
 #include "server/engine/SortKeys.h"
 #include "toolbox/graphics/ProgressHooks.h"

@@ -4,7 +4,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ProgramKind.h"
 

@@ -4,14 +4,11 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/ClientRecordServices.h"
-#include "language/core/LanguageTask.h"
+#include "language/core/LanguageDialogServices.h"
 #include "language/core/RecordAccessServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/dialogs/DialogContexts.h"
-#include "toolbox/dialogs/DialogModalLoop.h"
-#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -21,17 +18,9 @@ namespace {
 constexpr int16_t kDeleteFailedMessage = 65;
 constexpr int16_t kRecordInUseStrings = 176;
 constexpr int16_t kUserStrings = 301;
-constexpr int16_t kDialogWindowKind = 1;
-constexpr int16_t kDialogPosition = 5;
 constexpr int32_t kHolderReplySize = 66;
 constexpr int32_t kProcessInformationSize = 32;
 constexpr int kDeepestSubtables = 32;
-
-const unsigned char kInUseForm[] = "\x0e" "messdejaoccupe";
-const unsigned char kMessage[] = "\x05" "mess0";
-const unsigned char kUser[] = "\x05" "mess1";
-const unsigned char kStation[] = "\x05" "mess2";
-const unsigned char kProcess[] = "\x05" "mess3";
 
 const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
 
@@ -187,20 +176,7 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
     CopyName(*reply + 34, 32, process);
   }
   DisposeMemHandleRef(&reply);
-  DialogContext* context = NewDialogContext(true);
-  if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
-    DiscardDialogContext(context);
-    return;
-  }
-  SetDialogVariableText(context, kMessage, message);
-  SetDialogVariableText(context, kUser, user);
-  SetDialogVariableText(context, kStation, station);
-  SetDialogVariableText(context, kProcess, process);
-  unsigned char clicked[256];
-  bool cancelled = false;
-  while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
-  }
-  CloseDialog(context, false);
+  Installed<LanguageDialogServices>().showRecordInUseDialog(message, user, station, process);
 }
 
 void ClearSortCriteria(int16_t table) {

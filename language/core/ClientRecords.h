@@ -48,7 +48,8 @@ void ReleaseRecordLock(int32_t record, int16_t table);
 // The process that holds the record's lock, -1 when the server knows none, 0 when the request fails.
 int16_t AskLockHolder(int16_t table, int32_t record);
 void ShowRecordInUseAlert(int16_t table);
-// The dialog "messdejaoccupe": the message, and the holder's user, station and process name.
+// The dialog "messdejaoccupe" (run by the shell through LanguageDialogServices): the message, and the
+// holder's user, station and process name asked of the server.
 void ShowRecordInUseDialog(const unsigned char* message, int16_t holder);
 // The user's text the dialog shows for a user number (mess1).
 void RecordHolderUserText(int16_t user, unsigned char* text);

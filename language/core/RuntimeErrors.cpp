@@ -1,9 +1,10 @@
-// The dialog is the form "s_mess": the message in mess0, the line in mess1, and the buttons
-// bContinue, bTrace and bEdit. It runs one modal step at a time, so other processes go on.
+// The runtime-error dialog runs in the shell; here its texts are gathered and its answer acted on, so
+// that a program without the shell keeps the error pending as a closed dialog would.
 #include "language/core/RuntimeErrors.h"
 
 #include <cstring>
 
+#include "language/core/LanguageDialogServices.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -11,9 +12,6 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbPorts.h"
-#include "toolbox/dialogs/DialogContexts.h"
-#include "toolbox/dialogs/DialogModalLoop.h"
-#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ToolboxStrings.h"
@@ -28,49 +26,31 @@ constexpr int16_t kSyntaxHead = 3;
 constexpr int16_t kSyntaxTail = 4;
 constexpr int16_t kSyntaxSeparator = 5;
 constexpr int16_t kSyntaxNames = 143;
-constexpr int16_t kDialogWindowKind = 1;
-constexpr int16_t kDialogPosition = 5;
 constexpr int16_t kTraceMode = 2;
 
-const unsigned char kForm[] = "\x06s_mess";
-const unsigned char kMessage[] = "\x05mess0";
-const unsigned char kLine[] = "\x05mess1";
-const unsigned char kContinue[] = "\x09" "bContinue";
-const unsigned char kTrace[] = "\x06" "bTrace";
-const unsigned char kEdit[] = "\x05" "bEdit";
-const unsigned char kEmpty[] = "";
-
-bool Same(const unsigned char* a, const unsigned char* b) { return ComparePStrings(a, b) == 0; }
-
-void ShowErrorLine(DialogContext* dialog, TbHandle line, int16_t position) {
+// The method's line as the dialog shows it; false when the method editor gives none.
+bool ErrorLineText(TbHandle line, int16_t position, unsigned char* shown) {
   MethodLineText text;
-  if (!line || !Installed<MethodEditorServices>().lineText(line, position, &text) || !text.text) return;
-  unsigned char shown[256];
+  if (!line || !Installed<MethodEditorServices>().lineText(line, position, &text) || !text.text) return false;
   PStringFromHandle(&text.text, text.length, shown);
   DisposeMemHandle(text.text);
-  SetDialogVariableText(dialog, kLine, shown);
-  SetDialogObjectEnterable(dialog, kLine, false);
-  FocusDialogObject(dialog, kLine);
+  return true;
 }
 
-// The dialog's answer: 0 for Continue and Trace, the code otherwise.
-int16_t RunErrorDialog(DialogContext* dialog, int16_t code, LanguageTask* task) {
-  int16_t result = code;
-  unsigned char clicked[256];
-  bool cancelled = false;
-  while (!ProcessBeingStopped()) {
-    if (!RunDialogStep(dialog, clicked, &cancelled)) continue;
-    if (Same(clicked, kTrace)) {
-      result = 0;
+// The pending error the dialog's answer leaves: none after Continue and Trace, the code otherwise.
+int16_t ActOnErrorDialog(int16_t answer, int16_t code, LanguageTask* task) {
+  switch (answer) {
+    case kErrorDialogTrace:
       Installed<MethodDebuggerServices>().requestTrace(kTraceMode, 0);
-    } else if (Same(clicked, kContinue)) {
-      result = 0;
-    } else if (Same(clicked, kEdit)) {
+      return 0;
+    case kErrorDialogContinue:
+      return 0;
+    case kErrorDialogEdit:
       task->breakRequested = 1;
-    }
-    break;
+      return code;
+    default:
+      return code;
   }
-  return result;
 }
 
 }  // namespace
@@ -121,26 +101,16 @@ void ShowRuntimeError(int16_t code, int16_t table, TbHandle line, int16_t positi
   }
   task->modalDialogMark = 1;
   TbPort* savedPort = TbGetPort();
-  DialogContext* dialog = NewDialogContext(true);
-  SetDialogVariableText(dialog, kMessage, kEmpty);
-  SetDialogVariableText(dialog, kLine, kEmpty);
-  int16_t result = code;
-  if (OpenDialog(kForm, kDialogWindowKind, kDialogPosition, dialog)) {
-    unsigned char message[256];
-    RuntimeErrorMessage(code, table, syntaxCodes, count, message);
-    ShowErrorLine(dialog, line, position);
-    SetDialogVariableText(dialog, kMessage, message);
-    const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
-    EnableDialogObject(dialog, kTrace, mayTrace);
-    EnableDialogObject(dialog, kEdit,
-                       mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext);
-    result = RunErrorDialog(dialog, code, task);
-    CloseDialog(dialog, false);
-  } else {
-    DiscardDialogContext(dialog);
-  }
+  unsigned char message[256];
+  RuntimeErrorMessage(code, table, syntaxCodes, count, message);
+  unsigned char shown[256];
+  const bool hasLine = ErrorLineText(line, position, shown);
+  const bool mayTrace = !CompiledCodeHook && Installed<MethodDebuggerServices>().mayTrace();
+  const bool mayEdit = mayTrace && Installed<ApplicationServices>().mayUseDebugger() && task->ownDebuggerContext;
+  const int16_t answer =
+      Installed<LanguageDialogServices>().runRuntimeErrorDialog(message, hasLine ? shown : nullptr, mayTrace, mayEdit);
   TbSetPort(savedPort);
-  pending = result;
+  pending = ActOnErrorDialog(answer, code, task);
   task->modalDialogMark = 0;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "toolbox/values/LangValue.h"
 
 std::vector<CriterionLine> ArrayCriteria(int16_t table, int16_t field, uint8_t type, const LangValue& array);

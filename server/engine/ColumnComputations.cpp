@@ -6,7 +6,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Selections.h"
 
 namespace {

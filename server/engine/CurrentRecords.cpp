@@ -15,7 +15,7 @@
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/StoredRecord.h"

@@ -4,7 +4,6 @@
 // wins. A removed index (key type 5) counts as used and is never deleted again.
 #include "server/engine/IndexAttachments.h"
 
-#include <string>
 #include <vector>
 
 #include "language/core/TableDescriptors.h"
@@ -14,8 +13,6 @@
 #include "server/engine/IndexBuilding.h"
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
-#include "platform/porting/TbFiles.h"
-#include "toolbox/dialogs/PathChooser.h"
 
 namespace {
 
@@ -73,19 +70,4 @@ void CheckIndexAttachments(bool deleteUnused, bool keepMarks) {
   for (int16_t t = 1; t <= TableCount(); ++t)
     if (TableRuntime* r = Runtime(t)) IndexBuildMissing(r->fieldList);
   SetPendingEngineError(0);
-}
-
-int16_t ChooseFolder(TbFileSpec* folder, const FileDialogRequest& request, std::string* chosenPath) {
-  FileDialogAnswer answer;
-  const TbOSErr err = ChooseFolderPath(request, &answer);
-  CurrentEngineProcess().interrupted = false;
-  if (err == kFileDialogCancelled) return kFolderChoiceCancelled;
-  if (err != 0) return kFolderNotChosen;
-  std::string path = answer.path;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  TbFileSpec spec{};
-  if (TbPathToFileSpec(path.c_str(), &spec) != 0) return kFolderNotChosen;
-  *folder = spec;
-  if (chosenPath) *chosenPath = answer.path;
-  return kFolderChosen;
 }

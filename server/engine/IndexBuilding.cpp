@@ -25,7 +25,7 @@
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"

@@ -13,7 +13,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "toolbox/values/InterprocessPrefix.h"
 #include "toolbox/system/NameComparison.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineBits.h"
@@ -127,11 +126,6 @@ int16_t Keep(const unsigned char* given, int16_t table, bool cut) {
 }
 
 }  // namespace
-
-bool IsInterprocessName(const unsigned char* name) {
-  const int32_t length = InterprocessPrefix[0];
-  return length > 0 && name && name[0] >= length && std::memcmp(name + 1, InterprocessPrefix + 1, size_t(length)) == 0;
-}
 
 NamedSelection* FindNamedSelection(const unsigned char* given, bool* interprocess) {
   unsigned char name[81];

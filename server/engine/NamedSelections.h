@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
-
-constexpr int32_t kSelectionNameLength = 80;
+#include "server/records/SetNames.h"
 
 // The 104-byte record of a named selection, in memory (the lists hold the records).
 struct NamedSelection {
@@ -23,7 +22,6 @@ struct NamedSelection {
   TbHandle data = nullptr;
 };
 
-bool IsInterprocessName(const unsigned char* name);
 NamedSelection* FindNamedSelection(const unsigned char* name, bool* interprocess);
 int16_t CopyNamedSelection(const unsigned char* name, int16_t table);
 int16_t CutNamedSelection(const unsigned char* name, int16_t table);

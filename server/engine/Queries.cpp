@@ -19,6 +19,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/FieldIndexes.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/RecordReader.h"

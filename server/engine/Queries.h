@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 
 enum : int16_t {
   kQueryToSelection = 0,

@@ -22,7 +22,7 @@
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/JournalOperations.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"

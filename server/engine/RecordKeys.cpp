@@ -9,7 +9,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineVolumes.h"
 #include "server/engine/FieldIndexes.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/IndexKeys.h"
 

@@ -19,7 +19,7 @@
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/JournalOperations.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/StoredRecord.h"
 #include "server/engine/TransactionFile.h"

@@ -21,10 +21,7 @@
 
 namespace {
 
-constexpr int16_t kSystemStringList = 104;
-constexpr int16_t kLocalPrefixItem = 12;
 const unsigned char kLockedSetName[] = "\x09LockedSet";
-const unsigned char kUserSetName[] = "\x07UserSet";
 
 std::vector<TbHandle>& Interprocess() {
   static std::vector<TbHandle> list;
@@ -196,13 +193,6 @@ void ReplaceNamedSetLink(TbHandle old, TbHandle replacement, bool part) {
     if (set == old) set = replacement;
 }
 
-bool IsUserSetName(const unsigned char* name) {
-  if (CompareNames(name, kUserSetName) == 0) return true;
-  unsigned char prefix[256];
-  TbGetIndString(prefix, kSystemStringList, kLocalPrefixItem);
-  return prefix[0] > 0 && name[0] >= prefix[0] && std::memcmp(name + 1, prefix + 1, prefix[0]) == 0;
-}
-
 int16_t GetSetTable(const unsigned char* name) {
   TbHandle set = FindNamedSet(name);
   return set ? SetTableOf(set) : 0;
@@ -304,7 +294,6 @@ int16_t CreateSetFromSelection(const unsigned char* name, int16_t table, int32_t
   }
   return 0;
 }
-
 
 int16_t CreateEmptySet(const unsigned char* name, int16_t table) {
   TbHandle set = FindOrCreateNamedSet(name, table);

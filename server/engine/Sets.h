@@ -9,21 +9,16 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "server/records/SetNames.h"
 
 constexpr int32_t kNamedSetHeadSize = 96;
 constexpr int32_t kNewNamedSetSize = 98;
-constexpr int32_t kSetNameLength = 80;
 enum : int32_t {
   kSetFieldLink = 0,
   kSetFieldSavedRecord = 4,
   kSetFieldTable = 8,
   kSetFieldBitCount = 10,
   kSetFieldName = 14,
-};
-enum : int16_t {
-  kSetIntersection = 1,
-  kSetUnion = 2,
-  kSetDifference = 3,
 };
 
 TbHandle FindNamedSet(const unsigned char* name, bool transactionPart = false);
@@ -33,7 +28,6 @@ TbHandle FindOrCreateNamedSet(const unsigned char* name, int16_t table, bool tra
 void RemoveNamedSet(const unsigned char* name, bool transactionPart = false);
 void ReplaceNamedSetLink(TbHandle old, TbHandle replacement, bool transactionPart = false);
 
-bool IsUserSetName(const unsigned char* name);
 int16_t GetSetTable(const unsigned char* name);
 // 0 or 1 (0 for numbers outside the bitmap); -1 asks about the current record of the set's table.
 int16_t IsRecordInSet(const unsigned char* name, int32_t record, int16_t* error);

@@ -2,7 +2,7 @@
 
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/RecordCache.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/index/CachePool.h"
 
 TbHandle StoredRecordBuffer(int16_t table, int32_t record) {

@@ -18,7 +18,7 @@
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Records.h"
 #include "server/engine/Selections.h"

@@ -11,7 +11,7 @@
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Transactions.h"
 #include "server/requests/RequestData.h"

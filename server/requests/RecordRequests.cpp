@@ -12,7 +12,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/EngineSecurityServices.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/Records.h"

@@ -13,7 +13,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Sorting.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"

@@ -8,7 +8,7 @@
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/StoredRecordBuffers.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"

@@ -24,7 +24,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/engine/TableCreation.h"
 #include "server/index/CacheWriter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "language/callback/EngineCallBack.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "toolbox/system/ProgramKind.h"

@@ -13,7 +13,7 @@
 #include "language/commands/tests/TestRecordForm.h"
 #include "language/core/LanguageTask.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "toolbox/system/ProgramKind.h"

@@ -15,7 +15,7 @@
 #include "language/commands/SortContext.h"
 #include "platform/display/DisplayScreen.h"
 #include "server/engine/EngineLanguageServices.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"
 #include "tests/MemoryBudget.h"

@@ -15,7 +15,7 @@
 
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 

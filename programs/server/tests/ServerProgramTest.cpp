@@ -23,7 +23,7 @@
 #include "server/engine/DataFileLayout.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
 #include "tests/DemoOnItsOwnPort.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/FileBytes.h"
 #include "server/engine/tests/TypedTableFixture.h"

@@ -11,7 +11,7 @@
 
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/FileBytes.h"
 #include "server/engine/tests/TypedTableFixture.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "server/engine/IndexPageStores.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/Transactions.h"
 #include "server/index/IndexKeys.h"
 #include "server/index/IndexTree.h"

@@ -8,7 +8,6 @@
 #include "server/engine/DataBlockAllocator.h"
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/SegmentCreation.h"
-#include "server/engine/SegmentsDialog.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "toolbox/streams/FileDialogs.h"
 
@@ -192,28 +191,6 @@ TEST_F(SegmentEditingTest, WithoutAChoiceOfFileNoSegmentIsAdded) {
   EXPECT_FALSE(CreateSegment(kSegmentsCreateFiles, 1, false)) << "the save dialog answered no name";
   EXPECT_FALSE(CreateSegment(kSegmentsPickExisting, 1, false));
   EXPECT_EQ(SegmentCount(), 1);
-}
-
-TEST_F(SegmentEditingTest, AListLineIsThePathAndTheLimitShortenedToTheList) {
-  AddSegments(1);
-  SetSegmentLimit(2, true, 7);
-  EXPECT_EQ(BuildSegmentListLine(2), std::string(folder / "Data.Q9S") + " (limit 7 MB)");
-  EXPECT_EQ(BuildSegmentListLine(1), std::string(folder / "Data.Q9D"));
-  EXPECT_EQ(BuildSegmentListLine(3), "");
-  // One unit per character, so that the widths can be counted.
-  const auto count = [](const std::string& text) { return int32_t(text.size()); };
-  struct Case {
-    const char* path;
-    int32_t width;
-    const char* line;
-  } const kCases[] = {
-      {"/home/ann/Data.Q9S", 40, "/home/ann/Data.Q9S"},
-      {"/home/ann/databases/2024/Data.Q9S", 28, "/home/.../2024/Data.Q9S"},
-      {"/home/ann/databases/2024/Data.Q9S", 20, "/home/.../Data.Q9S"},
-      {"/home/ann/databases/2024/Data.Q9S", 10, "...Data.Q9S"},
-      {"Data.Q9S", 4, "Data.Q9S"},
-  };
-  for (const Case& c : kCases) EXPECT_EQ(ShortenPathToWidth(c.path, c.width, count), c.line) << c.path << " in " << c.width;
 }
 
 }  // namespace

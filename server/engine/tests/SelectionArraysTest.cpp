@@ -4,7 +4,7 @@
 #include "language/core/ArrayElements.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/Selections.h"
 #include "server/engine/Sets.h"

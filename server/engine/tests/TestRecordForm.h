@@ -12,7 +12,8 @@
 
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
+#include "server/records/tests/TestValues.h"
 #include "toolbox/values/LangValue.h"
 
 namespace test_records {
@@ -124,45 +125,6 @@ inline std::vector<uint8_t> Make(int16_t table, const std::vector<LangValue>& va
   std::vector<uint8_t> bytes(size_t(RecordSize(d)), 0);
   for (size_t i = 0; i < values.size(); ++i) Write(d, bytes.data(), int16_t(i + 1), values[i]);
   return bytes;
-}
-
-inline LangValue Long(int32_t n) {
-  LangValue v;
-  v.tag = kLangLong;
-  v.longValue = n;
-  return v;
-}
-inline LangValue Integer(int16_t n) {
-  LangValue v;
-  v.tag = kLangInteger;
-  v.integer = n;
-  return v;
-}
-inline LangValue Long8(int64_t n) {
-  LangValue v;
-  v.tag = kLangLong8;
-  v.long8 = n;
-  return v;
-}
-inline LangValue Real(double x) {
-  LangValue v;
-  v.tag = kLangReal;
-  v.real = x;
-  return v;
-}
-inline LangValue Alpha(const std::string& text) {
-  LangValue v;
-  v.tag = kLangFixedString;
-  v.fixed.capacity = 255;
-  v.fixed.string[0] = uint8_t(text.size());
-  std::memcpy(v.fixed.string + 1, text.data(), text.size());
-  return v;
-}
-inline LangValue Date(int16_t day, int16_t month, int16_t year) {
-  LangValue v;
-  v.tag = kLangDate;
-  v.date = LangDatePayload{day, month, year};
-  return v;
 }
 
 }  // namespace test_records

@@ -15,7 +15,7 @@
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/VariableReferences.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/values/ByteBuffer.h"
 

@@ -23,7 +23,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/CacheWriter.h"
 #include "server/shell/DemoDatabase.h"

@@ -20,7 +20,7 @@
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/IndexBuilding.h"
 #include "server/engine/RecordDeletion.h"
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"

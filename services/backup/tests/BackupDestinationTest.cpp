@@ -18,7 +18,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineProcess.h"
-#include "server/engine/IndexAttachments.h"
+#include "server/shell/FolderChoice.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupPref.h"
 #include "tests/LanguageProcess.h"

@@ -15,7 +15,7 @@
 #include "app/connection/RecordForm.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/TypedTableFixture.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "language/core/TableDescriptors.h"
-#include "server/engine/QueryCriteria.h"
-#include "server/engine/tests/TestRecordForm.h"
+#include "server/records/QueryCriteria.h"
+#include "server/records/tests/TestValues.h"
 
 namespace {
 

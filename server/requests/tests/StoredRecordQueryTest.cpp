@@ -17,7 +17,7 @@
 #include "app/connection/RecordForm.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/engine/QueryEvaluation.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordReader.h"

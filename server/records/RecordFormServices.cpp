@@ -1,5 +1,5 @@
 // RecordFormServices: the defaults keep the packed bytes as the buffer.
-#include "server/engine/RecordFormServices.h"
+#include "server/records/RecordFormServices.h"
 
 #include <cstring>
 

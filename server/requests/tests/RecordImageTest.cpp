@@ -22,7 +22,7 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Queries.h"
-#include "server/engine/QueryCriteria.h"
+#include "server/records/QueryCriteria.h"
 #include "server/engine/RecordReader.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/Selections.h"

@@ -1,7 +1,7 @@
 // SegmentsDialog: the form runs one step at a time; after each step the lists are rebuilt from the
 // segment array and the objects enabled from the selection, so that the form never shows a state the
 // array does not hold. Only segments added while it is open (not yet open as segments) may go.
-#include "server/engine/SegmentsDialog.h"
+#include "server/shell/SegmentsDialog.h"
 
 #include <cstdlib>
 #include <cstring>

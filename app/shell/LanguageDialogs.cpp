@@ -1,0 +1,79 @@
+// LanguageDialogs: a form that cannot open answers as a closed dialog, and a process being stopped
+// leaves its dialog at once, so that neither ever holds the process.
+#include "app/shell/LanguageDialogs.h"
+
+#include "language/core/LanguageDialogServices.h"
+#include "language/core/LanguageTask.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int16_t kDialogWindowKind = 1;
+constexpr int16_t kDialogPosition = 5;
+
+const unsigned char kInUseForm[] = "\x0e" "messdejaoccupe";
+const unsigned char kErrorForm[] = "\x06" "s_mess";
+const unsigned char kMessage[] = "\x05" "mess0";
+const unsigned char kUser[] = "\x05" "mess1";
+const unsigned char kStation[] = "\x05" "mess2";
+const unsigned char kProcess[] = "\x05" "mess3";
+const unsigned char kLine[] = "\x05" "mess1";
+const unsigned char kContinue[] = "\x09" "bContinue";
+const unsigned char kTrace[] = "\x06" "bTrace";
+const unsigned char kEdit[] = "\x05" "bEdit";
+const unsigned char kEmpty[] = "";
+
+bool Same(const unsigned char* a, const unsigned char* b) { return ComparePStrings(a, b) == 0; }
+
+}  // namespace
+
+void RunRecordInUseDialog(const unsigned char* message, const unsigned char* user, const unsigned char* station,
+                          const unsigned char* process) {
+  DialogContext* context = NewDialogContext(true);
+  if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
+    DiscardDialogContext(context);
+    return;
+  }
+  SetDialogVariableText(context, kMessage, message);
+  SetDialogVariableText(context, kUser, user);
+  SetDialogVariableText(context, kStation, station);
+  SetDialogVariableText(context, kProcess, process);
+  unsigned char clicked[256];
+  bool cancelled = false;
+  while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
+  }
+  CloseDialog(context, false);
+}
+
+int16_t RunRuntimeErrorDialog(const unsigned char* message, const unsigned char* line, bool mayTrace, bool mayEdit) {
+  DialogContext* dialog = NewDialogContext(true);
+  SetDialogVariableText(dialog, kMessage, kEmpty);
+  SetDialogVariableText(dialog, kLine, kEmpty);
+  if (!OpenDialog(kErrorForm, kDialogWindowKind, kDialogPosition, dialog)) {
+    DiscardDialogContext(dialog);
+    return kErrorDialogClosed;
+  }
+  if (line) {
+    SetDialogVariableText(dialog, kLine, line);
+    SetDialogObjectEnterable(dialog, kLine, false);
+    FocusDialogObject(dialog, kLine);
+  }
+  SetDialogVariableText(dialog, kMessage, message);
+  EnableDialogObject(dialog, kTrace, mayTrace);
+  EnableDialogObject(dialog, kEdit, mayEdit);
+  int16_t answer = kErrorDialogClosed;
+  unsigned char clicked[256];
+  bool cancelled = false;
+  while (!ProcessBeingStopped()) {
+    if (!RunDialogStep(dialog, clicked, &cancelled)) continue;
+    if (Same(clicked, kTrace)) answer = kErrorDialogTrace;
+    else if (Same(clicked, kContinue)) answer = kErrorDialogContinue;
+    else if (Same(clicked, kEdit)) answer = kErrorDialogEdit;
+    break;
+  }
+  CloseDialog(dialog, false);
+  return answer;
+}
