@@ -6,14 +6,14 @@
 # Platform: what the Windows build took from outside, written for Linux; knows nothing above it.
 # The registry of every folder's state reset, which test fixtures run as one: below everything, it needs nothing.
 q9_folder(platform/state)
-# The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
-q9_folder(platform/display)
+# The virtual screen that every top-level window lies on: it needs only the registry of resets.
+q9_folder(platform/display USES platform/state)
 # The Windows services in Linux form; a window's device context draws into the screen's window buffers.
 q9_folder(platform/host USES platform/display)
 # The stand-ins of the libraries loaded by name; they draw through the table the host's loader gives them.
 q9_folder(platform/libraries USES platform/host)
 # The porting layer's Tb* calls, over the host's services and the screen.
-q9_folder(platform/porting USES platform/display platform/host)
+q9_folder(platform/porting USES platform/state platform/display platform/host)
 
 # The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
 # Values, strings and containers, with the memory they live in and the stream they write to: the base of every
