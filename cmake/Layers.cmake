@@ -9,7 +9,7 @@ q9_folder(platform/state)
 # The virtual screen that every top-level window lies on: it needs only the registry of resets.
 q9_folder(platform/display USES platform/state)
 # The Windows services in Linux form; a window's device context draws into the screen's window buffers.
-q9_folder(platform/host USES platform/display)
+q9_folder(platform/host USES platform/state platform/display)
 # The stand-ins of the libraries loaded by name; they draw through the table the host's loader gives them.
 q9_folder(platform/libraries USES platform/host)
 # The porting layer's Tb* calls, over the host's services and the screen.
@@ -22,7 +22,7 @@ q9_folder(toolbox/values USES platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Processes, the international managers and system services, over values and streams; installs the hooks of both.
-q9_folder(toolbox/system USES platform/display platform/host platform/porting toolbox/values toolbox/streams)
+q9_folder(toolbox/system USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams)
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
@@ -31,11 +31,11 @@ q9_folder(toolbox/views USES platform/display platform/host platform/porting too
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+q9_folder(toolbox/text USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists.
-q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+q9_folder(toolbox/grids USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views

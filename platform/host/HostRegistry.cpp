@@ -32,7 +32,8 @@ constexpr int kLocalMachine = 2;
 // What every Windows system holds and the program relies on finding.
 constexpr const char* kSystemKeys[] = {"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application"};
 
-HostRegistryKey gRoots[] = {{0, "", true, true}, {1, "", true, true}, {2, "", true, true}};
+// The hives' roots are never written: the calls give a predefined key back without touching it.
+constinit const HostRegistryKey kRoots[] = {{0, "", true, true}, {1, "", true, true}, {2, "", true, true}};
 
 struct Value {
   std::string name;
@@ -196,9 +197,9 @@ bool Valid(HKEY key) { return key && key->hive >= 0 && key->hive < 3; }
 
 }  // namespace
 
-const HKEY HKEY_CLASSES_ROOT = &gRoots[0];
-const HKEY HKEY_CURRENT_USER = &gRoots[1];
-const HKEY HKEY_LOCAL_MACHINE = &gRoots[2];
+const HKEY HKEY_CLASSES_ROOT = const_cast<HKEY>(&kRoots[0]);
+const HKEY HKEY_CURRENT_USER = const_cast<HKEY>(&kRoots[1]);
+const HKEY HKEY_LOCAL_MACHINE = const_cast<HKEY>(&kRoots[2]);
 
 int32_t RegOpenKeyExA(HKEY key, const char* subKey, uint32_t, uint32_t access, HKEY* result) {
   *result = nullptr;
