@@ -26,7 +26,7 @@ q9_folder(toolbox/system USES platform/state platform/display platform/host plat
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
-q9_folder(toolbox/views USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(toolbox/views USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)

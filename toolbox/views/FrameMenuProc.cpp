@@ -5,15 +5,14 @@
 #include "toolbox/views/MenuOwnerDrawing.h"
 #include "toolbox/views/VCustomMenu.h"
 #include "toolbox/views/VMenuBar.h"
+#include "toolbox/views/ViewsState.h"
 #include "toolbox/views/WinMenuLine.h"
 
 namespace {
 
-HWND gFrame = nullptr;
-TbMenuMessageProc gFrameOwnProc = nullptr;
 
 intptr_t FrameOwn(HWND window, uint16_t message, uintptr_t wParam, intptr_t lParam) {
-  return (gFrameOwnProc ? gFrameOwnProc : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
+  return (CurrentViewsState().frameOwnProc ? CurrentViewsState().frameOwnProc : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
 }
 
 bool IsMenuMessage(uint16_t message) {
@@ -80,17 +79,17 @@ intptr_t FrameMenuWindowProc(HWND window, uint16_t message, uintptr_t wParam, in
 namespace {
 
 void Unhook() {
-  if (gFrame) TbSetMenuMessageProc(gFrame, gFrameOwnProc);
-  gFrame = nullptr;
-  gFrameOwnProc = nullptr;
+  if (CurrentViewsState().frameWindow) TbSetMenuMessageProc(CurrentViewsState().frameWindow, CurrentViewsState().frameOwnProc);
+  CurrentViewsState().frameWindow = nullptr;
+  CurrentViewsState().frameOwnProc = nullptr;
 }
 
 }  // namespace
 
 void InstallFrameMenuProc() {
   Unhook();
-  gFrame = gVSystem ? gVSystem->GetMainWindow() : nullptr;
-  if (gFrame) gFrameOwnProc = TbSetMenuMessageProc(gFrame, FrameMenuWindowProc);
+  CurrentViewsState().frameWindow = gVSystem ? gVSystem->GetMainWindow() : nullptr;
+  if (CurrentViewsState().frameWindow) CurrentViewsState().frameOwnProc = TbSetMenuMessageProc(CurrentViewsState().frameWindow, FrameMenuWindowProc);
 }
 
 void RemoveFrameMenuProc() {
