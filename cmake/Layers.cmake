@@ -18,7 +18,7 @@ q9_folder(platform/porting USES platform/state platform/display platform/host)
 # The toolbox, subsystems 1 to 9 in their order: each serves the ones after it.
 # Values, strings and containers, with the memory they live in and the stream they write to: the base of every
 # object; the stream kinds and the system services through hooks.
-q9_folder(toolbox/values USES platform/host platform/porting)
+q9_folder(toolbox/values USES platform/state platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Processes, the international managers and system services, over values and streams; installs the hooks of both.
