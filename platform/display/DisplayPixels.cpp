@@ -17,6 +17,9 @@ constexpr uint32_t kMenuBarLine = 0x00000000;
 
 using Buffer = DisplayBuffer;
 
+HWND& MenuBarWindow() { return CurrentDisplayState().windows.menuBarWindow; }
+uint32_t& ScreenChanges() { return CurrentDisplayState().windows.screenChanges; }
+
 std::vector<Buffer>& Buffers() { return CurrentDisplayState().windows.buffers; }
 
 Buffer* Find(HWND window) {
@@ -152,7 +155,7 @@ bool DisplaySaveScreenPng(const char* path) {
 }
 
 void DisplayForgetWindowPixels(HWND window) {
-  if (window == CurrentDisplayState().windows.menuBarWindow) CurrentDisplayState().windows.menuBarWindow = nullptr;
+  if (window == MenuBarWindow()) MenuBarWindow() = nullptr;
   std::vector<Buffer>& buffers = Buffers();
   for (auto it = buffers.begin(); it != buffers.end(); ++it) {
     if (it->window != window) continue;
@@ -162,9 +165,9 @@ void DisplayForgetWindowPixels(HWND window) {
   }
 }
 
-uint32_t DisplayScreenChangeCount() { return CurrentDisplayState().windows.screenChanges; }
+uint32_t DisplayScreenChangeCount() { return ScreenChanges(); }
 
-void DisplayNoteScreenChange() { ++CurrentDisplayState().windows.screenChanges; }
+void DisplayNoteScreenChange() { ++ScreenChanges(); }
 
 void DisplayComposeScreen(DisplayImage* image) {
   DisplayRect screen = DisplayGetScreenBounds();
@@ -193,17 +196,17 @@ void DisplayComposeScreen(DisplayImage* image) {
     uint32_t colour = y == bandBottom - 1 ? kMenuBarLine : kMenuBarBand;
     uint32_t* row = &image->pixels[size_t(y - screen.top) * image->width];
     std::fill(row + (main.left - screen.left), row + (main.right - screen.left), colour);
-    if (!CurrentDisplayState().windows.menuBarWindow || !DisplayIsWindowShown(CurrentDisplayState().windows.menuBarWindow)) continue;
-    const DisplayRect bar = DisplayGetWindowBounds(CurrentDisplayState().windows.menuBarWindow);
+    if (!MenuBarWindow() || !DisplayIsWindowShown(MenuBarWindow())) continue;
+    const DisplayRect bar = DisplayGetWindowBounds(MenuBarWindow());
     if (y < bar.top || y >= bar.bottom) continue;
     for (int x = std::max(int(main.left), int(bar.left)); x < std::min(int(main.right), int(bar.right)); ++x)
-      row[x - screen.left] = DisplayGetWindowPixel(CurrentDisplayState().windows.menuBarWindow, x - bar.left, y - bar.top);
+      row[x - screen.left] = DisplayGetWindowPixel(MenuBarWindow(), x - bar.left, y - bar.top);
   }
 }
 
 void DisplaySetMenuBarWindow(HWND window) {
-  CurrentDisplayState().windows.menuBarWindow = window;
+  MenuBarWindow() = window;
   DisplayNoteScreenChange();
 }
 
-HWND DisplayGetMenuBarWindow() { return CurrentDisplayState().windows.menuBarWindow; }
+HWND DisplayGetMenuBarWindow() { return MenuBarWindow(); }

@@ -198,7 +198,8 @@ bool TakeText(const char* text) {
     if (typed) return false;
   }
   // Text typed with Ctrl and Alt held (AltGr) comes without the command key.
-  uint16_t modifiers = (Keys().modifiers & kDisplayOptionKey) ? uint16_t(Keys().modifiers & ~kDisplayCmdKey) : Keys().modifiers;
+  const uint16_t held = Keys().modifiers;
+  uint16_t modifiers = (held & kDisplayOptionKey) ? uint16_t(held & ~kDisplayCmdKey) : held;
   for (char32_t c = NextCodePoint(&text); c; c = NextCodePoint(&text)) {
     InjectTypedCharacter(what, c, keyCode, modifiers);
     keyCode = kUnplacedKeyCode;

@@ -10,9 +10,11 @@
 
 namespace {
 
+HWND& FrameWindow() { return CurrentViewsState().frameWindow; }
+TbMenuMessageProc& FrameOwnProc() { return CurrentViewsState().frameOwnProc; }
 
 intptr_t FrameOwn(HWND window, uint16_t message, uintptr_t wParam, intptr_t lParam) {
-  return (CurrentViewsState().frameOwnProc ? CurrentViewsState().frameOwnProc : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
+  return (FrameOwnProc() ? FrameOwnProc() : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
 }
 
 bool IsMenuMessage(uint16_t message) {
@@ -79,17 +81,17 @@ intptr_t FrameMenuWindowProc(HWND window, uint16_t message, uintptr_t wParam, in
 namespace {
 
 void Unhook() {
-  if (CurrentViewsState().frameWindow) TbSetMenuMessageProc(CurrentViewsState().frameWindow, CurrentViewsState().frameOwnProc);
-  CurrentViewsState().frameWindow = nullptr;
-  CurrentViewsState().frameOwnProc = nullptr;
+  if (FrameWindow()) TbSetMenuMessageProc(FrameWindow(), FrameOwnProc());
+  FrameWindow() = nullptr;
+  FrameOwnProc() = nullptr;
 }
 
 }  // namespace
 
 void InstallFrameMenuProc() {
   Unhook();
-  CurrentViewsState().frameWindow = gVSystem ? gVSystem->GetMainWindow() : nullptr;
-  if (CurrentViewsState().frameWindow) CurrentViewsState().frameOwnProc = TbSetMenuMessageProc(CurrentViewsState().frameWindow, FrameMenuWindowProc);
+  FrameWindow() = gVSystem ? gVSystem->GetMainWindow() : nullptr;
+  if (FrameWindow()) FrameOwnProc() = TbSetMenuMessageProc(FrameWindow(), FrameMenuWindowProc);
 }
 
 void RemoveFrameMenuProc() {
