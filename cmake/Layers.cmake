@@ -11,36 +11,36 @@
 q9_tier(platform "what the Windows build took from outside, written for Linux: it knows nothing above it")
 # The registry of every folder's state reset, which test fixtures run as one: below everything, it needs nothing.
 q9_folder(platform/state)
-# The virtual screen that every top-level window lies on: the bottom, it needs nothing of ours.
-q9_folder(platform/display)
+# The virtual screen that every top-level window lies on: it needs only the registry of resets.
+q9_folder(platform/display USES platform/state)
 # The Windows services in Linux form; a window's device context draws into the screen's window buffers.
-q9_folder(platform/host USES platform/display)
+q9_folder(platform/host USES platform/state platform/display)
 # The stand-ins of the libraries loaded by name; they draw through the table the host's loader gives them.
 q9_folder(platform/libraries USES platform/host)
 # The porting layer's Tb* calls, over the host's services and the screen.
-q9_folder(platform/porting USES platform/display platform/host)
+q9_folder(platform/porting USES platform/state platform/display platform/host)
 
 q9_tier(toolbox "the toolbox in its order, each folder serving the ones after it: over the platform alone")
 # Values, strings and containers, with the memory they live in and the stream they write to: the base of every
 # object; the stream kinds and the system services through hooks.
-q9_folder(toolbox/values USES platform/host platform/porting)
+q9_folder(toolbox/values USES platform/state platform/host platform/porting)
 # Streams, files and resource files, over the values.
 q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Processes, the international managers and system services, over values and streams; installs the hooks of both.
-q9_folder(toolbox/system USES platform/display platform/host platform/porting toolbox/values toolbox/streams)
+q9_folder(toolbox/system USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams)
 # Drawing and pictures, over the system's ports and processes.
 q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
-q9_folder(toolbox/views USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(toolbox/views USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics)
 # The platform looks that draw the views' frames and controls.
 q9_folder(toolbox/looks USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics)
 # Text editing: what the toolbox start-up prepares for the text editors, over the system.
-q9_folder(toolbox/text USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+q9_folder(toolbox/text USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams)
 # Grids and cell views: the cell model, its pane areas and their drawing, over the views; the hierarchical
 # lists, whose icon references the looks' tabs name.
-q9_folder(toolbox/grids USES platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
+q9_folder(toolbox/grids USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text toolbox/looks)
 # The window framework and dialogs: the top of the toolbox, over all of it.
 q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views

@@ -2,26 +2,26 @@
 
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplayState.h"
 
 namespace {
 
-std::string gHeadlessText;
-uint32_t gChanges = 0;
+DisplayClipboardState& C() { return CurrentDisplayState().clipboard; }
 
 bool OnDesktop() { return DisplayScreenKind() == DisplayKind::kSdl; }
 
 }  // namespace
 
 void DisplayPutClipboardText(const std::string& utf8) {
-  ++gChanges;
+  ++C().changes;
   if (OnDesktop()) SDL_SetClipboardText(utf8.c_str());
-  else gHeadlessText = utf8;
+  else C().headlessText = utf8;
 }
 
 bool DisplayGetClipboardText(std::string* utf8) {
   utf8->clear();
   if (!OnDesktop()) {
-    *utf8 = gHeadlessText;
+    *utf8 = C().headlessText;
   } else if (SDL_HasClipboardText()) {
     char* text = SDL_GetClipboardText();
     if (text) *utf8 = text;
@@ -30,6 +30,6 @@ bool DisplayGetClipboardText(std::string* utf8) {
   return !utf8->empty();
 }
 
-uint32_t DisplayClipboardChangeCount() { return gChanges; }
+uint32_t DisplayClipboardChangeCount() { return C().changes; }
 
-void DisplayNoteClipboardChange() { ++gChanges; }
+void DisplayNoteClipboardChange() { ++C().changes; }

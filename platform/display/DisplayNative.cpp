@@ -8,11 +8,11 @@
 #include <string>
 
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplayState.h"
 
 namespace {
 
-DisplayKind gKind = DisplayKind::kHeadless;
-std::string gTitle;
+DisplayStartedState& Started() { return CurrentDisplayState().started; }
 
 bool IsSet(const char* name) {
   const char* value = std::getenv(name);
@@ -33,37 +33,37 @@ bool SdlWanted(const char* programName) {
 }  // namespace
 
 DisplayKind DisplayStartScreen(const char* programName) {
-  if (gTitle.empty() && programName) gTitle = programName;
-  if (gKind != DisplayKind::kHeadless || !SdlWanted(programName)) return gKind;
+  if (Started().title.empty() && programName) Started().title = programName;
+  if (Started().kind != DisplayKind::kHeadless || !SdlWanted(programName)) return Started().kind;
   std::string reason;
-  if (DisplaySdlStart(gTitle.c_str(), &reason))
-    gKind = DisplayKind::kSdl;
+  if (DisplaySdlStart(Started().title.c_str(), &reason))
+    Started().kind = DisplayKind::kSdl;
   else
     std::fprintf(stderr, "%s: the SDL2 screen cannot start (%s): the headless screen is used\n", programName,
                  reason.c_str());
-  return gKind;
+  return Started().kind;
 }
 
 void DisplayStopScreen() {
-  if (gKind == DisplayKind::kSdl) DisplaySdlStop();
-  gKind = DisplayKind::kHeadless;
+  if (Started().kind == DisplayKind::kSdl) DisplaySdlStop();
+  Started().kind = DisplayKind::kHeadless;
 }
 
-DisplayKind DisplayScreenKind() { return gKind; }
+DisplayKind DisplayScreenKind() { return Started().kind; }
 
 void DisplaySetNativeTitle(const char* title) {
-  gTitle = title ? title : "";
-  if (gKind == DisplayKind::kSdl) DisplaySdlSetTitle(gTitle.c_str());
+  Started().title = title ? title : "";
+  if (Started().kind == DisplayKind::kSdl) DisplaySdlSetTitle(Started().title.c_str());
 }
 
-std::string DisplayNativeTitle() { return gTitle; }
+std::string DisplayNativeTitle() { return Started().title; }
 
 void DisplayRaiseNativeWindow() {
-  if (gKind == DisplayKind::kSdl) DisplaySdlRaise();
+  if (Started().kind == DisplayKind::kSdl) DisplaySdlRaise();
 }
 
-bool DisplayPumpNativeEvents() { return gKind == DisplayKind::kSdl && DisplaySdlPump(); }
+bool DisplayPumpNativeEvents() { return Started().kind == DisplayKind::kSdl && DisplaySdlPump(); }
 
-int DisplayNativeDescriptor() { return gKind == DisplayKind::kSdl ? DisplaySdlDescriptor() : -1; }
+int DisplayNativeDescriptor() { return Started().kind == DisplayKind::kSdl ? DisplaySdlDescriptor() : -1; }
 
-uint64_t DisplayNativeWaitLimit() { return gKind == DisplayKind::kSdl ? DisplaySdlWaitLimit() : UINT64_MAX; }
+uint64_t DisplayNativeWaitLimit() { return Started().kind == DisplayKind::kSdl ? DisplaySdlWaitLimit() : UINT64_MAX; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplayState.h"
 
 namespace {
 
@@ -14,18 +15,12 @@ constexpr uint32_t kDesktop = 0x008080C0;
 constexpr uint32_t kMenuBarBand = 0x00FFFFFF;
 constexpr uint32_t kMenuBarLine = 0x00000000;
 
-uint32_t gScreenChanges = 0;
-HWND gMenuBarWindow = nullptr;
+using Buffer = DisplayBuffer;
 
-struct Buffer {
-  HWND window;
-  cairo_surface_t* surface;
-};
+HWND& MenuBarWindow() { return CurrentDisplayState().windows.menuBarWindow; }
+uint32_t& ScreenChanges() { return CurrentDisplayState().windows.screenChanges; }
 
-std::vector<Buffer>& Buffers() {
-  static std::vector<Buffer> buffers;
-  return buffers;
-}
+std::vector<Buffer>& Buffers() { return CurrentDisplayState().windows.buffers; }
 
 Buffer* Find(HWND window) {
   for (Buffer& b : Buffers())
@@ -160,7 +155,7 @@ bool DisplaySaveScreenPng(const char* path) {
 }
 
 void DisplayForgetWindowPixels(HWND window) {
-  if (window == gMenuBarWindow) gMenuBarWindow = nullptr;
+  if (window == MenuBarWindow()) MenuBarWindow() = nullptr;
   std::vector<Buffer>& buffers = Buffers();
   for (auto it = buffers.begin(); it != buffers.end(); ++it) {
     if (it->window != window) continue;
@@ -170,9 +165,9 @@ void DisplayForgetWindowPixels(HWND window) {
   }
 }
 
-uint32_t DisplayScreenChangeCount() { return gScreenChanges; }
+uint32_t DisplayScreenChangeCount() { return ScreenChanges(); }
 
-void DisplayNoteScreenChange() { ++gScreenChanges; }
+void DisplayNoteScreenChange() { ++ScreenChanges(); }
 
 void DisplayComposeScreen(DisplayImage* image) {
   DisplayRect screen = DisplayGetScreenBounds();
@@ -201,17 +196,17 @@ void DisplayComposeScreen(DisplayImage* image) {
     uint32_t colour = y == bandBottom - 1 ? kMenuBarLine : kMenuBarBand;
     uint32_t* row = &image->pixels[size_t(y - screen.top) * image->width];
     std::fill(row + (main.left - screen.left), row + (main.right - screen.left), colour);
-    if (!gMenuBarWindow || !DisplayIsWindowShown(gMenuBarWindow)) continue;
-    const DisplayRect bar = DisplayGetWindowBounds(gMenuBarWindow);
+    if (!MenuBarWindow() || !DisplayIsWindowShown(MenuBarWindow())) continue;
+    const DisplayRect bar = DisplayGetWindowBounds(MenuBarWindow());
     if (y < bar.top || y >= bar.bottom) continue;
     for (int x = std::max(int(main.left), int(bar.left)); x < std::min(int(main.right), int(bar.right)); ++x)
-      row[x - screen.left] = DisplayGetWindowPixel(gMenuBarWindow, x - bar.left, y - bar.top);
+      row[x - screen.left] = DisplayGetWindowPixel(MenuBarWindow(), x - bar.left, y - bar.top);
   }
 }
 
 void DisplaySetMenuBarWindow(HWND window) {
-  gMenuBarWindow = window;
+  MenuBarWindow() = window;
   DisplayNoteScreenChange();
 }
 
-HWND DisplayGetMenuBarWindow() { return gMenuBarWindow; }
+HWND DisplayGetMenuBarWindow() { return MenuBarWindow(); }

@@ -7,24 +7,11 @@
 
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplayState.h"
 
 namespace {
 
-struct Screen {
-  std::vector<DisplayRect> screens{DisplayRect{0, 0, 768, 1024}};
-  std::deque<DisplayInput> input;
-  DisplayPoint mouse{0, 0};
-  bool buttonDown = false;
-  uint16_t modifiers = 0;
-  uint8_t keysDown[16] = {};
-  int beeps = 0;
-  const void* cursor = nullptr;
-};
-
-Screen& S() {
-  static Screen screen;
-  return screen;
-}
+DisplayInputState& S() { return CurrentDisplayState().input; }
 
 void SetKey(uint8_t code, bool down) {
   code &= 0x7F;
@@ -102,26 +89,17 @@ void DisplayInjectWheel(DisplayPoint where, int16_t lines, uint16_t modifiers) {
 void DisplayInjectQuitRequest() { S().input.push_back(DisplayInput{kDisplayQuitRequest, 0, S().mouse, S().modifiers}); }
 
 namespace {
-struct KeptDrop {
-  uint32_t number;
-  uint8_t kind;
-  std::string text;
-};
 constexpr size_t kKeptDrops = 16;
 constexpr size_t kDropTextLimit = 1 << 20;
-std::deque<KeptDrop>& Drops() {
-  static std::deque<KeptDrop> drops;
-  return drops;
-}
-uint32_t gNextDrop = 1;
+std::deque<DisplayKeptDrop>& Drops() { return S().drops; }
 }  // namespace
 
 void DisplayInjectDrop(DisplayPoint where, uint8_t kind, const char* utf8) {
   if (!utf8 || (kind != kDisplayDropText && kind != kDisplayDropFile)) return;
   std::string text(utf8, strnlen(utf8, kDropTextLimit));
   if (Drops().size() >= kKeptDrops) Drops().pop_front();
-  const uint32_t number = gNextDrop++;
-  Drops().push_back(KeptDrop{number, kind, std::move(text)});
+  const uint32_t number = S().nextDrop++;
+  Drops().push_back(DisplayKeptDrop{number, kind, std::move(text)});
   S().mouse = where;
   S().input.push_back(DisplayInput{kDisplayDrop, number, where, S().modifiers});
 }

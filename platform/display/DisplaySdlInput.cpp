@@ -12,6 +12,7 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplayState.h"
 
 namespace {
 
@@ -47,10 +48,8 @@ const KeyRow kKeyRows[] = {
     {SDL_SCANCODE_F15, 0x10, 0x71},
 };
 
-struct Key {
-  uint8_t character;  // the key's own character: the capital of a letter, the digit, the table's
-  uint8_t keyCode;
-};
+using Key = DisplaySdlKey;
+using PendingKey = DisplayPendingKey;
 
 Key KeyOf(const SDL_Keysym& keysym) {
   SDL_Keycode sym = keysym.sym;
@@ -96,7 +95,12 @@ uint8_t CasedCharacter(Key key, uint16_t modifiers) {
 
 uint8_t MacCharacterOf(char32_t c) {
   if (c < 0x80) return uint8_t(c);
-  static iconv_t toMac = iconv_open("MACINTOSH", "UTF-32LE");
+  DisplayStartedState& started = CurrentDisplayState().started;
+  if (!started.toMacOpened) {
+    started.toMacOpened = true;
+    started.toMac = iconv_open("MACINTOSH", "UTF-32LE");
+  }
+  const iconv_t toMac = started.toMac;
   if (toMac == reinterpret_cast<iconv_t>(-1)) return kNoMacCharacter;
   char in[4] = {char(c & 0xFF), char((c >> 8) & 0xFF), char((c >> 16) & 0xFF), char(c >> 24)};
   char out[4];
@@ -120,18 +124,7 @@ char32_t NextCodePoint(const char** text) {
   return c;
 }
 
-// A key down that waits for its text; kept from its key event to the next event.
-struct PendingKey {
-  bool waiting = false;
-  bool typed = false;  // it went in already: text that SDL sends after it is not typed again
-  int16_t what = 0;
-  Key key{};
-  uint16_t modifiers = 0;
-};
-
-PendingKey gPending;
-uint16_t gModifiers = 0;  // as the last key event left them; mouse events take them
-bool gAltAlone = false;   // Alt is held and nothing else was pressed since
+DisplaySdlInputState& Keys() { return CurrentDisplayState().sdlInput; }
 
 bool IsAltKey(SDL_Scancode code) { return code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT; }
 
@@ -142,10 +135,10 @@ void InjectKey(int16_t what, uint8_t character, uint8_t keyCode, uint16_t modifi
 }
 
 bool FlushPending() {
-  if (!gPending.waiting) return false;
-  gPending.waiting = false;
-  if (gPending.typed) return false;
-  InjectKey(gPending.what, gPending.key.character, gPending.key.keyCode, gPending.modifiers);
+  if (!Keys().pending.waiting) return false;
+  Keys().pending.waiting = false;
+  if (Keys().pending.typed) return false;
+  InjectKey(Keys().pending.what, Keys().pending.key.character, Keys().pending.key.keyCode, Keys().pending.modifiers);
   return true;
 }
 
@@ -157,24 +150,24 @@ void InjectTypedCharacter(int16_t what, char32_t c, uint8_t keyCode, uint16_t mo
 
 bool TakeKeyDown(const SDL_KeyboardEvent& event) {
   bool input = FlushPending();
-  gModifiers = ModifiersOf(event.keysym.mod);
-  DisplaySetModifiers(gModifiers);
-  if (!event.repeat) gAltAlone = IsAltKey(event.keysym.scancode) && gModifiers == kDisplayOptionKey;
+  Keys().modifiers = ModifiersOf(event.keysym.mod);
+  DisplaySetModifiers(Keys().modifiers);
+  if (!event.repeat) Keys().altAlone = IsAltKey(event.keysym.scancode) && Keys().modifiers == kDisplayOptionKey;
   if (IsModifierKey(event.keysym.scancode)) return input;
   Key key = KeyOf(event.keysym);
   int16_t what = event.repeat ? kDisplayAutoKey : kDisplayKeyDown;
-  bool command = (gModifiers & kDisplayCmdKey) && !(gModifiers & kDisplayOptionKey);
+  bool command = (Keys().modifiers & kDisplayCmdKey) && !(Keys().modifiers & kDisplayOptionKey);
   if (command || event.keysym.scancode == SDL_SCANCODE_KP_ENTER) {
     // With the command key a key gives its own character (a letter its capital), not its text;
     // the Enter of the keypad always gives its own.
-    InjectKey(what, key.character, key.keyCode, gModifiers);
-    gPending = PendingKey{true, true, what, key, gModifiers};
+    InjectKey(what, key.character, key.keyCode, Keys().modifiers);
+    Keys().pending = PendingKey{true, true, what, key, Keys().modifiers};
     return true;
   }
   // With Ctrl and Alt both held the key keeps its own character, as a command key does, unless
   // AltGr text comes after it.
-  if (!(gModifiers & kDisplayCmdKey)) key.character = CasedCharacter(key, gModifiers);
-  gPending = PendingKey{true, false, what, key, gModifiers};
+  if (!(Keys().modifiers & kDisplayCmdKey)) key.character = CasedCharacter(key, Keys().modifiers);
+  Keys().pending = PendingKey{true, false, what, key, Keys().modifiers};
   return input;
 }
 
@@ -192,20 +185,21 @@ bool TakeText(const char* text) {
   bool input = false;
   uint8_t keyCode = kUnplacedKeyCode;
   int16_t what = kDisplayKeyDown;
-  if (gPending.waiting && !gPending.typed && IsOwnCharacterChord(gPending, text)) {
-    InjectKey(gPending.what, gPending.key.character, gPending.key.keyCode, gPending.modifiers);
-    gPending = PendingKey{};
+  if (Keys().pending.waiting && !Keys().pending.typed && IsOwnCharacterChord(Keys().pending, text)) {
+    InjectKey(Keys().pending.what, Keys().pending.key.character, Keys().pending.key.keyCode, Keys().pending.modifiers);
+    Keys().pending = PendingKey{};
     return true;
   }
-  if (gPending.waiting) {
-    bool typed = gPending.typed;
-    keyCode = gPending.key.keyCode;
-    what = gPending.what;
-    gPending = PendingKey{};
+  if (Keys().pending.waiting) {
+    bool typed = Keys().pending.typed;
+    keyCode = Keys().pending.key.keyCode;
+    what = Keys().pending.what;
+    Keys().pending = PendingKey{};
     if (typed) return false;
   }
   // Text typed with Ctrl and Alt held (AltGr) comes without the command key.
-  uint16_t modifiers = (gModifiers & kDisplayOptionKey) ? uint16_t(gModifiers & ~kDisplayCmdKey) : gModifiers;
+  const uint16_t held = Keys().modifiers;
+  uint16_t modifiers = (held & kDisplayOptionKey) ? uint16_t(held & ~kDisplayCmdKey) : held;
   for (char32_t c = NextCodePoint(&text); c; c = NextCodePoint(&text)) {
     InjectTypedCharacter(what, c, keyCode, modifiers);
     keyCode = kUnplacedKeyCode;
@@ -217,20 +211,20 @@ bool TakeText(const char* text) {
 // Alt pressed and released with nothing between asks for the menu bar, as F10 does: the system key
 // of the Windows build.
 bool TakeKeyUp(const SDL_KeyboardEvent& event) {
-  gModifiers = ModifiersOf(event.keysym.mod);
-  DisplaySetModifiers(gModifiers);
-  if (IsAltKey(event.keysym.scancode) && gAltAlone) {
-    gAltAlone = false;
+  Keys().modifiers = ModifiersOf(event.keysym.mod);
+  DisplaySetModifiers(Keys().modifiers);
+  if (IsAltKey(event.keysym.scancode) && Keys().altAlone) {
+    Keys().altAlone = false;
     SDL_Keysym f10{};
     f10.scancode = SDL_SCANCODE_F10;
     const Key menuKey = KeyOf(f10);
-    DisplayInjectKeyDown(menuKey.character, menuKey.keyCode, gModifiers);
-    DisplayInjectKeyUp(menuKey.character, menuKey.keyCode, gModifiers);
+    DisplayInjectKeyDown(menuKey.character, menuKey.keyCode, Keys().modifiers);
+    DisplayInjectKeyUp(menuKey.character, menuKey.keyCode, Keys().modifiers);
     return true;
   }
   if (IsModifierKey(event.keysym.scancode)) return false;
   Key key = KeyOf(event.keysym);
-  DisplayInjectKeyUp(CasedCharacter(key, gModifiers), key.keyCode, gModifiers);
+  DisplayInjectKeyUp(CasedCharacter(key, Keys().modifiers), key.keyCode, Keys().modifiers);
   return true;
 }
 
@@ -247,22 +241,22 @@ DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
 
 // Only the left button makes clicks: the Windows build's events leave the others out.
 bool TakeButton(SDL_Window* window, const SDL_MouseButtonEvent& event) {
-  gAltAlone = false;
+  Keys().altAlone = false;
   if (event.button != SDL_BUTTON_LEFT) return false;
   DisplayPoint where = ScreenPoint(window, event.x, event.y);
-  if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, gModifiers);
-  else DisplayInjectMouseUp(where, gModifiers);
+  if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, Keys().modifiers);
+  else DisplayInjectMouseUp(where, Keys().modifiers);
   return true;
 }
 
 // The Windows build knew one wheel; a sideways wheel goes in as that wheel with Shift, which
 // scrolls sideways there, a turn to the right scrolling right.
 bool TakeWheel(const SDL_MouseWheelEvent& event) {
-  gAltAlone = false;
+  Keys().altAlone = false;
   int sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
   DisplayPoint where = DisplayGetMouse();
-  if (event.y) DisplayInjectWheel(where, int16_t(sign * event.y), gModifiers);
-  if (event.x) DisplayInjectWheel(where, int16_t(-sign * event.x), uint16_t(gModifiers | kDisplayShiftKey));
+  if (event.y) DisplayInjectWheel(where, int16_t(sign * event.y), Keys().modifiers);
+  if (event.x) DisplayInjectWheel(where, int16_t(-sign * event.x), uint16_t(Keys().modifiers | kDisplayShiftKey));
   return event.x || event.y;
 }
 
@@ -278,10 +272,10 @@ DisplayPoint DropPoint(SDL_Window* window) {
 }  // namespace
 
 void DisplaySdlResetInput() {
-  gPending = PendingKey{};
-  gAltAlone = false;
-  gModifiers = ModifiersOf(uint16_t(SDL_GetModState()));
-  DisplaySetModifiers(gModifiers);
+  Keys().pending = PendingKey{};
+  Keys().altAlone = false;
+  Keys().modifiers = ModifiersOf(uint16_t(SDL_GetModState()));
+  DisplaySetModifiers(Keys().modifiers);
 }
 
 bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event) {

@@ -10,13 +10,10 @@
 
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplayState.h"
 #include "platform/display/DisplayWindow.h"
 
-namespace {
-
-constexpr uint64_t kFrameNanoseconds = 16'666'667;  // changes are shown at most this often
-constexpr uint64_t kPollNanoseconds = 10'000'000;   // the longest sleep when no descriptor wakes it
-
+// The SDL2 screen's window and what it last showed; the display's record points to it while it runs.
 struct SdlScreen {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -32,7 +29,12 @@ struct SdlScreen {
   DisplayCursorImage cursorImage{};
 };
 
-SdlScreen* gScreen = nullptr;
+namespace {
+
+constexpr uint64_t kFrameNanoseconds = 16'666'667;  // changes are shown at most this often
+constexpr uint64_t kPollNanoseconds = 10'000'000;   // the longest sleep when no descriptor wakes it
+
+SdlScreen*& Sdl() { return CurrentDisplayState().started.sdl; }
 
 uint64_t Now() {
   return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -40,44 +42,44 @@ uint64_t Now() {
                       .count());
 }
 
-bool ChangePending() { return gScreen->shownChanges != DisplayScreenChangeCount(); }
+bool ChangePending() { return Sdl()->shownChanges != DisplayScreenChangeCount(); }
 
 uint64_t UntilDue() {
-  uint64_t since = Now() - gScreen->lastShown;
+  uint64_t since = Now() - Sdl()->lastShown;
   return since >= kFrameNanoseconds ? 0 : kFrameNanoseconds - since;
 }
 
 void Render() {
-  SDL_SetRenderDrawColor(gScreen->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(gScreen->renderer);
-  if (gScreen->texture) SDL_RenderCopy(gScreen->renderer, gScreen->texture, nullptr, nullptr);
-  SDL_RenderPresent(gScreen->renderer);
+  SDL_SetRenderDrawColor(Sdl()->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(Sdl()->renderer);
+  if (Sdl()->texture) SDL_RenderCopy(Sdl()->renderer, Sdl()->texture, nullptr, nullptr);
+  SDL_RenderPresent(Sdl()->renderer);
 }
 
 bool UploadScreen() {
-  DisplayImage& image = gScreen->image;
+  DisplayImage& image = Sdl()->image;
   DisplayComposeScreen(&image);
   if (image.width <= 0 || image.height <= 0) return false;
-  if (!gScreen->texture || image.width != gScreen->textureWidth || image.height != gScreen->textureHeight) {
-    if (gScreen->texture) SDL_DestroyTexture(gScreen->texture);
-    gScreen->texture = SDL_CreateTexture(gScreen->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+  if (!Sdl()->texture || image.width != Sdl()->textureWidth || image.height != Sdl()->textureHeight) {
+    if (Sdl()->texture) SDL_DestroyTexture(Sdl()->texture);
+    Sdl()->texture = SDL_CreateTexture(Sdl()->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                          image.width, image.height);
-    gScreen->textureWidth = image.width;
-    gScreen->textureHeight = image.height;
-    if (!gScreen->texture) return false;
+    Sdl()->textureWidth = image.width;
+    Sdl()->textureHeight = image.height;
+    if (!Sdl()->texture) return false;
   }
-  return SDL_UpdateTexture(gScreen->texture, nullptr, image.pixels.data(), image.width * 4) == 0;
+  return SDL_UpdateTexture(Sdl()->texture, nullptr, image.pixels.data(), image.width * 4) == 0;
 }
 
 // The window shows from the first pump until the screen stops, the desktop where no window lies:
 // a program whose windows are all closed (a client between its dialogs and its frame) stays there
 // to be seen and closed, and never sits on an unmapped window.
 void ShowChanges() {
-  gScreen->shownChanges = DisplayScreenChangeCount();
-  gScreen->lastShown = Now();
+  Sdl()->shownChanges = DisplayScreenChangeCount();
+  Sdl()->lastShown = Now();
   if (!UploadScreen()) return;
-  if (!gScreen->visible) SDL_ShowWindow(gScreen->window);
-  gScreen->visible = true;
+  if (!Sdl()->visible) SDL_ShowWindow(Sdl()->window);
+  Sdl()->visible = true;
   Render();
 }
 
@@ -109,7 +111,7 @@ void Close(SdlScreen* screen) {
 }  // namespace
 
 bool DisplaySdlStart(const char* title, std::string* reason) {
-  if (gScreen) return true;
+  if (Sdl()) return true;
   // Ctrl-C and the signals that stop a daemon stay the program's own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Closing the window is reported once, as the quit request, and not again as SDL's own quit.
@@ -137,32 +139,32 @@ bool DisplaySdlStart(const char* title, std::string* reason) {
   }
   screen->descriptor = DisplaySdlConnectionDescriptor(screen->window);
   screen->shownChanges = DisplayScreenChangeCount() - 1;  // shown at the first pump
-  gScreen = screen;
+  Sdl() = screen;
   DisplaySdlResetInput();
   DisplaySdlShowCursor(DisplayGetCursor());
   return true;
 }
 
 void DisplaySdlSetTitle(const char* title) {
-  if (gScreen) SDL_SetWindowTitle(gScreen->window, title);
+  if (Sdl()) SDL_SetWindowTitle(Sdl()->window, title);
 }
 
 void DisplaySdlRaise() {
-  if (!gScreen) return;
-  if (SDL_GetWindowFlags(gScreen->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(gScreen->window);
-  SDL_RaiseWindow(gScreen->window);
+  if (!Sdl()) return;
+  if (SDL_GetWindowFlags(Sdl()->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(Sdl()->window);
+  SDL_RaiseWindow(Sdl()->window);
 }
 
 void DisplaySdlStop() {
-  if (!gScreen) return;
-  Close(gScreen);
-  gScreen = nullptr;
+  if (!Sdl()) return;
+  Close(Sdl());
+  Sdl() = nullptr;
 }
 
 // Redrawing waits for the X server, and Xlib queues the events that arrive meanwhile where a poll
 // of the descriptor does not see them: the pump goes on until SDL finds no more.
 bool DisplaySdlPump() {
-  if (!gScreen) return false;
+  if (!Sdl()) return false;
   if (ChangePending() && UntilDue() == 0) ShowChanges();
   bool input = false, more = true;
   while (more) {
@@ -173,31 +175,31 @@ bool DisplaySdlPump() {
       more = true;
       if (event.type == SDL_WINDOWEVENT) TakeWindowEvent(event.window);
       if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
-      input = DisplaySdlTakeInput(gScreen->window, event) || input;
+      input = DisplaySdlTakeInput(Sdl()->window, event) || input;
     }
   }
   return DisplaySdlEndOfEvents() || input;
 }
 
-int DisplaySdlDescriptor() { return gScreen ? gScreen->descriptor : -1; }
+int DisplaySdlDescriptor() { return Sdl() ? Sdl()->descriptor : -1; }
 
 uint64_t DisplaySdlWaitLimit() {
-  if (!gScreen) return UINT64_MAX;
-  uint64_t limit = gScreen->descriptor >= 0 ? UINT64_MAX : kPollNanoseconds;
+  if (!Sdl()) return UINT64_MAX;
+  uint64_t limit = Sdl()->descriptor >= 0 ? UINT64_MAX : kPollNanoseconds;
   return ChangePending() ? std::min(limit, UntilDue()) : limit;
 }
 
 void DisplaySdlShowCursor(const void* cursor) {
-  if (!gScreen) return;
+  if (!Sdl()) return;
   if (!cursor) {
     SDL_SetCursor(SDL_GetDefaultCursor());
-    if (gScreen->cursor) SDL_FreeCursor(gScreen->cursor);
-    gScreen->cursor = nullptr;
+    if (Sdl()->cursor) SDL_FreeCursor(Sdl()->cursor);
+    Sdl()->cursor = nullptr;
     return;
   }
   DisplayCursorImage image;
   std::memcpy(&image, cursor, sizeof image);
-  if (gScreen->cursor && std::memcmp(&image, &gScreen->cursorImage, sizeof image) == 0) return;
+  if (Sdl()->cursor && std::memcmp(&image, &Sdl()->cursorImage, sizeof image) == 0) return;
   // SDL takes the same bits as the classic form (black, white, transparent, inverted), in bytes.
   uint8_t data[32], mask[32];
   for (int row = 0; row < 16; ++row) {
@@ -210,7 +212,7 @@ void DisplaySdlShowCursor(const void* cursor) {
                                       std::clamp<int>(image.hotSpot.v, 0, 15));
   if (!made) return;
   SDL_SetCursor(made);
-  if (gScreen->cursor) SDL_FreeCursor(gScreen->cursor);
-  gScreen->cursor = made;
-  gScreen->cursorImage = image;
+  if (Sdl()->cursor) SDL_FreeCursor(Sdl()->cursor);
+  Sdl()->cursor = made;
+  Sdl()->cursorImage = image;
 }

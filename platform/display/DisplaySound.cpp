@@ -7,17 +7,11 @@
 
 #include <vector>
 
+#include "platform/display/DisplayState.h"
+
 namespace {
 
-struct SoundState {
-  SDL_AudioDeviceID device = 0;
-  bool audioStarted = false;
-};
-
-SoundState& S() {
-  static SoundState state;
-  return state;
-}
+DisplayStartedState& S() { return CurrentDisplayState().started; }
 
 constexpr Uint32 kWaitSlackMs = 1000;
 constexpr Uint32 kPollMs = 5;
@@ -39,7 +33,7 @@ bool Play(const SDL_AudioSpec& format, const uint8_t* bytes, Uint32 length, bool
     SDL_CloseAudioDevice(device);
     return false;
   }
-  S().device = device;
+  S().audioDevice = device;
   SDL_PauseAudioDevice(device, 0);
   if (!wait) return true;
   const int bytesPerSecond = format.freq * format.channels * int(SDL_AUDIO_BITSIZE(format.format) / 8);
@@ -79,7 +73,7 @@ bool DisplayPlaySoundFile(const std::string& path, bool wait) {
 }
 
 void DisplayStopSound() {
-  if (S().device == 0) return;
-  SDL_CloseAudioDevice(S().device);
-  S().device = 0;
+  if (S().audioDevice == 0) return;
+  SDL_CloseAudioDevice(S().audioDevice);
+  S().audioDevice = 0;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayState.h"
 
 struct DisplayWindow {
   HWND parent;
@@ -13,12 +14,9 @@ struct DisplayWindow {
 
 namespace {
 
-HWND gFocus = nullptr;
+HWND& Focus() { return CurrentDisplayState().windows.focus; }
 
-std::vector<HWND>& Windows() {
-  static std::vector<HWND> windows;
-  return windows;
-}
+std::vector<HWND>& Windows() { return CurrentDisplayState().windows.windows; }
 
 bool Exists(HWND w) { return w && std::find(Windows().begin(), Windows().end(), w) != Windows().end(); }
 
@@ -37,7 +35,7 @@ void DisplayDestroyWindow(HWND window) {
   for (HWND w : Windows())
     if (w->parent == window) children.push_back(w);
   for (HWND c : children) DisplayDestroyWindow(c);
-  if (gFocus == window) gFocus = nullptr;
+  if (Focus() == window) Focus() = nullptr;
   DisplayForgetWindowPixels(window);
   Windows().erase(std::find(Windows().begin(), Windows().end(), window));
   delete window;
@@ -85,12 +83,12 @@ std::vector<HWND> DisplayScreenWindows() {
 }
 
 HWND SetFocus(HWND window) {
-  HWND previous = gFocus;
-  gFocus = Exists(window) ? window : nullptr;
+  HWND previous = Focus();
+  Focus() = Exists(window) ? window : nullptr;
   return previous;
 }
 
-HWND GetFocus() { return gFocus; }
+HWND GetFocus() { return Focus(); }
 
 bool IsChild(HWND parent, HWND window) {
   if (!Exists(parent) || !Exists(window)) return false;

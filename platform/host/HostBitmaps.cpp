@@ -6,15 +6,13 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostPixelFormats.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t(1) << 26;  // 256 MB of pixels
 
-std::unordered_set<GdiBitmap*>& SeparateDibs() {
-  static std::unordered_set<GdiBitmap*> dibs;
-  return dibs;
-}
+std::unordered_set<GdiBitmap*>& SeparateDibs() { return CurrentHostState().objects.separateDibs; }
 
 bool SizeAllowed(int width, int height) {
   return width > 0 && height > 0 && int64_t(width) * height <= kMaxPixels;

@@ -12,6 +12,7 @@
 #include "platform/host/HostMetafileRecords.h"
 #include "platform/host/HostPixelFormats.h"
 #include "platform/host/HostRaster.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ void MapCorners(HDC dc, int x, int y, int width, int height, int32_t* x0, int32_
   *x0 = ToPlane(*x0), *y0 = ToPlane(*y0), *x1 = ToPlane(*x1), *y1 = ToPlane(*y1);
 }
 
-std::vector<uint32_t>& CopyBuffer() {
-  static std::vector<uint32_t> buffer;
-  return buffer;
-}
+std::vector<uint32_t>& CopyBuffer() { return CurrentHostState().run.copyBuffer; }
 
 uint32_t Convert(HDC destination, const Source& s, uint32_t pixel, uint32_t fore, uint32_t back) {
   if (s.mono && !destination->mono) return (pixel & 0x00FFFFFF) ? back : fore;

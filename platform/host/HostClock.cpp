@@ -2,10 +2,11 @@
 
 #include <time.h>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
-bool gManual = false;
-uint64_t gManualNanoseconds = 0;
+HostSettingsState& Settings() { return CurrentHostState().settings; }
 
 uint64_t MonotonicNow() {
   timespec ts;
@@ -13,11 +14,19 @@ uint64_t MonotonicNow() {
   return uint64_t(ts.tv_sec) * 1000000000ull + uint64_t(ts.tv_nsec);
 }
 
-const uint64_t kStart = MonotonicNow();
+uint64_t Start() {
+  uint64_t& start = CurrentHostState().started.clockStart;
+  if (!start) start = MonotonicNow();
+  return start;
+}
 
 }  // namespace
 
-uint64_t HostNanoseconds() { return gManual ? gManualNanoseconds : MonotonicNow() - kStart; }
+uint64_t HostNanoseconds() {
+  if (Settings().manualClock) return Settings().manualNanoseconds;
+  const uint64_t start = Start();  // first: the first reading makes it
+  return MonotonicNow() - start;
+}
 
 uint32_t GetTickCount() { return HostMillisecondsAt(HostNanoseconds()); }
 
@@ -38,18 +47,18 @@ bool QueryPerformanceFrequency(int64_t* frequency) {
 }
 
 void HostClockUseManualTime(bool manual, uint64_t startNanoseconds) {
-  gManual = manual;
-  gManualNanoseconds = startNanoseconds;
+  Settings().manualClock = manual;
+  Settings().manualNanoseconds = startNanoseconds;
 }
 
-bool HostClockIsManual() { return gManual; }
+bool HostClockIsManual() { return Settings().manualClock; }
 
 void HostClockAdvance(uint64_t nanoseconds) {
-  if (gManual) gManualNanoseconds += nanoseconds;
+  if (Settings().manualClock) Settings().manualNanoseconds += nanoseconds;
 }
 
 void HostClockSet(uint64_t nanoseconds) {
-  if (gManual) gManualNanoseconds = nanoseconds;
+  if (Settings().manualClock) Settings().manualNanoseconds = nanoseconds;
 }
 
 // Exact sixtieths: whole seconds and the rest apart, so that no product overflows 64 bits and

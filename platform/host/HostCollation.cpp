@@ -11,15 +11,12 @@
 #include <utility>
 
 #include "platform/host/HostLocale.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
-struct CollatorCloser {
-  void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-
 UCollator* CollatorFor(int32_t lcid, uint32_t flags) {
-  static std::map<std::pair<int32_t, uint32_t>, std::unique_ptr<UCollator, CollatorCloser>> collators;
+  auto& collators = CurrentHostState().started.collators;
   auto key = std::make_pair(lcid, flags);
   auto found = collators.find(key);
   if (found != collators.end()) return found->second.get();

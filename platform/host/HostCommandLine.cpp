@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
 std::string ReadCommandLine() {
@@ -25,6 +27,10 @@ std::string ReadCommandLine() {
 }  // namespace
 
 const char* GetCommandLineA() {
-  static const std::string line = ReadCommandLine();
-  return line.c_str();
+  HostStartedState& started = CurrentHostState().started;
+  if (!started.commandLineRead) {
+    started.commandLineRead = true;
+    started.commandLine = ReadCommandLine();
+  }
+  return started.commandLine.c_str();
 }

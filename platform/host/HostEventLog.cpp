@@ -15,6 +15,7 @@
 #include <ctime>
 
 #include "platform/host/HostFolders.h"
+#include "platform/host/HostState.h"
 #include "platform/host/HostText.h"
 
 struct HostEventSource {
@@ -26,16 +27,7 @@ namespace {
 constexpr const char* kDefaultSyslogSocket = "/dev/log";
 constexpr const char* kEventLogFileName = "EventLog.txt";
 
-struct Outputs {
-  bool custom = false;
-  std::string syslogSocket;
-  std::string file;
-};
-
-Outputs& CurrentOutputs() {
-  static Outputs outputs;
-  return outputs;
-}
+HostEventLogOutputs& CurrentOutputs() { return CurrentHostState().settings.eventLog; }
 
 std::string SyslogSocket() { return CurrentOutputs().custom ? CurrentOutputs().syslogSocket : kDefaultSyslogSocket; }
 
@@ -169,10 +161,9 @@ bool ReportEventA(HANDLE source, uint16_t type, uint16_t, uint32_t eventId, void
 }
 
 void HostSetEventLogOutputs(const std::string& syslogSocket, const std::string& file) {
-  CurrentOutputs() = Outputs{true, syslogSocket, file};
+  CurrentOutputs() = HostEventLogOutputs{true, syslogSocket, file};
 }
 
-void HostResetEventLogOutputs() { CurrentOutputs() = Outputs{}; }
 
 std::string HostEventLogFile() {
   return CurrentOutputs().custom ? CurrentOutputs().file : HostWindowsFolder() + "/" + kEventLogFileName;

@@ -26,7 +26,6 @@ bool ReportEventA(HANDLE source, uint16_t type, uint16_t category, uint32_t even
                   uint16_t stringCount, uint32_t dataSize, const char** strings, void* rawData);
 
 // Where reports go: the syslog socket and the file; an empty path turns that output off. The
-// defaults come back with HostResetEventLogOutputs.
+// defaults come back with the host's state reset.
 void HostSetEventLogOutputs(const std::string& syslogSocket, const std::string& file);
-void HostResetEventLogOutputs();
 std::string HostEventLogFile();  // the file reports go to now

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/host/HostState.h"
+
 // g++ says that the address sanitizer is on through a macro, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 #define Q9_FIBER_ASAN 1
@@ -23,14 +25,12 @@
 
 namespace ctx = boost::context;
 
-namespace {
-
-struct Fiber {
+struct HostFiberRecord {
   ctx::fiber fContinuation;  // valid while the fiber is suspended
   ctx::stack_context fStack{};  // owned here until the first switch starts the fiber on it
   HostFiberProc fEntry = nullptr;
   void* fParameter = nullptr;
-  Fiber* fResumedBy = nullptr;  // where a returning entry goes back to
+  HostFiberRecord* fResumedBy = nullptr;  // where a returning entry goes back to
   bool fIsThread = false;
   bool fStarted = false;
   bool fFinished = false;
@@ -41,8 +41,11 @@ struct Fiber {
   void* fFakeStack = nullptr;
 };
 
-Fiber* gCurrent = nullptr;
-Fiber* gSwitchingFrom = nullptr;  // the fiber whose continuation the next resume hands over
+namespace {
+
+using Fiber = HostFiberRecord;
+
+HostRunState& Run() { return CurrentHostState().run; }
 
 // The address sanitizer must be told of every change of stack, or it unpoisons the wrong stack when
 // an unwinding fiber throws and reports its own stale marks later. Without it these do nothing.
@@ -94,13 +97,13 @@ class SuspendedSwitch {
 // Runs on the new stack: keeps the continuation of the fiber that started it, then the entry. The
 // fiber it goes back to announces the departure: this stack still runs until then.
 ctx::fiber StartFiber(Fiber* self, ctx::fiber&& caller) {
-  ArriveFrom(self, gSwitchingFrom);
-  gSwitchingFrom->fContinuation = std::move(caller);
+  ArriveFrom(self, Run().switchingFrom);
+  Run().switchingFrom->fContinuation = std::move(caller);
   self->fEntry(self->fParameter);
   self->fFinished = true;
   Fiber* back = self->fResumedBy;
-  gSwitchingFrom = self;
-  gCurrent = back;
+  Run().switchingFrom = self;
+  Run().currentFiber = back;
   return std::move(back->fContinuation);
 }
 
@@ -115,19 +118,19 @@ void Start(Fiber* f) {
 }  // namespace
 
 void* ConvertThreadToFiber(void* parameter) {
-  if (gCurrent) return nullptr;
+  if (Run().currentFiber) return nullptr;
   Fiber* f = new (std::nothrow) Fiber;
   if (!f) return nullptr;
   f->fParameter = parameter;
   f->fIsThread = true;
-  gCurrent = f;
+  Run().currentFiber = f;
   return f;
 }
 
 bool ConvertFiberToThread() {
-  if (!gCurrent || !gCurrent->fIsThread) return false;
-  delete gCurrent;
-  gCurrent = nullptr;
+  if (!Run().currentFiber || !Run().currentFiber->fIsThread) return false;
+  delete Run().currentFiber;
+  Run().currentFiber = nullptr;
   return true;
 }
 
@@ -151,39 +154,39 @@ void* CreateFiberEx(size_t, size_t reserveSize, uint32_t, HostFiberProc entry, v
 
 void SwitchToFiber(void* fiber) {
   Fiber* to = static_cast<Fiber*>(fiber);
-  if (!to || to == gCurrent) return;
+  if (!to || to == Run().currentFiber) return;
   bool fresh = !to->fContinuation;
   if (fresh && (to->fStarted || to->fIsThread)) return;  // finished, or a thread never left
-  Fiber* from = gCurrent;
+  Fiber* from = Run().currentFiber;
   to->fResumedBy = from;
-  gSwitchingFrom = from;
-  gCurrent = to;
+  Run().switchingFrom = from;
+  Run().currentFiber = to;
   SuspendedSwitch suspended(from);
   LeaveFor(from, to);  // a new fiber's first frames go on its own stack already
   if (fresh) Start(to);
   ctx::fiber back = std::move(to->fContinuation).resume();
   suspended.Resumed();
   // Running again on `from`: keep the continuation of the fiber that switched here.
-  if (gSwitchingFrom->fFinished) LeaveFor(nullptr, from);
-  ArriveFrom(from, gSwitchingFrom);
-  gSwitchingFrom->fContinuation = std::move(back);
+  if (Run().switchingFrom->fFinished) LeaveFor(nullptr, from);
+  ArriveFrom(from, Run().switchingFrom);
+  Run().switchingFrom->fContinuation = std::move(back);
 }
 
 void DeleteFiber(void* fiber) {
   Fiber* f = static_cast<Fiber*>(fiber);
-  if (!f || f == gCurrent || f->fIsThread) return;
+  if (!f || f == Run().currentFiber || f->fIsThread) return;
   if (f->fContinuation) {
     // The continuation's destructor unwinds the suspended stack, on that stack, and frees it.
-    LeaveFor(gCurrent, f);
+    LeaveFor(Run().currentFiber, f);
     { ctx::fiber dying = std::move(f->fContinuation); }
-    LeaveFor(nullptr, gCurrent);
-    ArriveFrom(gCurrent, nullptr);
+    LeaveFor(nullptr, Run().currentFiber);
+    ArriveFrom(Run().currentFiber, nullptr);
   } else if (!f->fStarted) {
     ctx::protected_fixedsize_stack().deallocate(f->fStack);
   }
   delete f;
 }
 
-void* GetCurrentFiber() { return gCurrent; }
+void* GetCurrentFiber() { return Run().currentFiber; }
 
-void* GetFiberData() { return gCurrent ? gCurrent->fParameter : nullptr; }
+void* GetFiberData() { return Run().currentFiber ? Run().currentFiber->fParameter : nullptr; }

@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
-std::string& ChosenWindowsFolder() {
-  static std::string folder;
-  return folder;
-}
+std::string& ChosenWindowsFolder() { return CurrentHostState().started.windowsFolder; }
 
 std::string DefaultWindowsFolder() {
   if (const char* set = std::getenv("Q9_WINDOWS_FOLDER"); set && *set) return set;

@@ -15,6 +15,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ constexpr NameMap kFamilies[] = {
 
 constexpr int kDefaultCellHeight = 16;
 
-using FaceKey = std::tuple<std::string, bool, bool>;
-
 cairo_font_face_t* FaceFor(const std::string& family, bool bold, bool italic) {
-  static std::map<FaceKey, cairo_font_face_t*> faces;
-  FaceKey key{family, bold, italic};
+  auto& faces = CurrentHostState().started.faces;
+  std::tuple<std::string, bool, bool> key{family, bold, italic};
   auto found = faces.find(key);
   if (found != faces.end()) return found->second;
   FcPattern* pattern = FcPatternCreate();

@@ -6,10 +6,10 @@
 #include "platform/host/HostFontObjects.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostGdiSlots.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
-uint32_t gNextSerial = 1;
 
 HBRUSH NewBrush(uint32_t style, COLORREF color, int hatch) {
   auto* brush = new GdiBrush;
@@ -69,7 +69,7 @@ bool Live(GdiObject* object) { return GdiSlotLive(object) && !object->pendingDel
 
 }  // namespace
 
-GdiObject::GdiObject(GdiKind k) : kind(k), serial(gNextSerial++) {}
+GdiObject::GdiObject(GdiKind k) : kind(k), serial(CurrentHostState().objects.nextGdiSerial++) {}
 
 void* GdiObject::operator new(std::size_t size) { return GdiSlotAllocate(size); }
 
@@ -99,7 +99,7 @@ void GdiRegisterObject(GdiObject* object) { GdiSlotSetLive(object, true); }
 bool GdiIsLiveObject(GdiObject* object) { return Live(object); }
 
 GdiObject* GdiStock(int which) {
-  static GdiObject* stock[DEFAULT_GUI_FONT + 1] = {};
+  GdiObject** stock = CurrentHostState().objects.gdiStock;
   if (which < 0 || which > DEFAULT_GUI_FONT) return nullptr;
   if (!stock[which]) stock[which] = MakeStock(which);
   return stock[which];

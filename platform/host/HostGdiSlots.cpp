@@ -4,28 +4,29 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
 constexpr uint64_t kLive = 0x4C49564547444931ull;  // "1IDGEVIL"
 constexpr uint64_t kFree = 0;
 
-struct alignas(16) SlotHeader {
+}  // namespace
+
+struct alignas(16) HostGdiSlotHeader {
   uint64_t state;
   uint64_t size;
 };
 
+namespace {
+
+using SlotHeader = HostGdiSlotHeader;
+using FreeList = HostGdiFreeList;
+
 static_assert(sizeof(SlotHeader) == 16);
 
-struct FreeList {
-  std::size_t size;
-  std::vector<SlotHeader*> slots;
-};
-
-// Never destroyed: objects released by destructors at exit still find their list.
-std::vector<FreeList>& FreeLists() {
-  static auto* const lists = new std::vector<FreeList>;
-  return *lists;
-}
+// In the host's record, never destroyed: objects released by destructors at exit still find their list.
+std::vector<FreeList>& FreeLists() { return CurrentHostState().objects.gdiFreeLists; }
 
 FreeList& ListFor(std::size_t size) {
   for (FreeList& list : FreeLists())

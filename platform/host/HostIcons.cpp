@@ -10,6 +10,7 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostGdiObjects.h"
+#include "platform/host/HostState.h"
 
 struct HostIcon {
   int width = 0, height = 0;
@@ -19,10 +20,7 @@ struct HostIcon {
 
 namespace {
 
-std::unordered_set<const HostIcon*>& LiveIcons() {
-  static auto* live = new std::unordered_set<const HostIcon*>;
-  return *live;
-}
+std::unordered_set<const HostIcon*>& LiveIcons() { return CurrentHostState().objects.icons; }
 
 bool IsBitmap(HBITMAP bitmap) { return bitmap && GdiIsLiveObject(bitmap) && bitmap->kind == GdiKind::kBitmap; }
 

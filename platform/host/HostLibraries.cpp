@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "platform/host/HostEventLog.h"
 #include "platform/host/HostLibraryServices.h"
 #include "platform/host/HostProgramFolder.h"
+#include "platform/host/HostState.h"
 
 #ifndef Q9_SYSTEM_LIBRARY_FOLDER
 #define Q9_SYSTEM_LIBRARY_FOLDER ""
@@ -27,34 +29,34 @@ struct HostModule {
   void* handle;
   int references;
   std::string path;
-  const std::vector<SystemEntry>* systemEntries = nullptr;  // a library of the system's own
+  std::span<const SystemEntry> systemEntries;  // a library of the system's own
 };
 
 namespace {
 
 // The system libraries whose calls the programs bind by name: their entries are the host's own.
+const SystemEntry kEventLog[] = {
+    {"RegisterEventSourceA", reinterpret_cast<void*>(&RegisterEventSourceA)},
+    {"DeregisterEventSource", reinterpret_cast<void*>(&DeregisterEventSource)},
+    {"ReportEventA", reinterpret_cast<void*>(&ReportEventA)},
+};
+
 HostModule* SystemModule(const std::string& name) {
-  static const std::vector<SystemEntry> kEventLog = {
-      {"RegisterEventSourceA", reinterpret_cast<void*>(&RegisterEventSourceA)},
-      {"DeregisterEventSource", reinterpret_cast<void*>(&DeregisterEventSource)},
-      {"ReportEventA", reinterpret_cast<void*>(&ReportEventA)},
-  };
-  static auto* advapi32 = new HostModule{nullptr, 1, "advapi32.dll", &kEventLog};
+  HostModule*& advapi32 = CurrentHostState().objects.systemModule;
+  if (!advapi32) advapi32 = new HostModule{nullptr, 1, "advapi32.dll", kEventLog};
   return strcasecmp(name.c_str(), advapi32->path.c_str()) == 0 ? advapi32 : nullptr;
 }
 
 // Asked without reading the module, which may be one freed already.
 bool IsSystemModule(HMODULE module) { return module && module == SystemModule("advapi32.dll"); }
 
-// Never destroyed: libraries bound by start-up initialisers stay loaded until the program ends, and
-// a FreeLibrary from another object's destructor at exit must still find its module.
-std::map<std::string, HostModule*>& Loaded() {
-  static auto* loaded = new std::map<std::string, HostModule*>;
-  return *loaded;
-}
+// In the host's record, never destroyed: libraries bound by start-up initialisers stay loaded until the
+// program ends, and a FreeLibrary from another object's destructor at exit must still find its module.
+std::map<std::string, HostModule*>& Loaded() { return CurrentHostState().objects.libraries; }
 
 HostModule* ProgramModule() {
-  static auto* program = new HostModule{dlopen(nullptr, RTLD_NOW), 1, HostGetProgramFile()};
+  HostModule*& program = CurrentHostState().objects.programModule;
+  if (!program) program = new HostModule{dlopen(nullptr, RTLD_NOW), 1, HostGetProgramFile()};
   return program;
 }
 
@@ -127,7 +129,7 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
   if (!module || !name) return nullptr;
   if (module == ProgramModule()) return dlsym(module->handle, name);
   if (IsSystemModule(module)) {
-    for (const SystemEntry& entry : *module->systemEntries)
+    for (const SystemEntry& entry : module->systemEntries)
       if (std::strcmp(entry.name, name) == 0) return entry.address;
     return nullptr;
   }

@@ -12,13 +12,11 @@
 #include "platform/host/HostMetafileBytes.h"
 #include "platform/host/HostMetafileFormats.h"
 #include "platform/host/HostMetafileInternal.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
-std::unordered_set<const HostMetafile*>& LiveMetafiles() {
-  static std::unordered_set<const HostMetafile*> metafiles;
-  return metafiles;
-}
+std::unordered_set<const HostMetafile*>& LiveMetafiles() { return CurrentHostState().objects.metafiles; }
 
 RECT RectAt(HostBytesIn& in, size_t at) { return RECT{in.I32(at), in.I32(at + 4), in.I32(at + 8), in.I32(at + 12)}; }
 

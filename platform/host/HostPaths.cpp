@@ -13,13 +13,16 @@
 #include <cwctype>
 #include <vector>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
 locale_t Utf8Locale() {
-  static locale_t locale = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-    return l ? l : newlocale(LC_CTYPE_MASK, "C", locale_t(0));
-  }();
+  locale_t& locale = CurrentHostState().started.utf8Locale;
+  if (!locale) {
+    locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (!locale) locale = newlocale(LC_CTYPE_MASK, "C", locale_t(0));
+  }
   return locale;
 }
 

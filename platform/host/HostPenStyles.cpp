@@ -5,9 +5,14 @@
 
 namespace {
 
+struct DashPattern {
+  int count;
+  double lengths[6];
+};
+
 // Cosmetic patterns in pixels; geometric ones in pen widths.
-const std::vector<double> kCosmetic[4] = {{18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
-const std::vector<double> kGeometric[4] = {{3, 1}, {1, 1}, {3, 1, 1, 1}, {3, 1, 1, 1, 1, 1}};
+constexpr DashPattern kCosmetic[4] = {{2, {18, 6}}, {2, {3, 3}}, {4, {9, 6, 3, 6}}, {6, {9, 3, 3, 3, 3, 3}}};
+constexpr DashPattern kGeometric[4] = {{2, {3, 1}}, {2, {1, 1}}, {4, {3, 1, 1, 1}}, {6, {3, 1, 1, 1, 1, 1}}};
 
 }  // namespace
 
@@ -16,7 +21,8 @@ std::vector<double> HostPenDashes(HDC dc, HPEN pen, int deviceWidth) {
   bool geometric = (pen->style & PS_GEOMETRIC) || deviceWidth > 1;
   std::vector<double> dashes;
   if (kind >= PS_DASH && kind <= PS_DASHDOTDOT) {
-    dashes = geometric ? kGeometric[kind - PS_DASH] : kCosmetic[kind - PS_DASH];
+    const DashPattern& pattern = geometric ? kGeometric[kind - PS_DASH] : kCosmetic[kind - PS_DASH];
+    dashes.assign(pattern.lengths, pattern.lengths + pattern.count);
     if (geometric)
       for (double& d : dashes) d *= deviceWidth;
   } else if (kind == PS_ALTERNATE) {

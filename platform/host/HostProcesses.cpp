@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/host/HostState.h"
+
 extern char** environ;
 
 namespace {
@@ -44,10 +46,7 @@ std::string ProgramPath(const std::string& name) {
   return std::string(folder) + "/" + name;
 }
 
-std::vector<pid_t>& ForgottenChildren() {
-  static std::vector<pid_t> children;
-  return children;
-}
+std::vector<pid_t>& ForgottenChildren() { return CurrentHostState().objects.forgottenChildren; }
 
 void ReapForgottenChildren() {
   auto& children = ForgottenChildren();

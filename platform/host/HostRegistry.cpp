@@ -17,9 +17,9 @@
 
 #include "platform/host/HostFolders.h"
 
+// A hive's root holds no path, so that the roots are constant data; an opened key holds its own.
 struct HostRegistryKey {
   int hive;
-  std::string path;  // empty for a hive's root
   bool writable;
   bool predefined;
 };
@@ -32,7 +32,17 @@ constexpr int kLocalMachine = 2;
 // What every Windows system holds and the program relies on finding.
 constexpr const char* kSystemKeys[] = {"SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application"};
 
-HostRegistryKey gRoots[] = {{0, "", true, true}, {1, "", true, true}, {2, "", true, true}};
+struct OpenedRegistryKey : HostRegistryKey {
+  std::string path;
+};
+
+// The hives' roots are never written: the calls give a predefined key back without touching it.
+constexpr HostRegistryKey kRoots[] = {{0, true, true}, {1, true, true}, {2, true, true}};
+
+// Empty for a hive's root.
+std::string PathOf(HKEY key) {
+  return key->predefined ? std::string() : static_cast<const OpenedRegistryKey*>(key)->path;
+}
 
 struct Value {
   std::string name;
@@ -196,35 +206,35 @@ bool Valid(HKEY key) { return key && key->hive >= 0 && key->hive < 3; }
 
 }  // namespace
 
-const HKEY HKEY_CLASSES_ROOT = &gRoots[0];
-const HKEY HKEY_CURRENT_USER = &gRoots[1];
-const HKEY HKEY_LOCAL_MACHINE = &gRoots[2];
+const HKEY HKEY_CLASSES_ROOT = const_cast<HKEY>(&kRoots[0]);
+const HKEY HKEY_CURRENT_USER = const_cast<HKEY>(&kRoots[1]);
+const HKEY HKEY_LOCAL_MACHINE = const_cast<HKEY>(&kRoots[2]);
 
 int32_t RegOpenKeyExA(HKEY key, const char* subKey, uint32_t, uint32_t access, HKEY* result) {
   *result = nullptr;
   if (!Valid(key)) return ERROR_INVALID_HANDLE;
-  std::string path = Join(key->path, subKey);
+  std::string path = Join(PathOf(key), subKey);
   if (!Exists(LoadHive(key->hive), path)) return ERROR_FILE_NOT_FOUND;
-  *result = new HostRegistryKey{key->hive, path, (access & KEY_WRITE & ~KEY_READ) != 0, false};
+  *result = new OpenedRegistryKey{{key->hive, (access & KEY_WRITE & ~KEY_READ) != 0, false}, path};
   return ERROR_SUCCESS;
 }
 
 int32_t RegCreateKeyA(HKEY key, const char* subKey, HKEY* result) {
   *result = nullptr;
   if (!Valid(key)) return ERROR_INVALID_HANDLE;
-  std::string path = Join(key->path, subKey);
+  std::string path = Join(PathOf(key), subKey);
   std::vector<Key> keys = LoadHive(key->hive);
   if (!path.empty() && !Find(keys, path)) {
     keys.push_back(Key{path, {}});
     if (!SaveHive(key->hive, keys)) return ERROR_ACCESS_DENIED;
   }
-  *result = new HostRegistryKey{key->hive, path, true, false};
+  *result = new OpenedRegistryKey{{key->hive, true, false}, path};
   return ERROR_SUCCESS;
 }
 
 int32_t RegCloseKey(HKEY key) {
   if (!key) return ERROR_INVALID_HANDLE;
-  if (!key->predefined) delete key;
+  if (!key->predefined) delete static_cast<OpenedRegistryKey*>(key);
   return ERROR_SUCCESS;
 }
 
@@ -240,9 +250,9 @@ int32_t RegSetValueExA(HKEY key, const char* name, uint32_t, uint32_t type, cons
     value.text.assign(text ? text : "", text ? strnlen(text, size) : 0);
   }
   std::vector<Key> keys = LoadHive(key->hive);
-  Key* stored = Find(keys, key->path);
+  Key* stored = Find(keys, PathOf(key));
   if (!stored) {
-    keys.push_back(Key{key->path, {}});
+    keys.push_back(Key{PathOf(key), {}});
     stored = &keys.back();
   }
   bool replaced = false;
@@ -259,7 +269,7 @@ int32_t RegSetValueExA(HKEY key, const char* name, uint32_t, uint32_t type, cons
 int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t*, uint32_t* type, uint8_t* data, uint32_t* size) {
   if (!Valid(key)) return ERROR_INVALID_HANDLE;
   std::vector<Key> keys = LoadHive(key->hive);
-  const Key* stored = Find(keys, key->path);
+  const Key* stored = Find(keys, PathOf(key));
   if (!stored) return ERROR_FILE_NOT_FOUND;
   for (const Value& v : stored->values) {
     if (!SameName(v.name, name ? name : "")) continue;
@@ -279,9 +289,10 @@ int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t*, uint32_t* type, 
 int32_t RegEnumKeyA(HKEY key, uint32_t index, char* name, uint32_t size) {
   if (!Valid(key)) return ERROR_INVALID_HANDLE;
   std::vector<std::string> children;
+  const std::string path = PathOf(key);
   for (const Key& stored : LoadHive(key->hive)) {
-    if (!IsUnder(stored.path, key->path) || stored.path.size() == key->path.size()) continue;
-    std::string rest = stored.path.substr(key->path.empty() ? 0 : key->path.size() + 1);
+    if (!IsUnder(stored.path, path) || stored.path.size() == path.size()) continue;
+    std::string rest = stored.path.substr(path.empty() ? 0 : path.size() + 1);
     std::string child = rest.substr(0, rest.find('\\'));
     bool seen = false;
     for (const std::string& c : children) seen = seen || SameName(c, child);

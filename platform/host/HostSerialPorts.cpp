@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "platform/host/HostState.h"
+
 namespace {
 
 constexpr char kLineFolder[] = "/sys/class/tty/";
@@ -12,10 +14,7 @@ constexpr int kUnknownPortType = 0;
 
 std::string LineName(int32_t number) { return "ttyS" + std::to_string(number - 1); }
 
-std::string& Root() {
-  static std::string root;
-  return root;
-}
+std::string& Root() { return CurrentHostState().started.serialRoot; }
 
 bool Exists(const std::string& path) {
   struct stat info;

@@ -8,17 +8,18 @@
 
 #include <cerrno>
 
+#include "platform/host/HostState.h"
 #include "platform/host/HostWaitPoint.h"
 
 namespace {
 
-int gPipe[2] = {-1, -1};
-HostStopProc gProc = nullptr;
+HostStartedState& Started() { return CurrentHostState().started; }
 
+// The record is made before the handler is set, so the handler only reads it.
 void OnSignal(int signalNumber) {
   const unsigned char byte = static_cast<unsigned char>(signalNumber);
   const int saved = errno;
-  if (gPipe[1] >= 0) (void)!write(gPipe[1], &byte, 1);
+  if (Started().stopPipe[1] >= 0) (void)!write(Started().stopPipe[1], &byte, 1);
   errno = saved;
 }
 
@@ -26,7 +27,7 @@ void OnPipeReadable(int fd, short, void*) {
   unsigned char bytes[16];
   const ssize_t n = read(fd, bytes, sizeof bytes);
   for (ssize_t i = 0; i < n; ++i)
-    if (gProc) gProc(bytes[i]);
+    if (Started().stopProc) Started().stopProc(bytes[i]);
 }
 
 void SetAction(void (*handler)(int)) {
@@ -41,13 +42,13 @@ void SetAction(void (*handler)(int)) {
 }  // namespace
 
 bool HostCatchStopSignals(HostStopProc proc) {
-  gProc = proc;
-  if (gPipe[0] < 0) {
-    if (pipe2(gPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-      gPipe[0] = gPipe[1] = -1;
+  Started().stopProc = proc;
+  if (Started().stopPipe[0] < 0) {
+    if (pipe2(Started().stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+      Started().stopPipe[0] = Started().stopPipe[1] = -1;
       return false;
     }
-    HostWatchDescriptor(gPipe[0], POLLIN, OnPipeReadable, nullptr);
+    HostWatchDescriptor(Started().stopPipe[0], POLLIN, OnPipeReadable, nullptr);
   }
   SetAction(OnSignal);
   return true;
@@ -55,11 +56,11 @@ bool HostCatchStopSignals(HostStopProc proc) {
 
 void HostReleaseStopSignals() {
   SetAction(SIG_DFL);
-  if (gPipe[0] >= 0) {
-    HostUnwatchDescriptor(gPipe[0]);
-    close(gPipe[0]);
-    close(gPipe[1]);
+  if (Started().stopPipe[0] >= 0) {
+    HostUnwatchDescriptor(Started().stopPipe[0]);
+    close(Started().stopPipe[0]);
+    close(Started().stopPipe[1]);
   }
-  gPipe[0] = gPipe[1] = -1;
-  gProc = nullptr;
+  Started().stopPipe[0] = Started().stopPipe[1] = -1;
+  Started().stopProc = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/host/HostGdiInternal.h"
 #include "platform/host/HostMetafileRecords.h"
 #include "platform/host/HostRaster.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
@@ -19,20 +20,11 @@ constexpr char16_t kCp1252High[32] = {
 };
 
 // Buffers reused from call to call: drawing text allocates nothing once they have grown.
-std::vector<char16_t>& WideBuffer() {
-  static std::vector<char16_t> buffer;
-  return buffer;
-}
+std::vector<char16_t>& WideBuffer() { return CurrentHostState().run.wideBuffer; }
 
-std::vector<cairo_glyph_t>& GlyphBuffer() {
-  static std::vector<cairo_glyph_t> buffer;
-  return buffer;
-}
+std::vector<cairo_glyph_t>& GlyphBuffer() { return CurrentHostState().run.glyphBuffer; }
 
-std::vector<int>& AdvanceBuffer() {
-  static std::vector<int> buffer;
-  return buffer;
-}
+std::vector<int>& AdvanceBuffer() { return CurrentHostState().run.advanceBuffer; }
 
 const char16_t* Widen(const char* text, int count) {
   std::vector<char16_t>& wide = WideBuffer();

@@ -9,20 +9,13 @@
 
 #include "platform/display/DisplayNative.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostState.h"
 
 namespace {
 
-struct Watch {
-  int fFd;
-  short fEvents;
-  HostDescriptorProc fProc;
-  void* fData;
-};
+using Watch = HostWatch;
 
-std::vector<Watch>& Watches() {
-  static std::vector<Watch> watches;
-  return watches;
-}
+std::vector<Watch>& Watches() { return CurrentHostState().run.watches; }
 
 // The screen's descriptor, when it has one, is polled after the watched ones: it only wakes the
 // wait and is not counted.

@@ -23,6 +23,7 @@
 #include "platform/host/HostMetafileFormats.h"
 #include "platform/host/HostMetafileInternal.h"
 #include "platform/host/HostRegions.h"
+#include "platform/host/HostState.h"
 #include "platform/host/HostText.h"
 
 namespace {
@@ -31,10 +32,7 @@ constexpr size_t kWmfHeaderSize = 18;
 constexpr size_t kParameters = 6;  // where a record's parameter words start
 constexpr size_t kLargestTable = 0xFFFF;
 
-std::unordered_set<const HostWinMetafile*>& LiveWinMetafiles() {
-  static std::unordered_set<const HostWinMetafile*> metafiles;
-  return metafiles;
-}
+std::unordered_set<const HostWinMetafile*>& LiveWinMetafiles() { return CurrentHostState().objects.winMetafiles; }
 
 // The bytes of the records up to and including the end record; 0 when they are not well formed.
 size_t RecordsLength(const std::vector<uint8_t>& bits) {

@@ -7,6 +7,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbSerialPorts.h"
+#include "platform/state/ProgramState.h"
 
 PortingState::PortingState() {
   const char* flag = std::getenv("Q9_DEBUGSTR");
@@ -18,6 +19,8 @@ PortingState::PortingState() {
 PortingState::~PortingState() { TbReleaseAllPortDrawings(); }
 
 namespace {
+
+[[maybe_unused]] const bool kResetRegistered = RegisterStateReset("platform/porting", ResetPortingState);
 
 // The native menu bar's band goes with the bar it shows; the menus themselves go after.
 void DisposeMenus(TbMenuState& menus) {

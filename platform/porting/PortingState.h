@@ -23,6 +23,7 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFileTypes.h"
+#include "platform/porting/TbFontNumbers.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMemory.h"
@@ -68,6 +69,7 @@ struct PortingStartedState {
   HDC nullPortContext = nullptr;                  // made on first use
   iconv_t macToUnicode = iconv_t(-1);             // one conversion kept open, made on first use
   bool macToUnicodeOpened = false;
+  TbFontTable fonts;                              // listed from the installed families at the first question
 };
 
 // The handles' heap. Its blocks belong to their callers in every folder, so a reset leaves them,

@@ -1,16 +1,16 @@
 // Font numbers of the porting layer: the classic numbers for the classic names, and for every
 // other family (installed, or a Windows name the drawing layer maps) a number from a hash of its
 // name, so that it stays the same from run to run while the installed fonts do.
-#include <strings.h>
+#include "platform/porting/TbFontNumbers.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/host/HostFonts.h"
+#include "platform/porting/PortingState.h"
 #include "platform/porting/TbQuickDraw.h"
 
 namespace {
@@ -27,25 +27,16 @@ constexpr const char* kMappedNames[] = {"Arial", "Times New Roman", "Courier New
 constexpr int16_t kFirstAssigned = 1024;
 constexpr int kAssignedRange = 32767 - kFirstAssigned + 1;
 
-struct NoCase {
-  bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
-};
-
-struct Table {
-  std::map<std::string, int16_t, NoCase> byName;
-  std::map<int16_t, std::string> byNumber;
-  std::vector<std::string> menuOrder;  // each name once, as a font menu shows them
-};
-
 uint32_t Hash(const std::string& name) {
   uint32_t h = 2166136261u;
   for (char c : name) h = (h ^ uint8_t(c >= 'A' && c <= 'Z' ? c + 32 : c)) * 16777619u;
   return h;
 }
 
-const Table& Fonts() {
-  static const Table table = [] {
-    Table t;
+const TbFontTable& Fonts() {
+  TbFontTable& t = CurrentPortingState().started.fonts;
+  if (!t.made) {
+    t.made = true;
     for (const Classic& c : kClassic) {
       t.byName.emplace(c.name, c.number);
       t.byNumber.emplace(c.number, c.name);
@@ -57,7 +48,7 @@ const Table& Fonts() {
           return true;
         },
         &names);
-    std::sort(names.begin(), names.end(), NoCase());
+    std::sort(names.begin(), names.end(), TbFontNameOrder());
     for (const std::string& name : names) {
       if (t.byName.count(name)) continue;
       int n = int(Hash(name) % kAssignedRange);
@@ -67,9 +58,8 @@ const Table& Fonts() {
       t.byNumber.emplace(number, name);
     }
     for (const auto& entry : t.byName) t.menuOrder.push_back(entry.first);
-    return t;
-  }();
-  return table;
+  }
+  return t;
 }
 
 void CopyName(const std::string& from, unsigned char* name) {

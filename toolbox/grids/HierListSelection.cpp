@@ -3,6 +3,7 @@
 // to type. Both read the lines through the line index, rebuilt first when the items changed.
 #include <algorithm>
 
+#include "toolbox/grids/GridsState.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/NameComparison.h"
 
@@ -39,10 +40,7 @@ bool SortsBefore(const unsigned char* a, const unsigned char* b) { return Compar
 
 }  // namespace
 
-HierTypeAhead& HierListTypeAhead() {
-  static HierTypeAhead buffer;
-  return buffer;
-}
+HierTypeAhead& HierListTypeAhead() { return CurrentGridsState().typeAhead; }
 
 HierItem GetHierListSelectionNeighbour(HierList* list) {
   if (!IsValidHierList(list) || list->selectedLine == 0) return nullptr;

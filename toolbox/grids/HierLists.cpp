@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/grids/GridsState.h"
 #include "toolbox/system/NameComparison.h"
 
 namespace {
@@ -23,12 +24,7 @@ constexpr int16_t kDefaultThirdButton = 3;
 constexpr int16_t kCompareAfter = 1;
 constexpr int16_t kCompareBefore = 2;
 
-struct HierListsState {
-  HierList* head = nullptr;
-  uint32_t nextReference = 1;  // never reused, so a disposed list's reference stays refused
-  std::unordered_map<uint32_t, HierList*> byReference;
-};
-HierListsState gLists;
+HierListTable& Lists() { return CurrentGridsState().hierLists; }
 
 HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
 
@@ -420,23 +416,23 @@ void InitHierList(HierList* list, bool centreSelection, int16_t textLimit) {
   list->doubleClickExpands = 1;
   list->backColour = kDefaultBackColour;
   list->centreSelection = centreSelection ? 1 : 0;
-  list->nextList = gLists.head;
-  if (gLists.head) gLists.head->previousList = list;
-  gLists.head = list;
-  list->reference = gLists.nextReference++;
-  gLists.byReference[list->reference] = list;
+  list->nextList = Lists().head;
+  if (Lists().head) Lists().head->previousList = list;
+  Lists().head = list;
+  list->reference = Lists().nextReference++;
+  Lists().byReference[list->reference] = list;
 }
 
 bool IsValidHierList(const HierList* list) {
   if (!list) return false;
-  for (HierList* l = gLists.head; l; l = l->nextList)
+  for (HierList* l = Lists().head; l; l = l->nextList)
     if (l == list) return true;
   return false;
 }
 
 HierList* HierListFromReference(uint32_t reference) {
-  auto it = gLists.byReference.find(reference);
-  return it == gLists.byReference.end() ? nullptr : it->second;
+  auto it = Lists().byReference.find(reference);
+  return it == Lists().byReference.end() ? nullptr : it->second;
 }
 
 uint32_t HierListReference(const HierList* list) { return IsValidHierList(list) ? list->reference : 0; }
@@ -449,8 +445,8 @@ void DisposeHierList(HierList* list) {
   for (HierList* view : LiveViews(list)) DetachHierListView(view);
   if (list->previousList) list->previousList->nextList = list->nextList;
   if (list->nextList) list->nextList->previousList = list->previousList;
-  if (gLists.head == list) gLists.head = list->nextList;
-  gLists.byReference.erase(list->reference);
+  if (Lists().head == list) Lists().head = list->nextList;
+  Lists().byReference.erase(list->reference);
   FreeHandle(list->lineIndex);
   FreeHandle(list->views);
   list->needsRebuild = 0;

@@ -8,19 +8,13 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/grids/GridsState.h"
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 
-namespace {
-
-// Every pane area takes its first count from one program-wide counter going down from 1024.
-int32_t gNextDrawCounter = 1024;
-
-}  // namespace
-
 VCellScrolledView::VCellScrolledView(VCellView* cellView, const VShape* shape)
-    : VScrolledView(nullptr, shape), fCellView(cellView), drawCounter(gNextDrawCounter--) {}
+    : VScrolledView(nullptr, shape), fCellView(cellView), drawCounter(CurrentGridsState().nextDrawCounter--) {}
 
 void VCellScrolledView::Draw(VPainter& painter) {
   ++drawCounter;

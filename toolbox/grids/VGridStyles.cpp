@@ -3,15 +3,12 @@
 #include "toolbox/streams/IFFChunkStreams.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/grids/GridsState.h"
 #include "toolbox/streams/IFFChunkStreams.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
-
-VGridFont gDefaultColumnFont;
-VGridFont gDefaultHeaderFont;
-VGridFormat gDefaultFormat;
 
 bool Has(int32_t mask, int32_t bit) { return (mask & bit) != 0; }
 
@@ -158,12 +155,12 @@ int32_t VGridFormat::ReadFromStream(VStream& stream, int32_t tag) {
   return stream.GetError();
 }
 
-void GetDefaultColumnFont(VGridFont& font) { font = gDefaultColumnFont; }
-void GetDefaultHeaderFont(VGridFont& font) { font = gDefaultHeaderFont; }
-void SetDefaultColumnFont(const VGridFont& font) { gDefaultColumnFont = font; }
-void SetDefaultHeaderFont(const VGridFont& font) { gDefaultHeaderFont = font; }
-void GetDefaultFormat(VGridFormat& format) { format = gDefaultFormat; }
-void SetDefaultFormat(const VGridFormat& format) { gDefaultFormat = format; }
+void GetDefaultColumnFont(VGridFont& font) { font = CurrentGridsState().defaultColumnFont; }
+void GetDefaultHeaderFont(VGridFont& font) { font = CurrentGridsState().defaultHeaderFont; }
+void SetDefaultColumnFont(const VGridFont& font) { CurrentGridsState().defaultColumnFont = font; }
+void SetDefaultHeaderFont(const VGridFont& font) { CurrentGridsState().defaultHeaderFont = font; }
+void GetDefaultFormat(VGridFormat& format) { format = CurrentGridsState().defaultFormat; }
+void SetDefaultFormat(const VGridFormat& format) { CurrentGridsState().defaultFormat = format; }
 
 int32_t DefaultAlignment(int32_t valueKind, bool rightToLeft) {
   constexpr int32_t kLeft = 1, kRight = 2;

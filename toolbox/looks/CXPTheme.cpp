@@ -3,24 +3,16 @@
 // nothing and answers S_FALSE so that callers use DrawThemeBackground.
 #include "toolbox/looks/CXPTheme.h"
 
+#include "toolbox/looks/LooksState.h"
 #include "toolbox/looks/ThemeEntryTypes.h"
 #include "toolbox/looks/ThemeLibrary.h"
 #include "toolbox/values/VArrayListOf.h"
 
 namespace {
 
-struct ThemeClassEntry {
-  const char16_t* name;
-  HTHEME handle;
-};
+ThemeClassEntry (&Classes())[kThemeClassTableSize] { return CurrentLooksState().themeClasses; }
 
-ThemeClassEntry gClasses[kThemeClassTableSize] = {
-    {u"", nullptr},        {u"BUTTON", nullptr},   {u"TOOLBAR", nullptr},  {u"HEADER", nullptr},
-    {u"TAB", nullptr},     {u"SCROLLBAR", nullptr}, {u"TRACKBAR", nullptr}, {u"PROGRESS", nullptr},
-    {u"EDIT", nullptr},    {u"COMBOBOX", nullptr},  {u"GLOBALS", nullptr},  {u"Rebar", nullptr},
-    {u"TREEVIEW", nullptr}, {u"EXPLORERBAR", nullptr}};
-
-VArrayListPtrOf<CXPTheme*>* gLiveThemes = nullptr;
+VArrayListPtrOf<CXPTheme*>*& LiveThemes() { return CurrentLooksState().liveThemes; }
 
 template <typename Proc>
 Proc Entry(ThemeEntry entry) {
@@ -32,13 +24,13 @@ bool IsClassIndex(int32_t index) { return index >= 0 && index < kThemeClassTable
 
 // Closes every open class; no instance keeps a closed handle as its current one.
 void CloseSharedClasses() {
-  for (ThemeClassEntry& c : gClasses) {
+  for (ThemeClassEntry& c : Classes()) {
     if (!c.handle) continue;
     Entry<CloseThemeDataProc>(kCloseThemeData)(c.handle);
     c.handle = nullptr;
   }
-  if (!gLiveThemes) return;
-  for (int32_t i = 1; i <= gLiveThemes->GetCount(); ++i) gLiveThemes->GetNth(i)->DetachThemeHandle();
+  if (!LiveThemes()) return;
+  for (int32_t i = 1; i <= LiveThemes()->GetCount(); ++i) LiveThemes()->GetNth(i)->DetachThemeHandle();
 }
 
 }  // namespace
@@ -46,25 +38,25 @@ void CloseSharedClasses() {
 void CloseAllThemeClasses() { CloseSharedClasses(); }
 
 CXPTheme::CXPTheme() {
-  if (!gLiveThemes) gLiveThemes = new VArrayListPtrOf<CXPTheme*>;
-  gLiveThemes->Add(this);
+  if (!LiveThemes()) LiveThemes() = new VArrayListPtrOf<CXPTheme*>;
+  LiveThemes()->Add(this);
 }
 
 CXPTheme::~CXPTheme() {
-  if (gLiveThemes) {
-    gLiveThemes->DeleteNth(gLiveThemes->IndexOf(this), true);
-    if (gLiveThemes->GetCount() == 0) {
-      delete gLiveThemes;
-      gLiveThemes = nullptr;
+  if (LiveThemes()) {
+    LiveThemes()->DeleteNth(LiveThemes()->IndexOf(this), true);
+    if (LiveThemes()->GetCount() == 0) {
+      delete LiveThemes();
+      LiveThemes() = nullptr;
     }
   }
   // The classes are shared: they stay open while another instance may use them.
-  if (!gLiveThemes) CloseSharedClasses();
+  if (!LiveThemes()) CloseSharedClasses();
 }
 
 bool CXPTheme::OpenThemeClass(HWND window, int32_t index) {
   if (!IsClassIndex(index) || index == kThemeNoClass) return false;
-  ThemeClassEntry& c = gClasses[index];
+  ThemeClassEntry& c = Classes()[index];
   if (!c.handle) c.handle = OpenThemeData(window, c.name);
   if (!c.handle) return false;
   fSavedClasses.Push(fClass);
@@ -75,7 +67,7 @@ bool CXPTheme::OpenThemeClass(HWND window, int32_t index) {
 
 void CXPTheme::PopThemeClass() {
   fClass = int32_t(fSavedClasses.Pop());
-  fTheme = IsClassIndex(fClass) ? gClasses[fClass].handle : nullptr;
+  fTheme = IsClassIndex(fClass) ? Classes()[fClass].handle : nullptr;
 }
 
 void CXPTheme::CloseThemeClasses() { CloseSharedClasses(); }

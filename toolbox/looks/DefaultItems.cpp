@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/looks/LooksState.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -36,20 +37,23 @@ TbHandle BuildItemList(const int16_t* items) {
 }
 
 void VI_Handler::SetDefaultItems(VIObj& object) {
-  static const TbHandle kLines = BuildItemList(kLineItems);
-  static const TbHandle kPlain = BuildItemList(kPlainItems);
-  static const TbHandle kButtons = BuildItemList(kButtonItems);
+  DefaultItemLists& lists = CurrentLooksState().defaultItems;
+  if (!lists.lines) {
+    lists.lines = BuildItemList(kLineItems);
+    lists.plain = BuildItemList(kPlainItems);
+    lists.buttons = BuildItemList(kButtonItems);
+  }
   object.data.notHandled = 0;
   switch (object.data.lookKind) {
     case kLookLine:
     case kLookRectangle:
-    case kLookGroupBox: object.data.items = kLines; break;
-    case kLookPlain: object.data.items = kPlain; break;
+    case kLookGroupBox: object.data.items = lists.lines; break;
+    case kLookPlain: object.data.items = lists.plain; break;
     case kLookPlaceholder:
     case kLookPushButton:
     case kLookRadioButton:
     case kLookCheckBox:
-    case kLookBooleanPair: object.data.items = kButtons; break;
+    case kLookBooleanPair: object.data.items = lists.buttons; break;
     default: break;
   }
 }

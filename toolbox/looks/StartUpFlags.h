@@ -2,4 +2,4 @@
 // version ('sysv' 0x1000 or above), which the tab layout and the bevel drawing of the looks read.
 #pragma once
 
-extern bool gSystemVersion10;
+extern bool& gSystemVersion10;  // a member of the looks' record

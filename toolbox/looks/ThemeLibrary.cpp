@@ -6,6 +6,7 @@
 
 #include "platform/host/HostLibraries.h"
 #include "toolbox/looks/CXPTheme.h"
+#include "toolbox/looks/LooksState.h"
 #include "toolbox/looks/ThemeEntryTypes.h"
 
 namespace {
@@ -21,101 +22,98 @@ struct Fallback<Result (*)(Args...), kAnswer> {
   static Result Call(Args...) { return Result(kAnswer); }
 };
 
-template <typename Proc, auto kAnswer>
-void* FallbackAddress() {
-  return reinterpret_cast<void*>(&Fallback<Proc, kAnswer>::Call);
-}
-
 struct EntryInfo {
   const char* name;
   void* fallback;
 };
 
 const EntryInfo kEntries[] = {
-    {"OpenThemeData", FallbackAddress<OpenThemeDataProc, nullptr>()},
-    {"CloseThemeData", FallbackAddress<CloseThemeDataProc, E_FAIL>()},
-    {"DrawThemeBackground", FallbackAddress<DrawThemeBackgroundProc, E_FAIL>()},
-    {"DrawThemeBackgroundEx", FallbackAddress<DrawThemeBackgroundExProc, E_FAIL>()},
-    {"DrawThemeText", FallbackAddress<DrawThemeTextProc, E_FAIL>()},
-    {"GetThemeBackgroundContentRect", FallbackAddress<GetThemeBackgroundContentRectProc, E_FAIL>()},
-    {"GetThemeBackgroundExtent", FallbackAddress<GetThemeBackgroundExtentProc, E_FAIL>()},
-    {"GetThemePartSize", FallbackAddress<GetThemePartSizeProc, E_FAIL>()},
-    {"GetThemeTextExtent", FallbackAddress<GetThemeTextExtentProc, E_FAIL>()},
-    {"GetThemeTextMetrics", FallbackAddress<GetThemeTextMetricsProc, E_FAIL>()},
-    {"GetThemeBackgroundRegion", FallbackAddress<GetThemeBackgroundRegionProc, E_FAIL>()},
-    {"HitTestThemeBackground", FallbackAddress<HitTestThemeBackgroundProc, E_FAIL>()},
-    {"DrawThemeEdge", FallbackAddress<DrawThemeEdgeProc, E_FAIL>()},
-    {"DrawThemeIcon", FallbackAddress<DrawThemeIconProc, E_FAIL>()},
-    {"IsThemePartDefined", FallbackAddress<IsThemePartDefinedProc, 0>()},
-    {"IsThemeBackgroundPartiallyTransparent", FallbackAddress<IsThemeBackgroundPartiallyTransparentProc, 0>()},
-    {"GetThemeColor", FallbackAddress<GetThemeColorProc, E_FAIL>()},
-    {"GetThemeMetric", FallbackAddress<GetThemeMetricProc, E_FAIL>()},
-    {"GetThemeString", FallbackAddress<GetThemeStringProc, E_FAIL>()},
-    {"GetThemeBool", FallbackAddress<GetThemeBoolProc, E_FAIL>()},
-    {"GetThemeInt", FallbackAddress<GetThemeIntProc, E_FAIL>()},
-    {"GetThemeEnumValue", FallbackAddress<GetThemeEnumValueProc, E_FAIL>()},
-    {"GetThemePosition", FallbackAddress<GetThemePositionProc, E_FAIL>()},
-    {"GetThemeFont", FallbackAddress<GetThemeFontProc, E_FAIL>()},
-    {"GetThemeRect", FallbackAddress<GetThemeRectProc, E_FAIL>()},
-    {"GetThemeMargins", FallbackAddress<GetThemeMarginsProc, E_FAIL>()},
-    {"GetThemeIntList", FallbackAddress<GetThemeIntListProc, E_FAIL>()},
-    {"GetThemePropertyOrigin", FallbackAddress<GetThemePropertyOriginProc, E_FAIL>()},
-    {"SetWindowTheme", FallbackAddress<SetWindowThemeProc, E_FAIL>()},
-    {"GetThemeFilename", FallbackAddress<GetThemeFilenameProc, E_FAIL>()},
-    {"GetThemeSysColor", FallbackAddress<GetThemeSysColorProc, kWhite>()},
-    {"GetThemeSysColorBrush", FallbackAddress<GetThemeSysColorBrushProc, nullptr>()},
-    {"GetThemeSysBool", FallbackAddress<GetThemeSysBoolProc, 0>()},
-    {"GetThemeSysSize", FallbackAddress<GetThemeSysSizeProc, 0>()},
-    {"GetThemeSysFont", FallbackAddress<GetThemeSysFontProc, E_FAIL>()},
-    {"GetThemeSysString", FallbackAddress<GetThemeSysStringProc, E_FAIL>()},
-    {"GetThemeSysInt", FallbackAddress<GetThemeSysIntProc, E_FAIL>()},
-    {"IsThemeActive", FallbackAddress<IsThemeActiveProc, 0>()},
-    {"IsAppThemed", FallbackAddress<IsAppThemedProc, 0>()},
-    {"GetWindowTheme", FallbackAddress<GetWindowThemeProc, nullptr>()},
-    {"EnableThemeDialogTexture", FallbackAddress<EnableThemeDialogTextureProc, E_FAIL>()},
-    {"IsThemeDialogTextureEnabled", FallbackAddress<IsThemeDialogTextureEnabledProc, 0>()},
-    {"GetThemeAppProperties", FallbackAddress<GetThemeAppPropertiesProc, 0u>()},
-    {"SetThemeAppProperties", FallbackAddress<SetThemeAppPropertiesProc, 0>()},
-    {"GetCurrentThemeName", FallbackAddress<GetCurrentThemeNameProc, E_FAIL>()},
-    {"GetThemeDocumentationProperty", FallbackAddress<GetThemeDocumentationPropertyProc, E_FAIL>()},
-    {"DrawThemeParentBackground", FallbackAddress<DrawThemeParentBackgroundProc, E_FAIL>()},
-    {"EnableTheming", FallbackAddress<EnableThemingProc, E_FAIL>()},
+    {"OpenThemeData", reinterpret_cast<void*>(&Fallback<OpenThemeDataProc, nullptr>::Call)},
+    {"CloseThemeData", reinterpret_cast<void*>(&Fallback<CloseThemeDataProc, E_FAIL>::Call)},
+    {"DrawThemeBackground", reinterpret_cast<void*>(&Fallback<DrawThemeBackgroundProc, E_FAIL>::Call)},
+    {"DrawThemeBackgroundEx", reinterpret_cast<void*>(&Fallback<DrawThemeBackgroundExProc, E_FAIL>::Call)},
+    {"DrawThemeText", reinterpret_cast<void*>(&Fallback<DrawThemeTextProc, E_FAIL>::Call)},
+    {"GetThemeBackgroundContentRect",
+      reinterpret_cast<void*>(&Fallback<GetThemeBackgroundContentRectProc, E_FAIL>::Call)},
+    {"GetThemeBackgroundExtent", reinterpret_cast<void*>(&Fallback<GetThemeBackgroundExtentProc, E_FAIL>::Call)},
+    {"GetThemePartSize", reinterpret_cast<void*>(&Fallback<GetThemePartSizeProc, E_FAIL>::Call)},
+    {"GetThemeTextExtent", reinterpret_cast<void*>(&Fallback<GetThemeTextExtentProc, E_FAIL>::Call)},
+    {"GetThemeTextMetrics", reinterpret_cast<void*>(&Fallback<GetThemeTextMetricsProc, E_FAIL>::Call)},
+    {"GetThemeBackgroundRegion", reinterpret_cast<void*>(&Fallback<GetThemeBackgroundRegionProc, E_FAIL>::Call)},
+    {"HitTestThemeBackground", reinterpret_cast<void*>(&Fallback<HitTestThemeBackgroundProc, E_FAIL>::Call)},
+    {"DrawThemeEdge", reinterpret_cast<void*>(&Fallback<DrawThemeEdgeProc, E_FAIL>::Call)},
+    {"DrawThemeIcon", reinterpret_cast<void*>(&Fallback<DrawThemeIconProc, E_FAIL>::Call)},
+    {"IsThemePartDefined", reinterpret_cast<void*>(&Fallback<IsThemePartDefinedProc, 0>::Call)},
+    {"IsThemeBackgroundPartiallyTransparent",
+      reinterpret_cast<void*>(&Fallback<IsThemeBackgroundPartiallyTransparentProc, 0>::Call)},
+    {"GetThemeColor", reinterpret_cast<void*>(&Fallback<GetThemeColorProc, E_FAIL>::Call)},
+    {"GetThemeMetric", reinterpret_cast<void*>(&Fallback<GetThemeMetricProc, E_FAIL>::Call)},
+    {"GetThemeString", reinterpret_cast<void*>(&Fallback<GetThemeStringProc, E_FAIL>::Call)},
+    {"GetThemeBool", reinterpret_cast<void*>(&Fallback<GetThemeBoolProc, E_FAIL>::Call)},
+    {"GetThemeInt", reinterpret_cast<void*>(&Fallback<GetThemeIntProc, E_FAIL>::Call)},
+    {"GetThemeEnumValue", reinterpret_cast<void*>(&Fallback<GetThemeEnumValueProc, E_FAIL>::Call)},
+    {"GetThemePosition", reinterpret_cast<void*>(&Fallback<GetThemePositionProc, E_FAIL>::Call)},
+    {"GetThemeFont", reinterpret_cast<void*>(&Fallback<GetThemeFontProc, E_FAIL>::Call)},
+    {"GetThemeRect", reinterpret_cast<void*>(&Fallback<GetThemeRectProc, E_FAIL>::Call)},
+    {"GetThemeMargins", reinterpret_cast<void*>(&Fallback<GetThemeMarginsProc, E_FAIL>::Call)},
+    {"GetThemeIntList", reinterpret_cast<void*>(&Fallback<GetThemeIntListProc, E_FAIL>::Call)},
+    {"GetThemePropertyOrigin", reinterpret_cast<void*>(&Fallback<GetThemePropertyOriginProc, E_FAIL>::Call)},
+    {"SetWindowTheme", reinterpret_cast<void*>(&Fallback<SetWindowThemeProc, E_FAIL>::Call)},
+    {"GetThemeFilename", reinterpret_cast<void*>(&Fallback<GetThemeFilenameProc, E_FAIL>::Call)},
+    {"GetThemeSysColor", reinterpret_cast<void*>(&Fallback<GetThemeSysColorProc, kWhite>::Call)},
+    {"GetThemeSysColorBrush", reinterpret_cast<void*>(&Fallback<GetThemeSysColorBrushProc, nullptr>::Call)},
+    {"GetThemeSysBool", reinterpret_cast<void*>(&Fallback<GetThemeSysBoolProc, 0>::Call)},
+    {"GetThemeSysSize", reinterpret_cast<void*>(&Fallback<GetThemeSysSizeProc, 0>::Call)},
+    {"GetThemeSysFont", reinterpret_cast<void*>(&Fallback<GetThemeSysFontProc, E_FAIL>::Call)},
+    {"GetThemeSysString", reinterpret_cast<void*>(&Fallback<GetThemeSysStringProc, E_FAIL>::Call)},
+    {"GetThemeSysInt", reinterpret_cast<void*>(&Fallback<GetThemeSysIntProc, E_FAIL>::Call)},
+    {"IsThemeActive", reinterpret_cast<void*>(&Fallback<IsThemeActiveProc, 0>::Call)},
+    {"IsAppThemed", reinterpret_cast<void*>(&Fallback<IsAppThemedProc, 0>::Call)},
+    {"GetWindowTheme", reinterpret_cast<void*>(&Fallback<GetWindowThemeProc, nullptr>::Call)},
+    {"EnableThemeDialogTexture", reinterpret_cast<void*>(&Fallback<EnableThemeDialogTextureProc, E_FAIL>::Call)},
+    {"IsThemeDialogTextureEnabled", reinterpret_cast<void*>(&Fallback<IsThemeDialogTextureEnabledProc, 0>::Call)},
+    {"GetThemeAppProperties", reinterpret_cast<void*>(&Fallback<GetThemeAppPropertiesProc, 0u>::Call)},
+    {"SetThemeAppProperties", reinterpret_cast<void*>(&Fallback<SetThemeAppPropertiesProc, 0>::Call)},
+    {"GetCurrentThemeName", reinterpret_cast<void*>(&Fallback<GetCurrentThemeNameProc, E_FAIL>::Call)},
+    {"GetThemeDocumentationProperty",
+      reinterpret_cast<void*>(&Fallback<GetThemeDocumentationPropertyProc, E_FAIL>::Call)},
+    {"DrawThemeParentBackground", reinterpret_cast<void*>(&Fallback<DrawThemeParentBackgroundProc, E_FAIL>::Call)},
+    {"EnableTheming", reinterpret_cast<void*>(&Fallback<EnableThemingProc, E_FAIL>::Call)},
 };
 static_assert(std::size(kEntries) == kThemeEntryCount);
 
-HMODULE gLibrary = nullptr;
-bool gTried = false;
-void* gResolved[kThemeEntryCount] = {};
+ThemeLibraryState& Library() { return CurrentLooksState().themeLibrary; }
 
 }  // namespace
 
 void* GetThemeEntry(const char* name, void* fallback) {
-  if (!gLibrary && !gTried) {
-    gLibrary = LoadLibraryA(kLibraryName);
-    gTried = true;
+  if (!Library().library && !Library().tried) {
+    Library().library = LoadLibraryA(kLibraryName);
+    Library().tried = true;
   }
-  return gLibrary ? GetProcAddress(gLibrary, name) : fallback;
+  return Library().library ? GetProcAddress(Library().library, name) : fallback;
 }
 
 bool LoadThemeLibrary() {
   GetThemeEntry(kEntries[kIsAppThemed].name, kEntries[kIsAppThemed].fallback);
-  return gLibrary != nullptr;
+  return Library().library != nullptr;
 }
 
 void UnloadThemeLibrary() {
-  if (!gLibrary) return;
+  if (!Library().library) return;
   // The classes' data belong to the library: none may outlive it.
   CloseAllThemeClasses();
-  FreeLibrary(gLibrary);
-  gLibrary = nullptr;
-  gTried = false;
-  for (void*& address : gResolved) address = nullptr;
+  FreeLibrary(Library().library);
+  Library().library = nullptr;
+  Library().tried = false;
+  for (void*& address : Library().resolved) address = nullptr;
 }
 
 void* ResolveThemeEntry(ThemeEntry entry) {
   if (entry < 0 || entry >= kThemeEntryCount) return nullptr;
-  if (!gResolved[entry]) gResolved[entry] = GetThemeEntry(kEntries[entry].name, kEntries[entry].fallback);
-  return gResolved[entry];
+  void*& resolved = Library().resolved[entry];
+  if (!resolved) resolved = GetThemeEntry(kEntries[entry].name, kEntries[entry].fallback);
+  return resolved;
 }
 
 void* ThemeEntryFallback(ThemeEntry entry) {

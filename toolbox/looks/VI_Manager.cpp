@@ -18,8 +18,6 @@
 #include "toolbox/looks/VI_Handler_XP.h"
 #include "toolbox/system/VSystem.h"
 
-VI_Manager* gLookManager = nullptr;
-
 namespace {
 
 constexpr int16_t kThisPlatformsLook = 2;  // the "Look" resource numbers

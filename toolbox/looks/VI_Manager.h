@@ -47,7 +47,7 @@ class VI_Manager {
 };
 
 // The program's manager, null before CreateLookManager and after DisposeLookManager.
-extern VI_Manager* gLookManager;
+extern VI_Manager*& gLookManager;  // a member of the looks' record
 
 void CreateLookManager();
 void DisposeLookManager();

@@ -1,5 +1,6 @@
 #include "toolbox/system/SystemState.h"
 
+#include "platform/state/ProgramState.h"
 #include "toolbox/system/EventLog.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/NumericUtilities.h"
@@ -15,6 +16,8 @@ namespace {
 
 // Constant-initialised, so that code run by other files' static initialisers finds it ready.
 constinit SystemState gState{};
+
+[[maybe_unused]] const bool kResetRegistered = RegisterStateReset("toolbox/system", ResetSystemState);
 
 }  // namespace
 

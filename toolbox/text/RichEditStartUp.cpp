@@ -4,32 +4,28 @@
 
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostTextServices.h"
+#include "toolbox/text/TextState.h"
 
 namespace {
 
-struct RichEdit {
-  bool started = false;
-  HMODULE library = nullptr;
-};
-
-RichEdit gRichEdit;
+RichEditState& RichEdit() { return CurrentTextState().richEdit; }
 
 }  // namespace
 
 void StartRichEdit() {
-  if (gRichEdit.started) return;
-  gRichEdit.started = true;
-  gRichEdit.library = LoadLibraryA("riched20.dll");
+  if (RichEdit().started) return;
+  RichEdit().started = true;
+  RichEdit().library = LoadLibraryA("riched20.dll");
 }
 
 void StopRichEdit() {
-  if (gRichEdit.library) FreeLibrary(gRichEdit.library);
-  gRichEdit = RichEdit{};
+  if (RichEdit().library) FreeLibrary(RichEdit().library);
+  RichEdit() = RichEditState{};
 }
 
-bool IsRichEditAvailable() { return gRichEdit.library != nullptr; }
+bool IsRichEditAvailable() { return RichEdit().library != nullptr; }
 
 CreateTextServicesProc RichEditCreateTextServices() {
-  if (!gRichEdit.library) return nullptr;
-  return reinterpret_cast<CreateTextServicesProc>(GetProcAddress(gRichEdit.library, "CreateTextServices"));
+  if (!RichEdit().library) return nullptr;
+  return reinterpret_cast<CreateTextServicesProc>(GetProcAddress(RichEdit().library, "CreateTextServices"));
 }

@@ -13,6 +13,7 @@
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/text/TextState.h"
 
 namespace {
 
@@ -21,33 +22,9 @@ constexpr int32_t kOptionNumber = 133, kOptionValue = 414;
 enum : int16_t { kFolderNameItem = 1, kLibraryNameItem = 2, kLanguageItem = 3 };
 constexpr int32_t kFamilyLow = 0x10000, kFamilyHigh = 0x1FFFF;
 
-struct Entries {
-  SpellInitializeProc initialize;
-  SpellSetOptionsProc setOptions;
-  SpellOpenMainProc openMain;
-  SpellCloseMainProc closeMain;
-  SpellOpenUserProc openUser;
-  SpellCloseUserProc closeUser;
-  SpellAddUserProc addUser;
-  SpellCheckProc check;
-  SpellTerminateProc terminate;
-};
+using Entries = SpellingEntries;
 
-struct SpellingState {
-  HMODULE spellLibrary = nullptr;
-  SpellContext spellContext = nullptr;
-  int16_t userDictionary = 0;
-  int32_t userDictionaryLanguage = 0;
-  std::vector<int16_t> mainDictionaries;
-  bool spellingAsked = false;
-  Entries entries{};
-  std::string folder;
-};
-
-SpellingState& State() {
-  static SpellingState state;
-  return state;
-}
+SpellingState& State() { return CurrentTextState().spelling; }
 
 std::string Item(int16_t item) {
   unsigned char text[256];

@@ -8,6 +8,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/text/TextState.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
@@ -19,7 +20,7 @@ constexpr int32_t kPointsPerInch = 72;
 constexpr int32_t kScreenDpi = 96;
 enum : uint8_t { kFaceBold = 1, kFaceItalic = 2, kFaceUnderline = 4, kFaceStrikeout = 8 };
 
-std::unique_ptr<VFrameTextEdit> gSharedFrame;
+std::unique_ptr<VFrameTextEdit>& SharedFrame() { return CurrentTextState().sharedFrame; }
 
 int32_t VerticalDpi(HDC dc) {
   const int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
@@ -92,15 +93,15 @@ void CentreOneLine(VFrameTextEdit& frame, Layout& layout, bool drawing) {
 }  // namespace
 
 void CreateSharedTextEditFrame() {
-  if (gSharedFrame) return;
+  if (SharedFrame()) return;
   const VRect empty(0, 0, 0, 0);
   const VPoint margins(1, 1);
-  gSharedFrame = std::make_unique<VFrameTextEdit>(nullptr, kSharedOptions, &empty, &margins);
+  SharedFrame() = std::make_unique<VFrameTextEdit>(nullptr, kSharedOptions, &empty, &margins);
 }
 
-void DeleteSharedTextEditFrame() { gSharedFrame.reset(); }
+void DeleteSharedTextEditFrame() { SharedFrame().reset(); }
 
-VFrameTextEdit* GetSharedTextEditFrame() { return gSharedFrame.get(); }
+VFrameTextEdit* GetSharedTextEditFrame() { return SharedFrame().get(); }
 
 void GetTextStyle(VPainter* style, int32_t boxHeight, bool singleLine, bool sizeIsEngineSize, TextBoxStyle* out) {
   HDC dc = nullptr;

@@ -2,34 +2,32 @@
 
 #include <algorithm>
 
+#include "toolbox/text/TextState.h"
+
 namespace {
 
 constexpr int16_t kScreenDepth = 32;
 
-struct EditorWorld {
-  TbGWorldPtr world = nullptr;
-  int16_t width = 0;
-  int16_t height = 0;
-};
+using EditorWorld = TextEditorWorldState;
 
-EditorWorld gWorld;
+EditorWorld& World() { return CurrentTextState().editorWorld; }
 
 }  // namespace
 
 TbGWorldPtr TextEditorWorldFor(int16_t width, int16_t height) {
-  if (gWorld.world && width <= gWorld.width && height <= gWorld.height) return gWorld.world;
+  if (World().world && width <= World().width && height <= World().height) return World().world;
   // The new world also keeps room for the editors that fitted the old one.
-  width = std::max(width, gWorld.width);
-  height = std::max(height, gWorld.height);
+  width = std::max(width, World().width);
+  height = std::max(height, World().height);
   ReleaseTextEditorWorld();
   const TbRect bounds{0, 0, height, width};
   TbGWorldPtr world = nullptr;
   if (TbNewGWorld(&world, kScreenDepth, &bounds, nullptr, nullptr, 0) != 0 || !world) return nullptr;
-  gWorld = EditorWorld{world, width, height};
+  World() = EditorWorld{world, width, height};
   return world;
 }
 
 void ReleaseTextEditorWorld() {
-  if (gWorld.world) TbDisposeGWorld(gWorld.world);
-  gWorld = EditorWorld{};
+  if (World().world) TbDisposeGWorld(World().world);
+  World() = EditorWorld{};
 }

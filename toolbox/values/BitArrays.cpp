@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstring>
 
-int32_t SetBitWalkNumber = 0;
 
 namespace {
 

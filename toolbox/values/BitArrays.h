@@ -20,7 +20,7 @@ int32_t NthSetBit(const void* bits, int32_t n);
 
 // The number of the next bit a walk of ContinueSetBits examines, shared by all walks: the caller
 // starts a walk by setting it.
-extern int32_t SetBitWalkNumber;
+extern int32_t& SetBitWalkNumber;
 
 // Goes on from the byte at *cursor and the bit *bitPosition within it (8: that byte is done) until
 // wanted set-bit numbers are written; leaves the cursor, the bit position and the number there.

@@ -54,7 +54,6 @@ int32_t RoundedSize(int32_t byteCount) {
 
 }  // namespace
 
-BlockHeap* gBlockHeap = nullptr;
 
 bool BlockHeap::Init() {
   chunkCount = 0;

@@ -85,7 +85,7 @@ struct BlockHeap {
 };
 
 // The toolbox's one heap, made first at start-up and deleted last.
-extern BlockHeap* gBlockHeap;
+extern BlockHeap*& gBlockHeap;
 bool CreateToolboxHeap();
 void DeleteToolboxHeap();
 

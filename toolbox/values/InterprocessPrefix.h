@@ -4,4 +4,4 @@
 
 #include "platform/porting/TbTypes.h"
 
-extern TbStr255 InterprocessPrefix;
+extern TbStr255& InterprocessPrefix;

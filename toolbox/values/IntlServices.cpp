@@ -5,7 +5,6 @@
 #include "toolbox/values/UniTextCompare.h"
 #include "toolbox/values/ValueCodes.h"
 
-VIntlMgr* gCurrentIntlMgr = nullptr;
 
 namespace {
 

@@ -12,7 +12,7 @@ class VString;
 
 // The program's current international manager, through which every conversion goes that names
 // none; null until the system makes its managers.
-extern VIntlMgr* gCurrentIntlMgr;
+extern VIntlMgr*& gCurrentIntlMgr;
 
 struct IntlServices {
   VIntlMgr* (*getIntlManager)(int32_t index);  // retained for the caller

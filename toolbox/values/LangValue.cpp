@@ -4,8 +4,6 @@
 
 #include "toolbox/values/MemoryHandles.h"
 
-CompiledCodeHookProc CompiledCodeHook = nullptr;
-int32_t CompiledStorageBase[2] = {0, 0};
 
 namespace {
 constexpr int16_t kFirstBaseSelector = 2;

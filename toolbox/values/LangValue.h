@@ -200,8 +200,8 @@ constexpr uint8_t kVariableSubKindSecondBase = 7;
 
 // The entry into compiled code; null while methods are interpreted, which is always the case here.
 using CompiledCodeHookProc = void (*)(void* parameterBlock);
-extern CompiledCodeHookProc CompiledCodeHook;
+extern CompiledCodeHookProc& CompiledCodeHook;
 // The two storage bases of compiled variables, offsets to which replace their pointers.
-extern int32_t CompiledStorageBase[2];
+extern int32_t (&CompiledStorageBase)[2];
 // With the hook installed, a record of kind 5 and subkind 3 has its pointer made an offset.
 void NormalizeVariablePointer(VariableRecord& record);

@@ -8,4 +8,4 @@
 constexpr int16_t kLanguageStringList = 8;
 constexpr int16_t kSecondLanguageStringList = 1008;
 
-extern int16_t LanguageStringList;
+extern int16_t& LanguageStringList;

@@ -2,11 +2,6 @@
 
 #include <cstring>
 
-int16_t LastMemError = 0;
-uint8_t LowMemoryHandlerEnabled = 1;
-int16_t LowMemoryState = 0;
-TbHandle MemoryReserveBlock = nullptr;
-uint8_t LowMemoryWarningFlag = 0;
 
 namespace {
 

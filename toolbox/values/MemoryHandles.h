@@ -7,11 +7,11 @@
 
 #include "platform/porting/TbMemory.h"
 
-extern int16_t LastMemError;             // 0 = the last wrapped operation succeeded
-extern uint8_t LowMemoryHandlerEnabled;  // 0 only inside a quiet request
-extern int16_t LowMemoryState;           // set while the low-memory handler runs
-extern TbHandle MemoryReserveBlock;      // the emergency reserve, or null
-extern uint8_t LowMemoryWarningFlag;     // set once the reserve was spent and the user told
+extern int16_t& LastMemError;            // 0 = the last wrapped operation succeeded
+extern uint8_t& LowMemoryHandlerEnabled; // 0 only inside a quiet request
+extern int16_t& LowMemoryState;          // set while the low-memory handler runs
+extern TbHandle& MemoryReserveBlock;     // the emergency reserve, or null
+extern uint8_t& LowMemoryWarningFlag;    // set once the reserve was spent and the user told
 
 constexpr int32_t kMemoryReserveSize = 64000;
 

@@ -5,25 +5,18 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "toolbox/values/ValuesState.h"
+
 namespace {
 
-struct Association {
-  const void* key;
-  void* object;
-};
+using Association = ObjectAssociation;
 
-struct AssociationTable {
-  Association* pairs = nullptr;
-  int32_t used = 0;
-  ~AssociationTable() { std::free(pairs); }
-};
-
-AssociationTable gAssociations;
+ObjectAssociationTable& Associations() { return CurrentValuesState().associations; }
 
 // The pair with that key, or the end of the table (its first null key).
 Association* FindPair(const void* key) {
-  for (int32_t i = 0; i < gAssociations.used; ++i) {
-    Association& pair = gAssociations.pairs[i];
+  for (int32_t i = 0; i < Associations().used; ++i) {
+    Association& pair = Associations().pairs[i];
     if (!pair.key || pair.key == key) return &pair;
   }
   return nullptr;
@@ -31,10 +24,10 @@ Association* FindPair(const void* key) {
 
 Association* AppendPair() {
   auto* grown = static_cast<Association*>(
-      std::realloc(gAssociations.pairs, sizeof(Association) * size_t(gAssociations.used + 1)));
+      std::realloc(Associations().pairs, sizeof(Association) * size_t(Associations().used + 1)));
   if (!grown) return nullptr;
-  gAssociations.pairs = grown;
-  return &grown[gAssociations.used++];
+  Associations().pairs = grown;
+  return &grown[Associations().used++];
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "toolbox/values/ValuesState.h"
+
 namespace {
-std::vector<int16_t>& Counts() {
-  static std::vector<int16_t> counts;
-  return counts;
-}
+std::vector<int16_t>& Counts() { return CurrentValuesState().structureCounts; }
 }  // namespace
 
 void SetStructureCounts(std::vector<int16_t> fieldCounts) { Counts() = std::move(fieldCounts); }

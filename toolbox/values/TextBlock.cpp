@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "toolbox/values/ValuesState.h"
+
 namespace {
 // What a text without a block shows: no characters, a terminator.
-char16_t gNoChars[2] = {0, 0};
 }  // namespace
 
 TextBlock::TextBlock(int32_t charSize, int32_t initialBytes)
@@ -70,7 +71,7 @@ void TextBlock::WriteTerminator() {
 }
 
 void* TextBlock::Lock() const {
-  if (!fBlock) return gNoChars;
+  if (!fBlock) return CurrentValuesState().noChars;
   if (fLockCount++ == 0) fAddress = fManager->LockBlock(fBlock);
   return fAddress;
 }

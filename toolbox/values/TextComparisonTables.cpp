@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "platform/porting/TbText.h"
+#include "toolbox/values/ValuesState.h"
 
 namespace {
 bool CollatesBefore(int a, int b) {
@@ -32,10 +33,10 @@ void BuildComparisonTables(TextComparisonTables& tables) {
 }
 
 TextComparisonTables& LanguageTextTables() {
-  static TextComparisonTables tables = [] {
-    TextComparisonTables t;
-    BuildComparisonTables(t);
-    return t;
-  }();
-  return tables;
+  ValuesState& state = CurrentValuesState();
+  if (!state.textTablesBuilt) {
+    state.textTablesBuilt = true;
+    BuildComparisonTables(state.textTables);
+  }
+  return state.textTables;
 }

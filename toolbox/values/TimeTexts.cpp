@@ -7,7 +7,6 @@
 #include "toolbox/values/SystemTextServices.h"
 #include "toolbox/values/XmlDateTime.h"
 
-bool TimeTextValid = true;
 
 namespace {
 constexpr int16_t kMaxText = 81;  // a result of at most 80 characters

@@ -25,5 +25,5 @@ enum : int16_t {
 void FormatTime(int32_t seconds, unsigned char* text, int16_t style);
 
 // Never fails; TimeTextValid tells whether the minutes and seconds read stayed below 60.
-extern bool TimeTextValid;
+extern bool& TimeTextValid;
 void PStringToTime(const unsigned char* text, int32_t* seconds);

@@ -2,8 +2,6 @@
 
 #include "platform/porting/TbDateTime.h"
 
-int16_t DefaultCentury = 0;
-int16_t DefaultCenturyPivot = 0;
 
 void TwoDigitYearWindow(int32_t* century, int32_t* pivot) {
   if (DefaultCentury != 0) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-extern int16_t DefaultCentury;       // 0: the window follows the clock's epoch
-extern int16_t DefaultCenturyPivot;
+extern int16_t& DefaultCentury;      // 0: the window follows the clock's epoch
+extern int16_t& DefaultCenturyPivot;
 
 // The window's century (1900, 2000, ...) and pivot.
 void TwoDigitYearWindow(int32_t* century, int32_t* pivot);

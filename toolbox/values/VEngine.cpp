@@ -1,13 +1,17 @@
 #include "toolbox/values/VEngine.h"
 
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/ValuesState.h"
 
 namespace {
 
 // Without an engine no selector has a service.
 void EngineNotAvailable(int16_t, EngineBlock* block) { block->error = kEngineNotAvailable; }
 
-EngineCallBackProc gEngineCallBack = EngineNotAvailable;
+EngineCallBackProc CallBack() {
+  const EngineCallBackProc entry = CurrentValuesState().started.engineCallBack;
+  return entry ? entry : EngineNotAvailable;
+}
 
 int32_t CallCompressBlock(bool compress, int32_t method, const void* source, int32_t length,
                           void* destination, int32_t room) {
@@ -18,15 +22,15 @@ int32_t CallCompressBlock(bool compress, int32_t method, const void* source, int
   block.second = reinterpret_cast<intptr_t>(destination);
   block.fourth = length;
   block.fifth = room;
-  gEngineCallBack(-kSelCompressBlock, &block);
+  CallBack()(-kSelCompressBlock, &block);
   return block.error == 0 ? int32_t(block.fifth) : 0;
 }
 
 }  // namespace
 
-void VEngine::SetCallBack(EngineCallBackProc entry) { gEngineCallBack = entry ? entry : EngineNotAvailable; }
+void VEngine::SetCallBack(EngineCallBackProc entry) { CurrentValuesState().started.engineCallBack = entry; }
 
-EngineCallBackProc VEngine::GetCallBack() { return gEngineCallBack; }
+EngineCallBackProc VEngine::GetCallBack() { return CallBack(); }
 
 int32_t VEngine::Compress(int32_t method, const void* source, int32_t length, void* destination) {
   if (length <= 0) return 0;
@@ -45,8 +49,8 @@ int32_t VEngine::Expand(int32_t method, const void* source, int32_t sourceLength
 void VEngine::Idle(int32_t count) {
   EngineBlock block;
   if (count < 1) {
-    gEngineCallBack(-kSelYield, &block);
+    CallBack()(-kSelYield, &block);
     return;
   }
-  for (int32_t i = 0; i < count; ++i) gEngineCallBack(-kSelYieldIfSliceOver, &block);
+  for (int32_t i = 0; i < count; ++i) CallBack()(-kSelYieldIfSliceOver, &block);
 }

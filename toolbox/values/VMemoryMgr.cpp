@@ -5,7 +5,6 @@
 #include "platform/host/HostSharedMemory.h"
 #include "platform/porting/TbErrors.h"
 
-VMemoryMgr* gDefaultMemoryMgr = nullptr;
 
 VBlockRef VMemoryMgr::NewBlockFromSharedMemory(const char* name) {
   fLastError = kMemoryMgrSharedBlockMissing;

@@ -80,7 +80,7 @@ class VMemoryMgr_Mac : public VMemoryMgr {
 };
 
 // The default manager: created at toolbox start-up, used wherever a caller passes none.
-extern VMemoryMgr* gDefaultMemoryMgr;
+extern VMemoryMgr*& gDefaultMemoryMgr;
 
 inline VMemoryMgr* ManagerOrDefault(VMemoryMgr* manager) {
   return manager ? manager : gDefaultMemoryMgr;

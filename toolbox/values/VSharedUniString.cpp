@@ -6,16 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "toolbox/values/ValuesState.h"
+
 namespace {
 constexpr int32_t kHeaderBytes = 12;
 constexpr int32_t kLargeText = 512;
 
-struct EmptyBuffer {
-  int32_t header[3] = {-1, 0, 0};
-  char16_t text[2] = {0, 0};
-};
-static_assert(offsetof(EmptyBuffer, text) == kHeaderBytes);
-EmptyBuffer gEmptyBuffer;
+static_assert(offsetof(EmptySharedText, text) == kHeaderBytes);
 
 int32_t CapacityFor(int32_t length) {
   if (length <= 63) return 64;
@@ -30,7 +27,7 @@ void CopyChars(char16_t* to, const char16_t* from, int32_t count) {
 }
 }  // namespace
 
-char16_t* VSharedUniString::EmptyText() { return gEmptyBuffer.text; }
+char16_t* VSharedUniString::EmptyText() { return CurrentValuesState().emptySharedText.text; }
 
 char16_t* VSharedUniString::AllocateText(int32_t length) {
   if (length <= 0) return EmptyText();

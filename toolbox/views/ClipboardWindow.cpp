@@ -27,6 +27,7 @@
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowSizing.h"
 #include "toolbox/system/WindowTable.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void HandleMouseDown(TbWindowPtr window, const TbEventRecord& event) {
 }  // namespace
 
 ClipboardWindowState& ClipboardWindow() {
-  static ClipboardWindowState state;
+  ClipboardWindowState& state = CurrentViewsState().clipboardWindow;
   // The end of the owning process may have disposed of the window with the process's others.
   if (state.window && !TbIsWindow(state.window)) state.window = nullptr;
   return state;

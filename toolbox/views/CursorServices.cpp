@@ -1,17 +1,18 @@
 #include "toolbox/views/CursorServices.h"
 
 #include "platform/porting/TbCursor.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
-int32_t gShownCursor = 0;
+int32_t& ShownCursorId() { return CurrentViewsState().shownCursor; }
 
 void ShowArrow(int32_t cursorId) {
-  gShownCursor = cursorId;
+  ShownCursorId() = cursorId;
   TbInitCursor();
 }
 
-int32_t ShownCursor() { return gShownCursor; }
+int32_t ShownCursor() { return ShownCursorId(); }
 
 }  // namespace
 

@@ -5,15 +5,16 @@
 #include "toolbox/views/MenuOwnerDrawing.h"
 #include "toolbox/views/VCustomMenu.h"
 #include "toolbox/views/VMenuBar.h"
+#include "toolbox/views/ViewsState.h"
 #include "toolbox/views/WinMenuLine.h"
 
 namespace {
 
-HWND gFrame = nullptr;
-TbMenuMessageProc gFrameOwnProc = nullptr;
+HWND& FrameWindow() { return CurrentViewsState().frameWindow; }
+TbMenuMessageProc& FrameOwnProc() { return CurrentViewsState().frameOwnProc; }
 
 intptr_t FrameOwn(HWND window, uint16_t message, uintptr_t wParam, intptr_t lParam) {
-  return (gFrameOwnProc ? gFrameOwnProc : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
+  return (FrameOwnProc() ? FrameOwnProc() : TbDefaultMenuMessageProc)(window, message, wParam, lParam);
 }
 
 bool IsMenuMessage(uint16_t message) {
@@ -80,17 +81,17 @@ intptr_t FrameMenuWindowProc(HWND window, uint16_t message, uintptr_t wParam, in
 namespace {
 
 void Unhook() {
-  if (gFrame) TbSetMenuMessageProc(gFrame, gFrameOwnProc);
-  gFrame = nullptr;
-  gFrameOwnProc = nullptr;
+  if (FrameWindow()) TbSetMenuMessageProc(FrameWindow(), FrameOwnProc());
+  FrameWindow() = nullptr;
+  FrameOwnProc() = nullptr;
 }
 
 }  // namespace
 
 void InstallFrameMenuProc() {
   Unhook();
-  gFrame = gVSystem ? gVSystem->GetMainWindow() : nullptr;
-  if (gFrame) gFrameOwnProc = TbSetMenuMessageProc(gFrame, FrameMenuWindowProc);
+  FrameWindow() = gVSystem ? gVSystem->GetMainWindow() : nullptr;
+  if (FrameWindow()) FrameOwnProc() = TbSetMenuMessageProc(FrameWindow(), FrameMenuWindowProc);
 }
 
 void RemoveFrameMenuProc() {

@@ -11,6 +11,7 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/ScreenBounds.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
@@ -80,12 +81,9 @@ bool EndsTip(int16_t what) {
 
 }  // namespace
 
-HelpTipState& CurrentHelpTipState() {
-  static HelpTipState state;
-  return state;
-}
+HelpTipState& CurrentHelpTipState() { return CurrentViewsState().helpTip; }
 
-void ResetHelpTipState() {
+void DisposeHelpTip() {
   DisposeTipWindow();
   CurrentHelpTipState() = HelpTipState{};
 }

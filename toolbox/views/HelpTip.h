@@ -22,7 +22,7 @@ struct HelpTipState {
 };
 
 HelpTipState& CurrentHelpTipState();
-void ResetHelpTipState();  // disposes a shown tip window: for test fixtures
+void DisposeHelpTip();  // disposes a shown tip window and puts the settings back, for the views' reset
 
 constexpr uint32_t kHelpTipDelayAfterInput = 45;
 constexpr uint32_t kHelpTipLife = 300;

@@ -5,18 +5,19 @@
 
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/views/VMenuItemText.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
 constexpr std::array<const char*, 3> kMarkNames = {"WinCheck", "WinBullet", "WinMixed"};
 
-std::array<std::unique_ptr<VIcon>, 3> gMarkIcons;
+std::array<std::unique_ptr<VIcon>, 3>& MarkIcons() { return CurrentViewsState().markIcons; }
 
 }  // namespace
 
 VIcon* GetMenuMarkIcon(int16_t mark) {
   if (mark < kMenuMarkCheck || mark > kMenuMarkMixed) return nullptr;
-  std::unique_ptr<VIcon>& slot = gMarkIcons[size_t(mark - kMenuMarkCheck)];
+  std::unique_ptr<VIcon>& slot = MarkIcons()[size_t(mark - kMenuMarkCheck)];
   if (!slot) {
     auto icon = std::make_unique<VIcon>(VIcon::VIconFromName(nullptr, kMarkNames[size_t(mark - kMenuMarkCheck)]));
     if (!icon->GetData()) return nullptr;
@@ -26,5 +27,5 @@ VIcon* GetMenuMarkIcon(int16_t mark) {
 }
 
 void ReleaseMenuMarkIcons() {
-  for (auto& icon : gMarkIcons) icon.reset();
+  for (auto& icon : MarkIcons()) icon.reset();
 }

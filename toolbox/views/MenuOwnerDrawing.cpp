@@ -9,11 +9,10 @@
 #include "toolbox/views/VMenu.h"
 #include "toolbox/views/VMenuItem.h"
 #include "toolbox/views/VMenuObject.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
-VMenuFull* gMeasuredGrid = nullptr;
-VMenuFull* gGridUnderMouse = nullptr;
 
 VCustomMenu* CustomOf(VMenuFull* full) {
   VMenu* menu = full ? full->GetMenu() : nullptr;
@@ -40,8 +39,8 @@ void MeasureMenuObject(void* data, int16_t* width, int16_t* height) {
   VScreenPainter painter(TbGetPortHDC());
   int32_t w = 0;
   int32_t h = 0;
-  gMeasuredGrid = static_cast<VMenuFull*>(object);
-  gMeasuredGrid->MeasureMenu(&painter, &w, &h);
+  CurrentViewsState().measuredGrid = static_cast<VMenuFull*>(object);
+  CurrentViewsState().measuredGrid->MeasureMenu(&painter, &w, &h);
   *width = int16_t(w - kTbNativeCheckWidth);
   *height = int16_t(h);
 }
@@ -70,17 +69,17 @@ void DrawMenuObject(void* data, TbPort* port, const TbRect& rect, bool selected)
 // The point handed to the grid is in its own coordinates, so that a point off the grid lies
 // outside it whatever the screen position.
 void TrackGridMenu() {
-  if (!gMeasuredGrid) return;
+  if (!CurrentViewsState().measuredGrid) return;
   const TbPoint mouse = TbFromDisplay(DisplayGetMouse());
   auto* object = static_cast<VMenuObject*>(TbTrackedOwnerDrawnAt(mouse));
   VMenuFull* under = object && !object->IsItem() ? static_cast<VMenuFull*>(object) : nullptr;
-  VMenuFull* grid = under ? under : gGridUnderMouse;
+  VMenuFull* grid = under ? under : CurrentViewsState().gridUnderMouse;
   VCustomMenu* custom = CustomOf(grid);
   TbPort* port = nullptr;
   TbRect place{};
   TbRect local{};
   if (!custom || !TbTrackedOwnerDrawnPlace(grid, &port, &place, &local)) {
-    gGridUnderMouse = under;
+    CurrentViewsState().gridUnderMouse = under;
     return;
   }
   VScreenPainter painter(TbGetPortHDCOf(port));
@@ -92,20 +91,20 @@ void TrackGridMenu() {
   const int32_t cell = custom->TrackMouse(&painter, width, height, x, y, custom->GetHilitedCell(), 0);
   painter.PopOrigin();
   if (under) {
-    gGridUnderMouse = under;
+    CurrentViewsState().gridUnderMouse = under;
     custom->SetHilitedCell(cell);
   } else {
     custom->SetHilitedCell(-1);
-    gGridUnderMouse = nullptr;
+    CurrentViewsState().gridUnderMouse = nullptr;
   }
 }
 
 void BeginMenuLoop() {
-  gMeasuredGrid = nullptr;
-  gGridUnderMouse = nullptr;
+  CurrentViewsState().measuredGrid = nullptr;
+  CurrentViewsState().gridUnderMouse = nullptr;
 }
 
-VCustomMenu* GridMenuUnderMouse() { return CustomOf(gGridUnderMouse); }
+VCustomMenu* GridMenuUnderMouse() { return CustomOf(CurrentViewsState().gridUnderMouse); }
 
 TbNativeMenuOwner MenuLoopOwner() {
   TbNativeMenuOwner owner;

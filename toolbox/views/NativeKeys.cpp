@@ -15,7 +15,7 @@ struct KeyRow {
 // The rows that are not zero; the letters, the digits and the pad's digits are filled below.
 struct KeyTable {
   KeyRow rows[128] = {};
-  KeyTable() {
+  constexpr KeyTable() {
     const struct {
       uint8_t virtualKey;
       KeyRow row;
@@ -45,10 +45,9 @@ struct KeyTable {
   }
 };
 
-const KeyTable& Table() {
-  static const KeyTable table;
-  return table;
-}
+constexpr KeyTable kTable;
+
+const KeyTable& Table() { return kTable; }
 
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 

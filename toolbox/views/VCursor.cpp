@@ -4,8 +4,6 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 
-VCursor* gVCursor = nullptr;
-
 namespace {
 
 constexpr int32_t kWatchCursor = 4;

@@ -30,7 +30,7 @@ class VCursor : public VObject {
   TbCursor fShape{};           // its image in host order, which the screen shows
 };
 
-extern VCursor* gVCursor;
+extern VCursor*& gVCursor;  // a member of the views' record
 
 // A 'CURS' resource's image in host order; false, the shape untouched, for a resource too short.
 bool ReadCursorResource(TbHandle resource, TbCursor* shape);  // made at toolbox start-up; null before and after

@@ -22,6 +22,7 @@
 #include "toolbox/views/VEditFrame.h"
 #include "toolbox/views/VFocusMgr.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int16_t kEscapeKey = 153;
 constexpr uint16_t kListInput = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask | kTbKeyUpMask | kTbAutoKeyMask;
 constexpr uint16_t kFlushedAfter = kTbMouseDownMask | kTbKeyDownMask | kTbKeyUpMask;
 
-VDropDown* gOpenDropDown = nullptr;
+VDropDown*& OpenDropDown() { return CurrentViewsState().openDropDown; }
 
 void CallEngine(int16_t selector) {
   EngineBlock block;
@@ -44,18 +45,18 @@ bool IsListInput(const TbEventRecord& event) {
 
 }  // namespace
 
-VDropDown* VDropDown::GetOpenDropDown() { return gOpenDropDown; }
+VDropDown* VDropDown::GetOpenDropDown() { return OpenDropDown(); }
 
 // What the loop holds for its time, given back by the destructor on every way out.
 class VDropDown::ListLoop {
  public:
   explicit ListLoop(VDropDown& dropDown) : fDropDown(dropDown) {
     CallEngine(kSelInstallEventRoutines);
-    gOpenDropDown = &dropDown;
+    OpenDropDown() = &dropDown;
     fPreviousFocus = SetFocus(dropDown.fDropWindow->GetNativeWindow());
   }
   ~ListLoop() {
-    gOpenDropDown = nullptr;
+    OpenDropDown() = nullptr;
     SetFocus(fPreviousFocus);
     CallEngine(kSelRestoreEventRoutines);
   }
@@ -238,7 +239,7 @@ void VDropDown::PlaceDropWindow() {
 }
 
 void VDropDown::DropList(VClic& clic) {
-  if (fDropWindow || gOpenDropDown) return;
+  if (fDropWindow || OpenDropDown()) return;
   fListPainter = GetPainter();
   if (!fListPainter) return;
   VRect button;

@@ -6,12 +6,13 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
 constexpr int16_t kKeyTypeTab = 9;
 
-VFocusMgr* gCurrentFocusMgr = nullptr;
+VFocusMgr*& CurrentFocusMgr() { return CurrentViewsState().currentFocusMgr; }
 
 template <typename T>
 T* Place(intptr_t parameter) {
@@ -48,10 +49,10 @@ VFocusMgr::VFocusMgr(VObject* owner) : fOwner(owner) {
 }
 
 VFocusMgr::~VFocusMgr() {
-  if (gCurrentFocusMgr == this) gCurrentFocusMgr = nullptr;
+  if (CurrentFocusMgr() == this) CurrentFocusMgr() = nullptr;
 }
 
-VFocusMgr* VFocusMgr::GetCurrent() { return gCurrentFocusMgr; }
+VFocusMgr* VFocusMgr::GetCurrent() { return CurrentFocusMgr(); }
 
 bool VFocusMgr::HandleMessage(VFrame* sender, int32_t code, intptr_t parameter) {
   switch (code) {
@@ -97,7 +98,7 @@ bool VFocusMgr::HandleMessage(VFrame* sender, int32_t code, intptr_t parameter) 
         NotifyFocusChange(fHolder, sender);
         fHolder->LoseFocus(sender);
       }
-      gCurrentFocusMgr = this;
+      CurrentFocusMgr() = this;
       fHolder = sender;
       return true;
     case kMsgLoseFocus:
@@ -164,14 +165,14 @@ void VFocusMgr::NotifyFocusChange(VFrame* oldFocus, VFrame* newFocus) {
 }
 
 void VFocusMgr::Activate() {
-  gCurrentFocusMgr = this;
+  CurrentFocusMgr() = this;
   if (fHolder || !fDefaultFrame) return;
   NotifyFocusChange(nullptr, fDefaultFrame);
   if (!fHolder) fDefaultFrame->TakeFocus();
 }
 
 void VFocusMgr::Deactivate() {
-  gCurrentFocusMgr = nullptr;
+  CurrentFocusMgr() = nullptr;
   if (!fHolder) return;
   NotifyFocusChange(fHolder, nullptr);
   fHolder->LoseFocus(nullptr);

@@ -13,13 +13,14 @@
 #include "toolbox/views/VCommand.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VTextMenu.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
 constexpr TbTypeCode kBarType = TbFourCC("XMBR");
 constexpr int32_t kMenuCountAt = 64;
 
-std::unique_ptr<std::vector<VMenuBar*>> gMenuBars;
+std::unique_ptr<std::vector<VMenuBar*>>& MenuBars() { return CurrentViewsState().menuBars; }
 
 HWND MainWindow() { return gVSystem ? gVSystem->GetMainWindow() : nullptr; }
 
@@ -32,15 +33,15 @@ std::string AnsiText(const VString& text) {
 }  // namespace
 
 VMenuBar::VMenuBar(VFrame* owner, VResourceFile* file, int16_t number) : fOwner(owner) {
-  if (!gMenuBars) gMenuBars = std::make_unique<std::vector<VMenuBar*>>();
-  gMenuBars->push_back(this);
+  if (!MenuBars()) MenuBars() = std::make_unique<std::vector<VMenuBar*>>();
+  MenuBars()->push_back(this);
   ReadBarResource(file, number);
 }
 
 VMenuBar::~VMenuBar() {
   for (VMenu* menu : fMenus)
     if (menu->GetCommand()) menu->GetCommand()->RemoveMenuBar(this);
-  if (gMenuBars) std::erase(*gMenuBars, this);
+  if (MenuBars()) std::erase(*MenuBars(), this);
   HWND main = MainWindow();
   if (fNativeMenu && main && TbGetMenu(main) == fNativeMenu) TbSetMenu(main, nullptr);
   for (VMenu* menu : fOwnedMenus) delete menu;
@@ -161,12 +162,12 @@ void VMenuBar::CarryOutPendingChoice() {
 }
 
 VMenuBar* FindMenuBarOfNativeMenu(TbNativeMenu menu) {
-  if (!gMenuBars || !menu) return nullptr;
-  for (VMenuBar* bar : *gMenuBars)
+  if (!MenuBars() || !menu) return nullptr;
+  for (VMenuBar* bar : *MenuBars())
     if (bar->GetNativeMenu() == menu) return bar;
   return nullptr;
 }
 
-int32_t CountMenuBars() { return gMenuBars ? int32_t(gMenuBars->size()) : 0; }
+int32_t CountMenuBars() { return MenuBars() ? int32_t(MenuBars()->size()) : 0; }
 
-void DeleteMenuBarList() { gMenuBars.reset(); }
+void DeleteMenuBarList() { MenuBars().reset(); }

@@ -12,6 +12,7 @@
 #include "toolbox/views/ControlTemplate.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr int32_t kTextMax = 31;
 enum : uint8_t { kFlagAutoRepeat = 0x80, kFlagToggle = 0x40, kFlagDefault = 0x20, kFlagBorderless = 0x10, kFlagIconList = 0x08 };
 
 // The group button whose clone was made last, so that the next clone of its group links to it.
-VPushButton* gLastClonedGroupButton = nullptr;
+VPushButton*& LastClonedGroupButton() { return CurrentViewsState().lastClonedGroupButton; }
 
 VIcon* NewIcon(VResourceFile* file, int16_t id) { return id ? new VIcon(VIcon::VIconFromResource(file, id)) : nullptr; }
 
@@ -121,7 +122,7 @@ VPushButton::VPushButton(VFrame* parent, VPainter* painter, VResourceFile* file,
 }
 
 VPushButton::~VPushButton() {
-  if (gLastClonedGroupButton == this) gLastClonedGroupButton = nullptr;
+  if (LastClonedGroupButton() == this) LastClonedGroupButton() = nullptr;
   if (fGroupCommand) fGroupCommand->RemoveListener(this);
   DeleteIcons();
 }
@@ -216,14 +217,14 @@ void VPushButton::CopyGeometry(VFrame* parent, const VFrame& source, int32_t val
   fToolbarStyle = button->fToolbarStyle;
   if (!button->fGroupCommand) {
     fPrevious = fNext = nullptr;
-    gLastClonedGroupButton = nullptr;
+    LastClonedGroupButton() = nullptr;
     return;
   }
   SetGroupCommand(button->fGroupCommand->GetNumber());
-  fPrevious = gLastClonedGroupButton;
+  fPrevious = LastClonedGroupButton();
   if (fPrevious) fPrevious->fNext = this;
   fNext = nullptr;
-  gLastClonedGroupButton = button->fNext ? this : nullptr;
+  LastClonedGroupButton() = button->fNext ? this : nullptr;
 }
 
 VPushButton* VPushButton::FirstInGroup() {

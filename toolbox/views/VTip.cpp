@@ -5,8 +5,6 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
 
-VTip* gVTip = nullptr;
-
 // The engine reads the rectangle and the point in the current port: the frame's window's.
 void VTip::Show(const VString& text, const VFrame& frame, const VPoint* point) {
   const int16_t rect[4] = {int16_t(frame.GetWindowY()), int16_t(frame.GetWindowX()),

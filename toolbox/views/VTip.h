@@ -24,4 +24,4 @@ class VTip : public VObject {
   bool fDelay = false;
 };
 
-extern VTip* gVTip;  // made at toolbox start-up; null before and after
+extern VTip*& gVTip;  // made at toolbox start-up; null before and after; a member of the views' record

@@ -11,6 +11,7 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VFocusMgr.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ constexpr int16_t kHiddenPlace = -500;
 constexpr int16_t kStartSize = 100;
 
 VChainListOf<VWindow*>& Windows() {
-  static VChainListOf<VWindow*> windows;
-  return windows;
+  VChainListOf<VWindow*>*& windows = CurrentViewsState().windows;
+  if (!windows) windows = new VChainListOf<VWindow*>;
+  return *windows;
 }
 
 // Makes a port current for the time of a call.

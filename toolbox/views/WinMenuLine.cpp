@@ -7,20 +7,19 @@
 
 #include "platform/porting/TbNativeMenus.h"
 #include "toolbox/views/MenuMarkIcons.h"
+#include "toolbox/views/ViewsState.h"
 
 namespace {
 
-struct LineTable {
-  std::vector<WinMenuLine*> lines;  // element n - 1 holds the line of identifier n
-};
+using LineTable = WinMenuLineTable;
 
-LineTable* gLineTable = nullptr;
+LineTable*& Lines() { return CurrentViewsState().menuLines; }
 
 }  // namespace
 
 WinMenuLine::WinMenuLine(VMenu* menu, int16_t item) : fMenu(menu), fItem(item) {
-  if (!gLineTable) return;
-  auto& lines = gLineTable->lines;
+  if (!Lines()) return;
+  auto& lines = Lines()->lines;
   auto free = std::find(lines.begin(), lines.end(), nullptr);
   if (free == lines.end()) {
     if (lines.size() + 1 >= kTbSystemCommandBase) return;
@@ -31,35 +30,35 @@ WinMenuLine::WinMenuLine(VMenu* menu, int16_t item) : fMenu(menu), fItem(item) {
 }
 
 WinMenuLine::~WinMenuLine() {
-  if (gLineTable && fIdentifier > 0 && fIdentifier <= gLineTable->lines.size() &&
-      gLineTable->lines[fIdentifier - 1] == this)
-    gLineTable->lines[fIdentifier - 1] = nullptr;
+  if (Lines() && fIdentifier > 0 && fIdentifier <= Lines()->lines.size() &&
+      Lines()->lines[fIdentifier - 1] == this)
+    Lines()->lines[fIdentifier - 1] = nullptr;
 }
 
 void InitMenus() {
-  if (!gLineTable) gLineTable = new LineTable;
+  if (!Lines()) Lines() = new LineTable;
 }
 
 void TerminateMenus() {
   ReleaseMenuMarkIcons();
-  if (!gLineTable) return;
-  for (WinMenuLine*& line : gLineTable->lines) delete std::exchange(line, nullptr);
-  delete gLineTable;
-  gLineTable = nullptr;
+  if (!Lines()) return;
+  for (WinMenuLine*& line : Lines()->lines) delete std::exchange(line, nullptr);
+  delete Lines();
+  Lines() = nullptr;
 }
 
 WinMenuLine* FindMenuLine(uint16_t identifier) {
-  if (!gLineTable || identifier == 0 || identifier > gLineTable->lines.size()) return nullptr;
-  return gLineTable->lines[identifier - 1];
+  if (!Lines() || identifier == 0 || identifier > Lines()->lines.size()) return nullptr;
+  return Lines()->lines[identifier - 1];
 }
 
 void DeleteMenuLines(VMenu* menu) {
-  if (!gLineTable) return;
-  for (WinMenuLine*& line : gLineTable->lines)
+  if (!Lines()) return;
+  for (WinMenuLine*& line : Lines()->lines)
     if (line && line->GetMenu() == menu) delete std::exchange(line, nullptr);
 }
 
 int32_t CountMenuLines() {
-  if (!gLineTable) return 0;
-  return int32_t(std::count_if(gLineTable->lines.begin(), gLineTable->lines.end(), [](WinMenuLine* l) { return l; }));
+  if (!Lines()) return 0;
+  return int32_t(std::count_if(Lines()->lines.begin(), Lines()->lines.end(), [](WinMenuLine* l) { return l; }));
 }

@@ -19,7 +19,7 @@ namespace {
 class HelpTipSelector : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetHelpTipState();
+    DisposeHelpTip();
     const TbRect bounds{100, 200, 300, 500};
     static const unsigned char kTitle[1] = {0};
     window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, kTbInFrontOfAll, false, 0);
@@ -28,7 +28,7 @@ class HelpTipSelector : public ::testing::Test {
     TbSetPort(&window->port);
   }
   void TearDown() override {
-    ResetHelpTipState();
+    DisposeHelpTip();
     TbSetPort(saved);
     TbDisposeWindow(window);
   }

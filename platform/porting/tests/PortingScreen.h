@@ -8,22 +8,17 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
-#include "platform/porting/PortingState.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 
 class PortingScreen : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetProgramState();
     HostClockUseManualTime(true, 1000000000ull);
-    DisplayClearInput();
-    ResetPortingState();
   }
-  void TearDown() override {
-    ResetPortingState();
-    DisplayClearInput();
-    HostClockUseManualTime(false);
-  }
+  void TearDown() override { ResetProgramState(); }
   static TbWindowPtr Window(int16_t left, int16_t top, int16_t width, int16_t height,
                             TbWindowPtr behind = kTbInFrontOfAll, int16_t proc = 0, bool visible = true) {
     TbRect r{top, left, int16_t(top + height), int16_t(left + width)};

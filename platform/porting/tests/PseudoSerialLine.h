@@ -4,10 +4,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -46,13 +48,14 @@ class PseudoSerialLine {
   bool Send(const std::string& bytes) const { return write(fLine, bytes.data(), bytes.size()) == ssize_t(bytes.size()); }
   std::string Receive(size_t count) const {
     std::string got;
-    for (int i = 0; i < 1000 && got.size() < count; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (got.size() < count) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+      pollfd ready{fLine, POLLIN, 0};
+      if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) break;
       char buffer[4096];
       const ssize_t n = read(fLine, buffer, sizeof buffer);
-      if (n > 0)
-        got.append(buffer, size_t(n));
-      else
-        usleep(1000);
+      if (n > 0) got.append(buffer, size_t(n));
     }
     return got;
   }

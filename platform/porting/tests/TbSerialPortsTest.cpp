@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/porting/PortingState.h"
+#include "platform/state/ProgramState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbSerialPorts.h"
 #include "platform/porting/tests/PseudoSerialLine.h"
@@ -34,7 +34,7 @@ Triple ReadTriple() {
 
 class TbSerialPortsTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetPortingState(); }
+  void TearDown() override { ResetProgramState(); }
   static constexpr int16_t kChannel = 7;
 };
 

@@ -836,7 +836,6 @@ class HeaderTips : public VFormGridViewTest {
  protected:
   void SetUp() override {
     VFormGridViewTest::SetUp();
-    ResetHelpTipState();
     VText path;
     PathTextFromNative(path, temp / "tips");
     file = std::make_unique<VMacResFile>(VFile(path, 0, 0, 0), true);
@@ -853,7 +852,6 @@ class HeaderTips : public VFormGridViewTest {
     ThreeColumns();
   }
   void TearDown() override {
-    ResetHelpTipState();
     TbUseResFile(savedResFile);
     file.reset();
     VFormGridViewTest::TearDown();
@@ -889,11 +887,11 @@ TEST_F(HeaderTips, TheTipOfTheHeaderUnderTheRestingMouseShowsOverIt) {
   };
   const Case kCases[] = {{1, "The client's"}, {2, "AB"}, {3, "Two"}};
   for (const Case& c : kCases) {
-    ResetHelpTipState();
+    DisposeHelpTip();
     RestOver(c.column);
     EXPECT_EQ(TipText(), c.text) << "column " << c.column;
   }
-  ResetHelpTipState();
+  DisposeHelpTip();
   RestOver(1);
   ASSERT_TRUE(HelpTipShown());
   int32_t x = 0, y = 0;

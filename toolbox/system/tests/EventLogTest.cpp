@@ -17,6 +17,7 @@
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostRegistry.h"
+#include "platform/host/HostState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -43,7 +44,7 @@ class EventLogTest : public ::testing::Test {
   }
   void TearDown() override {
     DisposeEventLogger();
-    HostResetEventLogOutputs();
+    ResetHostState();
     HostSetWindowsFolder("");
     close(syslog);
   }

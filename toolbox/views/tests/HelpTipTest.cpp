@@ -20,13 +20,8 @@ class HelpTipTest : public WindowScreen {
  protected:
   void SetUp() override {
     WindowScreen::SetUp();
-    ResetHelpTipState();
     window = Shown(50, 60, 300, 200);
     TbSetPort(&window->GetMacWindow()->port);
-  }
-  void TearDown() override {
-    ResetHelpTipState();
-    WindowScreen::TearDown();
   }
   void Show(const std::string& text, TbRect area = TbRect{0, 0, 100, 200}, int16_t h = 0, int16_t v = 0) {
     unsigned char p[256] = {uint8_t(text.size())};

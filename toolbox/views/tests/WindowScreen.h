@@ -1,6 +1,7 @@
-// WindowScreen: a fixture for windows on the headless screen: no queued input, a manual clock, the
-// system object that counts clicks, a plain task that owns the windows and keeps the messages they
-// pass it, and the event loop's delivery of what the screen's input became.
+// WindowScreen: a fixture for windows on the headless screen: no queued input, the views' state as the
+// start left it, a manual clock, the system object that counts clicks, a plain task that owns the windows
+// and keeps the messages they pass it, and the event loop's delivery of what the screen's input became.
+// The whole program's reset is not run here: it would close the resources the test program's start opened.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VWindow.h"
+#include "toolbox/views/ViewsState.h"
 #include "toolbox/views/tests/InputFixture.h"
 
 // A task that keeps every message its windows pass on.
@@ -36,10 +38,12 @@ class WindowScreen : public InputFixture {
   void SetUp() override {
     HostClockUseManualTime(true, 1000000000ull);
     InputFixture::SetUp();
+    ResetViewsState();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
   }
   void TearDown() override {
+    ResetViewsState();
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
     InputFixture::TearDown();
     TbFlushEvents(kTbEveryEvent, 0);

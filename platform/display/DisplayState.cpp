@@ -1,0 +1,23 @@
+#include "platform/display/DisplayState.h"
+
+#include "platform/state/ProgramState.h"
+
+namespace {
+
+[[maybe_unused]] const bool kResetRegistered = RegisterStateReset("platform/display", ResetDisplayState);
+
+}  // namespace
+
+DisplayState& CurrentDisplayState() {
+  static DisplayState state;
+  return state;
+}
+
+void ResetDisplayState() {
+  DisplayState& state = CurrentDisplayState();
+  const uint32_t nextDrop = state.input.nextDrop;
+  state.input = DisplayInputState{};
+  state.input.nextDrop = nextDrop;
+  state.clipboard.headlessText.clear();
+  state.sdlInput = DisplaySdlInputState{};
+}

@@ -1,3 +1,0 @@
-#include "toolbox/looks/StartUpFlags.h"
-
-bool gSystemVersion10 = false;

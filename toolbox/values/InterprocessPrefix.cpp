@@ -1,3 +1,0 @@
-#include "toolbox/values/InterprocessPrefix.h"
-
-TbStr255 InterprocessPrefix = {0};

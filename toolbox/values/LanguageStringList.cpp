@@ -1,3 +1,0 @@
-#include "toolbox/values/LanguageStringList.h"
-
-int16_t LanguageStringList = kLanguageStringList;
