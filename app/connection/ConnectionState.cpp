@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/state/ProgramState.h"
+
 // Made on first use: it holds strings, and a routine called from another file's static initialiser
 // must find it made.
 ConnectionState& CurrentConnectionState() {
@@ -15,3 +17,7 @@ void ResetConnectionState() {
   state = ConnectionState{};
   state.connections = std::move(connections);
 }
+
+namespace {
+const bool kResetRegistered = RegisterStateReset("app/connection", ResetConnectionState);
+}  // namespace

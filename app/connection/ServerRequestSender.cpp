@@ -185,10 +185,7 @@ Outcome Exchange(ServerConnection& c, int16_t code, const uint8_t* data, int32_t
 
 }  // namespace
 
-ServerNotices& ReceivedServerNotices() {
-  static ServerNotices notices;
-  return notices;
-}
+ServerNotices& ReceivedServerNotices() { return CurrentConnectionState().notices; }
 
 void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
   gWaitPrompt = prompt;

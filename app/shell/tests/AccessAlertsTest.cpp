@@ -15,6 +15,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -50,8 +51,10 @@ class AccessAlerts : public LanguageProcessFixture {
     SetAlertsAllowed(false);
   }
   void TearDown() override {
+    SetAlertsAllowed(true);
     VSecurityManager::ReleaseTokens();
     CurrentUsersAndGroups() = UsersAndGroups{};
+    ResetProgramState();
     ResetLanguageCoreState();
     structure.reset();
     LanguageProcessFixture::TearDown();

@@ -17,6 +17,7 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 #include "server/index/xBackupLogParser.h"
 #include "server/index/JournalProgressServices.h"
 #include "server/shell/CurrentDatabase.h"
@@ -59,7 +60,6 @@ class BackupDamagedRestore : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << "structure";
@@ -69,11 +69,8 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     archive = MakeSet();
   }
   void TearDown() override {
-    Backup().settings = BackupSettings{};
-    Backup().place = BackupDatabasePlace{};
-    Backup().log.reset();
     gDatabase.structureSpec = TbFileSpec{};
-    ResetBackupDialogs();
+    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

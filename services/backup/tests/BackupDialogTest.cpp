@@ -16,6 +16,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/state/ProgramState.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -49,15 +50,11 @@ class BackupDialogOverADatabase : public ServerShellFixture {
   void SetUp() override {
     ServerShellFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
   }
   void TearDown() override {
-    ReleaseBackupObjects();
-    Backup().settings = BackupSettings{};
-    Backup().backupState = -1;
-    ResetBackupDialogs();
+    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

@@ -19,6 +19,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 #include "server/index/Journal.h"
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerBackupPage.h"
@@ -56,7 +57,6 @@ class BackupDialogsTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     ResetServerBackupPage();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
@@ -64,9 +64,7 @@ class BackupDialogsTest : public LanguageProcessFixture {
   void TearDown() override {
     DisposeServerMenuBar();
     CloseJournal();
-    Backup().settings = BackupSettings{};
-    Backup().scheduler.reset();
-    ResetBackupDialogs();
+    ResetProgramState();
     ResetServerBackupPage();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();

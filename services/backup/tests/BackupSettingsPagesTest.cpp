@@ -25,6 +25,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 #include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
@@ -137,7 +138,6 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << std::string(4096, 's');
@@ -146,9 +146,7 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     SetDefaultBackupSettings(Backup().settings, Backup().place);
   }
   void TearDown() override {
-    Backup().settings = BackupSettings{};
-    Backup().place = BackupDatabasePlace{};
-    ResetBackupDialogs();
+    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
