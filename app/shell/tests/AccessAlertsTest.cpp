@@ -52,8 +52,6 @@ class AccessAlerts : public LanguageProcessFixture {
   }
   void TearDown() override {
     SetAlertsAllowed(true);
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
     ResetProgramState();
     ResetLanguageCoreState();
     structure.reset();

@@ -18,6 +18,7 @@
 
 #include "app/shell/ProgramInstance.h"
 #include "platform/host/HostWaitPoint.h"
+#include "platform/state/ProgramState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -54,7 +55,7 @@ int ServeUntilEnded(pid_t pid) {
 class ProgramInstanceTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    ReleaseProgramInstance();
+    ResetProgramState();
     gHanded.clear();
   }
   TempFolder folder;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell/SealedServerFile.h"
+#include "platform/state/ProgramState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -18,10 +19,9 @@ class SealedServerFile : public ::testing::Test {
     savedFolder = saved ? saved : "";
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
     std::filesystem::create_directories(program / "Q9 Extensions");
-    ForgetSealedServerFile();
   }
   void TearDown() override {
-    ForgetSealedServerFile();
+    ResetProgramState();
     if (savedFolder.empty()) unsetenv("Q9_APPLICATION_FOLDER");
     else setenv("Q9_APPLICATION_FOLDER", savedFolder.c_str(), 1);
   }

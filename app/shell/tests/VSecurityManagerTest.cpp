@@ -6,6 +6,7 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
+#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 
 namespace {
@@ -43,8 +44,7 @@ class SecurityManager : public LanguageProcessFixture {
     SevenUsersInGroupsFiveAndNine();
   }
   void TearDown() override {
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
+    ResetProgramState();
     LanguageProcessFixture::TearDown();
   }
 };
