@@ -3,7 +3,7 @@
 // window, the handler of documents dropped on it) is its started part, which the reset keeps; the
 // rest (the quit's and the close's progress, the dialogs and pages open, the user environment, the
 // users and groups and the tokens of the processes, the files the shell holds open) the reset,
-// registered with the program's state resets, puts back to its first value. The Parts' globals of
+// registered with the program's state resets, puts back to its first value. The older code's globals of
 // the layer settings and the frame are references to its members, under their names.
 #pragma once
 
