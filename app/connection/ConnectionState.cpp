@@ -14,8 +14,10 @@ ConnectionState& CurrentConnectionState() {
 void ResetConnectionState() {
   ConnectionState& state = CurrentConnectionState();
   ServerConnectionsState connections = std::move(state.connections);
+  const ConnectionStartedState started = state.started;
   state = ConnectionState{};
   state.connections = std::move(connections);
+  state.started = started;
 }
 
 namespace {

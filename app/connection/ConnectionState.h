@@ -1,9 +1,9 @@
 // ConnectionState: the client connection's mutable state that outlives one request, gathered in
 // named records and reached through CurrentConnectionState(); ResetConnectionState, registered with
 // the program's state resets, gives test fixtures one way back to the first values, except the open
-// server connections, which processes may be waiting on: CloseAllServerConnections is the way to
-// empty them. The hook tables and the routines installed by the shell are wiring, not state, and are
-// not part of it.
+// server connections, which processes may be waiting on (CloseAllServerConnections is the way to
+// empty them), and the routines the program's start chose for the notices, the progress of the
+// server's work and the wait for a busy server. The hook tables are wiring, not state.
 #pragma once
 
 #include <array>
@@ -17,6 +17,8 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientOpening.h"
+#include "app/connection/ClientReconnection.h"
+#include "app/connection/ServerProgress.h"
 #include "app/connection/ServerRequestSender.h"
 #include "platform/porting/TbDialogs.h"
 #include "toolbox/views/ACadran.h"
@@ -104,7 +106,16 @@ struct ConnectionWindowsState {
   TbDialogPtr waitDialog = nullptr;
 };
 
+// The routines the program's start chose; a null slot is the headless form. The reset keeps them.
+struct ConnectionStartedState {
+  ReconnectionNotices notices;
+  ServerProgressDisplay progressDisplay;
+  ServerWaitPrompt waitPrompt = nullptr;
+  void (*waitEnded)() = nullptr;  // told once a request that asked the prompt is over
+};
+
 struct ConnectionState {
+  ConnectionStartedState started;
   ClientRegistrationState registration;
   ClientSessionState session;
   ServerRequestState requests;
@@ -118,5 +129,5 @@ struct ConnectionState {
 
 ConnectionState& CurrentConnectionState();
 
-// Every record back to its first value but the open connections.
+// Every record back to its first value but the open connections and the started part.
 void ResetConnectionState();
