@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/host/HostWaitPoint.h"
 #include "platform/state/ProgramState.h"
 
 WebState& CurrentWebState() {
@@ -11,7 +12,13 @@ WebState& CurrentWebState() {
 
 void ResetWebState() {
   WebState& state = CurrentWebState();
-  for (const int fd : {state.server.listenFd, state.server.secureFd, state.log.fd, state.folder.fd})
+  // A listener waiting in a process that the scheduler drops may still be watched.
+  for (const int fd : {state.server.listenFd, state.server.secureFd}) {
+    if (fd < 0) continue;
+    HostUnwatchDescriptor(fd);
+    close(fd);
+  }
+  for (const int fd : {state.log.fd, state.folder.fd})
     if (fd >= 0) close(fd);
   state = WebState{};
 }
