@@ -15,7 +15,6 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -52,7 +51,6 @@ class AccessAlerts : public LanguageProcessFixture {
   }
   void TearDown() override {
     SetAlertsAllowed(true);
-    ResetProgramState();
     ResetLanguageCoreState();
     structure.reset();
     LanguageProcessFixture::TearDown();

@@ -21,7 +21,6 @@ class DatabaseCloseTest : public SchedulerFixture {
     SchedulerFixture::SetUp();
   }
   void TearDown() override {
-    ResetProgramState();
     SetSchedulerQuitFlag(false);
     SchedulerFixture::TearDown();
   }

@@ -18,7 +18,6 @@
 
 #include "app/shell/ProgramInstance.h"
 #include "platform/host/HostWaitPoint.h"
-#include "platform/state/ProgramState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -54,10 +53,7 @@ int ServeUntilEnded(pid_t pid) {
 
 class ProgramInstanceTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    ResetProgramState();
-    gHanded.clear();
-  }
+  void TearDown() override { gHanded.clear(); }
   TempFolder folder;
 };
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/shell/SealedServerFile.h"
-#include "platform/state/ProgramState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -21,7 +20,6 @@ class SealedServerFile : public ::testing::Test {
     std::filesystem::create_directories(program / "Q9 Extensions");
   }
   void TearDown() override {
-    ResetProgramState();
     if (savedFolder.empty()) unsetenv("Q9_APPLICATION_FOLDER");
     else setenv("Q9_APPLICATION_FOLDER", savedFolder.c_str(), 1);
   }

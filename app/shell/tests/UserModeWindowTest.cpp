@@ -35,7 +35,6 @@
 #include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbResources.h"
-#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "tests/TemporaryStructure.h"
@@ -167,7 +166,6 @@ class UserModeWindowTest : public LanguageProcessFixture {
     ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {2, 0, 1, 0, 2, 0}));
   }
   void TearDown() override {
-    ResetProgramState();
     CurrentSystemState().shell.quitRequested = false;
     LanguageProcessFixture::TearDown();
   }

@@ -6,7 +6,6 @@
 #include "app/shell/ShellHooks.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/ApplicationServices.h"
-#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 
 namespace {
@@ -42,10 +41,6 @@ class SecurityManager : public LanguageProcessFixture {
     LanguageProcessFixture::SetUp();
     InstallShellHooks();
     SevenUsersInGroupsFiveAndNine();
-  }
-  void TearDown() override {
-    ResetProgramState();
-    LanguageProcessFixture::TearDown();
   }
 };
 

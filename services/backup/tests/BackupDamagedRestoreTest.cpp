@@ -17,7 +17,6 @@
 
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
-#include "platform/state/ProgramState.h"
 #include "server/index/xBackupLogParser.h"
 #include "server/index/JournalProgressServices.h"
 #include "server/shell/CurrentDatabase.h"
@@ -70,7 +69,6 @@ class BackupDamagedRestore : public LanguageProcessFixture {
   }
   void TearDown() override {
     gDatabase.structureSpec = TbFileSpec{};
-    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

@@ -16,7 +16,6 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "language/core/TableDescriptors.h"
-#include "platform/state/ProgramState.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
@@ -54,7 +53,6 @@ class BackupDialogOverADatabase : public ServerShellFixture {
     SetAlertsAllowed(true);
   }
   void TearDown() override {
-    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

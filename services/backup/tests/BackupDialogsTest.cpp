@@ -19,7 +19,6 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
-#include "platform/state/ProgramState.h"
 #include "server/index/Journal.h"
 #include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/ServerBackupPage.h"
@@ -64,7 +63,6 @@ class BackupDialogsTest : public LanguageProcessFixture {
   void TearDown() override {
     DisposeServerMenuBar();
     CloseJournal();
-    ResetProgramState();
     ResetServerBackupPage();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();

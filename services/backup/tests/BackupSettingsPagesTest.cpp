@@ -25,7 +25,6 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
-#include "platform/state/ProgramState.h"
 #include "server/shell/CurrentDatabase.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
@@ -146,7 +145,6 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     SetDefaultBackupSettings(Backup().settings, Backup().place);
   }
   void TearDown() override {
-    ResetProgramState();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "language/commands/WebCommands.h"
-#include "platform/state/ProgramState.h"
 #include "services/web/HttpHeader.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebContext.h"
@@ -45,7 +44,6 @@ TEST(WebFileKinds, FollowTheFirstPlaceOfTheirSuffix) {
 
 class PageCache : public ::testing::Test {
  protected:
-  void TearDown() override { ResetProgramState(); }
   static void Put(const std::string& key, size_t size, time_t modified = 1) {
     CachePageFile(key, "/web" + key, "text/html", kKindTemplate, modified, std::string(size, 'x'), 100);
   }

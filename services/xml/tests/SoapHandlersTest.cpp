@@ -10,7 +10,6 @@
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
-#include "platform/state/ProgramState.h"
 #include "services/xml/PublishedMethods.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
@@ -259,7 +258,6 @@ class PublishedMethodsOfAStructure : public ::testing::Test {
   }
   void TearDown() override {
     if (file != 0) ClosePseudoResFile(file, false);
-    ResetProgramState();
   }
   void Describe(const std::vector<uint8_t>& bytes) {
     RemovePseudoResourceByID(kArgumentDescriptionType, 12, true);
