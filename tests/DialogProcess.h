@@ -1,11 +1,9 @@
 // DialogProcessFixture: a language process for dialogs on the headless screen: no input or event left
-// queued before or after a test, the system object whose click counting the dialogs read, and every
-// folder's state back to the started program's at the end.
+// queued before or after a test, and the system object whose click counting the dialogs read.
 #pragma once
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
-#include "platform/state/ProgramState.h"
 #include "tests/LanguageProcess.h"
 #include "tests/DialogScreen.h"
 #include "toolbox/system/VSystem.h"
@@ -18,7 +16,6 @@ class DialogProcessFixture : public LanguageProcessFixture {
   }
   void TearDown() override {
     EndDialogScreen();
-    ResetProgramState();
     LanguageProcessFixture::TearDown();
   }
 
