@@ -69,7 +69,7 @@ q9_folder(server/engine USES platform/host platform/porting toolbox/values toolb
 q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
-          toolbox/looks toolbox/dialogs app/network language/core server/records)
+          toolbox/looks toolbox/dialogs app/network language/core server/records platform/state)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
 q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records
@@ -97,10 +97,10 @@ q9_folder(design/toolkit USES platform/porting toolbox/streams toolbox/system to
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
-          toolbox/grids)
+          toolbox/grids platform/state)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
-          language/commands design/formeditor forms/runtime toolbox/grids server/records)
-q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
+          language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
+q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
@@ -111,11 +111,11 @@ q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams t
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
 # as pages of their forms.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands app/network toolbox/graphics forms/runtime app/dataentry)
+          language/commands app/network toolbox/graphics forms/runtime app/dataentry platform/state)
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
-          app/dataentry services/web)
+          app/dataentry services/web platform/state)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")
@@ -123,7 +123,7 @@ q9_tier(shells "the shells that start the programs and own their dialogs, what s
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
-          services/debugger services/web services/xml)
+          services/debugger services/web services/xml platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
@@ -132,5 +132,5 @@ q9_folder(server/shell USES platform/host platform/display platform/porting tool
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs language/core language/commands server/index server/engine server/requests server/shell
-          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime)
+          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime platform/state)
 

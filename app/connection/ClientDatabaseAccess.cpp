@@ -8,6 +8,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
+#include "app/connection/ConnectionState.h"
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/WireOrder.h"
@@ -25,10 +26,7 @@ constexpr int16_t kRecordBlockTemplate = 63;
 constexpr int16_t kWordTemplate = 39;
 constexpr int16_t kTableRecordTemplate = 84;
 
-std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() {
-  static std::map<int16_t, std::map<int16_t, ClientTableContext>> states;
-  return states;
-}
+std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() { return CurrentConnectionState().access.tables; }
 
 // A packed record between our order and the server's, by the table's field types.
 std::vector<uint8_t> InOtherOrder(int16_t table, std::vector<uint8_t> packed) {
@@ -61,10 +59,7 @@ void ForgetClientTables(int16_t process) {
 namespace {
 
 // The processes whose transaction on the server is open.
-std::set<int16_t>& InTransaction() {
-  static std::set<int16_t> processes;
-  return processes;
-}
+std::set<int16_t>& InTransaction() { return CurrentConnectionState().access.inTransaction; }
 
 // An ended process shared its connection: what it held there is given back on it, also from
 // another process's fiber (a killed process); the tables the server holds state of for it (the

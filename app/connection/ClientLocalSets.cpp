@@ -5,6 +5,7 @@
 
 #include "app/network/WireOrder.h"
 #include "server/records/SetNames.h"
+#include "app/connection/ConnectionState.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessTable.h"
@@ -13,15 +14,9 @@ namespace {
 
 using SetList = std::vector<SetRecord>;
 
-std::map<int16_t, SetList>& ProcessLists() {
-  static std::map<int16_t, SetList> lists;
-  return lists;
-}
+std::map<int16_t, SetList>& ProcessLists() { return CurrentConnectionState().sets.byProcess; }
 
-SetList& Shared() {
-  static SetList list;
-  return list;
-}
+SetList& Shared() { return CurrentConnectionState().sets.shared; }
 
 // A name as the set record holds it: length first, at most 80 characters.
 std::vector<unsigned char> Pascal(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ConnectionState.h"
 #include "app/network/NetworkOptions.h"
 
 namespace {
@@ -20,15 +21,16 @@ void PrintNotice(ReconnectionEvent event) {
   std::fprintf(stderr, "%s: %s\n", kNoticeTitle, text);
 }
 
-ReconnectionNotices gNotices{PrintNotice};
+// The notice the program's start installed; null: the headless line.
+ReconnectionNotices& InstalledNotices() { return CurrentConnectionState().started.notices; }
 
 }  // namespace
 
 void InstallReconnectionNotices(const ReconnectionNotices& notices) {
-  gNotices.show = notices.show ? notices.show : PrintNotice;
+  InstalledNotices() = notices;
 }
 
-void ShowReconnectionNotice(ReconnectionEvent event) { gNotices.show(event); }
+void ShowReconnectionNotice(ReconnectionEvent event) { (InstalledNotices().show ? InstalledNotices().show : PrintNotice)(event); }
 
 bool ReconnectionWanted() { return GetNetworkOption(kNetOptionReconnect) != 0; }
 

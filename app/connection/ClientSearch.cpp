@@ -12,6 +12,7 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientRequests.h"
+#include "app/connection/ConnectionState.h"
 #include "language/core/ClientRecords.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
@@ -25,24 +26,11 @@ using namespace client_requests;
 
 namespace {
 
-// The query settings last sent for each process: the destination and its name, the limit.
-struct QueryDestination {
-  int16_t destination = 0;
-  std::string name;
-  int32_t limit = 0;
-};
-
-std::map<int16_t, QueryDestination>& Destinations() {
-  static std::map<int16_t, QueryDestination> destinations;
-  return destinations;
-}
+std::map<int16_t, QueryDestination>& Destinations() { return CurrentConnectionState().search.destinations; }
 
 QueryDestination& Destination() { return Destinations()[CurrentProcessNumber()]; }
 
-std::map<int16_t, std::array<uint8_t, 32>>& TableMasks() {
-  static std::map<int16_t, std::array<uint8_t, 32>> masks;
-  return masks;
-}
+std::map<int16_t, std::array<uint8_t, 32>>& TableMasks() { return CurrentConnectionState().search.tableMasks; }
 
 // A value of a query line in the server's order, by its kind.
 void ReverseLineValue(uint8_t kind, uint8_t* value) {
@@ -217,8 +205,7 @@ int32_t QueryByFormula(int16_t table, bool inSelection, bool (*matches)(int16_t 
   if (d.destination == 3) return count;
   if (d.destination == 2) {
     // The selection is kept aside while the found records pass through it into the named selection.
-    static int32_t kept = 0;
-    const std::string aside = "zzsel" + std::to_string(++kept);
+    const std::string aside = "zzsel" + std::to_string(++CurrentConnectionState().search.keptSelections);
     if (ClientCutNamedSelection(aside, table) != 0) return -1;
     const bool made = UseSetRecord(found, 0) == table && ClientCopyNamedSelection(d.name, table) == 0;
     ClientUseNamedSelection(aside);
@@ -246,8 +233,7 @@ int32_t SendFinding(int16_t table, int16_t code, const std::vector<uint8_t>& req
 int32_t DeliverFound(int16_t table, int16_t code, const std::vector<uint8_t>& request) {
   const QueryDestination d = Destination();
   if (d.destination != 1 || !ClientIsLocalSetName(d.name)) return SendFinding(table, code, request);
-  static int32_t asides = 0;
-  const std::string aside = "zzfound" + std::to_string(++asides);
+  const std::string aside = "zzfound" + std::to_string(++CurrentConnectionState().search.foundAsides);
   if (ClientSetQuerySettings(1, aside, d.limit) != 0) return -1;
   int32_t found = SendFinding(table, code, request);
   SetRecord set = found >= 0 ? ClientFetchSet(aside) : SetRecord{};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/connection/ConnectionFile.h"
+#include "app/connection/ConnectionState.h"
 #include "app/network/NetComponentCall.h"
 #include "app/network/NetworkOptions.h"
 #include "app/connection/ServerRequestSender.h"
@@ -48,7 +49,10 @@ std::string Text(int16_t index) {
   return Pascal(text);
 }
 
+}  // namespace
+
 // The state of one run of the dialog: its list, the row chosen in it, and where the last click was.
+// The run going on is the connection's windows' connectionDialog.
 struct ConnectionDialogRun {
   TbDialogPtr dialog = nullptr;
   std::vector<ServerListEntry> servers;
@@ -56,7 +60,10 @@ struct ConnectionDialogRun {
   TbPoint click{};
   bool listFocused = false;  // the keyboard is the list's, not the address field's
 };
-ConnectionDialogRun* gRun = nullptr;
+
+namespace {
+
+ConnectionDialogRun*& CurrentRun() { return CurrentConnectionState().windows.connectionDialog; }
 
 TbRect ListRect(TbDialogPtr dialog) {
   TbRect r{};
@@ -136,7 +143,7 @@ void TakeKey(ConnectionDialogRun& run, TbEventRecord* event) {
 // Draws the list with the dialog's updates, keeps where a click was, takes the keys the field
 // does not, and ends the dialog when the program is asked to quit.
 bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
-  ConnectionDialogRun* run = gRun;
+  ConnectionDialogRun* run = CurrentRun();
   if (!run || dialog != run->dialog) return false;
   // The close of the screen's window asks the program to quit, as the signals do; either ends the
   // dialog as a cancel.
@@ -217,8 +224,8 @@ bool RunServerConnectionDialog(const std::string& selectName, ServerConnectionAt
   run.servers = ConnectionDialogServers();
   run.dialog = TbGetNewDialog(kConnectionDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return false;
-  ConnectionDialogRun* outer = gRun;
-  gRun = &run;
+  ConnectionDialogRun* outer = CurrentRun();
+  CurrentRun() = &run;
   DrawList(run);
   unsigned char typed[256];
   ToPascal(selectName, typed);
@@ -252,7 +259,7 @@ bool RunServerConnectionDialog(const std::string& selectName, ServerConnectionAt
     }
     ShowStatus(run, Text(kUnreachableText) + address + Text(kErrorText) + std::to_string(error));
   }
-  gRun = outer;
+  CurrentRun() = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return connected;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/state/ProgramState.h"
+
 // Made on first use: it holds strings, and a routine called from another file's static initialiser
 // must find it made.
 ConnectionState& CurrentConnectionState() {
@@ -12,6 +14,12 @@ ConnectionState& CurrentConnectionState() {
 void ResetConnectionState() {
   ConnectionState& state = CurrentConnectionState();
   ServerConnectionsState connections = std::move(state.connections);
+  const ConnectionStartedState started = state.started;
   state = ConnectionState{};
   state.connections = std::move(connections);
+  state.started = started;
 }
+
+namespace {
+const bool kResetRegistered = RegisterStateReset("app/connection", ResetConnectionState);
+}  // namespace

@@ -1,18 +1,30 @@
 // ConnectionState: the client connection's mutable state that outlives one request, gathered in
-// named records and reached through CurrentConnectionState(); ResetConnectionState gives test
-// fixtures one way back to the first values, except the open server connections, which processes
-// may be waiting on: CloseAllServerConnections is the way to empty them. The hook tables and the routines installed by the
-// shell are wiring, not state, and are not part of it.
+// named records and reached through CurrentConnectionState(); ResetConnectionState, registered with
+// the program's state resets, gives test fixtures one way back to the first values, except the open
+// server connections, which processes may be waiting on (CloseAllServerConnections is the way to
+// empty them), and the routines the program's start chose for the notices, the progress of the
+// server's work and the wait for a busy server. The hook tables are wiring, not state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientOpening.h"
 #include "app/connection/RecordLayout.h"
+#include "app/connection/ClientReconnection.h"
+#include "app/connection/ServerProgress.h"
 #include "app/connection/ServerRequestSender.h"
+#include "platform/porting/TbDialogs.h"
+#include "toolbox/views/ACadran.h"
+
+struct ConnectionDialogRun;
 
 // The registration process of a client registered for the server's calls.
 struct ClientRegistrationState {
@@ -58,15 +70,66 @@ struct ServerConnectionsState {
   ServerLogin firstLogin;
 };
 
+// What each process's record access keeps on the client: its tables' contexts and whether its
+// transaction on the server is open.
+struct ClientAccessState {
+  std::map<int16_t, std::map<int16_t, ClientTableContext>> tables;  // by process, then table
+  std::set<int16_t> inTransaction;                                  // processes
+};
+
+// The sets kept on the client: each process's own and the shared ones.
+struct ClientSetsState {
+  std::map<int16_t, std::vector<SetRecord>> byProcess;
+  std::vector<SetRecord> shared;
+};
+
+// The query settings last sent for each process: the destination and its name, the limit.
+struct QueryDestination {
+  int16_t destination = 0;
+  std::string name;
+  int32_t limit = 0;
+};
+
+// What the searches keep: each process's destination and table masks, and the serials of the
+// selections and sets they keep aside under names of their own.
+struct ClientSearchState {
+  std::map<int16_t, QueryDestination> destinations;
+  std::map<int16_t, std::array<uint8_t, 32>> tableMasks;
+  int32_t keptSelections = 0;
+  int32_t foundAsides = 0;
+};
+
+// The windows the connection shows: the connection dialog's run, each process's progress gauge
+// (one process may start a long request while another waits) and the wait dialog.
+struct ConnectionWindowsState {
+  ConnectionDialogRun* connectionDialog = nullptr;
+  std::map<int16_t, std::unique_ptr<ACadran_Ecran>> gauges;
+  TbDialogPtr waitDialog = nullptr;
+};
+
+// The routines the program's start chose; a null slot is the headless form. The reset keeps them.
+struct ConnectionStartedState {
+  ReconnectionNotices notices;
+  ServerProgressDisplay progressDisplay;
+  ServerWaitPrompt waitPrompt = nullptr;
+  void (*waitEnded)() = nullptr;  // told once a request that asked the prompt is over
+};
+
 struct ConnectionState {
+  ConnectionStartedState started;
   ClientRegistrationState registration;
   ClientSessionState session;
   ServerRequestState requests;
   ServerConnectionsState connections;
   RecordLayoutsState recordLayouts;
+  ServerNotices notices;  // ReceivedServerNotices()
+  ClientAccessState access;
+  ClientSetsState sets;
+  ClientSearchState search;
+  ConnectionWindowsState windows;
 };
 
 ConnectionState& CurrentConnectionState();
 
-// Every record back to its first value but the open connections.
+// Every record back to its first value but the open connections and the started part.
 void ResetConnectionState();

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/connection/ConnectionState.h"
 #include "toolbox/system/InterruptRequest.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/views/ACadran.h"
@@ -12,10 +13,7 @@ namespace {
 constexpr uint8_t kThermometerStyle = 1;
 
 // One window per process: while one process waits for the server, another may start a long request.
-std::map<int16_t, std::unique_ptr<ACadran_Ecran>>& Gauges() {
-  static std::map<int16_t, std::unique_ptr<ACadran_Ecran>> gauges;
-  return gauges;
-}
+std::map<int16_t, std::unique_ptr<ACadran_Ecran>>& Gauges() { return CurrentConnectionState().windows.gauges; }
 
 ACadran_Ecran* OwnGauge() {
   const auto found = Gauges().find(CurrentProcessNumber());

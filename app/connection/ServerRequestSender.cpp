@@ -31,9 +31,6 @@ constexpr int32_t kDefaultTimeOutSeconds = ServerRequestState::kDefaultTimeOutSe
 // change the others make, so past this many the oldest go.
 constexpr size_t kMaxKeptDesignNotices = 256;
 
-ServerWaitPrompt gWaitPrompt = nullptr;
-void (*gWaitEnded)() = nullptr;
-
 ServerRequestState& Requests() { return CurrentConnectionState().requests; }
 ServerConnectionsState& Connections() { return CurrentConnectionState().connections; }
 
@@ -185,14 +182,11 @@ Outcome Exchange(ServerConnection& c, int16_t code, const uint8_t* data, int32_t
 
 }  // namespace
 
-ServerNotices& ReceivedServerNotices() {
-  static ServerNotices notices;
-  return notices;
-}
+ServerNotices& ReceivedServerNotices() { return CurrentConnectionState().notices; }
 
 void SetServerWaitPrompt(ServerWaitPrompt prompt, void (*ended)()) {
-  gWaitPrompt = prompt;
-  gWaitEnded = ended;
+  CurrentConnectionState().started.waitPrompt = prompt;
+  CurrentConnectionState().started.waitEnded = ended;
 }
 
 void SetServerTimeOut(int32_t seconds) {
@@ -322,8 +316,9 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
     if (o == Outcome::kRetry) break;
     if (status == kServerCannotAcceptNow && !reply) {
       const uint32_t waited = TbTickCount() - waitStart;
-      prompted = prompted || gWaitPrompt != nullptr;
-      const bool goOn = gWaitPrompt ? gWaitPrompt(waited) : waited < uint32_t(Requests().timeOutSeconds) * 60u;
+      const ServerWaitPrompt prompt = CurrentConnectionState().started.waitPrompt;
+      prompted = prompted || prompt != nullptr;
+      const bool goOn = prompt ? prompt(waited) : waited < uint32_t(Requests().timeOutSeconds) * 60u;
       if (goOn) {
         Pause(kAskAgainTicks);
         continue;
@@ -331,7 +326,7 @@ TbHandle Transact(ServerConnection& c, int16_t code, const void* block, int32_t 
     }
     break;
   }
-  if (prompted && gWaitEnded) gWaitEnded();
+  if (void (*ended)() = CurrentConnectionState().started.waitEnded; prompted && ended) ended();
   *statusOut = status;
   return reply;
 }

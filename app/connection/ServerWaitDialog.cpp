@@ -1,12 +1,13 @@
 #include "app/connection/ServerWaitDialog.h"
 
+#include "app/connection/ConnectionState.h"
 #include "app/connection/ServerRequestSender.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 
 namespace {
 
-TbDialogPtr gDialog = nullptr;
+TbDialogPtr& WaitDialog() { return CurrentConnectionState().windows.waitDialog; }
 
 // Every event that waits is taken: the dialog's own handled, another window's update drawn empty,
 // the rest dropped. True when the user gave the request up.
@@ -18,7 +19,7 @@ bool TakeEvents() {
       TbDialogPtr hitDialog = nullptr;
       int16_t hit = 0;
       // Escape hits item 2, the message: it gives the request up as Cancel does.
-      if (TbDialogSelect(&e, &hitDialog, &hit) && hitDialog == gDialog && hit >= kServerWaitCancelItem) cancelled = true;
+      if (TbDialogSelect(&e, &hitDialog, &hit) && hitDialog == WaitDialog() && hit >= kServerWaitCancelItem) cancelled = true;
     } else if (e.what == kTbUpdateEvt) {
       if (TbWindowPtr w = TbWindowFromMessage(e.message)) {
         TbBeginUpdate(w);
@@ -35,8 +36,8 @@ void InstallServerWaitDialog() { SetServerWaitPrompt(AskServerWaitDialog, CloseS
 
 bool AskServerWaitDialog(uint32_t) {
   if (!ServerWaitDialogWindow()) {
-    gDialog = TbGetNewDialog(kServerWaitDialogID, nullptr, kTbInFrontOfAll);
-    if (!gDialog) return true;  // without its dialog the request waits on as it would headless
+    WaitDialog() = TbGetNewDialog(kServerWaitDialogID, nullptr, kTbInFrontOfAll);
+    if (!WaitDialog()) return true;  // without its dialog the request waits on as it would headless
   }
   if (!TakeEvents()) return true;
   CloseServerWaitDialog();
@@ -44,8 +45,8 @@ bool AskServerWaitDialog(uint32_t) {
 }
 
 void CloseServerWaitDialog() {
-  if (ServerWaitDialogWindow()) TbDisposeDialog(gDialog);
-  gDialog = nullptr;
+  if (ServerWaitDialogWindow()) TbDisposeDialog(WaitDialog());
+  WaitDialog() = nullptr;
 }
 
-TbDialogPtr ServerWaitDialogWindow() { return gDialog && TbIsWindow(gDialog) ? gDialog : nullptr; }
+TbDialogPtr ServerWaitDialogWindow() { return WaitDialog() && TbIsWindow(WaitDialog()) ? WaitDialog() : nullptr; }

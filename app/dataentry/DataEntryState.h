@@ -1,20 +1,30 @@
 // DataEntryState: what data entry keeps while the program runs: each table's criteria remembered by
-// the user environment's query editor, the folders the document selection remembers by number, and
-// the processes in a transaction that a linked record's creation started.
-// Nothing of it is stored.
+// the user environment's query editor, the folders the document selection remembers by number, the
+// processes in a transaction that a linked record's creation started, and the entries, their windows
+// and the prefetchers running now. Nothing of it is stored. Its reset is registered with the program's
+// state resets.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/dataentry/QueryEditor.h"
+#include "platform/porting/TbWindows.h"
+
+class RecordEntryContext;
+class VDBPrefetcher;
 
 struct DataEntryState {
   std::map<int16_t, RememberedCriteria> rememberedQueries;  // by table
   std::map<int32_t, std::string> documentFolders;         // by the selection's key
   std::set<int16_t> automaticTransactions;  // processes whose open transaction data entry started
+  // Entries in the order they were made: a nested entry comes after the one it was opened from.
+  std::vector<RecordEntryContext*> runningEntries;
+  std::vector<TbWindowPtr> entryWindows;                   // windows an entry is shown in now
+  std::map<int16_t, VDBPrefetcher*> prefetchers;           // by process
 };
 
 DataEntryState& CurrentDataEntryState();

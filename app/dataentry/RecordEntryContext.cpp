@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/dataentry/ChoiceObjects.h"
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryShellServices.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -59,11 +60,7 @@ std::string FromPascal(const unsigned char* text) { return std::string(reinterpr
 
 namespace {
 
-// Entries in the order they were made: a nested entry comes after the one it was opened from.
-std::vector<RecordEntryContext*>& RunningEntries() {
-  static std::vector<RecordEntryContext*> entries;
-  return entries;
-}
+std::vector<RecordEntryContext*>& RunningEntries() { return CurrentDataEntryState().runningEntries; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/dataentry/BrowserEntryServices.h"
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
@@ -287,10 +288,7 @@ constexpr int16_t kParkedLeft = -5000;
 constexpr int16_t kParkedShift = 10000;
 
 // Windows an entry is shown in now: a second entry of the process opens a window of its own.
-std::vector<TbWindowPtr>& WindowsInEntry() {
-  static std::vector<TbWindowPtr> windows;
-  return windows;
-}
+std::vector<TbWindowPtr>& WindowsInEntry() { return CurrentDataEntryState().entryWindows; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientSearchServices.h"
@@ -43,10 +44,7 @@ bool IsSubtableField(int16_t table, int16_t field) {
   return FieldType(TableDescriptor(table), field) == kFieldSubtable;
 }
 
-std::map<int16_t, VDBPrefetcher*>& CurrentPrefetchers() {
-  static std::map<int16_t, VDBPrefetcher*> current;
-  return current;
-}
+std::map<int16_t, VDBPrefetcher*>& CurrentPrefetchers() { return CurrentDataEntryState().prefetchers; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "app/shell/ApplicationActivity.h"
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/MainFrame.h"
 #include "platform/porting/TbEvents.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-bool gApplicationActive = true;
-uint32_t gLastInputTick = 0;
+ApplicationActivityState& Activity() { return CurrentAppShellState().activity; }
+
 
 }  // namespace
 
 void NoteShellEvent(const TbEventRecord* event) {
-  if (event && event->what != kTbNullEvent) gLastInputTick = TbTickCount();
+  if (event && event->what != kTbNullEvent) Activity().lastInputTick = TbTickCount();
   // The frame takes the files dropped on it before the event goes to a process.
   if (event && event->what == kTbDropEvent) HandleDroppedFiles(*event);
   RefreshClipboardWindow();
@@ -26,12 +27,12 @@ void NoteShellEvent(const TbEventRecord* event) {
   }
 }
 
-void NoteApplicationActive(bool active) { gApplicationActive = active; }
+void NoteApplicationActive(bool active) { Activity().active = active; }
 
 void SuspendShell() {
   if (gShellWindows.tipWindow && TbIsWindowVisible(gShellWindows.tipWindow)) TbHideWindow(gShellWindows.tipWindow);
 }
 
-uint32_t ShellLastInputTick() { return gLastInputTick; }
+uint32_t ShellLastInputTick() { return Activity().lastInputTick; }
 
-bool IsApplicationActive() { return gApplicationActive; }
+bool IsApplicationActive() { return Activity().active; }

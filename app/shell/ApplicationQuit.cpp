@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/connection/ClientRegistration.h"
+#include "app/shell/AppShellState.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -30,6 +31,8 @@
 
 namespace {
 
+ApplicationQuitState& Quit() { return CurrentAppShellState().quit; }
+
 bool OtherProcessAlive() {
   int16_t self = CurrentProcessNumber();
   for (int32_t n = 1; n <= ProcessCount(); ++n)
@@ -37,14 +40,10 @@ bool OtherProcessAlive() {
   return false;
 }
 
-DatabaseCloseState gDatabaseClose;
-
 constexpr int16_t kExitStackKind = 3;
 constexpr int32_t kExitProcessKind = -10;
 constexpr int32_t kNoWaitForStart = -1;
 
-int16_t gExitMethod = 0;
-int16_t gExitProcess = 0;  // the process running the exit method
 
 // Waits one step for what runs beside: a yield inside a process, a scheduler pass on the main fiber.
 void WaitStep() {
@@ -64,9 +63,9 @@ void RunExitMethodProcess() {
   LanguageProcessStarted();
   {
     LanguageTaskScope scope;
-    RunProjectMethod(gExitMethod, 0, nullptr);
+    RunProjectMethod(Quit().exitMethod, 0, nullptr);
   }
-  gDatabaseClose.exitState = 2;
+  Quit().databaseClose.exitState = 2;
 }
 
 bool ProcessRecordLive(const TaskUserBasic* r) { return r && !r->fInactive && ProcessIsAlive(r->fProcessNumber); }
@@ -131,16 +130,15 @@ void StopServicesBeforeClose() {
   }
 }
 
-DatabaseCloseState& DatabaseClose() { return gDatabaseClose; }
-void ResetDatabaseClose() { gDatabaseClose = DatabaseCloseState{}; }
+DatabaseCloseState& DatabaseClose() { return Quit().databaseClose; }
 
 void RunExitMethod() {
-  if (gDatabaseClose.exitRunning) return;
-  gDatabaseClose.exitRunning = 1;
+  if (Quit().databaseClose.exitRunning) return;
+  Quit().databaseClose.exitRunning = 1;
   const int16_t method = ExitMethodNumber();
   if (method != 0 && method != -1) {
-    gExitMethod = method;
-    gDatabaseClose.exitState = 1;
+    Quit().exitMethod = method;
+    Quit().databaseClose.exitState = 1;
     static const unsigned char kName[] = "\x03" "$xx";
     const int16_t slot = NewLanguageProcess(RunExitMethodProcess, kNoWaitForStart,
                                             int32_t(GetProcessStackSize(kExitStackKind)), kName, 0, kExitProcessKind);
@@ -148,22 +146,22 @@ void RunExitMethod() {
       SetProcessRecordValue(slot, kExitProcessKind);
       const TaskUserBasic* record = TaskUserListAt(slot);
       const int16_t process = record ? record->fProcessNumber : 0;
-      gExitProcess = process;
+      Quit().exitProcess = process;
       // A process that died without its method's end counts as ended.
-      while (gDatabaseClose.exitState != 2 && ProcessIsAlive(process)) WaitStep();
-      gExitProcess = 0;
+      while (Quit().databaseClose.exitState != 2 && ProcessIsAlive(process)) WaitStep();
+      Quit().exitProcess = 0;
     }
-    gDatabaseClose.exitState = 0;
+    Quit().databaseClose.exitState = 0;
   }
-  gDatabaseClose.exitRunning = 0;
+  Quit().databaseClose.exitRunning = 0;
 }
 
 void WaitForExitMethod() {
-  if (!gDatabaseClose.exitRunning) {
+  if (!Quit().databaseClose.exitRunning) {
     RunExitMethod();
     return;
   }
-  while (gDatabaseClose.exitRunning && (gExitProcess == 0 || gExitProcess != CurrentProcessNumber())) WaitStep();
+  while (Quit().databaseClose.exitRunning && (Quit().exitProcess == 0 || Quit().exitProcess != CurrentProcessNumber())) WaitStep();
 }
 
 void AbortProcess(int16_t slot) {
@@ -176,8 +174,8 @@ void AbortProcess(int16_t slot) {
 bool StopAllProcesses(bool quitting, bool proceed) {
   StopWebListener();
   if (quitting) SetSchedulerQuitFlag(true);  // paused, delayed and waiting processes run so that they can end
-  gDatabaseClose.noNewWork = 1;
-  gDatabaseClose.processesEnded = 0;
+  Quit().databaseClose.noNewWork = 1;
+  Quit().databaseClose.processesEnded = 0;
   const TaskUserBasic* self = gCurrentTaskUser;
   const uint32_t start = TbTickCount();
   if (proceed) {
@@ -199,13 +197,13 @@ bool StopAllProcesses(bool quitting, bool proceed) {
     }
   }
   if (!proceed) {
-    gDatabaseClose.noNewWork = 0;
+    Quit().databaseClose.noNewWork = 0;
     for (int16_t i = 2; i <= TaskUserListCount(); ++i)
       if (TaskUserListAt(i) != self) StopProcessAtOnce(i);
   }
   // The application's first process gets its own wait.
   if (!StopOneProcess(1)) proceed = false;
-  gDatabaseClose.processesEnded = 1;
+  Quit().databaseClose.processesEnded = 1;
   return proceed;
 }
 
@@ -223,24 +221,24 @@ bool StopOneProcess(int16_t number) {
 }
 
 bool CloseDatabaseOrQuit(bool proceed) {
-  if (gDatabaseClose.closing) {
+  if (Quit().databaseClose.closing) {
     if (!InsideProcess()) return false;
     TaskUserBasic* self = gCurrentTaskUser;
     if (self && self->fInactive) {
-      while (gDatabaseClose.closing) YieldToScheduler();
+      while (Quit().databaseClose.closing) YieldToScheduler();
       return false;
     }
     if (self) EndLanguageProcess(self->fLanguageNumber);
     for (;;) YieldToScheduler();  // the close stops this process's fiber
   }
-  gDatabaseClose.closing = 1;
+  Quit().databaseClose.closing = 1;
   if (proceed) {
     StopServicesBeforeClose();
     WaitForExitMethod();
     proceed = StopAllProcesses(true, proceed);
   }
-  gDatabaseClose.quit = 1;
-  gDatabaseClose.closing = 0;
+  Quit().databaseClose.quit = 1;
+  Quit().databaseClose.closing = 0;
   return proceed;
 }
 

@@ -35,7 +35,6 @@ struct DatabaseCloseState {
   uint8_t processesEnded = 0;
 };
 DatabaseCloseState& DatabaseClose();
-void ResetDatabaseClose();
 
 // Runs the database's exit method (none when its number is 0 or -1) and waits until it ended.
 void RunExitMethod();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/shell/AppShellState.h"
 #include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbOpenFiles.h"
@@ -37,9 +38,7 @@ struct KindTexts {
 constexpr KindTexts kIncomingTexts{"InputASCIIMap", 10, 12, 13};
 constexpr KindTexts kOutgoingTexts{"ExportASCIIMap", 9, 11, 13};
 
-// The table the rows show while the editor runs (one editor runs at a time: it is modal).
-const uint8_t* gShownMap = nullptr;
-DialogContext* gOpenEditor = nullptr;
+CharacterMapState& CharacterMap() { return CurrentAppShellState().characterMap; }
 
 bool Is(const unsigned char* name, const char* what) {
   return name[0] == std::strlen(what) && std::memcmp(name + 1, what, name[0]) == 0;
@@ -157,7 +156,7 @@ void DrawCharacterMapRow(const HierListDrawParams& params, VPainter& painter) {
                     int16_t(params.lineRect.right - kInset)};
   const int32_t code = GetHierListItemReference(params.item);
   if (code < 0 || code >= kCodes) return;
-  const uint8_t mapped = gShownMap ? gShownMap[code] : uint8_t(code);
+  const uint8_t mapped = CharacterMap().shownMap ? CharacterMap().shownMap[code] : uint8_t(code);
   const bool rightToLeft = IsRightToLeftLocale(0);
   const struct {
     int32_t offset;
@@ -215,7 +214,7 @@ TbOSErr WriteCharacterMapFile(const std::string& path, const uint8_t* map) {
   return 0;
 }
 
-DialogContext* OpenCharacterMapDialog() { return gOpenEditor; }
+DialogContext* OpenCharacterMapDialog() { return CharacterMap().openEditor; }
 
 bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
   const KindTexts& texts = kind == CharacterMapKind::kWebIncoming ? kIncomingTexts : kOutgoingTexts;
@@ -228,8 +227,8 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
     DisposeHierList(&state.list);
     return false;
   }
-  const uint8_t* shownBefore = gShownMap;
-  gShownMap = map;
+  const uint8_t* shownBefore = CharacterMap().shownMap;
+  CharacterMap().shownMap = map;
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     SetDialogVariableLong(c, "listeASCII", int32_t(HierListReference(&state.list)));
@@ -238,7 +237,7 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
     SetDialogVariableString(c, "Code", std::string());
   };
   run.opened = [&](DialogContext* c) {
-    gOpenEditor = c;
+    CharacterMap().openEditor = c;
     unsigned char title[256];
     const std::string shown = state.title.substr(0, 255);
     title[0] = uint8_t(shown.size());
@@ -254,8 +253,8 @@ bool EditCharacterMap(CharacterMapKind kind, uint8_t* map) {
   };
   run.read = [&](DialogContext* c) { state.TakeTypedCode(c); };
   const std::optional<bool> accepted = RunSystemDialog(texts.form, run);
-  gOpenEditor = nullptr;
-  gShownMap = shownBefore;
+  CharacterMap().openEditor = nullptr;
+  CharacterMap().shownMap = shownBefore;
   DisposeHierList(&state.list);
   const bool validated = accepted.value_or(false);
   if (!validated) std::memcpy(map, saved, kCodes);

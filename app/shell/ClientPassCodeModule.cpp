@@ -6,6 +6,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/PassCodeLibrary.h"
 #include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbMemory.h"
@@ -20,36 +21,10 @@ constexpr int32_t kMostGroupNameCharacters = 80;
 // A module and a server that keep asking each other would otherwise never end the login.
 constexpr int kMostLoginRounds = 100;
 
-// One answer of the server kept with its tick count: per group (the key), and one for the design level.
-struct PassPrivilegeInfo {
-  int16_t group = 0;
-  int16_t code = 0;
-  uint32_t tick = 0;
-};
 
-// A group of the module as the server lists it.
-struct GroupInfo {
-  std::string name;
-  int16_t id = 0;
-};
 
-struct ClientPassCodeState {
-  PassCodeLibrary module;
-  bool active = false;  // the opening answered: the module serves the logins and the groups
-  std::string folder;   // where the module is looked for; empty: beside the executable
-  std::map<int16_t, PassPrivilegeInfo> groupAnswers;
-  bool designKnown = false;
-  int16_t designUser = 0;
-  PassPrivilegeInfo designAnswer;
-  bool groupsLoaded = false;
-  uint32_t groupsTick = 0;
-  std::vector<GroupInfo> groups;
-};
 
-ClientPassCodeState& State() {
-  static ClientPassCodeState state;
-  return state;
-}
+ClientPassCodeState& State() { return CurrentAppShellState().passCode; }
 
 int16_t Call(PassCodeBlock& block) {
   return State().module.entry ? State().module.entry(&block) : kClientPassCodeModuleMissing;

@@ -7,6 +7,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
+#include "app/shell/AppShellState.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/PasswordDialogs.h"
@@ -35,40 +36,15 @@ constexpr int16_t kLoginCancelled = -128;
 constexpr int16_t kFirstLoginProcess = 1;
 constexpr int16_t kFirstUserMenuBar = 1;
 
-// The login a saved connection started the session with; used by the first login only.
-struct PresetLogin {
-  bool pending = false;
-  std::string user;
-  std::string password;  // scrambled, as the file keeps it
-};
 
-struct ClientUsersState {
-  uint32_t lastCheck = 0;
-  bool checked = false;
-  PresetLogin preset;
-};
 
-ClientUsersState& State() {
-  static ClientUsersState state;
-  return state;
-}
+ClientUsersState& State() { return CurrentAppShellState().clientUsers; }
 
-// What the login's own process is asked and answers.
-struct LoginDialogRun {
-  const std::string* name = nullptr;
-  bool nameEnterable = true;
-  bool listForm = true;
-  VSecurityToken* token = nullptr;
-  bool finished = false;
-};
 
 constexpr uint32_t kLoginProcessSlice = 4;
 constexpr uint32_t kLoginProcessStack = 512 * 1024;
 
-LoginDialogRun*& CurrentLoginRun() {
-  static LoginDialogRun* run = nullptr;
-  return run;
-}
+LoginDialogRun*& CurrentLoginRun() { return CurrentAppShellState().loginRun; }
 
 void RunLoginProcess() {
   LanguageProcessStarted();

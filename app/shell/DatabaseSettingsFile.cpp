@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/shell/AppShellState.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbProcesses.h"
@@ -16,30 +17,30 @@ namespace {
 constexpr char kPreferencesFolder[] = "Preferences";
 constexpr char kExtension[] = ".RSR";
 
-std::string gPath;
+std::string& SettingsPath() { return CurrentAppShellState().databaseSettingsPath; }
 
 }  // namespace
 
 void SetDatabaseSettingsFile(const std::string& structurePath) {
   if (structurePath.empty()) {
-    gPath.clear();
+    SettingsPath().clear();
     return;
   }
   const std::filesystem::path structure(structurePath);
-  gPath = (structure.parent_path() / kPreferencesFolder / structure.stem()).string() + kExtension;
+  SettingsPath() = (structure.parent_path() / kPreferencesFolder / structure.stem()).string() + kExtension;
 }
 
-std::string DatabaseSettingsFilePath() { return gPath; }
+std::string DatabaseSettingsFilePath() { return SettingsPath(); }
 
 bool DatabaseSettingsFileSpec(TbFileSpec* spec) {
-  if (gPath.empty()) return false;
+  if (SettingsPath().empty()) return false;
   std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(gPath).parent_path(), error);
+  std::filesystem::create_directories(std::filesystem::path(SettingsPath()).parent_path(), error);
   if (error) return false;
   TbFileSpec found{};
-  const TbOSErr located = TbPathToFileSpec(gPath.c_str(), &found);
+  const TbOSErr located = TbPathToFileSpec(SettingsPath().c_str(), &found);
   if (located != kTbNoErr && located != kTbFnfErr) return false;
-  if (located == kTbFnfErr || std::filesystem::file_size(gPath, error) == 0) {
+  if (located == kTbFnfErr || std::filesystem::file_size(SettingsPath(), error) == 0) {
     TbCreateResFileSpec(&found, ProgramIsServer() ? kTbServerCreator : kTbClientCreator, TbFourCC("pref"), -1);
     if (TbResError() != kTbNoErr) return false;
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationFolders.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/SyntaxListAnalyser.h"
@@ -25,11 +26,7 @@ constexpr char kMainExtensionFile[] = "ResQ9";
 constexpr char kExtensionSuffix[] = ".q9xr";
 constexpr int8_t kReadOnly = 1;
 
-struct ExtensionFilesState {
-  std::vector<int16_t> open;  // in the order they were opened
-  int16_t previous = -1;      // the current file before they were opened
-};
-ExtensionFilesState gExtensionFiles;
+ExtensionFilesState& ExtensionFiles() { return CurrentAppShellState().extensionFiles; }
 
 std::string Lowered(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -48,7 +45,7 @@ void OpenOne(const fs::path& path) {
   TbFileSpec spec{};
   if (TbPathToFileSpec(path.c_str(), &spec) != 0) return;
   const int16_t ref = TbOpenResFileSpec(&spec, kReadOnly);
-  if (ref > 0) gExtensionFiles.open.push_back(ref);
+  if (ref > 0) ExtensionFiles().open.push_back(ref);
 }
 
 }  // namespace
@@ -56,7 +53,7 @@ void OpenOne(const fs::path& path) {
 void OpenExtensionResourceFilesIn(const std::string& folder) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) return;
-  gExtensionFiles.previous = TbCurResFile();
+  ExtensionFiles().previous = TbCurResFile();
   const fs::path main = fs::path(folder) / kMainExtensionFile;
   if (fs::is_regular_file(main, error)) OpenOne(main);
   std::vector<std::string> names;
@@ -66,8 +63,8 @@ void OpenExtensionResourceFilesIn(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   for (auto it = names.rbegin(); it != names.rend(); ++it) OpenOne(fs::path(folder) / *it);
-  if (gExtensionFiles.open.empty()) return;
-  TbUseResFile(gExtensionFiles.open.back());
+  if (ExtensionFiles().open.empty()) return;
+  TbUseResFile(ExtensionFiles().open.back());
 }
 
 void OpenExtensionResourceFiles() {
@@ -76,10 +73,10 @@ void OpenExtensionResourceFiles() {
 }
 
 void CloseExtensionResourceFiles() {
-  if (gExtensionFiles.open.empty()) return;
-  for (auto it = gExtensionFiles.open.rbegin(); it != gExtensionFiles.open.rend(); ++it) TbCloseResFile(*it);
-  gExtensionFiles.open.clear();
-  TbUseResFile(gExtensionFiles.previous);
+  if (ExtensionFiles().open.empty()) return;
+  for (auto it = ExtensionFiles().open.rbegin(); it != ExtensionFiles().open.rend(); ++it) TbCloseResFile(*it);
+  ExtensionFiles().open.clear();
+  TbUseResFile(ExtensionFiles().previous);
 }
 
-int16_t ExtensionResourceFile() { return gExtensionFiles.open.empty() ? int16_t(-1) : gExtensionFiles.open.back(); }
+int16_t ExtensionResourceFile() { return ExtensionFiles().open.empty() ? int16_t(-1) : ExtensionFiles().open.back(); }

@@ -11,6 +11,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/VFormObject_Control.h"
@@ -46,15 +47,7 @@ constexpr std::chrono::seconds kCloseWait{5};
 constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13;
 constexpr int16_t kUserMenuBar = 1;
 
-struct InputFormState {
-  int16_t process = 0;
-  int16_t table = 0;
-  std::string name;
-  int32_t x = 0, y = 0;
-  bool closeAsked = false;
-  int16_t menuBar = 0;  // the form's own bar, shown after the user's while the form is in front
-};
-InputFormState gInput;
+InputFormState& Input() { return CurrentAppShellState().inputForm; }
 
 // A system object made now knows the frame, which opened after the program's own was made.
 void WindowPlace(int32_t* x, int32_t* y) {
@@ -120,18 +113,18 @@ void RunInputForm() {
   LanguageTaskScope scope;
   // The form's window is on the screen: methods its menu bar runs here may open windows and dialogs.
   CurrentLanguageTask()->interfaceFlag = 1;
-  RecordEntryContext context(gInput.table, FirstRecord(gInput.table), true);
+  RecordEntryContext context(Input().table, FirstRecord(Input().table), true);
   int16_t error = 0;
-  if (!context.LoadFormObjects(gInput.table, gInput.name, &error)) return;
+  if (!context.LoadFormObjects(Input().table, Input().name, &error)) return;
   VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
-  auto window = std::make_unique<VFormWindow>(&task, &context, gInput.x, gInput.y, gInput.name.c_str());
+  auto window = std::make_unique<VFormWindow>(&task, &context, Input().x, Input().y, Input().name.c_str());
   if (!context.Open()) return;
-  ShowFormMenuBars(gInput.menuBar);
+  ShowFormMenuBars(Input().menuBar);
   PaintWindowUpdate(window.get());
   TellEntryNotice(context.Notice());  // the record-in-use text of a record another holds
   TbEventRecord event{};
   // A quit stops the process through its record (the close's stop mark), after the exit method ran.
-  while (!gInput.closeAsked && !gCurrentTaskUser->fAbortRequested) {
+  while (!Input().closeAsked && !gCurrentTaskUser->fAbortRequested) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
       Dispatch(context, task, *window, event);
@@ -166,26 +159,26 @@ bool OpenInputFormWindow(int16_t table, InputFormShown* shown, std::string* fail
     *failure = "the form " + input.name + " is for the members of a group this user is not in";
     return false;
   }
-  gInput = InputFormState{};
-  gInput.table = table;
-  gInput.name = input.name;
-  gInput.menuBar = input.MenuBarActive() ? input.MenuBarNumber() : int16_t(0);
-  WindowPlace(&gInput.x, &gInput.y);
+  Input() = InputFormState{};
+  Input().table = table;
+  Input().name = input.name;
+  Input().menuBar = input.MenuBarActive() ? input.MenuBarNumber() : int16_t(0);
+  WindowPlace(&Input().x, &Input().y);
   static const unsigned char kName[] = "\x0A" "Input form";
-  gInput.process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);
-  if (gInput.process <= 0) {
+  Input().process = NewLanguageProcess(RunInputForm, kSlice, kStack, kName);
+  if (Input().process <= 0) {
     *failure = "the process of the form cannot be made";
     return false;
   }
-  *shown = InputFormShown{gInput.name, gInput.x, gInput.y};
+  *shown = InputFormShown{Input().name, Input().x, Input().y};
   return true;
 }
 
-bool InputFormWindowOpen() { return gInput.process > 0 && ProcessIsAlive(gInput.process); }
+bool InputFormWindowOpen() { return Input().process > 0 && ProcessIsAlive(Input().process); }
 
 // The process may be asleep between its events: the passes wait with it, up to a bound in time.
 void CloseInputFormWindow() {
-  gInput.closeAsked = true;
+  Input().closeAsked = true;
   const auto limit = std::chrono::steady_clock::now() + kCloseWait;
   while (InputFormWindowOpen() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }

@@ -1,15 +1,15 @@
 #include "app/shell/LayerSettings.h"
 
+#include "app/shell/AppShellState.h"
 #include "platform/host/HostIniFile.h"
 #include "platform/host/HostStationSettings.h"
 #include "platform/porting/TbOptions.h"
 
-uint32_t LayerOptions = kLayerOptionsInitial;
-// This system stands where the native Unicode family does: clipping 3 and method 0 by default.
-int16_t PrintMethod = 0;
-int16_t PrintClipping = 3;
-DebugSettings gDebugSettings;
-AllSectionFlags gAllSectionFlags;
+uint32_t& LayerOptions = CurrentAppShellState().started.LayerOptions;
+int16_t& PrintMethod = CurrentAppShellState().started.PrintMethod;
+int16_t& PrintClipping = CurrentAppShellState().started.PrintClipping;
+DebugSettings& gDebugSettings = CurrentAppShellState().started.debugSettings;
+AllSectionFlags& gAllSectionFlags = CurrentAppShellState().started.allSectionFlags;
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int16_t kDefaultClipping = 3;
 constexpr int16_t kDefaultMethod = 0;
 constexpr int16_t kMethodWithoutClipping = 1;
 
-DrawOptions gDrawOptions{kDrawOptionsDefault, kDrawOptionsDefault};
+DrawOptions& RememberedOptions() { return CurrentAppShellState().started.drawOptions; }
 
 int32_t DebugSetting(const char* section, const char* key, int32_t defaultValue) {
   return int32_t(GetPrivateProfileIntA(section, key, defaultValue, kDebugSettingsFile));
@@ -39,9 +39,9 @@ void ReadDebugSettings() {
   SetBit(kLayerOptionCheckLeaks, DebugSetting("TESTING", "CHECK_LEAKS", 0) != 0);
 }
 
-DrawOptions RememberedDrawOptions() { return gDrawOptions; }
+DrawOptions RememberedDrawOptions() { return RememberedOptions(); }
 
-void SetDrawOptionsRemembered(uint32_t mask, uint32_t value) { gDrawOptions = DrawOptions{mask, value}; }
+void SetDrawOptionsRemembered(uint32_t mask, uint32_t value) { RememberedOptions() = DrawOptions{mask, value}; }
 
 void ReadAllSectionSettings() {
   struct DibKey {

@@ -16,16 +16,16 @@ constexpr uint32_t kLayerOptionNoDebugStrings = 0x20000;
 constexpr uint32_t kLayerOptionButtonFaceDialogs = 0x100000;  // dialogs in button-face and button-text colours
 constexpr uint32_t kLayerOptionCheckLeaks = 0x200000;
 
-extern uint32_t LayerOptions;
+extern uint32_t& LayerOptions;
 // The printing code's defaults when printing starts.
-extern int16_t PrintMethod;
-extern int16_t PrintClipping;
+extern int16_t& PrintMethod;
+extern int16_t& PrintClipping;
 
 struct DebugSettings {
   bool handleExceptions = true;  // faults raised inside web extension libraries are caught
   bool checkHeaps = false;
 };
-extern DebugSettings gDebugSettings;
+extern DebugSettings& gDebugSettings;
 
 // Reads "Q9DEBUG.INI" into the option word, the print pair and the debug settings; an absent file
 // gives MDI mode, debug strings off, no leak or heap check, faults caught.
@@ -47,7 +47,7 @@ struct AllSectionFlags {
   bool clipPrintLayout = true;
   bool printEps = true;
 };
-extern AllSectionFlags gAllSectionFlags;
+extern AllSectionFlags& gAllSectionFlags;
 
 // The [All] keys of "Q9.INI": "DIB", "DIB16", "DIB8" (the last non-zero one wins),
 // "ClipPrintLayout", "PrintEPS" and "PostScriptDontErase".

@@ -2,27 +2,23 @@
 // the program runs finds it closed and whole; the resource file's own update replaces it safely.
 #include "app/shell/LocalPreferences.h"
 
+#include "app/shell/AppShellState.h"
 #include "language/core/RuntimeSupport.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 
 namespace {
 
-struct LocalPreferencesState {
-  int32_t openings = 0;
-  int16_t refNum = -1;
-  int16_t previous = -1;  // the current file before the first opening
-};
 
-LocalPreferencesState gLocal;
+LocalPreferencesState& Local() { return CurrentAppShellState().localPreferences; }
 
 }  // namespace
 
 int16_t OpenLocalPreferences() {
-  if (gLocal.openings > 0) {
-    ++gLocal.openings;
-    TbUseResFile(gLocal.refNum);
-    return gLocal.refNum;
+  if (Local().openings > 0) {
+    ++Local().openings;
+    TbUseResFile(Local().refNum);
+    return Local().refNum;
   }
   if (!EnsurePreferencesFile()) return -1;
   const int16_t previous = TbCurResFile();
@@ -32,16 +28,16 @@ int16_t OpenLocalPreferences() {
     return -1;
   }
   TbUseResFile(refNum);
-  gLocal = LocalPreferencesState{1, refNum, previous};
+  Local() = LocalPreferencesState{1, refNum, previous};
   return refNum;
 }
 
 void CloseLocalPreferences() {
-  if (gLocal.openings == 0 || --gLocal.openings > 0) return;
-  TbUpdateResFile(gLocal.refNum);
-  TbCloseResFile(gLocal.refNum);
-  TbUseResFile(gLocal.previous);
-  gLocal = LocalPreferencesState{};
+  if (Local().openings == 0 || --Local().openings > 0) return;
+  TbUpdateResFile(Local().refNum);
+  TbCloseResFile(Local().refNum);
+  TbUseResFile(Local().previous);
+  Local() = LocalPreferencesState{};
 }
 
-int32_t LocalPreferencesOpenCount() { return gLocal.openings; }
+int32_t LocalPreferencesOpenCount() { return Local().openings; }

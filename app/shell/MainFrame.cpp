@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/LayerSettings.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "forms/runtime/FormEditCommands.h"
@@ -29,7 +30,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/MenuKeys.h"
 
-ShellFrameGlobals gShellFrame;
+ShellFrameGlobals& gShellFrame = CurrentAppShellState().started.frame;
 
 namespace {
 
@@ -49,12 +50,9 @@ constexpr MenuAccelerator kFrameAccelerators[] = {
     {kInsertKey, kTbShiftKey, kStandardEditMenuId, kEntryEditPaste},
 };
 
-FrameDocumentProc gFrameDocumentHandler = nullptr;
+FrameDocumentProc& DocumentHandler() { return CurrentAppShellState().started.frameDocumentHandler; }
 
-TbMainFrameRecord& FrameRecord() {
-  static TbMainFrameRecord record{};
-  return record;
-}
+TbMainFrameRecord& FrameRecord() { return CurrentAppShellState().started.frameRecord; }
 
 bool IsEmpty(const DisplayRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -204,10 +202,10 @@ void CloseFrameAndLayer() {
   CloseMainFrame();
 }
 
-void SetFrameDocumentHandler(FrameDocumentProc handler) { gFrameDocumentHandler = handler; }
+void SetFrameDocumentHandler(FrameDocumentProc handler) { DocumentHandler() = handler; }
 
 int32_t HandleDroppedFiles(const TbEventRecord& event) {
-  if (event.what != kTbDropEvent || !gShellFrame.frameWindow || !gFrameDocumentHandler) return 0;
+  if (event.what != kTbDropEvent || !gShellFrame.frameWindow || !DocumentHandler()) return 0;
   TbWindowPtr under = nullptr;
   TbFindWindow(event.where, &under);
   const DisplayPoint at = TbToDisplay(event.where);
@@ -218,6 +216,6 @@ int32_t HandleDroppedFiles(const TbEventRecord& event) {
   if (!DisplayTakeDrop(event.message, &kind, &path)) return 0;
   if (kind != kDisplayDropFile || path.empty()) return 0;
   if (path.size() > kDroppedPathLimit) path.resize(kDroppedPathLimit);
-  gFrameDocumentHandler(path);
+  DocumentHandler()(path);
   return 1;
 }

@@ -18,7 +18,7 @@ struct ShellFrameGlobals {
   HWND clientWindow = nullptr;  // fills the frame's client area
 };
 
-extern ShellFrameGlobals gShellFrame;
+extern ShellFrameGlobals& gShellFrame;
 
 // False when a frame is open already. Without bounds the frame covers the main screen.
 bool OpenMainFrame(HMODULE instance);

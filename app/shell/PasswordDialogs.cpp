@@ -9,6 +9,7 @@
 
 #include "app/connection/ConnectionState.h"
 #include "app/network/PasswordScrambler.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/StoredResources.h"
@@ -39,10 +40,7 @@ constexpr int16_t kConnectionPromptList = 303;
 constexpr int16_t kConnectionFileMessage = 85;
 constexpr int16_t kNoDialog = -128;
 
-DialogContext*& OpenDialogSlot() {
-  static DialogContext* open = nullptr;
-  return open;
-}
+DialogContext*& OpenDialogSlot() { return CurrentAppShellState().openPasswordDialog; }
 
 std::string TextOf(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 

@@ -17,6 +17,7 @@
 #include <deque>
 #include <vector>
 
+#include "app/shell/AppShellState.h"
 #include "platform/host/HostProgramFolder.h"
 #include "platform/host/HostWaitPoint.h"
 
@@ -25,23 +26,9 @@ namespace {
 constexpr int kHandOverWait = 5000;  // milliseconds the running copy has to take a document
 constexpr size_t kMostPeers = 4;  // a fifth peer pushes the one waiting longest out
 
-struct Peer {
-  int fd = -1;
-  std::vector<uint8_t> bytes;
-};
 
-struct InstanceState {
-  int lockFd = -1;
-  int listenFd = -1;
-  std::string socketPath;
-  InstanceDocumentProc onDocument = nullptr;
-  std::deque<Peer> peers;
-};
 
-InstanceState& State() {
-  static InstanceState state;
-  return state;
-}
+InstanceState& State() { return CurrentAppShellState().instance; }
 
 // A socket path longer than sun_path is reached through the folder's descriptor.
 bool SocketAddress(const std::string& path, int folderFd, sockaddr_un* address) {
@@ -57,7 +44,7 @@ bool SocketAddress(const std::string& path, int folderFd, sockaddr_un* address) 
   return true;
 }
 
-void DropPeer(Peer& peer) {
+void DropPeer(InstancePeer& peer) {
   HostUnwatchDescriptor(peer.fd);
   close(peer.fd);
   peer.fd = -1;
@@ -83,7 +70,7 @@ bool WholeMessage(const std::vector<uint8_t>& bytes, std::string* document, bool
 }
 
 void ReadPeer(int fd, short, void*) {
-  for (Peer& peer : State().peers) {
+  for (InstancePeer& peer : State().peers) {
     if (peer.fd != fd) continue;
     uint8_t buffer[512];
     const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
@@ -127,7 +114,7 @@ void AcceptPeer(int listenFd, short, void*) {
     DropPeer(peers.front());
     peers.pop_front();
   }
-  peers.push_back(Peer{fd, {}});
+  peers.push_back(InstancePeer{fd, {}});
   HostWatchDescriptor(fd, POLLIN, ReadPeer, nullptr);
 }
 
@@ -228,7 +215,7 @@ bool ActivateRunningInstance(const std::string& name, const std::string& documen
 
 void ReleaseProgramInstance() {
   InstanceState& state = State();
-  for (Peer& peer : state.peers) DropPeer(peer);
+  for (InstancePeer& peer : state.peers) DropPeer(peer);
   state.peers.clear();
   if (state.listenFd >= 0) {
     HostUnwatchDescriptor(state.listenFd);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/PublicationSettings.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -15,7 +16,7 @@ constexpr char kPageForm[] = "PublicationPage";
 constexpr char kOptionObject[] = "PubInfOpt";
 constexpr char kNameObject[] = "PubName";
 
-DialogContext* gOpenPage = nullptr;
+DialogContext*& OpenPage() { return CurrentAppShellState().openPublicationPage; }
 
 // One step's object: what the page does with it; done once the page is left.
 bool Answer(DialogContext* c, const std::string& name, bool readOnly, PublicationPageEnd* end) {
@@ -30,7 +31,7 @@ bool Answer(DialogContext* c, const std::string& name, bool readOnly, Publicatio
 
 }  // namespace
 
-DialogContext* OpenPublicationPreferencesPage() { return gOpenPage; }
+DialogContext* OpenPublicationPreferencesPage() { return OpenPage(); }
 
 PublicationPageEnd RunPublicationPreferencesPage(bool readOnly) {
   TbPort* savedPort = nullptr;
@@ -42,7 +43,7 @@ PublicationPageEnd RunPublicationPreferencesPage(bool readOnly) {
     FillServerNameObjects(c, kOptionObject, kNameObject);
     if (readOnly) DisablePageObjects(c, {kOptionObject, kNameObject, "vServerName", "Apply"});
     ReleaseDialog(c);
-    gOpenPage = c;
+    OpenPage() = c;
     unsigned char object[32];
     bool cancelled = false;
     bool done = false;
@@ -51,7 +52,7 @@ PublicationPageEnd RunPublicationPreferencesPage(bool readOnly) {
       done = Answer(c, std::string(reinterpret_cast<const char*>(object + 1), object[0]), readOnly, &end);
       ReleaseDialog(c);
     }
-    gOpenPage = nullptr;
+    OpenPage() = nullptr;
   }
   ClosePreferencesPageForm(c, savedPort);
   return end;

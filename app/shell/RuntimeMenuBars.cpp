@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/StoredResources.h"
@@ -25,53 +26,16 @@
 
 namespace {
 
-constexpr int kMenuIdBits = 4096;
 constexpr int16_t kNoMark = 0;
 constexpr int16_t kFirstProcess = 1;
 constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
 
-struct MenuItemDefinition {
-  std::string text;
-  std::string method;
-  uint16_t flags = 0;
-  uint8_t modifiers = 0;
-  uint8_t shortcut = 0;
-  uint8_t mark = 0;
-  int16_t group = 0;
-  int16_t action = 0;
-};
 
-struct BuiltMenu {
-  int32_t uses = 0;
-  int16_t id = 0;
-  TbMenuHandle menu = nullptr;
-  std::vector<MenuItemDefinition> items;
-};
 
-struct BuiltBar {
-  int32_t uses = 0;
-  std::vector<int16_t> menus;  // 'MENQ' numbers
-};
 
-struct ProcessMenus {
-  int16_t userBar = 0;
-  int16_t currentBar = 0;
-};
 
-struct MenuBarsState {
-  std::map<int16_t, BuiltBar> bars;
-  std::map<int16_t, BuiltMenu> menus;  // by 'MENQ' number
-  std::bitset<kMenuIdBits> ids;
-  std::map<int16_t, ProcessMenus> processes;
-  TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
-  TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
-  int16_t commandProcess = 0;              // the process a menu command names, while it runs
-};
 
-MenuBarsState& State() {
-  static MenuBarsState state;
-  return state;
-}
+MenuBarsState& State() { return CurrentAppShellState().menuBars; }
 
 int16_t RunningProcess() {
   if (State().commandProcess != 0) return State().commandProcess;
@@ -205,8 +169,8 @@ bool UseMenu(int16_t resource, bool refill) {
     return true;
   }
   int bit = 0;
-  while (bit < kMenuIdBits && state.ids[size_t(bit)]) ++bit;
-  if (bit == kMenuIdBits) return false;
+  while (bit < MenuBarsState::kMenuIdBits && state.ids[size_t(bit)]) ++bit;
+  if (bit == MenuBarsState::kMenuIdBits) return false;
   state.ids[size_t(bit)] = true;
   BuiltMenu built;
   built.uses = 1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/VXmlPrefsFile.h"
 #include "toolbox/streams/ExtensionsFolder.h"
 #include "toolbox/streams/VFile.h"
@@ -16,18 +17,13 @@ constexpr char kAddressPath[] = "/Connection/IPAdress";
 constexpr char kDocumentElement[] = "/Core";
 constexpr int32_t kNameCharacters = 255;
 
-// Kept until forgotten; never destroyed at exit, when the memory manager its objects use is gone.
-struct SealedServer {
-  VFile* file = nullptr;
-  VXmlPrefsFile* prefs = nullptr;
-};
-SealedServer gSealed;
+SealedServer& Sealed() { return CurrentAppShellState().sealedServer; }
 
 int16_t Read(const char* path, int32_t limit, std::string* out) {
   out->clear();
   if (int16_t error = OpenSealedServerFile(); error != 0) return error;
   VText text;
-  if (!gSealed.prefs->GetText(path, text) && !gSealed.prefs->GetText((std::string(kDocumentElement) + path).c_str(), text))
+  if (!Sealed().prefs->GetText(path, text) && !Sealed().prefs->GetText((std::string(kDocumentElement) + path).c_str(), text))
     return kSealedServerKeyAbsent;
   if (text.GetLength() > limit) text.SetLength(limit);
   char bytes[4 * kNameCharacters + 1];
@@ -39,7 +35,7 @@ int16_t Read(const char* path, int32_t limit, std::string* out) {
 }  // namespace
 
 int16_t OpenSealedServerFile() {
-  if (gSealed.prefs) return 0;
+  if (Sealed().prefs) return 0;
   std::unique_ptr<VPath> path(NewExtensionsFolderBesideProgram());
   auto* folder = dynamic_cast<VFolder*>(path.get());
   if (!folder) return kSealedServerMissing;
@@ -49,8 +45,8 @@ int16_t OpenSealedServerFile() {
   if (!file->Exists()) return kSealedServerMissing;
   auto prefs = std::make_unique<VXmlPrefsFile>(file.get(), nullptr);
   if (!prefs->Load()) return kSealedServerMissing;  // a tree that does not parse is dropped
-  gSealed.file = file.release();
-  gSealed.prefs = prefs.release();
+  Sealed().file = file.release();
+  Sealed().prefs = prefs.release();
   return 0;
 }
 
@@ -59,7 +55,7 @@ int16_t GetSealedServerSelectName(std::string* name) { return Read(kSelectNamePa
 int16_t GetSealedServerAddress(std::string* address) { return Read(kAddressPath, kNameCharacters, address); }
 
 void ForgetSealedServerFile() {
-  delete gSealed.prefs;
-  delete gSealed.file;
-  gSealed = SealedServer{};
+  delete Sealed().prefs;
+  delete Sealed().file;
+  Sealed() = SealedServer{};
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 
+#include "app/shell/AppShellState.h"
 #include "language/core/NamedConstants.h"
 #include "language/core/VQ9Variables.h"
 #include "language/core/ValueTexts.h"
@@ -25,7 +26,7 @@ constexpr int16_t kTakenOnceBelow = 15000;
 constexpr size_t kMostNameLength = 80;
 constexpr size_t kMostTextLength = 80;
 
-std::unique_ptr<VQ9Variables> gConstantTable;
+std::unique_ptr<VQ9Variables>& ConstantTable() { return CurrentAppShellState().constantTable; }
 
 // The value of the item's text by its type letter; false for a letter that names no type.
 bool ValueOf(const std::string& text, char type, LangValue& value) {
@@ -112,10 +113,10 @@ void LoadConstantsResources() {
     AddListItems(*table, list);
   }
   SetNamedConstantTable(table.get());
-  gConstantTable = std::move(table);
+  ConstantTable() = std::move(table);
 }
 
 void ReleaseConstants() {
   SetNamedConstantTable(nullptr);
-  gConstantTable.reset();
+  ConstantTable().reset();
 }

@@ -10,6 +10,7 @@
 
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
@@ -64,15 +65,7 @@ constexpr int32_t kPictureFrameAt = 2;
 constexpr int16_t kFirstEntryAction = 23, kLastEntryAction = 27, kPreferencesAction = 32, kLeaveAction = 25;
 constexpr std::chrono::seconds kEndWait{5};
 
-struct UserModeState {
-  int16_t process = 0;
-  bool endAsked = false;  // the quit flag: the loop ends
-  TbWindowPtr window = nullptr;
-  int16_t currentBar = 0;
-  int32_t menuProcesses = 0;
-  int16_t pendingMethod = 0;  // handed to the process a menu starts
-};
-UserModeState gUser;
+UserModeState& User() { return CurrentAppShellState().userMode; }
 
 void ToPascal(const std::string& text, unsigned char* out) {
   const size_t n = std::min<size_t>(text.size(), 255);
@@ -83,8 +76,8 @@ void ToPascal(const std::string& text, unsigned char* out) {
 // The bar's picture from the structure, else the program's; null when neither exists.
 TbHandle BackgroundPicture() {
   TbHandle picture = nullptr;
-  if (gUser.currentBar != 0 &&
-      GetStoredResource(kBarPictureType, int16_t(kBarPictureBase + gUser.currentBar), &picture, true) == 0 && picture)
+  if (User().currentBar != 0 &&
+      GetStoredResource(kBarPictureType, int16_t(kBarPictureBase + User().currentBar), &picture, true) == 0 && picture)
     return picture;
   if (picture) TbDisposeHandle(picture);
   picture = TbGetResource(kPictureType, kDefaultPicture);
@@ -96,10 +89,10 @@ TbHandle BackgroundPicture() {
 }
 
 void DrawUserModeBackground() {
-  if (!gUser.window) return;
+  if (!User().window) return;
   TbPort* saved = TbGetPort();
-  TbSetPort(&gUser.window->port);
-  const TbRect all = gUser.window->port.portRect;
+  TbSetPort(&User().window->port);
+  const TbRect all = User().window->port.portRect;
   TbClipRect(&all);
   TbEraseRect(&all);
   if (TbHandle picture = BackgroundPicture()) {
@@ -117,7 +110,7 @@ void DrawUserModeBackground() {
 }
 
 void RunChosenMethod() {
-  const int16_t method = gUser.pendingMethod;
+  const int16_t method = User().pendingMethod;
   LanguageProcessStarted();
   LanguageTaskScope scope;
   CurrentLanguageTask()->interfaceFlag = 1;
@@ -145,12 +138,12 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     return true;
   }
   if (item.newProcess) {
-    gUser.pendingMethod = entry.number;
-    ++gUser.menuProcesses;
+    User().pendingMethod = entry.number;
+    ++User().menuProcesses;
     unsigned char process[32];
     // From the user-mode window "ML_", from an entry window's bar "M_", one counter for both.
-    const char* prefix = CurrentProcessNumber() == gUser.process ? "ML_" : "M_";
-    ToPascal(prefix + std::to_string(gUser.menuProcesses), process);
+    const char* prefix = CurrentProcessNumber() == User().process ? "ML_" : "M_";
+    ToPascal(prefix + std::to_string(User().menuProcesses), process);
     const int16_t slot = NewLanguageProcess(RunChosenMethod, kMenuProcessSlice,
                                             int32_t(GetProcessStackSize(kMenuProcessStackKind)), process, 0,
                                             kMenuProcessMode);
@@ -239,14 +232,14 @@ TbRect WindowPlace(TbWindowPtr window) {
 }
 
 void EndLoopAndQuit() {
-  gUser.endAsked = true;
+  User().endAsked = true;
   RequestApplicationQuit();
 }
 
 bool OwnWindowPress(const TbEventRecord& event) {
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
-  if (under != gUser.window) return false;
+  if (under != User().window) return false;
   if (part == kTbInDrag) {
     const TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
     TbDragWindow(under, event.where, &screen);
@@ -274,10 +267,10 @@ void Dispatch(const TbEventRecord& event) {
       return;
     case kTbUpdateEvt:
       // An update left unanswered would come back at every wait: other windows answer their own.
-      if (TbWindowFromMessage(event.message) == gUser.window) {
-        BeginWindowUpdate(gUser.window);
+      if (TbWindowFromMessage(event.message) == User().window) {
+        BeginWindowUpdate(User().window);
         DrawUserModeBackground();
-        EndWindowUpdate(gUser.window);
+        EndWindowUpdate(User().window);
       } else {
         UpdateOtherWindow(TbWindowFromMessage(event.message));
       }
@@ -293,23 +286,23 @@ void RunUserMode() {
   CurrentLanguageTask()->interfaceFlag = 1;
   const TbRect bounds = DefaultUserModeRect(0);
   static const unsigned char kTitle[] = "\x09" "User mode";
-  gUser.window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, nullptr, true, 0);
-  if (gUser.window) TbSendBehind(gUser.window, nullptr);
+  User().window = TbNewCWindow(nullptr, &bounds, kTitle, true, 0, nullptr, true, 0);
+  if (User().window) TbSendBehind(User().window, nullptr);
   PlaceUserModeWindow();
-  RegisterWindowKind(gUser.window, kUserWindowKind);
-  gUser.currentBar = kFirstUserBar;
-  InstallUserMenuBar(gUser.currentBar, false);
+  RegisterWindowKind(User().window, kUserWindowKind);
+  User().currentBar = kFirstUserBar;
+  InstallUserMenuBar(User().currentBar, false);
   DrawUserModeBackground();
   UpdateUserModeMenus();
   TbEventRecord event{};
-  while (!gUser.endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
+  while (!User().endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) Dispatch(event);
   }
   InstallUserMenuBar(0, false);
-  gUser.currentBar = 0;
+  User().currentBar = 0;
   HideUserModeWindow();
-  if (gUser.window) TbDisposeWindow(gUser.window);
-  gUser.window = nullptr;
+  if (User().window) TbDisposeWindow(User().window);
+  User().window = nullptr;
 }
 
 }  // namespace
@@ -325,8 +318,8 @@ TbRect DefaultUserModeRect(int16_t mode) {
 }
 
 void SaveUserModePlace() {
-  if (!gUser.window || OpenLocalPreferences() == -1) return;
-  const TbRect place = WindowPlace(gUser.window);
+  if (!User().window || OpenLocalPreferences() == -1) return;
+  const TbRect place = WindowPlace(User().window);
   const int16_t sides[4] = {place.top, place.left, place.bottom, place.right};
   unsigned char name[256];
   PlaceName(name);
@@ -371,38 +364,38 @@ TbRect ReadUserModePlace() {
 }
 
 void PlaceUserModeWindow() {
-  if (!gUser.window) return;
+  if (!User().window) return;
   TbRect place = ReadUserModePlace();
   if (!UsablePlace(place)) place = DefaultUserModeRect(0);
-  TbMoveWindow(gUser.window, place.left, place.top, false);
-  TbSizeWindow(gUser.window, int16_t(place.right - place.left), int16_t(place.bottom - place.top), true);
+  TbMoveWindow(User().window, place.left, place.top, false);
+  TbSizeWindow(User().window, int16_t(place.right - place.left), int16_t(place.bottom - place.top), true);
 }
 
 void HideUserModeWindow() {
-  if (!gUser.window) return;
-  if (TitleBandShows(WindowPlace(gUser.window))) SaveUserModePlace();
+  if (!User().window) return;
+  if (TitleBandShows(WindowPlace(User().window))) SaveUserModePlace();
   const TbRect hidden = DefaultUserModeRect(2);
-  TbMoveWindow(gUser.window, hidden.left, hidden.top, false);
-  TbSizeWindow(gUser.window, int16_t(hidden.right - hidden.left), int16_t(hidden.bottom - hidden.top), true);
+  TbMoveWindow(User().window, hidden.left, hidden.top, false);
+  TbSizeWindow(User().window, int16_t(hidden.right - hidden.left), int16_t(hidden.bottom - hidden.top), true);
 }
 
 bool StartUserMode() {
   if (!StructureHasMenuBars()) return false;
-  gUser = UserModeState{};
+  User() = UserModeState{};
   static const unsigned char kName[] = "\x09" "User mode";
-  gUser.process = NewLanguageProcess(RunUserMode, kUserModeSlice, kUserModeStack, kName);
-  return gUser.process > 0;
+  User().process = NewLanguageProcess(RunUserMode, kUserModeSlice, kUserModeStack, kName);
+  return User().process > 0;
 }
 
-bool UserModeRunning() { return gUser.process > 0 && ProcessIsAlive(gUser.process); }
+bool UserModeRunning() { return User().process > 0 && ProcessIsAlive(User().process); }
 
 void EndUserMode() {
-  gUser.endAsked = true;
+  User().endAsked = true;
   const auto limit = std::chrono::steady_clock::now() + kEndWait;
   while (UserModeRunning() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
 }
 
-int32_t MenuProcessCount() { return gUser.menuProcesses; }
+int32_t MenuProcessCount() { return User().menuProcesses; }
 
 bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);

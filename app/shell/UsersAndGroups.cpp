@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/network/WireOrder.h"
+#include "app/shell/AppShellState.h"
 #include "language/core/LanguageTextCompare.h"
 #include "platform/porting/TbResources.h"
 
@@ -98,10 +99,7 @@ bool Bit(const std::vector<uint8_t>& bits, int32_t i) {
 
 const unsigned char kHasPasswordMark[16] = {15, '3', '1', '4', '1', '5', '9', '2', '6', '5', '3', '5', '8', '9', '7', '9'};
 
-UsersAndGroups& CurrentUsersAndGroups() {
-  static UsersAndGroups lists;
-  return lists;
-}
+UsersAndGroups& CurrentUsersAndGroups() { return CurrentAppShellState().usersAndGroups; }
 
 void SetRecordName(unsigned char* field, size_t fieldBytes, const std::string& text) {
   std::memset(field, 0, fieldBytes);

@@ -7,6 +7,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/network/WireOrder.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/SecurityProviderServices.h"
@@ -26,23 +27,9 @@ namespace {
 constexpr int16_t kFirstProcess = 1;
 constexpr int16_t kDefaultUser = 1;
 
-// Each token with the serial of the process it was given to, so that a later process of the same
-// number does not inherit it.
-struct ProcessToken {
-  int32_t serial;
-  const VSecurityToken* token;
-};
 
-struct SecurityState {
-  std::map<int16_t, ProcessToken> processTokens;
-  std::vector<std::unique_ptr<VSecurityToken>> tokens;
-  std::unique_ptr<VSecurityProvider> provider;
-};
 
-SecurityState& State() {
-  static SecurityState state;
-  return state;
-}
+SecurityState& State() { return CurrentAppShellState().security; }
 
 VSecurityProvider& Provider() { return VSecurityManager::GetProvider(); }
 

@@ -16,6 +16,7 @@
 #include <xercesc/util/XMLString.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/VXmlComplexNode.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/VArrayDate.h"
@@ -170,7 +171,7 @@ class DOMXPathLightErrorHandler : public DOMErrorHandler {
 };
 
 void InitXmlLibrary() {
-  static bool initialised = false;
+  bool& initialised = CurrentAppShellState().started.xmlLibraryInitialised;
   if (initialised) return;
   try {
     XMLPlatformUtils::Initialize();

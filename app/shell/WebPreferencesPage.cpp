@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/network/NetComponentCall.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/CharacterMapDialog.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/UserPopups.h"
@@ -32,7 +33,7 @@ constexpr int16_t kIncomingTableLabel = 12, kOutgoingTableLabel = 11;
 constexpr int32_t kNeverPosition = 50;
 constexpr int32_t kTicksPerMinute = 3600;
 
-DialogContext* gOpenPage = nullptr;
+DialogContext*& OpenPage() { return CurrentAppShellState().openWebPage; }
 
 // A number typed into a field; `fallback` when the field holds none.
 int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
@@ -242,7 +243,7 @@ WebSettings ReadWebPreferencesPage(DialogContext* c, const WebSettings& base, co
   return s;
 }
 
-DialogContext* OpenWebPreferencesPage() { return gOpenPage; }
+DialogContext* OpenWebPreferencesPage() { return OpenPage(); }
 
 WebPageEnd RunWebPreferencesPage(bool readOnly) {
   TbPort* savedPort = nullptr;
@@ -256,7 +257,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
     FillWebPreferencesPage(c, shown, &addresses);
     if (readOnly) DisablePage(c);
     ReleaseDialog(c);
-    gOpenPage = c;
+    OpenPage() = c;
     WebCharacterSet tables = EditedTables(shown.characterSet);
     unsigned char object[32];
     bool cancelled = false;
@@ -294,7 +295,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       }
       ReleaseDialog(c);
     }
-    gOpenPage = nullptr;
+    OpenPage() = nullptr;
   }
   ClosePreferencesPageForm(c, savedPort);
   return end;

@@ -6,6 +6,7 @@
 #include "forms/runtime/FormArrays.h"
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormLooks.h"
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/TextScrollBars.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -35,7 +36,6 @@ constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127;
 constexpr int32_t kListHeightLimit = 120;
 constexpr uint32_t kTypeAheadTicks = 45;
-constexpr uint8_t kTypeAheadMost = 10;
 // The list window: a plain box of its own in front of every window, told by its reference.
 constexpr int16_t kListWindowProc = 34;
 constexpr int32_t kListWindowRefCon = -1111;
@@ -51,12 +51,6 @@ constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
 constexpr uint32_t kNearScrollTicks = 8, kFarScrollTicks = 4;
 constexpr int16_t kNearBarPixels = 20;
 
-// One type-ahead for every list: only one list has the keys at a time.
-struct TypeAhead {
-  uint32_t lastKey = 0;
-  unsigned char typed[kTypeAheadMost + 1] = {0};
-};
-TypeAhead gTypeAhead;
 
 // The items measured in the object's font with the window's port.
 struct ItemMeasure {
@@ -308,10 +302,11 @@ int32_t DropDownList::Key(uint8_t character) {
 }
 
 int32_t DropDownList::FindItemByTypedText(uint8_t character) const {
+  DropDownTypeAhead& typeAhead = CurrentFormsRuntimeState().typeAhead;
   const uint32_t now = HostTicks();
-  if (now - gTypeAhead.lastKey > kTypeAheadTicks) gTypeAhead.typed[0] = 0;
-  gTypeAhead.lastKey = now;
-  if (gTypeAhead.typed[0] < kTypeAheadMost) gTypeAhead.typed[++gTypeAhead.typed[0]] = character;
+  if (now - typeAhead.lastKey > kTypeAheadTicks) typeAhead.typed[0] = 0;
+  typeAhead.lastKey = now;
+  if (typeAhead.typed[0] < DropDownTypeAhead::kTypeAheadMost) typeAhead.typed[++typeAhead.typed[0]] = character;
   int32_t best = 0;
   unsigned char bestText[256] = {0};
   const int32_t count = ItemCount();
@@ -319,7 +314,7 @@ int32_t DropDownList::FindItemByTypedText(uint8_t character) const {
     if (!IsSelectableItem(n)) continue;
     unsigned char text[256];
     ToPString(GetArrayItemText(n), text);
-    if (CompareNames(text, gTypeAhead.typed) != 1) continue;
+    if (CompareNames(text, typeAhead.typed) != 1) continue;
     if (best == 0 || CompareNames(text, bestText) == 2) {
       best = n;
       std::memcpy(bestText, text, size_t(text[0]) + 1);

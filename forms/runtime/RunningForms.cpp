@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Plugin.h"
@@ -16,15 +17,7 @@
 
 namespace {
 
-struct ProcessForms {
-  std::vector<VFormContext*> shown;    // in the order their windows showed them
-  std::vector<VFormContext*> running;  // innermost last
-};
-
-std::map<int16_t, ProcessForms>& Forms() {
-  static std::map<int16_t, ProcessForms> forms;
-  return forms;
-}
+std::map<int16_t, ProcessForms>& Forms() { return CurrentFormsRuntimeState().forms; }
 
 void Forget(std::vector<VFormContext*>& list, VFormContext* context) { std::erase(list, context); }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "forms/runtime/StringListReferences.h"
 #include "language/commands/DatabaseAccess.h"
@@ -25,7 +26,7 @@ constexpr int16_t kLanguageSymbols = 104;  // items 2 and 3: the table delimiter
 constexpr size_t kMostReference = 255, kMostExpression = 80, kMostName = 31;
 constexpr int32_t kPassesPerReference = 5;
 constexpr char kLozenge = char(215);
-const std::string kInterprocessPrefix = "<>";
+constexpr std::string_view kInterprocessPrefix = "<>";
 
 // The position of the ">" that closes the "<" at start, npos when none does.
 size_t MatchingClose(const std::string& text, size_t start) {

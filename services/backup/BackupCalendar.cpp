@@ -5,17 +5,7 @@
 #include <ctime>
 
 #include "platform/host/HostClock.h"
-
-namespace {
-
-struct ManualCalendar {
-  bool on = false;
-  CivilMoment start;
-  uint64_t clockAtStart = 0;
-};
-ManualCalendar gManual;
-
-}  // namespace
+#include "services/backup/BackupState.h"
 
 int64_t DayNumber(const CivilDate& d) {
   const int64_t y = d.month <= 2 ? d.year - 1 : d.year;
@@ -67,9 +57,10 @@ int32_t CompareDates(const CivilDate& a, const CivilDate& b) {
 }
 
 CivilMoment BackupNow() {
-  if (gManual.on) {
-    const int64_t seconds = int64_t((HostNanoseconds() - gManual.clockAtStart) / 1000000000ull) + gManual.start.time;
-    return CivilMoment{AddDays(gManual.start.date, seconds / kSecondsPerDay), int32_t(seconds % kSecondsPerDay)};
+  const ManualBackupCalendar& manual = CurrentBackupState().calendar;
+  if (manual.on) {
+    const int64_t seconds = int64_t((HostNanoseconds() - manual.clockAtStart) / 1000000000ull) + manual.start.time;
+    return CivilMoment{AddDays(manual.start.date, seconds / kSecondsPerDay), int32_t(seconds % kSecondsPerDay)};
   }
   return LocalMoment(int64_t(std::time(nullptr)));
 }
@@ -84,7 +75,5 @@ CivilMoment LocalMoment(int64_t seconds) {
 }
 
 void UseManualBackupCalendar(bool manual, CivilMoment start) {
-  gManual.on = manual;
-  gManual.start = start;
-  gManual.clockAtStart = HostNanoseconds();
+  CurrentBackupState().calendar = ManualBackupCalendar{manual, start, HostNanoseconds()};
 }

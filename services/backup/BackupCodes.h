@@ -1,4 +1,4 @@
-// BackupCodes: the outcomes of a backup (BackupState) and the results of the archive layers that
+// BackupCodes: the outcomes of a backup (BackupProcessState) and the results of the archive layers that
 // the backup and the restore pass on.
 #pragma once
 

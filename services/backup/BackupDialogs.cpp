@@ -230,12 +230,6 @@ void BackupDialogProcessMain() {
 
 }  // namespace
 
-BackupDialogsState& BackupDialogs() {
-  static BackupDialogsState state;
-  return state;
-}
-
-void ResetBackupDialogs() { BackupDialogs() = BackupDialogsState{}; }
 
 VBackupDialog::VBackupDialog() : VDialQ9(nullptr, "BackupPreferences", true) { ShapeWindow(*this, "BackupPreferences"); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "services/backup/BackupCalendar.h"
+#include "services/backup/BackupState.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 struct DialogContext;
@@ -78,37 +79,6 @@ class VBackupDialogIntegrate : public VDialQ9 {
   int32_t* fAnswer;
 };
 
-// A plain progress window: its title, a gauge and "done / total", redrawn at most every 15 ticks.
-struct PlainProgressWindow {
-  TbWindowRecord* window = nullptr;
-  int32_t percent = 0;
-  uint32_t lastShownTick = 0;
-};
-
-struct BackupDialogsState {
-  DialogContext* backupDialog = nullptr;
-  DialogContext* restorePathDialog = nullptr;
-  DialogContext* manualRestoreDialog = nullptr;
-  DialogContext* settingsDialog = nullptr;
-  PlainProgressWindow recover;  // "Recovering...", while a restore runs with no dialog open
-  PlainProgressWindow journal;  // the journal's analysis or replay, on a desktop
-  int16_t dialogProcess = 0;  // the process that shows the backup dialog or runs a restore; 0 when none
-  // The backup dialog's own fields.
-  std::string message;
-  int32_t progress = 0;
-  uint32_t lastShownTick = 0;
-  // The restore dialogs' fields.
-  std::string destination;
-  std::string archive;
-  int32_t restoreProgress = 0;
-  int16_t result = 0;
-  bool deleteChosen = false;
-  std::string dataFile;  // the damaged data file a manual restore replaces
-  std::vector<std::string> segments;  // its segments' paths, first the data file (empty: not known)
-  CivilMoment restoreStart;
-};
-BackupDialogsState& BackupDialogs();
-void ResetBackupDialogs();
 
 // The backup dialog, run in this process until it closes; "b_Save" starts "BackupProcess" or, while
 // one runs, asks it to stop; the dialog closes itself when the backup ends.

@@ -116,7 +116,7 @@ BackupDatabasePlace CurrentPlace() {
 void LoadSettings() { LoadBackupSettings(Backup().settings, Backup().place); }
 
 void SaveSettings() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   std::string problem;
   WriteBackupSettings(GetBackupSettingsPath(b.place), b.place, b.settings, &problem);
   if (!problem.empty()) LogServerLine("backup: the settings cannot be written: " + problem);
@@ -128,15 +128,17 @@ int64_t ChangeMark() { return JournalCurrentOperation(); }
 // The backup gives way to the other processes this often, whatever its slice: a client's request
 // that arrives meanwhile waits no longer than that (the scheduler looks at the sockets in between).
 constexpr std::chrono::milliseconds kBackupTurn{2};
-std::chrono::steady_clock::time_point gTurnBegan;
 
 void GiveWayWhenTurnOver() {
   if (!InsideProcess()) return;
   const auto now = std::chrono::steady_clock::now();
-  if (now - gTurnBegan < kBackupTurn) return;
+  auto& turnBegan = CurrentBackupState().writing.turnBegan;
+  if (now - turnBegan < kBackupTurn) return;
   YieldToScheduler();
-  gTurnBegan = std::chrono::steady_clock::now();
+  turnBegan = std::chrono::steady_clock::now();
 }
+
+}  // namespace
 
 // The file an archive is being written to. The server runs on one thread, so the sync that closes
 // the archive would stop every client for as long as the disk takes to write it all: the writeback
@@ -152,20 +154,20 @@ struct ArchiveWriteback {
     if (fd >= 0) close(fd);
   }
 };
-ArchiveWriteback* gWriteback = nullptr;
+
+namespace {
 constexpr uint64_t kWritebackStep = 4ull << 20;
 constexpr uint64_t kWaitPiece = 4ull << 20;
 
 // The backup's waits for the disk, the clients served meanwhile. A ring is the process's own: a
 // process forked from one that had made it lets its copy go and makes its own.
 BackupDiskWait& DiskWait() {
-  static std::unique_ptr<BackupDiskWait> wait;
-  static pid_t owner = 0;
-  if (!wait || owner != getpid()) {
-    wait = std::make_unique<BackupDiskWait>();
-    owner = getpid();
+  BackupWritingState& writing = CurrentBackupState().writing;
+  if (!writing.diskWait || writing.diskWaitOwner != getpid()) {
+    writing.diskWait = std::make_unique<BackupDiskWait>();
+    writing.diskWaitOwner = getpid();
   }
-  return *wait;
+  return *writing.diskWait;
 }
 
 void WaitForDiskInPieces(int fd, uint64_t from, uint64_t to) {
@@ -181,7 +183,7 @@ void WaitForDiskInPieces(int fd, uint64_t from, uint64_t to) {
 // disk stay below two steps, so the kernel's throttle of a writer with too many of them does not
 // hold the server either. With `all`, everything written so far is waited for.
 void FollowWriteback(uint64_t written, bool all) {
-  ArchiveWriteback& w = *gWriteback;
+  ArchiveWriteback& w = *CurrentBackupState().writing.writeback;
   if (!all && written < w.started + kWritebackStep) return;
   if (w.fd < 0) w.fd = open(w.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (w.fd < 0) return;
@@ -198,7 +200,7 @@ void FollowWriteback(uint64_t written, bool all) {
 // The archive file's length now (the stream's buffer not yet in it).
 uint64_t ArchiveLength() {
   struct stat st {};
-  return stat(gWriteback->path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
+  return stat(CurrentBackupState().writing.writeback->path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
 }
 
 // The data file's pages the disk has not taken yet are written a piece at a time, other processes
@@ -225,6 +227,8 @@ void SyncSegmentsInPieces(bool durable = false) {
     if (const int fd = SegmentDescriptor(i); durable && fd >= 0) DiskWait().SyncData(fd);
   }
 }
+
+}  // namespace
 
 // The files an archive is made of or read from, read through the ring a little ahead of the copy:
 // the data file of a busy server is seldom all in memory, and a read that waits for the disk in the
@@ -279,7 +283,8 @@ class ReadAhead {
   uint64_t fAt = 0;
   uint64_t fFetched = 0;
 };
-ReadAhead* gReadAhead = nullptr;
+
+namespace {
 
 // Other processes go on between the pieces of an archive; a stop request cancels it.
 void StageProgress(BackupProgressStage stage, int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow,
@@ -287,8 +292,8 @@ void StageProgress(BackupProgressStage stage, int32_t phase, uint32_t doneLow, u
   *cancel = Backup().stopRequested ? 1 : 0;
   const uint64_t done = uint64_t(doneHigh) << 32 | doneLow;
   ReportBackupProgress(stage, phase, done, uint64_t(allHigh) << 32 | allLow, cancel);
-  if (gReadAhead && (phase == 0 || phase == 1)) gReadAhead->Keep(done);
-  if (gWriteback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
+  if (CurrentBackupState().writing.readAhead && (phase == 0 || phase == 1)) CurrentBackupState().writing.readAhead->Keep(done);
+  if (CurrentBackupState().writing.writeback && phase == 1) FollowWriteback(ArchiveLength(), done >= (uint64_t(allHigh) << 32 | allLow));
   GiveWayWhenTurnOver();
 }
 
@@ -359,9 +364,9 @@ int16_t Verify(const std::string& written, Run* run, bool keepContents) {
   const std::string path = FirstFileOf(written);
   if (!Exists(path)) return -1;
   ReadAhead ahead({path});
-  gReadAhead = &ahead;
+  CurrentBackupState().writing.readAhead = &ahead;
   struct Done {
-    ~Done() { gReadAhead = nullptr; }
+    ~Done() { CurrentBackupState().writing.readAhead = nullptr; }
   } done;
   VFileFolderUnStream reader;
   reader.SetProgressCallback(keepContents ? ArchiveVerifyProgress : LogVerifyProgress);
@@ -427,7 +432,7 @@ std::vector<std::string> SegmentPaths() {
 // The entries: the data segments, their resource file, the structure and its resource file, the
 // Preferences folder, the files the user listed (from the last).
 void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
-  const BackupState& b = Backup();
+  const BackupProcessState& b = Backup();
   const BackupSettings& s = b.settings;
   if (s.includeDataFile) {
     for (int32_t i = 1; i <= SegmentCount(); ++i) {
@@ -477,11 +482,11 @@ int16_t TakeSnapshot(Run* run) {
 int16_t WriteFollowed(VFileFolderStream& stream, const std::string& path, const std::vector<std::string>& sources) {
   ArchiveWriteback writeback{path};
   ReadAhead ahead(sources);
-  gWriteback = &writeback;
-  gReadAhead = &ahead;
+  CurrentBackupState().writing.writeback = &writeback;
+  CurrentBackupState().writing.readAhead = &ahead;
   const int16_t err = stream.Write();
-  gWriteback = nullptr;
-  gReadAhead = nullptr;
+  CurrentBackupState().writing.writeback = nullptr;
+  CurrentBackupState().writing.readAhead = nullptr;
   return err;
 }
 
@@ -569,7 +574,7 @@ int16_t NameTheSet(Run* run) {
 
 
 void RecordSuccess(Run* run) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   BackupSettings& s = b.settings;
   s.lastBackupPath = run->archive;
   s.lastBackupLogPath = run->journal ? run->logBackup : std::string();
@@ -589,7 +594,7 @@ void RecordSuccess(Run* run) {
 
 // The block of a backup that did not take place, with what stopped it.
 void LogAborted(const Run& run, int16_t state) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (!b.log) return;
   std::string message = "Error during Backup.";
   if (state == kBackupCancelled) message = "Backup canceled by user.";
@@ -637,7 +642,7 @@ void Undo(Run* run, int16_t state) {
 }
 
 int16_t Steps(Run* run) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   const BackupSettings& s = b.settings;
   if (!WaitForTransactions()) {
     // The backup does not start: an open backup dialog closes now, not after a retry.
@@ -678,11 +683,6 @@ void DeletePartialBackupSet(std::vector<std::string>* archives, std::vector<std:
   DeleteBackupSet(s.destinationFolder, DataBase(), s.currentBackupSet + 1, archives, logBackups);
 }
 
-BackupState& Backup() {
-  static BackupState state;
-  return state;
-}
-
 std::string MakeArchiveName() {
   const BackupSettings& s = Backup().settings;
   return ArchiveName(s.destinationFolder, DataBase(), s.currentBackupSet + 1);
@@ -696,7 +696,7 @@ std::string MakeLogBackupName() {
 void OpenServerBackupJournal() { Backup().log = std::make_unique<VBackupJournal>(BackupLogPath(Backup().place)); }
 
 void CreateBackupObjects(bool createSettings) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   b.place = CurrentPlace();
   LoadBackupSettings(b.settings, b.place, createSettings);
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
@@ -732,19 +732,19 @@ int16_t BeginEngineBackup(bool journalInUse) {
 }
 
 void EndEngineBackup(bool) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (b.engineBackups > 0) --b.engineBackups;
 }
 
 void ReleaseBackupObjects() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   b.scheduler.reset();
   b.log.reset();
   b.open = false;
 }
 
 void RunBackup() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   b.backupState = kBackupRunningOrNone;
   if (b.busy || b.engineBackups > 0 || !gDatabase.dataFileOpen) return;
   b.busy = true;
@@ -780,7 +780,7 @@ void RunBackup() {
 
 // A process ended from outside leaves the flag set, which is mended here.
 bool BackupProcessRuns() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (b.running != 0 && b.process != 0 && !LiveProcessEntry(b.process)) {
     b.running = 0;
     b.process = 0;
@@ -789,7 +789,7 @@ bool BackupProcessRuns() {
 }
 
 void BackupProcessMain() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   b.process = CurrentProcessNumber();
   // Due or requested: a failure is retried as the settings say; a backup neither was tried once.
   const bool scheduled = b.scheduler && b.scheduler->IsDue(BackupNow());
@@ -826,7 +826,7 @@ void BackupProcessMain() {
 }
 
 int16_t StartBackupProcess() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (BackupProcessRuns()) return b.process;
   static const unsigned char kName[] = "\x0d" "BackupProcess";
   // Set first: the new process may run to its end before its creation returns.
@@ -837,13 +837,13 @@ int16_t StartBackupProcess() {
 }
 
 bool EnsureBackupObjects() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (!b.open && gDatabase.databaseOpen && gDatabase.dataFileOpen) InitBackup(true);
   return b.open;
 }
 
 void BackupPeriodicPass() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   EnsureBackupObjects();
   if (b.open && !gDatabase.dataFileOpen) ReleaseBackupObjects();
   if (!b.open || !b.scheduler || b.busy || BackupProcessRuns()) return;
@@ -862,7 +862,7 @@ namespace {
 // The caller sleeps in the scheduler until the backup process clears the flag; the bound wakes it
 // now and then to notice a backup process ended from outside.
 void WaitForBackupProcess() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   const int16_t self = CurrentProcessNumber();
   while (BackupProcessRuns()) {
     if (self == 0) {
@@ -879,7 +879,7 @@ void WaitForBackupProcess() {
 }  // namespace
 
 int16_t BackupNowAndWait() {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
   if (BackupProcessRuns()) {  // a backup waiting to retry goes at once

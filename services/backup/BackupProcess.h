@@ -12,27 +12,11 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "services/backup/BackupState.h"
 #include "services/backup/BackupSettings.h"
 #include "services/backup/VBackupJournal.h"
 #include "services/backup/VBackupScheduler.h"
 
-struct BackupState {
-  BackupSettings settings;
-  BackupDatabasePlace place;
-  std::unique_ptr<VBackupScheduler> scheduler;
-  std::unique_ptr<VBackupJournal> log;
-  int16_t backupState = -1;  // the outcome of the last backup
-  bool busy = false;
-  int16_t process = 0;  // the running backup process
-  int16_t running = 0;  // 1 from the start of a backup process to its end; waiters sleep on it
-  bool stopRequested = false;
-  int64_t changeMarkAtBackup = -1;  // the data's change mark when the last backup began
-  bool open = false;                 // the objects were made for the open database
-  int64_t integrationLogged = 0;     // the number of the last journal integration written to the log
-  int16_t engineBackups = 0;         // begun through the call-back and not ended: no backup starts
-  bool manualIntegration = false;    // the next opening's integration was asked for by the user
-};
-BackupState& Backup();
 
 // The objects for the open database: the settings read (when missing, the defaults, written with
 // `createSettings`), the log beside the data file, the scheduler activated.

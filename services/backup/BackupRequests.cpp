@@ -72,7 +72,7 @@ void LastIntegration(const uint8_t*, int32_t) {
 // 888 and 889 in a method run on the server: its own settings, state and scheduler.
 int16_t ServerBackupInformation(bool integration, int32_t selector, BackupInformation* answer) {
   EnsureBackupObjects();
-  const BackupState& b = Backup();
+  const BackupProcessState& b = Backup();
   if (integration) return AnswerIntegration(LocalMoment(LastJournalIntegration().ended), selector, answer);
   return AnswerBackupFacts(b.settings, b.backupState, b.scheduler.get(), selector, answer);
 }

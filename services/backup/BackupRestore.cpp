@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupPaths.h"
@@ -37,7 +38,7 @@ void PutSettingsAside(const std::string& destination) {
 // The backup tags the data segments "Data-" and their number, after the entry's name; segment n's
 // path is element n - 1 (empty when the archive has no entry for it).
 std::vector<std::string> DataSegmentPaths(const VFileFolderUnStream& reader) {
-  static const std::u16string kSegmentTag = u"::Data-";
+  constexpr std::u16string_view kSegmentTag = u"::Data-";
   constexpr int32_t kMostSegments = 64;
   std::vector<std::string> paths;
   const VArrayString& raw = reader.GetRawNames();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "app/shell/VXmlPrefsFile.h"
 #include "toolbox/streams/VFile.h"
@@ -130,10 +131,10 @@ void BindSettings(Keys& k, BackupSettings& s) {
   k.Long(c + "Monthly/Every", s.monthlyEvery);
   k.Time(c + "Monthly/Hour", s.monthlyHour);
   // Day 29 stands for the month's last day and is written as such.
-  static const std::string kLastDay = "Last day of month";
-  std::string day = s.monthlyDay == kLastDayOfMonth ? kLastDay : std::to_string(s.monthlyDay);
+  constexpr std::string_view kLastDay = "Last day of month";
+  std::string day = s.monthlyDay == kLastDayOfMonth ? std::string(kLastDay) : std::to_string(s.monthlyDay);
   k.Text(c + "Monthly/Day", day);
-  if (!k.writing) s.monthlyDay = Lower(day) == Lower(kLastDay) ? kLastDayOfMonth : std::atoi(day.c_str());
+  if (!k.writing) s.monthlyDay = Lower(day) == Lower(std::string(kLastDay)) ? kLastDayOfMonth : std::atoi(day.c_str());
 }
 
 // The six history lists, read whole or not at all.

@@ -711,7 +711,7 @@ bool RunBackupSettingsDialog() {
   // The periodic pass makes the objects only some seconds after the opening: a dialog asked before
   // it would show no files and save its settings nowhere.
   EnsureBackupObjects();
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   BackupSettings edited = b.settings;
   VBackupPref pref(edited, b.place);
   return RunPagesDialog(pref, false, [&] {
@@ -730,7 +730,7 @@ bool RunBackupSettingsDialog() {
 // pages open: the record and the state as request 197 answers them, its scheduler for the next date.
 bool RunClientBackupPages() {
   if (!gCurrentTaskUser || gCurrentTaskUser->fAbortRequested) return false;
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   int16_t state = -1;
   BackupSettings fetched;
   if (FetchServerBackupFacts(fetched, &state) != 0) return false;

@@ -3,28 +3,16 @@
 #include <deque>
 #include <map>
 
+#include "services/debugger/DebuggerState.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
-int32_t gExplorerRequests = 0;
+std::deque<DebugRequest>& DebugRequests() { return CurrentDebuggerState().debugRequests; }
 
-struct DebugRequest {
-  int16_t mode;
-  int16_t process;
-};
+std::map<int16_t, int32_t>& StackSpace() { return CurrentDebuggerState().stackSpace; }
 
-std::deque<DebugRequest>& DebugRequests() {
-  static std::deque<DebugRequest> requests;
-  return requests;
-}
-
-std::map<int16_t, int32_t>& StackSpace() {
-  static std::map<int16_t, int32_t> space;
-  return space;
-}
-
-void NoteExplorerRequest(int16_t) { ++gExplorerRequests; }
+void NoteExplorerRequest(int16_t) { ++CurrentDebuggerState().explorerRequests; }
 
 void NoteDebugRequest(int16_t mode, int16_t processNumber) {
   DebugRequests().push_back(DebugRequest{mode, processNumber});
@@ -39,8 +27,9 @@ void NoteStackSpace(int32_t freeBytes) {
 }  // namespace
 
 int32_t TakeRuntimeExplorerRequests() {
-  int32_t n = gExplorerRequests;
-  gExplorerRequests = 0;
+  int32_t& requests = CurrentDebuggerState().explorerRequests;
+  const int32_t n = requests;
+  requests = 0;
   return n;
 }
 

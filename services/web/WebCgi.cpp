@@ -25,6 +25,7 @@
 #include "services/web/WebMethods.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 
 extern char** environ;
@@ -52,8 +53,6 @@ constexpr int16_t kForbiddenPage = 54;
 constexpr int16_t kFailedPage = 51;
 constexpr int16_t kTimedOutPage = 53;
 constexpr int16_t kBadGatewayPage = 55;
-
-int32_t g_uniqueId = 0;
 
 // "Accept-Language" -> "ACCEPT_LANGUAGE"; empty for a name an environment cannot hold.
 std::string VariableName(const std::string& field) {
@@ -297,7 +296,7 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
   env.emplace_back("CONTENT_LENGTH", c.GetRequestField("Content-Length", &length) ? length : "0");
   std::string field;
   if (c.GetRequestField("Host", &field)) env.emplace_back("HTTP_HOST", field);
-  env.emplace_back("UNIQUE_ID", std::to_string(++g_uniqueId));
+  env.emplace_back("UNIQUE_ID", std::to_string(++CurrentWebState().cgiRuns));
   if (c.GetRequestField("Referer", &field)) env.emplace_back("HTTP_REFERER", field);
   env.emplace_back("DATE_LOCAL", LocalDate());
   bool authorised = false;

@@ -10,6 +10,7 @@
 
 #include "language/core/LanguageTask.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebState.h"
 #include "services/web/WebUserServices.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -24,17 +25,8 @@ const unsigned char kContextName[] = "\x0bWeb context";
 // Context numbers stay below 2^62: decimal in URLs, never 0.
 constexpr uint64_t kNumberMask = (uint64_t(1) << 62) - 1;
 
-struct ContextTable {
-  std::map<uint64_t, std::shared_ptr<WebContextProcess>> byNumber;
-  std::map<int16_t, std::shared_ptr<WebContextProcess>> byProcess;
-  std::shared_ptr<WebContextProcess> starting;
-  int64_t requests = 0;
-};
 
-ContextTable& Table() {
-  static ContextTable table;
-  return table;
-}
+ContextTable& Table() { return CurrentWebState().contexts; }
 
 // A number no live context has, from the kernel's random source; 0 when it gives none.
 uint64_t DrawContextNumber() {

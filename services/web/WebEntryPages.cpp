@@ -33,6 +33,7 @@
 #include "services/web/WebContexts.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
@@ -104,10 +105,11 @@ std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext
 // A number for each picture URL of the process, so that a browser never shows a picture it kept
 // from an earlier page; never 0.
 uint32_t NextPictureSerial() {
-  static uint32_t serial = [] {
+  uint32_t& serial = CurrentWebState().pictureSerial;
+  if (serial == 0) {
     std::random_device random;
-    return (random() & 0x7FFFFFFF) + TbTickCount();
-  }();
+    serial = (random() & 0x7FFFFFFF) + TbTickCount();
+  }
   if (++serial == 0) serial = 1;
   return serial;
 }

@@ -7,6 +7,7 @@
 
 #include "app/dataentry/WebValues.h"
 #include "services/web/WebSettings.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -15,15 +16,8 @@ constexpr size_t kFlushBytes = 2047;
 constexpr size_t kMostRequestLine = 255;
 constexpr char kLogName[] = "Web log.txt";
 
-struct LogState {
-  int fd = -1;
-  std::string buffer;
-};
 
-LogState& Log() {
-  static LogState state;
-  return state;
-}
+WebLogState& Log() { return CurrentWebState().log; }
 
 long ZoneHours() { return LocalTimeOffset() / 3600; }
 
@@ -77,7 +71,7 @@ void WriteLogEntry(const WebLogEntry& entry) {
 }
 
 void FlushWebLog(bool force) {
-  LogState& log = Log();
+  WebLogState& log = Log();
   if (log.fd < 0 || log.buffer.empty() || (!force && log.buffer.size() <= kFlushBytes)) return;
   size_t at = 0;
   while (at < log.buffer.size()) {

@@ -7,23 +7,15 @@
 #include <unordered_map>
 
 #include "services/web/WebCodes.h"
+#include "services/web/WebState.h"
 
 namespace {
 
 constexpr int64_t kEntryOverhead = 293;
 constexpr int32_t kMostHits = 1073741822;
 
-struct PageCacheState {
-  int64_t maximum = 0;
-  int64_t used = 0;
-  std::list<CachedPage> pages;  // most hit first
-  std::unordered_map<std::string, std::list<CachedPage>::iterator> byKey;
-};
 
-PageCacheState& Cache() {
-  static PageCacheState state;
-  return state;
-}
+PageCacheState& Cache() { return CurrentWebState().pageCache; }
 
 int64_t Charge(int64_t size) { return (size + kEntryOverhead) & ~int64_t(3); }
 

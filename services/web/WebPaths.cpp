@@ -13,6 +13,7 @@
 
 #include "services/web/WebCodes.h"
 #include "services/web/WebServer.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 #include "toolbox/streams/PseudoResRemote.h"
 
@@ -82,16 +83,8 @@ namespace {
 
 constexpr int64_t kMostFileBytes = 64 * 1024 * 1024;
 
-// The web folder opened once, for resolving beneath it; reopened when the setting names another.
-struct WebFolderHandle {
-  std::string folder;
-  int fd = -1;
-};
 
-WebFolderHandle& Folder() {
-  static WebFolderHandle handle;
-  return handle;
-}
+WebFolderHandle& Folder() { return CurrentWebState().folder; }
 
 int WebFolderDescriptor(const std::string& webFolder) {
   WebFolderHandle& h = Folder();

@@ -31,6 +31,7 @@
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
@@ -52,6 +53,9 @@ const unsigned char kIdleName[] = "\x0cWeb process ";
 constexpr int16_t kBusyPage = 56;
 constexpr char kServiceUnavailableBody[] = "<H1>HTTP/1.0 503 Service Unavailable<H1>";
 
+}  // namespace
+
+// A web process: its connection, what it has read and the request it serves.
 struct WebProcess {
   int16_t number = 0;
   int fd = -1;
@@ -71,31 +75,10 @@ struct WebProcess {
   WebProcessFields fields;
 };
 
-struct WebServerState {
-  int16_t listener = 0;
-  int listenFd = -1;
-  int secureFd = -1;  // the secure listener, -1 without the files or the setting
-  SecureSocketFiles secureFiles;
-  uint16_t port = 0;
-  bool refusing = false;
-  bool listenerStop = false;
-  WebSettings settings;
-  uint16_t portOverride = 0;  // set by a plug-in; the settings' port when 0
-  std::map<int16_t, WebProcess*> processes;
-  WebProcess* handOver = nullptr;  // the connection a new process takes when it starts
-  int32_t highest = 0;
-  int64_t requests = 0;
-  int64_t refusedAuthentications = 0;
-  WebProcessFields programFields;
-  bool programHomePage = false;  // a method outside web processes set the home page
-  std::string homePage;
-  int32_t publishError = 0;
-};
+namespace {
 
-WebServerState& State() {
-  static WebServerState state;
-  return state;
-}
+
+WebServerState& State() { return CurrentWebState().server; }
 
 void WakeWord(int fd, short, void* data) {
   *static_cast<int16_t*>(data) = 0;

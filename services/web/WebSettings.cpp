@@ -87,8 +87,8 @@ void CreateWebFolder(const std::string& path) {
 bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
 
 const SoapProxySettings& ProgramProxySettings() {
-  static const SoapProxySettings proxy;
-  return proxy;
+  static constexpr SoapProxySettings kProxy;
+  return kProxy;
 }
 
 std::string GetDefaultFolder() {

@@ -11,6 +11,7 @@
 
 #include "app/dataentry/WebValues.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebState.h"
 #include "language/core/LanguageNameComparison.h"
 #include "language/core/NameComparisonModes.h"
 #include "platform/porting/TbScript.h"
@@ -44,10 +45,7 @@ std::string Convert(const std::string& text, int32_t from, int32_t to) {
   return out;
 }
 
-WebCharacterSet& CharacterSet() {
-  static WebCharacterSet set;
-  return set;
-}
+WebCharacterSet& CharacterSet() { return CurrentWebState().characterSet; }
 
 std::string Translated(const std::string& text, const uint8_t* table) {
   std::string out(text);

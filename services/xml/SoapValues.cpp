@@ -22,11 +22,6 @@ constexpr size_t kMostText = 32767;
 
 std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-long UtcOffsetSeconds() {
-  static const long offset = LocalTimeOffset();
-  return offset;
-}
-
 TbHandle HandleOf(const std::string& bytes) {
   TbHandle h = NewMemHandle(int32_t(bytes.size()));
   if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
@@ -57,7 +52,7 @@ std::string SoapValueToText(const LangValue& v) {
     case kLangLong: return std::to_string(v.longValue);
     case kLangTime: {
       FormatTime(v.longValue, text, 1);
-      const long offset = UtcOffsetSeconds();
+      const long offset = LocalTimeOffset();  // asked each time: it changes with daylight saving
       const long magnitude = offset < 0 ? -offset : offset;
       std::snprintf(piece, sizeof piece, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
       return FromPascal(text) + piece;

@@ -1,5 +1,6 @@
 #include "services/xml/XmlState.h"
 
+#include "platform/state/ProgramState.h"
 #include "services/xml/PublishedMethods.h"
 
 XmlState& CurrentXmlState() {
@@ -8,3 +9,7 @@ XmlState& CurrentXmlState() {
 }
 
 void ResetXmlState() { CurrentXmlState() = XmlState(); }
+
+namespace {
+const bool kResetRegistered = RegisterStateReset("services/xml", ResetXmlState);
+}  // namespace

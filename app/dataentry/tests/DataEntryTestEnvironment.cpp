@@ -8,6 +8,7 @@
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/graphics/GraphicsHooks.h"
@@ -47,5 +48,6 @@ class DataEntryStart : public SystemStart {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DataEntryStart);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

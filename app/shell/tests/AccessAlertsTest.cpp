@@ -50,8 +50,7 @@ class AccessAlerts : public LanguageProcessFixture {
     SetAlertsAllowed(false);
   }
   void TearDown() override {
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
+    SetAlertsAllowed(true);
     ResetLanguageCoreState();
     structure.reset();
     LanguageProcessFixture::TearDown();

@@ -1,6 +1,7 @@
 // The close of the database on real fibers under the manual clock: the processes it stops move the
 // clock one tick each time they run, so the close's limits (the abort at 600 ticks, the stop at once
 // at 780) are met as they would be in real time.
+#include "platform/state/ProgramState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "app/shell/ApplicationQuit.h"
@@ -18,10 +19,8 @@ class DatabaseCloseTest : public SchedulerFixture {
  protected:
   void SetUp() override {
     SchedulerFixture::SetUp();
-    ResetDatabaseClose();
   }
   void TearDown() override {
-    ResetDatabaseClose();
     SetSchedulerQuitFlag(false);
     SchedulerFixture::TearDown();
   }
@@ -50,7 +49,7 @@ TEST_F(DatabaseCloseTest, ProcessesAreAskedToStopAndOnlyThoseLeftAfterTheLimitAr
   };
   const Case kCases[] = {{0, true}, {650, true}, {-1, false}};
   for (const Case& c : kCases) {
-    ResetDatabaseClose();
+    ResetProgramState();
     SetSchedulerQuitFlag(false);
     bool firstEnded = false, subjectEnded = false;
     Lingering(0, &firstEnded);  // the application's first process, slot 1

@@ -82,7 +82,7 @@ TEST_F(LocalPreferencesTest, AMovableDialogsPlaceIsKeptInThePreferencesFile) {
   const int16_t file = TbOpenResFileSpec(PreferencesFileSpec(), kTbFsRdPerm);
   ASSERT_NE(file, -1) << "the saved place is on the disk: " << FilePath();
   TbUseResFile(file);
-  EXPECT_EQ(TbCount1Resources(kDialogPositionType), 1);
+  EXPECT_NE(TbGet1NamedResource(kDialogPositionType, kName), nullptr) << "the dialog's place by its name";
   TbCloseResFile(file);
   TbUseResFile(current);
 

@@ -53,10 +53,7 @@ int ServeUntilEnded(pid_t pid) {
 
 class ProgramInstanceTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    ReleaseProgramInstance();
-    gHanded.clear();
-  }
+  void TearDown() override { gHanded.clear(); }
   TempFolder folder;
 };
 

@@ -18,10 +18,8 @@ class SealedServerFile : public ::testing::Test {
     savedFolder = saved ? saved : "";
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
     std::filesystem::create_directories(program / "Q9 Extensions");
-    ForgetSealedServerFile();
   }
   void TearDown() override {
-    ForgetSealedServerFile();
     if (savedFolder.empty()) unsetenv("Q9_APPLICATION_FOLDER");
     else setenv("Q9_APPLICATION_FOLDER", savedFolder.c_str(), 1);
   }

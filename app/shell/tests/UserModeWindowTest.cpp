@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/LocalPreferences.h"
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/ProgramStart.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -28,10 +29,12 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbResources.h"
 #include "tests/LanguageProcess.h"
 #include "tests/TempFolder.h"
 #include "tests/TemporaryStructure.h"
@@ -163,7 +166,6 @@ class UserModeWindowTest : public LanguageProcessFixture {
     ASSERT_TRUE(Write(TbFourCC("LIBA"), 0, {2, 0, 1, 0, 2, 0}));
   }
   void TearDown() override {
-    FreeUserMenuTables();
     CurrentSystemState().shell.quitRequested = false;
     LanguageProcessFixture::TearDown();
   }
@@ -516,6 +518,14 @@ TEST_F(UserModeWindowTest, TheWindowOpensWhereItWasWhenUserModeLastEnded) {
   const std::string savedData = data ? data : "";
   setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
   std::filesystem::create_directories(DataFolderPath());  // as the program makes it at its start
+  // The program finds its preferences file once per run: an earlier test of the run may have kept a
+  // place in it.
+  ASSERT_NE(OpenLocalPreferences(), -1);
+  while (TbHandle place = TbGet1IndResource(TbFourCC("UMPL"), 1)) {
+    TbRemoveResource(place);
+    TbDisposeHandle(place);
+  }
+  CloseLocalPreferences();
   const TbRect kept{100, 120, 300, 420};
   struct Case {
     TbRect moved;

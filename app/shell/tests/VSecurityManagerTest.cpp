@@ -42,11 +42,6 @@ class SecurityManager : public LanguageProcessFixture {
     InstallShellHooks();
     SevenUsersInGroupsFiveAndNine();
   }
-  void TearDown() override {
-    VSecurityManager::ReleaseTokens();
-    CurrentUsersAndGroups() = UsersAndGroups{};
-    LanguageProcessFixture::TearDown();
-  }
 };
 
 TEST_F(SecurityManager, AProcessTokenAnswersForItsUserAndWithoutOneEveryGroupAdmits) {

@@ -8,6 +8,7 @@
 #include "language/callback/CallBackHooks.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 #include "platform/porting/TbColorIcons.h"
 #include "platform/porting/TbMemory.h"
@@ -55,5 +56,6 @@ class FormsStart : public SystemStart {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FormsStart);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupInformation.h"
@@ -90,7 +91,7 @@ class BackupClientPages : public BackupServerFixture {
   void StartScreen(ClientProcesses& processes) {
     processes.SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
+    ResetProgramState();
     gVSystem = &fSystem;
     SetAlertsAllowed(true);
   }

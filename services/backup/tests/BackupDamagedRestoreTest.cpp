@@ -59,7 +59,6 @@ class BackupDamagedRestore : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << "structure";
@@ -69,11 +68,7 @@ class BackupDamagedRestore : public LanguageProcessFixture {
     archive = MakeSet();
   }
   void TearDown() override {
-    Backup().settings = BackupSettings{};
-    Backup().place = BackupDatabasePlace{};
-    Backup().log.reset();
     gDatabase.structureSpec = TbFileSpec{};
-    ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

@@ -49,15 +49,10 @@ class BackupDialogOverADatabase : public ServerShellFixture {
   void SetUp() override {
     ServerShellFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
   }
   void TearDown() override {
-    ReleaseBackupObjects();
-    Backup().settings = BackupSettings{};
-    Backup().backupState = -1;
-    ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

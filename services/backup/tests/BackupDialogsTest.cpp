@@ -56,7 +56,6 @@ class BackupDialogsTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     ResetServerBackupPage();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
@@ -64,9 +63,6 @@ class BackupDialogsTest : public LanguageProcessFixture {
   void TearDown() override {
     DisposeServerMenuBar();
     CloseJournal();
-    Backup().settings = BackupSettings{};
-    Backup().scheduler.reset();
-    ResetBackupDialogs();
     ResetServerBackupPage();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();

@@ -82,7 +82,7 @@ class BackupFactsCommand : public BackupServerFixture {
 // On the server the command answers from the server's own record: the state of the last backup and
 // its text, its date and time, the next one the scheduler sets; an unknown selector changes nothing.
 TEST_F(BackupFactsCommand, OnTheServerTheCommandsAnswerFromTheServersState) {
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   b.settings.currentBackupSet = 3;
   b.settings.lastBackupDate = CivilDate{2026, 3, 14};
   b.settings.lastBackupTime = 9 * 3600 + 26 * 60 + 53;
@@ -113,7 +113,7 @@ TEST_F(BackupFactsCommand, OnAClientTheCommandsAnswerFromTheServersReplies) {
   ServeAfterOneDailyBackup();
   const int status = InClientProgram([] {
     // The client's own record says nothing: what the method sees came from the server.
-    Backup() = BackupState{};
+    Backup() = BackupProcessState{};
     MethodRun run;
     run.SetUp();
     const auto o = run.Lines(kFactLines, kFactVariables);

@@ -83,7 +83,7 @@ TEST(BackupSets, AFailedSetIsDeletedWholeAndOldSetsBeyondTheNumberKept) {
                            ".unfinished-Base[0004-0003].Q9BK", "Base[0003].Q9BK", "Base[0002].Q9BL",
                            "Base[0002].Q9BK", "Base[0001].Q9BL", "Base[0001].Q9BK", "Base[0000].Q9BL"})
     std::ofstream(sets + name) << name;
-  BackupState& b = Backup();
+  BackupProcessState& b = Backup();
   const BackupSettings saved = b.settings;
   const BackupDatabasePlace place = b.place;
   b.place.dataFile = sets + "Base.Q9D";

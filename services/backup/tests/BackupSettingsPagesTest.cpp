@@ -137,7 +137,6 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
   void SetUp() override {
     LanguageProcessFixture::SetUp();
     ClearModalDialogScreen();
-    ResetBackupDialogs();
     fSavedSystem = std::exchange(gVSystem, &fSystem);
     SetAlertsAllowed(true);
     std::ofstream(folder / "Base.Q9B") << std::string(4096, 's');
@@ -146,9 +145,6 @@ class BackupSettingsPagesTest : public LanguageProcessFixture {
     SetDefaultBackupSettings(Backup().settings, Backup().place);
   }
   void TearDown() override {
-    Backup().settings = BackupSettings{};
-    Backup().place = BackupDatabasePlace{};
-    ResetBackupDialogs();
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types

@@ -6,6 +6,7 @@
 #include "app/shell/ProgramStart.h"
 #include "server/shell/ServerShellHooks.h"
 #include "services/backup/BackupHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 #include "tests/TempFolder.h"
 #include "toolbox/system/ProgramKind.h"
@@ -44,6 +45,7 @@ class ServerProgramEachTest : public ::testing::EmptyTestEventListener {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackupEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 const bool kServerEachTest = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new ServerProgramEachTest);
   return true;

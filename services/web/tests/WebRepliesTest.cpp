@@ -44,7 +44,6 @@ TEST(WebFileKinds, FollowTheFirstPlaceOfTheirSuffix) {
 
 class PageCache : public ::testing::Test {
  protected:
-  void TearDown() override { ResetPageCache(0); }
   static void Put(const std::string& key, size_t size, time_t modified = 1) {
     CachePageFile(key, "/web" + key, "text/html", kKindTemplate, modified, std::string(size, 'x'), 100);
   }

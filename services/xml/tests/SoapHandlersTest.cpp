@@ -13,7 +13,6 @@
 #include "services/xml/PublishedMethods.h"
 #include "services/xml/SoapHandlers.h"
 #include "services/xml/SoapValues.h"
-#include "services/xml/XmlState.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -259,7 +258,6 @@ class PublishedMethodsOfAStructure : public ::testing::Test {
   }
   void TearDown() override {
     if (file != 0) ClosePseudoResFile(file, false);
-    ResetXmlState();
   }
   void Describe(const std::vector<uint8_t>& bytes) {
     RemovePseudoResourceByID(kArgumentDescriptionType, 12, true);

@@ -1,0 +1,31 @@
+// FormsRuntimeState: what the forms runtime keeps between calls: the forms each process shows and runs,
+// and the one type-ahead of the drop-down lists (only one list has the keys at a time). Reached through
+// CurrentFormsRuntimeState(); its reset is registered with the program's state resets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class VFormContext;
+
+// A process's forms: those its windows show and those whose methods run now.
+struct ProcessForms {
+  std::vector<VFormContext*> shown;    // in the order their windows showed them
+  std::vector<VFormContext*> running;  // innermost last
+};
+
+struct DropDownTypeAhead {
+  static constexpr uint8_t kTypeAheadMost = 10;  // characters kept
+  uint32_t lastKey = 0;                          // tick of the last key
+  unsigned char typed[kTypeAheadMost + 1] = {0};
+};
+
+struct FormsRuntimeState {
+  std::map<int16_t, ProcessForms> forms;  // by process
+  DropDownTypeAhead typeAhead;
+};
+
+FormsRuntimeState& CurrentFormsRuntimeState();
+// Every record back to its first value.
+void ResetFormsRuntimeState();
