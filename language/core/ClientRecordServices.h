@@ -9,13 +9,12 @@
 
 #include <cstdint>
 
+#include "language/core/RecordNumberCodes.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/ServiceHook.h"
 
 constexpr int16_t kNoServer = -10002;
-constexpr int32_t kNoRecord = -1;
-constexpr int32_t kNewRecord = -3;
 
 // A table's list of sort criteria (in its table context); entries of ArraySortCriterion.
 struct SortCriteriaList {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "language/core/RecordNumberCodes.h"
 #include "platform/porting/TbTypes.h"
 
 // Error codes of the engine (the engine's shared last-error value and the pending engine error).
@@ -42,8 +43,7 @@ constexpr int16_t kEngineDataError = -10500;
 constexpr int16_t kEngineValidationFailed = 9444;
 
 // Record numbers.
-constexpr int32_t kNoRecord = -1;
-constexpr int32_t kNewRecordNumber = -3;
+constexpr int32_t kNewRecordNumber = kNewRecord;
 constexpr int32_t kFreeChainEnd = 17000000;
 constexpr int32_t kTransactionRecordBase = 18000000;
 constexpr int32_t kMaxRecordSlots = 16777215;
