@@ -43,36 +43,36 @@ q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams t
 
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
-q9_folder(app/network USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(app/network USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
+q9_folder(language/core USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
+q9_folder(server/index USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
-q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(server/engine USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/looks toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
-q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/commands USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
+q9_folder(language/callback USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine language/commands
           toolbox/text)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
-q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
+q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/callback)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
-q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
+q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams language/core language/callback
           design/methods)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
-q9_folder(design/toolkit USES platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
+q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
           toolbox/dialogs app/network app/connection language/commands)
 
 # The runtime above the language: forms, data entry and the services that run methods.
@@ -85,7 +85,7 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
+q9_folder(server/requests USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
           server/engine app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
@@ -104,7 +104,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           services/debugger services/web services/xml)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
-q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
+q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine
           server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
