@@ -2,6 +2,8 @@
 // the kinds that the process lists and the scheduler read.
 #include "server/requests/ServerMain.h"
 
+#include "server/requests/ServerRequestsState.h"
+
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "server/requests/ServerListener.h"
@@ -12,12 +14,12 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
-ServerRunState gServerRun;
+ServerRunState& gServerRun = TheServerRequestsState().serverRun;
 
 namespace {
 
-int16_t gWindowProcess = 0;
-int16_t gListenerProcess = 0;
+int16_t& gWindowProcess = TheServerRequestsState().windowProcess;
+int16_t& gListenerProcess = TheServerRequestsState().listenerProcess;
 
 int16_t StartSystemProcess(void (*start)(), int16_t nameItem, int16_t kind) {
   unsigned char name[256];
