@@ -31,11 +31,12 @@ class LoginForms : public ServerUsers {
     ClearModalDialogScreen();
     atAScreen = true;
     InstallFormsRuntimeHooks();
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;
   }
   void TearDown() override {
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     InstallHook<DialogFormServices>(DialogFormServices{});
     ServerUsers::TearDown();
   }
@@ -62,6 +63,7 @@ class LoginForms : public ServerUsers {
     return user;
   }
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
 };
 
 TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {

@@ -458,11 +458,12 @@ class QueryEditorDialog : public QueryEditorClient {
     InitSchedulerSettings();
     ClearModalDialogScreen();
     InstallFormsRuntimeHooks();
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;
   }
   void TearDown() override {
     ClearModalDialogScreen();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     InstallHook<DialogFormServices>(DialogFormServices{});
     DisposeSchedulerTables();
     QueryEditorClient::TearDown();
@@ -543,6 +544,7 @@ class QueryEditorDialog : public QueryEditorClient {
   }
 
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
 };
 
 TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
