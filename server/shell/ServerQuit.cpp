@@ -2,6 +2,7 @@
 // the shut-down window). The question runs its own modal loop in the server window process; the
 // shut-down window is modeless, its events reach it through that process's loop.
 #include "server/shell/ServerQuit.h"
+#include "server/shell/ServerShellState.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ enum : int16_t { kTimeLeftText = 1, kMinutesText = 2, kSecondsText = 3, kWaiting
                  kProcessesText = 6, kDefaultMinutesText = 7 };
 constexpr int16_t kClientComponent = 1;
 
-TbDialogPtr gShutDown = nullptr;
+TbDialogPtr& gShutDown = TheServerShellState().shutDownDialog;
 
 std::string Text(int16_t index) { return ListText(kQuitTexts, index); }
 

@@ -4,6 +4,7 @@
 // question the quit goes without asking. The counts of connected users are the server's own user
 // while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/ServerShellState.h"
 
 #include <cctype>
 #include <string>
@@ -55,7 +56,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
 
-ServerWindowState gServerWindow;
+ServerWindowState& gServerWindow = TheServerShellState().serverWindow;
 
 namespace {
 
@@ -77,9 +78,9 @@ constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the re
 constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
-TbWindowPtr gWindow = nullptr;
-ServerWindowFigures gFigures;
-TbWindowPtr gCacheWindow = nullptr;
+TbWindowPtr& gWindow = TheServerShellState().window;
+ServerWindowFigures& gFigures = TheServerShellState().figures;
+TbWindowPtr& gCacheWindow = TheServerShellState().cacheWindow;
 constexpr TbRect kCacheWindowBounds{int16_t(kWindowBounds.top + 40), int16_t(kWindowBounds.left + 60),
                                     int16_t(kWindowBounds.top + 40 + kCacheWindowHeight),
                                     int16_t(kWindowBounds.left + 60 + kCacheWindowWidth)};

@@ -1,4 +1,5 @@
 #include "server/shell/VPrefsXMLData.h"
+#include "server/shell/ServerShellState.h"
 
 #include <cstring>
 
@@ -17,7 +18,7 @@ constexpr int16_t kNoBlock = -43;
 constexpr int16_t kNoMemory = -108;
 constexpr int16_t kFailed = -1;
 
-VPrefsXMLData* gPrefs = nullptr;
+VPrefsXMLData*& gPrefs = TheServerShellState().prefs;
 
 // Counts an operation in progress; a caller that finds one waits for it first.
 class BusyScope {
