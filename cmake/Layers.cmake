@@ -47,15 +47,15 @@ q9_folder(app/network USES platform/state platform/host platform/porting toolbox
 # The language core: the interpreter that every command and everything that runs methods stands on.
 q9_folder(language/core USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core)
+q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
-q9_folder(server/engine USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index toolbox/dialogs)
 # The client's connection and database access: the commands reach records through it on a client.
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/looks toolbox/dialogs app/network language/core server/engine)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
-q9_folder(language/commands USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
@@ -68,7 +68,7 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
           language/callback)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
-q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams language/core language/callback
+q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
           design/methods)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.

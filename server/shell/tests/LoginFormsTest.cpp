@@ -53,7 +53,7 @@ class LoginForms : public ServerUsers {
     Type(keys);
     ClientDatabase database;
     const int16_t opened = OpenClientDatabase({address, false, "", ""}, root.Path(), &database);
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(opened, 0) << "failed at " << (database.failedStep ? database.failedStep : "none");
     const int16_t user = opened == 0 ? VSecurityManager::GetCurrentUserID() : int16_t(0);
     EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
