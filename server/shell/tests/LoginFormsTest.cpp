@@ -28,6 +28,7 @@ class LoginForms : public ServerUsers {
  protected:
   void SetUp() override {
     ServerUsers::SetUp();
+    fDialogForms = Installed<DialogFormServices>();
     ClearModalDialogScreen();
     atAScreen = true;
     InstallFormsRuntimeHooks();
@@ -37,7 +38,7 @@ class LoginForms : public ServerUsers {
   void TearDown() override {
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
-    InstallHook<DialogFormServices>(DialogFormServices{});
+    InstallHook<DialogFormServices>(fDialogForms);  // the program's own
     ServerUsers::TearDown();
   }
   // Backspace comes with its key code, as the screen gives it.
@@ -64,6 +65,7 @@ class LoginForms : public ServerUsers {
   }
   VSystem fSystem;
   VSystem* fSavedSystem = nullptr;
+  DialogFormServices fDialogForms{};
 };
 
 TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {

@@ -457,6 +457,7 @@ class QueryEditorDialog : public QueryEditorClient {
     if (HasFatalFailure()) return;
     InitSchedulerSettings();
     ClearModalDialogScreen();
+    fDialogForms = Installed<DialogFormServices>();
     InstallFormsRuntimeHooks();
     fSavedSystem = gVSystem;
     gVSystem = &fSystem;
@@ -464,7 +465,7 @@ class QueryEditorDialog : public QueryEditorClient {
   void TearDown() override {
     ClearModalDialogScreen();
     gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
-    InstallHook<DialogFormServices>(DialogFormServices{});
+    InstallHook<DialogFormServices>(fDialogForms);  // the program's own
     DisposeSchedulerTables();
     QueryEditorClient::TearDown();
   }
@@ -545,6 +546,7 @@ class QueryEditorDialog : public QueryEditorClient {
 
   VSystem fSystem;
   VSystem* fSavedSystem = nullptr;
+  DialogFormServices fDialogForms{};
 };
 
 TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {
