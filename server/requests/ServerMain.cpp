@@ -18,8 +18,8 @@ ServerRunState& gServerRun = TheServerRequestsState().serverRun;
 
 namespace {
 
-int16_t& gWindowProcess = TheServerRequestsState().windowProcess;
-int16_t& gListenerProcess = TheServerRequestsState().listenerProcess;
+int16_t& WindowProcess() { return TheServerRequestsState().windowProcess; }
+int16_t& ListenerProcess() { return TheServerRequestsState().listenerProcess; }
 
 int16_t StartSystemProcess(void (*start)(), int16_t nameItem, int16_t kind) {
   unsigned char name[256];
@@ -69,16 +69,19 @@ bool RunSchedulerUntil(bool (*done)(), uint32_t ticks) {
   return true;
 }
 
-int16_t ServerWindowProcessNumber() { return gWindowProcess && ProcessIsAlive(gWindowProcess) ? gWindowProcess : 0; }
+int16_t ServerWindowProcessNumber() { return WindowProcess() && ProcessIsAlive(WindowProcess()) ? WindowProcess() : 0; }
 
-int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gListenerProcess) ? gListenerProcess : 0; }
+int16_t ListenerProcessNumber() {
+  const int16_t n = ListenerProcess();
+  return n && ProcessIsAlive(n) ? n : 0;
+}
 
 void ServerMain() {
   gServerRun.quitFlag = 0;
   gServerRun.published = 0;
-  gWindowProcess = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
+  WindowProcess() = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
                                       kServerWindowProcessKind);
-  gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
+  ListenerProcess() = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
   while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);
   gServerRun.quitFlag = 1;
   EndClientProcesses();

@@ -55,7 +55,7 @@ struct OpenDialogRun {
 
 namespace {
 
-OpenDialogRun*& gRun = TheServerShellState().openDialogRun;
+OpenDialogRun*& Run() { return TheServerShellState().openDialogRun; }
 
 constexpr int16_t kOpenDialogID = 4412;
 enum : int16_t {
@@ -221,7 +221,7 @@ void Choose(OpenDialogRun& run, int row) {
 // Draws the list with the dialog's updates, keeps where a click was and moves the choice with the
 // arrows, which are never typed; a quit asked of the program cancels the dialog.
 bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
-  OpenDialogRun* run = gRun;
+  OpenDialogRun* run = Run();
   if (!run || dialog != run->dialog) return false;
   if (QuitAskedDuringDialog(*event)) {
     *itemHit = kCancelItem;
@@ -442,8 +442,8 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;
-  OpenDialogRun* outer = gRun;
-  gRun = &run;
+  OpenDialogRun* outer = Run();
+  Run() = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
   gNextOpening.updateClientResources = 0;
   ReadOpenDatabaseOptions();
@@ -482,7 +482,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
     break;
   }
-  gRun = outer;
+  Run() = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return answer;
 }
