@@ -50,9 +50,9 @@ q9_tier(language "the wire protocol and the language core, over the toolbox; the
         toolbox's error reports and alerts they use write to the standard error without a desktop" BARS toolbox/dialogs/DialogContexts.h toolbox/dialogs/DialogModalLoop.h toolbox/dialogs/PathChooser.h)
 # The wire protocol that both programs speak: its codes, heads and byte order, the network components and the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
-q9_folder(app/network USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(app/network USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
+q9_folder(language/core USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
 
 q9_tier(data "the index, the engine and the record formats both programs share: over the language core, with
         no dialog: what they show goes through hooks" BARS toolbox/dialogs)
@@ -75,7 +75,7 @@ q9_folder(language/commands USES platform/host platform/porting toolbox/values t
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.
-q9_folder(language/callback USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
+q9_folder(language/callback USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/grids
           toolbox/graphics toolbox/views toolbox/dialogs app/network language/core server/engine server/records language/commands
           toolbox/text)
 
@@ -83,7 +83,7 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
         shells start")
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
-q9_folder(design/methods USES platform/porting toolbox/values toolbox/streams toolbox/system language/core
+q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/callback)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
@@ -91,7 +91,7 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
           design/methods)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
-q9_folder(design/toolkit USES platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
+q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
           toolbox/dialogs app/network app/connection language/commands)
 
 # Forms, data entry and the services that run methods.
@@ -104,7 +104,7 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views pla
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
+q9_folder(server/requests USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
           server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;
@@ -126,7 +126,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           services/debugger services/web services/xml platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
-q9_folder(server/shell USES platform/host platform/display platform/porting toolbox/values toolbox/streams
+q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
           server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.

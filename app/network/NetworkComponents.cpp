@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/network/NetworkState.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
-std::vector<const NetworkComponent*>& Components() {
-  static std::vector<const NetworkComponent*> components;
-  return components;
-}
-
-ServerRequestSender gSender = nullptr;
+std::vector<const NetworkComponent*>& Components() { return TheNetworkState().components; }
 
 int16_t ComponentCount() { return int16_t(Components().size()); }
 
@@ -35,11 +31,11 @@ void RunIdleRoutines() {
 
 TbHandle SendThroughSender(int16_t code, const void* block, int32_t length, int16_t dataTemplate,
                            int16_t replyTemplate) {
-  if (!gSender) {
+  if (!TheNetworkState().sender) {
     LastMemError = kNetNotConnected;
     return nullptr;
   }
-  return gSender(code, block, length, dataTemplate, replyTemplate);
+  return TheNetworkState().sender(code, block, length, dataTemplate, replyTemplate);
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ void UnregisterNetworkComponent(const NetworkComponent* component) {
   c.erase(std::remove(c.begin(), c.end(), component), c.end());
 }
 
-void SetServerRequestSender(ServerRequestSender sender) { gSender = sender; }
+void SetServerRequestSender(ServerRequestSender sender) { TheNetworkState().sender = sender; }
 
 const NetworkServices& NetworkComponentServices() {
   static const NetworkServices services{ComponentCount, IdleComponents, PollComponents, RunIdleRoutines,

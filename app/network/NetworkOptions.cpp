@@ -2,17 +2,13 @@
 
 #include <map>
 
+#include "app/network/NetworkState.h"
+
 namespace {
 
-std::map<TbTypeCode, int32_t>& Options() {
-  static std::map<TbTypeCode, int32_t> options;
-  return options;
-}
+std::map<TbTypeCode, int32_t>& Options() { return TheNetworkState().options; }
 
-std::map<TbTypeCode, std::string>& BlockOptions() {
-  static std::map<TbTypeCode, std::string> options;
-  return options;
-}
+std::map<TbTypeCode, std::string>& BlockOptions() { return TheNetworkState().blockOptions; }
 
 }  // namespace
 

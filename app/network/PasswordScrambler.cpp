@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/network/NetworkState.h"
+
 namespace {
 
 const std::vector<uint8_t>& PasswordKey() {
-  static const std::vector<uint8_t> key =
-      KeySetting("Q9_PASSWORD_KEY", {0x5A, 0x13, 0xC7, 0x2E, 0x91, 0x4B, 0xF0, 0x68, 0x3D, 0xA6, 0x1F});
+  std::vector<uint8_t>& key = TheNetworkState().passwordKey;
+  if (key.empty()) key = KeySetting("Q9_PASSWORD_KEY", {0x5A, 0x13, 0xC7, 0x2E, 0x91, 0x4B, 0xF0, 0x68, 0x3D, 0xA6, 0x1F});
   return key;
 }
 
@@ -51,8 +53,8 @@ std::string ScrambledText(const std::string& text) {
 }
 
 const std::vector<uint8_t>& UsersAndGroupsKey() {
-  static const std::vector<uint8_t> key =
-      KeySetting("Q9_USERS_KEY", {0xB4, 0x27, 0x6E, 0xD9, 0x03, 0x8C, 0x51, 0xFA, 0x3B, 0x96, 0x4D, 0xE2, 0x75});
+  std::vector<uint8_t>& key = TheNetworkState().usersKey;
+  if (key.empty()) key = KeySetting("Q9_USERS_KEY", {0xB4, 0x27, 0x6E, 0xD9, 0x03, 0x8C, 0x51, 0xFA, 0x3B, 0x96, 0x4D, 0xE2, 0x75});
   return key;
 }
 

@@ -6,18 +6,15 @@
 
 #include <filesystem>
 
+#include "app/network/NetworkState.h"
+
 namespace {
 
-SecureSocketFiles gFiles = SecureSocketFilesIn(".");
-bool gEncryption = false;
-// Made again when the files change.
-SSL_CTX* gServerContext = nullptr;
-SSL_CTX* gClientContext = nullptr;
-
 void DropContexts() {
-  SSL_CTX_free(gServerContext);
-  SSL_CTX_free(gClientContext);
-  gServerContext = gClientContext = nullptr;
+  NetworkState& s = TheNetworkState();
+  SSL_CTX_free(s.serverContext);
+  SSL_CTX_free(s.clientContext);
+  s.serverContext = s.clientContext = nullptr;
 }
 
 SSL_CTX* MakeServerContext(const SecureSocketFiles& files) {
@@ -34,14 +31,16 @@ SSL_CTX* MakeServerContext(const SecureSocketFiles& files) {
 }
 
 SSL_CTX* ServerContext() {
-  if (gServerContext) return gServerContext;
-  return gServerContext = MakeServerContext(gFiles);
+  NetworkState& s = TheNetworkState();
+  if (s.serverContext) return s.serverContext;
+  return s.serverContext = MakeServerContext(s.files);
 }
 
 // The context of other files than the program's: kept while the same files are asked for.
 SSL_CTX* ServerContextOf(const SecureSocketFiles& files) {
-  static SSL_CTX* context = nullptr;
-  static SecureSocketFiles made;
+  NetworkState& s = TheNetworkState();
+  SSL_CTX*& context = s.otherServerContext;
+  SecureSocketFiles& made = s.otherServerFiles;
   if (context && made.certificate == files.certificate && made.key == files.key) return context;
   SSL_CTX_free(context);
   context = MakeServerContext(files);
@@ -60,19 +59,20 @@ SSL* NewSession(SSL_CTX* context, int fd) {
 }
 
 SSL_CTX* ClientContext() {
-  if (gClientContext) return gClientContext;
+  const SecureSocketFiles& files = TheNetworkState().files;
+  if (TheNetworkState().clientContext) return TheNetworkState().clientContext;
   SSL_CTX* c = SSL_CTX_new(TLS_client_method());
   if (!c) return nullptr;
   SSL_CTX_set_min_proto_version(c, TLS1_2_VERSION);
   SSL_CTX_set_verify(c, SSL_VERIFY_PEER, nullptr);
   std::error_code ignored;
-  const bool own = !gFiles.trust.empty() && std::filesystem::is_regular_file(gFiles.trust, ignored);
-  if ((own ? SSL_CTX_load_verify_locations(c, gFiles.trust.c_str(), nullptr) : SSL_CTX_set_default_verify_paths(c)) != 1) {
+  const bool own = !files.trust.empty() && std::filesystem::is_regular_file(files.trust, ignored);
+  if ((own ? SSL_CTX_load_verify_locations(c, files.trust.c_str(), nullptr) : SSL_CTX_set_default_verify_paths(c)) != 1) {
     SSL_CTX_free(c);
     ERR_clear_error();
     return nullptr;
   }
-  return gClientContext = c;
+  return TheNetworkState().clientContext = c;
 }
 
 }  // namespace
@@ -83,14 +83,14 @@ SecureSocketFiles SecureSocketFilesIn(const std::string& folder) {
 }
 
 void SetSecureSocketFiles(const SecureSocketFiles& files) {
-  gFiles = files;
+  TheNetworkState().files = files;
   DropContexts();
 }
 
-const SecureSocketFiles& GetSecureSocketFiles() { return gFiles; }
+const SecureSocketFiles& GetSecureSocketFiles() { return TheNetworkState().files; }
 
-void SetClientServerEncryption(bool on) { gEncryption = on; }
-bool ClientServerEncryption() { return gEncryption; }
+void SetClientServerEncryption(bool on) { TheNetworkState().encryption = on; }
+bool ClientServerEncryption() { return TheNetworkState().encryption; }
 
 ssl_st* NewSecureSession(int fd, bool accepting, uint32_t peer) {
   SSL* s = NewSession(accepting ? ServerContext() : ClientContext(), fd);

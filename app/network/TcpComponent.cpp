@@ -21,6 +21,7 @@
 
 #include <openssl/ssl.h>
 
+#include "app/network/NetworkState.h"
 #include "app/network/SecureSockets.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbTime.h"
@@ -32,64 +33,12 @@
 
 namespace {
 
-constexpr int32_t kDefaultTimeOutSeconds = 120;
 // How long an accepting side waits for a client's first secure bytes: a client that sends none by
 // then speaks without the secure layer.
 constexpr auto kSecureStartWait = std::chrono::seconds(2);
 constexpr uint8_t kSecureHandshakeRecord = 0x16;
 
-// What a connection receives is read in pieces of up to this size and handed out from there, so
-// that a request's head and data (or a reply's) take one read from the socket, not one each.
-constexpr size_t kReceiveBufferBytes = 16384;
-
-struct TcpConnection {
-  int fd = -1;
-  uint32_t peer = 0;
-  SSL* tls = nullptr;
-  std::vector<uint8_t> received;  // bytes read and not yet handed out: from `at` to `end`
-  size_t at = 0;
-  size_t end = 0;
-
-  size_t Buffered() const { return end - at; }
-  // Hands out up to `length` of the bytes read ahead; the count handed.
-  size_t Take(uint8_t* data, size_t length) {
-    const size_t n = std::min(length, Buffered());
-    if (n == 0) return 0;  // nothing read ahead: the buffer may not even be allocated
-    std::memcpy(data, received.data() + at, n);
-    at += n;
-    if (at == end) at = end = 0;
-    return n;
-  }
-};
-
-// A process that waits on a socket: its word goes to 0 when the socket is ready (or faulty). A
-// connection's wait for data has its I/O word; an operation's wait (connection 0) a flag word.
-struct TcpWatch {
-  int32_t connection;
-  int fd;
-  int32_t* readyWord;
-  int16_t* flagWord = nullptr;
-  short events = POLLIN;
-};
-
-struct TcpState {
-  // Connection n at n - 1. A deque, so that a connection an operation waits on stays where it is
-  // while connections accepted meanwhile are added.
-  std::deque<TcpConnection> connections;
-  std::vector<TcpWatch> watches;
-  int listener = -1;
-  bool listenerWatched = false;
-  bool accepting = true;
-  uint16_t port = kDefaultServerPort;
-  uint32_t listenAddress = INADDR_ANY;
-  int32_t timeOutSeconds = kDefaultTimeOutSeconds;
-  bool noDelay = true;
-};
-
-TcpState& State() {
-  static TcpState state;
-  return state;
-}
+TcpState& State() { return TheNetworkState().tcp; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -527,6 +476,13 @@ int32_t LocalAddresses(uint32_t* out, int32_t capacity) {
 }
 
 }  // namespace
+
+void CloseTcpConnections() {
+  TcpState& s = State();
+  for (size_t i = 0; i < s.connections.size(); ++i)
+    if (s.connections[i].fd >= 0) CloseConnection(s.connections[i], int32_t(i + 1));
+  Withdraw();
+}
 
 int32_t TcpComponentOperation(NetParamBlock& b) {
   switch (b.operation) {

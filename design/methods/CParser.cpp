@@ -1,6 +1,7 @@
 #include "design/methods/CParser.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "design/methods/CLex.h"
 #include "design/methods/CTokens2Text.h"
@@ -431,8 +432,8 @@ int32_t CParser::FindTokenBefore(int32_t position, bool inclusive) const {
 
 bool CParser::IsSingleName(const std::u16string& text) {
   if (text.empty()) return false;
-  static const std::u16string kPunctuation = u"!.,'@:[] ";
-  if (kPunctuation.find(text[0]) != std::u16string::npos) return false;
+  constexpr std::u16string_view kPunctuation = u"!.,'@:[] ";
+  if (kPunctuation.find(text[0]) != std::u16string_view::npos) return false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c < 32 || c == kNoBreakSpace) return false;

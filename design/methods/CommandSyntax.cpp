@@ -1,5 +1,7 @@
 #include "design/methods/CommandSyntax.h"
 
+#include "design/methods/DesignMethodsState.h"
+
 #include <string>
 
 #include "design/methods/MethodTexts.h"
@@ -12,7 +14,7 @@ namespace {
 constexpr TbTypeCode kSyntaxTextType = TbFourCC("TEXT");
 
 int16_t SyntaxFile() {
-  static bool tried = false;
+  bool& tried = TheDesignMethodsState().syntaxFileTried;
   if (!tried && AuxiliaryResFile == -1) {
     tried = true;
     const int16_t current = TbCurResFile();

@@ -1,5 +1,7 @@
 #include "design/methods/MethodTexts.h"
 
+#include "design/methods/DesignMethodsState.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -30,18 +32,6 @@ constexpr int32_t kSubstitutionBytes = 60;
 constexpr int32_t kSubstitutionEntry = 6;
 constexpr TbTypeCode kAnyType = TbFourCC("????");
 
-struct CommandEntry {
-  unsigned char name[256];
-  int16_t number;
-};
-
-// The command names by number: string list 8 of the resource chain, or without it the names of the
-// syntax list of the extensions folder ("name: syntax", one line per command number); with their
-// order for the binary search. Read once, as soon as either holds a name.
-struct CommandNames {
-  std::vector<std::string> byNumber;  // entry n - 1 for command n
-  std::vector<CommandEntry> sorted;
-};
 
 void ReadSyntaxListNames(std::vector<std::string>& names) {
   std::unique_ptr<VPath> folder(Installed<ApplicationServices>().applicationFolder(kExtensionsFolderKind));
@@ -62,7 +52,7 @@ void ReadSyntaxListNames(std::vector<std::string>& names) {
 }
 
 const CommandNames& Commands() {
-  static CommandNames names;
+  CommandNames& names = TheDesignMethodsState().commandNames;
   if (!names.byNumber.empty()) return names;
   TbHandle list = TbGetResource(kStringListType, kCommandNamesList);
   int16_t count = 0;

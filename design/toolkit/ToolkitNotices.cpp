@@ -1,5 +1,7 @@
 #include "design/toolkit/ToolkitNotices.h"
 
+#include "design/toolkit/DesignToolkitState.h"
+
 #include <array>
 #include <vector>
 
@@ -14,9 +16,6 @@ constexpr int16_t kToolkitNoticeKind = 7;
 constexpr size_t kSubjectAt = 2;
 constexpr int16_t kTemplateDesignNotice = 132;
 
-// Applying what came in never sends again, so that two clients never echo a notice back and forth.
-bool gApplyingNotices = false;
-
 int16_t KindOf(const uint8_t* notice, bool reversed) {
   const uint16_t word = reversed ? uint16_t(notice[0] << 8 | notice[1]) : uint16_t(notice[1] << 8 | notice[0]);
   return int16_t(word);
@@ -25,7 +24,7 @@ int16_t KindOf(const uint8_t* notice, bool reversed) {
 }  // namespace
 
 void SendToolkitChangeNotice(uint8_t subject) {
-  if (gApplyingNotices || ProgramIsServer() || !CurrentServerConnection()) return;
+  if (TheDesignToolkitState().applyingNotices || ProgramIsServer() || !CurrentServerConnection()) return;
   std::array<uint8_t, kDesignNoticeBytes> notice{};
   notice[0] = uint8_t(kToolkitNoticeKind);
   notice[kSubjectAt] = subject;
@@ -46,7 +45,7 @@ void ApplyToolkitNotices(const std::function<void(uint8_t subject)>& apply) {
     else others.insert(others.end(), notice, notice + kDesignNoticeBytes);
   }
   design.swap(others);
-  gApplyingNotices = true;
+  TheDesignToolkitState().applyingNotices = true;
   for (uint8_t subject : subjects) apply(subject);
-  gApplyingNotices = false;
+  TheDesignToolkitState().applyingNotices = false;
 }

@@ -1,5 +1,7 @@
 #include "design/toolkit/ToolkitWindow.h"
 
+#include "design/toolkit/DesignToolkitState.h"
+
 #include "design/toolkit/ToolkitNotices.h"
 #include "language/commands/ToolkitCommandServices.h"
 
@@ -13,7 +15,6 @@ constexpr char kPageButton[] = "bat_bEditor";
 // second's delay to show them costs next to nothing.
 constexpr int32_t kNoticeCheckTicks = 60;
 
-int16_t gPageUsedLast = 0;
 
 }  // namespace
 
@@ -43,10 +44,10 @@ bool ToolKitWindow::HandlePageButton(const std::string& name) {
 }
 
 int16_t OpenToolkit(int16_t page) {
-  if (page == 0) page = gPageUsedLast != 0 ? gPageUsedLast : kToolkitUsersPage;
+  if (page == 0) page = TheDesignToolkitState().pageUsedLast != 0 ? TheDesignToolkitState().pageUsedLast : kToolkitUsersPage;
   std::unique_ptr<ToolKitWindow> window = NewToolkitPage(page);
   if (!window || !window->GetContext()) return kNoToolkit;
-  gPageUsedLast = page;
+  TheDesignToolkitState().pageUsedLast = page;
   window->Open(0, kModalKind);
   return window->NextPage();
 }

@@ -2,9 +2,14 @@
 
 #include "language/core/CommandDispatch.h"
 #include "language/core/FieldReferences.h"
+#include "platform/state/ProgramState.h"
 #include "toolbox/values/MemoryHandles.h"
 
 constinit LanguageCoreState gLanguageCoreState{};
+
+namespace {
+const bool kRegistered = RegisterStateReset("language/core", ResetLanguageCoreState);
+}  // namespace
 
 void ResetLanguageCoreState() {
   DisposeMemHandleRef(&gLanguageCoreState.structureCache.tableWork);

@@ -1,4 +1,5 @@
 #include "server/requests/ClientConnections.h"
+#include "server/requests/ServerRequestsState.h"
 
 #include <sys/random.h>
 
@@ -28,10 +29,7 @@ constexpr uint32_t kClientSlice = 4;
 constexpr uint32_t kClientStack = 0x80000;
 
 // Connections handed to processes that have not started yet, by process number.
-std::map<int16_t, int32_t>& WaitingConnections() {
-  static std::map<int16_t, int32_t> waiting;
-  return waiting;
-}
+std::map<int16_t, int32_t>& WaitingConnections() { return TheServerRequestsState().waitingConnections; }
 
 void SendGreeting(int32_t connection, int16_t status) { NetSendBytes(kComponent, connection, &status, 2); }
 
@@ -168,14 +166,11 @@ void ServeClientConnections(const volatile uint8_t* stop) {
 
 namespace {
 
-uint16_t gServedPort = 0;
-const volatile uint8_t* gServeStop = nullptr;
-void (*gPublished)(bool) = nullptr;
-
 void ListenerProcessMain() {
-  const bool published = PublishServerConnections(gServedPort) == 0;
-  if (gPublished) gPublished(published);
-  if (published) ServeClientConnections(gServeStop);
+  const ServerRequestsState& s = TheServerRequestsState();
+  const bool published = PublishServerConnections(s.servedPort) == 0;
+  if (s.published) s.published(published);
+  if (published) ServeClientConnections(s.serveStop);
 }
 
 }  // namespace
@@ -183,9 +178,10 @@ void ListenerProcessMain() {
 bool ServeDatabaseOnPort(uint16_t port, const volatile uint8_t* stop, void (*published)(bool)) {
   constexpr uint32_t kGraceTicks = 600;
   static const unsigned char kName[] = "\x08" "Listener";
-  gServedPort = port;
-  gServeStop = stop;
-  gPublished = published;
+  ServerRequestsState& s = TheServerRequestsState();
+  s.servedPort = port;
+  s.serveStop = stop;
+  s.published = published;
   InitSchedulerSettings();
   if (NewLanguageProcess(ListenerProcessMain, kClientSlice, kClientStack, kName) <= 0) {
     if (published) published(false);

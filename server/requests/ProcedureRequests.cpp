@@ -16,6 +16,7 @@
 #include "platform/porting/TbMemory.h"
 #include "server/engine/EngineProcess.h"
 #include "server/requests/RequestData.h"
+#include "server/requests/ServerRequestsState.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
@@ -35,26 +36,12 @@ constexpr uint32_t kStartedSlice = 4;
 constexpr int16_t kNoMemory = -108;
 
 // Who started a process through request 146: its user and station.
-struct Starter {
-  int16_t user = -1;
-  std::string station;
-};
+using Starter = ServerProcessStarter;
+using PendingStart = PendingServerStart;
 
-struct PendingStart {
-  int16_t method = 0;
-  int16_t count = -1;
-  TbHandle params = nullptr;
-};
+std::map<int16_t, Starter>& Starters() { return TheServerRequestsState().starters; }
 
-std::map<int16_t, Starter>& Starters() {
-  static std::map<int16_t, Starter> starters;
-  return starters;
-}
-
-std::map<int16_t, PendingStart>& PendingStarts() {
-  static std::map<int16_t, PendingStart> pending;
-  return pending;
-}
+std::map<int16_t, PendingStart>& PendingStarts() { return TheServerRequestsState().pendingStarts; }
 
 // The parameters after a header: n value slots after an empty slot 0; null (and true) when n is 0.
 // Every parameter is read within the bytes that remain; false when one cannot be.

@@ -5,13 +5,11 @@
 #include "app/network/ClientServerProtocol.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
+#include "server/requests/ServerRequestsState.h"
 
 namespace {
 
-std::array<ServerRequestHandler, kLastRequestCode + 1>& Handlers() {
-  static std::array<ServerRequestHandler, kLastRequestCode + 1> handlers{};
-  return handlers;
-}
+std::array<ServerRequestHandler, kLastRequestCode + 1>& Handlers() { return TheServerRequestsState().handlers; }
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 // the kinds that the process lists and the scheduler read.
 #include "server/requests/ServerMain.h"
 
+#include "server/requests/ServerRequestsState.h"
+
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
 #include "server/requests/ServerListener.h"
@@ -12,12 +14,12 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 
-ServerRunState gServerRun;
+ServerRunState& gServerRun = TheServerRequestsState().serverRun;
 
 namespace {
 
-int16_t gWindowProcess = 0;
-int16_t gListenerProcess = 0;
+int16_t& WindowProcess() { return TheServerRequestsState().windowProcess; }
+int16_t& ListenerProcess() { return TheServerRequestsState().listenerProcess; }
 
 int16_t StartSystemProcess(void (*start)(), int16_t nameItem, int16_t kind) {
   unsigned char name[256];
@@ -67,16 +69,19 @@ bool RunSchedulerUntil(bool (*done)(), uint32_t ticks) {
   return true;
 }
 
-int16_t ServerWindowProcessNumber() { return gWindowProcess && ProcessIsAlive(gWindowProcess) ? gWindowProcess : 0; }
+int16_t ServerWindowProcessNumber() { return WindowProcess() && ProcessIsAlive(WindowProcess()) ? WindowProcess() : 0; }
 
-int16_t ListenerProcessNumber() { return gListenerProcess && ProcessIsAlive(gListenerProcess) ? gListenerProcess : 0; }
+int16_t ListenerProcessNumber() {
+  const int16_t n = ListenerProcess();
+  return n && ProcessIsAlive(n) ? n : 0;
+}
 
 void ServerMain() {
   gServerRun.quitFlag = 0;
   gServerRun.published = 0;
-  gWindowProcess = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
+  WindowProcess() = StartSystemProcess(Installed<ServerShellServices>().serverWindowProcess, kServerWindowProcessName,
                                       kServerWindowProcessKind);
-  gListenerProcess = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
+  ListenerProcess() = StartSystemProcess(ServerListenerProcess, kListenerProcessName, kListenerProcessKind);
   while (!gServerRun.quitFlag && (ServerWindowProcessNumber() || ListenerProcessNumber())) RunSchedulerPass(true);
   gServerRun.quitFlag = 1;
   EndClientProcesses();

@@ -30,7 +30,7 @@ struct ServerRunState {
   int16_t exitCode = 0;         // the program's exit status when the server stops
 };
 
-extern ServerRunState gServerRun;
+extern ServerRunState& gServerRun;  // a member of the request handling's state record
 
 // The whole server after the application's start-up: its exit status.
 int RunServer();

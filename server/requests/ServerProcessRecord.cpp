@@ -1,5 +1,7 @@
 #include "server/requests/ServerProcessRecord.h"
 
+#include "server/requests/ServerRequestsState.h"
+
 #include <map>
 #include <memory>
 
@@ -8,10 +10,7 @@
 
 namespace {
 
-std::map<int16_t, std::unique_ptr<ServerProcessRecord>>& Records() {
-  static std::map<int16_t, std::unique_ptr<ServerProcessRecord>> records;
-  return records;
-}
+std::map<int16_t, std::unique_ptr<ServerProcessRecord>>& Records() { return TheServerRequestsState().processRecords; }
 
 }  // namespace
 

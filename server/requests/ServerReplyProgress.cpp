@@ -1,5 +1,7 @@
 #include "server/requests/ServerReplyProgress.h"
 
+#include "server/requests/ServerRequestsState.h"
+
 #include <cstring>
 #include <map>
 
@@ -20,13 +22,7 @@ constexpr uint32_t kYieldAfterTicks = 61;
 constexpr uint32_t kRecentRequestTicks = 5;
 constexpr uint32_t kGiveWayTicks = 120;
 
-uint32_t gUpdateTicks = ACadran_Reseau::kDefaultNetworkUpdateTicks;
-EngineMessageServices gOwnDisplay{};
-
-std::map<int16_t, ACadran_Reseau*>& Gauges() {
-  static std::map<int16_t, ACadran_Reseau*> gauges;
-  return gauges;
-}
+std::map<int16_t, ACadran_Reseau*>& Gauges() { return TheServerRequestsState().gauges; }
 
 // Another client's request came in a moment ago.
 bool AnotherClientJustAsked(int16_t self, uint32_t now) {
@@ -38,22 +34,22 @@ bool AnotherClientJustAsked(int16_t self, uint32_t now) {
 }
 
 void GaugeOpen(int16_t titleKind) {
-  if (!CurrentNetworkGauge()) gOwnDisplay.progressOpen(titleKind);
+  if (!CurrentNetworkGauge()) TheServerRequestsState().ownDisplay.progressOpen(titleKind);
 }
 
 void GaugeSet(int32_t done, int32_t total) {
   if (ACadran_Reseau* g = CurrentNetworkGauge()) return g->Progress(done, total);
-  gOwnDisplay.progressSet(done, total);
+  TheServerRequestsState().ownDisplay.progressSet(done, total);
 }
 
 void GaugeClose() {
-  if (!CurrentNetworkGauge()) gOwnDisplay.progressClose();
+  if (!CurrentNetworkGauge()) TheServerRequestsState().ownDisplay.progressClose();
 }
 
 }  // namespace
 
 ACadran_Reseau::ACadran_Reseau() : fProcess(CurrentProcessNumber()) {
-  interval = gUpdateTicks;
+  interval = TheServerRequestsState().gaugeUpdateTicks;
   lastTick = TbTickCount();
   yields = false;  // its fairness step gives way
   fLastYield = lastTick;
@@ -167,7 +163,7 @@ ACadran_Reseau* CurrentNetworkGauge() {
 void InstallReplyProgressHooks() {
   const EngineMessageServices& installed = Installed<EngineMessageServices>();
   if (installed.progressSet == GaugeSet) return;
-  gOwnDisplay = installed;
+  TheServerRequestsState().ownDisplay = installed;
   EngineMessageServices s = installed;
   s.progressOpen = GaugeOpen;
   s.progressSet = GaugeSet;
@@ -175,4 +171,4 @@ void InstallReplyProgressHooks() {
   InstallHook<EngineMessageServices>(s);
 }
 
-void SetNetworkGaugeInterval(uint32_t ticks) { gUpdateTicks = ticks; }
+void SetNetworkGaugeInterval(uint32_t ticks) { TheServerRequestsState().gaugeUpdateTicks = ticks; }

@@ -2,6 +2,7 @@
 
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
+#include "server/requests/ServerRequestsState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -10,11 +11,9 @@ namespace {
 
 constexpr uint32_t kIdleTicks = 60;
 
-bool gQuitAsked = false;
-
 void DefaultWindowProcess() {
   gServerRun.windowReady = 1;
-  while (!gQuitAsked && !gServerRun.quitFlag) {
+  while (!TheServerRequestsState().quitAsked && !gServerRun.quitFlag) {
     DelayProcess(CurrentProcessNumber(), kIdleTicks);
     YieldToScheduler();
   }
@@ -28,7 +27,7 @@ void StartupFinished() { gServerRun.startupFinished = 1; }
 void PublishNothing(uint16_t, int32_t) {}
 
 void AskQuit(int16_t) {
-  gQuitAsked = true;
+  TheServerRequestsState().quitAsked = true;
   if (int16_t window = ServerWindowProcessNumber()) ResumeProcess(window);
 }
 

@@ -1,5 +1,7 @@
 #include "server/requests/VRequestLogger.h"
 
+#include "server/requests/ServerRequestsState.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,10 +26,7 @@ std::string LocalFolder() {
 
 }  // namespace
 
-VRequestLogger& VRequestLogger::Get() {
-  static VRequestLogger logger;
-  return logger;
-}
+VRequestLogger& VRequestLogger::Get() { return TheServerRequestsState().requestLog; }
 
 void VRequestLogger::SetFolder(const std::string& folder) { fFolder = folder; }
 

@@ -1,4 +1,5 @@
 #include "server/shell/ClientPluginLists.h"
+#include "server/shell/ServerShellState.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,7 +50,7 @@ constexpr CacheKinds kCaches[] = {{5, 5, 6}, {3, 3, 7}, {8, 8, 9}};
 constexpr TbTypeCode kClientResourcesStampType = TbFourCC("Q9Q9");
 constexpr int16_t kClientResourcesStampId = 0;
 
-bool gRefreshed[sizeof kCaches / sizeof kCaches[0]] = {};
+static_assert(std::size(kCaches) == kClientPluginCacheCount);
 
 const CacheKinds* CacheOf(int16_t listKind) {
   for (const CacheKinds& c : kCaches)
@@ -179,9 +180,9 @@ void ServeClientPluginList(const uint8_t* data, int32_t length) {
   const int16_t listKind = int16_t(word & kPluginListKindMask);
   const bool windows = (word & kPluginListWindowsClient) != 0;
   for (size_t k = 0; k < std::size(kCaches); ++k) {
-    if (kCaches[k].listKind != listKind || gRefreshed[k]) continue;
+    if (kCaches[k].listKind != listKind || TheServerShellState().refreshedCaches[k]) continue;
     Refresh(kCaches[k]);
-    gRefreshed[k] = true;
+    TheServerShellState().refreshedCaches[k] = true;
   }
   struct Listed {
     std::string name, target;
@@ -285,12 +286,12 @@ void RefreshPluginCache(int16_t listKind) {
   if (const CacheKinds* kinds = CacheOf(listKind)) Refresh(*kinds);
 }
 
-void ForgetPluginCacheRefreshes() { std::fill(std::begin(gRefreshed), std::end(gRefreshed), false); }
+void ForgetPluginCacheRefreshes() { TheServerShellState().refreshedCaches.fill(false); }
 
 void RebuildClientResources() {
   for (size_t k = 0; k < std::size(kCaches); ++k) {
     Refresh(kCaches[k]);
-    gRefreshed[k] = true;
+    TheServerShellState().refreshedCaches[k] = true;
   }
   StampClientResources();
 }

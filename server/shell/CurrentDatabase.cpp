@@ -1,9 +1,10 @@
 #include "server/shell/CurrentDatabase.h"
+#include "server/shell/ServerShellState.h"
 
 #include "toolbox/system/ShellGlobals.h"
 
-CurrentDatabase gDatabase;
-NextOpening gNextOpening;
+CurrentDatabase& gDatabase = TheServerShellState().database;
+NextOpening& gNextOpening = TheServerShellState().nextOpening;
 
 void SetDatabaseOpen(bool open) {
   gDatabase.databaseOpen = open;

@@ -40,8 +40,9 @@ struct NextOpening {
   uint8_t defaultBackupPolicyOption = 1;
 };
 
-extern CurrentDatabase gDatabase;
-extern NextOpening gNextOpening;
+// Members of the server shell's state record.
+extern CurrentDatabase& gDatabase;
+extern NextOpening& gNextOpening;
 
 // A file spec counts as set when its name is not empty.
 inline bool SpecIsSet(const TbFileSpec& spec) { return spec.name[0] != 0; }

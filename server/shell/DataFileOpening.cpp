@@ -4,6 +4,7 @@
 // dialog is the administrator's way to a data file that is not where the structure looks for it;
 // where no dialog can be shown the opening stops with a message instead of making a new, empty file.
 #include "server/shell/DataFileOpening.h"
+#include "server/shell/ServerShellState.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
-RollbackRequest gRollback;
+RollbackRequest& gRollback = TheServerShellState().rollback;
 
 namespace {
 
@@ -322,7 +323,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
       if (const SegmentInfo* segment = Segment(i)) segments.push_back(NativePathOf(segment->spec));
     CloseAndLeave(stop);
     // Once only: a restored data file found damaged again is left to the administrator.
-    static bool restoring = false;
+    bool& restoring = TheServerShellState().restoringDamagedData;
     if (!damaged || restoring || Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec), segments) != 0) return stop;
     restoring = true;
     const int16_t again = OpenDataFile(spec, interactive, reindexFlag, indexToRebuild);

@@ -22,7 +22,7 @@ struct RollbackRequest {
   std::vector<std::string> segmentPaths;
   std::string journalPath;
 };
-extern RollbackRequest gRollback;
+extern RollbackRequest& gRollback;  // a member of the server shell's state record
 
 // The shell's opening of a data file (the data engine's OpenDataFile of three arguments is the part
 // it calls for the file itself). Leaves the error as its answer and in gDatabase.openError.

@@ -2,6 +2,7 @@
 // cannot continue the data file is refused before the data file changes. A read-only data file is
 // not brought up to date (that would write it) and takes no journal: it cannot change.
 #include "server/shell/JournalOpening.h"
+#include "server/shell/ServerShellState.h"
 
 #include <ctime>
 #include <filesystem>
@@ -30,15 +31,9 @@ namespace {
 
 constexpr int16_t kBadJournal = 220;  // the journal cannot be replayed over the data file
 
-JournalIntegration& Integration() {
-  static JournalIntegration last;
-  return last;
-}
+JournalIntegration& Integration() { return TheServerShellState().journalIntegration; }
 
-bool& LeaveJournal() {
-  static bool leave = false;
-  return leave;
-}
+bool& LeaveJournal() { return TheServerShellState().leaveJournal; }
 
 // The journal moved out of the way under a name of its own; 0 or the file error.
 int16_t SetAside(const std::string& path) {

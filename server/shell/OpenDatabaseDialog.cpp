@@ -1,6 +1,7 @@
 // OpenDatabaseDialog: a dialog of the server's resources ('DLOG' 4412) run by its modal loop in
 // the listener process, which opens the database; the list is a user item drawn here.
 #include "server/shell/OpenDatabaseDialog.h"
+#include "server/shell/ServerShellState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +42,20 @@
 #include "platform/porting/TbUserSettings.h"
 #include "server/shell/ServerBackupServices.h"
 
+// The open dialog while it runs.
+struct OpenDialogRun {
+  VOpenDatabaseDialog values;
+  TbDialogPtr dialog = nullptr;
+  std::vector<std::string> recent;  // "_base_structure"
+  int selected = -1;
+  int backupSelected = -1;
+  TbPoint click{};
+  uint32_t clickWhen = 0, lastBackupClick = 0;
+};
+
 namespace {
+
+OpenDialogRun*& Run() { return TheServerShellState().openDialogRun; }
 
 constexpr int16_t kOpenDialogID = 4412;
 enum : int16_t {
@@ -97,16 +111,6 @@ const unsigned char kBackupPolicyName[] = "\x16" "SetDefaultBackupPolicy";
 constexpr TbTypeCode kTypeLastBackup = TbFourCC("LBKP");
 constexpr int16_t kLastBackupId = 1;
 
-struct OpenDialogRun {
-  VOpenDatabaseDialog values;
-  TbDialogPtr dialog = nullptr;
-  std::vector<std::string> recent;  // "_base_structure"
-  int selected = -1;
-  int backupSelected = -1;
-  TbPoint click{};
-  uint32_t clickWhen = 0, lastBackupClick = 0;
-};
-OpenDialogRun* gRun = nullptr;
 
 // An option of the installation, one byte of its preferences file; a missing one is made with 1.
 bool ReadOption(int16_t id, const unsigned char* name) {
@@ -217,7 +221,7 @@ void Choose(OpenDialogRun& run, int row) {
 // Draws the list with the dialog's updates, keeps where a click was and moves the choice with the
 // arrows, which are never typed; a quit asked of the program cancels the dialog.
 bool Filter(TbDialogPtr dialog, TbEventRecord* event, int16_t* itemHit) {
-  OpenDialogRun* run = gRun;
+  OpenDialogRun* run = Run();
   if (!run || dialog != run->dialog) return false;
   if (QuitAskedDuringDialog(*event)) {
     *itemHit = kCancelItem;
@@ -438,8 +442,8 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   run.recent = FillRecentDatabases();
   run.dialog = TbGetNewDialog(kOpenDialogID, nullptr, kTbInFrontOfAll);
   if (!run.dialog) return kOpenDialogCancelled;
-  OpenDialogRun* outer = gRun;
-  gRun = &run;
+  OpenDialogRun* outer = Run();
+  Run() = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
   gNextOpening.updateClientResources = 0;
   ReadOpenDatabaseOptions();
@@ -478,7 +482,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
     break;
   }
-  gRun = outer;
+  Run() = outer;
   if (TbIsWindow(run.dialog)) TbDisposeDialog(run.dialog);
   return answer;
 }

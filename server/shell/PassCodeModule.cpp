@@ -1,5 +1,6 @@
 #include "server/shell/PassCodeModule.h"
 
+#include "server/shell/ServerShellState.h"
 #include "app/shell/PassCodeLibrary.h"
 #include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbMemory.h"
@@ -14,17 +15,7 @@ constexpr int16_t kDone = 0;
 constexpr int16_t kNoUser = -1;
 constexpr int32_t kMostGroups = 32767;
 
-struct PassCodeState {
-  PassCodeLibrary module;
-  bool open = false;  // the opening answered: the module is active
-  int16_t moduleId = 0;
-  std::string folder;  // where the module is looked for; empty: beside the executable
-};
-
-PassCodeState& State() {
-  static PassCodeState state;
-  return state;
-}
+PassCodeState& State() { return TheServerShellState().passCode; }
 
 int16_t Call(PassCodeBlock& block) {
   return State().module.entry ? State().module.entry(&block) : kPassCodeModuleMissing;

@@ -1,5 +1,6 @@
 #include "server/shell/ServerBackupPage.h"
 
+#include "server/shell/ServerShellState.h"
 #include "platform/porting/TbTime.h"
 #include "server/shell/ServerWindowProcess.h"
 
@@ -10,10 +11,7 @@ constexpr int32_t kGaugeRange = 200;
 
 }  // namespace
 
-ServerBackupPageState& ServerBackupPage() {
-  static ServerBackupPageState state;
-  return state;
-}
+ServerBackupPageState& ServerBackupPage() { return TheServerShellState().backupPage; }
 
 void ResetServerBackupPage() { ServerBackupPage() = ServerBackupPageState{}; }
 

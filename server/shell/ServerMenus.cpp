@@ -7,6 +7,7 @@
 // (menu - 399) << 8 | item, below the system commands' range.
 #include "server/shell/ServerMenus.h"
 
+#include "server/shell/ServerShellState.h"
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -40,14 +41,6 @@ constexpr int16_t kMostMenus = 5, kMostLayoutEntries = 17;
 constexpr int16_t kLayoutSeparator = -2, kLayoutSkipped = -1;
 constexpr int16_t kSeparatorItem = 0;  // a separator the layout inserted: no resource item
 
-struct BuiltMenu {
-  int16_t number = 0;
-  TbNativeMenu menu = nullptr;
-  std::vector<int16_t> items;  // the resource item of each native item, in order: place -> item
-  std::vector<std::string> texts;  // each native item's text without its key
-  std::vector<char> keys;          // each native item's command key, 0 none
-};
-
 // An item's text and command key as its list entry gives them ("Quit/Q").
 struct ItemText {
   std::string text;
@@ -73,17 +66,7 @@ int16_t EntryNumber(const std::string& entry, int16_t fallback) {
   return int16_t(value);
 }
 
-struct MenuBarState {
-  HWND window = nullptr;
-  TbNativeMenu bar = nullptr;
-  std::vector<BuiltMenu> menus;
-  int32_t choice = 0;
-};
-
-MenuBarState& Bar() {
-  static MenuBarState state;
-  return state;
-}
+MenuBarState& Bar() { return TheServerShellState().menuBar; }
 
 uint16_t IdentifierOf(int16_t menu, int16_t item) {
   for (size_t i = 0; i < std::size(kMenuCodes); ++i)

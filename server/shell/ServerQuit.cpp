@@ -2,6 +2,7 @@
 // the shut-down window). The question runs its own modal loop in the server window process; the
 // shut-down window is modeless, its events reach it through that process's loop.
 #include "server/shell/ServerQuit.h"
+#include "server/shell/ServerShellState.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ enum : int16_t { kTimeLeftText = 1, kMinutesText = 2, kSecondsText = 3, kWaiting
                  kProcessesText = 6, kDefaultMinutesText = 7 };
 constexpr int16_t kClientComponent = 1;
 
-TbDialogPtr gShutDown = nullptr;
+TbDialogPtr& ShutDown() { return TheServerShellState().shutDownDialog; }
 
 std::string Text(int16_t index) { return ListText(kQuitTexts, index); }
 
@@ -71,34 +72,34 @@ QuitAnswer AskHowToQuit(int16_t* minutes) {
 }
 
 void OpenShutDownWindow(bool timed) {
-  if (gShutDown) return;
-  gShutDown = TbGetNewDialog(kShutDownDialogID, nullptr, kTbInFrontOfAll);
-  if (gShutDown && !timed) SetItemString(gShutDown, kShutDownTimeItem, Text(kWaitingText));
+  if (ShutDown()) return;
+  ShutDown() = TbGetNewDialog(kShutDownDialogID, nullptr, kTbInFrontOfAll);
+  if (ShutDown() && !timed) SetItemString(ShutDown(), kShutDownTimeItem, Text(kWaitingText));
 }
 
 void CloseShutDownWindow() {
-  if (gShutDown && TbIsWindow(gShutDown)) TbDisposeDialog(gShutDown);
-  gShutDown = nullptr;
+  if (ShutDown() && TbIsWindow(ShutDown())) TbDisposeDialog(ShutDown());
+  ShutDown() = nullptr;
 }
 
-bool ShutDownWindowOpen() { return gShutDown != nullptr; }
+bool ShutDownWindowOpen() { return ShutDown() != nullptr; }
 
 void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32_t processes) {
-  if (!gShutDown) return;
+  if (!ShutDown()) return;
   if (timed)
-    SetItemString(gShutDown, kShutDownTimeItem, Text(kTimeLeftText) + " " + std::to_string(secondsLeft / 60) + " " +
+    SetItemString(ShutDown(), kShutDownTimeItem, Text(kTimeLeftText) + " " + std::to_string(secondsLeft / 60) + " " +
                                                   Text(kMinutesText) + " " + std::to_string(secondsLeft % 60) + " " +
                                                   Text(kSecondsText));
-  SetItemString(gShutDown, kShutDownCountsItem, Text(kUsersText) + " " + std::to_string(users) + ", " +
+  SetItemString(ShutDown(), kShutDownCountsItem, Text(kUsersText) + " " + std::to_string(users) + ", " +
                                                   Text(kProcessesText) + " " + std::to_string(processes));
 }
 
 bool ShutdownDialogEvent(const TbEventRecord& event, bool* cancel) {
   *cancel = false;
-  if (!gShutDown || !TbIsDialogEvent(&event)) return false;
+  if (!ShutDown() || !TbIsDialogEvent(&event)) return false;
   TbDialogPtr dialog = nullptr;
   int16_t hit = 0;
-  if (!TbDialogSelect(&event, &dialog, &hit) || dialog != gShutDown) return dialog == gShutDown;
+  if (!TbDialogSelect(&event, &dialog, &hit) || dialog != ShutDown()) return dialog == ShutDown();
   *cancel = hit == kShutDownCancelItem;
   return true;
 }

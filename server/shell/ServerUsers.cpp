@@ -1,5 +1,6 @@
 #include "server/shell/ServerUsers.h"
 
+#include "server/shell/ServerShellState.h"
 #include <argon2.h>
 #include <sys/random.h>
 
@@ -31,19 +32,7 @@ constexpr size_t kSaltBytes = 16, kHashBytes = 32;
 constexpr uint32_t kFirstFailureTicks = 6;  // 0.1 s, doubled for each failure in a row
 constexpr uint32_t kMostFailureTicks = 8 * 60;
 
-struct ServerUsersState {
-  std::map<int16_t, std::string> hashes;  // encoded Argon2id strings by user
-  struct Failures {
-    int32_t count = 0;
-  };
-  std::map<uint32_t, Failures> failures;  // by peer address
-  bool passwordResourceCheck = false;      // the structure opened without the Designer's stream
-};
-
-ServerUsersState& State() {
-  static ServerUsersState state;
-  return state;
-}
+ServerUsersState& State() { return TheServerShellState().users; }
 
 std::string HashPassword(const std::string& password) {
   uint8_t salt[kSaltBytes];

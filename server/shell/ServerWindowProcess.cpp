@@ -4,6 +4,7 @@
 // question the quit goes without asking. The counts of connected users are the server's own user
 // while the request handling serves no client.
 #include "server/shell/ServerWindowProcess.h"
+#include "server/shell/ServerShellState.h"
 
 #include <cctype>
 #include <string>
@@ -55,7 +56,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
 
-ServerWindowState gServerWindow;
+ServerWindowState& gServerWindow = TheServerShellState().serverWindow;
 
 namespace {
 
@@ -77,9 +78,9 @@ constexpr int32_t kLogSucceededRequests = 1;  // the requests log's mode: the re
 constexpr uint32_t kCharacterOfMessage = 0xFF;
 constexpr TbRect kWindowBounds{60, 40, int16_t(60 + kServerWindowHeight), int16_t(40 + kServerWindowWidth)};
 
-TbWindowPtr gWindow = nullptr;
-ServerWindowFigures gFigures;
-TbWindowPtr gCacheWindow = nullptr;
+TbWindowPtr& Window() { return TheServerShellState().window; }
+ServerWindowFigures& Figures() { return TheServerShellState().figures; }
+TbWindowPtr& CacheWindow() { return TheServerShellState().cacheWindow; }
 constexpr TbRect kCacheWindowBounds{int16_t(kWindowBounds.top + 40), int16_t(kWindowBounds.left + 60),
                                     int16_t(kWindowBounds.top + 40 + kCacheWindowHeight),
                                     int16_t(kWindowBounds.left + 60 + kCacheWindowWidth)};
@@ -116,17 +117,17 @@ std::vector<std::string> StateLines() {
 }
 
 void DrawWindow() {
-  if (!gWindow) return;
+  if (!Window()) return;
   TbPort* saved = TbGetPort();
-  TbSetPort(&gWindow->port);
-  DrawServerWindow(gFigures, gServerWindow.selectedUser, gServerWindow.selectedProcess);
+  TbSetPort(&Window()->port);
+  DrawServerWindow(Figures(), gServerWindow.selectedUser, gServerWindow.selectedProcess);
   TbSetPort(saved);
 }
 
 void RefreshCacheWindow() {
-  if (!gCacheWindow) return;
+  if (!CacheWindow()) return;
   TbPort* saved = TbGetPort();
-  TbSetPort(&gCacheWindow->port);
+  TbSetPort(&CacheWindow()->port);
   DrawCacheWindow(TakeCacheWindowFigures());
   TbSetPort(saved);
 }
@@ -135,17 +136,17 @@ void RefreshCacheWindow() {
 void RefreshBackupStatus() {
   ShowBackupProgressOnPage(true, 0, 0, 0);
   const ServerBackupPageState& backup = ServerBackupPage();
-  gFigures.backupShown = backup.gaugeShown;
-  gFigures.backupPercent = backup.gauge / 2.0;
-  gFigures.backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
+  Figures().backupShown = backup.gaugeShown;
+  Figures().backupPercent = backup.gauge / 2.0;
+  Figures().backupText = backup.gaugeShown ? backup.message : Installed<ServerBackupServices>().backupStatus();
 }
 
 // The figures taken anew against the time since the previous refresh, then drawn.
 void RefreshServerWindow(uint32_t now) {
   gServerWindow.lastRefreshTick = now;
   KeepCacheCountersInRange();
-  gFigures = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
-  gFigures.stopping = gServerWindow.quit.quitting;
+  Figures() = TakeServerWindowFigures(now - gServerWindow.previousRefreshTick, gServerWindow.collapsed);
+  Figures().stopping = gServerWindow.quit.quitting;
   RefreshBackupStatus();
   gServerWindow.previousRefreshTick = now;
   DrawWindow();
@@ -155,11 +156,11 @@ void RefreshServerWindow(uint32_t now) {
 void OpenServerWindow() {
   unsigned char title[256];
   TbGetIndString(title, kServerProcessNameList, kServerWindowProcessName);
-  gWindow = TbNewCWindow(nullptr, &kWindowBounds, title, false, 0, kTbInFrontOfAll, true, 0);
+  Window() = TbNewCWindow(nullptr, &kWindowBounds, title, false, 0, kTbInFrontOfAll, true, 0);
   gServerWindow.windowShown = false;
   gServerWindow.shownOnce = false;
   gServerWindow.selectedUser = gServerWindow.selectedProcess = 0;
-  if (gWindow) SetUpServerMenuBar(TbGetWindowHWND(gWindow));
+  if (Window()) SetUpServerMenuBar(TbGetWindowHWND(Window()));
 }
 
 // The server's own user and one per connected client: a quit that waits for the clients waits
@@ -230,14 +231,14 @@ void StartQuit() {
 
 // On a desktop the administrator (and the desktop tests) learn where the window's content lies.
 void ShowServerWindow() {
-  if (!gWindow) return;
-  TbShowWindow(gWindow);
-  TbSelectWindow(gWindow);
+  if (!Window()) return;
+  TbShowWindow(Window());
+  TbSelectWindow(Window());
   gServerWindow.windowShown = true;
   gServerWindow.refreshRequest = true;
   if (DisplayScreenKind() == DisplayKind::kSdl && !gServerWindow.shownOnce) {
     TbPort* saved = TbGetPort();
-    TbSetPort(&gWindow->port);
+    TbSetPort(&Window()->port);
     TbPoint origin{0, 0};
     TbLocalToGlobal(&origin);
     TbSetPort(saved);
@@ -247,31 +248,31 @@ void ShowServerWindow() {
 
 void HandleCacheWindowMouseDown(const TbEventRecord& event, int16_t part) {
   if (part == kTbInGoAway) {
-    if (TbTrackGoAway(gCacheWindow, event.where)) CloseCacheWindow();
+    if (TbTrackGoAway(CacheWindow(), event.where)) CloseCacheWindow();
   } else if (part == kTbInDrag) {
-    TbDragWindow(gCacheWindow, event.where, nullptr);
+    TbDragWindow(CacheWindow(), event.where, nullptr);
   } else if (part == kTbInContent) {
-    TbSelectWindow(gCacheWindow);
+    TbSelectWindow(CacheWindow());
   }
 }
 
 void HandleMouseDown(const TbEventRecord& event) {
   TbWindowPtr window = nullptr;
   const int16_t part = TbFindWindow(event.where, &window);
-  if (gCacheWindow && window == gCacheWindow) return HandleCacheWindowMouseDown(event, part);
-  if (!gWindow || window != gWindow) return;
+  if (CacheWindow() && window == CacheWindow()) return HandleCacheWindowMouseDown(event, part);
+  if (!Window() || window != Window()) return;
   if (part == kTbInGoAway) {
-    if (TbTrackGoAway(gWindow, event.where)) ToggleServerWindow();
+    if (TbTrackGoAway(Window(), event.where)) ToggleServerWindow();
   } else if (part == kTbInDrag) {
-    TbDragWindow(gWindow, event.where, nullptr);
+    TbDragWindow(Window(), event.where, nullptr);
   } else if (part == kTbInContent) {
     TbPort* saved = TbGetPort();
-    TbSetPort(&gWindow->port);
+    TbSetPort(&Window()->port);
     TbPoint local = event.where;
     TbGlobalToLocal(&local);
     TbSetPort(saved);
     if (ShowCacheAt(local)) return OpenCacheWindow((event.modifiers & kTbOptionKey) != 0);
-    const ServerTaskLine* line = TaskLineAt(gFigures, local);
+    const ServerTaskLine* line = TaskLineAt(Figures(), local);
     gServerWindow.selectedUser = line ? line->user : 0;
     gServerWindow.selectedProcess = line ? line->process : 0;
     gServerWindow.refreshRequest = true;
@@ -284,7 +285,7 @@ void AskToToggleRequestsLog() {
   const bool open = VRequestLogger::Get().IsOpen();
   unsigned char question[256];
   SetPString(question, ListText(kServerWindowTexts, open ? kLogActiveQuestion : kLogInactiveQuestion));
-  if (!ShowConfirmDialog(gWindow, question)) return;
+  if (!ShowConfirmDialog(Window(), question)) return;
   SetRequestLogMode(open ? 0 : kLogSucceededRequests);
   LogServerLine(open ? "the requests log is closed" : "the requests log is " + VRequestLogger::Get().Path());
 }
@@ -309,8 +310,8 @@ void ServerWindowEvent(const TbEventRecord& event) {
   } else if (event.what == kTbUpdateEvt) {
     if (TbWindowPtr window = TbWindowFromMessage(event.message)) {
       BeginWindowUpdate(window);
-      if (window == gWindow) DrawWindow();
-      if (window == gCacheWindow) RefreshCacheWindow();
+      if (window == Window()) DrawWindow();
+      if (window == CacheWindow()) RefreshCacheWindow();
       EndWindowUpdate(window);
     }
   }
@@ -357,7 +358,7 @@ bool Turn() {
   const uint32_t now = TbTickCount();
   UpdateQuitProgress(now);
   if (gServerWindow.refreshRequest || now - gServerWindow.previousRefreshTick > kRefreshTicks) {
-    if (gWindow && gServerWindow.refreshRequest && !gServerWindow.shownOnce && !gServerWindow.windowShown) {
+    if (Window() && gServerWindow.refreshRequest && !gServerWindow.shownOnce && !gServerWindow.windowShown) {
       ShowServerWindow();
       gServerWindow.shownOnce = true;
     }
@@ -430,8 +431,8 @@ void EndServer() {
   CloseShutDownWindow();
   CloseCacheWindow();
   DisposeServerMenuBar();
-  if (gWindow) TbDisposeWindow(gWindow);
-  gWindow = nullptr;
+  if (Window()) TbDisposeWindow(Window());
+  Window() = nullptr;
   if (wasOpen) LogServerLine("stopped; the cache is written and the database closed");
   gServerRun.quitFlag = 1;
 }
@@ -455,9 +456,9 @@ ServerCounters CurrentServerCounters() {
 std::vector<std::string> ServerWindowLines() { return StateLines(); }
 
 void ToggleServerWindow() {
-  if (!gWindow) return;
+  if (!Window()) return;
   if (gServerWindow.windowShown) {
-    TbHideWindow(gWindow);
+    TbHideWindow(Window());
     gServerWindow.windowShown = false;
   } else {
     ShowServerWindow();
@@ -465,23 +466,23 @@ void ToggleServerWindow() {
 }
 
 void OpenCacheWindow(bool resetCounters) {
-  if (gCacheWindow) {
-    TbSelectWindow(gCacheWindow);
+  if (CacheWindow()) {
+    TbSelectWindow(CacheWindow());
     return;
   }
   if (resetCounters) ResetCacheCounters();
   unsigned char title[256];
   SetPString(title, ListText(kServerWindowTexts, kCacheWindowTitle));
-  gCacheWindow = TbNewCWindow(nullptr, &kCacheWindowBounds, title, true, 0, kTbInFrontOfAll, true, 0);
+  CacheWindow() = TbNewCWindow(nullptr, &kCacheWindowBounds, title, true, 0, kTbInFrontOfAll, true, 0);
   RefreshCacheWindow();
 }
 
 void CloseCacheWindow() {
-  if (gCacheWindow) TbDisposeWindow(gCacheWindow);
-  gCacheWindow = nullptr;
+  if (CacheWindow()) TbDisposeWindow(CacheWindow());
+  CacheWindow() = nullptr;
 }
 
-bool CacheWindowOpen() { return gCacheWindow != nullptr; }
+bool CacheWindowOpen() { return CacheWindow() != nullptr; }
 
 void BeginServerQuit() {
   gServerWindow.QuitPreset = kQuitAskAdministrator;
@@ -518,7 +519,7 @@ void CancelServerQuit() {
 // (1) has none to abort.
 void AbortSelection() {
   if (gServerWindow.selectedUser <= 1) return;
-  for (const ServerTaskLine& line : gFigures.tasks)
+  for (const ServerTaskLine& line : Figures().tasks)
     if (line.user == gServerWindow.selectedUser && line.process > 0 &&
         (gServerWindow.selectedProcess == 0 || line.process == gServerWindow.selectedProcess))
       AskProcessToEnd(line.process);

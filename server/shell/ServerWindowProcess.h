@@ -41,7 +41,7 @@ struct ServerWindowState {
   int16_t selectedProcess = 0;
 };
 
-extern ServerWindowState gServerWindow;
+extern ServerWindowState& gServerWindow;  // a member of the server shell's state record
 
 void ServerWindowProcess();
 // The quit asked with a preset, as the 'QUIT' message does; the process is woken.

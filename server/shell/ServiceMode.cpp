@@ -1,4 +1,5 @@
 #include "server/shell/ServiceMode.h"
+#include "server/shell/ServerShellState.h"
 
 #include <signal.h>
 
@@ -13,7 +14,7 @@
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerWindowProcess.h"
 
-ServiceModeState gServiceMode;
+ServiceModeState& gServiceMode = TheServerShellState().serviceMode;
 
 namespace {
 

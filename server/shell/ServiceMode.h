@@ -55,7 +55,7 @@ struct ServiceModeState {
   bool requestPending = false;
 };
 
-extern ServiceModeState gServiceMode;
+extern ServiceModeState& gServiceMode;  // a member of the server shell's state record
 
 // The unit name of a structure: the prefix, the path with every "/" made "..", the accented
 // letters of Latin-1 as ':', a mark and their base letter, every other byte a unit name cannot hold

@@ -1,4 +1,5 @@
 #include "server/shell/VPrefsXMLData.h"
+#include "server/shell/ServerShellState.h"
 
 #include <cstring>
 
@@ -17,7 +18,7 @@ constexpr int16_t kNoBlock = -43;
 constexpr int16_t kNoMemory = -108;
 constexpr int16_t kFailed = -1;
 
-VPrefsXMLData* gPrefs = nullptr;
+VPrefsXMLData*& Prefs() { return TheServerShellState().prefs; }
 
 // Counts an operation in progress; a caller that finds one waits for it first.
 class BusyScope {
@@ -109,19 +110,19 @@ bool VPrefsXMLData::SetText(const char* path, const VString& text) {
 }
 
 VPrefsXMLData* DatabasePrefs() {
-  if (!gPrefs) gPrefs = new VPrefsXMLData(1);
-  return gPrefs;
+  if (!Prefs()) Prefs() = new VPrefsXMLData(1);
+  return Prefs();
 }
 
 void ReplaceDatabasePrefs(uint8_t segmentAware) {
   DeleteDatabasePrefs();
-  gPrefs = new VPrefsXMLData(segmentAware);
+  Prefs() = new VPrefsXMLData(segmentAware);
 }
 
 void DeleteDatabasePrefs() {
-  if (gPrefs) {
-    while (gPrefs->IsBusy() && InsideProcess()) YieldToScheduler();
+  if (Prefs()) {
+    while (Prefs()->IsBusy() && InsideProcess()) YieldToScheduler();
   }
-  delete gPrefs;
-  gPrefs = nullptr;
+  delete Prefs();
+  Prefs() = nullptr;
 }

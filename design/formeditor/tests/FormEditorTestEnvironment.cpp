@@ -5,6 +5,7 @@
 #include "design/methods/MethodsHooks.h"
 #include "language/callback/CallBackHooks.h"
 #include "language/core/LanguageCoreHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 
 namespace {
@@ -17,5 +18,6 @@ void InstallHooks() {
 }
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallHooks));
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

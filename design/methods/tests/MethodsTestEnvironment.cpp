@@ -6,6 +6,7 @@
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 
 namespace {
@@ -28,5 +29,6 @@ class MethodsTestEnvironment : public SystemStart {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new MethodsTestEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

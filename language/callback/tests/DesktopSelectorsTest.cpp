@@ -80,7 +80,6 @@ TEST(DesktopSelectors, APluginOpensADocumentAsOneArgumentAndItsEntryGoesWhenItUn
   struct stat st{};
   EXPECT_NE(stat(injected.c_str(), &st), 0) << "no part of the document ran as a command";
   EXPECT_EQ(TheCallBackState().componentEntry, nullptr) << "the component entry left with its library";
-  ResetCallBackState();
 }
 
 }  // namespace

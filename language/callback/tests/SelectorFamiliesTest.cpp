@@ -48,7 +48,6 @@ void RunPlugin(bool server, int32_t* answers) {
   run(VEngine::GetCallBack(), answers);
   EXPECT_TRUE(FreeLibrary(plugin));
   SetProgramIsServer(false);
-  ResetCallBackState();
 }
 
 TEST(SelectorFamilies, APluginCallsEachFamilyInAClient) {

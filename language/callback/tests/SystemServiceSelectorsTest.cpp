@@ -60,7 +60,6 @@ class SystemSelectors : public ::testing::Test {
   void TearDown() override {
     InstallHook<ShellSelectorServices>({});
     SetProgramIsServer(false);
-    ResetCallBackState();
   }
 
   // Binds the plug-in as the program does, runs its calls and unloads it.
@@ -212,7 +211,6 @@ TEST(WindowServiceSelectors, APluginsWindowIsMadeAndWindowsAreLentAndGivenBack) 
   TbSetPort(saved);
   TbDisposeWindow(window);
   DisposeSchedulerTables();
-  ResetCallBackState();
 }
 
 }  // namespace

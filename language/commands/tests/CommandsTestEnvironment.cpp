@@ -4,6 +4,7 @@
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 
@@ -26,5 +27,6 @@ class CommandsTestEnvironment : public SystemStart {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new CommandsTestEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

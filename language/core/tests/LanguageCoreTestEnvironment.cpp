@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "language/core/tests/LanguageCoreTestSetup.h"
+#include "tests/ProgramStateReset.h"
 
 namespace {
 
@@ -14,5 +15,6 @@ class LanguageCoreEnvironment : public ::testing::Environment {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LanguageCoreEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/BlockHeap.h"
+#include "tests/ProgramStateReset.h"
 
 namespace {
 
@@ -28,5 +29,6 @@ class EngineTestEnvironment : public ::testing::Environment {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

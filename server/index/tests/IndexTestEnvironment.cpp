@@ -4,6 +4,7 @@
 
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/BlockHeap.h"
+#include "tests/ProgramStateReset.h"
 
 namespace {
 
@@ -16,5 +17,6 @@ class IndexTestEnvironment : public ::testing::Environment {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new IndexTestEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The request handling's tests run on the toolbox started up to its system services, with the
 // connection's hooks (its built-in TCP/IP component) and the language core's installed; the
-// scheduler is made by the server they start.
+// scheduler is made by the server they start. Every test starts from the started program's state.
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 
 #include "app/connection/ConnectionHooks.h"
@@ -16,5 +17,6 @@ void InstallHooks() {
 }
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new SystemStart(InstallHooks));
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

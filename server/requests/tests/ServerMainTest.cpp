@@ -64,10 +64,7 @@ void Quit(int16_t preset) { gTrace += "quit" + std::to_string(preset) + " "; }
 
 class ServerMainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gTrace.clear();
-    gServerRun = ServerRunState{};
-  }
+  void SetUp() override { gTrace.clear(); }
   void TearDown() override {
     WithdrawServerConnections();
     gServerListener = ServerListenerState{};

@@ -136,6 +136,9 @@ class ClientSearchCommands : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Also after a failed assertion: the program's own system, which maps extensions to file types.
+    if (gVSystem == &fSystem) gVSystem = fSavedSystem;
+    SetAlertsAllowed(false);
     ForgetClientTables(CurrentProcessNumber());
     CloseAllServerConnections();
     DisposeSchedulerTables();
@@ -200,6 +203,7 @@ class ClientSearchCommands : public ::testing::Test {
   TestServer server{LongField()};
   MethodStructure structure;
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
 };
 
 TEST_F(ClientSearchCommands, QueriesByCriteriaFindWhatTheRecordsHold) {
@@ -719,6 +723,7 @@ TEST_F(ClientSearchCommands, AMethodCopiesTheSelectionsFieldIntoArrays) {
 // chosen, or nothing when cancelled.
 TEST_F(ClientSearchCommands, TheCommandsGivenNoCriteriaAskTheUser) {
   InstallFormsRuntimeHooks();
+  fSavedSystem = gVSystem;
   gVSystem = &fSystem;
   SetAlertsAllowed(true);
   ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;10)"}), 0);
@@ -749,8 +754,6 @@ TEST_F(ClientSearchCommands, TheCommandsGivenNoCriteriaAskTheUser) {
   DisplayInjectKeyDown(0x1B, 0);
   EXPECT_EQ(Run({"<>vName:=%SELECT DOCUMENT%(7;\".txt\")", "<>vOK:=OK"}, true), 0);
   EXPECT_EQ(Number("<>vOK"), 0) << "the dialog cancelled";
-  SetAlertsAllowed(false);
-  gVSystem = nullptr;
 }
 
 }  // namespace

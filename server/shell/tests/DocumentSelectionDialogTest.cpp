@@ -25,6 +25,7 @@ class DocumentSelection : public ::testing::Test {
     HostClockUseManualTime(true, 1000000000ull);
     ClearModalDialogScreen();
     SetAlertsAllowed(true);  // someone at the screen answers the dialog
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;
     InstallHook<FileDialogServices>(FileDialogServices{ChoosePathToSave, ChoosePathToOpen});
     ResetDataEntryState();
@@ -38,7 +39,7 @@ class DocumentSelection : public ::testing::Test {
     std::filesystem::current_path(fWorking);
     InstallHook<FileDialogServices>(FileDialogServices{});
     ResetDataEntryState();
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     HostClockUseManualTime(false);
@@ -49,6 +50,7 @@ class DocumentSelection : public ::testing::Test {
   std::string In(const char* name) const { return fFolder / name; }
 
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
   TempFolder fFolder;
   std::filesystem::path fWorking;
 };

@@ -28,15 +28,17 @@ class LoginForms : public ServerUsers {
  protected:
   void SetUp() override {
     ServerUsers::SetUp();
+    fDialogForms = Installed<DialogFormServices>();
     ClearModalDialogScreen();
     atAScreen = true;
     InstallFormsRuntimeHooks();
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;
   }
   void TearDown() override {
     ClearModalDialogScreen();
-    gVSystem = nullptr;
-    InstallHook<DialogFormServices>(DialogFormServices{});
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
+    InstallHook<DialogFormServices>(fDialogForms);  // the program's own
     ServerUsers::TearDown();
   }
   // Backspace comes with its key code, as the screen gives it.
@@ -52,7 +54,7 @@ class LoginForms : public ServerUsers {
     Type(keys);
     ClientDatabase database;
     const int16_t opened = OpenClientDatabase({address, false, "", ""}, root.Path(), &database);
-    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(opened, 0) << "failed at " << (database.failedStep ? database.failedStep : "none");
     const int16_t user = opened == 0 ? VSecurityManager::GetCurrentUserID() : int16_t(0);
     EXPECT_EQ(OpenPasswordDialog(), nullptr) << "no dialog open after the login";
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog's window is gone";
@@ -62,6 +64,8 @@ class LoginForms : public ServerUsers {
     return user;
   }
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
+  DialogFormServices fDialogForms{};
 };
 
 TEST_F(LoginForms, EachLoginFormOpensFromTheProgramsResourcesWithItsObjects) {

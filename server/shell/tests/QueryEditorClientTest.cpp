@@ -457,13 +457,15 @@ class QueryEditorDialog : public QueryEditorClient {
     if (HasFatalFailure()) return;
     InitSchedulerSettings();
     ClearModalDialogScreen();
+    fDialogForms = Installed<DialogFormServices>();
     InstallFormsRuntimeHooks();
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;
   }
   void TearDown() override {
     ClearModalDialogScreen();
-    gVSystem = nullptr;
-    InstallHook<DialogFormServices>(DialogFormServices{});
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
+    InstallHook<DialogFormServices>(fDialogForms);  // the program's own
     DisposeSchedulerTables();
     QueryEditorClient::TearDown();
   }
@@ -543,6 +545,8 @@ class QueryEditorDialog : public QueryEditorClient {
   }
 
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
+  DialogFormServices fDialogForms{};
 };
 
 TEST_F(QueryEditorDialog, LinesChosenAndTypedInTheDialogQueryTheServer) {

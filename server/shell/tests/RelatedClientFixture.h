@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ServerRequestSender.h"
 #include "server/requests/tests/RelatedTables.h"
 #include "server/requests/tests/TestServer.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 
 class RelatedClientFixture : public ::testing::Test {
@@ -27,6 +29,7 @@ class RelatedClientFixture : public ::testing::Test {
     ASSERT_EQ(OpenProcessConnection(server.Address().c_str(), "Designer", ""), 0);
   }
   void TearDown() override {
+    ForgetClientTables(CurrentProcessNumber());  // the related tables' contexts are this test's
     CloseAllServerConnections();
     SetStructureCounts({});
     EXPECT_EQ(server.Stop(), 0);

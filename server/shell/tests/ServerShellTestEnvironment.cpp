@@ -1,11 +1,13 @@
 // The server shell's tests run on the toolbox started as the server starts it: every folder's hooks
 // and the server shell's, the pseudo-resources in their server form, and alerts not allowed (nobody
 // answers a question here: it is declined, a message becomes a line). The user's data folder is a
-// temporary one, so that the list of recent databases is the tests' own.
+// temporary one, so that the list of recent databases is the tests' own. Every test starts from the
+// started program's state.
 #include <cstdlib>
 
 #include "app/shell/ProgramStart.h"
 #include "server/shell/ServerShellHooks.h"
+#include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -35,5 +37,6 @@ class ServerShellEnvironment : public SystemStart {
 };
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ServerShellEnvironment);
+const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
 
 }  // namespace

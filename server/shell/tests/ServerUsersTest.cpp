@@ -180,6 +180,7 @@ class LoginDialogs : public ServerUsers {
  protected:
   void SetUp() override {
     ServerUsers::SetUp();
+    fDialogForms = Installed<DialogFormServices>();
     atAScreen = true;
     forms = CreateOpenResFile(folder / "Forms.rsrc");
     ASSERT_GT(forms, 0);
@@ -193,7 +194,7 @@ class LoginDialogs : public ServerUsers {
   }
   void TearDown() override {
     DialogTestForm::onEvent = nullptr;
-    InstallHook<DialogFormServices>(DialogFormServices{});
+    InstallHook<DialogFormServices>(fDialogForms);  // the program's own
     InstallHook<FileDialogServices>(FileDialogServices{});
     DisplayClearInput();
     TbCloseResFile(forms);
@@ -208,6 +209,7 @@ class LoginDialogs : public ServerUsers {
   static constexpr unsigned char kAskFormName[] = "\x0B" "PassbootAsk";
   static inline std::string savedPath;
   int16_t forms = 0;
+  DialogFormServices fDialogForms{};
 };
 
 void SetText(DialogContext* context, const char* name, const std::string& text) {

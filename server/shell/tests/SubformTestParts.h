@@ -126,10 +126,11 @@ class SubformClientFixture : public ClientMethodFixture {
     TbFlushEvents(kTbEveryEvent, 0);
     fServices = Installed<SubformServices>();
     InstallDataEntryHooks();
+    fSavedSystem = gVSystem;
     gVSystem = &fSystem;  // clicks are counted, for the double clicks
   }
   void TearDown() override {
-    gVSystem = nullptr;
+    gVSystem = fSavedSystem;  // the program's own, which maps extensions to file types
     InstallHook<SubformServices>(fServices);
     TbFlushEvents(kTbEveryEvent, 0);
     ClientMethodFixture::TearDown();
@@ -154,4 +155,5 @@ class SubformClientFixture : public ClientMethodFixture {
   TempFolder fFolder;
   SubformServices fServices{};
   VSystem fSystem;
+  VSystem* fSavedSystem = nullptr;
 };
