@@ -386,10 +386,29 @@ bool CurrentUserHasDesignAccess() {
 }
 
 UserCommandServices ShellUserCommands() {
-  return UserCommandServices{Refresh,         ListUsers,        ListGroups,   GetUser,
-                             GetGroup,        SetUser,          SetGroup,     DeleteUser,
-                             CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
-                             LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
-                             ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID, UsersFromModule};
+  return UserCommandServices{
+      .refresh = Refresh,
+      .listUsers = ListUsers,
+      .listGroups = ListGroups,
+      .getUser = GetUser,
+      .getGroup = GetGroup,
+      .setUser = SetUser,
+      .setGroup = SetGroup,
+      .deleteUser = DeleteUser,
+      .currentUserName = CurrentUserName,
+      .changeCurrentUserPassword = ChangeCurrentUserPassword,
+      .userSystemActive = UserSystemActive,
+      .changeCurrentUser = ChangeCurrentUser,
+      .loginDialog = LoginDialog,
+      .validatePassword = ValidatePassword,
+      .userInGroup = UserInGroup,
+      .mayTransferUsers = MayTransferUsers,
+      .exportUsers = ExportUsers,
+      .importUsers = ImportUsers,
+      .isUserDeleted = UserDeleted,
+      .setPluginAccessGroup = SetPluginAccessGroup,
+      .getPluginAccessGroup = GetPluginAccessGroup,
+      .currentUser = VSecurityManager::GetCurrentUserID,
+      .usersFromModule = UsersFromModule,
+  };
 }

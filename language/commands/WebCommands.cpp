@@ -181,9 +181,25 @@ void CmdIsSecureWebConnection(CommandCall& call) {
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop,   NotServing, NoText,   NoName,     NoName,     NoName,
-    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage,
-    NoPaging, NoTimeOut, NoFolder, NoTexts};
+    .start = NoStart,
+    .stop = NoStop,
+    .serving = NotServing,
+    .sendText = NoText,
+    .sendFile = NoName,
+    .redirect = NoName,
+    .setReplyHead = NoName,
+    .formVariables = NoPairs,
+    .requestText = NoRequest,
+    .requestFields = NoPairs,
+    .cacheStatistics = NoCache,
+    .secureConnection = NotServing,
+    .prepareUrl = UrlAsGiven,
+    .setHomePage = NoHomePage,
+    .setListPaging = NoPaging,
+    .setTimeOut = NoTimeOut,
+    .setFolder = NoFolder,
+    .setRequestTexts = NoTexts,
+};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);

@@ -269,6 +269,6 @@ int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, Backu
 }
 
 void InstallClientBackupHooks() {
-  InstallHook<BackupCommandServices>(BackupCommandServices{nullptr, ClientBackupInformation});
-  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunClientBackupPages});
+  InstallHook<BackupCommandServices>(BackupCommandServices{.information = ClientBackupInformation});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{.runBackupPages = RunClientBackupPages});
 }

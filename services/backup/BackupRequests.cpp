@@ -86,12 +86,22 @@ void OpenBackupDialog() {
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
-                                                         BackupStatusLine, ReadRecentBackupLists, RestoreArchiveTo});
-  InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
-  InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
-  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunBackupSettingsDialog});
-  InstallHook<JournalProgressServices>(JournalProgressServices{ShowJournalProgress});
+  InstallHook<ServerBackupServices>(ServerBackupServices{
+      .periodicPass = BackupPeriodicPass,
+      .openJournalBrowser = OpenJournalBrowser,
+      .openBackupDialog = OpenBackupDialog,
+      .restoreDamagedData = RestoreDamagedData,
+      .backupStatus = BackupStatusLine,
+      .recentBackupLists = ReadRecentBackupLists,
+      .restoreArchiveTo = RestoreArchiveTo,
+  });
+  InstallHook<BackupCommandServices>(BackupCommandServices{
+      .backupNow = BackupCommand,
+      .information = ServerBackupInformation,
+  });
+  InstallHook<BackupSelectorServices>(BackupSelectorServices{.begin = BeginEngineBackup, .end = EndEngineBackup});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{.runBackupPages = RunBackupSettingsDialog});
+  InstallHook<JournalProgressServices>(JournalProgressServices{.show = ShowJournalProgress});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

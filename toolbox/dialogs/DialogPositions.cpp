@@ -33,7 +33,10 @@ bool WithPreferences(Work work) {
 }  // namespace
 
 template <>
-const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard = {NoPreferences, NoClose};
+const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard = {
+    .openPreferences = NoPreferences,
+    .closePreferences = NoClose,
+};
 
 bool FindSavedDialogPosition(const unsigned char* formName, TbRect* rect) {
   bool found = false;
