@@ -47,8 +47,6 @@ int16_t NoSwitches(bool, bool) { return kNoServer; }
 int16_t NoLongRequest(int16_t, const void*, int32_t, int16_t, void*, int32_t) { return kNoServer; }
 int16_t NoConnectionNeeded() { return 0; }
 
-ClientRecordServices gServices = ServiceHook<ClientRecordServices>::kStandard;
-
 }  // namespace
 
 template <>

@@ -41,8 +41,6 @@ int32_t NoArrayQuery(int16_t, int16_t, const LangValue&, int16_t* error) {
 }
 int16_t NoValues(int16_t, int16_t, uint8_t, int16_t, LangValue*) { return kNoServer; }
 
-ClientSearchServices gServices = ServiceHook<ClientSearchServices>::kStandard;
-
 }  // namespace
 
 template <>
