@@ -4,6 +4,7 @@
 // selections). Without a connection every request answers the lost-connection error. Sets and named
 // selections are the client database access's: a set whose name has the local prefix lives in its
 // own list of the process, the others on the server.
+#include "app/network/ClientServerProtocol.h"
 #include "language/callback/SelectorDatabase.h"
 
 #include <cstring>
@@ -14,13 +15,6 @@
 #include "platform/porting/TbMemory.h"
 
 namespace {
-
-enum : int16_t {
-  kRequestDeleteSelection = 16,
-  kRequestRefreshCounts = 23,
-  kRequestTableReadOnly = 95,
-  kRequestTableReadWrite = 96,
-};
 
 constexpr int32_t kSetNameBytes = 81;  // a length byte and 80 characters
 
@@ -102,7 +96,7 @@ int16_t SelectRecord(int16_t table, int32_t record) {
   return 0;
 }
 
-int16_t RefreshCounts(int16_t table) { return AskTable(kRequestRefreshCounts, table); }
+int16_t RefreshCounts(int16_t table) { return AskTable(kRequestSelectionInfo, table); }
 
 TbHandle PackCurrent(int16_t table, int16_t* error) {
   *error = 0;

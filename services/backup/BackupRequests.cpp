@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/network/ClientServerProtocol.h"
 #include "app/shell/PreferencesDialog.h"
 #include "language/callback/BackupSelectorServices.h"
 #include "language/commands/BackupCommandServices.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr int16_t kRequestStartBackup = 112;
-constexpr int16_t kRequestBackupSettings = 197;
-constexpr int16_t kRequestJournalIntegration = 198;
 constexpr int16_t kNoDesignAccess = -9991;
 
 template <typename T>
