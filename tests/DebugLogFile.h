@@ -21,7 +21,10 @@ class DebugLogFile {
   explicit DebugLogFile(int32_t level) {
     Folder() = fFolder.Path();
     fSaved = Installed<ApplicationFileServices>();
-    InstallHook<ApplicationFileServices>({LocalFolder, fSaved.swapApplicationResource});
+    InstallHook<ApplicationFileServices>({
+        .getApplicationFolder = LocalFolder,
+        .swapApplicationResource = fSaved.swapApplicationResource,
+    });
     ResetSystemState();
     DatabaseOpenFlag = 1;
     SetDebugLogLevel(level);

@@ -99,9 +99,12 @@ int16_t PresetLogin(const ServerChoice& choice) {
 }  // namespace
 
 template <>
-const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {PresetLogin, [] {}};
+const ClientLoginServices ServiceHook<ClientLoginServices>::kStandard = {.login = PresetLogin, .logout = [] {}};
 template <>
-const ClientComponentServices ServiceHook<ClientComponentServices>::kStandard = {[]() -> int16_t { return 0; }, [] {}};
+const ClientComponentServices ServiceHook<ClientComponentServices>::kStandard = {
+    .loadComponents = []() -> int16_t { return 0; },
+    .closeComponents = [] {},
+};
 
 bool AskServerFlag72() {
   TbHandle flag = ClientSendServerRequest(kRequestDesignerPassword, nullptr, 0, 0, 0);

@@ -43,7 +43,11 @@ int16_t ApplyServerPluginTable() {
 
 template <>
 const ClientPluginServices ServiceHook<ClientPluginServices>::kStandard = {
-    [] { return int16_t(0); }, [] { return true; }, [] {}, ClearPluginTable};
+    .updatePluginCache = [] { return int16_t(0); },
+    .loadPluginFolders = [] { return true; },
+    .finishPluginLoading = [] {},
+    .unloadPlugins = ClearPluginTable,
+};
 
 int16_t LoadClientPlugins() {
   if (int16_t error = Installed<ClientPluginServices>().updatePluginCache(); error != 0) return error;

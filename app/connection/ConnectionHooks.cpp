@@ -49,8 +49,18 @@ void InstallConnectionHooks() {
   network.askServerConnection = AskServerConnection;
   InstallHook<NetworkServices>(network);
   InstallHook<RecordFormServices>(RecordFormCodec());
-  InstallHook<ServerCallServices>(
-      {StartClientRegistration, StopClientRegistration, SetClientPollDelay, ServerOrderDiffers});
-  InstallHook<PseudoResRemoteServices>({ClientSendServerRequest, LastRequestError, ReceiveFromServer,
-                                        ServerOrderDiffers, LastExchangeTick, YieldWhileFetched});
+  InstallHook<ServerCallServices>({
+      .startRegistration = StartClientRegistration,
+      .stopRegistration = StopClientRegistration,
+      .setPollDelay = SetClientPollDelay,
+      .serverOrderDiffers = ServerOrderDiffers,
+  });
+  InstallHook<PseudoResRemoteServices>({
+      .sendRequest = ClientSendServerRequest,
+      .lastRequestError = LastRequestError,
+      .receiveFromServer = ReceiveFromServer,
+      .serverOrderDiffers = ServerOrderDiffers,
+      .lastExchangeTick = LastExchangeTick,
+      .yield = YieldWhileFetched,
+  });
 }

@@ -32,7 +32,12 @@ bool NoApplicationLook(int8_t*) { return false; }
 }  // namespace
 
 LookPreferenceServices DatabaseLookServices() {
-  return {StructureIsOpen, LookByte, MacLookAutomatic, NoApplicationLook};
+  return {
+      .databaseOpen = StructureIsOpen,
+      .databaseLookByte = LookByte,
+      .macLookDefaultFlag = MacLookAutomatic,
+      .applicationLookByte = NoApplicationLook,
+  };
 }
 
 void ReloadDatabaseLooks() {

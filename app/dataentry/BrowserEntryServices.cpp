@@ -9,4 +9,8 @@ bool NoBrowserList(saisierec_list&) { return false; }
 }  // namespace
 
 template <>
-const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard{NoBrowser, NoBrowserEntry, NoBrowserList};
+const BrowserEntryServices ServiceHook<BrowserEntryServices>::kStandard{
+    .servesBrowser = NoBrowser,
+    .enterInBrowser = NoBrowserEntry,
+    .listInBrowser = NoBrowserList,
+};

@@ -20,16 +20,35 @@
 #include "language/core/PictureOperatorServices.h"
 
 void InstallDataEntryHooks() {
-  InstallHook<PictureOperatorServices>(
-      PictureOperatorServices{ApplyPictureNumberOperator, ApplyPicturePictureOperator});
-  InstallHook<RecordEntryServices>(RecordEntryServices{EnterRecordWithInputForm, SpellCheckRunningEntryArea,
-                                                       [] { return Installed<BrowserEntryServices>().servesBrowser(); },
-                                                       ListSelection, EnterSubrecordWithNamedForm});
-  InstallHook<SubformServices>(SubformServices{CreateSubformContext});
-  InstallHook<FormWindowServices>(FormWindowServices{DescribeTableForm, KeptFormWindowPlace, ShowRecordWithNamedForm});
-  InstallHook<QueryEditorServices>(QueryEditorServices{RunQueryEditorForCommand, SearchByIndexedFields, RunQueryByForm});
-  InstallHook<PrefetchFieldServices>(
-      PrefetchFieldServices{RegisterPrefetchField, PrefetcherServesTable, PrefetchedField});
-  InstallHook<DocumentSelectionServices>(
-      DocumentSelectionServices{SelectDocumentsInFolder, SelectDocumentsRememberingFolder});
+  InstallHook<PictureOperatorServices>(PictureOperatorServices{
+      .pictureNumber = ApplyPictureNumberOperator,
+      .picturePicture = ApplyPicturePictureOperator,
+  });
+  InstallHook<RecordEntryServices>(RecordEntryServices{
+      .enterRecord = EnterRecordWithInputForm,
+      .spellCheckEntryArea = SpellCheckRunningEntryArea,
+      .entriesForBrowser = [] { return Installed<BrowserEntryServices>().servesBrowser(); },
+      .listSelection = ListSelection,
+      .enterSubrecord = EnterSubrecordWithNamedForm,
+  });
+  InstallHook<SubformServices>(SubformServices{.createSubformContext = CreateSubformContext});
+  InstallHook<FormWindowServices>(FormWindowServices{
+      .describeForm = DescribeTableForm,
+      .keptPlace = KeptFormWindowPlace,
+      .runFormDialog = ShowRecordWithNamedForm,
+  });
+  InstallHook<QueryEditorServices>(QueryEditorServices{
+      .runQueryEditor = RunQueryEditorForCommand,
+      .searchByIndexedFields = SearchByIndexedFields,
+      .runQueryByForm = RunQueryByForm,
+  });
+  InstallHook<PrefetchFieldServices>(PrefetchFieldServices{
+      .registerField = RegisterPrefetchField,
+      .servesTable = PrefetcherServesTable,
+      .cachedField = PrefetchedField,
+  });
+  InstallHook<DocumentSelectionServices>(DocumentSelectionServices{
+      .selectInFolder = SelectDocumentsInFolder,
+      .selectRemembering = SelectDocumentsRememberingFolder,
+  });
 }

@@ -8,4 +8,7 @@ void NoMenus(const uint8_t*, int32_t) {}
 }  // namespace
 
 template <>
-const EntryShellServices ServiceHook<EntryShellServices>::kStandard{NoPreferences, NoMenus};
+const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
+    .showPreferences = NoPreferences,
+    .applyMenuStates = NoMenus,
+};

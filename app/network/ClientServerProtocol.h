@@ -1,15 +1,17 @@
 // ClientServerProtocol: what the client and the server agree on over a connection, in one place for
 // both programs: the greeting statuses, the opening exchange of byte order and session key, the two
 // 6-byte heads, the reply statuses, the request codes the two sides name, the requests served before
-// a session is open, and the bounds that every length read from the peer is held to. Two groups lie
+// a session is open, and the bounds that every length read from the peer is held to. Three groups lie
 // below it, with the toolbox code that needs them, and come in through it: the pseudo-resource
-// mirror's requests (toolbox/streams) and the registered clients' call record (toolbox/system).
+// mirror's requests (toolbox/streams), the semaphore requests and the registered clients' call record
+// (toolbox/system).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/system/SemaphoreRequests.h"
 #include "toolbox/system/ServerCallRecord.h"
 
 // The built-in TCP/IP component's default port.
@@ -90,8 +92,6 @@ enum : int16_t {
   kRequestStartTransaction = 11,     // 16-bit 1 exclusive
   kRequestValidateTransaction = 12,  // mark, per table its current record -> status, per table record
   kRequestCancelTransaction = 13,
-  kRequestSemaphore = 14,         // 32-byte name, 32-bit wait ticks, mode -> 16-bit
-  kRequestClearSemaphore = 15,    // the same block, mode 2
   kRequestSelectionPage = 5,      // table, first position -> up to 64 record numbers
   kRequestSetSelectionRecord = 6, // table, position, record
   kRequestSetSelectionSize = 7,   // table (0 all), size
@@ -160,6 +160,14 @@ enum : int16_t {
   kRequestDataSegmentProblem = 190,  // none -> 1 byte: some segment of the data file is flagged
   kRequestSessionUser = 196,      // 130-byte block
   kRequestCreateTable = 67,       // field count, 66-byte field descriptions, 32-byte name -> table
+  kRequest38 = 38,                // none; command 297 sends it and reads no reply
+};
+
+// The server's backups.
+enum : int16_t {
+  kRequestStartBackup = 112,        // none -> status once a backup now has run
+  kRequestBackupSettings = 197,     // none -> the backup settings and state (BackupInformation)
+  kRequestJournalIntegration = 198, // none -> the moment the last journal integration ended
 };
 
 // The plug-ins of clients and their files.
@@ -297,16 +305,6 @@ enum : int32_t {
 constexpr int32_t kSelectionPageRecords = 64;
 // A validation's data begin with this mark.
 constexpr uint32_t kValidationMark = 0x44556677;
-
-// A semaphore's request: the name in 32 bytes (at most 31 characters), the ticks to wait and the
-// mode; the serving process waits no longer than the bound.
-constexpr int32_t kSemaphoreNameBytes = 32;
-constexpr uint32_t kMaxSemaphoreWaitTicks = 60 * 60 * 60;
-enum : int16_t {
-  kSemaphoreTest = 0,
-  kSemaphoreTestAndSet = 1,
-  kSemaphoreClear = 2,
-};
 
 // The start header of request 146: method name, process name, stack size, 1, parameter count (-1
 // or 0 when none follows), the unique flag and a zero byte; the parameters follow it. The server

@@ -53,7 +53,12 @@ void UnregisterNetworkComponent(const NetworkComponent* component) {
 void SetServerRequestSender(ServerRequestSender sender) { TheNetworkState().sender = sender; }
 
 const NetworkServices& NetworkComponentServices() {
-  static const NetworkServices services{ComponentCount, IdleComponents, PollComponents, RunIdleRoutines,
-                                        SendThroughSender};
+  static const NetworkServices services{
+      .componentCount = ComponentCount,
+      .idle = IdleComponents,
+      .pollWebConnection = PollComponents,
+      .idleRoutine = RunIdleRoutines,
+      .sendServerRequest = SendThroughSender,
+  };
   return services;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/connection/ClientRegistration.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/shell/AppShellState.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "language/core/LanguageTask.h"
@@ -97,15 +98,13 @@ void StopWebListener() {
 }
 
 constexpr uint32_t kQuitMessage = TbFourCC("QUIT");
-constexpr int16_t kQuitNoticeRequest = 41;
-constexpr int16_t kWordTemplate = 39;
 
 }  // namespace
 
 int16_t PostQuitRequest() {
   if (CurrentProcessNumber() != 0) {
     const int16_t one = 1;
-    if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &one, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
+    if (TbHandle reply = SendServerRequest(kRequestPoll, &one, 2, kTemplateWord, 0)) TbDisposeHandle(reply);
   }
   PostProcessMessage(0, kQuitMessage, 0);
   return 0;

@@ -166,4 +166,4 @@ std::string KeyboardMappingFilePath() {
   return path + kFileName;
 }
 
-void InstallKeyboardMappingHooks() { InstallHook<KeyboardMappingServices>({HookRead, HookWrite}); }
+void InstallKeyboardMappingHooks() { InstallHook<KeyboardMappingServices>({.read = HookRead, .write = HookWrite}); }

@@ -43,4 +43,11 @@ bool SetItemText(int16_t process, int16_t menu, int16_t item, const std::string&
 
 }  // namespace
 
-MenuItemServices ShellMenuItemServices() { return MenuItemServices{ItemText, EnableItem, MarkItem, SetItemText}; }
+MenuItemServices ShellMenuItemServices() {
+  return MenuItemServices{
+      .itemText = ItemText,
+      .enableItem = EnableItem,
+      .markItem = MarkItem,
+      .setItemText = SetItemText,
+  };
+}

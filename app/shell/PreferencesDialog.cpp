@@ -18,7 +18,7 @@ bool NoBackupPages() { return false; }
 }  // namespace
 
 template <>
-const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard{NoBackupPages};
+const PreferencesPageServices ServiceHook<PreferencesPageServices>::kStandard{.runBackupPages = NoBackupPages};
 
 // The server opens at its web page, where its web settings are edited; a client, whose web settings
 // are the server's to change, opens at the backup pages. The web and publication pages go from one

@@ -55,7 +55,7 @@ std::string Typed(DialogContext* c, const char* name) {
 }  // namespace
 
 template <>
-const PublicationServices ServiceHook<PublicationServices>::kStandard{Publish};
+const PublicationServices ServiceHook<PublicationServices>::kStandard{.publish = Publish};
 
 void GetPublicationOption(int32_t* option) {
   *option = ReadResourceLong(kTypePublicationOption, kPublicationSettingId, kPublishedByDefault);

@@ -62,11 +62,20 @@ void SetWebUser(int16_t user) {
 
 void InstallShellHooks() {
   InstallToolkitHooks();
-  InstallHook<ShellServices>(
-      ShellServices{PrepareShellQuit, CleanUpShell, NoteShellEvent, NoteApplicationActive, SuspendShell,
-                    DoUserMenuChoice, ShowMenusOfProcess});
-  InstallHook<ApplicationFileServices>({GetApplicationFolder, SwapApplicationResource});
-  InstallHook<UsersResourceServices>({CombineWithUsersKey});
+  InstallHook<ShellServices>(ShellServices{
+      .preQuit = PrepareShellQuit,
+      .cleanUp = CleanUpShell,
+      .idleEvent = NoteShellEvent,
+      .setApplicationActive = NoteApplicationActive,
+      .suspend = SuspendShell,
+      .menuChoice = DoUserMenuChoice,
+      .showProcessMenus = ShowMenusOfProcess,
+  });
+  InstallHook<ApplicationFileServices>({
+      .getApplicationFolder = GetApplicationFolder,
+      .swapApplicationResource = SwapApplicationResource,
+  });
+  InstallHook<UsersResourceServices>({.combineWithUsersKey = CombineWithUsersKey});
   ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
@@ -78,14 +87,28 @@ void InstallShellHooks() {
   InstallHook<LanguageDialogServices>({.showRecordInUseDialog = RunRecordInUseDialog,
                                        .runRuntimeErrorDialog = RunRuntimeErrorDialog});
   InstallShellSelectorHooks();
-  InstallHook<DialogPreferenceServices>({OpenLocalPreferences, [](int16_t) { CloseLocalPreferences(); }});
-  InstallHook<ClientLoginServices>({ClientLoginAndMenus, ClientLogout});
+  InstallHook<DialogPreferenceServices>({
+      .openPreferences = OpenLocalPreferences,
+      .closePreferences = [](int16_t) { CloseLocalPreferences(); },
+  });
+  InstallHook<ClientLoginServices>({.login = ClientLoginAndMenus, .logout = ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
-  InstallHook<EntryShellServices>({AfterDatabasePreferences, ApplyActionStates});
+  InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences, .applyMenuStates = ApplyActionStates});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
-  InstallHook<WebUserServices>({CheckWebUser, WebPasswordsActive, SetWebUser});
-  InstallHook<WebMenuBarServices>({ReadWebMenuBar});
-  InstallHook<ClientPluginServices>({UpdateClientPluginCache, [] { return LoadPlugins(); },
-                                     FinishClientPluginLoading, UnloadClientPluginTables});
-  InstallHook<ClientComponentServices>({[] { return OpenDatabaseModulesOrAlert(false); }, CloseDatabaseModules});
+  InstallHook<WebUserServices>({
+      .checkWebUser = CheckWebUser,
+      .passwordSystemActive = WebPasswordsActive,
+      .setProcessUser = SetWebUser,
+  });
+  InstallHook<WebMenuBarServices>({.readMenuBar = ReadWebMenuBar});
+  InstallHook<ClientPluginServices>({
+      .updatePluginCache = UpdateClientPluginCache,
+      .loadPluginFolders = [] { return LoadPlugins(); },
+      .finishPluginLoading = FinishClientPluginLoading,
+      .unloadPlugins = UnloadClientPluginTables,
+  });
+  InstallHook<ClientComponentServices>({
+      .loadComponents = [] { return OpenDatabaseModulesOrAlert(false); },
+      .closeComponents = CloseDatabaseModules,
+  });
 }

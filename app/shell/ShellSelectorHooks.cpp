@@ -45,8 +45,18 @@ void SetContextTimeOut(int32_t ticks) { CurrentWebFields().timeOut = ticks > 0 ?
 }  // namespace
 
 void InstallShellSelectorHooks() {
-  InstallHook<ShellSelectorServices>({UserNames, GroupNames, [] { return StartWebServer(false); },
-                                      [] { StopWebServer(); }, WebServerRuns, WebServerPort, ConnectionAddresses,
-                                      GetApplicationFolder, SetWebServerPort, ContextTimeOut, SetContextTimeOut});
+  InstallHook<ShellSelectorServices>({
+      .userNames = UserNames,
+      .groupNames = GroupNames,
+      .startWebServer = [] { return StartWebServer(false); },
+      .stopWebServer = [] { StopWebServer(); },
+      .webServerRuns = WebServerRuns,
+      .webServerPort = WebServerPort,
+      .webConnectionAddresses = ConnectionAddresses,
+      .applicationFolder = GetApplicationFolder,
+      .setWebServerPort = SetWebServerPort,
+      .webTimeOut = ContextTimeOut,
+      .setWebTimeOut = SetContextTimeOut,
+  });
   InstallKeyboardMappingHooks();
 }

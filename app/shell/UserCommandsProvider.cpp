@@ -31,7 +31,6 @@ constexpr size_t kNameCharacters = 31;
 constexpr int16_t kNewDesignerUser = -1, kNewAdministratorUser = -2;
 
 UsersAndGroups& Lists() { return CurrentUsersAndGroups(); }
-const SecurityProviderServices& Provider() { return Installed<SecurityProviderServices>(); }
 
 int16_t DesignerUserNumber(size_t i) { return int16_t(i + 1); }
 int16_t AdministratorUserNumber(size_t i) { return int16_t(-11 - int16_t(i)); }
@@ -40,7 +39,7 @@ int16_t AdministratorGroupNumber(size_t i) { return int16_t(-kGroupIdBase - 1 - 
 
 GroupRecord* GroupToChange(int16_t number) { return const_cast<GroupRecord*>(GetGroupRecord(Lists(), number)); }
 
-void Refresh(bool force) { Provider().refreshUsers(force); }
+void Refresh(bool force) { Installed<SecurityProviderServices>().refreshUsers(force); }
 
 void ListUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   names->clear();
@@ -58,7 +57,7 @@ void ListUsers(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
 // While the pass-code module serves the groups they are its own (a client's as the server lists
 // them, the server's as its module does); a group that could not be read is left out.
 void ListModuleGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
-  for (const ModuleGroupEntry& group : Provider().moduleGroups()) {
+  for (const ModuleGroupEntry& group : Installed<SecurityProviderServices>().moduleGroups()) {
     if (!group.read || group.name.empty()) continue;
     names->push_back(group.name);
     numbers->push_back(group.id);
@@ -68,7 +67,7 @@ void ListModuleGroups(std::vector<std::string>* names, std::vector<int32_t>* num
 void ListGroups(std::vector<std::string>* names, std::vector<int32_t>* numbers) {
   names->clear();
   numbers->clear();
-  if (Provider().moduleActive()) return ListModuleGroups(names, numbers);
+  if (Installed<SecurityProviderServices>().moduleActive()) return ListModuleGroups(names, numbers);
   for (size_t i = 0; i < Lists().designer.groups.size(); ++i) {
     names->push_back(Lists().designer.groups[i].Name());
     numbers->push_back(DesignerGroupNumber(i));
@@ -125,8 +124,8 @@ int16_t SetMemberships(int16_t user, const std::vector<int32_t>& groups) {
     GroupRecord* g = number > INT16_MAX || number < INT16_MIN ? nullptr : GroupToChange(int16_t(number));
     if (g && std::find(g->members.begin(), g->members.end(), user) == g->members.end()) g->members.push_back(user);
   }
-  const int16_t error = Provider().storeGroups(true);
-  return error != 0 ? error : Provider().storeGroups(false);
+  const int16_t error = Installed<SecurityProviderServices>().storeGroups(true);
+  return error != 0 ? error : Installed<SecurityProviderServices>().storeGroups(false);
 }
 
 int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* password, bool setValue,
@@ -156,7 +155,7 @@ int16_t SetUser(int16_t user, const UserCommandUser& in, const std::string* pass
   record->lastLogin[2] = in.year;
   if (setValue) record->defaultOwner = in.value;
   const std::string cut = password ? password->substr(0, size_t(kMostPasswordCharacters)) : std::string();
-  int16_t error = Provider().storeUser(*number, user, password ? &cut : nullptr);
+  int16_t error = Installed<SecurityProviderServices>().storeUser(*number, user, password ? &cut : nullptr);
   if (error == 0 && typedToken) {
     if (password) typedToken->CheckPassword(&cut, false);  // it now stands for the new password
     VSecurityManager::SetCurrentUser(typedToken, true, true);
@@ -194,7 +193,7 @@ int16_t SetGroup(int16_t number, const std::string& name, int32_t owner, const s
         group->members.push_back(member);
     }
   }
-  return Provider().storeGroups(designers);
+  return Installed<SecurityProviderServices>().storeGroups(designers);
 }
 
 int16_t DeleteUser(int16_t user) { return VSecurityManager::DeleteUser(user); }
@@ -230,7 +229,7 @@ int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::st
 
 int16_t LoginDialog() { return LoginCurrentUser(false); }
 
-bool UsersFromModule() { return ClientPassCodeModuleActive() || Provider().moduleActive(); }
+bool UsersFromModule() { return ClientPassCodeModuleActive() || Installed<SecurityProviderServices>().moduleActive(); }
 
 bool ValidatePassword(int16_t user, const std::string& password) {
   return VSecurityManager::FindUserToken(user, &password, false) != nullptr;
@@ -268,9 +267,11 @@ bool UserDeleted(int16_t user) { return IsUserDeleted(user); }
 
 bool MayTransferUsers() { return VSecurityManager::IsCurrentUserDesigner(); }
 
-int16_t ExportUsers(std::vector<uint8_t>* block) { return Provider().exportUsers(block); }
+int16_t ExportUsers(std::vector<uint8_t>* block) { return Installed<SecurityProviderServices>().exportUsers(block); }
 
-int16_t ImportUsers(const std::vector<uint8_t>& block) { return Provider().importUsers(block); }
+int16_t ImportUsers(const std::vector<uint8_t>& block) {
+  return Installed<SecurityProviderServices>().importUsers(block);
+}
 
 constexpr TbTypeCode kPluginGroupType = TbFourCC("grac");
 constexpr int16_t kNamedPlugins = 15000;  // from here on a plug-in is named, not numbered: no 'grac'
@@ -322,7 +323,9 @@ bool PluginGroupResource(int32_t plugin, int16_t* number) {
 // Lifting or moving a restriction changes the design: only a user with design access may.
 bool SetPluginAccessGroup(int32_t plugin, const std::string& name) {
   int16_t number = 0;
-  if (!PluginGroupResource(plugin, &number) || Provider().moduleActive() || !CurrentUserHasDesignAccess()) return false;
+  if (!PluginGroupResource(plugin, &number) || Installed<SecurityProviderServices>().moduleActive() ||
+      !CurrentUserHasDesignAccess())
+    return false;
   const int32_t position = name.empty() ? 0 : GroupPositionOfName(name.substr(0, kNameCharacters));
   if (!name.empty() && position == 0) return false;
   if (WriteResourceData(kPluginGroupType, number, &position, int32_t(sizeof position), true) != 0) return false;
@@ -339,7 +342,7 @@ bool GetPluginAccessGroup(int32_t plugin, std::string* name) {
   name->clear();
   int16_t number = 0;
   if (!PluginGroupResource(plugin, &number)) return false;
-  if (Provider().moduleActive()) return true;
+  if (Installed<SecurityProviderServices>().moduleActive()) return true;
   int32_t position = 0;
   if (ReadResourceData(kPluginGroupType, number, &position, int32_t(sizeof position), true) != 0) return true;
   if (const GroupRecord* group = GroupAtPosition(position)) *name = group->Name();
@@ -386,10 +389,29 @@ bool CurrentUserHasDesignAccess() {
 }
 
 UserCommandServices ShellUserCommands() {
-  return UserCommandServices{Refresh,         ListUsers,        ListGroups,   GetUser,
-                             GetGroup,        SetUser,          SetGroup,     DeleteUser,
-                             CurrentUserName, ChangeCurrentUserPassword, UserSystemActive, ChangeCurrentUser,
-                             LoginDialog,     ValidatePassword, UserInGroup,  MayTransferUsers,
-                             ExportUsers,     ImportUsers,      UserDeleted,  SetPluginAccessGroup,
-                             GetPluginAccessGroup, VSecurityManager::GetCurrentUserID, UsersFromModule};
+  return UserCommandServices{
+      .refresh = Refresh,
+      .listUsers = ListUsers,
+      .listGroups = ListGroups,
+      .getUser = GetUser,
+      .getGroup = GetGroup,
+      .setUser = SetUser,
+      .setGroup = SetGroup,
+      .deleteUser = DeleteUser,
+      .currentUserName = CurrentUserName,
+      .changeCurrentUserPassword = ChangeCurrentUserPassword,
+      .userSystemActive = UserSystemActive,
+      .changeCurrentUser = ChangeCurrentUser,
+      .loginDialog = LoginDialog,
+      .validatePassword = ValidatePassword,
+      .userInGroup = UserInGroup,
+      .mayTransferUsers = MayTransferUsers,
+      .exportUsers = ExportUsers,
+      .importUsers = ImportUsers,
+      .isUserDeleted = UserDeleted,
+      .setPluginAccessGroup = SetPluginAccessGroup,
+      .getPluginAccessGroup = GetPluginAccessGroup,
+      .currentUser = VSecurityManager::GetCurrentUserID,
+      .usersFromModule = UsersFromModule,
+  };
 }

@@ -144,10 +144,22 @@ std::vector<ModuleGroupEntry> GroupsOfServer() {
 
 template <>
 const SecurityProviderServices ServiceHook<SecurityProviderServices>::kStandard = {
-    CheckPasswordOnServer, SetPasswordOnServer, UserMenusFollowUser, RegisterWithServer, RefreshUsersAndGroups,
-    StoreUserOnServer,     StoreGroupsOnServer, ExportUsersAndGroups,    ImportUsersAndGroups,     ClientPassCodeModuleActive,
-    GroupOnServer,         CheckDesignLevelOnServer, GroupsOfServer, LoadOwnPassCodeModule,
-    UnloadPassCodeModule};
+    .checkPassword = CheckPasswordOnServer,
+    .setPassword = SetPasswordOnServer,
+    .currentUserChanged = UserMenusFollowUser,
+    .registerSessionUser = RegisterWithServer,
+    .refreshUsers = RefreshUsersAndGroups,
+    .storeUser = StoreUserOnServer,
+    .storeGroups = StoreGroupsOnServer,
+    .exportUsers = ExportUsersAndGroups,
+    .importUsers = ImportUsersAndGroups,
+    .moduleActive = ClientPassCodeModuleActive,
+    .moduleUserInGroup = GroupOnServer,
+    .moduleDesignLevel = CheckDesignLevelOnServer,
+    .moduleGroups = GroupsOfServer,
+    .loadPassCodeModule = LoadOwnPassCodeModule,
+    .unloadPassCodeModule = UnloadPassCodeModule,
+};
 
 bool FetchUserRecord(int16_t user, UserRecord* record) {
   uint8_t id[2];

@@ -57,8 +57,13 @@ bool RunningLineText(TbHandle line, int16_t position, MethodLineText* out) {
 }  // namespace
 
 void InstallMethodsHooks() {
-  InstallHook<MethodEditorServices>(MethodEditorServices{RunningLineText});
-  InstallHook<TokeniserServices>(TokeniserServices{Tokeniser, LineText, FormulaPasses, IsValidName});
+  InstallHook<MethodEditorServices>(MethodEditorServices{.lineText = RunningLineText});
+  InstallHook<TokeniserServices>(TokeniserServices{
+      .tokenise = Tokeniser,
+      .lineText = LineText,
+      .checkFormula = FormulaPasses,
+      .isValidName = IsValidName,
+  });
   // The call-back's other services stay as installed.
   CallBackServices callBack = Installed<CallBackServices>();
   callBack.tokenizeText = ProcessTokens;

@@ -6,6 +6,6 @@
 #include "toolbox/graphics/TextBoxServices.h"
 
 void InstallToolkitHooks() {
-  InstallHook<TextBoxServices>(TextBoxServices{DrawStyleTextBox});
-  InstallHook<ToolkitCommandServices>(ToolkitCommandServices{OpenToolkit});
+  InstallHook<TextBoxServices>(TextBoxServices{.drawMultiLineTextBox = DrawStyleTextBox});
+  InstallHook<ToolkitCommandServices>(ToolkitCommandServices{.openToolkit = OpenToolkit});
 }

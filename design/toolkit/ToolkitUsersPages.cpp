@@ -30,8 +30,6 @@ constexpr char kGroupList[] = "bat_groupList", kGroupName[] = "bat_groupName", k
                kExport[] = "bat_bExport", kImport[] = "bat_bImport", kHiddenType[] = "_bat_type_group";
 constexpr int16_t kNameInUse = 1;  // the page's own refusal: a group of that name exists
 
-const UserCommandServices& Users() { return Installed<UserCommandServices>(); }
-
 std::string Refusal(int16_t error) {
   switch (error) {
     case kNameInUse:
@@ -107,7 +105,8 @@ class ToolKitUsersWindow : public ToolKitWindow {
       error = Store(-1, UserCommandUser{}, &number);
     } else if (name == "bat_bApply") {
       UserCommandUser user;
-      error = number != 0 && Users().getUser(number, &user) ? Store(number, user, &number) : kUsersUnknownOrTaken;
+      error = number != 0 && Installed<UserCommandServices>().getUser(number, &user) ? Store(number, user, &number)
+                                                                                     : kUsersUnknownOrTaken;
     } else if (name == "bat_bMember" || name == "bat_bNotMember") {
       error = SetMember(number, name == "bat_bMember");
     } else {
@@ -122,24 +121,26 @@ class ToolKitUsersWindow : public ToolKitWindow {
   int16_t Store(int16_t number, UserCommandUser user, int16_t* stored) {
     user.name = GetVariableText(kName);
     const std::string password = GetVariableText(kPassword);
-    return Users().setUser(number, user, password.empty() ? nullptr : &password, false, nullptr, stored);
+    return Installed<UserCommandServices>().setUser(number, user, password.empty() ? nullptr : &password, false,
+                                                    nullptr, stored);
   }
 
   int16_t SetMember(int16_t number, bool member) {
     const int32_t group = fGroupList.Selected();
     UserCommandUser user;
-    if (number == 0 || group == 0 || !Users().getUser(number, &user)) return kUsersUnknownOrTaken;
+    if (number == 0 || group == 0 || !Installed<UserCommandServices>().getUser(number, &user))
+      return kUsersUnknownOrTaken;
     std::vector<int32_t> groups;
     for (int32_t g : user.groups)
       if (g != group) groups.push_back(g);
     if (member) groups.push_back(group);
     int16_t stored = 0;
-    return Users().setUser(number, user, nullptr, false, &groups, &stored);
+    return Installed<UserCommandServices>().setUser(number, user, nullptr, false, &groups, &stored);
   }
 
   // The live users and the groups the current user sees, the user of that number picked.
   void Reload(int16_t picked, bool tellWhenNone) {
-    Users().refresh(true);
+    Installed<UserCommandServices>().refresh(true);
     VisibleUsersAndGroups visible = ListVisibleUsersAndGroups(tellWhenNone);
     fUserList.Fill(visible.userNames, visible.users, picked);
     fGroupNames = std::move(visible.groupNames);
@@ -151,7 +152,7 @@ class ToolKitUsersWindow : public ToolKitWindow {
   void ShowPicked() {
     UserCommandUser user;
     const int16_t number = Picked();
-    const bool found = number != 0 && Users().getUser(number, &user);
+    const bool found = number != 0 && Installed<UserCommandServices>().getUser(number, &user);
     SetVariableText(kName, found ? user.name : std::string());
     ClearVariableText(kPassword);
     std::vector<std::string> rows;
@@ -186,7 +187,7 @@ class ToolKitGroupsWindow : public ToolKitWindow {
   }
   // Carrying the users and groups to another database is the Administrator's.
   bool AfterOpen() override {
-    const bool administrator = Users().currentUser() == kAdministratorUser;
+    const bool administrator = Installed<UserCommandServices>().currentUser() == kAdministratorUser;
     EnableObject(kExport, administrator);
     EnableObject(kImport, administrator);
     SetObjectVisible(kHiddenType, false);
@@ -229,7 +230,7 @@ class ToolKitGroupsWindow : public ToolKitWindow {
     if (name.empty()) return false;
     std::vector<std::string> names;
     std::vector<int32_t> numbers;
-    Users().listGroups(&names, &numbers);
+    Installed<UserCommandServices>().listGroups(&names, &numbers);
     for (size_t i = 0; i < numbers.size() && i < names.size(); ++i)
       if (numbers[i] != except && Upper(names[i]) == Upper(name)) return false;
     return true;
@@ -239,29 +240,30 @@ class ToolKitGroupsWindow : public ToolKitWindow {
   int16_t NewGroup(int16_t* number) {
     const std::string name = GetVariableText(kGroupName).substr(0, kNameLimit);
     if (!NameFree(name, 0)) return kNameInUse;
-    const int16_t current = Users().currentUser();
-    return Users().setGroup(current <= 1 ? -1 : -2, name, current, nullptr, number);
+    const int16_t current = Installed<UserCommandServices>().currentUser();
+    return Installed<UserCommandServices>().setGroup(current <= 1 ? -1 : -2, name, current, nullptr, number);
   }
 
   int16_t Rename(int16_t number) {
     UserCommandGroup group;
-    if (number == 0 || !Users().getGroup(number, &group)) return kUsersUnknownOrTaken;
+    if (number == 0 || !Installed<UserCommandServices>().getGroup(number, &group)) return kUsersUnknownOrTaken;
     const std::string name = GetVariableText(kGroupName).substr(0, kNameLimit);
     if (!NameFree(name, number)) return kNameInUse;
     int16_t stored = 0;
-    return Users().setGroup(number, name, group.owner, nullptr, &stored);
+    return Installed<UserCommandServices>().setGroup(number, name, group.owner, nullptr, &stored);
   }
 
   int16_t SetMember(int16_t number, bool member) {
     const int32_t picked = fMemberList.Selected();
     UserCommandGroup group;
-    if (number == 0 || picked == 0 || !Users().getGroup(number, &group)) return kUsersUnknownOrTaken;
+    if (number == 0 || picked == 0 || !Installed<UserCommandServices>().getGroup(number, &group))
+      return kUsersUnknownOrTaken;
     std::vector<int32_t> members;
     for (int32_t m : group.members)
       if (m != picked) members.push_back(m);
     if (member) members.push_back(picked);
     int16_t stored = 0;
-    return Users().setGroup(number, group.name, group.owner, &members, &stored);
+    return Installed<UserCommandServices>().setGroup(number, group.name, group.owner, &members, &stored);
   }
 
   // Only a user owns a group.
@@ -269,15 +271,16 @@ class ToolKitGroupsWindow : public ToolKitWindow {
     const int32_t picked = fMemberList.Selected();
     UserCommandGroup group;
     UserCommandUser user;
-    if (number == 0 || !Users().getGroup(number, &group) || !Users().getUser(int16_t(picked), &user))
+    if (number == 0 || !Installed<UserCommandServices>().getGroup(number, &group) ||
+        !Installed<UserCommandServices>().getUser(int16_t(picked), &user))
       return kUsersUnknownOrTaken;
     int16_t stored = 0;
-    return Users().setGroup(number, group.name, picked, nullptr, &stored);
+    return Installed<UserCommandServices>().setGroup(number, group.name, picked, nullptr, &stored);
   }
 
   // The users and groups the current user sees, the group of that number picked.
   void Reload(int16_t picked, bool tellWhenNone) {
-    Users().refresh(true);
+    Installed<UserCommandServices>().refresh(true);
     VisibleUsersAndGroups visible = ListVisibleUsersAndGroups(tellWhenNone);
     fUserNames = std::move(visible.userNames);
     fUsers = std::move(visible.users);
@@ -292,7 +295,7 @@ class ToolKitGroupsWindow : public ToolKitWindow {
   void ShowPicked() {
     UserCommandGroup group;
     const int16_t number = Picked();
-    const bool found = number != 0 && Users().getGroup(number, &group);
+    const bool found = number != 0 && Installed<UserCommandServices>().getGroup(number, &group);
     SetVariableText(kGroupName, found ? group.name : std::string());
     std::vector<std::string> rows = fUserNames;
     std::vector<int32_t> numbers = fUsers;

@@ -11,8 +11,6 @@ constexpr int16_t kAdministrator = 2;
 constexpr int16_t kToolkitNotes = 174;
 constexpr int16_t kNothingVisibleNote = 2;
 
-const UserCommandServices& Users() { return Installed<UserCommandServices>(); }
-
 }  // namespace
 
 bool IsVisibleToUser(int16_t current, int32_t owner) {
@@ -24,21 +22,25 @@ int32_t OwnerOfUser(int32_t user) { return user > 0 ? kDesigner : kAdministrator
 
 VisibleUsersAndGroups ListVisibleUsersAndGroups(bool tellWhenNone) {
   VisibleUsersAndGroups visible;
-  const int16_t current = Users().currentUser();
+  const int16_t current = Installed<UserCommandServices>().currentUser();
   std::vector<std::string> names;
   std::vector<int32_t> numbers;
-  Users().listUsers(&names, &numbers);
+  Installed<UserCommandServices>().listUsers(&names, &numbers);
   for (size_t i = 0; i < numbers.size() && i < names.size(); ++i) {
     UserCommandUser user;
-    if (!IsVisibleToUser(current, OwnerOfUser(numbers[i])) || !Users().getUser(int16_t(numbers[i]), &user)) continue;
+    if (!IsVisibleToUser(current, OwnerOfUser(numbers[i])) ||
+        !Installed<UserCommandServices>().getUser(int16_t(numbers[i]), &user))
+      continue;
     visible.userNames.push_back(names[i]);
     visible.users.push_back(numbers[i]);
   }
   names.clear();
-  Users().listGroups(&names, &numbers);
+  Installed<UserCommandServices>().listGroups(&names, &numbers);
   for (size_t i = 0; i < numbers.size() && i < names.size(); ++i) {
     UserCommandGroup group;
-    if (!Users().getGroup(int16_t(numbers[i]), &group) || !IsVisibleToUser(current, group.owner)) continue;
+    if (!Installed<UserCommandServices>().getGroup(int16_t(numbers[i]), &group) ||
+        !IsVisibleToUser(current, group.owner))
+      continue;
     visible.groupNames.push_back(names[i]);
     visible.groups.push_back(numbers[i]);
   }

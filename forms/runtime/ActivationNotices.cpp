@@ -14,6 +14,6 @@ void ActivateAttachedFrame(TbWindowPtr window, const TbEventRecord* event) {
 }  // namespace
 
 const FormsServices& ActivationNoticeServices() {
-  static const FormsServices services{ActivateAttachedFrame};
+  static const FormsServices services{.handleActivationNotice = ActivateAttachedFrame};
   return services;
 }

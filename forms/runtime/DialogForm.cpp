@@ -611,11 +611,36 @@ void DisablePage(saisierec* form, int16_t page, bool disabled) { form->DisablePa
 }  // namespace
 
 const DialogFormServices& DialogFormTable() {
-  static const DialogFormServices table = {NewForm,  DeleteForm, FieldsOf, LoadDialogForm, HasForm,
-                                           Geometry, Attach,     SendEvent, Focus,         HasFocus,
-                                           Page,     MenuBar,    NewTable, Retain,         Release,
-                                           GetVariable, SetVariable, ChangeFlags, Sort,     Enterable,
-                                           Title,    Objects,    CurrentTextOf, SelectText, CurrentName, FlagsOfVariable,
-                                           DisablePage, EditStateOf, EditCommandOn};
+  static const DialogFormServices table = {
+      .newFormContext = NewForm,
+      .deleteFormContext = DeleteForm,
+      .fields = FieldsOf,
+      .loadForm = LoadDialogForm,
+      .hasForm = HasForm,
+      .geometry = Geometry,
+      .attachWindow = Attach,
+      .sendFormEvent = SendEvent,
+      .focusObject = Focus,
+      .hasFocusObject = HasFocus,
+      .currentPage = Page,
+      .updateMenuBar = MenuBar,
+      .newVariableTable = NewTable,
+      .retainVariables = Retain,
+      .releaseVariables = Release,
+      .getVariable = GetVariable,
+      .setVariable = SetVariable,
+      .changeVariableFlags = ChangeFlags,
+      .sortArray = Sort,
+      .setObjectsEnterable = Enterable,
+      .setObjectTitle = Title,
+      .objectsByName = Objects,
+      .currentText = CurrentTextOf,
+      .selectCurrentText = SelectText,
+      .currentObjectName = CurrentName,
+      .variableFlags = FlagsOfVariable,
+      .setPageDisabled = DisablePage,
+      .editState = EditStateOf,
+      .editCommand = EditCommandOn,
+  };
   return table;
 }

@@ -242,6 +242,17 @@ bool ParseIndicatorTitle(const unsigned char* title, VI_RangeRecord* range) {
 }
 
 RunningFormServices FormLookServices() {
-  return RunningFormServices{Describe,  NoOptions, WindowRectOf, TitleOf,   BevelBlockOf,       TabsOf,
-                             NoDrawing, Redraw,    DrawsOwnText,    ParseIndicatorTitle, AdjustNothing};
+  return RunningFormServices{
+      .describe = Describe,
+      .optionWord = NoOptions,
+      .windowRect = WindowRectOf,
+      .title = TitleOf,
+      .bevelBlock = BevelBlockOf,
+      .tabs = TabsOf,
+      .drawInto = NoDrawing,
+      .redraw = Redraw,
+      .drawOwnText = DrawsOwnText,
+      .parseGaugeTitle = ParseIndicatorTitle,
+      .adjustGaugeBounds = AdjustNothing,
+  };
 }

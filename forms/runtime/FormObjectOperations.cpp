@@ -365,6 +365,26 @@ int16_t FindTableFormByName(int16_t table, const unsigned char* name, FormProper
   return forms[size_t(index - 1)].formNumber;
 }
 
-FormCommandServices FormObjectCommandTable() { return FormCommandServices{Change, Rect, Title, Focus, Page, Accept, ListObjects, EnteredText,
-                                                        Alignment, Character, Table, Focused, EntrySelection, SortList, ListBox,
-                                                        Timer, BestObjectSize, Properties, ListForm}; }
+FormCommandServices FormObjectCommandTable() {
+  return FormCommandServices{
+      .change = Change,
+      .rect = Rect,
+      .title = Title,
+      .focus = Focus,
+      .page = Page,
+      .accept = Accept,
+      .listObjects = ListObjects,
+      .enteredText = EnteredText,
+      .alignment = Alignment,
+      .character = Character,
+      .table = Table,
+      .focused = Focused,
+      .entrySelection = EntrySelection,
+      .sortList = SortList,
+      .listBox = ListBox,
+      .timer = Timer,
+      .bestSize = BestObjectSize,
+      .formProperties = Properties,
+      .listForm = ListForm,
+  };
+}

@@ -36,5 +36,6 @@ void InstallFormsRuntimeHooks() {
   InstallHook<GridVariableServices>(ListBoxVariableServices());
   InstallHook<GridFilterServices>(GridEntryFilterServices());
   InstallHook<HierListEditorServices>(ListAreaEditorServices());
-  InstallHook<GridTextServices>({[](std::string* text) { return ResolveStringListReference(*text); }});
+  InstallHook<GridTextServices>(
+      {.resolveStringReference = [](std::string* text) { return ResolveStringListReference(*text); }});
 }

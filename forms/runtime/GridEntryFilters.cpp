@@ -40,5 +40,12 @@ void UnfilterGridText(const void* filter, const std::string& shown, std::string*
 }  // namespace
 
 GridFilterServices GridEntryFilterServices() {
-  return {CompileForGrid, DisposeGridFilter, GridFilterHasMask, GridFilterKey, ShowThroughGridFilter, UnfilterGridText};
+  return {
+      .compileFilter = CompileForGrid,
+      .disposeFilter = DisposeGridFilter,
+      .hasMask = GridFilterHasMask,
+      .filterKey = GridFilterKey,
+      .showThroughFilter = ShowThroughGridFilter,
+      .unfilterText = UnfilterGridText,
+  };
 }

@@ -30,4 +30,4 @@ bool Write(void* owner, uint8_t scope, const unsigned char* name, LangValue* val
 
 }  // namespace
 
-GridVariableServices ListBoxVariableServices() { return GridVariableServices{Read, Write}; }
+GridVariableServices ListBoxVariableServices() { return GridVariableServices{.read = Read, .write = Write}; }

@@ -7,4 +7,4 @@ VFormListContext* NoSubformContext(VFormContext&, RuntimeObjectRecord&) { return
 }  // namespace
 
 template <>
-const SubformServices ServiceHook<SubformServices>::kStandard{NoSubformContext};
+const SubformServices ServiceHook<SubformServices>::kStandard{.createSubformContext = NoSubformContext};

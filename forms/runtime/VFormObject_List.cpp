@@ -312,5 +312,11 @@ bool TypeInAreaEdit(HierList* list, uint8_t character) {
 }  // namespace
 
 HierListEditorServices ListAreaEditorServices() {
-  return {BeginAreaEdit, EndAreaEdit, SaveAreaEdit, AreaIsEditing, TypeInAreaEdit};
+  return {
+      .beginEdit = BeginAreaEdit,
+      .endEdit = EndAreaEdit,
+      .saveEdit = SaveAreaEdit,
+      .isEditing = AreaIsEditing,
+      .typeInEditor = TypeInAreaEdit,
+  };
 }

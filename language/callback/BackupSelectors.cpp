@@ -26,6 +26,9 @@ const SelectorRow kRows[] = {
 }  // namespace
 
 template <>
-const BackupSelectorServices ServiceHook<BackupSelectorServices>::kStandard = {BeginsAtOnce, NothingToRelease};
+const BackupSelectorServices ServiceHook<BackupSelectorServices>::kStandard = {
+    .begin = BeginsAtOnce,
+    .end = NothingToRelease,
+};
 
 std::span<const SelectorRow> BackupSelectorRows() { return kRows; }

@@ -28,6 +28,19 @@ int16_t FirstProcess() { return gShellWindows.firstProcess; }
 
 template <>
 const CallBackServices ServiceHook<CallBackServices>::kStandard = {
-    NoFormWindowMode, NoFormWindowPort, NoNamedObjects,  NoFieldObjects, NoTextArea,    NoParser,
-    NoTextForm,       NoEnvironment,    NoAlternateMode, FirstProcess,   NoMethodStore, NoForms,
-    NoFormObjects,    NoRunningForm,    NoFormArea};
+    .formWindowMode = NoFormWindowMode,
+    .formWindowPort = NoFormWindowPort,
+    .redrawNamedObjects = NoNamedObjects,
+    .redrawFieldObjects = NoFieldObjects,
+    .setTextSelection = NoTextArea,
+    .tokenizeText = NoParser,
+    .codeToText = NoTextForm,
+    .runInEnvironment = NoEnvironment,
+    .alternateEnvironment = NoAlternateMode,
+    .environmentProcess = FirstProcess,
+    .storeMethodText = NoMethodStore,
+    .describeForms = NoForms,
+    .dragDropRecordAt = NoFormObjects,
+    .runningFormWantsEvent = NoRunningForm,
+    .sendRunningFormAreaEvent = NoFormArea,
+};

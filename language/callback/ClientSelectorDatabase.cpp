@@ -4,6 +4,7 @@
 // selections). Without a connection every request answers the lost-connection error. Sets and named
 // selections are the client database access's: a set whose name has the local prefix lives in its
 // own list of the process, the others on the server.
+#include "app/network/ClientServerProtocol.h"
 #include "language/callback/SelectorDatabase.h"
 
 #include <cstring>
@@ -15,21 +16,12 @@
 
 namespace {
 
-enum : int16_t {
-  kRequestDeleteSelection = 16,
-  kRequestRefreshCounts = 23,
-  kRequestTableReadOnly = 95,
-  kRequestTableReadWrite = 96,
-};
-
 constexpr int32_t kSetNameBytes = 81;  // a length byte and 80 characters
-
-const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
 
 // A request and its reply's first bytes; the request's error.
 int16_t Ask(int16_t number, const void* data, int32_t size, void* answer, int32_t answerSize) {
   TbHandle reply = nullptr;
-  const int16_t error = Client().request(number, data, size, &reply);
+  const int16_t error = Installed<ClientRecordServices>().request(number, data, size, &reply);
   if (reply && answer && TbGetHandleSize(reply) >= answerSize) std::memcpy(answer, *reply, size_t(answerSize));
   if (reply) TbDisposeHandle(reply);
   return error;
@@ -38,7 +30,7 @@ int16_t Ask(int16_t number, const void* data, int32_t size, void* answer, int32_
 int16_t AskTable(int16_t number, int16_t table) { return Ask(number, &table, 2, nullptr, 0); }
 
 bool View(int16_t table, TableView* out) {
-  const ClientTableState* s = Client().tableState(table);
+  const ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
   if (!s) return true;  // no state: no record, an empty selection
   out->record = s->record;
   out->count = s->count;
@@ -50,49 +42,52 @@ bool View(int16_t table, TableView* out) {
 }
 
 void SetPosition(int16_t table, int32_t position) {
-  if (ClientTableState* s = Client().tableState(table)) s->position = position;
+  if (ClientTableState* s = Installed<ClientRecordServices>().tableState(table)) s->position = position;
 }
 
-int32_t RecordAt(int16_t table, int32_t position) { return Client().selectionRecord(table, position); }
+int32_t RecordAt(int16_t table, int32_t position) {
+  return Installed<ClientRecordServices>().selectionRecord(table, position);
+}
 
 bool Load(int16_t table, int32_t record) {
-  Client().releaseCurrentRecord(table);
+  Installed<ClientRecordServices>().releaseCurrentRecord(table);
   if (record == kNoCurrentRecord) return false;
-  return Client().loadRecord(table, record < 0 ? kNewRecord : record);
+  return Installed<ClientRecordServices>().loadRecord(table, record < 0 ? kNewRecord : record);
 }
 
 void Reload(int16_t table, bool, bool readOnly) {
-  ClientTableState* s = Client().tableState(table);
+  ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
   if (!s || s->record < 0) return;
-  Client().loadRecord(table, s->record);
+  Installed<ClientRecordServices>().loadRecord(table, s->record);
   if (readOnly) s->locked = 0;
 }
 
 int16_t Save(int16_t table) {
-  const ClientTableState* s = Client().tableState(table);
+  const ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
   if (!s || s->record == kNoRecord) return 0;
   SaveCurrentRecord(table);
   return 0;
 }
 
 void RaiseChangeCounter(int16_t table) {
-  if (ClientTableState* s = Client().tableState(table)) ++s->changeCounter;
+  if (ClientTableState* s = Installed<ClientRecordServices>().tableState(table)) ++s->changeCounter;
 }
 
 int16_t DeleteSelection(int16_t table) {
   const int16_t error = AskTable(kRequestDeleteSelection, table);
-  if (error == 0) Client().setSelection(table, 0, 0);
+  if (error == 0) Installed<ClientRecordServices>().setSelection(table, 0, 0);
   return error;
 }
 
 int16_t SetReadOnly(int16_t table, bool readOnly) {
   const int16_t error = AskTable(readOnly ? kRequestTableReadOnly : kRequestTableReadWrite, table);
-  if (ClientTableState* s = Client().tableState(table); s && error == 0) s->readOnly = readOnly ? 1 : 0;
+  if (ClientTableState* s = Installed<ClientRecordServices>().tableState(table); s && error == 0)
+    s->readOnly = readOnly ? 1 : 0;
   return error;
 }
 
 int32_t RecordCount(int16_t table) {
-  const ClientTableState* s = Client().tableState(table);
+  const ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
   return s ? s->recordCount : 0;
 }
 
@@ -101,14 +96,16 @@ int16_t SelectRecord(int16_t table, int32_t record) {
   return 0;
 }
 
-int16_t RefreshCounts(int16_t table) { return AskTable(kRequestRefreshCounts, table); }
+int16_t RefreshCounts(int16_t table) { return AskTable(kRequestSelectionInfo, table); }
 
 TbHandle PackCurrent(int16_t table, int16_t* error) {
   *error = 0;
-  return Client().packCurrentRecord(table);
+  return Installed<ClientRecordServices>().packCurrentRecord(table);
 }
 
-int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) { return Client().unpackCurrentRecord(table, packed); }
+int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) {
+  return Installed<ClientRecordServices>().unpackCurrentRecord(table, packed);
+}
 
 // The set and named-selection operations are the client database access's, which keeps the local
 // sets and sends the others' requests in the forms the server reads.
@@ -117,7 +114,7 @@ int16_t SetCall(int16_t operation, const unsigned char* name, int16_t table, int
   unsigned char cut[kSetNameBytes];
   cut[0] = name[0] < kSetNameBytes ? name[0] : uint8_t(kSetNameBytes - 1);
   std::memcpy(cut + 1, name + 1, cut[0]);
-  return Client().setOperation(operation, cut, table, usedTable, position);
+  return Installed<ClientRecordServices>().setOperation(operation, cut, table, usedTable, position);
 }
 
 int16_t CreateSet(const unsigned char* name, int16_t table) { return SetCall(kClientSetFromSelection, name, table); }

@@ -125,6 +125,6 @@ const SelectorRow kRows[] = {
 }  // namespace
 
 template <>
-const KeyboardMappingServices ServiceHook<KeyboardMappingServices>::kStandard = {NoFile, NoWrite};
+const KeyboardMappingServices ServiceHook<KeyboardMappingServices>::kStandard = {.read = NoFile, .write = NoWrite};
 
 std::span<const SelectorRow> KeyboardMappingSelectorRows() { return kRows; }

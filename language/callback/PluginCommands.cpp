@@ -152,6 +152,14 @@ PluginRoutines PluginAt(int16_t number) {
 }  // namespace
 
 PluginServices PluginCommandServices() {
-  return PluginServices{RoutineCount, RoutineAt, PluginTableCount,  PluginAt,
-                        StructurePluginCount, StructurePluginFile, CallPluginCommand, ComponentHidesMethod};
+  return PluginServices{
+      .routineCount = RoutineCount,
+      .routineAt = RoutineAt,
+      .pluginCount = PluginTableCount,
+      .pluginAt = PluginAt,
+      .moduleCount = StructurePluginCount,
+      .moduleId = StructurePluginFile,
+      .callPluginEntry = CallPluginCommand,
+      .hidesMethodCode = ComponentHidesMethod,
+  };
 }

@@ -460,5 +460,5 @@ bool RouteToPluginWindow(TbEventRecord* event) {
 }  // namespace
 
 ProcessWindowRoutes PluginWindowRoutes() {
-  return {RouteToPluginWindow, IdlePluginWindows, CheckPluginWindowNotifiers};
+  return {.routeEvent = RouteToPluginWindow, .idle = IdlePluginWindows, .afterInput = CheckPluginWindowNotifiers};
 }

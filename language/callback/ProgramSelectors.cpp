@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "platform/host/HostProgramFolder.h"
@@ -230,8 +231,6 @@ void SelGetObjectValue22(int16_t, EngineBlock& block) {
 
 void SelGetProgramPath(int16_t, EngineBlock& block) { SetText(block.text, HostGetProgramFile(), 255); }
 
-constexpr int16_t kQuitNoticeRequest = 41;
-constexpr int16_t kWordTemplate = 39;
 
 // The program is asked to quit as the system's close request asks it: a client's process tells the
 // server first, then the programs' own loops end the processes and the toolbox in their order, so
@@ -239,7 +238,7 @@ constexpr int16_t kWordTemplate = 39;
 void SelQuitProgram(int16_t, EngineBlock&) {
   if (!ProgramIsServer() && CurrentProcessNumber() != 0) {
     const int16_t one = 1;
-    if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &one, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
+    if (TbHandle reply = SendServerRequest(kRequestPoll, &one, 2, kTemplateWord, 0)) TbDisposeHandle(reply);
   }
   RequestApplicationQuit();
   if (InsideProcess()) YieldToScheduler();

@@ -16,5 +16,15 @@ void NoTimeOutToSet(int32_t) {}
 
 template <>
 const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard = {
-    NoNames, NoNames, NoWebServer, NoWebServerToStop, NoWebServer, NoPort, NoConnection, NoFolder,
-    NoPortToSet, NoTimeOut, NoTimeOutToSet};
+    .userNames = NoNames,
+    .groupNames = NoNames,
+    .startWebServer = NoWebServer,
+    .stopWebServer = NoWebServerToStop,
+    .webServerRuns = NoWebServer,
+    .webServerPort = NoPort,
+    .webConnectionAddresses = NoConnection,
+    .applicationFolder = NoFolder,
+    .setWebServerPort = NoPortToSet,
+    .webTimeOut = NoTimeOut,
+    .setWebTimeOut = NoTimeOutToSet,
+};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/callback/SelectorTable.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/DesignServices.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int16_t kRequestCreateTable = 67;
 constexpr int32_t kTableNameLength = 31;
 constexpr int32_t kNameTextLength = 81;
 

@@ -10,4 +10,7 @@ int16_t NoBackupInformation(bool, int32_t, BackupInformation*) { return kErrorNo
 }  // namespace
 
 template <>
-const BackupCommandServices ServiceHook<BackupCommandServices>::kStandard{NoBackupSubsystem, NoBackupInformation};
+const BackupCommandServices ServiceHook<BackupCommandServices>::kStandard{
+    .backupNow = NoBackupSubsystem,
+    .information = NoBackupInformation,
+};

@@ -42,5 +42,10 @@ bool NoListName(int16_t, unsigned char* name) {
 }  // namespace
 
 template <>
-const CommandHostServices ServiceHook<CommandHostServices>::kStandard = {ProgramDatabaseParameter, NoTotals,
-                                                                         NotPrinting, PlainName, NoListName};
+const CommandHostServices ServiceHook<CommandHostServices>::kStandard = {
+    .doDatabaseParameter = ProgramDatabaseParameter,
+    .getPrintTotal = NoTotals,
+    .isPrinting = NotPrinting,
+    .isValidName = PlainName,
+    .choiceListName = NoListName,
+};

@@ -19,7 +19,7 @@ void ReleaseProcessDatabaseState(int16_t process) {
 }  // namespace
 
 void InstallCommandsHooks() {
-  InstallHook<CommandServices>(CommandServices{DispatchLanguageCommand});
+  InstallHook<CommandServices>(CommandServices{.dispatchCommand = DispatchLanguageCommand});
   RegisterBuiltInCommands();
   // The fields of the engine's current records; a client has no engine records, and its field
   // references then find no field, as without this access.

@@ -80,27 +80,28 @@ namespace {
 
 constexpr int16_t kRecordNumberOutOfRange = -10503;
 
-const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
-
 // What a request to the server answered; when the connection was lost on the way, the running
 // method gets the lost-connection error (once).
 template <typename T>
 T Sent(T answer) {
-  if (!Client().connected() && PendingRuntimeError() == 0) RaiseCommandError(kNoServer);
+  if (!Installed<ClientRecordServices>().connected() && PendingRuntimeError() == 0) RaiseCommandError(kNoServer);
   return answer;
 }
 
 void SentNothing() { Sent(0); }
 
 // The client's state of a table of the structure; null outside the tables.
-ClientTableState* ClientStateOf(int16_t table) { return IsValidTable(table) ? Client().tableState(table) : nullptr; }
+ClientTableState* ClientStateOf(int16_t table) {
+  return IsValidTable(table) ? Installed<ClientRecordServices>().tableState(table) : nullptr;
+}
 
 }  // namespace
 
 bool TableReachable(int16_t table) { return IsValidTable(table) && (RecordsOnClient() || StateOf(table)); }
 
 int32_t CurrentRecordOf(int16_t table) {
-  if (RecordsOnClient()) return IsValidTable(table) ? Client().currentRecord(table) : kNoRecord;
+  if (RecordsOnClient())
+    return IsValidTable(table) ? Installed<ClientRecordServices>().currentRecord(table) : kNoRecord;
   const TableSelectionState* s = StateOf(table);
   if (!s) return kNoRecord;
   return s->loaded || s->currentRecord == kNewRecord ? s->currentRecord : kNoRecord;
@@ -127,7 +128,7 @@ bool CurrentRecordLockedElsewhere(int16_t table) {
 }
 
 bool CurrentRecordModified(int16_t table) {
-  if (RecordsOnClient()) return IsValidTable(table) && Client().recordChanged(table);
+  if (RecordsOnClient()) return IsValidTable(table) && Installed<ClientRecordServices>().recordChanged(table);
   const TableSelectionState* s = StateOf(table);
   return s && s->changed != 0;
 }
@@ -160,12 +161,13 @@ void SetSelectionPosition(int16_t table, int32_t position) {
 
 int32_t GetSelectionRecordNumber(int32_t position, int16_t table) {
   if (position < 0 || position >= SelectionSizeOf(table)) return kNoRecord;
-  return RecordsOnClient() ? Sent(Client().selectionRecord(table, position)) : SelectionGetRecord(position, table);
+  return RecordsOnClient() ? Sent(Installed<ClientRecordServices>().selectionRecord(table, position))
+                           : SelectionGetRecord(position, table);
 }
 
 int32_t SelectEveryRecord(int16_t table) {
   if (!IsValidTable(table)) return -1;
-  if (RecordsOnClient()) return Sent(Client().selectAll(table));
+  if (RecordsOnClient()) return Sent(Installed<ClientRecordServices>().selectAll(table));
   if (!StateOf(table)) return -1;
   SelectAllRecords(table);
   return StateOf(table)->selectionCount;
@@ -173,7 +175,7 @@ int32_t SelectEveryRecord(int16_t table) {
 
 void SelectOnlyRecord(int16_t table, int32_t record) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Sent(Client().selectOne(table, record));
+    if (IsValidTable(table)) Sent(Installed<ClientRecordServices>().selectOne(table, record));
   } else if (StateOf(table)) {
     SelectOneRecord(table, record);
   }
@@ -184,7 +186,7 @@ void EmptySelection(int16_t table) { ReduceSelectionTo(table, 0); }
 void ReduceSelectionTo(int16_t table, int32_t count) {
   if (count < 0) count = 0;
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Sent(Client().reduceSelection(table, count));
+    if (IsValidTable(table)) Sent(Installed<ClientRecordServices>().reduceSelection(table, count));
   } else if (StateOf(table)) {
     if (count == 0) SelectionSetCount(table, 0);
     else ReduceSelection(table, count);
@@ -193,7 +195,7 @@ void ReduceSelectionTo(int16_t table, int32_t count) {
 
 int16_t DeleteRecordNumber(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return kRecordNumberOutOfRange;
-  if (RecordsOnClient()) return Sent(Client().deleteRecord(table, record));
+  if (RecordsOnClient()) return Sent(Installed<ClientRecordServices>().deleteRecord(table, record));
   if (DeleteRecord(table, record, true, false)) return 0;
   const int16_t error = PendingEngineError();
   return error != 0 ? error : int16_t(kRecordNumberOutOfRange);
@@ -206,7 +208,7 @@ int32_t RecordNumberBound(int16_t table) {
 
 void SetTableReadOnlyAccess(int16_t table, bool readOnly) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Sent(Client().setTableReadOnly(table, readOnly));
+    if (IsValidTable(table)) Sent(Installed<ClientRecordServices>().setTableReadOnly(table, readOnly));
   } else if (TableSelectionState* s = StateOf(table)) {
     s->tableReadOnly = readOnly ? 1 : 0;
   }
@@ -215,21 +217,22 @@ void SetTableReadOnlyAccess(int16_t table, bool readOnly) {
 int16_t RecordLockHolder(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return 0;
   if (RecordsOnClient()) {
-    const int16_t holder = Sent(Client().lockHolder(table, record));
+    const int16_t holder = Sent(Installed<ClientRecordServices>().lockHolder(table, record));
     return holder < 0 ? int16_t(0) : holder;
   }
   return GetRecordLockOwner(table, record);
 }
 
 TbHandle CurrentRecordBuffer(int16_t table) {
-  if (RecordsOnClient()) return IsValidTable(table) ? Client().currentRecordBuffer(table) : nullptr;
+  if (RecordsOnClient())
+    return IsValidTable(table) ? Installed<ClientRecordServices>().currentRecordBuffer(table) : nullptr;
   const TableSelectionState* s = StateOf(table);
   return s ? s->recordData : nullptr;
 }
 
 void MarkCurrentRecordChanged(int16_t table) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Client().markRecordChanged(table);
+    if (IsValidTable(table)) Installed<ClientRecordServices>().markRecordChanged(table);
   } else if (TableSelectionState* s = StateOf(table)) {
     s->changed = 1;
   }
@@ -258,7 +261,7 @@ void CopyAsNewRecord(int16_t table) {
     if (!copy) return;
     UnloadCurrentRecord(table);
     MakeNewRecord(table);
-    if (!Client().takeRecordBuffer(table, copy)) DisposeRecordBuffer(table, copy);
+    if (!Installed<ClientRecordServices>().takeRecordBuffer(table, copy)) DisposeRecordBuffer(table, copy);
     return;
   }
   TableSelectionState* s = StateOf(table);
@@ -275,7 +278,7 @@ void RestoreClientRecord(int16_t table, int32_t record, TbHandle buffer) {
   UnloadCurrentRecord(table);
   if (record >= 0) LoadCurrentRecord(record, table);
   else if (record == kNewRecord) MakeNewRecord(table);
-  if (!buffer || !Client().takeRecordBuffer(table, buffer)) DisposeRecordBuffer(table, buffer);
+  if (!buffer || !Installed<ClientRecordServices>().takeRecordBuffer(table, buffer)) DisposeRecordBuffer(table, buffer);
 }
 
 void LoadRecordAtPosition(int16_t table) {
@@ -283,9 +286,9 @@ void LoadRecordAtPosition(int16_t table) {
     if (!IsValidTable(table)) return;
     const int32_t position = SelectionPositionOf(table);
     if (position >= 0 && position < SelectionSizeOf(table)) {
-      if (Sent(Client().loadRecordAtPosition(table, position))) return;
+      if (Sent(Installed<ClientRecordServices>().loadRecordAtPosition(table, position))) return;
     }
-    Client().releaseCurrentRecord(table);
+    Installed<ClientRecordServices>().releaseCurrentRecord(table);
     SentNothing();
     return;
   }
@@ -302,7 +305,7 @@ void LoadRecordAtPosition(int16_t table) {
 void UnloadCurrentRecord(int16_t table) {
   if (RecordsOnClient()) {
     if (IsValidTable(table)) {
-      Client().releaseCurrentRecord(table);
+      Installed<ClientRecordServices>().releaseCurrentRecord(table);
       SentNothing();
     }
   } else if (TableSelectionState* s = StateOf(table)) {
@@ -314,7 +317,8 @@ void UnloadCurrentRecord(int16_t table) {
 namespace {
 
 bool LoadRecordAsAccessAllows(int32_t record, int16_t table) {
-  if (RecordsOnClient()) return IsValidTable(table) && record >= 0 && Sent(Client().loadRecord(table, record));
+  if (RecordsOnClient())
+    return IsValidTable(table) && record >= 0 && Sent(Installed<ClientRecordServices>().loadRecord(table, record));
   return StateOf(table) && EngineLoadCurrentRecord(record, table, false, false);
 }
 
@@ -352,12 +356,13 @@ bool LoadTableRecord(int32_t record, int16_t table, bool refreshPosition) {
 }
 
 bool InstallCachedRecord(int16_t table, int32_t record) {
-  return RecordsOnClient() && IsValidTable(table) && Client().installCachedRecord(table, record);
+  return RecordsOnClient() && IsValidTable(table) &&
+         Installed<ClientRecordServices>().installCachedRecord(table, record);
 }
 
 void MakeNewRecord(int16_t table) {
   if (RecordsOnClient()) {
-    if (IsValidTable(table)) Sent(Client().newRecord(table));
+    if (IsValidTable(table)) Sent(Installed<ClientRecordServices>().newRecord(table));
   } else if (StateOf(table)) {
     EngineLoadCurrentRecord(kNewRecord, table, false, false);
   }
@@ -399,7 +404,7 @@ int16_t SaveRecord(int16_t table) {
   if (RecordsOnClient()) {
     const int32_t current = CurrentRecordOf(table);
     if (current == kNoRecord) return 0;
-    const int16_t error = Sent(Client().updateRecord(table));
+    const int16_t error = Sent(Installed<ClientRecordServices>().updateRecord(table));
     if (current == kNewRecord) {
       const int32_t saved = CurrentRecordOf(table);
       if (error == 0 && saved >= 0) SelectOnlyRecord(table, saved);
@@ -422,7 +427,7 @@ int16_t SaveRecord(int16_t table) {
 
 int32_t RecordCountOf(int16_t table) {
   if (RecordsOnClient()) {
-    const int32_t count = IsValidTable(table) ? Sent(Client().recordsInTable(table)) : -1;
+    const int32_t count = IsValidTable(table) ? Sent(Installed<ClientRecordServices>().recordsInTable(table)) : -1;
     return count < 0 ? 0 : count;
   }
   return StateOf(table) ? TransactionAwareRecordCount(table) : 0;
@@ -457,7 +462,7 @@ bool WriteCurrentField(int16_t table, int16_t field, const LangValue& raw) {
 std::vector<int32_t> AllRecordNumbers(int16_t table) {
   std::vector<int32_t> records;
   if (RecordsOnClient()) {
-    TbHandle h = IsValidTable(table) ? Sent(Client().allRecordNumbers(table)) : nullptr;
+    TbHandle h = IsValidTable(table) ? Sent(Installed<ClientRecordServices>().allRecordNumbers(table)) : nullptr;
     if (!h) return records;
     records.resize(size_t(TbGetHandleSize(h)) / 4);
     if (!records.empty()) std::memcpy(records.data(), *h, records.size() * 4);
@@ -490,7 +495,7 @@ std::vector<bool> LiveRecords(int16_t table) {
 TbHandle UnpackStoredRecord(int16_t table, int32_t record) {
   if (!IsValidTable(table) || record < 0) return nullptr;
   if (RecordsOnClient()) {
-    TbHandle packed = Sent(Client().storedRecord(table, record));
+    TbHandle packed = Sent(Installed<ClientRecordServices>().storedRecord(table, record));
     if (!packed) return nullptr;
     TbHandle buffer = Installed<RecordFormServices>().unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed),
                                                                    TbGetHandleSize(packed));
@@ -540,7 +545,7 @@ int32_t SelectRecordsByLine(int16_t table, const CriterionLine& given) {
   CriterionLine line = given;
   line.value = QueryLineValue(given.value);
   if (RecordsOnClient()) {
-    if (Sent(Client().runQuery(table, EncodedLine(line).data(), 1)) != 0) return -1;
+    if (Sent(Installed<ClientRecordServices>().runQuery(table, EncodedLine(line).data(), 1)) != 0) return -1;
     return SelectionSizeOf(table);
   }
   if (!StateOf(table)) return -1;

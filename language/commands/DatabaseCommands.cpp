@@ -2,6 +2,7 @@
 // the server: in the server they call the data engine (and the backup and journal routines), in a
 // client they are requests to the server, which without a connection fail with the lost-connection
 // error and leave OK false. The secure-socket commands run the library's operations.
+#include "app/network/ClientServerProtocol.h"
 #include "language/commands/DispatcherCommands.h"
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
@@ -19,11 +20,6 @@
 #include "toolbox/dialogs/ErrorReports.h"
 
 namespace {
-
-enum : int16_t {
-  kRequest38 = 38,
-  kRequestStartBackup = 112,
-};
 
 constexpr int16_t kTransactionFailedMessage = 80;
 constexpr int16_t kSecureSocketsMissingMessage = 113;

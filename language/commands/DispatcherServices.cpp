@@ -23,7 +23,19 @@ bool NoJournal(CommandCall&) { return false; }
 
 template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard = {
-    NoFormSetting,        NoFormEntry,       NoIncludedList, NoRunningForm,  NoSubrecords,  NoSubrecordChange,
-    NoSubrecordToDispose, NoSubrecordChange, NoPrintedPages, NoXmlReference, NoDebugWindow, ToolbarFlagOnly,
-    NoSecureSockets,      NoHierList,        NoJournal,
+    .setFormContextSetting = NoFormSetting,
+    .resetFormContextEntry = NoFormEntry,
+    .endIncludedListEditing = NoIncludedList,
+    .applyObjectProperty = NoRunningForm,
+    .subrecordState = NoSubrecords,
+    .subrecordChanged = NoSubrecordChange,
+    .disposeSubrecord = NoSubrecordToDispose,
+    .redrawSubtableObjects = NoSubrecordChange,
+    .printedPageCount = NoPrintedPages,
+    .closeXmlReference = NoXmlReference,
+    .closePendingDebugWindow = NoDebugWindow,
+    .showDesignToolbar = ToolbarFlagOnly,
+    .secureSocketOperation = NoSecureSockets,
+    .isValidHierList = NoHierList,
+    .journalOperation = NoJournal,
 };

@@ -15,5 +15,7 @@ bool NoRememberedSelection(int32_t, const std::string&, const std::string&, int3
 }  // namespace
 
 template <>
-const DocumentSelectionServices ServiceHook<DocumentSelectionServices>::kStandard{NoSelection,
-                                                                                  NoRememberedSelection};
+const DocumentSelectionServices ServiceHook<DocumentSelectionServices>::kStandard{
+    .selectInFolder = NoSelection,
+    .selectRemembering = NoRememberedSelection,
+};

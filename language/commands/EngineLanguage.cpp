@@ -47,5 +47,9 @@ void RaiseEngineError(int16_t code) { RaiseMethodError(code); }
 }  // namespace
 
 EngineLanguageServices LanguageServicesForEngine() {
-  return EngineLanguageServices{RunTrigger, EvaluateFormula, RaiseEngineError};
+  return EngineLanguageServices{
+      .runTableTrigger = RunTrigger,
+      .evaluateFormula = EvaluateFormula,
+      .raiseRuntimeError = RaiseEngineError,
+  };
 }

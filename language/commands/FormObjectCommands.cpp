@@ -800,8 +800,26 @@ bool NoFocused(void*, FormObjectDesignation&, uint8_t*, int32_t* item) {
 
 template <>
 const FormCommandServices ServiceHook<FormCommandServices>::kStandard = {
-    NoChange, NoRect, NoTitle, NoFocus, NoPage, NoAccept, NoObjects, NoEnteredText, NoAlignment, NoCharacter,
-    NoTable, NoFocused, NoEntrySelection, NoSort, NoListBox, NoTimer, NoBestSize, NoFormProperties, NoListForm};
+    .change = NoChange,
+    .rect = NoRect,
+    .title = NoTitle,
+    .focus = NoFocus,
+    .page = NoPage,
+    .accept = NoAccept,
+    .listObjects = NoObjects,
+    .enteredText = NoEnteredText,
+    .alignment = NoAlignment,
+    .character = NoCharacter,
+    .table = NoTable,
+    .focused = NoFocused,
+    .entrySelection = NoEntrySelection,
+    .sortList = NoSort,
+    .listBox = NoListBox,
+    .timer = NoTimer,
+    .bestSize = NoBestSize,
+    .formProperties = NoFormProperties,
+    .listForm = NoListForm,
+};
 
 void RegisterFormObjectCommands() {
   static constexpr struct {

@@ -9,4 +9,8 @@ int16_t NoDialog(int16_t, const unsigned char*) { return -1; }
 }  // namespace
 
 template <>
-const FormWindowServices ServiceHook<FormWindowServices>::kStandard{NoForm, NoPlace, NoDialog};
+const FormWindowServices ServiceHook<FormWindowServices>::kStandard{
+    .describeForm = NoForm,
+    .keptPlace = NoPlace,
+    .runFormDialog = NoDialog,
+};

@@ -83,7 +83,12 @@ void CmdSetMenuItemText(CommandCall& call) {
 }  // namespace
 
 template <>
-const MenuItemServices ServiceHook<MenuItemServices>::kStandard{NoText, NoEnable, NoMark, NoSetText};
+const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
+    .itemText = NoText,
+    .enableItem = NoEnable,
+    .markItem = NoMark,
+    .setItemText = NoSetText,
+};
 
 void RegisterMenuItemCommands() {
   RegisterCommandRoutine(kCmdGetMenuItemText, CmdGetMenuItemText);

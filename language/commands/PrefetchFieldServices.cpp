@@ -9,4 +9,8 @@ bool NotCached(int16_t, int16_t, LangValue*) { return false; }
 }  // namespace
 
 template <>
-const PrefetchFieldServices ServiceHook<PrefetchFieldServices>::kStandard{NoRegistration, NotServed, NotCached};
+const PrefetchFieldServices ServiceHook<PrefetchFieldServices>::kStandard{
+    .registerField = NoRegistration,
+    .servesTable = NotServed,
+    .cachedField = NotCached,
+};

@@ -8,4 +8,7 @@ int16_t NoIndexSearch(int16_t) { return -1; }
 }  // namespace
 
 template <>
-const QueryEditorServices ServiceHook<QueryEditorServices>::kStandard{NoQueryEditor, NoIndexSearch};
+const QueryEditorServices ServiceHook<QueryEditorServices>::kStandard{
+    .runQueryEditor = NoQueryEditor,
+    .searchByIndexedFields = NoIndexSearch,
+};

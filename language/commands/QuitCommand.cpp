@@ -3,6 +3,7 @@
 // asking process since the close stops it too.
 #include "language/commands/QuitCommand.h"
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/NetworkServices.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int16_t kCmdQuitApplication = 291;
-constexpr int16_t kQuitNoticeRequest = 41;
-constexpr int16_t kWordTemplate = 39;
 
 void CmdQuitApplication(CommandCall&) { RequestProgramQuit(); }
 
@@ -24,7 +23,7 @@ void RequestProgramQuit() {
   if (gShellOptions.quitting || ApplicationQuitRequested()) return;
   if (!ProgramIsServer() && CurrentProcessNumber() != 0) {
     const int16_t quitting = 1;
-    if (TbHandle reply = SendServerRequest(kQuitNoticeRequest, &quitting, 2, kWordTemplate, 0)) TbDisposeHandle(reply);
+    if (TbHandle reply = SendServerRequest(kRequestPoll, &quitting, 2, kTemplateWord, 0)) TbDisposeHandle(reply);
   }
   RequestApplicationQuit();
 }

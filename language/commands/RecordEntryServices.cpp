@@ -9,4 +9,8 @@ bool NoBrowser() { return false; }
 }  // namespace
 
 template <>
-const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard{NoEntryForms, NoEntryArea, NoBrowser};
+const RecordEntryServices ServiceHook<RecordEntryServices>::kStandard{
+    .enterRecord = NoEntryForms,
+    .spellCheckEntryArea = NoEntryArea,
+    .entriesForBrowser = NoBrowser,
+};

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ServerCountServices.h"
 #include "language/core/ClientRecordServices.h"
@@ -16,11 +17,6 @@ namespace {
 enum : int16_t {
   kCmdCountServerClients = 342,
   kCmdCountServerProcesses = 343,
-};
-
-enum : int16_t {
-  kRequestCountClients = 101,
-  kRequestCountProcesses = 102,
 };
 
 int16_t AskServer(int16_t request) {
@@ -40,7 +36,7 @@ void CmdCountServer(CommandCall& call) {
     const ServerCountServices& server = Installed<ServerCountServices>();
     count = clients ? server.connectedClients() : server.serverProcesses();
   } else {
-    count = AskServer(clients ? kRequestCountClients : kRequestCountProcesses);
+    count = AskServer(clients ? kRequestClientCount : kRequestProcessCount);
   }
   SetResultLong(call, count);
 }

@@ -7,4 +7,7 @@ int16_t None() { return 0; }
 }  // namespace
 
 template <>
-const ServerCountServices ServiceHook<ServerCountServices>::kStandard = {None, None};
+const ServerCountServices ServiceHook<ServerCountServices>::kStandard = {
+    .connectedClients = None,
+    .serverProcesses = None,
+};

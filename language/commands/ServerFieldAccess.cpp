@@ -86,4 +86,10 @@ int16_t Write(const FieldAccess& access, const LangValue& raw) {
 
 }  // namespace
 
-RecordAccessServices ServerFieldAccessServices() { return RecordAccessServices{Resolve, Read, Write}; }
+RecordAccessServices ServerFieldAccessServices() {
+  return RecordAccessServices{
+      .resolveField = Resolve,
+      .readField = Read,
+      .writeField = Write,
+  };
+}

@@ -95,8 +95,6 @@ bool Raised(CommandCall& call, int16_t code) {
 
 // On a client the client database access keeps the sets: a local one in the client, the others
 // on the server. Any error it answers is raised, a lost connection among them.
-const ClientSearchServices& Client() { return Installed<ClientSearchServices>(); }
-
 bool RaisedOnClient(CommandCall& call, int16_t code) { return RaiseClientError(call, code); }
 
 // The table's state where the process keeps it: the client's, or the engine's on the server.
@@ -121,9 +119,15 @@ void CmdSetOfTable(CommandCall& call) {
   if (RecordsOnClient()) {
     const std::string text = NameText(name);
     switch (call.command) {
-      case kCmdCreateSetFromSelection: RaisedOnClient(call, Client().createSetFromSelection(text, table)); break;
-      case kCmdCreateEmptySet: RaisedOnClient(call, Client().createEmptySet(text, table)); break;
-      default: RaisedOnClient(call, Client().setMembership(text, table, call.command == kCmdAddCurrentRecordToSet));
+      case kCmdCreateSetFromSelection:
+        RaisedOnClient(call, Installed<ClientSearchServices>().createSetFromSelection(text, table));
+        break;
+      case kCmdCreateEmptySet:
+        RaisedOnClient(call, Installed<ClientSearchServices>().createEmptySet(text, table));
+        break;
+      default:
+        RaisedOnClient(call, Installed<ClientSearchServices>().setMembership(
+                                 text, table, call.command == kCmdAddCurrentRecordToSet));
     }
     return;
   }
@@ -140,7 +144,8 @@ void CmdSetOfTable(CommandCall& call) {
 void CmdDeleteSet(CommandCall& call) {
   unsigned char name[256];
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
-  if (RecordsOnClient()) RaisedOnClient(call, Client().deleteSet(NameText(name)));
+  if (RecordsOnClient())
+    RaisedOnClient(call, Installed<ClientSearchServices>().deleteSet(NameText(name)));
   else if (ServerReachable(call)) Raised(call, ClearSet(name));
 }
 
@@ -149,7 +154,7 @@ void CmdUseSet(CommandCall& call) {
   if (!NameParameter(call, 1, name)) CopyPString(kUserSetName, name, 256);
   if (RecordsOnClient()) {
     int16_t error = 0;
-    const int16_t table = Client().useSet(NameText(name), &error);
+    const int16_t table = Installed<ClientSearchServices>().useSet(NameText(name), &error);
     if (RaisedOnClient(call, error) || table <= 0) return;
     LoadAtSetPosition(table, SelectionPositionOf(table));
     return;
@@ -170,7 +175,8 @@ void CmdCombineSets(CommandCall& call) {
   const int16_t op = call.command == kCmdUniteSets       ? kSetUnion
                      : call.command == kCmdIntersectSets ? kSetIntersection
                                                          : kSetDifference;
-  if (RecordsOnClient()) RaisedOnClient(call, Client().combineSets(op, NameText(a), NameText(b), NameText(result)));
+  if (RecordsOnClient())
+    RaisedOnClient(call, Installed<ClientSearchServices>().combineSets(op, NameText(a), NameText(b), NameText(result)));
   else Raised(call, CombineSets(op, a, b, result));
 }
 
@@ -180,7 +186,7 @@ void CmdIsRecordInSet(CommandCall& call) {
   SetResultBoolean(call, false);
   if (RecordsOnClient()) {
     int16_t error = 0;
-    const int16_t in = Client().isInSet(NameText(name), -1, &error);
+    const int16_t in = Installed<ClientSearchServices>().isInSet(NameText(name), -1, &error);
     SetResultBoolean(call, in == 1);
     if (in < 0) RaiseCommandError(error, call);
     return;
@@ -197,7 +203,7 @@ void CmdCountSetRecords(CommandCall& call) {
   NameParameter(call, 1, name);
   if (RecordsOnClient()) {
     int16_t error = 0;
-    const int32_t count = Client().countSet(NameText(name), &error);
+    const int32_t count = Installed<ClientSearchServices>().countSet(NameText(name), &error);
     SetResultLong(call, count < 0 ? 0 : count);
     if (count < 0) RaiseCommandError(error, call);
     return;
@@ -215,7 +221,8 @@ void CmdCopySet(CommandCall& call) {
   unsigned char source[256], destination[256];
   NameParameter(call, 1, source);
   NameParameter(call, 2, destination);
-  if (RecordsOnClient()) RaisedOnClient(call, Client().copySet(NameText(source), NameText(destination)));
+  if (RecordsOnClient())
+    RaisedOnClient(call, Installed<ClientSearchServices>().copySet(NameText(source), NameText(destination)));
   else if (ServerReachable(call)) Raised(call, CopySet(source, destination));
 }
 
@@ -287,7 +294,8 @@ void CmdArrayToSelectionOrSet(CommandCall& call) {
   if (!RecordNumbersOf(call, array, table, records, bound)) return;
   if (RecordsOnClient()) {
     if (call.command == kCmdArrayToSelection) {
-      if (!RaisedOnClient(call, Client().selectionFromRecords(table, named ? NameText(name) : "", named ? 1 : 0, records)) &&
+      if (!RaisedOnClient(call, Installed<ClientSearchServices>().selectionFromRecords(
+                                    table, named ? NameText(name) : "", named ? 1 : 0, records)) &&
           !named)
         FinishSelectionChange(table);
       return;
@@ -315,7 +323,7 @@ void CmdSetToBooleanArray(CommandCall& call) {
   ClientSetBits fetched;
   const bool onClient = RecordsOnClient();
   TbHandle set = onClient ? nullptr : FindNamedSet(name);
-  const bool found = onClient ? Client().fetchSet(NameText(name), &fetched) : set != nullptr;
+  const bool found = onClient ? Installed<ClientSearchServices>().fetchSet(NameText(name), &fetched) : set != nullptr;
   const int32_t bits = onClient ? fetched.bitCount : set ? SetBitCount(set) : 0;
   const bool remake = array.tag != kLangBooleanArray;
   if (remake) DisposeValue(array);
@@ -346,7 +354,8 @@ void CmdSelectionToRecordNumbers(CommandCall& call) {
   std::vector<int32_t> records;
   if (RecordsOnClient()) {
     // The server reads a named selection where it is kept, so that a cut one is not used up.
-    if (int16_t e = Client().selectionRecords(table > 0 ? table : 1, named ? NameText(name) : "", &records)) {
+    if (int16_t e = Installed<ClientSearchServices>().selectionRecords(table > 0 ? table : 1,
+                                                                       named ? NameText(name) : "", &records)) {
       ReportError(kMessageSelectionToArray, e);
       return;
     }
@@ -396,11 +405,12 @@ void CmdNamedSelection(CommandCall& call) {
     if (!Reachable(call)) return;
     if (RecordsOnClient()) {
       if (call.command == kCmdClearNamedSelection) {
-        if (int16_t e = Client().clearNamedSelection(NameText(name))) ReportError(kMessageNamedSelectionClear, e);
+        if (int16_t e = Installed<ClientSearchServices>().clearNamedSelection(NameText(name)))
+          ReportError(kMessageNamedSelectionClear, e);
         return;
       }
       int16_t error = 0;
-      const int16_t table = Client().useNamedSelection(NameText(name), &error);
+      const int16_t table = Installed<ClientSearchServices>().useNamedSelection(NameText(name), &error);
       if (table <= 0) {
         if (error == kNoServer) RaiseCommandError(error, call);
         else ReportError(kMessageNamedSelectionUse, error);
@@ -429,8 +439,9 @@ void CmdNamedSelection(CommandCall& call) {
   if (table == 0 || !Reachable(call) || !HasTableState(table)) return;
   NameParameter(call, n, name);
   if (RecordsOnClient()) {
-    const int16_t e = call.command == kCmdCopyNamedSelection ? Client().copyNamedSelection(NameText(name), table)
-                                                             : Client().cutNamedSelection(NameText(name), table);
+    const int16_t e = call.command == kCmdCopyNamedSelection
+                          ? Installed<ClientSearchServices>().copyNamedSelection(NameText(name), table)
+                          : Installed<ClientSearchServices>().cutNamedSelection(NameText(name), table);
     if (e == kNoServer) RaiseCommandError(e, call);
     else if (e) ReportError(kMessageNamedSelectionCopy, e);
     return;
@@ -466,7 +477,7 @@ void CmdSaveSetDocument(CommandCall& call) {
   // The set's saved record, bit count and bits, from the engine or through the client.
   ClientSetBits image;
   if (RecordsOnClient()) {
-    if (!Client().fetchSet(NameText(name), &image)) return;
+    if (!Installed<ClientSearchServices>().fetchSet(NameText(name), &image)) return;
   } else {
     TbHandle set = FindNamedSet(name);
     if (!set) return;
@@ -563,7 +574,7 @@ void CmdLoadSetDocument(CommandCall& call) {
     set.bitCount = records;
     set.bits.assign(size_t(records / 8 + 1), 0);
     for (int32_t k : members) set.bits[size_t(k / 8)] |= uint8_t(1u << (k % 8));
-    RaisedOnClient(call, Client().storeSet(NameText(name), set));
+    RaisedOnClient(call, Installed<ClientSearchServices>().storeSet(NameText(name), set));
     return;
   }
   ClearSet(name);

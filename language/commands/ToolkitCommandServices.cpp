@@ -7,4 +7,4 @@ int16_t NoToolkit(int16_t) { return kNoToolkit; }
 }  // namespace
 
 template <>
-const ToolkitCommandServices ServiceHook<ToolkitCommandServices>::kStandard = {NoToolkit};
+const ToolkitCommandServices ServiceHook<ToolkitCommandServices>::kStandard = {.openToolkit = NoToolkit};

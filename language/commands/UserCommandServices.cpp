@@ -37,7 +37,27 @@ int16_t TheDesigner() { return 1; }
 
 template <>
 const UserCommandServices ServiceHook<UserCommandServices>::kStandard = {
-    NoRefresh,  NoNames,           NoNames,  NoUser,  NoGroup,  RefuseUser, RefuseGroup,
-    RefuseDeletion, NoName,        NoPassword, Inactive, NoLogin, NoDialog, NoPasswordMatches,
-    NoMembership,   Inactive,      NoExport, NoImport, EveryUserDeleted,
-    NoPluginAccessChange, NoPluginAccess, TheDesigner, Inactive};
+    .refresh = NoRefresh,
+    .listUsers = NoNames,
+    .listGroups = NoNames,
+    .getUser = NoUser,
+    .getGroup = NoGroup,
+    .setUser = RefuseUser,
+    .setGroup = RefuseGroup,
+    .deleteUser = RefuseDeletion,
+    .currentUserName = NoName,
+    .changeCurrentUserPassword = NoPassword,
+    .userSystemActive = Inactive,
+    .changeCurrentUser = NoLogin,
+    .loginDialog = NoDialog,
+    .validatePassword = NoPasswordMatches,
+    .userInGroup = NoMembership,
+    .mayTransferUsers = Inactive,
+    .exportUsers = NoExport,
+    .importUsers = NoImport,
+    .isUserDeleted = EveryUserDeleted,
+    .setPluginAccessGroup = NoPluginAccessChange,
+    .getPluginAccessGroup = NoPluginAccess,
+    .currentUser = TheDesigner,
+    .usersFromModule = Inactive,
+};

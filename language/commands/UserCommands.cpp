@@ -59,8 +59,6 @@ enum : int16_t {
 constexpr size_t kMostNameCharacters = 80;
 constexpr int16_t kDialogCancelled = -128;
 
-const UserCommandServices& Users() { return Installed<UserCommandServices>(); }
-
 constexpr int32_t kThrottledFailures = 3;
 constexpr uint32_t kThrottleSeriesTicks = 600, kThrottleDelayTicks = 600;
 
@@ -135,31 +133,31 @@ void SetDateVariable(CommandCall& call, int16_t n, int16_t day, int16_t month, i
 
 void CmdCurrentUserName(CommandCall& call) {
   unsigned char p[256];
-  ToPascal(Users().currentUserName().substr(0, kMostNameCharacters), p);
+  ToPascal(Installed<UserCommandServices>().currentUserName().substr(0, kMostNameCharacters), p);
   SetResultText(call, p);
 }
 
 void CmdChangeCurrentUserPassword(CommandCall& call) {
-  Users().changeCurrentUserPassword(Text(call, 1).substr(0, kMostNameCharacters));
+  Installed<UserCommandServices>().changeCurrentUserPassword(Text(call, 1).substr(0, kMostNameCharacters));
 }
 
 void CmdChangeCurrentUser(CommandCall& call) {
   SetOK(false);
-  if (!Users().userSystemActive()) return;
+  if (!Installed<UserCommandServices>().userSystemActive()) return;
   int16_t error = 0;
   if (call.paramCount >= 2) {
     const LangValue* user = ParamValueAt(call, 1);
     const std::string password = Text(call, 2);
     if (IsText(call, 1)) {
       const std::string name = Text(call, 1);
-      error = Users().changeCurrentUser(&name, 0, password);
+      error = Installed<UserCommandServices>().changeCurrentUser(&name, 0, password);
     } else if (user && (user->tag == kLangLong || user->tag == kLangInteger || user->tag == kLangReal)) {
-      error = Users().changeCurrentUser(nullptr, int16_t(GetParamLong(call, 1)), password);
+      error = Installed<UserCommandServices>().changeCurrentUser(nullptr, int16_t(GetParamLong(call, 1)), password);
     } else {
       error = kUsersLoginRefused;
     }
   } else {
-    error = Users().loginDialog();
+    error = Installed<UserCommandServices>().loginDialog();
   }
   if (error == kUsersLoginRefused && call.paramCount >= 2) ThrottleFailedLogins();
   if (error != 0 && error != kDialogCancelled) RaiseCommandError(error, call);
@@ -172,9 +170,9 @@ void CmdUserInGroup(CommandCall& call) {
   const std::string groupName = groupByName ? Text(call, 2) : std::string();
   const int16_t user = userByName ? int16_t(0) : int16_t(GetParamLong(call, 1));
   const int32_t group = groupByName ? 0 : GetParamLong(call, 2);
-  Users().refresh(false);
-  SetResultBoolean(call, Users().userInGroup(userByName ? &userName : nullptr, user,
-                                             groupByName ? &groupName : nullptr, group));
+  Installed<UserCommandServices>().refresh(false);
+  SetResultBoolean(call, Installed<UserCommandServices>().userInGroup(userByName ? &userName : nullptr, user,
+                                                                      groupByName ? &groupName : nullptr, group));
 }
 
 // The names and numbers of both lists into the two array variables.
@@ -188,19 +186,19 @@ void StoreNamesAndNumbers(CommandCall& call, void (*list)(std::vector<std::strin
 
 // The users are always read anew from the server; the groups only when the lists are old.
 void CmdListUsers(CommandCall& call) {
-  Users().refresh(true);
-  StoreNamesAndNumbers(call, Users().listUsers);
+  Installed<UserCommandServices>().refresh(true);
+  StoreNamesAndNumbers(call, Installed<UserCommandServices>().listUsers);
 }
 
 void CmdListGroups(CommandCall& call) {
-  Users().refresh(false);
-  StoreNamesAndNumbers(call, Users().listGroups);
+  Installed<UserCommandServices>().refresh(false);
+  StoreNamesAndNumbers(call, Installed<UserCommandServices>().listGroups);
 }
 
 void CmdGetUserProperties(CommandCall& call) {
-  Users().refresh(false);
+  Installed<UserCommandServices>().refresh(false);
   UserCommandUser user;
-  const bool found = Users().getUser(int16_t(GetParamLong(call, 1)), &user);
+  const bool found = Installed<UserCommandServices>().getUser(int16_t(GetParamLong(call, 1)), &user);
   if (!found) user = UserCommandUser{};
   unsigned char p[256];
   ToPascal(user.name, p);
@@ -235,18 +233,19 @@ void CmdSetUserProperties(CommandCall& call) {
   int32_t value = 0;
   const bool setValue = call.paramCount >= 8 && GetVariableParamLong(call, 8, &value);
   user.value = value;
-  Users().refresh(true);
+  Installed<UserCommandServices>().refresh(true);
   int16_t number = 0;
-  const int16_t error = Users().setUser(int16_t(GetParamLong(call, 1)), user, keep ? nullptr : &password, setValue,
-                                        setGroups ? &groups : nullptr, &number);
+  const int16_t error =
+      Installed<UserCommandServices>().setUser(int16_t(GetParamLong(call, 1)), user, keep ? nullptr : &password,
+                                               setValue, setGroups ? &groups : nullptr, &number);
   if (error != 0) ReportError(kMessageUsersChange, error);
   SetResultLong(call, error == 0 ? number : 0);
 }
 
 void CmdGetGroupProperties(CommandCall& call) {
-  Users().refresh(false);
+  Installed<UserCommandServices>().refresh(false);
   UserCommandGroup group;
-  const bool found = Users().getGroup(int16_t(GetParamLong(call, 1)), &group);
+  const bool found = Installed<UserCommandServices>().getGroup(int16_t(GetParamLong(call, 1)), &group);
   if (!found) group = UserCommandGroup{};
   unsigned char p[256];
   ToPascal(group.name, p);
@@ -260,36 +259,38 @@ void CmdSetGroupProperties(CommandCall& call) {
   std::vector<int32_t> members;
   const bool setMembers = call.paramCount >= 4 && ReadNumbers(call, 4, &members);
   if (PendingRuntimeError() != 0) return SetResultLong(call, 0);
-  Users().refresh(true);
+  Installed<UserCommandServices>().refresh(true);
   int16_t number = 0;
-  const int16_t error = Users().setGroup(int16_t(GetParamLong(call, 1)), Text(call, 2), GetParamLong(call, 3),
-                                         setMembers ? &members : nullptr, &number);
+  const int16_t error = Installed<UserCommandServices>().setGroup(
+      int16_t(GetParamLong(call, 1)), Text(call, 2), GetParamLong(call, 3), setMembers ? &members : nullptr, &number);
   if (error != 0) ReportError(kMessageUsersChange, error);
   SetResultLong(call, error == 0 ? number : 0);
 }
 
 void CmdDeleteUser(CommandCall& call) {
-  Users().refresh(false);
-  if (const int16_t error = Users().deleteUser(int16_t(GetParamLong(call, 1))); error != 0)
+  Installed<UserCommandServices>().refresh(false);
+  if (const int16_t error = Installed<UserCommandServices>().deleteUser(int16_t(GetParamLong(call, 1))); error != 0)
     ReportError(kMessageUsersChange, error);
 }
 
 void CmdIsUserDeleted(CommandCall& call) {
-  Users().refresh(false);
-  SetResultBoolean(call, Users().isUserDeleted(int16_t(GetParamLong(call, 1))));
+  Installed<UserCommandServices>().refresh(false);
+  SetResultBoolean(call, Installed<UserCommandServices>().isUserDeleted(int16_t(GetParamLong(call, 1))));
 }
 
 void CmdValidatePassword(CommandCall& call) {
-  const bool valid = Users().validatePassword(int16_t(GetParamLong(call, 1)), Text(call, 2));
+  const bool valid = Installed<UserCommandServices>().validatePassword(int16_t(GetParamLong(call, 1)), Text(call, 2));
   if (!valid) ThrottleFailedLogins();
   SetResultBoolean(call, valid);
 }
 
 void CmdUsersToBlob(CommandCall& call) {
   SetOK(false);
-  if (!Users().mayTransferUsers()) return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
+  if (!Installed<UserCommandServices>().mayTransferUsers())
+    return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
   std::vector<uint8_t> block;
-  if (const int16_t error = Users().exportUsers(&block); error != 0) return ReportError(kMessageUnknownGroup, error);
+  if (const int16_t error = Installed<UserCommandServices>().exportUsers(&block); error != 0)
+    return ReportError(kMessageUnknownGroup, error);
   TbHandle h = TbNewHandle(int32_t(block.size()));
   if (!h) return;
   if (!block.empty()) std::copy(block.begin(), block.end(), reinterpret_cast<uint8_t*>(*h));
@@ -299,12 +300,14 @@ void CmdUsersToBlob(CommandCall& call) {
 
 void CmdBlobToUsers(CommandCall& call) {
   SetOK(false);
-  if (!Users().mayTransferUsers()) return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
+  if (!Installed<UserCommandServices>().mayTransferUsers())
+    return ReportError(kMessageUnknownGroup, kUsersNoDesignAccess);
   LangValue value;
   TbHandle h = GetParameterBlob(call, 1, value);
   std::vector<uint8_t> block;
   if (h && *h) block.assign(reinterpret_cast<const uint8_t*>(*h), reinterpret_cast<const uint8_t*>(*h) + TbGetHandleSize(h));
-  if (const int16_t error = Users().importUsers(block); error != 0) return ReportError(kMessageUnknownGroup, error);
+  if (const int16_t error = Installed<UserCommandServices>().importUsers(block); error != 0)
+    return ReportError(kMessageUnknownGroup, error);
   SetOK(true);
 }
 
@@ -339,7 +342,7 @@ class KeptMenuBar {
 // keeps its users itself: then there is no editor.
 void CmdEditUsersAndGroups(CommandCall&) {
   SetOK(false);
-  if (Users().usersFromModule()) return;
+  if (Installed<UserCommandServices>().usersFromModule()) return;
   KeptMenuBar kept;
   TbInitCursor();
   bool busy = false;
@@ -352,21 +355,21 @@ void CmdEditUsersAndGroups(CommandCall&) {
     YieldToScheduler();
   }
   ReleasePseudoResourceLock(kUsersAndGroupsType, 0);
-  Users().refresh(true);
+  Installed<UserCommandServices>().refresh(true);
   SetOK(page == kToolkitClosed);
 }
 
 void CmdSetPluginAccessGroup(CommandCall& call) {
   const int32_t plugin = GetParamLong(call, 1);
   const std::string group = Text(call, 2);
-  Users().refresh(false);
-  SetOK(Users().setPluginAccessGroup(plugin, group));
+  Installed<UserCommandServices>().refresh(false);
+  SetOK(Installed<UserCommandServices>().setPluginAccessGroup(plugin, group));
 }
 
 void CmdGetPluginAccessGroup(CommandCall& call) {
-  Users().refresh(false);
+  Installed<UserCommandServices>().refresh(false);
   std::string group;
-  SetOK(Users().getPluginAccessGroup(GetParamLong(call, 1), &group));
+  SetOK(Installed<UserCommandServices>().getPluginAccessGroup(GetParamLong(call, 1), &group));
   unsigned char p[256];
   ToPascal(group, p);
   SetResultText(call, p);

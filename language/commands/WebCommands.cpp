@@ -52,8 +52,6 @@ void NoTimeOut(int32_t) {}
 int16_t NoFolder(const std::string&) { return 0; }
 bool NoTexts(const std::string&, const std::string*) { return false; }
 
-const WebCommandServices& Web() { return Installed<WebCommandServices>(); }
-
 void Pascal(const std::string& text, unsigned char* out) {
   const size_t n = std::min(text.size(), kMostArrayText);
   out[0] = uint8_t(n);
@@ -80,36 +78,42 @@ void FillPairs(CommandCall& call, const std::vector<std::pair<std::string, std::
   FillTextArray(call, 2, values);
 }
 
-void CmdStartWebServer(CommandCall&) { SetOK(Web().start()); }
-void CmdStopWebServer(CommandCall&) { Web().stop(); }
-void CmdIsWebProcessImmediate(CommandCall& call) { SetResultBoolean(call, Web().serving()); }
+void CmdStartWebServer(CommandCall&) { SetOK(Installed<WebCommandServices>().start()); }
+void CmdStopWebServer(CommandCall&) { Installed<WebCommandServices>().stop(); }
+void CmdIsWebProcessImmediate(CommandCall& call) { SetResultBoolean(call, Installed<WebCommandServices>().serving()); }
 
 void CmdSendWebText(CommandCall& call) {
   SetOK(false);
-  if (Web().serving()) SetOK(Web().sendText(TextParam(call, 1), "text/html"));
+  if (Installed<WebCommandServices>().serving())
+    SetOK(Installed<WebCommandServices>().sendText(TextParam(call, 1), "text/html"));
 }
 
 void CmdSendWebFile(CommandCall& call) {
   SetOK(false);
-  if (Web().serving()) SetOK(Web().sendFile(TextParam(call, 1)));
+  if (Installed<WebCommandServices>().serving()) SetOK(Installed<WebCommandServices>().sendFile(TextParam(call, 1)));
 }
 
 void CmdSetWebRedirection(CommandCall& call) {
-  if (Web().serving()) Web().redirect(TextParam(call, 1));
+  if (Installed<WebCommandServices>().serving()) Installed<WebCommandServices>().redirect(TextParam(call, 1));
 }
 
 void CmdSetWebResponseHeader(CommandCall& call) {
-  if (Web().serving()) Web().setReplyHead(TextParam(call, 1));
+  if (Installed<WebCommandServices>().serving()) Installed<WebCommandServices>().setReplyHead(TextParam(call, 1));
 }
 
-void CmdGetWebFormVariables(CommandCall& call) { FillPairs(call, Web().serving() ? Web().formVariables() : NoPairs()); }
+void CmdGetWebFormVariables(CommandCall& call) {
+  FillPairs(call,
+            Installed<WebCommandServices>().serving() ? Installed<WebCommandServices>().formVariables() : NoPairs());
+}
 
 void CmdGetWebRequestHeader(CommandCall& call) {
   if (ParamValueAt(call, 2)) {
-    FillPairs(call, Web().serving() ? Web().requestFields() : NoPairs());
+    FillPairs(call,
+              Installed<WebCommandServices>().serving() ? Installed<WebCommandServices>().requestFields() : NoPairs());
     return;
   }
-  const std::string text = Web().serving() ? Web().requestText() : std::string();
+  const std::string text =
+      Installed<WebCommandServices>().serving() ? Installed<WebCommandServices>().requestText() : std::string();
   SetVariableParamBytes(call, 1, text.data(), int32_t(text.size()));
 }
 
@@ -117,7 +121,7 @@ void CmdGetWebRequestHeader(CommandCall& call) {
 // to the two arrays.
 void CmdGetWebCacheStatistics(CommandCall& call) {
   std::vector<std::pair<std::string, int32_t>> pages;
-  const int32_t percent = Web().cacheStatistics(&pages);
+  const int32_t percent = Installed<WebCommandServices>().cacheStatistics(&pages);
   PrepareTextArrayParameter(call, 1, 0);
   if (PendingRuntimeError() != 0) return;
   unsigned char text[256];
@@ -135,55 +139,74 @@ void CmdGetWebCacheStatistics(CommandCall& call) {
 
 // Outside web processes only: the system opens the URL with its browser or mail program.
 void CmdOpenURL(CommandCall& call) {
-  if (Web().serving()) return;
+  if (Installed<WebCommandServices>().serving()) return;
   const std::string url = TextParam(call, 1);
   if (url.empty()) return;
-  HostOpenURL(Web().prepareUrl(url, IsStarParameter(call, 2)));
+  HostOpenURL(Installed<WebCommandServices>().prepareUrl(url, IsStarParameter(call, 2)));
 }
 
-void CmdSetHomePage(CommandCall& call) { Web().setHomePage(TextParam(call, 1)); }
+void CmdSetHomePage(CommandCall& call) { Installed<WebCommandServices>().setHomePage(TextParam(call, 1)); }
 
 void CmdSetWebListPaging(CommandCall& call) {
   int32_t links = 20, picture = 0;
   GetOptionalParamLong(call, 2, &links);
   GetOptionalParamLong(call, 3, &picture);
-  Web().setListPaging(GetParamLong(call, 1), links, int16_t(picture == 0 ? kBuiltInLinkPicture : picture));
+  Installed<WebCommandServices>().setListPaging(GetParamLong(call, 1), links,
+                                                int16_t(picture == 0 ? kBuiltInLinkPicture : picture));
 }
 
 void CmdSetWebTimeout(CommandCall& call) {
   const int32_t seconds = GetParamLong(call, 1);
-  Web().setTimeOut(seconds <= 0 || seconds >= kNoWebTimeOut / kTicksPerSecond ? kNoWebTimeOut
-                                                                              : seconds * kTicksPerSecond);
+  Installed<WebCommandServices>().setTimeOut(
+      seconds <= 0 || seconds >= kNoWebTimeOut / kTicksPerSecond ? kNoWebTimeOut : seconds * kTicksPerSecond);
 }
 
 // A method never answers a request while it runs here (the reply is made when it ends, as 657
 // tells), so the folder is always set.
 void CmdSetWebFolder(CommandCall& call) {
-  if (const int16_t error = Web().setFolder(TextParam(call, 1)); error != 0) ReportError(kMessageWebFolder, error);
+  if (const int16_t error = Installed<WebCommandServices>().setFolder(TextParam(call, 1)); error != 0)
+    ReportError(kMessageWebFolder, error);
 }
 
 void CmdSetWebRequestTexts(CommandCall& call) {
-  if (!Web().serving()) return;
+  if (!Installed<WebCommandServices>().serving()) return;
   const std::string first = TextParam(call, 1);
   if (ParamValueAt(call, 2)) {
     const std::string second = TextParam(call, 2);
-    Web().setRequestTexts(first, &second);
+    Installed<WebCommandServices>().setRequestTexts(first, &second);
   } else {
-    Web().setRequestTexts(first, nullptr);
+    Installed<WebCommandServices>().setRequestTexts(first, nullptr);
   }
 }
 
 void CmdIsSecureWebConnection(CommandCall& call) {
-  SetResultBoolean(call, Web().serving() && Web().secureConnection());
+  SetResultBoolean(call,
+                   Installed<WebCommandServices>().serving() && Installed<WebCommandServices>().secureConnection());
 }
 
 }  // namespace
 
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
-    NoStart, NoStop,   NotServing, NoText,   NoName,     NoName,     NoName,
-    NoPairs, NoRequest, NoPairs,   NoCache, NotServing, UrlAsGiven, NoHomePage,
-    NoPaging, NoTimeOut, NoFolder, NoTexts};
+    .start = NoStart,
+    .stop = NoStop,
+    .serving = NotServing,
+    .sendText = NoText,
+    .sendFile = NoName,
+    .redirect = NoName,
+    .setReplyHead = NoName,
+    .formVariables = NoPairs,
+    .requestText = NoRequest,
+    .requestFields = NoPairs,
+    .cacheStatistics = NoCache,
+    .secureConnection = NotServing,
+    .prepareUrl = UrlAsGiven,
+    .setHomePage = NoHomePage,
+    .setListPaging = NoPaging,
+    .setTimeOut = NoTimeOut,
+    .setFolder = NoFolder,
+    .setRequestTexts = NoTexts,
+};
 
 void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdStartWebServer, CmdStartWebServer);

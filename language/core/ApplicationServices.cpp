@@ -27,6 +27,19 @@ void RefuseSilently() { PendingRuntimeError() = kErrorRefusedAccess; }
 
 template <>
 const ApplicationServices ServiceHook<ApplicationServices>::kStandard = {
-    InEveryGroup, No,     FirstUser,  No,           NoFolder,       No,
-    NoParameter,  NoSpec, NoUserName, NoModuleName, ReleaseVersion, NoResourceFiles,
-    NoPalette,    ReadGroupAdmits, RefuseSilently};
+    .isUserInGroup = InEveryGroup,
+    .mayUseDebugger = No,
+    .currentUserId = FirstUser,
+    .debuggerDisabled = No,
+    .applicationFolder = NoFolder,
+    .isRuntimeConfiguration = No,
+    .setDatabaseParameter = NoParameter,
+    .settingsFileSpec = NoSpec,
+    .userName = NoUserName,
+    .securityModuleUserName = NoModuleName,
+    .programVersion = ReleaseVersion,
+    .programResourceFiles = NoResourceFiles,
+    .programPalette = NoPalette,
+    .checkTableAccess = ReadGroupAdmits,
+    .showAccessDeniedAlert = RefuseSilently,
+};

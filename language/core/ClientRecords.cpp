@@ -22,11 +22,9 @@ constexpr int32_t kHolderReplySize = 66;
 constexpr int32_t kProcessInformationSize = 32;
 constexpr int kDeepestSubtables = 32;
 
-const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
-
 int16_t Send(int16_t number, const void* data, int32_t size, TbHandle* reply = nullptr) {
   TbHandle ignored = nullptr;
-  int16_t error = Client().request(number, data, size, reply ? reply : &ignored);
+  int16_t error = Installed<ClientRecordServices>().request(number, data, size, reply ? reply : &ignored);
   if (!reply) DisposeMemHandleRef(&ignored);
   return error;
 }
@@ -38,10 +36,10 @@ void SelectOnly(int16_t table, int32_t record) {
     std::memcpy(block, &table, 2);
     std::memcpy(block + 2, &record, 4);
     Send(kRequestSelectOne, block, int32_t(sizeof block));
-    Client().setSelection(table, 1, 0);
+    Installed<ClientRecordServices>().setSelection(table, 1, 0);
   } else {
     Send(kRequestSetSelectionSize, &table, 2);
-    Client().setSelection(table, 0, 0);
+    Installed<ClientRecordServices>().setSelection(table, 0, 0);
   }
 }
 
@@ -73,26 +71,26 @@ bool DeleteServerRecord(int16_t table, int32_t record, bool negateTable) {
   RecordBlock block{record, int16_t(negateTable ? -table : table)};
   int16_t error = Send(kRequestDeleteRecord, &block, int32_t(sizeof block));
   if (error != 0) ReportDatabaseError(kDeleteFailedMessage, error, table, record, false);
-  Client().releaseCurrentRecord(table);
-  Client().refreshSelectionInfo(table);
+  Installed<ClientRecordServices>().releaseCurrentRecord(table);
+  Installed<ClientRecordServices>().refreshSelectionInfo(table);
   return error == 0;
 }
 
 void SaveCurrentRecord(int16_t table) {
-  int32_t record = Client().currentRecord(table);
+  int32_t record = Installed<ClientRecordServices>().currentRecord(table);
   if (record == kNoRecord) return;
   if (record != kNewRecord) {
-    Client().updateRecord(table);
+    Installed<ClientRecordServices>().updateRecord(table);
     return;
   }
-  Client().createRecord(table);
-  int32_t saved = Client().currentRecord(table);
+  Installed<ClientRecordServices>().createRecord(table);
+  int32_t saved = Installed<ClientRecordServices>().currentRecord(table);
   SelectOnly(table, saved == kNewRecord ? kNoRecord : saved);
 }
 
 void LoadRecordAndSelect(int32_t record, int16_t table, bool narrow) {
-  Client().releaseCurrentRecord(table);
-  bool loaded = record >= 0 && Client().loadRecord(table, record);
+  Installed<ClientRecordServices>().releaseCurrentRecord(table);
+  bool loaded = record >= 0 && Installed<ClientRecordServices>().loadRecord(table, record);
   if (narrow) SelectOnly(table, loaded ? record : kNoRecord);
 }
 
@@ -104,16 +102,16 @@ void RefreshTableSelection(int16_t table) {
   }
   DisposeMemHandleRef(&reply);
   if (count < 0) count = 0;
-  Client().setSelection(table, count, 0);
-  Client().refreshSelectionInfo(table);
+  Installed<ClientRecordServices>().setSelection(table, count, 0);
+  Installed<ClientRecordServices>().refreshSelectionInfo(table);
   if (count > 0) {
-    Client().releaseCurrentRecord(table);
-    Client().loadRecordAtPosition(table, 0);
+    Installed<ClientRecordServices>().releaseCurrentRecord(table);
+    Installed<ClientRecordServices>().loadRecordAtPosition(table, 0);
   }
 }
 
 void ReleaseRecordOnServer(int16_t table) {
-  int32_t record = Client().currentRecord(table);
+  int32_t record = Installed<ClientRecordServices>().currentRecord(table);
   RecordBlock block{record >= 0 ? record : kNoRecord, table};
   Send(kRequestReleaseRecord, &block, int32_t(sizeof block));
 }
@@ -136,12 +134,12 @@ int16_t AskLockHolder(int16_t table, int32_t record) {
 
 void ShowRecordInUseAlert(int16_t table) {
   unsigned char text[256];
-  if (Client().tableIsReadOnly(table)) {
+  if (Installed<ClientRecordServices>().tableIsReadOnly(table)) {
     GetIndexedString(text, kRecordInUseStrings, 2);
     ShowAttentionAlert(text);
     return;
   }
-  int16_t holder = AskLockHolder(table, Client().currentRecord(table));
+  int16_t holder = AskLockHolder(table, Installed<ClientRecordServices>().currentRecord(table));
   if (holder == -1) {
     GetIndexedString(text, kRecordInUseStrings, 4);
     ShowAttentionAlert(text);
@@ -180,7 +178,7 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
 }
 
 void ClearSortCriteria(int16_t table) {
-  SortCriteriaList* list = Client().sortCriteria(table);
+  SortCriteriaList* list = Installed<ClientRecordServices>().sortCriteria(table);
   if (!list) return;
   if (list->entries) {
     for (int16_t i = 0; i < list->count && (i + 1) * int32_t(sizeof(SortCriterion)) <= TbGetHandleSize(list->entries);
@@ -197,14 +195,14 @@ void ClearSortCriteria(int16_t table) {
 
 bool AddSortCriterion(int16_t table, bool isField, uint8_t direction, int16_t field, int16_t fieldTable,
                       TbHandle formula) {
-  SortCriteriaList* list = Client().sortCriteria(table);
+  SortCriteriaList* list = Installed<ClientRecordServices>().sortCriteria(table);
   if (!list) return false;
   if (list->pending) ClearSortCriteria(table);
   SortCriterion c{};
   c.direction = direction;
   c.isField = isField ? 1 : 0;
   if (isField) {
-    uint8_t type = Client().fieldType(fieldTable, field);
+    uint8_t type = Installed<ClientRecordServices>().fieldType(fieldTable, field);
     if (field == 0 || type == 255 || type == kFieldText || type == kFieldPicture || type == kFieldSubtable ||
         type == kFieldBlob) {
       return false;
@@ -242,7 +240,7 @@ void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsig
   if (depth > kDeepestSubtables || !context || TbGetHandleSize(context) < kRecordContextHead) return;
   int16_t fields = DescriptorFieldCount(descriptor);
   int32_t entries = (TbGetHandleSize(context) - kRecordContextHead) / kRecordContextEntry;
-  const ClientRecordServices& client = Client();
+  const ClientRecordServices& client = Installed<ClientRecordServices>();
   for (int16_t j = 1; j <= fields && j <= entries; ++j) {
     bool subtable = DescriptorFieldType(descriptor, j) == kSubtableFieldType;
     TbHandle sub = SubrecordContextAt(context, j);
@@ -285,7 +283,7 @@ void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsig
 
 void SendProcessInfo() {
   uint8_t block[kProcessInformationSize];
-  Client().processInformation(block);
+  Installed<ClientRecordServices>().processInformation(block);
   if (gInformationSent && std::memcmp(block, gSentInformation, sizeof block) == 0) return;
   if (Send(kRequestProcessInformation, block, kProcessInformationSize) == 0) {
     std::memcpy(gSentInformation, block, sizeof block);

@@ -41,22 +41,35 @@ int32_t NoArrayQuery(int16_t, int16_t, const LangValue&, int16_t* error) {
 }
 int16_t NoValues(int16_t, int16_t, uint8_t, int16_t, LangValue*) { return kNoServer; }
 
-ClientSearchServices gServices = ServiceHook<ClientSearchServices>::kStandard;
-
 }  // namespace
 
 template <>
-const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {NoSettings,     NoQuery,
-                                                                           NoFormulaQuery, NoTable,
-                                                                           NoPosition,     NoNamedOfTable,
-                                                                           NoNamedOfTable, NoMembership,
-                                                                           NoNamed,        NoUse,
-                                                                           NoCombination,  NoCopy,
-                                                                           NoCount,        NoMember,
-                                                                           NoFetch,        NoStore,
-                                                                           NoNamedOfTable, NoNamedOfTable,
-                                                                           NoUse,          NoNamed,
-                                                                           NoArrays,       NoSelectionFromRecords,
-                                                                           NoRecords,      NoColumn,
-                                                                           NoArrayQuery,   NoArrayQuery,
-                                                                           NoValues};
+const ClientSearchServices ServiceHook<ClientSearchServices>::kStandard = {
+    .setQuerySettings = NoSettings,
+    .runQuery = NoQuery,
+    .queryByFormula = NoFormulaQuery,
+    .keepSelectionOrdered = NoTable,
+    .setSelectionRecord = NoPosition,
+    .createSetFromSelection = NoNamedOfTable,
+    .createEmptySet = NoNamedOfTable,
+    .setMembership = NoMembership,
+    .deleteSet = NoNamed,
+    .useSet = NoUse,
+    .combineSets = NoCombination,
+    .copySet = NoCopy,
+    .countSet = NoCount,
+    .isInSet = NoMember,
+    .fetchSet = NoFetch,
+    .storeSet = NoStore,
+    .copyNamedSelection = NoNamedOfTable,
+    .cutNamedSelection = NoNamedOfTable,
+    .useNamedSelection = NoUse,
+    .clearNamedSelection = NoNamed,
+    .fieldsToArrays = NoArrays,
+    .selectionFromRecords = NoSelectionFromRecords,
+    .selectionRecords = NoRecords,
+    .computeColumn = NoColumn,
+    .queryWithArray = NoArrayQuery,
+    .findKey = NoArrayQuery,
+    .fieldValuesToArray = NoValues,
+};

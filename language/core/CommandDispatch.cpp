@@ -11,7 +11,7 @@ ParamBlock* gNoParameters[1] = {nullptr};
 }  // namespace
 
 template <>
-const CommandServices ServiceHook<CommandServices>::kStandard = {DispatchThroughCommandTable};
+const CommandServices ServiceHook<CommandServices>::kStandard = {.dispatchCommand = DispatchThroughCommandTable};
 
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine) {
   if (number >= 1 && number <= kLastCommandNumber) gRoutines[number] = routine;

@@ -11,5 +11,14 @@ int16_t NoneDesignated() { return 0; }
 }  // namespace
 
 template <>
-const DesignServices ServiceHook<DesignServices>::kStandard = {Unknown, NoResource, NoDisplay, NoDisplay,     Nothing,
-                                                               Nothing, Nothing,    NotPassed, NoneDesignated};
+const DesignServices ServiceHook<DesignServices>::kStandard = {
+    .objectKnown = Unknown,
+    .refreshObjectResource = NoResource,
+    .refreshObjectDisplay = NoDisplay,
+    .refreshTableDisplay = NoDisplay,
+    .refreshSharedList = Nothing,
+    .refreshSharedResource = Nothing,
+    .refreshMethodListDisplay = Nothing,
+    .passOnNotification = NotPassed,
+    .interfaceProcess = NoneDesignated,
+};

@@ -15,5 +15,12 @@ void NoTablePointer(void*, PointerRecord* pointer) { std::memset(pointer, 0, 8);
 }  // namespace
 
 template <>
-const FormServices ServiceHook<FormServices>::kStandard = {NoTable, Nothing,     NoTable,       Nothing,
-                                                           Nothing, OwnsNothing, NoTablePointer};
+const FormServices ServiceHook<FormServices>::kStandard = {
+    .variableTable = NoTable,
+    .entryContext = Nothing,
+    .formTable = NoTable,
+    .recordContext = Nothing,
+    .formData = Nothing,
+    .releaseObjectRecord = OwnsNothing,
+    .formTablePointer = NoTablePointer,
+};

@@ -30,12 +30,23 @@ void SetPendingError(int16_t code) { PendingRuntimeError() = code; }
 }  // namespace
 
 void InstallLanguageCoreHooks() {
-  InstallHook<LanguageServices>(
-      {DeliverMessagesOfCurrentProcess, HandleNotificationsOfCurrentProcess, EndLanguageProcess});
-  InstallHook<LanguageTextServices>({RealToText, ApplyAlphaFormat, ApplyNumberFormat});
-  InstallHook<FileAccessServices>({IsFileReadOnly});
-  InstallHook<NameComparisonServices>({CompareLanguageNames});
+  InstallHook<LanguageServices>({
+      .deliverProcessResourceMessages = DeliverMessagesOfCurrentProcess,
+      .handleLanguageNotifications = HandleNotificationsOfCurrentProcess,
+      .endLanguageProcess = EndLanguageProcess,
+  });
+  InstallHook<LanguageTextServices>({
+      .realToText = RealToText,
+      .applyAlphaFormat = ApplyAlphaFormat,
+      .applyNumberFormat = ApplyNumberFormat,
+  });
+  InstallHook<FileAccessServices>({.isFileReadOnly = IsFileReadOnly});
+  InstallHook<NameComparisonServices>({.compareNames = CompareLanguageNames});
   InstallHook<MemoryShortageServices>({.iconCache = PurgeIconList, .lowMemoryAlert = ShowOutOfMemoryAlert});
-  InstallHook<LanguageErrorServices>(
-      LanguageErrorServices{ErrorMethodInstalled, AlertsAllowed, SetPendingError, StructureTableName});
+  InstallHook<LanguageErrorServices>(LanguageErrorServices{
+      .errorMethodInstalled = ErrorMethodInstalled,
+      .alertsAllowed = AlertsAllowed,
+      .setPendingError = SetPendingError,
+      .tableName = StructureTableName,
+  });
 }

@@ -6,22 +6,19 @@
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/NetworkServices.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/SemaphoreRequests.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
 enum : int16_t {
-  kRequestSetSemaphore = 14,
-  kRequestClearSemaphore = 15,
   kSemaphoreTemplate = 142,
   kWordReplyTemplate = 39,
-  kOperationSet = 1,
-  kOperationClear = 2,
 };
 
 #pragma pack(push, 2)
 struct SemaphoreRequest {
-  unsigned char name[32];
+  unsigned char name[kSemaphoreNameBytes];
   int32_t wait;
   int16_t operation;
 };
@@ -38,8 +35,8 @@ bool TestAndSetSemaphore(const unsigned char* name, int32_t waitTicks) {
   const int32_t wait = waitTicks < 0 ? 0 : waitTicks;
   if (InOwnList(block.name)) return !TakeSemaphore(block.name, uint32_t(wait));
   block.wait = wait;
-  block.operation = kOperationSet;
-  TbHandle reply = SendServerRequest(kRequestSetSemaphore, &block, int32_t(sizeof block), kSemaphoreTemplate,
+  block.operation = kSemaphoreTestAndSet;
+  TbHandle reply = SendServerRequest(kRequestSemaphore, &block, int32_t(sizeof block), kSemaphoreTemplate,
                                      kWordReplyTemplate);
   // Without an answer the semaphore counts as held by another process.
   if (!reply) return true;
@@ -56,7 +53,7 @@ void ClearSemaphore(const unsigned char* name) {
     ReleaseSemaphore(block.name);
     return;
   }
-  block.operation = kOperationClear;
+  block.operation = kSemaphoreClear;
   if (TbHandle reply = SendServerRequest(kRequestClearSemaphore, &block, int32_t(sizeof block), kSemaphoreTemplate, 0))
     DisposeMemHandle(reply);
 }

@@ -35,8 +35,16 @@ int32_t SpendReserve() {
 }  // namespace
 
 template <>
-const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {NothingFor, Nothing, Nothing, NoCaches,
-                                                                               Nothing,    Nothing, Nothing, NoAlert};
+const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {
+    .pictureCache = NothingFor,
+    .iconCache = Nothing,
+    .localStructureCopy = Nothing,
+    .webCaches = NoCaches,
+    .plugins = Nothing,
+    .selectionPages = Nothing,
+    .debuggerCaches = Nothing,
+    .lowMemoryAlert = NoAlert,
+};
 
 void SetMemoryShortageReady(bool ready) { gReady = ready ? kMemoryManagerReady : 0; }
 void SetMinimumToFree(int32_t bytes) { gMinimum = bytes; }

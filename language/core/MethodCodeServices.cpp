@@ -15,7 +15,7 @@ constexpr int16_t kDamagedCode = -1;
 }  // namespace
 
 template <>
-const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard = {LoadStructureMethodCode};
+const MethodCodeServices ServiceHook<MethodCodeServices>::kStandard = {.loadMethodCode = LoadStructureMethodCode};
 
 bool ReadMethodCode(const char* resource, int32_t size, TbHandle* lines, int16_t* lineCount, int32_t* header) {
   *lines = nullptr;

@@ -26,7 +26,20 @@ void Request(int16_t, int16_t) {}
 
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
-    CheckLine, Enter, Leave, Show, Nothing, Push, Nothing, PushTrace, Nothing, Forget, No, Request, Nothing};
+    .checkLineBreakpoint = CheckLine,
+    .enterMethod = Enter,
+    .leaveMethod = Leave,
+    .showAtLine = Show,
+    .closePendingWindow = Nothing,
+    .pushCallContext = Push,
+    .popCallContext = Nothing,
+    .pushTraceList = PushTrace,
+    .popTraceList = Nothing,
+    .forgetBreakpoints = Forget,
+    .mayTrace = No,
+    .requestTrace = Request,
+    .openForInterrupt = Nothing,
+};
 
 void PushMethodCallDesc(int16_t position) {
   if (!CompiledCodeHook) DebuggerPushTraceList(ProjectMethodAt(position).number, nullptr);

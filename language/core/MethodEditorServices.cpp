@@ -6,4 +6,4 @@ bool NoText(TbHandle, int16_t, MethodLineText*) { return false; }
 }  // namespace
 
 template <>
-const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard = {NoText};
+const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard = {.lineText = NoText};

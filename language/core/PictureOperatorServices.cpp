@@ -9,4 +9,7 @@ int16_t NoPicturePicture(const LangValue&, const LangValue&, uint8_t, LangValue&
 }  // namespace
 
 template <>
-const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard = {NoPictureNumber, NoPicturePicture};
+const PictureOperatorServices ServiceHook<PictureOperatorServices>::kStandard = {
+    .pictureNumber = NoPictureNumber,
+    .picturePicture = NoPicturePicture,
+};

@@ -11,5 +11,13 @@ bool NotHidden(int16_t) { return false; }
 }  // namespace
 
 template <>
-const PluginServices ServiceHook<PluginServices>::kStandard = {None, NoRoutine, None,   NoPlugin,
-                                                               None, NoModule,  NoCall, NotHidden};
+const PluginServices ServiceHook<PluginServices>::kStandard = {
+    .routineCount = None,
+    .routineAt = NoRoutine,
+    .pluginCount = None,
+    .pluginAt = NoPlugin,
+    .moduleCount = None,
+    .moduleId = NoModule,
+    .callPluginEntry = NoCall,
+    .hidesMethodCode = NotHidden,
+};

@@ -8,7 +8,10 @@ void NothingHeld(int16_t) {}
 }  // namespace
 
 template <>
-const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard = {NothingHeld, NothingHeld};
+const ProcessEndServices ServiceHook<ProcessEndServices>::kStandard = {
+    .releaseEngineProcess = NothingHeld,
+    .releaseClientProcess = NothingHeld,
+};
 
 void ReleaseDatabaseStateOfProcess(int16_t process) {
   Installed<ProcessEndServices>().releaseClientProcess(process);

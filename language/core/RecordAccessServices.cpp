@@ -10,4 +10,8 @@ int16_t NoWrite(const FieldAccess&, const LangValue&) { return kNoRecord; }
 }  // namespace
 
 template <>
-const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard = {NoField, NoRead, NoWrite};
+const RecordAccessServices ServiceHook<RecordAccessServices>::kStandard = {
+    .resolveField = NoField,
+    .readField = NoRead,
+    .writeField = NoWrite,
+};

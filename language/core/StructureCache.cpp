@@ -1,5 +1,6 @@
 #include "language/core/StructureCache.h"
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/core/StructureTables.h"
 
 #include <cstring>
@@ -200,7 +201,7 @@ void SyncStructureIfChanged() {
   // Another process may have checked while this one waited for the lock.
   if (TbTickCount() - Cache().lastCheck > kStructureCheckInterval) {
     TbHandle reply = nullptr;
-    client.request(kRequestChangeStamps, nullptr, 0, &reply);
+    client.request(kRequestPoll, nullptr, 0, &reply);
     DisposeMemHandleRef(&reply);
     int16_t oldCount = PropertiesTableCount();
     if (Cache().properties && RefreshPseudoResource(Cache().properties)) {

@@ -30,7 +30,6 @@ int16_t PropertiesTableCount();
 void StructureTableName(int16_t table, unsigned char* name);
 
 constexpr uint32_t kStructureCheckInterval = 600;  // ticks
-constexpr int16_t kRequestChangeStamps = 41;
 // The offset of table t's descriptor number in the properties: 64 + 14 t.
 constexpr int32_t kPropertiesTableEntries = 64;
 constexpr int32_t kPropertiesTableEntrySize = 14;

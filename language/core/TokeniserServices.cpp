@@ -14,4 +14,9 @@ bool NoName(const unsigned char*) { return false; }
 }  // namespace
 
 template <>
-const TokeniserServices ServiceHook<TokeniserServices>::kStandard = {NoTokens, NoText, NoFormula, NoName};
+const TokeniserServices ServiceHook<TokeniserServices>::kStandard = {
+    .tokenise = NoTokens,
+    .lineText = NoText,
+    .checkFormula = NoFormula,
+    .isValidName = NoName,
+};

@@ -4,5 +4,8 @@
 #include "server/index/CacheWriterServices.h"
 
 void InstallEngineHooks() {
-  InstallHook<CacheWriterServices>(CacheWriterServices{WriteEngineChanges, EngineHasChanges, nullptr});
+  InstallHook<CacheWriterServices>(CacheWriterServices{
+      .writeChangedData = WriteEngineChanges,
+      .hasChangedData = EngineHasChanges,
+  });
 }

@@ -17,7 +17,11 @@ void NoRuntimeError(int16_t) {}
 }  // namespace
 
 template <>
-const EngineLanguageServices ServiceHook<EngineLanguageServices>::kStandard = {Accept, NoValue, NoRuntimeError};
+const EngineLanguageServices ServiceHook<EngineLanguageServices>::kStandard = {
+    .runTableTrigger = Accept,
+    .evaluateFormula = NoValue,
+    .raiseRuntimeError = NoRuntimeError,
+};
 
 bool RunTableTrigger(int16_t event, int16_t table, int32_t* result) {
   *result = 0;

@@ -15,4 +15,12 @@ void NoEvent(uint32_t, int32_t) {}
 
 template <>
 const EngineMessageServices ServiceHook<EngineMessageServices>::kStandard = {
-    NoEngineError, NoDatabaseMessage, NoAlert, NoDialog, NoGaugeOpen, NoGaugeSet, NoGaugeClose, NoEvent};
+    .showEngineError = NoEngineError,
+    .showDatabaseMessage = NoDatabaseMessage,
+    .showAttentionAlert = NoAlert,
+    .showRecordInUseDialog = NoDialog,
+    .progressOpen = NoGaugeOpen,
+    .progressSet = NoGaugeSet,
+    .progressClose = NoGaugeClose,
+    .logEvent = NoEvent,
+};

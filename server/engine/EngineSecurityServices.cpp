@@ -9,5 +9,11 @@ int16_t FirstGroup() { return 1; }
 }  // namespace
 
 template <>
-const EngineSecurityServices ServiceHook<EngineSecurityServices>::kStandard = {Allowed, Allowed,     Allowed,
-                                                                               Allowed, NotReadOnly, FirstGroup};
+const EngineSecurityServices ServiceHook<EngineSecurityServices>::kStandard = {
+    .mayCreateRecords = Allowed,
+    .mayModifyRecords = Allowed,
+    .mayDeleteRecords = Allowed,
+    .tableAvailable = Allowed,
+    .tableReadOnly = NotReadOnly,
+    .ownerGroup = FirstGroup,
+};

@@ -7,4 +7,4 @@ std::string SystemFolder() { return std::string(); }
 }  // namespace
 
 template <>
-const EngineShellServices ServiceHook<EngineShellServices>::kStandard = {SystemFolder};
+const EngineShellServices ServiceHook<EngineShellServices>::kStandard = {.temporaryFolder = SystemFolder};

@@ -21,4 +21,4 @@ TbHandle EmptyDefinition(int16_t left, int16_t top, const unsigned char*, int16_
 }  // namespace
 
 template <>
-const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard = {EmptyDefinition};
+const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard = {.newTableDefinition = EmptyDefinition};

@@ -18,5 +18,9 @@ int16_t RecordNowhere(const char*) { return 0; }
 }  // namespace
 
 template <>
-const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {NewPlainProcess, ShowNoMessage,
-                                                                       TakeSmallerCache, RecordNowhere};
+const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {
+    .newLanguageProcess = NewPlainProcess,
+    .showErrorMessage = ShowNoMessage,
+    .acceptSmallerCache = TakeSmallerCache,
+    .recordJournal = RecordNowhere,
+};

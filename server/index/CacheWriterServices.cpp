@@ -10,4 +10,8 @@ int64_t NothingToFree(int64_t) { return 0; }
 }  // namespace
 
 template <>
-const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard = {NothingToWrite, NothingChanged, NothingToFree};
+const CacheWriterServices ServiceHook<CacheWriterServices>::kStandard = {
+    .writeChangedData = NothingToWrite,
+    .hasChangedData = NothingChanged,
+    .freeMemory = NothingToFree,
+};

@@ -7,7 +7,7 @@ void NoProgress(const unsigned char*, int32_t, uint64_t, uint64_t) {}
 }  // namespace
 
 template <>
-const JournalProgressServices ServiceHook<JournalProgressServices>::kStandard{NoProgress};
+const JournalProgressServices ServiceHook<JournalProgressServices>::kStandard{.show = NoProgress};
 
 const unsigned char kJournalParsingTitle[] = "\x14" "Parsing log file ...";
 const unsigned char kJournalReplayTitle[] = "\x0b" "Restore Log";

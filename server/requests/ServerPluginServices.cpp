@@ -6,4 +6,4 @@ namespace {
 
 template <>
 const ServerPluginServices ServiceHook<ServerPluginServices>::kStandard = {
-    [](int16_t, int32_t, void*, void*) { return false; }};
+    .callPlugin = [](int16_t, int32_t, void*, void*) { return false; }};

@@ -18,8 +18,11 @@ void NoClosingMethod(int32_t, int32_t, int32_t) {}
 }  // namespace
 
 template <>
-const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard = {AcceptAsGiven, NoOpeningMethod,
-                                                                             NoClosingMethod, nullptr, nullptr};
+const ServerSessionServices ServiceHook<ServerSessionServices>::kStandard = {
+    .checkSessionUser = AcceptAsGiven,
+    .connectionOpened = NoOpeningMethod,
+    .connectionClosed = NoClosingMethod,
+};
 
 bool SessionMayChangeDesign(int16_t user) {
   return Installed<ServerSessionServices>().mayChangeDesign ? Installed<ServerSessionServices>().mayChangeDesign(user)

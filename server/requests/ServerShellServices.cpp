@@ -35,4 +35,10 @@ void AskQuit(int16_t) {
 
 template <>
 const ServerShellServices ServiceHook<ServerShellServices>::kStandard = {
-    DefaultWindowProcess, NoDatabase, StartupFinished, PublishNothing, AskQuit, ForceEndClientProcess};
+    .serverWindowProcess = DefaultWindowProcess,
+    .chooseAndOpenDatabase = NoDatabase,
+    .runServerStartupMethod = StartupFinished,
+    .publishServer = PublishNothing,
+    .requestServerQuit = AskQuit,
+    .forceEndClientProcess = ForceEndClientProcess,
+};

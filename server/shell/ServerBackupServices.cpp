@@ -16,5 +16,12 @@ int16_t NoArchiveRestore(const std::string&, const std::string&, std::string*) {
 }  // namespace
 
 template <>
-const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{NoPass, NoBrowser, NoDialog, NoRestore, NoStatus,
-                                                                        NoLists, NoArchiveRestore};
+const ServerBackupServices ServiceHook<ServerBackupServices>::kStandard{
+    .periodicPass = NoPass,
+    .openJournalBrowser = NoBrowser,
+    .openBackupDialog = NoDialog,
+    .restoreDamagedData = NoRestore,
+    .backupStatus = NoStatus,
+    .recentBackupLists = NoLists,
+    .restoreArchiveTo = NoArchiveRestore,
+};

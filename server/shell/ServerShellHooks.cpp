@@ -72,22 +72,34 @@ int16_t ServerProcessesBesidesSystem() {
 void InstallServerShellHooks() {
   InstallEngineHooks();
   InstallHook<ServerShellServices>(ServerShellServices{
-      ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod, PublishServer, RequestServerQuit, nullptr});
-  InstallHook<EngineShellServices>(EngineShellServices{DatabaseTemporaryFolder});
-  InstallHook<CacheShellServices>(
-      CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
+      .serverWindowProcess = ServerWindowProcess,
+      .chooseAndOpenDatabase = ChooseAndOpenDatabase,
+      .runServerStartupMethod = RunServerStartupMethod,
+      .publishServer = PublishServer,
+      .requestServerQuit = RequestServerQuit,
+  });
+  InstallHook<EngineShellServices>(EngineShellServices{.temporaryFolder = DatabaseTemporaryFolder});
+  InstallHook<CacheShellServices>(CacheShellServices{
+      .newLanguageProcess = NewLanguageProcess,
+      .showErrorMessage = ShowCacheMessage,
+      .recordJournal = RecordJournalInDataFile,
+  });
   EngineMessageServices messages = Installed<EngineMessageServices>();
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;
   InstallHook<EngineMessageServices>(messages);
-  InstallHook<ServerCountServices>(ServerCountServices{ConnectedClientCount, ServerProcessesBesidesSystem});
+  InstallHook<ServerCountServices>(ServerCountServices{
+      .connectedClients = ConnectedClientCount,
+      .serverProcesses = ServerProcessesBesidesSystem,
+  });
   // Publication settings stored from the settings dialog reach the network at once.
-  InstallHook<PublicationServices>(PublicationServices{[] {
+  InstallHook<PublicationServices>(PublicationServices{.publish = [] {
     if (gDatabase.databaseOpen) PublishDatabaseOptions();
   }});
-  InstallHook<ServerPluginServices>(ServerPluginServices{[](int16_t plugin, int32_t selector, void* parameters, void* result) {
-    return CallPluginEntry(plugin, selector, parameters, result, true);
-  }});
+  InstallHook<ServerPluginServices>(
+      ServerPluginServices{.callPlugin = [](int16_t plugin, int32_t selector, void* parameters, void* result) {
+        return CallPluginEntry(plugin, selector, parameters, result, true);
+      }});
   InstallClientPluginListHandlers();
   InstallUserRequestHandlers();
   InstallHook<ServerSessionServices>(ServerUsersSession());

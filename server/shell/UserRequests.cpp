@@ -355,8 +355,13 @@ void InstallUserRequestHandlers() {
 }
 
 ServerSessionServices ServerUsersSession() {
-  return ServerSessionServices{CheckSessionUser, ClientConnected, ClientDisconnected, ServerUserMayChangeDesign,
-                               DesignerHasPassword};
+  return ServerSessionServices{
+      .checkSessionUser = CheckSessionUser,
+      .connectionOpened = ClientConnected,
+      .connectionClosed = ClientDisconnected,
+      .mayChangeDesign = ServerUserMayChangeDesign,
+      .designerHasPassword = DesignerHasPassword,
+  };
 }
 
 namespace {
@@ -374,9 +379,20 @@ int16_t LoadOwnPassCodeModule(bool) { return LoadServerPassCodeModule(ServerPass
 // The server registers no session of its own: the standard's registration stays for a client
 // built into the same program.
 SecurityProviderServices ServerUsersProvider() {
-  return SecurityProviderServices{ServerCheckPassword,        SetUserPassword,     RecordLogin,   nullptr,
-                                  AlreadyCurrent,             SaveChangedUser,     SaveChangedGroups,
-                                  ExportOwnUsers,             ImportOwnUsers,      ServerPassCodeModuleActive,
-                                  PassCodeUserInGroup,        PassCodeUserHasDesignLevel, ModuleGroupsOfServer,
-                                  LoadOwnPassCodeModule,      UnloadServerPassCodeModule};
+  return SecurityProviderServices{
+      .checkPassword = ServerCheckPassword,
+      .setPassword = SetUserPassword,
+      .currentUserChanged = RecordLogin,
+      .refreshUsers = AlreadyCurrent,
+      .storeUser = SaveChangedUser,
+      .storeGroups = SaveChangedGroups,
+      .exportUsers = ExportOwnUsers,
+      .importUsers = ImportOwnUsers,
+      .moduleActive = ServerPassCodeModuleActive,
+      .moduleUserInGroup = PassCodeUserInGroup,
+      .moduleDesignLevel = PassCodeUserHasDesignLevel,
+      .moduleGroups = ModuleGroupsOfServer,
+      .loadPassCodeModule = LoadOwnPassCodeModule,
+      .unloadPassCodeModule = UnloadServerPassCodeModule,
+  };
 }

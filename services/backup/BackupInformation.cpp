@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/network/ClientServerProtocol.h"
 #include "app/shell/PreferencesDialog.h"
 #include "language/commands/BackupCommandServices.h"
 #include "language/core/ClientRecordServices.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int16_t kRequestBackupSettings = 197;
-constexpr int16_t kRequestJournalIntegration = 198;
 constexpr int16_t kBackupTexts = 3100;
 constexpr int16_t kDoneText = 112;
 constexpr int16_t kFirstFailureText = 102;  // 1404 .. 1413 in order
@@ -269,6 +268,6 @@ int16_t AnswerIntegration(const CivilMoment& integrated, int32_t selector, Backu
 }
 
 void InstallClientBackupHooks() {
-  InstallHook<BackupCommandServices>(BackupCommandServices{nullptr, ClientBackupInformation});
-  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunClientBackupPages});
+  InstallHook<BackupCommandServices>(BackupCommandServices{.information = ClientBackupInformation});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{.runBackupPages = RunClientBackupPages});
 }

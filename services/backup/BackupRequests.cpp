@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/network/ClientServerProtocol.h"
 #include "app/shell/PreferencesDialog.h"
 #include "language/callback/BackupSelectorServices.h"
 #include "language/commands/BackupCommandServices.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-constexpr int16_t kRequestStartBackup = 112;
-constexpr int16_t kRequestBackupSettings = 197;
-constexpr int16_t kRequestJournalIntegration = 198;
 constexpr int16_t kNoDesignAccess = -9991;
 
 template <typename T>
@@ -86,12 +84,22 @@ void OpenBackupDialog() {
 }  // namespace
 
 void InstallBackupHooks() {
-  InstallHook<ServerBackupServices>(ServerBackupServices{BackupPeriodicPass, OpenJournalBrowser, OpenBackupDialog, RestoreDamagedData,
-                                                         BackupStatusLine, ReadRecentBackupLists, RestoreArchiveTo});
-  InstallHook<BackupCommandServices>(BackupCommandServices{BackupCommand, ServerBackupInformation});
-  InstallHook<BackupSelectorServices>(BackupSelectorServices{BeginEngineBackup, EndEngineBackup});
-  InstallHook<PreferencesPageServices>(PreferencesPageServices{RunBackupSettingsDialog});
-  InstallHook<JournalProgressServices>(JournalProgressServices{ShowJournalProgress});
+  InstallHook<ServerBackupServices>(ServerBackupServices{
+      .periodicPass = BackupPeriodicPass,
+      .openJournalBrowser = OpenJournalBrowser,
+      .openBackupDialog = OpenBackupDialog,
+      .restoreDamagedData = RestoreDamagedData,
+      .backupStatus = BackupStatusLine,
+      .recentBackupLists = ReadRecentBackupLists,
+      .restoreArchiveTo = RestoreArchiveTo,
+  });
+  InstallHook<BackupCommandServices>(BackupCommandServices{
+      .backupNow = BackupCommand,
+      .information = ServerBackupInformation,
+  });
+  InstallHook<BackupSelectorServices>(BackupSelectorServices{.begin = BeginEngineBackup, .end = EndEngineBackup});
+  InstallHook<PreferencesPageServices>(PreferencesPageServices{.runBackupPages = RunBackupSettingsDialog});
+  InstallHook<JournalProgressServices>(JournalProgressServices{.show = ShowJournalProgress});
   SetServerRequestHandler(kRequestStartBackup, StartBackup);
   SetServerRequestHandler(kRequestBackupSettings, BackupSettingsAndState);
   SetServerRequestHandler(kRequestJournalIntegration, LastIntegration);

@@ -47,6 +47,10 @@ int32_t LowestStackSpace(int16_t processNumber) {
 }
 
 const DebuggerServices& DebugRequestServices() {
-  static const DebuggerServices services{NoteExplorerRequest, NoteDebugRequest, NoteStackSpace};
+  static const DebuggerServices services{
+      .openRuntimeExplorer = NoteExplorerRequest,
+      .debugProcess = NoteDebugRequest,
+      .recordStackSpace = NoteStackSpace,
+  };
   return services;
 }

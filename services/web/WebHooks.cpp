@@ -166,12 +166,31 @@ bool SecureConnection() {
 }  // namespace
 
 void InstallWebHooks() {
-  InstallHook<WebCommandServices>(WebCommandServices{StartFromLanguage, StopFromLanguage, Serving, SendText, SendFile,
-                                                     Redirect, SetReplyHead, FormVariables, RequestText,
-                                                     RequestFields, CacheStatistics, SecureConnection,
-                                                     PrepareUrl, SetHomePage, SetListPaging, SetTimeOut,
-                                                     SetFolderFromPath, SetRequestTexts});
-  InstallHook<BrowserEntryServices>({ContextServesBrowser, EnterRecordInBrowser, ShowListInBrowser});
+  InstallHook<WebCommandServices>(WebCommandServices{
+      .start = StartFromLanguage,
+      .stop = StopFromLanguage,
+      .serving = Serving,
+      .sendText = SendText,
+      .sendFile = SendFile,
+      .redirect = Redirect,
+      .setReplyHead = SetReplyHead,
+      .formVariables = FormVariables,
+      .requestText = RequestText,
+      .requestFields = RequestFields,
+      .cacheStatistics = CacheStatistics,
+      .secureConnection = SecureConnection,
+      .prepareUrl = PrepareUrl,
+      .setHomePage = SetHomePage,
+      .setListPaging = SetListPaging,
+      .setTimeOut = SetTimeOut,
+      .setFolder = SetFolderFromPath,
+      .setRequestTexts = SetRequestTexts,
+  });
+  InstallHook<BrowserEntryServices>({
+      .servesBrowser = ContextServesBrowser,
+      .enterInBrowser = EnterRecordInBrowser,
+      .listInBrowser = ShowListInBrowser,
+  });
   // A shortage of memory ends the web processes that wait for a request; the pool makes them again.
   MemoryShortageServices shortage = Installed<MemoryShortageServices>();
   shortage.webCaches = [] { EndIdleWebProcesses(); };

@@ -92,7 +92,7 @@ int16_t UsableItemMethod(const WebMenuItem& item) {
 }  // namespace
 
 template <>
-const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard{NoBar};
+const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard{.readMenuBar = NoBar};
 
 bool WebMenuBarExists(int16_t bar) { return Installed<WebMenuBarServices>().readMenuBar(bar, nullptr); }
 

@@ -78,7 +78,10 @@ std::string SoapEnvelopeStart(bool version12) {
 }
 
 template <>
-const WebSoapServices ServiceHook<WebSoapServices>::kStandard{RefuseSoap, NoDescription};
+const WebSoapServices ServiceHook<WebSoapServices>::kStandard{
+    .handleSoapRequest = RefuseSoap,
+    .sendWsdl = NoDescription,
+};
 
 bool IsSoapRequest(const WebRequestState& r) {
   return r.context.Method() == kHttpPost && StartsWithNoCase(r.context.Path(), kSoapPrefix);

@@ -11,6 +11,10 @@ void KeepUser(int16_t) {}
 }  // namespace
 
 template <>
-const WebUserServices ServiceHook<WebUserServices>::kStandard{RefuseEveryName, PasswordsActive, KeepUser};
+const WebUserServices ServiceHook<WebUserServices>::kStandard{
+    .checkWebUser = RefuseEveryName,
+    .passwordSystemActive = PasswordsActive,
+    .setProcessUser = KeepUser,
+};
 
 void SetWebProcessUser(int16_t user) { Installed<WebUserServices>().setProcessUser(user); }

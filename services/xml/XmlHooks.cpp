@@ -6,6 +6,6 @@
 #include "services/xml/WsdlWriter.h"
 
 void InstallXmlHooks() {
-  InstallHook<WebSoapServices>({HandleSoapRequest, GenerateWsdl});
+  InstallHook<WebSoapServices>({.handleSoapRequest = HandleSoapRequest, .sendWsdl = GenerateWsdl});
   RegisterSoapCommands();
 }

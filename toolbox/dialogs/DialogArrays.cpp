@@ -27,8 +27,6 @@ constexpr uint8_t kFirstPrintable = 32;
 constexpr int32_t kMenuHeadSize = 14;
 constexpr int32_t kMenuItemTail = 4;
 
-const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
-
 // Runs the change on the variable's value inside the dialog's scope and stores the value back.
 template <typename Change>
 void ChangeVariable(DialogContext* context, const char* name, Change change) {
@@ -319,8 +317,8 @@ void DeleteDialogArrayElements(DialogContext* context, const char* name, int32_t
 
 void SortDialogArray(DialogContext* context, const char* name, bool ascending) {
   ChangeVariable(context, name, [&](LangValue& value) {
-    if (!IsLangArrayType(value.tag) || !Form().sortArray) return false;
-    Form().sortArray(&value, ascending);
+    if (!IsLangArrayType(value.tag) || !Installed<DialogFormServices>().sortArray) return false;
+    Installed<DialogFormServices>().sortArray(&value, ascending);
     return true;
   });
 }

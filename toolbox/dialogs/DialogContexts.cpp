@@ -41,8 +41,6 @@ struct DialogsState {
 };
 DialogsState gDialogs;
 
-const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
-
 uint8_t* ScopeFlags() { return gCurrentTaskUser ? gCurrentTaskUser->fVariableScopeFlags : nullptr; }
 
 void CopyPString(const unsigned char* from, unsigned char* to, int16_t limit) {
@@ -56,7 +54,7 @@ void SendFormEventCode(DialogContext* context, int16_t code, uint32_t message) {
   TbEventRecord event{};
   event.what = code;
   event.message = message;
-  Form().sendFormEvent(context->form, &event);
+  Installed<DialogFormServices>().sendFormEvent(context->form, &event);
 }
 
 // What BuildDialog sets aside for the time of the build and gives back on every way out.
@@ -168,12 +166,12 @@ DialogContext* GetWindowDialogContext(TbWindowPtr window) {
 
 DialogContext* NewDialogContext(bool ownVariables) {
   auto* context = MadeContext();
-  context->form = Form().newFormContext(context);
+  context->form = Installed<DialogFormServices>().newFormContext(context);
   if (ownVariables) {
-    context->variables = Form().newVariableTable();
+    context->variables = Installed<DialogFormServices>().newVariableTable();
   } else {
     context->variables = gCurrentVariables;
-    if (context->variables) Form().retainVariables(context->variables);
+    if (context->variables) Installed<DialogFormServices>().retainVariables(context->variables);
   }
   context->resourceFile = TbCurResFile();
   if (DialogFormFields* fields = DialogFields(context)) {
@@ -184,7 +182,7 @@ DialogContext* NewDialogContext(bool ownVariables) {
 }
 
 DialogFormFields* DialogFields(DialogContext* context) {
-  return context && context->form ? Form().fields(context->form) : nullptr;
+  return context && context->form ? Installed<DialogFormServices>().fields(context->form) : nullptr;
 }
 
 DialogContext* OpenDialog(const char* formName, const TbRect* position, int16_t windowKind, int16_t windowType,
@@ -225,17 +223,17 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
   if (context) {
     gCurrentVariables = context->variables;
   } else {
-    VQ9Variables* table = Form().newVariableTable();
+    VQ9Variables* table = Installed<DialogFormServices>().newVariableTable();
     gCurrentVariables = table;
     context = MadeContext();
     context->variables = table;
     context->resourceFile = TbCurResFile();
-    context->form = Form().newFormContext(context);
+    context->form = Installed<DialogFormServices>().newFormContext(context);
     if (DialogFormFields* fields = DialogFields(context)) fields->mode = 1;
   }
-  if (context->form) Form().loadForm(context->form, formId, methodId, &context->resourceFile);
+  if (context->form) Installed<DialogFormServices>().loadForm(context->form, formId, methodId, &context->resourceFile);
   DialogFormFields* fields = DialogFields(context);
-  if (!fields || !Form().hasForm(context->form)) {
+  if (!fields || !Installed<DialogFormServices>().hasForm(context->form)) {
     context->variables = gCurrentVariables;
     return context;
   }
@@ -261,7 +259,7 @@ DialogContext* BuildDialog(const unsigned char* title, const unsigned char* form
 
 void GetDialogFormSize(DialogContext* context, int16_t* width, int16_t* height) {
   DialogFormGeometry geometry;
-  if (context && context->form) Form().geometry(context->form, &geometry);
+  if (context && context->form) Installed<DialogFormServices>().geometry(context->form, &geometry);
   *width = geometry.width > 0 ? geometry.width : geometry.objectsWidth;
   *height = geometry.height > 0 ? geometry.height : geometry.objectsHeight;
 }
@@ -271,7 +269,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   DialogFormFields* fields = DialogFields(context);
   if (!fields) return;
   DialogFormGeometry geometry;
-  Form().geometry(context->form, &geometry);
+  Installed<DialogFormServices>().geometry(context->form, &geometry);
   int16_t width = 0, height = 0;
   GetDialogFormSize(context, &width, &height);
   TbRect client{};
@@ -300,7 +298,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   if (!window) return;
   RegisterWindowKind(window, kDialogWindowKind);
   fields->window = window;
-  Form().attachWindow(context->form, window);
+  Installed<DialogFormServices>().attachWindow(context->form, window);
 }
 
 DialogContext* RetainDialog(DialogContext* context) {
@@ -350,7 +348,7 @@ void EndDialogAndDisposeWindow(DialogContext* context) {
   if (!fields || !fields->window) return;
   // The place the user left a movable dialog at is where it opens next time.
   if (TbIsWindow(fields->window)) SaveDialogWindowBounds(context, nullptr);
-  Form().attachWindow(context->form, nullptr);
+  Installed<DialogFormServices>().attachWindow(context->form, nullptr);
   // A window can be gone already when the program closed every window under it.
   if (TbIsWindow(fields->window)) {
     TbHideWindow(fields->window);
@@ -364,8 +362,8 @@ void DiscardDialogContext(DialogContext* context) {
   if (!context) return;
   UnregisterDialog(context);
   RestoreDialogMenuBar(context);
-  if (context->variables) Form().releaseVariables(context->variables);
-  if (context->form) Form().deleteFormContext(context->form);
+  if (context->variables) Installed<DialogFormServices>().releaseVariables(context->variables);
+  if (context->form) Installed<DialogFormServices>().deleteFormContext(context->form);
   LiveContexts().erase(context);
   // A later context at the same address must not inherit the freed one's bindings.
   ForgetAreaCallbacks(context);
@@ -470,7 +468,7 @@ void RestoreDialogScope(saisierec* fromForm, saisierec* toForm, DialogScopeSave&
 }
 
 void ShowDialogWindow(saisierec* form, bool show) {
-  DialogFormFields* fields = form ? Form().fields(form) : nullptr;
+  DialogFormFields* fields = form ? Installed<DialogFormServices>().fields(form) : nullptr;
   if (!fields || !TbIsWindow(fields->window)) return;
   if (!show) {
     TbHideWindow(fields->window);

@@ -32,14 +32,12 @@ constexpr int16_t kObjectNameLimit = 31;
 
 DialogLastEvent gLastEvent;
 
-const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
-
 void Send(DialogContext* context, int16_t code, uint32_t message) {
   if (!context || !context->form) return;
   TbEventRecord event{};
   event.what = code;
   event.message = message;
-  Form().sendFormEvent(context->form, &event);
+  Installed<DialogFormServices>().sendFormEvent(context->form, &event);
 }
 
 // Sends a form event inside the dialog's scope.
@@ -121,7 +119,7 @@ bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned 
   if (fields->window) TbSetPort(&fields->window->port);
   fields->lastObject[0] = 0;
   if (event->what == kTbNullEvent) event->what = kFormEventIdle;
-  Form().sendFormEvent(context->form, event);
+  Installed<DialogFormServices>().sendFormEvent(context->form, event);
   if (event->what == kFormEventIdle) IdleFocusedFrame(fields->window);
   TbSetPort(savedPort);
   CopyName(fields->lastObject, objectName);
@@ -212,7 +210,7 @@ void UpdateDialogMenuBar(DialogContext* context) {
   if (!context || !context->form) return;
   DialogScopeSave save;
   EnterDialogContext(context, save);
-  Form().updateMenuBar(context->form);
+  Installed<DialogFormServices>().updateMenuBar(context->form);
   LeaveDialogContext(context, save);
 }
 
@@ -220,7 +218,7 @@ void FocusDialogObject(DialogContext* context, const unsigned char* objectName) 
   if (!context || context->closed || !context->form) return;
   DialogScopeSave save;
   EnterDialogContext(context, save);
-  if (!Form().focusObject(context->form, objectName)) Send(context, kFormEventGotoPage, 0);
+  if (!Installed<DialogFormServices>().focusObject(context->form, objectName)) Send(context, kFormEventGotoPage, 0);
   LeaveDialogContext(context, save);
 }
 
@@ -237,7 +235,7 @@ void GotoDialogPage(DialogContext* context, int16_t page) {
 }
 
 int16_t GetDialogPage(DialogContext* context) {
-  return context && context->form ? Form().currentPage(context->form) : 0;
+  return context && context->form ? Installed<DialogFormServices>().currentPage(context->form) : 0;
 }
 
 void SetDialogTimer(DialogContext* context, int32_t period, uint32_t startTicks) {

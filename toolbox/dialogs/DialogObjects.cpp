@@ -16,8 +16,6 @@
 
 namespace {
 
-const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
-
 void CopyPascal(const unsigned char* from, unsigned char* to, size_t limit) {
   const size_t n = from ? std::min<size_t>(from[0], limit) : 0;
   to[0] = uint8_t(n);
@@ -27,7 +25,7 @@ void CopyPascal(const unsigned char* from, unsigned char* to, size_t limit) {
 // Runs the request over the form's objects; answers how many it reached.
 int32_t Apply(DialogContext* context, const unsigned char* name, DialogObjectRequest& request) {
   if (!context || !context->form || !name) return 0;
-  Form().objectsByName(context->form, name, &request);
+  Installed<DialogFormServices>().objectsByName(context->form, name, &request);
   return request.matched;
 }
 
@@ -46,7 +44,9 @@ bool IsDialogObjectEnabled(DialogContext* context, const unsigned char* name) {
   uint16_t flags = 0;
   char c[256];
   CopyPascalToCString(name, c);
-  InDialogScope(context, c, [&](const unsigned char* n) { found = Form().variableFlags(gCurrentVariables, n, &flags); });
+  InDialogScope(context, c, [&](const unsigned char* n) {
+    found = Installed<DialogFormServices>().variableFlags(gCurrentVariables, n, &flags);
+  });
   return found && !(flags & kVariableDisabledBit);
 }
 
@@ -63,10 +63,10 @@ void SetDialogObjectVisibleByName(DialogContext* context, const unsigned char* o
 }
 
 void SetDialogPageDisabled(DialogContext* context, int16_t page, bool disabled) {
-  if (!context || !context->form || !Form().setPageDisabled) return;
+  if (!context || !context->form || !Installed<DialogFormServices>().setPageDisabled) return;
   DialogScopeSave save;
   EnterDialogContext(context, save);
-  Form().setPageDisabled(context->form, page, disabled);
+  Installed<DialogFormServices>().setPageDisabled(context->form, page, disabled);
   LeaveDialogContext(context, save);
 }
 
@@ -95,7 +95,7 @@ void SetDialogObjectFormat(DialogContext* context, const unsigned char* name, co
 void SetDialogObjectTitle(DialogContext* context, const unsigned char* name, bool byName,
                           const unsigned char* title) {
   if (!context || !context->form || !name || !title) return;
-  Form().setObjectTitle(context->form, name, byName, title);
+  Installed<DialogFormServices>().setObjectTitle(context->form, name, byName, title);
 }
 
 bool GetDialogObjectFont(DialogContext* context, const unsigned char* name, int16_t* font, uint8_t* style,
@@ -115,7 +115,8 @@ void SetDialogObjectFont(DialogContext* context, const unsigned char* name, int1
   char c[256];
   CopyPascalToCString(name, c);
   InDialogScope(context, c, [&](const unsigned char* n) {
-    Form().changeVariableFlags(gCurrentVariables, n, kVariableChangedBit, kVariableChangedBit, true);
+    Installed<DialogFormServices>().changeVariableFlags(gCurrentVariables, n, kVariableChangedBit, kVariableChangedBit,
+                                                        true);
   });
 }
 
@@ -154,24 +155,24 @@ void InvalidateDialogObject(DialogContext* context, const unsigned char* variabl
 }
 
 void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end) {
-  if (context && context->form) Form().selectCurrentText(context->form, start, end);
+  if (context && context->form) Installed<DialogFormServices>().selectCurrentText(context->form, start, end);
 }
 
 TbHandle GetDialogCurrentText(DialogContext* context) {
-  return context && context->form ? Form().currentText(context->form) : nullptr;
+  return context && context->form ? Installed<DialogFormServices>().currentText(context->form) : nullptr;
 }
 
 int32_t GetDialogEditState(DialogContext* context) {
-  return context && context->form ? Form().editState(context->form) : 0;
+  return context && context->form ? Installed<DialogFormServices>().editState(context->form) : 0;
 }
 
 bool DoDialogEditCommand(DialogContext* context, int16_t item) {
-  return context && context->form && Form().editCommand(context->form, item);
+  return context && context->form && Installed<DialogFormServices>().editCommand(context->form, item);
 }
 
 void GetDialogCurrentObjectName(DialogContext* context, unsigned char* name) {
   name[0] = 0;
-  if (context && context->form) Form().currentObjectName(context->form, name);
+  if (context && context->form) Installed<DialogFormServices>().currentObjectName(context->form, name);
   if (name[0] > 31) name[0] = 31;
 }
 

@@ -15,25 +15,26 @@ constexpr int32_t kPositionSize = 8;
 int16_t NoPreferences() { return -1; }
 void NoClose(int16_t) {}
 
-const DialogPreferenceServices& Preferences() { return Installed<DialogPreferenceServices>(); }
-
 // Runs the work with the preferences file open and current; false when there is none.
 template <typename Work>
 bool WithPreferences(Work work) {
-  const int16_t refNum = Preferences().openPreferences();
+  const int16_t refNum = Installed<DialogPreferenceServices>().openPreferences();
   if (refNum == -1) return false;
   const int16_t saved = TbCurResFile();
   TbUseResFile(refNum);
   work();
   TbUseResFile(saved);
-  Preferences().closePreferences(refNum);
+  Installed<DialogPreferenceServices>().closePreferences(refNum);
   return true;
 }
 
 }  // namespace
 
 template <>
-const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard = {NoPreferences, NoClose};
+const DialogPreferenceServices ServiceHook<DialogPreferenceServices>::kStandard = {
+    .openPreferences = NoPreferences,
+    .closePreferences = NoClose,
+};
 
 bool FindSavedDialogPosition(const unsigned char* formName, TbRect* rect) {
   bool found = false;

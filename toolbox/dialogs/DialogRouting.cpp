@@ -58,7 +58,7 @@ void NoIdle() {}
 }  // namespace
 
 template <>
-const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard = {NoRoute, NoIdle};
+const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard = {.routeEvent = NoRoute, .idle = NoIdle};
 
 void RegisterDialog(DialogContext* context, DialogEventCallback callback) {
   if (!context) return;

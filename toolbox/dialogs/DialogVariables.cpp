@@ -17,8 +17,6 @@ namespace {
 constexpr int32_t kTextLimit = 255;
 constexpr int32_t kLongTextLimit = 32000;
 
-const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
-
 // The characters of a text, a text or string array's selected element, or a fixed string; false else.
 bool ValueCharacters(const LangValue& value, const uint8_t** chars, int32_t* length) {
   *chars = nullptr;
@@ -61,11 +59,11 @@ void StoreScalar(const unsigned char* name, LangValue& value) {
 
 void ReadScopeVariable(const unsigned char* name, LangValue& value) {
   value = LangValue{};
-  if (!Form().getVariable(gCurrentVariables, name, &value)) value.tag = kLangUndefined;
+  if (!Installed<DialogFormServices>().getVariable(gCurrentVariables, name, &value)) value.tag = kLangUndefined;
 }
 
 void StoreScopeVariable(const unsigned char* name, const LangValue& value) {
-  Form().setVariable(gCurrentVariables, name, &value);
+  Installed<DialogFormServices>().setVariable(gCurrentVariables, name, &value);
 }
 
 void CopyCStringToPascal(const char* from, unsigned char* to) {
@@ -261,7 +259,7 @@ bool GetDialogVariableValueByPascalName(DialogContext* context, const unsigned c
   DialogScopeSave save;
   EnterDialogContext(context, save);
   *value = LangValue{};
-  const bool found = Form().getVariable(gCurrentVariables, name, value);
+  const bool found = Installed<DialogFormServices>().getVariable(gCurrentVariables, name, value);
   if (!found) value->tag = kLangUndefined;
   LeaveDialogContext(context, save);
   return found;
@@ -281,21 +279,21 @@ bool SetDialogVariableValue(DialogContext* context, const char* name, const Lang
       ReadScopeVariable(n, old);
       DisposeValue(old);
     }
-    stored = Form().setVariable(gCurrentVariables, n, &value);
+    stored = Installed<DialogFormServices>().setVariable(gCurrentVariables, n, &value);
   });
   return stored;
 }
 
 void FlagDialogVariable(DialogContext* context, const char* name) {
   InDialogScope(context, name, [&](const unsigned char* n) {
-    Form().changeVariableFlags(gCurrentVariables, n, 0, kVariableFlaggedBit, false);
+    Installed<DialogFormServices>().changeVariableFlags(gCurrentVariables, n, 0, kVariableFlaggedBit, false);
   });
 }
 
 void EnableDialogObject(DialogContext* context, const char* name, bool enabled) {
   InDialogScope(context, name, [&](const unsigned char* n) {
-    Form().changeVariableFlags(gCurrentVariables, n, enabled ? kVariableDisabledBit : 0,
-                               enabled ? 0 : kVariableDisabledBit, true);
+    Installed<DialogFormServices>().changeVariableFlags(gCurrentVariables, n, enabled ? kVariableDisabledBit : 0,
+                                                        enabled ? 0 : kVariableDisabledBit, true);
   });
 }
 
@@ -307,7 +305,7 @@ void EnableDialogObject(DialogContext* context, const unsigned char* name, bool 
 
 void SetDialogObjectEnterable(DialogContext* context, const unsigned char* name, bool enterable) {
   if (!context || !context->form) return;
-  Form().setObjectsEnterable(context->form, name, enterable);
+  Installed<DialogFormServices>().setObjectsEnterable(context->form, name, enterable);
 }
 
 void SetDialogVariableString(DialogContext* context, const char* name, const std::string& text) {

@@ -53,15 +53,19 @@ intptr_t HandleDialogPlugInCommand(VObject* dialog, VFrame* sender, int32_t code
 }  // namespace
 
 void InstallDialogsHooks() {
-  InstallHook<PlugInDialogServices>({AddDialogPlugIn, RemoveDialogPlugIn, HandleDialogPlugInCommand});
-  InstallHook<EngineObjectEditServices>({EditEngineObject});
-  InstallHook<PseudoResDialogServices>({ShowToolboxAlert, ShowConfirmDialog});
+  InstallHook<PlugInDialogServices>({
+      .addPlugIn = AddDialogPlugIn,
+      .removePlugIn = RemoveDialogPlugIn,
+      .handleCommand = HandleDialogPlugInCommand,
+  });
+  InstallHook<EngineObjectEditServices>({.edit = EditEngineObject});
+  InstallHook<PseudoResDialogServices>({.showAlert = ShowToolboxAlert, .showConfirmDialog = ShowConfirmDialog});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.confirm = ConfirmForWrappers;
   InstallHook<ToolboxWrapperServices>(wrappers);
-  InstallHook<DialogIconServices>({LoadFrameworkIcon});
-  InstallHook<ResourceListenerServices>({NotifyResourceListeners});
-  InstallHook<FileDialogServices>({ChoosePathToSave, ChoosePathToOpen});
-  InstallHook<GridListServices>({LoadGridListItems});
-  InstallHook<SpellingDialogServices>({RunSpellingDialog});
+  InstallHook<DialogIconServices>({.loadIcon = LoadFrameworkIcon});
+  InstallHook<ResourceListenerServices>({.notify = NotifyResourceListeners});
+  InstallHook<FileDialogServices>({.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen});
+  InstallHook<GridListServices>({.loadItems = LoadGridListItems});
+  InstallHook<SpellingDialogServices>({.runDialog = RunSpellingDialog});
 }

@@ -9,5 +9,9 @@ void NoName(int16_t, unsigned char* name) { name[0] = 0; }
 }  // namespace
 
 template <>
-const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard = {NoErrorMethod, AlertsAllowed,
-                                                                             RecordNothing, NoName};
+const LanguageErrorServices ServiceHook<LanguageErrorServices>::kStandard = {
+    .errorMethodInstalled = NoErrorMethod,
+    .alertsAllowed = AlertsAllowed,
+    .setPendingError = RecordNothing,
+    .tableName = NoName,
+};

@@ -7,6 +7,6 @@ TbWindowPtr NoWindow(const void*) { return nullptr; }
 }  // namespace
 
 template <>
-const FormObjectServices ServiceHook<FormObjectServices>::kStandard = {NoWindow};
+const FormObjectServices ServiceHook<FormObjectServices>::kStandard = {.formWindow = NoWindow};
 
 TbWindowPtr FormObjectWindow(const void* formObject) { return Installed<FormObjectServices>().formWindow(formObject); }

@@ -16,7 +16,15 @@ TbWindowPtr NoWindow(const VFrame&) { return nullptr; }
 
 template <>
 const FrameGeometryServices ServiceHook<FrameGeometryServices>::kStandard = {
-    AtOrigin, AtOrigin, NoSize, NoSize, NotScrolled, AtOrigin, NothingVisible, NoWindow};
+    .getPosition = AtOrigin,
+    .getWindowPosition = AtOrigin,
+    .getWidth = NoSize,
+    .getHeight = NoSize,
+    .isScrolledView = NotScrolled,
+    .getScrollPosition = AtOrigin,
+    .getVisibleRegion = NothingVisible,
+    .getMacWindow = NoWindow,
+};
 
 void GetFramePosition(const VFrame& frame, int32_t* x, int32_t* y) {
   Installed<FrameGeometryServices>().getPosition(frame, x, y);

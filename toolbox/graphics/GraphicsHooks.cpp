@@ -54,8 +54,11 @@ VValue* PictureOfHandle(TbHandle picture, int32_t size, bool adopt, bool asMetaf
 }  // namespace
 
 void InstallGraphicsHooks() {
-  InstallHook<PictDrawingServices>(PictDrawingServices{PlayPict});
-  InstallHook<PictureValueServices>(PictureValueServices{PictureHandleOf, PictureOfHandle});
+  InstallHook<PictDrawingServices>(PictDrawingServices{.drawPict = PlayPict});
+  InstallHook<PictureValueServices>(PictureValueServices{
+      .pictureToHandle = PictureHandleOf,
+      .pictureFromHandle = PictureOfHandle,
+  });
   GraphicsStartServices start = ServiceHook<GraphicsStartServices>::kStandard;
   start.startUpGraphics = StartUpGraphics;
   start.shutDownGraphics = ShutDownGraphics;

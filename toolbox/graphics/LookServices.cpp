@@ -22,6 +22,6 @@ VLookHandler* NewSharedColoursLook(int32_t) { return new SharedColoursLook; }
 }  // namespace
 
 template <>
-const LookServices ServiceHook<LookServices>::kStandard = {NewSharedColoursLook};
+const LookServices ServiceHook<LookServices>::kStandard = {.makeLookHandler = NewSharedColoursLook};
 
 VLookHandler* MakeLookHandler(int32_t lookKind) { return Installed<LookServices>().makeLookHandler(lookKind); }

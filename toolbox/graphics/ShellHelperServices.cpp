@@ -8,7 +8,10 @@ void NoParameters(int16_t, int16_t, int32_t) {}
 }  // namespace
 
 template <>
-const ShellHelperServices ServiceHook<ShellHelperServices>::kStandard = {NoToolbar, NoParameters};
+const ShellHelperServices ServiceHook<ShellHelperServices>::kStandard = {
+    .toolBarHeight = NoToolbar,
+    .setDatabaseParameter = NoParameters,
+};
 
 int16_t GetToolBarHeight() { return Installed<ShellHelperServices>().toolBarHeight(); }
 

@@ -15,7 +15,7 @@ int16_t DrawOneLine(const unsigned char* text, const TbRect& box) {
 }  // namespace
 
 template <>
-const TextBoxServices ServiceHook<TextBoxServices>::kStandard = {DrawOneLine};
+const TextBoxServices ServiceHook<TextBoxServices>::kStandard = {.drawMultiLineTextBox = DrawOneLine};
 
 int16_t DrawMultiLineTextBox(const unsigned char* text, const TbRect& box) {
   return Installed<TextBoxServices>().drawMultiLineTextBox(text, box);

@@ -18,5 +18,11 @@ void ValueAsShown(const void*, const std::string& shown, std::string* value) { *
 }  // namespace
 
 template <>
-const GridFilterServices ServiceHook<GridFilterServices>::kStandard = {NoFilter,     NothingToDispose, NoMask,
-                                                                        TakeEveryKey, ShowAsIs,         ValueAsShown};
+const GridFilterServices ServiceHook<GridFilterServices>::kStandard = {
+    .compileFilter = NoFilter,
+    .disposeFilter = NothingToDispose,
+    .hasMask = NoMask,
+    .filterKey = TakeEveryKey,
+    .showThroughFilter = ShowAsIs,
+    .unfilterText = ValueAsShown,
+};

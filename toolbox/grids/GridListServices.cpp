@@ -10,4 +10,4 @@ bool NoList(int16_t, std::vector<GridListItem>* items) {
 }  // namespace
 
 template <>
-const GridListServices ServiceHook<GridListServices>::kStandard = {NoList};
+const GridListServices ServiceHook<GridListServices>::kStandard = {.loadItems = NoList};

@@ -7,4 +7,4 @@ bool NoReference(std::string*) { return false; }
 }  // namespace
 
 template <>
-const GridTextServices ServiceHook<GridTextServices>::kStandard = {NoReference};
+const GridTextServices ServiceHook<GridTextServices>::kStandard = {.resolveStringReference = NoReference};

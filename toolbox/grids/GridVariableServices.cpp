@@ -20,7 +20,10 @@ bool WriteStandard(void*, uint8_t scope, const unsigned char* name, LangValue* v
 }  // namespace
 
 template <>
-const GridVariableServices ServiceHook<GridVariableServices>::kStandard = {ReadStandard, WriteStandard};
+const GridVariableServices ServiceHook<GridVariableServices>::kStandard = {
+    .read = ReadStandard,
+    .write = WriteStandard,
+};
 
 bool ReadGridVariableThroughEngine(uint8_t scope, const unsigned char* name, LangValue* value) {
   return VEngine::GetVariable(*value, name, int16_t(scope));

@@ -10,5 +10,10 @@ bool NoEditorForKeys(HierList*, uint8_t) { return false; }
 }  // namespace
 
 template <>
-const HierListEditorServices ServiceHook<HierListEditorServices>::kStandard = {NoEditor, NoEditorToEnd, NoEditor,
-                                                                                NeverEditing, NoEditorForKeys};
+const HierListEditorServices ServiceHook<HierListEditorServices>::kStandard = {
+    .beginEdit = NoEditor,
+    .endEdit = NoEditorToEnd,
+    .saveEdit = NoEditor,
+    .isEditing = NeverEditing,
+    .typeInEditor = NoEditorForKeys,
+};

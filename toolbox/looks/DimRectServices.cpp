@@ -7,6 +7,6 @@ void Undimmed(const TbRect&) {}
 }  // namespace
 
 template <>
-const DimRectServices ServiceHook<DimRectServices>::kStandard = {Undimmed};
+const DimRectServices ServiceHook<DimRectServices>::kStandard = {.dimRect = Undimmed};
 
 void DimRect(const TbRect& rect) { Installed<DimRectServices>().dimRect(rect); }

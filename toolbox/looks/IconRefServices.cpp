@@ -8,7 +8,7 @@ void NoSize(int32_t, int16_t* height, int16_t* width) { *height = *width = 0; }
 }  // namespace
 
 template <>
-const IconRefServices ServiceHook<IconRefServices>::kStandard = {NoDrawing, NoSize};
+const IconRefServices ServiceHook<IconRefServices>::kStandard = {.draw = NoDrawing, .size = NoSize};
 
 void DrawIconRef(int32_t icon, const TbRect& rect, bool enabled, bool withMode) {
   Installed<IconRefServices>().draw(icon, rect, enabled, withMode);

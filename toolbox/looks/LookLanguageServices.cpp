@@ -21,5 +21,9 @@ void PlainValueText(double value, const unsigned char*, unsigned char* text) {
 }  // namespace
 
 template <>
-const LookLanguageServices ServiceHook<LookLanguageServices>::kStandard = {NoPicture, NoPrefix, NoVariable,
-                                                                           PlainValueText};
+const LookLanguageServices ServiceHook<LookLanguageServices>::kStandard = {
+    .databasePicture = NoPicture,
+    .interprocessPrefix = NoPrefix,
+    .variablePicture = NoVariable,
+    .valueText = PlainValueText,
+};

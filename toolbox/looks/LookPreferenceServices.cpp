@@ -10,5 +10,9 @@ bool NoRecord(int8_t*) { return false; }
 }  // namespace
 
 template <>
-const LookPreferenceServices ServiceHook<LookPreferenceServices>::kStandard = {NoDatabase, NoResource, FlagClear,
-                                                                               NoRecord};
+const LookPreferenceServices ServiceHook<LookPreferenceServices>::kStandard = {
+    .databaseOpen = NoDatabase,
+    .databaseLookByte = NoResource,
+    .macLookDefaultFlag = FlagClear,
+    .applicationLookByte = NoRecord,
+};

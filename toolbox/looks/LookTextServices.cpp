@@ -108,7 +108,7 @@ void PlainMeasure(const LookTextRequest& r, int32_t* width, int32_t* height) {
 }  // namespace
 
 template <>
-const LookTextServices ServiceHook<LookTextServices>::kStandard = {PlainDraw, PlainMeasure};
+const LookTextServices ServiceHook<LookTextServices>::kStandard = {.draw = PlainDraw, .measure = PlainMeasure};
 
 bool DrawLookText(const LookTextRequest& request) { return Installed<LookTextServices>().draw(request); }
 

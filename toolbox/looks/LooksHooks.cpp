@@ -46,7 +46,7 @@ void SetLookColorsForKind(int32_t foreground, int32_t background, int32_t object
 }  // namespace
 
 void InstallLooksHooks() {
-  InstallHook<LookServices>(LookServices{NewLookHandler});
+  InstallHook<LookServices>(LookServices{.makeLookHandler = NewLookHandler});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.setLookColors = SetLookColors;
   wrappers.setLookColorsForKind = SetLookColorsForKind;

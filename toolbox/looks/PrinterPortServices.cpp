@@ -7,6 +7,6 @@ bool NeverPrinting() { return false; }
 }  // namespace
 
 template <>
-const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard = {NeverPrinting};
+const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard = {.isPrintingToPrinterPort = NeverPrinting};
 
 bool IsPrintingToPrinterPort() { return Installed<PrinterPortServices>().isPrintingToPrinterPort(); }

@@ -17,7 +17,18 @@ void BoundsAsTheyAre(TbRect*, int16_t, const unsigned char*) {}
 
 template <>
 const RunningFormServices ServiceHook<RunningFormServices>::kStandard = {
-    NoDescription, NoOptions, NoRect, NoTitle, NoBlock, NoTabs, NoDrawing, NoDrawing, NoText, NoRange, BoundsAsTheyAre};
+    .describe = NoDescription,
+    .optionWord = NoOptions,
+    .windowRect = NoRect,
+    .title = NoTitle,
+    .bevelBlock = NoBlock,
+    .tabs = NoTabs,
+    .drawInto = NoDrawing,
+    .redraw = NoDrawing,
+    .drawOwnText = NoText,
+    .parseGaugeTitle = NoRange,
+    .adjustGaugeBounds = BoundsAsTheyAre,
+};
 
 bool DescribeFormObject(VFormObject* object, FormObjectLayout* layout) {
   return object && Installed<RunningFormServices>().describe(object, layout);

@@ -13,4 +13,7 @@ int32_t LeftAsTheyAre(uint8_t, TbTypeCode, int32_t, void*) { return 0; }
 }  // namespace
 
 template <>
-const ApplicationFileServices ServiceHook<ApplicationFileServices>::kStandard = {FolderBesideProgram, LeftAsTheyAre};
+const ApplicationFileServices ServiceHook<ApplicationFileServices>::kStandard = {
+    .getApplicationFolder = FolderBesideProgram,
+    .swapApplicationResource = LeftAsTheyAre,
+};

@@ -7,4 +7,4 @@ bool NotEdited(VEngineObject&) { return false; }
 }  // namespace
 
 template <>
-const EngineObjectEditServices ServiceHook<EngineObjectEditServices>::kStandard = {NotEdited};
+const EngineObjectEditServices ServiceHook<EngineObjectEditServices>::kStandard = {.edit = NotEdited};

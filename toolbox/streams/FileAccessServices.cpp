@@ -15,4 +15,4 @@ bool NotOpenForWriting(const TbFileSpec* spec) {
 }  // namespace
 
 template <>
-const FileAccessServices ServiceHook<FileAccessServices>::kStandard = {NotOpenForWriting};
+const FileAccessServices ServiceHook<FileAccessServices>::kStandard = {.isFileReadOnly = NotOpenForWriting};

@@ -10,7 +10,10 @@ TbOSErr Cancelled(const FileDialogRequest&, FileDialogAnswer* answer) {
 }  // namespace
 
 template <>
-const FileDialogServices ServiceHook<FileDialogServices>::kStandard = {Cancelled, Cancelled};
+const FileDialogServices ServiceHook<FileDialogServices>::kStandard = {
+    .runSaveDialog = Cancelled,
+    .runOpenDialog = Cancelled,
+};
 
 TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
   TbOSErr result = Installed<FileDialogServices>().runSaveDialog(request, answer);

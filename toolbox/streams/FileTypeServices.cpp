@@ -9,4 +9,10 @@ bool NoType(TbTypeCode) { return false; }
 }  // namespace
 
 template <>
-const FileTypeServices ServiceHook<FileTypeServices>::kStandard = {NoMap, NoCode, NoCode, NoCode, NoType};
+const FileTypeServices ServiceHook<FileTypeServices>::kStandard = {
+    .hasFileTypeMap = NoMap,
+    .getTypeForExtension = NoCode,
+    .getExtensionForType = NoCode,
+    .getSecondCodeForType = NoCode,
+    .isKnownFileType = NoType,
+};

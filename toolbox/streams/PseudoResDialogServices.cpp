@@ -13,4 +13,7 @@ bool Declined(TbWindowPtr, const unsigned char*) { return false; }
 }  // namespace
 
 template <>
-const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard = {AlertOnStandardError, Declined};
+const PseudoResDialogServices ServiceHook<PseudoResDialogServices>::kStandard = {
+    .showAlert = AlertOnStandardError,
+    .showConfirmDialog = Declined,
+};

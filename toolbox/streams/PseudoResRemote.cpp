@@ -47,8 +47,7 @@ int16_t gNextRemoteForkRef = kFirstRemoteForkRef;
 uint32_t gLastLongPoll = 0;
 bool gLongPollDone = false;
 
-const PseudoResRemoteServices& Remote() { return Installed<PseudoResRemoteServices>(); }
-bool OtherOrder() { return Remote().serverOrderDiffers(); }
+bool OtherOrder() { return Installed<PseudoResRemoteServices>().serverOrderDiffers(); }
 
 uint32_t Get32(const void* at) {
   uint32_t v;
@@ -80,8 +79,8 @@ void ByteSwapAddress(uint8_t* block) {
 // A request's outcome: its reply (or null) and the connection's error, which the file's error takes.
 TbHandle Send(int16_t code, const void* block, int32_t length, int16_t dataTemplate, int16_t replyTemplate,
               int16_t* error) {
-  TbHandle reply = Remote().sendRequest(code, block, length, dataTemplate, replyTemplate);
-  *error = Remote().lastRequestError();
+  TbHandle reply = Installed<PseudoResRemoteServices>().sendRequest(code, block, length, dataTemplate, replyTemplate);
+  *error = Installed<PseudoResRemoteServices>().lastRequestError();
   return reply;
 }
 
@@ -199,7 +198,8 @@ int16_t CPseudoResFile::ReadServerMap(PseudoResMap* map) {
     if (TbMemError() != 0) return fail(kPseudoResNoMemory);
     for (int32_t done = 0; done < rest;) {
       const int32_t piece = rest - done < kMapImagePiece ? rest - done : kMapImagePiece;
-      if (int16_t r = Remote().receiveFromServer(*reply + size + done, piece)) return fail(r);
+      if (int16_t r = Installed<PseudoResRemoteServices>().receiveFromServer(*reply + size + done, piece))
+        return fail(r);
       done += piece;
     }
     size += rest;
@@ -252,7 +252,7 @@ bool CPseudoResFile::WaitWhileFetched(TbTypeCode type, int16_t id, int16_t* t, i
     fMap.Find(type, id, t, i);
     if (!*i) return false;
     if (fMap.EntryAt(*t, *i)->length != kFetching) return true;
-    Remote().yield();
+    Installed<PseudoResRemoteServices>().yield();
   }
 }
 
@@ -689,7 +689,7 @@ void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRe
 
 // Only a client that has exchanged with a server polls it.
 void PollPseudoResServer(bool longPollFirst) {
-  if (PseudoResOnServer || Remote().lastExchangeTick() == 0) return;
+  if (PseudoResOnServer || Installed<PseudoResRemoteServices>().lastExchangeTick() == 0) return;
   const uint32_t now = TbTickCount();
   if (longPollFirst && (!gLongPollDone || now - gLastLongPoll >= kPseudoResLongPollTicks)) {
     gLongPollDone = true;
@@ -698,7 +698,8 @@ void PollPseudoResServer(bool longPollFirst) {
     SendNoReply(kRequestPoll, &version, 2, kTemplateWord);
     return;
   }
-  if (now - Remote().lastExchangeTick() > uint32_t(gPseudoResPollInterval)) SendNoReply(kRequestPoll, nullptr, 0, 0);
+  if (now - Installed<PseudoResRemoteServices>().lastExchangeTick() > uint32_t(gPseudoResPollInterval))
+    SendNoReply(kRequestPoll, nullptr, 0, 0);
 }
 
 // ---- the server's structure ----

@@ -15,4 +15,10 @@ void NoOtherProcess() {}
 
 template <>
 const PseudoResRemoteServices ServiceHook<PseudoResRemoteServices>::kStandard = {
-    NoRequest, NoConnection, NoBytes, SameOrder, NoExchange, NoOtherProcess};
+    .sendRequest = NoRequest,
+    .lastRequestError = NoConnection,
+    .receiveFromServer = NoBytes,
+    .serverOrderDiffers = SameOrder,
+    .lastExchangeTick = NoExchange,
+    .yield = NoOtherProcess,
+};

@@ -14,4 +14,4 @@ void WaitTicks(uint32_t ticks) {
 }  // namespace
 
 template <>
-const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard = {WaitTicks};
+const PseudoResWaitServices ServiceHook<PseudoResWaitServices>::kStandard = {.delayAndYield = WaitTicks};

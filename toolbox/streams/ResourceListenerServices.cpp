@@ -7,4 +7,4 @@ void NobodyListens(TbTypeCode, int16_t, int16_t) {}
 }  // namespace
 
 template <>
-const ResourceListenerServices ServiceHook<ResourceListenerServices>::kStandard = {NobodyListens};
+const ResourceListenerServices ServiceHook<ResourceListenerServices>::kStandard = {.notify = NobodyListens};

@@ -6,6 +6,13 @@
 #include "toolbox/values/RecordOrderServices.h"
 
 void InstallStreamsHooks() {
-  InstallHook<ObjectStreamServices>({LoadObjectFromHandle, SaveObjectToHandle, LoadObjectFromPtr});
-  InstallHook<RecordOrderServices>({ByteSwapRecordByTemplate, ByteSwapRecordByTemplateFromHost});
+  InstallHook<ObjectStreamServices>({
+      .loadFromHandle = LoadObjectFromHandle,
+      .saveToHandle = SaveObjectToHandle,
+      .loadFromPtr = LoadObjectFromPtr,
+  });
+  InstallHook<RecordOrderServices>({
+      .swapRecordToHost = ByteSwapRecordByTemplate,
+      .swapRecordFromHost = ByteSwapRecordByTemplateFromHost,
+  });
 }

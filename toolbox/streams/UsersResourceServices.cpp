@@ -7,4 +7,4 @@ void Plain(uint8_t*, size_t) {}
 }  // namespace
 
 template <>
-const UsersResourceServices ServiceHook<UsersResourceServices>::kStandard = {Plain};
+const UsersResourceServices ServiceHook<UsersResourceServices>::kStandard = {.combineWithUsersKey = Plain};

@@ -12,6 +12,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SemaphoreRequests.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "platform/porting/TbScript.h"
 
@@ -191,7 +192,7 @@ int16_t SemaphoreStatus(const unsigned char* name) {
   CutSemaphoreName(name, cut);
   if (IsLocalSemaphoreName(cut)) return SemaphoreOwner(cut);
   if (ProgramIsServer()) return 0;
-  TbHandle reply = SendServerRequest(kRequestSemaphoreStatus, cut, int32_t(sizeof cut), 0, 0);
+  TbHandle reply = SendServerRequest(kRequestSemaphore, cut, int32_t(sizeof cut), 0, 0);
   if (!reply) return 0;
   int16_t value = 0;
   if (TbGetHandleSize(reply) >= 2) std::memcpy(&value, *reply, 2);

@@ -73,5 +73,3 @@ int16_t SemaphoreStatus(const unsigned char* name);
 // for the semaphore; 0 does not wait.
 bool TakeSemaphore(const unsigned char* name, uint32_t waitTicks);
 bool ReleaseSemaphore(const unsigned char* name);
-
-constexpr int16_t kRequestSemaphoreStatus = 14;

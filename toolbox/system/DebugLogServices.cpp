@@ -22,5 +22,12 @@ bool NoTable(int16_t, unsigned char* name) {
 }  // namespace
 
 template <>
-const DebugLogServices ServiceHook<DebugLogServices>::kStandard = {NoMethod, NoCallStack, Interpreted, Traceable,
-                                                                   NoForm,   NoObject,    NoTable};
+const DebugLogServices ServiceHook<DebugLogServices>::kStandard = {
+    .methodName = NoMethod,
+    .callDepth = NoCallStack,
+    .runsCompiledCode = Interpreted,
+    .noTrace = Traceable,
+    .formName = NoForm,
+    .objectName = NoObject,
+    .tableName = NoTable,
+};

@@ -10,4 +10,8 @@ void NoStatistics(int32_t) {}
 }  // namespace
 
 template <>
-const DebuggerServices ServiceHook<DebuggerServices>::kStandard = {NoExplorer, NoDebugger, NoStatistics};
+const DebuggerServices ServiceHook<DebuggerServices>::kStandard = {
+    .openRuntimeExplorer = NoExplorer,
+    .debugProcess = NoDebugger,
+    .recordStackSpace = NoStatistics,
+};

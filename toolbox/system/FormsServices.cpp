@@ -8,4 +8,4 @@ void NoFrameToActivate(TbWindowPtr, const TbEventRecord*) {}
 }  // namespace
 
 template <>
-const FormsServices ServiceHook<FormsServices>::kStandard = {NoFrameToActivate};
+const FormsServices ServiceHook<FormsServices>::kStandard = {.handleActivationNotice = NoFrameToActivate};

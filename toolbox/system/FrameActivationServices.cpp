@@ -8,6 +8,6 @@ void LeaveAsItIs(VObject*) {}
 }  // namespace
 
 template <>
-const FrameActivationServices ServiceHook<FrameActivationServices>::kStandard = {LeaveAsItIs};
+const FrameActivationServices ServiceHook<FrameActivationServices>::kStandard = {.deactivateVisibleFrame = LeaveAsItIs};
 
 void DeactivateVisibleFrame(VObject* object) { Installed<FrameActivationServices>().deactivateVisibleFrame(object); }

@@ -8,4 +8,4 @@ int16_t PassEvent(TbEventRecord* event) { return event->what; }
 }  // namespace
 
 template <>
-const HelpTipServices ServiceHook<HelpTipServices>::kStandard = {PassEvent};
+const HelpTipServices ServiceHook<HelpTipServices>::kStandard = {.filterEvent = PassEvent};

@@ -52,6 +52,15 @@ bool SetWildcardEnabled(VIntlMgr* manager, bool enabled) {
 }  // namespace
 
 IntlServices IntlServicesOfManagers() {
-  return {GetIntlManager, ReleaseManager,  LocaleOf, ToUnicode,         FromUnicode,
-          CompareStrings, CompareUniChars, MapCase,  SetWildcardEnabled};
+  return {
+      .getIntlManager = GetIntlManager,
+      .releaseIntlManager = ReleaseManager,
+      .getLocale = LocaleOf,
+      .toUnicode = ToUnicode,
+      .fromUnicode = FromUnicode,
+      .compareStrings = CompareStrings,
+      .compareUniChars = CompareUniChars,
+      .mapCase = MapCase,
+      .setWildcardEnabled = SetWildcardEnabled,
+  };
 }

@@ -11,4 +11,8 @@ void NothingToRelease(int16_t) {}
 }  // namespace
 
 template <>
-const LanguageServices ServiceHook<LanguageServices>::kStandard = {NoMessages, NoNotifications, NothingToRelease};
+const LanguageServices ServiceHook<LanguageServices>::kStandard = {
+    .deliverProcessResourceMessages = NoMessages,
+    .handleLanguageNotifications = NoNotifications,
+    .endLanguageProcess = NothingToRelease,
+};

@@ -17,7 +17,7 @@ int16_t CompareFoldedBytes(const unsigned char* a, const unsigned char* b) {
 }  // namespace
 
 template <>
-const NameComparisonServices ServiceHook<NameComparisonServices>::kStandard = {CompareFoldedBytes};
+const NameComparisonServices ServiceHook<NameComparisonServices>::kStandard = {.compareNames = CompareFoldedBytes};
 
 int16_t CompareNames(const unsigned char* a, const unsigned char* b) {
   return Installed<NameComparisonServices>().compareNames(a, b);

@@ -17,5 +17,10 @@ TbHandle NotConnected(int16_t, const void*, int32_t, int16_t, int16_t) {
 }  // namespace
 
 template <>
-const NetworkServices ServiceHook<NetworkServices>::kStandard = {NoComponents, NoIdleWork, NoWebConnection,
-                                                                 NoIdleRoutine, NotConnected};
+const NetworkServices ServiceHook<NetworkServices>::kStandard = {
+    .componentCount = NoComponents,
+    .idle = NoIdleWork,
+    .pollWebConnection = NoWebConnection,
+    .idleRoutine = NoIdleRoutine,
+    .sendServerRequest = NotConnected,
+};

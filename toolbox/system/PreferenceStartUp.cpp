@@ -47,8 +47,12 @@ int16_t OpenInFolder(VPath* folder, const unsigned char* name) {
 }  // namespace
 
 template <>
-const PreferenceServices ServiceHook<PreferenceServices>::kStandard = {NoFontSetUp, NoFontChange, NoFolder,
-                                                                       NoMethodNames};
+const PreferenceServices ServiceHook<PreferenceServices>::kStandard = {
+    .applyFontSettings = NoFontSetUp,
+    .fontSettingsChanged = NoFontChange,
+    .auxiliaryFolder = NoFolder,
+    .parseMethodName = NoMethodNames,
+};
 
 void GetListString(unsigned char* text, TbHandle list, int16_t index) { TbGetListItem(text, list, index); }
 

@@ -13,4 +13,4 @@ void DelayAndYield(uint32_t ticks) {
 
 }  // namespace
 
-PseudoResWaitServices SchedulerPseudoResWaitServices() { return {DelayAndYield}; }
+PseudoResWaitServices SchedulerPseudoResWaitServices() { return {.delayAndYield = DelayAndYield}; }

@@ -10,4 +10,9 @@ bool SameOrder() { return false; }
 }  // namespace
 
 template <>
-const ServerCallServices ServiceHook<ServerCallServices>::kStandard = {NoStart, NoStop, NoDelay, SameOrder};
+const ServerCallServices ServiceHook<ServerCallServices>::kStandard = {
+    .startRegistration = NoStart,
+    .stopRegistration = NoStop,
+    .setPollDelay = NoDelay,
+    .serverOrderDiffers = SameOrder,
+};

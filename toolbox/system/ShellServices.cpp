@@ -17,6 +17,12 @@ void MenusUnchanged(int16_t) {}
 }  // namespace
 
 template <>
-const ShellServices ServiceHook<ShellServices>::kStandard = {NothingToMark, DisposeScheduler, EventUnnoticed,
-                                                             ActivationUnnoticed, NothingToSuspend, ChoiceNotTaken,
-                                                             MenusUnchanged};
+const ShellServices ServiceHook<ShellServices>::kStandard = {
+    .preQuit = NothingToMark,
+    .cleanUp = DisposeScheduler,
+    .idleEvent = EventUnnoticed,
+    .setApplicationActive = ActivationUnnoticed,
+    .suspend = NothingToSuspend,
+    .menuChoice = ChoiceNotTaken,
+    .showProcessMenus = MenusUnchanged,
+};

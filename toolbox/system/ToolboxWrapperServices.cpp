@@ -40,5 +40,14 @@ void NoAreas(const TbEventRecord*) {}
 
 template <>
 const ToolboxWrapperServices ServiceHook<ToolboxWrapperServices>::kStandard = {
-    NoRelief,          ColourLongs, ColourLongsForKind, NotPrinting, NotConfirmed,
-    PortingLayerTitle, PortingLayerMenu, NoMenuBar,      NoTable,     NoAreas};
+    .lookDrawsRelief = NoRelief,
+    .setLookColors = ColourLongs,
+    .setLookColorsForKind = ColourLongsForKind,
+    .isPrintingToPrinterPort = NotPrinting,
+    .confirm = NotConfirmed,
+    .setWindowTitle = PortingLayerTitle,
+    .selectMenuFromEvent = PortingLayerMenu,
+    .installRuntimeMenuBar = NoMenuBar,
+    .tableName = NoTable,
+    .sendAreaEvent = NoAreas,
+};

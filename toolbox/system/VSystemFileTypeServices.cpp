@@ -19,5 +19,11 @@ bool KnownFileType(TbTypeCode type) { return gVSystem && gVSystem->IsKnownFileTy
 }  // namespace
 
 FileTypeServices VSystemFileTypeServices() {
-  return {HasMap, TypeForExtension, ExtensionForType, SecondCodeForType, KnownFileType};
+  return {
+      .hasFileTypeMap = HasMap,
+      .getTypeForExtension = TypeForExtension,
+      .getExtensionForType = ExtensionForType,
+      .getSecondCodeForType = SecondCodeForType,
+      .isKnownFileType = KnownFileType,
+  };
 }

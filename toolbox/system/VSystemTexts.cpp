@@ -25,5 +25,10 @@ void BooleanTextOfTheSystem(VString& text, bool value) {
 }  // namespace
 
 SystemTextServices VSystemTextServices() {
-  return {GetIndexedString, FindPStringInPString, LocaleOfTheSystem, BooleanTextOfTheSystem};
+  return {
+      .getIndexedString = GetIndexedString,
+      .findPStringInPString = FindPStringInPString,
+      .currentStringLocale = LocaleOfTheSystem,
+      .getBooleanText = BooleanTextOfTheSystem,
+  };
 }

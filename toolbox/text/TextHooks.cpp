@@ -28,5 +28,8 @@ void InstallTextHooks() {
   services.createSharedTextEditFrame = CreateSharedTextEditFrame;
   services.deleteSharedTextEditFrame = DeleteSharedTextEditFrame;
   InstallHook<TextStartServices>(services);
-  InstallHook<EditFrameServices>(EditFrameServices{NewNatifEditFrame, NewEditBoxFilter});
+  InstallHook<EditFrameServices>(EditFrameServices{
+      .newEditFrame = NewNatifEditFrame,
+      .newInputFilter = NewEditBoxFilter,
+  });
 }

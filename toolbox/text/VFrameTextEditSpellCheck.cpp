@@ -16,7 +16,7 @@ bool NoDialog(VNLSAPISpellCheckerCom*) { return false; }
 }  // namespace
 
 template <>
-const SpellingDialogServices ServiceHook<SpellingDialogServices>::kStandard = {NoDialog};
+const SpellingDialogServices ServiceHook<SpellingDialogServices>::kStandard = {.runDialog = NoDialog};
 
 bool VFrameTextEditSpellCheckerCom::ReplaceRange(const std::string& text, int32_t first, int32_t last) {
   fFrame->SetSelection(first, last);

@@ -56,6 +56,13 @@ bool NoWildcard(VIntlMgr*, bool) { return false; }
 
 template <>
 const IntlServices ServiceHook<IntlServices>::kStandard = {
-    NoManager,          ReleaseNoManager,      BuiltInLocale,          BuiltInToUnicode,
-    BuiltInFromUnicode, BuiltInCompareStrings, BuiltInCompareUniChars, BuiltInMapCase,
-    NoWildcard};
+    .getIntlManager = NoManager,
+    .releaseIntlManager = ReleaseNoManager,
+    .getLocale = BuiltInLocale,
+    .toUnicode = BuiltInToUnicode,
+    .fromUnicode = BuiltInFromUnicode,
+    .compareStrings = BuiltInCompareStrings,
+    .compareUniChars = BuiltInCompareUniChars,
+    .mapCase = BuiltInMapCase,
+    .setWildcardEnabled = NoWildcard,
+};

@@ -34,4 +34,8 @@ void NoFormat(unsigned char*, const unsigned char*) {}
 }  // namespace
 
 template <>
-const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard = {PlainRealToText, NoFormat, NoFormat};
+const LanguageTextServices ServiceHook<LanguageTextServices>::kStandard = {
+    .realToText = PlainRealToText,
+    .applyAlphaFormat = NoFormat,
+    .applyNumberFormat = NoFormat,
+};

@@ -11,5 +11,8 @@ int32_t NoLoadFromPtr(VObject&, const void*, int32_t, int32_t) { return kNotSupp
 }  // namespace
 
 template <>
-const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard = {NoLoadFromHandle, NoSaveToHandle,
-                                                                           NoLoadFromPtr};
+const ObjectStreamServices ServiceHook<ObjectStreamServices>::kStandard = {
+    .loadFromHandle = NoLoadFromHandle,
+    .saveToHandle = NoSaveToHandle,
+    .loadFromPtr = NoLoadFromPtr,
+};

@@ -14,7 +14,10 @@ VValue* NoPictureValue(TbHandle picture, int32_t, bool adopt, bool) {
 }  // namespace
 
 template <>
-const PictureValueServices ServiceHook<PictureValueServices>::kStandard = {NoPictureHandle, NoPictureValue};
+const PictureValueServices ServiceHook<PictureValueServices>::kStandard = {
+    .pictureToHandle = NoPictureHandle,
+    .pictureFromHandle = NoPictureValue,
+};
 
 TbHandle PictureValueToHandle(const VValue& picture) {
   return Installed<PictureValueServices>().pictureToHandle(picture);

@@ -8,7 +8,7 @@ TbHandle NoPointerHandle(const VValue&) { return nullptr; }
 }  // namespace
 
 template <>
-const PointerValueServices ServiceHook<PointerValueServices>::kStandard = {NoPointerHandle};
+const PointerValueServices ServiceHook<PointerValueServices>::kStandard = {.pointerToHandle = NoPointerHandle};
 
 TbHandle PointerValueToHandle(const VValue& pointer) {
   return Installed<PointerValueServices>().pointerToHandle(pointer);

@@ -7,4 +7,7 @@ int16_t NoTemplate(int16_t, void*, int32_t, int32_t*, int32_t) { return 0; }
 }  // namespace
 
 template <>
-const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard = {NoTemplate, NoTemplate};
+const RecordOrderServices ServiceHook<RecordOrderServices>::kStandard = {
+    .swapRecordToHost = NoTemplate,
+    .swapRecordFromHost = NoTemplate,
+};

@@ -17,5 +17,9 @@ void NoBooleanText(VString&, bool) {}
 }  // namespace
 
 template <>
-const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {TbGetIndString, FindBytes, DefaultLocale,
-                                                                       NoBooleanText};
+const SystemTextServices ServiceHook<SystemTextServices>::kStandard = {
+    .getIndexedString = TbGetIndString,
+    .findPStringInPString = FindBytes,
+    .currentStringLocale = DefaultLocale,
+    .getBooleanText = NoBooleanText,
+};

@@ -11,4 +11,10 @@ void NoMenu(VObject*, VCommand*) {}
 
 template <>
 const CommandDisplayServices ServiceHook<CommandDisplayServices>::kStandard = {
-    NoControlState, NoControlRefresh, NoControlLink, NoMenu, NoMenu, NoMenu};
+    .setControlEnabled = NoControlState,
+    .refreshControl = NoControlRefresh,
+    .forgetControlCommand = NoControlLink,
+    .menuCommandChanged = NoMenu,
+    .menuBarCommandChanged = NoMenu,
+    .forgetMenuCommand = NoMenu,
+};

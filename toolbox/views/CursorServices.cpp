@@ -17,7 +17,7 @@ int32_t ShownCursor() { return ShownCursorId(); }
 }  // namespace
 
 template <>
-const CursorServices ServiceHook<CursorServices>::kStandard = {ShowArrow, ShownCursor};
+const CursorServices ServiceHook<CursorServices>::kStandard = {.setCursor = ShowArrow, .getCursor = ShownCursor};
 
 void SetFrameCursor(int32_t cursorId) { Installed<CursorServices>().setCursor(cursorId); }
 

@@ -13,7 +13,11 @@ bool NeverAccepts(VDragDropProperties&, VDragger*) { return false; }
 }  // namespace
 
 template <>
-const DropTargetServices ServiceHook<DropTargetServices>::kStandard = {NeverActive, NoMargins, NeverAccepts};
+const DropTargetServices ServiceHook<DropTargetServices>::kStandard = {
+    .isActive = NeverActive,
+    .getHitMargins = NoMargins,
+    .acceptsDrag = NeverAccepts,
+};
 
 bool DropPropertiesActive(const VDragDropProperties& properties) {
   return Installed<DropTargetServices>().isActive(properties);

@@ -8,7 +8,10 @@ VObject* NoInputFilter(int16_t) { return nullptr; }
 }  // namespace
 
 template <>
-const EditFrameServices ServiceHook<EditFrameServices>::kStandard = {NoEditFrame, NoInputFilter};
+const EditFrameServices ServiceHook<EditFrameServices>::kStandard = {
+    .newEditFrame = NoEditFrame,
+    .newInputFilter = NoInputFilter,
+};
 
 VEditFrame* NewEditFrame(VFrame* parent, const VRect& rect) {
   return Installed<EditFrameServices>().newEditFrame(parent, rect);

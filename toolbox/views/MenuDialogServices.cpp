@@ -9,4 +9,8 @@ bool NoChoice(VObject*, VMenu*, int32_t, intptr_t) { return false; }
 }  // namespace
 
 template <>
-const MenuDialogServices ServiceHook<MenuDialogServices>::kStandard = {NoCommand, NoShortcut, NoChoice};
+const MenuDialogServices ServiceHook<MenuDialogServices>::kStandard = {
+    .findCommand = NoCommand,
+    .findShortcut = NoShortcut,
+    .menuChoice = NoChoice,
+};

@@ -8,4 +8,8 @@ intptr_t NoCommand(VObject*, VFrame*, int32_t, intptr_t) { return 0; }
 }  // namespace
 
 template <>
-const PlugInDialogServices ServiceHook<PlugInDialogServices>::kStandard = {NoList, NoList, NoCommand};
+const PlugInDialogServices ServiceHook<PlugInDialogServices>::kStandard = {
+    .addPlugIn = NoList,
+    .removePlugIn = NoList,
+    .handleCommand = NoCommand,
+};

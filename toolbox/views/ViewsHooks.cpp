@@ -86,13 +86,26 @@ int32_t CursorObjectId() { return gVCursor ? gVCursor->GetCursorId() : 0; }
 }  // namespace
 
 void InstallViewsHooks() {
-  InstallHook<PointerValueServices>(PointerValueServices{PointerBlockOf});
-  InstallHook<FrameActivationServices>(FrameActivationServices{DeactivateIfVisibleFrame});
-  InstallHook<FrameGeometryServices>(FrameGeometryServices{FramePosition, FrameWindowPosition, FrameWidth, FrameHeight,
-                                                           FrameHasScrollOrigin, FrameScrollOrigin, FrameVisibleRegion,
-                                                           FrameMacWindow});
-  InstallHook<CommandDisplayServices>(CommandDisplayServices{ControlEnabled, ControlRefresh, ControlForgets,
-                                                             MenuCommandChanged, MenuBarCommandChanged, MenuForgets});
+  InstallHook<PointerValueServices>(PointerValueServices{.pointerToHandle = PointerBlockOf});
+  InstallHook<FrameActivationServices>(FrameActivationServices{.deactivateVisibleFrame = DeactivateIfVisibleFrame});
+  InstallHook<FrameGeometryServices>(FrameGeometryServices{
+      .getPosition = FramePosition,
+      .getWindowPosition = FrameWindowPosition,
+      .getWidth = FrameWidth,
+      .getHeight = FrameHeight,
+      .isScrolledView = FrameHasScrollOrigin,
+      .getScrollPosition = FrameScrollOrigin,
+      .getVisibleRegion = FrameVisibleRegion,
+      .getMacWindow = FrameMacWindow,
+  });
+  InstallHook<CommandDisplayServices>(CommandDisplayServices{
+      .setControlEnabled = ControlEnabled,
+      .refreshControl = ControlRefresh,
+      .forgetControlCommand = ControlForgets,
+      .menuCommandChanged = MenuCommandChanged,
+      .menuBarCommandChanged = MenuBarCommandChanged,
+      .forgetMenuCommand = MenuForgets,
+  });
   ViewsStartServices start = Installed<ViewsStartServices>();
   start.createCursor = CreateCursor;
   start.deleteCursor = DeleteCursor;
@@ -103,6 +116,6 @@ void InstallViewsHooks() {
   start.unhookMenuWindowProc = RemoveFrameMenuProc;
   start.deleteMenuTable = TerminateMenus;
   InstallHook<ViewsStartServices>(start);
-  InstallHook<CursorServices>(CursorServices{SetCursorObjectId, CursorObjectId});
-  InstallHook<HelpTipServices>(HelpTipServices{HelpTipEventFilter});
+  InstallHook<CursorServices>(CursorServices{.setCursor = SetCursorObjectId, .getCursor = CursorObjectId});
+  InstallHook<HelpTipServices>(HelpTipServices{.filterEvent = HelpTipEventFilter});
 }

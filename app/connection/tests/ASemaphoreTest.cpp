@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "toolbox/system/SemaphoreRequests.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
 #include "app/network/NetworkComponents.h"
@@ -28,7 +29,7 @@ TEST_F(Semaphores, OtherNamesAreAskedOfTheServerExceptOnTheServer) {
   EXPECT_EQ(SemaphoreStatus(kS), 0) << "no connection: no answer";
   SetServerRequestSender(AnswerOwner);
   EXPECT_EQ(SemaphoreStatus(kS), -3);
-  EXPECT_EQ(gRequestCode, kRequestSemaphoreStatus);
+  EXPECT_EQ(gRequestCode, kRequestSemaphore);
   EXPECT_EQ(gRequestName[0], 1);
   EXPECT_EQ(gRequestName[1], 'S');
   for (int i = 2; i < 32; ++i) EXPECT_EQ(gRequestName[i], 0) << "byte " << i << " of the name sent";

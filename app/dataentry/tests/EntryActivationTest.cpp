@@ -147,7 +147,7 @@ void NoteMenuStates(const uint8_t* states, int32_t count) { AppliedMenuStates().
 // left as they are.
 TEST_F(EntryActivationTest, TheBarsEntryItemsFollowTheEntryWindow) {
   InstallForm(3, 'D');
-  InstallHook<EntryShellServices>(EntryShellServices{nullptr, NoteMenuStates});
+  InstallHook<EntryShellServices>(EntryShellServices{.applyMenuStates = NoteMenuStates});
   AppliedMenuStates().clear();
   std::vector<std::vector<uint8_t>> behind, front;
   RunWithEvents([&] {

@@ -22,7 +22,7 @@ class EntryPreferences : public ::testing::Test {
 };
 
 TEST_F(EntryPreferences, TheActionOpensTheSettingsDialogOnceAndTheEntryGoesOn) {
-  InstallHook<EntryShellServices>({[] {
+  InstallHook<EntryShellServices>({.showPreferences = [] {
     ++gOpened;
     return true;
   }});

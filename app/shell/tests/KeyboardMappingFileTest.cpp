@@ -97,8 +97,10 @@ class KeyboardMappingSelectors : public ::testing::Test {
  protected:
   void SetUp() override {
     gPath = folder / "KeyboardMapping.xml";
-    InstallHook<KeyboardMappingServices>({[](VKeyboardSettings* s) { return ReadKeyboardMappingFile(gPath, s); },
-                                         [](const VKeyboardSettingsV2& s) { WriteKeyboardMappingFile(gPath, s); }});
+    InstallHook<KeyboardMappingServices>({
+        .read = [](VKeyboardSettings* s) { return ReadKeyboardMappingFile(gPath, s); },
+        .write = [](const VKeyboardSettingsV2& s) { WriteKeyboardMappingFile(gPath, s); },
+    });
   }
   void TearDown() override { InstallKeyboardMappingHooks(); }
 

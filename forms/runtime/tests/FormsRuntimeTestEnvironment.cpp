@@ -32,7 +32,7 @@ TbHandle LoadProgramIcon(int16_t number) {
 void InstallFormsTestHooks() {
   InstallGraphicsHooks();
   InstallLooksHooks();
-  InstallHook<DialogIconServices>({LoadProgramIcon});
+  InstallHook<DialogIconServices>({.loadIcon = LoadProgramIcon});
   InstallViewsHooks();
   InstallTextHooks();
   InstallCommandsHooks();

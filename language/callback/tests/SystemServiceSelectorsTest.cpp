@@ -45,17 +45,21 @@ const char* const kWhat[kAnswers] = {
 class SystemSelectors : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallHook<ShellSelectorServices>(
-        {[](std::vector<std::string>* first, std::vector<std::string>* second) {
-           *first = {"Designer", "Administrator"};
-           *second = {"Clerk"};
-         },
-         [](std::vector<std::string>* first, std::vector<std::string>* second) {
-           *first = {"Sales"};
-           *second = {"Desk", "Office"};
-         },
-         nullptr, nullptr, [] { return true; }, []() -> uint16_t { return 8080; }, nullptr,
-         [](int16_t, int16_t) -> VPath* { return new VFolder("/tmp", kCharSetUtf8); }});
+    InstallHook<ShellSelectorServices>({
+        .userNames =
+            [](std::vector<std::string>* first, std::vector<std::string>* second) {
+              *first = {"Designer", "Administrator"};
+              *second = {"Clerk"};
+            },
+        .groupNames =
+            [](std::vector<std::string>* first, std::vector<std::string>* second) {
+              *first = {"Sales"};
+              *second = {"Desk", "Office"};
+            },
+        .webServerRuns = [] { return true; },
+        .webServerPort = []() -> uint16_t { return 8080; },
+        .applicationFolder = [](int16_t, int16_t) -> VPath* { return new VFolder("/tmp", kCharSetUtf8); },
+    });
   }
   void TearDown() override {
     InstallHook<ShellSelectorServices>({});

@@ -208,7 +208,10 @@ TEST_F(ProcessCommandsTest, TheServersCountsOfClientsAndProcesses) {
                           {"clients", "processes"});
   Expect(none, {{"clients", "0"}, {"processes", "0"}});
   // The counts the server shell gives (its own test checks them against its processes).
-  InstallHook<ServerCountServices>(ServerCountServices{[] { return int16_t(2); }, [] { return int16_t(5); }});
+  InstallHook<ServerCountServices>(ServerCountServices{
+      .connectedClients = [] { return int16_t(2); },
+      .serverProcesses = [] { return int16_t(5); },
+  });
   Outcome o = RunLines({"clients:=%COUNT SERVER CLIENTS%", "processes:=%COUNT SERVER PROCESSES%"},
                        {"clients", "processes"});
   InstallHook<ServerCountServices>(ServerCountServices{});

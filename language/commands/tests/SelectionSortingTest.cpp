@@ -54,7 +54,7 @@ class SelectionSorting : public TypedTableFixture {
     TypedTableFixture::SetUp();
     // The command library's services come back afterwards: the other tests run triggers through them.
     installed = Installed<EngineLanguageServices>();
-    InstallHook<EngineLanguageServices>(EngineLanguageServices{nullptr, EvaluateTestFormula, nullptr});
+    InstallHook<EngineLanguageServices>(EngineLanguageServices{.evaluateFormula = EvaluateTestFormula});
     gEvaluations = 0;
   }
   void TearDown() override {

@@ -132,7 +132,7 @@ VPath* TestApplicationFolder(int16_t kind, int16_t) {
 TEST_F(SystemEnvironmentCommandsTest, ApplicationFoldersEndWithTheSeparator) {
   const ApplicationFileServices saved = Installed<ApplicationFileServices>();
   ApplicationRoot() = fFolder.Path();
-  InstallHook<ApplicationFileServices>({TestApplicationFolder, nullptr});
+  InstallHook<ApplicationFileServices>({.getApplicationFolder = TestApplicationFolder});
   struct Case {
     std::string call, path, ok;
   } const kCases[] = {

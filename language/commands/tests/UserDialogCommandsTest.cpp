@@ -155,7 +155,7 @@ TEST_F(UserDialogCommands, TheFolderDialogAnswersAnExistingFolderOnly) {
 TEST_F(UserDialogCommands, TheFileDialogsShowTheirPromptsAsGiven) {
   const std::string prompt = "Where \xC6 \xF0 \x8A?";
   EXPECT_EQ(PromptShown("p:=%SELECT FOLDER%(\"" + prompt + "\")"), prompt);
-  InstallHook<DocumentSelectionServices>(DocumentSelectionServices{SelectInFolder, nullptr});
+  InstallHook<DocumentSelectionServices>(DocumentSelectionServices{.selectInFolder = SelectInFolder});
   EXPECT_EQ(PromptShown("p:=%SELECT DOCUMENT%(\"" + fFolder.Path() + "\";\"TEXT\";\"" + prompt + "\")"), prompt);
   InstallHook<DocumentSelectionServices>(DocumentSelectionServices{});
 }

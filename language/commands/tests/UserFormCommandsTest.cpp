@@ -35,7 +35,7 @@ class UserFormCommandsTest : public CommandFixture {
  protected:
   void SetUp() override {
     CommandFixture::SetUp();
-    InstallHook<FormWindowServices>(FormWindowServices{DescribeTestForm, nullptr, nullptr});
+    InstallHook<FormWindowServices>(FormWindowServices{.describeForm = DescribeTestForm});
     ASSERT_EQ(WriteResourceValue(kTypeForm, kEntryForm, kDesign, int32_t(sizeof kDesign)), 0);
   }
   void TearDown() override {

@@ -351,9 +351,18 @@ TEST_F(CompiledForm, PluginCallsFromCompiledCalleesLeaveWhatTheGeneralStepsLeave
   gHalf.paramKinds[0] = 3;
   const PluginServices saved = Installed<PluginServices>();
   InstallHook<PluginServices>(PluginServices{
-      [] { return int16_t(1); }, HalfEntry, [] { return int16_t(1); },
-      [](int16_t) { return PluginRoutines{1, 0, 1, 1}; }, [] { return int16_t(1); }, [](int16_t) { return int16_t(0); },
-      CallHalf, [](int16_t) { return false; }});
+      .routineCount = [] { return int16_t(1); },
+      .routineAt = HalfEntry,
+      .pluginCount = [] { return int16_t(1); },
+      .pluginAt =
+          [](int16_t) {
+            return PluginRoutines{1, 0, 1, 1};
+          },
+      .moduleCount = [] { return int16_t(1); },
+      .moduleId = [](int16_t) { return int16_t(0); },
+      .callPluginEntry = CallHalf,
+      .hidesMethodCode = [](int16_t) { return false; },
+  });
   const Program p{"plug-in calls in a compiled callee",
                   {{"CallsPlugin", {"s:=0", "For ($i;1;300)", "$r:=M:Halves($i)", "s:=s+$r", "End for"}},
                    {"Halves", {"$0:=P:Half($1)+1"}}}};

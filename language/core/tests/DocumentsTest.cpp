@@ -116,11 +116,11 @@ class DocumentChoosers : public LanguageFixture {
   void SetUp() override {
     LanguageFixture::SetUp();
     AddFileType(TbFourCC("TEXT"), P("TXT"), P("Text documents"));
-    InstallHook<FileDialogServices>(FileDialogServices{Scripted, Scripted});
+    InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = Scripted, .runOpenDialog = Scripted});
     gSeen = FileDialogRequest{};
   }
   void TearDown() override {
-    InstallHook<FileDialogServices>(FileDialogServices{nullptr, nullptr});
+    InstallHook<FileDialogServices>(FileDialogServices{});
     LanguageFixture::TearDown();
   }
   TempFolder fFiles;
@@ -191,7 +191,7 @@ TEST_F(DocumentChoosers, OpeningAMissingPathAppendsTheExtensionAndDocumentTakesT
 }
 
 TEST_F(DocumentChoosers, WithoutTheDisplayTheDialogsAnswerCancelled) {
-  InstallHook<FileDialogServices>(FileDialogServices{nullptr, nullptr});
+  InstallHook<FileDialogServices>(FileDialogServices{});
   P path("");
   EXPECT_EQ(ChooseDocumentToOpen(path, TbFourCC("TEXT"), false, nullptr, P(""), false), kFileDialogCancelled);
   EXPECT_EQ(path.str(), "");

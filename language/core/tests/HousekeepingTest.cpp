@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
 #include "language/core/DesignServices.h"
@@ -142,7 +143,7 @@ FakeClient* gClient = nullptr;
 
 int16_t Request(int16_t number, const void*, int32_t, TbHandle* reply) {
   gClient->requests.push_back(number);
-  if (number == kRequestChangeStamps) YieldToScheduler();  // another process may come in meanwhile
+  if (number == kRequestPoll) YieldToScheduler();  // another process may come in meanwhile
   *reply = nullptr;
   auto r = gClient->replies.find(number);
   if (r != gClient->replies.end()) {
@@ -299,9 +300,9 @@ TEST_F(ClientRecords, TwoProcessesCheckTheStructureOnce) {
   int16_t a = Spawn([](LanguageTask*) { SyncStructureIfChanged(); });
   int16_t b = Spawn([](LanguageTask*) { SyncStructureIfChanged(); });
   ASSERT_TRUE(Pass([&] { return !ProcessIsAlive(a) && !ProcessIsAlive(b); }));
-  EXPECT_EQ(CountOf(fClient.requests, kRequestChangeStamps), 1) << "the second found the structure current";
+  EXPECT_EQ(CountOf(fClient.requests, kRequestPoll), 1) << "the second found the structure current";
   SyncStructureIfChanged();
-  EXPECT_EQ(CountOf(fClient.requests, kRequestChangeStamps), 1) << "within 600 ticks nothing is asked";
+  EXPECT_EQ(CountOf(fClient.requests, kRequestPoll), 1) << "within 600 ticks nothing is asked";
 }
 
 int gResourceRefreshes = 0;
@@ -320,7 +321,7 @@ TEST_F(ClientRecords, ANotificationForAnUnknownObjectForcesOneCheckAndIsDropped)
   gResourceRefreshes = 0;
   RunInProcess([](LanguageTask*) { ProcessStructureNotifications(); });
   EXPECT_EQ(fClient.refreshes, 1);
-  EXPECT_EQ(CountOf(fClient.requests, kRequestChangeStamps), 1);
+  EXPECT_EQ(CountOf(fClient.requests, kRequestPoll), 1);
   EXPECT_EQ(gResourceRefreshes, 0) << "dropped";
   EXPECT_EQ(MessageCount(), 0);
 }

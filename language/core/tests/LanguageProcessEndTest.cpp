@@ -134,10 +134,9 @@ TEST_F(LanguageProcessEnd, TheDatabaseStateOfAnEndingProcessIsReleasedWhileItsRe
   };
   static std::vector<Release> sReleases;
   sReleases.clear();
-  InstallHook<ProcessEndServices>(ProcessEndServices{
-      nullptr, [](int16_t process) {
-        sReleases.push_back({process, FindRecordOfProcess(process) != 0, process == CurrentProcessNumber()});
-      }});
+  InstallHook<ProcessEndServices>(ProcessEndServices{.releaseClientProcess = [](int16_t process) {
+    sReleases.push_back({process, FindRecordOfProcess(process) != 0, process == CurrentProcessNumber()});
+  }});
   const int16_t ending = SpawnLanguage([] {}, "\x06" "Ending");
   PassUntil([ending] { return !ProcessIsAlive(ending); }, 50);
   const int16_t killed = SpawnLanguage(WaitForever, "\x06" "Killed");

@@ -545,14 +545,28 @@ TEST_F(MethodRunner, APluginRealIsOneDoubleBothWays) {
   gTwice.paramCount = 1;
   gTwice.resultKind = 3;
   gTwice.paramKinds[0] = 3;
-  InstallHook<PluginServices>(
-      PluginServices{OneRoutine, TwiceEntry, OneCount, OnePlugin, OneCount, ModuleZero, CallTwice, NeverHidden});
+  InstallHook<PluginServices>(PluginServices{
+      .routineCount = OneRoutine,
+      .routineAt = TwiceEntry,
+      .pluginCount = OneCount,
+      .pluginAt = OnePlugin,
+      .moduleCount = OneCount,
+      .moduleId = ModuleZero,
+      .callPluginEntry = CallTwice,
+      .hidesMethodCode = NeverHidden,
+  });
   AddMethod(1, "Main", {"<>x:=1.25", "<>r:=P:Twice(<>x)"});
   Outcome o = Run("Main", {"<>x", "<>r"});
   InstallHook<PluginServices>(PluginServices{
-      [] { return int16_t(0); }, [](int16_t) { return (const PluginRoutineEntry*)nullptr; }, [] { return int16_t(0); },
-      [](int16_t) { return PluginRoutines{}; }, [] { return int16_t(0); }, [](int16_t) { return int16_t(-1); },
-      [](int16_t, void**, int16_t, void*) {}, [](int16_t) { return false; }});
+      .routineCount = [] { return int16_t(0); },
+      .routineAt = [](int16_t) { return (const PluginRoutineEntry*)nullptr; },
+      .pluginCount = [] { return int16_t(0); },
+      .pluginAt = [](int16_t) { return PluginRoutines{}; },
+      .moduleCount = [] { return int16_t(0); },
+      .moduleId = [](int16_t) { return int16_t(-1); },
+      .callPluginEntry = [](int16_t, void**, int16_t, void*) {},
+      .hidesMethodCode = [](int16_t) { return false; },
+  });
   EXPECT_EQ(o.error, 0);
   EXPECT_DOUBLE_EQ(gSeenArgument, 1.25);
   EXPECT_EQ(o.values["<>r"], "2.5");

@@ -149,7 +149,7 @@ int32_t MoveTheRecord(int16_t table, int16_t) {
 TEST_F(DeletionTest, ATriggerThatRefusesKeepsTheRecordUntilTheDeletionEnds) {
   const int32_t n = AddOne(1);
   (*GetTableDescriptor(1))[kDescriptorTriggers + kTriggerDelete - 1] = 1;
-  InstallHook<EngineLanguageServices>(EngineLanguageServices{RefuseDeletions, nullptr, nullptr});
+  InstallHook<EngineLanguageServices>(EngineLanguageServices{.runTableTrigger = RefuseDeletions});
   EXPECT_FALSE(DeleteRecord(1, n, false, false));
   EXPECT_EQ(PendingEngineError(), 1);
   EXPECT_EQ(CurrentEngineProcess().pendingTriggerResult, 0) << "the result is dropped when the deletion ends";
@@ -162,7 +162,7 @@ TEST_F(DeletionTest, ATriggerThatMovesItsRecordIsRefused) {
   const int32_t n = AddOne(1), other = AddOne(2);
   ArrayToSelection(1, P(""), 0, 1, &other);
   (*GetTableDescriptor(1))[kDescriptorTriggers + kTriggerDelete - 1] = 1;
-  InstallHook<EngineLanguageServices>(EngineLanguageServices{MoveTheRecord, nullptr, nullptr});
+  InstallHook<EngineLanguageServices>(EngineLanguageServices{.runTableTrigger = MoveTheRecord});
   EXPECT_FALSE(DeleteRecord(1, n, false, false));
   EXPECT_EQ(PendingEngineError(), kEngineTriggerMovedRecord);
   bool loaded = false;

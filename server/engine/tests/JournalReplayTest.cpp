@@ -190,7 +190,7 @@ TEST_F(JournalReplayTest, TheReplayShowsItsProgressOnlyWhileItApplies) {
   OpenWithJournal();
   for (int32_t i = 5; i < 25; ++i) Add(Row(i));
   gReplaySteps.clear();
-  InstallHook<JournalProgressServices>({RecordReplay});
+  InstallHook<JournalProgressServices>({.show = RecordReplay});
   RestoreAndReplay();
   const std::vector<std::pair<int32_t, uint64_t>> applied = gReplaySteps;
   gReplaySteps.clear();

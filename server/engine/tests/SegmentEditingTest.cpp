@@ -127,7 +127,7 @@ class SegmentEditingFromNothingTest : public SegmentEditingTest {
     std::filesystem::remove(folder / "Data.Q9D");
     SetSegmentCount(0);
     proposed.clear();
-    InstallHook<FileDialogServices>(FileDialogServices{TakeTheProposal, nullptr});
+    InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = TakeTheProposal});
     ProposeFirstSegment(SpecOf("Made.Q9D"));
   }
   void TearDown() override {

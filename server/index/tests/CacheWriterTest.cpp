@@ -26,7 +26,7 @@ class CacheWriterTest : public ::testing::Test {
   void SetUp() override {
     gWrites = 0;
     gChanged = false;
-    InstallHook<CacheWriterServices>(CacheWriterServices{CountWrite, Changed, nullptr});
+    InstallHook<CacheWriterServices>(CacheWriterServices{.writeChangedData = CountWrite, .hasChangedData = Changed});
   }
   void TearDown() override {
     StopCacheWriterProcess();
@@ -108,7 +108,7 @@ int16_t NamedProcess(CacheProcessStart start, uint32_t timeSlice, uint32_t stack
 }
 
 TEST_F(CacheWriterTest, TheWriterIsALanguageProcessOfTheShellNamedByItsList) {
-  InstallHook<CacheShellServices>(CacheShellServices{NamedProcess, nullptr, nullptr});
+  InstallHook<CacheShellServices>(CacheShellServices{.newLanguageProcess = NamedProcess});
   EXPECT_GT(StartCacheWriterProcess(), 0);
   EXPECT_EQ(gWriterName, "Cache Writer") << "item 1 of string list 170";
   EXPECT_EQ(StartCacheWriterProcess(), CacheWriterProcess()) << "made once";

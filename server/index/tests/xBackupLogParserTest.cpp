@@ -226,7 +226,7 @@ void RecordProgress(const unsigned char* title, int32_t phase, uint64_t done, ui
 TEST_F(xBackupLogParserTest, TheAnalysisShowsItsProgressFromStartToEnd) {
   WriteJournal(path, 40, Saves(300));
   gProgressCalls.clear();
-  InstallHook<JournalProgressServices>({RecordProgress});
+  InstallHook<JournalProgressServices>({.show = RecordProgress});
   xBackupLogParser parser(path);
   ASSERT_EQ(parser.Open(nullptr), 0);
   EXPECT_EQ(parser.Analyse(nullptr, true), 0);

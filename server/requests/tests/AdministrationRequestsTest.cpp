@@ -78,8 +78,11 @@ class AdministrationRequests : public ::testing::Test {
   void TearDown() override { std::filesystem::remove(Folder() + ".outside"); }
   std::string Folder() const { return server->folder.Path(); }
 
-  static inline ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                            [](int32_t, int32_t, int32_t) {}};
+  static inline ServerSessionServices users{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+      .connectionClosed = [](int32_t, int32_t, int32_t) {},
+  };
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   TestClient designer;

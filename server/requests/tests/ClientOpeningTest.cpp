@@ -102,7 +102,12 @@ int16_t AnnWithHerPassword(const std::string& name, const std::string& password,
 int32_t NoOpening(int32_t, int32_t, int32_t) { return 0; }
 void NoClosing(int32_t, int32_t, int32_t) {}
 bool DesignerPassword() { return gDesignerHasPassword; }
-ServerSessionServices gUsers{AnnWithHerPassword, NoOpening, NoClosing, nullptr, DesignerPassword};
+ServerSessionServices gUsers{
+    .checkSessionUser = AnnWithHerPassword,
+    .connectionOpened = NoOpening,
+    .connectionClosed = NoClosing,
+    .designerHasPassword = DesignerPassword,
+};
 
 // The whole opening: the structure mirrored before the login, its tables known, then the login as
 // the server's answer to request 72 asks. The password never reaches the request log.

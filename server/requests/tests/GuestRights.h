@@ -28,13 +28,23 @@ inline bool Always(int16_t) { return true; }
 inline bool Never(int16_t) { return false; }
 inline int16_t Owner() { return 1; }
 inline void InstallRights() {
-  InstallHook<EngineSecurityServices>({Always, Always, Reaches, Reaches, Never, Owner});
+  InstallHook<EngineSecurityServices>({
+      .mayCreateRecords = Always,
+      .mayModifyRecords = Always,
+      .mayDeleteRecords = Reaches,
+      .tableAvailable = Reaches,
+      .tableReadOnly = Never,
+      .ownerGroup = Owner,
+  });
   std::memcpy(InterprocessPrefix, "\2<>", 3);
 }
 
 inline TestServerSettings Settings() {
-  static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                     [](int32_t, int32_t, int32_t) {}};
+  static ServerSessionServices users{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+      .connectionClosed = [](int32_t, int32_t, int32_t) {},
+  };
   TestServerSettings settings;
   settings.session = &users;
   settings.prepare = InstallRights;

@@ -142,11 +142,23 @@ bool ReachesCities(int16_t table) {
 bool Always(int16_t) { return true; }
 bool Never(int16_t) { return false; }
 int16_t Owner() { return 1; }
-void InstallRights() { InstallHook<EngineSecurityServices>({Always, Always, Always, ReachesCities, Never, Owner}); }
+void InstallRights() {
+  InstallHook<EngineSecurityServices>({
+      .mayCreateRecords = Always,
+      .mayModifyRecords = Always,
+      .mayDeleteRecords = Always,
+      .tableAvailable = ReachesCities,
+      .tableReadOnly = Never,
+      .ownerGroup = Owner,
+  });
+}
 
 TEST(RelatedSelectionRights, ATableTheUserMayNotReachIsNeitherReadNorChanged) {
-  static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                     [](int32_t, int32_t, int32_t) {}};
+  static ServerSessionServices users{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+      .connectionClosed = [](int32_t, int32_t, int32_t) {},
+  };
   TestServerSettings settings;
   settings.session = &users;
   settings.prepare = InstallRights;

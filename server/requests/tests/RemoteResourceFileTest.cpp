@@ -359,7 +359,11 @@ int16_t AnnIsNoDesigner(const std::string& name, const std::string&, int16_t* us
 }
 int32_t NoMethod(int32_t, int32_t, int32_t) { return 0; }
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
-ServerSessionServices gAnnSession{AnnIsNoDesigner, NoMethod, NoClosingMethod, nullptr};
+ServerSessionServices gAnnSession{
+    .checkSessionUser = AnnIsNoDesigner,
+    .connectionOpened = NoMethod,
+    .connectionClosed = NoClosingMethod,
+};
 
 TEST(RemoteResourceRequests, CraftedRequestsAreRefusedAndFilesOutsideTheDatabaseFolderAreNeverServed) {
   TestServerSettings settings;

@@ -206,11 +206,22 @@ int32_t RefuseTheThird(int32_t, int32_t, int32_t) {
 void NoClosingMethod(int32_t, int32_t, int32_t) {}
 
 void InstallGroups() {
-  InstallHook<EngineSecurityServices>({Changes, Changes, Changes, Everything, NeverReadOnly, OwnerGroup});
+  InstallHook<EngineSecurityServices>({
+      .mayCreateRecords = Changes,
+      .mayModifyRecords = Changes,
+      .mayDeleteRecords = Changes,
+      .tableAvailable = Everything,
+      .tableReadOnly = NeverReadOnly,
+      .ownerGroup = OwnerGroup,
+  });
 }
 
 TEST(ServerLife, TheServerChecksTheRightsOfTheSessionsUserItself) {
-  static ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); }, NoClosingMethod};
+  static ServerSessionServices users{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+      .connectionClosed = NoClosingMethod,
+  };
   TestServerSettings settings;
   settings.session = &users;
   settings.prepare = InstallGroups;
@@ -260,7 +271,11 @@ TEST(ServerLife, TheServerChecksTheRightsOfTheSessionsUserItself) {
 }
 
 TEST(ServerLife, TheConnectionMethodRefusesAClientWithItsGreeting) {
-  static ServerSessionServices refusing{CheckUser, RefuseTheThird, NoClosingMethod};
+  static ServerSessionServices refusing{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = RefuseTheThird,
+      .connectionClosed = NoClosingMethod,
+  };
   TestServerSettings settings;
   settings.session = &refusing;
   TestServer server(settings);

@@ -76,7 +76,13 @@ class ServerMainTest : public ::testing::Test {
 TEST_F(ServerMainTest, TheListenerOpensOnceTheWindowIsReadyAndPublishesOnlyAfterTheStartUpMethod) {
   gOpens = true;
   SetNetworkOption(kNetOptionPort, FreeLoopbackPort());
-  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{
+      .serverWindowProcess = Window,
+      .chooseAndOpenDatabase = Open,
+      .runServerStartupMethod = StartupMethod,
+      .publishServer = Publish,
+      .requestServerQuit = Quit,
+  });
   EXPECT_EQ(RunServer(), 0);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup publish quit0 ");
   EXPECT_EQ(gServerRun.published, 1);
@@ -95,7 +101,13 @@ TEST_F(ServerMainTest, APortThatCannotBeTakenIsReportedWithItsReasonAndEndsTheSe
   socklen_t size = sizeof at;
   getsockname(holder, reinterpret_cast<sockaddr*>(&at), &size);
   SetNetworkOption(kNetOptionPort, ntohs(at.sin_port));
-  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{
+      .serverWindowProcess = Window,
+      .chooseAndOpenDatabase = Open,
+      .runServerStartupMethod = StartupMethod,
+      .publishServer = Publish,
+      .requestServerQuit = Quit,
+  });
   EXPECT_EQ(RunServer(), kNoPortExitCode);
   close(holder);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 startup refused:" + std::to_string(EADDRINUSE) + " quit0 ");
@@ -104,7 +116,13 @@ TEST_F(ServerMainTest, APortThatCannotBeTakenIsReportedWithItsReasonAndEndsTheSe
 
 TEST_F(ServerMainTest, WithoutADatabaseNothingIsPublishedAndTheServerEndsWithStatus1) {
   gOpens = false;
-  InstallHook<ServerShellServices>(ServerShellServices{Window, Open, StartupMethod, Publish, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{
+      .serverWindowProcess = Window,
+      .chooseAndOpenDatabase = Open,
+      .runServerStartupMethod = StartupMethod,
+      .publishServer = Publish,
+      .requestServerQuit = Quit,
+  });
   EXPECT_EQ(RunServer(), kNoDatabaseExitCode);
   EXPECT_EQ(gTrace, "window:1/-8 ready open:2/-10 quit0 ");
   EXPECT_EQ(gServerRun.published, 0);
@@ -152,8 +170,13 @@ void PublishAndStay(uint16_t, int32_t reason) {
 TEST_F(ServerMainTest, AClientProcessLeftAtTheEndLosesItsConnectionAndItsRecord) {
   gOpens = true;
   SetNetworkOption(kNetOptionPort, FreeLoopbackPort());
-  InstallHook<ServerShellServices>(
-      ServerShellServices{WindowWithAPausedClient, Open, StartupMethod, PublishAndStay, Quit, nullptr});
+  InstallHook<ServerShellServices>(ServerShellServices{
+      .serverWindowProcess = WindowWithAPausedClient,
+      .chooseAndOpenDatabase = Open,
+      .runServerStartupMethod = StartupMethod,
+      .publishServer = PublishAndStay,
+      .requestServerQuit = Quit,
+  });
   EXPECT_EQ(RunServer(), 0);
   ASSERT_GE(gClientSocket, 0);
   EXPECT_TRUE(ServerClientProcesses().empty()) << "the client's record is forgotten";

@@ -59,8 +59,11 @@ class TableRequest : public ::testing::Test {
     waitpid(server->pid, nullptr, 0);
     server->pid = 0;
   }
-  static inline ServerSessionServices users{CheckUser, [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                            [](int32_t, int32_t, int32_t) {}};
+  static inline ServerSessionServices users{
+      .checkSessionUser = CheckUser,
+      .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+      .connectionClosed = [](int32_t, int32_t, int32_t) {},
+  };
   TestServerSettings settings;
   std::unique_ptr<TestServer> server;
   TestClient designer;

@@ -8,9 +8,12 @@
 
 namespace {
 
-ServerSessionServices gWithDesignerPassword{AdmitFolderStructureUser,
-                                            [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                            [](int32_t, int32_t, int32_t) {}, nullptr, [] { return true; }};
+ServerSessionServices gWithDesignerPassword{
+    .checkSessionUser = AdmitFolderStructureUser,
+    .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+    .connectionClosed = [](int32_t, int32_t, int32_t) {},
+    .designerHasPassword = [] { return true; },
+};
 const TestServerSettings kWithDesignerPassword{.session = &gWithDesignerPassword,
                                                .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },
                                                .fieldTypes = {kFieldText, kFieldLong}};

@@ -39,9 +39,11 @@ inline int16_t AdmitFolderStructureUser(const std::string& name, const std::stri
   *user = name == "Designer" ? 1 : 5;
   return 0;
 }
-inline ServerSessionServices gFolderStructureUsers{AdmitFolderStructureUser,
-                                                   [](int32_t, int32_t, int32_t) { return int32_t(0); },
-                                                   [](int32_t, int32_t, int32_t) {}};
+inline ServerSessionServices gFolderStructureUsers{
+    .checkSessionUser = AdmitFolderStructureUser,
+    .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+    .connectionClosed = [](int32_t, int32_t, int32_t) {},
+};
 inline const TestServerSettings kFolderStructureSettings{
     .session = &gFolderStructureUsers,
     .prepareIn = [](const std::string& folder) { MakeFolderStructure(folder); },

@@ -585,7 +585,7 @@ bool LastDigit(TbHandle, int16_t table, LangValue* value) {
 // server, which keeps the selection as an ordered list, the new order.
 TEST_F(ClientSearchCommands, AFormulaSortIsTheClientsAndTheServerKeepsItsOrder) {
   const EngineLanguageServices language = Installed<EngineLanguageServices>();
-  InstallHook<EngineLanguageServices>(EngineLanguageServices{nullptr, LastDigit, nullptr});
+  InstallHook<EngineLanguageServices>(EngineLanguageServices{.evaluateFormula = LastDigit});
   TbHandle formula = TbNewHandle(4);
   ASSERT_EQ(ClientSelectAllRecords(1), int32_t(LiveRecords().size()));
   std::vector<std::pair<int32_t, int32_t>> expected;  // (last digit, -value)

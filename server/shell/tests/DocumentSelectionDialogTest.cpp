@@ -27,7 +27,10 @@ class DocumentSelection : public ::testing::Test {
     SetAlertsAllowed(true);  // someone at the screen answers the dialog
     fSavedSystem = gVSystem;
     gVSystem = &fSystem;
-    InstallHook<FileDialogServices>(FileDialogServices{ChoosePathToSave, ChoosePathToOpen});
+    InstallHook<FileDialogServices>(FileDialogServices{
+        .runSaveDialog = ChoosePathToSave,
+        .runOpenDialog = ChoosePathToOpen,
+    });
     ResetDataEntryState();
     for (const char* folder : {"first", "second"}) std::filesystem::create_directories(fFolder / folder);
     for (const char* file : {"first/notes.txt", "first/page.HTM", "second/list.txt", "second/image.png"})

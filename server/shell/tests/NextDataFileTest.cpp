@@ -22,7 +22,7 @@ class NextDataFile : public ServerShellFixture {
   void SetUp() override {
     ServerShellFixture::SetUp();
     SetAlertsAllowed(false);
-    InstallHook<FileDialogServices>(FileDialogServices{Answer, Answer});
+    InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = Answer, .runOpenDialog = Answer});
     ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
   }
   void TearDown() override {

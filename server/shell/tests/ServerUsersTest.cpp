@@ -190,7 +190,7 @@ class LoginDialogs : public ServerUsers {
       TbAddResource(h, TbFourCC("FOQ9"), id++, name);
     }
     DialogTestForm::Install();
-    InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+    InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = SaveToTheFolder});
   }
   void TearDown() override {
     DialogTestForm::onEvent = nullptr;
@@ -228,7 +228,7 @@ TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnection
   TempFolder root;
   const std::string address = ServeAndBecomeClient();
   DialogTestForm::Install();
-  InstallHook<FileDialogServices>(FileDialogServices{SaveToTheFolder, nullptr});
+  InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = SaveToTheFolder});
   savedPath = folder / "Ann.connection";
   // The user's moves, one per step of the list dialog: a wrong password, the save with the right
   // one (answered "without the password"), then the acceptance.

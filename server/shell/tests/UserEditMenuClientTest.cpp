@@ -147,7 +147,10 @@ class UserEditMenuClient : public ClientMethodFixture {
     ShellServices shell = savedShell;
     shell.menuChoice = DoUserMenuChoice;
     InstallHook<ShellServices>(shell);
-    InstallHook<EntryShellServices>(EntryShellServices{savedEntry.showPreferences, ApplyActionStates});
+    InstallHook<EntryShellServices>(EntryShellServices{
+        .showPreferences = savedEntry.showPreferences,
+        .applyMenuStates = ApplyActionStates,
+    });
     TbZeroScrap();
     gPulls = PullDowns{};
   }

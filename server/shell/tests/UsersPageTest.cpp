@@ -270,7 +270,10 @@ TEST_F(GroupsPage, AGroupIsCreatedRenamedGivenMembersAndAnOwnerAsTheKeysAsk) {
 // dialog by typing its path. The Designer's page offers neither.
 TEST_F(GroupsPage, TheAdministratorExportsTheUsersToAFileAndImportsThemBack) {
   const UserCommandServices& users = Installed<UserCommandServices>();
-  InstallHook<FileDialogServices>(FileDialogServices{ChoosePathToSave, ChoosePathToOpen});
+  InstallHook<FileDialogServices>(FileDialogServices{
+      .runSaveDialog = ChoosePathToSave,
+      .runOpenDialog = ChoosePathToOpen,
+  });
   SetAlertsAllowed(true);  // someone at the screen answers the path dialog
   TempFolder files;
   const std::string path = files / "team.q9ug";

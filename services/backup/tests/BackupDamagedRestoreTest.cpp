@@ -232,7 +232,7 @@ TEST_F(BackupDamagedRestore, TheJournalsAnalysisShowsItsWindowOnlyOnADesktop) {
   uint8_t header[kJournalHeaderSize];
   EncodeJournalHeader(JournalHeader{}, header);
   std::ofstream(journal, std::ios::binary).write(reinterpret_cast<const char*>(header), sizeof header);
-  InstallHook<JournalProgressServices>({ShowAndLook});
+  InstallHook<JournalProgressServices>({.show = ShowAndLook});
   for (const bool desktop : {true, false}) {
     SetAlertsAllowed(desktop);
     gJournalWindowSeen = false;

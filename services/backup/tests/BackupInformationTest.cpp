@@ -13,6 +13,7 @@
 
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
 #include "language/commands/BackupCommandServices.h"
 #include "services/backup/BackupCodes.h"
 #include "services/backup/BackupInformation.h"
@@ -23,9 +24,6 @@
 #include "toolbox/system/ProgramKind.h"
 
 namespace {
-
-constexpr int16_t kRequestBackupSettings = 197;
-constexpr int16_t kRequestJournalIntegration = 198;
 
 BackupSettings Sample() {
   BackupSettings s;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 
+#include "app/network/ClientServerProtocol.h"
 #include "language/commands/BackupCommandServices.h"
 #include "services/backup/BackupCalendar.h"
 #include "services/backup/BackupCodes.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int16_t kTable = kItemsTable;
-constexpr int16_t kRequestJournalIntegration = 198;
 
 std::vector<uint8_t> Packed(int32_t key) { return PackedItem(key); }
 

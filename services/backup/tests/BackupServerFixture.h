@@ -15,13 +15,13 @@
 
 #include "app/connection/ClientRecordHooks.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
 #include "server/shell/tests/ShellServerFixture.h"
 #include "services/backup/BackupInformation.h"
 #include "services/backup/BackupSettings.h"
 #include "toolbox/system/ProgramKind.h"
 
 constexpr int16_t kItemsTable = 1;
-constexpr int16_t kRequestStartBackup = 112;
 
 // The packed record of key: its key and a name of `nameBytes` characters ("item " and the key when 0).
 inline std::vector<uint8_t> PackedItem(int32_t key, size_t nameBytes = 0) {

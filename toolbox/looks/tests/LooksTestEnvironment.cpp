@@ -24,7 +24,7 @@ TbHandle LoadProgramIcon(int16_t number) {
 void InstallLooksTestHooks() {
   InstallGraphicsHooks();
   InstallLooksHooks();
-  InstallHook<DialogIconServices>({LoadProgramIcon});
+  InstallHook<DialogIconServices>({.loadIcon = LoadProgramIcon});
   RefreshSystemColors();
 }
 

@@ -210,7 +210,7 @@ void Listen(TbTypeCode type, int16_t id, int16_t change) {
 
 TEST_F(PseudoResFrontEnd, AddsChangesAndRemovalsReachTheWindowFrameworksListeners) {
   gListened.clear();
-  InstallHook<ResourceListenerServices>({Listen});
+  InstallHook<ResourceListenerServices>({.notify = Listen});
   ASSERT_NE(Create("listen.q9b"), 0);
   TbHandle h = Data("l");
   ASSERT_TRUE(AddPseudoResource(h, kForm, 9));

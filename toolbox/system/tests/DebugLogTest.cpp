@@ -58,8 +58,19 @@ class DebugLogTest : public ResourceFilesFixture {
   void SetUp() override {
     gLocalFolder = fFolder.Path();
     fSavedFiles = Installed<ApplicationFileServices>();
-    InstallHook<ApplicationFileServices>({LocalFolder, fSavedFiles.swapApplicationResource});
-    InstallHook<DebugLogServices>({MethodName, CallDepth, Compiled, NoTrace, FormName, ObjectName, TableName});
+    InstallHook<ApplicationFileServices>({
+        .getApplicationFolder = LocalFolder,
+        .swapApplicationResource = fSavedFiles.swapApplicationResource,
+    });
+    InstallHook<DebugLogServices>({
+        .methodName = MethodName,
+        .callDepth = CallDepth,
+        .runsCompiledCode = Compiled,
+        .noTrace = NoTrace,
+        .formName = FormName,
+        .objectName = ObjectName,
+        .tableName = TableName,
+    });
     HostClockUseManualTime(true, 5'000'000'000ull);
     ResetSystemState();
     gCallDepth = -1;

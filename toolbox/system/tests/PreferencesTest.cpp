@@ -161,7 +161,10 @@ TEST_F(ApplicationPreferences, ThePluginFolderNamesAndTheAuxiliaryFileComeFromTh
 
   gExtensions = fFolder.Path();
   const ApplicationFileServices saved = Installed<ApplicationFileServices>();
-  InstallHook<ApplicationFileServices>({TestFolders, saved.swapApplicationResource});
+  InstallHook<ApplicationFileServices>({
+      .getApplicationFolder = TestFolders,
+      .swapApplicationResource = saved.swapApplicationResource,
+  });
   EXPECT_EQ(OpenAuxiliaryResourceFile(), -1) << "not in the extensions folder yet";
   int16_t made = CreateOpenResFile(fFolder / "Helper.rsr");
   ASSERT_NE(made, -1);

@@ -2,6 +2,7 @@
 // runs language processes, hands them their events and keeps the network quiet.
 #include <string>
 
+#include "toolbox/system/SemaphoreRequests.h"
 #include "toolbox/system/SystemState.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(ServiceDefaults, WithoutAConnectionTheNetworkIsQuietAndNoRequestIsSent) {
   EXPECT_EQ(SchedulerHousekeeping(), 1) << "no component: quiet at once";
   LastMemError = 0;
   const unsigned char name[32] = {1, 'S'};
-  EXPECT_EQ(SendServerRequest(kRequestSemaphoreStatus, name, int32_t(sizeof name), 0, 0), nullptr);
+  EXPECT_EQ(SendServerRequest(kRequestSemaphore, name, int32_t(sizeof name), 0, 0), nullptr);
   EXPECT_EQ(LastMemError, kNetNotConnected);
   EXPECT_EQ(SemaphoreStatus(name), 0) << "no connection: no answer";
   int runs = 0;

@@ -25,10 +25,31 @@ void Step() {
 }
 
 void InstallRecordingSteps() {
-  InstallHook<GraphicsStartServices>({Step<'G'>, Step<'g'>, Step<'Q'>, Step<'q'>});
-  InstallHook<ViewsStartServices>(
-      {Step<'C'>, Step<'T'>, Step<'S'>, Step<'s'>, Step<'t'>, Step<'c'>, Step<'M'>, Step<'H'>, Step<'h'>, Step<'m'>});
-  InstallHook<TextStartServices>({Step<'R'>, Step<'r'>, Step<'w'>, Step<'F'>, Step<'f'>});
+  InstallHook<GraphicsStartServices>({
+      .startUpGraphics = Step<'G'>,
+      .shutDownGraphics = Step<'g'>,
+      .startQuickTime = Step<'Q'>,
+      .stopQuickTime = Step<'q'>,
+  });
+  InstallHook<ViewsStartServices>({
+      .createCursor = Step<'C'>,
+      .createTip = Step<'T'>,
+      .createClipScrap = Step<'S'>,
+      .deleteClipScrap = Step<'s'>,
+      .deleteTip = Step<'t'>,
+      .deleteCursor = Step<'c'>,
+      .createMenuTable = Step<'M'>,
+      .hookMenuWindowProc = Step<'H'>,
+      .unhookMenuWindowProc = Step<'h'>,
+      .deleteMenuTable = Step<'m'>,
+  });
+  InstallHook<TextStartServices>({
+      .startRichEdit = Step<'R'>,
+      .stopRichEdit = Step<'r'>,
+      .releaseTextEditorWorld = Step<'w'>,
+      .createSharedTextEditFrame = Step<'F'>,
+      .deleteSharedTextEditFrame = Step<'f'>,
+  });
 }
 
 void EngineEntry(int16_t, EngineBlock* block) { block->error = -7; }

@@ -172,7 +172,7 @@ void RecordDrawing(HDC, const uint8_t*, int32_t, const RECT& destination) {
 }
 
 TEST_F(ToolboxWrappers, APictureIsDrawnQuietlyAndTheSettingsComeBack) {
-  InstallHook<PictDrawingServices>(PictDrawingServices{RecordDrawing});
+  InstallHook<PictDrawingServices>(PictDrawingServices{.drawPict = RecordDrawing});
   TbHandle picture = TbNewHandleClear(12);
   const TbRect rect{10, 20, 110, 220};
   const uint8_t alerts = LowMemoryHandlerEnabled;
@@ -187,7 +187,7 @@ TEST_F(ToolboxWrappers, APictureIsDrawnQuietlyAndTheSettingsComeBack) {
   EXPECT_EQ(TbGetLayerOption(52), 7);
   TbLayerOption(52, option);
   TbDisposeHandle(picture);
-  InstallHook<PictDrawingServices>(PictDrawingServices{[](HDC, const uint8_t*, int32_t, const RECT&) {}});
+  InstallHook<PictDrawingServices>(PictDrawingServices{.drawPict = [](HDC, const uint8_t*, int32_t, const RECT&) {}});
 }
 
 TEST_F(ToolboxWrappers, TheCursorIsLeftAloneOverAnotherOwnersActiveWindow) {

@@ -16,7 +16,10 @@ class SpellingInTempFolder {
   SpellingInTempFolder() {
     DataFolder() = fFolder.Path();
     Standard() = Installed<ApplicationFileServices>();
-    InstallHook<ApplicationFileServices>({Folder, Standard().swapApplicationResource});
+    InstallHook<ApplicationFileServices>({
+        .getApplicationFolder = Folder,
+        .swapApplicationResource = Standard().swapApplicationResource,
+    });
     loaded = LoadSpellLibrary();
   }
   ~SpellingInTempFolder() {

@@ -49,7 +49,7 @@ class RecordingLook : public VLookHandler {
 inline VLookHandler* MakeRecordingLook(int32_t) { return new RecordingLook; }
 
 inline void RemakeLooks(VLookHandler* (*make)(int32_t)) {
-  InstallHook<LookServices>(LookServices{make});
+  InstallHook<LookServices>(LookServices{.makeLookHandler = make});
   ShutDownGraphics();
   StartUpGraphics();
 }

@@ -47,8 +47,14 @@ class Listening : public ::testing::Test {
   void SetUp() override {
     saved = Installed<CommandDisplayServices>();
     gHeard = &heard;
-    InstallHook<CommandDisplayServices>(
-        {HeardEnabled, HeardRefresh, HeardForget, HeardMenu, HeardMenu, HeardMenuForget});
+    InstallHook<CommandDisplayServices>({
+        .setControlEnabled = HeardEnabled,
+        .refreshControl = HeardRefresh,
+        .forgetControlCommand = HeardForget,
+        .menuCommandChanged = HeardMenu,
+        .menuBarCommandChanged = HeardMenu,
+        .forgetMenuCommand = HeardMenuForget,
+    });
   }
   void TearDown() override {
     InstallHook<CommandDisplayServices>(saved);

@@ -56,7 +56,7 @@ VLookHandler* MakeIndexedLook(int32_t) { return new IndexColoursLook(true); }
 VLookHandler* MakeSharedLook(int32_t) { return new IndexColoursLook(false); }
 
 void RemakeLooks(VLookHandler* (*make)(int32_t)) {
-  InstallHook<LookServices>(LookServices{make});
+  InstallHook<LookServices>(LookServices{.makeLookHandler = make});
   ShutDownGraphics();
   StartUpGraphics();
 }

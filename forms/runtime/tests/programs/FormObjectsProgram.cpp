@@ -174,7 +174,7 @@ int main() {
   InstallGraphicsHooks();
   InstallViewsHooks();
   InstallLooksHooks();
-  InstallHook<DialogIconServices>({LoadProgramIcon});
+  InstallHook<DialogIconServices>({.loadIcon = LoadProgramIcon});
   InstallTextHooks();
   InstallFormsRuntimeHooks();
   InstallResourceTypeConversion();
