@@ -49,7 +49,10 @@ TEST_F(DatabaseCloseTest, ProcessesAreAskedToStopAndOnlyThoseLeftAfterTheLimitAr
   };
   const Case kCases[] = {{0, true}, {650, true}, {-1, false}};
   for (const Case& c : kCases) {
+    // The reset puts the host's clock and folders back too: each case runs under the fixture's clock again.
     ResetProgramState();
+    HostClockUseManualTime(true, 1000000000ull);
+    HostSetWindowsFolder(folder.string());
     SetSchedulerQuitFlag(false);
     bool firstEnded = false, subjectEnded = false;
     Lingering(0, &firstEnded);  // the application's first process, slot 1

@@ -91,7 +91,8 @@ class BackupClientPages : public BackupServerFixture {
   void StartScreen(ClientProcesses& processes) {
     processes.SetUp();
     ClearModalDialogScreen();
-    ResetProgramState();
+    // Only the backup's own state: the whole program's reset would close the resources the test opened.
+    ResetBackupState();
     gVSystem = &fSystem;
     SetAlertsAllowed(true);
   }
