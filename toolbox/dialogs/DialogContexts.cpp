@@ -14,6 +14,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogPositions.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -35,11 +36,6 @@ constexpr int16_t kTitleBarRoom = 20;
 constexpr int16_t kPlainWindowType = 0;
 constexpr int16_t kPlainWindowTypeB = 8;
 constexpr int16_t kModalBoxType = 1;
-
-struct DialogsState {
-  int32_t building = 0;  // dialogs being built at this moment
-};
-DialogsState gDialogs;
 
 const DialogFormServices& Form() { return Installed<DialogFormServices>(); }
 
@@ -64,14 +60,14 @@ class BuildScope {
  public:
   BuildScope() : fVariables(gCurrentVariables), fHook(CompiledCodeHook) {
     SaveVariableScopeFlags(fFlags, 1, 1, 0);
-    ++gDialogs.building;
+    ++CurrentDialogsState().settings.building;
     CompiledCodeHook = nullptr;
   }
   ~BuildScope() {
     RestoreVariableScopeFlags(fFlags);
     gCurrentVariables = fVariables;
     CompiledCodeHook = fHook;
-    --gDialogs.building;
+    --CurrentDialogsState().settings.building;
   }
   BuildScope(const BuildScope&) = delete;
   BuildScope& operator=(const BuildScope&) = delete;
@@ -114,7 +110,7 @@ int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
 
 }  // namespace
 
-int32_t DialogsBeingBuilt() { return gDialogs.building; }
+int32_t DialogsBeingBuilt() { return CurrentDialogsState().settings.building; }
 
 void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c) {
   uint8_t* flags = ScopeFlags();
@@ -141,11 +137,8 @@ void SetVariableScopeFlagC(uint8_t value) {
 
 namespace {
 
-// Every context made here and not yet freed, so that an address from outside can be checked.
-std::unordered_set<const DialogContext*>& LiveContexts() {
-  static std::unordered_set<const DialogContext*> live;
-  return live;
-}
+// Every context made here and not yet freed.
+std::unordered_set<const DialogContext*>& LiveContexts() { return LiveDialogTables().liveContexts; }
 
 DialogContext* MadeContext() {
   auto* context = new DialogContext;
