@@ -29,7 +29,7 @@ q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
 # Processes, the international managers and system services, over values and streams; installs the hooks of both.
 q9_folder(toolbox/system USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams)
 # Drawing and pictures, over the system's ports and processes.
-q9_folder(toolbox/graphics USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
+q9_folder(toolbox/graphics USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # Frames, windows and controls, drawn by the painter.
 q9_folder(toolbox/views USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics)
@@ -43,7 +43,7 @@ q9_folder(toolbox/text USES platform/state platform/host platform/porting toolbo
 q9_folder(toolbox/grids USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text toolbox/looks)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
+q9_folder(toolbox/dialogs USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views
           toolbox/grids toolbox/text)
 
 q9_tier(language "the wire protocol and the language core, over the toolbox; they open no dialog form, and the

@@ -62,19 +62,36 @@ void DisposeWindows(PortingState& state) {
   TbSetMainFrame(nullptr);
 }
 
-// Resource files first: closing one writes its changes and gives its path back to the open files.
+bool IsModuleResFile(const TbResFile& file, const PortingState& state) {
+  return file.memory && file.memory == state.started.moduleImage;
+}
+
+// The last resource file opened that is not the program's own module, or null.
+TbResFile* LastClosableResFile(PortingState& state) {
+  for (auto it = state.resources.chain.rbegin(); it != state.resources.chain.rend(); ++it)
+    if (!IsModuleResFile(**it, state)) return it->get();
+  return nullptr;
+}
+
+// Resource files first: closing one writes its changes and gives its path back to the open files. The
+// program's own module resources stay open and current, as the program's start left them.
 void CloseFiles(PortingState& state) {
-  while (!state.resources.chain.empty()) {
+  while (TbResFile* file = LastClosableResFile(state)) {
     const size_t before = state.resources.chain.size();
-    TbCloseResFile(state.resources.chain.back()->refNum);
+    TbCloseResFile(file->refNum);
     if (state.resources.chain.size() == before) break;
   }
-  state.resources.current = -1;
+  int16_t module = -1;
+  for (const auto& file : state.resources.chain)
+    if (IsModuleResFile(*file, state)) module = file->refNum;
+  state.resources.current = module;
   state.resources.load = true;
   state.resources.error = kTbNoErr;
-  for (auto& [refNum, file] : state.files.files)
-    if (file.fd >= 0) close(file.fd);
-  state.files.files.clear();
+  std::erase_if(state.files.files, [module](auto& entry) {
+    if (entry.first == module) return false;
+    if (entry.second.fd >= 0) close(entry.second.fd);
+    return true;
+  });
   state.files.next = kTbFirstFileRefNum;
   state.files.writeFault = nullptr;
   state.files.writeFaultData = nullptr;

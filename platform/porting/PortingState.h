@@ -230,6 +230,6 @@ struct PortingState {
 
 // Disposes of every window, dialog, offscreen world, native menu, resource file, open file and
 // serial channel, empties the queues, the lists and the clipboard, and puts every setting back to
-// its first value; keeps what the program's start set (started) and the heap's blocks. Not while
-// a menu is tracked.
+// its first value; keeps what the program's start set (started), the heap's blocks and the program's
+// own module resources, left open and current. Not while a menu is tracked.
 void ResetPortingState();

@@ -7,16 +7,14 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/graphics/VCachedBitmap.h"
 
 namespace {
 
 constexpr int32_t kPictureReleaseBytes = 4;
 
-std::unique_ptr<AIconList>& TheIconList() {
-  static std::unique_ptr<AIconList> list;
-  return list;
-}
+std::unique_ptr<AIconList>& TheIconList() { return CurrentDialogsState().iconList; }
 
 }  // namespace
 

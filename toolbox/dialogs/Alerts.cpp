@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -24,15 +25,13 @@ namespace {
 constexpr int16_t kAlertDialog = 301;
 constexpr int16_t kAlertOkItem = 1;
 
-bool gAlertsAllowed = true;
-
 bool ProcessBeingEnded() { return gCurrentTaskUser && gCurrentTaskUser->fAbortRequested; }
 
 }  // namespace
 
-void SetAlertsAllowed(bool allowed) { gAlertsAllowed = allowed; }
+void SetAlertsAllowed(bool allowed) { CurrentDialogsState().settings.alertsAllowed = allowed; }
 
-bool AlertsAllowed() { return gAlertsAllowed; }
+bool AlertsAllowed() { return CurrentDialogsState().settings.alertsAllowed; }
 
 void WriteMessageLine(const unsigned char* message) {
   std::fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, message ? message[0] : 0,
@@ -42,7 +41,7 @@ void WriteMessageLine(const unsigned char* message) {
 
 void ShowToolboxAlert(const unsigned char* message) {
   static const unsigned char kEmpty[] = {0};
-  if (!gAlertsAllowed) {
+  if (!CurrentDialogsState().settings.alertsAllowed) {
     WriteMessageLine(message);
     return;
   }
@@ -61,7 +60,7 @@ void ShowToolboxAlert(const unsigned char* message) {
 
 void ShowAttentionAlert(const unsigned char* message) {
   static const unsigned char kEmpty[] = {0};
-  if (!gAlertsAllowed) {
+  if (!CurrentDialogsState().settings.alertsAllowed) {
     WriteMessageLine(message);
     return;
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/views/VPlugIn.h"
 
@@ -11,15 +12,7 @@ namespace {
 
 constexpr int16_t kAreaViewWanted = 602;  // as the init event: the area's view is made now
 
-struct AreaCallbackTable {
-  std::map<int32_t, AreaBinding> bindings;
-  int32_t last = 0;
-};
-
-AreaCallbackTable& Table() {
-  static AreaCallbackTable table;
-  return table;
-}
+AreaCallbackTable& Table() { return LiveDialogTables().areaCallbacks; }
 
 }  // namespace
 

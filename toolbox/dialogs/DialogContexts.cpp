@@ -14,6 +14,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/dialogs/DialogPositions.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -36,10 +37,6 @@ constexpr int16_t kPlainWindowType = 0;
 constexpr int16_t kPlainWindowTypeB = 8;
 constexpr int16_t kModalBoxType = 1;
 
-struct DialogsState {
-  int32_t building = 0;  // dialogs being built at this moment
-};
-DialogsState gDialogs;
 
 uint8_t* ScopeFlags() { return gCurrentTaskUser ? gCurrentTaskUser->fVariableScopeFlags : nullptr; }
 
@@ -62,14 +59,14 @@ class BuildScope {
  public:
   BuildScope() : fVariables(gCurrentVariables), fHook(CompiledCodeHook) {
     SaveVariableScopeFlags(fFlags, 1, 1, 0);
-    ++gDialogs.building;
+    ++CurrentDialogsState().settings.building;
     CompiledCodeHook = nullptr;
   }
   ~BuildScope() {
     RestoreVariableScopeFlags(fFlags);
     gCurrentVariables = fVariables;
     CompiledCodeHook = fHook;
-    --gDialogs.building;
+    --CurrentDialogsState().settings.building;
   }
   BuildScope(const BuildScope&) = delete;
   BuildScope& operator=(const BuildScope&) = delete;
@@ -112,7 +109,7 @@ int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
 
 }  // namespace
 
-int32_t DialogsBeingBuilt() { return gDialogs.building; }
+int32_t DialogsBeingBuilt() { return CurrentDialogsState().settings.building; }
 
 void SaveVariableScopeFlags(uint8_t area[3], uint8_t a, uint8_t b, uint8_t c) {
   uint8_t* flags = ScopeFlags();
@@ -139,11 +136,8 @@ void SetVariableScopeFlagC(uint8_t value) {
 
 namespace {
 
-// Every context made here and not yet freed, so that an address from outside can be checked.
-std::unordered_set<const DialogContext*>& LiveContexts() {
-  static std::unordered_set<const DialogContext*> live;
-  return live;
-}
+// Every context made here and not yet freed.
+std::unordered_set<const DialogContext*>& LiveContexts() { return LiveDialogTables().liveContexts; }
 
 DialogContext* MadeContext() {
   auto* context = new DialogContext;

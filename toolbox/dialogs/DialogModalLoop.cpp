@@ -10,6 +10,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -30,7 +31,6 @@ constexpr int32_t kShortestTimer = 4;
 constexpr uint32_t kStepSleep = 5;
 constexpr int16_t kObjectNameLimit = 31;
 
-DialogLastEvent gLastEvent;
 
 void Send(DialogContext* context, int16_t code, uint32_t message) {
   if (!context || !context->form) return;
@@ -102,7 +102,7 @@ void IdleFocusedFrame(TbWindowPtr window) {
 
 }  // namespace
 
-const DialogLastEvent& LastDialogEvent() { return gLastEvent; }
+const DialogLastEvent& LastDialogEvent() { return CurrentDialogsState().settings.lastEvent; }
 
 bool DispatchDialogEvent(DialogContext* context, TbEventRecord* event, unsigned char* objectName, bool* done,
                          DialogStepCallback callback) {
@@ -164,7 +164,7 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   }
   if (fields->closing) RestoreDialogMenuBar(context);
   *cancelled = fields->cancelled != 0;
-  gLastEvent = DialogLastEvent{event.message, event.when, event.where, event.modifiers};
+  CurrentDialogsState().settings.lastEvent = DialogLastEvent{event.message, event.when, event.where, event.modifiers};
   return fields->closing != 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
@@ -14,18 +15,12 @@ constexpr int16_t kUpdateLikeEvent = 38;
 constexpr int16_t kPointEvent = 39;
 constexpr int16_t kKeyLikeEvent = 44;
 
-struct RegisteredDialog {
-  DialogContext* context;
-  DialogEventCallback callback;
-};
-
-// The chain, the newest first, and its change count.
-std::vector<RegisteredDialog> gChain;
-uint32_t gChanges = 0;
+std::vector<RegisteredDialog>& Chain() { return CurrentDialogsState().chain; }
+uint32_t& Changes() { return CurrentDialogsState().chainChanges; }
 
 const RegisteredDialog* FindRegistered(TbWindowPtr window) {
   if (!window) return nullptr;
-  for (const RegisteredDialog& d : gChain)
+  for (const RegisteredDialog& d : Chain())
     if (DialogWindow(d.context) == window) return &d;
   return nullptr;
 }
@@ -62,21 +57,21 @@ const ProcessWindowRoutes ServiceHook<ProcessWindowRoutes>::kStandard = {.routeE
 
 void RegisterDialog(DialogContext* context, DialogEventCallback callback) {
   if (!context) return;
-  std::erase_if(gChain, [context](const RegisteredDialog& d) { return d.context == context; });
-  gChain.insert(gChain.begin(), RegisteredDialog{context, callback});
-  ++gChanges;
+  std::erase_if(Chain(), [context](const RegisteredDialog& d) { return d.context == context; });
+  Chain().insert(Chain().begin(), RegisteredDialog{context, callback});
+  ++Changes();
 }
 
 void UnregisterDialog(DialogContext* context) {
-  if (std::erase_if(gChain, [context](const RegisteredDialog& d) { return d.context == context; }) != 0) ++gChanges;
+  if (std::erase_if(Chain(), [context](const RegisteredDialog& d) { return d.context == context; }) != 0) ++Changes();
 }
 
 void UnregisterDialogsOfProcess(int16_t process) {
-  if (std::erase_if(gChain, [process](const RegisteredDialog& d) {
+  if (std::erase_if(Chain(), [process](const RegisteredDialog& d) {
         TbWindowPtr window = DialogWindow(d.context);
         return window && TbIsWindow(window) && GetWindowOwner(window) == process;
       }) != 0)
-    ++gChanges;
+    ++Changes();
 }
 
 DialogContext* FindDialogByWindow(TbWindowPtr window) {
@@ -84,18 +79,18 @@ DialogContext* FindDialogByWindow(TbWindowPtr window) {
   return d ? d->context : nullptr;
 }
 
-uint32_t DialogChainChanges() { return gChanges; }
+uint32_t DialogChainChanges() { return Changes(); }
 
 void IdleOpenDialogs() {
-  const uint32_t changes = gChanges;
-  for (size_t i = 0; i < gChain.size(); ++i) {
-    const RegisteredDialog d = gChain[i];
+  const uint32_t changes = Changes();
+  for (size_t i = 0; i < Chain().size(); ++i) {
+    const RegisteredDialog d = Chain()[i];
     TbWindowPtr window = DialogWindow(d.context);
     if (!window || !TbIsWindowVisible(window) || GetWindowOwner(window) != CurrentProcessNumber()) continue;
     TbEventRecord idle{};
     idle.what = kDialogIdleEvent;
     if (d.callback) d.callback(&idle, d.context);
-    if (gChanges != changes) return;
+    if (Changes() != changes) return;
   }
 }
 

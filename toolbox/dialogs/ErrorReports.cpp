@@ -9,6 +9,7 @@
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/system/CenteredDialogs.h"
@@ -22,11 +23,11 @@ constexpr int16_t kDetailItem = 1;
 constexpr int16_t kTableItem = 7, kRecordItem = 8;
 constexpr int16_t kOutOfRoomCode = 9999;
 constexpr int16_t kOkItem = 1;
-bool gReportShowing = false;
+bool& ReportShowing() { return CurrentDialogsState().settings.reportShowing; }
 
 struct ShowingReport {
-  ShowingReport() { gReportShowing = true; }
-  ~ShowingReport() { gReportShowing = false; }
+  ShowingReport() { ReportShowing() = true; }
+  ~ShowingReport() { ReportShowing() = false; }
 };
 
 // The detail: item `item` of list 92 before the text.
@@ -38,7 +39,7 @@ void SubjectAndText(int16_t item, const unsigned char* text, unsigned char* deta
 // The alert with a detail made already (empty or null for none).
 void ShowFailureWithDetail(int16_t message, int16_t code, const unsigned char* given) {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
-  if (gReportShowing || !s.alertsAllowed()) return;
+  if (ReportShowing() || !s.alertsAllowed()) return;
   unsigned char line[256], number[16], detail[256] = {0};
   GetIndexedString(line, kFailureMessageList, message);
   NumToPString(code, number);
@@ -167,7 +168,7 @@ void ReportErrorAndMarkReported(int16_t message, int16_t code) {
 
 void StackFullAlert() {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
-  if (!gReportShowing && s.alertsAllowed()) {
+  if (!ReportShowing() && s.alertsAllowed()) {
     ShowingReport showing;
     TbPort* saved = TbGetPort();
     if (TbDialogPtr dialog = GetNewDialogCentered(kStackFullDialog, nullptr, kTbInFrontOfAll)) {

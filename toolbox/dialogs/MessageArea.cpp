@@ -6,6 +6,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -23,7 +24,7 @@ constexpr unsigned char kReturn = '\r';
 // The window is the program's, not the process's whose message made it: no process's end closes it.
 constexpr int16_t kNoProcess = 0;
 
-TbWindowPtr gProgramWindow = nullptr;
+TbWindowPtr& ProgramWindow() { return CurrentDialogsState().programWindow; }
 
 class PortScope {
  public:
@@ -102,16 +103,16 @@ void WriteInWindow(taskuser& process, TbWindowPtr window, const unsigned char* t
 }
 
 TbWindowPtr MadeProgramWindow() {
-  if (gProgramWindow && TbIsWindow(gProgramWindow)) return gProgramWindow;
+  if (ProgramWindow() && TbIsWindow(ProgramWindow())) return ProgramWindow();
   TbRect client{};
   GetMainClientBounds(&client, false);
   const int16_t left = int16_t(client.left + (client.right - client.left - kProgramWindowWidth) / 2);
   const int16_t top = int16_t(client.top + (client.bottom - client.top - kProgramWindowHeight) / 3);
   const TbRect bounds{top, left, int16_t(top + kProgramWindowHeight), int16_t(left + kProgramWindowWidth)};
-  gProgramWindow = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>(""), false, kPlainBox,
+  ProgramWindow() = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>(""), false, kPlainBox,
                                 kTbInFrontOfAll, false, 0);
-  if (gProgramWindow) SetWindowProcess(gProgramWindow, kNoProcess);
-  return gProgramWindow;
+  if (ProgramWindow()) SetWindowProcess(ProgramWindow(), kNoProcess);
+  return ProgramWindow();
 }
 
 // The box is cleared and framed with a shadow, and the text wrapped inside it.
@@ -183,12 +184,12 @@ void MoveProcessMessagePen(int32_t column, int32_t line) {
   process->fMessagePenV = std::clamp<int32_t>(line, 0, lastLine) * lineHeight;
 }
 
-TbWindowPtr ProgramMessageWindow() { return gProgramWindow && TbIsWindow(gProgramWindow) ? gProgramWindow : nullptr; }
+TbWindowPtr ProgramMessageWindow() { return ProgramWindow() && TbIsWindow(ProgramWindow()) ? ProgramWindow() : nullptr; }
 
 void CloseMessageWindow() {
-  if (gProgramWindow && TbIsWindow(gProgramWindow)) {
-    UnregisterWindow(gProgramWindow);
-    TbDisposeWindow(gProgramWindow);
+  if (ProgramWindow() && TbIsWindow(ProgramWindow())) {
+    UnregisterWindow(ProgramWindow());
+    TbDisposeWindow(ProgramWindow());
   }
-  gProgramWindow = nullptr;
+  ProgramWindow() = nullptr;
 }

@@ -7,36 +7,19 @@
 #include <memory>
 #include <vector>
 
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
 constexpr size_t kGrowStep = 4;  // entries added at a time to either list
 
-struct ListenerEntry {
-  TbTypeCode type;
-  ResourceListenerProc listener;
-  int16_t process;
-};
-
-struct ResourceMessage {
-  ResourceListenerProc listener;
-  TbTypeCode type;
-  int16_t id;
-  int16_t change;
-};
-
 // The registry of listeners, and the messages pending for one process.
-using VResListenerArray = std::vector<ListenerEntry>;
+using VResListenerArray = std::vector<ResourceListenerEntry>;
 using IPResMessageArray = std::vector<ResourceMessage>;
 
-struct ProcessMessages {
-  int32_t serial;
-  IPResMessageArray messages;
-};
-
-std::unique_ptr<VResListenerArray> gRegistry;
-std::map<int16_t, ProcessMessages> gMessages;
+std::unique_ptr<VResListenerArray>& Registry() { return CurrentDialogsState().listeners; }
+std::map<int16_t, ProcessResourceMessages>& Messages() { return LiveDialogTables().listenerMessages; }
 
 template <typename T>
 void AppendInSteps(std::vector<T>& list, const T& value) {
@@ -57,21 +40,21 @@ int32_t SerialOf(int16_t process) {
 }  // namespace
 
 int32_t RegisterResourceListener(TbTypeCode type, ResourceListenerProc listener) {
-  if (!gRegistry) gRegistry = std::make_unique<VResListenerArray>();
-  VResListenerArray& entries = *gRegistry;
+  if (!Registry()) Registry() = std::make_unique<VResListenerArray>();
+  VResListenerArray& entries = *Registry();
   for (size_t n = 0; n < entries.size(); ++n) {
     if (entries[n].type == type && entries[n].listener == listener) {
       entries[n].process = CurrentProcessNumber();
       return int32_t(n);
     }
   }
-  AppendInSteps(entries, ListenerEntry{type, listener, CurrentProcessNumber()});
+  AppendInSteps(entries, ResourceListenerEntry{type, listener, CurrentProcessNumber()});
   return int32_t(entries.size() - 1);
 }
 
 void UnregisterResourceListener(TbTypeCode type, ResourceListenerProc listener) {
-  if (!gRegistry) return;
-  VResListenerArray& entries = *gRegistry;
+  if (!Registry()) return;
+  VResListenerArray& entries = *Registry();
   for (size_t n = entries.size(); n-- > 0;) {
     if (entries[n].type == type && entries[n].listener == listener) {
       entries.erase(entries.begin() + std::ptrdiff_t(n));
@@ -81,9 +64,9 @@ void UnregisterResourceListener(TbTypeCode type, ResourceListenerProc listener) 
 }
 
 void NotifyResourceListeners(TbTypeCode type, int16_t id, int16_t change) {
-  if (!gRegistry) return;
+  if (!Registry()) return;
   // Posting never changes the registry, but a copy keeps the walk sound whatever a later post does.
-  const VResListenerArray entries = *gRegistry;
+  const VResListenerArray entries = *Registry();
   for (auto e = entries.rbegin(); e != entries.rend(); ++e)
     if (e->type == type) PostResourceMessage(e->process, e->listener, type, id, change);
 }
@@ -91,7 +74,7 @@ void NotifyResourceListeners(TbTypeCode type, int16_t id, int16_t change) {
 void PostResourceMessage(int16_t process, ResourceListenerProc listener, TbTypeCode type, int16_t id,
                          int16_t change) {
   if (process < 1 || process > ProcessCount() || ProcessIsEnding(process) || !listener) return;
-  ProcessMessages& box = gMessages[process];
+  ProcessResourceMessages& box = Messages()[process];
   const int32_t serial = SerialOf(process);
   if (box.serial != serial) {
     box.messages.clear();
@@ -104,10 +87,10 @@ void DeliverResourceMessages() {
   const int16_t process = CurrentProcessNumber();
   // The box is looked up afresh after every call: a listener may post, register or end things.
   for (;;) {
-    auto found = gMessages.find(process);
-    if (found == gMessages.end()) return;
+    auto found = Messages().find(process);
+    if (found == Messages().end()) return;
     if (found->second.serial != SerialOf(process) || found->second.messages.empty()) {
-      gMessages.erase(found);
+      Messages().erase(found);
       return;
     }
     const ResourceMessage m = found->second.messages.front();
@@ -119,18 +102,18 @@ void DeliverResourceMessages() {
 void DisposeProcessResourceMessages() { DisposeResourceMessagesOfProcess(CurrentProcessNumber()); }
 
 void DisposeResourceMessagesOfProcess(int16_t process) {
-  gMessages.erase(process);
-  if (!gRegistry) return;
-  VResListenerArray& entries = *gRegistry;
+  Messages().erase(process);
+  if (!Registry()) return;
+  VResListenerArray& entries = *Registry();
   for (size_t n = entries.size(); n-- > 0;)
     if (entries[n].process == process) entries.erase(entries.begin() + std::ptrdiff_t(n));
 }
 
-int32_t CountResourceListeners() { return gRegistry ? int32_t(gRegistry->size()) : 0; }
+int32_t CountResourceListeners() { return Registry() ? int32_t(Registry()->size()) : 0; }
 
 int32_t CountResourceMessages(int16_t process) {
-  auto found = gMessages.find(process);
-  return found == gMessages.end() || found->second.serial != SerialOf(process)
+  auto found = Messages().find(process);
+  return found == Messages().end() || found->second.serial != SerialOf(process)
              ? 0
              : int32_t(found->second.messages.size());
 }

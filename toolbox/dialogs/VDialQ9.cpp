@@ -8,6 +8,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogSelectorCodes.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
@@ -36,10 +37,7 @@ enum : int16_t {
 enum : int16_t { kItemUndo = 1, kItemCut = 3, kItemCopy = 4, kItemPaste = 5, kItemClear = 6, kItemSelectAll = 7 };
 
 // The dialogs alive in the program, so that a context's bound object is trusted only while it lives.
-std::set<VDialQ9*>& LiveDialogs() {
-  static std::set<VDialQ9*> dialogs;
-  return dialogs;
-}
+std::set<VDialQ9*>& LiveDialogs() { return LiveDialogTables().liveDialogs; }
 
 void PutText(EngineBlock& block, const std::string& text, size_t room) {
   const size_t n = std::min(text.size(), room);

@@ -18,7 +18,7 @@ constexpr size_t kFormatRoom = 80;
 constexpr int16_t kMaxListItems = 4096;
 // The field kinds the tree leaves out, each as its number plus one: BLOBs (30) and subtables (7),
 // which hold nothing an engine object can show, and kind 5, which no field has any more.
-const std::string kFieldTreeFilter = {char(31), char(8), char(6)};
+constexpr char kFieldTreeFilter[] = {31, 8, 6, 0};
 
 std::string MacText(const VString& value) {
   unsigned char text[256] = {0};
@@ -142,7 +142,7 @@ void VEngineObjectDialog::ChooseForFormula(const int32_t sizes[5], int32_t posit
 }
 
 const std::vector<std::string>& VEngineObjectDialog::ListOf(int16_t list) const {
-  static const std::vector<std::string> kNone;
+  static constexpr std::vector<std::string> kNone;
   switch (list) {
     case kAlphaFormatList: return fAlpha;
     case kNumberFormatList: return fNumber;

@@ -2,12 +2,13 @@
 
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostVersion.h"
+#include "toolbox/graphics/GraphicsState.h"
 
 namespace {
 
 constexpr const char* kLibraryName = "msimg32.dll";
 
-HMODULE gPainterModule = nullptr;
+HMODULE& PainterModule() { return CurrentGraphicsState().started.painterModule; }
 
 }  // namespace
 
@@ -24,25 +25,24 @@ TransparentBltProc FindTransparentBlt() {
   return module ? reinterpret_cast<TransparentBltProc>(GetProcAddress(module, "TransparentBlt")) : nullptr;
 }
 
-// Bound by the start-up initialisers; their modules stay loaded until the program ends.
-AlphaBlendProc AlphaBlendEntry = FindAlphaBlend();
-TransparentBltProc TransparentBltEntry = FindTransparentBlt();
-
-AlphaBlendProc PainterAlphaBlendEntry = nullptr;
-TransparentBltProc PainterTransparentBltEntry = nullptr;
+// Their modules stay loaded until the program ends.
+void FindSystemImageBlending() {
+  AlphaBlendEntry = FindAlphaBlend();
+  TransparentBltEntry = FindTransparentBlt();
+}
 
 void BindPainterImageBlending() {
-  if (gPainterModule) return;
-  gPainterModule = LoadLibraryA(kLibraryName);
-  if (!gPainterModule) return;
-  PainterTransparentBltEntry = reinterpret_cast<TransparentBltProc>(GetProcAddress(gPainterModule, "TransparentBlt"));
-  PainterAlphaBlendEntry = reinterpret_cast<AlphaBlendProc>(GetProcAddress(gPainterModule, "AlphaBlend"));
+  if (PainterModule()) return;
+  PainterModule() = LoadLibraryA(kLibraryName);
+  if (!PainterModule()) return;
+  PainterTransparentBltEntry = reinterpret_cast<TransparentBltProc>(GetProcAddress(PainterModule(), "TransparentBlt"));
+  PainterAlphaBlendEntry = reinterpret_cast<AlphaBlendProc>(GetProcAddress(PainterModule(), "AlphaBlend"));
 }
 
 void ReleasePainterImageBlending() {
-  if (!gPainterModule) return;
-  FreeLibrary(gPainterModule);
-  gPainterModule = nullptr;
+  if (!PainterModule()) return;
+  FreeLibrary(PainterModule());
+  PainterModule() = nullptr;
   PainterAlphaBlendEntry = nullptr;
   PainterTransparentBltEntry = nullptr;
 }

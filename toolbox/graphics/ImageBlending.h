@@ -14,13 +14,16 @@ using AlphaBlendProc = bool (*)(HDC destination, int x, int y, int width, int he
 using TransparentBltProc = bool (*)(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
                                     int sourceY, int sourceWidth, int sourceHeight, uint32_t transparentColor);
 
-extern AlphaBlendProc AlphaBlendEntry;
-extern TransparentBltProc TransparentBltEntry;
-extern AlphaBlendProc PainterAlphaBlendEntry;
-extern TransparentBltProc PainterTransparentBltEntry;
+// Members of the graphics' record.
+extern AlphaBlendProc& AlphaBlendEntry;
+extern TransparentBltProc& TransparentBltEntry;
+extern AlphaBlendProc& PainterAlphaBlendEntry;
+extern TransparentBltProc& PainterTransparentBltEntry;
 
 // The start-up initialisers' look-ups: the library is loaded (and kept) for each.
 AlphaBlendProc FindAlphaBlend();
+// Binds the cached bitmaps' pair through the two look-ups; run once as the program starts.
+void FindSystemImageBlending();
 // Only when the version query fails or reports the Windows NT platform; otherwise null, without
 // loading anything.
 TransparentBltProc FindTransparentBlt();

@@ -1,13 +1,15 @@
 #include "toolbox/graphics/PrintPortState.h"
 
+#include "toolbox/graphics/GraphicsState.h"
+
 namespace {
 
-TbPort* gFormPrintPort = nullptr;
+TbPort*& FormPrintPort() { return CurrentGraphicsState().calls.formPrintPort; }
 
 }  // namespace
 
-void SetFormPrintPort(TbPort* port) { gFormPrintPort = port; }
+void SetFormPrintPort(TbPort* port) { FormPrintPort() = port; }
 
-TbPort* GetFormPrintPort() { return gFormPrintPort; }
+TbPort* GetFormPrintPort() { return FormPrintPort(); }
 
-bool IsCurrentPortPrintPort() { return gFormPrintPort && TbGetPort() == gFormPrintPort; }
+bool IsCurrentPortPrintPort() { return FormPrintPort() && TbGetPort() == FormPrintPort(); }

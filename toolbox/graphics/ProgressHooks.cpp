@@ -4,6 +4,7 @@
 
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/graphics/GraphicsState.h"
 #include "toolbox/graphics/ToolboxPortGeometry.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -12,42 +13,34 @@
 
 namespace {
 
-struct PluginHook {
-  ProgressHookProc routine = nullptr;
-  int16_t resourceFile = -1;
-};
-
-PluginHook gPluginHook;
-ProgressHookProc gThermometerEntry = nullptr;
-int32_t gHookPrivateValue = 0;
-int32_t gRunningProgress = 0;
+GraphicsStartedState& Started() { return CurrentGraphicsState().started; }
+GraphicsCallState& Calls() { return CurrentGraphicsState().calls; }
 
 // The block of the process's display; a process-less caller (the scheduler) shares an empty one.
 int32_t* ProgressParameters() {
-  static int32_t none[8] = {};
-  return gCurrentTaskUser ? gCurrentTaskUser->fProgress.parameters : none;
+  return gCurrentTaskUser ? gCurrentTaskUser->fProgress.parameters : Calls().noProcessProgress;
 }
 
 }  // namespace
 
 bool InstallPluginProgressHook(ProgressHookProc routine, int16_t resourceFile) {
-  if (gRunningProgress > 0) return false;
-  gPluginHook = PluginHook{routine, resourceFile};
+  if (Calls().runningProgress > 0) return false;
+  Started().pluginHook = PluginProgressHook{routine, resourceFile};
   return true;
 }
 
-void RemovePluginProgressHook() { gPluginHook = PluginHook{}; }
+void RemovePluginProgressHook() { Started().pluginHook = PluginProgressHook{}; }
 
-void SetThermometerModuleEntry(ProgressHookProc entry) { gThermometerEntry = entry; }
+void SetThermometerModuleEntry(ProgressHookProc entry) { Started().thermometerEntry = entry; }
 
 bool CallThermometerHook(void* request, int16_t operation, int32_t* first, int32_t* second, int32_t* third,
                        const unsigned char* title) {
   std::memcpy(request, &operation, sizeof operation);
-  if (gPluginHook.routine) {
+  if (Started().pluginHook.routine) {
     CallPluginProgressHook(request, title, first, second, third);
     return true;
   }
-  if (gThermometerEntry) {
+  if (Started().thermometerEntry) {
     CallThermometerModule(request, title, first, second, third);
     return true;
   }
@@ -57,8 +50,8 @@ bool CallThermometerHook(void* request, int16_t operation, int32_t* first, int32
 void CallPluginProgressHook(void* request, const unsigned char* title, int32_t* first, int32_t* second,
                             int32_t* third) {
   int16_t saved = TbCurResFile();
-  TbUseResFile(gPluginHook.resourceFile);
-  gPluginHook.routine(request, ProgressParameters(), title, first, second, third, &gHookPrivateValue);
+  TbUseResFile(Started().pluginHook.resourceFile);
+  Started().pluginHook.routine(request, ProgressParameters(), title, first, second, third, &Calls().hookPrivateValue);
   TbUseResFile(saved);
 }
 
@@ -66,12 +59,12 @@ void CallThermometerModule(void* request, const unsigned char* title, int32_t* f
                            int32_t* third) {
   unsigned char copy[256] = {0};
   if (title) CopyPString(title, copy, sizeof copy);
-  gThermometerEntry(request, ProgressParameters(), copy, first, second, third, &gHookPrivateValue);
+  Started().thermometerEntry(request, ProgressParameters(), copy, first, second, third, &Calls().hookPrivateValue);
 }
 
-int32_t RunningProgressCount() { return gRunningProgress; }
+int32_t RunningProgressCount() { return Calls().runningProgress; }
 
-void NoteProgressBegun() { ++gRunningProgress; }
+void NoteProgressBegun() { ++Calls().runningProgress; }
 
 void EndProgress() {
   if (gCurrentTaskUser) {
@@ -82,7 +75,7 @@ void EndProgress() {
     }
   }
   // Kept at 0: a count below it would refuse every plug-in's hook for the rest of the run.
-  if (gRunningProgress > 0) --gRunningProgress;
+  if (Calls().runningProgress > 0) --Calls().runningProgress;
 }
 
 void CloseThermometerWindow(TbWindowPtr* gaugeWindow) {

@@ -9,6 +9,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/GraphicsState.h"
 #include "toolbox/graphics/QuickTimeCalls.h"
 #include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VQTimeData.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-int32_t gQuickTimeVersion = 0;
+int32_t& QuickTimeVersion() { return CurrentGraphicsState().started.quickTimeVersion; }
 
 constexpr int32_t kPathBytes = 256;
 constexpr int32_t kDiscardPiece = 128;
@@ -94,16 +95,16 @@ void Discard(TbPictDataReader* reader, int32_t count) {
 }  // namespace
 
 void StartQuickTime() {
-  gQuickTimeVersion = QTBridgeStart();
-  if (gQuickTimeVersion == 0) TbSetQuickTimeDrawProc(nullptr);
+  QuickTimeVersion() = QTBridgeStart();
+  if (QuickTimeVersion() == 0) TbSetQuickTimeDrawProc(nullptr);
 }
 
 void StopQuickTime() {
-  if (gQuickTimeVersion != 0) QTBridgeStop();
-  gQuickTimeVersion = 0;
+  if (QuickTimeVersion() != 0) QTBridgeStop();
+  QuickTimeVersion() = 0;
 }
 
-int32_t GetQuickTimeVersion() { return gQuickTimeVersion; }
+int32_t GetQuickTimeVersion() { return QuickTimeVersion(); }
 
 TbHandle QuickTimeHandleFromPictBytes(const void* bytes, int32_t size) {
   TbHandle h = bytes && size > 0 ? CopyInto(bytes, size, nullptr) : nullptr;
@@ -153,7 +154,7 @@ TbHandle QuickTimeHandleFromData(TbHandle data, TbHandle target, bool dispose) {
 
 TbHandle PictureFromFileThroughQuickTime(VFile& file, int32_t* error) {
   *error = kPictureUnreadable;
-  if (gQuickTimeVersion == 0) return nullptr;
+  if (QuickTimeVersion() == 0) return nullptr;
   std::string path = file.GetNativePath();
   TbHandle picture = QTPictureFromFile(path.c_str(), error);
   if (!picture) return nullptr;
@@ -163,7 +164,7 @@ TbHandle PictureFromFileThroughQuickTime(VFile& file, int32_t* error) {
 }
 
 TbHandle PictureFromAnyHandle(TbHandle data) {
-  if (gQuickTimeVersion < kQuickTime4) return nullptr;
+  if (QuickTimeVersion() < kQuickTime4) return nullptr;
   TbHandle copy = QuickTimeHandleFromData(data, nullptr, false);
   if (!copy) return nullptr;
   TbHandle picture = QTPictureFromDataHandle(copy);
@@ -172,7 +173,7 @@ TbHandle PictureFromAnyHandle(TbHandle data) {
 }
 
 TbHandle ConvertPictureFormat(TbHandle picture, TbTypeCode fileType) {
-  if (gQuickTimeVersion < kQuickTime4) return nullptr;
+  if (QuickTimeVersion() < kQuickTime4) return nullptr;
   TbHandle copy = QuickTimeHandleFromPict(picture);
   if (!copy) return nullptr;
   TbHandle converted = QTConvertPicture(copy, fileType);
@@ -183,7 +184,7 @@ TbHandle ConvertPictureFormat(TbHandle picture, TbTypeCode fileType) {
 int16_t ExportPictureToFile(VFile& file, TbHandle picture, TbTypeCode fileType, bool settings, bool dialog,
                             VFile** chosen) {
   if (chosen) *chosen = nullptr;
-  if (gQuickTimeVersion < kQuickTime4) return kQTInvalidComponentID;
+  if (QuickTimeVersion() < kQuickTime4) return kQTInvalidComponentID;
   char path[kPathBytes] = {0};
   std::string native = file.GetNativePath();
   std::strncpy(path, native.c_str(), sizeof path - 1);
@@ -198,19 +199,19 @@ int16_t ExportPictureToFile(VFile& file, TbHandle picture, TbTypeCode fileType, 
 }
 
 bool RequestCompressionSettings(QTSpatialSettings* settings) {
-  return gQuickTimeVersion != 0 && QTRequestImageSettings(settings);
+  return QuickTimeVersion() != 0 && QTRequestImageSettings(settings);
 }
 
 // The client library has no codec of QuickTime's standard compression to compress with.
 int16_t CompressPictureValue(const VQTimeData&, VQTimeData&, const QTSpatialSettings&) {
-  return gQuickTimeVersion == 0 ? kQTInvalidComponentID : kQTNoCodecErr;
+  return QuickTimeVersion() == 0 ? kQTInvalidComponentID : kQTNoCodecErr;
 }
 
 TbHandle NewEmptyQuickTimePicture() { return QTNewEmptyPicture(); }
 
 VFile* ChooseImageFileWithPreview() {
   char path[kPathBytes] = {0};
-  if (gQuickTimeVersion == 0 || !QTChooseImageFile(path, sizeof path)) return nullptr;
+  if (QuickTimeVersion() == 0 || !QTChooseImageFile(path, sizeof path)) return nullptr;
   return new VFile(path, kCharSetAnsi, TbFourCC("????"), 0, 0);
 }
 
@@ -218,7 +219,7 @@ VFile* ChooseImageFileWithPreview() {
 // later version, so every component describes itself.
 VArrayListPtrOf<VQT_IEComponentInfo*>* ListImportExportComponents(TbTypeCode componentType) {
   auto* list = new VArrayListPtrOf<VQT_IEComponentInfo*>;
-  if (gQuickTimeVersion < kQuickTime4) return list;
+  if (QuickTimeVersion() < kQuickTime4) return list;
   for (int32_t i = 0, n = QTCountComponents(componentType); i < n; ++i) {
     QTComponentDescription d;
     if (!QTGetComponent(componentType, i, &d)) continue;

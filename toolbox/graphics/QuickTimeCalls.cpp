@@ -12,6 +12,7 @@
 #include "platform/host/HostVersion.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/GraphicsState.h"
 #include "toolbox/graphics/ImageDecoders.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/PictureImport.h"
@@ -34,39 +35,25 @@ constexpr const char* kLibraryName = "QTMLClient.dll";
 constexpr uint32_t kGestaltQuickTime = TbFourCC("qtim");
 constexpr int64_t kLargestImageFile = 256 * 1024 * 1024;
 
-struct Library {
-  HMODULE module = nullptr;
-  int32_t (*initialize)(int32_t flags) = nullptr;
-  void (*terminate)() = nullptr;
-  int16_t (*enterMovies)() = nullptr;
-  void (*exitMovies)() = nullptr;
-  int16_t (*gestalt)(uint32_t selector, int32_t* response) = nullptr;
-  int32_t (*countComponents)(uint32_t type) = nullptr;
-  bool (*getComponent)(uint32_t type, int32_t index, QTComponentDescription* info) = nullptr;
-  int16_t (*importImage)(const uint8_t* bytes, int32_t size, uint32_t fileType, QTImageBuffer* image) = nullptr;
-  int16_t (*exportImage)(const QTImageBuffer* image, uint32_t fileType, uint8_t** bytes, int32_t* size) = nullptr;
-  void (*disposeBuffer)(void* block) = nullptr;
-};
-
-Library gLibrary;
+QuickTimeLibrary& Library() { return CurrentGraphicsState().started.quickTime; }
 
 template <typename Entry>
 bool Bind(Entry* entry, const char* name) {
-  *entry = reinterpret_cast<Entry>(GetProcAddress(gLibrary.module, name));
+  *entry = reinterpret_cast<Entry>(GetProcAddress(Library().module, name));
   return *entry != nullptr;
 }
 
 bool BindLibrary() {
-  gLibrary.module = LoadLibraryA(kLibraryName);
-  if (!gLibrary.module) return false;
-  bool all = Bind(&gLibrary.initialize, "InitializeQTML") & Bind(&gLibrary.terminate, "TerminateQTML") &
-             Bind(&gLibrary.enterMovies, "EnterMovies") & Bind(&gLibrary.exitMovies, "ExitMovies") &
-             Bind(&gLibrary.gestalt, "Gestalt") & Bind(&gLibrary.countComponents, "QTCountImageComponents") &
-             Bind(&gLibrary.getComponent, "QTGetImageComponent") & Bind(&gLibrary.importImage, "QTImportImage") &
-             Bind(&gLibrary.exportImage, "QTExportImage") & Bind(&gLibrary.disposeBuffer, "QTDisposeBuffer");
+  Library().module = LoadLibraryA(kLibraryName);
+  if (!Library().module) return false;
+  bool all = Bind(&Library().initialize, "InitializeQTML") & Bind(&Library().terminate, "TerminateQTML") &
+             Bind(&Library().enterMovies, "EnterMovies") & Bind(&Library().exitMovies, "ExitMovies") &
+             Bind(&Library().gestalt, "Gestalt") & Bind(&Library().countComponents, "QTCountImageComponents") &
+             Bind(&Library().getComponent, "QTGetImageComponent") & Bind(&Library().importImage, "QTImportImage") &
+             Bind(&Library().exportImage, "QTExportImage") & Bind(&Library().disposeBuffer, "QTDisposeBuffer");
   if (all) return true;
-  FreeLibrary(gLibrary.module);
-  gLibrary = Library{};
+  FreeLibrary(Library().module);
+  Library() = QuickTimeLibrary{};
   return false;
 }
 
@@ -110,12 +97,12 @@ TbHandle PictureOfPixels(const QTImageBuffer& image, int32_t* error) {
 
 TbHandle ImportBytes(const void* bytes, int32_t size, TbTypeCode fileType, int32_t* error) {
   *error = kPictureUnreadable;
-  if (!gLibrary.module || !bytes || size <= 0) return nullptr;
+  if (!Library().module || !bytes || size <= 0) return nullptr;
   QTImageBuffer image{0, 0, nullptr};
-  int16_t result = gLibrary.importImage(static_cast<const uint8_t*>(bytes), size, fileType, &image);
+  int16_t result = Library().importImage(static_cast<const uint8_t*>(bytes), size, fileType, &image);
   *error = ImportError(result);
   TbHandle picture = result == kQTNoErr ? PictureOfPixels(image, error) : nullptr;
-  gLibrary.disposeBuffer(image.pixels);
+  Library().disposeBuffer(image.pixels);
   return picture;
 }
 
@@ -150,14 +137,14 @@ bool PixelsOfPicture(TbHandle picture, std::vector<uint32_t>* pixels, int32_t* w
 // The picture in the file type's format: 0 and the bytes in a new handle, or QuickTime's error.
 int16_t ExportBytes(TbHandle picture, TbTypeCode fileType, TbHandle* out) {
   *out = nullptr;
-  if (!gLibrary.module) return kQTInvalidComponentID;
+  if (!Library().module) return kQTInvalidComponentID;
   std::vector<uint32_t> pixels;
   int32_t width = 0, height = 0;
   if (!PixelsOfPicture(picture, &pixels, &width, &height)) return kQTCodecErr;
   QTImageBuffer image{width, height, pixels.data()};
   uint8_t* bytes = nullptr;
   int32_t size = 0;
-  int16_t result = gLibrary.exportImage(&image, fileType, &bytes, &size);
+  int16_t result = Library().exportImage(&image, fileType, &bytes, &size);
   if (result == kQTNoErr) {
     *out = TbNewHandle(size);
     if (*out)
@@ -165,7 +152,7 @@ int16_t ExportBytes(TbHandle picture, TbTypeCode fileType, TbHandle* out) {
     else
       result = kQTMemFullErr;
   }
-  gLibrary.disposeBuffer(bytes);
+  Library().disposeBuffer(bytes);
   return result;
 }
 
@@ -187,19 +174,19 @@ bool ReadFile(const char* path, std::vector<uint8_t>* bytes) {
 
 int32_t QTBridgeStart() {
   if (ServiceSwitchGiven() && IsWindowsXP()) return 0;
-  if (!gLibrary.module && !BindLibrary()) return 0;
+  if (!Library().module && !BindLibrary()) return 0;
   int32_t version = 0;
-  if (gLibrary.initialize(0) != 0 || gLibrary.enterMovies() != 0 || gLibrary.gestalt(kGestaltQuickTime, &version) != 0)
+  if (Library().initialize(0) != 0 || Library().enterMovies() != 0 || Library().gestalt(kGestaltQuickTime, &version) != 0)
     return 0;
   return version;
 }
 
 void QTBridgeStop() {
-  if (!gLibrary.module) return;
-  gLibrary.exitMovies();
-  gLibrary.terminate();
-  FreeLibrary(gLibrary.module);
-  gLibrary = Library{};
+  if (!Library().module) return;
+  Library().exitMovies();
+  Library().terminate();
+  FreeLibrary(Library().module);
+  Library() = QuickTimeLibrary{};
 }
 
 TbHandle QTPictureFromFile(const char* nativePath, int32_t* error) {
@@ -254,17 +241,17 @@ TbHandle QTNewEmptyPicture() {
   return h;
 }
 
-int32_t QTCountComponents(TbTypeCode type) { return gLibrary.module ? gLibrary.countComponents(type) : 0; }
+int32_t QTCountComponents(TbTypeCode type) { return Library().module ? Library().countComponents(type) : 0; }
 
 bool QTGetComponent(TbTypeCode type, int32_t index, QTComponentDescription* description) {
-  return gLibrary.module && gLibrary.getComponent(type, index, description);
+  return Library().module && Library().getComponent(type, index, description);
 }
 
 uint32_t* QTDecompressImage(const void* bytes, int32_t size, TbTypeCode codec, int32_t* width, int32_t* height) {
-  if (!gLibrary.module || codec != kQTCodecJpeg) return nullptr;
+  if (!Library().module || codec != kQTCodecJpeg) return nullptr;
   QTImageBuffer image{0, 0, nullptr};
-  if (gLibrary.importImage(static_cast<const uint8_t*>(bytes), size, kQTFileTypeJpeg, &image) != kQTNoErr) {
-    gLibrary.disposeBuffer(image.pixels);
+  if (Library().importImage(static_cast<const uint8_t*>(bytes), size, kQTFileTypeJpeg, &image) != kQTNoErr) {
+    Library().disposeBuffer(image.pixels);
     return nullptr;
   }
   *width = image.width;
@@ -273,5 +260,5 @@ uint32_t* QTDecompressImage(const void* bytes, int32_t size, TbTypeCode codec, i
 }
 
 void QTDisposePixels(uint32_t* pixels) {
-  if (gLibrary.module) gLibrary.disposeBuffer(pixels);
+  if (Library().module) Library().disposeBuffer(pixels);
 }

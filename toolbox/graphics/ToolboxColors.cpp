@@ -3,12 +3,13 @@
 #include <iterator>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/GraphicsState.h"
 
 namespace {
 
 constexpr COLORREF kBevelColors[] = {0x000000, 0x404040, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x808080, 0xFFFFFF};
 
-bool gPortColorsFlag = false;
+bool& PortColorsFlag() { return CurrentGraphicsState().started.portColorsFlag; }
 
 void SetIfDifferent(const TbRGBColor& wanted, void (*get)(TbRGBColor*), void (*set)(const TbRGBColor*)) {
   TbRGBColor current;
@@ -50,19 +51,19 @@ void RestorePortColors(const SavedPortColors& saved) {
 }
 
 void SaveAndResetPortColors(SavedPortColors* saved) {
-  if (!gPortColorsFlag) return;
+  if (!PortColorsFlag()) return;
   SavePortColors(saved);
   SetIfDifferent(kRGBBlack, TbGetForeColor, TbRGBForeColor);
   SetIfDifferent(kRGBWhite, TbGetBackColor, TbRGBBackColor);
 }
 
 void RestoreResetPortColors(const SavedPortColors& saved) {
-  if (gPortColorsFlag) RestorePortColors(saved);
+  if (PortColorsFlag()) RestorePortColors(saved);
 }
 
-void SetPortColorsFlag(bool on) { gPortColorsFlag = on; }
+void SetPortColorsFlag(bool on) { PortColorsFlag() = on; }
 
-bool GetPortColorsFlag() { return gPortColorsFlag; }
+bool GetPortColorsFlag() { return PortColorsFlag(); }
 
 void ResetPortPen() {
   TbPenNormal();

@@ -8,6 +8,7 @@
 #include "platform/porting/TbColorIcons.h"
 #include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/GraphicsState.h"
 #include "toolbox/graphics/VIcon.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -130,7 +131,9 @@ void VPainter::DrawSizeGrip(int32_t x, int32_t y) {
   SetFillColor(kLookGripFace);
   FillRectCoords(x, y, kGripSize, kGripSize);
   if (SystemKind == kOSWin32s || SystemKind == kOSWindowsNT3) return;
-  static VIcon grip = VIcon::VIconFromName(nullptr, "GrowWin95");
+  std::unique_ptr<VIcon>& loaded = CurrentGraphicsState().started.sizeGrip;
+  if (!loaded) loaded = std::make_unique<VIcon>(VIcon::VIconFromName(nullptr, "GrowWin95"));
+  VIcon& grip = *loaded;
   if (!grip.GetData()) return;
   grip.SetPosition(x, y);
   DrawIcon(grip, 0);

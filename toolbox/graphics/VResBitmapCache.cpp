@@ -6,8 +6,6 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 
-VResBitmapCache* gResBitmapCache = nullptr;
-
 namespace {
 
 constexpr TbTypeCode kMaskResourceType = TbFourCC("MASK");

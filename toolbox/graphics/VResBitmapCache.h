@@ -29,7 +29,7 @@ class VResBitmapCache : public VObject {
 };
 
 // The single cache, null when none was created.
-extern VResBitmapCache* gResBitmapCache;
+extern VResBitmapCache*& gResBitmapCache;  // a member of the graphics' record
 
 // Creates the cache when there is none; answers it (null when out of memory).
 VResBitmapCache* CreateResBitmapCache();

@@ -1,9 +1,9 @@
 // SchedulerState: the scheduler's and the process table's mutable state, gathered in named records
-// and reached through CurrentSchedulerState(). There is no reset: the records hold the scheduler
-// fiber, the processes' fibers and stacks, their taskuser records and the event and window traps
-// the scheduler patched, none of which can be dropped while a process runs. The scheduler's end
-// (DisposeSchedulerTables, which deletes the processes and puts the traps back) is the way to
-// empty them; ResetSystemState leaves them alone.
+// and reached through CurrentSchedulerState(); the system's record holds it. There is no reset: the
+// records hold the scheduler fiber, the processes' fibers and stacks, their taskuser records and the
+// event and window traps the scheduler patched, none of which can be dropped while a process runs.
+// The scheduler's end (DisposeSchedulerTables, which deletes the processes and puts the traps back)
+// is the way to empty them; ResetSystemState leaves them alone.
 #pragma once
 
 #include <cstdint>

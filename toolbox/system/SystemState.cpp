@@ -6,7 +6,6 @@
 #include "toolbox/system/NumericUtilities.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/SchedulerAccounting.h"
-#include "toolbox/system/SchedulerState.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
@@ -23,12 +22,16 @@ constinit SystemState gState{};
 
 SystemState& CurrentSystemState() { return gState; }
 
+SchedulerState& CurrentSchedulerState() { return gState.schedulerTables; }
+
 void ResetSystemState() {
   const SystemStartedState started = gState.started;
   const WindowTableState windowTable = gState.windowTable;
+  const SchedulerState schedulerTables = gState.schedulerTables;
   gState = SystemState{};
   gState.started = started;
   gState.windowTable = windowTable;
+  gState.schedulerTables = schedulerTables;
 }
 
 VSystem*& gVSystem = gState.started.system;

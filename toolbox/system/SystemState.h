@@ -12,6 +12,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/NetworkState.h"
 #include "toolbox/system/PreferenceStartUp.h"
+#include "toolbox/system/SchedulerState.h"
 #include "toolbox/system/ServerListenerState.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemColors.h"
@@ -122,10 +123,11 @@ struct SystemState {
   SchedulerSwitchState scheduler;
   ProcessEventState events;
   WindowTableState windowTable;
+  SchedulerState schedulerTables;  // CurrentSchedulerState(); a reset keeps it
 };
 
 SystemState& CurrentSystemState();
 
-// Every record back to its first value except what the toolbox's start-up set (started) and the
-// window table, which DisposeWindowTable empties.
+// Every record back to its first value except what the toolbox's start-up set (started), the window
+// table, which DisposeWindowTable empties, and the scheduler's tables, which its end empties.
 void ResetSystemState();

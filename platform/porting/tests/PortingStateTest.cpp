@@ -83,7 +83,8 @@ TEST(PortingState, AResetDisposesOfWhatTheTablesHold) {
   EXPECT_EQ(CurrentPortingState().menus.band, nullptr) << "the band went with its bar";
   EXPECT_EQ(TbFindOpenFile(refNum), nullptr);
   EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the file's descriptor is closed";
-  EXPECT_EQ(TbCurResFile(), -1) << "every resource file is closed";
+  EXPECT_EQ(TbFindOpenFile(resFile), nullptr) << "the resource file is closed";
+  EXPECT_NE(TbCurResFile(), resFile);
   EXPECT_EQ(CurrentPortingState().files.writeFault, nullptr);
   EXPECT_EQ(TbQueuedEventCount(), 0);
   EXPECT_EQ(CurrentPortingState().devices.scrapHandle, nullptr);
@@ -96,6 +97,29 @@ TEST(PortingState, AResetDisposesOfWhatTheTablesHold) {
   EXPECT_EQ(TbDebugStrCount(), 0);
   TbDisposeMenu(classic);
   DisplayDestroyWindow(frame);
+}
+
+// The program's start opens its own module resources; a reset leaves them open and current, and the
+// files opened after them closed.
+TEST(PortingState, AResetKeepsTheProgramsModuleResourcesOpenAndCurrent) {
+  TempFolder folder;
+  const int16_t module = TbOpenModuleResFile();
+  ASSERT_NE(module, -1) << TbResError();
+  TbFileSpec resources = SpecOf(folder / "resources");
+  TbCreateResFileSpec(&resources, 0, 0, 0);
+  const int16_t resFile = TbOpenResFileSpec(&resources, kTbFsRdWrPerm);
+  ASSERT_NE(resFile, -1);
+  ASSERT_EQ(TbCurResFile(), resFile);
+
+  ResetPortingState();
+
+  EXPECT_EQ(TbCurResFile(), module);
+  EXPECT_NE(TbFindOpenFile(module), nullptr) << "the module keeps its reference number";
+  EXPECT_EQ(TbFindOpenFile(resFile), nullptr) << "the file opened after it is closed";
+  unsigned char text[256] = {0};
+  TbGetIndString(text, 10135, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), "MacQ9X") << "read from the module";
+  EXPECT_EQ(TbOpenModuleResFile(), module) << "still the one opened";
 }
 
 TEST(PortingState, AResetKeepsWhatTheStartHandedOver) {

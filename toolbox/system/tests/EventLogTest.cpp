@@ -17,7 +17,7 @@
 #include "platform/host/HostFolders.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostRegistry.h"
-#include "platform/host/HostState.h"
+#include "platform/state/ProgramState.h"
 #include "tests/TempFolder.h"
 
 namespace {
@@ -44,7 +44,7 @@ class EventLogTest : public ::testing::Test {
   }
   void TearDown() override {
     DisposeEventLogger();
-    ResetHostState();
+    ResetProgramState();
     HostSetWindowsFolder("");
     close(syslog);
   }

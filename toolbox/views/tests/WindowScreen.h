@@ -1,7 +1,7 @@
-// WindowScreen: a fixture for windows on the headless screen: no queued input, the views' state as the
-// start left it, a manual clock, the system object that counts clicks, a plain task that owns the windows
-// and keeps the messages they pass it, and the event loop's delivery of what the screen's input became.
-// The whole program's reset is not run here: it would close the resources the test program's start opened.
+// WindowScreen: a fixture for windows on the headless screen: no queued input, the program's state as the
+// start left it (the whole program's reset), a manual clock, the system object that counts clicks, a plain
+// task that owns the windows and keeps the messages they pass it, and the event loop's delivery of what the
+// screen's input became.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,11 @@
 #include "platform/host/HostClock.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
+#include "platform/state/ProgramState.h"
 #include "toolbox/system/tests/PlainTask.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 #include "toolbox/views/VWindow.h"
-#include "toolbox/views/ViewsState.h"
 #include "toolbox/views/tests/InputFixture.h"
 
 // A task that keeps every message its windows pass on.
@@ -36,14 +36,14 @@ class RecordingTask : public PlainTask {
 class WindowScreen : public InputFixture {
  protected:
   void SetUp() override {
+    ResetProgramState();  // first: it puts the host's clock back too
     HostClockUseManualTime(true, 1000000000ull);
     InputFixture::SetUp();
-    ResetViewsState();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
   }
   void TearDown() override {
-    ResetViewsState();
+    ResetProgramState();
     while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
     InputFixture::TearDown();
     TbFlushEvents(kTbEveryEvent, 0);
