@@ -51,6 +51,10 @@ void PublishServer(uint16_t port, int32_t reason) {
   StartWebServer(true);
 }
 
+void LogWriteFailure(const char* what, int16_t code) {
+  LogServerLine(std::string(what) + " (error " + std::to_string(code) + ")");
+}
+
 void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {
   if (list == kErrorMessageList) {
     ShowErrorMessage(item, code);
@@ -75,7 +79,7 @@ void InstallServerShellHooks() {
       ServerWindowProcess, ChooseAndOpenDatabase, RunServerStartupMethod, PublishServer, RequestServerQuit, nullptr});
   InstallHook<EngineShellServices>(EngineShellServices{DatabaseTemporaryFolder});
   InstallHook<CacheShellServices>(
-      CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile});
+      CacheShellServices{NewLanguageProcess, ShowCacheMessage, nullptr, RecordJournalInDataFile, LogWriteFailure});
   EngineMessageServices messages = Installed<EngineMessageServices>();
   messages.showEngineError = ShowErrorMessage;
   messages.showAttentionAlert = ShowAttentionAlert;
