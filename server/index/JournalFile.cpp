@@ -88,6 +88,11 @@ JournalRecordHead DecodeJournalRecordHead(const uint8_t* b) {
   return h;
 }
 
+bool JournalHeaderNumbersInRange(const JournalHeader& h) {
+  return h.firstOperation >= 0 && h.firstOperation <= kJournalOperationLimit && h.lastOperation >= 0 &&
+         h.lastOperation <= kJournalOperationLimit;
+}
+
 JournalFileBuffer::~JournalFileBuffer() {
   if (fFile >= 0) close(fFile);
 }
@@ -147,6 +152,8 @@ int16_t JournalReader::Open(const std::string& path) {
   if (!fFile.Fill(0, sizeof bytes, bytes)) return kEndOfFile;
   fHeader = DecodeJournalHeader(bytes);
   fOffset = kJournalHeaderSize;
+  fOperation = 0;
+  if (!JournalHeaderNumbersInRange(fHeader)) return kJournalNumbersOutOfRange;
   fOperation = fHeader.firstOperation;
   return 0;
 }
