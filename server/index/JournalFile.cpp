@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -170,5 +171,22 @@ bool JournalReader::Next(JournalRecord* record) {
   record->offset = fOffset;
   record->operation = IsJournalOperation(head.kind) ? ++fOperation : fOperation;
   fOffset += kJournalRecordHeadSize + head.length;
+  return true;
+}
+
+bool JournalReader::EndsCutShort() {
+  const int64_t left = fFile.Size() - fOffset;
+  if (left < kJournalRecordHeadSize) return true;
+  uint8_t bytes[kJournalRecordHeadSize];
+  if (!fFile.Fill(fOffset, sizeof bytes, bytes)) return false;
+  const JournalRecordHead head = DecodeJournalRecordHead(bytes);
+  if (head.signature == kJournalSignature) return head.length > left - kJournalRecordHeadSize;
+  std::vector<uint8_t> rest(size_t(left < int64_t(kReadPiece) ? left : int64_t(kReadPiece)));
+  for (int64_t at = fOffset; at < fFile.Size(); at += int64_t(rest.size())) {
+    rest.resize(size_t(std::min<int64_t>(int64_t(rest.size()), fFile.Size() - at)));
+    if (!fFile.Fill(at, rest.size(), rest.data())) return false;
+    for (uint8_t byte : rest)
+      if (byte != 0) return false;
+  }
   return true;
 }

@@ -103,6 +103,10 @@ class JournalReader {
   // Where the whole records end (a record cut short begins there), and the last operation read.
   int64_t End() const { return fOffset; }
   int64_t LastOperation() const { return fOperation; }
+  // Whether what follows the whole records is at most one record that a crash cut short: fewer
+  // bytes than a head, a head whose length runs past the end, or zeros the file system left. Any
+  // other bytes there are a damaged record.
+  bool EndsCutShort();
 
  private:
   JournalFileBuffer fFile;

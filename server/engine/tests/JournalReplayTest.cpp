@@ -290,6 +290,90 @@ TEST_F(JournalReplayTest, WithoutAJournalAFailedCacheWriteIsAnsweredToTheNextSav
                                        "write was answered as kept, 10 no save was taken after it";
 }
 
+// A damaged record anywhere in the journal refuses the whole replay before anything is applied,
+// naming where the record begins; the data file keeps what the backup held.
+TEST_F(JournalReplayTest, ADamagedRecordRefusesTheReplayAndChangesNothing) {
+  struct Case {
+    const char* what;
+    int32_t at;  // byte of the damaged record's head
+    std::vector<uint8_t> bytes;
+  };
+  const Case kCases[] = {
+      {"a signature with one bit flipped", 0, {0x05}},
+      {"a kind no journal writes", 8, {9}},
+      {"a table the data file does not have", 10, {0, 99}},
+      {"a record number far past the table's slots", 14, {0x01, 0x03, 0x66, 0x60}},
+      {"a negative record number", 14, {0xFF, 0xFF, 0xFF, 0xF0}},
+  };
+  for (int32_t i = 0; i < 10; ++i) Add(Row(i));
+  Backup();
+  const std::map<int32_t, TypedRow> backedUp = rows;
+  OpenWithJournal();
+  for (int32_t i = 10; i < 30; ++i) Add(Row(i));
+  CloseJournal();
+  ASSERT_EQ(CloseDataFile(), 0);
+  std::vector<int64_t> offsets;
+  {
+    JournalReader reader;
+    ASSERT_EQ(reader.Open(journalPath), 0);
+    for (JournalRecord record; reader.Next(&record);) offsets.push_back(record.offset);
+  }
+  ASSERT_EQ(offsets.size(), 20u);
+  const std::string whole = journalPath + ".whole";
+  std::filesystem::copy_file(journalPath, whole);
+  for (const Case& c : kCases) {
+    std::filesystem::copy_file(whole, journalPath, std::filesystem::copy_options::overwrite_existing);
+    {
+      std::fstream file(journalPath, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(offsets[12] + c.at);
+      file.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    }
+    std::filesystem::copy_file(backupPath, folder / "Data.Q9D", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder / "Data.Q9W");
+    ASSERT_EQ(OpenDataFile(spec, false), 0) << c.what;
+    const int64_t before = DirectoryHead().lastOperation;
+    JournalFault fault;
+    EXPECT_EQ(ReplayJournalOperations(journalPath, 0, &fault), 220) << c.what;
+    EXPECT_EQ(fault.offset, offsets[12]) << c.what << ": " << fault.reason;
+    EXPECT_FALSE(fault.reason.empty()) << c.what;
+    EXPECT_EQ(DirectoryHead().lastOperation, before) << c.what;
+    EXPECT_LT(DirectoryEntry(1)->slots, 100) << c.what << ": the table was not grown";
+    rows = backedUp;
+    ExpectRows();
+    ASSERT_EQ(CloseDataFile(), 0) << c.what;
+  }
+  // The same journal whole replays every operation.
+  std::filesystem::copy_file(whole, journalPath, std::filesystem::copy_options::overwrite_existing);
+  for (int32_t i = 10; i < 30; ++i) rows[i] = Row(i);
+  std::filesystem::copy_file(backupPath, folder / "Data.Q9D", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(folder / "Data.Q9W");
+  ASSERT_EQ(OpenDataFile(spec, false), 0);
+  ASSERT_EQ(ReplayJournalOperations(journalPath, 0), 0);
+  ExpectRows();
+}
+
+// A record a crash cut short at the journal's end, or zeros the file system left after it, are
+// not damage: what comes before is replayed.
+TEST_F(JournalReplayTest, ATailCutShortByACrashIsNoDamage) {
+  for (int32_t i = 0; i < 5; ++i) Add(Row(i));
+  Backup();
+  OpenWithJournal();
+  for (int32_t i = 5; i < 14; ++i) Add(Row(i));
+  const int32_t last = Add(Row(14));
+  CloseJournal();
+  const auto size = std::filesystem::file_size(journalPath);
+  for (const std::string& tail : {std::string(7, '\0'), std::string(300, '\0')}) {
+    std::filesystem::resize_file(journalPath, size);
+    std::ofstream(journalPath, std::ios::binary | std::ios::app) << tail;
+    RestoreAndReplay();
+    ExpectRows();
+  }
+  std::filesystem::resize_file(journalPath, size - 3);
+  rows.erase(last);
+  RestoreAndReplay();
+  ExpectRows();
+}
+
 // The replay shows "Restore Log" while it applies the operations after the data file's last one,
 // and nothing when there is none to apply.
 std::vector<std::pair<int32_t, uint64_t>> gReplaySteps;  // phase, done
