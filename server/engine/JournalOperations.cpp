@@ -139,10 +139,10 @@ bool CheckJournalOperations(const std::string& path, int64_t last, JournalFault*
 }
 
 int16_t ReplayJournalOperations(const std::string& path, int64_t last, JournalFault* fault) {
-  JournalFault ignored;
-  if (!CheckJournalOperations(path, last, fault ? fault : &ignored)) return kOperationNotApplied;
   JournalReader reader;
   if (int16_t err = reader.Open(path)) return err;
+  JournalFault ignored;
+  if (!CheckJournalOperations(path, last, fault ? fault : &ignored)) return kOperationNotApplied;
   const int64_t start = DirectoryHead().lastOperation;
   // The window opens at the first operation to apply; the header's last number may lag behind the
   // records a killed server left, so the total never falls below what is read.
