@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "server/engine/AddressTables.h"
@@ -56,6 +57,52 @@ int16_t StoreContents(int16_t table, int32_t record, const uint8_t* data, int32_
   return err;
 }
 
+// The checks of one record against its layout and the data file. A record number is bounded by the
+// table's slots and the saves of new records the journal holds before it: no count taken from the
+// journal sizes the table unchecked.
+class JournalRecordCheck {
+ public:
+  const char* Fails(const JournalRecord& r) {
+    const JournalRecordHead& head = r.head;
+    switch (head.kind) {
+      case kJournalStructure:
+      case kJournalStructureAgain:
+        return nullptr;
+      case kJournalStartTransaction:
+      case kJournalValidateTransaction:
+      case kJournalCancelTransaction:
+        if (r.data.size() != 2 || int16_t(r.data[0] << 8 | r.data[1]) != head.first)
+          return "a transaction mark that does not carry its process number";
+        return nullptr;
+      case kJournalNewRecord:
+      case kJournalDeletedRecord:
+      case kJournalModifiedRecord:
+        return RecordOperationFails(r);
+      default:
+        return "a record of no known kind";
+    }
+  }
+
+ private:
+  const char* RecordOperationFails(const JournalRecord& r) {
+    const JournalRecordHead& head = r.head;
+    const TableDirectoryEntry* e = DirectoryEntry(head.first);
+    if (!e) return "an operation on a table the data file does not have";
+    int64_t& created = fCreated[head.first];
+    if (head.kind == kJournalNewRecord) ++created;
+    if (head.record < 0 || int64_t(head.record) >= int64_t(e->slots) + created)
+      return "a record number the table cannot have reached";
+    if (head.kind == kJournalDeletedRecord) return nullptr;
+    const RecordFormServices& form = Installed<RecordFormServices>();
+    TbHandle contents = form.unpackRecord(head.first, r.data.data(), int32_t(r.data.size()));
+    if (!contents) return "contents that do not read as a record of its table";
+    form.disposeRecord(head.first, contents);
+    return nullptr;
+  }
+
+  std::map<int16_t, int64_t> fCreated;  // saves of new records seen, by table
+};
+
 }  // namespace
 
 bool IntegratingJournal() { return gIntegrating; }
@@ -71,9 +118,31 @@ int16_t ApplyJournalOperation(const JournalRecordHead& head, const uint8_t* data
   return StoreContents(table, head.record, data, length);
 }
 
-int16_t ReplayJournalOperations(const std::string& path, int64_t last) {
+bool CheckJournalOperations(const std::string& path, int64_t last, JournalFault* fault) {
+  JournalReader reader;
+  if (int16_t err = reader.Open(path)) {
+    *fault = JournalFault{0, 0, "its header cannot be read (error " + std::to_string(err) + ")"};
+    return false;
+  }
+  JournalRecordCheck check;
+  JournalRecord record;
+  while (reader.Next(&record)) {
+    if (last > 0 && record.operation > last) return true;
+    if (const char* reason = check.Fails(record)) {
+      *fault = JournalFault{record.offset, record.operation, reason};
+      return false;
+    }
+  }
+  if (reader.EndsCutShort()) return true;
+  *fault = JournalFault{reader.End(), reader.LastOperation() + 1, "the record there is damaged"};
+  return false;
+}
+
+int16_t ReplayJournalOperations(const std::string& path, int64_t last, JournalFault* fault) {
   JournalReader reader;
   if (int16_t err = reader.Open(path)) return err;
+  JournalFault ignored;
+  if (!CheckJournalOperations(path, last, fault ? fault : &ignored)) return kOperationNotApplied;
   const int64_t start = DirectoryHead().lastOperation;
   // The window opens at the first operation to apply; the header's last number may lag behind the
   // records a killed server left, so the total never falls below what is read.

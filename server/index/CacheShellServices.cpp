@@ -1,6 +1,8 @@
 // CacheShellServices: without a shell the writer is a bare process fiber of the scheduler.
 #include "server/index/CacheShellServices.h"
 
+#include <cstdio>
+
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -15,6 +17,8 @@ bool TakeSmallerCache(int64_t, int64_t) { return true; }
 
 int16_t RecordNowhere(const char*) { return 0; }
 
+void ReportOnErrorOutput(const char* what, int16_t code) { std::fprintf(stderr, "%s (error %d)\n", what, code); }
+
 }  // namespace
 
 template <>
@@ -23,4 +27,5 @@ const CacheShellServices ServiceHook<CacheShellServices>::kStandard = {
     .showErrorMessage = ShowNoMessage,
     .acceptSmallerCache = TakeSmallerCache,
     .recordJournal = RecordNowhere,
+    .reportWriteFailure = ReportOnErrorOutput,
 };

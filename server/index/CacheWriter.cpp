@@ -55,6 +55,8 @@ int16_t RunFlush(bool evenWhenHeld = false) {
   const int16_t err = gWriter.held && !evenWhenHeld ? 0 : Installed<CacheWriterServices>().writeChangedData();
   gWriter.flushing = false;
   gWriter.beingWritten = nullptr;
+  if (err != 0 && gWriter.lastError == 0)
+    Installed<CacheShellServices>().reportWriteFailure("the cache cannot be written to the data file", err);
   gWriter.lastError = err;
   gWriter.lastFlushTick = TbTickCount();
   ++gWriter.flushCount;

@@ -1,7 +1,9 @@
 // Journal: records are appended with one positioned write each (a transaction's with one for all
 // of them), so a record in the file is whole or is the unfinished last one; the header follows at
 // the end of each data operation and is only a summary, which the opening scan checks against the
-// records themselves.
+// records themselves. A write or a sync that fails stops the journal where its whole records end:
+// nothing more is written to it (a later record would leave a gap), and every process that changed
+// data since its last answer is answered the error until a journal is opened again.
 #include "server/index/Journal.h"
 
 #include <fcntl.h>
@@ -10,11 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbFiles.h"
 #include "server/index/CacheShellServices.h"
+#include "server/index/CacheWriter.h"
 #include "server/index/JournalFile.h"
 #include "server/index/xBackupLogCutter.h"
 #include "toolbox/system/ProcessTable.h"
@@ -43,6 +47,8 @@ struct OpenJournalFile {
   bool switching = false;
   int64_t current = 0;
   std::map<int16_t, PendingGroup> pending;
+  int16_t failure = 0;         // the error that stopped the journal; 0 while it writes
+  std::set<int16_t> changers;  // processes that changed data since their last answer
 };
 
 OpenJournalFile& J() {
@@ -77,16 +83,25 @@ void AppendRecord(std::vector<uint8_t>& out, uint8_t kind, int16_t first, int32_
   if (head.length > 0) std::copy_n(static_cast<const uint8_t*>(data), head.length, out.data() + at + kJournalRecordHeadSize);
 }
 
+// The journal stops at its last whole record; the administrator is told once.
+int16_t Fail(int16_t err) {
+  OpenJournalFile& j = J();
+  if (j.failure == 0) {
+    j.failure = err;
+    const std::string what = "the journal " + j.path + " cannot be written: changes are refused until it is opened again";
+    Installed<CacheShellServices>().reportWriteFailure(what.c_str(), err);
+  }
+  return j.failure;
+}
+
 // Appends records to the file: `operations` of them are numbered, the last begins at `lastAt`.
 int16_t Append(const std::vector<uint8_t>& bytes, int32_t records, int32_t operations, int32_t lastAt) {
   OpenJournalFile& j = J();
+  if (j.failure != 0) return j.failure;
   j.busy = true;
   const int16_t err = WriteJournalBytes(j.fd, bytes.data(), bytes.size(), j.end);
   j.busy = false;
-  if (err != 0) {
-    CloseJournal();
-    return err;
-  }
+  if (err != 0) return Fail(err);
   j.header.lastRecordOffset = int32_t(j.end + lastAt);
   j.header.recordCount += records;
   j.end += int64_t(bytes.size());
@@ -169,6 +184,7 @@ int16_t OpenJournal(const TbFileSpec* spec) {
   OpenJournalFile& j = J();
   j.switching = true;
   CloseJournal();
+  j.failure = 0;
   int16_t err = 0;
   if (spec) {
     const std::string path = PathOf(*spec);
@@ -195,7 +211,7 @@ int16_t OpenJournal(const TbFileSpec* spec) {
 void CloseJournal() {
   OpenJournalFile& j = J();
   if (j.fd < 0) return;
-  if (j.headerStale) WriteHeader();
+  if (j.headerStale && j.failure == 0) WriteHeader();
   fdatasync(j.fd);
   close(j.fd);
   j.fd = -1;
@@ -210,8 +226,14 @@ bool JournalIsSwitching() { return J().switching; }
 
 int16_t JournalWrite(uint8_t kind, int16_t table, int32_t record, const void* data, int32_t length) {
   OpenJournalFile& j = J();
-  if (j.fd < 0 || !IsJournalOperation(kind)) return 0;
+  if (!IsJournalOperation(kind)) return 0;
   const int16_t process = CurrentProcessNumber();
+  j.changers.insert(process);
+  if (j.fd < 0) return 0;
+  if (j.failure != 0) {
+    j.pending.erase(process);
+    return j.failure;
+  }
   const bool mark = kind >= kJournalStartTransaction;
   const int16_t first = mark ? process : table;
   auto group = j.pending.find(process);
@@ -252,26 +274,35 @@ int16_t JournalFlushProcessActions(bool drop) {
 }
 
 void JournalEndOfOperation() {
-  if (J().fd >= 0 && J().headerStale) WriteHeader();
+  if (J().fd >= 0 && J().headerStale && J().failure == 0) WriteHeader();
 }
 
-void JournalDropProcess(int16_t process) { J().pending.erase(process); }
+void JournalDropProcess(int16_t process) {
+  J().pending.erase(process);
+  J().changers.erase(process);
+}
 
 int16_t FlushJournal() {
   OpenJournalFile& j = J();
   if (j.fd < 0) return 0;
-  if (j.headerStale) WriteHeader();
-  if (fdatasync(j.fd) != 0) return kIOError;
+  // A stopped journal still makes its whole records durable, so that the data file may name them.
+  if (j.headerStale && j.failure == 0) WriteHeader();
+  if (fdatasync(j.fd) != 0) return Fail(kIOError);
   j.durableEnd = j.end;
   return 0;
 }
 
 int16_t SyncJournalWrites() {
   OpenJournalFile& j = J();
-  if (j.fd < 0 || j.durableEnd >= j.end) return 0;
+  const bool changed = j.changers.erase(CurrentProcessNumber()) > 0;
+  if (j.failure != 0) return changed ? j.failure : 0;
+  // Without a journal a change is kept by the cache writer alone: while its writes fail, a change
+  // answered as kept would not be.
+  if (j.fd < 0) return changed ? CacheLastFlushError() : 0;
+  if (j.durableEnd >= j.end) return 0;
   if (fdatasync(j.fd) != 0) {
-    CloseJournal();
-    return kIOError;
+    Fail(kIOError);
+    return changed ? j.failure : 0;
   }
   j.durableEnd = j.end;
   return 0;
@@ -298,6 +329,7 @@ static void TakeJournalFile(int fd, const JournalHeader& header, int64_t end) {
 int16_t SwitchJournalFile(const std::string& setAside) {
   OpenJournalFile& j = J();
   if (j.fd < 0) return 0;
+  if (j.failure != 0) return j.failure;
   if (int16_t err = FlushJournal()) return err;
   j.switching = true;
   const std::string fresh = j.path + ".new";
@@ -332,6 +364,7 @@ int16_t SwitchJournalFile(const std::string& setAside) {
 int16_t RejoinJournalFile(const std::string& setAside) {
   OpenJournalFile& j = J();
   if (j.fd < 0) return 0;
+  if (j.failure != 0) return j.failure;
   if (int16_t err = FlushJournal()) return err;
   JournalReader since;
   if (int16_t err = since.Open(j.path)) return err;

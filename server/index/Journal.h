@@ -26,7 +26,8 @@ bool JournalIsSwitching();  // the file is being switched
 
 // Logs one operation (kinds 1 to 6): the table and record number of a record operation and its
 // data (the packed record of kinds 1 and 3); the transaction marks carry the process number as
-// two big-endian bytes. 0, or the file error (the journal then stops).
+// two big-endian bytes. 0, or the file error (the journal then stops at its last whole record and
+// refuses every later change until a journal is opened again).
 int16_t JournalWrite(uint8_t kind, int16_t table, int32_t record, const void* data, int32_t length);
 // Writes the current process's pending actions (its transaction's, once validated) in one write,
 // or drops them (a failed validation); 0 or the file error.
@@ -38,7 +39,9 @@ void JournalDropProcess(int16_t process);
 int16_t FlushJournal();
 // Makes the records written since the last call durable, before the server answers for them: one
 // fdatasync covers every process's records written meanwhile, and none is made when nothing was
-// written. 0, or the file error (the journal then stops).
+// written. 0, or, when the calling process changed data since its last call, the error that keeps
+// the change from the disk: the journal's (it then stops), or without a journal the cache writer's
+// last one.
 int16_t SyncJournalWrites();
 
 // The number of the last operation written (the engine's current operation number); the data file

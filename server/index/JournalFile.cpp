@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -88,6 +89,11 @@ JournalRecordHead DecodeJournalRecordHead(const uint8_t* b) {
   return h;
 }
 
+bool JournalHeaderNumbersInRange(const JournalHeader& h) {
+  return h.firstOperation >= 0 && h.firstOperation <= kJournalOperationLimit && h.lastOperation >= 0 &&
+         h.lastOperation <= kJournalOperationLimit;
+}
+
 JournalFileBuffer::~JournalFileBuffer() {
   if (fFile >= 0) close(fFile);
 }
@@ -147,6 +153,8 @@ int16_t JournalReader::Open(const std::string& path) {
   if (!fFile.Fill(0, sizeof bytes, bytes)) return kEndOfFile;
   fHeader = DecodeJournalHeader(bytes);
   fOffset = kJournalHeaderSize;
+  fOperation = 0;
+  if (!JournalHeaderNumbersInRange(fHeader)) return kJournalNumbersOutOfRange;
   fOperation = fHeader.firstOperation;
   return 0;
 }
@@ -163,5 +171,22 @@ bool JournalReader::Next(JournalRecord* record) {
   record->offset = fOffset;
   record->operation = IsJournalOperation(head.kind) ? ++fOperation : fOperation;
   fOffset += kJournalRecordHeadSize + head.length;
+  return true;
+}
+
+bool JournalReader::EndsCutShort() {
+  const int64_t left = fFile.Size() - fOffset;
+  if (left < kJournalRecordHeadSize) return true;
+  uint8_t bytes[kJournalRecordHeadSize];
+  if (!fFile.Fill(fOffset, sizeof bytes, bytes)) return false;
+  const JournalRecordHead head = DecodeJournalRecordHead(bytes);
+  if (head.signature == kJournalSignature) return head.length > left - kJournalRecordHeadSize;
+  std::vector<uint8_t> rest(size_t(left < int64_t(kReadPiece) ? left : int64_t(kReadPiece)));
+  for (int64_t at = fOffset; at < fFile.Size(); at += int64_t(rest.size())) {
+    rest.resize(size_t(std::min<int64_t>(int64_t(rest.size()), fFile.Size() - at)));
+    if (!fFile.Fill(at, rest.size(), rest.data())) return false;
+    for (uint8_t byte : rest)
+      if (byte != 0) return false;
+  }
   return true;
 }

@@ -28,6 +28,11 @@ enum : uint8_t {
 
 inline bool IsJournalOperation(uint8_t kind) { return kind >= kJournalNewRecord && kind <= kJournalCancelTransaction; }
 
+// Operation numbers a header may carry: far below the 64-bit limit, so that counting on from them
+// over every record a file can hold never overflows; a header outside is refused as damaged.
+constexpr int64_t kJournalOperationLimit = int64_t(1) << 62;
+constexpr int16_t kJournalNumbersOutOfRange = -50;
+
 struct JournalHeader {
   int32_t recordCount = 0;
   int32_t second = 0;  // copied unchanged
@@ -56,6 +61,8 @@ void EncodeJournalHeader(const JournalHeader& header, uint8_t* bytes);
 JournalHeader DecodeJournalHeader(const uint8_t* bytes);
 void EncodeJournalRecordHead(const JournalRecordHead& head, uint8_t* bytes);
 JournalRecordHead DecodeJournalRecordHead(const uint8_t* bytes);
+// Whether the header's first and last operation numbers lie between 0 and the limit.
+bool JournalHeaderNumbersInRange(const JournalHeader& header);
 
 // One record as read: its head, its data and, for an operation, its number.
 struct JournalRecord {
@@ -88,7 +95,7 @@ int16_t WriteJournalBytes(int fd, const uint8_t* data, size_t length, int64_t at
 
 class JournalReader {
  public:
-  // 0, or the file error (-43 no such file, -39 no whole header).
+  // 0, or the file error (-43 no such file, -39 no whole header, -50 operation numbers out of range).
   int16_t Open(const std::string& path);
   const JournalHeader& Header() const { return fHeader; }
   // The next whole record; false at the end (or at a record that is not whole).
@@ -96,6 +103,10 @@ class JournalReader {
   // Where the whole records end (a record cut short begins there), and the last operation read.
   int64_t End() const { return fOffset; }
   int64_t LastOperation() const { return fOperation; }
+  // Whether what follows the whole records is at most one record that a crash cut short: fewer
+  // bytes than a head, a head whose length runs past the end, or zeros the file system left. Any
+  // other bytes there are a damaged record.
+  bool EndsCutShort();
 
  private:
   JournalFileBuffer fFile;

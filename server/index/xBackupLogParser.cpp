@@ -43,6 +43,10 @@ int16_t xBackupLogParser::Open(xBackupError* error) {
   if (fFile.Open(fJournal) != 0) code = kJournalNoStream;
   else if (!fFile.Fill(0, sizeof bytes, bytes)) code = kEndOfFile;
   else fHeader = DecodeJournalHeader(bytes);
+  if (code == 0 && !JournalHeaderNumbersInRange(fHeader)) {
+    fHeader = JournalHeader{};
+    code = kJournalNumbersOutOfRange;
+  }
   e.SetCode(code);
   return code;
 }

@@ -41,7 +41,8 @@ class xBackupLogParser : public VObject {
  public:
   explicit xBackupLogParser(std::string journal) : fJournal(std::move(journal)) {}
 
-  // 208 without a file, 100 when it cannot be opened, -39 without a whole header; also in `error`.
+  // 208 without a file, 100 when it cannot be opened, -39 without a whole header, -50 when its
+  // operation numbers lie outside 0 to the limit (nothing is read then); also in `error`.
   int16_t Open(xBackupError* error);
   // Reads every whole record; 220 (after reading to the end) when a transaction is opened twice or
   // closed without being open. With buildIndex the positions of every 128th operation are kept.

@@ -104,6 +104,12 @@ int16_t CatchUp(const std::string& path) {
                       std::to_string(held) + "; move it away to start a new one",
                   kBadJournal);
   if (last == held) return 0;
+  JournalFault fault;
+  if (!CheckJournalOperations(path, last, &fault))
+    return Refuse(path,
+                  "has a damaged record at byte " + std::to_string(fault.offset) + " (operation " +
+                      std::to_string(fault.operation) + "): " + fault.reason + "; nothing of it was applied",
+                  kBadJournal);
   LogServerLine("journal: replaying operations " + std::to_string(held + 1) + " to " + std::to_string(last) +
                 " of " + path);
   const int64_t started = std::time(nullptr);

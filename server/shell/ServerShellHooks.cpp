@@ -51,6 +51,10 @@ void PublishServer(uint16_t port, int32_t reason) {
   StartWebServer(true);
 }
 
+void LogWriteFailure(const char* what, int16_t code) {
+  LogServerLine(std::string(what) + " (error " + std::to_string(code) + ")");
+}
+
 void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {
   if (list == kErrorMessageList) {
     ShowErrorMessage(item, code);
@@ -83,6 +87,7 @@ void InstallServerShellHooks() {
       .newLanguageProcess = NewLanguageProcess,
       .showErrorMessage = ShowCacheMessage,
       .recordJournal = RecordJournalInDataFile,
+      .reportWriteFailure = LogWriteFailure,
   });
   EngineMessageServices messages = Installed<EngineMessageServices>();
   messages.showEngineError = ShowErrorMessage;

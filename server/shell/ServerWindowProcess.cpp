@@ -423,7 +423,7 @@ void EndServer() {
   PauseClientProcesses();
   const bool writer = ProcessIsAlive(kCacheWriterEntry);
   if (writer) PauseProcess(kCacheWriterEntry);
-  if (gDatabase.dataFileOpen) FlushCacheFully();
+  const int16_t written = gDatabase.dataFileOpen ? FlushCacheFully() : 0;
   if (writer) ResumeProcess(kCacheWriterEntry);
   const bool wasOpen = gDatabase.databaseOpen;
   if (gDatabase.dataFileOpen) CloseDatabase();
@@ -433,7 +433,14 @@ void EndServer() {
   DisposeServerMenuBar();
   if (Window()) TbDisposeWindow(Window());
   Window() = nullptr;
-  if (wasOpen) LogServerLine("stopped; the cache is written and the database closed");
+  if (written != 0) {
+    // The data file lacks what the cache held: the stop says so, and so does the exit status.
+    LogServerLine("stopped; the cache could not be written (error " + std::to_string(written) +
+                  "): the data file lacks the changes made since its last write; the database is closed");
+    gServerRun.exitCode = kCacheNotWrittenExitCode;
+  } else if (wasOpen) {
+    LogServerLine("stopped; the cache is written and the database closed");
+  }
   gServerRun.quitFlag = 1;
 }
 

@@ -14,6 +14,7 @@
 
 constexpr int16_t kQuitAskAdministrator = -2;
 constexpr int16_t kQuitWaitForClients = -1;
+constexpr int kCacheNotWrittenExitCode = 4;  // the stop could not write the cache to the data file
 
 // A quit under way, from its confirmation until the server ends or the quit is cancelled.
 struct ServerQuitState {

@@ -2,10 +2,14 @@
 // outside transactions, come back when the journal is replayed over the backup copy; and a writer
 // killed (SIGKILL) in the middle of its work loses none of the operations it had answered.
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,6 +17,7 @@
 
 #include "server/engine/JournalOperations.h"
 #include "server/engine/Transactions.h"
+#include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 #include "server/index/JournalProgressServices.h"
 #include "server/engine/tests/TypedTableFixture.h"
@@ -171,6 +176,202 @@ TEST_F(JournalReplayTest, AKilledWriterLosesNoAnsweredOperation) {
     EXPECT_EQ(bytes, RowBytes(row)) << "record " << record;
   }
   ExpectAgrees();
+}
+
+// The journal on a file system that fills up (a small one of its own, mounted where only the
+// writer sees it). A save is answered as the server's reply answers it (SyncJournalWrites after the
+// operation): once the journal cannot be written every save is answered an error, and every save
+// answered as kept is there after the replay over the backup.
+TEST_F(JournalReplayTest, ASaveTheFullDiskCannotTakeIsAnsweredAnError) {
+  for (int32_t i = 0; i < 10; ++i) Add(Row(i));
+  Backup();
+  const std::string small = folder / "small";
+  std::filesystem::create_directory(small);
+  int answers[2];
+  ASSERT_EQ(pipe(answers), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(answers[0]);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("q9-full", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+      _exit(11);
+    const std::string journal = small + "/Data.Q9L";
+    TbFileSpec fullSpec{};
+    TbPathToFileSpec(journal.c_str(), &fullSpec);
+    if (OpenDataFile(spec, false) != 0 || OpenJournal(&fullSpec) != 0) _exit(2);
+    int32_t refused = 0;
+    for (int32_t i = 10; i < 20000 && refused < 50; ++i) {
+      const int32_t record = SaveNew(1, RowBytes(Row(i)));
+      const int16_t answer = SyncJournalWrites();
+      const int32_t told[3] = {record >= 0 && answer == 0 ? 1 : 0, i, record};
+      refused += told[0] == 0 ? 1 : 0;
+      if (write(answers[1], told, sizeof told) != sizeof told) _exit(3);
+    }
+    // The writer ends as a killed server would: what the cache holds goes with it, and the journal
+    // is what its file system keeps.
+    std::error_code error;
+    std::filesystem::copy_file(journal, journalPath, error);
+    _exit(error ? 4 : 0);
+  }
+  close(answers[1]);
+  int32_t told[3];
+  int32_t kept = 0, refused = 0, keptAfterRefusal = 0;
+  while (read(answers[0], told, sizeof told) == sizeof told) {
+    if (told[0] == 1) {
+      rows[told[2]] = Row(told[1]);
+      ++kept;
+      keptAfterRefusal += refused > 0 ? 1 : 0;
+    } else {
+      ++refused;
+    }
+  }
+  close(answers[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 11) GTEST_SKIP() << "a file system of its own cannot be mounted here (not root)";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2 no opening, 3 no answer told, 4 the journal not kept";
+  EXPECT_GT(kept, 50) << "saves were kept before the disk filled";
+  EXPECT_EQ(refused, 50) << "once the journal cannot be written, saves are refused";
+  EXPECT_EQ(keptAfterRefusal, 0) << "no save is answered as kept after the journal stopped";
+  RestoreAndReplay();
+  int32_t missing = 0;
+  for (const auto& [record, row] : rows) {
+    bool loaded = false;
+    const std::vector<uint8_t> bytes = Load(1, record, &loaded);
+    missing += loaded && bytes == RowBytes(row) ? 0 : 1;
+  }
+  EXPECT_EQ(missing, 0) << "of " << rows.size() << " records answered as kept";
+  ExpectAgrees();
+}
+
+// Without a journal a save is kept by the cache writer alone. On a file system that is full (a
+// small one of its own, mounted where only the writer sees it), once a write of the cache fails
+// every change is answered that error until a write succeeds.
+TEST_F(JournalReplayTest, WithoutAJournalAFailedCacheWriteIsAnsweredToTheNextSaves) {
+  for (int32_t i = 0; i < 10; ++i) Add(Row(i));
+  ASSERT_EQ(CloseDataFile(), 0);
+  std::map<std::string, std::string> files;
+  uintmax_t total = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(in), {});
+    total += entry.file_size();
+  }
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const std::string size = "size=" + std::to_string(total + 96 * 1024);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("q9-full", folder.Path().c_str(), "tmpfs", 0, size.c_str()) != 0)
+      _exit(11);
+    for (const auto& [name, bytes] : files) std::ofstream(folder / name, std::ios::binary) << bytes;
+    if (OpenDataFile(spec, false) != 0) _exit(2);
+    SyncJournalWrites();
+    int16_t flushed = 0;
+    int32_t i = 10;
+    for (; i < 20000 && flushed == 0; ++i) {
+      if (SaveNew(1, RowBytes(Row(i))) >= 0 && SyncJournalWrites() != 0) _exit(6);
+      if (i % 20 == 0) flushed = FlushCache();
+    }
+    if (flushed == 0) _exit(7);
+    if (SyncJournalWrites() != 0) _exit(8);
+    for (int32_t tries = 0; tries < 20; ++tries, ++i)
+      if (SaveNew(1, RowBytes(Row(i))) >= 0) _exit(SyncJournalWrites() != 0 ? 0 : 9);
+    _exit(10);
+  }
+  int status = 0;
+  waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == 11) GTEST_SKIP() << "a file system of its own cannot be mounted here (not root)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2 no opening, 6 a save refused before the cache writer failed, 7 no failed "
+                                       "write, 8 a reply without a change refused, 9 the save after the failed "
+                                       "write was answered as kept, 10 no save was taken after it";
+}
+
+// A damaged record anywhere in the journal refuses the whole replay before anything is applied,
+// naming where the record begins; the data file keeps what the backup held.
+TEST_F(JournalReplayTest, ADamagedRecordRefusesTheReplayAndChangesNothing) {
+  struct Case {
+    const char* what;
+    int32_t at;  // byte of the damaged record's head
+    std::vector<uint8_t> bytes;
+  };
+  const Case kCases[] = {
+      {"a signature with one bit flipped", 0, {0x05}},
+      {"a kind no journal writes", 8, {9}},
+      {"a table the data file does not have", 10, {0, 99}},
+      {"a record number far past the table's slots", 14, {0x01, 0x03, 0x66, 0x60}},
+      {"a negative record number", 14, {0xFF, 0xFF, 0xFF, 0xF0}},
+  };
+  for (int32_t i = 0; i < 10; ++i) Add(Row(i));
+  Backup();
+  const std::map<int32_t, TypedRow> backedUp = rows;
+  OpenWithJournal();
+  for (int32_t i = 10; i < 30; ++i) Add(Row(i));
+  CloseJournal();
+  ASSERT_EQ(CloseDataFile(), 0);
+  std::vector<int64_t> offsets;
+  {
+    JournalReader reader;
+    ASSERT_EQ(reader.Open(journalPath), 0);
+    for (JournalRecord record; reader.Next(&record);) offsets.push_back(record.offset);
+  }
+  ASSERT_EQ(offsets.size(), 20u);
+  const std::string whole = journalPath + ".whole";
+  std::filesystem::copy_file(journalPath, whole);
+  for (const Case& c : kCases) {
+    std::filesystem::copy_file(whole, journalPath, std::filesystem::copy_options::overwrite_existing);
+    {
+      std::fstream file(journalPath, std::ios::binary | std::ios::in | std::ios::out);
+      file.seekp(offsets[12] + c.at);
+      file.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    }
+    std::filesystem::copy_file(backupPath, folder / "Data.Q9D", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(folder / "Data.Q9W");
+    ASSERT_EQ(OpenDataFile(spec, false), 0) << c.what;
+    const int64_t before = DirectoryHead().lastOperation;
+    JournalFault fault;
+    EXPECT_EQ(ReplayJournalOperations(journalPath, 0, &fault), 220) << c.what;
+    EXPECT_EQ(fault.offset, offsets[12]) << c.what << ": " << fault.reason;
+    EXPECT_FALSE(fault.reason.empty()) << c.what;
+    EXPECT_EQ(DirectoryHead().lastOperation, before) << c.what;
+    EXPECT_LT(DirectoryEntry(1)->slots, 100) << c.what << ": the table was not grown";
+    rows = backedUp;
+    ExpectRows();
+    ASSERT_EQ(CloseDataFile(), 0) << c.what;
+  }
+  // The same journal whole replays every operation.
+  std::filesystem::copy_file(whole, journalPath, std::filesystem::copy_options::overwrite_existing);
+  for (int32_t i = 10; i < 30; ++i) rows[i] = Row(i);
+  std::filesystem::copy_file(backupPath, folder / "Data.Q9D", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::remove(folder / "Data.Q9W");
+  ASSERT_EQ(OpenDataFile(spec, false), 0);
+  ASSERT_EQ(ReplayJournalOperations(journalPath, 0), 0);
+  ExpectRows();
+}
+
+// A record a crash cut short at the journal's end, or zeros the file system left after it, are
+// not damage: what comes before is replayed.
+TEST_F(JournalReplayTest, ATailCutShortByACrashIsNoDamage) {
+  for (int32_t i = 0; i < 5; ++i) Add(Row(i));
+  Backup();
+  OpenWithJournal();
+  for (int32_t i = 5; i < 14; ++i) Add(Row(i));
+  const int32_t last = Add(Row(14));
+  CloseJournal();
+  const auto size = std::filesystem::file_size(journalPath);
+  for (const std::string& tail : {std::string(7, '\0'), std::string(300, '\0')}) {
+    std::filesystem::resize_file(journalPath, size);
+    std::ofstream(journalPath, std::ios::binary | std::ios::app) << tail;
+    RestoreAndReplay();
+    ExpectRows();
+  }
+  std::filesystem::resize_file(journalPath, size - 3);
+  rows.erase(last);
+  RestoreAndReplay();
+  ExpectRows();
 }
 
 // The replay shows "Restore Log" while it applies the operations after the data file's last one,

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -244,3 +245,54 @@ TEST_F(xBackupLogParserTest, TheAnalysisShowsItsProgressFromStartToEnd) {
 }
 
 }  // namespace
+
+// Operation numbers near the 64-bit limit would overflow once counted on: such a header is refused
+// by every reader, and numbers well inside the limit are read as before.
+TEST_F(xBackupLogParserTest, HeaderNumbersNearTheLimitAreRefused) {
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  struct Case {
+    const char* what;
+    int64_t first, last;
+    int16_t expected;
+  };
+  const Case kCases[] = {
+      {"first at the limit of 64 bits", kMax, kMax, kJournalNumbersOutOfRange},
+      {"first just below it", kMax - 1, kMax, kJournalNumbersOutOfRange},
+      {"last at the limit, first small", 10, kMax, kJournalNumbersOutOfRange},
+      {"negative first", -5, 10, kJournalNumbersOutOfRange},
+      {"last at the lowest number", 10, std::numeric_limits<int64_t>::min(), kJournalNumbersOutOfRange},
+      {"last at the journal's own limit", kJournalOperationLimit - 3, kJournalOperationLimit, 0},
+      {"ordinary numbers", 10, 13, 0},
+  };
+  for (const Case& c : kCases) {
+    WriteJournal(path, 0, Saves(3));
+    {
+      std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+      uint8_t bytes[kJournalHeaderSize];
+      file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+      JournalHeader header = DecodeJournalHeader(bytes);
+      header.firstOperation = c.first;
+      header.lastOperation = c.last;
+      EncodeJournalHeader(header, bytes);
+      file.seekp(0);
+      file.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    xBackupLogParser parser(path);
+    xBackupError error;
+    EXPECT_EQ(parser.Open(&error), c.expected) << c.what;
+    EXPECT_EQ(error.GetCode(), c.expected) << c.what;
+    JournalReader reader;
+    EXPECT_EQ(reader.Open(path), c.expected) << c.what;
+    if (c.expected != 0) {
+      EXPECT_EQ(parser.PositionAfter(c.first), 0) << c.what;
+      continue;
+    }
+    EXPECT_EQ(parser.Analyse(nullptr, true), 0) << c.what;
+    EXPECT_EQ(parser.LastOperation(), c.first + 3) << c.what;
+    EXPECT_NE(parser.PositionAfter(c.first + 2), 0) << c.what;
+    JournalRecord record;
+    int64_t read = 0;
+    while (reader.Next(&record)) read = record.operation;
+    EXPECT_EQ(read, c.first + 3) << c.what;
+  }
+}
