@@ -131,7 +131,8 @@ TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
       {"2147483648", false, 0, kLongOutOfRange},
       {"12.7", true, 12, 0},
       {"99999999999", false, 0, kLongOutOfRange},
-      {"abc", true, 0, 0},  // letters do not reach a number field
+      {"abc", false, 0, kNotANumber},
+      {"4x", false, 0, kNotANumber},  // not read as 4
   };
   for (const Case& c : kCases) {
     auto context = Open(kNewRecord);
