@@ -157,6 +157,28 @@ TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
   }
 }
 
+// Tabbing from field to field selects the text of the field tabbed into, so that what is typed
+// replaces it, going on and coming round alike.
+TEST_F(RecordEntry, TabbingIntoAFieldSelectsItsText) {
+  const int32_t record = AddWithNumber("Ada", "7");
+  ASSERT_GE(record, 0);
+  struct Case { const char* keys; const char* text; int32_t number; };
+  const Case kCases[] = {
+      {"\t8", "Ada", 8},        // on to the number
+      {"\t\tBea", "Bea", 8},   // round to the text
+  };
+  for (const Case& c : kCases) {
+    auto context = Open(record);
+    Type(*context, c.keys);
+    context->EndWith(kEntryActionAccept);
+    ASSERT_TRUE(FinishEntryStep(*context)) << c.keys << ": " << context->Notice();
+    EXPECT_EQ(StoredText(record), c.text) << c.keys;
+    LangValue stored;
+    ASSERT_TRUE(ReadStoredField(kTable, record, kNumberField, stored));
+    EXPECT_EQ(stored.longValue, c.number) << c.keys;
+  }
+}
+
 TEST_F(RecordEntry, ASaveOverALostConnectionKeepsWhatWasTypedAndSaysWhy) {
   auto context = Open(kNewRecord);
   Type(*context, "Bea");

@@ -211,6 +211,20 @@ TEST_F(RecordEntryWindow, EveryCharacterAboveAsciiTypedIsStoredAsTyped) {
   });
 }
 
+// Tabbing into a field that holds a text selects the whole text, so that typing or a paste replaces it.
+TEST_F(RecordEntryWindow, TabbingIntoAFieldSelectsItsText) {
+  RunConnected([&] {
+    Type("Ada\t\r");
+    ASSERT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    // Tab to the accept button and on round to the field, then a typed text takes the field's place.
+    Type("\t\t\tBea\t\r");
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, record, true));
+    EXPECT_EQ(StoredText(record), "Bea") << "the text tabbed into was replaced";
+  });
+}
+
 // The entry's window is registered as a process window, so that the kinds' walks find it.
 TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
   RunConnected([&] {
