@@ -8,10 +8,12 @@
 #include "language/core/RealComparison.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbDateTime.h"
 #include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/TimeTexts.h"
+#include "toolbox/values/VDate.h"
 
 namespace {
 
@@ -33,16 +35,28 @@ void ToPascal(const std::string& text, unsigned char* out, size_t longest = 255)
   std::memcpy(out + 1, text.data(), n);
 }
 
-// The message with its first "^" replaced by the limit's text.
-std::string LimitMessage(int16_t item, const std::string& limit) {
-  std::string message = Item(kLimitEntryStrings, item);
+// The list item with its first "^" replaced by the text (a limit, a pattern).
+std::string FilledMessage(int16_t list, int16_t item, const std::string& limit) {
+  std::string message = Item(list, item);
   const size_t mark = message.find('^');
   if (mark != std::string::npos) message.replace(mark, 1, limit);
   return message;
 }
 
+// A number typed into an entry holds digits, signs, separators, an exponent and blanks; the
+// language's conversion skips any other character ("4x" reads as 4), which an entry refuses.
+bool LooksLikeNumber(const std::string& text) {
+  bool digit = false, blank = true;
+  for (char c : text) {
+    digit = digit || (c >= '0' && c <= '9');
+    blank = blank && (c == ' ' || c == '\t');
+    if (!std::strchr("0123456789+-.,eE \t", c)) return false;
+  }
+  return digit || blank;
+}
+
 bool ReadReal(const std::string& text, double* value) {
-  if (text.size() > 255) return false;
+  if (text.size() > 255 || !LooksLikeNumber(text)) return false;
   unsigned char pascal[256];
   ToPascal(text, pascal);
   return TextToReal(pascal, value, false) == 0 && std::isfinite(*value);
@@ -54,10 +68,28 @@ bool ReadDate(const std::string& text, LangDatePayload* date) {
   DateRec read{0, 0, 0};
   PStringToDate(pascal, &read);
   *date = {read.day, read.month, read.year};
-  // An empty text is the empty date; any other text must read as a date.
+  // An empty text is the empty date; any other text must read as a date of the calendar (the
+  // language's conversion takes 02/30/24 as it is written).
   bool blank = true;
   for (char c : text) blank = blank && (c == ' ' || c == '\t');
-  return blank || !IsEmptyDate(read);
+  if (blank) return true;
+  return !IsEmptyDate(read) && read.day <= DaysInMonth(read.month, read.year);
+}
+
+// How a date is typed in the order and with the separator of the settings ("MM/DD/YYYY").
+std::string DatePattern() {
+  const TbIntlDateSettings& settings = TbGetIntlDateSettings();
+  const char* parts[3] = {"MM", "DD", "YYYY"};
+  switch (settings.dateOrder) {
+    case kTbDayMonthYear: parts[0] = "DD", parts[1] = "MM"; break;
+    case kTbYearMonthDay: parts[0] = "YYYY", parts[1] = "MM", parts[2] = "DD"; break;
+    case kTbMonthYearDay: parts[1] = "YYYY", parts[2] = "DD"; break;
+    case kTbDayYearMonth: parts[0] = "DD", parts[1] = "YYYY", parts[2] = "MM"; break;
+    case kTbYearDayMonth: parts[0] = "YYYY", parts[1] = "DD", parts[2] = "MM"; break;
+    default: break;
+  }
+  const std::string separator(1, char(settings.dateSeparator));
+  return std::string(parts[0]) + separator + parts[1] + separator + parts[2];
 }
 
 bool ReadTime(const std::string& text, int32_t* seconds) {
@@ -164,11 +196,11 @@ bool CheckRealLimits(double value, const EntryControls& c, std::string* reason) 
   if (!CheckLists(c, [value](const unsigned char* item) { return RealItemMatches(item, value); }, false, reason))
     return false;
   if (c.maximum.kind == kLimitNumber && value > c.maximum.real) {
-    *reason = LimitMessage(kAboveTheMaximum, RealText(c.maximum.real));
+    *reason = FilledMessage(kLimitEntryStrings, kAboveTheMaximum, RealText(c.maximum.real));
     return false;
   }
   if (c.minimum.kind == kLimitNumber && value < c.minimum.real) {
-    *reason = LimitMessage(kBelowTheMinimum, RealText(c.minimum.real));
+    *reason = FilledMessage(kLimitEntryStrings, kBelowTheMinimum, RealText(c.minimum.real));
     return false;
   }
   return true;
@@ -184,11 +216,11 @@ bool CheckDateLimits(const LangDatePayload& date, const EntryControls& c, std::s
     return FromPascal(text);
   };
   if (c.maximum.kind == kLimitDate && key > DateKey(c.maximum.day, c.maximum.month, c.maximum.year)) {
-    *reason = LimitMessage(kAfterTheLatestDate, shown(c.maximum));
+    *reason = FilledMessage(kLimitEntryStrings, kAfterTheLatestDate, shown(c.maximum));
     return false;
   }
   if (c.minimum.kind == kLimitDate && key < DateKey(c.minimum.day, c.minimum.month, c.minimum.year)) {
-    *reason = LimitMessage(kBeforeTheEarliestDate, shown(c.minimum));
+    *reason = FilledMessage(kLimitEntryStrings, kBeforeTheEarliestDate, shown(c.minimum));
     return false;
   }
   return true;
@@ -203,11 +235,11 @@ bool CheckTimeLimits(int32_t seconds, const EntryControls& c, std::string* reaso
     return FromPascal(text);
   };
   if (c.maximum.kind == kLimitTime && seconds > int64_t(std::trunc(c.maximum.real))) {
-    *reason = LimitMessage(kAboveTheMaximum, shown(c.maximum));
+    *reason = FilledMessage(kLimitEntryStrings, kAboveTheMaximum, shown(c.maximum));
     return false;
   }
   if (c.minimum.kind == kLimitTime && seconds < int64_t(std::trunc(c.minimum.real))) {
-    *reason = LimitMessage(kBelowTheMinimum, shown(c.minimum));
+    *reason = FilledMessage(kLimitEntryStrings, kBelowTheMinimum, shown(c.minimum));
     return false;
   }
   return true;
@@ -241,7 +273,7 @@ bool ConvertEntryText(const std::string& text, uint8_t type, const EntryControls
     case kFieldDate: {
       LangDatePayload date{};
       if (!ReadDate(text, &date)) {
-        *reason = Item(kDateEntryStrings, kNotADate);
+        *reason = FilledMessage(kDateEntryStrings, kNotADate, DatePattern());
         return false;
       }
       if (c && !CheckDateLimits(date, *c, reason)) return false;

@@ -1,6 +1,8 @@
 // EntryValueChecks: the text typed into an entry area turned into the value of the field's type and
-// checked against the area's entry settings: a number must be finite and, for integers and long
-// integers, keep its integral part inside their range; a date and a time must read as one; then
+// checked against the area's entry settings: a number must be written with nothing but what a number
+// is written with, be finite and, for integers and long integers, keep its integral part inside their
+// range; a date must be a day of the calendar (its refusal says how a date is typed) and a time must
+// read as one; then
 // the required list, the excluded list, the maximum and the minimum, each stopping at the first
 // failure. A refused text gives the reason's text (the entry-check strings of the program's
 // resources, a limit written into the "^" of its message) and stores nothing.

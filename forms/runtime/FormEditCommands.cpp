@@ -15,6 +15,8 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
 
 namespace {
@@ -37,9 +39,9 @@ constexpr EditAction kEditActions[] = {
 
 bool ScrapHolds(TbTypeCode type, int32_t least) { return TbGetScrap(nullptr, type, nullptr) >= least; }
 
-// The clipboard's text as the entry areas hold it (one byte a character, as their editors give it),
-// at most what one entry takes: the editors' own text first, else the text another program left.
-// It is read in place in the scrap, so a large clipboard is never copied.
+// The clipboard's text as the entry areas hold it (Mac Roman, one byte a character, as their editors
+// give it), at most what one entry takes: the editors' own text first, else the text another program
+// left. It is read in place in the scrap, so a large clipboard is never copied.
 std::string ClipboardText() {
   const bool unicode = TbGetScrap(nullptr, kTbScrapUnicodeText, nullptr) > 0;
   const TbTypeCode type = unicode ? kTbScrapUnicodeText : kTbScrapText;
@@ -49,22 +51,22 @@ std::string ClipboardText() {
   if (length <= 0 || !scrap || !scrap->scrapHandle || offset < 0) return std::string();
   const int64_t held = std::min<int64_t>(length, int64_t(TbGetHandleSize(scrap->scrapHandle)) - offset);
   const char* bytes = *scrap->scrapHandle + offset;
-  std::string text;
-  if (unicode) {
-    for (int64_t at = 0; at + 1 < held && int32_t(text.size()) < kMostPastedText; at += 2) {
-      const char16_t c = char16_t(uint8_t(bytes[at]) | (uint8_t(bytes[at + 1]) << 8));
-      text.push_back(c < 0x100 ? char(c) : '?');
-    }
-  } else if (held > 0) {
-    text.assign(bytes, size_t(std::min<int64_t>(held, kMostPastedText)));
-  }
-  return text;
+  if (held <= 0) return std::string();
+  if (!unicode) return std::string(bytes, size_t(std::min<int64_t>(held, kMostPastedText)));
+  // The characters go through the character-set tables, as the areas' editors turn theirs.
+  VText text;
+  text.AppendBytes(bytes, int32_t(std::min<int64_t>(held, 2 * int64_t(kMostPastedText))) & ~1, kCharSetUnicode);
+  std::string out(size_t(text.GetLength()), '\0');
+  out.resize(size_t(text.ToBuffer(out.data(), int32_t(out.size()), kCharSetMac)));
+  return out;
 }
 
 // The text on the clipboard as both an editor and another program read it.
 void PutClipboardText(const std::string& text) {
-  std::string wide;
-  for (char c : text) wide.push_back(c), wide.push_back('\0');
+  VText converted;
+  converted.AppendBytes(text.data(), int32_t(text.size()), kCharSetMac);
+  std::string wide(2 * size_t(converted.GetLength()), '\0');
+  wide.resize(size_t(converted.ToBuffer(wide.data(), int32_t(wide.size()), kCharSetUnicode)));
   TbZeroScrap();
   TbPutScrap(int32_t(text.size()), kTbScrapText, text.data());
   TbPutScrap(int32_t(wide.size()), kTbScrapUnicodeText, wide.data());

@@ -26,9 +26,13 @@ constexpr int32_t kLeastPopUpHeight = 15;
 struct Margins {
   int16_t width, height;
 };
+// A check box's or radio button's title begins up to 20 pixels right of the object's left (the
+// Mac OS look; 15 or 16 in the others), and its focus ring and a disabled title's shadow go a pixel
+// or two beyond it: every look gives the box that room beside the title.
+constexpr int16_t kBoxTitleRoom = 23;
 constexpr Margins kPushMargins[5] = {{0, 0}, {0, 0}, {3, 3}, {3, 3}, {3, 3}};
-constexpr Margins kRadioMargins[5] = {{3, 3}, {0, 0}, {23, 15}, {23, 15}, {23, 15}};
-constexpr Margins kCheckMargins[5] = {{20, 15}, {0, 0}, {23, 15}, {23, 15}, {23, 15}};
+constexpr Margins kRadioMargins[5] = {{kBoxTitleRoom, 3}, {kBoxTitleRoom, 0}, {kBoxTitleRoom, 15}, {kBoxTitleRoom, 15}, {kBoxTitleRoom, 15}};
+constexpr Margins kCheckMargins[5] = {{kBoxTitleRoom, 15}, {kBoxTitleRoom, 0}, {kBoxTitleRoom, 15}, {kBoxTitleRoom, 15}, {kBoxTitleRoom, 15}};
 constexpr Margins kPopUpMargins[5] = {{0, 0}, {21, 4}, {21, 4}, {25, 4}, {31, 4}};
 
 // The looks after the fifth take the margins of the look they are drawn like.

@@ -70,10 +70,12 @@ constexpr CharType kEditingKeys[] = {
     {29, 143}, {30, 144}, {31, 145}, {8, 149},  {127, 150},
 };
 
+// A printable character of 128 and above has no key type: as its own code it would read as one of
+// the function and navigation keys (a layout's a-umlaut as Home), so it goes to the text as typed.
 int16_t KeyTypeOf(uint8_t character) {
   for (const CharType& k : kEditingKeys)
     if (k.character == character) return k.keyType;
-  return character;
+  return character < 0x80 ? character : 0;
 }
 
 char16_t UnicodeOf(uint8_t character) {
@@ -842,14 +844,12 @@ bool VFormObject_Control::RefreshValue(bool force) {
 }
 
 std::string VFormObject_Control::EditorText() const {
+  // The field's text is Mac Roman, as it is read: the editor's characters go through the same tables.
   VText text;
   fEditor->GetText(text, 0, -1);
-  std::string out;
-  const size_t longest = LongestEntry();
-  for (int32_t n = 1; n <= text.GetLength() && out.size() < longest; ++n) {
-    const char16_t c = text.GetUniChar(n);
-    out.push_back(c < 0x100 ? char(c) : '?');
-  }
+  std::string out(size_t(text.GetLength()), '\0');
+  out.resize(size_t(text.ToBuffer(out.data(), int32_t(out.size()), kMacRoman)));
+  if (out.size() > LongestEntry()) out.resize(LongestEntry());
   return out;
 }
 

@@ -3,6 +3,7 @@
 // do follows its selection and the clipboard; a formatted entry's cut only copies.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/tests/WindowScreen.h"
@@ -118,6 +120,29 @@ TEST_F(FormEditCommandsTest, TabbingIntoAnAreaSelectsItsTextSoThatAPasteReplaces
   ClickIn(kFirst);
   ASSERT_TRUE(first->GetEntrySelection(&start, &end));
   EXPECT_EQ(start, end) << "a click places the caret, it selects nothing";
+}
+
+// Text another program left on the clipboard is pasted in the areas' Mac Roman, and what an area
+// copies is on the clipboard in UTF-16 for the others: e-acute, sharp s and the euro both ways.
+TEST_F(FormEditCommandsTest, TheClipboardsUnicodeTextIsConvertedBothWays) {
+  const std::u16string unicode = u"Caf\u00E9 \u00DF \u20AC";
+  const std::string mac = "Caf\x8E \xA7 \xDB";
+  TbZeroScrap();
+  ASSERT_EQ(TbPutScrap(int32_t(2 * unicode.size()), kTbScrapUnicodeText, unicode.data()), 0);
+  ClickIn(kFirst);
+  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditPaste));
+  EXPECT_EQ(first->EnteredText(), mac);
+
+  ASSERT_TRUE(ForwardSelectAll(context));
+  ASSERT_TRUE(DoFormEditCommand(context, kEntryEditCopy));
+  TbHandle held = TbNewHandle(0);
+  int32_t offset = 0;
+  const int32_t size = TbGetScrap(held, kTbScrapUnicodeText, &offset);
+  ASSERT_EQ(size, int32_t(2 * unicode.size()));
+  std::u16string copied(size_t(size / 2), u'\0');
+  std::memcpy(copied.data(), *held, size_t(size));
+  TbDisposeHandle(held);
+  EXPECT_TRUE(copied == unicode) << "the copy reached other programs as UTF-16";
 }
 
 TEST_F(FormEditCommandsTest, WithoutAFocusOrWithAnUnknownItemNothingActs) {

@@ -532,6 +532,54 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
   return std::system(command.c_str());
 }
 
+// With a German layout, letters that the US layout has no key for: a real X click in the Name area,
+// Tab on to City, which selects its text, and "äéß" typed over it (é comes by a key xdotool maps for
+// it); Enter saves, and the server keeps the city in Mac Roman, "Lyon" replaced.
+const std::string kGermanLettersScript = std::string(kInputFormOpening) + R"script(setxkbmap de
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 Tab
+xdotool type --delay 80 "äéß"
+settled typed "$out/before.xwd"
+xdotool key --delay 80 KP_Enter
+settled after "$out/typed.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(ClientProgram, OnADesktopGermanLettersTypedOverTheTabbedCityAreSavedAsTyped) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "setxkbmap"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kGermanLettersScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  int x = -1, y = -1;
+  const size_t at = lines.find("form Customers Input shown at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "form Customers Input shown at %d %d", &x, &y), 2) << lines;
+  XwdImage typed;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(typed, uint32_t(x), uint32_t(y), 320, 180, shots / "german-letters.png"));
+  // The first customer's City as the server keeps it: a-umlaut, e-acute and sharp s in Mac Roman.
+  const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
+  const std::string record(stored.begin(), stored.end());
+  std::string shown;
+  for (uint8_t b : stored) shown += b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "\\" + std::to_string(b) + " ";
+  EXPECT_NE(record.find("\x8A\x8E\xA7"), std::string::npos) << "the typed city (138 142 167) is saved: " << shown;
+  EXPECT_EQ(record.find("Lyon"), std::string::npos) << "the city tabbed into was replaced, not added to: " << shown;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 TEST(ClientProgram, OnADesktopTheDemosInputFormSavesRealKeysToTheFirstCustomerAndClosesAtSigterm) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";

@@ -132,6 +132,9 @@ class EntrySettings : public ClientOfTestServer {
 
 TEST_F(EntrySettings, ValuesAreCheckedAgainstTheListsAndLimitsWithTheirMessages) {
   const std::string notInLists = Item(kLimitEntryStrings, kNotInTheLists);
+  // A date that is no day of the calendar is refused with how one is typed in the settings' order.
+  const std::string notADate = Replaced(Item(kDateEntryStrings, kNotADate), "MM/DD/YYYY");
+  const std::string notANumber = Item(kNumberEntryStrings, kNotANumber);
   struct Case { const char* field; std::string typed; bool taken; std::string reason; };
   const Case kCases[] = {
       {"city", "Rome", true, ""},
@@ -151,7 +154,14 @@ TEST_F(EntrySettings, ValuesAreCheckedAgainstTheListsAndLimitsWithTheirMessages)
       {"since", DateText(1, 1, 2006), false,
        Replaced(Item(kLimitEntryStrings, kAfterTheLatestDate), DateText(31, 12, 2005))},
       {"since", "", true, ""},  // the empty date is valid
-      {"since", "no date", false, Item(kDateEntryStrings, kNotADate)},
+      {"since", "no date", false, notADate},
+      {"since", "02/29/2004", true, ""},  // a leap year's day
+      {"since", "02/30/24", false, notADate},
+      {"since", "13/45/24", false, notADate},
+      {"since", "04/31/2005", false, notADate},
+      {"count", "40x", false, notANumber},  // not read as 40
+      {"count", "4 0", true, ""},  // blanks are skipped
+      {"count", "abc", false, notANumber},
   };
   for (const Case& c : kCases) {
     const std::string field = c.field;

@@ -131,7 +131,8 @@ TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
       {"2147483648", false, 0, kLongOutOfRange},
       {"12.7", true, 12, 0},
       {"99999999999", false, 0, kLongOutOfRange},
-      {"abc", true, 0, 0},  // letters do not reach a number field
+      {"abc", false, 0, kNotANumber},
+      {"4x", false, 0, kNotANumber},  // not read as 4
   };
   for (const Case& c : kCases) {
     auto context = Open(kNewRecord);
@@ -153,6 +154,28 @@ TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
     EXPECT_EQ(CurrentRecordOf(kTable), kNewRecord) << c.typed << ": nothing saved";
     context->EndWith(kEntryActionCancel);
     EXPECT_TRUE(FinishEntryStep(*context));
+  }
+}
+
+// Tabbing from field to field selects the text of the field tabbed into, so that what is typed
+// replaces it, going on and coming round alike.
+TEST_F(RecordEntry, TabbingIntoAFieldSelectsItsText) {
+  const int32_t record = AddWithNumber("Ada", "7");
+  ASSERT_GE(record, 0);
+  struct Case { const char* keys; const char* text; int32_t number; };
+  const Case kCases[] = {
+      {"\t8", "Ada", 8},        // on to the number
+      {"\t\tBea", "Bea", 8},   // round to the text
+  };
+  for (const Case& c : kCases) {
+    auto context = Open(record);
+    Type(*context, c.keys);
+    context->EndWith(kEntryActionAccept);
+    ASSERT_TRUE(FinishEntryStep(*context)) << c.keys << ": " << context->Notice();
+    EXPECT_EQ(StoredText(record), c.text) << c.keys;
+    LangValue stored;
+    ASSERT_TRUE(ReadStoredField(kTable, record, kNumberField, stored));
+    EXPECT_EQ(stored.longValue, c.number) << c.keys;
   }
 }
 

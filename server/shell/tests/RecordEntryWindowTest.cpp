@@ -182,6 +182,49 @@ TEST_F(RecordEntryWindow, AnEntryWindowOpensInsideTheProgramsFrame) {
   });
 }
 
+// Every character above ASCII, typed as the screen gives a key without a place on the US layout (an
+// a-umlaut, an e-acute of a German or French layout): each goes into the text as it was typed, none
+// acting as an editing key, and the server keeps the record's text in Mac Roman, as the field reads it.
+// The characters go in two records of 64, each after a letter that an editing key would move from.
+TEST_F(RecordEntryWindow, EveryCharacterAboveAsciiTypedIsStoredAsTyped) {
+  constexpr uint8_t kUnplacedKey = 0x7F, kTabKey = 0x30, kReturnKey = 0x24, kKeyOfA = 0x00;
+  RunConnected([&] {
+    for (int first : {0x80, 0xC0}) {
+      std::string typed;
+      for (int c = first; c < first + 64; ++c) typed.push_back(char(c));
+      InputOnceShown input([&] {
+        DisplayInjectKeyDown('A', kKeyOfA);
+        for (char c : typed) DisplayInjectKeyDown(uint8_t(c), kUnplacedKey, kDisplayOptionKey);
+        DisplayInjectKeyDown('\t', kTabKey);
+        DisplayInjectKeyDown('\r', kReturnKey);
+      });
+      EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true)) << "Return on the accept button";
+      const int32_t record = CurrentRecordOf(kTable);
+      ASSERT_GE(record, 0);
+      const std::string stored = StoredText(record);
+      EXPECT_EQ(stored, "A" + typed);
+      for (size_t i = 1; i < std::min(stored.size(), typed.size() + 1); ++i)
+        if (stored[i] != typed[i - 1])
+          ADD_FAILURE() << "typed 0x" << std::hex << int(uint8_t(typed[i - 1])) << ", stored 0x" << int(uint8_t(stored[i]));
+      TbFlushEvents(kTbEveryEvent, 0);
+    }
+  });
+}
+
+// Tabbing into a field that holds a text selects the whole text, so that typing or a paste replaces it.
+TEST_F(RecordEntryWindow, TabbingIntoAFieldSelectsItsText) {
+  RunConnected([&] {
+    Type("Ada\t\r");
+    ASSERT_TRUE(EnterRecordWithForm(EntryForm(), kTable, kNewRecord, true));
+    const int32_t record = CurrentRecordOf(kTable);
+    ASSERT_GE(record, 0);
+    // Tab to the accept button and on round to the field, then a typed text takes the field's place.
+    Type("\t\t\tBea\t\r");
+    EXPECT_TRUE(EnterRecordWithForm(EntryForm(), kTable, record, true));
+    EXPECT_EQ(StoredText(record), "Bea") << "the text tabbed into was replaced";
+  });
+}
+
 // The entry's window is registered as a process window, so that the kinds' walks find it.
 TEST_F(RecordEntryWindow, TheEntrysWindowIsFoundAsAProcessWindow) {
   RunConnected([&] {
