@@ -82,9 +82,8 @@ bool RecordLayout::Matches(TbHandle d) const {
 }
 
 const RecordLayout& RecordLayoutOf(TbHandle d) {
-  static const RecordLayout kNoFields;
-  if (!d || !*d) return kNoFields;
   RecordLayoutsState& layouts = Layouts();
+  if (!d || !*d) return layouts.none;
   if (layouts.descriptorChanges != DescriptorChangeCount()) {
     layouts.byDescriptor.clear();
     layouts.descriptorChanges = DescriptorChangeCount();

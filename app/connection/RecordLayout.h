@@ -53,6 +53,7 @@ struct RecordLayoutsState {
   std::unordered_map<TbHandle, std::unique_ptr<RecordLayout>> byDescriptor;
   uint32_t descriptorChanges = 0;
   uint64_t computed = 0;  // the layouts read from a descriptor, for the tests to see each read once
+  RecordLayout none;      // what a null descriptor has: no fields
 };
 
 // The descriptor's layout, read on first use and again only after the descriptors changed; a null

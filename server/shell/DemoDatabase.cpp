@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,11 +43,11 @@
 
 namespace {
 
-const std::vector<FieldDefinition> kCustomers = {
+constexpr FieldDefinition kCustomers[] = {
     {"ID", kFieldLong, 0, 0}, {"Name", kFieldText, 0, 0}, {"City", kFieldText, 0, 0},
     {"Since", kFieldDate, 0, 0}, {"Active", kFieldBoolean, 0, 0},
 };
-const std::vector<FieldDefinition> kOrders = {
+constexpr FieldDefinition kOrders[] = {
     {"ID", kFieldLong, 0, 0},       {"Customer", kFieldLong, 1, 1}, {"Amount", kFieldReal, 0, 0},
     {"Ordered", kFieldDate, 0, 0},  {"Item", kFieldText, 0, 0},
 };
@@ -263,10 +264,10 @@ int16_t FillDemoDatabase() {
   if (!AllowOnlyThisMachine()) return kEngineNoMemory;
   TbHandle customers = GetTableDescriptor(1);
   if (!customers) return kEngineNoMemory;
-  if (int16_t err = DefineTable(1, "Customers", customers, kCustomers)) return err;
+  if (int16_t err = DefineTable(1, "Customers", customers, {std::begin(kCustomers), std::end(kCustomers)})) return err;
   TbHandle orders = nullptr;
   if (int16_t err = CreateTable(&orders, 240, 20)) return err;
-  if (int16_t err = DefineTable(2, "Orders", orders, kOrders)) return err;
+  if (int16_t err = DefineTable(2, "Orders", orders, {std::begin(kOrders), std::end(kOrders)})) return err;
   if (int16_t err = AddDemoForms()) return err;
   if (int16_t err = SaveCustomers(customers)) return err;
   if (int16_t err = SaveOrders(orders)) return err;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,12 @@ namespace {
 struct DemoMethod {
   int16_t number;
   const char* name;
-  std::vector<const char*> lines;
+  std::initializer_list<const char*> lines;
   uint8_t attributes = kMethodOfferedToWeb;
 };
 
 // A text constant holds at most 80 characters: longer pages are joined from pieces.
-const DemoMethod kMethods[] = {
+constexpr DemoMethod kMethods[] = {
     {1, "SelectCustomers", {"SELECT WHOLE TABLE([Customers])"}},
     {2, "Hello",
      {"vWord:=$1", "vPage:=\"<HTML><BODY><P id='hello'>The method ran with <!--Q9VAR vWord--></P>\"",
