@@ -387,7 +387,8 @@ void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type
   stream.SetArchiveFile(T(path));
   stream.SetFileType(type);
   stream.SetCreator(kCreator);
-  stream.SetCompression(s.compression);
+  // Every set carries its data's digests, compressed or not, so that a restore finds a changed byte.
+  stream.SetCompression(s.compression == kArchiveNoCompression ? int32_t(kArchiveSealedNoCompression) : s.compression);
   stream.SetRedundancy(s.redundancy);
   stream.SetInterlacing(s.interlacing);
   stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);

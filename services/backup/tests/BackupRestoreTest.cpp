@@ -20,6 +20,9 @@
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/StructureOpening.h"
 #include "services/backup/tests/BackupServerFixture.h"
+#include "services/backup/BackupPaths.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFolderStream.h"
 
 namespace {
 
@@ -243,6 +246,63 @@ TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << c.name << ": nothing is unpacked";
   }
   EXPECT_EQ(RestoreArchive(folder / "none.Q9BK", folder / "x"), kArchiveFileMissing);
+}
+
+// With the default settings (no compression) one changed byte anywhere in the set is found before
+// anything of it is unpacked.
+TEST_F(BackupRestore, AnUncompressedSetWithOneChangedByteIsRefused) {
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 400), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  const uintmax_t size = std::filesystem::file_size(archive);
+  ASSERT_EQ(RestoreArchive(archive.string(), folder / "whole"), 0) << "the set as written restores";
+  constexpr int kCopies = 21;
+  int accepted = 0;
+  for (int n = 1; n <= kCopies; ++n) {
+    const std::filesystem::path copy = folder / ("changed" + std::to_string(n) + ".Q9BK");
+    std::filesystem::copy_file(archive, copy);
+    const uintmax_t at = 64 + (size - 65) * uintmax_t(n) / kCopies;
+    {
+      std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekg(std::streamoff(at));
+      char byte = 0;
+      f.read(&byte, 1);
+      byte = char(byte ^ 0x04);
+      f.seekp(std::streamoff(at));
+      f.write(&byte, 1);
+    }
+    const std::filesystem::path into = folder / ("changed" + std::to_string(n) + "-Restore");
+    const int16_t answer = RestoreArchive(copy.string(), into.string());
+    if (answer != kArchiveDamaged) ++accepted;
+    EXPECT_EQ(answer, kArchiveDamaged) << "byte " << at << " of " << size << " changed";
+    EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << "byte " << at << ": nothing is unpacked";
+  }
+  EXPECT_EQ(accepted, 0) << "of " << kCopies << " changed copies";
+}
+
+// A set written before sets carried their digests (plain data part) is still restored.
+TEST_F(BackupRestore, AnUncompressedSetWithoutDigestsStillRestores) {
+  const std::string source = folder / "source";
+  std::filesystem::create_directories(source);
+  std::ofstream(source + "/Base.Q9D") << "the data of an older set";
+  const std::string set = folder / "Older[0001].Q9BK";
+  {
+    VFileFolderStream stream;
+    stream.SetArchiveFile(BackupPathText(set));
+    stream.SetCompression(kArchiveNoCompression);
+    stream.SetBaseFolder(BackupPathText(source + "/"));
+    stream.AddFile(new VFile(BackupPathText(source + "/Base.Q9D"), 0, 0, kFileKeepsExtension), nullptr,
+                   BackupPathText("Data-   1"));
+    ASSERT_EQ(stream.Write(), 0);
+  }
+  const std::filesystem::path into = folder / "older-Restore";
+  ASSERT_EQ(RestoreArchive(set, into.string()), 0);
+  std::ifstream in(into / "Base.Q9D");
+  std::string contents;
+  std::getline(in, contents);
+  EXPECT_EQ(contents, "the data of an older set");
 }
 
 }  // namespace
