@@ -792,8 +792,10 @@ bool BackupProcessRuns() {
 void BackupProcessMain() {
   BackupState& b = Backup();
   b.process = CurrentProcessNumber();
-  // Due or requested: a failure is retried as the settings say; a backup neither was tried once.
-  const bool scheduled = b.scheduler && b.scheduler->IsDue(BackupNow());
+  // Due by the schedule: a failure is retried as the settings say. A requested backup is tried once,
+  // so that whoever asked for it is answered its failure after that attempt.
+  const bool requested = b.scheduler && b.scheduler->IsRequested();
+  const bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
   if (b.scheduler) b.scheduler->RequestBackup(false);
   int32_t attempts = b.settings.retryCountBeforeAbort;
   for (;;) {
