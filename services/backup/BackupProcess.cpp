@@ -30,6 +30,7 @@
 #include "server/index/Journal.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/index/JournalFile.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerLog.h"
@@ -456,6 +457,28 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
 
 // The data file held as its last flush left it, the journal cut there. The flush and the cut are
 // one step, made short: what the flush will put where the file on disk uses nothing is written
+// A journal set aside by a cut whose backup never ended (the server stopped meanwhile) holds
+// operations that lie in no journal backup, and the next cut would overwrite it. When the journal in
+// use goes on from it, it takes the journal's name again with the records written since behind it,
+// so the next journal backup holds them; another one is kept under a name no cut uses.
+void JoinLeftoverJournal() {
+  const JournalState journal = CurrentJournalState();
+  if (!journal.inUse) return;
+  const std::string aside = journal.path + ".old";
+  if (!Exists(aside)) return;
+  JournalReader leftover;
+  const bool opened = leftover.Open(aside) == 0;
+  if (opened && leftover.Header().sequence + 1 == journal.sequence && RejoinJournalFile(aside) == 0) {
+    LogServerLine("backup: the journal set aside by a backup that did not end joins the journal again: " + aside);
+    return;
+  }
+  const std::string kept = aside + "." + std::to_string(opened ? leftover.Header().sequence : 0);
+  if (rename(aside.c_str(), kept.c_str()) == 0)
+    LogServerLine("backup: the journal set aside by a backup that did not end is kept as " + kept);
+  else
+    LogServerLine("backup: the journal set aside by a backup that did not end cannot be kept: " + aside);
+}
+
 // ahead, and the disk is brought up to date, a piece at a time, twice (the second pass takes what
 // the clients wrote during the first) and made durable, so that the flush leaves those chunks out
 // and its syncs have nothing left to wait for.
@@ -642,6 +665,7 @@ int16_t Steps(Run* run) {
   const BackupSettings& s = b.settings;
   if (!WaitForTransactions()) {
     // The backup does not start: an open backup dialog closes now, not after a retry.
+  JoinLeftoverJournal();
     BackupEndedForDialog();
     return kBackupTransactionsRunning;
   }
@@ -730,6 +754,7 @@ int16_t BeginEngineBackup(bool journalInUse) {
   if (journalInUse && JournalIsOn()) FlushJournal();
   ++Backup().engineBackups;
   return 0;
+  JoinLeftoverJournal();
 }
 
 void EndEngineBackup(bool) {
