@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -28,9 +30,9 @@
 #include "server/engine/Transactions.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
+#include "server/index/JournalFile.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
-#include "server/index/JournalFile.h"
 #include "server/shell/JournalOpening.h"
 #include "server/shell/ServerBackupPage.h"
 #include "server/shell/ServerLog.h"
@@ -455,8 +457,6 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   }
 }
 
-// The data file held as its last flush left it, the journal cut there. The flush and the cut are
-// one step, made short: what the flush will put where the file on disk uses nothing is written
 // A journal set aside by a cut whose backup never ended (the server stopped meanwhile) holds
 // operations that lie in no journal backup, and the next cut would overwrite it. When the journal in
 // use goes on from it, it takes the journal's name again with the records written since behind it,
@@ -479,6 +479,8 @@ void JoinLeftoverJournal() {
     LogServerLine("backup: the journal set aside by a backup that did not end cannot be kept: " + aside);
 }
 
+// The data file held as its last flush left it, the journal cut there. The flush and the cut are
+// one step, made short: what the flush will put where the file on disk uses nothing is written
 // ahead, and the disk is brought up to date, a piece at a time, twice (the second pass takes what
 // the clients wrote during the first) and made durable, so that the flush leaves those chunks out
 // and its syncs have nothing left to wait for.
@@ -663,15 +665,21 @@ void Undo(Run* run, int16_t state) {
 int16_t Steps(Run* run) {
   BackupState& b = Backup();
   const BackupSettings& s = b.settings;
+  JoinLeftoverJournal();
   if (!WaitForTransactions()) {
     // The backup does not start: an open backup dialog closes now, not after a retry.
-  JoinLeftoverJournal();
     BackupEndedForDialog();
     return kBackupTransactionsRunning;
   }
   {
     std::unique_ptr<VFolder> made(CreateFolderPath(T(s.destinationFolder)));
-    if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
+    if (!made || !Exists(s.destinationFolder)) {
+      std::error_code why;  // the folder layer answers no reason; the file system, asked again, does
+      std::filesystem::create_directories(s.destinationFolder, why);
+      LogServerLine("backup: the destination folder " + s.destinationFolder + " cannot be created" +
+                    (why ? ": " + why.message() : std::string()));
+      return kBackupNoDestination;
+    }
   }
   DeleteUnfinishedFiles(s.destinationFolder, DataBase());
   if (s.eraseOldBackupBefore)
@@ -746,6 +754,7 @@ uint8_t StructureBackupPolicy() {
 
 void InitBackup(bool readStructureFlag) {
   Backup().process = 0;
+  JoinLeftoverJournal();
   CreateBackupObjects(readStructureFlag && StructureBackupPolicy() != 0);
 }
 
@@ -754,7 +763,6 @@ int16_t BeginEngineBackup(bool journalInUse) {
   if (journalInUse && JournalIsOn()) FlushJournal();
   ++Backup().engineBackups;
   return 0;
-  JoinLeftoverJournal();
 }
 
 void EndEngineBackup(bool) {

@@ -228,6 +228,10 @@ TEST_F(BackupDialogsTest, TheWindowsLineTellsTheLastBackup) {
   EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "28/12/2026 14:05:09, set 3");
   Backup().backupState = 1409;
   EXPECT_EQ(BackupStatusLine(), "28/12/2026 14:05:09, set 3; the last one failed (1409)");
+  Backup().backupState = 1407;
+  Backup().settings.destinationFolder = "/a file/sets/";
+  EXPECT_EQ(BackupStatusLine(),
+            "28/12/2026 14:05:09, set 3; the last one failed (1407): the destination folder /a file/sets/ cannot be created");
   Backup().backupState = -1;
 }
 

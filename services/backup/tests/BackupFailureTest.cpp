@@ -1,14 +1,18 @@
 // Backups that fail, on a real server: a requested backup answers its failure after its attempt,
-// even when the schedule would retry it.
+// even when the schedule would retry it; a destination that cannot be created is said in the log
+// and the server window, and the setting that names it is kept.
 #include <sys/syscall.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "services/backup/BackupCodes.h"
+#include "services/backup/BackupInformation.h"
 #include "services/backup/tests/BackupServerFixture.h"
 
 namespace {
+
+constexpr int16_t kRequestBackupSettings = 197;
 
 class BackupFailure : public BackupServerFixture {
  protected:
@@ -44,6 +48,39 @@ TEST_F(BackupFailure, ARequestedBackupThatKeepsFailingAnswersItsFailure) {
     return c.Lost() ? 2 : reply.status == kBackupArchiveWriteFailed ? 0 : 3;
   });
   EXPECT_EQ(ReapedWithin(asker, 60), 0) << "request 112 was not answered its failure:\n" << output;
+}
+
+TEST_F(BackupFailure, ADestinationThatCannotBeCreatedIsSaidAndKept) {
+  std::ofstream(folder / "a file") << "not a folder";
+  const std::string destination = folder / "a file/sets/";
+  WriteSettings([&](BackupSettings& s) {
+    s.destinationFolder = destination;
+    s.currentBackupSet = 2;  // not pristine: the file is written
+  });
+  StartServer();
+  const int asked = InClient([](ShellServerConnection& c) {
+    return c.Send(kRequestStartBackup, Fields()).status == kBackupNoDestination ? 0 : 3;
+  });
+  const int facts = InClient([&](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestBackupSettings, Fields());
+    BackupSettings settings;
+    int16_t state = 0;
+    if (reply.status != 0 || !DecodeBackupFacts(reply.data.data(), reply.data.size(), settings, &state)) return 4;
+    return settings.destinationFolder == destination && state == kBackupNoDestination ? 0 : 5;
+  });
+  StopServer(SIGKILL);
+  EXPECT_EQ(asked, 0) << "the backup did not answer 1407:\n" << output;
+  EXPECT_EQ(facts, 0) << "the server does not keep the destination it was given";
+  EXPECT_NE(output.find("the destination folder " + destination + " cannot be created"), std::string::npos) << output;
+  BackupDatabasePlace place;
+  place.folder = folder.Path() + "/";
+  place.dataFile = folder / "Base.Q9D";
+  place.structureFile = folder / "Base.Q9B";
+  BackupSettings stored;
+  std::string problem;
+  ASSERT_EQ(ReadBackupSettings(GetBackupSettingsPath(place), place, stored, &problem), 0) << problem;
+  EXPECT_EQ(stored.destinationFolder, destination) << "the setting was rewritten";
+  EXPECT_FALSE(std::filesystem::exists(folder / "Base[0001].Q9BK")) << "the backup went elsewhere";
 }
 
 }  // namespace
