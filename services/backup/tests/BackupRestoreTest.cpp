@@ -8,6 +8,8 @@
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "language/commands/BackupCommandServices.h"
 #include "services/backup/BackupCalendar.h"
@@ -303,6 +305,51 @@ TEST_F(BackupRestore, AnUncompressedSetWithoutDigestsStillRestores) {
   std::string contents;
   std::getline(in, contents);
   EXPECT_EQ(contents, "the data of an older set");
+}
+
+// A restore killed at any moment leaves the backed-up database's settings under no name the restored
+// database would take for its own, and a restore after the kills unpacks whole.
+TEST_F(BackupRestore, ARestoreKilledAnywhereLeavesNoSettingsUnderTheirRealName) {
+  std::mt19937 bytes(5);
+  {
+    std::ofstream big(folder / "Big.bin", std::ios::binary);
+    std::vector<uint32_t> block(65536);
+    for (size_t written = 0; written < (8u << 20); written += block.size() * 4) {
+      for (uint32_t& word : block) word = bytes();
+      big.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size() * 4));
+    }
+  }
+  WriteSettings([](BackupSettings& s) { s.includesFiles = {"./Big.bin"}; });
+  StartServer();
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::string archive = folder / "Base[0001].Q9BK";
+  const std::string into = folder / "killed-Restore";
+  auto restoring = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(RestoreArchive(archive, into) == 0 ? 0 : 1);
+    return pid;
+  };
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_EQ(Reaped(restoring()), 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+  ASSERT_TRUE(std::filesystem::exists(into + "/Big.bin"));
+  const uint32_t seed = std::random_device{}();
+  std::mt19937 random(seed);
+  for (int round = 1; round <= 10; ++round) {
+    std::filesystem::remove_all(into);
+    const pid_t pid = restoring();
+    // The kill moment itself is what is random here; nothing waits for the restore to reach a state.
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(span.count() + 1)));
+    kill(pid, SIGKILL);
+    Reaped(pid);
+    for (const char* name : {"Backup.xml", "Backup.XML"})
+      EXPECT_FALSE(std::filesystem::exists(into + "/Preferences/Backup/" + name))
+          << "seed " << seed << ", round " << round << ": the settings are under their real name";
+  }
+  ASSERT_EQ(RestoreArchive(archive, into), 0);
+  EXPECT_TRUE(std::filesystem::exists(into + "/Preferences/Backup/Backup_.XML"));
+  EXPECT_EQ(std::filesystem::file_size(into + "/Big.bin"), 8u << 20);
 }
 
 }  // namespace
