@@ -43,6 +43,7 @@
 #include "services/backup/BackupSets.h"
 #include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
+#include "services/web/WebSettings.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
@@ -429,7 +430,7 @@ std::vector<std::string> SegmentPaths() {
 }
 
 // The entries: the data segments, their resource file, the structure and its resource file, the
-// Preferences folder, the files the user listed (from the last).
+// Preferences folder, the web folder, the files the user listed (from the last).
 void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   const BackupState& b = Backup();
   const BackupSettings& s = b.settings;
@@ -448,6 +449,10 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   }
   const std::string preferences = b.place.folder + "Preferences";
   if (Exists(preferences)) stream.AddFolder(T(preferences));
+  // The web folder the web settings name goes along, unless it is (or holds) the database's folder.
+  std::string web = LoadWebSettings(false).folder;
+  if (!web.empty() && web.back() != '/') web += '/';
+  if (!web.empty() && Exists(web) && FolderMayBeIncluded(web, b.place)) stream.AddFolder(T(web));
   for (auto item = s.includesFiles.rbegin(); item != s.includesFiles.rend(); ++item) {
     std::string path = *item;
     if (path.rfind("./", 0) == 0) path = b.place.folder + path.substr(2);

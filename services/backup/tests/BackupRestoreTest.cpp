@@ -307,6 +307,21 @@ TEST_F(BackupRestore, AnUncompressedSetWithoutDigestsStillRestores) {
   EXPECT_EQ(contents, "the data of an older set");
 }
 
+// The web folder goes with the set and comes back with it.
+TEST_F(BackupRestore, TheWebFolderIsInTheSet) {
+  std::filesystem::create_directories(folder / "WebFolder/pages");
+  std::ofstream(folder / "WebFolder/pages/index.html") << "<p>home</p>";
+  StartServer();
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::string into = folder / "web-Restore";
+  ASSERT_EQ(RestoreArchive(folder / "Base[0001].Q9BK", into), 0);
+  std::ifstream page(into + "/WebFolder/pages/index.html");
+  std::string text;
+  std::getline(page, text);
+  EXPECT_EQ(text, "<p>home</p>");
+}
+
 // A restore killed at any moment leaves the backed-up database's settings under no name the restored
 // database would take for its own, and a restore after the kills unpacks whole.
 TEST_F(BackupRestore, ARestoreKilledAnywhereLeavesNoSettingsUnderTheirRealName) {
