@@ -307,6 +307,22 @@ TEST_F(BackupRestore, AnUncompressedSetWithoutDigestsStillRestores) {
   EXPECT_EQ(contents, "the data of an older set");
 }
 
+// A data file emptied while the server was stopped is named with what is wrong with it, and with the
+// automatic restore on the last set takes its place: the server serves the records of the set.
+TEST_F(BackupRestore, AnEmptiedDataFileIsNamedAndRestoredFromTheLastSet) {
+  WriteSettings([](BackupSettings& s) { s.automaticRestore = true; });
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 30), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::map<int32_t, int32_t> saved = Saved();
+  std::filesystem::resize_file(folder / "Base.Q9D", 0);
+  StartServer();
+  EXPECT_EQ(HoldsExactly(saved), 0) << "the set's records are not served:\n" << output;
+  StopServer(SIGKILL);
+  EXPECT_NE(output.find(std::string(folder / "Base.Q9D") + ": the data file is empty"), std::string::npos) << output;
+}
+
 // The web folder goes with the set and comes back with it.
 TEST_F(BackupRestore, TheWebFolderIsInTheSet) {
   std::filesystem::create_directories(folder / "WebFolder/pages");
