@@ -833,12 +833,12 @@ void BackupProcessMain() {
   // Due by the schedule: a failure is retried as the settings say. A requested backup is tried once,
   // so that whoever asked for it is answered its failure after that attempt.
   const bool requested = b.scheduler && b.scheduler->IsRequested();
-  const bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
+  bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
   if (b.scheduler) b.scheduler->RequestBackup(false);
   int32_t attempts = b.settings.retryCountBeforeAbort;
   for (;;) {
     RunBackup();
-    if (b.backupState == kBackupDone || !scheduled || !b.scheduler) break;
+    if (b.backupState == kBackupDone || !scheduled || !b.scheduler || b.scheduler->IsRequested()) break;
     const BackupSettings& s = b.settings;
     if (s.abortIfBackupFail && b.backupState != kBackupCancelled) {
       if (attempts <= 1) {
@@ -855,7 +855,10 @@ void BackupProcessMain() {
     }
     DelayProcess(CurrentProcessNumber(), uint32_t(s.retryAfter > 0 ? s.retryAfter : 1) * kTicksPerSecond);
     YieldToScheduler();
+    // Asked for meanwhile: the next attempt is the asker's, and its outcome ends the retries.
+    if (b.scheduler && b.scheduler->IsRequested()) scheduled = false;
   }
+  if (b.scheduler) b.scheduler->RequestBackup(false);  // whoever asked is answered by this outcome
   if (b.backupState == kBackupDone && b.scheduler && !b.scheduler->IsActive()) {
     b.scheduler->Activate();
     if (b.log) b.log->LogSchedulerStarted(BackupNow());
@@ -923,9 +926,11 @@ int16_t BackupNowAndWait() {
   BackupState& b = Backup();
   if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
-  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
+  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once, and its attempt answers
+    if (b.scheduler) b.scheduler->RequestBackup(true);
     DelayProcess(b.process, 0);
-    return b.backupState = kBackupRunningOrNone;
+    WaitForBackupProcess();
+    return b.backupState;
   }
   if (b.scheduler) b.scheduler->RequestBackup(true);
   if (StartBackupProcess() == 0) return kBackupArchiveWriteFailed;

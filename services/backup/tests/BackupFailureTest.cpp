@@ -1,6 +1,7 @@
 // Backups that fail, on a real server: a requested backup answers its failure after its attempt,
 // even when the schedule would retry it; a destination that cannot be created is said in the log
 // and the server window, and the setting that names it is kept.
+#include <sys/inotify.h>
 #include <sys/syscall.h>
 
 #include <filesystem>
@@ -48,6 +49,46 @@ TEST_F(BackupFailure, ARequestedBackupThatKeepsFailingAnswersItsFailure) {
     return c.Lost() ? 2 : reply.status == kBackupArchiveWriteFailed ? 0 : 3;
   });
   EXPECT_EQ(ReapedWithin(asker, 60), 0) << "request 112 was not answered its failure:\n" << output;
+}
+
+// A scheduled backup that failed and waits to retry: the request wakes it and answers that attempt.
+TEST_F(BackupFailure, ARequestToABackupWaitingToRetryAnswersItsAttempt) {
+  const std::filesystem::path sets = folder / "sets";
+  std::filesystem::create_directories(sets / ".unfinished-Base[0001].Q9BK");
+  std::ofstream(sets / ".unfinished-Base[0001].Q9BK" / "kept") << "a folder in the way";
+  WriteSettings([&](BackupSettings& s) {
+    s.destinationFolder = sets.string() + "/";
+    s.frequency = kFrequencyDaily;
+    s.dailyEvery = 1;
+    s.dailyHour = 3600;
+    s.abortIfBackupFail = false;
+    s.retryAtNextScheduledDate = false;
+    s.retryAfter = 3600;
+  });
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_CLOSE_WRITE), 0);
+  StartServer();
+  // The schedule's first attempt (due at once: no backup yet) fails and is logged.
+  bool logged = false;
+  alignas(inotify_event) char events[4096];
+  for (pollfd p{watch, POLLIN, 0}; !logged && poll(&p, 1, 60000) == 1;) {
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0 && std::string(event->name).find("Backup") != std::string::npos &&
+          std::string(event->name).find(".txt") != std::string::npos)
+        logged = true;
+      at += ssize_t(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
+  ASSERT_TRUE(logged) << "the scheduled backup was not tried:\n" << output;
+  const pid_t asker = StartClient([](ShellServerConnection& c) {
+    const Reply reply = c.Send(kRequestStartBackup, Fields());
+    return c.Lost() ? 2 : reply.status == kBackupArchiveWriteFailed ? 0 : 3;
+  });
+  EXPECT_EQ(ReapedWithin(asker, 60), 0) << "request 112 was not answered the attempt's failure:\n" << output;
 }
 
 TEST_F(BackupFailure, ADestinationThatCannotBeCreatedIsSaidAndKept) {
