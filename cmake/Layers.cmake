@@ -132,5 +132,6 @@ q9_folder(server/shell USES platform/state platform/host platform/display platfo
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell
-          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime platform/state)
+          app/shell language/callback toolbox/graphics toolbox/views toolbox/looks toolbox/grids forms/runtime platform/state
+          services/web)
 

@@ -264,6 +264,30 @@ int16_t CheckIndexCollation() {
   return 2;
 }
 
+namespace {
+
+// Once only: a restored data file found damaged again is left to the administrator.
+// Once only: a restored data file found damaged again is left to the administrator.
+bool& RestoringDamagedData() { return TheServerShellState().restoringDamagedData; }
+
+int16_t OpenedAfterRestore(const TbFileSpec& spec, int16_t interactive, uint8_t* reindexFlag, int16_t* indexToRebuild) {
+  RestoringDamagedData() = true;
+  const int16_t again = OpenDataFile(spec, interactive, reindexFlag, indexToRebuild);
+  RestoringDamagedData() = false;
+  return again;
+}
+
+// What keeps a data file's header from being read.
+std::string HeaderProblem(const std::string& path) {
+  std::error_code failed;
+  const uintmax_t size = std::filesystem::file_size(path, failed);
+  if (!failed && size == 0) return "the data file is empty";
+  if (!failed && size < sizeof(DataFileHeader)) return "the data file is shorter than its header";
+  return "the data file's header is damaged";
+}
+
+}  // namespace
+
 int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reindexFlag, int16_t* indexToRebuild) {
   *reindexFlag = 0;
   *indexToRebuild = 0;
@@ -274,7 +298,16 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   gDatabase.dataFileSpec = spec;
   DataFileHeader header;
   bool otherOrder = false;
-  if (int16_t err = ReadDataHeader(spec, &header, &otherOrder)) return ShowAndLeave(err);
+  if (int16_t err = ReadDataHeader(spec, &header, &otherOrder)) {
+    const std::string path = NativePathOf(spec);
+    ShowFileProblem(path, err == kOpenMessageShown ? HeaderProblem(path) : ProblemOfCode(err), err);
+    // Where the backup's settings ask for it, the last set takes the unreadable file's place (its
+    // segments' places are unknown without its header: they go where the set puts them).
+    if (err != kOpenMessageShown || RestoringDamagedData()) return Leave(kOpenMessageShown);
+    CloseDatabase();
+    if (Installed<ServerBackupServices>().restoreDamagedData(path, {}) != 0) return Leave(kOpenMessageShown);
+    return OpenedAfterRestore(spec, interactive, reindexFlag, indexToRebuild);
+  }
   const bool older = header.formatVersion >= 0 && header.formatVersion < kDataFileFormatVersion;
   if (older) {
     if (int16_t err = ConvertOlderHeader(spec, &header, otherOrder, readOnly)) return err;
@@ -322,13 +355,10 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
     for (int32_t i = 1; damaged && i <= SegmentCount(); ++i)
       if (const SegmentInfo* segment = Segment(i)) segments.push_back(NativePathOf(segment->spec));
     CloseAndLeave(stop);
-    // Once only: a restored data file found damaged again is left to the administrator.
-    bool& restoring = TheServerShellState().restoringDamagedData;
-    if (!damaged || restoring || Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec), segments) != 0) return stop;
-    restoring = true;
-    const int16_t again = OpenDataFile(spec, interactive, reindexFlag, indexToRebuild);
-    restoring = false;
-    return again;
+    if (!damaged || RestoringDamagedData() ||
+        Installed<ServerBackupServices>().restoreDamagedData(NativePathOf(spec), segments) != 0)
+      return stop;
+    return OpenedAfterRestore(spec, interactive, reindexFlag, indexToRebuild);
   }
   RecordStructurePath();
   if (ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {

@@ -664,19 +664,32 @@ bool ShowBackupContents(VOpenDatabaseDialog& dialog) {
   return true;
 }
 
+namespace {
+
+// What a restore's answer means.
+std::string RestoreFailureReason(int16_t result) {
+  switch (result) {
+    case kStreamNoData: return "The archive or a part of it is missing.";
+    case kStreamDamaged: return "The archive is damaged.";
+    case kFileDiskFull: return "The disk is full.";
+    default: return "Error " + std::to_string(result) + ".";
+  }
+}
+
+}  // namespace
+
 int16_t RestoreArchive(const std::string& file) {
   std::error_code error;
   if (file.empty() || !std::filesystem::is_regular_file(file, error)) return kTbFnfErr;
   std::string destination;
   const int16_t result = Installed<ServerBackupServices>().restoreArchiveTo(file, file + "-Restore", &destination);
   if (result == kStreamRefused) return result;
+  // Where it went, or why not (the server's log has the file and the system's reason). A server does
+  // not start the desktop's file manager: it may run where nobody sits.
+  std::string told = TbIndText(kBackupTexts, result == 0 ? kArchiveRestoredText : kArchiveNotRestoredText);
+  told += " " + (result == 0 ? destination : RestoreFailureReason(result));
   unsigned char message[256];
-  SetPString(message, TbIndText(kBackupTexts, result == 0 ? kArchiveRestoredText : kArchiveNotRestoredText));
+  SetPString(message, told.substr(0, 255));
   ShowToolboxAlert(message);
-  if (result == 0) {
-    VText text;
-    PathTextFromNative(text, destination);
-    VFolder(text).RevealInShell();
-  }
   return result;
 }

@@ -61,7 +61,7 @@ bool FillRecentBackups(VOpenDatabaseDialog& dialog, const std::vector<std::strin
 // The items the chosen archive holds; false (nothing to restore) when it cannot be read.
 bool ShowBackupContents(VOpenDatabaseDialog& dialog);
 // The archive restored into the folder the user chooses (proposed: its path and "-Restore"): the
-// outcome told, and the restored folder shown in the desktop's file manager. 0 restored, 218
+// outcome told, with the folder restored into or the reason of the failure. 0 restored, 218
 // cancelled (nothing said), else the error.
 int16_t RestoreArchive(const std::string& file);
 

@@ -430,10 +430,9 @@ void RestoreProcessMain() {
   BackupDialogsState& d = BackupDialogs();
   int16_t result = kArchiveFileMissing;
   if (d.restorePathDialog) {
-    std::error_code failed;
-    std::filesystem::create_directories(d.destination, failed);
-    result = failed || !std::filesystem::is_directory(d.destination) ? int16_t(kArchiveFileMissing)
-                                                                      : RestoreArchive(d.archive, d.destination);
+    const CivilMoment start = BackupNow();
+    result = RestoreArchive(d.archive, d.destination);
+    if (result == 0 && Backup().log) Backup().log->LogManualRestore(d.archive, start, BackupNow());
   }
   d.result = result;
   d.dialogProcess = 0;
@@ -501,8 +500,10 @@ int16_t RunManualRestoreDialog() {
   const bool automatic = Backup().settings.automaticRestore;
   VBackupDialogRestoreManual dialog;
   if (!dialog.Open(0, kDialogModal)) return d.dialogProcess == 0 ? d.result : kCancelledResult;
-  if (d.result == 0 && automatic && Backup().log)
-    Backup().log->LogAutomaticRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
+  if (d.result == 0 && Backup().log) {
+    if (automatic) Backup().log->LogAutomaticRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
+    else Backup().log->LogManualRestore(Backup().settings.lastBackupPath, d.restoreStart, BackupNow());
+  }
   return d.result;
 }
 

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -28,6 +30,7 @@
 #include "server/engine/Transactions.h"
 #include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
+#include "server/index/JournalFile.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/JournalOpening.h"
@@ -40,6 +43,7 @@
 #include "services/backup/BackupSets.h"
 #include "services/backup/RecentBackupPaths.h"
 #include "services/backup/VBackupPref.h"
+#include "services/web/WebSettings.h"
 #include "toolbox/dialogs/BackupPaths.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
@@ -392,7 +396,8 @@ void Packing(VFileFolderStream& stream, const std::string& path, TbTypeCode type
   stream.SetArchiveFile(T(path));
   stream.SetFileType(type);
   stream.SetCreator(kCreator);
-  stream.SetCompression(s.compression);
+  // Every set carries its data's digests, compressed or not, so that a restore finds a changed byte.
+  stream.SetCompression(s.compression == kArchiveNoCompression ? int32_t(kArchiveSealedNoCompression) : s.compression);
   stream.SetRedundancy(s.redundancy);
   stream.SetInterlacing(s.interlacing);
   stream.SetSegmentSize(s.segmentSizeMB > 0 ? uint32_t(s.segmentSizeMB) * 1048576u : 0);
@@ -430,7 +435,7 @@ std::vector<std::string> SegmentPaths() {
 }
 
 // The entries: the data segments, their resource file, the structure and its resource file, the
-// Preferences folder, the files the user listed (from the last).
+// Preferences folder, the web folder, the files the user listed (from the last).
 void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   const BackupProcessState& b = Backup();
   const BackupSettings& s = b.settings;
@@ -449,6 +454,10 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
   }
   const std::string preferences = b.place.folder + "Preferences";
   if (Exists(preferences)) stream.AddFolder(T(preferences));
+  // The web folder the web settings name goes along, unless it is (or holds) the database's folder.
+  std::string web = LoadWebSettings(false).folder;
+  if (!web.empty() && web.back() != '/') web += '/';
+  if (!web.empty() && Exists(web) && FolderMayBeIncluded(web, b.place)) stream.AddFolder(T(web));
   for (auto item = s.includesFiles.rbegin(); item != s.includesFiles.rend(); ++item) {
     std::string path = *item;
     if (path.rfind("./", 0) == 0) path = b.place.folder + path.substr(2);
@@ -456,6 +465,28 @@ void AddArchiveEntries(VFileFolderStream& stream, int16_t* structureFork) {
     if (path.back() == '/') stream.AddFolder(T(path));
     else stream.AddPath(T(path));
   }
+}
+
+// A journal set aside by a cut whose backup never ended (the server stopped meanwhile) holds
+// operations that lie in no journal backup, and the next cut would overwrite it. When the journal in
+// use goes on from it, it takes the journal's name again with the records written since behind it,
+// so the next journal backup holds them; another one is kept under a name no cut uses.
+void JoinLeftoverJournal() {
+  const JournalState journal = CurrentJournalState();
+  if (!journal.inUse) return;
+  const std::string aside = journal.path + ".old";
+  if (!Exists(aside)) return;
+  JournalReader leftover;
+  const bool opened = leftover.Open(aside) == 0;
+  if (opened && leftover.Header().sequence + 1 == journal.sequence && RejoinJournalFile(aside) == 0) {
+    LogServerLine("backup: the journal set aside by a backup that did not end joins the journal again: " + aside);
+    return;
+  }
+  const std::string kept = aside + "." + std::to_string(opened ? leftover.Header().sequence : 0);
+  if (rename(aside.c_str(), kept.c_str()) == 0)
+    LogServerLine("backup: the journal set aside by a backup that did not end is kept as " + kept);
+  else
+    LogServerLine("backup: the journal set aside by a backup that did not end cannot be kept: " + aside);
 }
 
 // The data file held as its last flush left it, the journal cut there. The flush and the cut are
@@ -644,6 +675,7 @@ void Undo(Run* run, int16_t state) {
 int16_t Steps(Run* run) {
   BackupProcessState& b = Backup();
   const BackupSettings& s = b.settings;
+  JoinLeftoverJournal();
   if (!WaitForTransactions()) {
     // The backup does not start: an open backup dialog closes now, not after a retry.
     BackupEndedForDialog();
@@ -651,7 +683,13 @@ int16_t Steps(Run* run) {
   }
   {
     std::unique_ptr<VFolder> made(CreateFolderPath(T(s.destinationFolder)));
-    if (!made || !Exists(s.destinationFolder)) return kBackupNoDestination;
+    if (!made || !Exists(s.destinationFolder)) {
+      std::error_code why;  // the folder layer answers no reason; the file system, asked again, does
+      std::filesystem::create_directories(s.destinationFolder, why);
+      LogServerLine("backup: the destination folder " + s.destinationFolder + " cannot be created" +
+                    (why ? ": " + why.message() : std::string()));
+      return kBackupNoDestination;
+    }
   }
   DeleteUnfinishedFiles(s.destinationFolder, DataBase());
   if (s.eraseOldBackupBefore)
@@ -721,6 +759,7 @@ uint8_t StructureBackupPolicy() {
 
 void InitBackup(bool readStructureFlag) {
   Backup().process = 0;
+  JoinLeftoverJournal();
   CreateBackupObjects(readStructureFlag && StructureBackupPolicy() != 0);
 }
 
@@ -791,13 +830,15 @@ bool BackupProcessRuns() {
 void BackupProcessMain() {
   BackupProcessState& b = Backup();
   b.process = CurrentProcessNumber();
-  // Due or requested: a failure is retried as the settings say; a backup neither was tried once.
-  const bool scheduled = b.scheduler && b.scheduler->IsDue(BackupNow());
+  // Due by the schedule: a failure is retried as the settings say. A requested backup is tried once,
+  // so that whoever asked for it is answered its failure after that attempt.
+  const bool requested = b.scheduler && b.scheduler->IsRequested();
+  bool scheduled = !requested && b.scheduler && b.scheduler->IsDue(BackupNow());
   if (b.scheduler) b.scheduler->RequestBackup(false);
   int32_t attempts = b.settings.retryCountBeforeAbort;
   for (;;) {
     RunBackup();
-    if (b.backupState == kBackupDone || !scheduled || !b.scheduler) break;
+    if (b.backupState == kBackupDone || !scheduled || !b.scheduler || b.scheduler->IsRequested()) break;
     const BackupSettings& s = b.settings;
     if (s.abortIfBackupFail && b.backupState != kBackupCancelled) {
       if (attempts <= 1) {
@@ -814,7 +855,10 @@ void BackupProcessMain() {
     }
     DelayProcess(CurrentProcessNumber(), uint32_t(s.retryAfter > 0 ? s.retryAfter : 1) * kTicksPerSecond);
     YieldToScheduler();
+    // Asked for meanwhile: the next attempt is the asker's, and its outcome ends the retries.
+    if (b.scheduler && b.scheduler->IsRequested()) scheduled = false;
   }
+  if (b.scheduler) b.scheduler->RequestBackup(false);  // whoever asked is answered by this outcome
   if (b.backupState == kBackupDone && b.scheduler && !b.scheduler->IsActive()) {
     b.scheduler->Activate();
     if (b.log) b.log->LogSchedulerStarted(BackupNow());
@@ -882,9 +926,11 @@ int16_t BackupNowAndWait() {
   BackupProcessState& b = Backup();
   if (!EnsureBackupObjects()) return kArchiveFileMissing;
   if (InTransaction()) return b.backupState = kBackupInsideTransaction;
-  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once
+  if (BackupProcessRuns()) {  // a backup waiting to retry goes at once, and its attempt answers
+    if (b.scheduler) b.scheduler->RequestBackup(true);
     DelayProcess(b.process, 0);
-    return b.backupState = kBackupRunningOrNone;
+    WaitForBackupProcess();
+    return b.backupState;
   }
   if (b.scheduler) b.scheduler->RequestBackup(true);
   if (StartBackupProcess() == 0) return kBackupArchiveWriteFailed;

@@ -46,7 +46,7 @@ void BackupProcessMain();
 // The server's pass every 600 ticks: a due or requested backup started.
 void BackupPeriodicPass();
 // The backup command on the server: a backup now, waited for; the outcome (1404 inside a
-// transaction; -1 when one runs already, which is woken instead).
+// transaction). A backup that runs or waits to retry is woken and its attempt's outcome answered.
 int16_t BackupNowAndWait();
 
 // The engine's side of a backup (the call-back's 443 and 444): running validations end first (1405

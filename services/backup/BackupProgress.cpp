@@ -4,6 +4,7 @@
 
 #include "platform/porting/TbResources.h"
 #include "server/shell/ServerBackupPage.h"
+#include "services/backup/BackupCodes.h"
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/BackupProcess.h"
 #include "toolbox/system/ProcessTable.h"
@@ -54,5 +55,6 @@ std::string BackupStatusLine() {
   }
   const int16_t state = Backup().backupState;
   if (state > 0) line += (line.empty() ? "" : "; ") + std::string("the last one failed (") + std::to_string(state) + ")";
+  if (state == kBackupNoDestination) line += ": the destination folder " + s.destinationFolder + " cannot be created";
   return line;
 }

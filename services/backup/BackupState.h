@@ -39,6 +39,7 @@ struct BackupProcessState {
   int64_t integrationLogged = 0;     // the number of the last journal integration written to the log
   int16_t engineBackups = 0;         // begun through the call-back and not ended: no backup starts
   bool manualIntegration = false;    // the next opening's integration was asked for by the user
+  std::string restoreProblem;        // why the last restore failed; empty after one that did not
 };
 
 // A plain progress window: its title, a gauge and "done / total", redrawn at most every 15 ticks.

@@ -236,27 +236,31 @@ bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace
   std::error_code error;
   if (!settings.destinationFolder.empty() && std::filesystem::is_directory(settings.destinationFolder, error))
     return false;
+  // Only a process on a desktop can ask. Without one the setting is kept: the backup makes the
+  // folder, and says so in the log and the server window when it cannot.
+  if (!AlertsAllowed() || !gCurrentTaskUser) {
+    LogServerLine("backup: the destination folder " + settings.destinationFolder +
+                  " is not there; the next backup makes it");
+    return false;
+  }
   std::string chosen;
-  // Only a process on a desktop can ask; a server without one takes the database folder.
-  if (AlertsAllowed() && gCurrentTaskUser) {
-    unsigned char question[256];
-    ToPascal(TbIndText(kBackupTexts, kDestinationMissing), question);
-    if (ShowConfirmDialog(nullptr, question)) {
-      for (;;) {
-        FileDialogRequest request;
-        request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
-        request.initialFolder = place.folder;
-        TbFileSpec folder{};
-        std::string path;
-        const int16_t choice = ChooseFolder(&folder, request, &path);
-        if (choice == kFolderNotChosen) continue;  // no such folder: asked again
-        if (choice != kFolderChosen) break;
-        if (!IsNetworkPath(path)) {
-          chosen = path;
-          break;
-        }
-        Alert(kNetworkRefusal);
+  unsigned char question[256];
+  ToPascal(TbIndText(kBackupTexts, kDestinationMissing), question);
+  if (ShowConfirmDialog(nullptr, question)) {
+    for (;;) {
+      FileDialogRequest request;
+      request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
+      request.initialFolder = place.folder;
+      TbFileSpec folder{};
+      std::string path;
+      const int16_t choice = ChooseFolder(&folder, request, &path);
+      if (choice == kFolderNotChosen) continue;  // no such folder: asked again
+      if (choice != kFolderChosen) break;
+      if (!IsNetworkPath(path)) {
+        chosen = path;
+        break;
       }
+      Alert(kNetworkRefusal);
     }
   }
   settings.destinationFolder = WithFinalSlash(chosen.empty() ? place.folder : chosen);

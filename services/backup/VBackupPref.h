@@ -66,15 +66,15 @@ bool IsNetworkPath(const std::string& path);
 
 // The server's load of the open database's settings: "Backup.xml" read (when it is missing, the
 // defaults: written, making the file, with `createWhenMissing`, else in memory only) and a
-// destination that is no folder (nothing, or a file, at its path) mended and written back
-// (`RepairBackupDestination`).
+// destination that is no folder (nothing, or a file, at its path) mended, on a desktop, and written
+// back (`RepairBackupDestination`).
 void LoadBackupSettings(BackupSettings& settings, const BackupDatabasePlace& place, bool createWhenMissing = false);
 // The server's settings read from `file`: 0, or 208 when it does not exist (the record then as
 // created). A file that does not parse gives the defaults, its problem written to the server's log.
 int16_t LoadBackupSettingsFromFile(const std::string& file, const BackupDatabasePlace& place, BackupSettings& settings);
 // A destination that is no folder replaced: on a desktop the user is asked for another folder
-// (one of another computer refused, the chooser shown again), else, or when the user declines, it
-// becomes the database folder. True when it was replaced.
+// (one of another computer refused, the chooser shown again) and, when the user declines, it becomes
+// the database folder. Without a desktop it is kept (and said in the log). True when it was replaced.
 bool RepairBackupDestination(BackupSettings& settings, const BackupDatabasePlace& place);
 
 // The settings dialog of the open database's backup, run in this process until it closes; true when

@@ -80,8 +80,10 @@ int16_t VCompressStream::WriteBlock(int32_t length) {
   uint8_t stored[VChecksumMD5::kDigestSize];
   VChecksumMD5 md5;
   md5.Digest(fBlock, uint32_t(length), original);
-  int32_t compressed = VEngine::Compress(fMethod, fBlock, length, fCompressed);
-  fInner->PutLong(kCompressBlockMarker).PutLong(fMethod);
+  // A stored block's method is never read; the one a reader knows is written for it.
+  const bool storeOnly = fMethod == kStoreOnly;
+  const int32_t compressed = storeOnly ? 0 : VEngine::Compress(fMethod, fBlock, length, fCompressed);
+  fInner->PutLong(kCompressBlockMarker).PutLong(storeOnly ? 0 : fMethod);
   if (compressed > 0 && compressed < length) {
     md5.Digest(fCompressed, uint32_t(compressed), stored);
     fInner->PutLong(compressed).PutLong(length);
@@ -131,6 +133,10 @@ int16_t VCompressStream::ReadNext() {
   uint8_t digest[VChecksumMD5::kDigestSize];
   VChecksumMD5 md5;
   if (stored) {
+    // A stored block carries its digest twice and one of the two methods: a change there is damage
+    // as much as one in the bytes.
+    if (fMethod != 0 && fMethod != 1) return kStreamDamaged;
+    if (!VChecksumMD5::SameDigest(storedDigest, originalDigest)) return kStreamDamaged;
     md5.Digest(fBlock, uint32_t(original), digest);
     if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
   } else {

@@ -13,8 +13,9 @@ class VCompressStream : public VFilterStream {
   static constexpr int32_t kCompressedSize = 65536;
   static constexpr int32_t kHeaderSize = 48;
 
-  // method: 0 the compact coder, 1 the fast one (for writing; reading takes each block's own).
-  // The inner stream is not owned.
+  // method: 0 the compact coder, 1 the fast one, kStoreOnly to seal every block as it is (for
+  // writing; reading takes each block's own). The inner stream is not owned.
+  static constexpr int32_t kStoreOnly = -2;
   VCompressStream(VStream* inner, int32_t method);
   ~VCompressStream() override;
 

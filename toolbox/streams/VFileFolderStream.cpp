@@ -280,9 +280,10 @@ int16_t VFileFolderStream::WriteEntry(VStream& catalog, FileEntry& entry, const 
 }
 
 int16_t VFileFolderStream::WriteData(VStream& segments) {
-  const int32_t method = fCompression == kArchiveNoCompression ? ArchiveDataChain::kNoCompression
-                         : fCompression == kArchiveFastCompression ? 1
-                                                                    : 0;
+  const int32_t method = fCompression == kArchiveNoCompression         ? ArchiveDataChain::kNoCompression
+                         : fCompression == kArchiveSealedNoCompression ? VCompressStream::kStoreOnly
+                         : fCompression == kArchiveFastCompression     ? 1
+                                                                       : 0;
   ArchiveDataChain chain(&segments, method, fRedundancy, fInterlacing);
   VStream& out = chain.Outer();
   int16_t error = out.OpenWriting();

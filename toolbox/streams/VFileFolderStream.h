@@ -22,6 +22,9 @@ enum : int32_t {
   kArchiveNoCompression = 0,
   kArchiveFastCompression = 1,     // method 1
   kArchiveCompactCompression = 2,  // method 0
+  // Not compressed, but every block of the data part sealed with its digest as a stored block of
+  // the compression stream, so that a reader finds a changed byte; read by any reader of the form.
+  kArchiveSealedNoCompression = 3,
 };
 
 class VFileFolderStream : public VObject {

@@ -226,7 +226,7 @@ TEST_F(ServerProgram, ADamagedDataFileHeaderIsRefusedAndTheFileIsLeftAsItIs) {
   WriteBytes(Demo("Demo.Q9D"), bytes);
   const ServerOutcome run = RunToItsEnd({});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "Q9Server: An error occurred. Database: Demo.Q9B (3)\n");
+  EXPECT_EQ(run.err, "Q9Server: " + Demo("Demo.Q9D") + ": the data file's header is damaged (3)\n");
   EXPECT_EQ(run.out, "Q9Server: stopping\n");
   EXPECT_EQ(FileBytes(Demo("Demo.Q9D")), bytes) << "the damaged file is neither changed nor replaced";
 }

@@ -235,7 +235,7 @@ TEST_F(DataFileChecksTest, AHeaderThatIsNoDataFilesIsRefusedBeforeAnythingElseIs
   PatchHeader(0, {0, 0, 0, 0});
   const std::vector<uint8_t> before = Bytes("Base.Q9D");
   EXPECT_EQ(OpenData(), 3);
-  EXPECT_EQ(messages, "q9_server_shell_tests: An error occurred. Database: Base.Q9B (3)\n");
+  EXPECT_NE(messages.find("Base.Q9D: the data file's header is damaged"), std::string::npos) << messages;
   EXPECT_FALSE(gDatabase.dataFileOpen);
   EXPECT_EQ(Bytes("Base.Q9D"), before);
   EXPECT_EQ(IsCurrentDataFile(SpecOf("Base.Q9D")), 3);

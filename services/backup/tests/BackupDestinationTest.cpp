@@ -1,7 +1,7 @@
 // The server's load of the backup settings when their destination is no folder: on a desktop the
 // user is asked and chooses another one (a folder of another computer refused, the chooser shown
-// again), else, or when the user declines or cancels, the database folder takes its place; the
-// mended settings are written back. The dialogs are answered with keys on the headless screen.
+// again), or, declining or cancelling, takes the database folder, and the mended settings are
+// written back; with nobody to ask the setting is kept. The dialogs are answered with keys on the headless screen.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -102,7 +102,7 @@ TEST_F(BackupDestinationTest, AnExistingDestinationIsKeptWithoutAQuestion) {
   EXPECT_FALSE(RepairBackupDestination(settings, place));
 }
 
-TEST_F(BackupDestinationTest, WithNobodyToAskTheDatabaseFolderTakesTheMissingDestinationsPlace) {
+TEST_F(BackupDestinationTest, WithNobodyToAskAMissingDestinationIsKeptAndSaid) {
   struct Case {
     const char* what;
     std::string destination;
@@ -113,8 +113,8 @@ TEST_F(BackupDestinationTest, WithNobodyToAskTheDatabaseFolderTakesTheMissingDes
     WriteDestination(c.destination);
     BackupSettings settings;
     EXPECT_EQ(LoadAnswering(settings, {}), 0u) << c.what;
-    EXPECT_EQ(settings.destinationFolder, place.folder) << c.what;
-    EXPECT_EQ(StoredDestination(), place.folder) << c.what << ": written back";
+    EXPECT_EQ(settings.destinationFolder, c.destination) << c.what;
+    EXPECT_EQ(StoredDestination(), c.destination) << c.what << ": the setting is not rewritten";
   }
 }
 

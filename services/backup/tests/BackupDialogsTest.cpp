@@ -224,6 +224,10 @@ TEST_F(BackupDialogsTest, TheWindowsLineTellsTheLastBackup) {
   EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "28/12/2026 14:05:09, set 3");
   Backup().backupState = 1409;
   EXPECT_EQ(BackupStatusLine(), "28/12/2026 14:05:09, set 3; the last one failed (1409)");
+  Backup().backupState = 1407;
+  Backup().settings.destinationFolder = "/a file/sets/";
+  EXPECT_EQ(BackupStatusLine(),
+            "28/12/2026 14:05:09, set 3; the last one failed (1407): the destination folder /a file/sets/ cannot be created");
   Backup().backupState = -1;
 }
 
@@ -271,9 +275,10 @@ TEST_F(BackupDialogsTest, ARestoreToAChosenFolderUnpacksThereAndPutsTheSettingsA
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "the restore process ended";
 }
 
-// The open-database dialog's restore of a recent backup: the outcome told (nothing when cancelled),
-// and once restored the folder holding the restored one shown in the file manager.
-TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeAndShowsWhereItRestored) {
+// The open-database dialog's restore of a recent backup: the outcome told (nothing when cancelled)
+// with the folder restored into or the reason of the failure; a failed restore leaves no folder, and
+// the server never starts the desktop's file manager.
+TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeWhereOrWhy) {
   const std::string archive = MakeArchive("Data.Q9D", "the records");
   const std::string damaged = folder / "Damaged.Q9BK";
   std::ofstream(damaged) << "not an archive";
@@ -289,8 +294,8 @@ TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeAndShowsWh
   };
   const Case kCases[] = {
       {archive, "\x1B", 218, ""},
-      {damaged, "\t ", 220, "The archive could not be restored."},
-      {archive, "\t ", 0, "The archive is restored."},
+      {damaged, "\t ", 220, "The archive could not be restored. The archive is damaged."},
+      {archive, "\t ", 0, "The archive is restored. " + archive + "-Restore"},
   };
   for (const Case& c : kCases) {
     int16_t result = -1;
@@ -307,14 +312,8 @@ TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeAndShowsWh
   std::string text;
   std::getline(restored, text);
   EXPECT_EQ(text, "the records");
-  std::string shown;
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       std::chrono::steady_clock::now() < until && shown.empty();) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // polled: the manager runs on its own
-    std::ifstream in(asked);
-    shown.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  EXPECT_EQ(shown, folder.Path() + "\n") << "the folder that holds the restored one";
+  EXPECT_FALSE(std::filesystem::exists(damaged + "-Restore")) << "a failed restore leaves no folder";
+  EXPECT_FALSE(std::filesystem::exists(asked)) << "the server started the file manager";
   EXPECT_EQ(RestoreArchive(folder / "Missing.Q9BK"), kTbFnfErr) << "no archive, nothing asked";
 }
 

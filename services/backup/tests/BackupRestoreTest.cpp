@@ -8,6 +8,8 @@
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <random>
+#include <thread>
 
 #include "app/network/ClientServerProtocol.h"
 #include "language/commands/BackupCommandServices.h"
@@ -21,6 +23,9 @@
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/StructureOpening.h"
 #include "services/backup/tests/BackupServerFixture.h"
+#include "services/backup/BackupPaths.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFolderStream.h"
 
 namespace {
 
@@ -243,6 +248,139 @@ TEST_F(BackupRestore, DamagedOrCutArchiveIsRefusedAndTouchesNothing) {
     EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << c.name << ": nothing is unpacked";
   }
   EXPECT_EQ(RestoreArchive(folder / "none.Q9BK", folder / "x"), kArchiveFileMissing);
+}
+
+// With the default settings (no compression) one changed byte anywhere in the set is found before
+// anything of it is unpacked.
+TEST_F(BackupRestore, AnUncompressedSetWithOneChangedByteIsRefused) {
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 400), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::filesystem::path archive = folder / "Base[0001].Q9BK";
+  const uintmax_t size = std::filesystem::file_size(archive);
+  ASSERT_EQ(RestoreArchive(archive.string(), folder / "whole"), 0) << "the set as written restores";
+  constexpr int kCopies = 21;
+  int accepted = 0;
+  for (int n = 1; n <= kCopies; ++n) {
+    const std::filesystem::path copy = folder / ("changed" + std::to_string(n) + ".Q9BK");
+    std::filesystem::copy_file(archive, copy);
+    const uintmax_t at = 64 + (size - 65) * uintmax_t(n) / kCopies;
+    {
+      std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekg(std::streamoff(at));
+      char byte = 0;
+      f.read(&byte, 1);
+      byte = char(byte ^ 0x04);
+      f.seekp(std::streamoff(at));
+      f.write(&byte, 1);
+    }
+    const std::filesystem::path into = folder / ("changed" + std::to_string(n) + "-Restore");
+    const int16_t answer = RestoreArchive(copy.string(), into.string());
+    if (answer != kArchiveDamaged) ++accepted;
+    EXPECT_EQ(answer, kArchiveDamaged) << "byte " << at << " of " << size << " changed";
+    EXPECT_FALSE(std::filesystem::exists(into / "Base.Q9D")) << "byte " << at << ": nothing is unpacked";
+  }
+  EXPECT_EQ(accepted, 0) << "of " << kCopies << " changed copies";
+}
+
+// A set written before sets carried their digests (plain data part) is still restored.
+TEST_F(BackupRestore, AnUncompressedSetWithoutDigestsStillRestores) {
+  const std::string source = folder / "source";
+  std::filesystem::create_directories(source);
+  std::ofstream(source + "/Base.Q9D") << "the data of an older set";
+  const std::string set = folder / "Older[0001].Q9BK";
+  {
+    VFileFolderStream stream;
+    stream.SetArchiveFile(BackupPathText(set));
+    stream.SetCompression(kArchiveNoCompression);
+    stream.SetBaseFolder(BackupPathText(source + "/"));
+    stream.AddFile(new VFile(BackupPathText(source + "/Base.Q9D"), 0, 0, kFileKeepsExtension), nullptr,
+                   BackupPathText("Data-   1"));
+    ASSERT_EQ(stream.Write(), 0);
+  }
+  const std::filesystem::path into = folder / "older-Restore";
+  ASSERT_EQ(RestoreArchive(set, into.string()), 0);
+  std::ifstream in(into / "Base.Q9D");
+  std::string contents;
+  std::getline(in, contents);
+  EXPECT_EQ(contents, "the data of an older set");
+}
+
+// A data file emptied while the server was stopped is named with what is wrong with it, and with the
+// automatic restore on the last set takes its place: the server serves the records of the set.
+TEST_F(BackupRestore, AnEmptiedDataFileIsNamedAndRestoredFromTheLastSet) {
+  WriteSettings([](BackupSettings& s) { s.automaticRestore = true; });
+  StartServer();
+  ASSERT_EQ(SaveRecords(1, 30), 0);
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::map<int32_t, int32_t> saved = Saved();
+  std::filesystem::resize_file(folder / "Base.Q9D", 0);
+  StartServer();
+  EXPECT_EQ(HoldsExactly(saved), 0) << "the set's records are not served:\n" << output;
+  StopServer(SIGKILL);
+  EXPECT_NE(output.find(std::string(folder / "Base.Q9D") + ": the data file is empty"), std::string::npos) << output;
+}
+
+// The web folder goes with the set and comes back with it.
+TEST_F(BackupRestore, TheWebFolderIsInTheSet) {
+  std::filesystem::create_directories(folder / "WebFolder/pages");
+  std::ofstream(folder / "WebFolder/pages/index.html") << "<p>home</p>";
+  StartServer();
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::string into = folder / "web-Restore";
+  ASSERT_EQ(RestoreArchive(folder / "Base[0001].Q9BK", into), 0);
+  std::ifstream page(into + "/WebFolder/pages/index.html");
+  std::string text;
+  std::getline(page, text);
+  EXPECT_EQ(text, "<p>home</p>");
+}
+
+// A restore killed at any moment leaves the backed-up database's settings under no name the restored
+// database would take for its own, and a restore after the kills unpacks whole.
+TEST_F(BackupRestore, ARestoreKilledAnywhereLeavesNoSettingsUnderTheirRealName) {
+  std::mt19937 bytes(5);
+  {
+    std::ofstream big(folder / "Big.bin", std::ios::binary);
+    std::vector<uint32_t> block(65536);
+    for (size_t written = 0; written < (8u << 20); written += block.size() * 4) {
+      for (uint32_t& word : block) word = bytes();
+      big.write(reinterpret_cast<const char*>(block.data()), std::streamsize(block.size() * 4));
+    }
+  }
+  WriteSettings([](BackupSettings& s) { s.includesFiles = {"./Big.bin"}; });
+  StartServer();
+  ASSERT_EQ(AskForBackup(), 0) << ServerLines();
+  StopServer(SIGKILL);
+  const std::string archive = folder / "Base[0001].Q9BK";
+  const std::string into = folder / "killed-Restore";
+  auto restoring = [&] {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(RestoreArchive(archive, into) == 0 ? 0 : 1);
+    return pid;
+  };
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_EQ(Reaped(restoring()), 0);
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+  ASSERT_TRUE(std::filesystem::exists(into + "/Big.bin"));
+  const uint32_t seed = std::random_device{}();
+  std::mt19937 random(seed);
+  for (int round = 1; round <= 10; ++round) {
+    std::filesystem::remove_all(into);
+    const pid_t pid = restoring();
+    // The kill moment itself is what is random here; nothing waits for the restore to reach a state.
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % uint64_t(span.count() + 1)));
+    kill(pid, SIGKILL);
+    Reaped(pid);
+    for (const char* name : {"Backup.xml", "Backup.XML"})
+      EXPECT_FALSE(std::filesystem::exists(into + "/Preferences/Backup/" + name))
+          << "seed " << seed << ", round " << round << ": the settings are under their real name";
+  }
+  ASSERT_EQ(RestoreArchive(archive, into), 0);
+  EXPECT_TRUE(std::filesystem::exists(into + "/Preferences/Backup/Backup_.XML"));
+  EXPECT_EQ(std::filesystem::file_size(into + "/Big.bin"), 8u << 20);
 }
 
 }  // namespace
