@@ -18,12 +18,14 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbProcesses.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/streams/CPseudoCustResFile.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "app/network/ClientServerProtocol.h"
@@ -151,7 +153,17 @@ void ReleaseAfterFailedOpening() {
 }
 
 int16_t YieldCallback(int32_t, int32_t, void*) {
-  YieldIfSliceOver();
+  if (CurrentProcessNumber() != 0) {
+    YieldIfSliceOver();
+    return 0;
+  }
+  // On the scheduler fiber the opening is the work at hand: a waiting pass would sleep for input
+  // at every cached entry. The other processes run at most once a tick, without that wait.
+  if (YieldsSuppressed()) return 0;
+  const uint32_t now = TbTickCount();
+  if (now == Session().openingPassTick) return 0;
+  Session().openingPassTick = now;
+  RunSchedulerPass(false);
   return 0;
 }
 

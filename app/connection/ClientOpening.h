@@ -60,7 +60,8 @@ constexpr int16_t kMessageMethodListUnread = 6;
 // 'LIBA') given back and freed.
 void ReleaseAfterFailedOpening();
 // The progress function of the opening's long file operations: other processes run when the
-// current one's time slice is over. It never cancels.
+// current one's time slice is over; on the scheduler fiber they run at most once a tick, in a pass
+// that does not wait for input. It never cancels.
 int16_t YieldCallback(int32_t done, int32_t total, void* userData);
 
 // The whole opening: connected, the structure mirrored (its cache files in the client's folder of

@@ -45,6 +45,7 @@ struct ClientSessionState {
   std::string localFolder;            // where the client keeps the server's plug-ins
   std::string localServer;            // the server they came from
   bool lostConnectionShown = false;   // the alert of a lost connection is up
+  uint32_t openingPassTick = 0;       // when the opening last let the other processes run
 };
 
 // The requests' time-out and the outcome of the last one.

@@ -12,13 +12,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "app/shell/AppShellState.h"
-#include "platform/host/HostProgramFolder.h"
 #include "platform/host/HostWaitPoint.h"
 
 namespace {
@@ -171,7 +173,42 @@ bool HandOver(const std::string& socketPath, int folderFd, const std::string& do
   return sent;
 }
 
+// A folder that is the user's alone: no link, owned by the user, no access for anyone else.
+bool OwnFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+         (info.st_mode & 077) == 0;
+}
+
 }  // namespace
+
+std::string InstanceNameForDisplay(const std::string& name, std::string display) {
+  // ":0" and ":0.0" are one display: its screen number after the last colon goes.
+  if (const size_t colon = display.rfind(':'); colon != std::string::npos)
+    if (const size_t dot = display.find('.', colon); dot != std::string::npos) display.erase(dot);
+  if (display.empty()) display = "none";
+  for (char& c : display)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ':' && c != '.' && c != '-' && c != '_') c = '_';
+  return name + "@" + display;
+}
+
+bool UserInstanceFolder(const std::string& runtime, const std::string& temporary, std::string* folder,
+                        std::string* failure) {
+  if (!runtime.empty() && runtime.front() == '/' && OwnFolder(runtime)) {
+    *folder = runtime;
+    return true;
+  }
+  *folder = temporary + "/q9-" + std::to_string(geteuid());
+  if (mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST) {
+    *failure = "no folder for the copies of this user: " + std::string(std::strerror(errno));
+    return false;
+  }
+  if (!OwnFolder(*folder)) {
+    *failure = *folder + " is not this user's alone: copies are not checked";
+    return false;
+  }
+  return true;
+}
 
 InstanceRole TakeProgramInstance(const std::string& folder, const std::string& name, const std::string& document,
                                  InstanceDocumentProc onDocument, int timeoutMilliseconds, std::string* failure) {
@@ -209,8 +246,15 @@ InstanceRole TakeProgramInstance(const std::string& folder, const std::string& n
 
 bool ActivateRunningInstance(const std::string& name, const std::string& document, InstanceDocumentProc onDocument,
                              std::string* failure) {
-  return TakeProgramInstance(HostGetProgramFolder(), name, document, onDocument, kHandOverWait, failure) ==
-         InstanceRole::kHandedOver;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (!display || !*display) display = std::getenv("DISPLAY");
+  std::error_code error;
+  const std::string temporary = std::filesystem::temp_directory_path(error).string();
+  std::string folder;
+  if (!UserInstanceFolder(runtime ? runtime : "", error ? "/tmp" : temporary, &folder, failure)) return false;
+  return TakeProgramInstance(folder, InstanceNameForDisplay(name, display ? display : ""), document, onDocument,
+                             kHandOverWait, failure) == InstanceRole::kHandedOver;
 }
 
 void ReleaseProgramInstance() {

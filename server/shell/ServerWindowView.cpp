@@ -133,7 +133,6 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   ServerWindowFigures f;
   RefreshServerInformation(f);
   const std::vector<int16_t> clients = ServerClientProcesses();
-  f.countUser = int32_t(clients.size());
   for (int16_t n = 1; n <= ProcessCount(); ++n)
     if (LiveProcessEntry(n)) ++f.countTask;
   // Activity: every live process's ticks since the last take, together, against the time elapsed.
@@ -152,18 +151,38 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   for (int16_t n = kFirstClientEntry; n <= ProcessCount() && !collapsed; ++n)
     if (LiveProcessEntry(n) && std::find(clients.begin(), clients.end(), n) == clients.end())
       f.tasks.push_back({1, n, "  Process " + std::to_string(n), loads[size_t(n)]});
-  int16_t user = 1;
+  // A client opens one connection for each of its processes: the connections of one user on one
+  // station, from one address, are that user's processes under one line.
+  struct ClientUser {
+    uint32_t peer;
+    std::string station, name;
+    std::vector<int16_t> processes;
+  };
+  std::vector<ClientUser> users;
   for (int16_t n : clients) {
     const ServerProcessRecord* p = ServerProcessOf(n);
     if (!p) continue;
-    ++user;
     f.requests += p->requestCount;
-    std::string who = p->userName.empty() ? "(logging in)" : p->userName;
-    if (!p->stationName.empty()) who += " on " + p->stationName;
-    f.tasks.push_back({user, 0, who, loads[size_t(n)]});
-    if (!collapsed)
+    auto same = [&](const ClientUser& u) {
+      return !p->userName.empty() && u.peer == p->peer && u.station == p->stationName && u.name == p->userName;
+    };
+    if (auto it = std::find_if(users.begin(), users.end(), same); it != users.end()) it->processes.push_back(n);
+    else users.push_back({p->peer, p->stationName, p->userName, {n}});
+  }
+  f.countUser = int32_t(users.size());
+  int16_t user = 1;
+  for (const ClientUser& u : users) {
+    ++user;
+    std::string who = u.name.empty() ? "(logging in)" : u.name;
+    if (!u.station.empty()) who += " on " + u.station;
+    uint32_t load = 0;
+    for (int16_t n : u.processes) load += loads[size_t(n)];
+    f.tasks.push_back({user, 0, who, std::min(load, elapsed)});
+    if (collapsed) continue;
+    for (int16_t n : u.processes)
       f.tasks.push_back({user, n,
-                         "  Process " + std::to_string(n) + ": " + std::to_string(p->requestCount) + " requests",
+                         "  Process " + std::to_string(n) + ": " + std::to_string(ServerProcessOf(n)->requestCount) +
+                             " requests",
                          loads[size_t(n)]});
   }
   return f;

@@ -13,7 +13,7 @@
 #include "server/engine/EngineStatistics.h"
 
 struct ServerTaskLine {
-  int16_t user = 0;         // 1 the server's own user, then one per connected client
+  int16_t user = 0;         // 1 the server's own user, then one per connected user and station
   int16_t process = 0;      // the process number; 0 on a user's line
   std::string text;
   uint32_t load = 0;        // ticks used since the previous refresh, clipped to the elapsed time
@@ -25,7 +25,7 @@ struct ServerWindowFigures {
   int32_t port = 0;
   int64_t cacheKilobytes = 0;
   int64_t memoryKilobytes = 0;  // what the server holds in memory; shown with or without a database
-  int32_t countUser = 0;    // connected users besides the server itself
+  int32_t countUser = 0;    // connected users besides the server itself (a user on a station: its connections)
   int32_t countTask = 0;    // existing processes
   uint64_t requests = 0;
   double activity = 0;      // percent of the elapsed time the processes used

@@ -36,4 +36,41 @@ TEST_F(OpeningYield, TheProgressFunctionLetsOthersRunOnceTheSliceIsOver) {
   ASSERT_TRUE(PassUntil([&] { return !ProcessIsAlive(other); }));
 }
 
+// The opening compares its cache on the scheduler fiber itself: once per cached entry the others
+// get their turn, at most once a tick, and the fiber never waits for input there.
+TEST_F(OpeningYield, OnTheSchedulerFiberTheOthersRunWithoutAWaitForInput) {
+  struct Case {
+    const char* what;
+    bool otherProcess;
+  } cases[] = {{"no other process", false}, {"another process", true}};
+  for (const Case& c : cases) {
+    int otherRuns = 0;
+    bool stop = false;
+    int16_t other = 0;
+    if (c.otherProcess) {
+      other = Spawn([&] {
+        while (!stop) {
+          ++otherRuns;
+          SwitchToSchedulerFiber();
+        }
+      });
+      ASSERT_GT(other, 0) << c.what;
+      ASSERT_TRUE(PassUntil([&] { return otherRuns > 0; })) << c.what << ": started";
+      otherRuns = 0;
+    }
+    HostClockAdvance(HostNanosecondsUntilTicksPass(1));  // a tick of its own for each case
+    const uint64_t start = HostNanoseconds();
+    for (int32_t entry = 1; entry <= 60; ++entry) EXPECT_EQ(YieldCallback(entry, 120, nullptr), 0) << c.what;
+    EXPECT_EQ(HostNanoseconds(), start) << c.what << ": 60 entries compared without a wait";
+    EXPECT_EQ(otherRuns, c.otherProcess ? 1 : 0) << c.what << ": once within the tick";
+    for (int32_t entry = 61; entry <= 120; ++entry) {
+      HostClockAdvance(HostNanosecondsUntilTicksPass(1));
+      EXPECT_EQ(YieldCallback(entry, 120, nullptr), 0) << c.what;
+    }
+    EXPECT_EQ(otherRuns, c.otherProcess ? 61 : 0) << c.what << ": once in every later tick";
+    stop = true;
+    if (other) ASSERT_TRUE(PassUntil([&] { return !ProcessIsAlive(other); })) << c.what;
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -248,6 +249,29 @@ TEST(ClientProgram, TwoClientsConnectedAtOnceBothListTheTableNames) {
         << (client == &first ? "first" : "second") << " client:\n" << ran.out << ran.err;
   }
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// A start that finds the structure's cache of the last one opens the database as soon as a start
+// without it: comparing the cached entries lets the other processes run but never waits for input.
+TEST(ClientProgram, AStartWithTheStructuresCacheOpensAsSoonAsOneWithout) {
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  ASSERT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  const std::string cache = demo.folder / ("q9/Client/127_0_0_1_" + std::to_string(demo.port) + "/Structure.LOCQ");
+  double seconds[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(std::filesystem::exists(cache), run == 1) << "run " << run;
+    const auto start = std::chrono::steady_clock::now();
+    ServerRun client(demo.folder.Path(), {demo.address}, Q9_CLIENT_PROGRAM);
+    ASSERT_TRUE(client.WaitForOutput("connected to")) << "run " << run;
+    seconds[run] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(client.WaitForOutput("ready")) << "run " << run;
+    EXPECT_EQ(client.Stop(SIGTERM).exitCode, 0) << "run " << run;
+  }
+  // A wait of 8 ticks for each cached entry made the second start some seconds slower.
+  EXPECT_LT(seconds[1], seconds[0] + 1.0) << "without the cache " << seconds[0] << " s, with it " << seconds[1] << " s";
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 // The structure's start-up method is replaced and an exit method given (the first database method).

@@ -16,6 +16,7 @@
 #include "platform/porting/TbWindows.h"
 #include "app/shell/ApplicationFolders.h"
 #include "server/engine/EngineStatistics.h"
+#include "server/requests/ServerProcessRecord.h"
 #include "server/requests/VRequestLogger.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/ServerMenus.h"
@@ -283,6 +284,49 @@ TEST_F(ServerWindowParts, TheTaskListListsTheProcessesUnlessCollapsed) {
   const ServerWindowFigures collapsed = TakeServerWindowFigures(0, true);
   ASSERT_EQ(collapsed.tasks.size(), 1u);
   EXPECT_EQ(collapsed.tasks[0].text, "Server");
+  gStop = 1;
+  for (int pass = 0; pass < 50; ++pass) RunSchedulerPass(false);
+}
+
+// A client opens a connection for each of its processes: the connections of one user on one station
+// are one user with its processes beneath; a connection still logging in is a user of its own.
+TEST_F(ServerWindowParts, TheConnectionsOfOneUserOnOneStationAreOneUser) {
+  struct Connection {
+    uint32_t peer;
+    const char* station;
+    const char* user;
+  } connections[] = {
+      {0x7F000001, "vm", "Designer"}, {0x7F000001, "vm", "Ann"},      {0x7F000001, "vm", "Designer"},
+      {0x7F000001, "box", "Designer"}, {0x0A000002, "vm", "Designer"}, {0x7F000001, "vm", ""},
+      {0x7F000001, "vm", ""},
+  };
+  const auto* name = reinterpret_cast<const unsigned char*>("\x06client");
+  gStop = 0;
+  std::vector<int16_t> started;
+  for (const Connection& c : connections) {
+    const int16_t n = NewLanguageProcess(Idle, 4, 0x40000, name);
+    ASSERT_GT(n, 0);
+    ServerProcessRecord& p = NewServerProcessRecord(n);
+    p.peer = c.peer;
+    p.stationName = c.station;
+    p.userName = c.user;
+    started.push_back(n);
+  }
+  const ServerWindowFigures expanded = TakeServerWindowFigures(0);
+  EXPECT_EQ(expanded.countUser, 6) << "the two connections of the Designer on vm from one address are one user";
+  std::vector<std::string> lines;
+  for (const ServerTaskLine& t : expanded.tasks)
+    if (t.process == 0 || std::find(started.begin(), started.end(), t.process) != started.end())
+      lines.push_back(t.process == 0 ? t.text : "  " + std::to_string(t.user));
+  const std::vector<std::string> expected = {"Server",          "Designer on vm", "  2", "  2", "Ann on vm",
+                                             "  3",             "Designer on box", "  4", "Designer on vm",
+                                             "  5",             "(logging in) on vm", "  6", "(logging in) on vm",
+                                             "  7"};
+  EXPECT_EQ(lines, expected);
+  const ServerWindowFigures collapsed = TakeServerWindowFigures(0, true);
+  EXPECT_EQ(collapsed.countUser, 6);
+  EXPECT_EQ(collapsed.tasks.size(), 7u) << "the server's line and one line a user";
+  for (int16_t n : started) ForgetServerProcessRecord(n);
   gStop = 1;
   for (int pass = 0; pass < 50; ++pass) RunSchedulerPass(false);
 }
