@@ -15,6 +15,7 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbFiles.h"
 #include "server/index/CacheShellServices.h"
+#include "server/index/IndexState.h"
 #include "server/index/JournalFile.h"
 #include "server/index/xBackupLogCutter.h"
 #include "toolbox/system/ProcessTable.h"
@@ -24,31 +25,7 @@ namespace {
 constexpr int16_t kIOError = -36;
 constexpr int32_t kPathLimit = 4096;
 
-// A transaction's records waiting for its end, with the number of operations among them.
-struct PendingGroup {
-  std::vector<uint8_t> bytes;
-  int32_t operations = 0;
-  int32_t records = 0;
-  int32_t lastRecordAt = 0;  // offset of the last record in the bytes
-};
-
-struct OpenJournalFile {
-  int fd = -1;
-  std::string path;
-  JournalHeader header;
-  int64_t end = 0;
-  int64_t durableEnd = 0;  // what fdatasync has made durable
-  bool headerStale = false;
-  bool busy = false;
-  bool switching = false;
-  int64_t current = 0;
-  std::map<int16_t, PendingGroup> pending;
-};
-
-OpenJournalFile& J() {
-  static OpenJournalFile journal;
-  return journal;
-}
+OpenJournalFile& J() { return gOpenJournal; }
 
 
 int16_t WriteHeader() {
