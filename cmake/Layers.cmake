@@ -63,7 +63,7 @@ q9_folder(server/index USES platform/state platform/porting toolbox/values toolb
 # the index keys' own; the names of sets and named selections.
 q9_folder(server/records USES platform/porting toolbox/values toolbox/system language/core server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
-q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(server/engine USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index server/records)
 
 q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")
