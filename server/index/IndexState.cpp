@@ -4,9 +4,8 @@
 
 namespace {
 
-// Its journal's map has no constant constructor; the references below are bound at compile time all
-// the same, and nothing of this folder runs before main.
-IndexState gState;
+// Constant-initialised, so that the references below are bound before any code runs.
+constinit IndexState gState{};
 
 [[maybe_unused]] const bool kResetRegistered = RegisterStateReset("server/index", ResetIndexState);
 
@@ -24,4 +23,4 @@ CachePoolState& gCachePool = gState.pool;
 CacheWriterState& gCacheWriter = gState.writer;
 CacheStatisticsState& gCacheStatistics = gState.statistics;
 IndexLockState& gIndexLocks = gState.locks;
-OpenJournalFile& gOpenJournal = gState.journal;
+std::optional<OpenJournalFile>& gOpenJournal = gState.journal;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,9 @@ struct IndexState {
   CacheWriterState writer;
   CacheStatisticsState statistics;
   IndexLockState locks;
-  OpenJournalFile journal;
+  std::optional<OpenJournalFile> journal;  // made on first use: its map has no constant constructor
+
+  constexpr IndexState() = default;
 };
 
 IndexState& CurrentIndexState();
@@ -108,4 +111,4 @@ extern CachePoolState& gCachePool;
 extern CacheWriterState& gCacheWriter;
 extern CacheStatisticsState& gCacheStatistics;
 extern IndexLockState& gIndexLocks;
-extern OpenJournalFile& gOpenJournal;
+extern std::optional<OpenJournalFile>& gOpenJournal;

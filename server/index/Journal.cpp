@@ -25,7 +25,10 @@ namespace {
 constexpr int16_t kIOError = -36;
 constexpr int32_t kPathLimit = 4096;
 
-OpenJournalFile& J() { return gOpenJournal; }
+OpenJournalFile& J() {
+  if (!gOpenJournal) gOpenJournal.emplace();
+  return *gOpenJournal;
+}
 
 
 int16_t WriteHeader() {
