@@ -57,13 +57,13 @@ q9_folder(language/core USES platform/state platform/porting toolbox/values tool
 q9_tier(data "the index, the engine and the record formats both programs share: over the language core, with
         no dialog: what they show goes through hooks" BARS toolbox/dialogs)
 # The server's index, cache and journal: the data engine reads and writes its blocks through them.
-q9_folder(server/index USES platform/porting toolbox/values toolbox/streams toolbox/system language/core)
+q9_folder(server/index USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core)
 # The record formats that client and server share: the record form's hook, which the engine packs records
 # through and the client's database access installs; the criterion lines of a query with their typed order,
 # the index keys' own; the names of sets and named selections.
 q9_folder(server/records USES platform/porting toolbox/values toolbox/system language/core server/index)
 # The server's data engine: records, selections and sets, which the commands reach on the server.
-q9_folder(server/engine USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(server/engine USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           language/core server/index server/records)
 
 q9_tier(commands "the client's connection and the commands: over the data tier, which they reach on either side")

@@ -8,6 +8,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineState.h"
 
 namespace {
 
@@ -16,16 +17,7 @@ constexpr int32_t kIndexCapacity = 10;
 constexpr int32_t kErrorCapacity = 10;
 constexpr int32_t kErrorSlotSize = 268;
 
-struct Files {
-  TbFileSpec companion{};
-  bool hasCompanion = false;
-  int16_t structure = -1;
-};
-
-Files& F() {
-  static Files files;
-  return files;
-}
+DamageRegisterFiles& F() { return gEngineState.damageRegister; }
 
 int32_t Get(TbHandle h, int32_t at) {
   int32_t v;

@@ -2,6 +2,7 @@
 #include "server/engine/DataChangeMark.h"
 
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineWaits.h"
 #include "server/index/Journal.h"
 #include "toolbox/system/ProcessTable.h"
@@ -10,23 +11,22 @@
 namespace {
 
 constexpr uint32_t kJournalWaitTicks = 10;
-int16_t gHolder = -1;
 
 }  // namespace
 
 void TakeDataChangeMark() {
   if (!JournalIsOn()) return;
   EngineProcess& p = CurrentEngineProcess();
-  while (gHolder >= 0 && gHolder != p.number && InsideProcess()) YieldToScheduler();
-  gHolder = p.number;
+  while (gEngineCalls.dataChangeHolder >= 0 && gEngineCalls.dataChangeHolder != p.number && InsideProcess()) YieldToScheduler();
+  gEngineCalls.dataChangeHolder = p.number;
   ++p.dataChangeMarks;
 }
 
 void GiveBackDataChangeMark() {
   EngineProcess& p = CurrentEngineProcess();
-  if (gHolder != p.number || p.dataChangeMarks <= 0) return;
+  if (gEngineCalls.dataChangeHolder != p.number || p.dataChangeMarks <= 0) return;
   if (--p.dataChangeMarks == 0) {
-    gHolder = -1;
+    gEngineCalls.dataChangeHolder = -1;
     JournalEndOfOperation();
   }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "server/engine/EngineState.h"
 #include "toolbox/values/StructureCounts.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbErrors.h"
@@ -30,8 +31,6 @@
 #include "server/index/Journal.h"
 
 namespace {
-
-bool gOpen = false;
 
 // A segment's path as the table keeps it: relative to the data file's folder, or complete; paths of
 // older versions use ':' (taken as '\'), and '\' is the folder separator of stored paths.
@@ -139,7 +138,7 @@ void SettleSegments() {
 }  // namespace
 
 int16_t CreateNewDataFile(const TbFileSpec& spec) {
-  if (gOpen) CloseDataFile();
+  if (gEngineState.dataFileOpen) CloseDataFile();
   TbDeleteFile(&spec);
   const TbFileSpec journal = FlushJournalSpec(spec);
   TbDeleteFile(&journal);
@@ -155,7 +154,7 @@ int16_t CreateNewDataFile(const TbFileSpec& spec) {
 
 int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* opening) {
   DataFileOpening found;
-  if (gOpen) CloseDataFile();
+  if (gEngineState.dataFileOpen) CloseDataFile();
   if (opening) opening->problemFile = spec;
   SetSegmentCount(1);
   SegmentInfo* first = Segment(1);
@@ -218,11 +217,11 @@ int16_t OpenDataFile(const TbFileSpec& spec, bool readOnly, DataFileOpening* ope
   SetJournalCurrentOperation(DirectoryHead().lastOperation);
   ChangedParts() = DataFileChanges{};
   InstallEngineHooks();
-  gOpen = true;
+  gEngineState.dataFileOpen = true;
   return 0;
 }
 
-bool DataFileIsOpen() { return gOpen; }
+bool DataFileIsOpen() { return gEngineState.dataFileOpen; }
 
 int16_t SynchronizeTablesWithStructure() {
   while (TableCount() < StructureTableCount()) {
@@ -233,12 +232,12 @@ int16_t SynchronizeTablesWithStructure() {
 }
 
 int16_t CloseDataFile() {
-  if (!gOpen) return 0;
+  if (!gEngineState.dataFileOpen) return 0;
   int16_t err = DataFileIsReadOnly() ? 0 : FlushCacheFully();
   if (const int16_t settled = SettleDataFileWrites(); err == 0) err = settled;
   ReleaseDataFileMemory();
   CloseFlushJournal();
   SetDataFileBigEndian(false);
-  gOpen = false;
+  gEngineState.dataFileOpen = false;
   return err;
 }

@@ -1,6 +1,4 @@
 #include "server/engine/DataFileChanges.h"
+#include "server/engine/EngineState.h"
 
-DataFileChanges& ChangedParts() {
-  static DataFileChanges changes;
-  return changes;
-}
+DataFileChanges& ChangedParts() { return gEngineState.changedParts; }

@@ -14,31 +14,16 @@
 #include "server/engine/DataFileBytes.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/EngineCodes.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/SegmentBitmaps.h"
 #include "server/index/CachePool.h"
-
-int16_t EngineLastError = 0;
 
 namespace {
 
 constexpr uint32_t kRetryTicks = 10;
 
-struct Segments {
-  SegmentInfo records[kMaxSegments];
-  int32_t count = 0;
-  int32_t current = 0;
-  int16_t currentRefNum = 0;
-  bool bigEndian = false;
-  bool readOnly = false;
-  int32_t retries = 0;
-  DataFileHeader header{};
-};
-
-Segments& S() {
-  static Segments s;
-  return s;
-}
+DataFileSegmentsState& S() { return gEngineState.segments; }
 
 int16_t Done(int16_t err) {
   EngineLastError = err;

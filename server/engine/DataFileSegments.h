@@ -9,7 +9,7 @@
 #include "platform/porting/TbTypes.h"
 #include "server/engine/DataFileLayout.h"
 
-extern int16_t EngineLastError;
+extern int16_t& EngineLastError;
 
 // The in-memory record of one open segment, in the order of the stored layout, then what the crash-safe writing
 // of changes keeps beside it.

@@ -30,6 +30,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/FlushBatch.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/RecordCache.h"
@@ -67,62 +68,11 @@ constexpr int32_t kJournalEntryHead = 16;
 constexpr TbTypeCode kJournalFileType = TbFourCC("Q9FJ");
 constexpr char kJournalExtension[] = ".Q9W";
 const uint8_t kZeros[256] = {};
-constexpr int64_t kWriteAheadBytes = int64_t(1) << 20;
 constexpr size_t kMaxListedRecords = size_t(1) << 22;
 constexpr int64_t kMaxAheadBytes = int64_t(64) << 20;
-constexpr int64_t kWriteBackWindowBytes = int64_t(4) << 20;
 constexpr int32_t kMostWindowsBehind = 8;
 
-struct Queued {
-  int32_t address;
-  std::vector<uint8_t> bytes;
-};
-
-struct SavedRecord {
-  int16_t table;
-  int32_t record;
-  bool operator<(const SavedRecord& o) const { return table != o.table ? table < o.table : record < o.record; }
-  bool operator==(const SavedRecord& o) const { return table == o.table && record == o.record; }
-};
-
-// A chunk written ahead for a backup's snapshot, as the file holds it since.
-struct AheadChunk {
-  int32_t segment;
-  int64_t start;
-  std::vector<uint8_t> bytes;
-};
-
-// The span of one segment's file that writes ahead touched in one window.
-struct WriteBackSpan {
-  int32_t segment;
-  int64_t low, high;
-};
-
-struct State {
-  std::vector<Queued> queued;
-  int16_t journalRef = 0;
-  FlushCounts counts{};
-  std::vector<SavedRecord> saved;  // records saved since they were last written ahead
-  int64_t savedBytes = 0;
-  std::vector<SavedRecord> leftChanged;  // saved earlier and still changed, in order, once each
-  bool listOverflowed = false;           // the lists miss records: the flush walks the cache
-  int64_t writeAheadBytes = kWriteAheadBytes;
-  int64_t writtenAhead = 0;  // records written ahead since the last flush
-  uint64_t recordWrites = 0;
-  std::vector<AheadChunk> ahead;  // until the next write of the changes, which leaves them out
-  int64_t aheadBytes = 0;
-  std::vector<WriteBackSpan> filling;  // the window being written ahead
-  int64_t fillingBytes = 0;
-  int32_t windowsBehind = 0;  // full since the sync that still runs began
-  int64_t writeBackWindowBytes = kWriteBackWindowBytes;
-  bool endsHeld = false, endHeld = false;  // for the tests
-  bool syncAheadFailed = false;  // a sync of writes ahead failed since the last flush
-};
-
-State& W() {
-  static State state;
-  return state;
-}
+DataFileWritesState& W() { return gEngineState.writes; }
 
 uint64_t Checksum(const uint8_t* data, size_t length) {
   uint64_t h = 0x84222325CBF29CE4ull;
@@ -143,7 +93,7 @@ void ForgetAheadChunks() {
 }
 
 void ForgetAheadChunksCovering(int32_t segment, int64_t start, int64_t length) {
-  State& w = W();
+  DataFileWritesState& w = W();
   std::erase_if(w.ahead, [&](const AheadChunk& c) {
     const bool covered = c.segment == segment && c.start < start + length && start < c.start + int64_t(c.bytes.size());
     if (covered) w.aheadBytes -= int64_t(c.bytes.size());
@@ -172,7 +122,7 @@ void StartWriteBack(const std::vector<WriteBackSpan>& spans) {
 void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans);
 
 void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
-  State& w = W();
+  DataFileWritesState& w = W();
   auto span = std::find_if(w.filling.begin(), w.filling.end(),
                            [&](const WriteBackSpan& s) { return s.segment == segment; });
   if (span == w.filling.end()) {
@@ -191,7 +141,7 @@ void NoteWrittenAhead(int32_t segment, int64_t start, int64_t length) {
 
 // A write of the changes syncs the files, which takes whatever the windows held.
 void ForgetWriteBackWindows() {
-  State& w = W();
+  DataFileWritesState& w = W();
   w.filling.clear();
   w.fillingBytes = 0;
   w.windowsBehind = 0;
@@ -281,7 +231,7 @@ class DirectWriter {
   }
 
   void KeepAheadChunk() {
-    State& w = W();
+    DataFileWritesState& w = W();
     if (w.aheadBytes + fLength > kMaxAheadBytes) return;
     w.ahead.push_back(AheadChunk{fSegment, fStart, std::vector<uint8_t>(fBuffer.begin(), fBuffer.begin() + fLength)});
     w.aheadBytes += fLength;
@@ -330,7 +280,7 @@ void SortOnce(std::vector<SavedRecord>& list) {
 // The records to be written still (changed, some in the middle of a save), in table and record
 // order: from the lists, or from the whole cache when they overflowed.
 std::vector<SavedRecord> ChangedRecords() {
-  State& w = W();
+  DataFileWritesState& w = W();
   std::vector<SavedRecord> changed;
   if (w.listOverflowed) {
     for (int16_t t = 1; t <= TableCount(); ++t) {
@@ -373,7 +323,7 @@ void CollectRecords(const std::vector<SavedRecord>& changed, DirectWriter& direc
 
 // What stays changed of a list of records joins those left changed before.
 void KeepChanged(std::vector<SavedRecord>& left) {
-  State& w = W();
+  DataFileWritesState& w = W();
   if (w.listOverflowed) return;
   w.leftChanged.insert(w.leftChanged.end(), left.begin(), left.end());
   SortOnce(w.leftChanged);
@@ -423,7 +373,7 @@ std::vector<TbHandle> WriteNewAddressPages(DirectWriter& direct) {
 // once every write succeeded they are unchanged, the pool's to take back. Should one fail, all are
 // left for the flush. Records the pool does not hold wait for the flush too, which frees them.
 void WriteSavedRecordsAhead() {
-  State& w = W();
+  DataFileWritesState& w = W();
   DirectWriter direct;
   std::vector<TbHandle> written;
   std::vector<SavedRecord> left, writtenRecords;
@@ -569,8 +519,9 @@ void EmptyJournal() {
   if (fd >= 0) WriteAllAt(fd, kZeros, kJournalHeadSize, 0);
 }
 
-bool gFailSyncsForTests = false;
 constexpr uint64_t kRefusedForTests = 1;
+
+}  // namespace
 
 // Syncs handed to the kernel together, which runs them side by side, on copies of the descriptors
 // (so that a file closed meanwhile is not another by the time a sync runs). Without a ring (an old
@@ -597,7 +548,7 @@ class DiskSteps {
     io_uring_sqe* entry = copy >= 0 ? io_uring_get_sqe(&fRing) : nullptr;
     if (!entry) return false;
     io_uring_prep_fsync(entry, copy, IORING_FSYNC_DATASYNC);
-    io_uring_sqe_set_data64(entry, gFailSyncsForTests ? kRefusedForTests : 0);
+    io_uring_sqe_set_data64(entry, W().failSyncsForTests ? kRefusedForTests : 0);
     ++fQueued;
     return true;
   }
@@ -713,9 +664,14 @@ class DiskSteps {
   std::vector<int> fCopies;
 };
 
+void DiskStepsDeleter::operator()(DiskSteps* steps) const { delete steps; }
+
+namespace {
+
 DiskSteps& Steps() {
-  static DiskSteps steps;
-  return steps;
+  std::unique_ptr<DiskSteps, DiskStepsDeleter>& steps = gEngineState.diskSteps;
+  if (!steps) steps.reset(new DiskSteps);
+  return *steps;
 }
 
 // The kernel tells a file's failed write-back once, to the first sync that asks (the copies of a
@@ -729,7 +685,7 @@ void CommitWrittenAhead(const std::vector<WriteBackSpan>& spans) {
   DiskSteps& steps = Steps();
   // One sync at a time: while the last still runs, this window waits for the next, unless the disk
   // is too far behind.
-  State& w = W();
+  DataFileWritesState& w = W();
   if (!steps.Poll()) {
     if (++w.windowsBehind < kMostWindowsBehind) return;
     steps.Wait();
@@ -808,7 +764,7 @@ void MarkWritten(const std::vector<SavedRecord>& changed) {
       RemoveCachedRecord(r.record, r.table);
     }
   }
-  State& w = W();
+  DataFileWritesState& w = W();
   w.saved.clear();
   w.savedBytes = 0;
   w.leftChanged.clear();
@@ -891,7 +847,7 @@ int16_t QueueDataFileWrite(int32_t address, const void* data, int32_t length) {
 bool QueuedDataFileWritesEmpty() { return W().queued.empty(); }
 
 void NoteSavedRecord(int16_t table, int32_t record, int32_t storedBytes) {
-  State& w = W();
+  DataFileWritesState& w = W();
   if (w.savedBytes >= w.writeAheadBytes && !DataFileIsReadOnly()) WriteSavedRecordsAhead();
   w.saved.push_back(SavedRecord{table, record});
   w.savedBytes += storedBytes;
@@ -1189,4 +1145,4 @@ FlushCounts LastFlushCounts() { return W().counts; }
 
 void HoldWriteEndsForTests(bool hold) { W().endsHeld = hold; }
 
-void FailDiskSyncsForTests(bool fail) { gFailSyncsForTests = fail; }
+void FailDiskSyncsForTests(bool fail) { W().failSyncsForTests = fail; }

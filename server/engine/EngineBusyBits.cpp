@@ -1,17 +1,9 @@
 #include "server/engine/EngineBusyBits.h"
 
 #include "server/engine/DataFileLayout.h"
+#include "server/engine/EngineState.h"
 
-namespace {
-
-uint32_t gSegments[kMaxSegments / 32];
-uint32_t gBitmapPages[kMaxSegments * kBitmapPageTableEntries / 32];
-uint32_t gTables[2 * kBusyTables / 32];
-uint32_t gIndexes[3 * kBusyIndexes / 32];
-
-}  // namespace
-
-uint32_t* SegmentBusyBits() { return gSegments; }
-uint32_t* BitmapPageBusyBits() { return gBitmapPages; }
-uint32_t* TableBusyBits() { return gTables; }
-uint32_t* IndexBusyBits() { return gIndexes; }
+uint32_t* SegmentBusyBits() { return gEngineCalls.busy.segments; }
+uint32_t* BitmapPageBusyBits() { return gEngineCalls.busy.bitmapPages; }
+uint32_t* TableBusyBits() { return gEngineCalls.busy.tables; }
+uint32_t* IndexBusyBits() { return gEngineCalls.busy.indexes; }

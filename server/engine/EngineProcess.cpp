@@ -3,12 +3,10 @@
 #include "server/engine/EngineProcess.h"
 
 #include "server/engine/AddressTables.h"
+#include "server/engine/EngineState.h"
 #include "toolbox/system/ProcessTable.h"
 
-std::vector<std::unique_ptr<EngineProcess>>& EngineProcessTable() {
-  static std::vector<std::unique_ptr<EngineProcess>> table;
-  return table;
-}
+std::vector<std::unique_ptr<EngineProcess>>& EngineProcessTable() { return gEngineState.processes; }
 
 EngineProcess* EngineProcessOf(int16_t process) {
   auto& table = EngineProcessTable();
@@ -18,9 +16,6 @@ EngineProcess* EngineProcessOf(int16_t process) {
 
 int16_t CurrentEngineProcessNumber() { return CurrentProcessNumber(); }
 
-int16_t EngineBusyCount = 0;
-int16_t gLastEngineProcessNumber = -1;
-EngineProcess* gLastEngineProcess = nullptr;
 
 void ForgetLastEngineProcess() {
   gLastEngineProcessNumber = -1;

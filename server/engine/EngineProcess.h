@@ -126,11 +126,11 @@ struct EngineProcess {
 
 // Raised while the engine is inside a record operation that other code of the same process may
 // interrupt (a deletion run for the call-back); the call-back refuses record work meanwhile.
-extern int16_t EngineBusyCount;
+extern int16_t& EngineBusyCount;
 
 // The last process asked for, kept because most calls come from the same process in a row.
-extern int16_t gLastEngineProcessNumber;
-extern EngineProcess* gLastEngineProcess;
+extern int16_t& gLastEngineProcessNumber;
+extern EngineProcess*& gLastEngineProcess;
 EngineProcess& FindCurrentEngineProcess();
 inline EngineProcess& CurrentEngineProcess() {
   return CurrentProcessNumber() == gLastEngineProcessNumber ? *gLastEngineProcess : FindCurrentEngineProcess();

@@ -6,6 +6,7 @@
 
 #include "language/core/TableDescriptors.h"
 #include "server/engine/AddressTables.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/IndexStorage.h"
 
 namespace {
@@ -20,39 +21,16 @@ constexpr uint8_t kRunningKind = 3;
 constexpr uint8_t kEndedKind = 8;
 constexpr int32_t kMaxDepth = 16;
 
-struct QueueEntry {
-  uint8_t bytes[kIndexQueueEntrySize];
-  int16_t Index() const {
-    int16_t v;
-    std::memcpy(&v, bytes + 2, 2);
-    return v;
-  }
-  IndexDescription Description() const {
-    IndexDescription d;
-    std::memcpy(&d, bytes + 8, sizeof d);
-    return d;
-  }
-  uint8_t State() const { return bytes[48]; }
-};
 
-std::vector<QueueEntry>& Queue() {
-  static std::vector<QueueEntry> queue;
-  return queue;
-}
+std::vector<QueueEntry>& Queue() { return gEngineState.indexBuildQueue; }
 
 uint8_t Kind(const IndexDescription& d) { return uint8_t(d.words[0] & 0xFF); }
 
 }  // namespace
 
-IndexDescription& RunningIndexBuild() {
-  static IndexDescription running{};
-  return running;
-}
+IndexDescription& RunningIndexBuild() { return gEngineState.runningIndexBuild; }
 
-bool& RestartIndexBuild() {
-  static bool restart = false;
-  return restart;
-}
+bool& RestartIndexBuild() { return gEngineState.restartIndexBuild; }
 
 int32_t IndexBuildQueueLength() { return int32_t(Queue().size()); }
 

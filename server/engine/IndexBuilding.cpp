@@ -21,6 +21,7 @@
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/FieldIndexes.h"
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
@@ -45,16 +46,7 @@ namespace {
 constexpr uint32_t kBuilderTimeSlice = 10;
 constexpr uint32_t kBuilderPollTicks = 60;
 
-struct Builder {
-  int16_t process = 0;
-  bool stop = false;
-  std::vector<int16_t> deletions;
-};
-
-Builder& B() {
-  static Builder builder;
-  return builder;
-}
+IndexBuilderState& B() { return gEngineState.indexBuilder; }
 
 // Sorted runs of (key, record) entries: each run fills a buffer of a bounded size and is sorted;
 // when a table's keys need more than one, the runs go to a temporary file and are merged from

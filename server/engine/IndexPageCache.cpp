@@ -8,6 +8,7 @@
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/FlushBatch.h"
 #include "server/engine/IndexStorage.h"
 #include "server/engine/DataFileSegments.h"
@@ -23,10 +24,7 @@ constexpr int32_t kLevelBytes = kLevelEntries * int32_t(sizeof(intptr_t));
 constexpr int16_t kUseRestart = 100;
 constexpr int16_t kUseLimit = 32000;
 
-std::vector<TbHandle>& ServerTrees() {
-  static std::vector<TbHandle> trees;
-  return trees;
-}
+std::vector<TbHandle>& ServerTrees() { return gEngineState.serverIndexTrees; }
 
 intptr_t* Level(TbHandle h) { return reinterpret_cast<intptr_t*>(*h); }
 

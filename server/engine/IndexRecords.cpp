@@ -16,6 +16,7 @@
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/engine/FlushBatch.h"
 #include "server/engine/IndexStorage.h"
@@ -38,8 +39,9 @@ constexpr int32_t kIndexTableUnit = 512;
 constexpr int16_t kIndexRemovalTitleList = 177;
 
 std::deque<IndexRecord>& Records() {
-  static std::deque<IndexRecord> records;
-  return records;
+  std::optional<std::deque<IndexRecord>>& records = gEngineState.indexRecords;
+  if (!records) records.emplace();
+  return *records;
 }
 
 int32_t IndexTableBytes(int32_t count) { return (count * kIndexRecordSize + kIndexTableUnit - 1) / kIndexTableUnit * kIndexTableUnit; }

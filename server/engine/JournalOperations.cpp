@@ -13,6 +13,7 @@
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
@@ -26,12 +27,10 @@ constexpr int16_t kOperationNotApplied = 220;
 constexpr int64_t kOperationsBetweenWrites = 100000;
 constexpr int64_t kBytesBetweenWrites = 10485760;
 
-bool gIntegrating = false;
-
 class Integrating {
  public:
-  Integrating() { gIntegrating = true; }
-  ~Integrating() { gIntegrating = false; }
+  Integrating() { gEngineCalls.integratingJournal = true; }
+  ~Integrating() { gEngineCalls.integratingJournal = false; }
 };
 
 bool Live(int16_t table, int32_t record) {
@@ -105,7 +104,7 @@ class JournalRecordCheck {
 
 }  // namespace
 
-bool IntegratingJournal() { return gIntegrating; }
+bool IntegratingJournal() { return gEngineCalls.integratingJournal; }
 
 int16_t ApplyJournalOperation(const JournalRecordHead& head, const uint8_t* data, int32_t length) {
   if (head.kind < kJournalNewRecord || head.kind > kJournalModifiedRecord) return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "server/engine/EngineState.h"
 #include "toolbox/system/NameComparison.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineBits.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-std::vector<NamedSelection*>& Interprocess() {
-  static std::vector<NamedSelection*> list;
-  return list;
-}
+std::vector<NamedSelection*>& Interprocess() { return gEngineState.interprocessNamedSelections; }
 
 std::vector<NamedSelection*>& ListFor(const unsigned char* name) {
   return IsInterprocessName(name) ? Interprocess() : CurrentEngineProcess().namedSelections;
@@ -302,8 +300,7 @@ void ArrayToSelection(int16_t table, const unsigned char* given, int16_t kind, i
 }
 
 int32_t SaveSelectionTemporarily(int16_t table) {
-  static int32_t counter = 0;
-  const int32_t n = ++counter;
+  const int32_t n = ++gEngineState.temporarySelectionCounter;
   const std::string text = "zzsel" + std::to_string(n);
   unsigned char name[81];
   name[0] = uint8_t(text.size());

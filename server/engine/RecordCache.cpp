@@ -8,6 +8,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFileChanges.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"
@@ -18,11 +19,9 @@ namespace {
 
 constexpr int32_t kLevelEntries = 256;
 constexpr int32_t kLevelBytes = kLevelEntries * int32_t(sizeof(TbHandle));
-int16_t gPutMark = -1;  // the process putting a record, -1 none
-uint32_t gShape = 0;    // changes whenever a level of any table's tree is made or given back
 
 TbHandle NewLevel() {
-  ++gShape;
+  ++gEngineState.cacheShape;
   return CacheNewHandleClear(kLevelBytes, kCacheBlockTable);
 }
 
@@ -54,10 +53,10 @@ TbHandle* Leaf(TableRuntime* r, int32_t record, bool make) {
 struct PutMarkHolder {
   PutMarkHolder() {
     const int16_t me = CurrentProcessNumber();
-    while (gPutMark >= 0 && gPutMark != me && InsideProcess()) YieldToScheduler();
-    gPutMark = me;
+    while (gEngineCalls.recordPutter >= 0 && gEngineCalls.recordPutter != me && InsideProcess()) YieldToScheduler();
+    gEngineCalls.recordPutter = me;
   }
-  ~PutMarkHolder() { gPutMark = -1; }
+  ~PutMarkHolder() { gEngineCalls.recordPutter = -1; }
 };
 
 }  // namespace
@@ -78,7 +77,7 @@ TbHandle* CachedRecordRun(int16_t table, int32_t group) {
   return third ? Level(third) : nullptr;
 }
 
-uint32_t RecordCacheShape() { return gShape; }
+uint32_t RecordCacheShape() { return gEngineState.cacheShape; }
 
 TbHandle GetCachedRecord(int32_t record, int16_t table) {
   TableRuntime* r = Runtime(table);
@@ -135,7 +134,7 @@ void RemoveCachedRecord(int32_t record, int16_t table) {
   TbHandle& second = Level(r->recordCache)[(record >> 16) & 0xFF];
   TbHandle& third = Level(second)[(record >> 8) & 0xFF];
   if (LevelEmpty(third)) {
-    ++gShape;
+    ++gEngineState.cacheShape;
     CacheDisposeHandle(third);
     third = nullptr;
     if (LevelEmpty(second)) {
@@ -174,7 +173,7 @@ void ForEachCachedRecord(int16_t table, bool (*visit)(int32_t, TbHandle, void*),
 void DisposeRecordCache(int16_t table) {
   TableRuntime* r = Runtime(table);
   if (!r || !r->recordCache) return;
-  ++gShape;
+  ++gEngineState.cacheShape;
   Walk(r->recordCache,
        [](int32_t, TbHandle block) {
          CacheDisposeHandle(block);

@@ -7,6 +7,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineVolumes.h"
 #include "server/engine/FieldIndexes.h"
 #include "server/records/RecordFormServices.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kRoomPerIndexedField = 4000;
 constexpr int64_t kVolumeMargin = 100000;
 constexpr int64_t kUnknownVolumeRoom = 2147383646;
-int64_t gHeldBytes = 0;
 
 bool Indexed(TbHandle fields, int16_t f) { return uint16_t(FieldWord(fields, f, kFieldEntryFlags)) & kFieldFlagIndexed; }
 
@@ -63,9 +63,9 @@ void SetTableFieldList(int16_t table, TbHandle fields) {
   }
 }
 
-int64_t TransactionHeldBytes() { return gHeldBytes; }
+int64_t TransactionHeldBytes() { return gEngineState.transactionHeldBytes; }
 
-void ChangeTransactionHeldBytes(int64_t delta) { gHeldBytes = gHeldBytes + delta < 0 ? 0 : gHeldBytes + delta; }
+void ChangeTransactionHeldBytes(int64_t delta) { gEngineState.transactionHeldBytes = gEngineState.transactionHeldBytes + delta < 0 ? 0 : gEngineState.transactionHeldBytes + delta; }
 
 int32_t CountIndexedFields(TbHandle fields) {
   int32_t count = 0;
@@ -83,7 +83,7 @@ int32_t CountIndexedFields(TbHandle fields) {
 bool CheckRoomForRecord(int16_t table, int32_t bytes) {
   TableRuntime* r = Runtime(table);
   const int64_t b = bytes < 0 ? -int64_t(bytes) : bytes;
-  const int64_t need = gHeldBytes + int64_t(kRoomPerIndexedField) * (r ? TableIndexedFields(table) : 0) +
+  const int64_t need = gEngineState.transactionHeldBytes + int64_t(kRoomPerIndexedField) * (r ? TableIndexedFields(table) : 0) +
                        (bytes > 0 ? bytes : 0);
   for (int32_t number = 1; number <= SegmentCount(); ++number) {
     const SegmentInfo* s = Segment(number);

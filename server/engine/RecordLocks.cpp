@@ -10,6 +10,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/TransactionMaps.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int16_t kLockMessageList = 176;
-int16_t gLastOwner = 0;
 
 TbHandle* PageRefs(TableRuntime* r) { return r->lockPages ? reinterpret_cast<TbHandle*>(*r->lockPages) : nullptr; }
 
@@ -109,7 +109,7 @@ int16_t LockRecord(int16_t table, int32_t record) {
     if (r->lockPages) FreePageIfEmpty(r, last);
   }
   if (!EnsurePageRefs(r, PagesForSlots(e->slots) > page ? PagesForSlots(e->slots) : page + 1)) {
-    gLastOwner = 0;
+    gEngineCalls.lastLockOwner = 0;
     return kLockOtherOwner;
   }
   TbHandle& h = PageRefs(r)[page];
@@ -118,14 +118,14 @@ int16_t LockRecord(int16_t table, int32_t record) {
     h = NewMemHandle(kLockPageRecords * 2);
     LowMemoryHandlerEnabled = 1;
     if (!h) {
-      gLastOwner = 0;
+      gEngineCalls.lastLockOwner = 0;
       return kLockOtherOwner;
     }
     std::memset(*h, 0, kLockPageRecords * 2);
   }
   int16_t& entry = Owners(h)[record % kLockPageRecords];
   if (entry != 0 && entry != owner) {
-    gLastOwner = entry;
+    gEngineCalls.lastLockOwner = entry;
     return kLockOtherOwner;
   }
   if (entry == 0) {
@@ -151,7 +151,7 @@ void UnlockRecord(int32_t record, int16_t table) {
   Unlock(r, p, table, record, owner);
 }
 
-int16_t LastLockOwner() { return gLastOwner; }
+int16_t LastLockOwner() { return gEngineCalls.lastLockOwner; }
 
 int16_t GetRecordLockOwner(int16_t table, int32_t record) {
   TableRuntime* r = Runtime(table);

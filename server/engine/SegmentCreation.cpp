@@ -23,6 +23,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineMessageServices.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/SegmentBitmaps.h"
 #include "server/index/CacheWriter.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -32,9 +33,6 @@
 #include "platform/porting/TbResources.h"
 
 namespace {
-
-// What the save dialog of a first segment proposes: the data file beside the structure.
-TbFileSpec gFirstSegmentProposal{};
 
 constexpr int32_t kNewLayoutBytes = kNewFileZeroBlocks * kNewFileZeroBlockSize;
 constexpr int32_t kFirstBitmapPage = 17024;
@@ -156,7 +154,7 @@ bool ChooseSegmentFile(int16_t mode, int32_t count, bool automatic, TbFileSpec* 
     }
   } else {
     // The first segment is the data file itself, which only the administrator names.
-    if (automatic || !AskSegmentFile(gFirstSegmentProposal, kDataFileType, spec)) return false;
+    if (automatic || !AskSegmentFile(gEngineState.firstSegmentProposal, kDataFileType, spec)) return false;
   }
   if (int16_t err = MakeSegmentFile(*spec, count + 1, refNum)) {
     ReportSegmentFileError(err);
@@ -344,7 +342,7 @@ bool RemoveSegment(int16_t mode, int32_t segment) {
   return true;
 }
 
-void ProposeFirstSegment(const TbFileSpec& spec) { gFirstSegmentProposal = spec; }
+void ProposeFirstSegment(const TbFileSpec& spec) { gEngineState.firstSegmentProposal = spec; }
 
 void InitSegments(int32_t firstNewMinusOne, int16_t mode, bool cancelled) {
   const int32_t count = SegmentCount();

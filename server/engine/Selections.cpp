@@ -18,6 +18,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/TemporaryFiles.h"
 #include "server/engine/TransactionMaps.h"
 #include "server/index/CachePool.h"
@@ -26,14 +27,6 @@ namespace {
 
 constexpr int32_t kPageBytes = kSelectionPagePositions * 4;
 constexpr int32_t kEmptyArrayBytes = 8;
-
-struct OpenSelection {
-  int fd = -1;
-  int16_t table = 0;
-  int16_t process = -1;
-};
-
-OpenSelection gOpen;
 
 TableSelectionState* S(int16_t table) { return TableState(table); }
 
@@ -94,9 +87,9 @@ int32_t* Page(int16_t table, TableSelectionState* s, int32_t page) {
     std::memset(*pages[page], 0, kSelectionPageBlock);
     if (OpenSelectionFile(table) == 0) {
       const int64_t offset = int64_t(page) * kPageBytes;
-      const int64_t available = FileLength(gOpen.fd) - offset;
+      const int64_t available = FileLength(gEngineState.selectionFile.fd) - offset;
       const size_t length = size_t(available < kPageBytes ? (available < 0 ? 0 : available) : kPageBytes);
-      if (length > 0 && pread(gOpen.fd, *pages[page], length, off_t(offset)) < 0) return nullptr;
+      if (length > 0 && pread(gEngineState.selectionFile.fd, *pages[page], length, off_t(offset)) < 0) return nullptr;
     }
   }
   return Numbers(pages[page]);
@@ -147,20 +140,20 @@ int32_t SelectionArrayBytes(int32_t count) {
 }
 
 void CloseSelectionFileOf(int16_t table) {
-  if (gOpen.fd >= 0 && gOpen.table == table && gOpen.process == CurrentEngineProcessNumber()) {
-    close(gOpen.fd);
-    gOpen = OpenSelection{};
+  if (gEngineState.selectionFile.fd >= 0 && gEngineState.selectionFile.table == table && gEngineState.selectionFile.process == CurrentEngineProcessNumber()) {
+    close(gEngineState.selectionFile.fd);
+    gEngineState.selectionFile = SelectionFileState{};
   }
 }
 
 int16_t OpenSelectionFile(int16_t table) {
   const int16_t process = CurrentEngineProcessNumber();
-  if (gOpen.fd >= 0 && gOpen.table == table && gOpen.process == process) return 0;
-  if (gOpen.fd >= 0) close(gOpen.fd);
-  gOpen = OpenSelection{};
+  if (gEngineState.selectionFile.fd >= 0 && gEngineState.selectionFile.table == table && gEngineState.selectionFile.process == process) return 0;
+  if (gEngineState.selectionFile.fd >= 0) close(gEngineState.selectionFile.fd);
+  gEngineState.selectionFile = SelectionFileState{};
   const int fd = OpenTemporaryFile(FileName(table, process));
   if (fd < 0) return kEngineFileNotOpen;
-  gOpen = OpenSelection{fd, table, process};
+  gEngineState.selectionFile = SelectionFileState{fd, table, process};
   return 0;
 }
 
@@ -173,7 +166,7 @@ void WriteDirtySelectionPages(int16_t table) {
     int32_t dirty;
     std::memcpy(&dirty, *pages[p] + kPageBytes, 4);
     if (!dirty) continue;
-    if (WriteAllAt(gOpen.fd, *pages[p], kPageBytes, int64_t(p) * kPageBytes) == 0) {
+    if (WriteAllAt(gEngineState.selectionFile.fd, *pages[p], kPageBytes, int64_t(p) * kPageBytes) == 0) {
       dirty = 0;
       std::memcpy(*pages[p] + kPageBytes, &dirty, 4);
     }
@@ -263,9 +256,9 @@ int16_t SelectionSetCount(int16_t table, int32_t count) {
         static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
         for (int32_t p = had; p < pages && err == 0; ++p) {
           PageDirectory(s)[p] = nullptr;
-          err = WriteAllAt(gOpen.fd, zeros, kPageBytes, int64_t(p) * kPageBytes);
+          err = WriteAllAt(gEngineState.selectionFile.fd, zeros, kPageBytes, int64_t(p) * kPageBytes);
         }
-        if (err == 0) err = WriteAllAt(gOpen.fd, zeros, kSelectionFileTail, int64_t(pages) * kPageBytes);
+        if (err == 0) err = WriteAllAt(gEngineState.selectionFile.fd, zeros, kSelectionFileTail, int64_t(pages) * kPageBytes);
       }
     }
   } else if (count == 1) {
@@ -318,12 +311,12 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   const int32_t oldCount = s->selectionCount;
   if (count < 0) count = oldCount;
   Installed<EngineMessageServices>().logEvent(kSelectionPagedEvent, table);
-  if (gOpen.fd >= 0) close(gOpen.fd);
-  gOpen = OpenSelection{};
+  if (gEngineState.selectionFile.fd >= 0) close(gEngineState.selectionFile.fd);
+  gEngineState.selectionFile = SelectionFileState{};
   const int16_t process = CurrentEngineProcessNumber();
   const int fd = CreateTemporaryFile(FileName(table, process));
   if (fd < 0) return kEngineFileNotOpen;
-  gOpen = OpenSelection{fd, table, process};
+  gEngineState.selectionFile = SelectionFileState{fd, table, process};
   const int64_t most = oldCount > count ? oldCount : count;
   const int64_t length = (most * 4 + 511) / 512 * 512 + kPageBytes + kSelectionFileTail;
   static const uint8_t zeros[kPageBytes + kSelectionFileTail] = {};
@@ -339,7 +332,7 @@ int16_t SelectionToPagedFile(int16_t table, int32_t count) {
   if (err == 0) err = WriteAllAt(fd, zeros, kPageBytes + kSelectionFileTail, most * 4);
   if (err != 0) {
     close(fd);
-    gOpen = OpenSelection{};
+    gEngineState.selectionFile = SelectionFileState{};
     DeleteTemporaryFile(FileName(table, process));
     return err;
   }

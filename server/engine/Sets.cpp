@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "server/engine/EngineState.h"
 #include "toolbox/system/NameComparison.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/AddressTables.h"
@@ -23,10 +24,7 @@ namespace {
 
 const unsigned char kLockedSetName[] = "\x09LockedSet";
 
-std::vector<TbHandle>& Interprocess() {
-  static std::vector<TbHandle> list;
-  return list;
-}
+std::vector<TbHandle>& Interprocess() { return gEngineState.interprocessSets; }
 
 std::vector<TbHandle>& ListFor(const unsigned char* name, bool part) {
   EngineProcess& p = CurrentEngineProcess();

@@ -12,6 +12,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/RecordLocks.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheWriter.h"
@@ -36,16 +37,7 @@ enum : int32_t {
   kEntryChanged = 24,
 };
 
-// Records are held by pointer, so that one keeps its place when a table is added.
-struct Directory {
-  TableDirectoryHead head;
-  std::vector<std::unique_ptr<TableDirectoryEntry>> entries;
-  std::vector<std::unique_ptr<TableRuntime>> runtimes;
-};
-
-Directory gDirectory;
-
-Directory& D() { return gDirectory; }
+TableDirectoryState& D() { return gEngineState.tableDirectory; }
 
 int32_t EntryOffset(int32_t table) { return 10 + kTableEntrySize * table; }
 

@@ -13,22 +13,18 @@
 
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineShellServices.h"
+#include "server/engine/EngineState.h"
 
 namespace {
 
-struct Folder {
-  std::string path;
-  std::map<std::string, int64_t> numbers;
-  int64_t next = 1;
-};
-
-Folder& F() {
-  static Folder folder;
-  return folder;
+TemporaryFolderState& F() {
+  std::optional<TemporaryFolderState>& folder = gEngineState.temporaryFolder;
+  if (!folder) folder.emplace();
+  return *folder;
 }
 
 bool EnsureFolder() {
-  Folder& f = F();
+  TemporaryFolderState& f = F();
   if (!f.path.empty()) return true;
   std::string base = Installed<EngineShellServices>().temporaryFolder();
   if (base.empty()) {
@@ -93,7 +89,7 @@ void DeleteTemporaryFile(const std::string& name) {
 std::string TemporaryFolderPath() { return EnsureFolder() ? F().path : std::string(); }
 
 void RemoveTemporaryFolder() {
-  Folder& f = F();
+  TemporaryFolderState& f = F();
   if (f.path.empty()) return;
   for (const auto& [name, number] : f.numbers) unlink(PathOf(number).c_str());
   f.numbers.clear();

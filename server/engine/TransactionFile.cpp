@@ -11,24 +11,18 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/RecordCache.h"
 #include "server/engine/TemporaryFiles.h"
 #include "server/index/CachePool.h"
 
 namespace {
 
-struct OpenFile {
-  int fd = -1;
-  int16_t process = -1;
-};
-
-OpenFile gOpen;
-
 std::string NameOf(int16_t process) { return "$" + std::to_string(process) + "$.trs"; }
 
 void CloseOpen() {
-  if (gOpen.fd >= 0) close(gOpen.fd);
-  gOpen = OpenFile{};
+  if (gEngineState.transactionFile.fd >= 0) close(gEngineState.transactionFile.fd);
+  gEngineState.transactionFile = TransactionFileState{};
 }
 
 }  // namespace
@@ -36,24 +30,24 @@ void CloseOpen() {
 int16_t OpenTransactionFile() {
   const int16_t saved = EngineLastError;
   EngineProcess& p = CurrentEngineProcess();
-  if (gOpen.fd >= 0 && gOpen.process == p.number) return 0;
+  if (gEngineState.transactionFile.fd >= 0 && gEngineState.transactionFile.process == p.number) return 0;
   CloseOpen();
   int fd = p.transaction.fileState == 0 ? OpenTemporaryFile(NameOf(p.number)) : CreateTemporaryFile(NameOf(p.number));
   EngineLastError = saved;
   if (fd < 0) return kEngineFileNotOpen;
   p.transaction.fileState = 0;
-  gOpen = OpenFile{fd, p.number};
+  gEngineState.transactionFile = TransactionFileState{fd, p.number};
   return 0;
 }
 
 int32_t WriteTransactionCopy(const void* packed, int32_t length) {
   if (OpenTransactionFile() != 0 || length < 0) return -1;
   struct stat info;
-  if (fstat(gOpen.fd, &info) != 0) return -1;
+  if (fstat(gEngineState.transactionFile.fd, &info) != 0) return -1;
   const int64_t offset = (int64_t(info.st_size) + 1) & ~int64_t(1);
   if (offset + 4 + length > INT32_MAX - 2) return -1;
-  if (pwrite(gOpen.fd, &length, 4, offset) != 4) return -1;
-  if (length > 0 && pwrite(gOpen.fd, packed, size_t(length), offset + 4) != length) return -1;
+  if (pwrite(gEngineState.transactionFile.fd, &length, 4, offset) != 4) return -1;
+  if (length > 0 && pwrite(gEngineState.transactionFile.fd, packed, size_t(length), offset + 4) != length) return -1;
   return int32_t(offset);
 }
 
@@ -61,13 +55,13 @@ TbHandle ReadTransactionCopy(int32_t offset) {
   if (OpenTransactionFile() != 0) return nullptr;
   struct stat info;
   int32_t length = 0;
-  if (fstat(gOpen.fd, &info) != 0 || offset < 0 || pread(gOpen.fd, &length, 4, offset) != 4) return nullptr;
+  if (fstat(gEngineState.transactionFile.fd, &info) != 0 || offset < 0 || pread(gEngineState.transactionFile.fd, &length, 4, offset) != 4) return nullptr;
   if (length < 0 || int64_t(offset) + 4 + length > info.st_size) return nullptr;
   TbHandle copy = CacheNewHandle(kCachedRecordHead + length, kCacheBlockTable);
   if (!copy) return nullptr;
   std::memset(*copy, 0, kCachedRecordHead);
   std::memcpy(*copy + 2, &offset, 4);
-  if (length > 0 && pread(gOpen.fd, *copy + kCachedRecordHead, size_t(length), offset + 4) != length) {
+  if (length > 0 && pread(gEngineState.transactionFile.fd, *copy + kCachedRecordHead, size_t(length), offset + 4) != length) {
     CacheDisposeHandle(copy);
     return nullptr;
   }
@@ -75,7 +69,7 @@ TbHandle ReadTransactionCopy(int32_t offset) {
 }
 
 void DeleteTransactionFile(int16_t process) {
-  if (gOpen.process == process) CloseOpen();
+  if (gEngineState.transactionFile.process == process) CloseOpen();
   DeleteTemporaryFile(NameOf(process));
   if (EngineProcess* p = EngineProcessOf(process)) p->transaction.fileState = -1;
 }

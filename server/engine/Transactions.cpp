@@ -13,6 +13,7 @@
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineErrors.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineState.h"
 #include "server/engine/EngineWaits.h"
 #include "server/engine/IndexPageStores.h"
 #include "server/engine/IndexStorage.h"
@@ -37,13 +38,10 @@ namespace {
 constexpr int32_t kTableCounterBytes = 12;
 constexpr int32_t kSavedStateSize = 24;
 
-int16_t gExclusiveOwner = 0;
-int16_t gWriteSectionOwner = -1;
-int16_t gWriteSectionDepth = 0;
 
 void WaitWhileOtherExclusive() {
   const int16_t me = CurrentEngineProcessNumber();
-  while (gExclusiveOwner != 0 && gExclusiveOwner != me && InsideProcess()) YieldToScheduler();
+  while (gEngineCalls.exclusiveOwner != 0 && gEngineCalls.exclusiveOwner != me && InsideProcess()) YieldToScheduler();
 }
 
 void WaitWhileJournalBusy() {
@@ -52,15 +50,15 @@ void WaitWhileJournalBusy() {
 
 void EnterWriteSection() {
   const int16_t me = CurrentEngineProcessNumber();
-  while (gWriteSectionOwner >= 0 && gWriteSectionOwner != me && InsideProcess()) YieldToScheduler();
-  gWriteSectionOwner = me;
-  ++gWriteSectionDepth;
+  while (gEngineCalls.writeSectionOwner >= 0 && gEngineCalls.writeSectionOwner != me && InsideProcess()) YieldToScheduler();
+  gEngineCalls.writeSectionOwner = me;
+  ++gEngineCalls.writeSectionDepth;
 }
 
 void LeaveWriteSection() {
-  if (--gWriteSectionDepth <= 0) {
-    gWriteSectionDepth = 0;
-    gWriteSectionOwner = -1;
+  if (--gEngineCalls.writeSectionDepth <= 0) {
+    gEngineCalls.writeSectionDepth = 0;
+    gEngineCalls.writeSectionOwner = -1;
   }
 }
 
@@ -256,9 +254,9 @@ void ReleaseHeldBytes(EngineProcess& p) {
 
 }  // namespace
 
-int16_t ExclusiveTransactionOwner() { return gExclusiveOwner; }
+int16_t ExclusiveTransactionOwner() { return gEngineCalls.exclusiveOwner; }
 
-int16_t WriteSectionOwner() { return gWriteSectionOwner; }
+int16_t WriteSectionOwner() { return gEngineCalls.writeSectionOwner; }
 
 void EngineStartTransaction(bool exclusive) {
   EngineProcess& p = CurrentEngineProcess();
@@ -268,7 +266,7 @@ void EngineStartTransaction(bool exclusive) {
   }
   WaitWhileJournalBusy();
   WaitWhileOtherExclusive();
-  if (exclusive) gExclusiveOwner = p.number;
+  if (exclusive) gEngineCalls.exclusiveOwner = p.number;
   JournalMark(kJournalStartTransaction);
   p.transaction.fileState = -1;
   p.transaction.indexPages.clear();
@@ -305,7 +303,7 @@ void EngineCancelTransaction() {
     return;
   }
   WaitWhileOtherExclusive();
-  if (gExclusiveOwner == p.number) gExclusiveOwner = 0;
+  if (gEngineCalls.exclusiveOwner == p.number) gEngineCalls.exclusiveOwner = 0;
   JournalMark(kJournalCancelTransaction);
   FreeTransactionData();
   p.transaction.inTransaction = 0;
@@ -365,7 +363,7 @@ int16_t EngineValidateTransaction(bool keepCurrentRecords) {
   p.transaction.inTransaction = 1;
   EngineCancelTransaction();
   PopCurrentRecords(keepCurrentRecords);
-  if (gExclusiveOwner == p.number) gExclusiveOwner = 0;
+  if (gEngineCalls.exclusiveOwner == p.number) gEngineCalls.exclusiveOwner = 0;
   p.transaction.writeSectionMark = 0;
   p.okFlag = result == 0;
   if (result != 0) p.pendingError = result;

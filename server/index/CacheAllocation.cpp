@@ -7,11 +7,10 @@
 #include "platform/porting/TbMemory.h"
 #include "server/index/CachePool.h"
 #include "server/index/CacheShellServices.h"
+#include "server/index/IndexState.h"
 #include "toolbox/streams/ResourceValues.h"
 
 namespace {
-
-bool gFixed = false;
 
 int32_t Setting(int16_t number, int32_t defaultValue) {
   return ReadPseudoResourceLong(kCacheSettingsType, number, defaultValue);
@@ -37,16 +36,16 @@ bool AllocateCache(bool fixed, int64_t size) {
     obtained = std::min(obtained, budget - TbMemoryInUse());
   if (obtained <= 0) return false;
   SetCachePoolSize(obtained);
-  gFixed = fixed;
+  gCachePool.fixed = fixed;
   return true;
 }
 
 void ReleaseCache() {
   SetCachePoolSize(0);
-  gFixed = false;
+  gCachePool.fixed = false;
 }
 
-bool CacheIsFixed() { return gFixed; }
+bool CacheIsFixed() { return gCachePool.fixed; }
 
 bool AllocateDatabaseCache() {
   const CacheSettings s = ReadCacheSettings();

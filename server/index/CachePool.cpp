@@ -10,9 +10,8 @@
 
 #include "platform/porting/TbMemory.h"
 #include "server/index/CacheWriterServices.h"
+#include "server/index/IndexState.h"
 #include "toolbox/values/MemoryHandles.h"
-
-namespace {
 
 struct CacheBlockRecord {
   char* data;  // first, so that a handle is the address of its record
@@ -25,73 +24,60 @@ struct CacheBlockRecord {
   CacheBlockRecord* newer;
 };
 
+namespace {
+
 constexpr int64_t kMaxRecords = int64_t(1) << 23;
 constexpr int32_t kLargestBlock = INT32_MAX & ~15;
-char gEmptyData[16];  // the data of a live block of size 0, never null (null means purged)
-
-struct Pool {
-  CacheBlockRecord* records = nullptr;  // the reserved range
-  int64_t recordsUsed = 0;
-  CacheBlockRecord* freeRecords = nullptr;
-  CacheBlockRecord* oldest = nullptr;
-  CacheBlockRecord* newest = nullptr;
-  int64_t size = 0;
-  int64_t inUse = 0;
-  bool purgesDataPages = true;
-  CacheKindCounts counts[kCacheBlockKinds + 1] = {};
-};
-
-Pool gPool;
 
 int32_t Capacity(int32_t size) { return size <= 0 ? 0 : (size + 15) & ~15; }
 
 CacheBlockRecord* RecordOf(TbHandle h) {
   auto* record = reinterpret_cast<CacheBlockRecord*>(h);
-  if (!gPool.records || record < gPool.records || record >= gPool.records + gPool.recordsUsed) return nullptr;
+  if (!gCachePool.records || record < gCachePool.records || record >= gCachePool.records + gCachePool.recordsUsed) return nullptr;
   return record->live ? record : nullptr;
 }
 
 bool Reserve() {
-  if (gPool.records) return true;
+  if (gCachePool.records) return true;
   void* range = mmap(nullptr, size_t(kMaxRecords) * sizeof(CacheBlockRecord), PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (range == MAP_FAILED) return false;
-  gPool.records = static_cast<CacheBlockRecord*>(range);
+  gCachePool.records = static_cast<CacheBlockRecord*>(range);
   return true;
 }
 
 CacheBlockRecord* TakeRecord() {
-  if (CacheBlockRecord* record = gPool.freeRecords) {
-    gPool.freeRecords = record->older;
+  if (CacheBlockRecord* record = gCachePool.freeRecords) {
+    gCachePool.freeRecords = record->older;
     return record;
   }
-  if (!Reserve() || gPool.recordsUsed >= kMaxRecords) return nullptr;
-  return &gPool.records[gPool.recordsUsed++];
+  if (!Reserve() || gCachePool.recordsUsed >= kMaxRecords) return nullptr;
+  return &gCachePool.records[gCachePool.recordsUsed++];
 }
 
 void Unqueue(CacheBlockRecord* r) {
   if (!(r->state & kTbHandlePurgeable)) return;
-  (r->older ? r->older->newer : gPool.oldest) = r->newer;
-  (r->newer ? r->newer->older : gPool.newest) = r->older;
+  (r->older ? r->older->newer : gCachePool.oldest) = r->newer;
+  (r->newer ? r->newer->older : gCachePool.newest) = r->older;
   r->older = r->newer = nullptr;
 }
 
 void Enqueue(CacheBlockRecord* r) {
-  r->older = gPool.newest;
+  r->older = gCachePool.newest;
   r->newer = nullptr;
-  (gPool.newest ? gPool.newest->newer : gPool.oldest) = r;
-  gPool.newest = r;
+  (gCachePool.newest ? gCachePool.newest->newer : gCachePool.oldest) = r;
+  gCachePool.newest = r;
 }
 
 void Account(CacheBlockRecord* r, int32_t capacityDelta, int32_t handleDelta) {
-  gPool.inUse += capacityDelta;
-  CacheKindCounts& c = gPool.counts[r->kind];
+  gCachePool.inUse += capacityDelta;
+  CacheKindCounts& c = gCachePool.counts[r->kind];
   c.bytes += capacityDelta;
   c.handles += handleDelta;
 }
 
 void FreeData(CacheBlockRecord* r) {
-  if (r->data && r->data != gEmptyData) std::free(r->data);
+  if (r->data && r->data != gCacheEmptyData.bytes) std::free(r->data);
   Account(r, -r->capacity, 0);
   r->data = nullptr;
   r->size = r->capacity = 0;
@@ -99,25 +85,25 @@ void FreeData(CacheBlockRecord* r) {
 
 // Room for `capacity` more bytes: what is free, then purgeable blocks, then what the owners give.
 bool MakeRoom(int64_t capacity) {
-  if (gPool.size <= 0) return false;
-  int64_t shortBy = gPool.inUse + capacity - gPool.size;
+  if (gCachePool.size <= 0) return false;
+  int64_t shortBy = gCachePool.inUse + capacity - gCachePool.size;
   if (shortBy <= 0) return true;
   CacheFreeMemory(shortBy);
-  return gPool.inUse + capacity <= gPool.size;
+  return gCachePool.inUse + capacity <= gCachePool.size;
 }
 
 TbHandle NewPoolBlock(int32_t size, int16_t kind, bool clear) {
   if (size < 0 || size > kLargestBlock || kind < 1 || kind > kCacheBlockKinds) return nullptr;
   const int32_t capacity = Capacity(size);
   if (!MakeRoom(capacity)) return nullptr;
-  char* data = gEmptyData;
+  char* data = gCacheEmptyData.bytes;
   if (capacity > 0) {
     data = static_cast<char*>(clear ? std::calloc(1, size_t(capacity)) : std::malloc(size_t(capacity)));
     if (!data) return nullptr;
   }
   CacheBlockRecord* r = TakeRecord();
   if (!r) {
-    if (data != gEmptyData) std::free(data);
+    if (data != gCacheEmptyData.bytes) std::free(data);
     return nullptr;
   }
   *r = CacheBlockRecord{data, size, capacity, kind, 0, 1, nullptr, nullptr};
@@ -141,7 +127,7 @@ TbHandle CacheNewHandleClear(int32_t size, int16_t kind) { return NewBlock(size,
 
 TbHandle CacheNewPurgeableHandle(int32_t size, int16_t kind) {
   TbHandle h = NewBlock(size, kind, false);
-  if (h && gPool.purgesDataPages) CacheHPurge(h);
+  if (h && gCachePool.purgesDataPages) CacheHPurge(h);
   return h;
 }
 
@@ -157,8 +143,8 @@ void CacheDisposeHandle(TbHandle h) {
   Account(r, 0, -1);
   r->live = 0;
   r->state = 0;
-  r->older = gPool.freeRecords;
-  gPool.freeRecords = r;
+  r->older = gCachePool.freeRecords;
+  gCachePool.freeRecords = r;
 }
 
 int32_t CacheGetHandleSize(TbHandle h) {
@@ -177,7 +163,7 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
     return 0;
   }
   if (capacity == 0) {  // a purged block made empty again
-    r->data = gEmptyData;
+    r->data = gCacheEmptyData.bytes;
     r->size = 0;
     return 0;
   }
@@ -188,7 +174,7 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
   const bool room = MakeRoom(capacity - r->capacity);
   if (wasPurgeable) CacheHPurge(h);
   if (!room) return -108;
-  char* old = r->data == gEmptyData ? nullptr : r->data;
+  char* old = r->data == gCacheEmptyData.bytes ? nullptr : r->data;
   char* data = static_cast<char*>(std::realloc(old, size_t(capacity)));
   if (!data) return -108;
   Account(r, capacity - r->capacity, 0);
@@ -273,19 +259,19 @@ int16_t CacheHandleKind(TbHandle h) {
   return r ? r->kind : 0;
 }
 
-int64_t CachePoolSize() { return gPool.size; }
+int64_t CachePoolSize() { return gCachePool.size; }
 
-int64_t CacheBytesInUse() { return gPool.inUse; }
+int64_t CacheBytesInUse() { return gCachePool.inUse; }
 
-int64_t CacheRoomLeft() { return gPool.size > gPool.inUse ? gPool.size - gPool.inUse : 0; }
+int64_t CacheRoomLeft() { return gCachePool.size > gCachePool.inUse ? gCachePool.size - gCachePool.inUse : 0; }
 
-void SetCachePoolSize(int64_t bytes) { gPool.size = bytes < 0 ? 0 : bytes; }
+void SetCachePoolSize(int64_t bytes) { gCachePool.size = bytes < 0 ? 0 : bytes; }
 
-void SetCachePurgesDataPages(bool purges) { gPool.purgesDataPages = purges; }
+void SetCachePurgesDataPages(bool purges) { gCachePool.purgesDataPages = purges; }
 
 int64_t CacheFreeMemory(int64_t bytesWanted) {
   int64_t freed = 0;
-  CacheBlockRecord* r = gPool.oldest;
+  CacheBlockRecord* r = gCachePool.oldest;
   while (r && freed < bytesWanted) {
     CacheBlockRecord* next = r->newer;
     if (!(r->state & kTbHandleLocked)) {
@@ -302,12 +288,12 @@ int64_t CacheFreeMemory(int64_t bytesWanted) {
 
 CacheKindCounts CacheCountsOfKind(int16_t kind) {
   if (kind < 1 || kind > kCacheBlockKinds) return CacheKindCounts{};
-  return gPool.counts[kind];
+  return gCachePool.counts[kind];
 }
 
 void ForEachCacheBlock(void (*visit)(bool inUse, int32_t size, void* context), void* context) {
-  for (int64_t i = 0; i < gPool.recordsUsed; ++i) {
-    const CacheBlockRecord& r = gPool.records[i];
+  for (int64_t i = 0; i < gCachePool.recordsUsed; ++i) {
+    const CacheBlockRecord& r = gCachePool.records[i];
     if (r.live) visit(r.data != nullptr, r.size, context);
   }
 }

@@ -5,27 +5,15 @@
 #include <cstddef>
 #include <vector>
 
+#include "server/index/IndexState.h"
 #include "toolbox/system/BusyBits.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
-constexpr int32_t kIndexLockBits = 32768;
+uint32_t* LockBits() { return gIndexLocks.bits; }
 
-struct Holder {
-  int16_t process = -1;
-  int16_t depth = 0;
-};
-
-uint32_t* LockBits() {
-  static uint32_t bits[kIndexLockBits / 32] = {};
-  return bits;
-}
-
-std::vector<Holder>& Holders() {
-  static std::vector<Holder> holders;
-  return holders;
-}
+std::vector<IndexLockOwner>& Holders() { return gIndexLocks.holders; }
 
 }  // namespace
 
@@ -38,12 +26,12 @@ void IndexLock(int16_t index) {
     return;
   }
   WaitAndSetBusyBit(LockBits(), index);
-  Holders()[size_t(index)] = Holder{me, 1};
+  Holders()[size_t(index)] = IndexLockOwner{me, 1};
 }
 
 void IndexUnlock(int16_t index) {
   if (index < 1 || Holders().size() <= size_t(index)) return;
-  Holder& h = Holders()[size_t(index)];
+  IndexLockOwner& h = Holders()[size_t(index)];
   if (h.depth <= 0 || --h.depth > 0) return;
   h.process = -1;
   ClearBusyBit(LockBits(), index);

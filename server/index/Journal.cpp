@@ -19,6 +19,7 @@
 #include "platform/porting/TbFiles.h"
 #include "server/index/CacheShellServices.h"
 #include "server/index/CacheWriter.h"
+#include "server/index/IndexState.h"
 #include "server/index/JournalFile.h"
 #include "server/index/xBackupLogCutter.h"
 #include "toolbox/system/ProcessTable.h"
@@ -28,32 +29,9 @@ namespace {
 constexpr int16_t kIOError = -36;
 constexpr int32_t kPathLimit = 4096;
 
-// A transaction's records waiting for its end, with the number of operations among them.
-struct PendingGroup {
-  std::vector<uint8_t> bytes;
-  int32_t operations = 0;
-  int32_t records = 0;
-  int32_t lastRecordAt = 0;  // offset of the last record in the bytes
-};
-
-struct OpenJournalFile {
-  int fd = -1;
-  std::string path;
-  JournalHeader header;
-  int64_t end = 0;
-  int64_t durableEnd = 0;  // what fdatasync has made durable
-  bool headerStale = false;
-  bool busy = false;
-  bool switching = false;
-  int64_t current = 0;
-  std::map<int16_t, PendingGroup> pending;
-  int16_t failure = 0;         // the error that stopped the journal; 0 while it writes
-  std::set<int16_t> changers;  // processes that changed data since their last answer
-};
-
 OpenJournalFile& J() {
-  static OpenJournalFile journal;
-  return journal;
+  if (!gOpenJournal) gOpenJournal.emplace();
+  return *gOpenJournal;
 }
 
 

@@ -13,6 +13,13 @@
 
 namespace {
 
+// The reset after each test closes every resource file, the module's too: each test opens it again,
+// as the program's start does.
+class ModuleResourcesEachTest : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override { TbOpenModuleResFile(); }
+};
+
 class EngineTestEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -30,5 +37,9 @@ class EngineTestEnvironment : public ::testing::Environment {
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new EngineTestEnvironment);
 const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
+const bool kModuleResourcesEachTest = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ModuleResourcesEachTest);
+  return true;
+}();
 
 }  // namespace
