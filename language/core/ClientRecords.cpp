@@ -4,6 +4,7 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/RecordAccessServices.h"
 #include "language/core/TableDescriptors.h"
@@ -234,11 +235,12 @@ bool AppendSortCriterion(SortCriteriaList* list, const SortCriterion& c) {
 void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsigned char* tableName,
                               int16_t tableNumber) {
   // Subtables nest a few levels; a damaged structure whose subtables lead back to themselves stops.
-  static int depth = 0;
+  int& depth = CurrentLanguageCoreState().subrecordDepth;
   struct Depth {
-    Depth() { ++depth; }
-    ~Depth() { --depth; }
-  } nesting;
+    int& level;
+    explicit Depth(int& d) : level(d) { ++level; }
+    ~Depth() { --level; }
+  } nesting(depth);
   if (depth > kDeepestSubtables || !context || TbGetHandleSize(context) < kRecordContextHead) return;
   int16_t fields = DescriptorFieldCount(descriptor);
   int32_t entries = (TbGetHandleSize(context) - kRecordContextHead) / kRecordContextEntry;

@@ -5,20 +5,34 @@
 #include "platform/state/ProgramState.h"
 #include "toolbox/values/MemoryHandles.h"
 
-constinit LanguageCoreState gLanguageCoreState{};
-
 namespace {
-const bool kRegistered = RegisterStateReset("language/core", ResetLanguageCoreState);
+
+// Constant-initialised, so that code run by other files' static initialisers finds it ready.
+constinit LanguageCoreState gState{};
+
+[[maybe_unused]] const bool kResetRegistered = RegisterStateReset("language/core", ResetLanguageCoreState);
+
 }  // namespace
 
+LanguageCoreState& CurrentLanguageCoreState() { return gState; }
+
+// The descriptor change count goes on from where it was: a layout computed before the reset is
+// never taken for one computed after it.
 void ResetLanguageCoreState() {
-  DisposeMemHandleRef(&gLanguageCoreState.structureCache.tableWork);
-  const uint32_t descriptorChanges = gLanguageCoreState.descriptorChanges;
-  gLanguageCoreState = LanguageCoreState{};
-  gLanguageCoreState.descriptorChanges = descriptorChanges + 1;
+  DisposeMemHandleRef(&gState.structureCache.tableWork);
+  DisposeMemHandleRef(&gState.sharedLocks.queue);
+  const LanguageStartedState started = gState.started;
+  const uint32_t descriptorChanges = gState.descriptorChanges;
+  const uint32_t shortageReady = gState.memoryShortage.ready;
+  const int32_t shortageMinimum = gState.memoryShortage.minimum;
+  gState = LanguageCoreState{};
+  gState.started = started;
+  gState.memoryShortage.ready = shortageReady;
+  gState.memoryShortage.minimum = shortageMinimum;
+  gState.descriptorChanges = descriptorChanges + 1;
 }
 
-int16_t& CurrentCommandNumber = gLanguageCoreState.command.CurrentCommandNumber;
-LangValue*& CurrentCommandResult = gLanguageCoreState.command.CurrentCommandResult;
-FormatCharacters& gFormatCharacters = gLanguageCoreState.settings.formatCharacters;
-int16_t& gKeepKindFlag = gLanguageCoreState.settings.keepKindFlag;
+int16_t& CurrentCommandNumber = gState.command.CurrentCommandNumber;
+LangValue*& CurrentCommandResult = gState.command.CurrentCommandResult;
+FormatCharacters& gFormatCharacters = gState.settings.formatCharacters;
+int16_t& gKeepKindFlag = gState.settings.keepKindFlag;

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "language/core/DisplayFormats.h"
+#include "language/core/MemoryShortage.h"
+#include "language/core/ProcessNotifications.h"
 #include "language/core/RealComparison.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
@@ -63,7 +65,50 @@ struct StructureOpeningState {
   bool upgradeMode = false;
 };
 
+// What the start sets up and a reset keeps: the command syntax (a copy of the program's own, since
+// the file it was read from may close while the program runs), the table of file types (the
+// porting layer reads its entries), the installed routines of the notifications, and the
+// preferences file, found once: its place follows from the program's folders, which a reset does
+// not move.
+struct LanguageStartedState {
+  TbHandle commandSyntax = nullptr;
+  TbHandle fileTypes = nullptr;
+  ResourceMessageProc resourceMessageProc = nullptr;
+  LanguageNotificationProc notificationProc = nullptr;
+  bool preferencesReady = false;
+  TbFileSpec preferences{};
+};
+
+// The size of the system script's word table: a byte per character.
+constexpr int16_t kWordBreakTableSize = 256;
+
+// The memory shortage handler's settings, which the start makes, and its last run.
+struct MemoryShortageState {
+  uint32_t ready = 0;
+  int32_t minimum = kDefaultMinimumToFree;
+  int16_t running = 0;
+  uint32_t lastTick = 0;
+};
+
+// The processes' shared section and its message queue.
+struct SharedLockState {
+  int16_t owner = 0;
+  int32_t nesting = 0;
+  int32_t waiters = 0;
+  TbHandle queue = nullptr;
+  int16_t queueCount = 0;
+  int16_t queueLock = 0;  // the process working on the queue, 0 when none
+};
+
+// The structure's settings resources in use: the open count and the files around them.
+struct StoredResourceState {
+  int32_t uses = 0;
+  int16_t settingsFile = -1;
+  int16_t previousFile = -1;
+};
+
 struct LanguageCoreState {
+  LanguageStartedState started;
   // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
   bool compiledLinesOff = false;
   uint64_t compiledBatches = 0;  // the runs of compiled lines, for the tests to see them taken
@@ -76,12 +121,18 @@ struct LanguageCoreState {
   // The changes of the table descriptors (DescriptorChangeCount); the reset counts on from it, so
   // that what was computed before a reset is never taken for what was computed after.
   uint32_t descriptorChanges = 0;
+  MemoryShortageState memoryShortage;
+  SharedLockState sharedLocks;
+  StoredResourceState storedResources;
+  int subrecordDepth = 0;              // the nesting of the subrecord contexts being rebuilt
+  // The system script's word table, looked up once a run.
+  bool wordTableLooked = false;
+  bool wordTableFound = false;
+  uint8_t wordTable[kWordBreakTableSize] = {0};
 };
 
-// Constant-initialised, so that code run by other files' static initialisers finds it ready; read
-// inline, as the runner's compiled lines ask for it at every batch.
-extern constinit LanguageCoreState gLanguageCoreState;
-inline LanguageCoreState& CurrentLanguageCoreState() { return gLanguageCoreState; }
+LanguageCoreState& CurrentLanguageCoreState();
 
-// Every record back to its first value; the structure cache's own handle is disposed of.
+// Every record but the started one back to its first value; the handles the records own are
+// disposed of.
 void ResetLanguageCoreState();

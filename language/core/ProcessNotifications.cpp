@@ -15,8 +15,7 @@ std::map<int16_t, std::vector<ProcessResourceMessage>>& Mailboxes() {
   return boxes;
 }
 
-ResourceMessageProc gResourceMessageProc = nullptr;
-LanguageNotificationProc gNotificationProc = nullptr;
+LanguageStartedState& Started() { return CurrentLanguageCoreState().started; }
 
 }  // namespace
 
@@ -29,14 +28,14 @@ int32_t CountProcessResourceMessages(int16_t processNumber) {
   return it == Mailboxes().end() ? 0 : int32_t(it->second.size());
 }
 
-void SetResourceMessageProc(ResourceMessageProc proc) { gResourceMessageProc = proc; }
+void SetResourceMessageProc(ResourceMessageProc proc) { Started().resourceMessageProc = proc; }
 
 void RequestLanguageNotification(int16_t processNumber) {
   Notifications().notificationPending = true;
   Notifications().notificationFor = processNumber;
 }
 
-void SetLanguageNotificationProc(LanguageNotificationProc proc) { gNotificationProc = proc; }
+void SetLanguageNotificationProc(LanguageNotificationProc proc) { Started().notificationProc = proc; }
 
 void SetNotificationProcess(int16_t processNumber) { Notifications().notificationProcess = processNumber; }
 
@@ -44,21 +43,21 @@ void DeliverMessagesOfCurrentProcess() {
   int16_t n = CurrentProcessNumber();
   if (n != 0) DeliverResourceMessages();
   auto it = Mailboxes().find(n);
-  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
+  if (n == 0 || it == Mailboxes().end() || !Started().resourceMessageProc) return;
   std::vector<ProcessResourceMessage> messages;
   messages.swap(it->second);
   Mailboxes().erase(it);
-  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
+  for (const ProcessResourceMessage& m : messages) Started().resourceMessageProc(m);
 }
 
 void HandleNotificationsOfCurrentProcess() {
-  if (Notifications().handlingNotifications || !Notifications().notificationPending || !gNotificationProc) return;
+  if (Notifications().handlingNotifications || !Notifications().notificationPending || !Started().notificationProc) return;
   int16_t n = CurrentProcessNumber();
   if (Notifications().notificationProcess != 0 && n != Notifications().notificationProcess) return;
   if (Notifications().notificationFor != 0 && n != Notifications().notificationFor) return;
   Notifications().handlingNotifications = true;
   Notifications().notificationPending = false;
-  gNotificationProc();
+  Started().notificationProc();
   Notifications().handlingNotifications = false;
 }
 
