@@ -20,7 +20,6 @@ constexpr int16_t kDeleteFailedMessage = 65;
 constexpr int16_t kRecordInUseStrings = 176;
 constexpr int16_t kUserStrings = 301;
 constexpr int32_t kHolderReplySize = 66;
-constexpr int32_t kProcessInformationSize = 32;
 constexpr int kDeepestSubtables = 32;
 
 const ClientRecordServices& Client() { return Installed<ClientRecordServices>(); }
@@ -53,8 +52,6 @@ void CopyName(const char* at, int32_t room, unsigned char* out) {
   std::memcpy(out + 1, at + 1, n);
 }
 
-uint8_t gSentInformation[kProcessInformationSize];
-bool gInformationSent = false;
 
 TbHandle SubrecordContextAt(TbHandle context, int16_t field) {
   TbHandle sub = nullptr;
@@ -288,9 +285,10 @@ void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsig
 void SendProcessInfo() {
   uint8_t block[kProcessInformationSize];
   Client().processInformation(block);
-  if (gInformationSent && std::memcmp(block, gSentInformation, sizeof block) == 0) return;
+  SentInformationState& last = CurrentLanguageCoreState().sentInformation;
+  if (last.sent && std::memcmp(block, last.block, sizeof block) == 0) return;
   if (Send(kRequestProcessInformation, block, kProcessInformationSize) == 0) {
-    std::memcpy(gSentInformation, block, sizeof block);
-    gInformationSent = true;
+    std::memcpy(last.block, block, sizeof block);
+    last.sent = true;
   }
 }

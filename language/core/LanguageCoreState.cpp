@@ -1,7 +1,12 @@
 #include "language/core/LanguageCoreState.h"
 
+#include <utility>
+
 #include "language/core/CommandDispatch.h"
 #include "language/core/FieldReferences.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/VQ9Variables.h"
 #include "platform/state/ProgramState.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -21,18 +26,24 @@ LanguageCoreState& CurrentLanguageCoreState() { return gState; }
 void ResetLanguageCoreState() {
   DisposeMemHandleRef(&gState.structureCache.tableWork);
   DisposeMemHandleRef(&gState.sharedLocks.queue);
-  const LanguageStartedState started = gState.started;
+  for (KeptBlocks& kept : gState.callPools.blocks)
+    while (kept.count > 0) DisposeMemHandle(kept.blocks[--kept.count]);
+  for (VQ9Variables* table : gState.callPools.localTables) table->Release();
+  LanguageStartedState started = std::move(gState.started);
   const uint32_t descriptorChanges = gState.descriptorChanges;
+  const uint64_t variableGenerations = gState.variableGenerations;
   const uint32_t shortageReady = gState.memoryShortage.ready;
   const int32_t shortageMinimum = gState.memoryShortage.minimum;
   gState = LanguageCoreState{};
-  gState.started = started;
+  gState.started = std::move(started);
   gState.memoryShortage.ready = shortageReady;
   gState.memoryShortage.minimum = shortageMinimum;
   gState.descriptorChanges = descriptorChanges + 1;
+  gState.variableGenerations = variableGenerations;
 }
 
 int16_t& CurrentCommandNumber = gState.command.CurrentCommandNumber;
 LangValue*& CurrentCommandResult = gState.command.CurrentCommandResult;
 FormatCharacters& gFormatCharacters = gState.settings.formatCharacters;
 int16_t& gKeepKindFlag = gState.settings.keepKindFlag;
+LastLentCode& gLastLentCode = gState.lastLentCode;

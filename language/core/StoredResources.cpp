@@ -251,8 +251,10 @@ void ShowStructureChangeAlert() {
 
 int16_t FindNumberedListItem(int32_t number) {
   // The program's index of the list: each item's number and its position, made once.
-  static const std::vector<std::pair<int32_t, int16_t>> index = [] {
-    std::vector<std::pair<int32_t, int16_t>> entries;
+  LanguageStartedState& started = CurrentLanguageCoreState().started;
+  if (!started.numberedStringsIndexed) {
+    started.numberedStringsIndexed = true;
+    std::vector<std::pair<int32_t, int16_t>>& entries = started.numberedStrings;
     TbHandle list = TbGetResource(kTbTypeStringList, kNumberedStrings);
     int16_t count = 0;
     if (list && *list && TbGetHandleSize(list) >= 2) std::memcpy(&count, *list, 2);
@@ -262,8 +264,8 @@ int16_t FindNumberedListItem(int32_t number) {
       text[text[0] + 1] = 0;
       entries.emplace_back(int32_t(std::strtol(reinterpret_cast<char*>(text + 1), nullptr, 10)), item);
     }
-    return entries;
-  }();
+  }
+  const std::vector<std::pair<int32_t, int16_t>>& index = started.numberedStrings;
   auto at = std::lower_bound(index.begin(), index.end(), std::make_pair(number, int16_t(0)));
   return at != index.end() && at->first == number ? at->second : 0;
 }
