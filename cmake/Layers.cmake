@@ -71,7 +71,7 @@ q9_tier(commands "the client's connection and the commands: over the data tier, 
 q9_folder(app/connection USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/looks toolbox/dialogs app/network language/core server/records platform/state)
 # The command dispatcher and the built-in commands, over the language core and the two database accesses.
-q9_folder(language/commands USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
+q9_folder(language/commands USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/grids toolbox/dialogs app/network language/core server/index server/engine server/records
           toolbox/looks toolbox/views toolbox/text)
 # The call-back dispatcher: serves the toolbox's and the plug-ins' selectors with the commands and the engine.

@@ -7,6 +7,7 @@
 #include "language/commands/DefaultFolderScope.h"
 #include "language/commands/DispatcherCommands.h"
 #include "language/commands/InternalOperations.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -16,14 +17,9 @@
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 
-int16_t CommandCallStatus = 0;
-CompiledCodeGlobals gCompiledCodeGlobals;
-
 namespace {
 
 constexpr int16_t kFirstHighNumber = 2048;
-
-ParamBlock* gNoParameters[1] = {nullptr};
 
 void CallCompiledCodeHook(int16_t selector) {
   gCompiledCodeGlobals.selector = selector;
@@ -87,7 +83,7 @@ void DispatchLanguageCommand(ParamBlock** params, int16_t count) {
   const int16_t number = CurrentCommandNumber;
   CommandCall call;
   call.callerCall = CurrentLanguageTask()->currentCall;
-  call.params = params ? params : gNoParameters;
+  call.params = params ? params : CurrentLanguageCommandsState().noParameters;
   call.paramCount = params ? count : 0;
   call.negated = yield ? 0 : 1;
   if (number >= kFirstHighNumber) {

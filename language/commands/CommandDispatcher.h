@@ -12,7 +12,7 @@
 
 // The compiled-code entry's status word, cleared before every command; kAbandonCompiledCode asks
 // the running compiled code to be abandoned.
-extern int16_t CommandCallStatus;
+extern int16_t& CommandCallStatus;
 constexpr int16_t kAbandonCompiledCode = -2000;
 
 // The compiled-code entry's selector cell and shared block, which the hook reads when it is called.
@@ -23,7 +23,7 @@ struct CompiledCodeGlobals {
   int32_t answer = 0;
   int16_t loadStatus = 0;  // 0 done, -1 failed
 };
-extern CompiledCodeGlobals gCompiledCodeGlobals;
+extern CompiledCodeGlobals& gCompiledCodeGlobals;
 // Selector 9 of the compiled-code entry: the error flag of the process's compiled variables.
 constexpr int16_t kCompiledCodeErrorSelector = 9;
 

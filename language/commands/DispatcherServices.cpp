@@ -1,6 +1,5 @@
 #include "language/commands/DispatcherServices.h"
 
-uint8_t gListFormsSwitch = 0;
 
 namespace {
 

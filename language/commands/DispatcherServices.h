@@ -60,4 +60,4 @@ template <>
 const DispatcherServices ServiceHook<DispatcherServices>::kStandard;
 
 // The program-wide switch that the list forms set; command 321 clears it.
-extern uint8_t gListFormsSwitch;
+extern uint8_t& gListFormsSwitch;

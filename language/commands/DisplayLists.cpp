@@ -8,19 +8,11 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "language/commands/LanguageCommandsState.h"
 
 namespace {
 
-struct DisplayListsState {
-  std::vector<TbHandle> lists[2];
-  std::vector<int16_t> tableOrders[2];
-  int16_t holder = 0;  // the process that holds the lock; 0 when free
-};
-
-DisplayListsState& State() {
-  static DisplayListsState state;
-  return state;
-}
+DisplayListsState& State() { return CurrentLanguageCommandsState().displayLists; }
 
 std::vector<TbHandle>& List(bool second) { return State().lists[second ? 1 : 0]; }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodRunner.h"
@@ -43,8 +44,6 @@ constexpr uint32_t kEventStack = 256 * 1024;
 constexpr int kNameLimit = 31;
 constexpr uint8_t kFunctionKey = 16;
 
-EventMethodState gEventMethod;
-
 void SetProcessLong(const char* name, int32_t number) {
   unsigned char n[32];
   n[0] = uint8_t(std::strlen(name));
@@ -74,7 +73,7 @@ void SetMouseVariables(const TbEventRecord& e) {
 
 void RunEventLoop() {
   LanguageTaskScope scope;
-  EventMethodState& s = gEventMethod;
+  EventMethodState& s = CurrentEventMethod();
   while (!s.uninstalled && !SchedulerQuitFlag()) {
     TbEventRecord e{};
     if (!WaitNextProcessEvent(kTbEveryEvent, &e, kEventWaitTicks)) continue;
@@ -97,7 +96,7 @@ void RunEventLoop() {
 }
 
 void CmdSetEventMethod(CommandCall& call) {
-  EventMethodState& s = gEventMethod;
+  EventMethodState& s = CurrentEventMethod();
   unsigned char name[256];
   GetParamText(call, 1, name);
   if (name[0] > kNameLimit) name[0] = kNameLimit;
@@ -117,12 +116,13 @@ void CmdSetEventMethod(CommandCall& call) {
 
 void CmdEventMethodName(CommandCall& call) {
   const unsigned char empty[1] = {0};
-  SetResultText(call, gEventMethod.uninstalled ? empty : gEventMethod.name);
+  const EventMethodState& s = CurrentEventMethod();
+  SetResultText(call, s.uninstalled ? empty : s.name);
 }
 
 }  // namespace
 
-EventMethodState& CurrentEventMethod() { return gEventMethod; }
+EventMethodState& CurrentEventMethod() { return CurrentLanguageCommandsState().eventMethod; }
 
 void RegisterEventMethodCommands() {
   RegisterCommandRoutine(kCmdSetEventMethod, CmdSetEventMethod);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/commands/TitleSets.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/grids/HierListView.h"
@@ -86,15 +87,15 @@ bool Append(Walk& walk, TbHandle d, HierItem parent) {
 
 // The lines fit the tallest of the kinds' pictures (the program's own, measured once).
 void FitLinesToIcons(HierList* list) {
-  static const int16_t tallest = [] {
-    int16_t most = 0;
+  int16_t& tallest = CurrentLanguageCommandsState().kindPictureHeight;
+  if (tallest < 0) {
+    tallest = 0;
     for (int16_t picture = kFirstKindPicture; picture <= kLastKindPicture; ++picture) {
       int16_t height = 0, width = 0;
       GetHierListIconSize(kProgramPictureIcon | picture, &height, &width);
-      most = std::max(most, height);
+      tallest = std::max(tallest, height);
     }
-    return most;
-  }();
+  }
   list->minimumLineHeight = std::max<int16_t>(list->minimumLineHeight, int16_t(tallest + kIconLineMargin));
 }
 

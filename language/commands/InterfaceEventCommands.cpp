@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
@@ -46,10 +47,7 @@ enum : int32_t {
 };
 
 // The 'CURS' resource of the cursor a method set, kept locked while it is shown.
-TbHandle& MethodCursorResource() {
-  static TbHandle resource = nullptr;
-  return resource;
-}
+TbHandle& MethodCursorResource() { return CurrentLanguageCommandsState().methodCursor; }
 
 int16_t ClampedShort(int32_t value) { return int16_t(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX)); }
 

@@ -9,6 +9,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
@@ -97,18 +98,11 @@ constexpr uint32_t kStartSlice = 4;
 constexpr int32_t kOriginStarted = 4;
 constexpr int kProcessNameLimit = 80;
 
-// What the starting process hands to the new one; taken over at its start.
-struct ProcessStart {
-  int16_t method = 0;
-  int16_t paramCount = -1;
-  TbHandle params = nullptr;
-};
-ProcessStart gStart;
-
 // The body of a process started by a method: it runs the method with its parameters.
 void RunStartedMethod() {
-  const ProcessStart start = gStart;
-  gStart = ProcessStart();
+  ProcessStart& handed = CurrentLanguageCommandsState().processStart;
+  const ProcessStart start = handed;
+  handed = ProcessStart();
   // A process named with "$" first works on its creator's connection; any other opens its own on a
   // client and ends when it cannot.
   const bool shares = gCurrentTaskUser && gCurrentTaskUser->fName[0] > 0 && gCurrentTaskUser->fName[1] == '$';
@@ -172,10 +166,11 @@ void CmdStartProcess(CommandCall& call) {
     for (int16_t i = 0; i <= count; ++i) slots[i] = LangValue();
     for (int16_t i = 0; i < count; ++i) CopyValue(*values[size_t(i)], slots[i + 1]);
   }
-  gStart = ProcessStart{ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params};
+  ProcessStart& handed = CurrentLanguageCommandsState().processStart;
+  handed = ProcessStart{ProjectMethodAt(position).number, count > 0 ? count : int16_t(-1), params};
   const int16_t process = NewLanguageProcess(RunStartedMethod, kStartSlice, uint32_t(stack), name);
   if (process == 0) {
-    gStart = ProcessStart();
+    handed = ProcessStart();
     DisposeParameterBlock(params, count);
     ReportError(kMessageNoProcess, kNoMemory);
     return;

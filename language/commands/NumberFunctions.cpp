@@ -95,10 +95,10 @@ void StoreNumber(CommandCall& call, double x) {
   SetResultReal(call, x);
 }
 
-const LangValue& Param(const CommandCall& call, int16_t n) {
-  static const LangValue kNone;
+// A copy, so that a missing parameter is a fresh undefined value rather than a shared one.
+LangValue Param(const CommandCall& call, int16_t n) {
   const LangValue* v = ParamValueAt(call, n);
-  return v ? *v : kNone;
+  return v ? *v : LangValue();
 }
 
 bool IsLongValue(const LangValue& v) { return v.tag == kLangLong || v.tag == kLangTime || v.tag == kLangInteger; }

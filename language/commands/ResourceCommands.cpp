@@ -15,6 +15,7 @@
 #include "language/commands/CommandLibraryCodes.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/DocumentChoosers.h"
@@ -73,14 +74,7 @@ constexpr TbOSErr kAccessDenied = -5000;
 using Bytes = std::vector<uint8_t>;
 
 // The resource files methods opened, in opening order.
-struct LanguageResourceFile {
-  int16_t reference;
-  bool openBefore;
-};
-std::vector<LanguageResourceFile>& LanguageFiles() {
-  static std::vector<LanguageResourceFile> files;
-  return files;
-}
+std::vector<LanguageResourceFile>& LanguageFiles() { return CurrentLanguageCommandsState().resourceFiles; }
 
 // Makes the file the [file] parameter names current, when a method opened it: true, the command
 // then looks in that file only; else the chain of the files methods opened.

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/LanguageCommandsState.h"
 #include "language/commands/SerialChannelIO.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
@@ -34,11 +35,9 @@ constexpr uint32_t kSerialSlice = 4;
 constexpr uint32_t kSerialStack = 256 * 1024;
 constexpr int kNameLimit = 31;
 
-SerialPortMethodState gSerialMethod;
-
 void RunSerialLoop() {
   LanguageTaskScope scope;
-  SerialPortMethodState& s = gSerialMethod;
+  SerialPortMethodState& s = CurrentSerialPortMethod();
   // The method reads what waits through the channel commands: its channel is the polled port.
   if (s.inputPort > 0) SetProcessSerialPort(s.inputPort);
   while (!s.uninstalled && !SchedulerQuitFlag()) {
@@ -57,7 +56,7 @@ void RunSerialLoop() {
 }
 
 void CmdSetSerialPortMethod(CommandCall& call) {
-  SerialPortMethodState& s = gSerialMethod;
+  SerialPortMethodState& s = CurrentSerialPortMethod();
   unsigned char name[256];
   GetParamText(call, 1, name);
   if (name[0] > kNameLimit) name[0] = kNameLimit;
@@ -81,6 +80,6 @@ void CmdSetSerialPortMethod(CommandCall& call) {
 
 }  // namespace
 
-SerialPortMethodState& CurrentSerialPortMethod() { return gSerialMethod; }
+SerialPortMethodState& CurrentSerialPortMethod() { return CurrentLanguageCommandsState().serialMethod; }
 
 void RegisterSerialPortMethodCommands() { RegisterCommandRoutine(kCmdSetSerialPortMethod, CmdSetSerialPortMethod); }

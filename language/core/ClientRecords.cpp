@@ -4,6 +4,7 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/RecordAccessServices.h"
 #include "language/core/TableDescriptors.h"
@@ -19,7 +20,6 @@ constexpr int16_t kDeleteFailedMessage = 65;
 constexpr int16_t kRecordInUseStrings = 176;
 constexpr int16_t kUserStrings = 301;
 constexpr int32_t kHolderReplySize = 66;
-constexpr int32_t kProcessInformationSize = 32;
 constexpr int kDeepestSubtables = 32;
 
 int16_t Send(int16_t number, const void* data, int32_t size, TbHandle* reply = nullptr) {
@@ -50,8 +50,6 @@ void CopyName(const char* at, int32_t room, unsigned char* out) {
   std::memcpy(out + 1, at + 1, n);
 }
 
-uint8_t gSentInformation[kProcessInformationSize];
-bool gInformationSent = false;
 
 TbHandle SubrecordContextAt(TbHandle context, int16_t field) {
   TbHandle sub = nullptr;
@@ -232,11 +230,12 @@ bool AppendSortCriterion(SortCriteriaList* list, const SortCriterion& c) {
 void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsigned char* tableName,
                               int16_t tableNumber) {
   // Subtables nest a few levels; a damaged structure whose subtables lead back to themselves stops.
-  static int depth = 0;
+  int& depth = CurrentLanguageCoreState().subrecordDepth;
   struct Depth {
-    Depth() { ++depth; }
-    ~Depth() { --depth; }
-  } nesting;
+    int& level;
+    explicit Depth(int& d) : level(d) { ++level; }
+    ~Depth() { --level; }
+  } nesting(depth);
   if (depth > kDeepestSubtables || !context || TbGetHandleSize(context) < kRecordContextHead) return;
   int16_t fields = DescriptorFieldCount(descriptor);
   int32_t entries = (TbGetHandleSize(context) - kRecordContextHead) / kRecordContextEntry;
@@ -284,9 +283,10 @@ void RebuildSubrecordContexts(TbHandle context, TbHandle descriptor, const unsig
 void SendProcessInfo() {
   uint8_t block[kProcessInformationSize];
   Installed<ClientRecordServices>().processInformation(block);
-  if (gInformationSent && std::memcmp(block, gSentInformation, sizeof block) == 0) return;
+  SentInformationState& last = CurrentLanguageCoreState().sentInformation;
+  if (last.sent && std::memcmp(block, last.block, sizeof block) == 0) return;
   if (Send(kRequestProcessInformation, block, kProcessInformationSize) == 0) {
-    std::memcpy(gSentInformation, block, sizeof block);
-    gInformationSent = true;
+    std::memcpy(last.block, block, sizeof block);
+    last.sent = true;
   }
 }

@@ -1,24 +1,21 @@
 #include "language/core/CommandDispatch.h"
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/system/Scheduler.h"
 
-namespace {
-CommandRoutine gRoutines[kLastCommandNumber + 1] = {};
-ParamBlock* gNoParameters[1] = {nullptr};
-
-}  // namespace
 
 template <>
 const CommandServices ServiceHook<CommandServices>::kStandard = {.dispatchCommand = DispatchThroughCommandTable};
 
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine) {
-  if (number >= 1 && number <= kLastCommandNumber) gRoutines[number] = routine;
+  if (number >= 1 && number <= kLastCommandNumber) CurrentLanguageCoreState().started.commandRoutines[number] = routine;
 }
 
 CommandRoutine RegisteredCommandRoutine(int16_t number) {
-  return number >= 1 && number <= kLastCommandNumber ? gRoutines[number] : nullptr;
+  if (number < 1 || number > kLastCommandNumber) return nullptr;
+  return CurrentLanguageCoreState().started.commandRoutines[number];
 }
 
 void DispatchThroughCommandTable(ParamBlock** params, int16_t count) {
@@ -32,7 +29,7 @@ void DispatchThroughCommandTable(ParamBlock** params, int16_t count) {
   call.command = CurrentCommandNumber;
   call.result = CurrentCommandResult;
   call.callerCall = CurrentLanguageTask()->currentCall;
-  call.params = params ? params : gNoParameters;
+  call.params = params ? params : CurrentLanguageCoreState().noParameters;
   call.paramCount = params ? count : 0;
   call.negated = yield ? 0 : 1;
   if (CommandRoutine routine = RegisteredCommandRoutine(call.command)) routine(call);

@@ -2,22 +2,23 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
+#include "platform/porting/TbErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/PseudoResources.h"
 
-namespace {
-TbHandle gSyntax = nullptr;
-}
-
+// Read once, into a handle of the program's own: the file the list came from may close while the
+// program runs on, and its resources with it.
 TbHandle CommandSyntaxResource() {
-  if (gSyntax) return gSyntax;
+  TbHandle& syntax = CurrentLanguageCoreState().started.commandSyntax;
+  if (syntax) return syntax;
   TbHandle h = TbGetResource(kSyntaxType, 0);
   if (!h) h = GetPseudoResource(kSyntaxType, 0, false);
-  if (!h) return nullptr;
+  if (!h || TbHandToHand(&h) != kTbNoErr) return nullptr;
   TbHLock(h);
-  gSyntax = h;
-  return gSyntax;
+  syntax = h;
+  return syntax;
 }
 
 SyntaxEntryHead* FindSyntaxEntry(int16_t command) {

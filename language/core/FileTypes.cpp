@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -12,7 +13,7 @@ namespace {
 constexpr int32_t kEntrySize = int32_t(sizeof(TbFileTypeEntry));
 constexpr int16_t kUnknownTypeDescription = 7;
 
-TbHandle gTable = nullptr;
+TbHandle& Table() { return CurrentLanguageCoreState().started.fileTypes; }
 
 TbFileTypeEntry Terminator() {
   TbFileTypeEntry end{};
@@ -20,9 +21,9 @@ TbFileTypeEntry Terminator() {
   return end;
 }
 
-int32_t EntryCount() { return gTable ? TbGetHandleSize(gTable) / kEntrySize : 0; }
+int32_t EntryCount() { return Table() ? TbGetHandleSize(Table()) / kEntrySize : 0; }
 
-TbFileTypeEntry* Entries() { return reinterpret_cast<TbFileTypeEntry*>(*gTable); }
+TbFileTypeEntry* Entries() { return reinterpret_cast<TbFileTypeEntry*>(*Table()); }
 
 const TbFileTypeEntry* Find(TbTypeCode type) {
   if (type == 0) return nullptr;
@@ -35,13 +36,13 @@ const TbFileTypeEntry* Find(TbTypeCode type) {
   return nullptr;
 }
 
-void HandToPortingLayer() { TbSetFileTypeTable(gTable ? Entries() : nullptr); }
+void HandToPortingLayer() { TbSetFileTypeTable(Table() ? Entries() : nullptr); }
 
 }  // namespace
 
 TbHandle GetFileTypeTable() {
-  if (!gTable) LoadFileTypeTable();
-  return gTable;
+  if (!Table()) LoadFileTypeTable();
+  return Table();
 }
 
 void LoadFileTypeTable() {
@@ -70,8 +71,8 @@ void LoadFileTypeTable() {
   for (int32_t i = 0; i < used; ++i) entries[i].description[32] = 0;
   entries[used] = Terminator();
   TbSetFileTypeTable(nullptr);
-  DisposeMemHandleRef(&gTable);
-  gTable = table;
+  DisposeMemHandleRef(&Table());
+  Table() = table;
   HandToPortingLayer();
 }
 
@@ -93,7 +94,7 @@ bool FindFileType(TbTypeCode type, char* extension, unsigned char* description) 
 void AddFileType(TbTypeCode type, const unsigned char* extension, const unsigned char* description) {
   if (Find(type) || !GetFileTypeTable()) return;
   int32_t n = EntryCount();
-  if (SetMemHandleSize(gTable, (n + 1) * kEntrySize) != 0) return;
+  if (SetMemHandleSize(Table(), (n + 1) * kEntrySize) != 0) return;
   TbFileTypeEntry entry{};
   entry.type = type;
   std::memcpy(entry.extension, extension + 1, extension[0] < 3 ? extension[0] : 3);

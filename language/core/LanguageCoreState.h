@@ -1,18 +1,29 @@
-// LanguageCoreState: the interpreter's mutable state that outlives one call, gathered in named
-// records and reached through CurrentLanguageCoreState(). The command globals and the format
-// characters keep their names as references to these members; ResetLanguageCoreState gives test
-// fixtures one way back to the first values. The hook tables and the routines installed by other
-// folders are wiring, not state, and are not part of it.
+// LanguageCoreState: the interpreter's mutable state that outlives one call, in named records reached
+// through CurrentLanguageCoreState(). The command globals, the format characters and the method lent
+// last are references to members of the constant-initialised record, bound before any code runs.
+// ResetLanguageCoreState gives test fixtures one way back to the first values: the started part stays
+// and the change counts go on. The hook tables are wiring, not state, and are not part of it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "language/core/CommandDispatch.h"
 #include "language/core/DisplayFormats.h"
+#include "language/core/MemoryShortage.h"
+#include "language/core/ProcessNotifications.h"
 #include "language/core/RealComparison.h"
+#include "language/core/TokenReader.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
 struct LangValue;
+class VQ9Variables;
+struct KeptCode;
+struct LanguageTask;
+struct MethodCodeCache;
 
 // The command being called: its number (negative while its routine is looked up) and its result.
 struct CommandCallState {
@@ -63,7 +74,137 @@ struct StructureOpeningState {
   bool upgradeMode = false;
 };
 
+// The project methods' list as loaded from the structure, with its indexes by name.
+struct MethodListState {
+  TbHandle list = nullptr;
+  int16_t count = 0;
+  int32_t indexedSize = -1;
+  TbHandle indexedList = nullptr;
+  bool (*indexedHides)(int16_t) = nullptr;
+  bool changed = true;
+  bool watching = false;
+  bool indexesExist = false;
+  uint32_t indexStamp = 0;  // changes with every rebuild of the indexes
+  uint64_t loadedAt = 0;    // the pseudo-resource change stamp when a local list was last loaded
+  std::vector<int16_t> all;      // positions sorted by name
+  std::vector<int16_t> visible;  // positions no component hides, sorted by name
+};
+
+// The routines' names sorted.
+struct RoutineIndex {
+  int16_t count = -1;
+  std::vector<int16_t> sorted;
+};
+
+// The tables' descriptors by number, and the subtables' by their ids, in order.
+struct DescriptorEntry {
+  TbHandle descriptor = nullptr;
+  int32_t mark = -1;
+};
+struct SubtableDescriptor {
+  int16_t id;
+  TbHandle descriptor;
+};
+
+// What the start sets up and a reset keeps: the command syntax (a copy of the program's own, since
+// the file it was read from may close while the program runs), the table of file types (the
+// porting layer reads its entries), the installed routines of the notifications, and the
+// preferences file, found once: its place follows from the program's folders, which a reset does
+// not move. The methods' list, the routines' index and the descriptors follow the structure, whose
+// own loading and closing manage them.
+struct LanguageStartedState {
+  std::unique_ptr<LanguageTask> schedulerTask;  // the scheduler fiber's language record, made at first use
+  // The numbered strings' index: each item's number and its position.
+  std::vector<std::pair<int32_t, int16_t>> numberedStrings;
+  bool numberedStringsIndexed = false;
+  std::vector<DescriptorEntry> descriptors;
+  std::vector<SubtableDescriptor> subtables;
+  MethodListState methods;
+  RoutineIndex routines;
+  CommandRoutine commandRoutines[kLastCommandNumber + 1] = {};  // by command number
+  TbHandle commandSyntax = nullptr;
+  TbHandle fileTypes = nullptr;
+  VQ9Variables* namedConstants = nullptr;
+  VQ9Variables* interprocessVariables = nullptr;  // made at first use
+  ResourceMessageProc resourceMessageProc = nullptr;
+  LanguageNotificationProc notificationProc = nullptr;
+  bool preferencesReady = false;
+  TbFileSpec preferences{};
+};
+
+// The size of the system script's word table: a byte per character.
+constexpr int16_t kWordBreakTableSize = 256;
+
+// The memory shortage handler's settings, which the start makes, and its last run.
+struct MemoryShortageState {
+  uint32_t ready = 0;
+  int32_t minimum = kDefaultMinimumToFree;
+  int16_t running = 0;
+  uint32_t lastTick = 0;
+};
+
+// The processes' shared section and its message queue.
+struct SharedLockState {
+  int16_t owner = 0;
+  int32_t nesting = 0;
+  int32_t waiters = 0;
+  TbHandle queue = nullptr;
+  int16_t queueCount = 0;
+  int16_t queueLock = 0;  // the process working on the queue, 0 when none
+};
+
+// The structure's settings resources in use: the open count and the files around them.
+struct StoredResourceState {
+  int32_t uses = 0;
+  int16_t settingsFile = -1;
+  int16_t previousFile = -1;
+};
+
+// Blocks of few parameters kept for the next calls, a stack for each count, and empty tables of
+// locals kept the same way.
+constexpr int16_t kKeptBlockCounts = 4;
+constexpr int kKeptBlocksPerCount = 32;
+struct KeptBlocks {
+  TbHandle blocks[kKeptBlocksPerCount] = {};
+  int count = 0;
+};
+struct CallPoolState {
+  KeptBlocks blocks[kKeptBlockCounts];
+  std::vector<VQ9Variables*> localTables;
+};
+
+// The copies of real constants read from tokens, handed out in turn.
+constexpr int32_t kRealTokenSize = 14;
+struct RealSlots {
+  uint8_t tokens[kRealConstantSlots][kRealTokenSize] = {};
+  double values[kRealConstantSlots] = {};
+  int next = 0;
+};
+
+// The process information last sent to the server, so that the same is not sent again.
+constexpr int32_t kProcessInformationSize = 32;
+struct SentInformationState {
+  uint8_t block[kProcessInformationSize] = {};
+  bool sent = false;
+};
+
+// The resource messages posted to a process, delivered before it waits.
+struct ProcessMailbox {
+  int16_t process;
+  std::vector<ProcessResourceMessage> messages;
+};
+
+// The method lent last (see MethodCodeCache.h): gLastLentCode.
+struct LastLentCode {
+  int16_t number = 0;
+  KeptCode* kept = nullptr;
+  uint64_t stamp = 0;
+  uint64_t handOuts = 0;
+};
+
 struct LanguageCoreState {
+  LanguageStartedState started;
+  ParamBlock* noParameters[1] = {nullptr};  // the slots of a call without parameters
   // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
   bool compiledLinesOff = false;
   uint64_t compiledBatches = 0;  // the runs of compiled lines, for the tests to see them taken
@@ -76,12 +217,26 @@ struct LanguageCoreState {
   // The changes of the table descriptors (DescriptorChangeCount); the reset counts on from it, so
   // that what was computed before a reset is never taken for what was computed after.
   uint32_t descriptorChanges = 0;
+  uint64_t variableGenerations = 0;    // the last generation of a table of variables; a reset counts on
+  MemoryShortageState memoryShortage;
+  SharedLockState sharedLocks;
+  StoredResourceState storedResources;
+  int subrecordDepth = 0;              // the nesting of the subrecord contexts being rebuilt
+  int descriptorNesting = 0;           // the nesting of a walk along relations and subtables
+  CallPoolState callPools;
+  RealSlots realSlots;
+  SentInformationState sentInformation;
+  std::vector<ProcessMailbox> mailboxes;
+  std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
+  LastLentCode lastLentCode;
+  // The system script's word table, looked up once a run.
+  bool wordTableLooked = false;
+  bool wordTableFound = false;
+  uint8_t wordTable[kWordBreakTableSize] = {0};
 };
 
-// Constant-initialised, so that code run by other files' static initialisers finds it ready; read
-// inline, as the runner's compiled lines ask for it at every batch.
-extern constinit LanguageCoreState gLanguageCoreState;
-inline LanguageCoreState& CurrentLanguageCoreState() { return gLanguageCoreState; }
+LanguageCoreState& CurrentLanguageCoreState();
 
-// Every record back to its first value; the structure cache's own handle is disposed of.
+// Every record but the started one back to its first value; the handles the records own are
+// disposed of.
 void ResetLanguageCoreState();

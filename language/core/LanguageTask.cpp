@@ -1,5 +1,6 @@
 #include "language/core/LanguageTask.h"
 
+#include "language/core/LanguageCoreState.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "language/core/VQ9Variables.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -26,8 +27,9 @@ void SetInterruptFlag(LanguageTask* task, InterruptFlag flag, uint8_t on) {
 }
 
 LanguageTask* SchedulerLanguageTask() {
-  static LanguageTask task;
-  return &task;
+  std::unique_ptr<LanguageTask>& task = CurrentLanguageCoreState().started.schedulerTask;
+  if (!task) task = std::make_unique<LanguageTask>();
+  return task.get();
 }
 
 LanguageTask* LanguageTaskOfProcess(int16_t n) {

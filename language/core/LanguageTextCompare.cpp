@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "toolbox/values/TextComparisonTables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr TbTypeCode kWordBreakType = TbFourCC("wbrk");
-constexpr int16_t kWordBreakTableSize = 256;
 
 int16_t SystemOrder(const uint8_t* a, const uint8_t* b, int32_t la, int32_t lb) {
   int16_t r = TbCompareText(a, b, int16_t(la), int16_t(lb));
@@ -81,18 +81,16 @@ bool BuiltInWordChar(uint8_t c) {
 
 // The system script's word table, looked up once: a byte per character, non-zero in a word.
 const uint8_t* WordTable() {
-  static bool looked = false;
-  static uint8_t table[kWordBreakTableSize];
-  static bool found = false;
-  if (!looked) {
-    looked = true;
+  LanguageCoreState& state = CurrentLanguageCoreState();
+  if (!state.wordTableLooked) {
+    state.wordTableLooked = true;
     TbHandle h = TbGetResource(kWordBreakType, 0);
     if (h && TbGetHandleSize(h) >= kWordBreakTableSize) {
-      std::memcpy(table, *h, kWordBreakTableSize);
-      found = true;
+      std::memcpy(state.wordTable, *h, kWordBreakTableSize);
+      state.wordTableFound = true;
     }
   }
-  return found ? table : nullptr;
+  return state.wordTableFound ? state.wordTable : nullptr;
 }
 
 void ConvertCharacters(const unsigned char* source, unsigned char* destination, bool toNative) {

@@ -1,5 +1,6 @@
 #include "language/core/MemoryShortage.h"
 
+#include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -17,10 +18,7 @@ int32_t Nothing() { return 0; }
 void NoCaches() {}
 void NoAlert() {}
 
-uint32_t gReady = 0;
-int32_t gMinimum = kDefaultMinimumToFree;
-int16_t gRunning = 0;
-uint32_t gLastTick = 0;
+MemoryShortageState& Shortage() { return CurrentLanguageCoreState().memoryShortage; }
 
 int32_t SpendReserve() {
   if (!MemoryReserveBlock) return 0;
@@ -46,18 +44,18 @@ const MemoryShortageServices ServiceHook<MemoryShortageServices>::kStandard = {
     .lowMemoryAlert = NoAlert,
 };
 
-void SetMemoryShortageReady(bool ready) { gReady = ready ? kMemoryManagerReady : 0; }
-void SetMinimumToFree(int32_t bytes) { gMinimum = bytes; }
-uint32_t LastMemoryShortageTick() { return gLastTick; }
+void SetMemoryShortageReady(bool ready) { Shortage().ready = ready ? kMemoryManagerReady : 0; }
+void SetMinimumToFree(int32_t bytes) { Shortage().minimum = bytes; }
+uint32_t LastMemoryShortageTick() { return Shortage().lastTick; }
 
 int32_t FreeMemoryForShortage(int32_t asked) {
-  if (gReady != kMemoryManagerReady) return 0;
-  gLastTick = TbTickCount();
-  int32_t wanted = asked < gMinimum ? gMinimum : asked;
-  if (gRunning || asked <= 0 || LowMemoryState) return 0;
+  if (Shortage().ready != kMemoryManagerReady) return 0;
+  Shortage().lastTick = TbTickCount();
+  int32_t wanted = asked < Shortage().minimum ? Shortage().minimum : asked;
+  if (Shortage().running || asked <= 0 || LowMemoryState) return 0;
   const bool reserveAllowed = LowMemoryHandlerEnabled != 0;
   const bool server = ProgramIsServer();
-  gRunning = 1;
+  Shortage().running = 1;
   LowMemoryState = 1;
   int32_t freed = Installed<MemoryShortageServices>().pictureCache(wanted);
   if (freed < wanted) freed += Installed<MemoryShortageServices>().iconCache();
@@ -70,6 +68,6 @@ int32_t FreeMemoryForShortage(int32_t asked) {
   if (freed < wanted) freed += Installed<MemoryShortageServices>().debuggerCaches();
   if (reserveAllowed && !EventFetchInProgress && freed < (server ? asked : wanted)) freed += SpendReserve();
   LowMemoryState = 0;
-  gRunning = 0;
+  Shortage().running = 0;
   return freed;
 }

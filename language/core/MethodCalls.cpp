@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "language/core/CompiledLines.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -458,27 +459,21 @@ TbHandle ParameterBlock(EvalCursor& cursor, int16_t* count) {
 // and giving back look at one place however deep the recursion. A block is the language's own: the
 // callee reads and writes its slots in place and hands it to nobody, so no one locks or resizes it
 // and it goes back as it was made, unmeasured.
-constexpr int16_t kKeptBlockCounts = 4;
-constexpr int kKeptBlocksPerCount = 32;
-struct KeptBlocks {
-  TbHandle blocks[kKeptBlocksPerCount];
-  int count = 0;
-};
-KeptBlocks gKeptBlocks[kKeptBlockCounts];
+KeptBlocks* Kept() { return CurrentLanguageCoreState().callPools.blocks; }
 
 int32_t BlockBytes(int16_t count) { return (int32_t(count) + 1) * kSlotSize; }
 
 TbHandle TakeBlock(int16_t count) {
-  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count > 0) {
-    KeptBlocks& kept = gKeptBlocks[count];
+  if (count >= 0 && count < kKeptBlockCounts && Kept()[count].count > 0) {
+    KeptBlocks& kept = Kept()[count];
     return kept.blocks[--kept.count];
   }
   return NewMemHandle(BlockBytes(count));
 }
 
 void GiveBackBlock(TbHandle block, int16_t count) {
-  if (count >= 0 && count < kKeptBlockCounts && gKeptBlocks[count].count < kKeptBlocksPerCount) {
-    KeptBlocks& kept = gKeptBlocks[count];
+  if (count >= 0 && count < kKeptBlockCounts && Kept()[count].count < kKeptBlocksPerCount) {
+    KeptBlocks& kept = Kept()[count];
     kept.blocks[kept.count++] = block;
     return;
   }

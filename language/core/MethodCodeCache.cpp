@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -29,17 +30,7 @@ constexpr size_t kMostBytes = size_t(4) << 20;  // of stored code; the unpacked 
 
 namespace {
 
-struct Cache {
-  std::unordered_map<int16_t, KeptCode> methods;
-  size_t bytes = 0;                 // of the images kept
-  // The methods called last, by the low bits of their numbers, found without hashing; cleared
-  // whenever a method leaves the map (its node goes with it).
-  struct Recent {
-    int16_t number = 0;
-    KeptCode* kept = nullptr;
-  };
-  Recent recent[64];
-};
+using Cache = MethodCodeCache;
 
 KeptCode* FindKept(Cache& cache, int16_t number) {
   Cache::Recent& slot = cache.recent[uint16_t(number) & 63];
@@ -57,10 +48,12 @@ void Forget(Cache& cache, int16_t number) {
   cache.methods.erase(number);
 }
 
-// At namespace scope: asked at every call, it needs no guard of a first use.
-Cache gCache;
-
-inline Cache& TheCache() { return gCache; }
+// Made at the first call after the start or a reset.
+Cache& TheCache() {
+  std::unique_ptr<Cache>& cache = CurrentLanguageCoreState().codeCache;
+  if (!cache) cache = std::make_unique<Cache>();
+  return *cache;
+}
 
 void Release(Cache& cache, KeptCode& kept) {
   gLastLentCode = LastLentCode{};
@@ -108,7 +101,6 @@ int16_t Lines(int16_t count) { return int16_t(count < 0 ? -count : count); }
 
 }  // namespace
 
-LastLentCode gLastLentCode;
 
 LentCode BorrowMethodCode(int16_t methodNumber) { return BorrowMethodCode(methodNumber, CurrentLanguageTask()); }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "language/core/LanguageTask.h"
@@ -36,6 +37,19 @@ struct KeptCode {
   int32_t loans = 0;  // calls running it now: more than one only for code without breakpoint markers
 };
 
+// The kept code of the methods, by number.
+struct MethodCodeCache {
+  std::unordered_map<int16_t, KeptCode> methods;
+  size_t bytes = 0;                 // of the images kept
+  // The methods called last, by the low bits of their numbers, found without hashing; cleared
+  // whenever a method leaves the map (its node goes with it).
+  struct Recent {
+    int16_t number = 0;
+    KeptCode* kept = nullptr;
+  };
+  Recent recent[64];
+};
+
 struct LentCode {
   TbHandle code = nullptr;
   int16_t lineCount = 0;
@@ -55,13 +69,7 @@ inline void ReturnMethodCode(LentCode& lent);
 // The method lent last while the stamp and the count of hand-outs stood where they stand and its
 // handle was given out to nobody: borrowed again at once (a recursion, a loop calling one method)
 // while both stand. Cleared whenever a kept method is released or leaves the map.
-struct LastLentCode {
-  int16_t number = 0;
-  KeptCode* kept = nullptr;
-  uint64_t stamp = 0;
-  uint64_t handOuts = 0;
-};
-extern LastLentCode gLastLentCode;
+extern LastLentCode& gLastLentCode;
 
 // BorrowMethodCode past the method lent last, and ReturnMethodCode past a loan of kept code that
 // leaves it as it was: apart, so that the common loans take no registers.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/core/EvalCursor.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/MethodCodeServices.h"
@@ -44,27 +45,8 @@ constexpr uint8_t kCompactMarker = 2;
 constexpr int16_t kDatabaseMethodKinds = 10;
 constexpr int32_t kSlotSize = int32_t(sizeof(LangValue));
 
-struct MethodListState {
-  TbHandle list = nullptr;
-  int16_t count = 0;
-  int32_t indexedSize = -1;
-  TbHandle indexedList = nullptr;
-  bool (*indexedHides)(int16_t) = nullptr;
-  bool changed = true;
-  bool watching = false;
-  bool indexesExist = false;
-  uint32_t indexStamp = 0;  // changes with every rebuild of the indexes
-  uint64_t loadedAt = 0;    // the pseudo-resource change stamp when a local list was last loaded
-  std::vector<int16_t> all;      // positions sorted by name
-  std::vector<int16_t> visible;  // positions no component hides, sorted by name
-};
-MethodListState gMethods;
-
-struct RoutineIndex {
-  int16_t count = -1;
-  std::vector<int16_t> sorted;
-};
-RoutineIndex gRoutines;
+MethodListState& Methods() { return CurrentLanguageCoreState().started.methods; }
+RoutineIndex& Routines() { return CurrentLanguageCoreState().started.routines; }
 
 const char* EntryAt(TbHandle list, int16_t position) { return *list + int64_t(position - 1) * kMethodEntrySize; }
 
@@ -113,14 +95,14 @@ int16_t SearchIndex(const std::vector<int16_t>& index, TbHandle list, const unsi
 void BuildRoutineIndex() {
   const PluginServices& plugins = Installed<PluginServices>();
   int16_t count = plugins.routineCount();
-  if (gRoutines.count == count) return;
-  gRoutines.count = count;
-  gRoutines.sorted.clear();
+  if (Routines().count == count) return;
+  Routines().count = count;
+  Routines().sorted.clear();
   for (int16_t i = 1; i <= count; ++i) {
     const PluginRoutineEntry* e = plugins.routineAt(i);
-    if (e && e->name[0] != 0 && e->name[1] != '@') gRoutines.sorted.push_back(i);
+    if (e && e->name[0] != 0 && e->name[1] != '@') Routines().sorted.push_back(i);
   }
-  std::stable_sort(gRoutines.sorted.begin(), gRoutines.sorted.end(), [&plugins](int16_t a, int16_t b) {
+  std::stable_sort(Routines().sorted.begin(), Routines().sorted.end(), [&plugins](int16_t a, int16_t b) {
     return CompareNames(plugins.routineAt(a)->name, plugins.routineAt(b)->name) == kCompareBefore;
   });
 }
@@ -136,29 +118,29 @@ int16_t RoutineOfPlugin(int16_t pluginPosition, int16_t offset) {
 
 }  // namespace
 
-TbHandle ProjectMethodList() { return gMethods.list; }
-int16_t ProjectMethodCount() { return gMethods.count; }
+TbHandle ProjectMethodList() { return Methods().list; }
+int16_t ProjectMethodCount() { return Methods().count; }
 
 int16_t ProjectMethodNumberAt(int16_t position) {
-  if (!gMethods.list || position < 1 || position > gMethods.count) return 0;
-  return EntryNumber(gMethods.list, position);
+  if (!Methods().list || position < 1 || position > Methods().count) return 0;
+  return EntryNumber(Methods().list, position);
 }
 
 ProjectMethodEntry ProjectMethodAt(int16_t position) {
   ProjectMethodEntry entry;
-  if (!gMethods.list || position < 1 || position > gMethods.count) return entry;
-  EntryName(gMethods.list, position, entry.name);
-  entry.number = EntryNumber(gMethods.list, position);
-  entry.attributes = uint8_t(EntryAt(gMethods.list, position)[kAttributeOffset]);
-  std::memcpy(&entry.accessGroup, EntryAt(gMethods.list, position) + kAccessGroupOffset, 2);
+  if (!Methods().list || position < 1 || position > Methods().count) return entry;
+  EntryName(Methods().list, position, entry.name);
+  entry.number = EntryNumber(Methods().list, position);
+  entry.attributes = uint8_t(EntryAt(Methods().list, position)[kAttributeOffset]);
+  std::memcpy(&entry.accessGroup, EntryAt(Methods().list, position) + kAccessGroupOffset, 2);
   return entry;
 }
 
 int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name, bool allMethods) {
   if (!list) return 0;
   if (count > CountOf(list)) count = CountOf(list);
-  if (list == gMethods.list && count == gMethods.count && gMethods.indexesExist) {
-    return SearchIndex(allMethods ? gMethods.all : gMethods.visible, list, name);
+  if (list == Methods().list && count == Methods().count && Methods().indexesExist) {
+    return SearchIndex(allMethods ? Methods().all : Methods().visible, list, name);
   }
   HandleStateSaver lock(list);
   const PluginServices& plugins = Installed<PluginServices>();
@@ -171,7 +153,7 @@ int16_t FindMethodByName(TbHandle list, int16_t count, const unsigned char* name
   return 0;
 }
 
-uint32_t MethodIndexStamp() { return gMethods.indexesExist ? gMethods.indexStamp : 0; }
+uint32_t MethodIndexStamp() { return Methods().indexesExist ? Methods().indexStamp : 0; }
 
 int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site) {
   const uint32_t stamp = MethodIndexStamp();
@@ -184,7 +166,7 @@ int16_t FindProjectMethodOfToken(const uint8_t* token, MethodSite& site) {
 int16_t FindProjectMethod(const unsigned char* name, MethodSite& site) {
   const uint32_t stamp = MethodIndexStamp();
   if (stamp != 0 && site.indexes == stamp) return site.position;
-  site.position = FindMethodByName(gMethods.list, gMethods.count, name, false);
+  site.position = FindMethodByName(Methods().list, Methods().count, name, false);
   site.number = 0;
   site.indexes = stamp;
   return site.position;
@@ -206,53 +188,53 @@ int16_t FindMethodByNumber(TbHandle list, int16_t number) {
   return 0;
 }
 
-int16_t FindMethodPosition(int16_t number) { return gMethods.list ? FindMethodByNumber(gMethods.list, number) : 0; }
+int16_t FindMethodPosition(int16_t number) { return Methods().list ? FindMethodByNumber(Methods().list, number) : 0; }
 
 void RebuildMethodIndexes(bool keep) {
-  ++gMethods.indexStamp;
-  gMethods.all.clear();
-  gMethods.visible.clear();
-  gMethods.indexesExist = false;
-  if (!keep || !gMethods.list) return;
+  ++Methods().indexStamp;
+  Methods().all.clear();
+  Methods().visible.clear();
+  Methods().indexesExist = false;
+  if (!keep || !Methods().list) return;
   const PluginServices& plugins = Installed<PluginServices>();
-  for (int16_t i = 1; i <= gMethods.count; ++i) {
-    gMethods.all.push_back(i);
-    if (!plugins.hidesMethodCode(EntryNumber(gMethods.list, i))) gMethods.visible.push_back(i);
+  for (int16_t i = 1; i <= Methods().count; ++i) {
+    Methods().all.push_back(i);
+    if (!plugins.hidesMethodCode(EntryNumber(Methods().list, i))) Methods().visible.push_back(i);
   }
-  SortByName(gMethods.all, gMethods.list);
-  SortByName(gMethods.visible, gMethods.list);
-  gMethods.indexesExist = true;
-  gMethods.indexedList = gMethods.list;
-  gMethods.indexedSize = TbGetHandleSize(gMethods.list);
+  SortByName(Methods().all, Methods().list);
+  SortByName(Methods().visible, Methods().list);
+  Methods().indexesExist = true;
+  Methods().indexedList = Methods().list;
+  Methods().indexedSize = TbGetHandleSize(Methods().list);
 }
 
 // Told of every change of the method list, so that the indexes are sorted again only then (or when
 // the list's handle or size changed, or what hides methods did).
-void MethodListChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { gMethods.changed = true; }
+void MethodListChanged(int16_t, int16_t, void*, TbTypeCode, int16_t) { Methods().changed = true; }
 
 // Every call loads the list: while no resource changed since a list from a local file was loaded,
 // the look-up would answer the same handle, so it is skipped. A mirror's list is always refreshed,
 // as refreshing is what hears the server's changes.
 void LoadMethodNameList() {
   auto hides = Installed<PluginServices>().hidesMethodCode;
-  if (gMethods.loadedAt == PseudoResourceChangeStamp() && gMethods.watching && !gMethods.changed &&
-      hides == gMethods.indexedHides && (!gMethods.list || TbGetHandleSize(gMethods.list) == gMethods.indexedSize)) {
+  if (Methods().loadedAt == PseudoResourceChangeStamp() && Methods().watching && !Methods().changed &&
+      hides == Methods().indexedHides && (!Methods().list || TbGetHandleSize(Methods().list) == Methods().indexedSize)) {
     return;
   }
-  gMethods.loadedAt = 0;
-  if (!gMethods.watching) gMethods.watching = AddResourceWatcher(kMethodListType, MethodListChanged, nullptr, 0);
+  Methods().loadedAt = 0;
+  if (!Methods().watching) Methods().watching = AddResourceWatcher(kMethodListType, MethodListChanged, nullptr, 0);
   TbHandle list = GetPseudoResource(kMethodListType, 0, false);
   if (list) RefreshPseudoResource(list);
-  gMethods.list = list;
-  gMethods.count = CountOf(list);
-  if (gMethods.changed || !gMethods.watching || list != gMethods.indexedList || hides != gMethods.indexedHides ||
-      (list && TbGetHandleSize(list) != gMethods.indexedSize)) {
-    gMethods.changed = false;
-    gMethods.indexedHides = hides;
+  Methods().list = list;
+  Methods().count = CountOf(list);
+  if (Methods().changed || !Methods().watching || list != Methods().indexedList || hides != Methods().indexedHides ||
+      (list && TbGetHandleSize(list) != Methods().indexedSize)) {
+    Methods().changed = false;
+    Methods().indexedHides = hides;
     RebuildMethodIndexes(list != nullptr);
   }
   CPseudoResFile* file = list ? PseudoResFileOfHandle(list, nullptr, nullptr) : nullptr;
-  if (!list || (file && file->IsLocal())) gMethods.loadedAt = PseudoResourceChangeStamp();
+  if (!list || (file && file->IsLocal())) Methods().loadedAt = PseudoResourceChangeStamp();
 }
 
 struct MethodCache {
@@ -329,10 +311,10 @@ int16_t FindPluginRoutine(const uint8_t* token, bool convertName) {
   if (convertName) PStringToNative(name, wanted);
   else std::memcpy(wanted, name, size_t(name[0]) + 1);
   BuildRoutineIndex();
-  int32_t low = 0, high = int32_t(gRoutines.sorted.size()) - 1;
+  int32_t low = 0, high = int32_t(Routines().sorted.size()) - 1;
   while (low <= high) {
     int32_t middle = (low + high) / 2;
-    int16_t routine = gRoutines.sorted[size_t(middle)];
+    int16_t routine = Routines().sorted[size_t(middle)];
     int16_t order = CompareNames(wanted, plugins.routineAt(routine)->name);
     if (order == kCompareEqual) return routine;
     if (order == kCompareAfter) low = middle + 1;

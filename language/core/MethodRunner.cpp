@@ -1363,19 +1363,19 @@ namespace {
 // kept for the next calls, each under a new generation, so that no binding to it from an earlier
 // call holds.
 constexpr size_t kKeptLocalTables = 32;
-std::vector<VQ9Variables*> gKeptLocalTables;
+std::vector<VQ9Variables*>& KeptLocalTables() { return CurrentLanguageCoreState().callPools.localTables; }
 
 VQ9Variables* TakeLocalTable() {
-  if (gKeptLocalTables.empty()) return new VQ9Variables;
-  VQ9Variables* table = gKeptLocalTables.back();
-  gKeptLocalTables.pop_back();
+  if (KeptLocalTables().empty()) return new VQ9Variables;
+  VQ9Variables* table = KeptLocalTables().back();
+  KeptLocalTables().pop_back();
   return table;
 }
 
 void GiveBackLocalTable(VQ9Variables* table) {
-  if (table->GetRefCount() == 1 && table->Count() == 0 && gKeptLocalTables.size() < kKeptLocalTables) {
+  if (table->GetRefCount() == 1 && table->Count() == 0 && KeptLocalTables().size() < kKeptLocalTables) {
     table->RemoveAll();
-    gKeptLocalTables.push_back(table);
+    KeptLocalTables().push_back(table);
     return;
   }
   table->Release();

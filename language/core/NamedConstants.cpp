@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/ValueCopies.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
-VQ9Variables* gConstants = nullptr;
+VQ9Variables*& Constants() { return CurrentLanguageCoreState().started.namedConstants; }
 
 constexpr uint8_t kCompactLength = 5;
 constexpr uint8_t kCompactMarker = 2;
@@ -35,9 +36,9 @@ bool ListEntry(TbHandle list, int16_t n, unsigned char* entry) {
 }
 }  // namespace
 
-void SetNamedConstantTable(VQ9Variables* table) { gConstants = table; }
+void SetNamedConstantTable(VQ9Variables* table) { Constants() = table; }
 
-VQ9Variables* NamedConstantTable() { return gConstants; }
+VQ9Variables* NamedConstantTable() { return Constants(); }
 
 void ReadNamedConstant(const uint8_t* token, LangValue& value) {
   value.tag = kLangUndefined;
@@ -57,7 +58,7 @@ void ReadNamedConstant(const uint8_t* token, LangValue& value) {
   } else {
     CutVariableName(given, name);
   }
-  if (!gConstants) return;
+  if (!Constants()) return;
   LangValue shared;
-  if (gConstants->GetVariable(name, shared)) CopyValue(shared, value);
+  if (Constants()->GetVariable(name, shared)) CopyValue(shared, value);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "language/core/FormServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/NumberResults.h"
 #include "language/core/ValueTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -86,7 +87,8 @@ void StoreDelimiter(const unsigned char* name, uint8_t c) {
 }  // namespace
 
 VQ9Variables* InterprocessVariables() {
-  static VQ9Variables* table = new VQ9Variables;
+  VQ9Variables*& table = CurrentLanguageCoreState().started.interprocessVariables;
+  if (!table) table = new VQ9Variables;
   return table;
 }
 

@@ -1,6 +1,6 @@
 #include "language/core/ProcessNotifications.h"
 
-#include <map>
+#include <algorithm>
 #include <vector>
 
 #include "language/core/LanguageCoreState.h"
@@ -10,55 +10,59 @@
 namespace {
 ProcessNotificationState& Notifications() { return CurrentLanguageCoreState().notifications; }
 
-std::map<int16_t, std::vector<ProcessResourceMessage>>& Mailboxes() {
-  static std::map<int16_t, std::vector<ProcessResourceMessage>> boxes;
-  return boxes;
+std::vector<ProcessMailbox>& Mailboxes() { return CurrentLanguageCoreState().mailboxes; }
+
+std::vector<ProcessMailbox>::iterator FindMailbox(int16_t processNumber) {
+  return std::find_if(Mailboxes().begin(), Mailboxes().end(),
+                      [processNumber](const ProcessMailbox& box) { return box.process == processNumber; });
 }
 
-ResourceMessageProc gResourceMessageProc = nullptr;
-LanguageNotificationProc gNotificationProc = nullptr;
+LanguageStartedState& Started() { return CurrentLanguageCoreState().started; }
 
 }  // namespace
 
 void PostProcessResourceMessage(int16_t processNumber, const ProcessResourceMessage& message) {
-  if (processNumber > 0) Mailboxes()[processNumber].push_back(message);
+  if (processNumber <= 0) return;
+  auto box = FindMailbox(processNumber);
+  if (box == Mailboxes().end()) box = Mailboxes().insert(box, ProcessMailbox{processNumber, {}});
+  box->messages.push_back(message);
 }
 
 int32_t CountProcessResourceMessages(int16_t processNumber) {
-  auto it = Mailboxes().find(processNumber);
-  return it == Mailboxes().end() ? 0 : int32_t(it->second.size());
+  auto box = FindMailbox(processNumber);
+  return box == Mailboxes().end() ? 0 : int32_t(box->messages.size());
 }
 
-void SetResourceMessageProc(ResourceMessageProc proc) { gResourceMessageProc = proc; }
+void SetResourceMessageProc(ResourceMessageProc proc) { Started().resourceMessageProc = proc; }
 
 void RequestLanguageNotification(int16_t processNumber) {
   Notifications().notificationPending = true;
   Notifications().notificationFor = processNumber;
 }
 
-void SetLanguageNotificationProc(LanguageNotificationProc proc) { gNotificationProc = proc; }
+void SetLanguageNotificationProc(LanguageNotificationProc proc) { Started().notificationProc = proc; }
 
 void SetNotificationProcess(int16_t processNumber) { Notifications().notificationProcess = processNumber; }
 
 void DeliverMessagesOfCurrentProcess() {
   int16_t n = CurrentProcessNumber();
   if (n != 0) DeliverResourceMessages();
-  auto it = Mailboxes().find(n);
-  if (n == 0 || it == Mailboxes().end() || !gResourceMessageProc) return;
+  auto box = FindMailbox(n);
+  if (n == 0 || box == Mailboxes().end() || !Started().resourceMessageProc) return;
   std::vector<ProcessResourceMessage> messages;
-  messages.swap(it->second);
-  Mailboxes().erase(it);
-  for (const ProcessResourceMessage& m : messages) gResourceMessageProc(m);
+  messages.swap(box->messages);
+  Mailboxes().erase(box);
+  for (const ProcessResourceMessage& m : messages) Started().resourceMessageProc(m);
 }
 
 void HandleNotificationsOfCurrentProcess() {
-  if (Notifications().handlingNotifications || !Notifications().notificationPending || !gNotificationProc) return;
+  if (Notifications().handlingNotifications || !Notifications().notificationPending || !Started().notificationProc) return;
   int16_t n = CurrentProcessNumber();
   if (Notifications().notificationProcess != 0 && n != Notifications().notificationProcess) return;
   if (Notifications().notificationFor != 0 && n != Notifications().notificationFor) return;
   Notifications().handlingNotifications = true;
   Notifications().notificationPending = false;
-  gNotificationProc();
+  Started().notificationProc();
   Notifications().handlingNotifications = false;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "language/core/FileNames.h"
 #include "language/core/FormServices.h"
@@ -75,12 +76,11 @@ bool FileNameIsNotWritable(const unsigned char* name, int16_t volume, bool withE
 
 namespace {
 constexpr int16_t kProgramNameStrings = 2;
-bool gPreferencesReady = false;
-TbFileSpec gPreferences{};
+LanguageStartedState& Started() { return CurrentLanguageCoreState().started; }
 }  // namespace
 
 bool EnsurePreferencesFile() {
-  if (gPreferencesReady) return true;
+  if (Started().preferencesReady) return true;
   std::unique_ptr<VPath> folder(Installed<ApplicationServices>().applicationFolder(kPreferencesFolderKind));
   if (!folder) return false;
   unsigned char name[256];
@@ -104,12 +104,12 @@ bool EnsurePreferencesFile() {
   if (file == -1) return false;
   TbCloseResFile(file);
   TbUseResFile(current);
-  gPreferences = spec;
-  gPreferencesReady = true;
+  Started().preferences = spec;
+  Started().preferencesReady = true;
   return true;
 }
 
-const TbFileSpec* PreferencesFileSpec() { return gPreferencesReady ? &gPreferences : nullptr; }
+const TbFileSpec* PreferencesFileSpec() { return Started().preferencesReady ? &Started().preferences : nullptr; }
 
 void FlushResourceFiles() {
   int16_t files[32];

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -11,13 +12,7 @@
 
 namespace {
 
-int16_t gOwner = 0;
-int32_t gNesting = 0;
-int32_t gWaiters = 0;
-
-TbHandle gQueue = nullptr;
-int16_t gQueueCount = 0;
-int16_t gQueueLock = 0;  // the process working on the queue, 0 when none
+SharedLockState& Locks() { return CurrentLanguageCoreState().sharedLocks; }
 
 // Processes are numbered from 1; the scheduler fiber (0) cannot wait, so it never meets a holder.
 int16_t Me() { return CurrentProcessNumber(); }
@@ -27,14 +22,14 @@ int16_t Me() { return CurrentProcessNumber(); }
 struct QueueLock {
   QueueLock() {
     int16_t me = Me();
-    while (gQueueLock != 0 && gQueueLock != me && me != 0) {
-      SetProcessFlagWait(&gQueueLock);
+    while (Locks().queueLock != 0 && Locks().queueLock != me && me != 0) {
+      SetProcessFlagWait(&Locks().queueLock);
       YieldToScheduler();
       ClearProcessFlagWait(me);
     }
-    gQueueLock = me == 0 ? -1 : me;
+    Locks().queueLock = me == 0 ? -1 : me;
   }
-  ~QueueLock() { gQueueLock = 0; }
+  ~QueueLock() { Locks().queueLock = 0; }
   QueueLock(const QueueLock&) = delete;
   QueueLock& operator=(const QueueLock&) = delete;
 };
@@ -43,59 +38,59 @@ struct QueueLock {
 
 bool AcquireSharedSection() {
   int16_t me = Me();
-  if (gOwner != 0 && gOwner != me && me != 0) {
+  if (Locks().owner != 0 && Locks().owner != me && me != 0) {
     uint32_t start = TbTickCount();
-    ++gWaiters;
-    while (gOwner != 0 && gOwner != me && TbTickCount() - start < kSharedSectionWaitTicks) YieldToScheduler();
-    --gWaiters;
+    ++Locks().waiters;
+    while (Locks().owner != 0 && Locks().owner != me && TbTickCount() - start < kSharedSectionWaitTicks) YieldToScheduler();
+    --Locks().waiters;
   }
-  if (gOwner != 0 && gOwner != me) return false;
-  gOwner = me;
-  ++gNesting;
+  if (Locks().owner != 0 && Locks().owner != me) return false;
+  Locks().owner = me;
+  ++Locks().nesting;
   return true;
 }
 
 void ReleaseSharedSection() {
-  if (gNesting > 0 && --gNesting == 0) gOwner = 0;
+  if (Locks().nesting > 0 && --Locks().nesting == 0) Locks().owner = 0;
   YieldIfSliceOver();
 }
 
-int16_t SharedSectionOwner() { return gNesting > 0 ? gOwner : 0; }
-int32_t SharedSectionWaiters() { return gWaiters; }
+int16_t SharedSectionOwner() { return Locks().nesting > 0 ? Locks().owner : 0; }
+int32_t SharedSectionWaiters() { return Locks().waiters; }
 
 void InitMessageQueue() {
-  DisposeMemHandleRef(&gQueue);
-  gQueueCount = 0;
-  gQueueLock = 0;
+  DisposeMemHandleRef(&Locks().queue);
+  Locks().queueCount = 0;
+  Locks().queueLock = 0;
 }
 
 void ClearMessageQueue() {
   QueueLock lock;
-  DisposeMemHandleRef(&gQueue);
-  gQueueCount = 0;
+  DisposeMemHandleRef(&Locks().queue);
+  Locks().queueCount = 0;
 }
 
 bool PushMessage(const PendingMessage& message) {
   QueueLock lock;
-  int32_t size = (int32_t(gQueueCount) + 1) * kMessageSize;
-  if (!gQueue) {
-    gQueue = NewMemHandleQuiet(size);
-    if (!gQueue) return false;
-  } else if (SetMemHandleSizeQuiet(gQueue, size) != 0) {
+  int32_t size = (int32_t(Locks().queueCount) + 1) * kMessageSize;
+  if (!Locks().queue) {
+    Locks().queue = NewMemHandleQuiet(size);
+    if (!Locks().queue) return false;
+  } else if (SetMemHandleSizeQuiet(Locks().queue, size) != 0) {
     return false;
   }
-  std::memcpy(*gQueue + int64_t(gQueueCount) * kMessageSize, &message, kMessageSize);
-  ++gQueueCount;
+  std::memcpy(*Locks().queue + int64_t(Locks().queueCount) * kMessageSize, &message, kMessageSize);
+  ++Locks().queueCount;
   return true;
 }
 
 bool PopMessage(PendingMessage* message) {
   QueueLock lock;
-  if (gQueueCount <= 0 || !gQueue) return false;
-  std::memcpy(message, *gQueue, kMessageSize);
-  --gQueueCount;
-  std::memmove(*gQueue, *gQueue + kMessageSize, size_t(gQueueCount) * kMessageSize);
+  if (Locks().queueCount <= 0 || !Locks().queue) return false;
+  std::memcpy(message, *Locks().queue, kMessageSize);
+  --Locks().queueCount;
+  std::memmove(*Locks().queue, *Locks().queue + kMessageSize, size_t(Locks().queueCount) * kMessageSize);
   return true;
 }
 
-int16_t MessageCount() { return gQueueCount; }
+int16_t MessageCount() { return Locks().queueCount; }

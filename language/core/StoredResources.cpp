@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/core/ApplicationServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -22,16 +23,14 @@ constexpr int16_t kStructureChangeStrings = 302;
 constexpr int16_t kNumberedStrings = 104;
 constexpr int16_t kNoMemory = -108;
 
-int32_t gUses = 0;
-int16_t gSettingsFile = -1;
-int16_t gPreviousFile = -1;
+StoredResourceState& Stored() { return CurrentLanguageCoreState().storedResources; }
 
 bool StructureOpen() { return CurPseudoResFile() != -1; }
 
 // The resource of the settings file itself, not one of a file further down the chain.
 TbHandle OwnResource(TbTypeCode type, int16_t id) {
   TbHandle h = TbGet1Resource(type, id);
-  return h && TbHomeResFile(h) == gSettingsFile ? h : nullptr;
+  return h && TbHomeResFile(h) == Stored().settingsFile ? h : nullptr;
 }
 
 TbHandle Find(TbTypeCode type, int16_t id, bool pseudo) {
@@ -83,7 +82,7 @@ int16_t WriteInSettings(TbTypeCode type, int16_t id, const void* data, int32_t l
     }
     std::memcpy(*h, data, size_t(length));
     TbChangedResource(h);
-    TbUpdateResFile(gSettingsFile);
+    TbUpdateResFile(Stored().settingsFile);
     TbHSetState(h, state);
     return TbResError();
   }
@@ -97,7 +96,7 @@ int16_t WriteInSettings(TbTypeCode type, int16_t id, const void* data, int32_t l
     DisposeMemHandle(h);
     return error;
   }
-  TbUpdateResFile(gSettingsFile);
+  TbUpdateResFile(Stored().settingsFile);
   return TbResError();
 }
 
@@ -115,8 +114,8 @@ int16_t WriteTyped(TbTypeCode type, int16_t id, T value) {
 }  // namespace
 
 bool UseSettingsFile(int8_t permission) {
-  if (gUses > 0) {
-    ++gUses;
+  if (Stored().uses > 0) {
+    ++Stored().uses;
     return true;
   }
   TbFileSpec spec{};
@@ -128,17 +127,17 @@ bool UseSettingsFile(int8_t permission) {
     return false;
   }
   TbUseResFile(file);
-  gPreviousFile = previous;
-  gSettingsFile = file;
-  gUses = 1;
+  Stored().previousFile = previous;
+  Stored().settingsFile = file;
+  Stored().uses = 1;
   return true;
 }
 
 void ReleaseSettingsFile() {
-  if (gUses <= 0 || --gUses > 0) return;
-  TbUseResFile(gPreviousFile);
-  TbCloseResFile(gSettingsFile);
-  gSettingsFile = -1;
+  if (Stored().uses <= 0 || --Stored().uses > 0) return;
+  TbUseResFile(Stored().previousFile);
+  TbCloseResFile(Stored().settingsFile);
+  Stored().settingsFile = -1;
 }
 
 int16_t ReadResourceData(TbTypeCode type, int16_t id, void* buffer, int32_t length, bool pseudo) {
@@ -190,7 +189,7 @@ int16_t RemoveStoredResource(TbTypeCode type, int16_t id, bool pseudo) {
   int16_t error = TbResError();
   if (error == 0) {
     DisposeMemHandle(h);
-    TbUpdateResFile(gSettingsFile);
+    TbUpdateResFile(Stored().settingsFile);
   }
   return error;
 }
@@ -252,8 +251,10 @@ void ShowStructureChangeAlert() {
 
 int16_t FindNumberedListItem(int32_t number) {
   // The program's index of the list: each item's number and its position, made once.
-  static const std::vector<std::pair<int32_t, int16_t>> index = [] {
-    std::vector<std::pair<int32_t, int16_t>> entries;
+  LanguageStartedState& started = CurrentLanguageCoreState().started;
+  if (!started.numberedStringsIndexed) {
+    started.numberedStringsIndexed = true;
+    std::vector<std::pair<int32_t, int16_t>>& entries = started.numberedStrings;
     TbHandle list = TbGetResource(kTbTypeStringList, kNumberedStrings);
     int16_t count = 0;
     if (list && *list && TbGetHandleSize(list) >= 2) std::memcpy(&count, *list, 2);
@@ -263,8 +264,8 @@ int16_t FindNumberedListItem(int32_t number) {
       text[text[0] + 1] = 0;
       entries.emplace_back(int32_t(std::strtol(reinterpret_cast<char*>(text + 1), nullptr, 10)), item);
     }
-    return entries;
-  }();
+  }
+  const std::vector<std::pair<int32_t, int16_t>>& index = started.numberedStrings;
   auto at = std::lower_bound(index.begin(), index.end(), std::make_pair(number, int16_t(0)));
   return at != index.end() && at->first == number ? at->second : 0;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "language/core/LanguageCoreState.h"
@@ -16,21 +15,21 @@
 
 namespace {
 
-struct DescriptorEntry {
-  TbHandle descriptor = nullptr;
-  int32_t mark = -1;
-};
-std::vector<DescriptorEntry> gDescriptors;
-std::map<int16_t, TbHandle> gSubtables;
+std::vector<DescriptorEntry>& Descriptors() { return CurrentLanguageCoreState().started.descriptors; }
+std::vector<SubtableDescriptor>& Subtables() { return CurrentLanguageCoreState().started.subtables; }
+
+std::vector<SubtableDescriptor>::iterator FindSubtable(int16_t id) {
+  return std::lower_bound(Subtables().begin(), Subtables().end(), id,
+                          [](const SubtableDescriptor& s, int16_t n) { return s.id < n; });
+}
 
 // A chain of relations holds each table once; a damaged structure whose subtables lead back to
 // themselves stops here.
 constexpr int kDeepestNesting = 300;  // every table of a chain of relations, and its subtables
-int gNesting = 0;
 struct Nesting {
-  Nesting() { ++gNesting; }
-  ~Nesting() { --gNesting; }
-  bool TooDeep() const { return gNesting > kDeepestNesting; }
+  Nesting() { ++CurrentLanguageCoreState().descriptorNesting; }
+  ~Nesting() { --CurrentLanguageCoreState().descriptorNesting; }
+  bool TooDeep() const { return CurrentLanguageCoreState().descriptorNesting > kDeepestNesting; }
 };
 
 int32_t SizeOf(TbHandle h) { return h && *h ? TbGetHandleSize(h) : 0; }
@@ -168,43 +167,45 @@ bool DescriptorHasSubtables(TbHandle descriptor) {
 }
 
 TbHandle TableDescriptor(int16_t table) {
-  return table >= 1 && table <= int16_t(gDescriptors.size()) ? gDescriptors[size_t(table - 1)].descriptor : nullptr;
+  return table >= 1 && table <= int16_t(Descriptors().size()) ? Descriptors()[size_t(table - 1)].descriptor : nullptr;
 }
 
-int16_t DescriptorTableCount() { return int16_t(gDescriptors.size()); }
+int16_t DescriptorTableCount() { return int16_t(Descriptors().size()); }
 
 bool ExtendDescriptorArray(int16_t count) {
-  if (count > int16_t(gDescriptors.size())) gDescriptors.resize(size_t(count));
+  if (count > int16_t(Descriptors().size())) Descriptors().resize(size_t(count));
   return true;
 }
 
 void SetTableDescriptor(int16_t table, TbHandle descriptor) {
   if (table < 1) return;
   ExtendDescriptorArray(table);
-  gDescriptors[size_t(table - 1)] = DescriptorEntry{descriptor, -1};
+  Descriptors()[size_t(table - 1)] = DescriptorEntry{descriptor, -1};
   NoteDescriptorChange();
 }
 
 TbHandle GetTableDescriptor(int16_t table) { return TableDescriptor(table); }
 
 void SetSubtableDescriptor(int16_t id, TbHandle descriptor) {
-  gSubtables[id] = descriptor;
+  auto at = FindSubtable(id);
+  if (at != Subtables().end() && at->id == id) at->descriptor = descriptor;
+  else Subtables().insert(at, SubtableDescriptor{id, descriptor});
   NoteDescriptorChange();
 }
 
 TbHandle GetSubtableDescriptor(int16_t id) {
-  auto it = gSubtables.find(id);
-  return it == gSubtables.end() ? nullptr : it->second;
+  auto at = FindSubtable(id);
+  return at != Subtables().end() && at->id == id ? at->descriptor : nullptr;
 }
 
 void ClearDescriptorArray() {
-  gDescriptors.clear();
+  Descriptors().clear();
   NoteDescriptorChange();
 }
 
 void ForgetTableDescriptors() {
-  gDescriptors.clear();
-  gSubtables.clear();
+  Descriptors().clear();
+  Subtables().clear();
   NoteDescriptorChange();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodCode.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ByteSwap.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int32_t kExtendedSize = 10;
-constexpr int32_t kRealTokenSize = 14;
 constexpr int32_t kAppendSlack = 20;
 constexpr int32_t kGrowingStep = 1024;
 constexpr uint8_t kLastKind = kTokenNamedConstant;
@@ -21,12 +21,7 @@ const uint8_t kDamaged[6] = {kTokenUntokenised, 0, 0, 0, 0, 0};
 
 int32_t Even(int32_t length) { return (length + 2) / 2 * 2; }
 
-struct RealSlots {
-  uint8_t tokens[kRealConstantSlots][kRealTokenSize];
-  double values[kRealConstantSlots];
-  int next = 0;
-};
-RealSlots gRealSlots;
+RealSlots& Slots() { return CurrentLanguageCoreState().realSlots; }
 
 int32_t ConstantSize(const uint8_t* t, int32_t available) {
   if (available < 4) return -1;
@@ -42,9 +37,9 @@ int32_t ConstantSize(const uint8_t* t, int32_t available) {
 }
 
 const uint8_t* ConvertedRealConstant(const uint8_t* token) {
-  int slot = gRealSlots.next;
-  gRealSlots.next = (slot + 1) % kRealConstantSlots;
-  uint8_t* copy = gRealSlots.tokens[slot];
+  int slot = Slots().next;
+  Slots().next = (slot + 1) % kRealConstantSlots;
+  uint8_t* copy = Slots().tokens[slot];
   std::memcpy(copy, token, 4);
   double value;
   Extended80ToDouble(token + 4, &value);
@@ -196,8 +191,8 @@ void AppendToken(TbHandle line, const uint8_t* token) { Append(line, token, 0); 
 void AppendTokenGrowing(TbHandle line, const uint8_t* token) { Append(line, token, 1); }
 
 const double* ExtendedConstantToDouble(const uint8_t* token) {
-  int slot = gRealSlots.next;
-  gRealSlots.next = (slot + 1) % kRealConstantSlots;
-  Extended80ToDouble(token + 4, &gRealSlots.values[slot]);
-  return &gRealSlots.values[slot];
+  int slot = Slots().next;
+  Slots().next = (slot + 1) % kRealConstantSlots;
+  Extended80ToDouble(token + 4, &Slots().values[slot]);
+  return &Slots().values[slot];
 }

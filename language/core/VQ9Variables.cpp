@@ -5,11 +5,17 @@
 
 #include <cstring>
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/ValueConversions.h"
 #include "language/core/ValueCopies.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/values/MemoryHandles.h"
+
+// The count lives in the language core's record and goes on over a reset: a binding noted before
+// it never matches a table made after it.
+uint64_t VQ9Variables::LastGeneration() { return CurrentLanguageCoreState().variableGenerations; }
+uint64_t VQ9Variables::NewGeneration() { return ++CurrentLanguageCoreState().variableGenerations; }
 
 namespace {
 

@@ -80,7 +80,7 @@ class VQ9Variables : public VObject, public IRefCountable {
   uint64_t Layout() const { return fLayout; }
   // The generation handed out last, to every table: while it stands, no table was made, emptied or
   // had an entry added, removed or moved.
-  static uint64_t LastGeneration() { return sLastGeneration; }
+  static uint64_t LastGeneration();
   // Every entry released; the table is as a new one (a new generation).
   void RemoveAll();
 
@@ -91,8 +91,7 @@ class VQ9Variables : public VObject, public IRefCountable {
   uint64_t fGeneration = NewGeneration();
   uint64_t fLayout = fGeneration;
   // Generations start at 1: a binding of generation 0 holds nothing.
-  static uint64_t NewGeneration() { return ++sLastGeneration; }
-  static inline uint64_t sLastGeneration = 0;
+  static uint64_t NewGeneration();
   TbHandle fEntries = nullptr;
   int32_t fCount = 0;
   int32_t fLastFound = 0;
