@@ -186,6 +186,11 @@ void VHTTPHeader::SetExpires(int16_t kind, bool replace) {
   if (!date.empty()) SetField("Expires", date, replace);
 }
 
+void VHTTPHeader::SetNotCacheable() {
+  SetField("Cache-Control", "no-store", true);
+  SetField("Pragma", "no-cache", true);
+}
+
 bool VHTTPHeader::IsChunked() const {
   std::string coding;
   return fChunked || (GetField("Transfer-Encoding", &coding) && coding.size() == 7 && StartsWithNoCase(coding, "chunked"));

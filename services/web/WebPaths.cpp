@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -271,6 +272,16 @@ int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
   if (fFd < 0) return -1;
   for (;;) {
     const ssize_t n = pread(fFd, data, length, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return int64_t(n);
+  }
+}
+
+int64_t StreamedWebFile::SendTo(int socket, int64_t offset, size_t length) const {
+  if (fFd < 0) return -1;
+  for (;;) {
+    off_t at = off_t(offset);
+    const ssize_t n = sendfile(socket, fFd, &at, length);
     if (n < 0 && errno == EINTR) continue;
     return int64_t(n);
   }

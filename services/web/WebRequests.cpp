@@ -63,7 +63,8 @@ void SendErrorPage(WebRequestState& r, int16_t page) {
   int32_t status = 500;
   for (const ErrorPage& e : kErrorPages)
     if (e.page == page) status = e.status;
-  r.keepAlive = false;
+  // A missing file leaves the connection as it was: the requests sent after it are still answered.
+  if (status != 404) r.keepAlive = false;
   ComposeReply(r, status, HtmlContentType(), ConvertToWebCharset(WebErrorPage(page)));
 }
 
@@ -119,11 +120,12 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
   return 0;
 }
 
-// A file of the web folder: its type, its date and a 304 when the request's date is not earlier.
+// A file of the web folder: its type, its date and a 304 when the request's date is not earlier (a
+// date still to come is no validator: the file is sent).
 int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modified, const std::string& mime,
                         bool headOnly) {
   time_t sinceTime = 0;
-  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified) {
+  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified && sinceTime <= time(nullptr)) {
     r.context.reply.SetStatus(304);
     r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
     r.context.reply.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
@@ -171,6 +173,7 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
     page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
   }
   r.context.reply.SetExpires(2, false);
+  r.context.reply.SetNotCacheable();
   r.context.reply.SetLastModified(false);
   const std::string body = ConvertToWebCharset(page);
   ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
@@ -257,7 +260,9 @@ int16_t SendWebFile(WebRequestState& r, std::string path, bool headOnly, bool ma
   const uint16_t suffixKinds = GetSuffixKind(real, &mime);
   const uint16_t kinds = raw ? suffixKinds & ~kKindTemplate : suffixKinds;
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
-  if (!(kinds & kKindTemplate) && file.Size() > kStreamedFileBytes)
+  // A file that is neither expanded nor kept in the page cache goes from its descriptor to the
+  // socket, whatever its size.
+  if (!(kinds & kKindTemplate) && (file.Size() > kStreamedFileBytes || !PageMayBeCached(suffixKinds, file.Size())))
     return ServeStreamedFile(r, std::move(file), modified, mime, headOnly);
   if (file.Size() > kMostReadFileBytes) return kWebNoMemory;
   data.resize(size_t(file.Size()));
@@ -291,6 +296,7 @@ int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& t
       StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "text/xsl");
   if (markup) ExpandPageTags(text, PageContext{});
   r.context.reply.SetExpires(2, false);
+  r.context.reply.SetNotCacheable();
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
   return 0;
 }
@@ -393,8 +399,7 @@ void WriteNoCacheReplyHeader(WebRequestState& r, int64_t length) {
   VHTTPHeader& h = r.context.reply;
   h.SetLastModified(true);
   h.SetExpires(2, true);
-  h.SetField("Pragma", "no-cache", true);
-  h.SetField("Cache-Control", "no-cache", true);
+  h.SetNotCacheable();
   if (length >= 0) h.SetContentLength(length);
   h.SetField("Content-Type", HtmlContentType(), true);
 }

@@ -66,6 +66,19 @@ class WebPeer {
   bool Send(const std::string& data) {
     return fFd >= 0 && send(fFd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
   }
+  // All of it, each wait for room bounded; false when the server closed or reset first.
+  bool SendAll(const std::string& data, int seconds = 20) {
+    for (size_t at = 0; at < data.size();) {
+      pollfd p{fFd, POLLOUT, 0};
+      if (fFd < 0 || poll(&p, 1, seconds * 1000) != 1) return false;
+      const ssize_t n = send(fFd, data.data() + at, data.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+      if (n > 0) at += size_t(n);
+    }
+    return true;
+  }
+  // Whether the connection ended with a reset rather than an orderly close.
+  bool WasReset() const { return fReset; }
   // The next reply; a reply to HEAD or a 304 has no body whatever its length says.
   Reply Read(bool headOnly = false, int seconds = 20) {
     Reply r;
@@ -108,6 +121,7 @@ class WebPeer {
     const ssize_t n = recv(fFd, piece, sizeof piece, 0);
     if (n <= 0) {
       fClosed = true;
+      fReset = n < 0 && errno == ECONNRESET;
       return false;
     }
     fInput.append(piece, size_t(n));
@@ -116,6 +130,7 @@ class WebPeer {
 
   int fFd = -1;
   bool fClosed = false;
+  bool fReset = false;
   std::string fInput;
 };
 
@@ -288,15 +303,18 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
       {"not modified since", Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n"), false, 304, ""},
       {"missing file", Get("/nothing-here.txt"), false, 404, nullptr},
       {"malformed request line", "NONSENSE\r\n\r\n", false, 400, "HTTP/1.0 400 Bad request"},
-      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
+      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
       {"body over the largest request",
-       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false,
-       413, nullptr},
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+       false, 413, nullptr},
       {"length and chunked",
-       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
        false, 400, nullptr},
-      {"two lengths", "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", false,
-       400, nullptr},
+      {"two lengths", "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+       false, 400, nullptr},
+      {"HTTP/1.1 without a host", "GET /hello.txt HTTP/1.1\r\n\r\n", false, 400, nullptr},
+      {"two hosts", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", false, 400, nullptr},
+      {"HTTP/1.0 without a host", "GET /hello.txt HTTP/1.0\r\n\r\n", false, 200, "Hello from the demo's web folder.\n"},
   };
   for (const Case& c : cases) {
     const Reply r = Ask(c.request, c.headOnly);
@@ -317,13 +335,15 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
     ASSERT_EQ(r.status, 200) << "request " << i << " on one connection";
     EXPECT_EQ(r.body, file.body);
   }
-  ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt")));
+  ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt") +
+                        Get("/hello.txt")));
   EXPECT_EQ(peer.Read().body, file.body) << "first of the pipelined requests";
   EXPECT_EQ(peer.Read(true).status, 200) << "second of the pipelined requests";
   const Reply missing = peer.Read();
   EXPECT_EQ(missing.status, 404) << "third of the pipelined requests";
   EXPECT_NE(missing.body.find("<H1>404 Not Found</H1>"), std::string::npos) << "the error page: " << missing.body;
-  EXPECT_TRUE(peer.ClosedByServer()) << "an error page ends the connection";
+  EXPECT_EQ(WebPeer::Field(missing.head, "Connection"), "Keep-Alive") << missing.head;
+  EXPECT_EQ(peer.Read().body, file.body) << "a missing file keeps the connection for the request after it";
   WebPeer closing(webPort);
   ASSERT_TRUE(closing.Send(Get("/hello.txt", "Connection: close\r\n")));
   EXPECT_EQ(closing.Read().status, 200);
@@ -417,6 +437,91 @@ TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
   // or waited out their time-outs would be orders of magnitude slower.
   EXPECT_LT(seconds, 10.0) << served << " requests on " << connections << " connections took " << seconds << " s";
   for (auto& peer : silent) EXPECT_FALSE(peer->ClosedByServer(0)) << "the silent connections stay open";
+}
+
+// Peers that send a head slowly or nothing at all hold no web process: with more of them than
+// processes may run, ordinary requests on new connections are still answered.
+TEST_F(WebServer, SlowAndIdlePeersLeaveOrdinaryRequestsAnswered) {
+  constexpr int kSlow = 500, kIdle = 2000;
+  std::vector<std::unique_ptr<WebPeer>> slow, idle;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<WebPeer>(webPort));
+    ASSERT_TRUE(slow.back()->Send("GET /hello.txt HTTP/1.1\r\nX-Slow: ")) << "slow peer " << i;
+  }
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<WebPeer>(webPort));
+    ASSERT_TRUE(idle.back()->Connected()) << "idle peer " << i;
+  }
+  for (int round = 0; round < 3; ++round)
+    for (auto& peer : slow) EXPECT_TRUE(peer->Send("a")) << "a slow peer was dropped at round " << round;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = Clock::now();
+    const Reply r = Ask(Get("/hello.txt"));
+    EXPECT_EQ(r.status, 200) << "request " << i << " beside " << kSlow << " slow and " << kIdle << " idle peers\n"
+                             << r.head;
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0) << "request " << i;
+  }
+}
+
+// The head time-out counts from the head's start, however often a byte of it comes.
+TEST_F(WebServer, AHeadTricklingInIsDroppedAtItsDeadline) {
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("GET /hello.txt HTTP/1.1\r\nX-Slow: "));
+  const auto start = Clock::now();
+  bool closed = false;
+  while (!closed && Clock::now() - start < std::chrono::seconds(40)) {
+    peer.Send("a");
+    closed = peer.ClosedByServer(1);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_TRUE(closed) << "the connection still open after " << seconds << " s";
+  EXPECT_LT(seconds, 25.0);
+}
+
+// The keep-alive maximum counts the requests of each connection, whichever process served them.
+class WebServerWithShortKeepAlive : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("keMR"), -1, 4)); }
+};
+
+TEST_F(WebServerWithShortKeepAlive, CountsTheKeepAliveMaximumForEachConnection) {
+  for (int connection = 0; connection < 6; ++connection) {
+    WebPeer peer(webPort);
+    for (int request = 1; request <= 4; ++request) {
+      ASSERT_TRUE(peer.Send(Get("/hello.txt"))) << "connection " << connection << " request " << request;
+      const Reply r = peer.Read();
+      ASSERT_EQ(r.status, 200) << "connection " << connection << " request " << request;
+      EXPECT_EQ(WebPeer::Field(r.head, "Connection"), request < 4 ? "Keep-Alive" : "close")
+          << "connection " << connection << " request " << request;
+    }
+    EXPECT_TRUE(peer.ClosedByServer()) << "connection " << connection << " after its maximum";
+  }
+}
+
+// A refusal reaches a peer that is still sending what was refused: the server reads and drops the
+// rest before its orderly close, so the peer neither fails to send nor reads a reset.
+TEST_F(WebServer, RefusalsReachAPeerStillSending) {
+  const std::string bulk(8 << 20, 'x');
+  struct Case {
+    const char* what;
+    std::string start;
+    int status;
+  };
+  const Case cases[] = {
+      {"body over the largest request",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(bulk.size()) + "\r\n\r\n",
+       413},
+      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nX-Long: ", 431},
+      {"malformed request line", "NONSENSE\r\n\r\n", 400},
+  };
+  for (const Case& c : cases) {
+    WebPeer peer(webPort);
+    EXPECT_TRUE(peer.SendAll(c.start + bulk)) << c.what << ": the connection ended while the peer sent";
+    const Reply r = peer.Read();
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
+    EXPECT_TRUE(peer.ClosedByServer()) << c.what;
+    EXPECT_FALSE(peer.WasReset()) << c.what << ": the connection ended with a reset";
+  }
 }
 
 TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
@@ -2356,6 +2461,26 @@ TEST_F(WebServer, AnswersTheTestUrlWithItsTokenAndTheClientsAgentAndAddress) {
   EXPECT_EQ(WebPeer::Field(test.head, "Pragma"), "no-cache");
 }
 
+// Pages made of records (template tags, a method's reply) are never kept by a browser; a file keeps
+// its validator, and a date still to come validates nothing.
+TEST_F(WebServer, SendsGeneratedPagesAsNotCacheableAndFilesWithTheirValidators) {
+  for (const char* path : {"/", "/Q9ACTION/Hello/from-a-link"}) {
+    const Reply page = Ask(Get(path));
+    ASSERT_EQ(page.status, 200) << path << "\n" << page.head;
+    EXPECT_EQ(WebPeer::Field(page.head, "Cache-Control"), "no-store") << path << "\n" << page.head;
+    EXPECT_EQ(WebPeer::Field(page.head, "Pragma"), "no-cache") << path;
+  }
+  const Reply file = Ask(Get("/hello.txt"));
+  ASSERT_EQ(file.status, 200) << file.head;
+  EXPECT_EQ(WebPeer::Field(file.head, "Cache-Control"), "") << file.head;
+  const std::string modified = WebPeer::Field(file.head, "Last-Modified");
+  ASSERT_NE(modified, "") << file.head;
+  EXPECT_EQ(Ask(Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n")).status, 304);
+  const Reply future = Ask(Get("/hello.txt", "If-Modified-Since: " + FormatHttpDate(time(nullptr) + 86400) + "\r\n"));
+  EXPECT_EQ(future.status, 200) << "a date still to come\n" << future.head;
+  EXPECT_EQ(future.body, file.body);
+}
+
 TEST_F(WebServer, SendsPagesExpiringADayLater) {
   const Reply page = Ask(Get("/"));
   ASSERT_EQ(page.status, 200) << page.head;
@@ -2554,7 +2679,7 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
       {"no body", SoapPost("/Q9SOAP/", "<none/>"), "Client", "<faultstring>No XML was provided.</faultstring>"},
       {"not well-formed", SoapPost("/Q9SOAP/", "<a></b>"), "Client", "<faultstring>error at line 1, column"},
       {"not well-formed in SOAP 1.2", SoapPost("/Q9SOAP/", "<a></b>", true), "Client", "<faultstring>error at line"},
-      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
+      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
        "Client",
        "<faultstring>Document type declarations are not accepted.</faultstring>"},
       {"no method element", SoapPost("/Q9SOAP/", ""), "Client", "<faultstring>Bad Request.</faultstring>"},
