@@ -478,6 +478,34 @@ TEST_F(WebServer, AHeadTricklingInIsDroppedAtItsDeadline) {
   EXPECT_LT(seconds, 25.0);
 }
 
+// The peak resident size of a process, in kilobytes; 0 when it cannot be read.
+long PeakResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// A large body is read once, into its place: the server grows by about its size, not a multiple.
+class WebServerWithLargePosts : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 64 << 20)); }
+};
+
+TEST_F(WebServerWithLargePosts, ReadsABodyOnceIntoItsPlace) {
+  const std::string body(64 << 20, 'p');
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  const long before = PeakResidentKilobytes(server->Pid());
+  ASSERT_GT(before, 0);
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\n\r\n" + body));
+  const Reply r = peer.Read();
+  EXPECT_GT(r.status, 0) << "no reply to the post";
+  const long grown = PeakResidentKilobytes(server->Pid()) - before;
+  EXPECT_LT(grown, 100 * 1024) << "a body of 64 MB took the server's peak up by " << grown / 1024 << " MB";
+}
+
 // The keep-alive maximum counts the requests of each connection, whichever process served them.
 class WebServerWithShortKeepAlive : public WebServer {
  protected:
