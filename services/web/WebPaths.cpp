@@ -166,7 +166,7 @@ int OpenWebFile(const std::string& webFolder, const std::string& path, std::stri
   if (webFolder.empty()) return -1;
   const std::string relative = RelativeWebPath(path);
   if (relative.empty()) return -1;
-  const int fd = OpenBeneath(webFolder, relative, real);
+  const int fd = OpenBeneath(webFolder, HostFileName(relative), real);
   if (fd < 0) return -1;
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     close(fd);
@@ -182,7 +182,7 @@ bool IsWebSubFolder(const std::string& webFolder, const std::string& path) {
   const std::string relative = RelativeWebPath(path);
   if (relative.empty()) return false;
   std::string real;
-  const int fd = OpenBeneath(webFolder, relative, &real);
+  const int fd = OpenBeneath(webFolder, HostFileName(relative), &real);
   if (fd < 0) return false;
   struct stat st{};
   const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);

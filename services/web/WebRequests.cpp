@@ -145,17 +145,69 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
   return 0;
 }
 
-// A file too large to be read whole: the head now, the body read and sent piece by piece after it.
+enum class ByteRange { kWhole, kPart, kOutside };
+
+// One range of "bytes=first-last", "bytes=first-" or "bytes=-suffix" over a file of that size, as the
+// half-open [*from, *to); several ranges, or a text not understood, ask for the whole file.
+ByteRange ParseByteRange(const std::string& text, int64_t size, int64_t* from, int64_t* to) {
+  if (text.compare(0, 6, "bytes=") != 0) return ByteRange::kWhole;
+  const std::string spec = text.substr(6);
+  const size_t dash = spec.find('-');
+  if (dash == std::string::npos || spec.find_first_not_of("0123456789-") != std::string::npos ||
+      spec.find('-', dash + 1) != std::string::npos)
+    return ByteRange::kWhole;
+  const std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
+  if ((first.empty() && last.empty()) || first.size() > 18 || last.size() > 18) return ByteRange::kWhole;
+  if (first.empty()) {
+    const int64_t suffix = int64_t(std::stoll(last));
+    if (suffix == 0 || size == 0) return ByteRange::kOutside;
+    *from = size - std::min(suffix, size);
+    *to = size;
+    return ByteRange::kPart;
+  }
+  const int64_t start = int64_t(std::stoll(first));
+  if (!last.empty() && std::stoll(last) < start) return ByteRange::kWhole;
+  if (start >= size) return ByteRange::kOutside;
+  *from = start;
+  *to = last.empty() ? size : std::min<int64_t>(std::stoll(last) + 1, size);
+  return ByteRange::kPart;
+}
+
+// A file sent from its descriptor: the head now, the body after it. A request for one range of it
+// (without an If-Range, which would need its validator compared) gets that part (206), or 416 when
+// the range lies outside the file.
 int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modified, const std::string& mime,
                           bool headOnly) {
   const int16_t result = ServeStaticFile(r, std::string(), modified, mime, true);
   if (r.context.reply.GetStatus() != 200) return result;
   // The file goes with its length, never in chunks.
-  r.context.reply.RemoveField("Transfer-Encoding");
-  r.context.reply.SetContentLength(file.Size());
+  VHTTPHeader& h = r.context.reply;
+  h.RemoveField("Transfer-Encoding");
+  h.SetField("Accept-Ranges", "bytes", true);
+  int64_t from = 0, to = file.Size();
+  std::string range, ifRange;
+  const ByteRange part = r.context.GetRequestField("Range", &range) && !r.context.GetRequestField("If-Range", &ifRange)
+                             ? ParseByteRange(range, file.Size(), &from, &to)
+                             : ByteRange::kWhole;
+  const std::string size = std::to_string(file.Size());
+  if (part == ByteRange::kOutside) {
+    h.SetStatus(416);
+    h.SetField("Content-Range", "bytes */" + size, true);
+    h.SetContentLength(0);
+  } else {
+    if (part == ByteRange::kPart) {
+      h.SetStatus(206);
+      h.SetField("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to - 1) + "/" + size, true);
+    }
+    h.SetContentLength(to - from);
+  }
   r.out.clear();
-  r.context.reply.Write(r.out, DatabaseName());
-  if (!headOnly) r.streamed = std::move(file);
+  h.Write(r.out, DatabaseName());
+  if (!headOnly && part != ByteRange::kOutside) {
+    r.streamed = std::move(file);
+    r.streamedFrom = from;
+    r.streamedEnd = to;
+  }
   return result;
 }
 
@@ -501,5 +553,6 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
   }
   *status = r.context.reply.GetStatus();
   const size_t end = r.out.find("\r\n\r\n");
-  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + r.streamed.Size();
+  const int64_t streamed = r.streamed.IsOpen() ? r.streamedEnd - r.streamedFrom : 0;
+  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + streamed;
 }

@@ -446,6 +446,18 @@ BodyResult ReadChunkedBody(WebProcess& p, std::string* body) {
   }
 }
 
+bool SendBytes(WebProcess& p, const char* data, size_t length);
+
+// A client that waits for the go-ahead before its body gets it, once the body is known to be taken.
+bool SendContinueIfAsked(WebProcess& p, const VWebContext& c) {
+  std::string expect;
+  if (c.Version() != kHttp11 || !p.input.empty() || !c.GetRequestField("Expect", &expect) ||
+      !(expect.size() == 12 && StartsWithNoCase(expect, "100-continue")))
+    return true;
+  static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+  return SendBytes(p, kContinue, sizeof kContinue - 1);
+}
+
 // The body as the head announces it. Two lengths that differ, a length beside chunked coding, a
 // length that is no number, or a coding other than chunked are refused.
 BodyResult ReadBody(WebProcess& p, VWebContext& c) {
@@ -455,6 +467,7 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   if (hasCoding) {
     if (lengths > 0 || c.CountRequestField("Transfer-Encoding") > 1) return BodyResult::kBad;
     if (!(coding.size() == 7 && StartsWithNoCase(coding, "chunked"))) return BodyResult::kBad;
+    if (!SendContinueIfAsked(p, c)) return BodyResult::kClosed;
     return ReadChunkedBody(p, &c.body);
   }
   if (lengths == 0) return BodyResult::kRead;
@@ -469,6 +482,7 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   }
   const int64_t length = std::stoll(first);
   if (length > State().settings.largestRequest) return BodyResult::kTooLarge;
+  if (length > 0 && !SendContinueIfAsked(p, c)) return BodyResult::kClosed;
   return ReadExactly(p, size_t(length), &c.body) ? BodyResult::kRead : BodyResult::kClosed;
 }
 
@@ -536,8 +550,9 @@ bool SendReplyBuffer(WebProcess& p) {
   if (!r.streamed.IsOpen()) return true;
   std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
-  for (int64_t at = 0; whole && at < r.streamed.Size();) {
-    const size_t length = size_t(std::min<int64_t>(kStreamPiece, r.streamed.Size() - at));
+  const int64_t end = r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
+  for (int64_t at = r.streamedFrom; whole && at < end;) {
+    const size_t length = size_t(std::min<int64_t>(kStreamPiece, end - at));
     int64_t n = 0;
     if (p.tls) {
       n = r.streamed.Read(at, piece.data(), length);

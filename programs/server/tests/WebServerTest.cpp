@@ -397,6 +397,46 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
   EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
 }
 
+// One range of a file is sent as its part (206), one outside it is refused (416); what is not understood,
+// and several ranges, get the whole file.
+TEST_F(WebServer, SendsTheRangeOfAFileThatIsAsked) {
+  std::ofstream(webFolder + "/digits.txt") << "0123456789";
+  struct Case {
+    const char* range;
+    int status;
+    const char* body;
+    const char* contentRange;
+  };
+  const Case cases[] = {
+      {"bytes=2-4", 206, "234", "bytes 2-4/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-2", 206, "89", "bytes 8-9/10"},
+      {"bytes=5-100", 206, "56789", "bytes 5-9/10"},
+      {"bytes=10-", 416, "", "bytes */10"},
+      {"bytes=1-2,4-5", 200, "0123456789", ""},
+      {"bytes=4-2", 200, "0123456789", ""},
+      {"lines=1-2", 200, "0123456789", ""},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(Get("/digits.txt", std::string("Range: ") + c.range + "\r\n"));
+    EXPECT_EQ(r.status, c.status) << c.range << "\n" << r.head;
+    EXPECT_EQ(r.body, c.body) << c.range;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Range"), c.contentRange) << c.range;
+  }
+}
+
+// A file named in UTF-8 is found by the path a browser sends for it (its UTF-8 bytes escaped), and
+// by the web set's bytes where they are no UTF-8.
+TEST_F(WebServer, ServesAFileNamedInUtf8) {
+  std::ofstream(webFolder + "/caf\xC3\xA9.txt") << "accented";
+  for (const char* path : {"/caf%C3%A9.txt", "/caf%E9.txt", "/caf%c3%a9.txt"}) {
+    const Reply r = Ask(Get(path));
+    EXPECT_EQ(r.status, 200) << path << "\n" << r.head;
+    EXPECT_EQ(r.body, "accented") << path;
+  }
+  EXPECT_EQ(Ask(Get("/caf%C3.txt")).status, 404) << "half a character names no file";
+}
+
 TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
   std::vector<std::unique_ptr<WebPeer>> silent;
   for (int i = 0; i < 200; ++i) {
@@ -461,6 +501,19 @@ TEST_F(WebServer, SlowAndIdlePeersLeaveOrdinaryRequestsAnswered) {
                              << r.head;
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0) << "request " << i;
   }
+}
+
+// A client that waits for the go-ahead before its body gets it; a body too large is refused at once.
+TEST_F(WebServer, GivesTheGoAheadToABodyThatWaitsForIt) {
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("POST /hello.txt HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n"));
+  const Reply go = peer.Read(false, 5);
+  EXPECT_EQ(go.status, 100) << go.head;
+  ASSERT_TRUE(peer.Send("hello"));
+  EXPECT_GT(peer.Read().status, 100) << "the reply after the body";
+  WebPeer large(webPort);
+  ASSERT_TRUE(large.Send("POST /hello.txt HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5000\r\n\r\n"));
+  EXPECT_EQ(large.Read(false, 5).status, 413);
 }
 
 // The head time-out counts from the head's start, however often a byte of it comes.
