@@ -306,8 +306,17 @@ int16_t SendWebFile(WebRequestState& r, std::string path, bool headOnly, bool ma
   std::string real, data;
   time_t modified = 0;
   StreamedWebFile file;
-  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error))
+  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error)) {
+    // The URL of a folder without its last "/" leads to the folder's own URL, where its home page and
+    // its relative links are found.
+    if (r.contextMarker.empty() && path == r.context.Path() && IsWebSubFolder(s.folder, path)) {
+      const std::string query = r.context.HasQuery() ? "?" + r.context.Query() : "";
+      r.context.reply.SetField("Location", r.context.RawPath() + "/" + query, true);
+      ComposeReply(r, 301, "text/html", "");
+      return 0;
+    }
     return ConnectionRequestOr(r, error, mayRunConnection);
+  }
   std::string mime;
   const uint16_t suffixKinds = GetSuffixKind(real, &mime);
   const uint16_t kinds = raw ? suffixKinds & ~kKindTemplate : suffixKinds;

@@ -397,6 +397,17 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
   EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
 }
 
+// A folder's URL without its last "/" leads to the folder's own URL, its query kept.
+TEST_F(WebServer, LeadsAFoldersUrlWithoutItsSlashToTheFolder) {
+  std::filesystem::create_directory(webFolder + "/sub");
+  std::ofstream(webFolder + "/sub/index.html") << "the folder's home";
+  const Reply moved = Ask(Get("/sub?a=1"));
+  EXPECT_EQ(moved.status, 301) << moved.head;
+  EXPECT_EQ(WebPeer::Field(moved.head, "Location"), "/sub/?a=1") << moved.head;
+  EXPECT_EQ(Ask(Get("/sub/")).body, "the folder's home");
+  EXPECT_EQ(Ask(Get("/none")).status, 404) << "a name that is no folder is still not found";
+}
+
 // One range of a file is sent as its part (206), one outside it is refused (416); what is not understood,
 // and several ranges, get the whole file.
 TEST_F(WebServer, SendsTheRangeOfAFileThatIsAsked) {
