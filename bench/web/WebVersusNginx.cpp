@@ -1,9 +1,9 @@
 // The web server of Q9Server beside nginx serving the same files on loopback, both measured by wrk
-// in one run: a small static file with keep-alive from 1 and 64 connections, the demo's template
-// page (nginx serving the page as ours renders it, from a file), and the static file at 64
-// connections again while slow and silent clients hold connections of their own. nginx runs one
-// worker, as our server runs one thread; neither writes an access log. Prints requests per second
-// of each side and their ratio.
+// in one run: static files of 34 bytes, 4 KB and 1 MB with keep-alive from 1 and 64 connections,
+// the demo's template page (nginx serving the page as ours renders it, from a file), and the small
+// file at 64 connections again while slow and silent clients hold connections of their own. Our
+// server keeps its default settings but its ports; nginx runs one worker, as our server runs one
+// thread; neither writes an access log. Prints requests per second of each side and their ratio.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -279,15 +279,13 @@ int main() {
     }
   }
   InitPseudoResources();
-  // Ports of its own, keep-alive connections as long as the load lasts, room for the slow clients, no log.
+  // Ports of its own; every other setting as a new database has it.
   const std::string structure = home.Path() + "/q9/Demo/Demo.Q9B";
   const uint16_t clientPort = FreeLoopbackPort();
   uint16_t webPort = FreeLoopbackPort();
   while (webPort == clientPort) webPort = FreeLoopbackPort();
   if (!WriteSetting(structure, TbFourCC("SEpo"), -1, clientPort) ||
-      !WriteSetting(structure, TbFourCC("wcpt"), -1, webPort) ||
-      !WriteSetting(structure, TbFourCC("keMR"), -1, 100000000) ||
-      !WriteSetting(structure, TbFourCC("wprs"), -3, 1000) || !WriteSetting(structure, TbFourCC("wlog"), -1, 0)) {
+      !WriteSetting(structure, TbFourCC("wcpt"), -1, webPort)) {
     std::fprintf(stderr, "the web settings could not be written\n");
     return 1;
   }
@@ -297,6 +295,8 @@ int main() {
     return 1;
   }
   const std::string root = home.Path() + "/q9/Demo/WebFolder";
+  std::ofstream(root + "/4k.txt") << std::string(4096, 'f');
+  std::ofstream(root + "/1m.txt") << std::string(1 << 20, 'm');
   const std::string page = home.Path() + "/rendered.html";
   const std::string rendered = Fetch(webPort, "/");
   std::ofstream(page) << rendered;
@@ -322,6 +322,10 @@ int main() {
   const Case cases[] = {
       {"static file (34 bytes), keep-alive, 1 connection", "/hello.txt", "/hello.txt", 1},
       {"static file (34 bytes), keep-alive, 64 connections", "/hello.txt", "/hello.txt", 64},
+      {"static file (4 KB), keep-alive, 1 connection", "/4k.txt", "/4k.txt", 1},
+      {"static file (4 KB), keep-alive, 64 connections", "/4k.txt", "/4k.txt", 64},
+      {"static file (1 MB), keep-alive, 1 connection", "/1m.txt", "/1m.txt", 1},
+      {"static file (1 MB), keep-alive, 64 connections", "/1m.txt", "/1m.txt", 64},
       {"template page, keep-alive, 1 connection", "/", "/page.html", 1},
       {"template page, keep-alive, 64 connections", "/", "/page.html", 64},
   };

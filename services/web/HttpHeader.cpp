@@ -153,7 +153,10 @@ void VHTTPHeader::Write(std::string& out, const std::string& realm) const {
 
 const char* HttpReasonText(int32_t status) {
   switch (status) {
+    case 100: return "Continue";
     case 200: return "OK";
+    case 206: return "Partial Content";
+    case 301: return "Moved Permanently";
     case 302: return "Found";
     case 304: return "Not Modified";
     case 400: return "Bad Request";
@@ -162,6 +165,7 @@ const char* HttpReasonText(int32_t status) {
     case 404: return "Not Found";
     case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
+    case 416: return "Range Not Satisfiable";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
@@ -184,6 +188,11 @@ void VHTTPHeader::SetExpires(int16_t kind, bool replace) {
   std::string date;
   WebDateFromNow(&date, kind, CurrentWebSettings().contextTimeOut);
   if (!date.empty()) SetField("Expires", date, replace);
+}
+
+void VHTTPHeader::SetNotCacheable() {
+  SetField("Cache-Control", "no-store", true);
+  SetField("Pragma", "no-cache", true);
 }
 
 bool VHTTPHeader::IsChunked() const {

@@ -29,6 +29,9 @@ class VHTTPHeader {
   // "Expires" of kind 1 (now and the contexts' time-out) or 2 (now and a day); none while the
   // time-out is never.
   void SetExpires(int16_t kind, bool replace);
+  // A generated page (template tags, a method's reply) is never kept by a browser or a cache: it
+  // shows records as they are now. The Expires of its kind stays for the oldest caches' sake.
+  void SetNotCacheable();
   // The chunked mark (set by SetChunked, or by UnchunkForOldClient for a body to be collected) or a
   // "Transfer-Encoding" field of "chunked".
   bool IsChunked() const;

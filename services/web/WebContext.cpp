@@ -156,7 +156,7 @@ bool VWebContext::ParseContextSuffix(uint64_t* number, int32_t* sequence) {
 
 void VWebContext::SetPath(const std::string& rawPath) {
   fRawPath = rawPath;
-  fPath = UrlDecodeIncoming(fRawPath, false);
+  fPath = UrlDecodePath(fRawPath);
 }
 
 void VWebContext::SetQuery(const std::string& query) { fQuery = query; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -158,7 +159,7 @@ int OpenWebFile(const std::string& webFolder, const std::string& path, std::stri
   if (webFolder.empty()) return -1;
   const std::string relative = RelativeWebPath(path);
   if (relative.empty()) return -1;
-  const int fd = OpenBeneath(webFolder, relative, real);
+  const int fd = OpenBeneath(webFolder, HostFileName(relative), real);
   if (fd < 0) return -1;
   if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     close(fd);
@@ -174,7 +175,7 @@ bool IsWebSubFolder(const std::string& webFolder, const std::string& path) {
   const std::string relative = RelativeWebPath(path);
   if (relative.empty()) return false;
   std::string real;
-  const int fd = OpenBeneath(webFolder, relative, &real);
+  const int fd = OpenBeneath(webFolder, HostFileName(relative), &real);
   if (fd < 0) return false;
   struct stat st{};
   const bool folder = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -264,6 +265,16 @@ int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
   if (fFd < 0) return -1;
   for (;;) {
     const ssize_t n = pread(fFd, data, length, off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    return int64_t(n);
+  }
+}
+
+int64_t StreamedWebFile::SendTo(int socket, int64_t offset, size_t length) const {
+  if (fFd < 0) return -1;
+  for (;;) {
+    off_t at = off_t(offset);
+    const ssize_t n = sendfile(socket, fFd, &at, length);
     if (n < 0 && errno == EINTR) continue;
     return int64_t(n);
   }

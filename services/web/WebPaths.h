@@ -43,6 +43,9 @@ class StreamedWebFile {
   // Up to length bytes from the offset; the count read, 0 at the end or when the file shrank, -1 on
   // an error.
   int64_t Read(int64_t offset, char* data, size_t length) const;
+  // Up to length bytes from the offset put on the socket by the kernel, never copied through the
+  // program; as Read, with -1 and errno EAGAIN while the socket is full.
+  int64_t SendTo(int socket, int64_t offset, size_t length) const;
   void Close();
 
  private:

@@ -63,7 +63,8 @@ void SendErrorPage(WebRequestState& r, int16_t page) {
   int32_t status = 500;
   for (const ErrorPage& e : kErrorPages)
     if (e.page == page) status = e.status;
-  r.keepAlive = false;
+  // A missing file leaves the connection as it was: the requests sent after it are still answered.
+  if (status != 404) r.keepAlive = false;
   ComposeReply(r, status, HtmlContentType(), ConvertToWebCharset(WebErrorPage(page)));
 }
 
@@ -119,11 +120,12 @@ int16_t HandleStatistics(WebRequestState& r, const std::string& path) {
   return 0;
 }
 
-// A file of the web folder: its type, its date and a 304 when the request's date is not earlier.
+// A file of the web folder: its type, its date and a 304 when the request's date is not earlier (a
+// date still to come is no validator: the file is sent).
 int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modified, const std::string& mime,
                         bool headOnly) {
   time_t sinceTime = 0;
-  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified) {
+  if (r.context.ParseIfModifiedSince(&sinceTime) && sinceTime >= modified && sinceTime <= time(nullptr)) {
     r.context.reply.SetStatus(304);
     r.context.reply.SetField("Last-Modified", FormatHttpDate(modified), true);
     r.context.reply.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
@@ -143,17 +145,69 @@ int16_t ServeStaticFile(WebRequestState& r, const std::string& data, time_t modi
   return 0;
 }
 
-// A file too large to be read whole: the head now, the body read and sent piece by piece after it.
+enum class ByteRange { kWhole, kPart, kOutside };
+
+// One range of "bytes=first-last", "bytes=first-" or "bytes=-suffix" over a file of that size, as the
+// half-open [*from, *to); several ranges, or a text not understood, ask for the whole file.
+ByteRange ParseByteRange(const std::string& text, int64_t size, int64_t* from, int64_t* to) {
+  if (text.compare(0, 6, "bytes=") != 0) return ByteRange::kWhole;
+  const std::string spec = text.substr(6);
+  const size_t dash = spec.find('-');
+  if (dash == std::string::npos || spec.find_first_not_of("0123456789-") != std::string::npos ||
+      spec.find('-', dash + 1) != std::string::npos)
+    return ByteRange::kWhole;
+  const std::string first = spec.substr(0, dash), last = spec.substr(dash + 1);
+  if ((first.empty() && last.empty()) || first.size() > 18 || last.size() > 18) return ByteRange::kWhole;
+  if (first.empty()) {
+    const int64_t suffix = int64_t(std::stoll(last));
+    if (suffix == 0 || size == 0) return ByteRange::kOutside;
+    *from = size - std::min(suffix, size);
+    *to = size;
+    return ByteRange::kPart;
+  }
+  const int64_t start = int64_t(std::stoll(first));
+  if (!last.empty() && std::stoll(last) < start) return ByteRange::kWhole;
+  if (start >= size) return ByteRange::kOutside;
+  *from = start;
+  *to = last.empty() ? size : std::min<int64_t>(std::stoll(last) + 1, size);
+  return ByteRange::kPart;
+}
+
+// A file sent from its descriptor: the head now, the body after it. A request for one range of it
+// (without an If-Range, which would need its validator compared) gets that part (206), or 416 when
+// the range lies outside the file.
 int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modified, const std::string& mime,
                           bool headOnly) {
   const int16_t result = ServeStaticFile(r, std::string(), modified, mime, true);
   if (r.context.reply.GetStatus() != 200) return result;
   // The file goes with its length, never in chunks.
-  r.context.reply.RemoveField("Transfer-Encoding");
-  r.context.reply.SetContentLength(file.Size());
+  VHTTPHeader& h = r.context.reply;
+  h.RemoveField("Transfer-Encoding");
+  h.SetField("Accept-Ranges", "bytes", true);
+  int64_t from = 0, to = file.Size();
+  std::string range, ifRange;
+  const ByteRange part = r.context.GetRequestField("Range", &range) && !r.context.GetRequestField("If-Range", &ifRange)
+                             ? ParseByteRange(range, file.Size(), &from, &to)
+                             : ByteRange::kWhole;
+  const std::string size = std::to_string(file.Size());
+  if (part == ByteRange::kOutside) {
+    h.SetStatus(416);
+    h.SetField("Content-Range", "bytes */" + size, true);
+    h.SetContentLength(0);
+  } else {
+    if (part == ByteRange::kPart) {
+      h.SetStatus(206);
+      h.SetField("Content-Range", "bytes " + std::to_string(from) + "-" + std::to_string(to - 1) + "/" + size, true);
+    }
+    h.SetContentLength(to - from);
+  }
   r.out.clear();
-  r.context.reply.Write(r.out, DatabaseName());
-  if (!headOnly) r.streamed = std::move(file);
+  h.Write(r.out, DatabaseName());
+  if (!headOnly && part != ByteRange::kOutside) {
+    r.streamed = std::move(file);
+    r.streamedFrom = from;
+    r.streamedEnd = to;
+  }
   return result;
 }
 
@@ -171,6 +225,7 @@ int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std
     page = RewriteContextLinks(page, inside.substr(0, slash), inside.substr(slash + 1), r.contextMarker);
   }
   r.context.reply.SetExpires(2, false);
+  r.context.reply.SetNotCacheable();
   r.context.reply.SetLastModified(false);
   const std::string body = ConvertToWebCharset(page);
   ComposeReply(r, 200, mime == "text/html" ? HtmlContentType() : mime, headOnly ? std::string() : body);
@@ -251,13 +306,24 @@ int16_t SendWebFile(WebRequestState& r, std::string path, bool headOnly, bool ma
   std::string real, data;
   time_t modified = 0;
   StreamedWebFile file;
-  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error))
+  if (!OpenStreamedWebFile(s.folder, path, &file, &real, &modified, &error)) {
+    // The URL of a folder without its last "/" leads to the folder's own URL, where its home page and
+    // its relative links are found.
+    if (r.contextMarker.empty() && path == r.context.Path() && IsWebSubFolder(s.folder, path)) {
+      const std::string query = r.context.HasQuery() ? "?" + r.context.Query() : "";
+      r.context.reply.SetField("Location", r.context.RawPath() + "/" + query, true);
+      ComposeReply(r, 301, "text/html", "");
+      return 0;
+    }
     return ConnectionRequestOr(r, error, mayRunConnection);
+  }
   std::string mime;
   const uint16_t suffixKinds = GetSuffixKind(real, &mime);
   const uint16_t kinds = raw ? suffixKinds & ~kKindTemplate : suffixKinds;
   if (kinds & (kKindPhp | kKindExecutable | kKindExtension | kKindScript)) return kWebNotFound;
-  if (!(kinds & kKindTemplate) && file.Size() > kStreamedFileBytes)
+  // A file that is neither expanded nor kept in the page cache goes from its descriptor to the
+  // socket, whatever its size.
+  if (!(kinds & kKindTemplate) && (file.Size() > kStreamedFileBytes || !PageMayBeCached(suffixKinds, file.Size())))
     return ServeStreamedFile(r, std::move(file), modified, mime, headOnly);
   if (file.Size() > kMostReadFileBytes) return kWebNoMemory;
   data.resize(size_t(file.Size()));
@@ -291,6 +357,7 @@ int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& t
       StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "text/xsl");
   if (markup) ExpandPageTags(text, PageContext{});
   r.context.reply.SetExpires(2, false);
+  r.context.reply.SetNotCacheable();
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);
   return 0;
 }
@@ -393,8 +460,7 @@ void WriteNoCacheReplyHeader(WebRequestState& r, int64_t length) {
   VHTTPHeader& h = r.context.reply;
   h.SetLastModified(true);
   h.SetExpires(2, true);
-  h.SetField("Pragma", "no-cache", true);
-  h.SetField("Cache-Control", "no-cache", true);
+  h.SetNotCacheable();
   if (length >= 0) h.SetContentLength(length);
   h.SetField("Content-Type", HtmlContentType(), true);
 }
@@ -496,5 +562,6 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
   }
   *status = r.context.reply.GetStatus();
   const size_t end = r.out.find("\r\n\r\n");
-  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + r.streamed.Size();
+  const int64_t streamed = r.streamed.IsOpen() ? r.streamedEnd - r.streamedFrom : 0;
+  *bodyBytes = (end == std::string::npos ? 0 : int64_t(r.out.size() - end - 4)) + streamed;
 }

@@ -1,8 +1,11 @@
-// WebServer: the listener accepts every waiting connection each time its socket wakes it and hands
-// each to an idle web process (the one idle longest) or to a new one; above the most processes, and
-// while the server stops, a connection gets the 503 reply. A web process reads a head (bounded,
-// with a time-out), reads the body (Content-Length or chunked, bounded by the largest request),
-// serves it (WebRequests) and keeps the connection for the next request while keep-alive allows.
+// WebServer: the listener accepts every waiting connection and keeps it, without a process, while
+// its head comes in (bounded in size and by one deadline, however slowly the bytes arrive); a
+// complete head goes to an idle web process (the one idle longest), a new one, or waits for the
+// first that frees. A web process reads the body (Content-Length or chunked, bounded by the largest
+// request, straight into the request), serves it (WebRequests) and gives a kept connection back to
+// the listener to wait for its next head. A connection the server ends is half-closed and drained
+// for a while, so that the peer reads the last reply rather than a reset. Secure connections keep
+// their process, which holds their session, from the handshake to the end.
 #include "services/web/WebServer.h"
 #include "services/web/WebUserServices.h"
 
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -48,10 +52,17 @@ constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
 constexpr size_t kSendPiece = 8192;
 constexpr size_t kStreamPiece = 65536;
+constexpr size_t kBodyPiece = 1 << 20;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
 constexpr int16_t kBusyPage = 56;
 constexpr char kServiceUnavailableBody[] = "<H1>HTTP/1.0 503 Service Unavailable<H1>";
+// A connection the server ends is drained this long at most, and until its peer is quiet this long
+// (a peer still sending a refused body gets to its reply).
+constexpr uint32_t kLingerTicks = 30 * kTicksPerSecond;
+constexpr uint32_t kLingerQuietTicks = 5 * kTicksPerSecond;
+// How often the listener looks for parked connections past their deadlines.
+constexpr uint32_t kSweepTicks = 15;
 
 }  // namespace
 
@@ -64,11 +75,12 @@ struct WebProcess {
   uint32_t peer = 0;
   uint32_t local = 0;
   std::string input;  // bytes read and not yet taken: a pipelined request stays here
+  bool peerGone = false;  // the peer closed or failed: nothing is left to drain
+  int32_t served = 0;     // requests served on the connection it holds
   bool idle = false;
   uint32_t idleSince = 0;
   int16_t* waitWord = nullptr;  // the word the process sleeps on, woken by a stop
   bool abort = false;
-  int32_t parsedRequests = 0;
   WebRequestState request;
   bool ownHomePage = false;  // a method of this process set its home page
   std::string homePage;
@@ -117,16 +129,21 @@ int ReadMore(WebProcess& p, uint32_t ticks) {
         p.input.append(piece, size_t(n));
         return 1;
       }
-      if ((events = SecureWait(p.tls, n)) == 0) return 0;
+      if ((events = SecureWait(p.tls, n)) == 0) {
+        p.peerGone = true;
+        return 0;
+      }
     } else {
       const ssize_t n = recv(p.fd, piece, sizeof piece, 0);
       if (n > 0) {
         p.input.append(piece, size_t(n));
         return 1;
       }
-      if (n == 0) return 0;
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        p.peerGone = true;
+        return 0;
+      }
     }
     if (Stopping(p)) return -1;
     if (!WaitForDescriptor(p.fd, events, ticks, &p.waitWord)) return -1;
@@ -163,6 +180,101 @@ void CloseConnection(WebProcess& p) {
   p.input.clear();
 }
 
+// A parked descriptor became ready: the listener reads it when it next runs.
+void ParkedWoken(int fd, short, void* data) {
+  auto* c = static_cast<ParkedConnection*>(data);
+  if (!c->ready) {
+    c->ready = true;
+    State().woken.push_back(fd);
+  }
+  State().listenerWord = 0;
+}
+
+void ListenerWoken(int, short, void*) { State().listenerWord = 0; }
+
+bool ListenerTakesConnections() { return State().listener != 0 && !State().listenerStop; }
+
+void Park(ParkedConnection&& c) {
+  const int fd = c.fd;
+  const auto at = State().parked.insert_or_assign(fd, std::move(c)).first;
+  at->second.ready = false;
+  HostWatchDescriptor(fd, POLLIN, ParkedWoken, &at->second);
+  State().listenerWord = 0;  // its deadline joins the listener's
+}
+
+void EndParked(std::map<int, ParkedConnection>::iterator at) {
+  HostUnwatchDescriptor(at->first);
+  close(at->first);
+  State().parked.erase(at);
+}
+
+// The server ends the connection: its last reply goes out before a close notice, and what the peer
+// still sends is read and dropped for a while, so that its unread bytes cause no reset that would
+// take the reply with it.
+void Linger(int fd) {
+  if (!ListenerTakesConnections()) {
+    close(fd);
+    return;
+  }
+  shutdown(fd, SHUT_WR);
+  ParkedConnection c;
+  c.fd = fd;
+  c.lingering = true;
+  c.since = c.lastRead = TbTickCount();
+  c.limit = kLingerTicks;
+  Park(std::move(c));
+}
+
+// A connection that its process ends: lingered on unless the peer already went.
+void EndConnection(WebProcess& p) {
+  CloseSecureChannel(p);
+  p.secure = false;
+  if (p.fd >= 0) {
+    if (p.peerGone) close(p.fd);
+    else Linger(p.fd);
+  }
+  p.fd = -1;
+  p.input.clear();
+}
+
+// A kept connection goes back to the listener to wait for its next head, with what it already sent.
+void ParkForNextHead(WebProcess& p) {
+  if (!ListenerTakesConnections()) {
+    EndConnection(p);
+    return;
+  }
+  ParkedConnection c;
+  c.fd = p.fd;
+  c.peer = p.peer;
+  c.local = p.local;
+  c.served = p.served;
+  c.since = TbTickCount();
+  c.limit = uint32_t(p.input.empty() ? State().settings.keepAliveSeconds : kHeadTimeOutSeconds) * kTicksPerSecond;
+  c.input = std::move(p.input);
+  p.input.clear();
+  p.fd = -1;
+  Park(std::move(c));
+}
+
+void TakeConnection(WebProcess& p, ParkedConnection&& c) {
+  p.fd = c.fd;
+  p.secure = false;
+  p.peer = c.peer;
+  p.local = c.local;
+  p.input = std::move(c.input);
+  p.served = c.served;
+  p.peerGone = false;
+}
+
+// A head that waited for a free process; whether there was one.
+bool TakeWaitingHead(WebProcess& p) {
+  auto& waiting = State().waitingHeads;
+  if (waiting.empty() || Stopping(p)) return false;
+  TakeConnection(p, std::move(waiting.front()));
+  waiting.pop_front();
+  return true;
+}
+
 // The 503 reply, written at once on a connection no process takes.
 void SendServiceUnavailable(int fd) {
   std::string body = WebErrorPage(kBusyPage);
@@ -177,37 +289,84 @@ void SendServiceUnavailable(int fd) {
 
 enum class HeadResult { kRead, kClosed, kTooLarge };
 
-// The head up to its blank line, bounded: a first byte waited for the keep-alive time, the rest
-// for the head time-out.
+// Where the head ends in what was read (past its blank line), 0 while it is incomplete.
+size_t HeadEnd(const std::string& input) {
+  size_t end = input.find("\r\n\r\n");
+  size_t cut = 4;
+  if (const size_t lf = input.find("\n\n"); lf != std::string::npos && lf < end) {
+    end = lf;
+    cut = 2;
+  }
+  return end == std::string::npos ? 0 : end + cut;
+}
+
+// Whether a process can answer what was read without waiting: a whole head, or one over the bound.
+bool HeadIsThere(const std::string& input) {
+  return HeadEnd(input) != 0 || input.size() > size_t(kMostHeadBytes);
+}
+
+// A secure connection's head up to its blank line, bounded: a first byte waited for the keep-alive
+// time, the whole head within the head time-out from there, however slowly it comes. A plain
+// connection's head is whole when its process gets it.
 HeadResult ReadHead(WebProcess& p, bool first, std::string* head) {
-  const WebSettings& s = State().settings;
-  size_t searched = 0;
+  const uint32_t headTicks = uint32_t(kHeadTimeOutSeconds) * kTicksPerSecond;
+  uint32_t start = TbTickCount();
   for (;;) {
-    size_t end = p.input.find("\r\n\r\n", searched > 3 ? searched - 3 : 0);
-    size_t cut = 4;
-    if (const size_t lf = p.input.find("\n\n", searched > 1 ? searched - 1 : 0); lf != std::string::npos && lf < end) {
-      end = lf;
-      cut = 2;
-    }
-    if (end != std::string::npos) {
-      if (end + cut > size_t(kMostHeadBytes)) return HeadResult::kTooLarge;
-      *head = p.input.substr(0, end + cut);
-      p.input.erase(0, end + cut);
+    if (const size_t end = HeadEnd(p.input); end != 0) {
+      if (end > size_t(kMostHeadBytes)) return HeadResult::kTooLarge;
+      *head = p.input.substr(0, end);
+      p.input.erase(0, end);
       return HeadResult::kRead;
     }
     if (p.input.size() > size_t(kMostHeadBytes)) return HeadResult::kTooLarge;
-    searched = p.input.size();
-    const uint32_t ticks = uint32_t(p.input.empty() && !first ? s.keepAliveSeconds : kHeadTimeOutSeconds) * kTicksPerSecond;
+    uint32_t ticks = uint32_t(State().settings.keepAliveSeconds) * kTicksPerSecond;
+    if (!p.input.empty() || first) {
+      const uint32_t spent = TbTickDistance(TbTickCount(), start);
+      if (spent >= headTicks) return HeadResult::kClosed;
+      ticks = headTicks - spent;
+    }
+    const bool wasEmpty = p.input.empty();
     if (ReadMore(p, ticks) != 1) return HeadResult::kClosed;
+    if (wasEmpty && !first) start = TbTickCount();
   }
 }
 
-// Exactly n more bytes of body into out; false when the peer stops or closes first.
+// Exactly n more bytes of body appended to out: what was read already, then received straight into
+// out's room; false when the peer stops or closes first.
 bool ReadExactly(WebProcess& p, size_t n, std::string* out) {
-  while (p.input.size() < n)
-    if (ReadMore(p, kHeadTimeOutSeconds * kTicksPerSecond) != 1) return false;
-  out->append(p.input, 0, n);
-  p.input.erase(0, n);
+  const size_t buffered = std::min(n, p.input.size());
+  out->append(p.input, 0, buffered);
+  p.input.erase(0, buffered);
+  size_t have = out->size();
+  const size_t want = have + (n - buffered);
+  // Room is set aside once; pages are filled (and become resident) only as bytes arrive.
+  out->reserve(want);
+  while (have < want) {
+    const size_t room = std::min(want - have, kBodyPiece);
+    out->resize(have + room);
+    short events = POLLIN;
+    if (p.tls) {
+      const int got = SSL_read(p.tls, out->data() + have, int(room));
+      if (got > 0) {
+        have += size_t(got);
+        continue;
+      }
+      if ((events = SecureWait(p.tls, got)) == 0) p.peerGone = true;
+    } else {
+      const ssize_t got = recv(p.fd, out->data() + have, room, 0);
+      if (got > 0) {
+        have += size_t(got);
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) p.peerGone = true;
+    }
+    out->resize(have);
+    if (p.peerGone || Stopping(p) ||
+        !WaitForDescriptor(p.fd, events, uint32_t(kHeadTimeOutSeconds) * kTicksPerSecond, &p.waitWord))
+      return false;
+  }
+  out->resize(have);
   return true;
 }
 
@@ -252,6 +411,18 @@ BodyResult ReadChunkedBody(WebProcess& p, std::string* body) {
   }
 }
 
+bool SendBytes(WebProcess& p, const char* data, size_t length);
+
+// A client that waits for the go-ahead before its body gets it, once the body is known to be taken.
+bool SendContinueIfAsked(WebProcess& p, const VWebContext& c) {
+  std::string expect;
+  if (c.Version() != kHttp11 || !p.input.empty() || !c.GetRequestField("Expect", &expect) ||
+      !(expect.size() == 12 && StartsWithNoCase(expect, "100-continue")))
+    return true;
+  static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+  return SendBytes(p, kContinue, sizeof kContinue - 1);
+}
+
 // The body as the head announces it. Two lengths that differ, a length beside chunked coding, a
 // length that is no number, or a coding other than chunked are refused.
 BodyResult ReadBody(WebProcess& p, VWebContext& c) {
@@ -261,6 +432,7 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   if (hasCoding) {
     if (lengths > 0 || c.CountRequestField("Transfer-Encoding") > 1) return BodyResult::kBad;
     if (!(coding.size() == 7 && StartsWithNoCase(coding, "chunked"))) return BodyResult::kBad;
+    if (!SendContinueIfAsked(p, c)) return BodyResult::kClosed;
     return ReadChunkedBody(p, &c.body);
   }
   if (lengths == 0) return BodyResult::kRead;
@@ -275,6 +447,7 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
   }
   const int64_t length = std::stoll(first);
   if (length > State().settings.largestRequest) return BodyResult::kTooLarge;
+  if (length > 0 && !SendContinueIfAsked(p, c)) return BodyResult::kClosed;
   return ReadExactly(p, size_t(length), &c.body) ? BodyResult::kRead : BodyResult::kClosed;
 }
 
@@ -320,18 +493,40 @@ bool SendInPieces(WebProcess& p, const char* data, size_t length) {
   return SendBytes(p, data + at, length - at);
 }
 
+// A piece of the streamed file sent by the kernel on a plain connection; the count sent, 0 when the
+// file shrank or the peer failed.
+int64_t SendFilePiece(WebProcess& p, int64_t at, size_t length) {
+  for (;;) {
+    if (p.abort) return 0;
+    const int64_t n = p.request.streamed.SendTo(p.fd, at, length);
+    if (n >= 0) return n;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return 0;
+    if (!WaitForDescriptor(p.fd, POLLOUT, kSendTimeOutSeconds * kTicksPerSecond, &p.waitWord)) return 0;
+  }
+}
+
 // The reply the request composed, then the file it streams (a file that shrank meanwhile ends the
-// connection: its length was promised).
+// connection: its length was promised). A secure session must see the bytes; a plain socket gets
+// them from the kernel.
 bool SendReplyBuffer(WebProcess& p) {
   WebRequestState& r = p.request;
   r.replySent = true;
   if (!SendInPieces(p, r.out.data(), r.out.size())) return false;
   if (!r.streamed.IsOpen()) return true;
-  std::string piece(kStreamPiece, '\0');
+  std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
-  for (int64_t at = 0; whole && at < r.streamed.Size();) {
-    const int64_t n = r.streamed.Read(at, piece.data(), size_t(std::min<int64_t>(kStreamPiece, r.streamed.Size() - at)));
-    whole = n > 0 && SendInPieces(p, piece.data(), size_t(n));
+  const int64_t end = r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
+  for (int64_t at = r.streamedFrom; whole && at < end;) {
+    const size_t length = size_t(std::min<int64_t>(kStreamPiece, end - at));
+    int64_t n = 0;
+    if (p.tls) {
+      n = r.streamed.Read(at, piece.data(), length);
+      whole = n > 0 && SendInPieces(p, piece.data(), size_t(n));
+    } else {
+      n = SendFilePiece(p, at, length);
+      whole = n > 0;
+      if (whole && r.context.CountSentBlock()) YieldToScheduler();
+    }
     at += n;
   }
   r.streamed.Close();
@@ -339,20 +534,26 @@ bool SendReplyBuffer(WebProcess& p) {
 }
 
 // The fixed replies of a head or body that cannot be taken; the connection closes after them.
-void SendRefusal(WebProcess& p, int32_t status) {
+std::string RefusalText(int32_t status) {
   const std::string body = std::string("<H1>") + std::to_string(status) + " " + HttpReasonText(status) + "</H1>";
   std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + HttpReasonText(status) + "\r\nServer: ";
   reply += kServerToken;
   reply += "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size());
   reply += "\r\nConnection: close\r\n\r\n" + body;
+  return reply;
+}
+
+void SendRefusal(WebProcess& p, int32_t status) {
+  const std::string reply = RefusalText(status);
   SendBytes(p, reply.data(), reply.size());
 }
 
-// Only the server program keeps connections, and only for contextless requests that ran no method.
+// Only the server program keeps connections, and only for contextless requests that ran no method;
+// the keep-alive maximum counts the requests of the connection.
 bool IsKeepAliveAllowed(WebProcess& p) {
   const WebSettings& s = State().settings;
   return ProgramIsServer() && s.keepAlive && s.contextless && !p.request.methodRun && p.request.keepAlive &&
-         p.parsedRequests < s.keepAliveMax;
+         p.served < s.keepAliveMax;
 }
 
 // One request on the connection; whether the connection stays open for the next one.
@@ -367,7 +568,7 @@ bool ServeOneRequest(WebProcess& p, bool first) {
     case HeadResult::kRead: break;
   }
   ++State().requests;
-  ++p.parsedRequests;  // the count belongs to the process, not to the connection
+  ++p.served;
   r = WebRequestState{};
   r.context.SetSecure(p.secure);
   // A reused process must not keep the user an earlier request named, nor the values it posted.
@@ -380,6 +581,14 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   BeginLogEntry(entry, p.peer, head);
   const bool understood = r.context.ParseRequest(head);
   r.keepAlive = understood && r.context.KeepAliveAsked();
+  // One host names the site asked for: an HTTP/1.1 request must carry it, and none may carry two.
+  const int hosts = understood ? r.context.CountRequestField("Host") : 1;
+  if (hosts > 1 || (hosts == 0 && r.context.Version() == kHttp11)) {
+    SendRefusal(p, 400);
+    EndLogEntry(entry, 400, 0, "");
+    WriteLogEntry(entry);
+    return false;
+  }
   if (understood) {
     switch (ReadBody(p, r.context)) {
       case BodyResult::kRead: break;
@@ -459,9 +668,20 @@ void WebConnectionProcess() {
   for (;;) {
     bool first = true;
     if (self->secure && !BeginSecureSession(*self)) CloseConnection(*self);
-    while (self->fd >= 0 && ServeOneRequest(*self, first)) first = false;
-    CloseConnection(*self);
+    while (self->fd >= 0) {
+      // A plain connection waits for its next head in the listener, holding no process.
+      if (!self->secure && !HeadIsThere(self->input)) {
+        ParkForNextHead(*self);
+        break;
+      }
+      if (!ServeOneRequest(*self, first)) {
+        EndConnection(*self);
+        break;
+      }
+      first = false;
+    }
     if (Stopping(*self)) break;
+    if (TakeWaitingHead(*self)) continue;
     const int32_t idle = CountIdleWebProcesses();
     if (idle >= State().settings.idleMaximum) break;
     if (!WaitIdle(*self)) break;
@@ -487,44 +707,94 @@ bool CanStartWebProcess() {
   return State().settings.processMaximum <= 0 || count < State().settings.processMaximum;
 }
 
-void StartWebConnection(int fd, uint32_t peer, uint32_t local, bool secure) {
-  if (State().refusing || !CanStartWebProcess()) {
-    // A secure peer could not read a plain reply: it is only closed.
-    if (!secure) SendServiceUnavailable(fd);
-    close(fd);
-    return;
+// A connection to an idle process or a new one; false when neither can take it now.
+bool HandToProcess(int fd, uint32_t peer, uint32_t local, bool secure, std::string&& input, int32_t served) {
+  WebProcess* to = FindIdleWebProcess();
+  if (!to && !CanStartWebProcess()) return false;
+  WebProcess* fresh = to ? nullptr : new WebProcess;
+  if (fresh) {
+    fresh->fields.folder = State().programFields.folder;
+    to = fresh;
   }
-  if (WebProcess* idle = FindIdleWebProcess()) {
-    idle->fd = fd;
-    idle->secure = secure;
-    idle->peer = peer;
-    idle->local = local;
-    idle->idle = false;
-    if (idle->waitWord) *idle->waitWord = 0;
-    return;
+  to->fd = fd;
+  to->secure = secure;
+  to->peer = peer;
+  to->local = local;
+  to->input = std::move(input);
+  to->served = served;
+  to->peerGone = false;
+  if (!fresh) {
+    to->idle = false;
+    if (to->waitWord) *to->waitWord = 0;
+    return true;
   }
-  auto* fresh = new WebProcess;
-  fresh->fields.folder = State().programFields.folder;
-  fresh->fd = fd;
-  fresh->secure = secure;
-  fresh->peer = peer;
-  fresh->local = local;
   State().handOver = fresh;
   if (NewLanguageProcess(WebConnectionProcess, uint32_t(State().settings.priority), GetProcessStackSize(8), kIdleName) <=
       0) {
     State().handOver = nullptr;
+    input = std::move(fresh->input);
     delete fresh;
-    if (!secure) SendServiceUnavailable(fd);
-    close(fd);
+    return false;
   }
+  return true;
 }
 
-void AcceptWaiting(int listenFd, bool secure) {
+void RefuseUnavailable(int fd) {
+  SendServiceUnavailable(fd);
+  Linger(fd);
+}
+
+// A secure connection goes to a process at once (its handshake and session live there); a plain one
+// is parked until its head is whole.
+void StartWebConnection(int fd, uint32_t peer, uint32_t local, bool secure) {
+  if (secure) {
+    // A secure peer could not read a plain reply: it is only closed.
+    if (State().refusing || !HandToProcess(fd, peer, local, true, std::string(), 0)) close(fd);
+    return;
+  }
+  if (State().refusing) {
+    RefuseUnavailable(fd);
+    return;
+  }
+  ParkedConnection c;
+  c.fd = fd;
+  c.peer = peer;
+  c.local = local;
+  c.since = TbTickCount();
+  c.limit = uint32_t(kHeadTimeOutSeconds) * kTicksPerSecond;
+  Park(std::move(c));
+}
+
+// Out of descriptors: the parked connection that has waited longest without sending anything gives
+// its place; false when there is none.
+bool DropOldestSilentConnection() {
+  auto& parked = State().parked;
+  auto oldest = parked.end();
+  const uint32_t now = TbTickCount();
+  for (auto it = parked.begin(); it != parked.end(); ++it)
+    if ((it->second.lingering || it->second.input.empty()) &&
+        (oldest == parked.end() ||
+         TbTickDistance(now, it->second.since) > TbTickDistance(now, oldest->second.since)))
+      oldest = it;
+  if (oldest == parked.end()) return false;
+  EndParked(oldest);
+  return true;
+}
+
+// Takes every waiting connection; false when out of descriptors with nothing to give up.
+bool AcceptWaiting(int listenFd, bool secure) {
   for (;;) {
     sockaddr_in from{};
     socklen_t size = sizeof from;
     const int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&from), &size, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE) {
+        if (DropOldestSilentConnection()) continue;
+        return false;
+      }
+      return true;
+    }
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     sockaddr_in at{};
@@ -534,19 +804,168 @@ void AcceptWaiting(int listenFd, bool secure) {
   }
 }
 
+enum class ParkedResult { kWaiting, kEnd, kHeadThere };
+
+// What a lingering connection still sends is dropped; a few pieces each time, so that a fast peer
+// does not hold the listener.
+ParkedResult DrainParked(ParkedConnection& c) {
+  char piece[kReadPiece];
+  for (int reads = 0; reads < 4; ++reads) {
+    const ssize_t n = recv(c.fd, piece, sizeof piece, 0);
+    if (n > 0) {
+      c.lastRead = TbTickCount();
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? ParkedResult::kWaiting : ParkedResult::kEnd;
+  }
+  return ParkedResult::kWaiting;
+}
+
+// A parked head's bytes; a kept connection's head deadline starts with the first byte of its next head.
+ParkedResult ReadParked(ParkedConnection& c) {
+  if (c.lingering) return DrainParked(c);
+  char piece[kReadPiece];
+  for (;;) {
+    const ssize_t n = recv(c.fd, piece, sizeof piece, 0);
+    if (n > 0) {
+      if (c.input.empty() && c.served > 0) {
+        c.since = TbTickCount();
+        c.limit = uint32_t(kHeadTimeOutSeconds) * kTicksPerSecond;
+      }
+      c.input.append(piece, size_t(n));
+      if (HeadIsThere(c.input)) return ParkedResult::kHeadThere;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? ParkedResult::kWaiting : ParkedResult::kEnd;
+  }
+}
+
+// A whole head goes to a process, or waits for one; one over the bound is refused here.
+void HeadArrived(std::map<int, ParkedConnection>::iterator at) {
+  ParkedConnection& c = at->second;
+  const size_t end = HeadEnd(c.input);
+  if (end == 0 || end > size_t(kMostHeadBytes)) {
+    const std::string reply = RefusalText(431);
+    (void)send(c.fd, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(c.fd, SHUT_WR);
+    c.input.clear();
+    c.lingering = true;
+    c.since = c.lastRead = TbTickCount();
+    c.limit = kLingerTicks;
+    return;
+  }
+  HostUnwatchDescriptor(at->first);
+  State().waitingHeads.push_back(std::move(c));
+  State().parked.erase(at);
+}
+
+void ServeWokenConnections() {
+  WebServerState& s = State();
+  std::vector<int> woken;
+  woken.swap(s.woken);
+  for (const int fd : woken) {
+    const auto at = s.parked.find(fd);
+    if (at == s.parked.end()) continue;
+    at->second.ready = false;
+    switch (ReadParked(at->second)) {
+      case ParkedResult::kWaiting: break;
+      case ParkedResult::kEnd: EndParked(at); break;
+      case ParkedResult::kHeadThere: HeadArrived(at); break;
+    }
+  }
+}
+
+// Connections past their deadlines are closed: a head that did not come whole in time, a kept
+// connection idle for the keep-alive time, a drained one at the end of its while.
+void SweepParked() {
+  WebServerState& s = State();
+  const uint32_t now = TbTickCount();
+  if (TbTickDistance(now, s.lastSweep) < kSweepTicks) return;
+  s.lastSweep = now;
+  for (auto it = s.parked.begin(); it != s.parked.end();) {
+    const auto next = std::next(it);
+    const ParkedConnection& c = it->second;
+    if (TbTickDistance(now, c.since) > c.limit || (c.lingering && TbTickDistance(now, c.lastRead) > kLingerQuietTicks))
+      EndParked(it);
+    it = next;
+  }
+}
+
+// Each head leaves the queue before a process gets it: a new process may run at once and look there.
+void DispatchWaitingHeads() {
+  auto& waiting = State().waitingHeads;
+  while (!waiting.empty()) {
+    ParkedConnection c = std::move(waiting.front());
+    waiting.pop_front();
+    if (State().refusing) {
+      RefuseUnavailable(c.fd);
+    } else if (!HandToProcess(c.fd, c.peer, c.local, false, std::move(c.input), c.served)) {
+      waiting.push_front(std::move(c));
+      return;
+    }
+  }
+}
+
+// Sleeps until a listening socket or a parked connection is ready, or the next sweep is due.
+void ListenerSleep() {
+  WebServerState& s = State();
+  ProcessEntry* e = ProcessTableEntry(s.listener);
+  if (!e) return;
+  // Descriptors that woke it while it ran are served before it sleeps.
+  s.listenerWord = s.woken.empty() ? 1 : 0;
+  e->flagWait = &s.listenerWord;
+  e->delay = s.parked.empty() && s.waitingHeads.empty() ? 0 : kSweepTicks;
+  e->delayStart = TbTickCount();
+  YieldToScheduler();
+  if ((e = ProcessTableEntry(s.listener)) != nullptr) {
+    e->flagWait = nullptr;
+    e->delay = 0;
+  }
+}
+
+void EndAllParked() {
+  WebServerState& s = State();
+  while (!s.parked.empty()) EndParked(s.parked.begin());
+  for (const ParkedConnection& c : s.waitingHeads) close(c.fd);
+  s.waitingHeads.clear();
+  s.woken.clear();
+}
+
+void WatchListeners(bool on) {
+  WebServerState& s = State();
+  for (const int fd : {s.listenFd, s.secureFd})
+    if (fd >= 0) {
+      if (on) HostWatchDescriptor(fd, POLLIN, ListenerWoken, nullptr);
+      else HostUnwatchDescriptor(fd);
+    }
+}
+
 void WebListenerProcess() {
   WebServerState& s = State();
   s.listener = CurrentProcessNumber();
   OpenWebLog(s.settings.log);
   ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
+  s.lastSweep = TbTickCount();
+  WatchListeners(true);
+  bool watching = true;
   while (!s.listenerStop && !SchedulerQuitFlag()) {
-    AcceptWaiting(s.listenFd, false);
-    if (s.secureFd >= 0) AcceptWaiting(s.secureFd, true);
-    const int fds[2] = {s.listenFd, s.secureFd};
-    const short events[2] = {POLLIN, POLLIN};
-    int16_t* slot = nullptr;
-    WaitForAnyDescriptor(fds, events, s.secureFd >= 0 ? 2 : 1, 0, &slot);
+    if (watching) {
+      bool more = AcceptWaiting(s.listenFd, false);
+      if (s.secureFd >= 0) more = AcceptWaiting(s.secureFd, true) && more;
+      // Out of descriptors with nothing to give up: the listening sockets rest until the next sweep.
+      if (!more) WatchListeners(watching = false);
+    } else if (TbTickDistance(TbTickCount(), s.lastSweep) >= kSweepTicks) {
+      WatchListeners(watching = true);
+    }
+    ServeWokenConnections();
+    SweepParked();
+    DispatchWaitingHeads();
+    ListenerSleep();
   }
+  WatchListeners(false);
+  EndAllParked();
   close(s.listenFd);
   s.listenFd = -1;
   if (s.secureFd >= 0) close(s.secureFd);
@@ -679,6 +1098,7 @@ int16_t StopWebServer() {
     YieldToScheduler();
   }
   s.listenerStop = true;
+  s.listenerWord = 0;
   if (s.listenFd >= 0) shutdown(s.listenFd, SHUT_RDWR);
   for (int pass = 0; pass < 1000 && s.listener != 0; ++pass) YieldToScheduler();
   return 0;

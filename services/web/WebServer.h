@@ -62,6 +62,8 @@ struct WebRequestState {
   std::string scriptPath, scriptArgument;  // a script a method hands the request to
   std::string out;          // the reply as composed
   StreamedWebFile streamed; // a file's body sent after it, read as it goes
+  int64_t streamedFrom = 0; // the part of it sent: from this byte up to streamedEnd (-1: its end)
+  int64_t streamedEnd = -1;
   bool replyHeadWritten = false;
   std::string collectedBody;  // a chunked reply's body for a client that takes no chunks
 };

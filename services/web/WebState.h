@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/network/SecureSockets.h"
 #include "services/web/WebContexts.h"
@@ -21,6 +23,20 @@
 
 struct WebProcess;
 // The listener, its web processes and what they count.
+// A plain connection that no process holds: its head coming in, or drained after the server ended it.
+struct ParkedConnection {
+  int fd = -1;
+  uint32_t peer = 0;
+  uint32_t local = 0;
+  std::string input;
+  int32_t served = 0;      // requests served on it: the keep-alive maximum counts these
+  uint32_t since = 0;      // when its present wait began
+  uint32_t limit = 0;      // ticks that wait may last
+  bool lingering = false;  // ended by the server: what comes is read and dropped
+  uint32_t lastRead = 0;   // when a lingering connection last sent something
+  bool ready = false;      // its descriptor woke the listener
+};
+
 struct WebServerState {
   int16_t listener = 0;
   int listenFd = -1;
@@ -33,6 +49,11 @@ struct WebServerState {
   uint16_t portOverride = 0;  // set by a plug-in; the settings' port when 0
   std::map<int16_t, WebProcess*> processes;
   WebProcess* handOver = nullptr;  // the connection a new process takes when it starts
+  std::map<int, ParkedConnection> parked;     // by descriptor
+  std::vector<int> woken;                     // parked descriptors that became ready
+  std::deque<ParkedConnection> waitingHeads;  // whole heads no process could take yet
+  int16_t listenerWord = 1;                   // the word the listener sleeps on
+  uint32_t lastSweep = 0;
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -176,26 +177,46 @@ std::string FormatHttpDate(time_t when) {
   return text;
 }
 
-bool ParseHttpDate(const std::string& text, time_t* when) {
-  if (text.size() < 25) return false;
-  int day = -1, month = -1;
-  for (int i = 0; i < 7; ++i)
-    if (text.compare(0, 3, kDays[i]) == 0) day = i;
+namespace {
+
+int MonthNumber(const char* name) {
   for (int i = 0; i < 12; ++i)
-    if (text.compare(8, 3, kMonths[i]) == 0) month = i;
-  auto number = [&](size_t at, size_t n) {
-    int v = 0;
-    for (size_t i = at; i < at + n; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-      v = v * 10 + (text[i] - '0');
-    }
-    return v;
-  };
-  const int mday = number(5, 2), year = number(12, 4), h = number(17, 2), m = number(20, 2), s = number(23, 2);
-  if (day < 0 || month < 0 || mday <= 0 || year <= 0 || h < 0 || m < 0 || s < 0) return false;
+    if (std::strcmp(name, kMonths[i]) == 0) return i;
+  return -1;
+}
+
+bool IsDayName(const char* name) {
+  for (const char* day : kDays)
+    if (std::strncmp(name, day, 3) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+// The three forms a peer may send: "Sun, 06 Nov 1994 08:49:37 GMT", the older "Sunday, 06-Nov-94
+// 08:49:37 GMT" (a two-digit year below 50 is of this century) and "Sun Nov  6 08:49:37 1994". What
+// follows the date (an old browser's "; length=") is left alone.
+bool ParseHttpDate(const std::string& text, time_t* when) {
+  char day[10] = {}, month[4] = {};
+  int mday = 0, year = 0, h = -1, m = -1, s = -1, end = 0;
+  const char* c = text.c_str();
+  if (std::sscanf(c, "%3[A-Za-z], %2d %3[A-Za-z] %4d %2d:%2d:%2d GMT%n", day, &mday, month, &year, &h, &m, &s, &end) ==
+          7 &&
+      end > 0) {
+  } else if (end = 0; std::sscanf(c, "%9[A-Za-z], %2d-%3[A-Za-z]-%2d %2d:%2d:%2d GMT%n", day, &mday, month, &year, &h,
+                                  &m, &s, &end) == 7 &&
+                          end > 0) {
+    year += year < 50 ? 2000 : 1900;
+  } else if (end = 0; !(std::sscanf(c, "%3[A-Za-z] %3[A-Za-z] %2d %2d:%2d:%2d %4d%n", day, month, &mday, &h, &m, &s,
+                                    &year, &end) == 7 &&
+                        end > 0)) {
+    return false;
+  }
+  const int mon = MonthNumber(month);
+  if (!IsDayName(day) || mon < 0 || mday < 1 || mday > 31 || year < 1970 || h > 23 || m > 59 || s > 60) return false;
   tm t{};
   t.tm_mday = mday;
-  t.tm_mon = month;
+  t.tm_mon = mon;
   t.tm_year = year - 1900;
   t.tm_hour = h;
   t.tm_min = m;
@@ -238,6 +259,45 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from)
 std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace) {
   return ConvertIncoming(UrlDecode(text, plusIsSpace));
 }
+
+namespace {
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsUtf8(const std::string& bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    size_t more = 0;
+    uint32_t code = 0;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    if (c >= 0xC2 && c <= 0xDF) more = 1, code = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2, code = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) more = 3, code = c & 0x07;
+    else return false;
+    if (bytes.size() - i <= more) return false;
+    for (size_t k = 1; k <= more; ++k) {
+      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+      return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string UrlDecodePath(const std::string& text) {
+  const std::string bytes = UrlDecode(text, false);
+  return IsUtf8(bytes) ? Convert(bytes, kCharSetUtf8, kCharSetMac) : ConvertIncoming(bytes);
+}
+
+std::string HostFileName(const std::string& name) { return Convert(name, kCharSetMac, kCharSetUtf8); }
 
 void AppendLine(std::string& buffer, const std::string& text) {
   buffer += text;

@@ -42,6 +42,11 @@ std::string ConvertToWebCharset(const std::string& mac, const WebCharacterSet& s
 std::string UrlDecode(const std::string& text, bool plusIsSpace = true);
 // UrlDecode, then from the web set to the program's characters.
 std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace = true);
+// A URL's path in the program's characters: its escaped bytes read as UTF-8, as browsers send them,
+// and from the web set only when they are no UTF-8.
+std::string UrlDecodePath(const std::string& text);
+// A name in the program's characters as the host's file system spells it (UTF-8).
+std::string HostFileName(const std::string& name);
 // The bytes that a Base64 text stands for; false when it holds anything else.
 bool DecodeBase64(const std::string& text, std::string* out);
 // RFC 1123 dates ("Sun, 06 Nov 1994 08:49:37 GMT"); the other two forms are not accepted.

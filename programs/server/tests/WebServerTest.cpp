@@ -66,6 +66,19 @@ class WebPeer {
   bool Send(const std::string& data) {
     return fFd >= 0 && send(fFd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
   }
+  // All of it, each wait for room bounded; false when the server closed or reset first.
+  bool SendAll(const std::string& data, int seconds = 20) {
+    for (size_t at = 0; at < data.size();) {
+      pollfd p{fFd, POLLOUT, 0};
+      if (fFd < 0 || poll(&p, 1, seconds * 1000) != 1) return false;
+      const ssize_t n = send(fFd, data.data() + at, data.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+      if (n > 0) at += size_t(n);
+    }
+    return true;
+  }
+  // Whether the connection ended with a reset rather than an orderly close.
+  bool WasReset() const { return fReset; }
   // The next reply; a reply to HEAD or a 304 has no body whatever its length says.
   Reply Read(bool headOnly = false, int seconds = 20) {
     Reply r;
@@ -108,6 +121,7 @@ class WebPeer {
     const ssize_t n = recv(fFd, piece, sizeof piece, 0);
     if (n <= 0) {
       fClosed = true;
+      fReset = n < 0 && errno == ECONNRESET;
       return false;
     }
     fInput.append(piece, size_t(n));
@@ -116,6 +130,7 @@ class WebPeer {
 
   int fFd = -1;
   bool fClosed = false;
+  bool fReset = false;
   std::string fInput;
 };
 
@@ -288,15 +303,18 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
       {"not modified since", Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n"), false, 304, ""},
       {"missing file", Get("/nothing-here.txt"), false, 404, nullptr},
       {"malformed request line", "NONSENSE\r\n\r\n", false, 400, "HTTP/1.0 400 Bad request"},
-      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
+      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nX-Long: " + huge + "\r\n\r\n", false, 431, nullptr},
       {"body over the largest request",
-       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, false,
-       413, nullptr},
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+       false, 413, nullptr},
       {"length and chunked",
-       "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
        false, 400, nullptr},
-      {"two lengths", "POST /Q9ACTION/Greet HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", false,
-       400, nullptr},
+      {"two lengths", "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+       false, 400, nullptr},
+      {"HTTP/1.1 without a host", "GET /hello.txt HTTP/1.1\r\n\r\n", false, 400, nullptr},
+      {"two hosts", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nHost: y\r\n\r\n", false, 400, nullptr},
+      {"HTTP/1.0 without a host", "GET /hello.txt HTTP/1.0\r\n\r\n", false, 200, "Hello from the demo's web folder.\n"},
   };
   for (const Case& c : cases) {
     const Reply r = Ask(c.request, c.headOnly);
@@ -317,13 +335,15 @@ TEST_F(WebServer, AnswersTheProtocolCasesOfItsTable) {
     ASSERT_EQ(r.status, 200) << "request " << i << " on one connection";
     EXPECT_EQ(r.body, file.body);
   }
-  ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt")));
+  ASSERT_TRUE(peer.Send(Get("/hello.txt") + "HEAD /hello.txt HTTP/1.1\r\nHost: x\r\n\r\n" + Get("/nothing-here.txt") +
+                        Get("/hello.txt")));
   EXPECT_EQ(peer.Read().body, file.body) << "first of the pipelined requests";
   EXPECT_EQ(peer.Read(true).status, 200) << "second of the pipelined requests";
   const Reply missing = peer.Read();
   EXPECT_EQ(missing.status, 404) << "third of the pipelined requests";
   EXPECT_NE(missing.body.find("<H1>404 Not Found</H1>"), std::string::npos) << "the error page: " << missing.body;
-  EXPECT_TRUE(peer.ClosedByServer()) << "an error page ends the connection";
+  EXPECT_EQ(WebPeer::Field(missing.head, "Connection"), "Keep-Alive") << missing.head;
+  EXPECT_EQ(peer.Read().body, file.body) << "a missing file keeps the connection for the request after it";
   WebPeer closing(webPort);
   ASSERT_TRUE(closing.Send(Get("/hello.txt", "Connection: close\r\n")));
   EXPECT_EQ(closing.Read().status, 200);
@@ -377,6 +397,57 @@ TEST_F(WebServer, RefusesEveryPathOutOfItsFolder) {
   EXPECT_EQ(inside.body, "Hello from the demo's web folder.\n");
 }
 
+// A folder's URL without its last "/" leads to the folder's own URL, its query kept.
+TEST_F(WebServer, LeadsAFoldersUrlWithoutItsSlashToTheFolder) {
+  std::filesystem::create_directory(webFolder + "/sub");
+  std::ofstream(webFolder + "/sub/index.html") << "the folder's home";
+  const Reply moved = Ask(Get("/sub?a=1"));
+  EXPECT_EQ(moved.status, 301) << moved.head;
+  EXPECT_EQ(WebPeer::Field(moved.head, "Location"), "/sub/?a=1") << moved.head;
+  EXPECT_EQ(Ask(Get("/sub/")).body, "the folder's home");
+  EXPECT_EQ(Ask(Get("/none")).status, 404) << "a name that is no folder is still not found";
+}
+
+// One range of a file is sent as its part (206), one outside it is refused (416); what is not understood,
+// and several ranges, get the whole file.
+TEST_F(WebServer, SendsTheRangeOfAFileThatIsAsked) {
+  std::ofstream(webFolder + "/digits.txt") << "0123456789";
+  struct Case {
+    const char* range;
+    int status;
+    const char* body;
+    const char* contentRange;
+  };
+  const Case cases[] = {
+      {"bytes=2-4", 206, "234", "bytes 2-4/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-2", 206, "89", "bytes 8-9/10"},
+      {"bytes=5-100", 206, "56789", "bytes 5-9/10"},
+      {"bytes=10-", 416, "", "bytes */10"},
+      {"bytes=1-2,4-5", 200, "0123456789", ""},
+      {"bytes=4-2", 200, "0123456789", ""},
+      {"lines=1-2", 200, "0123456789", ""},
+  };
+  for (const Case& c : cases) {
+    const Reply r = Ask(Get("/digits.txt", std::string("Range: ") + c.range + "\r\n"));
+    EXPECT_EQ(r.status, c.status) << c.range << "\n" << r.head;
+    EXPECT_EQ(r.body, c.body) << c.range;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Range"), c.contentRange) << c.range;
+  }
+}
+
+// A file named in UTF-8 is found by the path a browser sends for it (its UTF-8 bytes escaped), and
+// by the web set's bytes where they are no UTF-8.
+TEST_F(WebServer, ServesAFileNamedInUtf8) {
+  std::ofstream(webFolder + "/caf\xC3\xA9.txt") << "accented";
+  for (const char* path : {"/caf%C3%A9.txt", "/caf%E9.txt", "/caf%c3%a9.txt"}) {
+    const Reply r = Ask(Get(path));
+    EXPECT_EQ(r.status, 200) << path << "\n" << r.head;
+    EXPECT_EQ(r.body, "accented") << path;
+  }
+  EXPECT_EQ(Ask(Get("/caf%C3.txt")).status, 404) << "half a character names no file";
+}
+
 TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
   std::vector<std::unique_ptr<WebPeer>> silent;
   for (int i = 0; i < 200; ++i) {
@@ -417,6 +488,132 @@ TEST_F(WebServer, ServesABusyClientAtFullRateBesideSilentConnections) {
   // or waited out their time-outs would be orders of magnitude slower.
   EXPECT_LT(seconds, 10.0) << served << " requests on " << connections << " connections took " << seconds << " s";
   for (auto& peer : silent) EXPECT_FALSE(peer->ClosedByServer(0)) << "the silent connections stay open";
+}
+
+// Peers that send a head slowly or nothing at all hold no web process: with more of them than
+// processes may run, ordinary requests on new connections are still answered.
+TEST_F(WebServer, SlowAndIdlePeersLeaveOrdinaryRequestsAnswered) {
+  constexpr int kSlow = 500, kIdle = 2000;
+  std::vector<std::unique_ptr<WebPeer>> slow, idle;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<WebPeer>(webPort));
+    ASSERT_TRUE(slow.back()->Send("GET /hello.txt HTTP/1.1\r\nX-Slow: ")) << "slow peer " << i;
+  }
+  for (int i = 0; i < kIdle; ++i) {
+    idle.push_back(std::make_unique<WebPeer>(webPort));
+    ASSERT_TRUE(idle.back()->Connected()) << "idle peer " << i;
+  }
+  for (int round = 0; round < 3; ++round)
+    for (auto& peer : slow) EXPECT_TRUE(peer->Send("a")) << "a slow peer was dropped at round " << round;
+  for (int i = 0; i < 30; ++i) {
+    const auto start = Clock::now();
+    const Reply r = Ask(Get("/hello.txt"));
+    EXPECT_EQ(r.status, 200) << "request " << i << " beside " << kSlow << " slow and " << kIdle << " idle peers\n"
+                             << r.head;
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0) << "request " << i;
+  }
+}
+
+// A client that waits for the go-ahead before its body gets it; a body too large is refused at once.
+TEST_F(WebServer, GivesTheGoAheadToABodyThatWaitsForIt) {
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("POST /hello.txt HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\n"));
+  const Reply go = peer.Read(false, 5);
+  EXPECT_EQ(go.status, 100) << go.head;
+  ASSERT_TRUE(peer.Send("hello"));
+  EXPECT_GT(peer.Read().status, 100) << "the reply after the body";
+  WebPeer large(webPort);
+  ASSERT_TRUE(large.Send("POST /hello.txt HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 5000\r\n\r\n"));
+  EXPECT_EQ(large.Read(false, 5).status, 413);
+}
+
+// The head time-out counts from the head's start, however often a byte of it comes.
+TEST_F(WebServer, AHeadTricklingInIsDroppedAtItsDeadline) {
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send("GET /hello.txt HTTP/1.1\r\nX-Slow: "));
+  const auto start = Clock::now();
+  bool closed = false;
+  while (!closed && Clock::now() - start < std::chrono::seconds(40)) {
+    peer.Send("a");
+    closed = peer.ClosedByServer(1);
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_TRUE(closed) << "the connection still open after " << seconds << " s";
+  EXPECT_LT(seconds, 25.0);
+}
+
+// The peak resident size of a process, in kilobytes; 0 when it cannot be read.
+long PeakResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// A large body is read once, into its place: the server grows by about its size, not a multiple.
+class WebServerWithLargePosts : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 64 << 20)); }
+};
+
+TEST_F(WebServerWithLargePosts, ReadsABodyOnceIntoItsPlace) {
+  const std::string body(64 << 20, 'p');
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  const long before = PeakResidentKilobytes(server->Pid());
+  ASSERT_GT(before, 0);
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\n\r\n" + body));
+  const Reply r = peer.Read();
+  EXPECT_GT(r.status, 0) << "no reply to the post";
+  const long grown = PeakResidentKilobytes(server->Pid()) - before;
+  EXPECT_LT(grown, 100 * 1024) << "a body of 64 MB took the server's peak up by " << grown / 1024 << " MB";
+}
+
+// The keep-alive maximum counts the requests of each connection, whichever process served them.
+class WebServerWithShortKeepAlive : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(WriteSetting(TbFourCC("keMR"), -1, 4)); }
+};
+
+TEST_F(WebServerWithShortKeepAlive, CountsTheKeepAliveMaximumForEachConnection) {
+  for (int connection = 0; connection < 6; ++connection) {
+    WebPeer peer(webPort);
+    for (int request = 1; request <= 4; ++request) {
+      ASSERT_TRUE(peer.Send(Get("/hello.txt"))) << "connection " << connection << " request " << request;
+      const Reply r = peer.Read();
+      ASSERT_EQ(r.status, 200) << "connection " << connection << " request " << request;
+      EXPECT_EQ(WebPeer::Field(r.head, "Connection"), request < 4 ? "Keep-Alive" : "close")
+          << "connection " << connection << " request " << request;
+    }
+    EXPECT_TRUE(peer.ClosedByServer()) << "connection " << connection << " after its maximum";
+  }
+}
+
+// A refusal reaches a peer that is still sending what was refused: the server reads and drops the
+// rest before its orderly close, so the peer neither fails to send nor reads a reset.
+TEST_F(WebServer, RefusalsReachAPeerStillSending) {
+  const std::string bulk(8 << 20, 'x');
+  struct Case {
+    const char* what;
+    std::string start;
+    int status;
+  };
+  const Case cases[] = {
+      {"body over the largest request",
+       "POST /Q9ACTION/Greet HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(bulk.size()) + "\r\n\r\n",
+       413},
+      {"head over the limit", "GET /hello.txt HTTP/1.1\r\nHost: x\r\nX-Long: ", 431},
+      {"malformed request line", "NONSENSE\r\n\r\n", 400},
+  };
+  for (const Case& c : cases) {
+    WebPeer peer(webPort);
+    EXPECT_TRUE(peer.SendAll(c.start + bulk)) << c.what << ": the connection ended while the peer sent";
+    const Reply r = peer.Read();
+    EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.head;
+    EXPECT_TRUE(peer.ClosedByServer()) << c.what;
+    EXPECT_FALSE(peer.WasReset()) << c.what << ": the connection ended with a reset";
+  }
 }
 
 TEST_F(WebServer, RunsTheDemosMethodsFromUrlsAgainstItsDataFile) {
@@ -2356,6 +2553,26 @@ TEST_F(WebServer, AnswersTheTestUrlWithItsTokenAndTheClientsAgentAndAddress) {
   EXPECT_EQ(WebPeer::Field(test.head, "Pragma"), "no-cache");
 }
 
+// Pages made of records (template tags, a method's reply) are never kept by a browser; a file keeps
+// its validator, and a date still to come validates nothing.
+TEST_F(WebServer, SendsGeneratedPagesAsNotCacheableAndFilesWithTheirValidators) {
+  for (const char* path : {"/", "/Q9ACTION/Hello/from-a-link"}) {
+    const Reply page = Ask(Get(path));
+    ASSERT_EQ(page.status, 200) << path << "\n" << page.head;
+    EXPECT_EQ(WebPeer::Field(page.head, "Cache-Control"), "no-store") << path << "\n" << page.head;
+    EXPECT_EQ(WebPeer::Field(page.head, "Pragma"), "no-cache") << path;
+  }
+  const Reply file = Ask(Get("/hello.txt"));
+  ASSERT_EQ(file.status, 200) << file.head;
+  EXPECT_EQ(WebPeer::Field(file.head, "Cache-Control"), "") << file.head;
+  const std::string modified = WebPeer::Field(file.head, "Last-Modified");
+  ASSERT_NE(modified, "") << file.head;
+  EXPECT_EQ(Ask(Get("/hello.txt", "If-Modified-Since: " + modified + "\r\n")).status, 304);
+  const Reply future = Ask(Get("/hello.txt", "If-Modified-Since: " + FormatHttpDate(time(nullptr) + 86400) + "\r\n"));
+  EXPECT_EQ(future.status, 200) << "a date still to come\n" << future.head;
+  EXPECT_EQ(future.body, file.body);
+}
+
 TEST_F(WebServer, SendsPagesExpiringADayLater) {
   const Reply page = Ask(Get("/"));
   ASSERT_EQ(page.status, 200) << page.head;
@@ -2554,7 +2771,7 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
       {"no body", SoapPost("/Q9SOAP/", "<none/>"), "Client", "<faultstring>No XML was provided.</faultstring>"},
       {"not well-formed", SoapPost("/Q9SOAP/", "<a></b>"), "Client", "<faultstring>error at line 1, column"},
       {"not well-formed in SOAP 1.2", SoapPost("/Q9SOAP/", "<a></b>", true), "Client", "<faultstring>error at line"},
-      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
+      {"a document type", "POST /Q9SOAP/ HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(sizeof kEntities - 1) + "\r\n\r\n" + kEntities,
        "Client",
        "<faultstring>Document type declarations are not accepted.</faultstring>"},
       {"no method element", SoapPost("/Q9SOAP/", ""), "Client", "<faultstring>Bad Request.</faultstring>"},

@@ -194,6 +194,31 @@ TEST(WebReplyHeads, ReadTheirLengthAndTellTheirCoding) {
   EXPECT_LE(std::llabs(static_cast<long long>(when - time(nullptr))), 5);
 }
 
+TEST(WebDates, ReadEachFormAPeerMaySend) {
+  struct Case {
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"Sun, 06 Nov 1994 08:49:37 GMT", true},
+      {"Sunday, 06-Nov-94 08:49:37 GMT", true},      // the older form, a two-digit year
+      {"Sun Nov  6 08:49:37 1994", true},            // the C library's form
+      {"Sun, 06 Nov 1994 08:49:37 GMT; length=34", true},  // what an old browser adds
+      {"Sun, 06 Nov 1994 08:49:37", false},           // no zone
+      {"Sun, 06 Foo 1994 08:49:37 GMT", false},       // no month
+      {"Sun, 06 Nov 1994 25:49:37 GMT", false},       // no hour
+      {"06 Nov 1994 08:49:37 GMT", false},            // no day
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    time_t when = 0;
+    EXPECT_EQ(ParseHttpDate(c.text, &when), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(when, time_t(784111777)) << c.text;
+    }
+  }
+}
+
 TEST(WebRequestUrls, SplitIntoPathAndQueryWithoutSchemeAndHost) {
   struct Case {
     const char* url;
