@@ -7,14 +7,13 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 
-
 VDesignResFile* VEngine::GetDesignResFile() {
   EngineBlock block;
   GetCallBack()(-kSelCurrentStructure, &block);
   const int16_t structure = block.table > 0 ? block.table : int16_t(-1);
-  std::unique_ptr<VDesignResFile>& gDesignResFile = CurrentStreamsState().designResFile;
-  if (!gDesignResFile || gDesignResFile->GetPseudoResFile() != structure) {
-    gDesignResFile.reset(new VDesignResFile());
+  std::unique_ptr<VDesignResFile>& file = CurrentStreamsState().designResFile;
+  if (!file || file->GetPseudoResFile() != structure) {
+    file.reset(new VDesignResFile());
   }
-  return gDesignResFile.get();
+  return file.get();
 }

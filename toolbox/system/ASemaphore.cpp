@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint8_t kLocalMark = '$';
 
-
 int16_t CurrentLanguageNumber() { return gCurrentTaskUser ? gCurrentTaskUser->fLanguageNumber : 0; }
 
 // A semaphore that nobody owns, waits for or uses is no longer needed.

@@ -8,11 +8,6 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VDebugLogger.h"
 
-namespace {
-
-
-}  // namespace
-
 bool IsDebugLogActive() {
   if (Installed<DebugLogServices>().noTrace()) return false;
   if (gDebugLog.level == 0 || !DatabaseOpenFlag) return false;

@@ -37,7 +37,6 @@ namespace {
 
 const unsigned char kHiddenPictureWord[] = "\x05" "FIBER";
 
-
 int16_t OwnerOfFrontDocument() {
   if (TbWindowPtr doc = GetFrontDocumentWindow()) return GetWindowOwner(doc);
   return ProcessIsAlive(1) ? 1 : 0;

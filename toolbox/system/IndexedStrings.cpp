@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The date order and separator of the number-format resource ('itl0'), as the short date pattern.
 void DatePattern(unsigned char* text) {
   text[0] = 0;

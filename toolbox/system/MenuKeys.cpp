@@ -7,7 +7,6 @@ namespace {
 
 constexpr uint16_t kAcceleratorModifiers = kTbShiftKey | kTbOptionKey | kTbCmdKey;
 
-
 bool InBar(int16_t menuID) {
   for (int16_t i = 1; i <= TbCountMenuBarMenus(); ++i)
     if (TbGetMenuID(TbGetIndMenuBarMenu(i)) == menuID) return true;

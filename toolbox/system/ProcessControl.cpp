@@ -13,7 +13,6 @@
 
 namespace {
 
-
 taskuser* ActiveRecordOf(int16_t n) {
   TaskUserBasic* r = n == 0 ? gCurrentTaskUser : GetProcessRecord(n);
   if (!r || r->fInactive || !r->IsFullRecord()) return nullptr;

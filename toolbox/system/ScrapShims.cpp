@@ -3,11 +3,6 @@
 
 #include "platform/porting/TbScrap.h"
 
-namespace {
-
-
-}  // namespace
-
 bool HasScrapType(TbTypeCode type) { return TbGetScrap(nullptr, type, nullptr) > 0; }
 
 int32_t GetScrapSize(TbTypeCode type) { return TbGetScrap(nullptr, type, nullptr); }

@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-
-}  // namespace
-
 void SetShellMenu(int16_t number, TbMenuHandle menu) {
   if (number < 1) return;
   if (size_t(number) > CurrentSystemState().tables.shellMenus.size()) CurrentSystemState().tables.shellMenus.resize(size_t(number), nullptr);

@@ -13,7 +13,6 @@ constexpr TbTypeCode kSortTableType = TbFourCC("TRI2");
 constexpr int16_t kStructureSortTable = -3;
 constexpr int16_t kProgramSortTableId = 3;
 
-
 int16_t FirstWord(TbHandle h) {
   if (!h || !*h || TbGetHandleSize(h) < 2) return kDefaultSortTableNumber;
   int16_t value;

@@ -11,7 +11,6 @@ namespace {
 constexpr int kTableColors[] = {COLOR_WINDOWFRAME, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT,
                                 COLOR_BTNTEXT,     COLOR_GRAYTEXT,  COLOR_BTNHIGHLIGHT};
 
-
 TbRGBColor RGBOf(COLORREF c) {
   return TbRGBColor{uint16_t(GetRValue(c) * 257), uint16_t(GetGValue(c) * 257), uint16_t(GetBValue(c) * 257)};
 }

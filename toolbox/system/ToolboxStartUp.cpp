@@ -15,7 +15,6 @@
 
 namespace {
 
-
 void StartViewObjects() {
   const ViewsStartServices& views = Installed<ViewsStartServices>();
   views.createCursor();

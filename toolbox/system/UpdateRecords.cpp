@@ -19,7 +19,6 @@
 
 namespace {
 
-
 UpdateRecord* R(TbHandle h) { return reinterpret_cast<UpdateRecord*>(*h); }
 
 // A record made while its window had no live owner (the owner was still in its first slice, when

@@ -3,11 +3,6 @@
 
 #include "platform/porting/TbEvents.h"
 
-namespace {
-
-
-}  // namespace
-
 VQ9Event::VQ9Event() : fRecord{}, fSerial(++CurrentSystemState().tables.eventSerial) {}
 
 VQ9Event::VQ9Event(const TbEventRecord& record) : fRecord(record), fSerial(++CurrentSystemState().tables.eventSerial) {}

@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // The bar's list current while it lives, the one current before put back after.
 class CurrentListScope {
  public:

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 void DrawRequestWait(TbWindowPtr dialog, int32_t) {
   unsigned char text[256];
   TbNumToString(gRequestElapsedTicks / 60, text);

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 int32_t KindOf(TbWindowPtr w) { return FindWindowEntry(w); }
 
 void SendNotice(TbWindowPtr window, int16_t owner, bool active, bool handleNow) {
