@@ -25,7 +25,7 @@ q9_tier(toolbox "the toolbox in its order, each folder serving the ones after it
 # object; the stream kinds and the system services through hooks.
 q9_folder(toolbox/values USES platform/state platform/host platform/porting)
 # Streams, files and resource files, over the values.
-q9_folder(toolbox/streams USES platform/host platform/porting toolbox/values)
+q9_folder(toolbox/streams USES platform/state platform/host platform/porting toolbox/values)
 # Processes, the international managers and system services, over values and streams; installs the hooks of both.
 q9_folder(toolbox/system USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams)
 # Drawing and pictures, over the system's ports and processes.

@@ -8,8 +8,6 @@
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 
-bool SwapOverrunFlag = false;
-
 namespace {
 
 struct Walk {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/values/BlockHeap.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbMemory.h"
@@ -18,22 +19,10 @@
 
 namespace {
 
-constexpr int32_t kKeywordCount = 17;  // kinds 1 to 17, items 2 to 18 of the list
-constexpr int32_t kKeywordSize = 34;   // at most 33 characters each
+constexpr int32_t kKeywordCount = kSwapKeywordCount;
+constexpr int32_t kKeywordSize = kSwapKeywordSize;
 
-struct TemplateTable {
-  TbHandle table = nullptr;  // ByteSwapTemplate* by number - 1
-  int32_t count = 0;
-  TbHandle text = nullptr;   // the text the templates were read from, kept
-  std::vector<ByteSwapTemplate*> parsed;  // every top-level node read, to free them on a new load
-  bool keywordsLoaded = false;
-  unsigned char keywords[kKeywordCount][kKeywordSize] = {};
-};
-
-TemplateTable& Table() {
-  static TemplateTable table;
-  return table;
-}
+SwapTemplateTable& Table() { return CurrentStreamsState().templates; }
 
 ByteSwapTemplate** Entries() { return reinterpret_cast<ByteSwapTemplate**>(*Table().table); }
 
@@ -47,7 +36,7 @@ void FreeNode(ByteSwapTemplate* node) {
 }
 
 void LoadKeywords() {
-  TemplateTable& t = Table();
+  SwapTemplateTable& t = Table();
   if (t.keywordsLoaded) return;
   for (int32_t k = 0; k < kKeywordCount; ++k) {
     unsigned char text[256];
@@ -119,7 +108,7 @@ bool Parser::NextToken(std::string* token, bool* bracketed) {
 }
 
 int32_t Parser::Keyword(const std::string& token) const {
-  const TemplateTable& t = Table();
+  const SwapTemplateTable& t = Table();
   for (int32_t k = 0; k < kKeywordCount; ++k) {
     const unsigned char* keyword = t.keywords[k];
     if (keyword[0] != 0 && keyword[0] == token.size() && std::memcmp(keyword + 1, token.data(), token.size()) == 0) {
@@ -286,7 +275,7 @@ ByteSwapTemplate* Parser::ParseEntry(int16_t* error, bool topLevel) {
 }
 
 void ForgetTemplates() {
-  TemplateTable& t = Table();
+  SwapTemplateTable& t = Table();
   if (gBlockHeap) {
     for (ByteSwapTemplate* node : t.parsed) FreeNode(node);
   }
@@ -301,7 +290,7 @@ void ForgetTemplates() {
 // Templates are asked for by 16-bit numbers: one numbered above them is read and never registered,
 // so that a number in the text never sizes a table larger than those numbers need.
 bool Register(ByteSwapTemplate* node) {
-  TemplateTable& t = Table();
+  SwapTemplateTable& t = Table();
   const int32_t number = node->parameter;
   if (number > INT16_MAX) return true;
   if (number > t.count) {
@@ -325,7 +314,7 @@ bool Register(ByteSwapTemplate* node) {
 int16_t LoadByteSwapTemplatesFromText(TbHandle text) {
   ForgetTemplates();
   LoadKeywords();
-  TemplateTable& t = Table();
+  SwapTemplateTable& t = Table();
   t.text = text;
   if (!text) return 0;
   HandleStateSaver locked(text);
@@ -347,7 +336,7 @@ int16_t LoadByteSwapTemplatesFromText(TbHandle text) {
 }
 
 ByteSwapTemplate* FindByteSwapTemplate(const unsigned char* name) {
-  const TemplateTable& t = Table();
+  const SwapTemplateTable& t = Table();
   for (int32_t i = 0; i < t.count; ++i) {
     ByteSwapTemplate* node = Entries()[i];
     if (node && node->name && name && node->name[0] == name[0] &&

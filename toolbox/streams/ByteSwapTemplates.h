@@ -53,7 +53,7 @@ struct ByteSwapTemplate {
 };
 
 // Set when a conversion ran past the record length given; cleared at the start of each.
-extern bool SwapOverrunFlag;
+extern bool& SwapOverrunFlag;
 
 // Reads "ByteSwap.txt" from the extensions folder: 0 when the text was read to its end, -1 when the
 // folder cannot be found, the file error (208 when it does not exist) when it cannot be read.

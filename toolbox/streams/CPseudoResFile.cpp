@@ -19,6 +19,7 @@
 #include "toolbox/streams/PseudoResDialogServices.h"
 #include "toolbox/values/SystemTextServices.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/StreamsState.h"
 #include "platform/porting/TbByteSwap.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbErrors.h"
@@ -29,12 +30,11 @@
 
 namespace {
 
-int16_t gNextRefNum = 1;
-
 // The file's own numbers for callers: from 1, never 0 or negative.
 int16_t TakeRefNum() {
-  const int16_t number = gNextRefNum;
-  gNextRefNum = gNextRefNum == INT16_MAX ? int16_t(1) : int16_t(gNextRefNum + 1);
+  int16_t& next = CurrentStreamsState().pseudoRes.nextRefNum;
+  const int16_t number = next;
+  next = next == INT16_MAX ? int16_t(1) : int16_t(next + 1);
   return number;
 }
 

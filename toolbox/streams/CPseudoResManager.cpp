@@ -12,17 +12,6 @@
 #include "platform/porting/TbFiles.h"
 #include "toolbox/values/VTypedArrays.h"
 
-int16_t PseudoResError = 0;
-bool PseudoResWritten = false;
-bool PseudoResOnServer = false;
-CPseudoResManager* gPseudoResManager = nullptr;
-VPtrArray* gAllPseudoResFiles = nullptr;
-CPseudoResFile* gStructurePseudoResFile = nullptr;
-int32_t gPseudoResClockOffset = 0;
-uint16_t gPseudoResDataMark = kPseudoResDataMark;
-int32_t gPseudoResPollInterval = 480;
-bool gPseudoResLoad = true;
-
 namespace {
 
 template <typename Fn>

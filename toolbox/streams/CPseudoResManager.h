@@ -57,16 +57,16 @@ class CPseudoResManager : public VObject {
 };
 
 // Module state, one per program.
-extern int16_t PseudoResError;               // the outcome of the last operation, 0 when done
-extern bool PseudoResWritten;                // set by writes that the periodic update should follow
-extern bool PseudoResOnServer;               // the server's build of the behaviour (set before start-up)
-extern CPseudoResManager* gPseudoResManager;  // null before InitPseudoResources
-extern VPtrArray* gAllPseudoResFiles;        // every file object, in creation order
-extern CPseudoResFile* gStructurePseudoResFile;
-extern int32_t gPseudoResClockOffset;        // seconds to subtract from local time for the server's
-extern uint16_t gPseudoResDataMark;
-extern int32_t gPseudoResPollInterval;       // ticks between the client's polls of the server
-extern bool gPseudoResLoad;                  // the server's switch of SetPseudoResLoad
+extern int16_t& PseudoResError;               // the outcome of the last operation, 0 when done
+extern bool& PseudoResWritten;                // set by writes that the periodic update should follow
+extern bool& PseudoResOnServer;               // the server's build of the behaviour (set before start-up)
+extern CPseudoResManager*& gPseudoResManager;  // null before InitPseudoResources
+extern VPtrArray*& gAllPseudoResFiles;        // every file object, in creation order
+extern CPseudoResFile*& gStructurePseudoResFile;
+extern int32_t& gPseudoResClockOffset;        // seconds to subtract from local time for the server's
+extern uint16_t& gPseudoResDataMark;
+extern int32_t& gPseudoResPollInterval;       // ticks between the client's polls of the server
+extern bool& gPseudoResLoad;                  // the server's switch of SetPseudoResLoad
 
 // Sets the error only while the manager exists, as every operation does.
 inline void SetPseudoResError(int16_t error) {

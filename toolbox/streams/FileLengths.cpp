@@ -2,8 +2,6 @@
 
 #include "platform/porting/TbFiles.h"
 
-bool FileLengthBySeeking = false;
-
 TbOSErr GetFileLength(int16_t refNum, int32_t* length) {
   if (!FileLengthBySeeking) return TbGetEOF(refNum, length);
   int32_t saved = 0;

@@ -7,7 +7,7 @@
 #include "platform/porting/TbTypes.h"
 
 // When set, GetFileLength measures a file by seeking to its end instead of asking for its size.
-extern bool FileLengthBySeeking;
+extern bool& FileLengthBySeeking;
 
 TbOSErr GetFileLength(int16_t refNum, int32_t* length);
 TbOSErr SetFileLength(int16_t refNum, int32_t length);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -11,15 +12,15 @@
 namespace {
 constexpr int32_t kGrowthSlack = 4000;
 
-int16_t gChunkStreamError = 0;
+int16_t& ChunkStreamError() { return CurrentStreamsState().chunkStreamError; }
 
 int16_t Note(int16_t error) {
-  if (error != 0 && gChunkStreamError == 0) gChunkStreamError = error;
+  if (error != 0 && ChunkStreamError() == 0) ChunkStreamError() = error;
   return error;
 }
 
 ChunkStream* NewStream() {
-  gChunkStreamError = 0;
+  ChunkStreamError() = 0;
   void* block = TbNewPtrClear(int32_t(sizeof(ChunkStream)));
   if (!block) {
     Note(TbMemError() != 0 ? TbMemError() : int16_t(kTbMemFullErr));
@@ -153,7 +154,7 @@ void CloseChunkStream(ChunkStream* stream) {
   FreeChunkStream(stream);
 }
 
-int16_t GetChunkStreamError() { return gChunkStreamError; }
+int16_t GetChunkStreamError() { return ChunkStreamError(); }
 
 int32_t IFFOpenWrite(ChunkStream* stream, IFFContext* context, int32_t bound) {
   context->stream = stream;

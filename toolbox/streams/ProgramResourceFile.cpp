@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/streams/VMacResFile.h"
 
 namespace {
@@ -18,6 +19,10 @@ std::unique_ptr<VMacResFile> OpenProgramResources() {
 }  // namespace
 
 VResourceFile* ProgramResourceFile() {
-  static std::unique_ptr<VMacResFile> program = OpenProgramResources();
-  return program.get();
+  StreamsState& state = CurrentStreamsState();
+  if (!state.programResourcesOpened) {
+    state.programResourcesOpened = true;
+    state.programResources = OpenProgramResources();
+  }
+  return state.programResources.get();
 }

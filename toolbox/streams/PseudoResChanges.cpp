@@ -7,23 +7,19 @@
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/StreamsState.h"
 
 namespace {
 
 // A handle disposed of may come back as another one under the same address, still marked: that
 // costs the other a comparison, never a stale answer. The set is bounded by the handles there are.
 std::unordered_set<TbHandle>& HandedOut() {
-  static std::unordered_set<TbHandle> handles;
-  return handles;
+  auto& handles = CurrentStreamsState().changes.handedOut;
+  if (!handles) handles = std::make_unique<std::unordered_set<TbHandle>>();
+  return *handles;
 }
 
-// A cache's look-up running: its hand-outs wait here, the last one (its answer) kept back.
-struct CacheLookUp {
-  bool running = false;
-  TbHandle held = nullptr;
-  int times = 0;  // the held handle's hand-outs in the look-up
-};
-CacheLookUp gCacheLookUp;
+CacheLookUp& LookUp() { return CurrentStreamsState().changes.cacheLookUp; }
 
 void Mark(TbHandle data) {
   if (HandedOut().insert(data).second) ++gPseudoResHandOuts;
@@ -33,7 +29,7 @@ void Mark(TbHandle data) {
 
 void NotePseudoResourceHandedOut(TbHandle data) {
   if (!data) return;
-  CacheLookUp& l = gCacheLookUp;
+  CacheLookUp& l = LookUp();
   if (!l.running) {
     Mark(data);
     return;
@@ -48,11 +44,11 @@ void NotePseudoResourceHandedOut(TbHandle data) {
 }
 
 TbHandle GetPseudoResourceForCache(TbTypeCode type, int16_t id, bool includeProtected) {
-  const CacheLookUp outer = gCacheLookUp;
-  gCacheLookUp = CacheLookUp{true, nullptr, 0};
+  const CacheLookUp outer = LookUp();
+  LookUp() = CacheLookUp{true, nullptr, 0};
   TbHandle data = GetPseudoResource(type, id, includeProtected);
-  const CacheLookUp done = gCacheLookUp;
-  gCacheLookUp = outer;
+  const CacheLookUp done = LookUp();
+  LookUp() = outer;
   if (done.held && (done.held != data || done.times > 1)) NotePseudoResourceHandedOut(done.held);
   return data;
 }
@@ -80,7 +76,7 @@ struct ChangeNode {
   uint16_t count;
 };
 
-TbHandle gRoot = nullptr;
+TbHandle& Root() { return CurrentStreamsState().changes.root; }
 
 ChangeNode& NodeOf(TbHandle h) { return *reinterpret_cast<ChangeNode*>(*h); }
 
@@ -92,7 +88,7 @@ bool KeyIsSmaller(const ChangeNode& node, TbTypeCode type, int16_t id) {
 
 // The link where the key's node is or belongs; null link variable when the key is absent.
 TbHandle* FindLink(TbTypeCode type, int16_t id) {
-  TbHandle* link = &gRoot;
+  TbHandle* link = &Root();
   while (*link) {
     ChangeNode& node = NodeOf(*link);
     if (node.type == type && node.id == id) return link;
@@ -138,6 +134,6 @@ uint16_t ResourceChangeCount(TbTypeCode type, int16_t id) {
 }
 
 void ResetResourceChanges() {
-  DisposeTree(gRoot);
-  gRoot = nullptr;
+  DisposeTree(Root());
+  Root() = nullptr;
 }

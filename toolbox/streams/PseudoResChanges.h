@@ -14,7 +14,7 @@ uint16_t ResourceChangeCount(TbTypeCode type, int16_t id);  // 0 when never chan
 // closed or switched), of a resource's loaded data (a change, a refresh, a purge, a detach, data
 // taken from the server) and of the chain of files. Unchanged, every handle a look-up answered
 // before is still the resource the same look-up would answer now, so a caller may keep it.
-inline uint64_t gPseudoResChangeStamp = 1;
+extern uint64_t& gPseudoResChangeStamp;
 inline void NotePseudoResourceChange() { ++gPseudoResChangeStamp; }
 inline uint64_t PseudoResourceChangeStamp() { return gPseudoResChangeStamp; }
 
@@ -31,7 +31,7 @@ void ForgetPseudoResourceHandOut(TbHandle data);
 // the entry left empty, the change stamp moved on. A block equal to `kept` (a handle the caller goes
 // on holding) is only let go, not freed.
 void DisposeLoadedBlock(TbHandle* block, TbHandle kept = nullptr);
-inline uint64_t gPseudoResHandOuts = 0;
+extern uint64_t& gPseudoResHandOuts;
 inline uint64_t PseudoResourceHandOuts() { return gPseudoResHandOuts; }
 inline TbHandle HandOutPseudoResource(TbHandle data) {
   NotePseudoResourceHandedOut(data);

@@ -21,18 +21,11 @@
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
 #include "toolbox/streams/ResourceWatchers.h"
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/values/VTypedArrays.h"
-
-// In this system the three codes share their low 16 bits: a cache is kept only when this version
-// wrote it.
-ApplicationVersionCodes gApplicationVersionCodes{0x00130001, 0x00130001, 0x00130001};
-int32_t gServerStructureRef = 0;
-int32_t gServerAlternateRef = 0;
-bool PseudoResRefreshed = false;
 
 namespace {
 
-constexpr int16_t kFirstRemoteForkRef = 32000;
 constexpr int32_t kFetching = -2;  // the block length while a process fetches the resource
 constexpr uint16_t kFreshUseCount = 254;
 constexpr uint16_t kKeptOnFetch =
@@ -43,9 +36,7 @@ constexpr uint32_t kStampModulus = 1u << 23;
 constexpr uint32_t kKeptStampDifference = 30;  // seconds
 constexpr TbTypeCode kApplicationCreator = TbFourCC("Q9Q9");
 
-int16_t gNextRemoteForkRef = kFirstRemoteForkRef;
-uint32_t gLastLongPoll = 0;
-bool gLongPollDone = false;
+PseudoResMirrorState& Mirrors() { return CurrentStreamsState().mirrors; }
 
 bool OtherOrder() { return Installed<PseudoResRemoteServices>().serverOrderDiffers(); }
 
@@ -114,8 +105,8 @@ bool CPseudoResFile::OpenRemote(int32_t serverFileRef, PseudoResProgress progres
     if (TbGetHandleSize(clock) >= 4) gPseudoResClockOffset = int32_t(before - Get32(*clock));
     TbDisposeHandle(clock);
   }
-  fRemoteForkRef = gNextRemoteForkRef;
-  gNextRemoteForkRef = gNextRemoteForkRef == INT16_MAX ? kFirstRemoteForkRef : int16_t(gNextRemoteForkRef + 1);
+  fRemoteForkRef = Mirrors().nextRemoteForkRef;
+  Mirrors().nextRemoteForkRef = Mirrors().nextRemoteForkRef == INT16_MAX ? kFirstRemoteForkRef : int16_t(Mirrors().nextRemoteForkRef + 1);
   fServerFileRef = serverFileRef;
   fLocal = false;
   fNative = true;
@@ -659,8 +650,8 @@ void CPseudoResFile::CatchUpWithServer() {
 
 void ReadPseudoResMirrorsAgain() {
   // A map's reply may bring another such notice: it is taken up by one more round here.
-  static bool running = false;
-  static bool again = false;
+  bool& running = Mirrors().rereadRunning;
+  bool& again = Mirrors().rereadAgain;
   if (running) {
     again = true;
     return;
@@ -691,9 +682,9 @@ void ApplyPseudoResourceNotice(TbTypeCode type, int16_t id, int32_t serverFileRe
 void PollPseudoResServer(bool longPollFirst) {
   if (PseudoResOnServer || Installed<PseudoResRemoteServices>().lastExchangeTick() == 0) return;
   const uint32_t now = TbTickCount();
-  if (longPollFirst && (!gLongPollDone || now - gLastLongPoll >= kPseudoResLongPollTicks)) {
-    gLongPollDone = true;
-    gLastLongPoll = now;
+  if (longPollFirst && (!Mirrors().longPollDone || now - Mirrors().lastLongPoll >= kPseudoResLongPollTicks)) {
+    Mirrors().longPollDone = true;
+    Mirrors().lastLongPoll = now;
     const uint16_t version = 1;
     SendNoReply(kRequestPoll, &version, 2, kTemplateWord);
     return;
@@ -758,7 +749,7 @@ int16_t OpenServerStructure(const TbFileSpec& cacheSpec, PseudoResProgress progr
   if (!AskServerFiles(&files)) return 0;
   gServerStructureRef = files.structure;
   gServerAlternateRef = files.alternate;
-  gNextRemoteForkRef = kFirstRemoteForkRef;
+  Mirrors().nextRemoteForkRef = kFirstRemoteForkRef;
   return OpenMirror(cacheSpec, files.structure, progress, userData);
 }
 

@@ -19,12 +19,12 @@ struct ApplicationVersionCodes {
   uint32_t newest;
   uint32_t current;
 };
-extern ApplicationVersionCodes gApplicationVersionCodes;
+extern ApplicationVersionCodes& gApplicationVersionCodes;
 
 // Module state of the mirrors.
-extern int32_t gServerStructureRef;   // from the list of the server's files
-extern int32_t gServerAlternateRef;
-extern bool PseudoResRefreshed;       // cleared when RefreshResource starts, set when it replaced data
+extern int32_t& gServerStructureRef;   // from the list of the server's files
+extern int32_t& gServerAlternateRef;
+extern bool& PseudoResRefreshed;       // cleared when RefreshResource starts, set when it replaced data
 constexpr int32_t kPseudoResPollTicks = 480;
 constexpr int32_t kPseudoResCompiledPollTicks = 1800;
 constexpr uint32_t kPseudoResLongPollTicks = 3601;

@@ -8,20 +8,13 @@
 #include <vector>
 
 #include "toolbox/streams/ResourceListenerServices.h"
+#include "toolbox/streams/StreamsState.h"
 
 namespace {
 
-struct Watcher {
-  TbTypeCode type;
-  ResourceWatchProc routine;
-  void* data;
-  int16_t value;
-};
+using Watcher = ResourceWatcher;
 
-std::unique_ptr<std::vector<Watcher>>& Watchers() {
-  static std::unique_ptr<std::vector<Watcher>> list;
-  return list;
-}
+std::unique_ptr<std::vector<Watcher>>& Watchers() { return CurrentStreamsState().watchers; }
 
 }  // namespace
 

@@ -2,22 +2,18 @@
 // object was made for.
 #include <memory>
 
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/streams/VDesignResFile.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
-
-namespace {
-
-std::unique_ptr<VDesignResFile> gDesignResFile;  // the open structure's, as the toolbox sees it
-
-}  // namespace
 
 VDesignResFile* VEngine::GetDesignResFile() {
   EngineBlock block;
   GetCallBack()(-kSelCurrentStructure, &block);
   const int16_t structure = block.table > 0 ? block.table : int16_t(-1);
-  if (!gDesignResFile || gDesignResFile->GetPseudoResFile() != structure) {
-    gDesignResFile.reset(new VDesignResFile());
+  std::unique_ptr<VDesignResFile>& file = CurrentStreamsState().designResFile;
+  if (!file || file->GetPseudoResFile() != structure) {
+    file.reset(new VDesignResFile());
   }
-  return gDesignResFile.get();
+  return file.get();
 }

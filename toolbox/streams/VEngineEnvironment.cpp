@@ -2,6 +2,7 @@
 // every reading.
 #include <memory>
 
+#include "toolbox/streams/StreamsState.h"
 #include "toolbox/streams/VMacResFile.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
@@ -12,17 +13,10 @@ namespace {
 constexpr uint32_t kCompiledBit = 1u << 27;
 constexpr uint32_t kProgramFolderBit = 1u << 26;
 
-struct EngineEnvironment {
-  bool compiled = false;
-  bool programFolder = false;
-  VStr<255> structureName;
-  std::unique_ptr<VMacResFile> engineResFile;
-  std::unique_ptr<VMacResFile> auxResFile;
-};
-
 EngineEnvironment& Environment() {
-  static EngineEnvironment environment;
-  return environment;
+  auto& environment = CurrentStreamsState().environment;
+  if (!environment) environment = std::make_unique<EngineEnvironment>();
+  return *environment;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr uint8_t kLocalMark = '$';
-
-ASemaList* gList = nullptr;
 
 int16_t CurrentLanguageNumber() { return gCurrentTaskUser ? gCurrentTaskUser->fLanguageNumber : 0; }
 
@@ -165,24 +164,24 @@ void CutSemaphoreName(const unsigned char* name, unsigned char* cut) {
 bool IsLocalSemaphoreName(const unsigned char* name) { return name[0] > 0 && name[1] == kLocalMark; }
 
 ASemaList* GetSemaphoreList(bool create) {
-  if (!gList && create) gList = new ASemaList;
-  return gList;
+  if (!CurrentSystemState().tables.semaphores && create) CurrentSystemState().tables.semaphores = new ASemaList;
+  return CurrentSystemState().tables.semaphores;
 }
 
 void DisposeSemaphoreList() {
-  delete gList;
-  gList = nullptr;
+  delete CurrentSystemState().tables.semaphores;
+  CurrentSystemState().tables.semaphores = nullptr;
 }
 
 int16_t SemaphoreOwner(const unsigned char* name) {
-  if (!gList) return 0;
+  if (!CurrentSystemState().tables.semaphores) return 0;
   unsigned char cut[32];
   CutSemaphoreName(name, cut);
-  return gList->OwnerOf(cut);
+  return CurrentSystemState().tables.semaphores->OwnerOf(cut);
 }
 
 void ReleaseAllSemaphoresOf(int16_t languageNumber) {
-  if (gList) gList->ReleaseProcessSemaphores(languageNumber);
+  if (CurrentSystemState().tables.semaphores) CurrentSystemState().tables.semaphores->ReleaseProcessSemaphores(languageNumber);
 }
 
 void ReleaseCurrentProcessSemaphores() { ReleaseAllSemaphoresOf(CurrentLanguageNumber()); }
@@ -240,13 +239,13 @@ bool TakeSemaphore(const unsigned char* name, uint32_t waitTicks) {
 }
 
 bool ReleaseSemaphore(const unsigned char* name) {
-  if (!gList) return false;
+  if (!CurrentSystemState().tables.semaphores) return false;
   unsigned char cut[32];
   CutSemaphoreName(name, cut);
-  int32_t i = gList->Find(cut);
+  int32_t i = CurrentSystemState().tables.semaphores->Find(cut);
   if (i < 0) return false;
-  ASemaphore* s = gList->At(i);
+  ASemaphore* s = CurrentSystemState().tables.semaphores->At(i);
   if (s->IsHeldByOther()) return false;
-  if (s->Release()) DropIfUnused(gList, s);
+  if (s->Release()) DropIfUnused(CurrentSystemState().tables.semaphores, s);
   return true;
 }

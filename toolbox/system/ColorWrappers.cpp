@@ -1,4 +1,5 @@
 #include "toolbox/system/ColorWrappers.h"
+#include "toolbox/system/SystemState.h"
 
 #include <algorithm>
 
@@ -85,7 +86,7 @@ int16_t FindColorIndex(int32_t colour) {
 }
 
 TbHandle GetProgramPalette() {
-  static TbHandle palette = nullptr;
+  TbHandle& palette = CurrentSystemState().tables.programPalette;
   if (!palette) palette = TbGetNewPalette(kProgramPaletteId);
   return palette;
 }

@@ -1,4 +1,5 @@
 #include "toolbox/system/DebugLog.h"
+#include "toolbox/system/SystemState.h"
 
 #include <memory>
 
@@ -7,17 +8,11 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/VDebugLogger.h"
 
-namespace {
-
-std::unique_ptr<VDebugLogger> gLogger;  // made by the first IsDebugLogActive that needs it
-
-}  // namespace
-
 bool IsDebugLogActive() {
   if (Installed<DebugLogServices>().noTrace()) return false;
   if (gDebugLog.level == 0 || !DatabaseOpenFlag) return false;
-  if (!gLogger) gLogger = std::make_unique<VDebugLogger>();
-  gLogger->Open();
+  if (!CurrentSystemState().tables.debugLogger) CurrentSystemState().tables.debugLogger = std::make_unique<VDebugLogger>();
+  CurrentSystemState().tables.debugLogger->Open();
   return true;
 }
 
@@ -25,12 +20,12 @@ void SetDebugLogLevel(int32_t level) {
   gDebugLog.level = level;
   gDebugLog.timeBase = timeGetTime();
   const bool active = IsDebugLogActive();
-  if (gLogger) gLogger->CloseOpenLine();
-  if (active) gLogger->WriteLevel(level);
+  if (CurrentSystemState().tables.debugLogger) CurrentSystemState().tables.debugLogger->CloseOpenLine();
+  if (active) CurrentSystemState().tables.debugLogger->WriteLevel(level);
 }
 
 void CloseDebugLog() {
-  if (gDebugLog.level != 0 && gLogger) gLogger->CloseFile();
+  if (gDebugLog.level != 0 && CurrentSystemState().tables.debugLogger) CurrentSystemState().tables.debugLogger->CloseFile();
   gDebugLog.level = 0;
 }
 
@@ -42,70 +37,70 @@ bool IsDebugLogLevel3() { return gDebugLog.level == 3; }
 int16_t GetDebugLogLevel() { return int16_t(gDebugLog.level & 0xFF); }
 
 void DebugLogCommand(int16_t command) {
-  if (IsDebugLogActive()) gLogger->WriteCommand(command);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteCommand(command);
 }
 
 void DebugLogEndCall() {
-  if (IsDebugLogActive()) gLogger->EndTrace(nullptr);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace(nullptr);
 }
 
 void DebugLogMethod(int16_t method) {
-  if (IsDebugLogActive()) gLogger->WriteMethod(method);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteMethod(method);
 }
 
 void DebugLogEndMethod(int16_t method) {
   unsigned char name[256];
-  if (IsDebugLogActive() && Installed<DebugLogServices>().methodName(method, name)) gLogger->EndTrace("meth");
+  if (IsDebugLogActive() && Installed<DebugLogServices>().methodName(method, name)) CurrentSystemState().tables.debugLogger->EndTrace("meth");
 }
 
 void DebugLogMethodCall(const char* name) {
-  if (IsDebugLogActive()) gLogger->WriteMethodCall(name);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteMethodCall(name);
 }
 
 void DebugLogForm(const void* formContext, int16_t event) {
-  if (IsDebugLogActive()) gLogger->WriteForm(formContext, event);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteForm(formContext, event);
 }
 
 void DebugLogEndForm() {
-  if (IsDebugLogActive()) gLogger->EndTrace("form");
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace("form");
 }
 
 void DebugLogObject(const void* formObject, uint8_t event) {
-  if (IsDebugLogActive()) gLogger->WriteObject(formObject, event);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteObject(formObject, event);
 }
 
 void DebugLogEndObject() {
-  if (IsDebugLogActive()) gLogger->EndTrace("obj");
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace("obj");
 }
 
 void DebugLogTrigger(int16_t table) {
-  if (IsDebugLogActive()) gLogger->WriteTrigger(table);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteTrigger(table);
 }
 
 void DebugLogEndTrigger() {
-  if (IsDebugLogActive()) gLogger->EndTrace("trigger");
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace("trigger");
 }
 
 void DebugLogPlugInCall(int16_t plugIn, int16_t selector, const void* parameters) {
-  if (IsDebugLogActive()) gLogger->WritePlugInCall(plugIn, selector, parameters);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WritePlugInCall(plugIn, selector, parameters);
 }
 
 void DebugLogExternCall(int16_t selector) {
-  if (IsDebugLogActive()) gLogger->WriteExternCall(selector);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteExternCall(selector);
 }
 
 void DebugLogActionUrl(TbHandle text) {
-  if (IsDebugLogActive()) gLogger->WriteActionUrl(text);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteActionUrl(text);
 }
 
 void DebugLogEndActionUrl() {
-  if (IsDebugLogActive()) gLogger->EndTrace("Q9ActionUrl");
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace("Q9ActionUrl");
 }
 
 void DebugLogWebAuthentication(TbHandle text) {
-  if (IsDebugLogActive()) gLogger->WriteWebAuthentication(text);
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->WriteWebAuthentication(text);
 }
 
 void DebugLogEndWebAuthentication() {
-  if (IsDebugLogActive()) gLogger->EndTrace("onWebAuthentificationCall");
+  if (IsDebugLogActive()) CurrentSystemState().tables.debugLogger->EndTrace("onWebAuthentificationCall");
 }

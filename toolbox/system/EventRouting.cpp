@@ -1,4 +1,5 @@
 #include "toolbox/system/EventRouting.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 #include <vector>
@@ -35,8 +36,6 @@
 namespace {
 
 const unsigned char kHiddenPictureWord[] = "\x05" "FIBER";
-
-TbStr255 gTypedWord = {0};
 
 int16_t OwnerOfFrontDocument() {
   if (TbWindowPtr doc = GetFrontDocumentWindow()) return GetWindowOwner(doc);
@@ -132,8 +131,8 @@ int16_t RouteMouseDown(VQ9Event* event) {
 int16_t RouteKey(VQ9Event* event) {
   TbEventRecord& r = event->GetRecord();
   uint8_t c = uint8_t(r.message & 0xFF), keyCode = uint8_t((r.message >> 8) & 0xFF);
-  if (gTypedWord[0] < kTypedWordLimit) gTypedWord[++gTypedWord[0]] = c;
-  if ((r.modifiers & kTbShiftKey) && CompareNames(gTypedWord, kHiddenPictureWord) == 0) ShowHiddenPictureWindow();
+  if (CurrentSystemState().calls.typedWord[0] < kTypedWordLimit) CurrentSystemState().calls.typedWord[++CurrentSystemState().calls.typedWord[0]] = c;
+  if ((r.modifiers & kTbShiftKey) && CompareNames(CurrentSystemState().calls.typedWord, kHiddenPictureWord) == 0) ShowHiddenPictureWindow();
   if (keyCode == kExplorerKeyCode && (r.modifiers & (kTbCmdKey | kTbControlKey)) && (r.modifiers & kTbShiftKey)) {
     if (AccessAllowsExplorer()) OpenRuntimeExplorer(1);
     return 0;
@@ -337,6 +336,6 @@ void ShowHiddenPictureWindow() {
   TbDisposeWindow(w);
 }
 
-void ClearTypedWord() { gTypedWord[0] = 0; }
+void ClearTypedWord() { CurrentSystemState().calls.typedWord[0] = 0; }
 
-const unsigned char* TypedWord() { return gTypedWord; }
+const unsigned char* TypedWord() { return CurrentSystemState().calls.typedWord; }

@@ -4,6 +4,7 @@
 // checked against the list's size. On a double-byte system the date-format list is partly built
 // from the system's date order instead.
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 
@@ -14,16 +15,6 @@
 #include "platform/porting/TbScript.h"
 
 namespace {
-
-struct IndexedStringCache {
-  int16_t list = 0;
-  TbHandle handle = nullptr;
-  int16_t resFile = -1;
-  int16_t cursorItem = 0;     // the item at the cursor, minus one
-  int32_t cursorOffset = 2;  // its offset in the list
-};
-
-IndexedStringCache gCache;
 
 // The date order and separator of the number-format resource ('itl0'), as the short date pattern.
 void DatePattern(unsigned char* text) {
@@ -58,19 +49,19 @@ void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
     if (item <= 3) list = kDoubleByteDateFormatList;
   }
   int16_t current = TbCurResFile();
-  if (list != gCache.list || !IsLoaded(gCache.handle) || current != gCache.resFile) {
-    gCache.list = list;
-    gCache.handle = TbGetResource(kTbTypeStringList, list);
-    gCache.resFile = current;
-    gCache.cursorItem = 0;
-    gCache.cursorOffset = 2;
+  if (list != CurrentSystemState().tables.indexedStrings.list || !IsLoaded(CurrentSystemState().tables.indexedStrings.handle) || current != CurrentSystemState().tables.indexedStrings.resFile) {
+    CurrentSystemState().tables.indexedStrings.list = list;
+    CurrentSystemState().tables.indexedStrings.handle = TbGetResource(kTbTypeStringList, list);
+    CurrentSystemState().tables.indexedStrings.resFile = current;
+    CurrentSystemState().tables.indexedStrings.cursorItem = 0;
+    CurrentSystemState().tables.indexedStrings.cursorOffset = 2;
   }
-  if (!IsLoaded(gCache.handle)) {
+  if (!IsLoaded(CurrentSystemState().tables.indexedStrings.handle)) {
     TbGetIndString(text, list, item);
     return;
   }
-  const auto* bytes = reinterpret_cast<const uint8_t*>(*gCache.handle);
-  int32_t size = TbGetHandleSize(gCache.handle);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*CurrentSystemState().tables.indexedStrings.handle);
+  int32_t size = TbGetHandleSize(CurrentSystemState().tables.indexedStrings.handle);
   if (size < 2) return;
   uint16_t count;
   std::memcpy(&count, bytes, 2);
@@ -78,9 +69,9 @@ void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
   if (item > count) return;
   int32_t offset = 2;
   int32_t skips = item - 1;
-  if (gCache.cursorItem < item && gCache.cursorOffset <= size) {
-    offset = gCache.cursorOffset;
-    skips = item - gCache.cursorItem - 1;
+  if (CurrentSystemState().tables.indexedStrings.cursorItem < item && CurrentSystemState().tables.indexedStrings.cursorOffset <= size) {
+    offset = CurrentSystemState().tables.indexedStrings.cursorOffset;
+    skips = item - CurrentSystemState().tables.indexedStrings.cursorItem - 1;
   }
   for (int32_t i = 0; i < skips; ++i) {
     if (offset >= size) return;
@@ -91,8 +82,8 @@ void GetIndexedString(unsigned char* text, int16_t list, int16_t item) {
   if (offset + 1 + length > size) return;
   text[0] = uint8_t(length);
   std::memcpy(text + 1, bytes + offset + 1, size_t(length));
-  gCache.cursorItem = int16_t(item - 1);
-  gCache.cursorOffset = offset;
+  CurrentSystemState().tables.indexedStrings.cursorItem = int16_t(item - 1);
+  CurrentSystemState().tables.indexedStrings.cursorOffset = offset;
 }
 
 int16_t GetIndStringOfType(TbTypeCode type, int16_t list, int16_t index, unsigned char* text) {

@@ -1,4 +1,5 @@
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/SystemState.h"
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
@@ -15,13 +16,13 @@ constexpr int16_t kMouseDownEvent = 1;
 
 void SetCursorImage(const TbCursor* cursor, TbWindowPtr window) {
   // The screen shows the record it is given for as long as it is the cursor: it is copied here.
-  static TbCursor shown;
   const TbCursor copy = cursor ? *cursor : *TbArrowCursor();
   TbPoint mouse;
   TbGetGlobalMouse(&mouse);
   TbWindowPtr under = nullptr;
   TbFindWindow(mouse, &under);
   if (window && under && under != window && under->hilited) return;
+  TbCursor& shown = CurrentSystemState().tables.shownCursor;
   shown = copy;
   TbSetCursor(&shown);
 }

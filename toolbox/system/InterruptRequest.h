@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-extern uint8_t InterruptRequested;
+extern uint8_t& InterruptRequested;

@@ -1,13 +1,11 @@
 #include "toolbox/system/MenuKeys.h"
+#include "toolbox/system/SystemState.h"
 
 #include "platform/porting/TbMenus.h"
 
 namespace {
 
 constexpr uint16_t kAcceleratorModifiers = kTbShiftKey | kTbOptionKey | kTbCmdKey;
-
-const MenuAccelerator* gAccelerators = nullptr;
-int32_t gAcceleratorCount = 0;
 
 bool InBar(int16_t menuID) {
   for (int16_t i = 1; i <= TbCountMenuBarMenus(); ++i)
@@ -18,8 +16,8 @@ bool InBar(int16_t menuID) {
 int32_t AcceleratorChoice(const TbEventRecord* event) {
   const uint8_t keyCode = uint8_t((event->message >> 8) & 0xFF);
   const uint16_t modifiers = event->modifiers & kAcceleratorModifiers;
-  for (int32_t i = 0; i < gAcceleratorCount; ++i) {
-    const MenuAccelerator& a = gAccelerators[i];
+  for (int32_t i = 0; i < CurrentSystemState().tables.acceleratorCount; ++i) {
+    const MenuAccelerator& a = CurrentSystemState().tables.accelerators[i];
     if (a.keyCode != keyCode || a.modifiers != modifiers) continue;
     TbMenuHandle menu = TbGetMenuHandle(a.menuID);
     if (!menu || !InBar(a.menuID) || !TbIsMenuEnabled(menu) || !TbIsMenuItemEnabled(menu, a.item)) return 0;
@@ -31,8 +29,8 @@ int32_t AcceleratorChoice(const TbEventRecord* event) {
 }  // namespace
 
 void SetMenuAccelerators(const MenuAccelerator* table, int32_t count) {
-  gAccelerators = table && count > 0 ? table : nullptr;
-  gAcceleratorCount = gAccelerators ? count : 0;
+  CurrentSystemState().tables.accelerators = table && count > 0 ? table : nullptr;
+  CurrentSystemState().tables.acceleratorCount = CurrentSystemState().tables.accelerators ? count : 0;
 }
 
 int32_t MenuKeyFromEvent(const TbEventRecord* event) {

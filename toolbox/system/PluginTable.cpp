@@ -1,4 +1,5 @@
 #include "toolbox/system/PluginTable.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstddef>
 #include <vector>
@@ -8,8 +9,7 @@
 namespace {
 
 std::vector<PluginEntry>& Table() {
-  static std::vector<PluginEntry> table;
-  return table;
+  return CurrentSystemState().tables.plugins;
 }
 
 }  // namespace

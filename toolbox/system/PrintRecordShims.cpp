@@ -1,6 +1,7 @@
 // PrintRecordShims: the record's idle procedure field is 32 bits wide, as the stored records are;
 // it holds a number from the table kept here instead of a procedure's address.
 #include "toolbox/system/PrintRecordShims.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 #include <utility>
@@ -10,16 +11,7 @@
 
 namespace {
 
-struct IdleProcs {
-  std::vector<PrintIdleProc> table;  // number n is table[n - 1]
-  int32_t saved = 0;
-  int32_t installed = 0;
-};
-
-IdleProcs& Idle() {
-  static IdleProcs idle;
-  return idle;
-}
+PrintIdleProcs& Idle() { return CurrentSystemState().tables.printIdle; }
 
 int32_t NumberOf(PrintIdleProc procedure) {
   if (!procedure) return 0;
@@ -89,14 +81,14 @@ int16_t GetPrintVerticalRes(TbHandle record) { return WordAt(record, kPrintVerti
 int16_t GetPrintHorizontalRes(TbHandle record) { return WordAt(record, kPrintHorizontalResAt); }
 
 void SetPrintIdleProc(TbHandle record, PrintIdleProc procedure) {
-  IdleProcs& idle = Idle();
+  PrintIdleProcs& idle = Idle();
   idle.saved = IdleNumber(record);
   idle.installed = NumberOf(procedure);
   SetIdleNumber(record, idle.installed);
 }
 
 void RestorePrintIdleProc(TbHandle record) {
-  IdleProcs& idle = Idle();
+  PrintIdleProcs& idle = Idle();
   SetIdleNumber(record, idle.saved);
   std::swap(idle.saved, idle.installed);
 }

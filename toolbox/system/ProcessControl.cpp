@@ -1,4 +1,5 @@
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/SystemState.h"
 
 #include "toolbox/system/DebuggerServices.h"
 #include "toolbox/system/NameComparison.h"
@@ -11,8 +12,6 @@
 #include "toolbox/system/WindowTable.h"
 
 namespace {
-
-int32_t gAlertCount = 0;
 
 taskuser* ActiveRecordOf(int16_t n) {
   TaskUserBasic* r = n == 0 ? gCurrentTaskUser : GetProcessRecord(n);
@@ -223,7 +222,7 @@ void SetProcessAlertFlag(int16_t n, bool on) {
   taskuser* t = ActiveRecordOf(n);
   if (!t || (t->fAlertFlag != 0) == on) return;
   t->fAlertFlag = on ? 1 : 0;
-  gAlertCount += on ? 1 : -1;
+  CurrentSystemState().calls.alertCount += on ? 1 : -1;
 }
 
 bool IsProcessInAlert(int16_t n) {
@@ -231,9 +230,9 @@ bool IsProcessInAlert(int16_t n) {
   return t && t->fAlertFlag;
 }
 
-bool AnyProcessInAlert() { return gAlertCount > 0; }
+bool AnyProcessInAlert() { return CurrentSystemState().calls.alertCount > 0; }
 
-void ClearAlertCount() { gAlertCount = 0; }
+void ClearAlertCount() { CurrentSystemState().calls.alertCount = 0; }
 
 bool IsProcessInHandler(int16_t n) {
   ProcessEntry* e = ProcessTableEntry(n);

@@ -1,4 +1,5 @@
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 #include <new>
@@ -304,11 +305,10 @@ int16_t RunProcessSlice(int16_t n) {
 int16_t CurrentProcessNumber() { return State().current; }
 
 namespace {
-int32_t gGlobalHoldCount = 0;
 }
 
 void ChangeProcessHoldCount(int16_t n, bool decrease) {
-  int32_t* count = &gGlobalHoldCount;
+  int32_t* count = &CurrentSystemState().tables.globalHoldCount;
   if (n != 0) {
     ProcessEntry* e = ProcessTableEntry(n);
     if (!e) return;
@@ -318,7 +318,7 @@ void ChangeProcessHoldCount(int16_t n, bool decrease) {
 }
 
 int32_t ProcessHoldCount(int16_t n) {
-  if (n == 0) return gGlobalHoldCount;
+  if (n == 0) return CurrentSystemState().tables.globalHoldCount;
   const ProcessEntry* e = ProcessTableEntry(n);
   return e ? e->holdCount : 0;
 }

@@ -1,9 +1,9 @@
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/SystemState.h"
 
 namespace {
-bool gServer = false;
 }
 
-bool ProgramIsServer() { return gServer; }
+bool ProgramIsServer() { return CurrentSystemState().tables.programIsServer; }
 
-void SetProgramIsServer(bool server) { gServer = server; }
+void SetProgramIsServer(bool server) { CurrentSystemState().tables.programIsServer = server; }

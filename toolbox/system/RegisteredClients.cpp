@@ -1,4 +1,5 @@
 #include "toolbox/system/RegisteredClients.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 #include <deque>
@@ -8,23 +9,12 @@
 
 namespace {
 
-using SharedCall = std::shared_ptr<const std::vector<uint8_t>>;
-
-struct Registration {
-  int16_t process = 0;
-  unsigned char owner[32] = {0};
-  unsigned char name[32] = {0};
-  std::deque<SharedCall> calls;
-};
-
-std::vector<Registration>& Registrations() {
-  static std::vector<Registration> all;
-  return all;
+std::vector<ClientRegistration>& Registrations() {
+  return CurrentSystemState().tables.clients;
 }
 
 int32_t& CallCounter() {
-  static int32_t counter = 0;
-  return counter;
+  return CurrentSystemState().tables.clientCallCounter;
 }
 
 void CopyName(unsigned char* to, const unsigned char* from) {
@@ -39,7 +29,7 @@ void CopyName(unsigned char* to, const unsigned char* from) {
 bool RegisterClient(int16_t process, const unsigned char* owner, const unsigned char* name) {
   if (!name || name[0] == 0 || name[0] > 31) return false;
   WithdrawClient(process);
-  Registration r;
+  ClientRegistration r;
   r.process = process;
   CopyName(r.owner, owner);
   CopyName(r.name, name);
@@ -53,14 +43,14 @@ void WithdrawClient(int16_t process) {
 }
 
 bool ClientIsRegistered(int16_t process) {
-  for (const Registration& r : Registrations())
+  for (const ClientRegistration& r : Registrations())
     if (r.process == process) return true;
   return false;
 }
 
 std::vector<RegisteredClientEntry> RegisteredClientList() {
   std::vector<RegisteredClientEntry> list;
-  for (const Registration& r : Registrations()) {
+  for (const ClientRegistration& r : Registrations()) {
     RegisteredClientEntry e;
     std::memcpy(e.name, r.name, 32);
     e.waitingCalls = int32_t(r.calls.size());
@@ -72,8 +62,8 @@ std::vector<RegisteredClientEntry> RegisteredClientList() {
 int32_t QueueClientCall(std::vector<uint8_t> call) {
   if (call.size() < size_t(kServerCallRecordBytes) || call[kCallTargetName] > 31) return 0;
   const unsigned char* target = call.data() + kCallTargetName;
-  std::vector<Registration*> targets;
-  for (Registration& r : Registrations()) {
+  std::vector<ClientRegistration*> targets;
+  for (ClientRegistration& r : Registrations()) {
     if (CompareNames(r.name, target) != 0) continue;
     if (r.calls.size() >= size_t(kMaxWaitingCalls)) return -1;
     targets.push_back(&r);
@@ -81,13 +71,13 @@ int32_t QueueClientCall(std::vector<uint8_t> call) {
   if (targets.empty()) return 0;
   const int32_t number = ++CallCounter();
   std::memcpy(call.data() + kCallNumber, &number, 4);
-  const SharedCall shared = std::make_shared<const std::vector<uint8_t>>(std::move(call));
-  for (Registration* r : targets) r->calls.push_back(shared);
+  const SharedClientCall shared = std::make_shared<const std::vector<uint8_t>>(std::move(call));
+  for (ClientRegistration* r : targets) r->calls.push_back(shared);
   return int32_t(targets.size());
 }
 
 bool TakeClientCall(int16_t process, std::vector<uint8_t>* call) {
-  for (Registration& r : Registrations()) {
+  for (ClientRegistration& r : Registrations()) {
     if (r.process != process || r.calls.empty()) continue;
     *call = *r.calls.front();
     r.calls.pop_front();

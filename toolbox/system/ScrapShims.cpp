@@ -1,12 +1,7 @@
 #include "toolbox/system/ScrapShims.h"
+#include "toolbox/system/SystemState.h"
 
 #include "platform/porting/TbScrap.h"
-
-namespace {
-
-int16_t gRememberedScrapCount = 0;
-
-}  // namespace
 
 bool HasScrapType(TbTypeCode type) { return TbGetScrap(nullptr, type, nullptr) > 0; }
 
@@ -18,6 +13,6 @@ void ClearScrap() { TbZeroScrap(); }
 
 int16_t PutScrapData(int32_t length, TbTypeCode type, const void* data) { return TbPutScrap(length, type, data); }
 
-void RememberScrapCount() { gRememberedScrapCount = TbInfoScrap()->scrapCount; }
+void RememberScrapCount() { CurrentSystemState().calls.rememberedScrapCount = TbInfoScrap()->scrapCount; }
 
-bool HasScrapChanged() { return TbInfoScrap()->scrapCount != gRememberedScrapCount; }
+bool HasScrapChanged() { return TbInfoScrap()->scrapCount != CurrentSystemState().calls.rememberedScrapCount; }

@@ -1,4 +1,5 @@
 #include "toolbox/system/SortTableSelection.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 
@@ -12,8 +13,6 @@ constexpr TbTypeCode kSortTableType = TbFourCC("TRI2");
 constexpr int16_t kStructureSortTable = -3;
 constexpr int16_t kProgramSortTableId = 3;
 
-int16_t gCurrent = kDefaultSortTableNumber;
-
 int16_t FirstWord(TbHandle h) {
   if (!h || !*h || TbGetHandleSize(h) < 2) return kDefaultSortTableNumber;
   int16_t value;
@@ -26,9 +25,9 @@ int16_t FirstWord(TbHandle h) {
 int16_t ProgramSortTable() { return FirstWord(TbGetResource(kSortTableType, kProgramSortTableId)); }
 
 int16_t SelectSortTable(bool fromStructure) {
-  gCurrent = fromStructure ? FirstWord(GetPseudoResource(kSortTableType, kStructureSortTable, false))
+  CurrentSystemState().tables.sortTable = fromStructure ? FirstWord(GetPseudoResource(kSortTableType, kStructureSortTable, false))
                            : ProgramSortTable();
-  return gCurrent;
+  return CurrentSystemState().tables.sortTable;
 }
 
-int16_t CurrentSortTable() { return gCurrent; }
+int16_t CurrentSortTable() { return CurrentSystemState().tables.sortTable; }

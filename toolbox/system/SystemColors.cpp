@@ -1,4 +1,5 @@
 #include "toolbox/system/SystemColors.h"
+#include "toolbox/system/SystemState.h"
 
 #include <iterator>
 
@@ -10,9 +11,6 @@ namespace {
 constexpr int kTableColors[] = {COLOR_WINDOWFRAME, COLOR_BTNSHADOW, COLOR_BTNFACE, COLOR_HIGHLIGHTTEXT,
                                 COLOR_BTNTEXT,     COLOR_GRAYTEXT,  COLOR_BTNHIGHLIGHT};
 
-COLORREF gTable[] = {RGB(0, 0, 0),       RGB(0x40, 0x40, 0x40), RGB(0xC0, 0xC0, 0xC0), RGB(0xFF, 0xFF, 0xFF),
-                     RGB(0, 0, 0),       RGB(0x80, 0x80, 0x80), RGB(0xFF, 0xFF, 0xFF)};
-
 TbRGBColor RGBOf(COLORREF c) {
   return TbRGBColor{uint16_t(GetRValue(c) * 257), uint16_t(GetGValue(c) * 257), uint16_t(GetBValue(c) * 257)};
 }
@@ -20,7 +18,7 @@ TbRGBColor RGBOf(COLORREF c) {
 }  // namespace
 
 void RefreshSystemColors() {
-  for (size_t i = 0; i < std::size(kTableColors); ++i) gTable[i] = GetSysColor(kTableColors[i]);
+  for (size_t i = 0; i < std::size(kTableColors); ++i) CurrentSystemState().tables.systemColors[i] = GetSysColor(kTableColors[i]);
   gStandardColors.buttonText = RGBOf(GetSysColor(COLOR_BTNTEXT));
   gStandardColors.buttonShadow = RGBOf(GetSysColor(COLOR_BTNSHADOW));
   gStandardColors.buttonHighlight = RGBOf(GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -31,5 +29,5 @@ void RefreshSystemColors() {
 }
 
 COLORREF SystemColorTableEntry(int32_t index) {
-  return index >= 0 && index < int32_t(std::size(gTable)) ? gTable[index] : RGB(0, 0, 0);
+  return index >= 0 && index < int32_t(std::size(CurrentSystemState().tables.systemColors)) ? CurrentSystemState().tables.systemColors[index] : RGB(0, 0, 0);
 }

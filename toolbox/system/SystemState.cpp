@@ -1,6 +1,9 @@
 #include "toolbox/system/SystemState.h"
 
+#include <utility>
+
 #include "platform/state/ProgramState.h"
+#include "toolbox/system/InterruptRequest.h"
 #include "toolbox/system/EventLog.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/NumericUtilities.h"
@@ -28,7 +31,9 @@ void ResetSystemState() {
   const SystemStartedState started = gState.started;
   const WindowTableState windowTable = gState.windowTable;
   const SchedulerState schedulerTables = gState.schedulerTables;
+  SystemTablesState tables = std::move(gState.tables);
   gState = SystemState{};
+  gState.tables = std::move(tables);
   gState.started = started;
   gState.windowTable = windowTable;
   gState.schedulerTables = schedulerTables;
@@ -81,3 +86,6 @@ WebListenerState& gWebListener = gState.network.webListener;
 bool& EventFetchInProgress = gState.scheduler.EventFetchInProgress;
 uint8_t& SchedulerStatisticsSwitch = gState.scheduler.SchedulerStatisticsSwitch;
 DebugLogState& gDebugLog = gState.scheduler.debugLog;
+
+uint8_t& InterruptRequested = gState.calls.interruptRequested;
+const void*& WindowTitleHold = gState.calls.windowTitleHold;

@@ -6,20 +6,37 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
 
+#include "platform/host/HostFonts.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbCursor.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/NetworkState.h"
+#include "toolbox/system/PluginTable.h"
 #include "toolbox/system/PreferenceStartUp.h"
+#include "toolbox/system/PrintRecordShims.h"
 #include "toolbox/system/SchedulerState.h"
 #include "toolbox/system/ServerListenerState.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SortTableSelection.h"
 #include "toolbox/system/SystemColors.h"
 #include "toolbox/system/VDebugLogger.h"
 #include "toolbox/system/WebListenerState.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowTable.h"
 
+class ASemaList;
 class CLogger;
+class VMemoryMgr;
+class VQ9MenuBar;
 struct WindowEntry;
 class VIntlManagerRoot;
 class VSystem;
@@ -115,6 +132,103 @@ struct WindowTableState {
   TbWindowPtr transient = nullptr;
 };
 
+// What the toolbox's start-up made, for its shut-down to delete.
+struct StartedObjects {
+  bool started = false;
+  VMemoryMgr* memoryMgr = nullptr;
+  VSystem* system = nullptr;
+};
+
+// The indexed string list last read, and where in it the last look-up ended.
+struct IndexedStringCache {
+  int16_t list = 0;
+  TbHandle handle = nullptr;
+  int16_t resFile = -1;
+  int16_t cursorItem = 0;     // the item at the cursor, minus one
+  int32_t cursorOffset = 2;  // its offset in the list
+};
+
+struct PrintIdleProcs {
+  std::vector<PrintIdleProc> table;  // number n is table[n - 1]
+  int32_t saved = 0;
+  int32_t installed = 0;
+};
+
+using SharedClientCall = std::shared_ptr<const std::vector<uint8_t>>;
+
+struct ClientRegistration {
+  int16_t process = 0;
+  unsigned char owner[32] = {0};
+  unsigned char name[32] = {0};
+  std::deque<SharedClientCall> calls;
+};
+
+struct PendingWindowHandler {
+  TbWindowPtr window = nullptr;
+  int32_t data = 0;
+  WindowHandler handler = nullptr;
+  bool pending = false;
+};
+
+struct WindowPaletteState {
+  bool running = false;
+  TbWindowPtr lastFront = nullptr;
+  uint32_t deadline = 0;
+  bool pending = false;
+};
+
+constexpr int kSystemColorCount = 7;
+
+// The tables, caches and objects single files make at start or at first use; a reset keeps them.
+struct SystemTablesState {
+  StartedObjects startUp;
+  bool programIsServer = false;
+  ASemaList* semaphores = nullptr;          // made at the first semaphore asked for
+  TbHandle programPalette = nullptr;
+  std::unique_ptr<VDebugLogger> debugLogger;  // made by the first IsDebugLogActive that needs it
+  IndexedStringCache indexedStrings;
+  const MenuAccelerator* accelerators = nullptr;
+  int32_t acceleratorCount = 0;
+  std::vector<PluginEntry> plugins;
+  PrintIdleProcs printIdle;
+  std::vector<ClientRegistration> clients;
+  int32_t clientCallCounter = 0;
+  std::vector<TbMenuHandle> shellMenus;
+  int16_t insertedMenus = 0;
+  int16_t sortTable = kDefaultSortTableNumber;
+  COLORREF systemColors[kSystemColorCount] = {RGB(0, 0, 0),       RGB(0x40, 0x40, 0x40), RGB(0xC0, 0xC0, 0xC0),
+                                              RGB(0xFF, 0xFF, 0xFF), RGB(0, 0, 0),       RGB(0x80, 0x80, 0x80),
+                                              RGB(0xFF, 0xFF, 0xFF)};
+  TbHandle updateRecords = nullptr;         // the head of the update records' list
+  bool flashPatternRead = false;
+  TbHandle flashPattern = nullptr;
+  uint32_t eventSerial = 0;
+  VQ9MenuBar* installedMenuBar = nullptr;
+  int32_t menuBarInstallCount = 0;
+  std::vector<std::unique_ptr<ENUMLOGFONTA>> fontDescriptions;
+  std::vector<WindowKindEntry> windowKinds;
+  TbCursor shownCursor = {};                // the porting layer keeps its address
+  TbWindowPtr requestWaitDialog = nullptr;  // a live window, closed by its owner
+  int32_t globalHoldCount = 0;
+};
+
+// What a call leaves or a switch says for the moment; a reset puts it back.
+struct SystemCallState {
+  TbStr255 typedWord = {0};
+  int32_t alertCount = 0;
+  int16_t rememberedScrapCount = 0;
+  int16_t updateNesting = 0;
+  PendingWindowHandler windowCall;
+  PendingWindowHandler clickCall;
+  TbEventRecord clickRecord = {};
+  bool paintingFrame = false;
+  bool inClickHook = false;
+  WindowPaletteState palettes;
+  int32_t selectActivationSuppressed = 0;
+  uint8_t interruptRequested = 0;           // InterruptRequested
+  const void* windowTitleHold = nullptr;    // WindowTitleHold
+};
+
 struct SystemState {
   SystemStartedState started;
   CurrentProcessState process;
@@ -124,10 +238,13 @@ struct SystemState {
   ProcessEventState events;
   WindowTableState windowTable;
   SchedulerState schedulerTables;  // CurrentSchedulerState(); a reset keeps it
+  SystemTablesState tables;
+  SystemCallState calls;
 };
 
 SystemState& CurrentSystemState();
 
 // Every record back to its first value except what the toolbox's start-up set (started), the window
-// table, which DisposeWindowTable empties, and the scheduler's tables, which its end empties.
+// table, which DisposeWindowTable empties, the scheduler's tables, which its end empties, and the
+// files' own tables, which belong to what made them.
 void ResetSystemState();

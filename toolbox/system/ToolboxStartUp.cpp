@@ -3,6 +3,7 @@
 // text editors have no start-up step of their own. The shut-down deletes the memory manager and
 // the system object that the start-up made, not one that someone put in their place.
 #include "toolbox/system/ToolboxStartUp.h"
+#include "toolbox/system/SystemState.h"
 
 #include <new>
 
@@ -13,14 +14,6 @@
 #include "toolbox/values/BlockHeap.h"
 
 namespace {
-
-struct StartedObjects {
-  bool started = false;
-  VMemoryMgr* memoryMgr = nullptr;
-  VSystem* system = nullptr;
-};
-
-StartedObjects gStarted;
 
 void StartViewObjects() {
   const ViewsStartServices& views = Installed<ViewsStartServices>();
@@ -39,16 +32,16 @@ void StopViewObjects() {
 }  // namespace
 
 void StartToolbox(EngineCallBackProc engineEntry, int32_t locale) {
-  if (gStarted.started) return;
-  gStarted.started = true;
+  if (CurrentSystemState().tables.startUp.started) return;
+  CurrentSystemState().tables.startUp.started = true;
   CreateToolboxHeap();
-  gStarted.memoryMgr = new (std::nothrow) VMemoryMgr_Mac;
-  gDefaultMemoryMgr = gStarted.memoryMgr;
+  CurrentSystemState().tables.startUp.memoryMgr = new (std::nothrow) VMemoryMgr_Mac;
+  gDefaultMemoryMgr = CurrentSystemState().tables.startUp.memoryMgr;
   VEngine::SetCallBack(engineEntry);
   VEngine::ReadEnvironment();
   CreateIntlManagers(locale);
-  gStarted.system = new VSystem;  // its construction loads the file-type map
-  gVSystem = gStarted.system;
+  CurrentSystemState().tables.startUp.system = new VSystem;  // its construction loads the file-type map
+  gVSystem = CurrentSystemState().tables.startUp.system;
   if (gIntlManagerRoot) gIntlManagerRoot->StartKeyboard();
   if (gVSystem) gVSystem->EnumerateFonts();
   StartViewObjects();
@@ -77,13 +70,13 @@ void StopToolbox() {
   graphics.shutDownGraphics();
   StopViewObjects();
   VEngine::SetCallBack(nullptr);
-  if (gVSystem == gStarted.system) gVSystem = nullptr;
-  delete gStarted.system;
-  gStarted.system = nullptr;
+  if (gVSystem == CurrentSystemState().tables.startUp.system) gVSystem = nullptr;
+  delete CurrentSystemState().tables.startUp.system;
+  CurrentSystemState().tables.startUp.system = nullptr;
   DeleteIntlManagers();
-  delete gStarted.memoryMgr;
-  gStarted.memoryMgr = nullptr;
+  delete CurrentSystemState().tables.startUp.memoryMgr;
+  CurrentSystemState().tables.startUp.memoryMgr = nullptr;
   gDefaultMemoryMgr = nullptr;
   DeleteToolboxHeap();
-  gStarted.started = false;
+  CurrentSystemState().tables.startUp.started = false;
 }

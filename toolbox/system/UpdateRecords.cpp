@@ -1,4 +1,5 @@
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstring>
 
@@ -17,11 +18,6 @@
 #include "toolbox/system/WindowTable.h"
 
 namespace {
-
-TbHandle gHead = nullptr;
-int16_t gUpdateNesting = 0;
-bool gFlashPatternRead = false;
-TbHandle gFlashPattern = nullptr;
 
 UpdateRecord* R(TbHandle h) { return reinterpret_cast<UpdateRecord*>(*h); }
 
@@ -47,16 +43,16 @@ void ToLocalSpace(TbWindowPtr w, TbRegion* rgn) {
 // on the screen for a moment. The visible region is in local coordinates here already.
 void FlashUpdate(TbWindowPtr window) {
   if (!gShellOptions.updateFlash) return;
-  if (!gFlashPatternRead) {
-    gFlashPatternRead = true;
+  if (!CurrentSystemState().tables.flashPatternRead) {
+    CurrentSystemState().tables.flashPatternRead = true;
     int16_t saved = TbCurResFile();
     if (gShellResourceFiles.application >= 0) TbUseResFile(gShellResourceFiles.application);
-    gFlashPattern = TbGetResource(TbFourCC("PAT "), kUpdateFlashPatternID);
+    CurrentSystemState().tables.flashPattern = TbGetResource(TbFourCC("PAT "), kUpdateFlashPatternID);
     TbUseResFile(saved);
   }
-  if (!gFlashPattern || !*gFlashPattern || TbGetHandleSize(gFlashPattern) < 8 || !TbIsWindow(window)) return;
+  if (!CurrentSystemState().tables.flashPattern || !*CurrentSystemState().tables.flashPattern || TbGetHandleSize(CurrentSystemState().tables.flashPattern) < 8 || !TbIsWindow(window)) return;
   uint8_t pattern[8];
-  std::memcpy(pattern, *gFlashPattern, sizeof pattern);
+  std::memcpy(pattern, *CurrentSystemState().tables.flashPattern, sizeof pattern);
   TbPort* savedPort = TbGetPort();
   TbSetPort(&window->port);
   TbRegion* savedClip = TbNewRgn();
@@ -99,7 +95,7 @@ void InvalidateWindowRegion(TbWindowPtr window, const TbRegion* region) {
 }
 
 TbHandle FindUpdateRecord(TbWindowPtr window) {
-  for (TbHandle h = gHead; h; h = R(h)->next)
+  for (TbHandle h = CurrentSystemState().tables.updateRecords; h; h = R(h)->next)
     if (R(h)->window == window) return h;
   return nullptr;
 }
@@ -108,9 +104,9 @@ TbHandle GetUpdateRecord(TbWindowPtr window) {
   if (TbHandle h = FindUpdateRecord(window)) return h;
   TbHandle h = NewMemHandle(int32_t(sizeof(UpdateRecord)));
   if (!h) return nullptr;
-  *R(h) = UpdateRecord{window, TbNewRgn(), 0, gHead, nullptr, GetWindowOwner(window)};
-  if (gHead) R(gHead)->previous = h;
-  gHead = h;
+  *R(h) = UpdateRecord{window, TbNewRgn(), 0, CurrentSystemState().tables.updateRecords, nullptr, GetWindowOwner(window)};
+  if (CurrentSystemState().tables.updateRecords) R(CurrentSystemState().tables.updateRecords)->previous = h;
+  CurrentSystemState().tables.updateRecords = h;
   return h;
 }
 
@@ -123,7 +119,7 @@ void RemoveUpdateRecord(TbHandle record) {
   if (!record) return;
   UpdateRecord r = *R(record);
   if (r.previous) R(r.previous)->next = r.next;
-  else if (gHead == record) gHead = r.next;
+  else if (CurrentSystemState().tables.updateRecords == record) CurrentSystemState().tables.updateRecords = r.next;
   if (r.next) R(r.next)->previous = r.previous;
   TbDisposeRgn(r.region);
   DisposeMemHandle(record);
@@ -152,7 +148,7 @@ bool IsWindowUpdatePending(TbWindowPtr window) {
 }
 
 VQ9Event* NewUpdateEventForProcess(int16_t n) {
-  for (TbHandle h = gHead; h; h = R(h)->next) {
+  for (TbHandle h = CurrentSystemState().tables.updateRecords; h; h = R(h)->next) {
     if (RecordOwner(h) != n) continue;
     WindowEntry* e = FindEntry(R(h)->window);
     if (!e || e->updateNesting > 0 || e->holdCount > 0) continue;
@@ -164,7 +160,7 @@ VQ9Event* NewUpdateEventForProcess(int16_t n) {
 
 void BeginWindowUpdate(TbWindowPtr window) {
   ChangeSwitchLock(1);
-  ++gUpdateNesting;
+  ++CurrentSystemState().calls.updateNesting;
   if (WindowEntry* e = FindEntry(window)) ++e->updateNesting;
   ApplyUpdateRecord(window);
   TbBeginUpdate(window);
@@ -175,7 +171,7 @@ void BeginWindowUpdate(TbWindowPtr window) {
 void EndWindowUpdate(TbWindowPtr window) {
   if (WindowEntry* e = FindEntry(window); e && e->updateNesting > 0) --e->updateNesting;
   TbEndUpdate(window);
-  if (gUpdateNesting > 0) --gUpdateNesting;
+  if (CurrentSystemState().calls.updateNesting > 0) --CurrentSystemState().calls.updateNesting;
 }
 
 void DiscardWindowUpdate(TbWindowPtr window) {
@@ -216,9 +212,9 @@ bool HandleUpdateInProcess(VQ9Event* event, int16_t n) {
 
 void ChangeUpdateNesting(bool down) {
   if (down) {
-    if (gUpdateNesting > 0) --gUpdateNesting;
+    if (CurrentSystemState().calls.updateNesting > 0) --CurrentSystemState().calls.updateNesting;
   } else {
-    ++gUpdateNesting;
+    ++CurrentSystemState().calls.updateNesting;
   }
 }
 
@@ -244,19 +240,19 @@ void TakeWindowUpdateIntoRecord(TbWindowPtr window) {
 void DropWindowUpdateRecord(TbWindowPtr window) { RemoveUpdateRecord(FindUpdateRecord(window)); }
 
 void DisposeUpdateRecords() {
-  while (gHead) RemoveUpdateRecord(gHead);
+  while (CurrentSystemState().tables.updateRecords) RemoveUpdateRecord(CurrentSystemState().tables.updateRecords);
 }
 
-int16_t UpdateNesting() { return gUpdateNesting; }
+int16_t UpdateNesting() { return CurrentSystemState().calls.updateNesting; }
 
-void ResetUpdateNesting() { gUpdateNesting = 0; }
+void ResetUpdateNesting() { CurrentSystemState().calls.updateNesting = 0; }
 
 bool UpdatesSuppressed() { return !UpdateRecordsSwitch(); }
 
-int16_t FirstUpdateOwner() { return gHead ? RecordOwner(gHead) : 0; }
+int16_t FirstUpdateOwner() { return CurrentSystemState().tables.updateRecords ? RecordOwner(CurrentSystemState().tables.updateRecords) : 0; }
 
 int32_t CountUpdateRecords() {
   int32_t n = 0;
-  for (TbHandle h = gHead; h; h = R(h)->next) ++n;
+  for (TbHandle h = CurrentSystemState().tables.updateRecords; h; h = R(h)->next) ++n;
   return n;
 }

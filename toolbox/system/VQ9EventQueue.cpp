@@ -1,18 +1,13 @@
 #include "toolbox/system/VQ9EventQueue.h"
+#include "toolbox/system/SystemState.h"
 
 #include "platform/porting/TbEvents.h"
 
-namespace {
+VQ9Event::VQ9Event() : fRecord{}, fSerial(++CurrentSystemState().tables.eventSerial) {}
 
-uint32_t gEventSerial = 0;
+VQ9Event::VQ9Event(const TbEventRecord& record) : fRecord(record), fSerial(++CurrentSystemState().tables.eventSerial) {}
 
-}  // namespace
-
-VQ9Event::VQ9Event() : fRecord{}, fSerial(++gEventSerial) {}
-
-VQ9Event::VQ9Event(const TbEventRecord& record) : fRecord(record), fSerial(++gEventSerial) {}
-
-VQ9Event::VQ9Event(const VQ9Event& other) : VObject(), IRefCountable(), fRecord(other.fRecord), fSerial(++gEventSerial) {}
+VQ9Event::VQ9Event(const VQ9Event& other) : VObject(), IRefCountable(), fRecord(other.fRecord), fSerial(++CurrentSystemState().tables.eventSerial) {}
 
 void VQ9Event::Run() {
   HandleSelf();

@@ -1,13 +1,11 @@
 #include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/SystemState.h"
 
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
-
-VQ9MenuBar* gInstalled = nullptr;
-int32_t gInstallCount = 0;
 
 // The bar's list current while it lives, the one current before put back after.
 class CurrentListScope {
@@ -41,13 +39,13 @@ VQ9MenuBar::VQ9MenuBar(Kind kind)
     : fMenuList(kind == kCurrentList ? TbCurrentMenuList() : TbNewMenuList()), fOwnsList(kind != kCurrentList) {}
 
 VQ9MenuBar::~VQ9MenuBar() {
-  if (gInstalled == this) gInstalled = nullptr;
+  if (CurrentSystemState().tables.installedMenuBar == this) CurrentSystemState().tables.installedMenuBar = nullptr;
   if (fOwnsList) TbDisposeMenuList(fMenuList);
 }
 
 void VQ9MenuBar::Install() {
-  gInstalled = this;
-  ++gInstallCount;
+  CurrentSystemState().tables.installedMenuBar = this;
+  ++CurrentSystemState().tables.menuBarInstallCount;
   if (TbCurrentMenuList() != fMenuList) TbSetCurrentMenuList(fMenuList);
 }
 
@@ -88,9 +86,9 @@ void VQ9MenuBar::Clear() {
   TbClearMenuBar();
 }
 
-VQ9MenuBar* VQ9MenuBar::GetInstalled() { return gInstalled; }
+VQ9MenuBar* VQ9MenuBar::GetInstalled() { return CurrentSystemState().tables.installedMenuBar; }
 
-int32_t VQ9MenuBar::InstallCount() { return gInstallCount; }
+int32_t VQ9MenuBar::InstallCount() { return CurrentSystemState().tables.menuBarInstallCount; }
 
 void ProcessInsertMenu(TbMenuHandle menu, int16_t before) {
   if (VQ9MenuBar* bar = BackProcessBar()) bar->InsertMenu(menu, before);

@@ -2,6 +2,7 @@
 // same here: both come from fontconfig), their names in two sorted lists, and the program-wide
 // descriptions kept sorted by face name for a binary search.
 #include <algorithm>
+#include "toolbox/system/SystemState.h"
 #include <cstring>
 #include <memory>
 #include <strings.h>
@@ -15,8 +16,7 @@ namespace {
 constexpr uint8_t kScalablePrecisionAbove = 1;
 
 std::vector<std::unique_ptr<ENUMLOGFONTA>>& FontDescriptions() {
-  static std::vector<std::unique_ptr<ENUMLOGFONTA>> descriptions;
-  return descriptions;
+  return CurrentSystemState().tables.fontDescriptions;
 }
 
 bool FaceBefore(const std::unique_ptr<ENUMLOGFONTA>& a, const char* face) {

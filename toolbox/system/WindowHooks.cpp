@@ -1,4 +1,5 @@
 #include "toolbox/system/WindowHooks.h"
+#include "toolbox/system/SystemState.h"
 
 #include "toolbox/system/NetworkState.h"
 #include "toolbox/values/PStrings.h"
@@ -18,20 +19,6 @@
 
 namespace {
 
-struct PendingHandler {
-  TbWindowPtr window = nullptr;
-  int32_t data = 0;
-  WindowHandler handler = nullptr;
-  bool pending = false;
-};
-
-PendingHandler gWindowCall;
-PendingHandler gClickCall;
-TbEventRecord gClickRecord = {};
-bool gPaintingFrame = false;
-bool gInClickHook = false;
-TbWindowPtr gRequestWaitDialog = nullptr;
-
 void DrawRequestWait(TbWindowPtr dialog, int32_t) {
   unsigned char text[256];
   TbNumToString(gRequestElapsedTicks / 60, text);
@@ -48,10 +35,10 @@ bool FindNativeClick(TbEventRecord* found) {
 
 int16_t WindowPaintHook(TbWindowPtr window) {
   if (window && window == gShellWindows.frameWindow) {
-    if (!gPaintingFrame && gShellOptions.frameUpdate) {
-      gPaintingFrame = true;
+    if (!CurrentSystemState().calls.paintingFrame && gShellOptions.frameUpdate) {
+      CurrentSystemState().calls.paintingFrame = true;
       gShellOptions.frameUpdate(window, 0);
-      gPaintingFrame = false;
+      CurrentSystemState().calls.paintingFrame = false;
     }
     return 0;
   }
@@ -71,7 +58,7 @@ int16_t WindowPaintHook(TbWindowPtr window) {
   WindowEntry* entry = FindEntry(window);
   if (!entry || !entry->updateHandler || entry->updateNesting > 0 || entry->holdCount > 0) return 1;
   e->inWindowHandler = 1;
-  gWindowCall = PendingHandler{window, entry->updateData, entry->updateHandler, true};
+  CurrentSystemState().calls.windowCall = PendingWindowHandler{window, entry->updateData, entry->updateHandler, true};
   {
     SchedulerCategoryPause pause;
     RunProcessSlice(owner);
@@ -80,8 +67,8 @@ int16_t WindowPaintHook(TbWindowPtr window) {
 }
 
 void WindowClickHook() {
-  if (gInClickHook) return;
-  gInClickHook = true;
+  if (CurrentSystemState().calls.inClickHook) return;
+  CurrentSystemState().calls.inClickHook = true;
   TbEventRecord found;
   if (FindNativeClick(&found)) {
     TbPoint mouse;
@@ -92,10 +79,10 @@ void WindowClickHook() {
     ProcessEntry* e = LiveProcessEntry(owner);
     WindowEntry* entry = FindEntry(window);
     if (e && entry && entry->clickHandler && !e->ioWait && !e->inClickHandler && !e->paused && !e->hidden) {
-      TbOwnGetNextEvent(kTbMouseDownMask, &gClickRecord);
+      TbOwnGetNextEvent(kTbMouseDownMask, &CurrentSystemState().calls.clickRecord);
       ChangeUpdateNesting(false);
       e->inClickHandler = 1;
-      gClickCall = PendingHandler{window, entry->clickData, entry->clickHandler, true};
+      CurrentSystemState().calls.clickCall = PendingWindowHandler{window, entry->clickData, entry->clickHandler, true};
       {
         SchedulerCategoryPause pause;
         RunProcessSlice(owner);
@@ -105,31 +92,31 @@ void WindowClickHook() {
       RedrawWindowContent(window);
     }
   }
-  gInClickHook = false;
+  CurrentSystemState().calls.inClickHook = false;
 }
 
-const TbEventRecord& SharedClickRecord() { return gClickRecord; }
+const TbEventRecord& SharedClickRecord() { return CurrentSystemState().calls.clickRecord; }
 
-bool WindowHandlerCallPending() { return gWindowCall.pending; }
+bool WindowHandlerCallPending() { return CurrentSystemState().calls.windowCall.pending; }
 
-bool ClickHandlerCallPending() { return gClickCall.pending; }
+bool ClickHandlerCallPending() { return CurrentSystemState().calls.clickCall.pending; }
 
 void DropPendingHandlerCalls() {
-  gWindowCall = PendingHandler{};
-  gClickCall = PendingHandler{};
+  CurrentSystemState().calls.windowCall = PendingWindowHandler{};
+  CurrentSystemState().calls.clickCall = PendingWindowHandler{};
 }
 
 void RunPendingWindowHandler() {
-  PendingHandler call = gWindowCall;
-  gWindowCall = PendingHandler{};
+  PendingWindowHandler call = CurrentSystemState().calls.windowCall;
+  CurrentSystemState().calls.windowCall = PendingWindowHandler{};
   if (!call.pending) return;
   if (TbIsWindow(call.window)) call.handler(call.window, call.data);
   if (ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber())) e->inWindowHandler = 0;
 }
 
 void RunPendingClickHandler() {
-  PendingHandler call = gClickCall;
-  gClickCall = PendingHandler{};
+  PendingWindowHandler call = CurrentSystemState().calls.clickCall;
+  CurrentSystemState().calls.clickCall = PendingWindowHandler{};
   if (!call.pending) return;
   ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
   bool fetchWas = EventFetchInProgress;
@@ -142,14 +129,14 @@ void RunPendingClickHandler() {
 
 void ShowRequestWaitDialog() {
   if (gShellOptions.quitting || gShellOptions.requestWaitSuppressed || !DatabaseOpenFlag) return;
-  if (TbIsWindow(gRequestWaitDialog)) {
-    TbSelectWindow(gRequestWaitDialog);
+  if (TbIsWindow(CurrentSystemState().tables.requestWaitDialog)) {
+    TbSelectWindow(CurrentSystemState().tables.requestWaitDialog);
     RedrawRequestWaitDialog();
     return;
   }
   TbWindowPtr d = TbGetNewDialog(kRequestWaitDialogID, nullptr, kTbInFrontOfAll);
   if (!d) return;
-  gRequestWaitDialog = d;
+  CurrentSystemState().tables.requestWaitDialog = d;
   TbSetWRefCon(d, gShellOptions.requestWaitRefCon);
   RegisterWindow(kLayerDocument, d, 1, false);
   TbSetWindowKind(d, kTbUserKind);
@@ -160,11 +147,11 @@ void ShowRequestWaitDialog() {
 }
 
 void CloseRequestWaitDialog() {
-  if (TbIsWindow(gRequestWaitDialog)) TbDisposeDialog(gRequestWaitDialog);
-  gRequestWaitDialog = nullptr;
+  if (TbIsWindow(CurrentSystemState().tables.requestWaitDialog)) TbDisposeDialog(CurrentSystemState().tables.requestWaitDialog);
+  CurrentSystemState().tables.requestWaitDialog = nullptr;
 }
 
-TbWindowPtr GetRequestWaitDialog() { return TbIsWindow(gRequestWaitDialog) ? gRequestWaitDialog : nullptr; }
+TbWindowPtr GetRequestWaitDialog() { return TbIsWindow(CurrentSystemState().tables.requestWaitDialog) ? CurrentSystemState().tables.requestWaitDialog : nullptr; }
 
 void RedrawRequestWaitDialog() {
   TbWindowPtr d = GetRequestWaitDialog();

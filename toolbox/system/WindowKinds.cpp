@@ -1,6 +1,7 @@
 // WindowKinds: a plain vector stands for the table's block; the window list, not the window table, gives
 // the front-to-back order the walks follow.
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/SystemState.h"
 
 #include <cstddef>
 #include <vector>
@@ -14,8 +15,7 @@
 namespace {
 
 std::vector<WindowKindEntry>& Kinds() {
-  static std::vector<WindowKindEntry> kinds;
-  return kinds;
+  return CurrentSystemState().tables.windowKinds;
 }
 
 // The editors' own windows, marked as design windows whether their code is in the table or not.
@@ -37,17 +37,7 @@ int16_t KindIndexOf(TbTypeCode code) {
 
 const unsigned char kEmptyText[1] = {0};
 
-struct PaletteState {
-  bool running = false;
-  TbWindowPtr lastFront = nullptr;
-  uint32_t deadline = 0;
-  bool pending = false;
-};
-
-PaletteState& Palettes() {
-  static PaletteState state;
-  return state;
-}
+WindowPaletteState& Palettes() { return CurrentSystemState().calls.palettes; }
 
 // The front window palettes follow: a visible document or modal window, front to back.
 TbWindowPtr PaletteFrontWindow() {
@@ -184,7 +174,7 @@ void SendIdleToKindWindows() {
 }
 
 void SwitchPalettes(bool reset) {
-  PaletteState& s = Palettes();
+  WindowPaletteState& s = Palettes();
   if (s.running) return;
   s.running = true;
   if (reset) s.lastFront = nullptr;

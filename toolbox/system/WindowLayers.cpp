@@ -1,4 +1,5 @@
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/SystemState.h"
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
@@ -19,8 +20,6 @@
 #include "toolbox/system/WindowTraps.h"
 
 namespace {
-
-int32_t gSelectActivationSuppressed = 0;
 
 int32_t KindOf(TbWindowPtr w) { return FindWindowEntry(w); }
 
@@ -309,6 +308,6 @@ int16_t RouteShellClick(TbEventRecord* event) {
   return n;
 }
 
-int32_t SelectActivationSuppressed() { return gSelectActivationSuppressed; }
+int32_t SelectActivationSuppressed() { return CurrentSystemState().calls.selectActivationSuppressed; }
 
-void ChangeSelectActivationSuppression(int32_t delta) { gSelectActivationSuppressed += delta; }
+void ChangeSelectActivationSuppression(int32_t delta) { CurrentSystemState().calls.selectActivationSuppressed += delta; }

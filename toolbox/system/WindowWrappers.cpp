@@ -12,8 +12,6 @@
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/PStrings.h"
 
-const void* WindowTitleHold = nullptr;
-
 namespace {
 
 constexpr int16_t kFirstLanguageProcess = 1;

@@ -15,7 +15,7 @@ constexpr int16_t kAreaEventAfterMenuBar = 40;
 
 // The shell's title switch (on: non-zero) and title hold (null while titles may change).
 extern int16_t& WindowTitleSwitch;
-extern const void* WindowTitleHold;
+extern const void*& WindowTitleHold;
 
 // Asks the question (length-prefixed, Mac Roman) with the confirmation dialog; true when accepted.
 // The window that held the activation and the current port come back afterwards.

@@ -1,3 +1,0 @@
-#include "toolbox/system/InterruptRequest.h"
-
-uint8_t InterruptRequested = 0;
