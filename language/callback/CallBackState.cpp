@@ -12,4 +12,9 @@ CallBackState& TheCallBackState() {
   return state;
 }
 
-void ResetCallBackState() { TheCallBackState() = CallBackState{}; }
+void ResetCallBackState() {
+  CallBackState& state = TheCallBackState();
+  SelectorTables tables = state.selectorTables;
+  state = CallBackState{};
+  state.selectorTables = tables;
+}

@@ -8,11 +8,19 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "language/callback/ModuleMgr.h"
+#include "language/callback/PluginCommands.h"
+#include "language/callback/PluginMenuLists.h"
+#include "language/callback/PluginNotifiers.h"
+#include "language/callback/PluginWindows.h"
+#include "language/callback/SelectorTable.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogContexts.h"
 
 constexpr int16_t kSettingWordCount = 64;
 constexpr uint8_t kStructurePluginNameLimit = 61;
@@ -22,6 +30,28 @@ struct StructurePluginRecord {
   unsigned char name[kStructurePluginNameLimit + 1];
   int16_t resFile;
 };
+
+// A form area a plug-in draws in: its plug-in, its process and its flag.
+struct PluginFormArea {
+  int16_t plugin = 0;
+  int16_t process = 0;
+  bool flag = false;
+};
+
+// The notifier lists of the plug-in areas, by the area's data word.
+struct PluginNotifierLists {
+  std::map<int32_t, PluginFormArea> formAreas;
+  std::map<int32_t, std::unique_ptr<VPlugInNotifierList>> lists;
+  std::map<int32_t, std::unique_ptr<AreaDragDropRecord>> dragDrop;
+};
+
+// A process's pass through a form event's method, which may give the scheduler a turn to another.
+struct FormEventPass {
+  int32_t depth = 0;
+  bool asked = false;
+};
+
+class VEngineTaskRunner;
 
 struct CallBackState {
   int16_t pictureSetting = 0;   // read by the picture code; its address goes to plug-ins (159)
@@ -47,6 +77,24 @@ struct CallBackState {
   int32_t webHookWord = 0;
   int32_t webHookValue = 0;
   std::vector<StructurePluginRecord> structurePlugins;  // the structure's plug-in list ('CPEL')
+  std::set<DialogScopeSave*> liveSaveAreas;    // the dialog save areas handed out and not yet taken back
+  std::unique_ptr<ModuleMgr> moduleMgr;        // the components loaded at start-up
+  int32_t pluginSharedWord = 0;                // the word plug-ins share among themselves
+  std::vector<PluginCommand> pluginCommands;
+  PluginMenuLists pluginMenuLists;
+  PluginNotifierLists notifierLists;
+  std::map<int16_t, FormEventPass> formEventPasses;  // by process
+  PluginWindowState pluginWindows;
+  int16_t printerHolder = 0;                   // the process holding the printer, negative while it prints
+  intptr_t addressCell = -1;                   // the cell whose address a plug-in gets: a copy of the server address reached, or -1 after a cancel
+  // The engine's array of record counts, one 32-bit count per table from table 1, made again at each
+  // call from the current database; and the 12-byte block handed out beside it, which no caller of
+  // this program reads.
+  TbHandle recordCounts = nullptr;
+  std::array<uint8_t, 12> engineTablesBlock{};
+  int16_t taskResFile = 0;                     // the resource file the tasks run in
+  VEngineTaskRunner* volatile runningTask = nullptr;
+  SelectorTables selectorTables;               // built once at start; the reset keeps them
 };
 
 CallBackState& TheCallBackState();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/StructureNumbering.h"
 #include "language/core/StructureCache.h"
@@ -21,8 +22,8 @@
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/DialogWindowSizes.h"
-#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
@@ -326,10 +327,7 @@ void SelDialogEnd(int16_t selector, EngineBlock& block) {
 
 // Save areas are handed out and taken back here only: one given back by a caller that this side never
 // made, or already took back, is refused.
-std::set<DialogScopeSave*>& LiveSaveAreas() {
-  static std::set<DialogScopeSave*> areas;
-  return areas;
-}
+std::set<DialogScopeSave*>& LiveSaveAreas() { return TheCallBackState().liveSaveAreas; }
 
 void SelDialogEnter(int16_t, EngineBlock& block) {
   DialogContext* context = DialogOf(block);

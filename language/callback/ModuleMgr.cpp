@@ -3,14 +3,15 @@
 
 #include <cstring>
 
+#include "language/callback/CallBackState.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureTables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr int32_t kTableCountAt = 0;
 constexpr int32_t kTableEntriesAt = 64;
 constexpr int32_t kTableEntrySize = 14;
 
-std::unique_ptr<ModuleMgr> gModuleMgr;
-
 // The block of the resource, or null; the caller releases it.
 TbHandle ReadStructureResource(CPseudoResFile& file, TbTypeCode type, int16_t id) {
   if (file.GetResourceSize(type, id) < 0) return nullptr;
@@ -31,7 +30,8 @@ TbHandle ReadStructureResource(CPseudoResFile& file, TbTypeCode type, int16_t id
 }
 
 uint32_t KeyOfComponentResource(TbTypeCode type, int16_t id) {
-  return gModuleMgr ? gModuleMgr->GetModuleResourceKey(type, id) : 0;
+  ModuleMgr* modules = TheCallBackState().moduleMgr.get();
+  return modules ? modules->GetModuleResourceKey(type, id) : 0;
 }
 
 int16_t Word(const char* p) {
@@ -174,31 +174,33 @@ bool ModuleMgr::ProtectionMarksAgree(bool allTypes) {
   return true;
 }
 
-ModuleMgr* TheModuleMgr() { return gModuleMgr.get(); }
+ModuleMgr* TheModuleMgr() { return TheCallBackState().moduleMgr.get(); }
 
 bool ComponentHidesMethod(int16_t methodNumber) {
-  return gModuleMgr && !gModuleMgr->IsModuleResourceVisible(kMethodCodeType, methodNumber);
+  ModuleMgr* modules = TheModuleMgr();
+  return modules && !modules->IsModuleResourceVisible(kMethodCodeType, methodNumber);
 }
 
 int16_t OpenDatabaseModules(bool serverCheck, bool checkAllTypes) {
   CloseDatabaseModules();
-  gModuleMgr = std::make_unique<ModuleMgr>();
-  int16_t error = gModuleMgr->LoadModules();
-  if (error == kModulesLoaded && serverCheck && !gModuleMgr->ProtectionMarksAgree(checkAllTypes))
+  std::unique_ptr<ModuleMgr>& modules = TheCallBackState().moduleMgr;
+  modules = std::make_unique<ModuleMgr>();
+  int16_t error = modules->LoadModules();
+  if (error == kModulesLoaded && serverCheck && !modules->ProtectionMarksAgree(checkAllTypes))
     error = kModuleUnusable;
   if (error != kModulesLoaded) {
     CloseDatabaseModules();
     return error;
   }
   if (gStructurePseudoResFile) gStructurePseudoResFile->SetKeyProvider(KeyOfComponentResource);
-  gModuleMgr->BuildVisibleMethodList();
+  modules->BuildVisibleMethodList();
   return kModulesLoaded;
 }
 
 void CloseDatabaseModules() {
-  if (!gModuleMgr) return;
+  if (!TheCallBackState().moduleMgr) return;
   if (gStructurePseudoResFile) gStructurePseudoResFile->SetKeyProvider(nullptr);
-  gModuleMgr.reset();
+  TheCallBackState().moduleMgr.reset();
   RebuildMethodIndexes(ProjectMethodList() != nullptr);
 }
 

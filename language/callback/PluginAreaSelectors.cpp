@@ -13,6 +13,7 @@
 
 #include "language/callback/AreaEngineCall.h"
 #include "language/callback/CallBackServices.h"
+#include "language/callback/CallBackState.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
 #include "language/commands/SystemEnvironmentCommands.h"
@@ -20,9 +21,9 @@
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
-#include "toolbox/system/KeyboardSettings.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/system/KeyboardSettings.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -48,8 +49,6 @@ constexpr size_t kPluginNameBytes = 32;
 // 32-bit programs, after the alignment of a handle here).
 constexpr int32_t kAreaRecordInnerHandle = int32_t(offsetof(KeyboardSettingsBlock, entries));
 enum : int32_t { kBuiltInCode = 0, kLibraryCode = 1 };
-
-int32_t gSharedWord = 0;
 
 void SelGetPluginResourceBase(int16_t, EngineBlock& block) {
   const PluginEntry* p = PluginTableAt(CurrentPlugInNumber);
@@ -165,8 +164,8 @@ void SelCloseAreaWindow(int16_t, EngineBlock& block) {
   if (index > 0) ClosePluginWindow(PluginWindowAt(index)->window, false);
 }
 
-void SelSetPluginSharedWord(int16_t, EngineBlock& block) { gSharedWord = int32_t(block.handle); }
-void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = gSharedWord; }
+void SelSetPluginSharedWord(int16_t, EngineBlock& block) { TheCallBackState().pluginSharedWord = int32_t(block.handle); }
+void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = TheCallBackState().pluginSharedWord; }
 
 uint16_t SubCodeOf(intptr_t kind) {
   if (uint32_t(kind) == TbFourCC("HRGN")) return kAreaCallRegion;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/StructurePluginList.h"
@@ -24,10 +25,7 @@ enum : int16_t {
   kUnknownResult = 3,
 };
 
-std::vector<PluginCommand>& Commands() {
-  static std::vector<PluginCommand> commands;
-  return commands;
-}
+std::vector<PluginCommand>& Commands() { return TheCallBackState().pluginCommands; }
 
 // The parameter and result codes of a type letter; 0 where the letter has none.
 struct TypeLetter {

@@ -1,14 +1,12 @@
 #include "language/callback/PluginMenuLists.h"
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/PluginCommands.h"
 #include "toolbox/system/PluginTable.h"
 
 namespace {
 
-PluginMenuLists& Lists() {
-  static PluginMenuLists lists;
-  return lists;
-}
+PluginMenuLists& Lists() { return TheCallBackState().pluginMenuLists; }
 
 }  // namespace
 

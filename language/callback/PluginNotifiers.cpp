@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorDatabase.h"
@@ -17,22 +18,7 @@
 
 namespace {
 
-struct FormArea {
-  int16_t plugin = 0;
-  int16_t process = 0;
-  bool flag = false;
-};
-
-struct NotifierLists {
-  std::map<int32_t, FormArea> formAreas;
-  std::map<int32_t, std::unique_ptr<VPlugInNotifierList>> lists;  // by the area's data word
-  std::map<int32_t, std::unique_ptr<AreaDragDropRecord>> dragDrop;
-};
-
-NotifierLists& Lists() {
-  static NotifierLists lists;
-  return lists;
-}
+PluginNotifierLists& Lists() { return TheCallBackState().notifierLists; }
 
 constexpr uint64_t Mix(uint64_t value, uint64_t part) { return (value ^ part) * 1099511628211ull; }
 
@@ -174,7 +160,7 @@ void VPlugInNotifierList::NotifyPluginChanges(int32_t areaData) {
 }
 
 void AddFormPluginArea(int32_t areaData, int16_t plugin, int16_t process) {
-  if (areaData != 0) Lists().formAreas[areaData] = FormArea{plugin, process};
+  if (areaData != 0) Lists().formAreas[areaData] = PluginFormArea{plugin, process};
 }
 
 void RemoveFormPluginArea(int32_t areaData) {
@@ -259,16 +245,8 @@ void CheckPluginWindowNotifiers() {
 
 namespace {
 
-struct FormEventPass {
-  int32_t depth = 0;
-  bool asked = false;
-};
-
 // By process: a method of a form event may give the scheduler a turn to another process.
-std::map<int16_t, FormEventPass>& FormEventPasses() {
-  static std::map<int16_t, FormEventPass> passes;
-  return passes;
-}
+std::map<int16_t, FormEventPass>& FormEventPasses() { return TheCallBackState().formEventPasses; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginNotifiers.h"
@@ -148,10 +149,7 @@ bool PointInContent(TbWindowPtr window, TbPoint where) {
 
 }  // namespace
 
-PluginWindowState& ThePluginWindows() {
-  static PluginWindowState state;
-  return state;
-}
+PluginWindowState& ThePluginWindows() { return TheCallBackState().pluginWindows; }
 
 void ResetPluginWindows() {
   ThePluginWindows() = PluginWindowState{};

@@ -3,6 +3,7 @@
 // a live process holds it; the job of a process that has ended is free again, so that no process
 // waits for good on one that is gone. The porting layer has no print manager of its own to open:
 // opening answers whether the caller has just become the holder.
+#include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -10,31 +11,30 @@
 
 namespace {
 
-int16_t gHolder = 0;
-
 int16_t Holder() {
-  const int16_t n = gHolder < 0 ? int16_t(-gHolder) : gHolder;
-  if (n != 0 && n != CurrentProcessNumber() && !ProcessIsAlive(n)) gHolder = 0;
-  return gHolder < 0 ? int16_t(-gHolder) : gHolder;
+  int16_t& holder = TheCallBackState().printerHolder;
+  const int16_t n = holder < 0 ? int16_t(-holder) : holder;
+  if (n != 0 && n != CurrentProcessNumber() && !ProcessIsAlive(n)) holder = 0;
+  return holder < 0 ? int16_t(-holder) : holder;
 }
 
 // The holder before the call; the current process holds the job afterwards.
 int16_t TakeWaiting() {
   const int16_t previous = Holder();
   while (Holder() != 0 && Holder() != CurrentProcessNumber() && InsideProcess()) YieldToScheduler();
-  gHolder = CurrentProcessNumber();
+  TheCallBackState().printerHolder = CurrentProcessNumber();
   return previous;
 }
 
 void TakePrinter(int16_t, EngineBlock& block) { block.first = TakeWaiting(); }
 
 void ReleasePrinter(int16_t, EngineBlock&) {
-  if (Holder() == CurrentProcessNumber()) gHolder = 0;
+  if (Holder() == CurrentProcessNumber()) TheCallBackState().printerHolder = 0;
 }
 
 void PrinterHolder(int16_t, EngineBlock& block) {
   block.first = Holder();
-  if (block.first == 0) gHolder = CurrentProcessNumber();
+  if (block.first == 0) TheCallBackState().printerHolder = CurrentProcessNumber();
 }
 
 void OpenPrinting(int16_t, EngineBlock& block) {

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "language/callback/CallBackState.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -43,14 +44,7 @@ bool InRanges(const NumberRange (&ranges)[N], int16_t number) {
   return false;
 }
 
-using Services = std::array<SelectorService, kLastSelector + 1>;
-
-struct Tables {
-  Services client{};
-  Services server{};
-};
-
-void Add(Tables& t, std::span<const SelectorRow> rows) {
+void Add(SelectorTables& t, std::span<const SelectorRow> rows) {
   for (const SelectorRow& row : rows) {
     if (row.number < 1 || row.number > kLastSelector) continue;
     if (row.side != SelectorSide::kServer) t.client[size_t(row.number)] = row.service;
@@ -58,8 +52,8 @@ void Add(Tables& t, std::span<const SelectorRow> rows) {
   }
 }
 
-Tables Build() {
-  Tables t;
+SelectorTables Build() {
+  SelectorTables t;
   for (auto rows : {RecordSelectorRows(), StructureSelectorRows(), ProcessSelectorRows(), LanguageSelectorRows(),
                     LanguageCallSelectorRows(), PrinterSelectorRows(), ServerSortQuerySelectorRows(),
                     ServerRelateSelectorRows(), ClientRelateSelectorRows(), ToolboxSelectorRows(), SelectionRequestSelectorRows(),
@@ -77,11 +71,13 @@ Tables Build() {
     if (InRanges(kClientNoService, n)) t.client[size_t(n)] = nullptr;
     if (InRanges(kClientOnly, n)) t.server[size_t(n)] = nullptr;
   }
+  t.built = true;
   return t;
 }
 
-const Tables& TheTables() {
-  static const Tables tables = Build();
+const SelectorTables& TheSelectorTables() {
+  SelectorTables& tables = TheCallBackState().selectorTables;
+  if (!tables.built) tables = Build();
   return tables;
 }
 
@@ -89,6 +85,6 @@ const Tables& TheTables() {
 
 SelectorService FindSelectorService(int16_t number, bool server) {
   if (number < 1 || number > kLastSelector) return nullptr;
-  const Tables& t = TheTables();
+  const SelectorTables& t = TheSelectorTables();
   return (server ? t.server : t.client)[size_t(number)];
 }

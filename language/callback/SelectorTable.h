@@ -4,12 +4,21 @@
 // jumps; the table is built at the first call.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 
 using SelectorService = void (*)(int16_t selector, EngineBlock& block);
+
+// One array of services per program, indexed by the selector; built once, at the first look-up.
+struct SelectorTables {
+  std::array<SelectorService, kLastSelector + 1> client{};
+  std::array<SelectorService, kLastSelector + 1> server{};
+  bool built = false;
+};
 
 enum class SelectorSide : uint8_t { kBoth, kClient, kServer };
 

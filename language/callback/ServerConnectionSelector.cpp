@@ -3,6 +3,7 @@
 // process to the server chosen.
 #include <cstring>
 
+#include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/NetworkServices.h"
@@ -13,9 +14,6 @@ namespace {
 constexpr int32_t kAddressCopyBytes = 256;
 constexpr intptr_t kCancelled = -1;
 
-// The cell whose address the block gets: it stays valid after the call.
-intptr_t gAddressCell = kCancelled;
-
 // 10: the last server chosen, zero-terminated; 266: the cell, holding a new 256-byte copy of the
 // address reached (the caller frees it) or -1 after a cancel.
 void SelAskServerConnection(int16_t, EngineBlock& block) {
@@ -24,14 +22,14 @@ void SelAskServerConnection(int16_t, EngineBlock& block) {
   const bool connected = AskServerConnectionDialog(name, address, kAddressCopyBytes);
   std::memcpy(block.text, name, sizeof block.text);
   block.text[sizeof block.text - 1] = 0;
-  gAddressCell = kCancelled;
+  TheCallBackState().addressCell = kCancelled;
   if (connected) {
     if (TbPtr copy = TbNewPtrClear(kAddressCopyBytes)) {
       std::memcpy(copy, address, kAddressCopyBytes - 1);
-      gAddressCell = reinterpret_cast<intptr_t>(copy);
+      TheCallBackState().addressCell = reinterpret_cast<intptr_t>(copy);
     }
   }
-  block.handle = reinterpret_cast<intptr_t>(&gAddressCell);
+  block.handle = reinterpret_cast<intptr_t>(&TheCallBackState().addressCell);
 }
 
 const SelectorRow kRows[] = {{kSelAskServerConnection, SelAskServerConnection, SelectorSide::kClient}};

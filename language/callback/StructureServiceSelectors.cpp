@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "language/callback/CallBackServices.h"
+#include "language/callback/CallBackState.h"
 #include "language/callback/SelectorDatabase.h"
 #include "language/callback/SelectorGuard.h"
 #include "language/callback/SelectorTable.h"
@@ -16,29 +17,24 @@
 
 namespace {
 
-// The engine's array of record counts, one 32-bit count per table from table 1, made again at each
-// call from the current database; and the 12-byte block handed out beside it, which no caller of
-// this program reads.
-TbHandle gRecordCounts = nullptr;
-uint8_t gEngineTablesBlock[12] = {};
-
 void EngineTables(int16_t, EngineBlock& block) {
+  TbHandle& counts = TheCallBackState().recordCounts;
   const int16_t tables = StructureTables();
   const int32_t bytes = int32_t(tables) * int32_t(sizeof(int32_t));
-  if (!gRecordCounts) gRecordCounts = TbNewHandleClear(bytes);
-  else TbSetHandleSize(gRecordCounts, bytes);
-  if (!gRecordCounts || TbGetHandleSize(gRecordCounts) < bytes) {
+  if (!counts) counts = TbNewHandleClear(bytes);
+  else TbSetHandleSize(counts, bytes);
+  if (!counts || TbGetHandleSize(counts) < bytes) {
     block.error = kCallBackNoMemory;
     block.handle = 0;
   } else {
     for (int16_t t = 1; t <= tables; ++t) {
       const int32_t count = CurrentSelectorDatabase().recordCount(t);
-      std::memcpy(*gRecordCounts + (t - 1) * int32_t(sizeof count), &count, sizeof count);
+      std::memcpy(*counts + (t - 1) * int32_t(sizeof count), &count, sizeof count);
     }
-    block.handle = reinterpret_cast<intptr_t>(gRecordCounts);
+    block.handle = reinterpret_cast<intptr_t>(counts);
   }
   block.first = 0;
-  block.second = reinterpret_cast<intptr_t>(gEngineTablesBlock);
+  block.second = reinterpret_cast<intptr_t>(TheCallBackState().engineTablesBlock.data());
 }
 
 void UserInTableGroup(int16_t, EngineBlock& block) {

@@ -1,13 +1,12 @@
 #include "language/callback/VEngineTaskRunner.h"
 
+#include "language/callback/CallBackState.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 
-int16_t TaskResFile = 0;
+int16_t& TaskResFile = TheCallBackState().taskResFile;
 
 namespace {
-
-VEngineTaskRunner* volatile gRunning = nullptr;
 
 // One turn of the scheduler; false without an engine, which no other process could run beside.
 bool GiveTurn() {
@@ -19,20 +18,20 @@ bool GiveTurn() {
 }  // namespace
 
 VEngineTaskRunner::VEngineTaskRunner(VTask* task) : fTask(task) {
-  while (gRunning && GiveTurn()) {
+  while (TheCallBackState().runningTask && GiveTurn()) {
   }
-  gRunning = this;
+  TheCallBackState().runningTask = this;
 }
 
 VEngineTaskRunner::~VEngineTaskRunner() {
-  if (gRunning == this) gRunning = nullptr;
+  if (TheCallBackState().runningTask == this) TheCallBackState().runningTask = nullptr;
 }
 
-VEngineTaskRunner* VEngineTaskRunner::Running() { return gRunning; }
+VEngineTaskRunner* VEngineTaskRunner::Running() { return TheCallBackState().runningTask; }
 
 void VEngineTaskRunner::SignalStarted() {
   fStarted = 1;
-  while (gRunning == this && fStarted && GiveTurn()) {
+  while (TheCallBackState().runningTask == this && fStarted && GiveTurn()) {
   }
 }
 

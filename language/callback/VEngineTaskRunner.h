@@ -31,4 +31,4 @@ class VEngineTaskRunner : public VObject {
 };
 
 // The resource file current when the last task was run, made current again in its process.
-extern int16_t TaskResFile;
+extern int16_t& TaskResFile;
