@@ -925,14 +925,6 @@ void ListenerSleep() {
   }
 }
 
-void EndAllParked() {
-  WebServerState& s = State();
-  while (!s.parked.empty()) EndParked(s.parked.begin());
-  for (const ParkedConnection& c : s.waitingHeads) close(c.fd);
-  s.waitingHeads.clear();
-  s.woken.clear();
-}
-
 void WatchListeners(bool on) {
   WebServerState& s = State();
   for (const int fd : {s.listenFd, s.secureFd})
@@ -1014,6 +1006,14 @@ void OpenSecureListener(WebServerState& s) {
 }
 
 }  // namespace
+
+void EndAllParked() {
+  WebServerState& s = State();
+  while (!s.parked.empty()) EndParked(s.parked.begin());
+  for (const ParkedConnection& c : s.waitingHeads) close(c.fd);
+  s.waitingHeads.clear();
+  s.woken.clear();
+}
 
 int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot) {
   int16_t word = 1;

@@ -20,6 +20,8 @@ uint16_t WebServerPort();
 void SetWebServerPort(uint16_t port);
 const WebSettings& CurrentWebSettings();
 int16_t EndIdleWebProcesses();
+// Closes every connection the listener holds without a process: those whose heads come in and those queued.
+void EndAllParked();
 void GetWebProcessCounts(int32_t* current, int32_t* highest);
 int64_t WebRequestCount();
 // Requests whose credentials were refused or missing where passwords are in force.

@@ -19,12 +19,7 @@ void ResetWebState() {
     close(fd);
   }
   // So may the connections parked or queued while their heads came in.
-  for (const auto& [fd, parked] : state.server.parked) {
-    HostUnwatchDescriptor(fd);
-    close(fd);
-  }
-  for (const ParkedConnection& waiting : state.server.waitingHeads)
-    if (waiting.fd >= 0 && !state.server.parked.count(waiting.fd)) close(waiting.fd);
+  EndAllParked();
   for (const int fd : {state.log.fd, state.folder.fd})
     if (fd >= 0) close(fd);
   state = WebState{};
