@@ -108,7 +108,7 @@ Times RunEngine(const std::string& folder) {
   uint8_t packed[kPackedSize];
   auto start = std::chrono::steady_clock::now();
   for (int32_t i = 0; i < kRecords; ++i) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TableSelectionState* s = TableState(1);
     Pack(RowOf(i), packed);
     TbSetHandleSize(s->recordData, kPackedSize);

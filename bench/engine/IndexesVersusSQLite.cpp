@@ -124,7 +124,7 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
   if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) Fail("the data file could not be made");
   for (const Row& r : rows) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TbHandle b = TableState(1)->recordData;
     LangValue number, group, name;
     number.tag = group.tag = kLangLong;

@@ -24,7 +24,7 @@ constexpr int16_t kNotReadable = -1;  // the record form has no such field, or t
 
 // The engine keeps a new record's buffer without marking it loaded.
 bool HasRecord(const TableSelectionState* s) {
-  return s->loaded != 0 || (s->currentRecord == kNewRecordNumber && s->recordData != nullptr);
+  return s->loaded != 0 || (s->currentRecord == kNewRecord && s->recordData != nullptr);
 }
 
 bool View(int16_t table, TableView* out) {
@@ -53,7 +53,7 @@ int32_t RecordAt(int16_t table, int32_t position) {
 
 bool Load(int16_t table, int32_t record) {
   if (record == kNoCurrentRecord) return EngineLoadCurrentRecord(kUnloadRecord, table, false, false);
-  return EngineLoadCurrentRecord(record < 0 ? kNewRecordNumber : record, table, false, false);
+  return EngineLoadCurrentRecord(record < 0 ? kNewRecord : record, table, false, false);
 }
 
 void Reload(int16_t table, bool lock, bool readOnly) {
@@ -71,10 +71,10 @@ void Reload(int16_t table, bool lock, bool readOnly) {
 int16_t Save(int16_t table) {
   TableSelectionState* s = TableState(table);
   if (!s || !HasRecord(s)) return 0;
-  const bool wasNew = s->currentRecord == kNewRecordNumber;
+  const bool wasNew = s->currentRecord == kNewRecord;
   const int16_t error = SaveCurrentRecord(table, true);
   if (wasNew) {
-    if (s->currentRecord == kNewRecordNumber) {
+    if (s->currentRecord == kNewRecord) {
       SelectionSetCount(table, 0);
     } else if (s->currentRecord >= 0) {
       SelectOneRecord(table, s->currentRecord);
@@ -140,7 +140,7 @@ TbHandle PackCurrent(int16_t table, int16_t* error) {
 int16_t UnpackIntoCurrent(int16_t table, TbHandle packed) {
   TableSelectionState* s = TableState(table);
   if (!s) return kEngineTableNotAvailable;
-  if (!HasRecord(s)) EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  if (!HasRecord(s)) EngineLoadCurrentRecord(kNewRecord, table, false, false);
   const RecordFormServices& form = Installed<RecordFormServices>();
   TbHandle buffer = form.unpackRecord(table, reinterpret_cast<const uint8_t*>(*packed), TbGetHandleSize(packed));
   if (!buffer) return PendingEngineError() ? PendingEngineError() : kEngineNoMemory;

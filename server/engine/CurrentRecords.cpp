@@ -201,7 +201,7 @@ bool EngineLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool followMan
   const RecordFormServices& form = Installed<RecordFormServices>();
   if (recordOrMode < 0) {
     if (!MakeEmpty(state, table)) return false;
-    state->currentRecord = kNewRecordNumber;
+    state->currentRecord = kNewRecord;
     state->newRecord = 1;
     return false;
   }

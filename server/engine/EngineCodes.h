@@ -43,7 +43,6 @@ constexpr int16_t kEngineDataError = -10500;
 constexpr int16_t kEngineValidationFailed = 9444;
 
 // Record numbers.
-constexpr int32_t kNewRecordNumber = kNewRecord;
 constexpr int32_t kFreeChainEnd = 17000000;
 constexpr int32_t kTransactionRecordBase = 18000000;
 constexpr int32_t kMaxRecordSlots = 16777215;

@@ -44,7 +44,7 @@ int16_t StoreContents(int16_t table, int32_t record, const uint8_t* data, int32_
   const bool live = Live(table, record);
   SetPendingEngineError(0);
   if (!live) FreeRecordNumbersUpTo(table, record);
-  EngineLoadCurrentRecord(live ? record : kNewRecordNumber, table, false, false);
+  EngineLoadCurrentRecord(live ? record : kNewRecord, table, false, false);
   TableSelectionState* state = TableState(table);
   if (!ReplaceCurrentContents(table, data, length)) {
     ReleaseCurrentRecord(table);

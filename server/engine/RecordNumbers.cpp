@@ -53,10 +53,10 @@ int32_t TakeFreeRecordNumber(int16_t table, int32_t wanted) {
 
 int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   TableDirectoryEntry* e = DirectoryEntry(table);
-  if (!e) return kNewRecordNumber;
+  if (!e) return kNewRecord;
   if (!Installed<EngineSecurityServices>().mayCreateRecords(table)) {
     ReportEngineDatabaseError(kDatabaseMessageCreateGroup, kEngineTableNotAvailable, table, kNoRecord, false);
-    return kNewRecordNumber;
+    return kNewRecord;
   }
   WaitWhileJournalSwitches();
   DataChangeMarkHolder mark;
@@ -66,7 +66,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     const int32_t n = state->transactionCreated;
     if (int64_t(n) + e->slots >= kMaxRecordSlots) {
       ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
-      return kNewRecordNumber;
+      return kNewRecord;
     }
     ++state->transactionCreated;
     number = kTransactionRecordBase + n;
@@ -79,7 +79,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
   if (added) {
     if (e->slots >= kMaxRecordSlots) {
       ReportEngineDatabaseError(kDatabaseMessageNewRecord, kEngineNoMoreNumbers, table, kNoRecord, false);
-      return kNewRecordNumber;
+      return kNewRecord;
     }
     number = e->slots++;
     MarkTableChanged(table);
@@ -89,7 +89,7 @@ int32_t AssignRecordNumber(int16_t table, int32_t wanted) {
     // No number is handed out whose entry could not be stored (its page may not exist).
     if (added && number == e->slots - 1) --e->slots;
     SetPendingEngineError(err);
-    return kNewRecordNumber;
+    return kNewRecord;
   }
   AddReservedRecord(table, number);
   e->freeHead = number;

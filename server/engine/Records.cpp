@@ -43,7 +43,7 @@ int32_t Blocks(int32_t bytes) { return RoundToDataBlock(bytes); }
 // Gives up the creation: the number stays on the free chain, no longer reserved.
 int16_t AbandonNewRecord(TableSelectionState* state, int16_t table, int32_t number, int16_t code) {
   ReleaseReservedRecord(table, number);
-  state->currentRecord = kNewRecordNumber;
+  state->currentRecord = kNewRecord;
   state->newRecord = 1;
   return code;
 }
@@ -96,7 +96,7 @@ int16_t SaveRelated(int16_t table, uint8_t* visited);
 int16_t SaveOne(int16_t table) {
   TableSelectionState* state = TableState(table);
   if (!state) return 0;
-  return state->currentRecord == kNewRecordNumber ? SaveNewRecord(table, -1) : SaveExistingRecord(table);
+  return state->currentRecord == kNewRecord ? SaveNewRecord(table, -1) : SaveExistingRecord(table);
 }
 
 // The modified current records of the tables this table's fields relate to, each table once.
@@ -109,12 +109,12 @@ int16_t SaveRelated(int16_t table, uint8_t* visited) {
     if (related < 1 || related >= kTablesVisitedBits || (visited[related >> 3] >> (related & 7)) & 1) continue;
     visited[related >> 3] |= uint8_t(1 << (related & 7));
     TableSelectionState* state = TableState(related);
-    if (!state || !state->changed || (!state->loaded && state->currentRecord != kNewRecordNumber)) continue;
+    if (!state || !state->changed || (!state->loaded && state->currentRecord != kNewRecord)) continue;
     const EngineSecurityServices& security = Installed<EngineSecurityServices>();
-    const bool allowed = state->currentRecord == kNewRecordNumber ? security.mayCreateRecords(related)
+    const bool allowed = state->currentRecord == kNewRecord ? security.mayCreateRecords(related)
                                                                   : security.mayModifyRecords(related);
     if (!allowed) {
-      ReportEngineDatabaseError(state->currentRecord == kNewRecordNumber ? kDatabaseMessageCreateGroup
+      ReportEngineDatabaseError(state->currentRecord == kNewRecord ? kDatabaseMessageCreateGroup
                                                                    : kDatabaseMessageModifyGroup,
                           kEngineTableNotAvailable, related, state->currentRecord, false);
       return kEngineTableNotAvailable;
@@ -188,9 +188,9 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   TableSelectionState* state = TableState(table);
   TableDirectoryEntry* e = DirectoryEntry(table);
   if (!state || !e) return kEngineTableNotAvailable;
-  if (state->currentRecord == kNewRecordNumber) {
+  if (state->currentRecord == kNewRecord) {
     const int32_t number = AssignRecordNumber(table, wanted);
-    if (number == kNewRecordNumber) return PendingEngineError();
+    if (number == kNewRecord) return PendingEngineError();
     state->currentRecord = number;
   }
   const int32_t number = state->currentRecord;

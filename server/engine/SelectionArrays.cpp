@@ -232,7 +232,7 @@ void FillFromElements(int16_t table, const std::vector<ArrayColumn>& columns, in
 // creations take it, its keys entered and its unique fields checked): its number, or -1 with the
 // error in *err.
 int32_t WriteArrayRecord(int16_t table, const std::vector<ArrayColumn>& columns, int32_t i, int16_t* err) {
-  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  EngineLoadCurrentRecord(kNewRecord, table, false, false);
   FillFromElements(table, columns, i);
   if (PendingEngineError() != 0) return -1;
   *err = SaveNewRecord(table, -1);
@@ -256,10 +256,10 @@ int32_t WriteArrayRecordImage(int16_t table, const std::vector<ArrayColumn>& col
     const LangValue value = ForField(element, FieldType(fields, c.field));
     if (value.tag != kLangUndefined) form.setImageField(table, &image, c.field, value);
   }
-  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  EngineLoadCurrentRecord(kNewRecord, table, false, false);
   if (PendingEngineError() != 0) return -1;
   TableSelectionState* s = TableState(table);
-  if (s->currentRecord != kNewRecordNumber) {
+  if (s->currentRecord != kNewRecord) {
     *err = kEngineTableNotAvailable;
     return -1;
   }
@@ -297,13 +297,13 @@ bool CopyElementToRecordImage(int16_t table, int32_t n, const std::vector<ArrayC
   return made >= 0 || PendingEngineError() == 0;
 }
 
-// Element n of the arrays written into a record: kNewRecordNumber makes a new one, saved as every
+// Element n of the arrays written into a record: kNewRecord makes a new one, saved as every
 // new record is and added to `created`; an existing one that another process holds is left as it is
 // and added to `locked`. False when the transfer must stop (a value could not be stored); *err takes
 // the save's answer.
 bool CopyElementToRecord(int16_t table, int32_t record, int32_t n, const std::vector<ArrayColumn>& columns,
                          std::vector<int32_t>& created, std::vector<int32_t>& locked, int16_t* err) {
-  if (record == kNewRecordNumber) {
+  if (record == kNewRecord) {
     const int32_t made = WriteArrayRecord(table, columns, n, err);
     if (made >= 0) created.push_back(made);
     return made >= 0 || PendingEngineError() == 0;
@@ -391,8 +391,8 @@ int16_t WriteArraysToRecords(int16_t table, const std::vector<ArrayColumn>& colu
   RecordImage image;
   const bool images = Installed<RecordFormServices>().startRecordImage(table, &image);
   for (int32_t i = 1; i <= count && !CurrentEngineProcess().interrupted; ++i) {
-    const int32_t record = i - 1 >= selected ? kNewRecordNumber : SelectionGetRecord(i - 1, table);
-    const bool going = record == kNewRecordNumber && images
+    const int32_t record = i - 1 >= selected ? kNewRecord : SelectionGetRecord(i - 1, table);
+    const bool going = record == kNewRecord && images
                            ? CopyElementToRecordImage(table, i, columns, image, created, silent, &err)
                            : CopyElementToRecord(table, record, i, columns, created, locked, &err);
     if (!going) break;

@@ -160,7 +160,7 @@ struct Undo {
 };
 
 void SaveContents(int16_t table, int32_t number, const std::vector<uint8_t>& packed, bool asNew) {
-  EngineLoadCurrentRecord(asNew ? kNewRecordNumber : number, table, false, false);
+  EngineLoadCurrentRecord(asNew ? kNewRecord : number, table, false, false);
   if (!ReplaceCurrentContents(table, packed.data(), int32_t(packed.size()))) {
     SetPendingEngineError(kEngineDamagedRecord);
     return;
@@ -230,7 +230,7 @@ int16_t ApplyAll(EngineProcess& p) {
       std::vector<uint8_t> packed;
       CopyContents(t, entry.record, &packed);
       SetPendingEngineError(0);
-      EngineLoadCurrentRecord(kNewRecordNumber, t, false, false);
+      EngineLoadCurrentRecord(kNewRecord, t, false, false);
       TableSelectionState* s = TableState(t);
       const int16_t err = ReplaceCurrentContents(t, packed.data(), int32_t(packed.size())) ? SaveNewRecord(t, -1)
                                                                                            : kEngineDamagedRecord;
@@ -324,7 +324,7 @@ void EngineCancelTransaction() {
     if (state.transactionCreated > 0) SelectionSetCount(t, 0);
     if (state.currentRecord >= kTransactionRecordBase) {
       ReleaseCurrentRecord(t);
-      EngineLoadCurrentRecord(kNewRecordNumber, t, false, false);
+      EngineLoadCurrentRecord(kNewRecord, t, false, false);
     }
     state.transactionCreated = 0;
     state.transactionCounter = 0;
@@ -413,7 +413,7 @@ void PopCurrentRecords(bool withData) {
     int32_t number;
     std::memcpy(&data, entry, sizeof data);
     std::memcpy(&number, entry + 8, 4);
-    if (number >= kTransactionRecordBase) number = kNewRecordNumber;
+    if (number >= kTransactionRecordBase) number = kNewRecord;
     if (withData && data) {
       state.recordData = data;
       state.currentRecord = number;
@@ -425,8 +425,8 @@ void PopCurrentRecords(bool withData) {
       if (state.loaded && !state.readOnly && LockRecord(t, number) != kLockTaken) state.readOnly = 1;
     } else if (number >= 0) {
       EngineLoadCurrentRecord(number, t, false, false);
-    } else if (number == kNewRecordNumber) {
-      EngineLoadCurrentRecord(kNewRecordNumber, t, false, false);
+    } else if (number == kNewRecord) {
+      EngineLoadCurrentRecord(kNewRecord, t, false, false);
     }
     if (state.savedDepth == 0) DisposeMemHandleRef(&state.savedStates);
   }

@@ -23,9 +23,9 @@ void PrepareNewRecord(int16_t table) {
   if (!Installed<EngineSecurityServices>().mayCreateRecords(table))
     return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
-  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);  // answers whether a stored record loaded
+  EngineLoadCurrentRecord(kNewRecord, table, false, false);  // answers whether a stored record loaded
   const TableSelectionState* s = TableState(table);
-  ServerReplyStatus(s && s->currentRecord == kNewRecordNumber ? 0 : kEngineTableNotAvailable);
+  ServerReplyStatus(s && s->currentRecord == kNewRecord ? 0 : kEngineTableNotAvailable);
 }
 
 void SequenceNumber(const uint8_t* data, int32_t length) {

@@ -127,7 +127,7 @@ void SaveNewRecord(const uint8_t* data, int32_t length) {
   if (!Installed<EngineSecurityServices>().mayCreateRecords(table))
     return (void)ServerReplyStatus(kEngineTableNotAvailable);
   BeginEngineWork();
-  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+  EngineLoadCurrentRecord(kNewRecord, table, false, false);
   if (!PutContents(table, in)) return (void)ServerReplyStatus(kBadRequestData);
   if (const int16_t status = SaveCurrentRecord(table, true); status != 0) return (void)ServerReplyStatus(status);
   ServerReplyLong(TableState(table)->currentRecord);

@@ -85,7 +85,7 @@ constexpr int32_t kEntryOffsetWord = 36;
 constexpr int32_t kRealBytes = 10;
 
 int16_t SaveRecord(int16_t table, const std::vector<uint8_t>& packed) {
-  EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);  // a new record: none is loaded
+  EngineLoadCurrentRecord(kNewRecord, table, false, false);  // a new record: none is loaded
   if (!ReplaceCurrentContents(table, packed.data(), int32_t(packed.size()))) {
     ReleaseCurrentRecord(table);
     return kEngineNoMemory;

@@ -104,7 +104,7 @@ TEST_F(FieldValueSelectors, ARecordBlockIsReadAsTextWithoutBecomingCurrent) {
   DispatchEngineCallBack(kSelGetRecordBlock, &get);
   ASSERT_EQ(get.error, 0);
   ASSERT_NE(get.handle, 0);
-  EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);  // another record current
+  EngineLoadCurrentRecord(kNewRecord, 1, false, false);  // another record current
   uint8_t description[24] = {};
   const int16_t table = 1;
   std::memcpy(description + 18, &table, 2);
@@ -133,7 +133,7 @@ TEST_F(FieldValueSelectors, ARecordBlockIsReadAsTextWithoutBecomingCurrent) {
   big.second = 99;
   DispatchEngineCallBack(kSelGetRecordBlockFieldText, &big);
   EXPECT_EQ(big.error, kEngineBadField);
-  EXPECT_EQ(TableState(1)->currentRecord, kNewRecordNumber) << "the current record stays";
+  EXPECT_EQ(TableState(1)->currentRecord, kNewRecord) << "the current record stays";
   TbDisposeHandle(reinterpret_cast<TbHandle>(get.handle));
 }
 

@@ -116,7 +116,7 @@ TEST_F(ServerRecordSelectors, TheGuardAnswersBeforeAnythingIsDone) {
 
 TEST_F(ServerRecordSelectors, ANewRecordSavedBecomesTheSelectionAndIsCounted) {
   EXPECT_EQ(Call(kSelCreateRecord, 1).error, 0);
-  EXPECT_EQ(TableState(1)->currentRecord, kNewRecordNumber);
+  EXPECT_EQ(TableState(1)->currentRecord, kNewRecord);
   EXPECT_EQ(Call(kSelSaveRecord, 1).error, 0);
   EXPECT_EQ(TableState(1)->currentRecord, kRecords) << "the next record number";
   EXPECT_EQ(Call(kSelRecordsInSelection, 1).first, 1);

@@ -80,11 +80,11 @@ TEST_F(AddressTablesTest, NumbersEndAtTheLastOfSixteenMillion) {
   e->slots = kMaxRecordSlots - 1;
   EngineStartTransaction(false);
   EXPECT_EQ(AssignRecordNumber(3, -1), kTransactionRecordBase) << "the 16,777,215th number";
-  EXPECT_EQ(AssignRecordNumber(3, -1), kNewRecordNumber);
+  EXPECT_EQ(AssignRecordNumber(3, -1), kNewRecord);
   EXPECT_EQ(PendingEngineError(), kEngineNoMoreNumbers);
   EngineCancelTransaction();
   e->slots = kMaxRecordSlots;
-  EXPECT_EQ(AssignRecordNumber(3, -1), kNewRecordNumber) << "outside a transaction too";
+  EXPECT_EQ(AssignRecordNumber(3, -1), kNewRecord) << "outside a transaction too";
   e->slots = 0;
 }
 

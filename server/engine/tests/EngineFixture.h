@@ -68,9 +68,9 @@ class EngineFixture : public ::testing::Test {
 
   // A new record of the table with these bytes; its number, or -3 when the save failed.
   int32_t SaveNew(int16_t table, const std::vector<uint8_t>& bytes) {
-    EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+    EngineLoadCurrentRecord(kNewRecord, table, false, false);
     SetContents(table, bytes);
-    if (SaveCurrentRecord(table, false) != 0) return kNewRecordNumber;
+    if (SaveCurrentRecord(table, false) != 0) return kNewRecord;
     return TableState(table)->currentRecord;
   }
 

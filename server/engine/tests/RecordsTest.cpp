@@ -34,9 +34,9 @@ TEST_F(RecordsTest, WithoutRoomANewRecordStaysNewAndItsNumberStaysFree) {
   SaveNew(1, Bytes("first"));
   SegmentInfo* s = Segment(1);
   s->sizeLimit = s->end + 1024;
-  EXPECT_EQ(SaveNew(1, std::vector<uint8_t>(100000, 'x')), kNewRecordNumber);
+  EXPECT_EQ(SaveNew(1, std::vector<uint8_t>(100000, 'x')), kNewRecord);
   EXPECT_EQ(PendingEngineError(), kEngineNoRoom);
-  EXPECT_EQ(TableState(1)->currentRecord, kNewRecordNumber) << "the record stays new";
+  EXPECT_EQ(TableState(1)->currentRecord, kNewRecord) << "the record stays new";
   EXPECT_FALSE(FindReservedRecord(1, 1)) << "its number is no longer reserved";
   EXPECT_EQ(GetFreeRecordHead(1), 1) << "and stays on the free chain";
   s->sizeLimit = 0;
@@ -62,7 +62,7 @@ TEST_F(RecordsTest, TheSecondOfTwoEqualUniqueValuesIsRefused) {
   SetCurrentProcessForContext(3);
   EXPECT_EQ(SaveNew(1, a), 0);
   SetCurrentProcessForContext(4);
-  EXPECT_EQ(SaveNew(1, b), kNewRecordNumber);
+  EXPECT_EQ(SaveNew(1, b), kNewRecord);
   EXPECT_EQ(PendingEngineError(), kEngineDuplicateUniqueValue);
   LangValue seven;
   seven.tag = kLangLong;

@@ -145,7 +145,7 @@ TEST_F(SelectionArraysTest, RecordsMadeForElementsTakeFreeNumbersAndKeepUniqueVa
   const int32_t free = rows.begin()->first;
   Remove(free);
   SetCurrentProcessForContext(6);
-  EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+  EngineLoadCurrentRecord(kNewRecord, 1, false, false);
   const int32_t reserved = AssignRecordNumber(1, -1);  // another process is creating a record
   SetCurrentProcessForContext(0);
   SelectionSetCount(1, 0);

@@ -76,7 +76,7 @@ TEST_F(TransactionsTest, CancellingEmptiesTheSelectionThatHeldNewRecords) {
   EngineLoadCurrentRecord(kTransactionRecordBase, 1, false, false);
   EngineCancelTransaction();
   EXPECT_EQ(TableState(1)->selectionCount, 0);
-  EXPECT_EQ(TableState(1)->currentRecord, kNewRecordNumber) << "a provisional current record becomes new";
+  EXPECT_EQ(TableState(1)->currentRecord, kNewRecord) << "a provisional current record becomes new";
   EXPECT_EQ(Live(1), 1);
 }
 

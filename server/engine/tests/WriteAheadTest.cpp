@@ -241,7 +241,7 @@ TEST_F(WriteAheadTest, TheDiskStaysWithinAFewWindowsOfTheWritesAhead) {
   const int64_t page = sysconf(_SC_PAGESIZE);
   uint64_t most = 0;
   for (int32_t i = 0; i < 12000; ++i) {
-    ASSERT_NE(SaveNew(1, Version(i, 0, 200)), kNewRecordNumber);
+    ASSERT_NE(SaveNew(1, Version(i, 0, 200)), kNewRecord);
     if (i % 100 != 99) continue;
     ASSERT_TRUE(PagesNotOnDisk(fd, &pages));
     most = std::max(most, pages);
@@ -270,7 +270,7 @@ TEST_F(WriteAheadTest, ARefusedSyncMakesTheFlushFail) {
   for (const Case& c : kCases) {
     ++version;
     FailDiskSyncsForTests(c.refusedWhileSaving);
-    for (int32_t i = 0; i < 2000; ++i) ASSERT_NE(SaveNew(1, Version(i, version, 200)), kNewRecordNumber) << c.name;
+    for (int32_t i = 0; i < 2000; ++i) ASSERT_NE(SaveNew(1, Version(i, version, 200)), kNewRecord) << c.name;
     FailDiskSyncsForTests(c.refusedWhileFlushing);
     EXPECT_EQ(FlushCache(), kEngineIOError) << c.name;
     FailDiskSyncsForTests(false);

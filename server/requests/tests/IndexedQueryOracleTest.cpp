@@ -114,7 +114,7 @@ class IndexedQueryOracleTest : public EngineFixture {
   }
 
   void Add(const Row& row) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TbHandle d = GetTableDescriptor(1);
     TbHandle buffer = TableState(1)->recordData;
     ASSERT_TRUE(SetBufferField(d, buffer, kL, Long(row.l)));

@@ -282,7 +282,7 @@ class RecordFormEngineTest : public EngineFixture {
     MakeIndex(1, 2);
   }
   int32_t Save(int32_t number, const std::string& name) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TbHandle d = GetTableDescriptor(1);
     TbHandle b = TableState(1)->recordData;
     SetBufferField(d, b, 1, Long(number));

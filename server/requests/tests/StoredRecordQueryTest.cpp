@@ -97,7 +97,7 @@ class StoredRecordQueryTest : public EngineFixture {
 
   void SaveRecords(std::mt19937& pick, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
-      EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+      EngineLoadCurrentRecord(kNewRecord, 1, false, false);
       TbHandle d = GetTableDescriptor(1);
       for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f)
         ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, f, ValueFor(f, pick)));
@@ -243,7 +243,7 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
   constexpr int32_t kEdgeRecords = 12;
   TbHandle d = GetTableDescriptor(1);
   for (int32_t i = 0; i < kEdgeRecords; ++i) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     for (const EdgeValues& e : edges)
       ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, e.field, e.values[size_t(i) % e.values.size()]));
     TableState(1)->changed = 1;
@@ -254,7 +254,7 @@ TEST_F(StoredRecordQueryTest, FieldsComparedWhereTheyLieAgreeWithTheirValuesRead
   constexpr int32_t kOlderRecords = 4;
   TbHandle fewer = UseFirstFiveFields();
   for (int32_t i = 0; i < kOlderRecords; ++i) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     for (const EdgeValues& e : edges)
       if (e.field <= 5)
         ASSERT_TRUE(

@@ -61,7 +61,7 @@ class TextFieldSortTest : public EngineFixture {
   }
 
   void Save(int32_t group, const std::string& notes) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TbHandle d = GetTableDescriptor(1);
     ASSERT_TRUE(SetBufferField(d, TableState(1)->recordData, kGroup, test_records::Long(group)));
     LangValue text = TextValue(notes);

@@ -14,7 +14,7 @@
 void SaveNumberedRecords(int16_t table, int32_t count) {
   const RecordFormServices& form = Installed<RecordFormServices>();
   for (int32_t i = 0; i < count; ++i) {
-    EngineLoadCurrentRecord(kNewRecordNumber, table, false, false);
+    EngineLoadCurrentRecord(kNewRecord, table, false, false);
     TableSelectionState* state = TableState(table);
     LangValue number;
     number.tag = kLangLong;

@@ -94,7 +94,7 @@ class RecordFormTableFixture : public ServerShellFixture {
 
   // A new record; its number, or -1 when the save answered an error (then nothing is expected of it).
   int32_t Add(const ItemRow& row) {
-    EngineLoadCurrentRecord(kNewRecordNumber, kItems, false, false);
+    EngineLoadCurrentRecord(kNewRecord, kItems, false, false);
     int32_t number = -1;
     lastError = SetFields(row, nullptr) ? SaveCurrentRecord(kItems, false) : kEngineNoMemory;
     if (lastError == 0) number = TableState(kItems)->currentRecord;

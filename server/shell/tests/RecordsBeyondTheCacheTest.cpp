@@ -219,7 +219,7 @@ class TableGrowth : public RecordFormTableFixture {
     std::vector<int32_t> numbers;
     numbers.reserve(size_t(count));
     for (int32_t i = 0; i < count; ++i) {
-      EngineLoadCurrentRecord(kNewRecordNumber, kItems, false, false);
+      EngineLoadCurrentRecord(kNewRecord, kItems, false, false);
       lastError = SetFields(RowOf(i), nullptr) ? SaveCurrentRecord(kItems, false) : kEngineNoMemory;
       ASSERT_EQ(lastError, 0) << "record " << i << " of " << count;
       numbers.push_back(TableState(kItems)->currentRecord);

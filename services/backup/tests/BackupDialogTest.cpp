@@ -246,7 +246,7 @@ constexpr int32_t kSlowRecords = 400;
 void ValidateSlowly() {
   EngineStartTransaction(false);
   for (int32_t key = 0; key < kSlowRecords; ++key) {
-    EngineLoadCurrentRecord(kNewRecordNumber, 1, false, false);
+    EngineLoadCurrentRecord(kNewRecord, 1, false, false);
     TableSelectionState* s = TableState(1);
     const std::string name = "item " + std::to_string(key);
     Fields f;
