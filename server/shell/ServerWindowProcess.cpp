@@ -353,8 +353,9 @@ void ReopenWithNextDataFile() {
   gServerWindow.refreshRequest = true;
 }
 
-// One turn of the main loop; false when the loop ends.
+// One turn of the main loop; false when the loop ends, as it does when the process is asked to abort.
 bool Turn() {
+  if (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) return false;
   const uint32_t now = TbTickCount();
   UpdateQuitProgress(now);
   if (gServerWindow.refreshRequest || now - gServerWindow.previousRefreshTick > kRefreshTicks) {
@@ -631,5 +632,4 @@ void ServerWindowProcess() {
   }
   if (!gServerRun.quitFlag) EndServer();
   gServerRun.quitFlag = 1;
-  for (;;) YieldToScheduler();
 }

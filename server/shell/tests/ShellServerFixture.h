@@ -163,7 +163,9 @@ class ShellServerFixture : public ServerShellFixture {
   void StopServer(int signalNumber = SIGKILL) {
     if (server <= 0) return;
     kill(server, signalNumber);
-    waitpid(server, nullptr, 0);
+    int status = 0;
+    waitpid(server, &status, 0);
+    lastStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     server = 0;
     char buffer[4096];
     for (ssize_t n; (n = read(serverLines, buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
@@ -173,6 +175,7 @@ class ShellServerFixture : public ServerShellFixture {
   uint16_t port = 0;
   std::string document;  // the structure served; empty: Base.Q9B of the test's folder
   pid_t server = 0;
+  int lastStatus = -1;  // the exit status of the server last stopped, 128 + the signal that ended it
   int serverLines = -1;
   std::string output;
 };
