@@ -98,6 +98,8 @@ std::vector<std::string> StateLines() {
   lines.push_back("Database: " + TextOf(gDatabase.databaseName));
   lines.push_back("Structure: " + NativePathOf(gDatabase.structureSpec));
   lines.push_back("Data file: " + NativePathOf(gDatabase.dataFileSpec));
+  if (gDatabase.damagedRecords.count > 0)
+    lines.push_back("Damaged records (" + std::to_string(gDatabase.damagedRecords.count) + "): " + DamagedRecordsText());
   lines.push_back("Port: " + std::to_string(GetNetworkOption(kNetOptionPort)));
   lines.push_back(memoryLine);
   const ServerCounters counters = CurrentServerCounters();

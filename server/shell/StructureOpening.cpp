@@ -356,13 +356,36 @@ void EnsureCacheWriterProcess() {
 void LogOpenedDatabase(const char* how) {
   LogServerLine(std::string("database ") + how + ": " + NativePathOf(gDatabase.structureSpec));
   LogServerLine("data file: " + NativePathOf(gDatabase.dataFileSpec));
+  for (int16_t t = 1; t <= TableCount(); ++t)
+    LogServerLine("table " + TableNameText(t) + ": " + std::to_string(CountLiveRecords(t)) + " records");
+  if (gDatabase.damagedRecords.count > 0)
+    LogServerLine("the data file holds " + std::to_string(gDatabase.damagedRecords.count) +
+                  " damaged records, which cannot be loaded: " + DamagedRecordsText());
+}
+
+std::string TableNameText(int16_t table) {
   TbHandle names = GetPseudoResource(kTypeTableNames, 0, false);
-  for (int16_t t = 1; t <= TableCount(); ++t) {
-    std::string name = std::to_string(t);
-    if (names && TbGetHandleSize(names) >= 32 * t) {
-      const auto* slot = reinterpret_cast<const unsigned char*>(*names) + 32 * (t - 1);
-      if (slot[0] > 0 && slot[0] < 32) name = TextOf(slot);
-    }
-    LogServerLine("table " + name + ": " + std::to_string(CountLiveRecords(t)) + " records");
+  if (names && table > 0 && TbGetHandleSize(names) >= 32 * table) {
+    const auto* slot = reinterpret_cast<const unsigned char*>(*names) + 32 * (table - 1);
+    if (slot[0] > 0 && slot[0] < 32) return TextOf(slot);
   }
+  return std::to_string(table);
+}
+
+std::string DamagedRecordsText() {
+  const DamagedRecordsFound& found = gDatabase.damagedRecords;
+  std::string text;
+  int16_t table = 0;
+  for (const DamagedRecordPlace& place : found.first) {
+    if (place.table != table) {
+      text += (text.empty() ? "table " : "; table ") + TableNameText(place.table) + " record";
+      table = place.table;
+    } else {
+      text += ",";
+    }
+    text += " " + std::to_string(place.record);
+  }
+  if (found.count > int64_t(found.first.size()))
+    text += " and " + std::to_string(found.count - int64_t(found.first.size())) + " more";
+  return text;
 }
