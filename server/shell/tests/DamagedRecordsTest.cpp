@@ -1,7 +1,8 @@
 // Records damaged in the data file while the server was stopped (a flipped byte, a block
 // overwritten): the file's head stays sound and it opens, but its opening names each record that
 // can no longer be loaded, in the log and in the server window, and a load of one answers the
-// damaged-record code while the others load as they were saved.
+// damaged-record code, which tells a client's user which record it is, while the others load as
+// they were saved.
 #include <signal.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/shell/ApplicationQuit.h"
 #include "platform/host/HostStopSignals.h"
 #include "server/engine/EngineCodes.h"
@@ -41,6 +43,12 @@ void StopsAsTheProgram() {
     RequestApplicationQuit();
     PostQuitRequest();
   });
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
 }
 
 std::string ReadAll(const std::string& path) {
@@ -112,6 +120,23 @@ TEST_F(DamagedRecords, AFlippedByteNamesItsRecordAtTheOpeningAndItsLoadIsRefused
             std::string::npos)
       << output;
   EXPECT_NE(output.find("serving on port"), std::string::npos) << "the rest is served\n" << output;
+
+  StartServer();
+  {
+    // A client's user loading it is told which record it is; a search passing over it is not.
+    ASSERT_EQ(OpenProcessConnection(("127.0.0.1," + std::to_string(port)).c_str(), "Designer", ""), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ClientLoadCurrentRecord(6, kTable));
+    EXPECT_EQ(LastRequestError(), kEngineDamagedRecord);
+    EXPECT_FALSE(ClientLoadCurrentRecord(6, kTable, true));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(told, "Record 6 of table "), 1u) << told;
+    EXPECT_NE(told.find("cannot be read: it is damaged in the data file. (-10502)"), std::string::npos) << told;
+    EXPECT_TRUE(ClientLoadCurrentRecord(7, kTable)) << "the next record loads";
+    ForgetClientTables(CurrentProcessNumber());
+    CloseAllServerConnections();
+  }
+  StopServer(SIGTERM);
 
   ASSERT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
   const std::vector<std::string> lines = ServerWindowLines();
