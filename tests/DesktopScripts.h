@@ -9,6 +9,9 @@
 // settled NAME [UNLIKE]: dumps window $id to "$out/NAME.xwd" once two dumps in a row show the same
 // and it differs from the dump UNLIKE (when given), within a bound: the program draws when its passes
 // get to it.
+// drawn NAME LEFT TOP RIGHT BOTTOM: dumps window $id to "$out/NAME.xwd" until the rectangle of the dump
+// (right and bottom outside it) holds more than 50 pixels darker than middle grey and less than half of
+// it dark (text drawn there, not a window yet unpainted), within a bound.
 constexpr const char* kDesktopScriptFunctions = R"script(
 until_line() {
   local line
@@ -38,6 +41,32 @@ settled() {
     mv "$out/$name.next" "$out/$name.xwd"
   done
   echo "(the window did not settle for $name)" >> "$out/$log"
+  exit 1
+}
+drawn() {
+  local name=$1 n
+  for n in $(seq 200); do
+    xwd -id "$id" -silent > "$out/$name.xwd"
+    python3 - "$out/$name.xwd" "$2" "$3" "$4" "$5" <<'EOF' && return 0
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+if len(d) < 100: sys.exit(1)
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+left, top, right, bottom = (int(v) for v in sys.argv[2:6])
+dark = 0
+for y in range(top, min(bottom, height)):
+    for x in range(left, min(right, width)):
+        p = start + y * line + x * 4
+        if p + 4 > len(d): sys.exit(1)
+        r, g, b = (d[p + 2], d[p + 1], d[p]) if lsb else (d[p + 1], d[p + 2], d[p + 3])
+        dark += r + g + b < 3 * 128
+area = max(0, min(right, width) - left) * max(0, min(bottom, height) - top)
+sys.exit(0 if 50 < dark < area // 2 else 1)
+EOF
+    sleep 0.1
+  done
+  echo "(nothing was drawn in the rectangle for $name)" >> "$out/$log"
   exit 1
 }
 )script";

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 #include "app/network/ClientServerProtocol.h"
 #include "app/connection/ClientLocalSets.h"
@@ -12,8 +13,10 @@
 #include "app/connection/RecordForm.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/WireOrder.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/ProcessTable.h"
 
 using namespace client_requests;
@@ -25,6 +28,7 @@ constexpr int32_t kLoadReplyHead = 10;
 constexpr int16_t kRecordBlockTemplate = 63;
 constexpr int16_t kWordTemplate = 39;
 constexpr int16_t kTableRecordTemplate = 84;
+constexpr int16_t kDamagedRecordAnswer = -10502;  // the server's answer for a stored record that does not hold
 
 std::map<int16_t, std::map<int16_t, ClientTableContext>>& States() { return CurrentConnectionState().access.tables; }
 
@@ -123,6 +127,24 @@ void ForgetServerStateOfTables() {
     }
 }
 
+namespace {
+
+// The user is told which record cannot be read, rather than finding the form empty: by table name
+// when the structure gives it, else by number.
+void TellUnreadableRecord(int16_t table, int32_t record) {
+  unsigned char name[256];
+  StructureTableName(table, name);
+  const std::string tableText = name[0] ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) : std::to_string(table);
+  const std::string text = "Record " + std::to_string(record) + " of table " + tableText +
+                           " cannot be read: it is damaged in the data file. (" + std::to_string(kDamagedRecordAnswer) + ")";
+  unsigned char message[256];
+  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(message + 1, text.data(), message[0]);
+  ShowAttentionAlert(message);
+}
+
+}  // namespace
+
 bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly) {
   ClientTableContext* s = ClientTable(table);
   if (!s) return false;
@@ -144,6 +166,11 @@ bool ClientLoadCurrentRecord(int32_t recordOrMode, int16_t table, bool readOnly)
   s->serverState = true;
   if (a.error != 0 || a.data.size() < size_t(kLoadReplyHead)) {
     Forget(*s);
+    // A read-only load is a search's or a refresh's, which passes over the record by itself.
+    if (a.error == kDamagedRecordAnswer && !readOnly) {
+      TellUnreadableRecord(table, recordOrMode);
+      SetLastRequestError(kDamagedRecordAnswer);
+    }
     return false;
   }
   s->shared.record = Number<int32_t>(a.data, 0);

@@ -230,6 +230,25 @@ void CompareBitmaps(Checker& c) {
 
 }  // namespace
 
+DamagedRecordsFound FindDamagedRecords(size_t limit) {
+  DamagedRecordsFound found;
+  for (int16_t t = 1; t <= TableCount(); ++t) {
+    const int32_t slots = DirectoryEntry(t)->slots;
+    for (int32_t record = 0; record < slots; ++record) {
+      int32_t size = 0;
+      const int32_t address = GetRecordAddress(record, t, &size);
+      if (address < 0) continue;  // a free number
+      const SegmentInfo* s = Segment(AddressSegment(address));
+      const int64_t offset = AddressOffset(address);
+      const bool inside = s && size > 0 && offset >= 0 && offset + size <= s->end;
+      if (inside && SoundRecord(address, size, t, record)) continue;
+      ++found.count;
+      if (found.first.size() < limit) found.first.push_back({t, record});
+    }
+  }
+  return found;
+}
+
 DataFileVerification VerifyDataFile(bool readRecords) {
   Checker c;
   c.named.resize(size_t(SegmentCount()));

@@ -6,8 +6,10 @@
 // index's B-tree is sound; and every stored record's head and checksum are sound.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct DataFileVerification {
   int32_t tables = 0;
@@ -32,3 +34,18 @@ struct DataFileVerification {
 // Checks the open data file as the disk holds it (write the changes first); reads every record
 // when readRecords is set.
 DataFileVerification VerifyDataFile(bool readRecords);
+
+// A stored record that cannot be loaded: its table and number.
+struct DamagedRecordPlace {
+  int16_t table = 0;
+  int32_t record = 0;
+};
+
+struct DamagedRecordsFound {
+  std::vector<DamagedRecordPlace> first;  // in table and number order, at most the limit asked
+  int64_t count = 0;                      // all of them
+};
+
+// The live records of the open data file, as the disk holds them, whose place lies outside their
+// segment or whose head or checksum does not hold: what a load would refuse (-10502).
+DamagedRecordsFound FindDamagedRecords(size_t limit);

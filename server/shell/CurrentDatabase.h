@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "server/engine/DataFileVerification.h"
 
 struct CurrentDatabase {
   TbFileSpec structureSpec{};
@@ -24,6 +25,7 @@ struct CurrentDatabase {
   TbFileSpec dataFileSpec{};    // the open data file's first segment
   TbStr255 dataFileName{};      // the default data file's name (the structure's, ".Q9D")
   bool dataFileOpen = false;
+  DamagedRecordsFound damagedRecords;  // what the opening found unloadable in the data file
   TbHandle baseParameters = nullptr;  // 'PRQ9' 0 while the structure is open
 };
 

@@ -19,6 +19,7 @@
 #include "server/engine/AddressTables.h"
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/engine/DataFileVerification.h"
 #include "server/engine/IndexStorage.h"
 #include "server/index/xBackupLogCutter.h"
 #include "server/shell/CurrentDatabase.h"
@@ -50,6 +51,7 @@ constexpr int16_t kOldFormatMessage = 20;
 constexpr int16_t kCompilationNow = -1;
 constexpr int16_t kCompilationSaved = -2;
 constexpr int32_t kRememberedPathLimit = 255;
+constexpr size_t kDamagedRecordsNamed = 32;  // the count tells how many more
 constexpr char kRollbackSuffix[] = ".rollback";
 
 int16_t Leave(int16_t err) {
@@ -360,6 +362,9 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
       return stop;
     return OpenedAfterRestore(spec, interactive, reindexFlag, indexToRebuild);
   }
+  // A flipped byte or an overwritten block leaves the file's head sound: every record is read once
+  // here, so that what can no longer be loaded is named at the opening rather than met later.
+  gDatabase.damagedRecords = FindDamagedRecords(kDamagedRecordsNamed);
   RecordStructurePath();
   if (ReadPseudoResourceLong(kTypeReadOnlySegments, -1, 1) == 0 && (readOnly || DataFileIsReadOnly())) {
     ShowListMessage(kOpenMessageList, kMessageReadOnlySegment);

@@ -26,6 +26,7 @@ int16_t CloseDatabase() {
   ForgetJournalIntegration();
   DeleteDatabasePrefs();
   gDatabase.dataFileOpen = false;
+  gDatabase.damagedRecords = {};
   return err;
 }
 

@@ -98,6 +98,8 @@ std::vector<std::string> StateLines() {
   lines.push_back("Database: " + TextOf(gDatabase.databaseName));
   lines.push_back("Structure: " + NativePathOf(gDatabase.structureSpec));
   lines.push_back("Data file: " + NativePathOf(gDatabase.dataFileSpec));
+  if (gDatabase.damagedRecords.count > 0)
+    lines.push_back("Damaged records (" + std::to_string(gDatabase.damagedRecords.count) + "): " + DamagedRecordsText());
   lines.push_back("Port: " + std::to_string(GetNetworkOption(kNetOptionPort)));
   lines.push_back(memoryLine);
   const ServerCounters counters = CurrentServerCounters();
@@ -353,8 +355,9 @@ void ReopenWithNextDataFile() {
   gServerWindow.refreshRequest = true;
 }
 
-// One turn of the main loop; false when the loop ends.
+// One turn of the main loop; false when the loop ends, as it does when the process is asked to abort.
 bool Turn() {
+  if (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) return false;
   const uint32_t now = TbTickCount();
   UpdateQuitProgress(now);
   if (gServerWindow.refreshRequest || now - gServerWindow.previousRefreshTick > kRefreshTicks) {
@@ -631,5 +634,4 @@ void ServerWindowProcess() {
   }
   if (!gServerRun.quitFlag) EndServer();
   gServerRun.quitFlag = 1;
-  for (;;) YieldToScheduler();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/ApplicationQuit.h"
 #include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/PublicationSettings.h"
 #include "app/network/NetworkOptions.h"
@@ -24,6 +25,8 @@
 #include "server/engine/Records.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CacheWriter.h"
+#include "server/requests/ServerListener.h"
+#include "server/requests/ServerMain.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DataFileChecks.h"
 #include "server/shell/DataFileOpening.h"
@@ -46,6 +49,7 @@
 #include "toolbox/streams/ResourceValues.h"
 #include "toolbox/system/EventLog.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerPreferences.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -85,6 +89,16 @@ int16_t CloseWith(int16_t err) {
     ShowErrorMessage(kMessageError, err);
   CloseStructure();
   return Fail(err);
+}
+
+// A refused plug-in stops the server at once: the failure is its exit status, and every other
+// process is asked to end and waited for, the server window's at its abort mark. Only the listener's
+// opening stops so: the window's own reopening cannot wait for the listener, which ends at the
+// server's quit.
+void StopServerAtOnce() {
+  if (CurrentProcessNumber() == ServerWindowProcessNumber()) return;
+  gServerRun.exitCode = kNoDatabaseExitCode;
+  QuitApplication();
 }
 
 int16_t Word(TbHandle h, int32_t at) {
@@ -266,7 +280,12 @@ int16_t LoadDatabase() {
   VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
   SetDatabaseOpen(true);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});
-  if (!LoadServerPlugins()) return CloseWith(kOpenMessageShown);
+  if (!LoadServerPlugins()) {
+    CloseDatabase();
+    const int16_t err = CloseWith(kOpenMessageShown);
+    StopServerAtOnce();
+    return err;
+  }
   CallPlugins(kPluginsDatabaseOpened);
   if (int16_t err = OpenDatabaseJournal()) {
     CloseDatabase();
@@ -337,13 +356,36 @@ void EnsureCacheWriterProcess() {
 void LogOpenedDatabase(const char* how) {
   LogServerLine(std::string("database ") + how + ": " + NativePathOf(gDatabase.structureSpec));
   LogServerLine("data file: " + NativePathOf(gDatabase.dataFileSpec));
+  for (int16_t t = 1; t <= TableCount(); ++t)
+    LogServerLine("table " + TableNameText(t) + ": " + std::to_string(CountLiveRecords(t)) + " records");
+  if (gDatabase.damagedRecords.count > 0)
+    LogServerLine("the data file holds " + std::to_string(gDatabase.damagedRecords.count) +
+                  " damaged records, which cannot be loaded: " + DamagedRecordsText());
+}
+
+std::string TableNameText(int16_t table) {
   TbHandle names = GetPseudoResource(kTypeTableNames, 0, false);
-  for (int16_t t = 1; t <= TableCount(); ++t) {
-    std::string name = std::to_string(t);
-    if (names && TbGetHandleSize(names) >= 32 * t) {
-      const auto* slot = reinterpret_cast<const unsigned char*>(*names) + 32 * (t - 1);
-      if (slot[0] > 0 && slot[0] < 32) name = TextOf(slot);
-    }
-    LogServerLine("table " + name + ": " + std::to_string(CountLiveRecords(t)) + " records");
+  if (names && table > 0 && TbGetHandleSize(names) >= 32 * table) {
+    const auto* slot = reinterpret_cast<const unsigned char*>(*names) + 32 * (table - 1);
+    if (slot[0] > 0 && slot[0] < 32) return TextOf(slot);
   }
+  return std::to_string(table);
+}
+
+std::string DamagedRecordsText() {
+  const DamagedRecordsFound& found = gDatabase.damagedRecords;
+  std::string text;
+  int16_t table = 0;
+  for (const DamagedRecordPlace& place : found.first) {
+    if (place.table != table) {
+      text += (text.empty() ? "table " : "; table ") + TableNameText(place.table) + " record";
+      table = place.table;
+    } else {
+      text += ",";
+    }
+    text += " " + std::to_string(place.record);
+  }
+  if (found.count > int64_t(found.first.size()))
+    text += " and " + std::to_string(found.count - int64_t(found.first.size())) + " more";
+  return text;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/porting/TbTypes.h"
 
@@ -24,5 +25,10 @@ void ReadOpenedDatabaseSettings();
 // ('SEpo' -1, else 19813).
 void PublishDatabaseOptions();
 void EnsureCacheWriterProcess();
-// The open database's state as log lines: its name, its files, its tables and their records.
+// The open database's state as log lines: its name, its files, its tables and their records, and
+// the records the opening found damaged.
 void LogOpenedDatabase(const char* how);
+// The table's name in the structure, else its number.
+std::string TableNameText(int16_t table);
+// The damaged records the opening found, by table: "table Items record 6, 9; table Lines record 2".
+std::string DamagedRecordsText();

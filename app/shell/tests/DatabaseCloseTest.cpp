@@ -17,9 +17,6 @@ constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
 
 class DatabaseCloseTest : public SchedulerFixture {
  protected:
-  void SetUp() override {
-    SchedulerFixture::SetUp();
-  }
   void TearDown() override {
     SetSchedulerQuitFlag(false);
     SchedulerFixture::TearDown();
@@ -49,10 +46,8 @@ TEST_F(DatabaseCloseTest, ProcessesAreAskedToStopAndOnlyThoseLeftAfterTheLimitAr
   };
   const Case kCases[] = {{0, true}, {650, true}, {-1, false}};
   for (const Case& c : kCases) {
-    // The reset puts the host's clock and folders back too: each case runs under the fixture's clock again.
     ResetProgramState();
-    HostClockUseManualTime(true, 1000000000ull);
-    HostSetWindowsFolder(folder.string());
+    UseFixtureClockAndFolder();
     SetSchedulerQuitFlag(false);
     bool firstEnded = false, subjectEnded = false;
     Lingering(0, &firstEnded);  // the application's first process, slot 1

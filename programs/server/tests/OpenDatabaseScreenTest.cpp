@@ -26,8 +26,9 @@ program=$1 out=$2 new=$3 plain=$4
 export Q9_DISPLAY=sdl
 )script";
 
-// The dialog lies at (32, 150) of the screen: its status line at 248, 20 to 270, 500, its New
-// Database button at 290, 250 to 310, 400.
+// The dialog lies at (32, 150) of the screen: its recent list at 38, 22 to 180, 500, its status line
+// at 248, 20 to 270, 500, its New Database button at 290, 250 to 310, 400. Each step waits for what it
+// needs drawn: the recent list, then the reason of the refusal.
 constexpr const char* kSteps = R"script(
 log=first
 coproc SERVER { exec "$program" --choose 2>"$out/stderr"; }
@@ -36,10 +37,10 @@ pid=$SERVER_PID
 until_line "chosen in the open-database dialog"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
-settled shown
+drawn shown 54 188 532 330
 xdotool type --delay 60 "/no/such/None.Q9B"
 xdotool key Return
-settled refused "$out/shown.xwd"
+drawn refused 54 400 532 418
 xdotool key Down Return
 until_line "serving on port"
 kill -TERM "$pid"
@@ -54,8 +55,7 @@ pid=$SERVER_PID
 until_line "chosen in the open-database dialog"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
-: > "$out/none.xwd"
-settled second-shown "$out/none.xwd"
+drawn second-shown 54 188 532 330
 xdotool type --delay 60 "$new"
 settled typed "$out/second-shown.xwd"
 xdotool mousemove --window "$id" 357 450 click 1
@@ -77,7 +77,7 @@ pid=$SERVER_PID
 until_line "chosen in the open-database dialog"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
-settled third-shown "$out/none.xwd"
+drawn third-shown 54 188 532 330
 xdotool mousemove --window "$id" 60 481 click 1
 settled unchecked "$out/third-shown.xwd"
 xdotool type --delay 60 "$plain"
@@ -94,7 +94,7 @@ echo $? > "$out/third-status"
 
 TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCreatesANewOne) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  for (const char* tool : {"xdotool", "xwd", "python3"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path()), 0) << "the demo is made and becomes a recent database";
   TempFolder out;

@@ -118,6 +118,7 @@ class ShellServerFixture : public ServerShellFixture {
     if (server == 0) {
       dup2(lines[1], 1);
       dup2(lines[1], 2);
+      if (inServer) inServer();
       gDatabase.openCount = 0;  // the program's first opening, of the document it was given
       TbSetLaunchFiles({document.empty() ? folder / "Base.Q9B" : document});
       _exit(RunServer());
@@ -163,7 +164,9 @@ class ShellServerFixture : public ServerShellFixture {
   void StopServer(int signalNumber = SIGKILL) {
     if (server <= 0) return;
     kill(server, signalNumber);
-    waitpid(server, nullptr, 0);
+    int status = 0;
+    waitpid(server, &status, 0);
+    lastStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     server = 0;
     char buffer[4096];
     for (ssize_t n; (n = read(serverLines, buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
@@ -172,7 +175,9 @@ class ShellServerFixture : public ServerShellFixture {
 
   uint16_t port = 0;
   std::string document;  // the structure served; empty: Base.Q9B of the test's folder
+  void (*inServer)() = nullptr;  // run in the server's process before the program's work
   pid_t server = 0;
+  int lastStatus = -1;  // the exit status of the server last stopped, 128 + the signal that ended it
   int serverLines = -1;
   std::string output;
 };

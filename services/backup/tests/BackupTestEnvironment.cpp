@@ -22,33 +22,29 @@ void InstallServerHooks() {
   InstallBackupHooks();
 }
 
+// Set before every test: the reset after each test clears them, and the language process fixture ends
+// each test as a client program.
+void ApplyServerSettings() {
+  SetProgramIsServer(true);
+  PseudoResOnServer = true;
+  InitPseudoResources();
+  SetAlertsAllowed(false);
+}
+
 class BackupEnvironment : public SystemStart {
  public:
   BackupEnvironment() : SystemStart(InstallServerHooks) {}
   void SetUp() override {
     setenv("XDG_DATA_HOME", fData.Path().c_str(), 1);
     SystemStart::SetUp();
-    SetProgramIsServer(true);
-    PseudoResOnServer = true;
-    InitPseudoResources();
-    SetAlertsAllowed(false);
   }
 
  private:
   TempFolder fData;
 };
 
-// The language process fixture ends each test as a client program: every test starts again as the
-// server, so that tests run one after the other in one process as they run alone.
-class ServerProgramEachTest : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { SetProgramIsServer(true); }
-};
-
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new BackupEnvironment);
 const bool kResetAfterEachTest = ResetProgramStateAfterEachTest();
-const bool kServerEachTest = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new ServerProgramEachTest);
-  return true;
-}();
+const bool kSettingsEachTest = ApplyProgramSettingsBeforeEachTest(ApplyServerSettings);
 
 }  // namespace

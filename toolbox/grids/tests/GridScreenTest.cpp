@@ -19,55 +19,100 @@
 
 namespace {
 
+// wait_for TEXT: reads the program's lines until one begins with TEXT, within a bound. Once it has
+// handled all input the program tells what it saw ("seen X Y down|up PRESSES KEYS").
+// changed NAME BEFORE LEFT TOP RIGHT BOTTOM: dumps the window to "$out/NAME.xwd" until the rectangle
+// (right and bottom outside it) differs from the dump BEFORE in more than 4 pixels, within a bound. A
+// drag is followed by a loop of the program that reads the mouse and button as they are, so each move
+// waits until the program has drawn what it makes of it, before the next input goes.
+constexpr const char* kWaitFor = R"script(wait_for() {
+  local n
+  for n in $(seq 60); do
+    next
+    case "$last" in "$1"*) return 0;; esac
+  done
+  echo "(no line beginning with \"$1\")" >> "$out/lines"
+  exit 1
+}
+changed() {
+  local name=$1 before=$2 n
+  shift 2
+  for n in $(seq 200); do
+    xwd -id "$id" -silent > "$out/$name.xwd"
+    python3 - "$before" "$out/$name.xwd" "$@" <<'EOF' && return 0
+import struct, sys
+def pixels(path):
+    d = open(path, 'rb').read()
+    f = struct.unpack('>25I', d[:100])
+    return d, f[0] + f[19] * 12, f[4], f[5], f[12]
+a, b = pixels(sys.argv[1]), pixels(sys.argv[2])
+left, top, right, bottom = (int(v) for v in sys.argv[3:7])
+changed = 0
+for y in range(max(0, top), min(bottom, a[3], b[3])):
+    for x in range(max(0, left), min(right, a[2], b[2])):
+        pa, pb = a[1] + y * a[4] + x * 4, b[1] + y * b[4] + x * 4
+        changed += a[0][pa:pa + 4] != b[0][pb:pb + 4]
+sys.exit(0 if changed > 4 else 1)
+EOF
+    sleep 0.1
+  done
+  echo "(the window did not change for $name)" >> "$out/lines"
+  exit 1
+}
+)script";
+
 // The program tells the screen points it wants pressed; each action waits for its state line.
-constexpr const char* kScript = R"script(next
+constexpr const char* kSteps = R"script(next
 read -r _ x2 y2 x4 y4 ex ey nx ny <<< "$last"
-next
+wait_for state
 id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
 xdotool windowfocus --sync "$id"
 xwd -id "$id" -silent > "$out/before.xwd"
 # A press on row 2 dragged to row 4 selects the three rows.
+ym=$(( (y2 + y4) / 2 ))
 xdotool mousemove --window "$id" "$x2" "$y2" mousedown 1
-sleep 0.2
-xdotool mousemove --window "$id" "$x2" $(( (y2 + y4) / 2 ))
-sleep 0.2
-xdotool mousemove --window "$id" "$x4" "$y4"
-sleep 0.2
-xdotool mouseup 1; next
+xdotool mousemove --window "$id" "$x2" "$ym"; changed row3 "$out/before.xwd" $((x2 - 20)) $((ym - 3)) $((x2 + 20)) $((ym + 3))
+xdotool mousemove --window "$id" "$x4" "$y4"; changed row4 "$out/before.xwd" $((x4 - 20)) $((y4 - 3)) $((x4 + 20)) $((y4 + 3))
+xdotool mouseup 1; wait_for state
+xwd -id "$id" -silent > "$out/rows.xwd"
 # The header edge of column 1 dragged 40 pixels right widens it.
 xdotool mousemove --window "$id" "$ex" "$ey" mousedown 1
-sleep 0.2
-xdotool mousemove --window "$id" $((ex + 20)) "$ey"
-sleep 0.2
-xdotool mousemove --window "$id" $((ex + 40)) "$ey"
-sleep 0.2
-xdotool mouseup 1; next
+xdotool mousemove --window "$id" $((ex + 20)) "$ey"; changed edge20 "$out/rows.xwd" $((ex + 18)) 0 $((ex + 23)) $((ey + 3))
+xdotool mousemove --window "$id" $((ex + 40)) "$ey"; changed edge40 "$out/rows.xwd" $((ex + 38)) 0 $((ex + 43)) $((ey + 3))
+xdotool mouseup 1; wait_for state
 xwd -id "$id" -silent > "$out/selected.xwd"
 # A double click on the text of row 3 enters it; typed text and Return store it.
-xdotool mousemove --window "$id" "$nx" "$ny" click --repeat 2 --delay 80 1; next
-sleep 0.3
-xdotool type --delay 50 Zed
-sleep 0.3
+xdotool mousemove --window "$id" "$nx" "$ny" click --repeat 2 --delay 80 1; wait_for "seen $nx $ny up 4 0"
+xdotool type --delay 50 Zed; wait_for "seen $nx $ny up 4 3"
 xwd -id "$id" -silent > "$out/entering.xwd"
-xdotool key Return; next
+xdotool key Return; wait_for state
 kill "$pid"
 wait "$pid"
 exit 0
 )script";
+
+// The program's lines that begin with `kind`.
+std::vector<std::string> LinesOf(const std::vector<std::string>& lines, const std::string& kind) {
+  std::vector<std::string> kept;
+  for (const std::string& line : lines)
+    if (line.rfind(kind, 0) == 0) kept.push_back(line);
+  return kept;
+}
 
 // The grid program beside the test program, run by a script under Xvfb in a scene ("" the first one).
 class GridScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
+    for (const char* tool : {"xdotool", "xwd", "python3"})
+      ASSERT_TRUE(OnPath(tool)) << tool << " is missing: run scripts/install-deps";
     folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     ASSERT_TRUE(std::filesystem::exists(folder / "q9_grids_screen_program")) << folder / "q9_grids_screen_program";
   }
   // The lines the program told.
   std::vector<std::string> Run(const char* script, const char* scene) {
     if (*scene) setenv("Q9_GRID_SCENE", scene, 1);
-    const int status = RunScreenScript(script, folder / "q9_grids_screen_program", out.Path());
+    const int status = RunScreenScript(std::string(kWaitFor) + script, folder / "q9_grids_screen_program", out.Path());
     unsetenv("Q9_GRID_SCENE");
     EXPECT_EQ(status, 0) << "the script or the program failed; the program's stderr: " << ReadText(out / "stderr");
     return TextLines(ReadText(out / "lines"));
@@ -77,20 +122,22 @@ class GridScreen : public ::testing::Test {
 };
 
 TEST_F(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
-  const std::vector<std::string> lines = Run(kScript, "");
-  ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  const std::vector<std::string> all = Run(kSteps, "");
+  const std::vector<std::string> places = LinesOf(all, "places"), lines = LinesOf(all, "state");
+  ASSERT_EQ(places.size(), 1u) << ReadText(out / "lines");
+  ASSERT_EQ(lines.size(), 5u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int x2 = 0, y2 = 0, x4 = 0, y4 = 0, ex = 0, ey = 0, nx = 0, ny = 0;
-  ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d %d %d %d", &x2, &y2, &x4, &y4, &ex, &ey, &nx, &ny), 8);
+  ASSERT_EQ(std::sscanf(places[0].c_str(), "places %d %d %d %d %d %d %d %d", &x2, &y2, &x4, &y4, &ex, &ey, &nx, &ny), 8);
   int width = 0;
-  ASSERT_EQ(std::sscanf(lines[1].c_str(), "state rows= width=%d", &width), 1) << lines[1];
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "state rows= width=%d", &width), 1) << lines[0];
   const auto state = [](const char* rows, int w, const char* name) {
     return std::string("state rows=") + rows + " width=" + std::to_string(w) + " name3=" + name;
   };
-  EXPECT_EQ(lines[1], state("", width, "row 3"));
-  EXPECT_EQ(lines[2], state("2,3,4", width, "row 3")) << "the drag from row 2 to row 4";
-  EXPECT_EQ(lines[3], state("2,3,4", width + 40, "row 3")) << "the header edge dragged 40 pixels";
-  EXPECT_EQ(lines[4], state("3", width + 40, "row 3")) << "the double click's first press selects its row";
-  EXPECT_EQ(lines[5], state("3", width + 40, "Zed")) << "typed and stored by Return";
+  EXPECT_EQ(lines[0], state("", width, "row 3"));
+  EXPECT_EQ(lines[1], state("2,3,4", width, "row 3")) << "the drag from row 2 to row 4";
+  EXPECT_EQ(lines[2], state("2,3,4", width + 40, "row 3")) << "the header edge dragged 40 pixels";
+  EXPECT_EQ(lines[3], state("3", width + 40, "row 3")) << "the double click's first press selects its row";
+  EXPECT_EQ(lines[4], state("3", width + 40, "Zed")) << "typed and stored by Return";
 
   XwdImage before, selected, entering;
   ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no first dump";
@@ -112,23 +159,25 @@ TEST_F(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
 
 // The split box dragged down splits the grid into two pane rows; a wheel turn over the lower pane
 // scrolls it alone.
-constexpr const char* kSplitScript = R"script(next
+constexpr const char* kSplitSteps = R"script(next
 read -r _ bx by ty lx ly <<< "$last"
-next
+wait_for panes
 id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
 xdotool windowfocus --sync "$id"
 xwd -id "$id" -silent > "$out/before.xwd"
+ym=$(( (by + ty) / 2 ))
+# The bar's feedback is inverted on the screen's port, which the window's dump does not show, and the
+# drag's loop reads the mouse as it is: nothing outside tells that a move was seen, so the moves are
+# paced.
 xdotool mousemove --window "$id" "$bx" "$by" mousedown 1
 sleep 0.2
-xdotool mousemove --window "$id" "$bx" $(( (by + ty) / 2 ))
+xdotool mousemove --window "$id" "$bx" "$ym"
 sleep 0.2
 xdotool mousemove --window "$id" "$bx" "$ty"
 sleep 0.2
-xdotool mouseup 1; next
-xdotool mousemove --window "$id" "$lx" "$ly"
-sleep 0.2
-xdotool click 5; next
-sleep 0.3
+xdotool mouseup 1; wait_for panes
+xdotool mousemove --window "$id" "$lx" "$ly"; wait_for "seen $lx $ly up 1 "
+xdotool click 5; wait_for panes
 xwd -id "$id" -silent > "$out/split.xwd"
 kill "$pid"
 wait "$pid"
@@ -136,15 +185,17 @@ exit 0
 )script";
 
 TEST_F(GridScreen, RealXInputSplitsTheGridAndScrollsOnePaneUnderXvfb) {
-  const std::vector<std::string> lines = Run(kSplitScript, "split");
-  ASSERT_EQ(lines.size(), 4u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  const std::vector<std::string> all = Run(kSplitSteps, "split");
+  const std::vector<std::string> places = LinesOf(all, "places"), lines = LinesOf(all, "panes");
+  ASSERT_EQ(places.size(), 1u) << ReadText(out / "lines");
+  ASSERT_EQ(lines.size(), 3u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int bx = 0, by = 0, ty = 0, lx = 0, ly = 0;
-  ASSERT_EQ(std::sscanf(lines[0].c_str(), "places %d %d %d %d %d", &bx, &by, &ty, &lx, &ly), 5) << lines[0];
-  EXPECT_EQ(lines[1], "panes rows=1 split=0 upper=0 lower=0");
-  EXPECT_EQ(lines[2], "panes rows=2 split=110 upper=0 lower=0") << "the split box dragged down";
+  ASSERT_EQ(std::sscanf(places[0].c_str(), "places %d %d %d %d %d", &bx, &by, &ty, &lx, &ly), 5) << places[0];
+  EXPECT_EQ(lines[0], "panes rows=1 split=0 upper=0 lower=0");
+  EXPECT_EQ(lines[1], "panes rows=2 split=110 upper=0 lower=0") << "the split box dragged down";
   int lower = 0;
-  ASSERT_EQ(std::sscanf(lines[3].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &lower), 1)
-      << "the upper pane moved: " << lines[3];
+  ASSERT_EQ(std::sscanf(lines[2].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &lower), 1)
+      << "the upper pane moved: " << lines[2];
   EXPECT_GT(lower, 0) << "the wheel over the lower pane";
 
   XwdImage before, split;

@@ -32,10 +32,9 @@ class SchedulerFixture : public ::testing::Test {
   static constexpr uint32_t kStack = 128 * 1024;
 
   void SetUp() override {
-    HostClockUseManualTime(true, 1000000000ull);
     folder = std::filesystem::temp_directory_path() / ("q9sched." + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    HostSetWindowsFolder(folder.string());
+    UseFixtureClockAndFolder();
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     TbForgetWindowEvents();
@@ -54,6 +53,13 @@ class SchedulerFixture : public ::testing::Test {
     HostSetWindowsFolder("");
     std::filesystem::remove_all(folder);
     HostClockUseManualTime(false);
+  }
+
+  // The manual clock and the test's Windows folder; again after a reset of the program's state, which
+  // puts the host's clock and folders back.
+  void UseFixtureClockAndFolder() {
+    HostClockUseManualTime(true, 1000000000ull);
+    HostSetWindowsFolder(folder.string());
   }
 
   // A process running body; it ends when the body returns.

@@ -5,14 +5,16 @@
 // 3), then a "state" line each time what the user changed differs (the selected rows, the width of
 // column 1, the text of row 3). With Q9_GRID_SCENE=split the grid has a hundred rows and the places are
 // the split box, the height it is dragged to and a point of the lower pane; the state lines give the pane
-// rows, the bar's place and the two panes' vertical scroll positions. A long time without input ends it,
-// so that a failed test leaves no program behind.
+// rows, the bar's place and the two panes' vertical scroll positions. Beside them a "seen" line tells the
+// mouse point and button and the presses and keys handled, once all input is handled: the test's next
+// input waits for it. A long time without input ends it, so that a failed test leaves no program behind.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/display/DisplayNative.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
@@ -76,6 +78,13 @@ std::string SplitState(VGridView& grid) {
   return "panes rows=" + std::to_string(grid.GetPaneRowCount()) + " split=" + std::to_string(grid.GetSplitPosition(false, 1)) +
          " upper=" + originY(VCellView::CellsOf(grid.GetPane(1, 1))) +
          " lower=" + originY(VCellView::CellsOf(grid.GetPane(1, 2)));
+}
+
+// The input handled so far, as the test waits for it: "seen X Y down|up PRESSES KEYS".
+std::string Seen(int32_t presses, int32_t keys) {
+  const DisplayPoint mouse = DisplayGetMouse();
+  return "seen " + std::to_string(mouse.h) + " " + std::to_string(mouse.v) + (DisplayIsButtonDown() ? " down " : " up ") +
+         std::to_string(presses) + " " + std::to_string(keys);
 }
 
 // The middle of a cell on the screen.
@@ -142,20 +151,28 @@ int ShowGrid(bool splitScene) {
     std::printf("places %d %d %d %d %d %d %d %d\n", x2, y2, x4, y4, ex, ey, nx, ny);
   }
 
-  std::string reported;
+  std::string reported, reportedSeen;
+  int32_t presses = 0, keys = 0;
   uint32_t lastInput = TbTickCount();
   while (TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
     if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
       DeliverTaskEvent(&task, event);
+      presses += event.what == kTbMouseDown;
+      keys += event.what == kTbKeyDown;
       if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
       continue;
     }
-    // Told once the events are all handled, so the screen shows what the line says.
+    // Told once the events are all handled, so the screen shows what the lines say.
     const std::string now = splitScene ? SplitState(*grid) : State(*grid, engine);
     if (now != reported) {
       std::printf("%s\n", now.c_str());
       reported = now;
+    }
+    const std::string seen = Seen(presses, keys);
+    if (seen != reportedSeen) {
+      std::printf("%s\n", seen.c_str());
+      reportedSeen = seen;
     }
   }
   delete window;
