@@ -1,3 +1,4 @@
+#include "app/shell/MainFrame.h"
 #include "app/shell/ProgramStart.h"
 
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "app/shell/StartupConstants.h"
 #include "app/shell/ExtensionResourceFiles.h"
 #include "platform/host/HostStopSignals.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbLaunchFiles.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -168,6 +170,7 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
   OpenExtensionResourceFiles();
   LoadConstantsResources();
   DisplayStartScreen(program.name);
+  TbSetScreenResizeHandler(FollowScreenResize);
   // The request is also kept, for a receiver that is not there yet.
   HostCatchStopSignals([](int) {
     RequestApplicationQuit();
