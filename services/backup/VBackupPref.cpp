@@ -371,25 +371,38 @@ void VBackupPref::FillIncludedFiles() {
   p.Select("lst_JointedFile", 0);
 }
 
+BackupFileFacts TakeBackupFileFacts(const BackupDatabasePlace& place) {
+  BackupFileFacts f;
+  f.known = true;
+  f.structureName = NameOf(place.structureFile);
+  f.structureBytes = int64_t(FileSize(place.structureFile));
+  const std::string alternative = AlternativeStructure(place.structureFile);
+  if (!alternative.empty() && std::filesystem::exists(alternative)) {
+    f.alternativeName = NameOf(alternative);
+    f.alternativeBytes = int64_t(FileSize(alternative));
+  }
+  for (int32_t n = 1; n <= SegmentCount(); ++n)
+    if (const SegmentInfo* segment = Segment(n)) f.dataBytes += int64_t(FileSize(NativePathOf(segment->spec)));
+  if (SegmentCount() == 0) f.dataBytes = int64_t(FileSize(place.dataFile));
+  f.dataName = NameOf(place.dataFile);
+  return f;
+}
+
 void VBackupPref::FillFilePage() {
   const Page p{fContext};
   const BackupSettings& s = fSettings;
   p.Check("chk_StructFile", s.includeStructureFile);
   p.Check("chk_DataFile", s.includeDataFile);
   p.Check("chk_AltStructFile", s.includeAltStructFile);
-  p.Text("txt_StructFileName", NameOf(fPlace.structureFile));
-  p.Text("txt_StructFileSize", KilobytesText(FileSize(fPlace.structureFile)));
-  const std::string alternative = AlternativeStructure(fPlace.structureFile);
-  const bool hasAlternative = !alternative.empty() && std::filesystem::exists(alternative);
-  p.Text("txt_AltStructFileName", hasAlternative ? NameOf(alternative) : std::string());
-  p.Text("txt_AltStructFileSize", hasAlternative ? KilobytesText(FileSize(alternative)) : std::string());
+  const BackupFileFacts files = fFiles.known ? fFiles : TakeBackupFileFacts(fPlace);
+  p.Text("txt_StructFileName", files.structureName);
+  p.Text("txt_StructFileSize", KilobytesText(uint64_t(files.structureBytes)));
+  const bool hasAlternative = !files.alternativeName.empty();
+  p.Text("txt_AltStructFileName", files.alternativeName);
+  p.Text("txt_AltStructFileSize", hasAlternative ? KilobytesText(uint64_t(files.alternativeBytes)) : std::string());
   p.Enable("chk_AltStructFile", hasAlternative);
-  uint64_t dataBytes = 0;
-  for (int32_t n = 1; n <= SegmentCount(); ++n)
-    if (const SegmentInfo* segment = Segment(n)) dataBytes += FileSize(NativePathOf(segment->spec));
-  if (SegmentCount() == 0) dataBytes = FileSize(fPlace.dataFile);
-  p.Text("txt_DataFileName", NameOf(fPlace.dataFile));
-  p.Text("txt_DataFileSize", KilobytesText(dataBytes));
+  p.Text("txt_DataFileName", files.dataName);
+  p.Text("txt_DataFileSize", KilobytesText(uint64_t(files.dataBytes)));
   FillIncludedFiles();
   p.Text("txt_DestFolder", s.destinationFolder);
   ShowVolumeSizes(s.destinationFolder);
@@ -737,11 +750,13 @@ bool RunClientBackupPages() {
   BackupProcessState& b = Backup();
   int16_t state = -1;
   BackupSettings fetched;
-  if (FetchServerBackupFacts(fetched, &state) != 0) return false;
+  BackupFileFacts files;
+  if (FetchServerBackupFacts(fetched, &state, &files) != 0) return false;
   b.scheduler.reset();
   b.settings = std::move(fetched);
   b.backupState = state;
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
   VBackupPref pref(b.settings, b.place);
+  pref.ShowFiles(files);
   return RunPagesDialog(pref, true, [] {});
 }
