@@ -993,11 +993,7 @@ void OpenSecureListener(WebServerState& s) {
   s.secureFd = -1;
   if (!s.settings.secure) return;
   s.secureFiles = SecureSocketFilesIn(GetDefaultFolder());
-  if (!SecureServerFilesUsable(s.secureFiles)) {
-    std::fprintf(stderr, "%s: web server: secure connections are not served: no usable cert.pem and key.pem in %s\n",
-                 program_invocation_short_name, GetDefaultFolder().c_str());
-    return;
-  }
+  if (!SecureServerFilesUsable(s.secureFiles)) return;
   int32_t reason = 0;
   s.secureFd = OpenListeningSocket(s.settings.listenAddress, s.settings.securePort, &reason);
   if (s.secureFd < 0) {
