@@ -97,16 +97,6 @@ void Alert(const std::string& message) {
   ShowAttentionAlert(text);
 }
 
-std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-std::string TimeText(int32_t seconds) {
-  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
-}
-
-std::string DateText(const CivilDate& d) {
-  return TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year);
-}
-
 // "hh:mm:ss" (minutes and seconds optional) to seconds; nothing when the text is no time of day.
 std::optional<int32_t> TextTime(const std::string& text) {
   int32_t parts[3] = {0, 0, 0};
@@ -216,7 +206,7 @@ struct Page {
       StoreScopeVariable(pascal, value);
     });
   }
-  void Hour(const char* name, int32_t seconds) const { ShowAsElementZero(name, TimeText(seconds)); }
+  void Hour(const char* name, int32_t seconds) const { ShowAsElementZero(name, ShownTime(seconds)); }
   void ReadHour(const char* name, int32_t& seconds) const {
     if (const std::optional<int32_t> t = TextTime(SelectedText(name))) seconds = *t;
   }
@@ -408,8 +398,8 @@ void VBackupPref::FillFilePage() {
   ShowVolumeSizes(s.destinationFolder);
   const int16_t state = Backup().backupState;
   const bool none = s.currentBackupSet == 0 && state != 0;
-  p.Text("txt_LastSaveDate", none ? kNotAvailable : s.lastBackupDate.IsEmpty() ? "" : DateText(s.lastBackupDate));
-  p.Text("txt_LastSaveTime", none ? kNotAvailable : TimeText(s.lastBackupTime));
+  p.Text("txt_LastSaveDate", none ? kNotAvailable : s.lastBackupDate.IsEmpty() ? "" : ShownDate(s.lastBackupDate));
+  p.Text("txt_LastSaveTime", none ? kNotAvailable : ShownTime(s.lastBackupTime));
   p.Text("txt_LastBkName", none ? kNotAvailable : NameOf(s.lastBackupPath));
   p.Text("txt_LastLogBkName", none ? kNotAvailable : NameOf(s.lastBackupLogPath));
   p.Text("txt_LastBkStatusExpl", BackupStatusLine());
@@ -480,8 +470,8 @@ void VBackupPref::FillSchedulerPage() {
   p.Hour("pop_MonthlySaveHour", s.monthlyHour);
   const bool scheduled = s.frequency != 0 && Backup().scheduler;
   const CivilMoment next = scheduled ? Backup().scheduler->NextBackupTime(BackupNow()) : CivilMoment{};
-  p.Text("txt_NextSaveDate", scheduled && !next.date.IsEmpty() ? DateText(next.date) : std::string());
-  p.Text("txt_NextSaveTime", scheduled && !next.date.IsEmpty() ? TimeText(next.time) : std::string());
+  p.Text("txt_NextSaveDate", scheduled && !next.date.IsEmpty() ? ShownDate(next.date) : std::string());
+  p.Text("txt_NextSaveTime", scheduled && !next.date.IsEmpty() ? ShownTime(next.time) : std::string());
 }
 
 void VBackupPref::RefreshSchedulerEnabling() {
