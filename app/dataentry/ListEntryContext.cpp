@@ -212,11 +212,6 @@ ObjectRect saisierec_list::LocalToWindow(const ObjectRect& rect, int32_t row) co
   return r;
 }
 
-int16_t saisierec_list::WindowToFormV(int16_t v) const {
-  const ObjectRect rows = RowsArea();
-  return v >= rows.bottom ? int16_t(v - (rows.bottom - fMarkers.breakArea)) : v;
-}
-
 int32_t saisierec_list::RowCount() const { return SelectionSizeOf(fTable); }
 
 bool saisierec_list::GetListMarkers(ListFormMarkers* markers) const {
@@ -370,7 +365,8 @@ void saisierec_list::Click(int16_t v, int16_t h, int32_t clickCount) {
     if (clickCount >= 2) OpenRow(row);
     return;
   }
-  VFormContext::Click(WindowToFormV(v), h, clickCount);
+  // The objects are hit where they show: the footer's below the rows shown (LocalToWindow).
+  VFormContext::Click(v, h, clickCount);
 }
 
 bool saisierec_list::ListKey(uint8_t character, uint16_t modifiers) {

@@ -164,8 +164,6 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   bool LeaveEnteredRow();
   // Whether the row's record is still in the data file (a child may have deleted it).
   bool RecordStillStored(int32_t row) const;
-  // The form coordinates of a point of the window (the footer lies lower in the window than in the form).
-  int16_t WindowToFormV(int16_t v) const;
   // The objects of the detail area that take the focus, in entry order.
   std::vector<VFormObject*> RowFocusObjects() const;
   // The row's record loaded (a new one for kNewRecord) and its objects shown in the row.

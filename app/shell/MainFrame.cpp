@@ -153,6 +153,54 @@ DisplayRect FrameBoundsFromPlacement(const std::string& saved) {
   return valid && Inside(rect, area) ? rect : area;
 }
 
+namespace {
+
+// The rectangle moved (and cut where it is larger) to lie inside the area.
+DisplayRect MovedInside(DisplayRect r, const DisplayRect& area) {
+  const int16_t width = int16_t(std::min(r.right - r.left, area.right - area.left));
+  const int16_t height = int16_t(std::min(r.bottom - r.top, area.bottom - area.top));
+  r.left = int16_t(std::clamp<int>(r.left, area.left, area.right - width));
+  r.top = int16_t(std::clamp<int>(r.top, area.top, area.bottom - height));
+  return DisplayRect{r.top, r.left, int16_t(r.top + height), int16_t(r.left + width)};
+}
+
+void FollowInFrame(const DisplayRect& before, const DisplayRect& screen) {
+  if (!gShellFrame.frameWindow) return;
+  const DisplayRect frame = DisplayGetWindowBounds(gShellFrame.frameWindow);
+  const bool covered = frame.top <= before.top && frame.left <= before.left && frame.bottom >= before.bottom &&
+                       frame.right >= before.right;
+  const DisplayRect now = covered ? screen : MovedInside(frame, screen);
+  DisplayMoveWindowTo(gShellFrame.frameWindow, now);
+  DisplayMoveWindowTo(gShellFrame.clientWindow, now);
+  PaintFrame();
+}
+
+// A window that the smaller screen cuts on the right comes back left as far as its width lets it, and
+// one whose title band fell below the bottom comes back up: windows that still fit stay where they are.
+void BringWindowsOnScreen(const DisplayRect& screen) {
+  const int16_t band = DisplayMenuBarHeight();
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) {
+    if (!TbIsWindowVisible(w)) continue;
+    TbRect structure{}, content{};
+    TbGetWindowStructureRect(w, &structure);
+    TbGetWindowContentRect(w, &content);
+    int left = structure.left, top = structure.top;
+    if (structure.right > screen.right) left = std::max<int>(screen.left, screen.right - (structure.right - structure.left));
+    if (structure.top + band > screen.bottom)
+      top = std::max<int>(screen.top + band, screen.bottom - (structure.bottom - structure.top));
+    if (left == structure.left && top == structure.top) continue;
+    TbMoveWindow(w, int16_t(content.left + left - structure.left), int16_t(content.top + top - structure.top), false);
+  }
+}
+
+}  // namespace
+
+void FollowScreenResize(const TbRect& before) {
+  const DisplayRect screen = DisplayGetScreen(0);
+  FollowInFrame(TbToDisplay(before), screen);
+  BringWindowsOnScreen(screen);
+}
+
 std::string FrameTitle() {
   TbHandle h = TbGetString(kProductNameString);
   if (!h || !*h || TbGetHandleSize(h) < 1) return std::string();

@@ -52,6 +52,12 @@ bool StartFrameAndLayer(HMODULE instance);
 // the program's work, in WinMain).
 void CloseFrameAndLayer();
 
+// The screen took a new size (the desktop's window was resized; `before` the screen's rectangle
+// until then): a frame that covered the screen covers it again, one that no longer fits is brought
+// inside it, and the layer's windows whose title bands left the screen come back onto it. Installed
+// with the porting layer as the program starts.
+void FollowScreenResize(const TbRect& before);
+
 // What the program does with a document it is asked to open while it runs; null: drops are left alone.
 using FrameDocumentProc = void (*)(const std::string& path);
 void SetFrameDocumentHandler(FrameDocumentProc handler);

@@ -1,3 +1,4 @@
+#include "app/shell/MainFrame.h"
 #include "app/shell/ProgramStart.h"
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "design/formeditor/FormEditorHooks.h"
 #include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
 #include "app/dataentry/DataEntryHooks.h"
@@ -33,6 +35,8 @@
 #include "app/shell/StartupConstants.h"
 #include "app/shell/ExtensionResourceFiles.h"
 #include "platform/host/HostStopSignals.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbLaunchFiles.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -145,6 +149,21 @@ int HandleProgramOptions(int argc, char** argv, const ProgramIdentity& program) 
   return -1;
 }
 
+static_assert(kTbMonthDayYear == kDateMonthDayYear && kTbDayMonthYear == kDateDayMonthYear &&
+              kTbYearMonthDay == kDateYearMonthDay);
+
+void UseLocaleDateSettings() {
+  if (!gVSystem) return;
+  TbIntlDateSettings settings = TbGetIntlDateSettings();
+  settings.dateOrder = gVSystem->GetDateOrder();
+  const auto ascii = [](char16_t c, unsigned char fallback) {
+    return c > u' ' && c < 0x7F ? static_cast<unsigned char>(c) : fallback;
+  };
+  settings.dateSeparator = ascii(gVSystem->GetDateSeparator(), settings.dateSeparator);
+  settings.timeSeparator = ascii(gVSystem->GetTimeSeparator(), settings.timeSeparator);
+  TbSetIntlDateSettings(settings);
+}
+
 int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
   InstallProgramHooks();
   if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
@@ -156,6 +175,7 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
   InstallLowMemoryHandler();
   RefreshSystemColors();
   StartToolbox(DispatchEngineCallBack, kIntlUserDefaultLocale);
+  UseLocaleDateSettings();
   InitApplicationGlobals(program.onServer);
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
@@ -168,6 +188,7 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
   OpenExtensionResourceFiles();
   LoadConstantsResources();
   DisplayStartScreen(program.name);
+  TbSetScreenResizeHandler(FollowScreenResize);
   // The request is also kept, for a receiver that is not there yet.
   HostCatchStopSignals([](int) {
     RequestApplicationQuit();

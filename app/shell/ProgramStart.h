@@ -24,6 +24,9 @@ void InstallProgramHooks();
 // colour table, the title bar's height, the shortcut format of menu items with two modifiers, which
 // program this is and its window kinds table.
 void InitApplicationGlobals(bool onServer);
+// The layer's date order and separators (which forms show and read dates with) taken from the
+// system object's, that is the user's locale; a separator outside ASCII keeps the layer's own.
+void UseLocaleDateSettings();
 // The layer's format for the shortcut of an item with two modifiers, "\tCtrl+" and the modifier
 // name of the key names list (Shift) before the key.
 void SetTwoModifierShortcutFormat();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/network/NetComponentCall.h"
+#include "app/network/SecureSockets.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/CharacterMapDialog.h"
 #include "app/shell/PreferencesDialog.h"
@@ -14,6 +15,8 @@
 #include "platform/porting/TbResources.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebPageCache.h"
+#include "services/web/WebServer.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -32,6 +35,7 @@ constexpr int16_t kCharacterSetNames = 874;
 constexpr int16_t kIncomingTableLabel = 12, kOutgoingTableLabel = 11;
 constexpr int32_t kNeverPosition = 50;
 constexpr int32_t kTicksPerMinute = 3600;
+constexpr int16_t kSecureFilesMissingText = 33, kRestartFailedText = 34;
 
 DialogContext*& OpenPage() { return CurrentAppShellState().openWebPage; }
 
@@ -47,6 +51,33 @@ int64_t Number(DialogContext* c, const char* name, int64_t fallback) {
 
 void SetCheck(DialogContext* c, const char* name, bool on) { SetDialogVariableLong(c, name, on ? 1 : 0); }
 bool Checked(DialogContext* c, const char* name) { return GetDialogVariableLong(c, name) != 0; }
+
+void TellWithText(int16_t item, const std::string& detail) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, kWebTextList, item);
+  std::string message(reinterpret_cast<const char*>(text + 1), text[0]);
+  message += detail;
+  CopyCStringToPascal(message.c_str(), text);
+  ShowAttentionAlert(text);
+}
+
+// The secure listener serves only with the server's certificate and key beside the database (none
+// is built in): the box ticked without them says so, as nothing would listen on the secure port.
+void TellWhenSecureFilesMissing(DialogContext* c) {
+  if (!Checked(c, "WebSSL") || SecureServerFilesUsable(SecureSocketFilesIn(GetDefaultFolder()))) return;
+  TellWithText(kSecureFilesMissingText, GetDefaultFolder());
+}
+
+// A running web server listens where the applied settings say at once: started again when its
+// port, its secure port or switch, or its address changed.
+void ListenWhereApplied(const WebSettings& chosen, const WebSettings& shown) {
+  if (!WebServerRuns()) return;
+  if (chosen.port == shown.port && chosen.securePort == shown.securePort && chosen.secure == shown.secure &&
+      chosen.listenAddress == shown.listenAddress)
+    return;
+  StopWebServer();
+  if (!StartWebServer(false)) TellWithText(kRestartFailedText, "port " + std::to_string(chosen.port));
+}
 
 }  // namespace
 
@@ -268,6 +299,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
       if (name == "b_PageWeb") GotoDialogPage(c, kServerPage);
       else if (name == "b_PageSoap") GotoDialogPage(c, kSoapPage);
       else if (name == "WebDvPass") EnablePasswordCheck(c);
+      else if (name == "WebSSL" && !readOnly) TellWhenSecureFilesMissing(c);
       else if (name == "bStandardSet") EnableCharacterSets(c);
       else if (name == "bXuserSet") {
         EnableCharacterSets(c);
@@ -290,6 +322,7 @@ WebPageEnd RunWebPreferencesPage(bool readOnly) {
           end = WebPageEnd::kApplied;
           // A running web server translates with the tables at once.
           UseWebCharacterSet(chosen.characterSet);
+          ListenWhereApplied(chosen, shown);
         }
         done = true;
       }

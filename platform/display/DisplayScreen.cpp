@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayNative.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplaySdlScreen.h"
 #include "platform/display/DisplayState.h"
 
@@ -40,6 +41,18 @@ DisplayRect DisplayGetScreenBounds() {
 }
 
 void DisplaySetScreenSize(int16_t width, int16_t height) { S().screens = {DisplayRect{0, 0, height, width}}; }
+
+void DisplayResizeScreen(int16_t width, int16_t height) {
+  if (S().screens.size() != 1 || width <= 0 || height <= 0) return;
+  const DisplayRect old = S().screens.front();
+  if (old.right - old.left == width && old.bottom - old.top == height) return;
+  S().screens = {DisplayRect{old.top, old.left, int16_t(old.top + height), int16_t(old.left + width)}};
+  const uint32_t size = uint32_t(uint16_t(width)) | (uint32_t(uint16_t(height)) << 16);
+  S().input.push_back(DisplayInput{kDisplayScreenResize, size, DisplayPoint{int16_t(old.bottom - old.top),
+                                                                            int16_t(old.right - old.left)},
+                                   S().modifiers});
+  DisplayNoteScreenChange();
+}
 
 void DisplaySetScreens(const DisplayRect* screens, int count) {
   if (!screens || count <= 0) return;

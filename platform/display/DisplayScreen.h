@@ -25,6 +25,9 @@ enum : int16_t {
   // Not an event kind either: text or files were dropped at `where`; message: the drop's number,
   // whose data DisplayTakeDrop gives.
   kDisplayDrop = 0x7FFE,
+  // Not an event kind: the screen took a new size (its native window was resized); message: the
+  // new width in the low half and height in the high half, `where`: the old size (v height, h width).
+  kDisplayScreenResize = 0x7FFD,
 };
 
 // What a drop carries: a text, or the path of one dropped file (several files are several drops).
@@ -49,6 +52,10 @@ struct DisplayInput {
 // The virtual screen: the rectangle that holds all its screens (one screen of 1024 x 768 at first).
 DisplayRect DisplayGetScreenBounds();
 void DisplaySetScreenSize(int16_t width, int16_t height);  // one screen of that size at (0, 0)
+// The screen of one monitor takes the size of the window that shows it, and the change joins the
+// input for the porting layer, which lays the program's windows out again; a screen of several
+// monitors or of that size already stays as it is.
+void DisplayResizeScreen(int16_t width, int16_t height);
 // The screens (monitors) that make up the virtual screen, in global coordinates, the main screen
 // first; a layout of none is refused. Index from 0; an empty rectangle outside.
 void DisplaySetScreens(const DisplayRect* screens, int count);

@@ -1,11 +1,14 @@
 // The SDL2 screen. The virtual screen is composed into one texture whenever the display's change
-// count has moved, at most once a frame, and stretched over the whole window, so that a resized or
-// HiDPI window scales it (DisplaySdlInput scales the input back). Nothing is redrawn while nothing
-// changes: between changes the window is only refreshed from the texture when it is exposed.
+// count has moved, at most once a frame, and copied over the whole window. A resized window gives
+// the screen its new size, one pixel of the screen per point of the window, so that what is drawn
+// stays sharp; only a HiDPI window scales it (DisplaySdlInput scales the input back). Nothing is
+// redrawn while nothing changes: between changes the window is only refreshed from the texture when
+// it is exposed.
 #include "platform/display/DisplaySdlScreen.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/display/DisplayPixels.h"
@@ -83,8 +86,16 @@ void ShowChanges() {
   Render();
 }
 
-void TakeWindowEvent(const SDL_WindowEvent& event) {
+// A new size of the window is input: the screen's new size for the porting layer.
+bool TakeWindowEvent(const SDL_WindowEvent& event) {
+  const int waiting = DisplayPendingInputCount();
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(Sdl()->window, &width, &height);
+    DisplayResizeScreen(int16_t(std::clamp(width, 1, int(INT16_MAX))), int16_t(std::clamp(height, 1, int(INT16_MAX))));
+  }
   if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED) Render();
+  return DisplayPendingInputCount() != waiting;
 }
 
 // The virtual screen at one native pixel per pixel, made smaller to fit the desktop when it must.
@@ -173,7 +184,7 @@ bool DisplaySdlPump() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       more = true;
-      if (event.type == SDL_WINDOWEVENT) TakeWindowEvent(event.window);
+      if (event.type == SDL_WINDOWEVENT) input = TakeWindowEvent(event.window) || input;
       if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
       input = DisplaySdlTakeInput(Sdl()->window, event) || input;
     }

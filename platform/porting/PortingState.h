@@ -194,6 +194,7 @@ struct TbSerialErrorTriple {
 struct TbDeviceState {
   std::deque<TbEventRecord> events;
   TbInputInterceptor inputInterceptor = nullptr;
+  TbScreenResizeHandler screenResizeHandler = nullptr;
   TbHandle scrapHandle = nullptr;
   TbScrapStuff scrapInfo{0, nullptr, 0, 1, nullptr};
   bool scrapShareKnown = false;       // scrapShared is what the screen's clipboard held at scrapSeenChanges

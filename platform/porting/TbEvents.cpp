@@ -10,6 +10,7 @@
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbErrors.h"
+#include "platform/porting/TbNativeMenuBar.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbTraps.h"
@@ -40,11 +41,25 @@ TbEventRecord QuitEvent(const DisplayInput& in) {
                        uint16_t(in.modifiers | kTbBtnState)};
 }
 
+// The windows are laid out again once the input is taken, so that what the layout posts comes after.
+void FollowScreenResize(const TbRect& before) {
+  TbFollowScreenInMenuBar();
+  if (const TbScreenResizeHandler handler = CurrentPortingState().devices.screenResizeHandler) handler(before);
+}
+
 // Injected input, and the input of a native screen, joins the queue in the order it came.
 void DrainDisplay() {
   DisplayPumpNativeEvents();
   DisplayInput in;
+  bool resized = false;
+  TbRect before{};
   while (DisplayTakeInput(&in)) {
+    if (in.what == kDisplayScreenResize) {
+      // The first size before a run of them is the one the windows were laid out for.
+      if (!resized) before = TbRect{0, 0, in.where.v, in.where.h};
+      resized = true;
+      continue;
+    }
     if (in.what == kDisplayQuitRequest) {
       Append(QuitEvent(in));
       continue;
@@ -59,6 +74,7 @@ void DrainDisplay() {
     if (in.what != kTbMouseDown) e.modifiers |= kTbBtnState;  // the bit tells that the button is up
     Append(e);
   }
+  if (resized) FollowScreenResize(before);
 }
 
 bool Intercepted(const TbEventRecord& event) {
@@ -100,6 +116,10 @@ bool MouseUpPending(bool remove) {
 
 void TbSetInputInterceptor(TbInputInterceptor interceptor) {
   CurrentPortingState().devices.inputInterceptor = interceptor;
+}
+
+void TbSetScreenResizeHandler(TbScreenResizeHandler handler) {
+  CurrentPortingState().devices.screenResizeHandler = handler;
 }
 
 bool TbMaskAdmitsKind(uint16_t mask, int16_t what) {

@@ -60,6 +60,10 @@ bool TbOwnWaitMouseUp();
 // interceptor answers true when it took the event, which then leaves the queue.
 using TbInputInterceptor = bool (*)(const TbEventRecord& event);
 void TbSetInputInterceptor(TbInputInterceptor interceptor);
+// The screen took a new size (its native window was resized): the menu bar's band follows it, then
+// the program's handler lays its windows out again, with the screen's rectangle before.
+using TbScreenResizeHandler = void (*)(const TbRect& before);
+void TbSetScreenResizeHandler(TbScreenResizeHandler handler);
 
 TbOSErr TbPostEvent(int16_t what, uint32_t message);
 TbOSErr TbPostEventRecord(const TbEventRecord* event);

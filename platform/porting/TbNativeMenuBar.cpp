@@ -230,6 +230,12 @@ void TbDrawNativeMenuBar(HWND window) {
   if (window == Bar().shownBarWindow) DrawBand();
 }
 
+void TbFollowScreenInMenuBar() {
+  if (!Bar().band) return;
+  DisplayMoveWindowTo(Bar().band, BandBounds());
+  DrawBand();
+}
+
 HWND TbMenuBarWindow() { return Bar().band; }
 
 int16_t TbMenuBarTitleAt(TbPoint where) {

@@ -50,6 +50,8 @@ bool TbSetMenu(HWND window, TbNativeMenu bar);
 TbNativeMenu TbGetMenu(HWND window);
 // Draws the bar again after its titles changed.
 void TbDrawNativeMenuBar(HWND window);
+// The band spans the main screen again after the screen's size changed.
+void TbFollowScreenInMenuBar();
 // The window the band shows the bar in; null without a bar.
 HWND TbMenuBarWindow();
 // The title under a global point (from 1), 0 over the band between titles, -1 off the band.

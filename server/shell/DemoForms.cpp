@@ -40,10 +40,11 @@ struct DemoForm {
   int16_t resource;  // in the server's resources
   const char* name;
   Role role;
+  int16_t replaces = 0;  // the form of older demos that this one takes the place of, where it is unchanged
 };
 const DemoForm kDemoForms[] = {
     {1, 1101, "Customers Input", Role::kInput}, {2, 1102, "Orders Input", Role::kInput},
-    {1, 1103, "Find Customer", Role::kOther},   {1, 1301, "Customers List", Role::kList},
+    {1, 1103, "Find Customer", Role::kOther},   {1, 1303, "Customers List", Role::kList, 1301},
     {2, 1302, "Orders List", Role::kList},      {2, 1322, "Orders Rows", Role::kOther},
 };
 
@@ -53,18 +54,41 @@ TbHandle FormListOf(TbHandle descriptor) {
   return number != 0 ? GetPseudoResource(kFieldListType, number, false) : nullptr;
 }
 
-bool ListNames(TbHandle list, const std::string& name) {
+// The number of the form that the list names so; 0 when it names none.
+int16_t ListedForm(TbHandle list, const std::string& name) {
   const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
-  if (size < kListHeadSize) return false;
+  if (size < kListHeadSize) return 0;
   int16_t count = 0;
   std::memcpy(&count, *list, 2);
   const int32_t held = (size - kListHeadSize) / kListEntrySize;
   for (int32_t i = 0; i < count && i < held; ++i) {
     const char* entry = *list + kListHeadSize + i * kListEntrySize;
     const uint8_t length = uint8_t(entry[0]) <= kLongestFormName ? uint8_t(entry[0]) : kLongestFormName;
-    if (name == std::string(entry + 1, length)) return true;
+    if (name != std::string(entry + 1, length)) continue;
+    int16_t number = 0;
+    std::memcpy(&number, entry + kEntryFormNumber, 2);
+    return number != 0 ? number : int16_t(-1);
   }
-  return false;
+  return 0;
+}
+
+bool SameBytes(TbHandle a, TbHandle b) {
+  if (!a || !*a || !b || !*b || TbGetHandleSize(a) != TbGetHandleSize(b)) return false;
+  return std::memcmp(*a, *b, size_t(TbGetHandleSize(a))) == 0;
+}
+
+// A stored form that is still the older demo's, unchanged, becomes the current one.
+int16_t ReplaceOlderForm(const DemoForm& form, int16_t number) {
+  if (form.replaces == 0 || number <= 0) return 0;
+  TbHandle stored = GetPseudoResource(kFormType, number, false);
+  if (!SameBytes(stored, TbGetResource(kFormType, form.replaces))) return 0;
+  TbHandle source = TbGetResource(kFormType, form.resource);
+  if (!source) return kEngineNoMemory;
+  const int32_t size = TbGetHandleSize(source);
+  TbSetHandleSize(stored, size);
+  if (TbGetHandleSize(stored) != size) return kEngineNoMemory;
+  std::memcpy(*stored, *source, size_t(size));
+  return ChangedPseudoResource(stored) ? 0 : (PseudoResError ? PseudoResError : kEngineNoMemory);
 }
 
 int16_t FreeFormNumber() {
@@ -129,7 +153,7 @@ int16_t AddForm(const DemoForm& form) {
   TbHandle list = EnsureFormList(form.table, descriptor, &err);
   if (!list) return err;
   SetDescriptorFieldList(descriptor, list);
-  if (ListNames(list, form.name)) return 0;
+  if (const int16_t listed = ListedForm(list, form.name)) return ReplaceOlderForm(form, listed);
   TbHandle source = TbGetResource(kFormType, form.resource);
   const int16_t number = FreeFormNumber();
   if (!source || number == 0) return kEngineNoMemory;

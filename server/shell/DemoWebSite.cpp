@@ -48,6 +48,26 @@ constexpr DemoMethod kMethods[] = {
     {4, "Welcome", {"$0:=\"Welcome, \"+$1+\"!\""}, kMethodOfferedAsWebService | kMethodPublishedInWsdl},
     // The demo menu bar's "All Customers": the whole table in its list form, open for changes.
     {5, "ShowCustomers", {"SELECT WHOLE TABLE([Customers])", "EDIT SELECTION LIST([Customers])"}, 0},
+    // The rest of the demo menu bar's Customers menu, each through the system's own commands; what
+    // they find is listed even when it is one customer (the star).
+    {6, "NewCustomer", {"ENTER NEW RECORD([Customers])"}, 0},
+    {7, "FindCustomer",
+     {"vFindName:=\"\"", "vFindActive:=0", "SHOW FORM AS DIALOG([Customers];\"Find Customer\")", "If (OK=1)",
+      "If (vFindActive=1)", "QUERY BY CRITERIA([Customers];[Customers]Name;=;vFindName+\"@\";*)",
+      "QUERY BY CRITERIA([Customers];&;[Customers]Active;=;1=1)", "Else",
+      "QUERY BY CRITERIA([Customers];[Customers]Name;=;vFindName+\"@\")", "End if",
+      "EDIT SELECTION LIST([Customers];*)", "End if"},
+     0},
+    {8, "QueryCustomers", {"QUERY([Customers])", "If (OK=1)", "EDIT SELECTION LIST([Customers];*)", "End if"}, 0},
+    {9, "OrderCustomers",
+     {"If (SELECTION SIZE([Customers])=0)", "SELECT WHOLE TABLE([Customers])", "End if", "ORDER BY([Customers])",
+      "If (OK=1)", "EDIT SELECTION LIST([Customers];*)", "End if"},
+     0},
+    // The customers highlighted in the list, once confirmed.
+    {10, "DeleteCustomers",
+     {"SELECT WHOLE TABLE([Customers])", "SHOW SELECTION LIST([Customers];*)", "USE SET(\"UserSet\")",
+      "CONFIRM(\"Delete the customers chosen?\")", "If (OK=1)", "REMOVE SELECTION RECORDS([Customers])", "End if"},
+     0},
 };
 
 // The stored description of the web service: its text parameter and its text result.

@@ -201,9 +201,10 @@ void UpdateQuitProgress(uint32_t now) {
 }
 
 // The quit with the preset taken: -2 asks (only where someone can answer), -1 waits for the
-// clients, 0 or more quits after that many minutes, disconnecting those left.
+// clients, 0 or more quits after that many minutes, disconnecting those left. With no database
+// open or no client connected there is nobody to warn or wait for: the quit goes at once.
 void StartQuit() {
-  if (!gDatabase.databaseOpen) gServerWindow.QuitPreset = 0;
+  if (!gDatabase.databaseOpen || ConnectedUsers() <= 1) gServerWindow.QuitPreset = 0;
   CloseShutDownWindow();
   int16_t preset = gServerWindow.QuitPreset;
   gServerWindow.QuitPreset = kQuitAskAdministrator;
@@ -364,6 +365,10 @@ bool Turn() {
     if (Window() && gServerWindow.refreshRequest && !gServerWindow.shownOnce && !gServerWindow.windowShown) {
       ShowServerWindow();
       gServerWindow.shownOnce = true;
+      // The activity is measured from the first look on: the start's work before it (the
+      // database opened, the listeners and the window made) is nobody's activity.
+      DropProcessLoads();
+      gServerWindow.previousRefreshTick = now;
     }
     gServerWindow.refreshRequest = false;
     RefreshServerWindow(now);

@@ -128,6 +128,13 @@ void RefreshServerInformation(ServerWindowFigures& f) {
   f.cacheKilobytes = CachePoolSize() / 1024;
 }
 
+void DropProcessLoads() {
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    int32_t taken = 0;
+    if (LiveProcessEntry(n)) TakeProcessPendingValue(n, &taken);
+  }
+}
+
 ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed) {
   if (elapsed == 0) elapsed = 1;
   ServerWindowFigures f;

@@ -44,6 +44,8 @@ void RefreshServerInformation(ServerWindowFigures& figures);
 // time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
 // users' lines alone.
 ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = false);
+// Every process's time counter taken and dropped: the next figures' activity counts from now.
+void DropProcessLoads();
 // The path shown for a file: its name alone when it lies in the structure's folder.
 std::string ShownPath(const std::string& path, const std::string& structureFolder);
 

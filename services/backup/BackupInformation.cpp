@@ -80,7 +80,13 @@ class Reader {
   size_t fAt = 0;
 };
 
-bool ReadFacts(Reader& r, BackupSettings& s, int16_t* state) {
+bool ReadFiles(Reader& r, BackupFileFacts& f) {
+  f.known = r.Text(f.structureName) && r.Get(f.structureBytes) && r.Text(f.alternativeName) &&
+            r.Get(f.alternativeBytes) && r.Text(f.dataName) && r.Get(f.dataBytes);
+  return f.known;
+}
+
+bool ReadFacts(Reader& r, BackupSettings& s, int16_t* state, BackupFileFacts& files) {
   int32_t count = 0;
   if (!r.Text(s.lastBackupPath) || !r.Text(s.lastBackupLogPath) || !r.Date(s.lastBackupDate) ||
       !r.Long(s.lastBackupTime) || !r.Long(s.currentBackupSet) || !r.Flag(s.includeStructureFile) ||
@@ -109,7 +115,8 @@ bool ReadFacts(Reader& r, BackupSettings& s, int16_t* state) {
   if (r.AtEnd()) return true;
   if (!r.Flag(s.abortIfBackupFail)) return false;
   if (r.AtEnd()) return true;
-  return r.Long(s.retryCountBeforeAbort);
+  if (!r.Long(s.retryCountBeforeAbort)) return false;
+  return r.AtEnd() || ReadFiles(r, files);
 }
 
 void PutText(unsigned char* out, const std::string& text) {
@@ -162,13 +169,13 @@ int16_t ClientBackupInformation(bool integration, int32_t selector, BackupInform
 
 }  // namespace
 
-int16_t FetchServerBackupFacts(BackupSettings& settings, int16_t* state) {
+int16_t FetchServerBackupFacts(BackupSettings& settings, int16_t* state, BackupFileFacts* files) {
   std::vector<uint8_t> bytes;
   if (int16_t error = AskServer(kRequestBackupSettings, bytes)) return error;
-  return DecodeBackupFacts(bytes.data(), bytes.size(), settings, state) ? int16_t(0) : kReplyDamaged;
+  return DecodeBackupFacts(bytes.data(), bytes.size(), settings, state, files) ? int16_t(0) : kReplyDamaged;
 }
 
-std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& s, int16_t state) {
+std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& s, int16_t state, const BackupFileFacts& files) {
   Writer w;
   w.Text(s.lastBackupPath);
   w.Text(s.lastBackupLogPath);
@@ -204,16 +211,27 @@ std::vector<uint8_t> EncodeBackupFacts(const BackupSettings& s, int16_t state) {
   w.Put<int16_t>(state);
   w.Flag(s.abortIfBackupFail);
   w.Put<int32_t>(s.retryCountBeforeAbort);
+  if (files.known) {
+    w.Text(files.structureName);
+    w.Put<int64_t>(files.structureBytes);
+    w.Text(files.alternativeName);
+    w.Put<int64_t>(files.alternativeBytes);
+    w.Text(files.dataName);
+    w.Put<int64_t>(files.dataBytes);
+  }
   return std::move(w.out);
 }
 
-bool DecodeBackupFacts(const uint8_t* bytes, size_t size, BackupSettings& settings, int16_t* state) {
+bool DecodeBackupFacts(const uint8_t* bytes, size_t size, BackupSettings& settings, int16_t* state,
+                       BackupFileFacts* files) {
   Reader r(bytes, size);
   BackupSettings read;
   int16_t code = -1;
-  if (!ReadFacts(r, read, &code) || !r.AtEnd()) return false;
+  BackupFileFacts sent;
+  if (!ReadFacts(r, read, &code, sent) || !r.AtEnd()) return false;
   settings = std::move(read);
   *state = code;
+  if (files) *files = std::move(sent);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "services/backup/BackupProcess.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -44,15 +45,26 @@ void RecoverProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_
   if (InsideProcess()) YieldIfSliceOver();
 }
 
+std::string ShownDate(const CivilDate& d) {
+  const int16_t order = gVSystem ? gVSystem->GetDateOrder() : kDateMonthDayYear;
+  const char16_t mark = gVSystem ? gVSystem->GetDateSeparator() : u'/';
+  // A separator outside ASCII (none of the usual locales has one) is shown as the slash.
+  const std::string separator(1, mark > u' ' && mark < 0x7F ? char(mark) : '/');
+  const std::string day = TwoDigits(d.day), month = TwoDigits(d.month), year = std::to_string(d.year);
+  if (order == kDateDayMonthYear) return day + separator + month + separator + year;
+  if (order == kDateYearMonthDay) return year + separator + month + separator + day;
+  return month + separator + day + separator + year;
+}
+
+std::string ShownTime(int32_t seconds) {
+  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
+}
+
 std::string BackupStatusLine() {
   const BackupSettings& s = Backup().settings;
   std::string line;
-  if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty()) {
-    const CivilDate& d = s.lastBackupDate;
-    line = TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year) + " " +
-           TwoDigits(s.lastBackupTime / 3600) + ":" + TwoDigits(s.lastBackupTime / 60 % 60) + ":" +
-           TwoDigits(s.lastBackupTime % 60) + ", set " + std::to_string(s.currentBackupSet);
-  }
+  if (s.currentBackupSet > 0 && !s.lastBackupDate.IsEmpty())
+    line = ShownDate(s.lastBackupDate) + " " + ShownTime(s.lastBackupTime) + ", set " + std::to_string(s.currentBackupSet);
   const int16_t state = Backup().backupState;
   if (state > 0) line += (line.empty() ? "" : "; ") + std::string("the last one failed (") + std::to_string(state) + ")";
   if (state == kBackupNoDestination) line += ": the destination folder " + s.destinationFolder + " cannot be created";

@@ -4,6 +4,8 @@
 // process's plain progress window. Also the line on the last backup that the server window shows.
 #pragma once
 
+#include "services/backup/BackupCalendar.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,10 @@ void ReportBackupProgress(BackupProgressStage stage, int32_t phase, uint64_t don
 // The progress call-back of the restores' archive readers.
 void RecoverProgress(int32_t phase, uint32_t doneLow, uint32_t doneHigh, uint32_t allLow, uint32_t allHigh,
                      uint8_t* cancel);
-// "28/12/2026 14:05:00, set 3" after a backup done, with its error after one that failed; empty
-// before the first.
+// "12/28/2026 14:05:00, set 3" after a backup done (the date as the user's locale shows dates), with
+// its error after one that failed; empty before the first.
 std::string BackupStatusLine();
+// A date in the order and with the separator of the user's locale (the system object's), the year
+// in full: what the window and the settings pages show. Files keep one fixed form of their own.
+std::string ShownDate(const CivilDate& date);
+std::string ShownTime(int32_t seconds);  // "hh:mm:ss"

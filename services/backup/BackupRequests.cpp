@@ -51,7 +51,8 @@ void StartBackup(const uint8_t*, int32_t) {
 void BackupSettingsAndState(const uint8_t*, int32_t) {
   // Asked before the periodic pass made them, the settings would be all zero.
   EnsureBackupObjects();
-  const std::vector<uint8_t> out = EncodeBackupFacts(Backup().settings, Backup().backupState);
+  const std::vector<uint8_t> out =
+      EncodeBackupFacts(Backup().settings, Backup().backupState, TakeBackupFileFacts(Backup().place));
   ServerReply(out.data(), int32_t(out.size()), 0);
 }
 

@@ -51,8 +51,9 @@ std::string BackupLogPath(const BackupDatabasePlace& place) {
   return std::rename(old.c_str(), path.c_str()) == 0 ? path : old;
 }
 
+// The log is a file: one fixed form, whatever the locale of whoever reads it (ISO 8601).
 std::string VBackupJournal::MomentText(const CivilMoment& m) {
-  return TwoDigits(m.date.month) + "/" + TwoDigits(m.date.day) + "/" + std::to_string(m.date.year) + " " +
+  return std::to_string(m.date.year) + "-" + TwoDigits(m.date.month) + "-" + TwoDigits(m.date.day) + " " +
          TwoDigits(m.time / 3600) + ":" + TwoDigits(m.time / 60 % 60) + ":" + TwoDigits(m.time % 60);
 }
 

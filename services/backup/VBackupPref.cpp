@@ -97,16 +97,6 @@ void Alert(const std::string& message) {
   ShowAttentionAlert(text);
 }
 
-std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-std::string TimeText(int32_t seconds) {
-  return TwoDigits(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60) + ":" + TwoDigits(seconds % 60);
-}
-
-std::string DateText(const CivilDate& d) {
-  return TwoDigits(d.day) + "/" + TwoDigits(d.month) + "/" + std::to_string(d.year);
-}
-
 // "hh:mm:ss" (minutes and seconds optional) to seconds; nothing when the text is no time of day.
 std::optional<int32_t> TextTime(const std::string& text) {
   int32_t parts[3] = {0, 0, 0};
@@ -216,7 +206,7 @@ struct Page {
       StoreScopeVariable(pascal, value);
     });
   }
-  void Hour(const char* name, int32_t seconds) const { ShowAsElementZero(name, TimeText(seconds)); }
+  void Hour(const char* name, int32_t seconds) const { ShowAsElementZero(name, ShownTime(seconds)); }
   void ReadHour(const char* name, int32_t& seconds) const {
     if (const std::optional<int32_t> t = TextTime(SelectedText(name))) seconds = *t;
   }
@@ -371,32 +361,45 @@ void VBackupPref::FillIncludedFiles() {
   p.Select("lst_JointedFile", 0);
 }
 
+BackupFileFacts TakeBackupFileFacts(const BackupDatabasePlace& place) {
+  BackupFileFacts f;
+  f.known = true;
+  f.structureName = NameOf(place.structureFile);
+  f.structureBytes = int64_t(FileSize(place.structureFile));
+  const std::string alternative = AlternativeStructure(place.structureFile);
+  if (!alternative.empty() && std::filesystem::exists(alternative)) {
+    f.alternativeName = NameOf(alternative);
+    f.alternativeBytes = int64_t(FileSize(alternative));
+  }
+  for (int32_t n = 1; n <= SegmentCount(); ++n)
+    if (const SegmentInfo* segment = Segment(n)) f.dataBytes += int64_t(FileSize(NativePathOf(segment->spec)));
+  if (SegmentCount() == 0) f.dataBytes = int64_t(FileSize(place.dataFile));
+  f.dataName = NameOf(place.dataFile);
+  return f;
+}
+
 void VBackupPref::FillFilePage() {
   const Page p{fContext};
   const BackupSettings& s = fSettings;
   p.Check("chk_StructFile", s.includeStructureFile);
   p.Check("chk_DataFile", s.includeDataFile);
   p.Check("chk_AltStructFile", s.includeAltStructFile);
-  p.Text("txt_StructFileName", NameOf(fPlace.structureFile));
-  p.Text("txt_StructFileSize", KilobytesText(FileSize(fPlace.structureFile)));
-  const std::string alternative = AlternativeStructure(fPlace.structureFile);
-  const bool hasAlternative = !alternative.empty() && std::filesystem::exists(alternative);
-  p.Text("txt_AltStructFileName", hasAlternative ? NameOf(alternative) : std::string());
-  p.Text("txt_AltStructFileSize", hasAlternative ? KilobytesText(FileSize(alternative)) : std::string());
+  const BackupFileFacts files = fFiles.known ? fFiles : TakeBackupFileFacts(fPlace);
+  p.Text("txt_StructFileName", files.structureName);
+  p.Text("txt_StructFileSize", KilobytesText(uint64_t(files.structureBytes)));
+  const bool hasAlternative = !files.alternativeName.empty();
+  p.Text("txt_AltStructFileName", files.alternativeName);
+  p.Text("txt_AltStructFileSize", hasAlternative ? KilobytesText(uint64_t(files.alternativeBytes)) : std::string());
   p.Enable("chk_AltStructFile", hasAlternative);
-  uint64_t dataBytes = 0;
-  for (int32_t n = 1; n <= SegmentCount(); ++n)
-    if (const SegmentInfo* segment = Segment(n)) dataBytes += FileSize(NativePathOf(segment->spec));
-  if (SegmentCount() == 0) dataBytes = FileSize(fPlace.dataFile);
-  p.Text("txt_DataFileName", NameOf(fPlace.dataFile));
-  p.Text("txt_DataFileSize", KilobytesText(dataBytes));
+  p.Text("txt_DataFileName", files.dataName);
+  p.Text("txt_DataFileSize", KilobytesText(uint64_t(files.dataBytes)));
   FillIncludedFiles();
   p.Text("txt_DestFolder", s.destinationFolder);
   ShowVolumeSizes(s.destinationFolder);
   const int16_t state = Backup().backupState;
   const bool none = s.currentBackupSet == 0 && state != 0;
-  p.Text("txt_LastSaveDate", none ? kNotAvailable : s.lastBackupDate.IsEmpty() ? "" : DateText(s.lastBackupDate));
-  p.Text("txt_LastSaveTime", none ? kNotAvailable : TimeText(s.lastBackupTime));
+  p.Text("txt_LastSaveDate", none ? kNotAvailable : s.lastBackupDate.IsEmpty() ? "" : ShownDate(s.lastBackupDate));
+  p.Text("txt_LastSaveTime", none ? kNotAvailable : ShownTime(s.lastBackupTime));
   p.Text("txt_LastBkName", none ? kNotAvailable : NameOf(s.lastBackupPath));
   p.Text("txt_LastLogBkName", none ? kNotAvailable : NameOf(s.lastBackupLogPath));
   p.Text("txt_LastBkStatusExpl", BackupStatusLine());
@@ -467,8 +470,8 @@ void VBackupPref::FillSchedulerPage() {
   p.Hour("pop_MonthlySaveHour", s.monthlyHour);
   const bool scheduled = s.frequency != 0 && Backup().scheduler;
   const CivilMoment next = scheduled ? Backup().scheduler->NextBackupTime(BackupNow()) : CivilMoment{};
-  p.Text("txt_NextSaveDate", scheduled && !next.date.IsEmpty() ? DateText(next.date) : std::string());
-  p.Text("txt_NextSaveTime", scheduled && !next.date.IsEmpty() ? TimeText(next.time) : std::string());
+  p.Text("txt_NextSaveDate", scheduled && !next.date.IsEmpty() ? ShownDate(next.date) : std::string());
+  p.Text("txt_NextSaveTime", scheduled && !next.date.IsEmpty() ? ShownTime(next.time) : std::string());
 }
 
 void VBackupPref::RefreshSchedulerEnabling() {
@@ -737,11 +740,13 @@ bool RunClientBackupPages() {
   BackupProcessState& b = Backup();
   int16_t state = -1;
   BackupSettings fetched;
-  if (FetchServerBackupFacts(fetched, &state) != 0) return false;
+  BackupFileFacts files;
+  if (FetchServerBackupFacts(fetched, &state, &files) != 0) return false;
   b.scheduler.reset();
   b.settings = std::move(fetched);
   b.backupState = state;
   b.scheduler = std::make_unique<VBackupScheduler>(b.settings);
   VBackupPref pref(b.settings, b.place);
+  pref.ShowFiles(files);
   return RunPagesDialog(pref, true, [] {});
 }

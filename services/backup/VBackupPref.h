@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <string>
 
+#include "services/backup/BackupInformation.h"
 #include "services/backup/BackupSettings.h"
 
 struct DialogContext;
 
+// The names and sizes of the database's files at the place, as the server's pages show them.
+BackupFileFacts TakeBackupFileFacts(const BackupDatabasePlace& place);
+
 class VBackupPref {
  public:
   VBackupPref(BackupSettings& settings, const BackupDatabasePlace& place) : fSettings(settings), fPlace(place) {}
+  // The files shown are these (the server's, sent to a client) instead of the place's.
+  void ShowFiles(const BackupFileFacts& files) { fFiles = files; }
 
   // The pop-up lists filled from the program's string lists; the context kept while the pages show.
   void SetupPages(DialogContext* context);
@@ -43,6 +49,7 @@ class VBackupPref {
 
   BackupSettings& fSettings;
   BackupDatabasePlace fPlace;
+  BackupFileFacts fFiles;
   DialogContext* fContext = nullptr;
 };
 

@@ -208,6 +208,55 @@ TEST_F(FrameWindowTest, TheFrameShowsInTheWindowColourAndSavesItsPlaceAsItCloses
       << "a place above the screen's top is not inside it";
 }
 
+// The screen resized under the frame: the frame that covered it covers the new one, a frame at a
+// place of its own stays (cut to fit), and a window the smaller screen cuts comes back inside while
+// one that fits stays; the handler runs from the porting layer's next look at its input.
+TEST_F(FrameWindowTest, AResizedScreenIsCoveredByTheFrameAndKeepsTheWindowsOnIt) {
+  DisplaySetScreenSize(1024, 768);
+  TbSetScreenResizeHandler(FollowScreenResize);
+  struct Case {
+    const char* saved;
+    int16_t width, height;
+    DisplayRect frame;
+  };
+  const Case kCases[] = {
+      {"0 0 1024 768", 1300, 900, {0, 0, 900, 1300}},   // covered: grows with it
+      {"0 0 1024 768", 800, 600, {0, 0, 600, 800}},     // covered: shrinks with it
+      {"100 50 900 650", 1300, 900, {50, 100, 650, 900}},  // its own place: kept
+      {"100 50 900 650", 700, 500, {0, 0, 500, 700}},   // cut to fit
+  };
+  for (const Case& c : kCases) {
+    DisplaySetScreenSize(1024, 768);
+    Save(c.saved);
+    ASSERT_TRUE(CreateFrameWindow(nullptr)) << c.saved;
+    const TbRect fits{100, 100, 300, 400}, cut{100, 600, 300, 1000};
+    TbWindowPtr kept = TbNewCWindow(nullptr, &fits, reinterpret_cast<const unsigned char*>("\x04kept"), true, 0,
+                                    kTbInFrontOfAll, false, 0);
+    TbWindowPtr moved = TbNewCWindow(nullptr, &cut, reinterpret_cast<const unsigned char*>("\x05moved"), true, 0,
+                                     kTbInFrontOfAll, false, 0);
+    TbRect keptBefore{};
+    TbGetWindowStructureRect(kept, &keptBefore);
+    DisplayResizeScreen(c.width, c.height);
+    TbEventRecord event{};
+    TbEventAvail(kTbEveryEvent, &event);
+    const std::string name = std::string(c.saved) + " to " + std::to_string(c.width);
+    const DisplayRect got = DisplayGetWindowBounds(gShellFrame.frameWindow);
+    EXPECT_TRUE(SameRect(got, c.frame)) << name << ": " << Text(got);
+    EXPECT_TRUE(SameRect(DisplayGetWindowBounds(gShellFrame.clientWindow), c.frame)) << name;
+    TbRect r{};
+    TbGetWindowStructureRect(kept, &r);
+    EXPECT_TRUE(SameRect(r, keptBefore)) << name << ": a window that fits stays";
+    TbGetWindowStructureRect(moved, &r);
+    EXPECT_LE(r.right, c.width) << name << ": the cut window is inside again";
+    EXPECT_EQ(r.right - r.left, cut.right - cut.left + (keptBefore.right - keptBefore.left) - (fits.right - fits.left))
+        << name << ": moved, not resized";
+    TbDisposeWindow(moved);
+    TbDisposeWindow(kept);
+    CloseMainFrame();
+  }
+  TbSetScreenResizeHandler(nullptr);
+}
+
 // The product name of the program's resources titles the native window; a later copy's hand-over
 // brings back a frame that was hidden.
 TEST_F(FrameWindowTest, TheFrameIsTitledWithTheProductNameAndComesBackToTheFront) {

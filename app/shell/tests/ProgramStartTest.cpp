@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/shell/ProgramStart.h"
+#include "platform/porting/TbDateTime.h"
+#include "toolbox/system/VSystem.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbLaunchFiles.h"
@@ -79,6 +82,36 @@ TEST(ProgramStart, AProgramThatTakesDocumentsGetsThemAsItsLaunchFiles) {
   EXPECT_EQ(none.err, "Q9Test: a.Q9B is not an option and the program takes no document (try --help)\n");
   Options({"q9docs"}, kWithDocuments);
   EXPECT_EQ(TbCountLaunchFiles(), 0);
+}
+
+// The layer shows and reads dates in the user's locale: its order and separator.
+TEST(ProgramStart, DatesFollowTheUsersLocale) {
+  struct Case {
+    const char* locale;
+    const char* shown;  // 28 December 2026
+  };
+  const Case kCases[] = {{"en_US.UTF-8", "12/28/26"}, {"de_DE.UTF-8", "28.12.26"}, {"ja_JP.UTF-8", "26/12/28"}};
+  const TbIntlDateSettings before = TbGetIntlDateSettings();
+  VSystem* const saved = gVSystem;
+  TbDateTimeRec date{};
+  date.year = 2026;
+  date.month = 12;
+  date.day = 28;
+  date.hour = 12;
+  uint32_t seconds = 0;
+  TbDateToSeconds(&date, &seconds);
+  for (const Case& c : kCases) {
+    ::setenv("LC_ALL", c.locale, 1);
+    VSystem system;
+    ::unsetenv("LC_ALL");
+    gVSystem = &system;
+    UseLocaleDateSettings();
+    unsigned char text[256] = {0};
+    TbDateString(seconds, kTbShortDate, text);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text + 1), text[0]), c.shown) << c.locale;
+  }
+  gVSystem = saved;
+  TbSetIntlDateSettings(before);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbWindows.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebSettings.h"
 #include "language/core/StoredResources.h"
 #include "services/web/WebText.h"
@@ -36,12 +37,14 @@
 #include "toolbox/grids/HierLists.h"
 #include "tests/DialogClicks.h"
 #include "tests/DialogTitleFit.h"
+#include "tests/LoopbackPort.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -193,6 +196,18 @@ class WebPreferencesPageTest : public LanguageProcessFixture {
     };
   }
   static Step Wait(std::function<bool()> until) { return until; }
+  // Once an alert shows over the page: its message kept, Return closes it.
+  static Step AnswerAlert(std::string* message) {
+    return [message] {
+      DialogContext* alert = GetWindowDialogContext(TbFrontWindow());
+      if (!alert || alert == Page()) return false;
+      unsigned char text[256] = {0};
+      GetDialogVariableText(alert, "mess0", text);
+      *message = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
 
   VSystem fSystem;
   TempFolder folder;
@@ -260,7 +275,8 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
 }
 
 // The generic web user is chosen among the database's users (the deleted ones left out, the
-// Administrator's after the Designer's) and the secure connections switched by their check box.
+// Administrator's after the Designer's) and the secure connections switched by their check box;
+// ticked without the certificate and key beside the database, the box says what is missing.
 TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecureConnections) {
   UsersAndGroups& lists = CurrentUsersAndGroups();
   const UsersAndGroups saved = lists;
@@ -278,6 +294,7 @@ TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecu
   s.defaultUser = 4;
   ASSERT_EQ(SaveWebSettings(s), 0);
   ASSERT_EQ(SaveSecureWebSetting(false), 0);
+  std::string told;
   const bool applied = RunDialog(
       0, {Check([](DialogContext* c) {
             const std::vector<std::string> kShown = {"Designer", "Administrator", "Web", "Clerk"};
@@ -296,13 +313,38 @@ TEST_F(WebPreferencesPageTest, ChoosesTheGenericUserAmongTheUsersAndSwitchesSecu
             // The pop-up's choice of its fourth place, the Administrator's first user.
             SetDialogArraySelection(c, "WebGenUser", 4);
           }),
-          Click("WebSSL"), Click("Apply")});
+          Click("WebSSL"), AnswerAlert(&told), Click("Apply")});
   EXPECT_TRUE(applied);
+  EXPECT_NE(told.find("cert.pem and key.pem"), std::string::npos) << told;
+  EXPECT_NE(told.find(GetDefaultFolder()), std::string::npos) << told;
   const WebSettings stored = LoadWebSettings(false);
   EXPECT_EQ(stored.defaultUser, -11);
   EXPECT_TRUE(stored.secure);
   lists = saved;
   ++lists.stamp;
+}
+
+// A web server that runs listens on the port applied at once: the old port is closed and the new
+// one answers, without a stop and a start from the menu.
+TEST_F(WebPreferencesPageTest, AppliedPortTakesEffectOnTheRunningWebServer) {
+  const uint16_t before = FreeLoopbackPort();
+  uint16_t after = FreeLoopbackPort();
+  while (after == before) after = FreeLoopbackPort();
+  WebSettings s;
+  s.port = before;
+  ASSERT_EQ(SaveWebSettings(s), 0);
+  ASSERT_TRUE(StartWebServer(false));
+  ASSERT_EQ(WebServerPort(), before);
+  const std::string typed = std::to_string(after);
+  const bool applied = RunDialog(0, {Click("TCPport"), Type(typed), Click("Apply")});
+  EXPECT_TRUE(applied);
+  EXPECT_TRUE(WebServerRuns());
+  EXPECT_EQ(WebServerPort(), after) << "the new port is served";
+  uint16_t bound = 0;
+  EXPECT_TRUE(loopback_port_detail::Binds(before, &bound)) << "the old port is let go";
+  EXPECT_FALSE(loopback_port_detail::Binds(after, &bound)) << "the new port is taken by the web server";
+  StopWebServer();
+  for (int pass = 0; pass < 50; ++pass) RunSchedulerPass(false);
 }
 
 // Own tables in place of a standard set: the set's pop-up is chosen from only with the standard

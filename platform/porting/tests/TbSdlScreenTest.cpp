@@ -51,7 +51,7 @@ wait "$pid"
 
 // What the program reports, in order: the click at its place on the virtual screen, the keys with
 // their characters (Mac Roman), key codes and modifiers, and the click in the window made half as
-// big, scaled back.
+// big, which made the screen that size: the click is where it is, nothing scaled.
 const char* const kLines[] = {
     "shown",
     "click 300 250",
@@ -64,7 +64,7 @@ const char* const kLines[] = {
     // A second program reads the desktop's clipboard, which the first one holds: the text in
     // UTF-16 and in Mac Roman ("\x95" the i with diaeresis, '?' the check mark).
     "paste Q9 na\xC3\xAFve \xE2\x9C\x93 | 51 39 20 6e 61 95 76 65 20 3f",
-    "click 300 200",
+    "click 150 100",
     "key 27 53 0000",    // Escape ends the program
 };
 
@@ -114,11 +114,14 @@ TEST(SdlScreen, AWindowUnderXvfbShowsItsPixelsAndAnswersRealClicksAndKeys) {
                "full size");
   ASSERT_TRUE(ReadXwd(out / "half.xwd", &half)) << "no window dump after the resize";
   EXPECT_EQ(half.width, 512u);
+  EXPECT_EQ(half.height, 384u);
   ExpectPixels(half,
-               {{150, 100, kClickColour, "the second click's square, at half the scale"},
-                {150, 125, kClickColour, "the first square, at half the scale"},
-                {125, 90, kWindowColour, "the window's content"},
-                {20, 40, kDesktop, "the desktop"}},
+               {{300, 250, kClickColour, "the first square, where it was: the screen is not scaled"},
+                {310, 250, kWindowColour, "just right of it"},
+                {250, 200, kWindowColour, "the window's content"},
+                {50, 50, kDesktop, "the desktop"},
+                {500, 5, kBand, "the band across the smaller screen"},
+                {500, 19, kBandLine, "its last row"}},
                "half size");
 }
 

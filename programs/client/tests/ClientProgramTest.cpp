@@ -769,6 +769,56 @@ TEST(ClientProgram, OnADesktopUserModesEditMenuCutsTheNameAndPastesItIntoTheCity
   }
 }
 
+// The desktop's window made larger with a real X resize: the screen takes the window's size, the
+// frame that covered it covers it again and the menu band spans it, and what was drawn stays where
+// it was, pixel for pixel (not stretched).
+constexpr const char* kResizeScript = R"script(log=lines
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled before
+xdotool windowsize "$id" 1100 850
+settled resized "$out/before.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(ClientProgram, OnADesktopAResizedWindowResizesTheFramesContentInsteadOfStretchingIt) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1024,768", kResizeScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage before, resized;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "resized.xwd", &resized));
+  ASSERT_EQ(before.width, 1024u);
+  ASSERT_EQ(before.height, 768u);
+  ASSERT_EQ(resized.width, 1100u);
+  ASSERT_EQ(resized.height, 850u);
+  // The input form and the band's left part, as they were.
+  int32_t moved = 0;
+  for (uint32_t y = 0; y < 500; ++y)
+    for (uint32_t x = 0; x < 600; ++x) moved += before.At(x, y) != resized.At(x, y);
+  EXPECT_EQ(moved, 0) << "pixels of the form that changed: the picture was stretched";
+  // The new room: the frame's own colour below and right of where the screen ended, the band on top.
+  const uint32_t right = resized.width - 20, bottom = resized.height - 20;
+  EXPECT_EQ(resized.At(right, bottom), before.At(1000, 700)) << std::hex << resized.At(right, bottom);
+  EXPECT_EQ(resized.At(right, 5), before.At(1000, 5)) << "the menu band spans the new width";
+  const std::string saved = ReadText(out / "config/win.ini");
+  const std::string place = "MDI=0 0 " + std::to_string(resized.width) + " " + std::to_string(resized.height);
+  EXPECT_NE(saved.find(place), std::string::npos) << "the frame's place as it closed: " << saved;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // The demo's menu bar over its input form: Ctrl+K chooses "All Customers", whose method opens the
 // customers' list in the form's own process.
 constexpr const char* kMenuScript = R"script(log=lines

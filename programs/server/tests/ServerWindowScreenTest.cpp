@@ -122,7 +122,8 @@ echo $? > "$out/status2"
 
 // Ctrl+Alt+L asks whether to open the requests log and Return opens it; asked again, it closes;
 // the Data menu's first item (F10, Right three times, Return, Return) opens the segments dialog,
-// which Escape cancels; Ctrl+Q, the file menu's Quit, asks how to quit, and 0 minutes ends the server.
+// which Escape cancels; Ctrl+Q, the file menu's Quit, ends the server at once: no client is there
+// to warn. The window's first look is kept for its activity gauge.
 constexpr const char* kKeySteps = R"script(
 until_line "server window shown at"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
@@ -143,16 +144,14 @@ settled segments "$out/closed.xwd"
 xdotool key Escape
 settled segments-closed "$out/segments.xwd"
 xdotool key ctrl+q
-settled asked-quit "$out/segments-closed.xwd"
-xdotool key --delay 100 BackSpace BackSpace 0 Return
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
 echo $? > "$out/status"
 )script";
 
 // The Data menu's third item (F10, Right three times, Return, Down twice, Return) names a new data file
-// in the save dialog, whose Return takes the name it proposes; once the quit question's 0 minutes are
-// over the database opens again on the new file; SIGTERM then ends the server.
+// in the save dialog, whose Return takes the name it proposes; with no client to wait for the database
+// opens again on the new file at once; SIGTERM then ends the server.
 constexpr const char* kNewDataFileSteps = R"script(
 until_line "server window shown at"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
@@ -161,8 +160,6 @@ settled start
 xdotool key --delay 100 F10 Right Right Right Return Down Down Return
 settled save "$out/start.xwd"
 xdotool key Return
-settled asked-quit "$out/save.xwd"
-xdotool key --delay 100 BackSpace BackSpace 0 Return
 until_line "reopening to make a new data file"
 until_line "new.Q9D"
 kill -TERM "$pid"
@@ -363,7 +360,7 @@ TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled)
   client.reset();
 }
 
-TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegmentsAndCtrlQAsksHowToQuit) {
+TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegmentsAndCtrlQQuitsAtOnce) {
   std::ofstream(out / "keys.sh") << kScript << kDesktopScriptFunctions << kKeySteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "keys.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' 2>'" +
@@ -382,7 +379,18 @@ TEST_F(ServerWindowScreen, CtrlAltLTogglesTheRequestsLogTheDataMenuOpensTheSegme
   EXPECT_NE(lines.find("the requests log is closed"), std::string::npos) << "asked again, it closed\n" << lines;
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_NE(lines.find("stopped; the cache is written and the database closed"), std::string::npos)
-      << "Ctrl+Q asked how to quit\n" << lines;
+      << "Ctrl+Q ended the server without a question\n" << lines;
+  // Just after the start nobody works: the opening's work before the window is not its activity.
+  int x = -1, y = -1;
+  const size_t shown = lines.find("server window shown at ");
+  ASSERT_NE(shown, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + shown, "server window shown at %d %d", &x, &y), 2) << lines;
+  XwdImage start;
+  ASSERT_TRUE(ReadXwd(out / "start.xwd", &start));
+  const TbRect gauge = GaugeRect(0);
+  const TbRect inside{int16_t(gauge.top + 1), int16_t(gauge.left + 1), int16_t(gauge.bottom - 1), int16_t(gauge.right - 1)};
+  EXPECT_LT(DarkPixels(start, x, y, inside), (inside.bottom - inside.top) * (inside.right - inside.left) / 10)
+      << "the activity gauge reads under 10 % at the start";
   EXPECT_EQ(lines.find("did not settle"), std::string::npos) << "each key changed the screen\n" << lines;
   EXPECT_EQ(lines.find("the data segments are changed"), std::string::npos) << "the cancelled dialog changed nothing";
 }

@@ -26,6 +26,9 @@
 #include "server/records/RecordFormServices.h"
 #include "server/engine/Records.h"
 #include "server/index/CacheWriter.h"
+#include "language/core/MenuDefinitionFormat.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/values/PStrings.h"
 #include "server/shell/DemoDatabase.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
@@ -252,8 +255,85 @@ TEST_F(DemoDatabase, TheMenuBarsMethodIsThereAndAnEarlierDemoGetsItOnce) {
   EXPECT_EQ(repaired.size(), fresh.size()) << "every earlier method kept, the missing one added once";
   ASSERT_EQ(named(repaired, "ShowCustomers"), 1);
   EXPECT_EQ(repaired.back().first, "ShowCustomers");
-  EXPECT_EQ(repaired.back().second, 5) << "after the highest number the demo had";
+  int16_t highest = 0;
+  for (size_t i = 0; i + 1 < repaired.size(); ++i) highest = std::max(highest, repaired[i].second);
+  EXPECT_EQ(repaired.back().second, highest + 1) << "after the highest number the demo had";
   EXPECT_NE(GetPseudoResource(kMethodCodeType, repaired.back().second, false), nullptr);
+}
+
+// The Customers menu offers the system's commands through the demo's methods, each in the method
+// list; a demo made before them, whose menu and list form are still the older ones, gets the current
+// menu and the list form with its Add, Delete and Done buttons at its next opening, once.
+TEST_F(DemoDatabase, TheCustomersMenuOffersTheCommandsAndAnOlderDemoGetsThem) {
+  auto menu = [] {
+    std::vector<uint8_t> bytes;
+    if (TbHandle h = GetPseudoResource(TbFourCC("MENQ"), 1, false)) bytes.assign(*h, *h + TbGetHandleSize(h));
+    return bytes;
+  };
+  auto items = [](const std::vector<uint8_t>& bytes) {
+    std::vector<std::pair<std::string, std::string>> found;
+    int16_t count = 0;
+    if (bytes.size() >= 2) std::memcpy(&count, bytes.data(), 2);
+    for (int16_t i = 0; i < count && kMenuHeadBytes + (i + 1) * kMenuItemBytes <= int32_t(bytes.size()); ++i) {
+      const uint8_t* item = bytes.data() + kMenuHeadBytes + i * kMenuItemBytes;
+      found.emplace_back(std::string(reinterpret_cast<const char*>(item + 1), item[0]),
+                         std::string(reinterpret_cast<const char*>(item + kItemMethodAt + 1), item[kItemMethodAt]));
+    }
+    return found;
+  };
+  MakeDemo();
+  const std::vector<uint8_t> current = menu();
+  const std::vector<std::pair<std::string, std::string>> kExpected = {
+      {"All Customers", "ShowCustomers"}, {"All Customers Apart", "ShowCustomers"}, {"(-", ""},
+      {"New Customer", "NewCustomer"},    {"Find", "FindCustomer"},               {"Query", "QueryCustomers"},
+      {"Order By", "OrderCustomers"},     {"Delete", "DeleteCustomers"},          {"(-", ""},
+      {"Leave", ""}};
+  ASSERT_EQ(items(current), kExpected);
+  TbHandle list = GetPseudoResource(kMethodListType, 0, false);
+  ASSERT_NE(list, nullptr);
+  for (const auto& [text, method] : kExpected) {
+    if (method.empty()) continue;
+    unsigned char name[32];
+    CStringToPString(method.c_str(), name, sizeof name);
+    EXPECT_NE(FindMethodByName(list, int16_t(TbGetHandleSize(list) / kMethodEntrySize), name, true), 0) << method;
+  }
+  auto listForm = [] {
+    for (const auto& [name, number] : FormsOf(1))
+      if (name == "Customers List") return GetPseudoResource(TbFourCC("FOQ9"), number, false);
+    return TbHandle(nullptr);
+  };
+  const auto same = [](TbHandle a, TbHandle b) {
+    return a && b && TbGetHandleSize(a) == TbGetHandleSize(b) && std::memcmp(*a, *b, size_t(TbGetHandleSize(a))) == 0;
+  };
+  EXPECT_TRUE(same(listForm(), TbGetResource(TbFourCC("FOQ9"), 1303))) << "the list with its buttons";
+  // An older demo: the menu without the five items, the list form without its buttons.
+  std::vector<uint8_t> older(current.begin(), current.begin() + kMenuHeadBytes);
+  const int16_t four = 4;
+  std::memcpy(older.data(), &four, 2);
+  for (int i : {0, 1, 2, 9})
+    older.insert(older.end(), current.begin() + kMenuHeadBytes + i * kMenuItemBytes,
+                 current.begin() + kMenuHeadBytes + (i + 1) * kMenuItemBytes);
+  ASSERT_EQ(WriteResourceData(TbFourCC("MENQ"), 1, older.data(), int32_t(older.size()), true), 0);
+  TbHandle stored = listForm();
+  TbHandle previous = TbGetResource(TbFourCC("FOQ9"), 1301);
+  ASSERT_TRUE(stored && previous);
+  TbSetHandleSize(stored, TbGetHandleSize(previous));
+  std::memcpy(*stored, *previous, size_t(TbGetHandleSize(previous)));
+  ASSERT_TRUE(ChangedPseudoResource(stored));
+  ASSERT_TRUE(UpdatePseudoResFile(CurPseudoResFile()));
+  for (int pass = 0; pass < 2; ++pass) {
+    Reopen();
+    ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  }
+  EXPECT_EQ(items(menu()), kExpected) << "the older menu is the current one again";
+  EXPECT_TRUE(same(listForm(), TbGetResource(TbFourCC("FOQ9"), 1303))) << "the older list form got its buttons";
+  // A menu the user changed stays as it is.
+  std::vector<uint8_t> changed = current;
+  changed[kMenuHeadBytes + 1] = 'a';
+  ASSERT_EQ(WriteResourceData(TbFourCC("MENQ"), 1, changed.data(), int32_t(changed.size()), true), 0);
+  Reopen();
+  ASSERT_EQ(RepairDemoDatabase(structure), 0);
+  EXPECT_EQ(menu(), changed);
 }
 
 // The customers' input form shows the orders of the customer in a subform drawn with "Orders Rows",

@@ -477,6 +477,35 @@ std::unique_ptr<FormRecord> ListFormWithAddButton() {
 }
 
 
+// A button of the list form's footer, below the rows shown, takes its click where it shows: the add
+// button there opens the input form on a new record, which the list gets as its new last row.
+TEST_F(ListEntryOnAClient, TheFootersAddButtonTakesItsClickBelowTheRows) {
+  RunConnected([&] {
+    ASSERT_EQ(SelectEveryRecord(kTable), kRecords);
+    auto list = std::make_unique<saisierec_list>(kTable, true);
+    list->SetVisibleRows(kShownRows);
+    auto form = ListFormWithAddButton();
+    form->pages[1].back()->rect = ObjectRect{int16_t(kMarkers.breakArea + 4), 200, int16_t(kMarkers.breakArea + 22), 260};
+    const ObjectRect inForm = form->pages[1].back()->rect;
+    list->SetListForm(std::move(form), kListForm, kMarkers);
+    list->SetInputFormSource(InputForm);
+    // The window's content lies at (40, 40); the footer starts below the rows shown.
+    const int16_t footerTop = int16_t(kMarkers.header + kShownRows * kMarkers.RowHeight());
+    const DisplayPoint at{.v = int16_t(40 + footerTop + (inForm.top - kMarkers.breakArea) + 8), .h = int16_t(40 + 230)};
+    InputOnceShown input([&] {
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      Type("Dee");
+      Type("\t\r");  // the accept button: the next new record opens
+      Type("\x1B");   // cancels it
+      Type("\x1B");   // cancels the list
+    });
+    RunListWindow(*list, "Numbers");
+    ASSERT_EQ(SelectionSizeOf(kTable), kRecords + 1) << "the footer's button added a record";
+    EXPECT_EQ(StoredName(GetSelectionRecordNumber(kRecords, kTable)), "Dee");
+  });
+}
+
 // New records from the list, by command-N or by the header's add button: the input form opens on a
 // new record; once it is accepted the next new record opens at once, and Escape cancels that one,
 // ending the chain; both are entered in the same window. The accepted record is the list's new last

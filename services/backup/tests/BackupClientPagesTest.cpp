@@ -152,6 +152,15 @@ TEST_F(BackupClientPages, ThePagesShowTheServersSettingsWithEveryObjectDisabled)
                              {"txt_BkRetry", "90"},
                              {"txt_LastBkName", "Base[0001].Q9BK"}};
       for (const Case& k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
+      // The server's files, which the client cannot see, with their sizes as the server has them.
+      const auto kilobytes = [&](const char* name) {
+        return std::to_string(std::filesystem::file_size(folder / name) / 1024) + " KB";
+      };
+      EXPECT_EQ(Text(c, "txt_StructFileName"), "Base.Q9B");
+      EXPECT_EQ(Text(c, "txt_StructFileSize"), kilobytes("Base.Q9B"));
+      EXPECT_EQ(Text(c, "txt_DataFileName"), "Base.Q9D");
+      EXPECT_EQ(Text(c, "txt_DataFileSize"), kilobytes("Base.Q9D"));
+      EXPECT_NE(Text(c, "txt_StructFileSize"), "0 KB");
       EXPECT_EQ(GetDialogVariableLong(c, "brd_EveryDayBackup"), 1);
       EXPECT_EQ(GetDialogVariableLong(c, "chk_KeepLastBackup"), 1);
       auto* form = static_cast<VFormContext*>(c->form);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "server/shell/ServerMenus.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "services/backup/BackupDialogs.h"
+#include "services/backup/VBackupJournal.h"
 #include "services/backup/BackupPaths.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
@@ -216,19 +218,39 @@ TEST_F(BackupDialogsTest, TheStagesOfABackupReachTheWindowWithTheirMessages) {
   EXPECT_EQ(ProgressPercent(uint64_t(1) << 40, uint64_t(1) << 41), 50) << "totals beyond 31 bits";
 }
 
-TEST_F(BackupDialogsTest, TheWindowsLineTellsTheLastBackup) {
+// The window's line tells the last backup with its date as the user's locale shows dates; the
+// backup log, a file, keeps one fixed form whatever the locale.
+TEST_F(BackupDialogsTest, TheWindowsLineTellsTheLastBackupInTheUsersDateOrder) {
   EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "") << "before the first backup";
   Backup().settings.currentBackupSet = 3;
   Backup().settings.lastBackupDate = CivilDate{2026, 12, 28};
   Backup().settings.lastBackupTime = 14 * 3600 + 5 * 60 + 9;
-  EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), "28/12/2026 14:05:09, set 3");
-  Backup().backupState = 1409;
-  EXPECT_EQ(BackupStatusLine(), "28/12/2026 14:05:09, set 3; the last one failed (1409)");
-  Backup().backupState = 1407;
-  Backup().settings.destinationFolder = "/a file/sets/";
-  EXPECT_EQ(BackupStatusLine(),
-            "28/12/2026 14:05:09, set 3; the last one failed (1407): the destination folder /a file/sets/ cannot be created");
-  Backup().backupState = -1;
+  struct Case {
+    const char* locale;
+    const char* shown;
+  };
+  const Case kCases[] = {{"en_US.UTF-8", "12/28/2026"}, {"de_DE.UTF-8", "28.12.2026"}, {"ja_JP.UTF-8", "2026/12/28"}};
+  VSystem* const saved = gVSystem;
+  for (const Case& c : kCases) {
+    ::setenv("LC_ALL", c.locale, 1);
+    VSystem system;
+    ::unsetenv("LC_ALL");
+    gVSystem = &system;
+    EXPECT_EQ(Installed<ServerBackupServices>().backupStatus(), std::string(c.shown) + " 14:05:09, set 3") << c.locale;
+    Backup().backupState = 1409;
+    EXPECT_EQ(BackupStatusLine(), std::string(c.shown) + " 14:05:09, set 3; the last one failed (1409)") << c.locale;
+    Backup().backupState = 1407;
+    Backup().settings.destinationFolder = "/a file/sets/";
+    EXPECT_EQ(BackupStatusLine(), std::string(c.shown) +
+                                      " 14:05:09, set 3; the last one failed (1407): the destination folder /a file/sets/ "
+                                      "cannot be created")
+        << c.locale;
+    Backup().backupState = -1;
+    EXPECT_EQ(VBackupJournal::MomentText(CivilMoment{CivilDate{2026, 12, 28}, 14 * 3600 + 5 * 60 + 9}),
+              "2026-12-28 14:05:09")
+        << c.locale;
+  }
+  gVSystem = saved;
 }
 
 TEST_F(BackupDialogsTest, TheQuestionsAnswerAsTheirButtonsAndRadiosAreSet) {

@@ -147,6 +147,36 @@ TEST(BackupInformation, ACutReplyIsRefusedExceptWhereOnlyTheTrailingFieldsAreMis
   EXPECT_FALSE(DecodeBackupFacts(longer.data(), longer.size(), read, &state)) << "bytes after the record";
 }
 
+// The database's files go last, when the server knows them: read back whole, or refused when cut
+// inside them; a reply without them reads as before, the files unknown.
+TEST(BackupInformation, TheFilesComeLastAndAreReadWholeOrRefused) {
+  const BackupSettings sent = Sample();
+  BackupFileFacts files;
+  files.known = true;
+  files.structureName = "Base.Q9B";
+  files.structureBytes = int64_t(5) << 32;
+  files.dataName = "Base.Q9D";
+  files.dataBytes = 123456789;
+  const std::vector<uint8_t> without = EncodeBackupFacts(sent, 0);
+  const std::vector<uint8_t> bytes = EncodeBackupFacts(sent, 0, files);
+  ASSERT_GT(bytes.size(), without.size());
+  BackupSettings read;
+  int16_t state = -1;
+  BackupFileFacts got;
+  ASSERT_TRUE(DecodeBackupFacts(bytes.data(), bytes.size(), read, &state, &got));
+  EXPECT_TRUE(got.known);
+  EXPECT_EQ(got.structureName, "Base.Q9B");
+  EXPECT_EQ(got.structureBytes, int64_t(5) << 32) << "sizes past 4 GB";
+  EXPECT_EQ(got.alternativeName, "");
+  EXPECT_EQ(got.dataName, "Base.Q9D");
+  EXPECT_EQ(got.dataBytes, 123456789);
+  for (size_t size = without.size() + 1; size < bytes.size(); ++size)
+    EXPECT_FALSE(DecodeBackupFacts(bytes.data(), size, read, &state, &got)) << "cut to " << size;
+  got = files;
+  ASSERT_TRUE(DecodeBackupFacts(without.data(), without.size(), read, &state, &got));
+  EXPECT_FALSE(got.known) << "a reply without the files";
+}
+
 TEST(BackupInformation, CountsAndLengthsBeyondTheReplyAreRefused) {
   BackupSettings sent;
   sent.includesFiles = {"a"};

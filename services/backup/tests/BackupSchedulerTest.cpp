@@ -328,23 +328,23 @@ TEST(BackupLog, BlocksHoldOnlyTheirLinesAndErrorsGoOnce) {
       "Archive content :\r\n"
       "\tData-   1\t\t1.5KB\r\n"
       "\tStructFile\t\t512B\r\n"
-      "Scheduled : 01/05/2027 02:00:00\r\n"
-      "Starting : 01/05/2027 02:00:00\r\n"
-      "Ending : 01/05/2027 02:01:00\r\n"
+      "Scheduled : 2027-01-05 02:00:00\r\n"
+      "Starting : 2027-01-05 02:00:00\r\n"
+      "Ending : 2027-01-05 02:01:00\r\n"
       "\r\n"
       "*** Full Backup aborted\r\n"
       "Error reported : Error during Backup.\r\n"
       "/b/Base.Q9B\r\n"
       "Device or resource busy\r\n"
-      "Scheduled : 01/05/2027 02:00:00\r\n"
-      "Starting : 01/05/2027 02:00:00\r\n"
-      "Ending : 01/05/2027 02:01:00\r\n"
+      "Scheduled : 2027-01-05 02:00:00\r\n"
+      "Starting : 2027-01-05 02:00:00\r\n"
+      "Ending : 2027-01-05 02:01:00\r\n"
       "\r\n"
       "*** Full Backup aborted\r\n"
       "Error reported : Backup canceled by user.\r\n"
-      "Scheduled : 01/05/2027 02:00:00\r\n"
-      "Starting : 01/05/2027 02:00:00\r\n"
-      "Ending : 01/05/2027 02:01:00\r\n"
+      "Scheduled : 2027-01-05 02:00:00\r\n"
+      "Starting : 2027-01-05 02:00:00\r\n"
+      "Ending : 2027-01-05 02:01:00\r\n"
       "\r\n";
   EXPECT_EQ(text, expected);
   VBackupJournal nowhere("");
@@ -368,9 +368,9 @@ TEST(BackupLog, DeletedSetsAreListedOnTheirLabelledLines) {
   const std::string text = Contents(log.Path());
   const std::string moments =
       "Archive content :\r\n"
-      "Scheduled : 01/05/2027 02:00:00\r\n"
-      "Starting : 01/05/2027 02:00:00\r\n"
-      "Ending : 01/05/2027 02:00:00\r\n"
+      "Scheduled : 2027-01-05 02:00:00\r\n"
+      "Starting : 2027-01-05 02:00:00\r\n"
+      "Ending : 2027-01-05 02:00:00\r\n"
       "\r\n";
   EXPECT_EQ(text,
             "*** Full Backup\r\n"
