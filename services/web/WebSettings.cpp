@@ -120,7 +120,7 @@ WebSettings LoadWebSettings(bool create) {
   s.processMaximum = std::clamp<int32_t>(Long(kSettingProcesses, 3, 100), 10, 32000);
   s.idleMaximum = std::min(Long(kSettingProcesses, 2, 10), s.processMaximum);
   s.idleMinimum = std::min(Long(kSettingProcesses, 1, 0), s.processMaximum);
-  s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, 2147483647));
+  s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, kDefaultLargestRequest));
   s.pageCacheOn = Long(kSettingPageCacheOn, 1, 0) != 0;
   const std::string database = ServedDatabaseFolder();
   if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);

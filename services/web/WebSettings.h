@@ -9,6 +9,11 @@
 
 #include "services/web/WebText.h"
 
+// The largest request body taken when the settings name none: room for a form with a few photos or
+// documents attached, while a hundred web processes reading bodies at once stay within a few GB. A
+// stored 'rmax' raises (or lowers) it.
+constexpr int32_t kDefaultLargestRequest = 32 << 20;
+
 struct WebSettings {
   bool autoStart = false;
   uint16_t port = 80;
@@ -27,7 +32,7 @@ struct WebSettings {
   int32_t idleMinimum = 0;
   int32_t idleMaximum = 10;
   int32_t processMaximum = 100;
-  int64_t largestRequest = 2147483647;
+  int64_t largestRequest = kDefaultLargestRequest;
   bool extendedAsIs = false;
   bool pageCacheOn = false;
   int64_t pageCacheSize = 524288;

@@ -570,6 +570,56 @@ TEST_F(WebServerWithLargePosts, ReadsABodyOnceIntoItsPlace) {
   EXPECT_LT(grown, 100 * 1024) << "a body of 64 MB took the server's peak up by " << grown / 1024 << " MB";
 }
 
+// A chunked body in small chunks is read in pieces into one place as well: the server grows by
+// about its size, and a body over the largest request is refused while its chunks still come.
+TEST_F(WebServerWithLargePosts, ReadsAChunkedBodyInPiecesAndBoundsIt) {
+  std::string chunked;
+  const std::string chunk(65536, 'c');
+  for (int n = 0; n < 48 * 16; ++n) chunked += "10000\r\n" + chunk + "\r\n";
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  const long before = PeakResidentKilobytes(server->Pid());
+  ASSERT_GT(before, 0);
+  {
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +
+                             "0\r\n\r\n"));
+    const int status = peer.Read().status;
+    EXPECT_TRUE(status > 0 && status != 413) << status << ": a chunked body of 48 MB under a largest request of 64 MB";
+  }
+  const long grown = PeakResidentKilobytes(server->Pid()) - before;
+  EXPECT_LT(grown, 80 * 1024) << "a chunked body of 48 MB took the server's peak up by " << grown / 1024 << " MB";
+
+  WebPeer over(webPort);
+  EXPECT_TRUE(over.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +
+                           chunked))
+      << "the connection ended while the peer sent";
+  EXPECT_EQ(over.Read().status, 413);
+  EXPECT_FALSE(over.WasReset());
+}
+
+// Without a setting of its own, the largest request is one a user posting forms and uploads
+// expects: an upload of 8 MB is taken, a body of 1 GB is refused before it comes.
+class WebServerWithDefaultLargestRequest : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(RemoveStructureResource(TbFourCC("rmax"), -1)); }
+};
+
+TEST_F(WebServerWithDefaultLargestRequest, TakesAnUploadAndRefusesAGigabyteAtOnce) {
+  const std::string upload(8 << 20, 'u');
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(upload.size()) +
+                           "\r\n\r\n" + upload));
+  const int status = peer.Read().status;
+  EXPECT_TRUE(status > 0 && status != 413) << status << ": an upload of 8 MB";
+  for (const char* coding : {"Content-Length: 1073741824", "Transfer-Encoding: chunked"}) {
+    WebPeer huge(webPort);
+    const std::string start = std::string("POST /hello.txt HTTP/1.1\r\nHost: x\r\n") + coding + "\r\n\r\n";
+    ASSERT_TRUE(huge.Send(start + (coding[0] == 'T' ? "40000000\r\n" : "")));
+    const Reply r = huge.Read(false, 5);
+    EXPECT_EQ(r.status, 413) << coding << ": a body of 1 GB announced\n" << r.head;
+  }
+}
+
 // The keep-alive maximum counts the requests of each connection, whichever process served them.
 class WebServerWithShortKeepAlive : public WebServer {
  protected:
