@@ -31,6 +31,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
+#include "services/web/HeldPipeSignal.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
@@ -167,6 +168,7 @@ bool BeginSecureSession(WebProcess& p) {
 // peer's answer; nothing on a plain connection.
 void CloseSecureChannel(WebProcess& p) {
   if (!p.tls) return;
+  const HeldPipeSignal held;
   SSL_shutdown(p.tls);
   FreeSecureSession(p.tls);
   p.tls = nullptr;
@@ -459,6 +461,7 @@ bool SendBytes(WebProcess& p, const char* data, size_t length) {
   while (sent < length) {
     short events = POLLOUT;
     if (p.tls) {
+      const HeldPipeSignal held;
       const int n = SSL_write(p.tls, data + sent, int(std::min<size_t>(length - sent, 1 << 30)));
       if (n > 0) {
         sent += size_t(n);

@@ -77,6 +77,16 @@ class WebPeer {
     }
     return true;
   }
+  // Waits for the first bytes of a reply, then ends the connection with a reset (unread input and
+  // no linger); false when nothing came within the bound.
+  bool ResetAfterFirstBytes(int seconds = 20) {
+    if (!More(seconds)) return false;
+    const linger abort{1, 0};
+    setsockopt(fFd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(fFd);
+    fFd = -1;
+    return true;
+  }
   // Whether the connection ended with a reset rather than an orderly close.
   bool WasReset() const { return fReset; }
   // The next reply; a reply to HEAD or a 304 has no body whatever its length says.
@@ -1025,6 +1035,20 @@ TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
   EXPECT_EQ(peer.Read().status, 304);
   ASSERT_TRUE(peer.Send(Get("/hello.txt")));
   EXPECT_EQ(peer.Read().body, "Hello from the demo's web folder.\n");
+}
+
+// Peers that go while the kernel sends them a file leave the server serving: the write that meets
+// the closed connection raises no signal that would end the program. Some close once they sent
+// their request, some reset once the reply began.
+TEST_F(WebServer, PeersGoneWhileAFileIsSentLeaveTheServerRunning) {
+  std::ofstream(webFolder + "/gone.bin", std::ios::binary) << std::string(8 << 20, 'g');
+  for (int n = 0; n < 40; ++n) {
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(Get("/gone.bin") + Get("/gone.bin")));
+    if (n % 2 == 0) ASSERT_TRUE(peer.ResetAfterFirstBytes()) << "peer " << n << " read nothing";
+  }
+  const Reply r = Ask(Get("/hello.txt"));
+  EXPECT_EQ(r.status, 200) << "the server no longer answers after peers went";
 }
 
 // The database's own character tables, as the settings dialog's table editor stores them: a page
