@@ -87,8 +87,9 @@ void PrepareWebFolder(WebSettings& settings, bool create);
 int16_t SaveWebSettings(const WebSettings& settings);
 // The secure-connection switch, as the settings dialog writes it; 0 or the write's error.
 int16_t SaveSecureWebSetting(bool on);
-// The set of that number as the server uses it: Latin-1 in place of a double-byte set or of a
-// number no set has; the tables of a set that has its own from the structure.
+// The set of that number as the server uses it: UTF-8 for the system's own (below 0) and in place of
+// a double-byte set, Latin-1 for a number no set has; the tables of a set that has its own from the
+// structure.
 WebCharacterSet LoadWebCharacterSet(int16_t set);
 // The sets that translate through tables of their own (stored with the settings) rather than a named
 // set's: the user's tables, and the sets past the named ones.

@@ -1096,14 +1096,56 @@ class WebServerWithOwnMethods : public WebServer {
 };
 
 TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
-  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=ISO-8859-1");
-  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
-  ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, 5));
-  StartServer();
-  ASSERT_TRUE(server);
-  const Reply page = Ask(Get("/"));
-  EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), "text/html;Charset=ISO-8859-2") << page.head;
-  EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=UTF-8") << "the system's own set";
+  struct Case {
+    int32_t set;
+    const char* type;
+  };
+  const Case cases[] = {{0, "text/html;Charset=ISO-8859-1"}, {5, "text/html;Charset=ISO-8859-2"},
+                        {1, "text/html;Charset=UTF-8"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+    ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, c.set));
+    StartServer();
+    ASSERT_TRUE(server);
+    const Reply page = Ask(Get("/"));
+    EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), c.type) << "set " << c.set << "\n" << page.head;
+    EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+  }
+}
+
+// What a browser sends in UTF-8 comes back as it was typed, whether the program's Macintosh set
+// holds it (café) or not (東京): in a tag's escaped value, in text a method sends as it is, and in
+// a template page of the web folder written in UTF-8.
+class WebServerWithEcho : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Echo", 64, kOfferedToWeb,
+                                    {"#677(\"<P id='e'><!--#Q9VAR vName--></P><P id='r'>\"+vName+\"</P>\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithEcho, TextTypedInUtf8ComesBackAsTyped) {
+  const std::string typed = "\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9 <&>";
+  const std::string escaped = "%E6%9D%B1%E4%BA%AC+caf%C3%A9+%3C%26%3E";
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string body = "vName=" + escaped;
+  for (const std::string& request :
+       {Get("/Q9ACTION/Echo?vName=" + escaped), "POST /Q9ACTION/Echo HTTP/1.1\r\nHost: x\r\n" + form +
+                                                   "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body}) {
+    const Reply r = Ask(request);
+    ASSERT_EQ(r.status, 200) << r.head << r.body;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Type"), "text/html;Charset=UTF-8") << r.head;
+    EXPECT_NE(r.body.find("<P id='e'>\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9 &#60;&#38;&#62;</P>"), std::string::npos)
+        << "the tag's value: " << r.body;
+    EXPECT_NE(r.body.find("<P id='r'>" + typed + "</P>"), std::string::npos) << "the text sent as it is: " << r.body;
+  }
+  std::ofstream(webFolder + "/utf8.html") << "<P>" << typed.substr(0, 12) << " \xE2\x82\xAC</P>";
+  EXPECT_EQ(Ask(Get("/utf8.html")).body, "<P>" + typed.substr(0, 12) + " \xE2\x82\xAC</P>") << "a page in UTF-8";
 }
 
 TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {
