@@ -559,16 +559,40 @@ bool IsKeepAliveAllowed(WebProcess& p) {
          p.served < s.keepAliveMax;
 }
 
+// The next head on the connection: 0 when read, 431 when over the bound, -1 when the peer closed or
+// stopped first.
+int32_t ReadRequestHead(WebProcess& p, bool first, std::string* head) {
+  switch (ReadHead(p, first, head)) {
+    case HeadResult::kClosed: return -1;
+    case HeadResult::kTooLarge: return 431;
+    case HeadResult::kRead: break;
+  }
+  return 0;
+}
+
+// What follows a parsed head: one host named where HTTP/1.1 needs it and none named twice, then
+// the body the head announces. 0 when the request is to be served, the status of its refusal (400,
+// 413), -1 when the peer closed or stopped first.
+int32_t ReadRequestRest(WebProcess& p, VWebContext& c, bool understood) {
+  const int hosts = understood ? c.CountRequestField("Host") : 1;
+  if (hosts > 1 || (hosts == 0 && c.Version() == kHttp11)) return 400;
+  if (!understood) return 0;
+  switch (ReadBody(p, c)) {
+    case BodyResult::kRead: return 0;
+    case BodyResult::kClosed: return -1;
+    case BodyResult::kBad: return 400;
+    case BodyResult::kTooLarge: return 413;
+  }
+  return 0;
+}
+
 // One request on the connection; whether the connection stays open for the next one.
 bool ServeOneRequest(WebProcess& p, bool first) {
   WebRequestState& r = p.request;
   std::string head;
-  switch (ReadHead(p, first, &head)) {
-    case HeadResult::kClosed: return false;
-    case HeadResult::kTooLarge:
-      SendRefusal(p, 431);
-      return false;
-    case HeadResult::kRead: break;
+  if (const int32_t refused = ReadRequestHead(p, first, &head); refused != 0) {
+    if (refused > 0) SendRefusal(p, refused);
+    return false;
   }
   ++State().requests;
   ++p.served;
@@ -584,29 +608,12 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   BeginLogEntry(entry, p.peer, head);
   const bool understood = r.context.ParseRequest(head);
   r.keepAlive = understood && r.context.KeepAliveAsked();
-  // One host names the site asked for: an HTTP/1.1 request must carry it, and none may carry two.
-  const int hosts = understood ? r.context.CountRequestField("Host") : 1;
-  if (hosts > 1 || (hosts == 0 && r.context.Version() == kHttp11)) {
-    SendRefusal(p, 400);
-    EndLogEntry(entry, 400, 0, "");
+  if (const int32_t refused = ReadRequestRest(p, r.context, understood); refused != 0) {
+    if (refused < 0) return false;
+    SendRefusal(p, refused);
+    EndLogEntry(entry, refused, 0, "");
     WriteLogEntry(entry);
     return false;
-  }
-  if (understood) {
-    switch (ReadBody(p, r.context)) {
-      case BodyResult::kRead: break;
-      case BodyResult::kClosed: return false;
-      case BodyResult::kBad:
-        SendRefusal(p, 400);
-        EndLogEntry(entry, 400, 0, "");
-        WriteLogEntry(entry);
-        return false;
-      case BodyResult::kTooLarge:
-        SendRefusal(p, 413);
-        EndLogEntry(entry, 413, 0, "");
-        WriteLogEntry(entry);
-        return false;
-    }
   }
   r.keepAlive = r.keepAlive && IsKeepAliveAllowed(p);
   int32_t status = 0;
@@ -1009,6 +1016,17 @@ void OpenSecureListener(WebServerState& s) {
 }
 
 }  // namespace
+
+int32_t ReadWebRequestOffSocket(int fd, std::string* pending, VWebContext* context) {
+  WebProcess p;
+  p.fd = fd;
+  p.input = std::move(*pending);
+  std::string head;
+  int32_t result = ReadRequestHead(p, true, &head);
+  if (result == 0) result = ReadRequestRest(p, *context, context->ParseRequest(head));
+  *pending = std::move(p.input);
+  return result;
+}
 
 void EndAllParked() {
   WebServerState& s = State();
