@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <openssl/ssl.h>
@@ -168,8 +169,8 @@ bool BeginSecureSession(WebProcess& p) {
 // peer's answer; nothing on a plain connection.
 void CloseSecureChannel(WebProcess& p) {
   if (!p.tls) return;
-  const HeldPipeSignal held;
-  SSL_shutdown(p.tls);
+  HeldPipeSignal held;
+  if (SSL_shutdown(p.tls) < 0) held.Note(errno);
   FreeSecureSession(p.tls);
   p.tls = nullptr;
 }
@@ -192,7 +193,12 @@ void ParkedWoken(int fd, short, void* data) {
   State().listenerWord = 0;
 }
 
-void ListenerWoken(int, short, void*) { State().listenerWord = 0; }
+void ListenerWoken(int fd, short, void*) {
+  WebServerState& s = State();
+  if (fd == s.listenFd) s.listenReady = true;
+  else s.secureReady = true;
+  s.listenerWord = 0;
+}
 
 bool ListenerTakesConnections() { return State().listener != 0 && !State().listenerStop; }
 
@@ -413,7 +419,7 @@ BodyResult ReadChunkedBody(WebProcess& p, std::string* body) {
   }
 }
 
-bool SendBytes(WebProcess& p, const char* data, size_t length);
+bool SendBytes(WebProcess& p, const char* data, size_t length, bool more = false);
 
 // A client that waits for the go-ahead before its body gets it, once the body is known to be taken.
 bool SendContinueIfAsked(WebProcess& p, const VWebContext& c) {
@@ -454,22 +460,24 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
 }
 
 // Bytes on the connection, waiting (without polling) while its socket is full; nothing once the
-// process is told to stop. False when they could not all go.
-bool SendBytes(WebProcess& p, const char* data, size_t length) {
+// process is told to stop. With more, a plain socket holds them for what follows (a file's head and
+// its body leave in one segment). False when they could not all go.
+bool SendBytes(WebProcess& p, const char* data, size_t length, bool more) {
   if (p.abort) return false;
   size_t sent = 0;
   while (sent < length) {
     short events = POLLOUT;
     if (p.tls) {
-      const HeldPipeSignal held;
+      HeldPipeSignal held;
       const int n = SSL_write(p.tls, data + sent, int(std::min<size_t>(length - sent, 1 << 30)));
+      if (n <= 0) held.Note(errno);
       if (n > 0) {
         sent += size_t(n);
         continue;
       }
       if ((events = SecureWait(p.tls, n)) == 0) return false;
     } else {
-      const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL);
+      const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
       if (n > 0) {
         sent += size_t(n);
         continue;
@@ -483,8 +491,9 @@ bool SendBytes(WebProcess& p, const char* data, size_t length) {
   return true;
 }
 
-// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them.
-bool SendInPieces(WebProcess& p, const char* data, size_t length) {
+// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them;
+// the last piece is held for more when asked.
+bool SendInPieces(WebProcess& p, const char* data, size_t length, bool more = false) {
   if (data == nullptr || length == 0) return true;
   size_t at = 0;
   while (length - at > kSendPiece - 1) {
@@ -493,7 +502,7 @@ bool SendInPieces(WebProcess& p, const char* data, size_t length) {
     // A long reply to a fast peer lets the other connections be served between its pieces.
     if (p.request.context.CountSentBlock()) YieldToScheduler();
   }
-  return SendBytes(p, data + at, length - at);
+  return SendBytes(p, data + at, length - at, more);
 }
 
 // A piece of the streamed file sent by the kernel on a plain connection; the count sent, 0 when the
@@ -514,11 +523,12 @@ int64_t SendFilePiece(WebProcess& p, int64_t at, size_t length) {
 bool SendReplyBuffer(WebProcess& p) {
   WebRequestState& r = p.request;
   r.replySent = true;
-  if (!SendInPieces(p, r.out.data(), r.out.size())) return false;
+  const int64_t end =
+      !r.streamed.IsOpen() ? 0 : r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
+  if (!SendInPieces(p, r.out.data(), r.out.size(), !p.tls && end > r.streamedFrom)) return false;
   if (!r.streamed.IsOpen()) return true;
   std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
-  const int64_t end = r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
   for (int64_t at = r.streamedFrom; whole && at < end;) {
     const size_t length = size_t(std::min<int64_t>(kStreamPiece, end - at));
     int64_t n = 0;
@@ -950,16 +960,19 @@ void WebListenerProcess() {
   OpenWebLog(s.settings.log);
   ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
   s.lastSweep = TbTickCount();
+  s.listenReady = s.secureReady = true;
   WatchListeners(true);
   bool watching = true;
   while (!s.listenerStop && !SchedulerQuitFlag()) {
     if (watching) {
-      bool more = AcceptWaiting(s.listenFd, false);
-      if (s.secureFd >= 0) more = AcceptWaiting(s.secureFd, true) && more;
+      bool more = true;
+      if (std::exchange(s.listenReady, false)) more = AcceptWaiting(s.listenFd, false);
+      if (s.secureFd >= 0 && std::exchange(s.secureReady, false)) more = AcceptWaiting(s.secureFd, true) && more;
       // Out of descriptors with nothing to give up: the listening sockets rest until the next sweep.
       if (!more) WatchListeners(watching = false);
     } else if (TbTickDistance(TbTickCount(), s.lastSweep) >= kSweepTicks) {
       WatchListeners(watching = true);
+      s.listenReady = s.secureReady = true;
     }
     ServeWokenConnections();
     SweepParked();

@@ -87,10 +87,9 @@ void CreateWebFolder(const std::string& path) {
 
 bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
 
-const SoapProxySettings& ProgramProxySettings() {
-  static constexpr SoapProxySettings kProxy;
-  return kProxy;
-}
+// A copy of the defaults each time: a constant record holding a string is no constant expression to
+// every compiler, and a static one would be state.
+SoapProxySettings ProgramProxySettings() { return SoapProxySettings{}; }
 
 std::string GetDefaultFolder() {
   std::string folder = ServedDatabaseFolder();

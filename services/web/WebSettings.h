@@ -65,7 +65,7 @@ struct SoapProxySettings {
   std::string host;
   uint16_t port = 80;
 };
-const SoapProxySettings& ProgramProxySettings();
+SoapProxySettings ProgramProxySettings();
 
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
