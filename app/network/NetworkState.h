@@ -64,7 +64,6 @@ struct TcpState {
   std::vector<TcpWatch> watches;
   int listener = -1;
   bool listenerWatched = false;
-  uint32_t lastFruitlessAccept = 0;  // the tick of the last accept that found no peer waiting
   bool accepting = true;
   uint16_t port = kDefaultServerPort;
   uint32_t listenAddress = INADDR_ANY;

@@ -603,18 +603,18 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
   constexpr int kMostRefusedInARow = 64;
   TcpState& s = State();
   if (s.listener < 0) return -1;
-  // An accept that finds nobody costs the kernel a socket made and dropped, and the scheduler asks
-  // at every pass: while the listener's watch has not said a peer waits, ask once a tick at most.
-  if (s.listenerWatched && TbTickCount() == s.lastFruitlessAccept) return -1;
+  // The scheduler asks at every pass, and an accept that finds nobody costs the kernel a socket made
+  // and dropped: a look at the socket first costs far less.
+  if (pollfd waiting{s.listener, POLLIN, 0}; poll(&waiting, 1, 0) != 1) {
+    WatchListener();
+    return -1;
+  }
   for (int refused = 0; refused < kMostRefusedInARow; ++refused) {
     sockaddr_in from{};
     socklen_t size = sizeof from;
     const int fd = accept4(s.listener, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        WatchListener();
-        s.lastFruitlessAccept = TbTickCount();
-      }
+      if (errno == EAGAIN || errno == EWOULDBLOCK) WatchListener();
       return -1;
     }
     if (!s.accepting || !AddressAllowed(ntohl(from.sin_addr.s_addr))) {
