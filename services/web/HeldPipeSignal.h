@@ -1,7 +1,8 @@
 // HeldPipeSignal: a write to a socket whose peer has gone raises SIGPIPE, which would end the
 // program, wherever the write cannot say MSG_NOSIGNAL (sendfile, the secure layer's own writes). The
-// signal is held back while the guard lives; a write that failed with EPIPE (Raised) had it raised,
-// and it is taken away, unless the caller held it back already (one might have waited before).
+// signal is held back while the guard lives and, when one of those writes raised it, taken away;
+// a write that sent part of its bytes may have raised it too, so the pending set is looked at
+// whatever the writes answered. A caller that held the signal back already keeps what is pending.
 #pragma once
 
 #include <signal.h>
@@ -18,7 +19,8 @@ class HeldPipeSignal {
   }
   ~HeldPipeSignal() {
     const int saved = errno;
-    if (fRaised && sigismember(&fSaved, SIGPIPE) != 1) {
+    sigset_t pending;
+    if (sigismember(&fSaved, SIGPIPE) != 1 && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
       const timespec now{};
       sigtimedwait(&fPipe, nullptr, &now);
     }
@@ -28,10 +30,6 @@ class HeldPipeSignal {
   HeldPipeSignal(const HeldPipeSignal&) = delete;
   HeldPipeSignal& operator=(const HeldPipeSignal&) = delete;
 
-  // After each write under the guard: its error, when it failed.
-  void Note(int error) { fRaised = fRaised || error == EPIPE; }
-
  private:
   sigset_t fPipe, fSaved;
-  bool fRaised = false;
 };

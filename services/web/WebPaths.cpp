@@ -273,11 +273,10 @@ int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
 
 int64_t StreamedWebFile::SendTo(int socket, int64_t offset, size_t length) const {
   if (fFd < 0) return -1;
-  HeldPipeSignal held;
+  const HeldPipeSignal held;
   for (;;) {
     off_t at = off_t(offset);
     const ssize_t n = sendfile(socket, fFd, &at, length);
-    if (n < 0) held.Note(errno);
     if (n < 0 && errno == EINTR) continue;
     return int64_t(n);
   }

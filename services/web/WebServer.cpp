@@ -54,6 +54,9 @@ constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
 constexpr size_t kSendPiece = 8192;
 constexpr size_t kStreamPiece = 65536;
+// What one sendfile is asked for: the kernel sends what the socket takes, and fewer, larger calls
+// leave fewer passes of the scheduler per file.
+constexpr size_t kSendFilePiece = 1 << 20;
 constexpr size_t kBodyPiece = 1 << 20;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
@@ -169,8 +172,8 @@ bool BeginSecureSession(WebProcess& p) {
 // peer's answer; nothing on a plain connection.
 void CloseSecureChannel(WebProcess& p) {
   if (!p.tls) return;
-  HeldPipeSignal held;
-  if (SSL_shutdown(p.tls) < 0) held.Note(errno);
+  const HeldPipeSignal held;
+  SSL_shutdown(p.tls);
   FreeSecureSession(p.tls);
   p.tls = nullptr;
 }
@@ -468,9 +471,8 @@ bool SendBytes(WebProcess& p, const char* data, size_t length, bool more) {
   while (sent < length) {
     short events = POLLOUT;
     if (p.tls) {
-      HeldPipeSignal held;
+      const HeldPipeSignal held;
       const int n = SSL_write(p.tls, data + sent, int(std::min<size_t>(length - sent, 1 << 30)));
-      if (n <= 0) held.Note(errno);
       if (n > 0) {
         sent += size_t(n);
         continue;
@@ -530,7 +532,7 @@ bool SendReplyBuffer(WebProcess& p) {
   std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
   for (int64_t at = r.streamedFrom; whole && at < end;) {
-    const size_t length = size_t(std::min<int64_t>(kStreamPiece, end - at));
+    const size_t length = size_t(std::min<int64_t>(p.tls ? kStreamPiece : kSendFilePiece, end - at));
     int64_t n = 0;
     if (p.tls) {
       n = r.streamed.Read(at, piece.data(), length);

@@ -77,10 +77,11 @@ class WebPeer {
     }
     return true;
   }
-  // Waits for the first bytes of a reply, then ends the connection with a reset (unread input and
-  // no linger); false when nothing came within the bound.
-  bool ResetAfterFirstBytes(int seconds = 20) {
-    if (!More(seconds)) return false;
+  // Waits for the first bytes of a reply (at least `least` of them), then ends the connection with a
+  // reset (unread input and no linger); false when they did not come within the bound.
+  bool ResetAfterFirstBytes(int seconds = 20, size_t least = 1) {
+    while (fInput.size() < least)
+      if (!More(seconds)) return false;
     const linger abort{1, 0};
     setsockopt(fFd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
     close(fFd);
@@ -1039,13 +1040,14 @@ TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
 
 // Peers that go while the kernel sends them a file leave the server serving: the write that meets
 // the closed connection raises no signal that would end the program. Some close once they sent
-// their request, some reset once the reply began.
+// their request, some reset once the reply began, some once a megabyte of it came.
 TEST_F(WebServer, PeersGoneWhileAFileIsSentLeaveTheServerRunning) {
   std::ofstream(webFolder + "/gone.bin", std::ios::binary) << std::string(8 << 20, 'g');
   for (int n = 0; n < 40; ++n) {
     WebPeer peer(webPort);
     ASSERT_TRUE(peer.Send(Get("/gone.bin") + Get("/gone.bin")));
-    if (n % 2 == 0) ASSERT_TRUE(peer.ResetAfterFirstBytes()) << "peer " << n << " read nothing";
+    if (n % 3 == 1) ASSERT_TRUE(peer.ResetAfterFirstBytes()) << "peer " << n << " read nothing";
+    if (n % 3 == 2) ASSERT_TRUE(peer.ResetAfterFirstBytes(20, size_t(1) << 20)) << "peer " << n << " read too little";
   }
   const Reply r = Ask(Get("/hello.txt"));
   EXPECT_EQ(r.status, 200) << "the server no longer answers after peers went";
