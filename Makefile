@@ -31,7 +31,7 @@ run: build
 	@scripts/run
 
 bench: build
-	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench q9_clientserver_bench q9_record_save_bench q9_client_start_bench q9_backup_bench q9_web_bench q9_listbox_bench q9_listform_bench
+	@cmake --build $(BUILD) -j $(JOBS) --target q9_bench q9_engine_bench q9_index_bench q9_clientserver_bench q9_record_save_bench q9_client_start_bench q9_backup_bench q9_web_bench q9_web_flood_bench q9_listbox_bench q9_listform_bench
 	@$(BUILD)/bench/q9_bench
 	@$(BUILD)/bench/engine/q9_engine_bench
 	@$(BUILD)/bench/engine/q9_index_bench
@@ -40,6 +40,7 @@ bench: build
 	@$(BUILD)/bench/clientserver/q9_client_start_bench
 	@$(BUILD)/bench/backup/q9_backup_bench
 	@$(BUILD)/bench/web/q9_web_bench
+	@$(BUILD)/bench/web/q9_web_flood_bench
 	@$(BUILD)/bench/listbox/q9_listbox_bench
 	@$(BUILD)/bench/lists/q9_listform_bench
 

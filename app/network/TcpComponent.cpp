@@ -603,6 +603,12 @@ int16_t TcpAcceptConnection(int32_t words[2]) {
   constexpr int kMostRefusedInARow = 64;
   TcpState& s = State();
   if (s.listener < 0) return -1;
+  // The scheduler asks at every pass, and an accept that finds nobody costs the kernel a socket made
+  // and dropped: a look at the socket first costs far less.
+  if (pollfd waiting{s.listener, POLLIN, 0}; poll(&waiting, 1, 0) != 1) {
+    WatchListener();
+    return -1;
+  }
   for (int refused = 0; refused < kMostRefusedInARow; ++refused) {
     sockaddr_in from{};
     socklen_t size = sizeof from;

@@ -217,7 +217,7 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s, std::vector<
   SetDialogVariableString(c, "vSoapServiceName", s.soapService);
   SetDialogVariableString(c, "vSoapNamespace", s.soapNamespace);
   SetDialogVariableString(c, "vSoapPrefix", s.soapPrefix);
-  const SoapProxySettings& proxy = ProgramProxySettings();
+  const SoapProxySettings proxy = ProgramProxySettings();
   SetCheck(c, "vSoapUseProxy", proxy.use);
   SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
   SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));

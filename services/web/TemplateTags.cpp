@@ -320,14 +320,14 @@ class Expander {
       return Quoted(raw ? "Q9HTMLVAR" : "Q9VAR", inside, HtmlEncodeBlock(error));
     }
     if (!text.empty() && text[0] == '\x01') return raw ? text : text.substr(1);
-    return raw ? text : EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
+    return raw ? text : EscapeHtmlInPage(text, CurrentWebSettings().extendedAsIs);
   }
 
   std::string MakeActionTagText(const std::string& keyword) {
     std::string result;
     RunWebMethod(keyword, &result);
     if (!result.empty() && result[0] == '\x01') return result.substr(1);
-    return EncodeWebTextDefault(result, kWebEncodeHtml, CurrentWebSettings().extendedAsIs);
+    return EscapeHtmlInPage(result, CurrentWebSettings().extendedAsIs);
   }
 
   std::string MakeIncludeTagText(const std::string& name) {

@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "services/web/HeldPipeSignal.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebServer.h"
 #include "services/web/WebState.h"
@@ -272,6 +273,7 @@ int64_t StreamedWebFile::Read(int64_t offset, char* data, size_t length) const {
 
 int64_t StreamedWebFile::SendTo(int socket, int64_t offset, size_t length) const {
   if (fFd < 0) return -1;
+  const HeldPipeSignal held;
   for (;;) {
     off_t at = off_t(offset);
     const ssize_t n = sendfile(socket, fFd, &at, length);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <openssl/ssl.h>
@@ -31,6 +32,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbTime.h"
+#include "services/web/HeldPipeSignal.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
@@ -52,6 +54,9 @@ constexpr uint32_t kIdleTicksForDatabase = 3600;
 constexpr size_t kReadPiece = 16384;
 constexpr size_t kSendPiece = 8192;
 constexpr size_t kStreamPiece = 65536;
+// What one sendfile is asked for: the kernel sends what the socket takes, and fewer, larger calls
+// leave fewer passes of the scheduler per file.
+constexpr size_t kSendFilePiece = 1 << 20;
 constexpr size_t kBodyPiece = 1 << 20;
 const unsigned char kListenerName[] = "\x0fWeb Server (Q9)";
 const unsigned char kIdleName[] = "\x0cWeb process ";
@@ -167,6 +172,7 @@ bool BeginSecureSession(WebProcess& p) {
 // peer's answer; nothing on a plain connection.
 void CloseSecureChannel(WebProcess& p) {
   if (!p.tls) return;
+  const HeldPipeSignal held;
   SSL_shutdown(p.tls);
   FreeSecureSession(p.tls);
   p.tls = nullptr;
@@ -190,7 +196,12 @@ void ParkedWoken(int fd, short, void* data) {
   State().listenerWord = 0;
 }
 
-void ListenerWoken(int, short, void*) { State().listenerWord = 0; }
+void ListenerWoken(int fd, short, void*) {
+  WebServerState& s = State();
+  if (fd == s.listenFd) s.listenReady = true;
+  else s.secureReady = true;
+  s.listenerWord = 0;
+}
 
 bool ListenerTakesConnections() { return State().listener != 0 && !State().listenerStop; }
 
@@ -411,7 +422,7 @@ BodyResult ReadChunkedBody(WebProcess& p, std::string* body) {
   }
 }
 
-bool SendBytes(WebProcess& p, const char* data, size_t length);
+bool SendBytes(WebProcess& p, const char* data, size_t length, bool more = false);
 
 // A client that waits for the go-ahead before its body gets it, once the body is known to be taken.
 bool SendContinueIfAsked(WebProcess& p, const VWebContext& c) {
@@ -452,13 +463,15 @@ BodyResult ReadBody(WebProcess& p, VWebContext& c) {
 }
 
 // Bytes on the connection, waiting (without polling) while its socket is full; nothing once the
-// process is told to stop. False when they could not all go.
-bool SendBytes(WebProcess& p, const char* data, size_t length) {
+// process is told to stop. With more, a plain socket holds them for what follows (a file's head and
+// its body leave in one segment). False when they could not all go.
+bool SendBytes(WebProcess& p, const char* data, size_t length, bool more) {
   if (p.abort) return false;
   size_t sent = 0;
   while (sent < length) {
     short events = POLLOUT;
     if (p.tls) {
+      const HeldPipeSignal held;
       const int n = SSL_write(p.tls, data + sent, int(std::min<size_t>(length - sent, 1 << 30)));
       if (n > 0) {
         sent += size_t(n);
@@ -466,7 +479,7 @@ bool SendBytes(WebProcess& p, const char* data, size_t length) {
       }
       if ((events = SecureWait(p.tls, n)) == 0) return false;
     } else {
-      const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL);
+      const ssize_t n = send(p.fd, data + sent, length - sent, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
       if (n > 0) {
         sent += size_t(n);
         continue;
@@ -480,8 +493,9 @@ bool SendBytes(WebProcess& p, const char* data, size_t length) {
   return true;
 }
 
-// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them.
-bool SendInPieces(WebProcess& p, const char* data, size_t length) {
+// Large bodies go in pieces, so that a send error stops the rest and a stop is seen between them;
+// the last piece is held for more when asked.
+bool SendInPieces(WebProcess& p, const char* data, size_t length, bool more = false) {
   if (data == nullptr || length == 0) return true;
   size_t at = 0;
   while (length - at > kSendPiece - 1) {
@@ -490,7 +504,7 @@ bool SendInPieces(WebProcess& p, const char* data, size_t length) {
     // A long reply to a fast peer lets the other connections be served between its pieces.
     if (p.request.context.CountSentBlock()) YieldToScheduler();
   }
-  return SendBytes(p, data + at, length - at);
+  return SendBytes(p, data + at, length - at, more);
 }
 
 // A piece of the streamed file sent by the kernel on a plain connection; the count sent, 0 when the
@@ -511,13 +525,14 @@ int64_t SendFilePiece(WebProcess& p, int64_t at, size_t length) {
 bool SendReplyBuffer(WebProcess& p) {
   WebRequestState& r = p.request;
   r.replySent = true;
-  if (!SendInPieces(p, r.out.data(), r.out.size())) return false;
+  const int64_t end =
+      !r.streamed.IsOpen() ? 0 : r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
+  if (!SendInPieces(p, r.out.data(), r.out.size(), !p.tls && end > r.streamedFrom)) return false;
   if (!r.streamed.IsOpen()) return true;
   std::string piece(p.tls ? kStreamPiece : 0, '\0');
   bool whole = true;
-  const int64_t end = r.streamedEnd >= 0 ? std::min(r.streamedEnd, r.streamed.Size()) : r.streamed.Size();
   for (int64_t at = r.streamedFrom; whole && at < end;) {
-    const size_t length = size_t(std::min<int64_t>(kStreamPiece, end - at));
+    const size_t length = size_t(std::min<int64_t>(p.tls ? kStreamPiece : kSendFilePiece, end - at));
     int64_t n = 0;
     if (p.tls) {
       n = r.streamed.Read(at, piece.data(), length);
@@ -556,16 +571,40 @@ bool IsKeepAliveAllowed(WebProcess& p) {
          p.served < s.keepAliveMax;
 }
 
+// The next head on the connection: 0 when read, 431 when over the bound, -1 when the peer closed or
+// stopped first.
+int32_t ReadRequestHead(WebProcess& p, bool first, std::string* head) {
+  switch (ReadHead(p, first, head)) {
+    case HeadResult::kClosed: return -1;
+    case HeadResult::kTooLarge: return 431;
+    case HeadResult::kRead: break;
+  }
+  return 0;
+}
+
+// What follows a parsed head: one host named where HTTP/1.1 needs it and none named twice, then
+// the body the head announces. 0 when the request is to be served, the status of its refusal (400,
+// 413), -1 when the peer closed or stopped first.
+int32_t ReadRequestRest(WebProcess& p, VWebContext& c, bool understood) {
+  const int hosts = understood ? c.CountRequestField("Host") : 1;
+  if (hosts > 1 || (hosts == 0 && c.Version() == kHttp11)) return 400;
+  if (!understood) return 0;
+  switch (ReadBody(p, c)) {
+    case BodyResult::kRead: return 0;
+    case BodyResult::kClosed: return -1;
+    case BodyResult::kBad: return 400;
+    case BodyResult::kTooLarge: return 413;
+  }
+  return 0;
+}
+
 // One request on the connection; whether the connection stays open for the next one.
 bool ServeOneRequest(WebProcess& p, bool first) {
   WebRequestState& r = p.request;
   std::string head;
-  switch (ReadHead(p, first, &head)) {
-    case HeadResult::kClosed: return false;
-    case HeadResult::kTooLarge:
-      SendRefusal(p, 431);
-      return false;
-    case HeadResult::kRead: break;
+  if (const int32_t refused = ReadRequestHead(p, first, &head); refused != 0) {
+    if (refused > 0) SendRefusal(p, refused);
+    return false;
   }
   ++State().requests;
   ++p.served;
@@ -581,29 +620,12 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   BeginLogEntry(entry, p.peer, head);
   const bool understood = r.context.ParseRequest(head);
   r.keepAlive = understood && r.context.KeepAliveAsked();
-  // One host names the site asked for: an HTTP/1.1 request must carry it, and none may carry two.
-  const int hosts = understood ? r.context.CountRequestField("Host") : 1;
-  if (hosts > 1 || (hosts == 0 && r.context.Version() == kHttp11)) {
-    SendRefusal(p, 400);
-    EndLogEntry(entry, 400, 0, "");
+  if (const int32_t refused = ReadRequestRest(p, r.context, understood); refused != 0) {
+    if (refused < 0) return false;
+    SendRefusal(p, refused);
+    EndLogEntry(entry, refused, 0, "");
     WriteLogEntry(entry);
     return false;
-  }
-  if (understood) {
-    switch (ReadBody(p, r.context)) {
-      case BodyResult::kRead: break;
-      case BodyResult::kClosed: return false;
-      case BodyResult::kBad:
-        SendRefusal(p, 400);
-        EndLogEntry(entry, 400, 0, "");
-        WriteLogEntry(entry);
-        return false;
-      case BodyResult::kTooLarge:
-        SendRefusal(p, 413);
-        EndLogEntry(entry, 413, 0, "");
-        WriteLogEntry(entry);
-        return false;
-    }
   }
   r.keepAlive = r.keepAlive && IsKeepAliveAllowed(p);
   int32_t status = 0;
@@ -940,16 +962,19 @@ void WebListenerProcess() {
   OpenWebLog(s.settings.log);
   ResetPageCache(s.settings.pageCacheOn ? s.settings.pageCacheSize : 0);
   s.lastSweep = TbTickCount();
+  s.listenReady = s.secureReady = true;
   WatchListeners(true);
   bool watching = true;
   while (!s.listenerStop && !SchedulerQuitFlag()) {
     if (watching) {
-      bool more = AcceptWaiting(s.listenFd, false);
-      if (s.secureFd >= 0) more = AcceptWaiting(s.secureFd, true) && more;
+      bool more = true;
+      if (std::exchange(s.listenReady, false)) more = AcceptWaiting(s.listenFd, false);
+      if (s.secureFd >= 0 && std::exchange(s.secureReady, false)) more = AcceptWaiting(s.secureFd, true) && more;
       // Out of descriptors with nothing to give up: the listening sockets rest until the next sweep.
       if (!more) WatchListeners(watching = false);
     } else if (TbTickDistance(TbTickCount(), s.lastSweep) >= kSweepTicks) {
       WatchListeners(watching = true);
+      s.listenReady = s.secureReady = true;
     }
     ServeWokenConnections();
     SweepParked();
@@ -1006,6 +1031,17 @@ void OpenSecureListener(WebServerState& s) {
 }
 
 }  // namespace
+
+int32_t ReadWebRequestOffSocket(int fd, std::string* pending, VWebContext* context) {
+  WebProcess p;
+  p.fd = fd;
+  p.input = std::move(*pending);
+  std::string head;
+  int32_t result = ReadRequestHead(p, true, &head);
+  if (result == 0) result = ReadRequestRest(p, *context, context->ParseRequest(head));
+  *pending = std::move(p.input);
+  return result;
+}
 
 void EndAllParked() {
   WebServerState& s = State();

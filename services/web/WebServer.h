@@ -75,6 +75,13 @@ struct WebRequestState {
 // ready descriptor, -1 when none is.
 int WaitForAnyDescriptor(const int* fds, const short* events, int count, uint32_t ticks, int16_t** wakeSlot);
 
+// One request read off a plain connection as a web process reads it, after the bytes already read
+// (*pending, which keeps what follows the request): its head, parsed into the context, and the body
+// the head announces. Outside a process, a peer with nothing more to send counts as gone. 0 when
+// the request is to be served, the status of its refusal (400, 413, 431), -1 when the peer closed
+// first.
+int32_t ReadWebRequestOffSocket(int fd, std::string* pending, VWebContext* context);
+
 // Whether one more web or context process may start (the 'wprs' bound counts both).
 bool WebProcessMayStart();
 

@@ -27,6 +27,7 @@ constexpr TbTypeCode kCharacterTableType = TbFourCC("Webf");
 constexpr TbTypeCode kProgramTableType = TbFourCC("MapC");
 constexpr int16_t kCharacterSetNames = 874;
 constexpr int16_t kLastDoubleByteSet = 3;
+constexpr char kUtf8Name[] = "UTF-8";
 constexpr int16_t kLastNamedTableSet = 11;
 constexpr int16_t kFallbackIncomingTable = -101, kFallbackOutgoingTable = -102;
 constexpr int16_t kProgramIncomingTable = 128, kProgramOutgoingTable = 129;
@@ -86,10 +87,9 @@ void CreateWebFolder(const std::string& path) {
 
 bool SetHasOwnTables(int16_t set) { return set == kUserTablesSet || set > kLastNamedTableSet; }
 
-const SoapProxySettings& ProgramProxySettings() {
-  static constexpr SoapProxySettings kProxy;
-  return kProxy;
-}
+// A copy of the defaults each time: a constant record holding a string is no constant expression to
+// every compiler, and a static one would be state.
+SoapProxySettings ProgramProxySettings() { return SoapProxySettings{}; }
 
 std::string GetDefaultFolder() {
   std::string folder = ServedDatabaseFolder();
@@ -120,7 +120,7 @@ WebSettings LoadWebSettings(bool create) {
   s.processMaximum = std::clamp<int32_t>(Long(kSettingProcesses, 3, 100), 10, 32000);
   s.idleMaximum = std::min(Long(kSettingProcesses, 2, 10), s.processMaximum);
   s.idleMinimum = std::min(Long(kSettingProcesses, 1, 0), s.processMaximum);
-  s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, 2147483647));
+  s.largestRequest = std::max<int32_t>(0, Long(kSettingLargestRequest, 1, kDefaultLargestRequest));
   s.pageCacheOn = Long(kSettingPageCacheOn, 1, 0) != 0;
   const std::string database = ServedDatabaseFolder();
   if (const size_t slash = database.rfind('/'); slash != std::string::npos) s.databaseName = database.substr(slash + 1);
@@ -143,7 +143,7 @@ WebSettings LoadWebSettings(bool create) {
   s.soapPrefix = PString(kSettingSoapPrefix, 1, s.soapPrefix);
   s.characterSetSetting = int16_t(Long(kSettingCharacterSet, 1, -1));
   s.characterSet = LoadWebCharacterSet(s.characterSetSetting);
-  s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 ? 1 : 0) != 0;
+  s.extendedAsIs = Long(kSettingExtendedChars, 1, s.characterSet.number > 0 || s.characterSet.utf8 ? 1 : 0) != 0;
 
   PrepareWebFolder(s, create);
   return s;
@@ -177,8 +177,15 @@ void PrepareWebFolder(WebSettings& s, bool create) {
 
 WebCharacterSet LoadWebCharacterSet(int16_t number) {
   WebCharacterSet set;
-  // The system's own set is Latin-1 here; double-byte sets are not converted by this system.
-  if (number <= kLastDoubleByteSet || !CharacterSetName(number, &set.name)) {
+  // The system's own set is UTF-8 here, which also takes the place of the double-byte sets this
+  // system does not convert; a number no set has is Latin-1.
+  if (number < 0 || (number > 0 && number <= kLastDoubleByteSet)) {
+    set.number = number;
+    set.name = kUtf8Name;
+    set.utf8 = true;
+    return set;
+  }
+  if (number == 0 || !CharacterSetName(number, &set.name)) {
     CharacterSetName(0, &set.name);
     return set;
   }

@@ -9,6 +9,11 @@
 
 #include "services/web/WebText.h"
 
+// The largest request body taken when the settings name none: room for a form with a few photos or
+// documents attached, while a hundred web processes reading bodies at once stay within a few GB. A
+// stored 'rmax' raises (or lowers) it.
+constexpr int32_t kDefaultLargestRequest = 32 << 20;
+
 struct WebSettings {
   bool autoStart = false;
   uint16_t port = 80;
@@ -27,7 +32,7 @@ struct WebSettings {
   int32_t idleMinimum = 0;
   int32_t idleMaximum = 10;
   int32_t processMaximum = 100;
-  int64_t largestRequest = 2147483647;
+  int64_t largestRequest = kDefaultLargestRequest;
   bool extendedAsIs = false;
   bool pageCacheOn = false;
   int64_t pageCacheSize = 524288;
@@ -60,7 +65,7 @@ struct SoapProxySettings {
   std::string host;
   uint16_t port = 80;
 };
-const SoapProxySettings& ProgramProxySettings();
+SoapProxySettings ProgramProxySettings();
 
 // Reads every setting; the web folder is resolved (and created with a home page when it is a plain
 // name that does not exist yet and create is set).
@@ -82,8 +87,9 @@ void PrepareWebFolder(WebSettings& settings, bool create);
 int16_t SaveWebSettings(const WebSettings& settings);
 // The secure-connection switch, as the settings dialog writes it; 0 or the write's error.
 int16_t SaveSecureWebSetting(bool on);
-// The set of that number as the server uses it: Latin-1 in place of a double-byte set or of a
-// number no set has; the tables of a set that has its own from the structure.
+// The set of that number as the server uses it: UTF-8 for the system's own (below 0) and in place of
+// a double-byte set, Latin-1 for a number no set has; the tables of a set that has its own from the
+// structure.
 WebCharacterSet LoadWebCharacterSet(int16_t set);
 // The sets that translate through tables of their own (stored with the settings) rather than a named
 // set's: the user's tables, and the sets past the named ones.

@@ -53,6 +53,10 @@ struct WebServerState {
   std::vector<int> woken;                     // parked descriptors that became ready
   std::deque<ParkedConnection> waitingHeads;  // whole heads no process could take yet
   int16_t listenerWord = 1;                   // the word the listener sleeps on
+  // A listening socket is taken from only once its poll says connections wait: a call that finds
+  // none costs the kernel a socket made and dropped.
+  bool listenReady = true;
+  bool secureReady = true;
   uint32_t lastSweep = 0;
   int32_t highest = 0;
   int64_t requests = 0;

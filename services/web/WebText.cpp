@@ -46,6 +46,159 @@ std::string Convert(const std::string& text, int32_t from, int32_t to) {
   return out;
 }
 
+// The code point that starts at *at in well-formed UTF-8 (no overlong forms, no surrogates, nothing
+// past U+10FFFF), *at moved past it; false, *at unmoved, where the bytes are no such thing.
+bool NextUtf8(const std::string& bytes, size_t* at, uint32_t* code) {
+  const size_t i = *at;
+  const unsigned char c = static_cast<unsigned char>(bytes[i]);
+  size_t more = 0;
+  if (c < 0x80) {
+    *code = c;
+    *at = i + 1;
+    return true;
+  }
+  if (c >= 0xC2 && c <= 0xDF) more = 1, *code = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) more = 2, *code = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) more = 3, *code = c & 0x07;
+  else return false;
+  if (bytes.size() - i <= more) return false;
+  for (size_t k = 1; k <= more; ++k) {
+    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+    if ((next & 0xC0) != 0x80) return false;
+    *code = (*code << 6) | (next & 0x3F);
+  }
+  if ((more == 2 && (*code < 0x800 || (*code >= 0xD800 && *code <= 0xDFFF))) ||
+      (more == 3 && (*code < 0x10000 || *code > 0x10FFFF)))
+    return false;
+  *at = i + more + 1;
+  return true;
+}
+
+bool IsUtf8(const std::string& bytes) {
+  uint32_t code = 0;
+  for (size_t i = 0; i < bytes.size();)
+    if (!NextUtf8(bytes, &i, &code)) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out += char(code);
+  } else if (code < 0x800) {
+    out += char(0xC0 | (code >> 6));
+    out += char(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += char(0xE0 | (code >> 12));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  } else {
+    out += char(0xF0 | (code >> 18));
+    out += char(0x80 | ((code >> 12) & 0x3F));
+    out += char(0x80 | ((code >> 6) & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  }
+}
+
+// The one Macintosh character of a character given in UTF-8, when the Macintosh set holds it.
+bool MacCharacter(const std::string& utf8, std::string* mac) {
+  *mac = Convert(utf8, kCharSetUtf8, kCharSetMac);
+  return mac->size() == 1 && Convert(*mac, kCharSetMac, kCharSetUtf8) == utf8;
+}
+
+// Under UTF-8, a character the program's Macintosh set cannot hold (東 typed into a form) is kept in
+// the program as the numeric reference a browser sends for it under a one-byte set, "&#26481;", and
+// goes out as the character again; bytes that are no UTF-8 are read as Latin-1.
+std::string IncomingUtf8(const std::string& web) {
+  if (!IsUtf8(web)) return Convert(web, kCharSetAnsi, kCharSetMac);
+  std::string mac = Convert(web, kCharSetUtf8, kCharSetMac);
+  if (Convert(mac, kCharSetMac, kCharSetUtf8) == web) return mac;
+  mac.clear();
+  std::string one, held;
+  uint32_t code = 0;
+  for (size_t at = 0; at < web.size();) {
+    const size_t start = at;
+    NextUtf8(web, &at, &code);
+    if (code < 0x80) {
+      mac += char(code);
+      continue;
+    }
+    one.assign(web, start, at - start);
+    if (MacCharacter(one, &held)) mac += held;
+    else mac += "&#" + std::to_string(code) + ";";
+  }
+  return mac;
+}
+
+// The Macintosh text in UTF-8, the numeric references IncomingUtf8 keeps turned back into their
+// characters.
+std::string OutgoingUtf8(const std::string& mac) {
+  const std::string utf8 = Convert(mac, kCharSetMac, kCharSetUtf8);
+  if (utf8.find("&#") == std::string::npos) return utf8;
+  std::string out, piece, held;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t mark = utf8.find("&#", at);
+    if (mark == std::string::npos) {
+      out.append(utf8, at, std::string::npos);
+      break;
+    }
+    out.append(utf8, at, mark - at);
+    size_t end = mark + 2;
+    uint32_t code = 0;
+    while (end < utf8.size() && end - mark < 10 && std::isdigit(static_cast<unsigned char>(utf8[end])))
+      code = code * 10 + uint32_t(utf8[end++] - '0');
+    const bool reference = end > mark + 2 && end < utf8.size() && utf8[end] == ';' && code >= 0x80 &&
+                           code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    piece.clear();
+    if (reference) AppendUtf8(piece, code);
+    if (reference && !MacCharacter(piece, &held)) {
+      out += piece;
+      at = end + 1;
+    } else {
+      out += "&#";
+      at = mark + 2;
+    }
+  }
+  return out;
+}
+
+// Escapes UTF-8 for the mode: in HTML, the special characters and, unless they go as they are, the
+// others past ASCII as numeric references to their code points; in URLs every byte past ASCII.
+std::string EscapeUtf8(const std::string& web, int16_t mode, bool extendedAsIs) {
+  if (mode == kWebEncodePlain) return web;
+  std::string out;
+  out.reserve(web.size() + web.size() / 4);
+  char escape[16];
+  uint32_t code = 0;
+  for (size_t at = 0; at < web.size();) {
+    const size_t start = at;
+    NextUtf8(web, &at, &code);
+    const unsigned char c = static_cast<unsigned char>(web[start]);
+    if (mode == kWebEncodeHtml) {
+      const bool special = c == '"' || c == '%' || c == '&' || c == '<' || c == '=' || c == '>' || c == '\'';
+      if (special || (code > 126 && !extendedAsIs)) {
+        std::snprintf(escape, sizeof escape, "&#%u;", unsigned(code));
+        out += escape;
+      } else {
+        out.append(web, start, at - start);
+      }
+      continue;
+    }
+    for (size_t k = start; k < at; ++k) {
+      const unsigned char b = static_cast<unsigned char>(web[k]);
+      const bool special = b == ' ' || b == '"' || b == '%' || b == '&' || b == ':' || b == '<' || b == '=' ||
+                           b == '>' || b == '?' || b == '#' || b == '+' || b >= 127 || b < 32;
+      if (special) {
+        std::snprintf(escape, sizeof escape, "%%%02X", unsigned(b));
+        out += escape;
+      } else {
+        out += char(b);
+      }
+    }
+  }
+  return out;
+}
+
 WebCharacterSet& CharacterSet() { return CurrentWebState().characterSet; }
 
 std::string Translated(const std::string& text, const uint8_t* table) {
@@ -75,10 +228,12 @@ std::string HtmlContentType() {
 
 std::string ConvertIncoming(const std::string& web) {
   const WebCharacterSet& set = CharacterSet();
+  if (set.utf8) return IncomingUtf8(web);
   return set.tables ? Translated(web, set.incoming) : Convert(web, kCharSetAnsi, kCharSetMac);
 }
 
 std::string ConvertToWebCharset(const std::string& mac, const WebCharacterSet& set) {
+  if (set.utf8) return OutgoingUtf8(mac);
   return set.tables ? Translated(mac, set.outgoing) : Convert(mac, kCharSetMac, kCharSetAnsi);
 }
 
@@ -88,8 +243,39 @@ std::string EncodeWebTextDefault(const std::string& mac, int16_t mode, bool exte
   return EncodeWebText(mac, mode, CharacterSet(), extendedAsIs);
 }
 
+std::string EscapeHtmlInPage(const std::string& mac, bool extendedAsIs) {
+  const WebCharacterSet& set = CharacterSet();
+  std::string out;
+  out.reserve(mac.size() + mac.size() / 4);
+  char escape[16];
+  for (size_t at = 0; at < mac.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(mac[at]);
+    if (c == '&' && set.utf8) {
+      // A character kept as its reference goes out as itself: its "&" is no text of the page.
+      const size_t end = mac.find(';', at);
+      const std::string reference = end == std::string::npos ? std::string() : mac.substr(at, end - at + 1);
+      if (!reference.empty() && reference.size() <= 11 && OutgoingUtf8(reference) != reference) {
+        out += reference;
+        at = end;
+        continue;
+      }
+    }
+    const bool special = c == '"' || c == '%' || c == '&' || c == '<' || c == '=' || c == '>' || c == '\'';
+    if (special) {
+      std::snprintf(escape, sizeof escape, "&#%u;", unsigned(c));
+      out += escape;
+    } else if (c > 126 && !extendedAsIs) {
+      out += EncodeWebText(std::string(1, char(c)), kWebEncodeHtml, set, false);
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs) {
   const std::string web = ConvertToWebCharset(mac, set);
+  if (set.utf8) return EscapeUtf8(web, mode, extendedAsIs);
   if (mode == kWebEncodePlain) return web;
   std::string out;
   out.reserve(web.size() + web.size() / 4);
@@ -259,38 +445,6 @@ size_t FindNoCase(const std::string& text, const std::string& what, size_t from)
 std::string UrlDecodeIncoming(const std::string& text, bool plusIsSpace) {
   return ConvertIncoming(UrlDecode(text, plusIsSpace));
 }
-
-namespace {
-
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
-bool IsUtf8(const std::string& bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    size_t more = 0;
-    uint32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    if (c >= 0xC2 && c <= 0xDF) more = 1, code = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) more = 2, code = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) more = 3, code = c & 0x07;
-    else return false;
-    if (bytes.size() - i <= more) return false;
-    for (size_t k = 1; k <= more; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-        (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
-      return false;
-    i += more + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string UrlDecodePath(const std::string& text) {
   const std::string bytes = UrlDecode(text, false);

@@ -1,5 +1,5 @@
 // WebText: the byte texts of the web server: conversion between the program's Macintosh characters
-// and the web character set (ISO Latin-1, or a set whose translation tables the structure holds),
+// and the web character set (UTF-8, ISO Latin-1, or a set whose translation tables the structure holds),
 // HTML and URL escaping, URL decoding, Base64 decoding of
 // Basic credentials, HTTP dates and addresses as text. Texts are std::string of bytes.
 #pragma once
@@ -15,11 +15,13 @@ enum : int16_t {
 };
 
 // The web character set in force: its number, its name for the pages' Content-Type (empty for
-// none) and, unless it is Latin-1, its two translation tables (browser to program, program to
-// browser).
+// none) and, unless it is Latin-1 or UTF-8, its two translation tables (browser to program, program
+// to browser). Under UTF-8 a character the program's Macintosh set cannot hold is kept in the
+// program as its numeric reference ("&#26481;") and sent out as the character again.
 struct WebCharacterSet {
   int16_t number = 0;
   std::string name = "ISO-8859-1";
+  bool utf8 = false;
   bool tables = false;
   uint8_t incoming[256] = {0};
   uint8_t outgoing[256] = {0};
@@ -31,6 +33,10 @@ std::string HtmlContentType();
 // Macintosh characters into the given web set, escaped for the mode; extended characters are
 // written as numeric entities in HTML mode unless extendedAsIs.
 std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs = false);
+// Macintosh characters escaped for HTML but left in the program's characters, for a page that goes to
+// the web set in force as a whole afterwards (template tags' values): extended characters stay as
+// they are when extendedAsIs, else become numeric references to what the web set makes of them.
+std::string EscapeHtmlInPage(const std::string& mac, bool extendedAsIs);
 // The same in the set in force.
 std::string EncodeWebTextDefault(const std::string& mac, int16_t mode, bool extendedAsIs = false);
 // Web set to Macintosh characters and back, without escaping.

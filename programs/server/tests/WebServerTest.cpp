@@ -77,6 +77,17 @@ class WebPeer {
     }
     return true;
   }
+  // Waits for the first bytes of a reply (at least `least` of them), then ends the connection with a
+  // reset (unread input and no linger); false when they did not come within the bound.
+  bool ResetAfterFirstBytes(int seconds = 20, size_t least = 1) {
+    while (fInput.size() < least)
+      if (!More(seconds)) return false;
+    const linger abort{1, 0};
+    setsockopt(fFd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(fFd);
+    fFd = -1;
+    return true;
+  }
   // Whether the connection ended with a reset rather than an orderly close.
   bool WasReset() const { return fReset; }
   // The next reply; a reply to HEAD or a 304 has no body whatever its length says.
@@ -570,6 +581,56 @@ TEST_F(WebServerWithLargePosts, ReadsABodyOnceIntoItsPlace) {
   EXPECT_LT(grown, 100 * 1024) << "a body of 64 MB took the server's peak up by " << grown / 1024 << " MB";
 }
 
+// A chunked body in small chunks is read in pieces into one place as well: the server grows by
+// about its size, and a body over the largest request is refused while its chunks still come.
+TEST_F(WebServerWithLargePosts, ReadsAChunkedBodyInPiecesAndBoundsIt) {
+  std::string chunked;
+  const std::string chunk(65536, 'c');
+  for (int n = 0; n < 48 * 16; ++n) chunked += "10000\r\n" + chunk + "\r\n";
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  const long before = PeakResidentKilobytes(server->Pid());
+  ASSERT_GT(before, 0);
+  {
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +
+                             "0\r\n\r\n"));
+    const int status = peer.Read().status;
+    EXPECT_TRUE(status > 0 && status != 413) << status << ": a chunked body of 48 MB under a largest request of 64 MB";
+  }
+  const long grown = PeakResidentKilobytes(server->Pid()) - before;
+  EXPECT_LT(grown, 80 * 1024) << "a chunked body of 48 MB took the server's peak up by " << grown / 1024 << " MB";
+
+  WebPeer over(webPort);
+  EXPECT_TRUE(over.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +
+                           chunked))
+      << "the connection ended while the peer sent";
+  EXPECT_EQ(over.Read().status, 413);
+  EXPECT_FALSE(over.WasReset());
+}
+
+// Without a setting of its own, the largest request is one a user posting forms and uploads
+// expects: an upload of 8 MB is taken, a body of 1 GB is refused before it comes.
+class WebServerWithDefaultLargestRequest : public WebServer {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(RemoveStructureResource(TbFourCC("rmax"), -1)); }
+};
+
+TEST_F(WebServerWithDefaultLargestRequest, TakesAnUploadAndRefusesAGigabyteAtOnce) {
+  const std::string upload(8 << 20, 'u');
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(upload.size()) +
+                           "\r\n\r\n" + upload));
+  const int status = peer.Read().status;
+  EXPECT_TRUE(status > 0 && status != 413) << status << ": an upload of 8 MB";
+  for (const char* coding : {"Content-Length: 1073741824", "Transfer-Encoding: chunked"}) {
+    WebPeer huge(webPort);
+    const std::string start = std::string("POST /hello.txt HTTP/1.1\r\nHost: x\r\n") + coding + "\r\n\r\n";
+    ASSERT_TRUE(huge.Send(start + (coding[0] == 'T' ? "40000000\r\n" : "")));
+    const Reply r = huge.Read(false, 5);
+    EXPECT_EQ(r.status, 413) << coding << ": a body of 1 GB announced\n" << r.head;
+  }
+}
+
 // The keep-alive maximum counts the requests of each connection, whichever process served them.
 class WebServerWithShortKeepAlive : public WebServer {
  protected:
@@ -977,6 +1038,21 @@ TEST_F(WebServer, SendsALargeFileWholeInItsPieces) {
   EXPECT_EQ(peer.Read().body, "Hello from the demo's web folder.\n");
 }
 
+// Peers that go while the kernel sends them a file leave the server serving: the write that meets
+// the closed connection raises no signal that would end the program. Some close once they sent
+// their request, some reset once the reply began, some once a megabyte of it came.
+TEST_F(WebServer, PeersGoneWhileAFileIsSentLeaveTheServerRunning) {
+  std::ofstream(webFolder + "/gone.bin", std::ios::binary) << std::string(8 << 20, 'g');
+  for (int n = 0; n < 40; ++n) {
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(Get("/gone.bin") + Get("/gone.bin")));
+    if (n % 3 == 1) ASSERT_TRUE(peer.ResetAfterFirstBytes()) << "peer " << n << " read nothing";
+    if (n % 3 == 2) ASSERT_TRUE(peer.ResetAfterFirstBytes(20, size_t(1) << 20)) << "peer " << n << " read too little";
+  }
+  const Reply r = Ask(Get("/hello.txt"));
+  EXPECT_EQ(r.status, 200) << "the server no longer answers after peers went";
+}
+
 // The database's own character tables, as the settings dialog's table editor stores them: a page
 // is read into the program through the incoming table and sent out through the outgoing one.
 class WebServerWithOwnTables : public WebServer {
@@ -1022,14 +1098,56 @@ class WebServerWithOwnMethods : public WebServer {
 };
 
 TEST_F(WebServer, NamesTheCharacterSetItsSettingsChoose) {
-  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=ISO-8859-1");
-  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
-  ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, 5));
-  StartServer();
-  ASSERT_TRUE(server);
-  const Reply page = Ask(Get("/"));
-  EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), "text/html;Charset=ISO-8859-2") << page.head;
-  EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+  EXPECT_EQ(WebPeer::Field(Ask(Get("/")).head, "Content-Type"), "text/html;Charset=UTF-8") << "the system's own set";
+  struct Case {
+    int32_t set;
+    const char* type;
+  };
+  const Case cases[] = {{0, "text/html;Charset=ISO-8859-1"}, {5, "text/html;Charset=ISO-8859-2"},
+                        {1, "text/html;Charset=UTF-8"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+    ASSERT_TRUE(WriteSetting(TbFourCC("cset"), -1, c.set));
+    StartServer();
+    ASSERT_TRUE(server);
+    const Reply page = Ask(Get("/"));
+    EXPECT_EQ(WebPeer::Field(page.head, "Content-Type"), c.type) << "set " << c.set << "\n" << page.head;
+    EXPECT_NE(page.body.find("Atelier Nord"), std::string::npos) << page.body;
+  }
+}
+
+// What a browser sends in UTF-8 comes back as it was typed, whether the program's Macintosh set
+// holds it (café) or not (東京): in a tag's escaped value, in text a method sends as it is, and in
+// a template page of the web folder written in UTF-8.
+class WebServerWithEcho : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Echo", 64, kOfferedToWeb,
+                                    {"#677(\"<P id='e'><!--#Q9VAR vName--></P><P id='r'>\"+vName+\"</P>\")"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithEcho, TextTypedInUtf8ComesBackAsTyped) {
+  const std::string typed = "\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9 <&>";
+  const std::string escaped = "%E6%9D%B1%E4%BA%AC+caf%C3%A9+%3C%26%3E";
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string body = "vName=" + escaped;
+  for (const std::string& request :
+       {Get("/Q9ACTION/Echo?vName=" + escaped), "POST /Q9ACTION/Echo HTTP/1.1\r\nHost: x\r\n" + form +
+                                                   "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body}) {
+    const Reply r = Ask(request);
+    ASSERT_EQ(r.status, 200) << r.head << r.body;
+    EXPECT_EQ(WebPeer::Field(r.head, "Content-Type"), "text/html;Charset=UTF-8") << r.head;
+    EXPECT_NE(r.body.find("<P id='e'>\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9 &#60;&#38;&#62;</P>"), std::string::npos)
+        << "the tag's value: " << r.body;
+    EXPECT_NE(r.body.find("<P id='r'>" + typed + "</P>"), std::string::npos) << "the text sent as it is: " << r.body;
+  }
+  std::ofstream(webFolder + "/utf8.html") << "<P>" << typed.substr(0, 12) << " \xE2\x82\xAC</P>";
+  EXPECT_EQ(Ask(Get("/utf8.html")).body, "<P>" + typed.substr(0, 12) + " \xE2\x82\xAC</P>") << "a page in UTF-8";
 }
 
 TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {

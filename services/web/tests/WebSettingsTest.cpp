@@ -133,9 +133,9 @@ TEST_F(WebSettingsStore, NamesEachCharacterSetInItsPages) {
     const char* contentType;
   };
   const Case cases[] = {
-      {-1, 0, "text/html;Charset=ISO-8859-1"},  // the system's own
+      {-1, -1, "text/html;Charset=UTF-8"},  // the system's own
       {0, 0, "text/html;Charset=ISO-8859-1"},
-      {2, 0, "text/html;Charset=ISO-8859-1"},  // a double-byte set is not converted here
+      {2, 2, "text/html;Charset=UTF-8"},  // a double-byte set is not converted here: UTF-8 holds it
       {5, 5, "text/html;Charset=ISO-8859-2"},
       {11, 11, "text/html;Charset=windows-874"},
       {4, 4, "text/html"},  // the user's tables name no set

@@ -89,3 +89,73 @@ TEST(WebEncodeText, EscapesForTheModeInTheSetItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+WebCharacterSet Utf8Set() {
+  WebCharacterSet set;
+  set.number = -1;
+  set.name = "UTF-8";
+  set.utf8 = true;
+  return set;
+}
+
+// Under UTF-8, what the program's characters hold goes in and out as itself; what they cannot hold
+// (東京) is kept as its numeric reference and goes out as the character again; bytes that are no
+// UTF-8 are read as Latin-1.
+TEST(WebUtf8Set, KeepsWhatTheProgramCannotHoldAndGivesItBack) {
+  UseWebCharacterSet(Utf8Set());
+  struct Case {
+    const char* what;
+    std::string web, program;
+  } const kCases[] = {
+      {"ASCII", "plain <text>", "plain <text>"},
+      {"é the program holds", "caf\xC3\xA9", "caf\x8E"},
+      {"東京 it cannot hold", "\xE6\x9D\xB1\xE4\xBA\xAC!", "&#26481;&#20140;!"},
+      {"a character past the 16-bit plane", "\xF0\x9F\x98\x80", "&#128512;"},
+      {"both", "\xC3\xA9\xE6\x9D\xB1", "\x8E&#26481;"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(ConvertIncoming(c.web), c.program) << c.what;
+    EXPECT_EQ(ConvertToWebCharset(c.program), c.web) << c.what;
+  }
+  EXPECT_EQ(ConvertIncoming("caf\xE9"), "caf\x8E") << "Latin-1 where the bytes are no UTF-8";
+  struct Out {
+    const char* what;
+    std::string program, web;
+  } const kOut[] = {
+      {"a reference to a character the program holds is text", "&#233;", "&#233;"},
+      {"an unfinished reference", "&#26481", "&#26481"},
+      {"a reference past Unicode", "&#1114112;", "&#1114112;"},
+      {"a surrogate", "&#55296;", "&#55296;"},
+  };
+  for (const Out& c : kOut) EXPECT_EQ(ConvertToWebCharset(c.program), c.web) << c.what;
+  UseWebCharacterSet(WebCharacterSet{});
+}
+
+TEST(WebUtf8Set, EscapesCodePointsForHtmlAndBytesForUrls) {
+  const WebCharacterSet utf8 = Utf8Set();
+  UseWebCharacterSet(utf8);
+  struct Case {
+    std::string text;
+    int16_t mode;
+    bool extendedAsIs;
+    std::string expected;
+  } const kCases[] = {
+      {"a<\x8E", kWebEncodeHtml, false, "a&#60;&#233;"},
+      {"a<\x8E", kWebEncodeHtml, true, "a&#60;\xC3\xA9"},
+      {"&#26481;", kWebEncodeHtml, false, "&#26481;"},
+      {"&#26481;", kWebEncodeHtml, true, "\xE6\x9D\xB1"},
+      {"\x8E &#26481;", kWebEncodeUrl, false, "%C3%A9%20%E6%9D%B1"},
+      {"\x8E<", kWebEncodePlain, false, "\xC3\xA9<"},
+  };
+  for (const Case& c : kCases)
+    EXPECT_EQ(EncodeWebText(c.text, c.mode, utf8, c.extendedAsIs), c.expected) << c.text << " mode " << c.mode;
+  // Escaped inside a page that is converted whole afterwards: a kept character's reference stays a
+  // reference, a reference the program holds is text.
+  EXPECT_EQ(ConvertToWebCharset(EscapeHtmlInPage("&#26481; &#233; <\x8E", true)), "\xE6\x9D\xB1 &#38;#233; &#60;\xC3\xA9");
+  EXPECT_EQ(ConvertToWebCharset(EscapeHtmlInPage("\x8E", false)), "&#233;");
+  UseWebCharacterSet(WebCharacterSet{});
+}
+
+}  // namespace
