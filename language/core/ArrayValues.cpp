@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/LanguageTextCompare.h"
@@ -214,6 +215,75 @@ bool ElementEquals(const LangValue& array, int32_t i, const LangValue& search) {
   }
 }
 
+// A text or string key free of the wildcard, its bytes through the table that makes the language
+// order's equality a comparison byte for byte: the elements are compared without the matcher.
+struct PlainTextKey {
+  uint8_t table[256];
+  std::vector<uint8_t> bytes;
+  int32_t length = 0;
+};
+
+bool MakePlainTextKey(uint8_t arrayTag, const LangValue& wanted, PlainTextKey& key) {
+  const uint8_t* text = nullptr;
+  if (arrayTag == kLangTextArray) {
+    // As TextElementEquals reads the key: its stated length, none without a handle.
+    text = wanted.text.handle ? reinterpret_cast<const uint8_t*>(*wanted.text.handle) : nullptr;
+    if (!text && wanted.text.length > 0) return false;
+    key.length = text && wanted.text.length > 0 ? wanted.text.length : 0;
+  } else if (arrayTag == kLangStringArray) {
+    text = wanted.fixed.string + 1;
+    key.length = wanted.fixed.string[0];
+  } else {
+    return false;
+  }
+  if (!LanguageEqualityTable(text, key.length, key.table)) return false;
+  key.bytes.resize(size_t(key.length));
+  for (int32_t k = 0; k < key.length; ++k) key.bytes[size_t(k)] = key.table[text[k]];
+  return true;
+}
+
+bool SameThroughTable(const uint8_t* element, int32_t length, const PlainTextKey& key) {
+  if (length != key.length) return false;
+  for (int32_t k = 0; k < length; ++k) {
+    if (key.table[element[k]] != key.bytes[k]) return false;
+  }
+  return true;
+}
+
+// ElementEquals of a text or string array with a plain key, at an element the block holds. A text
+// element's length is the smaller of its own and its handle's size, which is asked only where it
+// can decide: an element shorter than the key differs from it whatever its handle holds.
+bool PlainTextElementEquals(const LangValue& array, const char* at, int32_t elementSize, const PlainTextKey& key) {
+  if (array.tag == kLangStringArray) {
+    int32_t length = uint8_t(at[0]);
+    if (length >= elementSize) length = elementSize - 1;
+    return SameThroughTable(reinterpret_cast<const uint8_t*>(at + 1), length, key);
+  }
+  LangTextElement e;
+  std::memcpy(&e, at, sizeof e);
+  int32_t length = e.text && e.length > 0 ? e.length : 0;
+  if (length < key.length) return false;
+  if (length > 0 && length > SizeOf(e.text)) length = SizeOf(e.text);
+  return SameThroughTable(length > 0 ? reinterpret_cast<const uint8_t*>(*e.text) : nullptr, length, key);
+}
+
+// The search of FindInArray with a plain key. Nothing runs in between that could move or resize the
+// array, so its block is measured once.
+int32_t FindPlainText(const LangValue& array, int32_t start, const PlainTextKey& key, int32_t* count) {
+  const int32_t size = ArrayElementSize(array);
+  const int32_t held = size > 0 ? ElementsInBlock(array, size) : 0;
+  if (held == 0 || start >= held) return -1;
+  const char* base = ArrayElementAddress(array, 0);
+  int32_t found = -1;
+  for (int32_t i = start; i < held; ++i) {
+    if (!PlainTextElementEquals(array, base + int64_t(i) * size, size, key)) continue;
+    found = i;
+    if (!count) break;
+    ++*count;
+  }
+  return found;
+}
+
 int CompareBytes(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength) {
   // Elements without characters come first.
   if (aLength == 0 || bLength == 0) return (aLength != 0) - (bLength != 0);
@@ -254,6 +324,12 @@ int32_t FindInArray(const LangValue& search, const LangValue& array, int32_t sta
   }
   int32_t found = -1;
   if (start < 0) start = 0;
+  PlainTextKey key;
+  if (MakePlainTextKey(array.tag, wanted, key)) {
+    found = FindPlainText(array, start, key, count);
+    DisposeValue(wanted);
+    return found;
+  }
   for (int32_t i = start; i <= array.array.count; ++i) {
     if (!ElementEquals(array, i, wanted)) continue;
     found = i;

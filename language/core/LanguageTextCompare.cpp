@@ -20,6 +20,7 @@
 namespace {
 
 constexpr TbTypeCode kWordBreakType = TbFourCC("wbrk");
+constexpr uint8_t kTableWildcard = '@';  // the tables' matcher's own
 
 int16_t SystemOrder(const uint8_t* a, const uint8_t* b, int32_t la, int32_t lb) {
   int16_t r = TbCompareText(a, b, int16_t(la), int16_t(lb));
@@ -212,6 +213,17 @@ int32_t FindText(const uint8_t* pattern, const uint8_t* text, int32_t patternLen
   if (textLength >= kShortestScannedText) return ScanFolded(fold, pattern, text, patternLength, textLength);
 #endif
   return FindFoldedFrom(fold, pattern, text, patternLength, textLength, 0);
+}
+
+// The tables' matcher compares the order of each byte's folded form while no wildcard was seen.
+bool LanguageEqualityTable(const uint8_t* key, int32_t keyLength, uint8_t table[256]) {
+  const TextComparisonTables& t = LanguageTextTables();
+  if (t.doubleByteScript || t.sortMode == kSortModeScript || t.sortMode == kSortModeSharpS) return false;
+  if (keyLength > 0 && std::memchr(key, kTableWildcard, size_t(keyLength))) return false;
+  const uint8_t* fold = t.sortTablesInForce ? t.sortEquivalence : t.foldTable;
+  const uint8_t* order = t.sortTablesInForce ? t.sortOrder : t.orderTable;
+  for (int b = 0; b < 256; ++b) table[b] = order[fold[b]];
+  return true;
 }
 
 int32_t FindPText(const unsigned char* pattern, const unsigned char* text) {

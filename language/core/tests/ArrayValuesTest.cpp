@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/LanguageTextCompare.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -178,6 +181,69 @@ TEST(ArrayValues, FindsTextsInTheLanguageOrderWithItsWildcard) {
   boolean.boolean = 1;
   EXPECT_EQ(FindInArray(boolean, array, 0, nullptr), -1);  // does not convert
   DisposeValue(array);
+}
+
+// Every text search answers the element-by-element comparison in the language order: keys with and
+// without the wildcard, of other cases and accents, empty elements and keys, an element stating more
+// characters than its handle holds, in text arrays and string arrays, found and counted.
+TEST(ArrayValues, TextSearchesAnswerTheLanguageOrderElementByElement) {
+  const char kAlphabet[] = {'a', 'A', 'b', 'B', '@', 'e', '\x8E', '\x83', ' '};
+  std::mt19937 random(61);
+  auto word = [&](size_t most) {
+    std::string w(random() % (most + 1), ' ');
+    for (char& c : w) c = kAlphabet[random() % sizeof kAlphabet];
+    return w;
+  };
+  constexpr int32_t kElements = 300;
+  LangValue texts, strings;
+  ASSERT_TRUE(DeclareArray(texts, kLangTextArray, kElements, true, 0, false));
+  ASSERT_TRUE(DeclareArray(strings, kLangFixedString, kElements, true, 6, false));
+  std::vector<std::string> held(kElements + 1);
+  for (int32_t i = 1; i <= kElements; ++i) {
+    held[size_t(i)] = word(4);
+    SetText(texts, i, held[size_t(i)]);
+    char* at = ArrayElementAddress(strings, i);
+    at[0] = char(held[size_t(i)].size());
+    std::memcpy(at + 1, held[size_t(i)].data(), held[size_t(i)].size());
+  }
+  // Element 7 states two characters more than its handle holds: it is read as what the handle holds.
+  LangTextElement stretched;
+  std::memcpy(&stretched, ArrayElementAddress(texts, 7), sizeof stretched);
+  if (stretched.text) {
+    stretched.length = int16_t(stretched.length + 2);
+    std::memcpy(ArrayElementAddress(texts, 7), &stretched, sizeof stretched);
+  }
+  for (int round = 0; round < 400; ++round) {
+    const std::string key = round % 3 == 0 ? held[size_t(1 + random() % kElements)] : word(4);
+    const int32_t start = int32_t(random() % 5);
+    int32_t first = -1, last = -1, matches = 0;
+    for (int32_t i = start; i <= kElements; ++i) {
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(held[size_t(i)].data());
+      const int32_t length = int32_t(held[size_t(i)].size());
+      const bool equal = length == 0 ? key.empty()
+                                     : CompareText(bytes, reinterpret_cast<const uint8_t*>(key.data()), length,
+                                                   int32_t(key.size()), true) == kCompareEqual;
+      if (!equal) continue;
+      if (first < 0) first = i;
+      last = i;
+      ++matches;
+    }
+    LangValue text;
+    text.tag = kLangText;
+    text.text = LangTextPayload{int16_t(key.size()), NewMemHandle(int32_t(key.size()))};
+    std::memcpy(*text.text.handle, key.data(), key.size());
+    int32_t count = 0;
+    EXPECT_EQ(FindInArray(text, texts, start, nullptr), first) << "\"" << key << "\" from " << start;
+    // Counting goes on to the end: the last match is answered.
+    EXPECT_EQ(FindInArray(text, texts, start, &count), last);
+    EXPECT_EQ(count, matches) << "\"" << key << "\" from " << start;
+    EXPECT_EQ(FindInArray(text, strings, start, nullptr), first) << "\"" << key << "\" in strings";
+    EXPECT_EQ(FindInArray(text, strings, start, &count), last);
+    EXPECT_EQ(count, matches);
+    DisposeValue(text);
+  }
+  DisposeValue(texts);
+  DisposeValue(strings);
 }
 
 TEST(ArrayValues, FindsPointersDesignatingTheSameVariable) {
