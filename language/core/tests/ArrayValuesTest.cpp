@@ -1,6 +1,7 @@
 // Declaring, searching and sorting arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -299,6 +300,93 @@ TEST(ArrayValues, SortsDescendingAndReordersAnotherArrayAlong) {
   DisposeValue(keys);
   DisposeValue(texts);
   DisposeValue(shorter);
+}
+
+// Sorts over every mix of keys the sort reads by their leading bytes (longs, integers and texts
+// in both directions, texts sharing long beginnings, of other cases and accents, empty ones, a key
+// after a text) give the order a stable sort by the comparisons themselves gives: numbers by value,
+// texts without characters first and the others in the system order.
+TEST(ArrayValues, SortsByLeadingBytesInTheOrderOfTheComparisons) {
+  const char* const kWords[] = {"", "a", "A", "ab", "Ab", "\x8A" "b", "abcdefghijk", "abcdefghijK", "abcdefghij",
+                                "ABCDEFGHIJKL", "b", "zz", "\x80", "a b", "\x8E", "e", "E"};
+  std::mt19937 random(61);
+  struct Mix {
+    int16_t kinds[3];  // 1 long, 2 integer, 3 text; 0 none
+    int16_t directions[3];
+  };
+  const Mix kMixes[] = {{{1, 3, 0}, {1, 1, 0}}, {{3, 1, 0}, {1, 0, 0}}, {{2, 1, 3}, {0, 1, 1}},
+                        {{3, 3, 0}, {0, 1, 0}}, {{1, 2, 0}, {0, 0, 0}}, {{3, 0, 0}, {1, 0, 0}}};
+  for (const Mix& mix : kMixes) {
+    constexpr int32_t kN = 2500;
+    int16_t keyCount = 0;
+    std::vector<LangValue> arrays;
+    std::vector<std::vector<int32_t>> numbers;
+    std::vector<std::vector<std::string>> texts;
+    for (int16_t kind : mix.kinds) {
+      if (kind == 0) break;
+      LangValue array;
+      ASSERT_TRUE(DeclareArray(array, kind == 1 ? kLangLong : kind == 2 ? kLangInteger : kLangText, kN, true, 0, false));
+      std::vector<int32_t> n(kN + 1);
+      std::vector<std::string> t(kN + 1);
+      for (int32_t i = 1; i <= kN; ++i) {
+        if (kind == 3) {
+          t[size_t(i)] = kWords[random() % (sizeof kWords / sizeof kWords[0])];
+          SetText(array, i, t[size_t(i)]);
+        } else {
+          n[size_t(i)] = int32_t(random() % 7) - 3 + (random() % 50 == 0 ? -40000 : 0);
+          if (kind == 1) SetLong(array, i, n[size_t(i)] * 70000);
+          else {
+            const int16_t w = int16_t(n[size_t(i)]);
+            std::memcpy(ArrayElementAddress(array, i), &w, 2);
+          }
+          n[size_t(i)] = kind == 1 ? n[size_t(i)] * 70000 : int16_t(n[size_t(i)]);
+        }
+      }
+      arrays.push_back(array);
+      numbers.push_back(n);
+      texts.push_back(t);
+      ++keyCount;
+    }
+    LangValue ids = LongArray({});
+    ASSERT_TRUE(DeclareArray(ids, kLangLong, kN, true, 0, false));
+    for (int32_t i = 1; i <= kN; ++i) SetLong(ids, i, i);
+    std::vector<int32_t> expected(kN);
+    for (int32_t i = 0; i < kN; ++i) expected[size_t(i)] = i + 1;
+    auto order = [&](int16_t k, int32_t a, int32_t b) {
+      if (mix.kinds[k] != 3) return (numbers[size_t(k)][size_t(a)] > numbers[size_t(k)][size_t(b)]) -
+                                    (numbers[size_t(k)][size_t(a)] < numbers[size_t(k)][size_t(b)]);
+      const std::string& x = texts[size_t(k)][size_t(a)];
+      const std::string& y = texts[size_t(k)][size_t(b)];
+      if (x.empty() || y.empty()) return int(!x.empty()) - int(!y.empty());
+      const int16_t c = CompareText(reinterpret_cast<const uint8_t*>(x.data()), reinterpret_cast<const uint8_t*>(y.data()),
+                                    int32_t(x.size()), int32_t(y.size()), false);
+      return c == kCompareEqual ? 0 : c == kCompareBefore ? -1 : 1;
+    };
+    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+      for (int16_t k = 0; k < keyCount; ++k) {
+        const int o = order(k, a, b);
+        if (o != 0) return (mix.directions[k] != 0 ? o : -o) < 0;
+      }
+      return false;
+    });
+    TbHandle stored = NewMemHandle((keyCount + 1) * kStoredValueSize);
+    for (int16_t k = 0; k < keyCount; ++k) WriteStoredValue(arrays[size_t(k)], *stored + k * kStoredValueSize);
+    WriteStoredValue(ids, *stored + keyCount * kStoredValueSize);
+    ArraySortKey keys[3];
+    for (int16_t k = 0; k < keyCount; ++k) keys[k] = ArraySortKey{k, mix.directions[k]};
+    ArraySortRequest request;
+    request.arrayCount = int16_t(keyCount + 1);
+    request.arrays = stored;
+    request.keyCount = keyCount;
+    request.keys = keys;
+    ASSERT_EQ(SortArrays(request), 0);
+    std::vector<int32_t> sorted(kN);
+    for (int32_t i = 1; i <= kN; ++i) sorted[size_t(i - 1)] = GetLong(ids, i);
+    EXPECT_EQ(sorted, expected) << "keys of kinds " << mix.kinds[0] << " " << mix.kinds[1] << " " << mix.kinds[2];
+    DisposeMemHandle(stored);
+    for (LangValue& a : arrays) DisposeValue(a);
+    DisposeValue(ids);
+  }
 }
 
 TEST(ArrayValues, SortsTextsWithEmptyOnesFirstAndBySecondKeys) {
