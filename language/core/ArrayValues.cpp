@@ -620,12 +620,14 @@ int16_t QSortMultiArray::Reorder() {
     if (!copy) return LastMemError ? LastMemError : kNoMemory;
     LangValue source = array;
     source.array.handle = copy;
-    for (int32_t k = 1; k <= fCount; ++k) {
-      if (booleans) {
-        SetBooleanElement(array, k, GetBooleanElement(source, order[k]));
-      } else {
-        std::memcpy(ArrayElementAddress(array, k), ArrayElementAddress(source, order[k]), size_t(size));
-      }
+    if (booleans) {
+      for (int32_t k = 1; k <= fCount; ++k) SetBooleanElement(array, k, GetBooleanElement(source, order[k]));
+    } else {
+      // Both blocks hold elements 0 to N at least (checked above): they are walked directly.
+      char* to = ArrayElementAddress(array, 0);
+      const char* from = ArrayElementAddress(source, 0);
+      for (int32_t k = 1; k <= fCount; ++k)
+        std::memcpy(to + int64_t(k) * size, from + int64_t(order[k]) * size, size_t(size));
     }
     DisposeMemHandle(copy);
   }
