@@ -64,6 +64,10 @@ struct CompiledLine {
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
+  // (x op y) op b: a is the parenthesised pair of groupA, groupOp and groupB.
+  bool grouped = false;
+  uint8_t groupOp = 0;
+  CompiledOperand groupA, groupB;
 };
 
 // A call line's decoded form, which runs the call, and its arguments as lines of one value each.
@@ -251,7 +255,11 @@ class CompiledLines {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
   }
   bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
-  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
+  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value) {
+    return Combine(c.op, a, b, value);
+  }
+  bool Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
+  bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value, uint8_t* flag);
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);
 
@@ -344,8 +352,21 @@ class CompiledLines {
   }
 }
 
+// The pair in parentheses combined first, as the decoded form combines a group of two numbers, then
+// the operator applied to it and the last operand, as the walk applies it to the group's value. The
+// operands are read in their order on the line.
+[[gnu::always_inline]] inline bool CompiledLines::GroupedValue(const CompiledLine& c, LanguageTask* task,
+                                                              MethodCall* call, CompiledNumber& value, uint8_t* flag) {
+  CompiledNumber x, y, pair, z;
+  if (!Read(c.groupA, task, call, x, flag) || !Read(c.groupB, task, call, y, flag) || !Combine(c.groupOp, x, y, pair))
+    return false;
+  if (!IsLongOrReal(pair.tag) || !Read(c.b, task, call, z, flag)) return false;
+  return Combine(c.op, pair, z, value);
+}
+
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
+  if (c.grouped) [[unlikely]] return GroupedValue(c, task, call, value, flag);
   // Finding an entry only fills the slot's cache, so both are found before either is read.
   return ValueFound(c, OperandEntry(c.a, task), c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
 }
@@ -362,14 +383,14 @@ class CompiledLines {
   return ReadFound(c.b, eb, call, b, flag) && Combine(c, a, b, value);
 }
 
-[[gnu::always_inline]] inline bool CompiledLines::Combine(const CompiledLine& c, const CompiledNumber& a,
-                                                         const CompiledNumber& b, CompiledNumber& value) {
+[[gnu::always_inline]] inline bool CompiledLines::Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b,
+                                                         CompiledNumber& value) {
   // A real among them makes a new value without a marker.
   value.marker = kLangMarkerNone;
-  if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;
+  if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, op, fEpsilon, value)) return true;
   LangValue result;
   int16_t code = kOperatorDone;
-  if (!ApplyNumberOperator(a, b, c.op, result, &code) || code != kOperatorDone) return false;
+  if (!ApplyNumberOperator(a, b, op, result, &code) || code != kOperatorDone) return false;
   value.tag = result.tag;
   if (result.tag == kLangBoolean) value.boolean = result.boolean;
   else if (result.tag == kLangLong) value.longValue = result.longValue;
