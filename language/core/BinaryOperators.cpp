@@ -46,7 +46,9 @@ int64_t Wrap64Add(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(
 int64_t Wrap64Subtract(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
 int64_t Wrap64Multiply(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
 
-[[gnu::noinline]] int32_t RoundToLongByRounding(double x) {
+}  // namespace
+
+int32_t RoundToLongByRounding(double x) {
   double r = std::nearbyint(x);
   if (std::isnan(r)) return 0;
   if (r >= 2147483647.0) return INT32_MAX;
@@ -54,15 +56,7 @@ int64_t Wrap64Multiply(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint
   return int32_t(r);
 }
 
-// A whole number inside the range is its own rounding, as counters and constants mostly are:
-// it is taken without the call to the rounding routine.
-[[gnu::always_inline]] inline int32_t RoundToLong(double x) {
-  if (x > -2147483648.0 && x < 2147483647.0) {
-    const int32_t whole = int32_t(x);
-    if (double(whole) == x) return whole;
-  }
-  return RoundToLongByRounding(x);
-}
+namespace {
 
 bool IsNumber(uint8_t tag) { return tag == kLangReal || tag == kLangLong || tag == kLangLong8; }
 
@@ -190,12 +184,7 @@ int16_t ApplyRealOperator(double a, double b, uint8_t op, LangValue& result) {
     case kOpLessOrEqual: SetBoolean(result, !RealIsAbove(a, b)); return kOperatorDone;
     case kOpGreaterOrEqual: SetBoolean(result, !RealIsBelow(a, b)); return kOperatorDone;
     case kOpIntegerDivide: SetReal(result, std::floor(a / b)); return kOperatorDone;
-    case kOpModulo: {
-      // Both are longs: the remainder by a divisor of 0 or -1 is 0, any other fits the long division.
-      const int32_t x = RoundToLong(a), y = RoundToLong(b);
-      SetReal(result, y == 0 || y == -1 ? 0.0 : double(x % y));
-      return kOperatorDone;
-    }
+    case kOpModulo: SetReal(result, RealModulo(a, b)); return kOperatorDone;
     default: return kOperatorNotForNumbers;
   }
 }

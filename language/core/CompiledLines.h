@@ -336,6 +336,7 @@ class CompiledLines {
   switch (op) {
     case kOpAdd: value.real = x + y; return true;
     case kOpSubtract: value.real = x - y; return true;
+    case kOpModulo: value.real = RealModulo(x, y); return true;
     case kOpMultiply: value.real = x * y; return true;
     case kOpDivide: value.real = x / y; return true;
     default: break;
