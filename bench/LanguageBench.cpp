@@ -7,7 +7,8 @@
 // texts first, as a search without regard to case must in Lua), SUBSTRING of 10 characters out of
 // texts of 100 and 32,000, the modulo in a loop and in an array fill, FIND IN ARRAY of 2,000 keys
 // in a text array of 10^4 (beside a Lua loop doing the same search), a text array filled with a
-// name and a number made text, and dates moved by days. The methods are written as text and
+// name and a number made text, and dates moved by days (beside os.time making the dates, and beside
+// seconds added without a calendar). The methods are written as text and
 // tokenised by the method editor's tokeniser (so their decimal constants are reals, as users get them), stored in a
 // structure's 'CCQ9' resources and run in a language process on the scheduler.
 #include <benchmark/benchmark.h>
@@ -218,13 +219,16 @@ Program TextArrayFill() {
           Turns(1000000)};
 }
 
-// A date moved by a number of days and the days between both, as dates of os.time in Lua.
+// A date moved by a number of days and the days between both. In Lua the date a number of days on
+// is the one os.time makes of the day's number past the month's end, as Lua users move dates; the
+// second peer only adds seconds to an os.time value and divides their difference, with no calendar.
 Program DateArithmetic() {
   std::string n = std::to_string(Turns(1000000));
+  const std::string start = "local d = os.time{year = 2000, month = 1, day = 1, hour = 12} local e, n for i = 1, " + n;
   return {{{"DateArithmetic", {"$d:=!1/1/2000!", "For ($i;1;" + n + ")", "  $e:=$d+$i", "  $n:=$e-$d", "End for"}}},
-          "local d = os.time{year = 2000, month = 1, day = 1, hour = 12} local e, n for i = 1, " + n +
-              " do e = d + i * 86400 n = (e - d) // 86400 end",
-          Turns(1000000)};
+          start + " do e = os.time{year = 2000, month = 1, day = 1 + i, hour = 12} n = os.difftime(e, d) // 86400 end",
+          Turns(1000000),
+          start + " do e = d + i * 86400 n = (e - d) // 86400 end"};
 }
 
 const Program kWhileLoop = WhileLoop();
