@@ -104,6 +104,27 @@ TEST(TextComparison, NamesAndHandles) {
   EXPECT_EQ(CompareTextHandles(0, nullptr, 0, nullptr), kCompareEqual) << "a missing handle is an empty text";
 }
 
+// A whole number is written as its digits, with a minus when negative, in both separator modes, up
+// to the largest whole numbers the digits of the long form hold; a fraction keeps its digits.
+TEST(RealTexts, WholeNumbersAreTheirDigits) {
+  std::mt19937_64 random(61);
+  std::vector<double> wholes = {1, 9, 10, 99, 100, 2147483647.0, 2147483648.0, 4294967296.0, 99999999999999.0,
+                                10000000000000.0, 12345678901234.0};
+  for (int i = 0; i < 2000; ++i) wholes.push_back(double(random() % (uint64_t(1) << (1 + i % 46))) + 1);
+  for (double x : wholes) {
+    const std::string digits = std::to_string(uint64_t(x));
+    for (bool point : {true, false}) {
+      EXPECT_EQ(Text(x, point), digits) << digits;
+      EXPECT_EQ(Text(-x, point), "-" + digits) << digits;
+    }
+  }
+  EXPECT_EQ(Text(0.0), "0");
+  EXPECT_EQ(Text(-0.0), "0");
+  EXPECT_EQ(Text(12.5), "12.5");
+  EXPECT_EQ(Text(-0.25), "-0.25");
+  EXPECT_EQ(Text(1e20), "1.00000e+20");
+}
+
 TEST(TextComparison, SearchesAndWordBreaks) {
   EXPECT_EQ(FindPText(P("lo"), P("hello")), 4);
   EXPECT_EQ(FindPText(P("same"), P("SAME")), 1) << "equal lengths through the character table";
