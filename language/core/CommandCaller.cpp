@@ -163,7 +163,7 @@ bool EvaluatePending(ParseState& s) {
   s.cursor->lendText = s.lendsTexts && LoneVariableFollows(*s.cursor);
   s.cursor->lentText = 0;
   EvaluateExpression(s.pending, *s.cursor);
-  s.pendingLent = s.cursor->lentText != 0 && s.pending.tag == kLangText;
+  s.pendingLent = s.cursor->lentText != 0;
   s.cursor->lendText = 0;
   s.cursor->lentText = 0;
   if (PendingRuntimeError() != 0) return false;
