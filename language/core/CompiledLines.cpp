@@ -127,7 +127,9 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
     c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
     if (!Operand(value[0], c.a) || (c.pair && !Operand(value[2], c.b))) return;
     if (c.pair) c.op = value[1].code;
-  } else if (GroupedPairValue(*decoded, &value)) {
+  } else if (kind != kTokenIf && kind != kTokenWhile && decoded->shape == DecodedShape::kAssignElement &&
+             GroupedPairValue(*decoded, &value)) {
+    // Only an element's line takes a grouped value: the other kinds' values stay plain.
     if (!Operand(value[1], c.groupA) || !Operand(value[3], c.groupB) || !Operand(value[5], c.b)) return;
     c.grouped = true;
     c.pair = true;
@@ -149,6 +151,18 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
     c.kind = CompiledKind::kElement;
     c.target = SlotOf(decoded->scope, decoded->name);
   }
+}
+
+// The pair in parentheses combined first, as the decoded form combines a group of two numbers, then
+// the operator applied to it and the last operand, as the walk applies it to the group's value. The
+// operands are read in their order on the line.
+bool CompiledLines::GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
+                                 uint8_t* flag) {
+  CompiledNumber x, y, pair, z;
+  if (!Read(c.groupA, task, call, x, flag) || !Read(c.groupB, task, call, y, flag) || !Combine(c.groupOp, x, y, pair))
+    return false;
+  if (!IsLongOrReal(pair.tag) || !Read(c.b, task, call, z, flag)) return false;
+  return Combine(c.op, pair, z, value);
 }
 
 bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
@@ -317,7 +331,7 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
   char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
   if (!at || element > whole.array.count) return false;
   CompiledNumber value;
-  if (!Value(c, task, call, value, &flag)) return false;
+  if (!(c.grouped ? GroupedValue(c, task, call, value, &flag) : Value(c, task, call, value, &flag))) return false;
   if (!IsLongOrReal(value.tag)) return false;
   ResetReferenceRegisters(task);
   task->refScope = fSlots[size_t(c.target)].scope;

@@ -64,7 +64,7 @@ struct CompiledLine {
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
-  // (x op y) op b: a is the parenthesised pair of groupA, groupOp and groupB.
+  // kElement, (x op y) op b: a is the parenthesised pair of groupA, groupOp and groupB.
   bool grouped = false;
   uint8_t groupOp = 0;
   CompiledOperand groupA, groupB;
@@ -255,7 +255,8 @@ class CompiledLines {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
   }
   bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
-  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value) {
+  [[gnu::always_inline]] bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b,
+                                      CompiledNumber& value) {
     return Combine(c.op, a, b, value);
   }
   bool Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
@@ -353,21 +354,8 @@ class CompiledLines {
   }
 }
 
-// The pair in parentheses combined first, as the decoded form combines a group of two numbers, then
-// the operator applied to it and the last operand, as the walk applies it to the group's value. The
-// operands are read in their order on the line.
-[[gnu::always_inline]] inline bool CompiledLines::GroupedValue(const CompiledLine& c, LanguageTask* task,
-                                                              MethodCall* call, CompiledNumber& value, uint8_t* flag) {
-  CompiledNumber x, y, pair, z;
-  if (!Read(c.groupA, task, call, x, flag) || !Read(c.groupB, task, call, y, flag) || !Combine(c.groupOp, x, y, pair))
-    return false;
-  if (!IsLongOrReal(pair.tag) || !Read(c.b, task, call, z, flag)) return false;
-  return Combine(c.op, pair, z, value);
-}
-
 [[gnu::always_inline]] inline bool CompiledLines::Value(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
-  if (c.grouped) [[unlikely]] return GroupedValue(c, task, call, value, flag);
   // Finding an entry only fills the slot's cache, so both are found before either is read.
   return ValueFound(c, OperandEntry(c.a, task), c.pair ? OperandEntry(c.b, task) : nullptr, call, value, flag);
 }

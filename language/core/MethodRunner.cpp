@@ -737,7 +737,7 @@ constexpr uint8_t kBodyOneCall = 2;
   Found found[kMostFusedBody];
   for (int16_t l = start; l < endFor; ++l) {
     CompiledLine& b = compiled.At(l);
-    if (b.kind != CompiledKind::kAssign || b.grouped) return {line, shown, left, true, b.kind != CompiledKind::kUnmade};
+    if (b.kind != CompiledKind::kAssign) return {line, shown, left, true, b.kind != CompiledKind::kUnmade};
     Found& f = found[l - start];
     f.line = &b;
     f.target = compiled.Entry(b.target, task);
