@@ -100,7 +100,7 @@ bool CompiledLines::NamesLocal(const CompiledLine& c, const DecodedLine* decoded
     default: break;
   }
   return local(c.a) || (c.pair && local(c.b)) || (c.kind == CompiledKind::kElement && local(c.index)) ||
-         (c.grouped && (local(c.groupA) || local(c.groupB)));
+         (c.group != 0 && (local(fGroups[c.group - 1u].a) || local(fGroups[c.group - 1u].b)));
 }
 
 
@@ -130,10 +130,14 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
   } else if (kind != kTokenIf && kind != kTokenWhile && decoded->shape == DecodedShape::kAssignElement &&
              GroupedPairValue(*decoded, &value)) {
     // Only an element's line takes a grouped value: the other kinds' values stay plain.
-    if (!Operand(value[1], c.groupA) || !Operand(value[3], c.groupB) || !Operand(value[5], c.b)) return;
-    c.grouped = true;
+    CompiledGroup group;
+    if (fGroups.size() >= kMostCompiledGroups || !Operand(value[1], group.a) || !Operand(value[3], group.b) ||
+        !Operand(value[5], c.b))
+      return;
+    group.op = value[2].code;
+    fGroups.push_back(group);
+    c.group = uint8_t(fGroups.size());
     c.pair = true;
-    c.groupOp = value[2].code;
     c.op = value[4].code;
   } else {
     return;
@@ -159,7 +163,8 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
 bool CompiledLines::GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
                                  uint8_t* flag) {
   CompiledNumber x, y, pair, z;
-  if (!Read(c.groupA, task, call, x, flag) || !Read(c.groupB, task, call, y, flag) || !Combine(c.groupOp, x, y, pair))
+  const CompiledGroup& group = fGroups[c.group - 1u];
+  if (!Read(group.a, task, call, x, flag) || !Read(group.b, task, call, y, flag) || !Combine(group.op, x, y, pair))
     return false;
   if (!IsLongOrReal(pair.tag) || !Read(c.b, task, call, z, flag)) return false;
   return Combine(c.op, pair, z, value);
@@ -331,7 +336,11 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
   char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
   if (!at || element > whole.array.count) return false;
   CompiledNumber value;
-  if (!(c.grouped ? GroupedValue(c, task, call, value, &flag) : Value(c, task, call, value, &flag))) return false;
+  if (c.group != 0) [[unlikely]] {
+    if (!GroupedValue(c, task, call, value, &flag)) return false;
+  } else if (!Value(c, task, call, value, &flag)) {
+    return false;
+  }
   if (!IsLongOrReal(value.tag)) return false;
   ResetReferenceRegisters(task);
   task->refScope = fSlots[size_t(c.target)].scope;

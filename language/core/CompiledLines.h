@@ -60,15 +60,22 @@ struct CompiledLine {
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
   bool local = false;  // names a local variable: the call's table of locals is made before it runs
+  // kElement, (x op y) op b: 1 + the number of the parenthesised pair among the lines' groups; 0 for
+  // a plain value. (A byte the layout leaves free: the line stays one cache line.)
+  uint8_t group = 0;
   int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
-  // kElement, (x op y) op b: a is the parenthesised pair of groupA, groupOp and groupB.
-  bool grouped = false;
-  uint8_t groupOp = 0;
-  CompiledOperand groupA, groupB;
 };
+static_assert(sizeof(CompiledLine) == 64, "a compiled line is read at every run of it: one cache line");
+
+// The parenthesised pair of a grouped value.
+struct CompiledGroup {
+  uint8_t op = 0;
+  CompiledOperand a, b;
+};
+constexpr size_t kMostCompiledGroups = 255;
 
 // A call line's decoded form, which runs the call, and its arguments as lines of one value each.
 struct CompiledCall {
@@ -260,7 +267,8 @@ class CompiledLines {
     return Combine(c.op, a, b, value);
   }
   bool Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
-  bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value, uint8_t* flag);
+  [[gnu::noinline, gnu::cold]] bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                                 CompiledNumber& value, uint8_t* flag);
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);
 
@@ -286,6 +294,7 @@ class CompiledLines {
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;
+  std::vector<CompiledGroup> fGroups;
   uint64_t fBatch = 1;
   uint64_t fQuiet = 1;
   double fEpsilon = 0;
