@@ -2,8 +2,14 @@
 // write, each run once on both sides in the same benchmark, which reports both times, their ratio
 // and the machine's load: a While loop of 10^7 additions, a For loop summing 10^7 numbers, 10^6
 // text concatenations, 10^6 calls of a project method with one parameter, an array of 10^6 reals
-// filled, and fib(25) by recursive calls. The methods are written as text and tokenised by the
-// method editor's tokeniser (so their decimal constants are reals, as users get them), stored in a
+// filled, and fib(25) by recursive calls; and the text, array and date work users write in
+// loops: POSITION in a text of 32,000 characters (beside a plain find and beside lowering both
+// texts first, as a search without regard to case must in Lua), SUBSTRING of 10 characters out of
+// texts of 100 and 32,000, the modulo in a loop and in an array fill, FIND IN ARRAY of 2,000 keys
+// in a text array of 10^4 (beside a Lua loop doing the same search), a text array filled with a
+// name and a number made text, and dates moved by days (beside os.time making the dates, and beside
+// seconds added without a calendar). The methods are written as text and
+// tokenised by the method editor's tokeniser (so their decimal constants are reals, as users get them), stored in a
 // structure's 'CCQ9' resources and run in a language process on the scheduler.
 #include <benchmark/benchmark.h>
 
@@ -91,6 +97,7 @@ struct Program {
   std::vector<Method> methods;  // the first is run; the others are the project methods it calls
   std::string lua;
   int64_t turns;
+  std::string lua2 = {};  // a second peer, where one search has two forms in Lua
 };
 
 Program WhileLoop() {
@@ -135,12 +142,113 @@ Program Fibonacci() {
           242785};
 }
 
+// A text of 32,000 characters, an English sentence repeated with the word searched at the end.
+const char kSentence[] = "the quick brown fox jumps over the lazy dog. ";
+constexpr int kSentences = 711;  // 711 x 45 characters, then "zebra"
+
+std::vector<std::string> LongTextLines() {
+  return {"$t:=\"\"", "For ($k;1;" + std::to_string(kSentences) + ")", std::string("  $t:=$t+\"") + kSentence + "\"", "End for",
+          "$t:=$t+\"zebra\""};
+}
+
+std::string LuaLongText() {
+  return "local t = '' for k = 1, " + std::to_string(kSentences) + " do t = t .. '" + kSentence +
+         "' end t = t .. 'zebra' ";
+}
+
+Program Position() {
+  std::string n = std::to_string(Turns(10000));
+  std::vector<std::string> lines = LongTextLines();
+  for (const char* l : {"For ($i;1;", "  $p:=Position(\"zebra\";$t)", "End for"}) lines.push_back(l);
+  lines[lines.size() - 3] += n + ")";
+  const std::string text = LuaLongText() + "local w, p = 'zebra' for i = 1, " + n + " do p = ";
+  return {{{"PositionInLongText", lines}},
+          text + "string.find(t, w, 1, true) end",
+          Turns(10000),
+          text + "string.find(string.lower(t), string.lower(w), 1, true) end"};
+}
+
+Program Substring(const char* name, bool longText) {
+  std::string n = std::to_string(Turns(1000000));
+  std::vector<std::string> lines;
+  std::string lua;
+  if (longText) {
+    lines = LongTextLines();
+    lua = LuaLongText();
+  } else {
+    lines = {"$t:=\"" + std::string(kSentence) + kSentence + "0123456789\""};
+    lua = "local t = '" + std::string(kSentence) + kSentence + "0123456789' ";
+  }
+  for (std::string l : {"For ($i;1;" + n + ")", std::string("  $s:=Substring($t;50;10)"), std::string("End for")})
+    lines.push_back(l);
+  return {{{name, lines}}, lua + "local s for i = 1, " + n + " do s = string.sub(t, 50, 59) end", Turns(1000000)};
+}
+
+Program ModuloLoop() {
+  std::string n = std::to_string(Turns(10000000));
+  return {{{"ModuloLoop", {"For ($i;1;" + n + ")", "  $r:=$i%7", "End for"}}},
+          "local r for i = 1, " + n + " do r = i % 7 end",
+          Turns(10000000)};
+}
+
+Program ModuloArrayFill() {
+  std::string n = std::to_string(Turns(1000000));
+  return {{{"ModuloArrayFill", {"DECLARE LONG ARRAY($a;" + n + ")", "For ($i;1;" + n + ")", "  $a{$i}:=($i*619)%1000003",
+                                "End for"}}},
+          "local a = {} for i = 1, " + n + " do a[i] = (i * 619) % 1000003 end",
+          Turns(1000000)};
+}
+
+// Keys "key1" to "key10000"; every fifth is looked for, so that a search runs half the array on average.
+Program FindInArray() {
+  std::string n = std::to_string(Turns(2000));
+  return {{{"FindInTextArray", {"DECLARE TEXT ARRAY($a;10000)", "For ($i;1;10000)", "  $a{$i}:=\"key\"+TO TEXT($i)",
+                                "End for", "For ($k;1;" + n + ")", "  $p:=FIND IN ARRAY($a;\"key\"+TO TEXT($k*5))",
+                                "End for"}}},
+          "local a = {} for i = 1, 10000 do a[i] = 'key' .. tostring(i) end "
+          "for k = 1, " + n + " do local key, p = 'key' .. tostring(k * 5), -1 "
+          "for j = 1, #a do if a[j] == key then p = j break end end end",
+          Turns(2000) * 5000};
+}
+
+Program TextArrayFill() {
+  std::string n = std::to_string(Turns(1000000));
+  return {{{"TextArrayFill", {"DECLARE TEXT ARRAY($a;" + n + ")", "For ($i;1;" + n + ")", "  $a{$i}:=\"name\"+TO TEXT($i)",
+                              "End for"}}},
+          "local a = {} for i = 1, " + n + " do a[i] = 'name' .. tostring(i) end",
+          Turns(1000000)};
+}
+
+// A date moved by a number of days and the days between both. In Lua the date a number of days on
+// is the one os.time makes of the day's number past the month's end, as Lua users move dates; the
+// second peer only adds seconds to an os.time value and divides their difference, with no calendar.
+Program DateArithmetic() {
+  std::string n = std::to_string(Turns(1000000));
+  const std::string start = "local d = os.time{year = 2000, month = 1, day = 1, hour = 12} local e, n for i = 1, " + n;
+  return {{{"DateArithmetic", {"$d:=!1/1/2000!", "For ($i;1;" + n + ")", "  $e:=$d+$i", "  $n:=$e-$d", "End for"}}},
+          start + " do e = os.time{year = 2000, month = 1, day = 1 + i, hour = 12} n = os.difftime(e, d) // 86400 end",
+          Turns(1000000),
+          start + " do e = d + i * 86400 n = (e - d) // 86400 end"};
+}
+
 const Program kWhileLoop = WhileLoop();
 const Program kForLoop = ForLoop();
 const Program kConcatenations = Concatenations();
 const Program kCalls = Calls();
 const Program kArrayFill = ArrayFill();
 const Program kFibonacci = Fibonacci();
+const Program kPosition = Position();
+const Program kSubstringShort = Substring("SubstringShortText", false);
+const Program kSubstringLong = Substring("SubstringLongText", true);
+const Program kModuloLoop = ModuloLoop();
+const Program kModuloArrayFill = ModuloArrayFill();
+const Program kFindInArray = FindInArray();
+const Program kTextArrayFill = TextArrayFill();
+const Program kDateArithmetic = DateArithmetic();
+const Program* const kPrograms[] = {&kWhileLoop,       &kForLoop,       &kConcatenations, &kCalls,
+                                    &kArrayFill,       &kFibonacci,     &kPosition,       &kSubstringShort,
+                                    &kSubstringLong,   &kModuloLoop,    &kModuloArrayFill, &kFindInArray,
+                                    &kTextArrayFill,   &kDateArithmetic};
 
 // The structure's folder under the system's temporary folder, removed at the end of the run.
 struct Folder {
@@ -200,7 +308,7 @@ class Interpreter {
     UsePseudoResFile(CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure));
     // Every name goes in the list first: a call tokenises as one only when its method is listed.
     std::vector<const Method*> methods;
-    for (const Program* p : {&kWhileLoop, &kForLoop, &kConcatenations, &kCalls, &kArrayFill, &kFibonacci})
+    for (const Program* p : kPrograms)
       for (const Method& m : p->methods) methods.push_back(&m);
     std::vector<uint8_t> list;
     for (size_t i = 0; i < methods.size(); ++i) ListMethod(int16_t(i + 1), methods[i]->name, list);
@@ -299,20 +407,25 @@ double RunLua(const char* source) {
 }
 
 void BesideLua(benchmark::State& state, const Program& program) {
-  double ours = 0, theirs = 0;
+  double ours = 0, theirs = 0, second = 0;
   int16_t error = 0;
   for (auto _ : state) {
     ours = Interpreter::Get().Run(program.methods.front().name, &error);
     theirs = RunLua(program.lua.c_str());
+    if (!program.lua2.empty()) second = RunLua(program.lua2.c_str());
     state.SetIterationTime(ours);
   }
-  if (error != 0 || theirs < 0) {
+  if (error != 0 || theirs < 0 || second < 0) {
     const std::string why = "the program stopped with error " + std::to_string(error);
     state.SkipWithError(why.c_str());
   }
   state.counters["q9_ms"] = ours * 1000;
   state.counters["lua_ms"] = theirs * 1000;
   state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  if (!program.lua2.empty()) {
+    state.counters["lua2_ms"] = second * 1000;
+    state.counters["ratio2"] = second > 0 ? ours / second : 0;
+  }
   state.counters["q9_ns_per_turn"] = ours * 1e9 / double(program.turns);
   state.counters["load"] = LoadAverage();
 }
@@ -323,6 +436,14 @@ void BM_LanguageConcatenations(benchmark::State& state) { BesideLua(state, kConc
 void BM_LanguageMethodCalls(benchmark::State& state) { BesideLua(state, kCalls); }
 void BM_LanguageArrayFill(benchmark::State& state) { BesideLua(state, kArrayFill); }
 void BM_LanguageFibonacci(benchmark::State& state) { BesideLua(state, kFibonacci); }
+void BM_LanguagePosition(benchmark::State& state) { BesideLua(state, kPosition); }
+void BM_LanguageSubstringShortText(benchmark::State& state) { BesideLua(state, kSubstringShort); }
+void BM_LanguageSubstringLongText(benchmark::State& state) { BesideLua(state, kSubstringLong); }
+void BM_LanguageModuloLoop(benchmark::State& state) { BesideLua(state, kModuloLoop); }
+void BM_LanguageModuloArrayFill(benchmark::State& state) { BesideLua(state, kModuloArrayFill); }
+void BM_LanguageFindInArray(benchmark::State& state) { BesideLua(state, kFindInArray); }
+void BM_LanguageTextArrayFill(benchmark::State& state) { BesideLua(state, kTextArrayFill); }
+void BM_LanguageDateArithmetic(benchmark::State& state) { BesideLua(state, kDateArithmetic); }
 
 BENCHMARK(BM_LanguageWhileLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageForLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -330,5 +451,13 @@ BENCHMARK(BM_LanguageConcatenations)->Iterations(1)->UseManualTime()->Unit(bench
 BENCHMARK(BM_LanguageMethodCalls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageArrayFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LanguageFibonacci)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguagePosition)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSubstringShortText)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSubstringLongText)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageModuloLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageModuloArrayFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageFindInArray)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageTextArrayFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageDateArithmetic)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

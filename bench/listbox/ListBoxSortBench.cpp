@@ -3,7 +3,8 @@
 // process with the call-back's variables. It prints, per size: the grid sorted by the two keys (the
 // language's linked-array sort; every bound array follows) beside std::stable_sort of the same rows
 // as structs; whether both gave the same order of row numbers (the sort must keep equal keys in their
-// order); and a scroll step of the pane with its redraw near the end of the rows. Best of three runs.
+// order); and a scroll step of the pane with its redraw near the end of the rows. Medians of three
+// runs, printed with the load of the machine.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -45,6 +46,20 @@ struct Row {
   std::string name;
   int32_t id;
 };
+
+double Median(std::vector<double> runs) {
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+double LoadAverage() {
+  double load = -1;
+  if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -105,14 +120,14 @@ std::vector<Row> MakeRows(int32_t n) {
 void MeasureSize(int32_t n) {
   const std::vector<Row> rows = MakeRows(n);
   // std::stable_sort of the rows as structs, by the key and then the name.
-  double ours = 1e9, theirs = 1e9, scroll = 1e9;
+  std::vector<double> ours, theirs, scroll;
   std::vector<int32_t> expected;
   for (int run = 0; run < kRuns; ++run) {
     std::vector<Row> copy = rows;
     const auto start = std::chrono::steady_clock::now();
     std::stable_sort(copy.begin(), copy.end(),
                      [](const Row& a, const Row& b) { return a.key != b.key ? a.key < b.key : a.name < b.name; });
-    theirs = std::min(theirs, Seconds(start));
+    theirs.push_back(Seconds(start));
     if (run == 0)
       for (const Row& r : copy) expected.push_back(r.id);
   }
@@ -132,7 +147,7 @@ void MeasureSize(int32_t n) {
     grid.SyncRowCount();
     const auto start = std::chrono::steady_clock::now();
     grid.SortByColumns({1, 2}, {1, 1}, true);
-    ours = std::min(ours, Seconds(start));
+    ours.push_back(Seconds(start));
     same = same && StoredIds() == expected;
   }
   // Scrolling near the end: one step of ten rows and the redraw of the pane.
@@ -148,10 +163,12 @@ void MeasureSize(int32_t n) {
       cells->DrawCells(painter, nullptr);
       painter.PopOrigin();
     }
-    scroll = std::min(scroll, Seconds(start) / 20);
+    scroll.push_back(Seconds(start) / 20);
   }
-  std::printf("%9d rows  grid sort %9.2f ms  std::stable_sort %9.2f ms  ratio %6.2f  same order %s  scroll step %6.2f ms\n",
-              n, ours * 1e3, theirs * 1e3, ours / theirs, same ? "yes" : "NO", scroll * 1e3);
+  const double sorted = Median(ours), peer = Median(theirs);
+  std::printf("%9d rows  grid sort %9.2f ms  std::stable_sort %9.2f ms  ratio %6.2f  same order %s  scroll step %6.2f ms"
+              "  load %.2f\n",
+              n, sorted * 1e3, peer * 1e3, sorted / peer, same ? "yes" : "NO", Median(scroll) * 1e3, LoadAverage());
 }
 
 void Body() {

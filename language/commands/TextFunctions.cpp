@@ -41,7 +41,7 @@ constexpr uint8_t kLowerPairs[][2] = {
     {0xAE, 0xBE}, {0xAF, 0xBF}, {0xCB, 0x88}, {0xCD, 0x9B}, {0xCE, 0xCF},
 };
 
-int32_t Find(const std::string& pattern, const std::string& text) {
+int32_t Find(std::string_view pattern, std::string_view text) {
   if (pattern.empty() || text.empty()) return 0;
   return FindText(reinterpret_cast<const uint8_t*>(pattern.data()), reinterpret_cast<const uint8_t*>(text.data()),
                   int32_t(pattern.size()), int32_t(text.size()));
@@ -49,10 +49,10 @@ int32_t Find(const std::string& pattern, const std::string& text) {
 
 int32_t Clamp(int32_t x, int32_t low, int32_t high) { return x < low ? low : x > high ? high : x; }
 
-void CmdLength(CommandCall& call) { SetResultLong(call, int32_t(TextParam(call, 1).size())); }
+void CmdLength(CommandCall& call) { SetResultLong(call, int32_t(TextParamView(call, 1).size())); }
 
 void CmdCharacterCode(CommandCall& call) {
-  std::string s = TextParam(call, 1);
+  const std::string_view s = TextParamView(call, 1);
   SetResultLong(call, s.empty() ? 0 : uint8_t(s[0]));
 }
 
@@ -61,10 +61,11 @@ void CmdCharacter(CommandCall& call) {
   SetResultText(call, text);
 }
 
-void CmdPosition(CommandCall& call) { SetResultLong(call, Find(TextParam(call, 1), TextParam(call, 2))); }
+void CmdPosition(CommandCall& call) { SetResultLong(call, Find(TextParamView(call, 1), TextParamView(call, 2))); }
 
+// The part is copied straight from the text where it lies into the result's new handle.
 void CmdSubstring(CommandCall& call) {
-  std::string s = TextParam(call, 1);
+  const std::string_view s = TextParamView(call, 1);
   int32_t start = GetParamLong(call, 2);
   int32_t count = kNoCount;
   GetOptionalParamLong(call, 3, &count);
@@ -75,7 +76,7 @@ void CmdSubstring(CommandCall& call) {
   }
   const int32_t rest = int32_t(s.size()) - (start - 1);
   if (count == kNoCount || count > rest) count = rest;
-  SetResultBytes(call, count <= 0 ? std::string() : s.substr(size_t(start - 1), size_t(count)));
+  SetResultBytes(call, count <= 0 ? std::string_view() : s.substr(size_t(start - 1), size_t(count)));
 }
 
 void CmdInsertText(CommandCall& call) {
@@ -162,7 +163,13 @@ void CmdTransformText(CommandCall& call) {
 
 }  // namespace
 
+// Every text function reads its texts and makes its result apart.
+constexpr int16_t kTextReadingCommands[] = {kCmdLength,      kCmdCharacterCode, kCmdPosition,     kCmdSubstring,
+                                            kCmdInsertText,  kCmdDeleteText,    kCmdReplaceText,  kCmdOverwriteText,
+                                            kCmdUppercase,   kCmdLowercase,     kCmdTransformText};
+
 void RegisterTextFunctions() {
+  for (int16_t command : kTextReadingCommands) RegisterTextReadingCommand(command);
   RegisterCommandRoutine(kCmdLength, CmdLength);
   RegisterCommandRoutine(kCmdCharacterCode, CmdCharacterCode);
   RegisterCommandRoutine(kCmdCharacter, CmdCharacter);

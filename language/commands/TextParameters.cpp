@@ -12,19 +12,21 @@ bool IsTextParam(const CommandCall& call, int16_t n) {
   return v && IsTextKind(v->tag);
 }
 
-std::string TextParam(const CommandCall& call, int16_t n) {
+std::string TextParam(const CommandCall& call, int16_t n) { return std::string(TextParamView(call, n)); }
+
+std::string_view TextParamView(const CommandCall& call, int16_t n) {
   const LangValue* v = ParamValueAt(call, n);
   if (!v) return {};
   switch (v->tag) {
-    case kLangShortString: return std::string(reinterpret_cast<const char*>(v->string + 1), v->string[0]);
+    case kLangShortString: return std::string_view(reinterpret_cast<const char*>(v->string + 1), v->string[0]);
     case kLangFixedString:
-      return std::string(reinterpret_cast<const char*>(v->fixed.string + 1), v->fixed.string[0]);
+      return std::string_view(reinterpret_cast<const char*>(v->fixed.string + 1), v->fixed.string[0]);
     case kLangText: {
       if (!v->text.handle || v->text.length <= 0) return {};
       int32_t n = v->text.length;
       if (n > TbGetHandleSize(v->text.handle)) n = TbGetHandleSize(v->text.handle);
       if (n > kLongTextLimit) n = kLongTextLimit;
-      return std::string(*v->text.handle, size_t(n));
+      return std::string_view(*v->text.handle, size_t(n));
     }
     default: return {};
   }
@@ -40,7 +42,7 @@ bool GetValueText80OfParam(const CommandCall& call, int16_t n, unsigned char* ou
   return true;
 }
 
-void SetResultBytes(CommandCall& call, const std::string& bytes) {
+void SetResultBytes(CommandCall& call, std::string_view bytes) {
   if (!call.result) return;
   const size_t n = bytes.size() > size_t(kLongTextLimit) ? size_t(kLongTextLimit) : bytes.size();
   if (call.result->tag == kLangFixedString) {

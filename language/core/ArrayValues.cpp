@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/RealComparison.h"
 #include "language/core/ValueConversions.h"
+#include "platform/porting/TbText.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/TextComparisonTables.h"
 #include "toolbox/system/Scheduler.h"
 
 namespace {
@@ -214,6 +217,75 @@ bool ElementEquals(const LangValue& array, int32_t i, const LangValue& search) {
   }
 }
 
+// A text or string key free of the wildcard, its bytes through the table that makes the language
+// order's equality a comparison byte for byte: the elements are compared without the matcher.
+struct PlainTextKey {
+  uint8_t table[256];
+  std::vector<uint8_t> bytes;
+  int32_t length = 0;
+};
+
+bool MakePlainTextKey(uint8_t arrayTag, const LangValue& wanted, PlainTextKey& key) {
+  const uint8_t* text = nullptr;
+  if (arrayTag == kLangTextArray) {
+    // As TextElementEquals reads the key: its stated length, none without a handle.
+    text = wanted.text.handle ? reinterpret_cast<const uint8_t*>(*wanted.text.handle) : nullptr;
+    if (!text && wanted.text.length > 0) return false;
+    key.length = text && wanted.text.length > 0 ? wanted.text.length : 0;
+  } else if (arrayTag == kLangStringArray) {
+    text = wanted.fixed.string + 1;
+    key.length = wanted.fixed.string[0];
+  } else {
+    return false;
+  }
+  if (!LanguageEqualityTable(text, key.length, key.table)) return false;
+  key.bytes.resize(size_t(key.length));
+  for (int32_t k = 0; k < key.length; ++k) key.bytes[size_t(k)] = key.table[text[k]];
+  return true;
+}
+
+bool SameThroughTable(const uint8_t* element, int32_t length, const PlainTextKey& key) {
+  if (length != key.length) return false;
+  for (int32_t k = 0; k < length; ++k) {
+    if (key.table[element[k]] != key.bytes[k]) return false;
+  }
+  return true;
+}
+
+// ElementEquals of a text or string array with a plain key, at an element the block holds. A text
+// element's length is the smaller of its own and its handle's size, which is asked only where it
+// can decide: an element shorter than the key differs from it whatever its handle holds.
+bool PlainTextElementEquals(const LangValue& array, const char* at, int32_t elementSize, const PlainTextKey& key) {
+  if (array.tag == kLangStringArray) {
+    int32_t length = uint8_t(at[0]);
+    if (length >= elementSize) length = elementSize - 1;
+    return SameThroughTable(reinterpret_cast<const uint8_t*>(at + 1), length, key);
+  }
+  LangTextElement e;
+  std::memcpy(&e, at, sizeof e);
+  int32_t length = e.text && e.length > 0 ? e.length : 0;
+  if (length < key.length) return false;
+  if (length > 0 && length > SizeOf(e.text)) length = SizeOf(e.text);
+  return SameThroughTable(length > 0 ? reinterpret_cast<const uint8_t*>(*e.text) : nullptr, length, key);
+}
+
+// The search of FindInArray with a plain key. Nothing runs in between that could move or resize the
+// array, so its block is measured once.
+int32_t FindPlainText(const LangValue& array, int32_t start, const PlainTextKey& key, int32_t* count) {
+  const int32_t size = ArrayElementSize(array);
+  const int32_t held = size > 0 ? ElementsInBlock(array, size) : 0;
+  if (held == 0 || start >= held) return -1;
+  const char* base = ArrayElementAddress(array, 0);
+  int32_t found = -1;
+  for (int32_t i = start; i < held; ++i) {
+    if (!PlainTextElementEquals(array, base + int64_t(i) * size, size, key)) continue;
+    found = i;
+    if (!count) break;
+    ++*count;
+  }
+  return found;
+}
+
 int CompareBytes(const uint8_t* a, int32_t aLength, const uint8_t* b, int32_t bLength) {
   // Elements without characters come first.
   if (aLength == 0 || bLength == 0) return (aLength != 0) - (bLength != 0);
@@ -254,6 +326,12 @@ int32_t FindInArray(const LangValue& search, const LangValue& array, int32_t sta
   }
   int32_t found = -1;
   if (start < 0) start = 0;
+  PlainTextKey key;
+  if (MakePlainTextKey(array.tag, wanted, key)) {
+    found = FindPlainText(array, start, key, count);
+    DisposeValue(wanted);
+    return found;
+  }
   for (int32_t i = start; i <= array.array.count; ++i) {
     if (!ElementEquals(array, i, wanted)) continue;
     found = i;
@@ -295,6 +373,8 @@ QSortMultiArray::QSortMultiArray(ArraySortRequest& request) : fRequest(request) 
 QSortMultiArray::~QSortMultiArray() {
   DisposeMemHandleRef(&fIndex);
   DisposeMemHandleRef(&fWork);
+  DisposeMemHandleRef(&fEntries);
+  DisposeMemHandleRef(&fEntryWork);
   delete[] fKeys;
 }
 
@@ -322,8 +402,8 @@ void QSortMultiArray::LoadKeys() {
   }
 }
 
-int QSortMultiArray::Compare(int32_t a, int32_t b) const {
-  for (int16_t k = 0; k < fRequest.keyCount; ++k) {
+int QSortMultiArray::Compare(int32_t a, int32_t b, int16_t fromKey) const {
+  for (int16_t k = fromKey; k < fRequest.keyCount; ++k) {
     const Key& key = fKeys[k];
     if (!key.handle || a >= key.held || b >= key.held) continue;
     const char* base = *key.handle + key.head;
@@ -393,6 +473,134 @@ void QSortMultiArray::MergeSort(int32_t first, int32_t last) {
   }
 }
 
+// An element with the leading bytes of its keys, written so that comparing them as big-endian
+// numbers orders two elements as the keys do wherever the bytes differ: long and integer keys whole
+// (their sign bit flipped, a descending key's bytes inverted), then the first characters of a text
+// key in the system order as their primary forms, which that order compares before anything else
+// (a text that ends is padded below every form). Elements whose bytes are equal are compared in full,
+// except that a text of at most eight characters is held as it is too: the system order finds two
+// texts equal only when they are the same bytes, so two such texts held the same are equal keys.
+// The merges then read one block in order instead of each key's elements and texts where they lie.
+struct QSortMultiArray::Entry {
+  uint64_t high;
+  uint64_t text;     // a short text key's bytes
+  uint32_t low;      // the last byte: the short text's length, kNotShort for a longer one
+  int32_t element;
+};
+constexpr int kEntryKeyBytes = 11;
+constexpr uint8_t kNotShort = 0xFF;
+constexpr int32_t kShortText = 8;
+
+bool QSortMultiArray::MakeEntries() {
+  struct Part {
+    const Key* key;
+    int bytes;
+  };
+  Part parts[kEntryKeyBytes];
+  int partCount = 0, used = 0;
+  bool text = false;
+  // Texts are compared in the system order unless the database's sort tables are in force.
+  const bool systemOrder = !LanguageTextTables().sortTablesInForce;
+  for (int16_t k = 0; k < fRequest.keyCount && !text; ++k) {
+    const Key& key = fKeys[k];
+    if (!key.handle || key.held < fCount + 1) break;
+    int bytes = 0;
+    if (key.tag == kLangLongArray) bytes = 4;
+    else if (key.tag == kLangIntegerArray) bytes = 2;
+    else if (key.tag == kLangTextArray && systemOrder) bytes = kEntryKeyBytes - used, text = true;
+    if (bytes == 0 || used + bytes > kEntryKeyBytes) break;
+    parts[partCount++] = {&key, bytes};
+    used += bytes;
+    if (text) fAfterTextKey = int16_t(k + 1);
+  }
+  if (partCount == 0) return false;
+  fEntriesDecide = !text && partCount == fRequest.keyCount;
+  const int64_t size = (int64_t(fCount) + 1) * int64_t(sizeof(Entry));
+  if (size > INT32_MAX) return false;
+  fEntries = NewMemHandle(int32_t(size));
+  fEntryWork = fEntries ? NewMemHandle(int32_t(size)) : nullptr;
+  if (!fEntryWork) return false;
+  uint8_t primary[256];
+  for (int c = 0; c < 256; ++c) primary[c] = uint8_t(c);
+  TbNormalizeText(primary, 256);
+  Entry* entries = reinterpret_cast<Entry*>(*fEntries);
+  for (int32_t e = 0; e <= fCount; ++e) {
+    uint8_t bytes[kEntryKeyBytes] = {};
+    uint64_t shortText = 0;
+    uint8_t shortLength = kNotShort;
+    int at = 0;
+    for (int p = 0; p < partCount; ++p) {
+      const Key& key = *parts[p].key;
+      const char* x = *key.handle + key.head + int64_t(e) * key.elementSize;
+      uint8_t* out = bytes + at;
+      if (key.tag == kLangLongArray) {
+        int32_t v;
+        std::memcpy(&v, x, 4);
+        const uint32_t u = uint32_t(v) ^ 0x80000000u;
+        for (int i = 0; i < 4; ++i) out[i] = uint8_t(u >> (24 - 8 * i));
+      } else if (key.tag == kLangIntegerArray) {
+        int16_t v;
+        std::memcpy(&v, x, 2);
+        const uint16_t u = uint16_t(uint16_t(v) ^ 0x8000u);
+        out[0] = uint8_t(u >> 8);
+        out[1] = uint8_t(u);
+      } else {
+        LangTextElement t;
+        std::memcpy(&t, x, sizeof t);
+        const int32_t length = t.text && t.length > 0 ? std::min(int32_t(t.length), SizeOf(t.text)) : 0;
+        const uint8_t* chars = length > 0 ? reinterpret_cast<const uint8_t*>(*t.text) : nullptr;
+        for (int i = 0; i < parts[p].bytes && i < length; ++i) out[i] = primary[chars[i]];
+        if (length <= kShortText) {
+          shortLength = uint8_t(length);
+          for (int32_t i = 0; i < length; ++i) shortText = (shortText << 8) | chars[i];
+        }
+      }
+      if (!key.ascending)
+        for (int i = 0; i < parts[p].bytes; ++i) out[i] = uint8_t(~out[i]);
+      at += parts[p].bytes;
+    }
+    uint64_t high = 0;
+    uint32_t low = 0;
+    for (int i = 0; i < 8; ++i) high = (high << 8) | bytes[i];
+    for (int i = 8; i < kEntryKeyBytes; ++i) low = (low << 8) | bytes[i];
+    low = (low << 8) | shortLength;
+    entries[e] = Entry{high, shortText, low, e};
+  }
+  return true;
+}
+
+int QSortMultiArray::CompareEntries(const Entry& a, const Entry& b) const {
+  if (a.high != b.high) return a.high < b.high ? -1 : 1;
+  // The length byte at the end of low is no part of the order.
+  if ((a.low ^ b.low) >> 8) return a.low < b.low ? -1 : 1;
+  if (fEntriesDecide) return 0;
+  const uint8_t shortLength = uint8_t(a.low);
+  if (shortLength != kNotShort && uint8_t(b.low) == shortLength && a.text == b.text)
+    return Compare(a.element, b.element, fAfterTextKey);
+  return Compare(a.element, b.element);
+}
+
+// MergeSort over the entries, step for step: the same comparisons' signs give the same order.
+void QSortMultiArray::MergeEntries(int32_t first, int32_t last) {
+  if (first >= last) return;
+  int32_t middle = first + (last - first) / 2;
+  MergeEntries(first, middle);
+  MergeEntries(middle + 1, last);
+  Entry* entries = reinterpret_cast<Entry*>(*fEntries);
+  Entry* work = reinterpret_cast<Entry*>(*fEntryWork);
+  if (CompareEntries(entries[middle], entries[middle + 1]) > 0) {
+    std::memcpy(work + first, entries + first, size_t(last - first + 1) * sizeof(Entry));
+    int32_t i = first, j = middle + 1, out = first;
+    while (i <= middle && j <= last) entries[out++] = CompareEntries(work[j], work[i]) < 0 ? work[j++] : work[i++];
+    while (i <= middle) entries[out++] = work[i++];
+    while (j <= last) entries[out++] = work[j++];
+  }
+  if (last - first + 1 > kYieldAfterMerging) {
+    YieldIfSliceOver();
+    LoadKeys();
+  }
+}
+
 int16_t QSortMultiArray::Reorder() {
   const int32_t* order = reinterpret_cast<const int32_t*>(*fIndex);
   int32_t arrays = std::min(int32_t(fRequest.arrayCount), SizeOf(fRequest.arrays) / kStoredValueSize);
@@ -412,12 +620,14 @@ int16_t QSortMultiArray::Reorder() {
     if (!copy) return LastMemError ? LastMemError : kNoMemory;
     LangValue source = array;
     source.array.handle = copy;
-    for (int32_t k = 1; k <= fCount; ++k) {
-      if (booleans) {
-        SetBooleanElement(array, k, GetBooleanElement(source, order[k]));
-      } else {
-        std::memcpy(ArrayElementAddress(array, k), ArrayElementAddress(source, order[k]), size_t(size));
-      }
+    if (booleans) {
+      for (int32_t k = 1; k <= fCount; ++k) SetBooleanElement(array, k, GetBooleanElement(source, order[k]));
+    } else {
+      // Both blocks hold elements 0 to N at least (checked above): they are walked directly.
+      char* to = ArrayElementAddress(array, 0);
+      const char* from = ArrayElementAddress(source, 0);
+      for (int32_t k = 1; k <= fCount; ++k)
+        std::memcpy(to + int64_t(k) * size, from + int64_t(order[k]) * size, size_t(size));
     }
     DisposeMemHandle(copy);
   }
@@ -446,7 +656,16 @@ int16_t QSortMultiArray::Sort() {
   for (int32_t i = 0; i <= fCount; ++i) index[i] = i;
   fKeys = new Key[size_t(fRequest.keyCount)];
   LoadKeys();
-  MergeSort(1, fCount);
+  if (MakeEntries()) {
+    MergeEntries(1, fCount);
+    const Entry* entries = reinterpret_cast<const Entry*>(*fEntries);
+    for (int32_t i = 0; i <= fCount; ++i) index[i] = entries[i].element;
+    DisposeMemHandleRef(&fEntries);
+    DisposeMemHandleRef(&fEntryWork);
+  } else {
+    DisposeMemHandleRef(&fEntries);
+    MergeSort(1, fCount);
+  }
   return Reorder();
 }
 

@@ -64,9 +64,13 @@ class QSortMultiArray {
 
  private:
   struct Key;
+  struct Entry;
   void LoadKeys();
-  int Compare(int32_t a, int32_t b) const;
+  int Compare(int32_t a, int32_t b, int16_t fromKey = 0) const;
   void MergeSort(int32_t first, int32_t last);
+  bool MakeEntries();
+  int CompareEntries(const Entry& a, const Entry& b) const;
+  void MergeEntries(int32_t first, int32_t last);
   int16_t Reorder();
 
   ArraySortRequest& fRequest;
@@ -74,4 +78,9 @@ class QSortMultiArray {
   TbHandle fIndex = nullptr;
   TbHandle fWork = nullptr;
   Key* fKeys = nullptr;
+  // The elements with their keys' leading bytes, and the merge's work buffer for them.
+  TbHandle fEntries = nullptr;
+  TbHandle fEntryWork = nullptr;
+  bool fEntriesDecide = false;  // the bytes hold every key whole: equal bytes are equal elements
+  int16_t fAfterTextKey = -1;   // the key after the text key the bytes end with, when they do
 };

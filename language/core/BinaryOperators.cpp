@@ -46,13 +46,17 @@ int64_t Wrap64Add(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(
 int64_t Wrap64Subtract(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
 int64_t Wrap64Multiply(int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); }
 
-int32_t RoundToLong(double x) {
+}  // namespace
+
+int32_t RoundToLongByRounding(double x) {
   double r = std::nearbyint(x);
   if (std::isnan(r)) return 0;
   if (r >= 2147483647.0) return INT32_MAX;
   if (r <= -2147483648.0) return INT32_MIN;
   return int32_t(r);
 }
+
+namespace {
 
 bool IsNumber(uint8_t tag) { return tag == kLangReal || tag == kLangLong || tag == kLangLong8; }
 
@@ -180,11 +184,7 @@ int16_t ApplyRealOperator(double a, double b, uint8_t op, LangValue& result) {
     case kOpLessOrEqual: SetBoolean(result, !RealIsAbove(a, b)); return kOperatorDone;
     case kOpGreaterOrEqual: SetBoolean(result, !RealIsBelow(a, b)); return kOperatorDone;
     case kOpIntegerDivide: SetReal(result, std::floor(a / b)); return kOperatorDone;
-    case kOpModulo: {
-      int64_t x = RoundToLong(a), y = RoundToLong(b);
-      SetReal(result, y == 0 ? 0.0 : double(x % y));
-      return kOperatorDone;
-    }
+    case kOpModulo: SetReal(result, RealModulo(a, b)); return kOperatorDone;
     default: return kOperatorNotForNumbers;
   }
 }
@@ -207,7 +207,7 @@ int16_t ApplyLongOperator(int32_t a, int32_t b, uint8_t op, LangValue& result) {
     case kOpExclusiveOr: SetLong(result, a ^ b); return kOperatorDone;
     case kOpPower: SetReal(result, TbPower(double(a), double(b))); return kOperatorDone;
     case kOpIntegerDivide: SetLong(result, y == 0 ? 0 : Wrap(x / y)); return kOperatorDone;
-    case kOpModulo: SetLong(result, y == 0 ? 0 : Wrap(x % y)); return kOperatorDone;
+    case kOpModulo: SetLong(result, b == 0 || b == -1 ? 0 : a % b); return kOperatorDone;
     case kOpShiftRight: SetLong(result, uint32_t(b) >= 32 ? 0 : int32_t(uint32_t(a) >> b)); return kOperatorDone;
     case kOpShiftLeft: SetLong(result, uint32_t(b) >= 32 ? 0 : int32_t(uint32_t(a) << b)); return kOperatorDone;
     case kOpSetBit: SetLong(result, int32_t(uint32_t(a) | (1u << (uint32_t(b) & 31)))); return kOperatorDone;

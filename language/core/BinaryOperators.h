@@ -67,6 +67,24 @@ bool ComparePointers(const LangValue& left, const LangValue& right);
 // A fixed string made a text value in a new handle.
 void StringToText(const LangValue& string, LangValue& text);
 
+// A real rounded to the nearest long integer (halves to even), saturated; NaN gives 0. A whole number
+// inside the range is its own rounding, as counters and constants mostly are: it is taken without
+// the call to the rounding routine.
+int32_t RoundToLongByRounding(double x);
+[[gnu::always_inline]] inline int32_t RoundToLong(double x) {
+  if (x > -2147483648.0 && x < 2147483647.0) {
+    const int32_t whole = int32_t(x);
+    if (double(whole) == x) return whole;
+  }
+  return RoundToLongByRounding(x);
+}
+// The modulo of reals: both rounded to longs; the remainder by a divisor of 0 or -1 is 0, any other
+// fits the long division.
+[[gnu::always_inline]] inline double RealModulo(double a, double b) {
+  const int32_t x = RoundToLong(a), y = RoundToLong(b);
+  return y == 0 || y == -1 ? 0.0 : double(x % y);
+}
+
 // The operator groups, by operand kinds.
 int16_t ApplyRealOperator(double a, double b, uint8_t op, LangValue& result);
 int16_t ApplyLongOperator(int32_t a, int32_t b, uint8_t op, LangValue& result);

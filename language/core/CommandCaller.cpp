@@ -2,7 +2,8 @@
 // by its link mode (a repeating node parses again), one that fails moves to its alternative, or on
 // when it is optional; the walk ends at -1. A value evaluated for a node that failed its kind test
 // is kept for the next value node, and a reference node tried after it reads again from where that
-// evaluation started.
+// evaluation started. The blocks of the first parameters lie in the parse's own storage; a command
+// that only reads its texts is lent the text of a variable given alone instead of a copy of it.
 #include "language/core/CommandCaller.h"
 
 #include <cstring>
@@ -41,6 +42,44 @@ int16_t OperatorCodeFor(uint8_t kind) {
   }
 }
 
+// Most commands take a few parameters: their slots and blocks are held in the parse itself, and a
+// longer list goes on in a vector.
+constexpr size_t kInlineSlots = 6;
+
+template <class T>
+class SlotList {
+ public:
+  void push_back(T value) {
+    if (fSize < kInlineSlots) {
+      fInline[fSize++] = value;
+      return;
+    }
+    if (fMore.empty()) fMore.assign(fInline, fInline + kInlineSlots);
+    fMore.push_back(value);
+    ++fSize;
+  }
+  size_t size() const { return fSize; }
+  bool empty() const { return fSize == 0; }
+  T* data() { return fSize <= kInlineSlots ? fInline : fMore.data(); }
+  T& operator[](size_t i) { return data()[i]; }
+
+ private:
+  T fInline[kInlineSlots];
+  std::vector<T> fMore;
+  size_t fSize = 0;
+};
+
+// A block holds a value or a reference.
+constexpr size_t kBlockSize = sizeof(LangValue) > sizeof(ValueReference) ? sizeof(LangValue) : sizeof(ValueReference);
+
+// What a slot's block is and whether its value is the parse's to dispose.
+enum : uint8_t {
+  kSlotNoBlock = 0,     // a code parameter's slots
+  kSlotHandle = 1,      // a block in a handle of its own
+  kSlotInline = 2,      // a block in the parse's storage
+  kSlotOwnsValue = 4,
+};
+
 struct ParseState {
   EvalCursor* cursor = nullptr;
   int16_t command = 0;
@@ -53,29 +92,61 @@ struct ParseState {
   bool isFirstNode = true;
   uint8_t reachedThroughMethod = 0;
   bool codeSeen = false;
+  bool lendsTexts = false;   // the command reads its texts and keeps none
+  bool pendingLent = false;  // the pending value is a variable's text, lent
   LangValue pending;
-  std::vector<ParamBlock*> slots;
-  std::vector<TbHandle> blocks;  // null for the slots of a code parameter
-  std::vector<uint8_t> owns;
+  SlotList<ParamBlock*> slots;
+  SlotList<TbHandle> blocks;  // null for a slot of a code parameter or a block held inline
+  SlotList<uint8_t> kinds;
+  alignas(LangValue) char storage[kInlineSlots][kBlockSize];
+  size_t storageUsed = 0;
   uint8_t tried[kMaxTriedKinds] = {0};
   int16_t triedCount = 0;
 
-  ~ParseState() { DisposeValue(pending); }
+  ~ParseState() {
+    if (!pendingLent) DisposeValue(pending);
+  }
 };
 
-void AddSlot(ParseState& s, TbHandle block, bool owns) {
-  s.blocks.push_back(block);
-  s.slots.push_back(block ? *block : nullptr);
-  s.owns.push_back(owns ? 1 : 0);
+// The pending value given up (a lent text is only forgotten).
+void DropPending(ParseState& s) {
+  if (!s.pendingLent) DisposeValue(s.pending);
+  s.pending.tag = kLangUndefined;
+  s.pendingLent = false;
+  s.valuePending = false;
 }
 
 bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns) {
+  const uint8_t owning = owns ? kSlotOwnsValue : 0;
+  if (s.storageUsed < kInlineSlots) {
+    char* block = s.storage[s.storageUsed++];
+    std::memcpy(block, data, size_t(size));
+    s.blocks.push_back(nullptr);
+    s.slots.push_back(block);
+    s.kinds.push_back(uint8_t(kSlotInline | owning));
+    return true;
+  }
   TbHandle h = NewMemHandle(size);
   if (!h) return false;
   TbHLock(h);
   std::memcpy(*h, data, size_t(size));
-  AddSlot(s, h, owns);
+  s.blocks.push_back(h);
+  s.slots.push_back(*h);
+  s.kinds.push_back(uint8_t(kSlotHandle | owning));
   return true;
+}
+
+bool IsVariableKind(uint8_t kind) {
+  return kind == kTokenProcessVariable || kind == kTokenLocalVariable;
+}
+
+// The next value is one local or process variable alone, followed by a separator or the list's end.
+bool LoneVariableFollows(EvalCursor& cursor) {
+  int16_t position = cursor.position;
+  const uint8_t* t = ReadTokenFast(cursor.tokens, cursor.end, &position);
+  if (!IsVariableKind(t[0])) return false;
+  const uint8_t next = ReadTokenFast(cursor.tokens, cursor.end, &position)[0];
+  return next == kTokenSeparator || next == kTokenClose;
 }
 
 // The separator or closing parenthesis after a reference or an operator: consumed and noted.
@@ -89,7 +160,12 @@ void ConsumeSeparator(ParseState& s) {
 bool EvaluatePending(ParseState& s) {
   if (s.valuePending) return true;
   s.savedPosition = s.cursor->position;
+  s.cursor->lendText = s.lendsTexts && LoneVariableFollows(*s.cursor);
+  s.cursor->lentText = 0;
   EvaluateExpression(s.pending, *s.cursor);
+  s.pendingLent = s.cursor->lentText != 0;
+  s.cursor->lendText = 0;
+  s.cursor->lentText = 0;
   if (PendingRuntimeError() != 0) return false;
   s.valuePending = true;
   s.followedBySeparator = s.cursor->endedBySeparator || s.cursor->endedByClose;
@@ -139,8 +215,11 @@ bool ParseValue(uint8_t kind, ParseState& s) {
   if (!EvaluatePending(s)) return false;
   if (!FitsValueKind(s.pending, kind)) return false;
   s.pending.marker = 0;
-  bool added = AddBlock(s, &s.pending, int32_t(sizeof(LangValue)), true);
-  if (added) s.pending.tag = kLangUndefined;
+  bool added = AddBlock(s, &s.pending, int32_t(sizeof(LangValue)), !s.pendingLent);
+  if (added) {
+    s.pending.tag = kLangUndefined;
+    s.pendingLent = false;
+  }
   s.valuePending = false;
   return added;
 }
@@ -216,8 +295,7 @@ bool ParseParameterReference(ParseState& s, ValueReference& r) {
 bool ParseReferenceKind(uint8_t kind, ParseState& s) {
   EvalCursor& c = *s.cursor;
   if (s.valuePending) {
-    DisposeValue(s.pending);
-    s.valuePending = false;
+    DropPending(s);
     c.position = s.savedPosition;
     s.listClosed = false;
   }
@@ -249,8 +327,7 @@ bool ParseReferenceKind(uint8_t kind, ParseState& s) {
 bool ParseOperatorKind(uint8_t kind, ParseState& s) {
   EvalCursor& c = *s.cursor;
   if (s.valuePending) {
-    DisposeValue(s.pending);
-    s.valuePending = false;
+    DropPending(s);
     c.position = s.savedPosition;
     s.listClosed = false;
   }
@@ -273,8 +350,7 @@ bool ParseOperatorKind(uint8_t kind, ParseState& s) {
 bool ParseCodeKind(ParseState& s) {
   EvalCursor& c = *s.cursor;
   if (s.valuePending) {
-    DisposeValue(s.pending);
-    s.valuePending = false;
+    DropPending(s);
     c.position = s.savedPosition;
     s.listClosed = false;
   }
@@ -284,7 +360,7 @@ bool ParseCodeKind(ParseState& s) {
   s.codeSeen = true;
   for (int i = 0; i < 3; ++i) {
     s.blocks.push_back(nullptr);
-    s.owns.push_back(0);
+    s.kinds.push_back(kSlotNoBlock);
   }
   s.separatorSeen = true;
   s.listEnded = true;
@@ -294,10 +370,10 @@ bool ParseCodeKind(ParseState& s) {
 
 void ReleaseSlots(ParseState& s) {
   for (size_t i = 0; i < s.slots.size(); ++i) {
-    TbHandle h = s.blocks[i];
-    if (!h) continue;
-    if (s.owns[i]) DisposeValue(*reinterpret_cast<LangValue*>(*h));
-    DisposeMemHandle(h);
+    const uint8_t kind = s.kinds[i];
+    if (kind == kSlotNoBlock) continue;
+    if (kind & kSlotOwnsValue) DisposeValue(*reinterpret_cast<LangValue*>(s.slots[i]));
+    if (kind & kSlotHandle) DisposeMemHandle(s.blocks[i]);
   }
 }
 
@@ -404,6 +480,7 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
   ParseState s;
   s.cursor = cursor;
   s.command = command;
+  s.lendsTexts = CommandReadsTextsOnly(command < 0 ? int16_t(-command) : command);
   ++entry->useCounter;
   bool call = true;
   if (entry->nodeCount > 0) {

@@ -18,6 +18,14 @@ CommandRoutine RegisteredCommandRoutine(int16_t number) {
   return CurrentLanguageCoreState().started.commandRoutines[number];
 }
 
+void RegisterTextReadingCommand(int16_t number) {
+  if (number >= 1 && number <= kLastCommandNumber) CurrentLanguageCoreState().started.commandReadsTexts[number] = true;
+}
+
+bool CommandReadsTextsOnly(int16_t number) {
+  return number >= 1 && number <= kLastCommandNumber && CurrentLanguageCoreState().started.commandReadsTexts[number];
+}
+
 void DispatchThroughCommandTable(ParamBlock** params, int16_t count) {
   if (count == -1) return;
   bool yield = true;

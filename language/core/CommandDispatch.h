@@ -32,6 +32,10 @@ inline void DispatchCommand(ParamBlock** params, int16_t count) {
 // The table of the language core's dispatcher; null removes a routine.
 void RegisterCommandRoutine(int16_t number, CommandRoutine routine);
 CommandRoutine RegisteredCommandRoutine(int16_t number);
+// A command whose routine only reads its text parameters, keeps none and changes no variable while
+// it reads them: a variable given alone as one of its values is lent its text rather than copied.
+void RegisterTextReadingCommand(int16_t number);
+bool CommandReadsTextsOnly(int16_t number);
 // The language core's dispatcher: the CommandCall built from the cells and the current method
 // call, the routine of the table run, then a yield unless the number came negated.
 void DispatchThroughCommandTable(ParamBlock** params, int16_t count);

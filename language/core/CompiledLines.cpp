@@ -15,6 +15,7 @@
 #include "language/core/Statements.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/ScalarConversions.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ bool PlainValue(const DecodedLine& decoded, const DecodedItem** first) {
                     IsPlainOperand(value[2]);
   *first = value;
   return one || pair;
+}
+
+// The value of a line that is a parenthesised pair of plain operands, an operator and a plain operand.
+bool GroupedPairValue(const DecodedLine& decoded, const DecodedItem** first) {
+  const int32_t count = int32_t(decoded.items.size()) - decoded.valueStart;
+  const DecodedItem* value = decoded.items.data() + decoded.valueStart;
+  *first = value;
+  return count == 6 && value[0].kind == DecodedItemKind::kGroup && value[0].span == 3 && IsPlainOperand(value[1]) &&
+         value[2].kind == DecodedItemKind::kOperator && IsPlainOperand(value[3]) &&
+         value[4].kind == DecodedItemKind::kOperator && IsPlainOperand(value[5]);
 }
 
 }  // namespace
@@ -88,8 +99,10 @@ bool CompiledLines::NamesLocal(const CompiledLine& c, const DecodedLine* decoded
       return false;
     default: break;
   }
-  return local(c.a) || (c.pair && local(c.b)) || (c.kind == CompiledKind::kElement && local(c.index));
+  return local(c.a) || (c.pair && local(c.b)) || (c.kind == CompiledKind::kElement && local(c.index)) ||
+         (c.group != 0 && (local(fGroups[c.group - 1u].a) || local(fGroups[c.group - 1u].b)));
 }
+
 
 void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded) {
   switch (kind) {
@@ -109,10 +122,26 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
   }
   if (decoded && MakeCall(c, *decoded)) return;
   const DecodedItem* value = nullptr;
-  if (!decoded || !PlainValue(*decoded, &value)) return;
-  c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
-  if (!Operand(value[0], c.a) || (c.pair && !Operand(value[2], c.b))) return;
-  if (c.pair) c.op = value[1].code;
+  if (!decoded) return;
+  if (PlainValue(*decoded, &value)) {
+    c.pair = decoded->items.size() - size_t(decoded->valueStart) == 3;
+    if (!Operand(value[0], c.a) || (c.pair && !Operand(value[2], c.b))) return;
+    if (c.pair) c.op = value[1].code;
+  } else if (kind != kTokenIf && kind != kTokenWhile && decoded->shape == DecodedShape::kAssignElement &&
+             GroupedPairValue(*decoded, &value)) {
+    // Only an element's line takes a grouped value: the other kinds' values stay plain.
+    CompiledGroup group;
+    if (fGroups.size() >= kMostCompiledGroups || !Operand(value[1], group.a) || !Operand(value[3], group.b) ||
+        !Operand(value[5], c.b))
+      return;
+    group.op = value[2].code;
+    fGroups.push_back(group);
+    c.group = uint8_t(fGroups.size());
+    c.pair = true;
+    c.op = value[4].code;
+  } else {
+    return;
+  }
   if (kind == kTokenIf || kind == kTokenWhile) {
     if (decoded->shape == DecodedShape::kExpression) c.kind = kind == kTokenIf ? CompiledKind::kIf : CompiledKind::kWhile;
   } else if (decoded->shape == DecodedShape::kAssignVariable && decoded->name[0] != 0) {
@@ -126,6 +155,19 @@ void CompiledLines::MakeForm(CompiledLine& c, uint8_t kind, DecodedLine* decoded
     c.kind = CompiledKind::kElement;
     c.target = SlotOf(decoded->scope, decoded->name);
   }
+}
+
+// The pair in parentheses combined first, as the decoded form combines a group of two numbers, then
+// the operator applied to it and the last operand, as the walk applies it to the group's value. The
+// operands are read in their order on the line.
+bool CompiledLines::GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call, CompiledNumber& value,
+                                 uint8_t* flag) {
+  CompiledNumber x, y, pair, z;
+  const CompiledGroup& group = fGroups[c.group - 1u];
+  if (!Read(group.a, task, call, x, flag) || !Read(group.b, task, call, y, flag) || !Combine(group.op, x, y, pair))
+    return false;
+  if (!IsLongOrReal(pair.tag) || !Read(c.b, task, call, z, flag)) return false;
+  return Combine(c.op, pair, z, value);
 }
 
 bool CompiledLines::MakeCall(CompiledLine& c, DecodedLine& decoded) {
@@ -294,8 +336,11 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
   char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
   if (!at || element > whole.array.count) return false;
   CompiledNumber value;
-  if (!Value(c, task, call, value, &flag)) return false;
-  if (e->tag == kLangLongArray && value.tag != kLangLong) return false;
+  if (c.group != 0) [[unlikely]] {
+    if (!GroupedValue(c, task, call, value, &flag)) return false;
+  } else if (!Value(c, task, call, value, &flag)) {
+    return false;
+  }
   if (!IsLongOrReal(value.tag)) return false;
   ResetReferenceRegisters(task);
   task->refScope = fSlots[size_t(c.target)].scope;
@@ -311,7 +356,9 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
     const double real = value.tag == kLangReal ? value.real : double(value.longValue);
     std::memcpy(at, &real, sizeof real);
   } else {
-    std::memcpy(at, &value.longValue, sizeof value.longValue);
+    // A real is truncated into a long element, as the element's store truncates it.
+    const int32_t whole = value.tag == kLangLong ? value.longValue : TruncateRealToLong(value.real);
+    std::memcpy(at, &whole, sizeof whole);
   }
   e->marker = kLangMarkerNone;
   ++e->stamp;

@@ -60,11 +60,22 @@ struct CompiledLine {
   bool pair = false;   // a op b; else a alone
   uint8_t declines = 0;
   bool local = false;  // names a local variable: the call's table of locals is made before it runs
+  // kElement, (x op y) op b: 1 + the number of the parenthesised pair among the lines' groups; 0 for
+  // a plain value. (A byte the layout leaves free: the line stays one cache line.)
+  uint8_t group = 0;
   int16_t target = 0;  // kAssign and kElement: the slot; kParameter: the parameter; kCall: its call
   TbHandle line = nullptr;
   CompiledOperand a, b;
   CompiledOperand index;  // kElement
 };
+static_assert(sizeof(CompiledLine) == 64, "a compiled line is read at every run of it: one cache line");
+
+// The parenthesised pair of a grouped value.
+struct CompiledGroup {
+  uint8_t op = 0;
+  CompiledOperand a, b;
+};
+constexpr size_t kMostCompiledGroups = 255;
 
 // A call line's decoded form, which runs the call, and its arguments as lines of one value each.
 struct CompiledCall {
@@ -251,7 +262,13 @@ class CompiledLines {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
   }
   bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
-  bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
+  [[gnu::always_inline]] bool Combine(const CompiledLine& c, const CompiledNumber& a, const CompiledNumber& b,
+                                      CompiledNumber& value) {
+    return Combine(c.op, a, b, value);
+  }
+  bool Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
+  [[gnu::noinline, gnu::cold]] bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+                                                 CompiledNumber& value, uint8_t* flag);
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);
 
@@ -277,6 +294,7 @@ class CompiledLines {
   std::vector<CompiledLine> fLines;
   std::vector<Slot> fSlots;
   std::vector<std::unique_ptr<CompiledCall>> fCalls;
+  std::vector<CompiledGroup> fGroups;
   uint64_t fBatch = 1;
   uint64_t fQuiet = 1;
   double fEpsilon = 0;
@@ -328,6 +346,7 @@ class CompiledLines {
   switch (op) {
     case kOpAdd: value.real = x + y; return true;
     case kOpSubtract: value.real = x - y; return true;
+    case kOpModulo: value.real = RealModulo(x, y); return true;
     case kOpMultiply: value.real = x * y; return true;
     case kOpDivide: value.real = x / y; return true;
     default: break;
@@ -362,14 +381,14 @@ class CompiledLines {
   return ReadFound(c.b, eb, call, b, flag) && Combine(c, a, b, value);
 }
 
-[[gnu::always_inline]] inline bool CompiledLines::Combine(const CompiledLine& c, const CompiledNumber& a,
-                                                         const CompiledNumber& b, CompiledNumber& value) {
+[[gnu::always_inline]] inline bool CompiledLines::Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b,
+                                                         CompiledNumber& value) {
   // A real among them makes a new value without a marker.
   value.marker = kLangMarkerNone;
-  if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, c.op, fEpsilon, value)) return true;
+  if (a.tag == kLangReal && b.tag == kLangReal && CombineReals(a.real, b.real, op, fEpsilon, value)) return true;
   LangValue result;
   int16_t code = kOperatorDone;
-  if (!ApplyNumberOperator(a, b, c.op, result, &code) || code != kOperatorDone) return false;
+  if (!ApplyNumberOperator(a, b, op, result, &code) || code != kOperatorDone) return false;
   value.tag = result.tag;
   if (result.tag == kLangBoolean) value.boolean = result.boolean;
   else if (result.tag == kLangLong) value.longValue = result.longValue;

@@ -14,6 +14,10 @@ struct EvalCursor {
   int16_t position = 0;
   uint8_t endedBySeparator = 0;
   uint8_t endedByClose = 0;
+  // Set by a command's parse before a value that is a variable alone: a text the variable holds
+  // is lent (lentText set) instead of copied.
+  uint8_t lendText = 0;
+  uint8_t lentText = 0;
   int16_t tokenStart = 0;
   uint8_t workToken[kTokenCopySize];
   void* recordContext = nullptr;

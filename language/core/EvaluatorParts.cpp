@@ -193,6 +193,13 @@ void FetchVariableOperand(EvalCursor& cursor, const uint8_t* token, LangValue& o
   const uint8_t scope = ScopeOfVariableToken(token[0]);
   if (PeekToken(cursor)[0] != kTokenOpenIndex) {
     GetNamedVariable(scope, token + 2, operand, 0);
+    if (cursor.lendText) {
+      cursor.lendText = 0;
+      if (operand.tag == kLangText) {
+        cursor.lentText = 1;
+        return;
+      }
+    }
     OwnVariableValue(operand);
     return;
   }

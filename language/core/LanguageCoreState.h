@@ -122,6 +122,7 @@ struct LanguageStartedState {
   MethodListState methods;
   RoutineIndex routines;
   CommandRoutine commandRoutines[kLastCommandNumber + 1] = {};  // by command number
+  bool commandReadsTexts[kLastCommandNumber + 1] = {};          // see RegisterTextReadingCommand
   TbHandle commandSyntax = nullptr;
   TbHandle fileTypes = nullptr;
   VQ9Variables* namedConstants = nullptr;

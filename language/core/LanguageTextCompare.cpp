@@ -5,6 +5,9 @@
 #include "language/core/LanguageTextCompare.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "language/core/LanguageCoreState.h"
 #include "toolbox/values/TextComparisonTables.h"
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr TbTypeCode kWordBreakType = TbFourCC("wbrk");
+constexpr uint8_t kTableWildcard = '@';  // the tables' matcher's own
 
 int16_t SystemOrder(const uint8_t* a, const uint8_t* b, int32_t la, int32_t lb) {
   int16_t r = TbCompareText(a, b, int16_t(la), int16_t(lb));
@@ -105,6 +109,83 @@ void ConvertCharacters(const unsigned char* source, unsigned char* destination, 
   std::memcpy(destination + 1, buffer, size_t(made));
 }
 
+bool SameFolded(const uint8_t* fold, const uint8_t* text, const uint8_t* pattern, int32_t length) {
+  for (int32_t k = 0; k < length; ++k) {
+    if (fold[text[k]] != fold[pattern[k]]) return false;
+  }
+  return true;
+}
+
+// The first place at or after from where the pattern matches, through the table; 0 when none.
+int32_t FindFoldedFrom(const uint8_t* fold, const uint8_t* pattern, const uint8_t* text, int32_t patternLength,
+                       int32_t textLength, int32_t from) {
+  const uint8_t first = fold[pattern[0]];
+  for (int32_t i = from; i + patternLength <= textLength; ++i) {
+    if (fold[text[i]] == first && SameFolded(fold, text + i, pattern, patternLength)) return i + 1;
+  }
+  return 0;
+}
+
+#if defined(__SSE2__)
+// Below this length the search goes byte by byte: making the classes would cost more than it saves.
+constexpr int32_t kShortestScannedText = 64;
+constexpr int kMostClassBytes = 4;
+
+// The bytes the table folds to one character: those below 128 one by one, the others together (a
+// text is mostly of the first kind, so a byte of the second is simply a candidate).
+struct FoldClass {
+  uint8_t below128[kMostClassBytes];
+  int count = 0;
+  bool above127 = false;
+  bool tooMany = false;
+};
+
+FoldClass ClassOf(const uint8_t* fold, uint8_t folded) {
+  FoldClass c;
+  for (int b = 0; b < 256; ++b) {
+    if (fold[b] != folded) continue;
+    if (b >= 128) c.above127 = true;
+    else if (c.count == kMostClassBytes) c.tooMany = true;
+    else c.below128[c.count++] = uint8_t(b);
+  }
+  return c;
+}
+
+// A bit for each of the 16 bytes that may fold to the class's character.
+inline uint32_t Candidates(__m128i bytes, const FoldClass& c, const __m128i* splats) {
+  __m128i any = _mm_setzero_si128();
+  for (int k = 0; k < c.count; ++k) any = _mm_or_si128(any, _mm_cmpeq_epi8(bytes, splats[k]));
+  uint32_t mask = uint32_t(_mm_movemask_epi8(any));
+  if (c.above127) mask |= uint32_t(_mm_movemask_epi8(bytes));
+  return mask;
+}
+
+// Sixteen places at a time: the places whose first and last bytes may fold to the pattern's first
+// and last characters are checked through the table, so the answer is the byte-by-byte search's.
+int32_t ScanFolded(const uint8_t* fold, const uint8_t* pattern, const uint8_t* text, int32_t patternLength,
+                   int32_t textLength) {
+  const FoldClass first = ClassOf(fold, fold[pattern[0]]);
+  const FoldClass last = ClassOf(fold, fold[pattern[patternLength - 1]]);
+  if (first.tooMany || last.tooMany) return FindFoldedFrom(fold, pattern, text, patternLength, textLength, 0);
+  __m128i firstSplats[kMostClassBytes], lastSplats[kMostClassBytes];
+  for (int k = 0; k < first.count; ++k) firstSplats[k] = _mm_set1_epi8(char(first.below128[k]));
+  for (int k = 0; k < last.count; ++k) lastSplats[k] = _mm_set1_epi8(char(last.below128[k]));
+  const int32_t lastAt = patternLength - 1;
+  int32_t i = 0;
+  for (; i + 16 + lastAt <= textLength; i += 16) {
+    const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + lastAt));
+    uint32_t mask = Candidates(head, first, firstSplats) & Candidates(tail, last, lastSplats);
+    while (mask != 0) {
+      const int32_t at = i + __builtin_ctz(mask);
+      if (SameFolded(fold, text + at, pattern, patternLength)) return at + 1;
+      mask &= mask - 1;
+    }
+  }
+  return FindFoldedFrom(fold, pattern, text, patternLength, textLength, i);
+}
+#endif
+
 }  // namespace
 
 int16_t CompareText(const uint8_t* a, const uint8_t* b, int32_t aLength, int32_t bLength, bool languageOrder) {
@@ -126,17 +207,23 @@ int16_t CompareText255(const unsigned char* a, const unsigned char* b, bool lang
 
 int32_t FindText(const uint8_t* pattern, const uint8_t* text, int32_t patternLength, int32_t textLength) {
   const uint8_t* fold = LanguageTextTables().foldTable;
-  auto same = [&](int32_t at) {
-    for (int32_t k = 0; k < patternLength; ++k) {
-      if (fold[text[at + k]] != fold[pattern[k]]) return false;
-    }
-    return true;
-  };
-  if (patternLength == textLength) return same(0) ? 1 : 0;
-  for (int32_t i = 0; i + patternLength <= textLength; ++i) {
-    if (same(i)) return i + 1;
-  }
-  return 0;
+  if (patternLength == textLength) return SameFolded(fold, text, pattern, patternLength) ? 1 : 0;
+  if (patternLength <= 0 || patternLength > textLength) return 0;
+#if defined(__SSE2__)
+  if (textLength >= kShortestScannedText) return ScanFolded(fold, pattern, text, patternLength, textLength);
+#endif
+  return FindFoldedFrom(fold, pattern, text, patternLength, textLength, 0);
+}
+
+// The tables' matcher compares the order of each byte's folded form while no wildcard was seen.
+bool LanguageEqualityTable(const uint8_t* key, int32_t keyLength, uint8_t table[256]) {
+  const TextComparisonTables& t = LanguageTextTables();
+  if (t.doubleByteScript || t.sortMode == kSortModeScript || t.sortMode == kSortModeSharpS) return false;
+  if (keyLength > 0 && std::memchr(key, kTableWildcard, size_t(keyLength))) return false;
+  const uint8_t* fold = t.sortTablesInForce ? t.sortEquivalence : t.foldTable;
+  const uint8_t* order = t.sortTablesInForce ? t.sortOrder : t.orderTable;
+  for (int b = 0; b < 256; ++b) table[b] = order[fold[b]];
+  return true;
 }
 
 int32_t FindPText(const unsigned char* pattern, const unsigned char* text) {

@@ -23,6 +23,11 @@ int16_t CompareText255(const unsigned char* a, const unsigned char* b, bool lang
 // Equal lengths: 1 when equal, 0 otherwise; else the 1-based position of the pattern in the text,
 // 0 when absent. Characters are compared through the character table.
 int32_t FindText(const uint8_t* pattern, const uint8_t* text, int32_t patternLength, int32_t textLength);
+// The language order's equality with a key free of the wildcard, where tables decide it: a text
+// equals the key when both have the same length and their bytes are the same through the table
+// filled here. False when the key holds the wildcard or the order is another (the script's, or
+// the one reading a sharp s as "ss"), which CompareText decides.
+bool LanguageEqualityTable(const uint8_t* key, int32_t keyLength, uint8_t table[256]);
 int32_t FindPText(const unsigned char* pattern, const unsigned char* text);
 int16_t FindCharInPString(uint8_t c, const unsigned char* text);
 // False for a character that belongs to a word, true for a break; position is 1-based.

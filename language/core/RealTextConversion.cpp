@@ -107,6 +107,24 @@ void Out(const std::string& s, unsigned char* text) {
   std::memcpy(text + 1, s.data(), n);
 }
 
+// A whole number below 10^14 comes out of the long form as its digits, a point and zeros, which the
+// stripping drops whatever the clean-up did: its digits are written at once. (With another separator
+// the clean-up alone drops them, and only for some rounding settings: that case takes the long way.)
+constexpr double kDigitsOnlyBelow = 1e14;
+
+bool WholeNumberText(double x, unsigned char* text, bool usePoint) {
+  if (!usePoint && SystemSeparator() != '.') return false;
+  const double magnitude = x < 0 ? -x : x;
+  if (!(magnitude >= 1 && magnitude < kDigitsOnlyBelow) || std::floor(magnitude) != magnitude) return false;
+  char digits[24];
+  char* at = digits + sizeof digits;
+  for (uint64_t n = uint64_t(magnitude); n != 0; n /= 10) *--at = char('0' + n % 10);
+  if (x < 0) *--at = '-';
+  text[0] = uint8_t(digits + sizeof digits - at);
+  std::memcpy(text + 1, at, text[0]);
+  return true;
+}
+
 }  // namespace
 
 void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings.roundingDigits = digits; }
@@ -114,6 +132,7 @@ void SetRealRoundingDigits(int16_t digits) { CurrentLanguageCoreState().settings
 void RealToText(double x, unsigned char* text, bool usePoint) {
   text[0] = 0;
   if (std::isnan(x)) return;
+  if (WholeNumberText(x, text, usePoint)) return;
   const char separator = usePoint ? '.' : SystemSeparator();
   bool negative = x < 0;
   if (negative) x = -x;

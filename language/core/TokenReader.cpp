@@ -36,13 +36,29 @@ int32_t ConstantSize(const uint8_t* t, int32_t available) {
   }
 }
 
+// The stored 80-bit form (sign and exponent, then the mantissa with its integer bit, big-endian) of
+// a normal number whose mantissa fits a double's: built directly, as it needs no rounding (the
+// constants of methods mostly are such); false for any other, which the general conversion takes.
+bool ExactExtendedToDouble(const uint8_t* extended, double* value) {
+  const uint32_t head = uint32_t(extended[0]) << 8 | extended[1];
+  uint64_t mantissa = 0;
+  for (int i = 0; i < 8; ++i) mantissa = mantissa << 8 | extended[2 + i];
+  const int32_t exponent = int32_t(head & 0x7FFF) - 16383 + 1023;
+  constexpr uint64_t kIntegerBit = uint64_t(1) << 63;
+  constexpr uint64_t kDroppedBits = (uint64_t(1) << 11) - 1;
+  if (!(mantissa & kIntegerBit) || (mantissa & kDroppedBits) || exponent < 1 || exponent > 2046) return false;
+  const uint64_t bits = uint64_t(head >> 15) << 63 | uint64_t(exponent) << 52 | ((mantissa & ~kIntegerBit) >> 11);
+  std::memcpy(value, &bits, sizeof bits);
+  return true;
+}
+
 const uint8_t* ConvertedRealConstant(const uint8_t* token) {
   int slot = Slots().next;
   Slots().next = (slot + 1) % kRealConstantSlots;
   uint8_t* copy = Slots().tokens[slot];
   std::memcpy(copy, token, 4);
   double value;
-  Extended80ToDouble(token + 4, &value);
+  if (!ExactExtendedToDouble(token + 4, &value)) Extended80ToDouble(token + 4, &value);
   std::memcpy(copy + 4, &value, sizeof value);
   return copy;
 }
@@ -193,6 +209,6 @@ void AppendTokenGrowing(TbHandle line, const uint8_t* token) { Append(line, toke
 const double* ExtendedConstantToDouble(const uint8_t* token) {
   int slot = Slots().next;
   Slots().next = (slot + 1) % kRealConstantSlots;
-  Extended80ToDouble(token + 4, &Slots().values[slot]);
+  if (!ExactExtendedToDouble(token + 4, &Slots().values[slot])) Extended80ToDouble(token + 4, &Slots().values[slot]);
   return &Slots().values[slot];
 }

@@ -86,6 +86,23 @@ TEST_F(FunctionsTest, TextsCutSearchAndChange) {
          {"%TO NUMBER%(\"-3abc4\")", "-34"}});
 }
 
+// A text variable given alone to a text function is read where it lies: each answer is what the
+// same text given as a constant answers, the variable keeps its text, and one assigned the function
+// of itself gets the new text.
+TEST_F(FunctionsTest, TextVariablesGivenAloneAnswerAsTheirTextsAndKeepThem) {
+  Outcome o = RunLines({"t:=\"Hello wide world\"", "w:=\"wide\"", "a:=%SUBSTRING%(t;7;4)", "b:=%POSITION%(w;t)",
+                        "c:=%LENGTH%(t)", "d:=%UPPERCASE%(t)", "e:=%REPLACE TEXT%(t;w;\"big\")",
+                        "f:=%CHARACTER CODE%(t)", "g:=%POSITION%(\"WORLD\";t)", "h:=%INSERT TEXT%(t;w;1)",
+                        "s:=t", "s:=%SUBSTRING%(s;1;5)"},
+                       {"t", "w", "a", "b", "c", "d", "e", "f", "g", "h", "s"});
+  EXPECT_EQ(o.error, 0);
+  const std::pair<const char*, const char*> kExpected[] = {
+      {"t", "Hello wide world"}, {"w", "wide"},  {"a", "wide"}, {"b", "7"},
+      {"c", "16"},               {"d", "HELLO WIDE WORLD"},    {"e", "Hello big world"},
+      {"f", "72"},               {"g", "12"},   {"h", "wideHello wide world"}, {"s", "Hello"}};
+  for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values[name], value) << name;
+}
+
 // Numbers and texts through display formats, as the conversion to text applies them.
 TEST_F(FunctionsTest, DisplayFormatsOfTheConversionToText) {
   Check({{"%TO TEXT%(1234.5;\"###,##0.00\")", "1,234.50"},

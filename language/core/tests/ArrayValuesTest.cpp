@@ -1,11 +1,15 @@
 // Declaring, searching and sorting arrays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/LanguageTextCompare.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -180,6 +184,69 @@ TEST(ArrayValues, FindsTextsInTheLanguageOrderWithItsWildcard) {
   DisposeValue(array);
 }
 
+// Every text search answers the element-by-element comparison in the language order: keys with and
+// without the wildcard, of other cases and accents, empty elements and keys, an element stating more
+// characters than its handle holds, in text arrays and string arrays, found and counted.
+TEST(ArrayValues, TextSearchesAnswerTheLanguageOrderElementByElement) {
+  const char kAlphabet[] = {'a', 'A', 'b', 'B', '@', 'e', '\x8E', '\x83', ' '};
+  std::mt19937 random(61);
+  auto word = [&](size_t most) {
+    std::string w(random() % (most + 1), ' ');
+    for (char& c : w) c = kAlphabet[random() % sizeof kAlphabet];
+    return w;
+  };
+  constexpr int32_t kElements = 300;
+  LangValue texts, strings;
+  ASSERT_TRUE(DeclareArray(texts, kLangTextArray, kElements, true, 0, false));
+  ASSERT_TRUE(DeclareArray(strings, kLangFixedString, kElements, true, 6, false));
+  std::vector<std::string> held(kElements + 1);
+  for (int32_t i = 1; i <= kElements; ++i) {
+    held[size_t(i)] = word(4);
+    SetText(texts, i, held[size_t(i)]);
+    char* at = ArrayElementAddress(strings, i);
+    at[0] = char(held[size_t(i)].size());
+    std::memcpy(at + 1, held[size_t(i)].data(), held[size_t(i)].size());
+  }
+  // Element 7 states two characters more than its handle holds: it is read as what the handle holds.
+  LangTextElement stretched;
+  std::memcpy(&stretched, ArrayElementAddress(texts, 7), sizeof stretched);
+  if (stretched.text) {
+    stretched.length = int16_t(stretched.length + 2);
+    std::memcpy(ArrayElementAddress(texts, 7), &stretched, sizeof stretched);
+  }
+  for (int round = 0; round < 400; ++round) {
+    const std::string key = round % 3 == 0 ? held[size_t(1 + random() % kElements)] : word(4);
+    const int32_t start = int32_t(random() % 5);
+    int32_t first = -1, last = -1, matches = 0;
+    for (int32_t i = start; i <= kElements; ++i) {
+      const uint8_t* bytes = reinterpret_cast<const uint8_t*>(held[size_t(i)].data());
+      const int32_t length = int32_t(held[size_t(i)].size());
+      const bool equal = length == 0 ? key.empty()
+                                     : CompareText(bytes, reinterpret_cast<const uint8_t*>(key.data()), length,
+                                                   int32_t(key.size()), true) == kCompareEqual;
+      if (!equal) continue;
+      if (first < 0) first = i;
+      last = i;
+      ++matches;
+    }
+    LangValue text;
+    text.tag = kLangText;
+    text.text = LangTextPayload{int16_t(key.size()), NewMemHandle(int32_t(key.size()))};
+    std::memcpy(*text.text.handle, key.data(), key.size());
+    int32_t count = 0;
+    EXPECT_EQ(FindInArray(text, texts, start, nullptr), first) << "\"" << key << "\" from " << start;
+    // Counting goes on to the end: the last match is answered.
+    EXPECT_EQ(FindInArray(text, texts, start, &count), last);
+    EXPECT_EQ(count, matches) << "\"" << key << "\" from " << start;
+    EXPECT_EQ(FindInArray(text, strings, start, nullptr), first) << "\"" << key << "\" in strings";
+    EXPECT_EQ(FindInArray(text, strings, start, &count), last);
+    EXPECT_EQ(count, matches);
+    DisposeValue(text);
+  }
+  DisposeValue(texts);
+  DisposeValue(strings);
+}
+
 TEST(ArrayValues, FindsPointersDesignatingTheSameVariable) {
   LangValue array;
   ASSERT_TRUE(DeclareArray(array, kLangPointer, 2, true, 0, false));
@@ -233,6 +300,93 @@ TEST(ArrayValues, SortsDescendingAndReordersAnotherArrayAlong) {
   DisposeValue(keys);
   DisposeValue(texts);
   DisposeValue(shorter);
+}
+
+// Sorts over every mix of keys the sort reads by their leading bytes (longs, integers and texts
+// in both directions, texts sharing long beginnings, of other cases and accents, empty ones, a key
+// after a text) give the order a stable sort by the comparisons themselves gives: numbers by value,
+// texts without characters first and the others in the system order.
+TEST(ArrayValues, SortsByLeadingBytesInTheOrderOfTheComparisons) {
+  const char* const kWords[] = {"", "a", "A", "ab", "Ab", "\x8A" "b", "abcdefghijk", "abcdefghijK", "abcdefghij",
+                                "ABCDEFGHIJKL", "b", "zz", "\x80", "a b", "\x8E", "e", "E"};
+  std::mt19937 random(61);
+  struct Mix {
+    int16_t kinds[3];  // 1 long, 2 integer, 3 text; 0 none
+    int16_t directions[3];
+  };
+  const Mix kMixes[] = {{{1, 3, 0}, {1, 1, 0}}, {{3, 1, 0}, {1, 0, 0}}, {{2, 1, 3}, {0, 1, 1}},
+                        {{3, 3, 0}, {0, 1, 0}}, {{1, 2, 0}, {0, 0, 0}}, {{3, 0, 0}, {1, 0, 0}}};
+  for (const Mix& mix : kMixes) {
+    constexpr int32_t kN = 2500;
+    int16_t keyCount = 0;
+    std::vector<LangValue> arrays;
+    std::vector<std::vector<int32_t>> numbers;
+    std::vector<std::vector<std::string>> texts;
+    for (int16_t kind : mix.kinds) {
+      if (kind == 0) break;
+      LangValue array;
+      ASSERT_TRUE(DeclareArray(array, kind == 1 ? kLangLong : kind == 2 ? kLangInteger : kLangText, kN, true, 0, false));
+      std::vector<int32_t> n(kN + 1);
+      std::vector<std::string> t(kN + 1);
+      for (int32_t i = 1; i <= kN; ++i) {
+        if (kind == 3) {
+          t[size_t(i)] = kWords[random() % (sizeof kWords / sizeof kWords[0])];
+          SetText(array, i, t[size_t(i)]);
+        } else {
+          n[size_t(i)] = int32_t(random() % 7) - 3 + (random() % 50 == 0 ? -40000 : 0);
+          if (kind == 1) SetLong(array, i, n[size_t(i)] * 70000);
+          else {
+            const int16_t w = int16_t(n[size_t(i)]);
+            std::memcpy(ArrayElementAddress(array, i), &w, 2);
+          }
+          n[size_t(i)] = kind == 1 ? n[size_t(i)] * 70000 : int16_t(n[size_t(i)]);
+        }
+      }
+      arrays.push_back(array);
+      numbers.push_back(n);
+      texts.push_back(t);
+      ++keyCount;
+    }
+    LangValue ids = LongArray({});
+    ASSERT_TRUE(DeclareArray(ids, kLangLong, kN, true, 0, false));
+    for (int32_t i = 1; i <= kN; ++i) SetLong(ids, i, i);
+    std::vector<int32_t> expected(kN);
+    for (int32_t i = 0; i < kN; ++i) expected[size_t(i)] = i + 1;
+    auto order = [&](int16_t k, int32_t a, int32_t b) {
+      if (mix.kinds[k] != 3) return (numbers[size_t(k)][size_t(a)] > numbers[size_t(k)][size_t(b)]) -
+                                    (numbers[size_t(k)][size_t(a)] < numbers[size_t(k)][size_t(b)]);
+      const std::string& x = texts[size_t(k)][size_t(a)];
+      const std::string& y = texts[size_t(k)][size_t(b)];
+      if (x.empty() || y.empty()) return int(!x.empty()) - int(!y.empty());
+      const int16_t c = CompareText(reinterpret_cast<const uint8_t*>(x.data()), reinterpret_cast<const uint8_t*>(y.data()),
+                                    int32_t(x.size()), int32_t(y.size()), false);
+      return c == kCompareEqual ? 0 : c == kCompareBefore ? -1 : 1;
+    };
+    std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+      for (int16_t k = 0; k < keyCount; ++k) {
+        const int o = order(k, a, b);
+        if (o != 0) return (mix.directions[k] != 0 ? o : -o) < 0;
+      }
+      return false;
+    });
+    TbHandle stored = NewMemHandle((keyCount + 1) * kStoredValueSize);
+    for (int16_t k = 0; k < keyCount; ++k) WriteStoredValue(arrays[size_t(k)], *stored + k * kStoredValueSize);
+    WriteStoredValue(ids, *stored + keyCount * kStoredValueSize);
+    ArraySortKey keys[3];
+    for (int16_t k = 0; k < keyCount; ++k) keys[k] = ArraySortKey{k, mix.directions[k]};
+    ArraySortRequest request;
+    request.arrayCount = int16_t(keyCount + 1);
+    request.arrays = stored;
+    request.keyCount = keyCount;
+    request.keys = keys;
+    ASSERT_EQ(SortArrays(request), 0);
+    std::vector<int32_t> sorted(kN);
+    for (int32_t i = 1; i <= kN; ++i) sorted[size_t(i - 1)] = GetLong(ids, i);
+    EXPECT_EQ(sorted, expected) << "keys of kinds " << mix.kinds[0] << " " << mix.kinds[1] << " " << mix.kinds[2];
+    DisposeMemHandle(stored);
+    for (LangValue& a : arrays) DisposeValue(a);
+    DisposeValue(ids);
+  }
 }
 
 TEST(ArrayValues, SortsTextsWithEmptyOnesFirstAndBySecondKeys) {

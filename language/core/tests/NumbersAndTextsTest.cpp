@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTextCompare.h"
@@ -101,6 +104,27 @@ TEST(TextComparison, NamesAndHandles) {
   EXPECT_EQ(CompareTextHandles(0, nullptr, 0, nullptr), kCompareEqual) << "a missing handle is an empty text";
 }
 
+// A whole number is written as its digits, with a minus when negative, in both separator modes, up
+// to the largest whole numbers the digits of the long form hold; a fraction keeps its digits.
+TEST(RealTexts, WholeNumbersAreTheirDigits) {
+  std::mt19937_64 random(61);
+  std::vector<double> wholes = {1, 9, 10, 99, 100, 2147483647.0, 2147483648.0, 4294967296.0, 99999999999999.0,
+                                10000000000000.0, 12345678901234.0};
+  for (int i = 0; i < 2000; ++i) wholes.push_back(double(random() % (uint64_t(1) << (1 + i % 46))) + 1);
+  for (double x : wholes) {
+    const std::string digits = std::to_string(uint64_t(x));
+    for (bool point : {true, false}) {
+      EXPECT_EQ(Text(x, point), digits) << digits;
+      EXPECT_EQ(Text(-x, point), "-" + digits) << digits;
+    }
+  }
+  EXPECT_EQ(Text(0.0), "0");
+  EXPECT_EQ(Text(-0.0), "0");
+  EXPECT_EQ(Text(12.5), "12.5");
+  EXPECT_EQ(Text(-0.25), "-0.25");
+  EXPECT_EQ(Text(1e20), "1.00000e+20");
+}
+
 TEST(TextComparison, SearchesAndWordBreaks) {
   EXPECT_EQ(FindPText(P("lo"), P("hello")), 4);
   EXPECT_EQ(FindPText(P("same"), P("SAME")), 1) << "equal lengths through the character table";
@@ -109,6 +133,50 @@ TEST(TextComparison, SearchesAndWordBreaks) {
   P word("a<>b");
   for (int16_t i = 1; i <= 4; ++i) EXPECT_FALSE(IsWordBreak(word, i)) << i;
   EXPECT_TRUE(IsWordBreak(P("a b"), 2));
+}
+
+// The search of a pattern in a text answers what comparing at each place byte by byte through the
+// character table answers, for every table: the shipped one, one folding ten small bytes to one
+// character, and one folding small letters to bytes above 127.
+TEST(TextComparison, TheSearchAnswersThePlaceByPlaceComparisonForEveryTable) {
+  TextComparisonTables& tables = LanguageTextTables();
+  uint8_t shipped[256];
+  std::memcpy(shipped, tables.foldTable, sizeof shipped);
+  auto reference = [&](const std::vector<uint8_t>& p, const std::vector<uint8_t>& t) -> int32_t {
+    const uint8_t* fold = tables.foldTable;
+    auto same = [&](size_t at) {
+      for (size_t k = 0; k < p.size(); ++k)
+        if (fold[t[at + k]] != fold[p[k]]) return false;
+      return true;
+    };
+    if (p.size() == t.size()) return same(0) ? 1 : 0;
+    for (size_t i = 0; i + p.size() <= t.size(); ++i)
+      if (same(i)) return int32_t(i + 1);
+    return 0;
+  };
+  const uint8_t kAlphabet[] = {'a', 'b', 'e', 'E', 'B', 'z', ' ', '0', '7', 0x80, 0x83, 0x8E, 0x8A, 0xCB, 0xE9, 0xFF};
+  std::mt19937 random(61);
+  for (int table = 0; table < 3; ++table) {
+    std::memcpy(tables.foldTable, shipped, sizeof shipped);
+    if (table == 1)
+      for (uint8_t d = '0'; d <= '9'; ++d) tables.foldTable[d] = '0';
+    if (table == 2)
+      for (uint8_t c = 'a'; c <= 'z'; ++c) tables.foldTable[c] = uint8_t(0x80 + (c - 'a'));
+    for (int round = 0; round < 4000; ++round) {
+      std::vector<uint8_t> text(random() % 300), pattern(1 + random() % 6);
+      for (uint8_t& c : text) c = kAlphabet[random() % sizeof kAlphabet];
+      for (uint8_t& c : pattern) c = kAlphabet[random() % sizeof kAlphabet];
+      if (round % 2 == 0 && text.size() >= pattern.size()) {
+        // A piece of the text itself, its small letters made capitals.
+        const size_t at = random() % (text.size() - pattern.size() + 1);
+        for (size_t k = 0; k < pattern.size(); ++k) pattern[k] = uint8_t(std::toupper(text[at + k]));
+      }
+      ASSERT_EQ(FindText(pattern.data(), text.data(), int32_t(pattern.size()), int32_t(text.size())),
+                reference(pattern, text))
+          << "table " << table << " round " << round;
+    }
+  }
+  std::memcpy(tables.foldTable, shipped, sizeof shipped);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 #include "language/core/CommandSyntax.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/RuntimeSupport.h"
@@ -11,6 +15,7 @@
 #include "language/core/TokenReader.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "toolbox/streams/VPtrStream.h"
+#include "toolbox/values/ByteSwap.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
@@ -19,6 +24,29 @@ TbHandle LineHandle(const std::vector<uint8_t>& bytes) {
   TbHandle h = NewMemHandle(int32_t(bytes.size()));
   std::memcpy(*h, bytes.data(), bytes.size());
   return h;
+}
+
+// A real constant's stored 80-bit form is read back as the double it was made of, whole numbers,
+// fractions, the smallest and largest, zeros, infinities and numbers below the normal range alike.
+TEST(Tokens, RealConstantsReadBackAsTheDoublesTheyWereMadeOf) {
+  std::mt19937_64 random(61);
+  std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 619.0, 1000003.0, 0.1, 1e300, -1e-300,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity()};
+  for (int i = 0; i < 5000; ++i) {
+    uint64_t bits = random();
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (!std::isnan(d)) values.push_back(d);
+    values.push_back(double(int64_t(random() % 2000001) - 1000000));
+  }
+  for (double d : values) {
+    uint8_t token[kRealTokenSize] = {kTokenConstant, 0, kConstantReal, 0};
+    DoubleToExtended80(&d, token + 4);
+    const double back = *ExtendedConstantToDouble(token);
+    EXPECT_EQ(std::memcmp(&back, &d, sizeof d), 0) << d << " read back as " << back;
+  }
 }
 
 TEST(Tokens, ReadingStopsAtTheEndOfTheLine) {
