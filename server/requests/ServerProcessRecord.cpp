@@ -25,6 +25,7 @@ ServerProcessRecord& NewServerProcessRecord(int16_t process) {
   auto& slot = Records()[process];
   slot = std::make_unique<ServerProcessRecord>();
   slot->number = process;
+  slot->arrival = ++TheServerRequestsState().connectionsAccepted;
   return *slot;
 }
 
@@ -40,9 +41,10 @@ std::vector<int16_t> ServerClientProcesses() {
   return numbers;
 }
 
-size_t HeldRequestBytes() {
+size_t HeldRequestBytesBeyond(size_t allowance) {
   size_t held = 0;
-  for (const auto& [n, r] : Records()) held += r->requestData.capacity();
+  for (const auto& [n, r] : Records())
+    if (r->requestData.capacity() > allowance) held += r->requestData.capacity() - allowance;
   return held;
 }
 
