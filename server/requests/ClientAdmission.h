@@ -8,8 +8,9 @@
 
 #include <cstdint>
 
-// Connections from one address waiting for their login.
-constexpr int32_t kMostConnectionsBeforeLoginPerAddress = 32;
+// Connections from one address waiting for their login: room for a burst of clients behind one
+// address, and for others beside them at the usual limit of 1,024 descriptors.
+constexpr int32_t kMostConnectionsBeforeLoginPerAddress = 512;
 // Descriptors kept for the database's files, the journal, the logs and the web.
 constexpr int32_t kReservedDescriptors = 64;
 // How long a connection without its session may stay silent, and how long a request's bytes may

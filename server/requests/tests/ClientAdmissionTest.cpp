@@ -83,6 +83,7 @@ TEST(ClientAdmission, ARealClientLogsInPastMoreSilentPeersThanTheServerHasDescri
 
 TEST(ClientAdmission, FromOneAddressOnlySoManyConnectionsWaitForTheirLogin) {
   constexpr int kPeers = kMostConnectionsBeforeLoginPerAddress + 16;
+  ASSERT_GT(RaiseDescriptorLimit(), kPeers + 100) << "this test's own peers need descriptors";
   TestServer server;
   ASSERT_TRUE(server.started);
   std::vector<std::unique_ptr<RawPeer>> peers;
