@@ -13,6 +13,7 @@
 struct OffThreadJob {
   std::function<bool()> work;
   std::atomic<bool> result{false};
+  std::atomic<bool> finished{false};
   int doneDescriptor = -1;  // written once by the thread when the work is done
   int16_t doneWord = 1;     // the waiting process's flag word: 0 once the work is done
   ~OffThreadJob();
@@ -20,9 +21,9 @@ struct OffThreadJob {
 
 constexpr int kMostOffThreadJobs = 4;
 
-// The work's answer. Inside a language process the work runs on a thread of its own; outside one
-// (or when no thread can be made) it runs here. False when the process is asked to end while it
-// waits for a thread to be free.
+// The work's answer. Inside a language process of a server that serves its clients the work runs
+// on a thread of its own; elsewhere (or when no thread can be made) it runs here. False when the
+// process is asked to end before the work is done.
 bool RunOffServingThread(std::function<bool()> work);
 // The jobs still under way, for the state's reset: their descriptors are no longer watched.
 void ForgetOffThreadJobs();
