@@ -41,6 +41,7 @@ bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
   ProcessEntry* self = ProcessTableEntry(CurrentProcessNumber());
   for (;;) {
     if (AskedToEnd()) return false;
+    if (ServerSendShutDownNotice() != 0) return false;
     NetParamBlock b;
     b.operation = kNetReceive;
     b.connection = p.connection;
@@ -51,7 +52,9 @@ bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
     if (r != kNetNoDataYet) return false;
     if (NetWatchConnection(p.component, p.connection, &p.dataWait) != 0) return false;
     self->ioWait = &p.dataWait;
+    p.waitingForRequest = true;
     YieldToScheduler();
+    p.waitingForRequest = false;
     self = ProcessTableEntry(CurrentProcessNumber());
     self->ioWait = nullptr;
   }

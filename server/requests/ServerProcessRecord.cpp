@@ -2,6 +2,8 @@
 
 #include "server/requests/ServerRequestsState.h"
 
+#include "app/network/ClientServerProtocol.h"
+
 #include <map>
 #include <memory>
 
@@ -48,7 +50,11 @@ size_t HeldRequestBytesBeyond(size_t allowance) {
   return held;
 }
 
+// An idle client's process is woken to send the shut-down notice at once.
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except) {
-  for (auto& [n, r] : Records())
-    if (n != except) r->notices.Add(status, data);
+  for (auto& [n, r] : Records()) {
+    if (n == except) continue;
+    r->notices.Add(status, data);
+    if (status == kReplyShutDownNotice && r->waitingForRequest) r->dataWait = 0;
+  }
 }

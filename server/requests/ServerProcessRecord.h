@@ -30,6 +30,7 @@ struct ServerProcessRecord {
   bool replyOwed = false;
   bool broken = false;            // the connection failed: the process ends
   int32_t dataWait = 0;           // the scheduler's I/O wait while no request is there
+  bool waitingForRequest = false;  // asleep on dataWait between requests
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
   NoticeQueue notices;

@@ -120,6 +120,7 @@ class ShellServerFixture : public ServerShellFixture {
       dup2(lines[1], 2);
       gDatabase.openCount = 0;  // the program's first opening, of the document it was given
       TbSetLaunchFiles({document.empty() ? folder / "Base.Q9B" : document});
+      if (beforeServing) beforeServing();
       _exit(RunServer());
     }
     close(lines[1]);
@@ -172,6 +173,7 @@ class ShellServerFixture : public ServerShellFixture {
 
   uint16_t port = 0;
   std::string document;  // the structure served; empty: Base.Q9B of the test's folder
+  void (*beforeServing)() = nullptr;  // run in the server's process before the server starts
   pid_t server = 0;
   int serverLines = -1;
   std::string output;
