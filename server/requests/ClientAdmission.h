@@ -14,8 +14,11 @@ constexpr int32_t kMostConnectionsBeforeLoginPerAddress = 512;
 // Descriptors kept for the database's files, the journal, the logs and the web.
 constexpr int32_t kReservedDescriptors = 64;
 // How long a connection without its session may stay silent, and how long a request's bytes may
-// take to come once its head is there, before the connection is closed.
+// take to come once its head is there, before the connection is closed. A client that has asked
+// something (it reads the structure before its login) may be waiting for someone to type the
+// password: it is given longer.
 constexpr uint32_t kLoginIdleMilliseconds = 30000;
+constexpr uint32_t kLoginDialogMilliseconds = 600000;
 constexpr uint32_t kRequestStallMilliseconds = 30000;
 
 // Called for a connection just accepted: older connections without their session asked to end to

@@ -34,10 +34,12 @@ bool AskedToEnd() {
 
 // The first byte of a head. A client with its session may stay idle for long: the process sleeps in
 // an I/O wait of the scheduler until its connection has data. One without its session is given only
-// the login's idle time.
+// the login's idle time, longer once it has asked something.
 bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
-  if (!p.sessionOpen)
-    return !AskedToEnd() && NetReceiveBytesWithin(p.component, p.connection, byte, 1, LoginIdleMilliseconds()) == 0;
+  if (!p.sessionOpen) {
+    const uint32_t limit = p.requestCount == 0 ? LoginIdleMilliseconds() : kLoginDialogMilliseconds;
+    return !AskedToEnd() && NetReceiveBytesWithin(p.component, p.connection, byte, 1, limit) == 0;
+  }
   ProcessEntry* self = ProcessTableEntry(CurrentProcessNumber());
   for (;;) {
     if (AskedToEnd()) return false;
