@@ -104,7 +104,7 @@ q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views pla
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
-q9_folder(server/requests USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
+q9_folder(server/requests USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views app/network language/core server/index
           server/engine server/records app/connection language/commands)
 # The web server: its listener and web processes over the scheduler and the host's descriptor waits,
 # running methods through the language and checking Basic credentials with the server's session check;

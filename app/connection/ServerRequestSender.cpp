@@ -388,16 +388,27 @@ bool Reconnect(ServerConnection& c) {
   return back;
 }
 
-// Between requests the server sends nothing: a connection that reads as closed there (or that has
-// bytes no one asked for) was lost before the request.
+// Between requests the server sends nothing but the notice that it will quit, which it sends to an
+// idle client at once: a connection that reads as closed there (or that has other bytes no one asked
+// for) was lost before the request.
 bool LostBetweenRequests(ServerConnection& c) {
-  uint8_t byte = 0;
-  NetParamBlock b;
-  b.operation = kNetReceive;
-  b.connection = c.connection;
-  b.data = &byte;
-  b.length = -1;
-  return NetComponentCall(&b, c.component) != kNetNoDataYet;
+  for (;;) {
+    uint8_t head[kHeadBytes];
+    NetParamBlock b;
+    b.operation = kNetReceive;
+    b.connection = c.connection;
+    b.data = head;
+    b.length = -1;
+    const int32_t r = NetComponentCall(&b, c.component);
+    if (r == kNetNoDataYet) return false;
+    if (r != 0 || NetReceiveBytes(c.component, c.connection, head + 1, kHeadBytes - 1) != 0) return true;
+    const WireHead h = ReadHead(head, c.reversed);
+    TbHandle data = nullptr;
+    int16_t error = 0;
+    if (h.word != kReplyShutDownNotice || h.length != 4 || !ReadReplyData(c, h.length, &data, &error)) return true;
+    KeepNotices(h.word, data);
+    if (data) TbDisposeHandle(data);
+  }
 }
 
 // What the server keeps of the session that a new one would not have.

@@ -44,6 +44,14 @@ int32_t NetReceiveBytes(int16_t component, int32_t connection, void* data, int32
   return NetComponentCall(&b, component);
 }
 
+int32_t NetReceiveBytesWithin(int16_t component, int32_t connection, void* data, int32_t length,
+                              uint32_t milliseconds) {
+  if (length == 0) return 0;
+  return component == 1 ? TcpReceiveWithin(connection, data, length, milliseconds) : -1;
+}
+
+int32_t NetDescriptorsLeft(int32_t connection) { return TcpDescriptorsLeft(connection); }
+
 void NetCloseConnection(int16_t component, int32_t connection) {
   NetParamBlock b;
   b.operation = kNetCloseConnection;

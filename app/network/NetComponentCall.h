@@ -89,4 +89,13 @@ uint32_t NetConnectionPeer(int32_t connection);
 int32_t NetSendBytes(int16_t component, int32_t connection, const void* data, int32_t length,
                      int32_t* sent = nullptr);
 int32_t NetReceiveBytes(int16_t component, int32_t connection, void* data, int32_t length);
+// The same within `milliseconds` instead of the component's time-out: a peer that keeps a server's
+// process waiting is given only that long (-10066 once it passes).
+int32_t NetReceiveBytesWithin(int16_t component, int32_t connection, void* data, int32_t length,
+                              uint32_t milliseconds);
+// At most how many descriptors the program may still open, seen from a connection just accepted: its
+// socket took the lowest free number, and every connection holds one.
+int32_t NetDescriptorsLeft(int32_t connection);
+// The program's soft limit of open descriptors raised to its hard limit; answers the limit now.
+int64_t RaiseDescriptorLimit();
 void NetCloseConnection(int16_t component, int32_t connection);

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -216,7 +217,7 @@ ssize_t ReadAhead(TcpConnection& c, short* waitFor) {
 
 // Exactly `length` bytes, or up to -length of those already there (kNetNoDataYet when none is).
 // What is left to read goes straight to the caller when it would fill the buffer anyway.
-int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* received) {
+int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* received, Clock::time_point deadline) {
   *received = 0;
   short waitFor = 0;
   if (length < 0) {
@@ -228,7 +229,6 @@ int32_t Receive(TcpConnection& c, uint8_t* data, int32_t length, int32_t* receiv
     return 0;
   }
   *received = int32_t(c.Take(data, size_t(length)));
-  const auto deadline = Deadline();
   while (*received < length) {
     const size_t left = size_t(length - *received);
     const bool direct = left >= kReceiveBufferBytes;
@@ -507,7 +507,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       TcpConnection* c = ConnectionOf(b.connection);
       if (!c || !b.data || b.length == 0) return kConnectionFailed;
       int32_t received = 0;
-      const int32_t r = Receive(*c, static_cast<uint8_t*>(b.data), b.length, &received);
+      const int32_t r = Receive(*c, static_cast<uint8_t*>(b.data), b.length, &received, Deadline());
       b.length = received;
       return r;
     }
@@ -657,4 +657,35 @@ void TcpIdle(int32_t) {
 uint32_t TcpConnectionPeer(int32_t connection) {
   TcpConnection* c = ConnectionOf(connection);
   return c ? c->peer : 0;
+}
+
+int32_t TcpReceiveWithin(int32_t connection, void* data, int32_t length, uint32_t milliseconds) {
+  TcpConnection* c = ConnectionOf(connection);
+  if (!c || !data || length <= 0) return kConnectionFailed;
+  int32_t received = 0;
+  return Receive(*c, static_cast<uint8_t*>(data), length, &received,
+                 Clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+// Every number below the connection's descriptor is in use, and so is each other connection's and
+// the listener's: the more of the two counts is the least the program holds open.
+int32_t TcpDescriptorsLeft(int32_t connection) {
+  const TcpConnection* c = ConnectionOf(connection);
+  rlimit limit{};
+  if (!c || getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > rlim_t(INT32_MAX)) return INT32_MAX;
+  int64_t open = State().listener >= 0 ? 1 : 0;
+  for (const TcpConnection& other : State().connections) open += other.fd >= 0 ? 1 : 0;
+  const int64_t left = int64_t(limit.rlim_cur) - std::max<int64_t>(c->fd + 1, open);
+  return int32_t(left < 0 ? 0 : left);
+}
+
+int64_t RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur != limit.rlim_max) {
+    rlimit raised{limit.rlim_max, limit.rlim_max};
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? INT64_MAX : int64_t(limit.rlim_cur);
 }

@@ -14,3 +14,5 @@ uint32_t TcpConnectionPeer(int32_t connection);
 // sleep look at every watched connection at once.
 int32_t TcpWatchConnection(int32_t connection, int32_t* readyWord);
 void TcpIdle(int32_t optionWord);
+int32_t TcpReceiveWithin(int32_t connection, void* data, int32_t length, uint32_t milliseconds);
+int32_t TcpDescriptorsLeft(int32_t connection);

@@ -321,14 +321,20 @@ void CollectRecords(const std::vector<SavedRecord>& changed, DirectWriter& direc
   }
 }
 
-// What stays changed of a list of records joins those left changed before.
+// What stays changed of a list of records joins those left changed before. The list is put in order
+// (and each record once) only when it has doubled since it last was, so that many records left at
+// each write ahead cost their number's logarithm each, not a sort of the whole list every time.
 void KeepChanged(std::vector<SavedRecord>& left) {
   DataFileWritesState& w = W();
   if (w.listOverflowed) return;
   w.leftChanged.insert(w.leftChanged.end(), left.begin(), left.end());
-  SortOnce(w.leftChanged);
+  if (w.leftChanged.size() > 2 * w.leftChangedSorted || w.leftChanged.size() > kMaxListedRecords) {
+    SortOnce(w.leftChanged);
+    w.leftChangedSorted = w.leftChanged.size();
+  }
   if (w.leftChanged.size() > kMaxListedRecords) {
     w.leftChanged.clear();
+    w.leftChangedSorted = 0;
     w.listOverflowed = true;
   }
 }
@@ -768,6 +774,7 @@ void MarkWritten(const std::vector<SavedRecord>& changed) {
   w.saved.clear();
   w.savedBytes = 0;
   w.leftChanged.clear();
+  w.leftChangedSorted = 0;
   w.listOverflowed = false;
   KeepChanged(left);
   for (int16_t t = 1; t <= TableCount(); ++t) {
@@ -859,6 +866,7 @@ void ForgetSavedRecords() {
   W().saved.clear();
   W().savedBytes = 0;
   W().leftChanged.clear();
+  W().leftChangedSorted = 0;
   W().listOverflowed = false;
 }
 

@@ -131,7 +131,8 @@ struct DataFileWritesState {
   FlushCounts counts{};
   std::vector<SavedRecord> saved;  // records saved since they were last written ahead
   int64_t savedBytes = 0;
-  std::vector<SavedRecord> leftChanged;  // saved earlier and still changed, in order, once each
+  std::vector<SavedRecord> leftChanged;  // saved earlier and still changed; in order and once each
+  size_t leftChangedSorted = 0;          // up to here, the rest added since
   bool listOverflowed = false;           // the lists miss records: the flush walks the cache
   int64_t writeAheadBytes = kWriteAheadBytes;
   int64_t writtenAhead = 0;  // records written ahead since the last flush

@@ -37,6 +37,13 @@ bool IsColumn(int16_t table, int16_t field) {
 
 bool IsArrayKind(int16_t kind) { return kind >= 0 && kind <= 255 && IsLangArrayType(uint8_t(kind)) && kind != kLang2DArray; }
 
+// Each element makes or changes a record: an array whose count its bytes do not carry (kinds whose
+// form holds only the count, strings of no width) would have a few bytes make millions of records.
+// The least an element takes is a bit, as booleans do.
+bool CarriedByItsBytes(const LangValue& array, int32_t bytes) {
+  return int64_t(array.array.count) + 1 <= int64_t(bytes) * 8;
+}
+
 void DisposeArrays(std::vector<LangValue>& arrays) {
   for (LangValue& a : arrays) DisposeValue(a);
 }
@@ -139,7 +146,9 @@ void ArraysToRecords(const uint8_t* data, int32_t length) {
     const int16_t field = ReadBufferWord(&values, &error);
     const int16_t of = ReadBufferWord(&values, &error);
     LangValue& a = arrays[size_t(i)];
-    if (error != 0 || !IsColumn(of, field) || field == 0 || ReadBufferValue(&values, &a) != 0 || !IsArrayKind(a.tag))
+    const int32_t before = ReadBufferRemaining(&values);
+    if (error != 0 || !IsColumn(of, field) || field == 0 || ReadBufferValue(&values, &a) != 0 || !IsArrayKind(a.tag) ||
+        !CarriedByItsBytes(a, before - ReadBufferRemaining(&values)))
       status = kBadRequestData;
     else
       columns.push_back({field, of, &a});

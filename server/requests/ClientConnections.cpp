@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "server/requests/ClientAdmission.h"
 #include "toolbox/system/ASemaphore.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetComponentCall.h"
@@ -43,7 +44,8 @@ uint32_t NewSessionKey() {
 // The client's stamp in its order and its flags; ours in our order and the session key.
 bool AgreeOnOrder(ServerProcessRecord& p) {
   uint8_t opening[kOpeningBytes];
-  if (NetReceiveBytes(p.component, p.connection, opening, kOpeningBytes) != 0) return false;
+  if (NetReceiveBytesWithin(p.component, p.connection, opening, kOpeningBytes, LoginIdleMilliseconds()) != 0)
+    return false;
   const uint32_t stamp = ReadWire<uint32_t>(opening, false);
   const uint32_t reversed = ReverseBytes(stamp);
   auto accepted = [](uint32_t s) { return s >= kOldestAcceptedStamp && s <= kNewestAcceptedStamp; };
@@ -101,6 +103,11 @@ void ClientProcessMain() {
 
 void StartClientProcess(int32_t connection) {
   static const unsigned char kName[] = "\x06" "Client";
+  if (!AdmitClientConnection(connection)) {
+    SendGreeting(connection, kGreetingNoProcess);
+    NetCloseConnection(kComponent, connection);
+    return;
+  }
   const int16_t n = NewLanguageProcess(ClientProcessMain, kClientSlice, kClientStack, kName);
   if (n <= 0) {
     SendGreeting(connection, kGreetingNoProcess);
@@ -114,6 +121,7 @@ void StartClientProcess(int32_t connection) {
 
 int16_t PublishServerConnections(uint16_t port, int32_t* reason) {
   if (reason) *reason = 0;
+  RaiseDescriptorLimit();
   NetParamBlock option;
   option.operation = kNetSetOption;
   option.optionKey = kNetOptionPort;

@@ -1,16 +1,16 @@
 // ClientConnections: the server's side of its clients' connections. The server is published on
 // the TCP/IP component's port; the scheduler's housekeeping polls for a connection and hands it to
 // the listener process, which takes the others waiting with it and starts one language process per
-// connection (or, when none can be made, sends the 2-byte -108 and closes it). The client's process
-// runs the database method for opening connections (a non-zero result refuses the client with -12),
-// greets the client with -1, agrees on byte order and session key, serves requests until the
-// connection ends, runs the method for closing connections and leaves nothing behind: its records'
-// locks, selections and transaction are released by the engine.
+// connection (or, when none can be made or ClientAdmission finds no room, sends the 2-byte -108 and
+// closes it). The client's process runs the database method for opening connections (a non-zero
+// result refuses the client with -12), greets the client with -1, agrees on byte order and session
+// key, serves requests until the connection ends, runs the method for closing connections and leaves
+// nothing behind: its records' locks, selections and transaction are released by the engine.
 #pragma once
 
 #include <cstdint>
 
-// 0 when the server listens on the port.
+// 0 when the server listens on the port; the program's descriptor limit is raised first.
 int16_t PublishServerConnections(uint16_t port, int32_t* reason = nullptr);
 void WithdrawServerConnections();
 // Makes the running process the listener the scheduler hands connections to.

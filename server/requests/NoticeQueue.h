@@ -28,6 +28,10 @@ class NoticeQueue {
   // One interim reply per kind waiting: change notices, design notices, the shut-down notice. The
   // queue is left empty.
   std::vector<PendingNotice> Take();
+  // The shut-down notice goes to an idle client at once, not only before its next reply: a client
+  // that asks nothing must still learn that it will be disconnected.
+  bool ShutDownWaiting() const { return !fShutDown.empty(); }
+  std::vector<uint8_t> TakeShutDown() { return std::move(fShutDown); }
 
  private:
   void AddChange(const std::vector<uint8_t>& notice);

@@ -7,6 +7,7 @@
 #include "app/network/NetComponentCall.h"
 #include "app/network/WireOrder.h"
 #include "platform/porting/TbTime.h"
+#include "server/requests/ClientAdmission.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/ServerReply.h"
@@ -17,24 +18,32 @@
 namespace {
 
 // A request's data is taken in pieces of this size, the buffer growing only with what came, so that
-// a head announcing much and followed by little holds little.
+// a head announcing much and followed by little holds little. Each piece must come within the stall
+// limit: a peer that stops in the middle of a request gives its buffer back with its connection.
 constexpr int32_t kReceivePiece = 256 * 1024;
-// What the request buffers of all connections may hold at once: two requests of the largest size.
+// Each connection may hold a request of this size of its own; what buffers hold beyond that, all
+// connections together, is at most two requests of the largest size. A few peers that announce
+// large requests and stall cannot keep the others' small requests (a login) out.
+constexpr size_t kOwnRequestBytes = 1 << 20;
 constexpr size_t kMaxHeldRequestBytes = 2 * size_t(kMaxRequestBytes);
-// A buffer larger than this is given back once its request is served.
-constexpr size_t kKeptBufferBytes = 1 << 20;
 
 bool AskedToEnd() {
   const ProcessEntry* e = ProcessTableEntry(CurrentProcessNumber());
   return !e || e->endMark;
 }
 
-// The first byte of a head, waited for without a time-out (a client may stay idle for long): the
-// process sleeps in an I/O wait of the scheduler until its connection has data.
+// The first byte of a head. A client with its session may stay idle for long: the process sleeps in
+// an I/O wait of the scheduler until its connection has data. One without its session is given only
+// the login's idle time, longer once it has asked something.
 bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
+  if (!p.sessionOpen) {
+    const uint32_t limit = p.requestCount == 0 ? LoginIdleMilliseconds() : kLoginDialogMilliseconds;
+    return !AskedToEnd() && NetReceiveBytesWithin(p.component, p.connection, byte, 1, limit) == 0;
+  }
   ProcessEntry* self = ProcessTableEntry(CurrentProcessNumber());
   for (;;) {
     if (AskedToEnd()) return false;
+    if (ServerSendShutDownNotice() != 0) return false;
     NetParamBlock b;
     b.operation = kNetReceive;
     b.connection = p.connection;
@@ -45,11 +54,19 @@ bool WaitForFirstByte(ServerProcessRecord& p, uint8_t* byte) {
     if (r != kNetNoDataYet) return false;
     if (NetWatchConnection(p.component, p.connection, &p.dataWait) != 0) return false;
     self->ioWait = &p.dataWait;
+    p.waitingForRequest = true;
     YieldToScheduler();
+    p.waitingForRequest = false;
     self = ProcessTableEntry(CurrentProcessNumber());
     self->ioWait = nullptr;
   }
 }
+
+int32_t ReceivePiece(ServerProcessRecord& p, void* data, int32_t length) {
+  return NetReceiveBytesWithin(p.component, p.connection, data, length, RequestStallMilliseconds());
+}
+
+size_t BeyondOwn(size_t capacity) { return capacity > kOwnRequestBytes ? capacity - kOwnRequestBytes : 0; }
 
 enum class Received { kWhole, kOverBudget, kFailed };
 
@@ -58,7 +75,7 @@ bool Discard(ServerProcessRecord& p, int32_t length) {
   uint8_t scrap[16384];
   while (length > 0) {
     const int32_t n = std::min<int32_t>(length, int32_t(sizeof scrap));
-    if (NetReceiveBytes(p.component, p.connection, scrap, n) != 0) return false;
+    if (ReceivePiece(p, scrap, n) != 0) return false;
     length -= n;
   }
   return true;
@@ -75,14 +92,15 @@ Received ReceiveRequestData(ServerProcessRecord& p, int32_t length) {
     const size_t needed = size_t(got) + size_t(piece);
     if (needed > data.capacity()) {
       const size_t grown = std::min(std::max(needed, data.capacity() * 2), size_t(length));
-      if (HeldRequestBytes() - data.capacity() + grown > kMaxHeldRequestBytes) {
+      if (HeldRequestBytesBeyond(kOwnRequestBytes) - BeyondOwn(data.capacity()) + BeyondOwn(grown) >
+          kMaxHeldRequestBytes) {
         std::vector<uint8_t>().swap(data);
         return Discard(p, length - got) ? Received::kOverBudget : Received::kFailed;
       }
       data.reserve(grown);
     }
     data.resize(needed);
-    if (NetReceiveBytes(p.component, p.connection, data.data() + got, piece) != 0) return Received::kFailed;
+    if (ReceivePiece(p, data.data() + got, piece) != 0) return Received::kFailed;
     got += piece;
   }
   return Received::kWhole;
@@ -100,8 +118,7 @@ void ServerClientLoop() {
   p->lastRequestTick = TbTickCount();
   while (!p->broken) {
     uint8_t head[kHeadBytes];
-    if (!WaitForFirstByte(*p, head) || NetReceiveBytes(p->component, p->connection, head + 1, kHeadBytes - 1) != 0)
-      break;
+    if (!WaitForFirstByte(*p, head) || ReceivePiece(*p, head + 1, kHeadBytes - 1) != 0) break;
     const WireHead h = ReadHead(head, false);
     if (h.length < 0 || h.length > MaxAnnouncedBytes(*p)) {
       ServerRefuseRequest(kRequestTooLong);
@@ -122,6 +139,6 @@ void ServerClientLoop() {
     ServerDispatchRequest(h.word, data.data(), h.length);
     VRequestLogger::Get().Log(p->number, p->user, p->peer, h.word, kHeadBytes + h.length, p->bytesOut, start,
                               TbTickCount(), p->lastStatus);
-    if (data.capacity() > kKeptBufferBytes) std::vector<uint8_t>().swap(data);
+    if (data.capacity() > kOwnRequestBytes) std::vector<uint8_t>().swap(data);
   }
 }

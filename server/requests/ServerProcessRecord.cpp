@@ -2,6 +2,8 @@
 
 #include "server/requests/ServerRequestsState.h"
 
+#include "app/network/ClientServerProtocol.h"
+
 #include <map>
 #include <memory>
 
@@ -25,6 +27,7 @@ ServerProcessRecord& NewServerProcessRecord(int16_t process) {
   auto& slot = Records()[process];
   slot = std::make_unique<ServerProcessRecord>();
   slot->number = process;
+  slot->arrival = ++TheServerRequestsState().connectionsAccepted;
   return *slot;
 }
 
@@ -40,13 +43,18 @@ std::vector<int16_t> ServerClientProcesses() {
   return numbers;
 }
 
-size_t HeldRequestBytes() {
+size_t HeldRequestBytesBeyond(size_t allowance) {
   size_t held = 0;
-  for (const auto& [n, r] : Records()) held += r->requestData.capacity();
+  for (const auto& [n, r] : Records())
+    if (r->requestData.capacity() > allowance) held += r->requestData.capacity() - allowance;
   return held;
 }
 
+// An idle client's process is woken to send the shut-down notice at once.
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except) {
-  for (auto& [n, r] : Records())
-    if (n != except) r->notices.Add(status, data);
+  for (auto& [n, r] : Records()) {
+    if (n == except) continue;
+    r->notices.Add(status, data);
+    if (status == kReplyShutDownNotice && r->waitingForRequest) r->dataWait = 0;
+  }
 }

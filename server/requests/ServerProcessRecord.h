@@ -25,9 +25,12 @@ struct ServerProcessRecord {
   const uint8_t* currentData = nullptr;
   int32_t currentLength = 0;
   uint32_t lastRequestTick = 0;
+  uint64_t arrival = 0;            // of the connections accepted, the how-manyth
+  bool askedToLeave = false;      // made room for a newer connection before its session opened
   bool replyOwed = false;
   bool broken = false;            // the connection failed: the process ends
   int32_t dataWait = 0;           // the scheduler's I/O wait while no request is there
+  bool waitingForRequest = false;  // asleep on dataWait between requests
   int16_t lastStatus = 0;         // the status of the last reply sent
   int32_t bytesOut = 0;           // of the current request's replies
   NoticeQueue notices;
@@ -44,7 +47,7 @@ ServerProcessRecord& NewServerProcessRecord(int16_t process);
 void ForgetServerProcessRecord(int16_t process);
 // The processes serving clients, in number order.
 std::vector<int16_t> ServerClientProcesses();
-// The bytes the request buffers of every client process hold together.
-size_t HeldRequestBytes();
+// The bytes the request buffers of every client process hold together beyond `allowance` each.
+size_t HeldRequestBytesBeyond(size_t allowance);
 // A notice for every client process but `except` (0: all), sent before each one's next reply.
 void QueueNoticeForClients(int16_t status, const std::vector<uint8_t>& data, int16_t except);

@@ -49,6 +49,14 @@ int16_t ServerReply(const void* data, int32_t length, int16_t status) {
   return SendFramed(*p, status, data, length);
 }
 
+int16_t ServerSendShutDownNotice() {
+  ServerProcessRecord* p = CurrentServerProcess();
+  if (!p || p->broken) return kConnectionFailed;
+  if (!p->notices.ShutDownWaiting()) return 0;
+  const std::vector<uint8_t> notice = p->notices.TakeShutDown();
+  return SendFramed(*p, kReplyShutDownNotice, notice.data(), int32_t(notice.size()));
+}
+
 int16_t ServerRefuseRequest(int16_t status) { return ServerReply(nullptr, kRefusedReplyLength, status); }
 
 int16_t ServerWriteRaw(const void* data, int32_t length) {

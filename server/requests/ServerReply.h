@@ -10,6 +10,8 @@
 int16_t ServerReply(const void* data, int32_t length, int16_t status);
 // The refusing reply: length -1 and the status.
 int16_t ServerRefuseRequest(int16_t status);
+// The shut-down notice waiting for the running process's client, sent now as an interim reply.
+int16_t ServerSendShutDownNotice();
 int16_t ServerWriteRaw(const void* data, int32_t length);
 int16_t ServerReadRaw(void* data, int32_t length);
 bool ServerReplyOwed();

@@ -20,6 +20,7 @@ ServerRequestsState& TheServerRequestsState() {
 void ResetServerRequestsState() {
   ServerRequestsState& s = TheServerRequestsState();
   s.requestLog.Close();
+  ForgetOffThreadJobs();
   for (auto& [process, start] : s.pendingStarts)
     if (start.params) TbDisposeHandle(start.params);
   ServerRequestsState fresh;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/network/ClientServerProtocol.h"
+#include "server/engine/EngineWaits.h"
 #include "server/requests/ClientConnections.h"
+#include "server/requests/LoginTurns.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
@@ -29,6 +31,14 @@ void SessionUser(const uint8_t* data, int32_t length) {
   in.TakeName(kSessionNameBytes);
   if (in.Short()) {
     ServerReplyStatus(kBadRequestData);
+    return;
+  }
+  // The check waits for its address's turn; past the bounds the client is told to ask again, after a
+  // moment, so that a peer asking without end costs a sleeping process rather than the processor.
+  LoginTurn turn(p->peer);
+  if (!turn.Taken()) {
+    WaitTicks(kLoginRefusedForNowTicks);
+    ServerReplyStatus(kServerCannotAcceptNow);
     return;
   }
   int16_t user = -1;

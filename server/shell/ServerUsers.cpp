@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/network/PasswordScrambler.h"
@@ -16,6 +17,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbRandom.h"
 #include "platform/porting/TbTime.h"
+#include "server/requests/ServingThreadWork.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/ServerLog.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -34,15 +36,21 @@ constexpr uint32_t kMostFailureTicks = 8 * 60;
 
 ServerUsersState& State() { return TheServerShellState().users; }
 
+// The slow hash runs off the serving thread; what it writes is shared with that thread, so that a
+// process ended while it waits leaves nothing behind for the hash to write into.
 std::string HashPassword(const std::string& password) {
-  uint8_t salt[kSaltBytes];
-  if (getrandom(salt, sizeof salt, 0) != ssize_t(sizeof salt)) return {};
-  char encoded[128];
-  if (argon2id_hash_encoded(kHashPasses, kHashKibibytes, 1, password.data(), password.size(), salt, sizeof salt,
-                            kHashBytes, encoded, sizeof encoded) != ARGON2_OK) {
-    return {};
-  }
-  return encoded;
+  auto encoded = std::make_shared<std::string>();
+  const bool hashed = RunOffServingThread([password, encoded] {
+    uint8_t salt[kSaltBytes];
+    if (getrandom(salt, sizeof salt, 0) != ssize_t(sizeof salt)) return false;
+    char text[128];
+    if (argon2id_hash_encoded(kHashPasses, kHashKibibytes, 1, password.data(), password.size(), salt, sizeof salt,
+                              kHashBytes, text, sizeof text) != ARGON2_OK)
+      return false;
+    *encoded = text;
+    return true;
+  });
+  return hashed ? *encoded : std::string();
 }
 
 std::string Cut15(const std::string& text) {
@@ -206,7 +214,9 @@ bool CheckUserPassword(int16_t user, const std::string& password) {
   const auto found = State().hashes.find(user);
   if (found == State().hashes.end()) return !record->HasPassword() && password.empty();
   const std::string typed = Cut15(password);
-  return argon2id_verify(found->second.c_str(), typed.data(), typed.size()) == ARGON2_OK;
+  const std::string hash = found->second;
+  return RunOffServingThread(
+      [hash, typed] { return argon2id_verify(hash.c_str(), typed.data(), typed.size()) == ARGON2_OK; });
 }
 
 bool SetUserPassword(int16_t user, const std::string& password) {
