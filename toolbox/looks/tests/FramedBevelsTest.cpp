@@ -1,10 +1,11 @@
 // Bevel buttons, toggles and choices that a user presses are framed in every look, a disabled
-// Mac OS push button is grey, and the Mac OS and 3.11 check boxes and radio buttons leave the form
+// Mac OS push button is grey, a form's default button has the look's default frame, and the Mac OS and 3.11 check boxes and radio buttons leave the form
 // under their titles: read pixel by pixel on the headless screen over a coloured ground.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "toolbox/looks/RunningFormServices.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -119,6 +120,30 @@ TEST_F(FramedBevels, MacOSAnd311BoxesLeaveTheFormUnderTheirTitles) {
     EXPECT_EQ(At(r.left + 1, r.bottom - 2), kGround) << c.name;
     EXPECT_EQ(At(r.right - 3, r.bottom - 2), kGround) << c.name;
   }
+}
+
+TEST_F(FramedBevels, AFormsDefaultButtonHasThe2000LooksDefaultFrame) {
+  constexpr uint8_t kButtonType = 2, kDefaultButtonType = 28;
+  const unsigned char title[] = "\x02OK";
+  COLORREF corner[2] = {};
+  for (const bool isDefault : {false, true}) {
+    Erase(kGround);
+    FormObjectLayout layout;
+    layout.layoutKind = kLayoutActiveObject;
+    layout.windowRect = kPlace;
+    layout.objectType = isDefault ? kDefaultButtonType : kButtonType;
+    layout.isDefault = isDefault;
+    layout.title = title;
+    layout.handler = Look(kLook2000);
+    VIObj button;
+    button.SetFromLayout(layout, nullptr);
+    DrawWithLookHandler(button, 0, Look(kLook2000));
+    // One pixel in from the bottom right corner: the plain button's dark shadow, the default
+    // button's frame then its shadow one further in.
+    corner[isDefault] = At(kPlace.right - 2, kPlace.bottom - 2);
+    if (isDefault) EXPECT_EQ(At(kPlace.right - 1, kPlace.top + 5), RGB(0, 0, 0)) << "the default frame's right side";
+  }
+  EXPECT_NE(corner[0], corner[1]) << "the default button is drawn as the plain one";
 }
 
 }  // namespace
