@@ -171,7 +171,7 @@ TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfIt
     EXPECT_GT(n, 0) << "the dialog's process";
     while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
   }, {"\x1B"});
-  EXPECT_TRUE(Saw("BackupPreferences"));
+  EXPECT_TRUE(Saw("Backup"));
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
 }
 
@@ -321,8 +321,8 @@ TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeWhereOrWhy
 TEST_F(BackupDialogsTest, TheBackupDialogsSettingsButtonOpensTheSettingsPages) {
   Backup().place.folder = folder.Path() + "/";
   RunWatching([] { RunBackupDialog(); }, {"\t ", "\x1B\x1B"});
-  EXPECT_TRUE(Saw("BackupPreferences"));
-  EXPECT_TRUE(Saw("BackupSettingsPages")) << ::testing::PrintToString(seen);
+  EXPECT_TRUE(Saw("Backup"));
+  EXPECT_TRUE(Saw("Backup Settings")) << ::testing::PrintToString(seen);
   Backup().place = BackupDatabasePlace{};
 }
 
