@@ -32,13 +32,16 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/LanguageTask.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogRouting.h"
+#include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/views/FrameMessages.h"
@@ -74,9 +77,11 @@ enum : uint8_t {
   kKeyDelete = 0x7F,
 };
 
-constexpr COLORREF kScrollTrack = RGB(0xE4, 0xE4, 0xE4);
-constexpr COLORREF kScrollThumb = RGB(0x9C, 0x9C, 0x9C);
-constexpr COLORREF kScrollFrame = RGB(0x80, 0x80, 0x80);
+// The scroll bar's arrows are as long as the bar is wide; the thumb is never shorter than this.
+constexpr int32_t kSmallestThumb = 8;
+constexpr uint64_t kScrollWaitNanoseconds = 2000000;
+constexpr uint32_t kArrowRepeatTicks = 10;
+constexpr int32_t kSizeBoxSize = 15;  // the window's size box in its bottom right corner
 
 // The client keeps a copy of the server's selection: after a delete it is asked again.
 void RefreshSelection(int16_t table) {
@@ -241,18 +246,7 @@ void saisierec_list::DrawContent(VPainter& painter) {
     for (VFormObject* o : CurrentObjects())
       if (AreaOfObject(o->GetRecord()->rect, fMarkers) == ListArea::kDetail) o->Draw(painter);
   }
-  // The scroll bar: the track, the thumb over the part of the rows shown.
-  const ObjectRect area = RowsArea();
-  const int32_t left = fFormWidth + GetContentLeft(), height = area.bottom - area.top;
-  painter.SetFillRGB(kScrollTrack);
-  painter.SetLineRGB(kScrollFrame);
-  painter.PaintRectCoords(left, area.top, kListScrollBarWidth, height);
-  painter.FrameRectCoords(left, area.top, kListScrollBarWidth, height);
-  int32_t thumbTop = 0, thumb = 0;
-  if (height > 4 && ThumbSpan(&thumbTop, &thumb)) {
-    painter.SetFillRGB(kScrollThumb);
-    painter.PaintRectCoords(left + 2, thumbTop, kListScrollBarWidth - 4, thumb);
-  }
+  DrawScrollBar(painter);
   // The palette last: the rows' band begins at the window's edge.
   if (fNavigator) {
     int16_t width = 0, formHeight = 0;
@@ -317,13 +311,55 @@ int32_t saisierec_list::RowAtPoint(int16_t v, int16_t h) const {
   return row < RowCount() ? row : -1;
 }
 
-bool saisierec_list::ThumbSpan(int32_t* top, int32_t* size) const {
+// The bar runs beside the rows and stops above the window's size box when the rows reach the
+// window's bottom, so that its down arrow takes the clicks.
+void saisierec_list::BarSpan(int32_t* top, int32_t* bottom) const {
   const ObjectRect area = RowsArea();
-  const int32_t height = area.bottom - area.top, count = RowCount();
-  if (count <= fVisibleRows || height <= 0) return false;
-  *size = std::max<int32_t>(height * fVisibleRows / count, 8);
-  *top = area.top + int32_t(int64_t(height - *size) * fTopRow / std::max(count - fVisibleRows, 1));
+  int16_t width = 0, height = 0;
+  GetFormSize(&width, &height);
+  *top = area.top;
+  *bottom = std::max<int32_t>(std::min<int32_t>(area.bottom, height - kSizeBoxSize), area.top);
+}
+
+// The track lies between the two arrows; a list too short for its arrows has none.
+void saisierec_list::TrackSpan(int32_t* top, int32_t* length) const {
+  int32_t barTop = 0, barBottom = 0;
+  BarSpan(&barTop, &barBottom);
+  *top = barTop + kListScrollBarWidth;
+  *length = std::max(barBottom - barTop - 2 * kListScrollBarWidth, 0);
+}
+
+bool saisierec_list::ThumbSpan(int32_t* top, int32_t* size) const {
+  int32_t trackTop = 0, track = 0;
+  TrackSpan(&trackTop, &track);
+  const int32_t count = RowCount();
+  if (count <= fVisibleRows || track < kSmallestThumb) return false;
+  *size = std::clamp<int32_t>(int32_t(int64_t(track) * fVisibleRows / count), kSmallestThumb, track);
+  *top = trackTop + int32_t(int64_t(track - *size) * fTopRow / std::max(count - fVisibleRows, 1));
   return true;
+}
+
+// The bar in the window's look: the arrows at its ends, the track, and the thumb over the part of
+// the rows shown; with nothing to scroll the arrows are disabled and there is no thumb.
+void saisierec_list::DrawScrollBar(VPainter& painter) {
+  int32_t barTop = 0, barBottom = 0;
+  BarSpan(&barTop, &barBottom);
+  const int32_t left = fFormWidth + GetContentLeft(), height = barBottom - barTop;
+  if (height <= 0) return;
+  int32_t trackTop = 0, track = 0, thumbTop = 0, thumb = 0;
+  TrackSpan(&trackTop, &track);
+  const bool scrolls = ThumbSpan(&thumbTop, &thumb);
+  const int32_t state = scrolls ? kElementNormal : kElementDisabled;
+  painter.DrawLabeledBox(kElementScrollBarBack, state, left, barTop, kListScrollBarWidth, height, nullptr, nullptr);
+  if (track > 0)
+    painter.DrawLabeledBox(kElementVerticalTrack, state, left, trackTop, kListScrollBarWidth, track, nullptr, nullptr);
+  const int32_t arrow = std::min<int32_t>(kListScrollBarWidth, height / 2);
+  painter.DrawLabeledBox(kElementUpArrow, state, left, barTop, kListScrollBarWidth, arrow, nullptr, nullptr);
+  painter.DrawLabeledBox(kElementDownArrow, state, left, barBottom - arrow, kListScrollBarWidth, arrow, nullptr,
+                         nullptr);
+  if (scrolls)
+    painter.DrawLabeledBox(kElementVerticalThumb, kElementNormal, left, thumbTop, kListScrollBarWidth, thumb, nullptr,
+                           nullptr);
 }
 
 void saisierec_list::ShowRowsFrom(int32_t row) {
@@ -334,11 +370,58 @@ void saisierec_list::ShowRowsFrom(int32_t row) {
 
 bool saisierec_list::LeaveEnteredRow() { return fEnteredRow < 0 || ValidateRow(true); }
 
+void saisierec_list::RepaintNow() {
+  if (VFormWindow* window = FindWindow()) PaintWindowUpdate(window);
+}
+
+// An arrow scrolls a row and, held, goes on scrolling; the track scrolls a page; the thumb follows
+// the mouse while the button is down.
 void saisierec_list::ClickScrollBar(int16_t v) {
   int32_t thumbTop = 0, thumb = 0;
-  if (!ThumbSpan(&thumbTop, &thumb)) return;
+  int32_t barTop = 0, barBottom = 0;
+  BarSpan(&barTop, &barBottom);
+  if (!ThumbSpan(&thumbTop, &thumb) || v >= barBottom) return;
+  if (v < barTop + kListScrollBarWidth || v >= barBottom - kListScrollBarWidth) {
+    const int32_t step = v < barTop + kListScrollBarWidth ? -1 : 1;
+    ScrollTo(fTopRow + step);
+    RepaintNow();
+    const uint32_t pressed = VSystem::GetTicks();
+    while (VSystem::IsMouseButtonDown()) {
+      if (VSystem::GetTicks() - pressed >= kArrowRepeatTicks) {
+        ScrollTo(fTopRow + step);
+        RepaintNow();
+      }
+      HostWaitForDescriptors(kScrollWaitNanoseconds);
+    }
+    return;
+  }
   if (v < thumbTop) ScrollTo(fTopRow - fVisibleRows);
   else if (v >= thumbTop + thumb) ScrollTo(fTopRow + fVisibleRows);
+  else DragThumb();
+}
+
+// The thumb moves as far as the mouse from where it was pressed; a row of the list is the track's
+// free length over the rows that can be scrolled.
+void saisierec_list::DragThumb() {
+  int32_t trackTop = 0, track = 0, thumbTop = 0, thumb = 0;
+  TrackSpan(&trackTop, &track);
+  if (!ThumbSpan(&thumbTop, &thumb)) return;
+  const int32_t free = track - thumb, scrollable = RowCount() - fVisibleRows;
+  if (free <= 0 || scrollable <= 0) return;
+  int16_t startX = 0, startY = 0;
+  VSystem::GetMouseScreenPosition(&startX, &startY);
+  const int32_t startOffset = thumbTop - trackTop;
+  while (VSystem::IsMouseButtonDown()) {
+    int16_t x = 0, y = 0;
+    VSystem::GetMouseScreenPosition(&x, &y);
+    const int32_t offset = std::clamp(startOffset + (y - startY), 0, free);
+    const int32_t top = int32_t((int64_t(offset) * scrollable + free / 2) / free);
+    if (top != fTopRow) {
+      ScrollTo(top);
+      RepaintNow();
+    }
+    HostWaitForDescriptors(kScrollWaitNanoseconds);
+  }
 }
 
 void saisierec_list::Click(int16_t v, int16_t h, int32_t clickCount) {

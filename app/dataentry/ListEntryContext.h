@@ -156,6 +156,11 @@ class saisierec_list : public VFormContext, public FormEntryCells {
   bool PrepareNewRow();
   void Redraw();
   void ClickScrollBar(int16_t v);
+  void DragThumb();
+  void DrawScrollBar(VPainter& painter);
+  void RepaintNow();
+  void BarSpan(int32_t* top, int32_t* bottom) const;
+  void TrackSpan(int32_t* top, int32_t* length) const;
   // The scroll bar's thumb: its top in the window and its height; false when every row is shown.
   bool ThumbSpan(int32_t* top, int32_t* size) const;
   // After the rows changed: the row (bounded by the rows) current and in view, the list drawn again.

@@ -77,10 +77,11 @@ void DrawListRows(VPainter& painter, const FormRecord& form, int16_t page, const
   const int32_t rowHeight = markers.RowHeight();
   const int32_t visible = VisibleRows(view.area, markers);
   const int32_t rows = std::clamp(source.RowCount() - view.topRow, 0, visible);
-  const int32_t width = view.area.right - view.area.left;
+  // The rows' band lies where their cells are drawn: moved right past the palette.
+  const int32_t left = view.area.left + view.contentLeft, width = view.area.right - view.area.left;
   painter.SetFillRGB(kRowBackground);
   painter.SetLineRGB(kRowBackground);
-  painter.PaintRectCoords(view.area.left, view.area.top, width, view.area.bottom - view.area.top);
+  painter.PaintRectCoords(left, view.area.top, width, view.area.bottom - view.area.top);
   if (rows <= 0) return;
   const std::vector<const RuntimeObjectRecord*> objects = DetailObjects(form, page, markers);
   source.BeginRows(view.topRow, rows);
@@ -90,7 +91,7 @@ void DrawListRows(VPainter& painter, const FormRecord& form, int16_t page, const
     if (row == view.highlighted) {
       painter.SetFillRGB(kHighlightBackground);
       painter.SetLineRGB(kHighlightBackground);
-      painter.PaintRectCoords(view.area.left, top, width, rowHeight);
+      painter.PaintRectCoords(left, top, width, rowHeight);
     }
     for (const RuntimeObjectRecord* object : objects)
       DrawCell(painter, *object, source, row, Shifted(object->rect, top - markers.header, view.contentLeft));

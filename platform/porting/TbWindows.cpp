@@ -5,7 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostGdi.h"
+#include "platform/host/HostSystemParameters.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbDisplayGeometry.h"
@@ -124,11 +127,62 @@ void FreeVisibility(std::vector<Visibility>& v) {
   v.clear();
 }
 
+// The frame around the content, in the native window's own pixels: the border in the frame colour,
+// the title bar in the caption colour of an active or an inactive window with the title centred in
+// it, and the close box. Without it the frame would show as a blank band over what lies behind.
+void PaintFrame(TbWindowPtr w) {
+  const int16_t border = BorderWidth(w->procID), title = TitleHeight(w->procID);
+  if (!w->nativeWindow || (border == 0 && title == 0)) return;
+  HDC dc = GetDC(w->nativeWindow);
+  if (!dc) return;
+  const TbRect s = StructureRect(w);
+  const RECT all{0, 0, s.right - s.left, s.bottom - s.top};
+  const auto fill = [dc](const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+  };
+  const auto frame = [dc](const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FrameRect(dc, &r, brush);
+    DeleteObject(brush);
+  };
+  const COLORREF line = GetSysColor(COLOR_WINDOWFRAME);
+  if (border > 1) {
+    // A dialog's wide border: the face between the outer line and a line around the content.
+    fill(RECT{1, 1, all.right - 1, all.bottom - 1}, GetSysColor(COLOR_BTNFACE));
+    frame(RECT{border - 1, border - 1 + title, all.right - border + 1, all.bottom - border + 1}, line);
+  }
+  frame(all, line);
+  if (title > 0) {
+    const bool active = w->hilited != 0;
+    const RECT bar{border, border, all.right - border, border + title - 1};
+    fill(bar, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    fill(RECT{border, bar.bottom, all.right - border, bar.bottom + 1}, line);
+    HGDIOBJ savedFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    RECT text = bar;
+    DrawTextA(dc, reinterpret_cast<const char*>(w->title + 1), w->title[0], &text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, savedFont);
+    const TbRect box = GoAwayBox(w);
+    if (box.right > box.left) {
+      const RECT closeBox{box.left - s.left, box.top - s.top, box.right - s.left, box.bottom - s.top};
+      fill(closeBox, GetSysColor(COLOR_BTNFACE));
+      frame(closeBox, line);
+    }
+  }
+  ReleaseDC(w->nativeWindow, dc);
+  DisplayNoteScreenChange();
+}
+
 void RefreshGeometry(TbWindowPtr w) {
   TbRect c = ContentRect(w), s = StructureRect(w);
   TbRectRgn(w->contRgn, &c);
   TbRectRgn(w->strucRgn, &s);
   if (w->nativeWindow) DisplayMoveWindowTo(w->nativeWindow, TbToDisplay(s));
+  PaintFrame(w);
 }
 
 void NoteActivation(TbWindowPtr w, bool activate) {
@@ -180,11 +234,13 @@ void Settle(std::vector<Visibility>& before) {
   if (Windows().active && TbIsWindow(Windows().active)) {
     Windows().active->hilited = 0;
     NoteActivation(Windows().active, false);
+    PaintFrame(Windows().active);
   }
   Windows().active = front;
   if (front) {
     front->hilited = 1;
     NoteActivation(front, true);
+    PaintFrame(front);
   }
 }
 
@@ -214,6 +270,7 @@ TbWindowPtr MakeWindow(void* storage, const TbRect* bounds, const unsigned char*
   w->layerFlags = (TbGetLayerOption(31) & 0xFFFF) | (TbGetLayerOption(32) << 16);
   RefreshGeometry(w);
   w->nativeWindow = DisplayCreateWindow(nullptr, TbToDisplay(StructureRect(w)));
+  PaintFrame(w);
   std::vector<Visibility> before = TakeVisibility();
   InsertBehind(w, behind);
   w->visible = visible ? 1 : 0;
@@ -338,7 +395,9 @@ void TbBringToFront(TbWindowPtr window) {
 }
 
 void TbHiliteWindow(TbWindowPtr window, bool hilite) {
-  if (TbIsWindow(window)) window->hilited = hilite ? 1 : 0;
+  if (!TbIsWindow(window) || (window->hilited != 0) == hilite) return;
+  window->hilited = hilite ? 1 : 0;
+  PaintFrame(window);
 }
 
 void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front) {
@@ -520,6 +579,7 @@ void TbSetWTitle(TbWindowPtr window, const unsigned char* title) {
     return;
   }
   std::memcpy(window->title, title, size_t(title[0]) + 1);
+  PaintFrame(window);
 }
 
 bool TbTakeActivateEvent(uint16_t mask, TbEventRecord* event, bool remove) {

@@ -30,6 +30,7 @@ namespace {
 constexpr TbTypeCode kFormType = TbFourCC("FOQ9");
 constexpr TbTypeCode kFormMethodType = TbFourCC("CCQ9");
 constexpr int16_t kFormNameLimit = 31;
+constexpr int16_t kDialogTitlesList = 930;  // 'STR#': form names and their windows' titles
 // An empty position whose right is this is passed on as it is, not centred.
 constexpr int16_t kUncentredMark = -10000;
 constexpr int16_t kTitleBarRoom = 20;
@@ -92,6 +93,23 @@ void MoveInsideScreen(TbRect& rect) {
 // The level new windows get is raised for a dialog, never lowered: a modal dialog of the plain window
 // types goes to the modal layer, and over a window of that layer or above it is shown as a modal box;
 // the movable kinds go to the floating and tool layers. Answers the window type to create.
+// The program's own dialog forms carry no window title: their list pairs each form's name with its
+// title. A list is read to its end or to the first empty name.
+bool SamePString(const unsigned char* a, const unsigned char* b) { return a[0] == b[0] && std::memcmp(a + 1, b + 1, a[0]) == 0; }
+
+bool FindDialogWindowTitle(const unsigned char* formName, unsigned char* title) {
+  constexpr int16_t kMostTitles = 256;
+  for (int16_t item = 1; item < 2 * kMostTitles; item += 2) {
+    unsigned char name[256] = {0};
+    TbGetIndString(name, kDialogTitlesList, item);
+    if (name[0] == 0) return false;
+    if (!SamePString(name, formName)) continue;
+    TbGetIndString(title, kDialogTitlesList, int16_t(item + 1));
+    return title[0] > 0;
+  }
+  return false;
+}
+
 int16_t RaiseWindowLevel(int16_t windowKind, int16_t windowType) {
   int32_t level = kLayerNone;
   if (windowKind == kDialogModal && (windowType == kPlainWindowType || windowType == kPlainWindowTypeB)) {
@@ -284,7 +302,7 @@ void CreateDialogWindow(DialogContext* context, int16_t windowType, const unsign
   }
   unsigned char shown[256] = {0};
   if (geometry.title[0] > 0) CopyPString(geometry.title, shown, 255);
-  else if (title && titleFlag) CopyPString(title, shown, 255);
+  else if (title && SamePString(title, context->formName) && FindDialogWindowTitle(title, shown)) {}
   else if (title) CopyPString(title, shown, 255);
   windowType = RaiseWindowLevel(context->windowKind, windowType);
   const bool closeBox = context->windowKind != kDialogMovableNoClose;

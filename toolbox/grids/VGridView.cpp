@@ -26,6 +26,7 @@ namespace {
 
 constexpr int16_t kHeaderHeight = 20;
 constexpr int16_t kSingleRowMode = 1;
+constexpr int16_t kSeveralRowsMode = 3;
 // The look's colours of selected cells, and its metric of the header height.
 constexpr int32_t kLookSelectedText = 28;
 constexpr int32_t kLookSelectedBack = 30;
@@ -789,6 +790,34 @@ void VGridView::RowHeaderClicked(VCellScrolledView* pane, int32_t row, VClic& cl
   MirrorSelection(before);
 }
 
+// Shift with an arrow moves the far end of the rows selected from the current row, which stays
+// where the selection began: the rows between the two are the selection. Answers false when
+// there is no current row to extend from.
+bool VGridView::ExtendRowSelection(bool up) {
+  int32_t column = 0, anchor = 0;
+  GetCurrentCell(&column, &anchor);
+  if (anchor < 1 || anchor > GetRowCount()) return false;
+  int32_t far = anchor;
+  const VCellRangeList& selection = GetSelection();
+  for (int32_t i = 1; i <= selection.GetCount(); ++i) {
+    const VCellRange& range = *selection.GetNth(i);
+    if (!range.ContainsCell(std::max(column, 1), anchor)) continue;
+    far = range.GetFirstRow() == anchor ? std::min(range.GetLastRow(), GetRowCount()) : range.GetFirstRow();
+    break;
+  }
+  far = up ? std::max(far - 1, 1) : std::min(far + 1, GetRowCount());
+  const VCellRange range(1, std::min(anchor, far), VCellRange::kOpenEnd, std::max(anchor, far));
+  SetSelection(range, 0, std::max(column, 1), anchor, true);
+  if (VCellScrolledView* pane = GetCellsPane()) {
+    int32_t x = 0, y = 0;
+    pane->GetScrollOrigin(&x, &y);
+    const int32_t top = GetRowTop(far, true), bottom = GetRowBottom(far, true);
+    if (top < y) ScrollCellsTo(x, top, kRedrawLater);
+    else if (bottom > y + pane->GetHeight()) ScrollCellsTo(x, std::min(bottom - pane->GetHeight(), top), kRedrawLater);
+  }
+  return true;
+}
+
 int16_t VGridView::HandleKey(VKeySwitch& key) {
   const int16_t type = key.GetKeyType();
   if (cellEditor) {
@@ -808,6 +837,8 @@ int16_t VGridView::HandleKey(VKeySwitch& key) {
   } else if (type == kGridReturnKey || type == kGridEnterKey) {
     key.IsShift() ? MoveToPreviousCell(false, true, true, 2) : MoveToNextCell(false, true, true, 2);
   } else if ((type == kGridUpKey || type == kGridDownKey) && GetRowCount() > 0) {
+    if (key.IsShift() && GetSelectionMode() == kSeveralRowsMode && ExtendRowSelection(type == kGridUpKey))
+      return kKeyHandled;
     int32_t column = 0, row = 0;
     GetCurrentCell(&column, &row);
     row = type == kGridUpKey ? std::max(row - 1, 1) : std::min(row + 1, GetRowCount());

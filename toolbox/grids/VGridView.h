@@ -694,6 +694,8 @@ class VGridView : public VCellView {
   void SetVariableOwner(void* owner);
 
  private:
+  bool ExtendRowSelection(bool up);
+
   VCellScrolledView* fControlPane = nullptr;
   void* fVariableOwner = nullptr;
 };

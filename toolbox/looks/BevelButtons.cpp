@@ -20,6 +20,8 @@ namespace {
 
 constexpr int16_t kArrowPartWidth = 11;
 constexpr int32_t kArrowColor = 10;
+constexpr int32_t kFaceColor = 17;
+constexpr int32_t kHighlightColor = 20;
 constexpr int32_t kShadowColor = 21;
 constexpr int32_t kLineEntry = 30;
 constexpr int32_t kDisabledTitleEntry = 65;
@@ -59,7 +61,35 @@ class ColorKeeper {
 
 TbRect ArrowPart(const TbRect& r) { return TbRect{r.top, int16_t(r.right - kArrowPartWidth), r.bottom, r.right}; }
 
+// The buttons a user presses or latches: without a frame of the look's own they would be bare text.
+bool HasRaisedFrame(int16_t style) {
+  return style == kBevelButton || style == kBevelToggle || style == kBevelToggleBox;
+}
+
 }  // namespace
+
+// A bevel button, toggle or choice of the looks without frames of their own: the face in the
+// table's colour, a one-pixel frame in the line colour and a bevel inside it, raised, or sunk
+// while pressed and while a toggle or choice is latched.
+void VI_Handler::DrawRaisedBevelFrame(VIObj& object, const TbRect& r, int16_t state, int16_t style) {
+  if (object.designMode) state = kHiliteHighlighted;
+  const bool latched = style != kBevelButton && object.data.value != 0;
+  const bool sunk = latched || state == kHilitePressed || state == kHiliteArrowPressed;
+  SetBackColorFromTable(kFaceColor);
+  TbEraseRect(&r);
+  const TbRGBColor line = LineColor();
+  TbRGBForeColor(&line);
+  TbFrameRect(&r);
+  if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
+  const int16_t l = int16_t(r.left + 1), t = int16_t(r.top + 1), rt = int16_t(r.right - 2), b = int16_t(r.bottom - 2);
+  SetForeColorFromTable(sunk ? kShadowColor : kHighlightColor);
+  DrawLineBetween(l, b, l, t);
+  DrawLineBetween(l, t, rt, t);
+  SetForeColorFromTable(sunk ? kHighlightColor : kShadowColor);
+  DrawLineBetween(l + 1, b, rt, b);
+  DrawLineBetween(rt, b, rt, t + 1);
+}
+
 
 TbRGBColor VI_Handler::LineColor() {
   TbRGBColor line{0, 0, 0};
@@ -88,6 +118,15 @@ TbRect& VI_Handler::GetBevelContentRect(TbRect& out, VIObj& object, VI_BevelInfo
 
 void VI_Handler::DrawBevelFrame(VIObj& object, const TbRect& rect, int16_t state, bool enabled, int16_t style,
                                 int16_t arrowKind) {
+  if (HasRaisedFrame(style)) {
+    DrawRaisedBevelFrame(object, rect, state, style);
+    if (arrowKind == kBevelNoMenu) return;
+    TbRect arrow = ArrowPart(rect);
+    TbOffsetRect(&arrow, -2, 0);
+    SetForeColorFromTable(enabled && object.IsDesignOrDrawing() ? kArrowColor : kShadowColor);
+    DrawPopupTriangle(arrow, 5, false);
+    return;
+  }
   if (style != kBevelMacFlat) return;
   TbRGBColor frame;
   if (!GetLookColor(kFrameCode, frame)) frame = BlendHighlight(75);

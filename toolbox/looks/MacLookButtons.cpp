@@ -22,6 +22,7 @@ constexpr int16_t kRingCorner = 14;
 constexpr int16_t kBoxSize = 12;
 constexpr int16_t kTitleIndent = 20;
 constexpr int16_t kPopupArrowPanel = 15;
+constexpr int32_t kDimmedCode = -3;
 
 
 void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
@@ -36,6 +37,13 @@ void EraseRoundRect(const TbRect& r, int16_t corner) {
   Fore(back);
   TbPaintRoundRect(&r, corner, corner);
   Fore(fore);
+}
+
+// What a disabled object's title and frame are drawn in: the look's grey.
+TbRGBColor DimmedColor(VI_Handler& look) {
+  TbRGBColor grey{0x7FFF, 0x7FFF, 0x7FFF};
+  look.GetLookColor(kDimmedCode, grey);
+  return grey;
 }
 
 void DrawTitle(VI_Handler& look, VIObj& object, const TbRect& r) {
@@ -87,6 +95,7 @@ void VI_Handler_MacOS::DrawPushButton(VIObj& object) {
     TbPenNormal();
   }
   EraseRoundRect(r, kButtonCorner);
+  if (!(object.data.flags & kIObjEnabled)) Fore(DimmedColor(*this));
   switch (object.hiliteState) {
     case kHiliteNormal:
     case kHilitePressedOutside:
@@ -108,7 +117,6 @@ void VI_Handler_MacOS::DrawCheckBox(VIObj& object) { DrawBoxAndTitle(object, tru
 void VI_Handler_MacOS::DrawBoxAndTitle(VIObj& object, bool erase) {
   const TbRect& r = object.data.bounds;
   TbPenNormal();
-  if (erase) TbEraseRect(&r);
   TbFontInfo font;
   TbGetFontInfo(&font);
   const int16_t fontHeight = int16_t(font.ascent + font.descent + font.leading);
@@ -117,21 +125,33 @@ void VI_Handler_MacOS::DrawBoxAndTitle(VIObj& object, bool erase) {
   const int16_t titleWidth = length > 0 ? TbTextWidth(object.data.title + 1, 0, length) : 0;
   const int16_t titleLeft = int16_t(r.left + kTitleIndent);
   if (length > 0) {
+    // A disabled title is drawn grey: a pattern over it would leave dots of the port's back
+    // colour on the form. The box to come stays as it is.
+    TbRGBColor fore;
+    TbGetForeColor(&fore);
+    if (!(object.data.flags & kIObjEnabled)) Fore(DimmedColor(*this));
     TbTextMode(kTbSrcOr);
     TbMoveTo(titleLeft, int16_t(r.top + f + font.leading + font.ascent));
     TbDrawText(object.data.title + 1, 0, length);
-  }
-  if (!(object.data.flags & kIObjEnabled)) {
-    // Dims what is drawn so far, the title, and leaves the box to come as it is.
-    TbPenMode(kTbPatBic);
-    TbPenPat(StandardPattern(kTbGrayPattern));
-    TbPaintRect(&r);
-    TbPenMode(kTbPatCopy);
-    TbPenPat(StandardPattern(kTbBlackPattern));
+    Fore(fore);
   }
   const int16_t boxTop = int16_t(r.top + object.height / 2 - kBoxSize / 2);
   TbRect box{boxTop, int16_t(r.left + 4), int16_t(boxTop + kBoxSize), int16_t(r.left + 4 + kBoxSize)};
   const bool radio = object.data.lookKind == kLookRadioButton;
+  // Only the box is cleared: the title lies on what the form drew under it, not on a block of
+  // the port's back colour.
+  if (erase) {
+    TbRect inside = box;
+    TbInsetRect(&inside, 1, 1);
+    TbRGBColor fore;
+    TbGetForeColor(&fore);
+    TbForeColor(kTbWhiteColor);
+    if (radio)
+      TbPaintOval(&inside);
+    else
+      TbPaintRect(&inside);
+    Fore(fore);
+  }
   if (!radio && (object.data.flags & kIObjThreeState) && object.data.value == 2) {
     TbFillRect(&box, StandardPattern(kTbGrayPattern));
   } else if (object.data.value != 0) {

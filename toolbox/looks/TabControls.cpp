@@ -36,6 +36,21 @@ void InvalidateInPort(const TbRect& rect) {
   if (window && TbIsWindow(window)) InvalidateWindowRect(window, &rect);
 }
 
+// The object's drawing begun and its font applied for the time of a scope.
+class ObjectFontScope {
+ public:
+  explicit ObjectFontScope(VIObj& object) : fObject(object) {
+    fObject.BeginDrawing(nullptr, 0);
+    fObject.ApplyFont();
+  }
+  ~ObjectFontScope() { fObject.EndDrawing(true); }
+  ObjectFontScope(const ObjectFontScope&) = delete;
+  ObjectFontScope& operator=(const ObjectFontScope&) = delete;
+
+ private:
+  VIObj& fObject;
+};
+
 TbRect Grown(const TbRect& r, int16_t by) {
   return TbRect{int16_t(r.top - by), int16_t(r.left - by), int16_t(r.bottom + by), int16_t(r.right + by)};
 }
@@ -118,6 +133,8 @@ void VI_Handler::LayoutTabs(VIObj& object) {
 }
 
 void VI_Handler::ClickTab(VIObj& object, TbPoint& point) {
+  // Laid out in the object's font, as drawn: the rectangles invalidated are the ones drawn.
+  const ObjectFontScope font(object);
   VI_TabInfoBlock* block = BlockOf(object);
   object.data.result = -1;
   if (!block || !block->entries) return;

@@ -124,6 +124,8 @@ void VIObj::FillActiveObject(const FormObjectLayout& layout) {
   if (!layout.disabled) data.flags |= kIObjEnabled | kIObjActiveValue;
   if (layout.hasFocus) data.flags |= kIObjFocus;
   if (layout.threeState) data.flags |= kIObjThreeState;
+  // The looks draw the default button's frame or ring from this flag.
+  if (layout.isDefault) data.flags |= kIObjDefaultRing;
   data.flags2 &= uint8_t(~0x07);
   data.cachedBuffer = nullptr;
   data.title = layout.title;

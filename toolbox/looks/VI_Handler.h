@@ -139,6 +139,7 @@ class VI_Handler : public VObject {
   bool DrawHiddenPopupMarker(VIObj& object);
   // The look's colour -7, else entry 30 of its colour table: the lines of flat bevel frames.
   TbRGBColor LineColor();
+  void DrawRaisedBevelFrame(VIObj& object, const TbRect& rect, int16_t state, int16_t style);
 
   int16_t GetKind() const { return kind; }
   LookTextFrame* GetTextFrame() const { return textFrame; }

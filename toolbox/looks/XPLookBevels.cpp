@@ -137,7 +137,9 @@ void VI_Handler_XP::DrawBevelFrame(VIObj& object, const TbRect& rect, int16_t st
       default: return PBS_PRESSED;
     }
   };
-  if (style == kBevelButton) {
+  // A toggle and a choice are push buttons held in while latched: the toolbar's parts would leave
+  // them bare while off.
+  if (style == kBevelButton || style == kBevelToggle || style == kBevelToggleBox) {
     ThemeClassScope scope(fTheme, kThemeButtonClass);
     fTheme.DrawThemeBackground(dc, BP_PUSHBUTTON, pushState(), &r, nullptr);
   } else if (IsToolbarStyle(style)) {

@@ -124,8 +124,10 @@ void NativeTextEdit::GetUniText(std::u16string& text, int32_t start, int32_t end
   text = whole.substr(size_t(start), count);
 }
 
+// A whole text set by the program starts the history again: there is nothing before it to undo. A
+// selection replaced is an edit that can be undone.
 void NativeTextEdit::SetUniText(const std::u16string& text, bool selectionOnly) {
-  SETTEXTEX request{ST_KEEPUNDO | (selectionOnly ? uint32_t(ST_SELECTION) : 0u), kCodePageUtf16};
+  SETTEXTEX request{selectionOnly ? uint32_t(ST_KEEPUNDO | ST_SELECTION) : 0u, kCodePageUtf16};
   Send(EM_SETTEXTEX, TxParam(&request), TxParam(text.c_str()));
 }
 

@@ -1,5 +1,6 @@
 // The rows of a list drawn into a bitmap: a Boolean field of a row shows the check box its form's
-// field shows, in the row's state, not the number it holds.
+// field shows, in the row's state, not the number it holds; the highlighted row's band spans the
+// whole row where its cells lie, past the palette at its left.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -77,6 +78,25 @@ TEST(ListRowDrawing, ABooleanFieldShowsItsCheckBoxInEachRowsState) {
   ASSERT_NE(shown[0], shown[1]) << "the two states look different";
   for (int32_t row = 0; row < 4; ++row)
     EXPECT_EQ(Pixels(rows, Row(row)), shown[row % 2 == 0 ? 1 : 0]) << "row " << row;
+}
+
+TEST(ListRowDrawing, TheHighlightSpansTheRowWhereItsCellsAreDrawn) {
+  auto form = ListForm();
+  constexpr int16_t kPalette = 30;
+  VOffscreenPainter rows(kWidth + kPalette + 10, 4 * kRowHeight, 32);
+  rows.SetFillRGB(RGB(255, 0, 255));
+  rows.SetLineRGB(RGB(255, 0, 255));
+  rows.PaintRectCoords(0, 0, kWidth + kPalette + 10, 4 * kRowHeight);
+  BooleanRows source;
+  const int32_t highlighted = 2;
+  const ListRowsView view{ObjectRect{0, 0, int16_t(4 * kRowHeight), kWidth}, 0, highlighted, kPalette};
+  DrawListRows(rows, *form, 1, kMarkers, source, view);
+  const int32_t v = highlighted * kRowHeight + 1;  // above the row's check box
+  const COLORREF band = GetPixel(rows.GetDC(), kPalette + 1, v);
+  EXPECT_NE(band, GetPixel(rows.GetDC(), kPalette + 1, v - kRowHeight)) << "the row is highlighted";
+  EXPECT_EQ(GetPixel(rows.GetDC(), kPalette + kWidth - 1, v), band) << "the band reaches the row's last column";
+  EXPECT_EQ(GetPixel(rows.GetDC(), kPalette - 1, v), RGB(255, 0, 255)) << "the palette's place is left to it";
+  EXPECT_EQ(GetPixel(rows.GetDC(), kPalette + kWidth, v), RGB(255, 0, 255)) << "nothing past the row";
 }
 
 }  // namespace

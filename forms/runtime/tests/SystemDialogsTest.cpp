@@ -99,6 +99,30 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
   });
 }
 
+// The program's own forms carry no window title: their windows show the title listed for the
+// form, not its name; a form not listed (the demo's) shows its name.
+TEST_F(SystemDialogsTest, TheWindowOfAProgramsDialogShowsItsTitleNotItsFormsName) {
+  struct Case {
+    const char* form;
+    const char* title;
+  };
+  const Case kCases[] = {{"attention", "Alert"},        {"doconfirm", "Confirm"}, {"Ask2", "Request"},
+                         {"ErrorRuntime", "Error"},     {"Spelling", "Spelling"},
+                         {"BackupSettingsPages", "Backup Settings"}, {"Find Customer", "Find Customer"}};
+  RunWithEvents([&] {
+    for (const Case& c : kCases) {
+      DialogContext* context = OpenDialog(c.form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+      ASSERT_NE(context, nullptr) << c.form;
+      TbWindowPtr window = TbFrontWindow();
+      ASSERT_NE(window, nullptr) << c.form;
+      unsigned char title[256] = {0};
+      TbGetWTitle(window, title);
+      EXPECT_EQ(Text(title), c.title) << c.form;
+      CloseDialog(context, false);
+    }
+  });
+}
+
 TEST_F(SystemDialogsTest, TheConfirmationAcceptsByReturnAndDeclinesByEscape) {
   struct Case {
     const char* keys;

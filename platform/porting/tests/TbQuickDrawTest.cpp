@@ -81,14 +81,17 @@ TEST_F(TbQuickDraw, ErasingUsesTheBackColourAndTheClipRectangle) {
 
 TEST_F(TbQuickDraw, DrawingStaysInsideTheContent) {
   TbWindowPtr w = ContentWindow();
+  // What lies beside the window and the middle of its title bar, as the screen shows them first.
+  const uint32_t beside = At(70, 20), titleBar = At(20, -10);
+  ASSERT_NE(titleBar, 0u);
   TbRGBColor black = Rgb(0, 0, 0);
   TbRGBBackColor(&black);
   TbRect beyond{-50, -50, 200, 200};
   TbEraseRect(&beyond);
   EXPECT_EQ(At(0, 0), 0u);
   EXPECT_EQ(At(59, 39), 0u);
-  EXPECT_NE(At(60, 20), 0u) << "the frame and what lies beside are not drawn";
-  EXPECT_NE(At(20, -1), 0u) << "nor the title bar";
+  EXPECT_EQ(At(70, 20), beside) << "what lies beside is not drawn";
+  EXPECT_EQ(At(20, -10), titleBar) << "nor the title bar";
   (void)w;
 }
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/display/DisplayPixels.h"
+#include "platform/host/HostSystemParameters.h"
 #include "platform/porting/tests/PortingScreen.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbPorts.h"
@@ -178,6 +179,52 @@ TEST_F(TbWindows, TheScreenStacksWindowsAsTheListRuns) {
   EXPECT_EQ(DisplayGetScreenPixel(x, y), 0xFF0000u) << "a hidden window is not on the screen";
   TbShowWindow(second);
   EXPECT_EQ(DisplayGetScreenPixel(x, y), 0x0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+// A window's frame is drawn on the screen, not left blank over what lies behind: its border in the
+// frame colour, its title bar in the caption colour of an active or an inactive window, with the
+// title in it and the close box; a dialog's wide border is the face between two lines.
+TEST_F(TbWindows, AWindowsFrameIsDrawnWithItsBorderTitleBarAndCloseBox) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  const auto rgb = [](COLORREF c) { return uint32_t((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+  const auto screen = [](int x, int y) { return DisplayGetScreenPixel(x, y) & 0xFFFFFF; };
+  struct Case { const char* kind; int16_t proc; int16_t border, title; };
+  const Case kCases[] = {{"document", 0, 1, 19}, {"document without size box", 4, 1, 19}, {"dialog", 1, 8, 0},
+                         {"plain box", 2, 1, 0}};
+  for (const Case& c : kCases) {
+    TbWindowPtr w = Window(200, 200, 160, 80, kTbInFrontOfAll, c.proc);
+    const int left = 200 - c.border, top = 200 - c.border - c.title, right = 360 + c.border - 1;
+    const int bottom = 280 + c.border - 1;
+    EXPECT_EQ(screen(left, 240), rgb(GetSysColor(COLOR_WINDOWFRAME))) << c.kind << ": the left border";
+    EXPECT_EQ(screen(right, 240), rgb(GetSysColor(COLOR_WINDOWFRAME))) << c.kind << ": the right border";
+    EXPECT_EQ(screen(280, bottom), rgb(GetSysColor(COLOR_WINDOWFRAME))) << c.kind << ": the bottom border";
+    if (c.border > 1) EXPECT_EQ(screen(left + 3, 240), rgb(GetSysColor(COLOR_BTNFACE))) << c.kind << ": the face";
+    if (c.title > 0) {
+      EXPECT_EQ(screen(340, top + 3), rgb(GetSysColor(COLOR_ACTIVECAPTION))) << c.kind << ": the title bar";
+      int text = 0;
+      for (int x = 260; x < 300; ++x)
+        for (int y = top + 2; y < top + c.title - 2; ++y) text += screen(x, y) != rgb(GetSysColor(COLOR_ACTIVECAPTION));
+      EXPECT_GT(text, 5) << c.kind << ": the title W in the middle of the bar";
+      const TbRect box = [&] {
+        TbWindowPtr hit = nullptr;
+        for (int16_t x = int16_t(left); x < left + 30; ++x)
+          if (TbFindWindow(TbPoint{int16_t(top + c.title / 2), x}, &hit) == kTbInGoAway) return TbRect{0, x, 0, 0};
+        return TbRect{};
+      }();
+      ASSERT_GT(box.left, 0) << c.kind << ": a close box";
+      EXPECT_EQ(screen(box.left, top + c.title / 2), rgb(GetSysColor(COLOR_WINDOWFRAME))) << c.kind << ": its edge";
+    }
+    TbWindowPtr front = Window(500, 500, 40, 40);
+    if (c.title > 0)
+      EXPECT_EQ(screen(340, top + 3), rgb(GetSysColor(COLOR_INACTIVECAPTION))) << c.kind << ": inactive behind";
+    EXPECT_NE(screen(left, 240), kWhite) << c.kind;
+    TbDisposeWindow(front);
+    TbDisposeWindow(w);
+  }
 }
 
 }  // namespace

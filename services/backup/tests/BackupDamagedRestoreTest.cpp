@@ -159,8 +159,8 @@ TEST_F(BackupDamagedRestore, OnADesktopAnAutomaticRestoreRunsInItsDialogWithoutA
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
     RunSchedulerPass(true);
-    dialogSeen |= WindowTitled("BackupRestoreManual");
-    EXPECT_FALSE(WindowTitled("BackupDataDamaged")) << "no question with AutomaticRestore";
+    dialogSeen |= WindowTitled("Restore");
+    EXPECT_FALSE(WindowTitled("Damaged Data")) << "no question with AutomaticRestore";
   }
   ASSERT_FALSE(ProcessIsAlive(n)) << "the dialog did not close by itself";
   EXPECT_EQ(result, 0);

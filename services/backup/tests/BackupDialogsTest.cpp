@@ -29,6 +29,10 @@
 #include "services/backup/BackupDialogs.h"
 #include "services/backup/VBackupJournal.h"
 #include "services/backup/BackupPaths.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "services/backup/BackupProcess.h"
 #include "services/backup/BackupProgress.h"
 #include "services/backup/BackupRestore.h"
@@ -173,8 +177,33 @@ TEST_F(BackupDialogsTest, TheServerMenusBackupOpensTheBackupDialogInAProcessOfIt
     EXPECT_GT(n, 0) << "the dialog's process";
     while (n > 0 && ProcessIsAlive(n)) YieldToScheduler();
   }, {"\x1B"});
-  EXPECT_TRUE(Saw("BackupPreferences"));
+  EXPECT_TRUE(Saw("Backup"));
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "closed by Escape, its process ended";
+}
+
+// Each value of the backup dialog follows its label on its row: the last backup's date, the
+// destination and the progress.
+TEST_F(BackupDialogsTest, TheBackupDialogsValuesFollowTheirLabels) {
+  struct Case { const char* label; const char* value; };
+  const Case kCases[] = {{"Last backup:", "txt_LastSaveDate"}, {"Destination:", "txt_BackupFullName"},
+                         {"Progress:", "thermo_Save"}};
+  RunWatching([&] {
+    DialogContext* c = OpenDialog("BackupPreferences", nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    ASSERT_NE(c, nullptr);
+    auto* form = static_cast<VFormContext*>(c->form);
+    for (const Case& k : kCases) {
+      VFormObject* value = form->FindFormObjectByVariable(k.value);
+      ASSERT_NE(value, nullptr) << k.value;
+      const ObjectRect at = value->GetRecord()->rect;
+      bool labelled = false;
+      for (VFormObject* o : form->CurrentObjects()) {
+        const RuntimeObjectRecord& r = *o->GetRecord();
+        labelled |= r.type == kRecordText && r.text == k.label && r.rect.top == at.top && r.rect.right <= at.left;
+      }
+      EXPECT_TRUE(labelled) << k.value << " after " << k.label;
+    }
+    CloseDialog(c, false);
+  });
 }
 
 TEST_F(BackupDialogsTest, TheWindowsGaugeFollowsTheBackupAndGoesAtItsEnd) {
@@ -343,8 +372,8 @@ TEST_F(BackupDialogsTest, TheOpenDatabaseDialogsRestoreTellsItsOutcomeWhereOrWhy
 TEST_F(BackupDialogsTest, TheBackupDialogsSettingsButtonOpensTheSettingsPages) {
   Backup().place.folder = folder.Path() + "/";
   RunWatching([] { RunBackupDialog(); }, {"\t ", "\x1B\x1B"});
-  EXPECT_TRUE(Saw("BackupPreferences"));
-  EXPECT_TRUE(Saw("BackupSettingsPages")) << ::testing::PrintToString(seen);
+  EXPECT_TRUE(Saw("Backup"));
+  EXPECT_TRUE(Saw("Backup Settings")) << ::testing::PrintToString(seen);
   Backup().place = BackupDatabasePlace{};
 }
 

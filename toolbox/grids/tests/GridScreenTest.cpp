@@ -1,7 +1,8 @@
 // The grid on the SDL2 screen in a real X server: the grid program (tests/programs/GridProgram.cpp)
 // runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool) selects rows 2 to 4 by a drag,
 // widens the first column by dragging its header edge, and enters the text of row 3 by a double click,
-// typing and Return; the program reports what changed after each. Window dumps (xwd) show the
+// typing and Return; Shift with the arrow keys extends and shrinks a selection of rows from where it
+// began; the program reports what changed after each. Window dumps (xwd) show the
 // highlight of the selected rows and the box over the cell being entered; they are saved beside the
 // test program as screenshots/grid.png and screenshots/grid-entering.png.
 #include <gtest/gtest.h>
@@ -155,6 +156,38 @@ TEST_F(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(selected, folder / "screenshots" / "grid.png"));
   EXPECT_TRUE(WritePng(entering, folder / "screenshots" / "grid-entering.png"));
+}
+
+// A click selects row 2; Shift+Down twice extends the selection to rows 2 to 4, Shift+Up takes row 4
+// back, and Down alone leaves one row, the one after where the selection began.
+constexpr const char* kShiftArrowsScript = R"script(next
+read -r _ x2 y2 x4 y4 ex ey nx ny <<< "$last"
+next
+id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
+xdotool windowfocus --sync "$id"
+xdotool mousemove --window "$id" "$x2" "$y2" click 1; next
+xdotool key shift+Down; next
+xdotool key shift+Down; next
+xdotool key shift+Up; next
+xdotool key Down; next
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+TEST_F(GridScreen, ShiftWithTheArrowKeysExtendsTheRowsSelectedUnderXvfb) {
+  const std::vector<std::string> lines = Run(kShiftArrowsScript, "");
+  ASSERT_EQ(lines.size(), 7u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  const auto rows = [&](size_t n) {
+    const std::string& line = lines[n];
+    const size_t from = line.find("rows=") + 5;
+    return line.substr(from, line.find(' ', from) - from);
+  };
+  EXPECT_EQ(rows(2), "2") << "the click";
+  EXPECT_EQ(rows(3), "2,3") << "Shift+Down";
+  EXPECT_EQ(rows(4), "2,3,4") << "Shift+Down again";
+  EXPECT_EQ(rows(5), "2,3") << "Shift+Up";
+  EXPECT_EQ(rows(6), "3") << "Down alone";
 }
 
 // The split box dragged down splits the grid into two pane rows; a wheel turn over the lower pane

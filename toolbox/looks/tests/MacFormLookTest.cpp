@@ -120,15 +120,19 @@ TEST_F(MacFormLook, AStyleFourRectangleShadowsItsBottomAndRightAndShrinksToItsIn
             "1,1,58,18");
 }
 
-TEST_F(MacFormLook, APrintedCheckBoxLeavesThePageUnderIt) {
+TEST_F(MacFormLook, ACheckBoxLeavesWhatIsUnderItsTitleAndOnScreenClearsItsBox) {
   const TbRect r{20, 20, 38, 120};
+  const int32_t boxX = 30, boxY = 29;  // inside the 12-pixel box at 4 from the left, centred
   VIObj screen, printed;
   MakeObject(screen, kLookCheckBox, 4, r, nullptr);
   MakeObject(printed, kLookCheckBox, 4, r, nullptr);
   DrawWithLookHandler(printed, 0, Printer());
   EXPECT_EQ(At(21, 21), kGround) << "printed: not erased";
+  EXPECT_EQ(At(boxX, boxY), kGround) << "printed: the box is not cleared";
   DrawWithLookHandler(screen, 0, Mac());
-  EXPECT_NE(At(21, 21), kGround) << "on the screen: erased";
+  EXPECT_EQ(At(21, 21), kGround) << "on the screen: no block of the port's back colour";
+  EXPECT_EQ(At(110, 22), kGround) << "on the screen: no block of the port's back colour";
+  EXPECT_EQ(At(boxX, boxY), RGB(255, 255, 255)) << "on the screen: the box is cleared";
 }
 
 TEST_F(MacFormLook, APrintedFieldIsBlackOnWhite) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbRegion.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/looks/StartUpFlags.h"
+#include "toolbox/system/UpdateRecords.h"
 #include "toolbox/looks/VI_Handler.h"
 #include "toolbox/looks/VI_TabInfoBlock.h"
 #include "toolbox/looks/tests/LookScreen.h"
@@ -102,6 +105,59 @@ TEST_F(TabControls, ClicksSelectEnabledTabsOnly) {
   EXPECT_EQ(look->FindTabAt(tabs, centre(2), found), 2);
   EXPECT_EQ(found.left, block->GetTab(2)->tabRect.left);
   EXPECT_EQ(look->FindTabAt(tabs, TbPoint{110, 100}, found), -1) << "the body is no tab";
+}
+
+// A click that chooses another tab invalidates the old and the new tab laid out in the object's font,
+// as they are drawn: the old drawing with the invalidated parts drawn again is the tab control drawn
+// whole with the new tab selected, every separator of the strip included.
+TEST_F(TabControls, ChoosingAnotherTabRedrawsWhatTheChangeMovesInTheObjectsFont) {
+  const TbRect r{20, 20, 120, 380};
+  const std::vector<const char*> labels{"One", "Two", "Three", "Four"};
+  const auto stripPixels = [&] {
+    std::vector<COLORREF> pixels;
+    for (int16_t y = r.top; y < r.top + 30; ++y)
+      for (int16_t x = r.left; x < r.right; ++x) pixels.push_back(At(x, y));
+    return pixels;
+  };
+  struct Case { int16_t from, to; };
+  for (const Case& c : {Case{0, 2}, Case{2, 0}, Case{1, 3}, Case{3, 1}}) {
+    // The object's font, larger than the port's: its tabs are wider than the port's font makes them.
+    const auto withFont = [](VIObj& object) {
+      object.hasFont = 1;
+      object.fontId = 0;
+      object.fontSize = 18;
+    };
+    Erase();
+    VIObj whole;
+    Make(whole, r, labels, c.to, -1);
+    withFont(whole);
+    DrawWithLookHandler(whole, 0, look);
+    const std::vector<COLORREF> expected = stripPixels();
+
+    Erase();
+    VIObj tabs;
+    VI_TabInfoBlock* block = Make(tabs, r, labels, c.from, -1);
+    withFont(tabs);
+    DrawWithLookHandler(tabs, 0, look);
+    const std::vector<COLORREF> before = stripPixels();
+    DropWindowUpdateRecord(window);
+    const TbRect target = block->GetTab(c.to)->tabRect;
+    TbPoint p{int16_t((target.top + target.bottom) / 2), int16_t((target.left + target.right) / 2)};
+    look->ClickTab(tabs, p);
+    ASSERT_EQ(tabs.data.result, c.to);
+    const TbRegion* invalid = GetUpdateRegion(window);
+    ASSERT_NE(invalid, nullptr);
+    Erase();  // an update draws the object again over the window's background
+    DrawWithLookHandler(tabs, 0, look);
+    const std::vector<COLORREF> after = stripPixels();
+    std::vector<COLORREF> shown;
+    size_t i = 0;
+    for (int16_t y = r.top; y < r.top + 30; ++y)
+      for (int16_t x = r.left; x < r.right; ++x, ++i)
+        shown.push_back(TbPtInRgn(TbPoint{y, x}, invalid) ? after[i] : before[i]);
+    EXPECT_TRUE(shown == expected) << "from tab " << c.from << " to tab " << c.to;
+    DropWindowUpdateRecord(window);
+  }
 }
 
 TEST_F(TabControls, ABlockWithoutEntriesAnswersNoTab) {

@@ -47,6 +47,21 @@ TEST(CTxtWinHostTest, LimitsOfZeroMean65536) {
   EXPECT_EQ(edit.GetTextLength(3), 3) << "the services keep to the host's limit";
 }
 
+// The whole text set by the program leaves nothing to undo; a replaced selection can be undone.
+TEST(CTxtWinHostTest, AWholeTextSetLeavesNothingToUndoAndAnEditCanBeUndone) {
+  NativeTextEdit edit(kPlace, kEnabled, 0, 0);
+  ASSERT_TRUE(edit.HasHost());
+  edit.SetUniText(u"Lyon", false);
+  EXPECT_FALSE(edit.CanUndo()) << "a field's value shown in its editor";
+  edit.SetSelectionRange(4, 4);
+  edit.SetUniText(u"s", true);
+  EXPECT_TRUE(edit.CanUndo()) << "the text typed or pasted";
+  edit.Undo();
+  EXPECT_EQ(edit.GetTextLength(3), 4);
+  edit.SetUniText(u"Paris", false);
+  EXPECT_FALSE(edit.CanUndo()) << "another record's value";
+}
+
 TEST(CTxtWinHostTest, TheWheelScrollsThreeLinesANotch) {
   NativeTextEdit edit(kPlace, kEnabled | kMultiLine | kWordWrap, 0, 0);
   ASSERT_TRUE(edit.HasHost());
