@@ -162,32 +162,32 @@ TEST_F(GridScreen, RealXInputSelectsResizesAndEntersUnderXvfb) {
 // back, and Down alone leaves one row, the one after where the selection began.
 constexpr const char* kShiftArrowsScript = R"script(next
 read -r _ x2 y2 x4 y4 ex ey nx ny <<< "$last"
-next
+wait_for state
 id=$(xdotool search --sync --onlyvisible --name '^Q9 grid test$')
 xdotool windowfocus --sync "$id"
-xdotool mousemove --window "$id" "$x2" "$y2" click 1; next
-xdotool key shift+Down; next
-xdotool key shift+Down; next
-xdotool key shift+Up; next
-xdotool key Down; next
+xdotool mousemove --window "$id" "$x2" "$y2" click 1; wait_for state
+xdotool key shift+Down; wait_for state
+xdotool key shift+Down; wait_for state
+xdotool key shift+Up; wait_for state
+xdotool key Down; wait_for state
 kill "$pid"
 wait "$pid"
 exit 0
 )script";
 
 TEST_F(GridScreen, ShiftWithTheArrowKeysExtendsTheRowsSelectedUnderXvfb) {
-  const std::vector<std::string> lines = Run(kShiftArrowsScript, "");
-  ASSERT_EQ(lines.size(), 7u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  const std::vector<std::string> lines = LinesOf(Run(kShiftArrowsScript, ""), "state");
+  ASSERT_EQ(lines.size(), 6u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   const auto rows = [&](size_t n) {
     const std::string& line = lines[n];
     const size_t from = line.find("rows=") + 5;
     return line.substr(from, line.find(' ', from) - from);
   };
-  EXPECT_EQ(rows(2), "2") << "the click";
-  EXPECT_EQ(rows(3), "2,3") << "Shift+Down";
-  EXPECT_EQ(rows(4), "2,3,4") << "Shift+Down again";
-  EXPECT_EQ(rows(5), "2,3") << "Shift+Up";
-  EXPECT_EQ(rows(6), "3") << "Down alone";
+  EXPECT_EQ(rows(1), "2") << "the click";
+  EXPECT_EQ(rows(2), "2,3") << "Shift+Down";
+  EXPECT_EQ(rows(3), "2,3,4") << "Shift+Down again";
+  EXPECT_EQ(rows(4), "2,3") << "Shift+Up";
+  EXPECT_EQ(rows(5), "3") << "Down alone";
 }
 
 // The split box dragged down splits the grid into two pane rows; a wheel turn over the lower pane
