@@ -47,7 +47,6 @@ constexpr int32_t kLookUps = 100000;
 constexpr int32_t kRanges = 1000;
 constexpr int32_t kGroups = 1000;
 constexpr int32_t kTransactionSize = 10000;
-constexpr int64_t kCacheBytes = int64_t(512) << 20;
 
 enum : int16_t { kNumber = 1, kName = 2, kGroup = 3 };
 
@@ -72,6 +71,7 @@ std::vector<Row> MakeRows(int32_t records) {
 }
 
 struct Work {
+  int64_t cacheBytes;  // for each side's cache
   int32_t rangeWidth;
   std::vector<int32_t> lookUps, rangeStarts;
 };
@@ -123,7 +123,7 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   ComputeRecordLayout(fields);
   SetTableDescriptor(1, fields);
   InstallHook<RecordFormServices>(RecordFormCodec());
-  AllocateCache(true, kCacheBytes);
+  AllocateCache(true, work.cacheBytes);
   TbFileSpec spec{};
   TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
   if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) Fail("the data file could not be made");
@@ -195,7 +195,7 @@ Times RunSQLite(const std::string& folder, const std::vector<Row>& rows, const W
   sqlite3* db = nullptr;
   Check(sqlite3_open((folder + "/bench.sqlite").c_str(), &db), db, "open");
   Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  Exec(db, "PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024) + ";");
+  Exec(db, "PRAGMA cache_size=-" + std::to_string(work.cacheBytes / 1024) + ";");
   Exec(db, "CREATE TABLE t (number INTEGER, name TEXT, grp INTEGER);");
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?);", -1, &insert, nullptr), db, "prepare");
@@ -258,20 +258,24 @@ void Print(const char* what, double engine, double sqlite) {
 
 }  // namespace
 
-// The record count is the first argument (10^6 when none is given).
+// The record count is the first argument (10^6 when none is given), the cache's megabytes the second
+// (512).
 int main(int argc, char** argv) {
   const int32_t records = argc > 1 ? int32_t(std::atol(argv[1])) : 1000000;
+  const int64_t cacheMegabytes = argc > 2 ? std::atol(argv[2]) : 512;
   if (records < 1000) Fail("give a record count of at least 1000");
+  if (cacheMegabytes < 8) Fail("give a cache of at least 8 megabytes");
   CreateToolboxHeap();
   char pattern[] = "/tmp/q9bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::string folder = pattern;
   const std::vector<Row> rows = MakeRows(records);
-  const Work work = MakeWork(records);
+  Work work = MakeWork(records);
+  work.cacheBytes = cacheMegabytes << 20;
   const Times engine = RunEngine(folder, rows, work);
   const Times sqlite = RunSQLite(folder, rows, work);
-  std::printf("%d records, %d look-ups, %d ranges of %d records, a sort on two fields\n", records, kLookUps, kRanges,
-              work.rangeWidth);
+  std::printf("%d records, %d look-ups, %d ranges of %d records, a sort on two fields; %lld MB of cache\n", records,
+              kLookUps, kRanges, work.rangeWidth, (long long)cacheMegabytes);
   std::printf("%-40s %12s %12s %8s\n", "", "engine", "SQLite", "ratio");
   Print("index of the long integers", engine.numberIndex, sqlite.numberIndex);
   Print("index of the texts", engine.textIndex, sqlite.textIndex);
