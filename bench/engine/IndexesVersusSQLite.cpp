@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -29,6 +30,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/EngineProcess.h"
+#include "server/engine/EngineStatistics.h"
 #include "server/engine/IndexBuilding.h"
 #include "server/engine/Queries.h"
 #include "server/engine/Records.h"
@@ -41,13 +43,10 @@
 
 namespace {
 
-constexpr int32_t kRecords = 1000000;
 constexpr int32_t kLookUps = 100000;
 constexpr int32_t kRanges = 1000;
-constexpr int32_t kRangeWidth = kRecords / 100;
 constexpr int32_t kGroups = 1000;
 constexpr int32_t kTransactionSize = 10000;
-constexpr int64_t kCacheBytes = int64_t(512) << 20;
 
 enum : int16_t { kNumber = 1, kName = 2, kGroup = 3 };
 
@@ -57,13 +56,13 @@ struct Row {
   int32_t group;
 };
 
-std::vector<Row> MakeRows() {
-  std::vector<int32_t> numbers(kRecords);
+std::vector<Row> MakeRows(int32_t records) {
+  std::vector<int32_t> numbers(size_t(records), 0);
   std::iota(numbers.begin(), numbers.end(), 0);
   std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
   std::mt19937 random(9);
-  std::vector<Row> rows(kRecords);
-  for (int32_t i = 0; i < kRecords; ++i) {
+  std::vector<Row> rows(static_cast<size_t>(records));
+  for (int32_t i = 0; i < records; ++i) {
     rows[size_t(i)].number = numbers[size_t(i)];
     std::snprintf(rows[size_t(i)].name, sizeof rows[size_t(i)].name, "n%019u", unsigned(random()));
     rows[size_t(i)].group = int32_t(random() % kGroups);
@@ -72,19 +71,24 @@ std::vector<Row> MakeRows() {
 }
 
 struct Work {
+  int64_t cacheBytes;  // for each side's cache
+  int32_t rangeWidth;
   std::vector<int32_t> lookUps, rangeStarts;
 };
 
-Work MakeWork() {
+Work MakeWork(int32_t records) {
   std::mt19937 random(11);
   Work w;
-  for (int32_t i = 0; i < kLookUps; ++i) w.lookUps.push_back(int32_t(random() % kRecords));
-  for (int32_t i = 0; i < kRanges; ++i) w.rangeStarts.push_back(int32_t(random() % (kRecords - kRangeWidth)));
+  w.rangeWidth = records / 100;
+  const int32_t rangeWidth = w.rangeWidth;
+  for (int32_t i = 0; i < kLookUps; ++i) w.lookUps.push_back(int32_t(random() % records));
+  for (int32_t i = 0; i < kRanges; ++i) w.rangeStarts.push_back(int32_t(random() % (records - rangeWidth)));
   return w;
 }
 
 struct Times {
   double numberIndex, textIndex, lookUps, ranges, sort;
+  double lookUpHits;  // percent of the index pages the look-ups found in the cache
   int64_t found;
 };
 
@@ -119,7 +123,7 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   ComputeRecordLayout(fields);
   SetTableDescriptor(1, fields);
   InstallHook<RecordFormServices>(RecordFormCodec());
-  AllocateCache(true, kCacheBytes);
+  AllocateCache(true, work.cacheBytes);
   TbFileSpec spec{};
   TbPathToFileSpec((folder + "/Bench.Q9D").c_str(), &spec);
   if (CreateNewDataFile(spec) != 0 || SynchronizeTablesWithStructure() != 0) Fail("the data file could not be made");
@@ -148,13 +152,15 @@ Times RunEngine(const std::string& folder, const std::vector<Row>& rows, const W
   start = std::chrono::steady_clock::now();
   if (BuildFieldIndex(1, kName) != 0) Fail("the index of the texts was not built");
   t.textIndex = Seconds(start);
+  ResetCacheCounters();
   start = std::chrono::steady_clock::now();
   for (int32_t n : work.lookUps) t.found += RunQuery(1, {Line(kNumber, kQueryEqual, n, kConjunctionNone)}, false);
   t.lookUps = Seconds(start);
+  t.lookUpHits = CacheHitPercent(kCacheKindIndexPages);
   start = std::chrono::steady_clock::now();
   for (int32_t a : work.rangeStarts)
     t.found += RunQuery(1, {Line(kNumber, kQueryGreaterOrEqual, a, kConjunctionNone),
-                            Line(kNumber, kQueryLess, a + kRangeWidth, kConjunctionAnd)}, false);
+                            Line(kNumber, kQueryLess, a + work.rangeWidth, kConjunctionAnd)}, false);
   t.ranges = Seconds(start);
   SelectAllRecords(1);
   start = std::chrono::steady_clock::now();
@@ -189,7 +195,7 @@ Times RunSQLite(const std::string& folder, const std::vector<Row>& rows, const W
   sqlite3* db = nullptr;
   Check(sqlite3_open((folder + "/bench.sqlite").c_str(), &db), db, "open");
   Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  Exec(db, "PRAGMA cache_size=-" + std::to_string(kCacheBytes / 1024) + ";");
+  Exec(db, "PRAGMA cache_size=-" + std::to_string(work.cacheBytes / 1024) + ";");
   Exec(db, "CREATE TABLE t (number INTEGER, name TEXT, grp INTEGER);");
   sqlite3_stmt* insert = nullptr;
   Check(sqlite3_prepare_v2(db, "INSERT INTO t VALUES (?, ?, ?);", -1, &insert, nullptr), db, "prepare");
@@ -230,7 +236,7 @@ Times RunSQLite(const std::string& folder, const std::vector<Row>& rows, const W
   Exec(db, "BEGIN;");
   for (int32_t a : work.rangeStarts) {
     sqlite3_bind_int(range, 1, a);
-    sqlite3_bind_int(range, 2, a + kRangeWidth);
+    sqlite3_bind_int(range, 2, a + work.rangeWidth);
     t.found += Collect(db, range, &ids);
   }
   Exec(db, "COMMIT;");
@@ -252,23 +258,31 @@ void Print(const char* what, double engine, double sqlite) {
 
 }  // namespace
 
-int main() {
+// The record count is the first argument (10^6 when none is given), the cache's megabytes the second
+// (512).
+int main(int argc, char** argv) {
+  const int32_t records = argc > 1 ? int32_t(std::atol(argv[1])) : 1000000;
+  const int64_t cacheMegabytes = argc > 2 ? std::atol(argv[2]) : 512;
+  if (records < 1000) Fail("give a record count of at least 1000");
+  if (cacheMegabytes < 8) Fail("give a cache of at least 8 megabytes");
   CreateToolboxHeap();
   char pattern[] = "/tmp/q9bench-XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::string folder = pattern;
-  const std::vector<Row> rows = MakeRows();
-  const Work work = MakeWork();
+  const std::vector<Row> rows = MakeRows(records);
+  Work work = MakeWork(records);
+  work.cacheBytes = cacheMegabytes << 20;
   const Times engine = RunEngine(folder, rows, work);
   const Times sqlite = RunSQLite(folder, rows, work);
-  std::printf("%d records, %d look-ups, %d ranges of %d records, a sort on two fields\n", kRecords, kLookUps, kRanges,
-              kRangeWidth);
+  std::printf("%d records, %d look-ups, %d ranges of %d records, a sort on two fields; %lld MB of cache\n", records,
+              kLookUps, kRanges, work.rangeWidth, (long long)cacheMegabytes);
   std::printf("%-40s %12s %12s %8s\n", "", "engine", "SQLite", "ratio");
-  Print("index of 10^6 long integers", engine.numberIndex, sqlite.numberIndex);
-  Print("index of 10^6 texts", engine.textIndex, sqlite.textIndex);
+  Print("index of the long integers", engine.numberIndex, sqlite.numberIndex);
+  Print("index of the texts", engine.textIndex, sqlite.textIndex);
   Print("10^5 look-ups of a long integer", engine.lookUps, sqlite.lookUps);
   Print("10^3 ranges of 1%", engine.ranges, sqlite.ranges);
-  Print("sort of 10^6 records on two fields", engine.sort, sqlite.sort);
+  Print("sort of every record on two fields", engine.sort, sqlite.sort);
+  std::printf("the engine's look-ups found %.1f%% of their index pages in its cache\n", engine.lookUpHits);
   if (engine.found != sqlite.found) std::printf("the answers differ: %lld and %lld records\n",
                                                 (long long)engine.found, (long long)sqlite.found);
   std::error_code ignored;

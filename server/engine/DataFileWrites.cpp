@@ -363,7 +363,7 @@ std::vector<TbHandle> WriteNewAddressPages(DirectWriter& direct) {
     for (int32_t page = 0; page < DirectoryEntry(t)->pageCount; ++page) {
       TbHandle h = LoadedAddressPage(t, page);
       int32_t address = 0, entries = 0;
-      if (!ChangedAddressPage(t, page, h, &address, &entries) || !IsCacheHandle(h) ||
+      if (!ChangedAddressPage(t, page, h, &address, &entries) ||
           !RangeIsFreeOnDisk(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize))
         continue;
       uint8_t* out = direct.Reserve(AddressSegment(address), AddressOffset(address), entries * kAddressEntrySize);
@@ -375,9 +375,34 @@ std::vector<TbHandle> WriteNewAddressPages(DirectWriter& direct) {
   return taken;
 }
 
+// Changed allocation bitmap pages placed where the file on disk keeps nothing (those the segments
+// grew by since the last flush), to the direct writer; the pages it took. Left to the flush, a bulk
+// load's thousands of them were written there one by one, scattered over the whole file.
+std::vector<TbHandle> WriteNewBitmapPages(DirectWriter& direct) {
+  std::vector<TbHandle> taken;
+  for (int32_t number = 1; number <= SegmentCount(); ++number) {
+    SegmentInfo* s = Segment(number);
+    if (!s->open || !s->pageTable) continue;
+    const int32_t* addresses = BitmapPageAddresses(s);
+    for (int32_t page = 0; page < s->pageCount; ++page) {
+      TbHandle h = LoadedBitmapPage(s, page);
+      if (!h || !*h || !((*h)[kBitmapPageChangedOffset] & 1) || addresses[page] <= 0 ||
+          !RangeIsFreeOnDisk(AddressSegment(addresses[page]), AddressOffset(addresses[page]), kBitmapPageSize))
+        continue;
+      uint8_t* out = direct.Reserve(AddressSegment(addresses[page]), AddressOffset(addresses[page]), kBitmapPageSize);
+      if (!out) continue;
+      std::memcpy(out, *h, kBitmapPageSize);
+      taken.push_back(h);
+    }
+  }
+  return taken;
+}
+
 // The records saved since the last time whose blocks the file on disk does not use go there now;
-// once every write succeeded they are unchanged, the pool's to take back. Should one fail, all are
-// left for the flush. Records the pool does not hold wait for the flush too, which frees them.
+// once every write succeeded they are unchanged, the pool's to take back, and records the pool does
+// not hold (its block records all taken) leave the cache, as a flush would have them: left for the
+// flush, they made its cost grow with every record loaded past that point. Should one write fail,
+// all are left for the flush.
 void WriteSavedRecordsAhead() {
   DataFileWritesState& w = W();
   DirectWriter direct;
@@ -389,7 +414,7 @@ void WriteSavedRecordsAhead() {
     if (!block || !(CachedRecordFlags(block) & kCachedRecordChanged)) continue;
     RecordPlace place;
     uint8_t* out = nullptr;
-    if (IsCacheHandle(block) && CachedRecordFlags(block) == kCachedRecordChanged && PlaceOf(block, &place) &&
+    if (CachedRecordFlags(block) == kCachedRecordChanged && PlaceOf(block, &place) &&
         RangeIsFreeOnDisk(place.segment, place.offset, place.padded))
       out = direct.Reserve(place.segment, place.offset, place.padded);
     if (!out) {
@@ -401,15 +426,23 @@ void WriteSavedRecordsAhead() {
     writtenRecords.push_back(saved);
   }
   std::vector<TbHandle> pages = WriteNewAddressPages(direct);
+  std::vector<TbHandle> bitmaps = WriteNewBitmapPages(direct);
   if (direct.Finish() == 0) {
     ++w.recordWrites;
     for (TbHandle page : pages) {
       std::memset(*page, 0, kAddressPageHead);
-      CacheHPurge(page);
+      if (IsCacheHandle(page)) CacheHPurge(page);  // one outside the pool stays until the flush frees it
     }
-    for (TbHandle block : written) {
-      SetCachedRecordFlags(block, 0);
-      CacheHPurge(block);
+    for (TbHandle bitmap : bitmaps) {
+      (*bitmap)[kBitmapPageChangedOffset] &= uint8_t(~1);
+      if (IsCacheHandle(bitmap)) CacheHPurge(bitmap);
+    }
+    for (size_t i = 0; i < written.size(); ++i) {
+      SetCachedRecordFlags(written[i], 0);
+      if (IsCacheHandle(written[i]))
+        CacheHPurge(written[i]);
+      else
+        RemoveCachedRecord(writtenRecords[i].record, writtenRecords[i].table);
     }
     w.writtenAhead += int64_t(written.size());
   } else {

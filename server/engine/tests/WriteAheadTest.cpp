@@ -94,6 +94,28 @@ TEST_F(WriteAheadTest, TheFileHoldsEachRecordsLastStateWhateverFollowedItsWriteA
   }
 }
 
+// With the pool too small for them, records and pages live in ordinary memory: they go out ahead
+// of the flush all the same (left to it, a bulk load made the flush grow with every record).
+TEST_F(WriteAheadTest, RecordsThePoolCannotHoldGoOutAheadToo) {
+  TearDown();
+  AllocateCache(true, int64_t(16) << 10);
+  EngineFixture::SetUp();
+  SetWriteAheadBytes(kSmallWriteAhead);
+  constexpr int32_t kMany = 3000;
+  std::vector<int32_t> numbers;
+  int32_t outside = 0;
+  for (int32_t i = 0; i < kMany; ++i) {
+    numbers.push_back(SaveNew(1, Version(i, 0, 60)));
+    if (TbHandle block = PeekCachedRecord(numbers.back(), 1); block && !IsCacheHandle(block)) ++outside;
+  }
+  ASSERT_GT(outside, kMany / 2) << "the pool held the records: the case is not made";
+  ASSERT_EQ(FlushCache(), 0);
+  EXPECT_GT(LastFlushCounts().writtenAhead, kMany * 9 / 10) << "records were left for the flush";
+  Reopen();
+  for (int32_t i = 0; i < kMany; ++i) EXPECT_EQ(Load(1, numbers[size_t(i)]), Version(i, 0, 60)) << i;
+  ExpectAgrees();
+}
+
 TEST_F(WriteAheadTest, ARecordTheCacheTookBackBeforeTheFlushIsReadFromTheFile) {
   const std::vector<int32_t> numbers = SaveMany();
   CacheFreeMemory(int64_t(1) << 40);
