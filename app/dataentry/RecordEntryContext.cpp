@@ -40,6 +40,7 @@
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
 
 namespace {
 
@@ -654,6 +655,13 @@ bool RecordEntryContext::NextNewRecordOfChain() {
   FocusFirstObject(*this, nullptr);
   UpdateCommandStates();
   return true;
+}
+
+void RecordEntryContext::ShowRecordAgain() {
+  // The focus object keeps the text being typed into it, which the record gets as it is left.
+  for (VFormObject* object : CurrentObjects())
+    if (object != GetFocusObject()) object->LoadValue(false);
+  if (VFormWindow* window = FindWindow()) RedrawWindowContent(window->GetMacWindow());
 }
 
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {

@@ -150,6 +150,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // Puts another record into the running entry; false when it is held elsewhere in a modifiable
   // entry (the entry stays on the record shown).
   bool MoveEntryToRecord(int32_t record);
+  // The objects but the focus read the table's current record again and the window is drawn anew, after
+  // something run inside the entry put the entry's record back.
+  void ShowRecordAgain();
 
   // Begun while an automatic transaction was pending: the entry around it ends that transaction.
   bool KeepsTransaction() const { return fKeepsTransaction; }
