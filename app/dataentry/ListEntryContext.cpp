@@ -40,6 +40,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
@@ -839,6 +840,8 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
   TbWindowPtr window = formWindow.GetMacWindow();
   switch (event.what) {
     case kTbMouseDown: {
+      // The bar's choices made over the list run in this process, as over the input form.
+      if (TakeMenuBarPress(&event)) return;
       TbWindowPtr under = nullptr;
       const int16_t part = TbFindWindow(event.where, &under);
       if (under != window) return;
@@ -869,6 +872,7 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
       return;
     }
     case kTbKeyDown: case kTbAutoKey: {
+      if (TakeMenuKey(&event)) return;
       if (list.ListKey(uint8_t(event.message & 0xFF), event.modifiers)) return;
       VKeySwitch key(event, 0);
       formWindow.HandleKey(key);
@@ -882,6 +886,33 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
     default: return;
   }
 }
+
+// A list run from inside an entry of its table in the same process (a method of the bar chosen
+// over the input form) loads its rows into the record the entry shows: the entry's record, with
+// what was typed into it, is kept aside and given back as the list ends.
+class KeptEntryRecord {
+ public:
+  explicit KeptEntryRecord(int16_t table) : fTable(table) {
+    RecordEntryContext* entry = CurrentEntryContext();
+    if (!RecordsOnClient() || !entry || entry->EntryTable() != table || !HasCurrentRecord(table)) return;
+    fEntry = entry;
+    fRecord = CurrentRecordOf(table);
+    fBuffer = DuplicateCurrentRecord(table);
+  }
+  ~KeptEntryRecord() {
+    if (!fBuffer) return;
+    RestoreClientRecord(fTable, fRecord, fBuffer);
+    fEntry->ShowRecordAgain();
+  }
+  KeptEntryRecord(const KeptEntryRecord&) = delete;
+  KeptEntryRecord& operator=(const KeptEntryRecord&) = delete;
+
+ private:
+  int16_t fTable;
+  RecordEntryContext* fEntry = nullptr;
+  int32_t fRecord = kNoRecord;
+  TbHandle fBuffer = nullptr;
+};
 
 }  // namespace
 
@@ -934,6 +965,7 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
 
 int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScrollBars, int32_t value, uint8_t flag) {
   if (!IsValidTable(table)) return -1;
+  const KeptEntryRecord kept(table);
   if (!forceList && SelectionSizeOf(table) == 1) {
     SetSelectionPosition(table, 0);
     return EnterRecordWithInputForm(table, GetSelectionRecordNumber(0, table), modify);

@@ -40,6 +40,7 @@
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
 
 namespace {
 
@@ -587,6 +588,7 @@ bool RecordEntryContext::Open() {
   if (fPrepare) fPrepare();
   LoadFormChoiceLists(*this, fObjectLists);
   OpenForm();
+  ApplyRecordAccess();
   // An object a loading method sent the focus to takes it from the first one.
   if (HasFocusRequest()) FocusFirstObject(*this, GetFocusObject());
   UpdateCommandStates();
@@ -656,6 +658,26 @@ bool RecordEntryContext::NextNewRecordOfChain() {
   return true;
 }
 
+void RecordEntryContext::ApplyRecordAccess() {
+  for (VFormObject_Control* field : fClosedFields) field->SetEnterable(true);
+  fClosedFields.clear();
+  if (!fReadOnly) return;
+  for (VFormObject* object : CurrentObjects()) {
+    auto* field = dynamic_cast<VFormObject_Control*>(object);
+    if (!field || !field->IsFieldEnterableNow()) continue;
+    if (GetFocusObject() == field) SetFocusObject(nullptr, kFocusByCode);
+    field->SetEnterable(false);
+    fClosedFields.push_back(field);
+  }
+}
+
+void RecordEntryContext::ShowRecordAgain() {
+  // The focus object keeps the text being typed into it, which the record gets as it is left.
+  for (VFormObject* object : CurrentObjects())
+    if (object != GetFocusObject()) object->LoadValue(false);
+  if (VFormWindow* window = FindWindow()) RedrawWindowContent(window->GetMacWindow());
+}
+
 bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   const int32_t shown = fRecord;
   UnloadCurrentRecord(fEntryTable);
@@ -668,6 +690,7 @@ bool RecordEntryContext::MoveEntryToRecord(int32_t record) {
   }
   fRecord = record;
   TakeUndoText();
+  ApplyRecordAccess();
   for (VFormObject* object : CurrentObjects()) object->LoadValue(false);
   SendFormEvent(nullptr, kEventLoad, 0);
   // Each record is entered from the first enterable object: after a move by a button the focus is

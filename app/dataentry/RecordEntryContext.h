@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/dataentry/ANavigator.h"
 #include "app/dataentry/ChoiceObjects.h"
@@ -33,6 +34,7 @@ enum : int16_t {
 };
 
 class RecordEntryContext;
+class VFormObject_Control;
 // The entry the process runs now (the innermost when entries nest), null when it runs none.
 RecordEntryContext* RunningEntryOfProcess(int16_t process);
 // The entry given, else the one the running process is in now (null when it runs none).
@@ -150,6 +152,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // Puts another record into the running entry; false when it is held elsewhere in a modifiable
   // entry (the entry stays on the record shown).
   bool MoveEntryToRecord(int32_t record);
+  // The objects but the focus read the table's current record again and the window is drawn anew, after
+  // something run inside the entry put the entry's record back.
+  void ShowRecordAgain();
 
   // Begun while an automatic transaction was pending: the entry around it ends that transaction.
   bool KeepsTransaction() const { return fKeepsTransaction; }
@@ -199,6 +204,9 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   // the front, whose states they are now).
   void ApplyMenuBarStates(bool active);
   void RefreshNavigator();
+  // A record held elsewhere takes no typing: its field areas are closed while it is shown, and
+  // those closed here open again on a record the entry may change.
+  void ApplyRecordAccess();
 
   int16_t fEntryTable;
   int32_t fRecord;
@@ -235,4 +243,5 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fHasUndoText = false;
   int8_t fWindowActive = -1;  // the state the form method was last told, -1 none yet
   std::string fUndoText;  // empty with the mark alone
+  std::vector<VFormObject_Control*> fClosedFields;
 };

@@ -42,6 +42,7 @@
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/values/VStrInMem.h"
@@ -246,7 +247,7 @@ bool OwnWindowPress(const TbEventRecord& event) {
   } else if (part == kTbInGrow) {
     DrawUserModeBackground();
   } else {
-    TbSelectWindow(under);
+    SelectWindowForProcess(under);
   }
   return true;
 }

@@ -391,7 +391,10 @@ void VFormContext::Click(int16_t v, int16_t h, int32_t clickCount) {
   VFormObject* object = ObjectAtPoint(v, h, true);
   if (!object) return;
   if (FormEntry* entry = GetEntryContext(); entry && !entry->AcceptClick(object)) return;
-  if (object->CanTakeFocus(kFocusByClick) && object != fFocus && object->ClickTakesFocus(v, h))
+  // A button that cancels takes no focus: the area being typed in is dropped with the entry, not checked.
+  const RuntimeObjectRecord& r = *object->GetRecord();
+  const bool cancels = r.type == kRecordActive && r.action == kActionCancel;
+  if (!cancels && object->CanTakeFocus(kFocusByClick) && object != fFocus && object->ClickTakesFocus(v, h))
     SetFocusObject(object, kFocusByClick);
   object->HandleMouseDown(clickCount, v, h);
   ShowPendingPage();

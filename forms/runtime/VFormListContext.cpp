@@ -19,6 +19,10 @@
 namespace {
 
 constexpr COLORREF kRowsBack = RGB(255, 255, 255);
+// The selected row's colour, the list forms' own; drawn in the masking mode over the row's objects, it
+// turns what they painted white into it and leaves their text and frames as drawn.
+constexpr COLORREF kSelectedRowColour = RGB(0xB8, 0xD4, 0xF8);
+constexpr int16_t kMaskingDrawMode = 1;
 // The list's keys, as Macintosh characters.
 constexpr uint8_t kKeyHome = 1, kKeyEnter = 3, kKeyEnd = 4, kKeyPageUp = 11, kKeyPageDown = 12, kKeyReturn = 13;
 constexpr uint8_t kKeyUp = 30, kKeyDown = 31;
@@ -236,8 +240,13 @@ void VFormListContext::DrawRows(VPainter& painter) {
       if (!LoadRow(row)) continue;
       fDrawingRow = row;
       for (VFormObject* o : objects) o->Draw(painter);
-      // Inverted over its objects, which paint their own backgrounds.
-      if (IsRowSelected(row)) painter.InvertRectCoords(c.left, c.top + row * RowHeight() - fScrollV, c.right - c.left, RowHeight());
+      // Over its objects, which paint their own backgrounds; the row being entered shows as typed.
+      if (IsRowSelected(row) && row != fEnteredRow) {
+        const int16_t mode = painter.SetDrawMode(kMaskingDrawMode);
+        painter.SetFillRGB(kSelectedRowColour);
+        painter.FillRectCoords(c.left, c.top + row * RowHeight() - fScrollV, c.right - c.left, RowHeight());
+        painter.SetDrawMode(mode);
+      }
     }
     fDrawingRow = -1;
     EndRows();

@@ -523,6 +523,8 @@ void VFormObject_Control::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
     return;
   }
   if (HasEntryArea()) {
+    // An area closed to entry (SetEnterable, a record held elsewhere) takes no focus and so no typing.
+    if (!IsFocusObject() && !CanTakeFocus(kFocusByClick)) return;
     if (!IsFocusObject()) GetContext()->SetFocusObject(this, kFocusByClick);
     if (fEditor && IsFocusObject()) PlaceCaret(clickCount, v, h);
     return;

@@ -372,6 +372,10 @@ void EndDialogAndDisposeWindow(DialogContext* context) {
 // A dialog freed while registered leaves the chain, which would otherwise route to freed memory.
 void DiscardDialogContext(DialogContext* context) {
   if (!context) return;
+  if (context->stepsWaiting > 0) {
+    context->closePending = 1;
+    return;
+  }
   UnregisterDialog(context);
   RestoreDialogMenuBar(context);
   if (context->variables) Installed<DialogFormServices>().releaseVariables(context->variables);
@@ -384,6 +388,14 @@ void DiscardDialogContext(DialogContext* context) {
 
 uint8_t CloseDialog(DialogContext* context, bool keepWindow) {
   if (!context) return 0;
+  if (context->stepsWaiting > 0) {
+    // The step waiting up the stack still reads the context, its form and its window: they stay until
+    // the owner closes the dialog again; the window goes out of sight now.
+    context->closePending = 1;
+    DialogFormFields* fields = DialogFields(context);
+    if (!keepWindow && fields && TbIsWindow(fields->window)) TbHideWindow(fields->window);
+    return 1;
+  }
   if (keepWindow) EndDialog(context);
   else EndDialogAndDisposeWindow(context);
   DiscardDialogContext(context);

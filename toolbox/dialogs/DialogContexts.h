@@ -56,6 +56,9 @@ struct DialogContext {
   DialogScopeSave* scopeChain = nullptr;
   void* owner = nullptr;
   DialogDragSource dragSource;
+  // The modal steps waiting on the dialog now, and a close asked meanwhile, which ends them.
+  int16_t stepsWaiting = 0;
+  uint8_t closePending = 0;
 };
 
 // The kinds of dialog window given at opening.
@@ -93,9 +96,11 @@ void ReleaseDialogNested(DialogContext* context);
 
 void EndDialog(DialogContext* context);
 void EndDialogAndDisposeWindow(DialogContext* context);
-// Ends the dialog and frees the context (the window kept on screen with keepWindow).
+// Ends the dialog and frees the context (the window kept on screen with keepWindow). While a modal step
+// waits on it (another process closes it, or a method its form ran) the dialog only hides and its step
+// ends as a cancel: the context lives on until its owner, back from the step, closes it.
 uint8_t CloseDialog(DialogContext* context, bool keepWindow);
-// Frees a context that never opened, without ending it.
+// Frees a context that never opened, without ending it; put off as a close is while a step waits.
 void DiscardDialogContext(DialogContext* context);
 // Whether the address is a context made here and not yet freed.
 bool IsDialogContext(const DialogContext* context);

@@ -133,7 +133,13 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   objectName[0] = 0;
   *cancelled = true;
   DialogFormFields* fields = DialogFields(context);
-  if (!fields || context->closed) return true;
+  if (!fields || context->closed || context->closePending) return true;
+  // A close asked while the step waits (by another process) is put off until the step has left.
+  struct Waiting {
+    DialogContext* context;
+    explicit Waiting(DialogContext* c) : context(c) { ++context->stepsWaiting; }
+    ~Waiting() { --context->stepsWaiting; }
+  } waiting(context);
   if (!TakesMenuBar(fields->window)) context->wantsMenuBar = 0;
   if (context->wantsMenuBar) InstallDialogMenuBar(context);
   fields->closing = 0;
@@ -144,13 +150,18 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
   for (bool done = false; !done;) {
     // A process asked to end, or the program asked to quit by a stop signal, leaves its dialog as a
     // cancel, or it would never reach its end.
-    if ((gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested()) {
+    if ((gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested() ||
+        context->closePending) {
       EndDialogFromCode(context, true);
       break;
     }
     const TbRect before = PortRect(fields->window);
     event = TbEventRecord{};
     if (!WaitNextProcessEvent(kTbEveryEvent, &event, SleepTicks(*fields))) event.what = kFormEventIdle;
+    if (context->closePending) {
+      EndDialogFromCode(context, true);
+      break;
+    }
     if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) != fields->window) {
       UpdateOtherWindow(TbWindowFromMessage(event.message));
       event.what = kFormEventIdle;

@@ -16,6 +16,7 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/system/VQ9EventQueue.h"
+#include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/system/WindowTraps.h"
 
@@ -117,7 +118,17 @@ bool IsWindowReachable(TbWindowPtr window) {
 
 TbWindowPtr GetNextWindow(TbWindowPtr window) { return TbGetNextWindow(window); }
 
+// The user mode's main window fills the frame behind the forms: brought in front of them it would
+// hide them all, with nothing left to click to get them back.
+bool StaysBehindOtherWindows(TbWindowPtr window) {
+  if (WindowKindCode(window) != kUserWindowKind) return false;
+  for (TbWindowPtr w = TbGetWindowList(); w && w != window; w = TbGetNextWindow(w))
+    if (TbIsWindowVisible(w) && IsDocumentLikeKind(KindOf(w))) return true;
+  return false;
+}
+
 void SelectWindowForProcess(TbWindowPtr window) {
+  if (StaysBehindOtherWindows(window)) return;
   TbSelectWindow(window);
   int32_t kind = KindOf(window);
   if (kind != kLayerFloating && kind != kLayerTool) ActivateWindowForProcess(window);

@@ -18,7 +18,9 @@ TbWindowPtr GetFrontWindowSkipping();
 bool IsWindowReachable(TbWindowPtr window);
 TbWindowPtr GetNextWindow(TbWindowPtr window);
 
+// Selects and activates the window, except the user mode's main window while a form lies in front of it.
 void SelectWindowForProcess(TbWindowPtr window);
+bool StaysBehindOtherWindows(TbWindowPtr window);
 void SelectWindowWithoutActivation(TbWindowPtr window);
 bool ActivateWindowForProcess(TbWindowPtr window, bool handleNoticeNow = false);
 void ActivateFirstWindow(bool documentLikeOnly);

@@ -36,6 +36,7 @@
 #include "language/core/tests/MethodAssembler.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -264,6 +265,49 @@ TEST_F(DialogFormTest, AStepEndsByTheCancelButtonItsKeyOrAnAcceptFromCode) {
       TbFlushEvents(kTbEveryEvent, 0);
     }
   });
+}
+
+// A second process closes the dialog while its owner's step waits for an event: the step ends as a
+// cancel, the window is out of sight at once, and the context, its form and window stay for the owner,
+// whose own close frees them.
+TEST_F(DialogFormTest, ADialogClosedByAnotherProcessUnderItsStepEndsTheStepAndWaitsForItsOwnersClose) {
+  DialogContext* shared = nullptr;
+  TbWindowPtr window = nullptr;
+  bool opened = false, stepped = false, closedByOther = false, hiddenAtOnce = false, stillDialog = false, freed = false;
+  Step step{};
+  const int16_t owner = Spawn([&](LanguageTask*) {
+    shared = Open();
+    if (!shared) return;
+    window = DialogWindow(shared);
+    opened = true;
+    step = RunStep(shared);
+    stepped = true;
+    stillDialog = IsDialogContext(shared) && DialogWindow(shared) == window;
+    CloseDialog(shared, false);
+    freed = !IsDialogContext(shared);
+  });
+  ASSERT_GT(owner, 0);
+  const int16_t other = Spawn([&](LanguageTask*) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!opened && std::chrono::steady_clock::now() < limit) YieldToScheduler();
+    // A few turns more: the owner is then inside its step, waiting for an event.
+    for (int turn = 0; turn < 10; ++turn) YieldToScheduler();
+    if (!opened || stepped) return;
+    closedByOther = CloseDialog(shared, false) == 1;
+    hiddenAtOnce = TbIsWindow(window) && !TbIsWindowVisible(window);
+  });
+  ASSERT_GT(other, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((ProcessIsAlive(owner) || ProcessIsAlive(other)) && std::chrono::steady_clock::now() < limit)
+    RunSchedulerPass(true);
+  ASSERT_FALSE(ProcessIsAlive(owner) || ProcessIsAlive(other)) << "the processes did not end";
+  EXPECT_TRUE(closedByOther);
+  EXPECT_TRUE(hiddenAtOnce) << "the dialog's window went out of sight at the other process's close";
+  EXPECT_TRUE(stepped);
+  EXPECT_TRUE(step.closing);
+  EXPECT_TRUE(step.cancelled);
+  EXPECT_TRUE(stillDialog) << "the owner came back to a live context with its window";
+  EXPECT_TRUE(freed) << "the owner's close freed it";
 }
 
 TEST_F(DialogFormTest, ADisabledObjectTakesNoClickAndAFieldMadeNotEnterableNoFocus) {

@@ -111,6 +111,16 @@ class TestConnection {
     }
     return bytes;
   }
+  // The record loaded for a change: the server keeps it locked for this connection until it closes.
+  bool HoldRecord(int16_t table, int32_t record) {
+    if (!fOpen) return false;
+    uint8_t block[8] = {};
+    std::memcpy(block, &table, 2);
+    std::memcpy(block + 2, &record, 4);
+    TbHandle h = SendServerRequestOn(fConnection, kRequestLoadRecord, block, sizeof block, 0, 0);
+    if (h) TbDisposeHandle(h);
+    return h && LastRequestError() == 0;
+  }
   // A record as it was saved, packed (empty when the server refused).
   std::vector<uint8_t> SavedRecord(int16_t table, int32_t record) {
     std::vector<uint8_t> bytes;
@@ -949,6 +959,211 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_NE(lines.find("Q9Client: stopped"), std::string::npos) << lines << ReadText(out / "stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The windows and forms of the demo as a user meets them, each with real X input on the SDL screen:
+// the input form's place x y is read from the client's lines, the list opens 40 pixels right of and
+// below it (its Done button 53 and 21 into it, its rows 24 down and 22 high) and a row's input form
+// 20 pixels right of and below the list. The menu bar's band lies along the top of the screen.
+constexpr int kListLeft = kListWindowLeft, kListTop = kListWindowTop, kDoneLeft = 53, kDoneTop = 21;
+constexpr int kRowsTop = 24, kRowHeight = 22, kChildShift = 20;
+constexpr int kCustomersMenuLeft = 109, kMenuBandMiddle = 9;
+
+// The end of each script: the client stopped by SIGTERM, its last lines and its status kept.
+constexpr const char* kScriptEnd = R"script(kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+// The script's coordinates: LIST_* and CHILD_* stand for the list's and the row's input form's places.
+std::string Placed(std::string script) {
+  const std::pair<const char*, std::string> names[] = {
+      {"LIST_X", "$((x + " + std::to_string(kListLeft) + "))"},
+      {"LIST_Y", "$((y + " + std::to_string(kListTop) + "))"},
+      {"CHILD_X", "$((x + " + std::to_string(kListLeft + kChildShift) + "))"},
+      {"CHILD_Y", "$((y + " + std::to_string(kListTop + kChildShift) + "))"},
+  };
+  for (const auto& [name, value] : names)
+    for (size_t at = script.find(name); at != std::string::npos; at = script.find(name, at + value.size()))
+      script.replace(at, std::strlen(name), value);
+  return std::string(kInputFormOpening) + script + kScriptEnd;
+}
+
+// What a run of a script over the demo's input form left: its lines, its status and its dumps.
+struct FormRun {
+  int status = -1;
+  std::string lines, stderrText;
+  int x = -1, y = -1;  // the input form's place
+  bool Shown() const { return x >= 0 && y >= 0; }
+};
+
+FormRun RunFormScript(ServedDemo& demo, TempFolder& out, const std::string& script) {
+  FormRun run;
+  run.status = RunClientScript(demo.folder, out, "100,50,900,650", script, demo.address);
+  run.lines = ReadText(out / "lines");
+  run.stderrText = ReadText(out / "stderr") + ReadText(out / "xvfb-stderr");
+  const size_t at = run.lines.find("form Customers Input shown at ");
+  if (at == std::string::npos ||
+      std::sscanf(run.lines.c_str() + at, "form Customers Input shown at %d %d", &run.x, &run.y) != 2)
+    run.x = run.y = -1;
+  return run;
+}
+
+bool DesktopTools() {
+  return OnPath("xvfb-run") && OnPath("xdotool") && OnPath("xwd");
+}
+
+// One click on the frame outside every window leaves the input form in front, and its keys with it.
+const std::string kFrameClickScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 600)) $((y + 450)) click 1
+settled clicked
+xdotool type --delay 80 "7"
+settled typed
+)script");
+
+TEST(FormWindows, AClickOnTheFrameOutsideEveryWindowLeavesTheFormInFrontAndTakingKeys) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kFrameClickScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, clicked, typed;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "clicked.xwd", &clicked));
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  EXPECT_GT(DarkPixels(before, x, y, x + 380, y + 300), 1000) << "the form's labels and fields show";
+  EXPECT_EQ(ChangedPixels(before, clicked, x, y, x + 380, y + 300), 0) << "the form stays as it was, in front";
+  EXPECT_GT(ChangedPixels(clicked, typed, x + 100, y + 12, x + 300, y + 31), 20) << "the key went to the ID field";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// Over the list that the bar's "All Customers" opens in the input form's process the bar still
+// opens; once the list is done the input form shows its record again, with what was typed in it.
+const std::string kListOverFormScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 82)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 "XY"
+settled typed "$out/before.xwd"
+xdotool key --delay 80 ctrl+k
+settled listed "$out/typed.xwd"
+xdotool mousemove --window "$id" MENU_X MENU_Y click 1
+settled menu "$out/listed.xwd"
+xdotool key --delay 80 Escape
+settled closed "$out/menu.xwd"
+xdotool mousemove --window "$id" $((LIST_X + DONE_X)) $((LIST_Y + DONE_Y)) click 1
+settled done "$out/closed.xwd"
+)script");
+
+std::string WithMenuAndDone(std::string script) {
+  const std::pair<const char*, int> names[] = {{"MENU_X", kCustomersMenuLeft}, {"MENU_Y", kMenuBandMiddle},
+                                               {"DONE_X", kDoneLeft}, {"DONE_Y", kDoneTop}};
+  for (const auto& [name, value] : names) script.replace(script.find(name), std::strlen(name), std::to_string(value));
+  return script;
+}
+
+TEST(FormWindows, TheBarOpensOverTheListAndTheInputFormKeepsItsRecordOnceTheListIsDone) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, WithMenuAndDone(kListOverFormScript));
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage typed, listed, menu, done;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  ASSERT_TRUE(ReadXwd(out / "listed.xwd", &listed));
+  ASSERT_TRUE(ReadXwd(out / "menu.xwd", &menu));
+  ASSERT_TRUE(ReadXwd(out / "done.xwd", &done));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  const uint32_t menuLeft = uint32_t(kCustomersMenuLeft - 40);
+  EXPECT_GT(ChangedPixels(listed, menu, menuLeft, 20, menuLeft + 300, 80), 200) << "the Customers menu opened";
+  EXPECT_EQ(ChangedPixels(typed, done, x, y, x + 380, y + 300), 0)
+      << "the input form shows its record as it was, City typed into";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// A row whose record another connection holds opens in the input form with the record-in-use
+// notice, and its fields take no typing.
+const std::string kHeldRowScript = Placed(R"script(xdotool key --delay 80 ctrl+k
+settled listed "$out/before.xwd"
+xdotool mousemove --window "$id" $((LIST_X + 120)) $((LIST_Y + ROW_Y)) click --repeat 2 --delay 90 1
+settled opened "$out/listed.xwd"
+xdotool key --delay 80 Return
+settled told "$out/opened.xwd"
+xdotool mousemove --window "$id" $((CHILD_X + 195)) $((CHILD_Y + 51)) click 1
+xdotool type --delay 80 "QQ"
+settled typed
+)script");
+
+TEST(FormWindows, ARowHeldElsewhereOpensWithTheRecordInUseNoticeAndTakesNoTyping) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  constexpr int32_t kSecondCustomer = 1;
+  ASSERT_TRUE(test.HoldRecord(1, kSecondCustomer));
+  std::string script = kHeldRowScript;
+  script.replace(script.find("ROW_Y"), 5, std::to_string(kRowsTop + kRowHeight + kRowHeight / 2));
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, script);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage opened, told, typed;
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
+  ASSERT_TRUE(ReadXwd(out / "told.xwd", &told));
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  const uint32_t left = uint32_t(run.x + kListLeft + kChildShift), top = uint32_t(run.y + kListTop + kChildShift);
+  // Return answered the notice over the form, which stays open with its buttons.
+  EXPECT_GT(ChangedPixels(opened, told, left + 65, top + 65, left + 405, top + 160), 300) << "the notice went away";
+  EXPECT_EQ(ChangedPixels(opened, told, left + 200, top + 279, left + 360, top + 299), 0) << "the form stays open";
+  EXPECT_EQ(ChangedPixels(told, typed, left + 100, top + 42, left + 300, top + 61), 0) << "the Name field took no keys";
+  const std::vector<uint8_t> stored = test.RecordBytes(1, kSecondCustomer);
+  const std::string record(stored.begin(), stored.end());
+  EXPECT_NE(record.find("Mercier"), std::string::npos) << record;
+  EXPECT_EQ(record.find("QQ"), std::string::npos) << record;
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(opened, shots / "held-row.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// Cancel on a record whose Since area holds a value that is no date drops it without a word: the
+// form shows the record as stored again.
+const std::string kCancelScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 111)) click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 80 "1x"
+settled typed "$out/before.xwd"
+xdotool mousemove --window "$id" $((x + 240)) $((y + 289)) click 1
+settled cancelled "$out/typed.xwd"
+)script");
+
+TEST(FormWindows, CancelDropsAValueThatIsNoDateWithoutCheckingItAgain) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kCancelScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, cancelled;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "cancelled.xwd", &cancelled));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  EXPECT_EQ(ChangedPixels(before, cancelled, x, y, x + 380, y + 300), 0) << "the stored record again, no alert";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
 }  // namespace

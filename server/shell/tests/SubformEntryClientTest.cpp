@@ -216,7 +216,7 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
     for (int32_t row = 0; row < 6; ++row) EXPECT_EQ(RowText(*rows, row), shown[row]) << "row " << row;
     EXPECT_FALSE(HasCurrentRecord(kOrders)) << "drawing leaves no order loaded";
     {
-      // Drawn in a window: the selected row inverted over its field, the others as they are.
+      // Drawn in a window: the selected row in the selection colour under its field's text, the others as they are.
       const TbRect bounds{60, 60, 260, 300};
       TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
       {
@@ -226,7 +226,7 @@ TEST_F(SubformEntry, TheRowsAreTheRecordsThatPointToTheParentAndTheyScroll) {
         HDC dc = TbGetPortHDCOf(&window->port);
         const int16_t h = kRowsLeft + 150;
         EXPECT_EQ(GetPixel(dc, h, kRowsTop + 10), RGB(255, 255, 255)) << "row 0";
-        EXPECT_EQ(GetPixel(dc, h, kRowsTop + kRowHeight + 10), RGB(0, 0, 0)) << "row 1, selected";
+        EXPECT_EQ(GetPixel(dc, h, kRowsTop + kRowHeight + 10), RGB(0xB8, 0xD4, 0xF8)) << "row 1, selected";
         EXPECT_EQ(GetPixel(dc, h, kRowsTop + 2 * kRowHeight + 10), RGB(255, 255, 255)) << "row 2";
         // The bar's track shows below its thumb, above the lower arrow.
         const ObjectRect bar = rows->GetScroller()->VerticalBar().rect;
@@ -376,6 +376,30 @@ TEST_F(SubformEntry, AResizeEndsTheEnteredRowSavedAndHidingHidesTheBars) {
     EXPECT_FALSE(rows.GetScroller()->IsOnBar(int16_t(bar.top + 2), int16_t(bar.left + 2))) << "a hidden bar takes no press";
     opened.subform->SetHidden(false, true);
     EXPECT_TRUE(rows.GetScroller()->VerticalBar().visible);
+    opened.customer->EndWith(kEntryActionCancel);
+  });
+}
+
+// Entered in place, the first row shows its field as the editor has it, not blacked out.
+TEST_F(SubformEntry, TheRowEnteredInPlaceIsNotBlackedOut) {
+  RunWithForms([&] {
+    AdaWithOrders opened = OpenAdaWithSixOrders();
+    ASSERT_NE(opened.rows, nullptr);
+    const TbRect bounds{60, 60, 260, 300};
+    TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    {
+      VFormWindow formWindow(window, opened.customer.get());
+      HDC dc = TbGetPortHDCOf(&window->port);
+      opened.customer->SetFocusObject(opened.subform, kFocusByTab);
+      ASSERT_EQ(opened.rows->EnteredRow(), 0) << "tabbing in enters the first row";
+      PaintWindowUpdate(&formWindow);
+      // The black pixels of the row's name area: the text alone, not the area.
+      int black = 0;
+      for (int16_t y = kRowsTop + 2; y < kRowsTop + 16; ++y)
+        for (int16_t x = kRowsLeft + 2; x < kRowsLeft + 120; ++x) black += GetPixel(dc, x, y) == RGB(0, 0, 0);
+      EXPECT_LT(black, 14 * 118 / 4) << "the entered row is not blacked out";
+    }
+    TbDisposeWindow(window);
     opened.customer->EndWith(kEntryActionCancel);
   });
 }
