@@ -963,9 +963,9 @@ TEST(ClientProgram, OnADesktopTheSelectionCommandShowsTheDemosListWhichScrollsAn
 
 // The windows and forms of the demo as a user meets them, each with real X input on the SDL screen:
 // the input form's place x y is read from the client's lines, the list opens 40 pixels right of and
-// below it (its Done button 53 and 21 into it, its rows 24 down and 22 high) and a row's input form
+// below it (its rows 24 down and 22 high) and a row's input form
 // 20 pixels right of and below the list. The menu bar's band lies along the top of the screen.
-constexpr int kListLeft = kListWindowLeft, kListTop = kListWindowTop, kDoneLeft = 53, kDoneTop = 21;
+constexpr int kListLeft = kListWindowLeft, kListTop = kListWindowTop;
 constexpr int kRowsTop = 24, kRowHeight = 22, kChildShift = 20;
 constexpr int kCustomersMenuLeft = 109, kMenuBandMiddle = 9;
 
@@ -1044,7 +1044,8 @@ TEST(FormWindows, AClickOnTheFrameOutsideEveryWindowLeavesTheFormInFrontAndTakin
 }
 
 // Over the list that the bar's "All Customers" opens in the input form's process the bar still
-// opens; once the list is done the input form shows its record again, with what was typed in it.
+// opens; once the list is ended (Escape, as the demo's list has its Done button below its rows) the
+// input form shows its record again, with what was typed in it.
 const std::string kListOverFormScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 82)) click 1
 xdotool key --delay 80 End
 xdotool type --delay 80 "XY"
@@ -1055,13 +1056,12 @@ xdotool mousemove --window "$id" MENU_X MENU_Y click 1
 settled menu "$out/listed.xwd"
 xdotool key --delay 80 Escape
 settled closed "$out/menu.xwd"
-xdotool mousemove --window "$id" $((LIST_X + DONE_X)) $((LIST_Y + DONE_Y)) click 1
+xdotool key --delay 80 Escape
 settled done "$out/closed.xwd"
 )script");
 
-std::string WithMenuAndDone(std::string script) {
-  const std::pair<const char*, int> names[] = {{"MENU_X", kCustomersMenuLeft}, {"MENU_Y", kMenuBandMiddle},
-                                               {"DONE_X", kDoneLeft}, {"DONE_Y", kDoneTop}};
+std::string WithMenu(std::string script) {
+  const std::pair<const char*, int> names[] = {{"MENU_X", kCustomersMenuLeft}, {"MENU_Y", kMenuBandMiddle}};
   for (const auto& [name, value] : names) script.replace(script.find(name), std::strlen(name), std::to_string(value));
   return script;
 }
@@ -1073,7 +1073,7 @@ TEST(FormWindows, TheBarOpensOverTheListAndTheInputFormKeepsItsRecordOnceTheList
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const FormRun run = RunFormScript(demo, out, WithMenuAndDone(kListOverFormScript));
+  const FormRun run = RunFormScript(demo, out, WithMenu(kListOverFormScript));
   ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
   ASSERT_TRUE(run.Shown()) << run.lines;
   XwdImage typed, listed, menu, done;
