@@ -156,15 +156,50 @@ void NameIndexes(Checker& c) {
 }
 
 // Only called for a record that lies inside its segment, so its size is bounded by the file.
+// A record's stored bytes as its table, number, length and checksum say they should be.
+bool SoundStoredRecord(const uint8_t* bytes, int32_t size, int16_t table, int32_t record) {
+  if (size < kStoredRecordHead) return false;
+  StoredRecordHead head;
+  if (!DecodeStoredRecordHead(bytes, &head) || head.length != size - kStoredRecordHead) return false;
+  if (uint32_t(head.recordAndTable) != uint32_t(RecordAndTable(record, table))) return false;
+  return head.marker == kOldRecordMarker || RecordChecksum(bytes + kStoredRecordHead, head.length) == head.checksum;
+}
+
 bool SoundRecord(int32_t address, int32_t size, int16_t table, int32_t record) {
   if (size < kStoredRecordHead) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   if (ReadDataFileAt(bytes.data(), size, address, 0) != 0) return false;
-  StoredRecordHead head;
-  if (!DecodeStoredRecordHead(bytes.data(), &head) || head.length != size - kStoredRecordHead) return false;
-  if (uint32_t(head.recordAndTable) != uint32_t(RecordAndTable(record, table))) return false;
-  return head.marker == kOldRecordMarker || RecordChecksum(bytes.data() + kStoredRecordHead, head.length) == head.checksum;
+  return SoundStoredRecord(bytes.data(), size, table, record);
 }
+
+// Records read through a window of the file: records stored one after another, as loads store
+// them, cost one read per window instead of one each.
+class RecordWindow {
+ public:
+  bool Sound(int32_t address, int32_t size, int16_t table, int32_t record) {
+    const int32_t segment = AddressSegment(address);
+    const int64_t offset = AddressOffset(address);
+    if (segment != fSegment || offset < fStart || offset + size > fStart + int64_t(fBytes.size())) {
+      const SegmentInfo* s = Segment(segment);
+      const int64_t length = std::min<int64_t>(kWindowBytes, s->end - offset);
+      if (size > length) return SoundRecord(address, size, table, record);
+      fBytes.resize(size_t(length));
+      if (ReadDataFileAt(fBytes.data(), int32_t(length), address, 0) != 0) {
+        fSegment = 0;
+        return SoundRecord(address, size, table, record);
+      }
+      fSegment = segment;
+      fStart = offset;
+    }
+    return SoundStoredRecord(fBytes.data() + (offset - fStart), size, table, record);
+  }
+
+ private:
+  static constexpr int64_t kWindowBytes = int64_t(1) << 20;
+  int32_t fSegment = 0;
+  int64_t fStart = 0;
+  std::vector<uint8_t> fBytes;
+};
 
 void CheckTable(Checker& c, int16_t t, bool readRecords) {
   TableDirectoryEntry* e = DirectoryEntry(t);
@@ -232,6 +267,7 @@ void CompareBitmaps(Checker& c) {
 
 DamagedRecordsFound FindDamagedRecords(size_t limit) {
   DamagedRecordsFound found;
+  RecordWindow window;
   for (int16_t t = 1; t <= TableCount(); ++t) {
     const int32_t slots = DirectoryEntry(t)->slots;
     for (int32_t record = 0; record < slots; ++record) {
@@ -241,7 +277,7 @@ DamagedRecordsFound FindDamagedRecords(size_t limit) {
       const SegmentInfo* s = Segment(AddressSegment(address));
       const int64_t offset = AddressOffset(address);
       const bool inside = s && size > 0 && offset >= 0 && offset + size <= s->end;
-      if (inside && SoundRecord(address, size, t, record)) continue;
+      if (inside && window.Sound(address, size, t, record)) continue;
       ++found.count;
       if (found.first.size() < limit) found.first.push_back({t, record});
     }
