@@ -187,7 +187,7 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   const LangValue* mark = engine.Find("sortMark");
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->tag, kLangLong);
-  EXPECT_EQ(mark->longValue, 0);
+  EXPECT_EQ(+mark->longValue, 0);
   const LangValue* picture = engine.Find("headerPicture");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->tag, kLangPicture) << "an empty picture";
@@ -220,7 +220,7 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxGivesItsRowVariablesTheirTypes) {
     const LangValue* value = engine.Find(c.name);
     ASSERT_NE(value, nullptr) << c.name;
     EXPECT_EQ(value->tag, c.tag) << c.name;
-    EXPECT_EQ(value->array.count, c.count) << c.name;
+    EXPECT_EQ(+value->array.count, c.count) << c.name;
   }
   EXPECT_EQ(grid->GetRowBackColor(2), 2) << "a right array keeps its elements";
 }
