@@ -117,7 +117,7 @@ TEST_F(DefaultValuesTest, ATypedVariableTakesItsDefaultConvertedAndNoDefaultLeav
   SetLong(7);
   Open("42");
   ASSERT_EQ(Value().tag, kLangLong) << "the variable keeps its type";
-  EXPECT_EQ(Value().longValue, 42);
+  EXPECT_EQ(+Value().longValue, 42);
   SetLong(7);
   Open("");
   EXPECT_EQ(Value().longValue, 7) << "no default text, no change";

@@ -72,7 +72,7 @@ TEST(ListBoxColumnArrays, EachColumnGivesOneElementOfEachArray) {
                             kLangBooleanArray, kLangPointerArray};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(arrays[i].tag, kinds[i]) << "array " << i;
-    EXPECT_EQ(arrays[i].array.count, 2) << "array " << i;
+    EXPECT_EQ(+arrays[i].array.count, 2) << "array " << i;
   }
   EXPECT_GE(ArrayElementSize(arrays[0]), 32) << "strings of 32";
   auto name = [&](int a, int i) { return Pascal(reinterpret_cast<const unsigned char*>(ArrayElementAddress(arrays[a], i))); };

@@ -22,7 +22,7 @@ TEST(WebTextToValue, TakesTheTypeTheValueHas) {
   LangValue longValue;
   longValue.tag = kLangLong;
   TextToLangValue("70000", longValue);
-  EXPECT_EQ(longValue.longValue, 70000);
+  EXPECT_EQ(+longValue.longValue, 70000);
 
   LangValue fixed;
   fixed.tag = kLangFixedString;

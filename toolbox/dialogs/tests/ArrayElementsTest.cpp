@@ -55,7 +55,7 @@ TEST(ArrayElements, AnEmptyArrayHasOnlyItsElementZero) {
     EXPECT_EQ(a.value.tag, c.tag);
     EXPECT_EQ(GetArraySize(a.value), 0);
     EXPECT_EQ(a.value.array.current, 0);
-    ASSERT_NE(a.value.array.handle, nullptr) << int(c.tag);
+    ASSERT_NE(+a.value.array.handle, nullptr) << int(c.tag);
   }
   Array strings;
   ASSERT_TRUE(InitStringArray(strings.value, 80));
@@ -76,7 +76,7 @@ TEST(ArrayElements, AppendingToAnEmptyTextArrayKeepsElementZero) {
   EXPECT_EQ(Text(a.value, 0), "") << "element 0 is not an element of the list";
   LangTextElement zero;
   std::memcpy(&zero, ArrayElementAddress(a.value, 0), sizeof zero);
-  EXPECT_EQ(zero.text, nullptr);
+  EXPECT_EQ(+zero.text, nullptr);
   ASSERT_TRUE(AppendTextToArray(a.value, U(P(""))));
   LangTextElement empty;
   std::memcpy(&empty, ArrayElementAddress(a.value, 2), sizeof empty);
