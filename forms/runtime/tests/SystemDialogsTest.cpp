@@ -132,7 +132,7 @@ TEST_F(SystemDialogsTest, TheRequestGivesBackTheAcceptedTextAndTheOfferedOneWhen
       unsigned char text[256];
       if (&c == kCases) std::memcpy(text, "\x03" "Ann", 4);
       Type(c.keys);
-      EXPECT_EQ(ShowRequestDialog(P("\x05Name?"), text, P("\x04Done"), nullptr), c.accepted) << c.text;
+      EXPECT_EQ(ShowRequestDialog(P("\x05Name?"), text, P("\x04" "Done"), nullptr), c.accepted) << c.text;
       EXPECT_EQ(Text(text), c.text);
       EXPECT_EQ(TbGetWindowList(), nullptr);
       TbFlushEvents(kTbEveryEvent, 0);

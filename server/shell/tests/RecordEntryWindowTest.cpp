@@ -288,7 +288,7 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     const unsigned char kName[] = "\x05pCity";
     LangValue before;
     ASSERT_TRUE(InitTextArray(before));
-    for (const char* item : {"\x01a", "\x01b", "\x01c"})
+    for (const char* item : {"\x01" "a", "\x01" "b", "\x01" "c"})
       AppendTextToArray(before, reinterpret_cast<const unsigned char*>(item));
     before.array.current = 3;
     ASSERT_TRUE(StoreVariableConverting(nullptr, kScopeProcess, kName, before, true, true));
