@@ -32,6 +32,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/StartupConstants.h"
 #include "app/shell/ExtensionResourceFiles.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbLaunchFiles.h"
 #include "toolbox/system/ProgramKind.h"
@@ -81,6 +82,7 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  FreeUserMenuTables();  // the menus built from the structure's bars are the shell's to dispose of
   ReleaseConstants();
   CloseExtensionResourceFiles();
   CloseLanguageResourceFiles();
