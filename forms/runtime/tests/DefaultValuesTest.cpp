@@ -107,7 +107,7 @@ TEST_F(DefaultValuesTest, AVariableWithoutAValueTakesTheTypeOfItsDefault) {
   context.variables.RemoveAll();
   Open("12.5");
   ASSERT_EQ(Value().tag, kLangReal) << "digits read as a number";
-  EXPECT_DOUBLE_EQ(Value().real, 12.5);
+  EXPECT_DOUBLE_EQ(+Value().real, 12.5);
   context.variables.RemoveAll();
   Open("Hello");
   EXPECT_EQ(Text(), "Hello");
@@ -120,7 +120,7 @@ TEST_F(DefaultValuesTest, ATypedVariableTakesItsDefaultConvertedAndNoDefaultLeav
   EXPECT_EQ(+Value().longValue, 42);
   SetLong(7);
   Open("");
-  EXPECT_EQ(Value().longValue, 7) << "no default text, no change";
+  EXPECT_EQ(+Value().longValue, 7) << "no default text, no change";
 }
 
 }  // namespace

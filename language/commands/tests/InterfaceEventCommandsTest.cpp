@@ -92,7 +92,7 @@ TEST_F(InterfaceEventCommandsTest, KeysAndEventsReachTheProcessAsGiven) {
     EXPECT_EQ(events[i].where.v, kExpected[i].v) << i;
     EXPECT_EQ(events[i].modifiers, kExpected[i].modifiers) << i;
   }
-  EXPECT_EQ(events[2].when, 77u);
+  EXPECT_EQ(+events[2].when, 77u);
 }
 
 TEST_F(InterfaceEventCommandsTest, AKeyWithoutAProcessGoesToTheProcessInModalWorkWhileItIsInFront) {

@@ -89,7 +89,7 @@ TEST(ListBoxColumnArrays, EachColumnGivesOneElementOfEachArray) {
   EXPECT_EQ(column.kind, kPointerKindVariable);
   EXPECT_EQ(column.scope, 1);
   EXPECT_EQ(Pascal(column.name), "keys");
-  EXPECT_EQ(column.element, -1);
+  EXPECT_EQ(+column.element, -1);
   EXPECT_EQ(header.scope, 2);
   EXPECT_EQ(Pascal(header.name), "sortKeys");
   EXPECT_EQ(none.name[0], 0) << "a column without an array gives the empty pointer";

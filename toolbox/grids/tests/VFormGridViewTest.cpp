@@ -194,9 +194,9 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   const LangValue* absent = engine.Find("absent");
   ASSERT_NE(absent, nullptr) << "the column's array is made";
   EXPECT_TRUE(IsLangArrayType(absent->tag));
-  EXPECT_EQ(engine.Find("names")->array.count, 3) << "a defined array keeps its elements";
+  EXPECT_EQ(+engine.Find("names")->array.count, 3) << "a defined array keeps its elements";
   EXPECT_EQ(engine.Find("kept")->tag, kLangReal) << "a defined header variable keeps its type";
-  EXPECT_EQ(engine.Find("kept")->real, 2);
+  EXPECT_EQ(+engine.Find("kept")->real, 2);
 }
 
 TEST_F(VFormGridViewTest, PreparingTheListBoxGivesItsRowVariablesTheirTypes) {
