@@ -298,8 +298,8 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     LangValue after;
     ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, after));
     ASSERT_EQ(after.tag, kLangTextArray);
-    EXPECT_EQ(after.array.count, 2) << "the list's two items";
-    EXPECT_EQ(after.array.current, 2) << "the selection capped at the items";
+    EXPECT_EQ(+after.array.count, 2) << "the list's two items";
+    EXPECT_EQ(+after.array.current, 2) << "the selection capped at the items";
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog and the entry's window closed";
     const int32_t record = CurrentRecordOf(kTable);
     ASSERT_GE(record, 0);

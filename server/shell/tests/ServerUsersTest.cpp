@@ -46,7 +46,8 @@ namespace {
 TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem) {
   MakeDatabaseWithScrambledPasswords();
   StartServer();
-  const std::string scrambledTwice = ScrambledText(ScrambledText(kAnnPassword));
+  // The scrambling is its own inverse: typing the stored form sends it scrambled once more.
+  const std::string storedForm = ScrambledText(kAnnPassword);
   struct Case {
     const char* what;
     const char* name;
@@ -58,7 +59,7 @@ TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem
       {"Ann with hers", "Ann", kAnnPassword, true},
       {"Ann with the Designer's", "Ann", kDesignerPassword, false},
       {"a name nobody has", "Bob", "", false},
-      {"the stored form scrambled once more is no password", "Ann", scrambledTwice.c_str(), false},
+      {"the stored form scrambled once more is no password", "Ann", storedForm.c_str(), false},
   };
   for (const Case& c : cases) {
     Login login(port, c.name, c.password);
