@@ -1,8 +1,6 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/SystemState.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -32,12 +30,6 @@ namespace {
 
 constexpr size_t kCommittedStack = 16384;
 constexpr uint32_t kStackReserveExtra = 40960;
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's frames are several times larger: a process gets the room for the same depth.
-constexpr uint32_t kStackScale = 4;
-#else
-constexpr uint32_t kStackScale = 1;
-#endif
 constexpr uint32_t kMillisecondsPerTick = 16;
 
 ProcessTableState& State() { return CurrentSchedulerState().processes; }
@@ -169,7 +161,6 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
     return result;
   }
   if (!start || !State().table) return 0;
-  stackSize = uint32_t(std::min<uint64_t>(uint64_t(stackSize) * kStackScale, UINT32_MAX - kStackReserveExtra));
   if (!State().schedulerFiber) {
     State().schedulerFiber = GetCurrentFiber();
     if (!State().schedulerFiber) {
