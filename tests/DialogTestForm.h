@@ -17,7 +17,9 @@
 
 constexpr int16_t kMissingTestForm = 999;
 
-class saisierec {
+// The form the hooks hand round as a saisierec*: its own type, so that a test linking the real forms
+// meets no second class of that name.
+class TestDialogFormRecord {
  public:
   DialogFormFields fields;
   bool loaded = false;
@@ -47,7 +49,7 @@ struct TestVariableTable {
 class DialogTestForm {
  public:
   // Called for every event the form is sent, after it was recorded.
-  static inline std::function<void(saisierec&, TbEventRecord&)> onEvent;
+  static inline std::function<void(TestDialogFormRecord&, TbEventRecord&)> onEvent;
   static inline int formsAlive = 0;
   static inline int tablesAlive = 0;
   static inline int16_t resourceFileOfForms = 0;
@@ -62,30 +64,30 @@ class DialogTestForm {
     DialogFormServices table{};
     table.newFormContext = [](DialogContext*) -> saisierec* {
       ++formsAlive;
-      return new saisierec;
+      return reinterpret_cast<saisierec*>(new TestDialogFormRecord);
     };
     table.deleteFormContext = [](saisierec* form) {
       --formsAlive;
-      delete form;
+      delete Form(form);
     };
-    table.fields = [](saisierec* form) { return &form->fields; };
+    table.fields = [](saisierec* form) { return &Form(form)->fields; };
     table.loadForm = [](saisierec* form, int16_t id, int16_t method, int16_t* file) -> int16_t {
       if (id == kMissingTestForm) return kDialogNoForm;
-      form->loaded = true;
-      form->formId = id;
-      form->methodId = method;
+      Form(form)->loaded = true;
+      Form(form)->formId = id;
+      Form(form)->methodId = method;
       *file = resourceFileOfForms;
       return 0;
     };
-    table.hasForm = [](saisierec* form) { return form->loaded; };
+    table.hasForm = [](saisierec* form) { return Form(form)->loaded; };
     table.geometry = [](saisierec*, DialogFormGeometry* out) {
       *out = DialogFormGeometry{};
       out->width = 200;
       out->height = 100;
     };
     table.sendFormEvent = [](saisierec* form, TbEventRecord* event) {
-      form->events.push_back(event->what);
-      if (onEvent) onEvent(*form, *event);
+      Form(form)->events.push_back(event->what);
+      if (onEvent) onEvent(*Form(form), *event);
       // Drawn, as a real form draws its window: the update is taken, or a process would get it again.
       if (event->what == kTbUpdateEvt) {
         TbWindowPtr window = TbWindowFromMessage(event->message);
@@ -95,11 +97,11 @@ class DialogTestForm {
       return true;
     };
     table.focusObject = [](saisierec* form, const unsigned char* name) {
-      form->focus.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+      Form(form)->focus.assign(reinterpret_cast<const char*>(name + 1), name[0]);
       return true;
     };
     table.setObjectsEnterable = [](saisierec* form, const unsigned char* name, bool on) {
-      form->enterable[std::string(reinterpret_cast<const char*>(name + 1), name[0])] = on;
+      Form(form)->enterable[std::string(reinterpret_cast<const char*>(name + 1), name[0])] = on;
     };
     table.newVariableTable = []() {
       ++tablesAlive;
@@ -136,6 +138,7 @@ class DialogTestForm {
     InstallHook<DialogFormServices>(table);
   }
 
+  static TestDialogFormRecord* Form(saisierec* f) { return reinterpret_cast<TestDialogFormRecord*>(f); }
   static TestVariableTable* Table(VQ9Variables* t) { return reinterpret_cast<TestVariableTable*>(t); }
   static std::string Key(const unsigned char* name) {
     return std::string(reinterpret_cast<const char*>(name + 1), name[0]);

@@ -172,7 +172,7 @@ struct MenuItemDefinition {
   int16_t action = 0;
 };
 
-struct BuiltMenu {
+struct BuiltUserMenu {
   int32_t uses = 0;
   int16_t id = 0;
   TbMenuHandle menu = nullptr;
@@ -191,7 +191,7 @@ struct ProcessMenus {
 
 struct MenuBarsState {
   std::map<int16_t, BuiltBar> bars;
-  std::map<int16_t, BuiltMenu> menus;  // by 'MENQ' number
+  std::map<int16_t, BuiltUserMenu> menus;  // by 'MENQ' number
   static constexpr int kMenuIdBits = 4096;
   std::bitset<kMenuIdBits> ids;
   std::map<int16_t, ProcessMenus> processes;

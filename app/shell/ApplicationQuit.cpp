@@ -213,6 +213,7 @@ bool StopOneProcess(int16_t number) {
   while (ProcessRecordLive(r) && TbTickCount() - start < kStopAfterTicks) {
     AskToStop(r, TbTickCount() - start);
     WaitStep();
+    r = TaskUserListAt(number);  // a process that ended has its record replaced in its slot
   }
   if (!ProcessRecordLive(r)) return true;
   StopProcessAtOnce(number);

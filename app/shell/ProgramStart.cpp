@@ -34,6 +34,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/StartupConstants.h"
 #include "app/shell/ExtensionResourceFiles.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "platform/host/HostStopSignals.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbDateTime.h"
@@ -85,6 +86,7 @@ void InstallProgramHooks() {
 namespace {
 
 void StopProgram() {
+  FreeUserMenuTables();  // the menus built from the structure's bars are the shell's to dispose of
   ReleaseConstants();
   CloseExtensionResourceFiles();
   CloseLanguageResourceFiles();

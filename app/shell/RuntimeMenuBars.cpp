@@ -106,7 +106,7 @@ uint8_t ItemModifiers(const MenuItemDefinition& item, bool hasKey) {
 
 // The texts are read with the menu metacharacters, as the structure's menus always were; the
 // item's own settings are applied after them.
-void AppendItems(BuiltMenu& built) {
+void AppendItems(BuiltUserMenu& built) {
   for (const MenuItemDefinition& item : built.items) {
     unsigned char text[256];
     ToPascal(item.flags & kItemSeparator ? std::string("-") : Resolved(item.text, " "), text);
@@ -159,7 +159,7 @@ bool UseMenu(int16_t resource, bool refill) {
   unsigned char text[256];
   ToPascal(Resolved(title, " "), text);
   if (found != state.menus.end()) {
-    BuiltMenu& built = found->second;
+    BuiltUserMenu& built = found->second;
     TbDeleteMenu(built.id);
     TbDisposeMenu(built.menu);
     built.items = items;
@@ -172,7 +172,7 @@ bool UseMenu(int16_t resource, bool refill) {
   while (bit < MenuBarsState::kMenuIdBits && state.ids[size_t(bit)]) ++bit;
   if (bit == MenuBarsState::kMenuIdBits) return false;
   state.ids[size_t(bit)] = true;
-  BuiltMenu built;
+  BuiltUserMenu built;
   built.uses = 1;
   built.id = int16_t(kFirstRuntimeMenuId + bit);
   built.items = items;
@@ -194,7 +194,7 @@ void ReleaseMenu(int16_t resource) {
   state.menus.erase(found);
 }
 
-const BuiltMenu* MenuOfResource(int16_t resource) {
+const BuiltUserMenu* MenuOfResource(int16_t resource) {
   auto found = State().menus.find(resource);
   return found == State().menus.end() ? nullptr : &found->second;
 }
@@ -252,7 +252,7 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     if (State().editMenu) target.Insert(State().editMenu);
   }
   for (int16_t resource : resources) {
-    const BuiltMenu* built = MenuOfResource(resource);
+    const BuiltUserMenu* built = MenuOfResource(resource);
     if (!built) continue;
     for (size_t i = 0; i < built->items.size(); ++i) {
       const MenuItemDefinition& item = built->items[i];
@@ -388,7 +388,7 @@ int16_t ResolveMenuNumber(int16_t menu) {
     return p.currentBar != 0 && position <= total ? position : int16_t(0);
   }
   for (size_t i = 0; i < resources.size(); ++i) {
-    const BuiltMenu* built = MenuOfResource(resources[i]);
+    const BuiltUserMenu* built = MenuOfResource(resources[i]);
     if (built && built->id == menu) return int16_t(i + 1);
   }
   return 0;
@@ -408,7 +408,7 @@ TbMenuHandle ProcessMenuAt(int16_t position) {
   const int16_t bar = SplitMenuPosition(position, &inBar);
   auto found = State().bars.find(bar);
   if (bar == 0 || found == State().bars.end() || size_t(inBar) > found->second.menus.size()) return nullptr;
-  const BuiltMenu* built = MenuOfResource(found->second.menus[size_t(inBar - 1)]);
+  const BuiltUserMenu* built = MenuOfResource(found->second.menus[size_t(inBar - 1)]);
   return built ? built->menu : nullptr;
 }
 
@@ -517,7 +517,7 @@ bool FindRuntimeMenuItem(int32_t choice, RuntimeMenuItem* item) {
 VQ9MenuItemIterator::VQ9MenuItemIterator() {
   const std::vector<int16_t> resources = ProcessMenuResources(Mine());
   for (size_t p = 0; p < resources.size(); ++p) {
-    const BuiltMenu* built = MenuOfResource(resources[p]);
+    const BuiltUserMenu* built = MenuOfResource(resources[p]);
     if (!built) continue;
     for (size_t i = 0; i < built->items.size(); ++i) {
       const MenuItemDefinition& d = built->items[i];

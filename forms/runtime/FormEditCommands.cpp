@@ -244,8 +244,9 @@ bool VFormObject_Control::PictureEditCommand(int16_t item) {
       const bool compress = (now.modifiers & kTbOptionKey) != 0 && AskPictureCompression(&settings) == 0;
       LangValue value;
       value.tag = kLangPicture;
-      value.sized.handle = nullptr;
-      PastePicture(compress, settings, &value.sized.handle);
+      TbHandle pasted = nullptr;  // through a local: the value's payload is packed
+      PastePicture(compress, settings, &pasted);
+      value.sized.handle = pasted;
       if (!value.sized.handle) return false;
       value.sized.size = TbGetHandleSize(value.sized.handle);
       const bool stored = SetValue(value);

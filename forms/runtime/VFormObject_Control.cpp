@@ -311,9 +311,11 @@ void VFormObject_Control::Draw(VPainter& painter) {
       DrawPictureValue(painter, place, value, PictureDisplayFormat(r.format));
     } else if (fPicture.dragging && value.tag == kLangPicture) {
       // While dragged, a copy shows the picture at the offset it has reached.
+      // The handle is copied through a local: the value's payload is packed.
       LangValue moved = value;
-      moved.sized.handle = value.sized.handle;
-      if (TbHandToHand(&moved.sized.handle) == 0) {
+      TbHandle copy = value.sized.handle;
+      if (TbHandToHand(&copy) == 0) {
+        moved.sized.handle = copy;
         WritePictureTrailer(moved.sized.handle, fPicture.trailer);
         DrawPictureValue(painter, place, moved, PictureDisplayFormat(r.format));
         TbDisposeHandle(moved.sized.handle);
@@ -1169,7 +1171,9 @@ bool VFormObject_Control::StorePictureTrailer(const PictureTrailer& trailer) {
   LangValue value;
   if (!GetValue(value) || value.tag != kLangPicture || !value.sized.handle) return false;
   LangValue changed = value;
-  if (TbHandToHand(&changed.sized.handle) != 0) return false;
+  TbHandle copy = value.sized.handle;
+  if (TbHandToHand(&copy) != 0) return false;
+  changed.sized.handle = copy;
   bool stored = WritePictureTrailer(changed.sized.handle, trailer) && SetValue(changed);
   TbDisposeHandle(changed.sized.handle);
   Invalidate();

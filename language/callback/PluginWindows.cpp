@@ -14,6 +14,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -200,7 +201,7 @@ bool IsPluginWindow(TbWindowPtr window) { return FindPluginAreaIndex(window) != 
 
 void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
   PluginWindowEntry* entry = PluginWindowAt(index);
-  if (!entry || WindowOwner(entry->window) != CurrentProcessNumber()) return;
+  if (!entry || !TbIsWindow(entry->window) || WindowOwner(entry->window) != CurrentProcessNumber()) return;
   TbEventRecord& event = ThePluginWindows().areaEvent;
   if (mode == AreaSendMode::kInit) {
     event = TbEventRecord{kAreaInit, 0, 0xFFFFFFFFu, {0, 1}, 1};
@@ -406,6 +407,11 @@ void RemovePluginWindowsOf(int16_t plugin) {
     const PluginCommand* c = e ? PluginCommandAt(e->command) : nullptr;
     if (!e || (c && c->routine.plugin != plugin)) continue;
     TbWindowPtr window = e->window;
+    // A window that went with its process's windows has nobody to tell and nothing to dispose of.
+    if (!TbIsWindow(window)) {
+      RemoveEntry(window);
+      continue;
+    }
     ThePluginWindows().areaEvent.message = kAreaForcedClose;
     SendPluginWindowEvent(i, AreaSendMode::kDeinit);
     RemoveEntry(window);

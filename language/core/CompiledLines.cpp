@@ -45,7 +45,9 @@ bool GroupedPairValue(const DecodedLine& decoded, const DecodedItem** first) {
 int16_t CompiledLines::SlotOf(uint8_t scope, const unsigned char* name) {
   for (size_t i = 0; i < fSlots.size(); ++i) {
     const Slot& s = fSlots[i];
-    if (s.scope == scope && std::memcmp(s.name, name, size_t(name[0]) + 1) == 0) return int16_t(i);
+    // The lengths first: the bytes after the shorter name are not its own.
+    if (s.scope == scope && s.name[0] == name[0] && std::memcmp(s.name + 1, name + 1, name[0]) == 0)
+      return int16_t(i);
   }
   Slot& s = fSlots.emplace_back();
   s.scope = scope;

@@ -28,7 +28,8 @@ void ResetLanguageCoreState() {
   DisposeMemHandleRef(&gState.sharedLocks.queue);
   for (KeptBlocks& kept : gState.callPools.blocks)
     while (kept.count > 0) DisposeMemHandle(kept.blocks[--kept.count]);
-  for (VQ9Variables* table : gState.callPools.localTables) table->Release();
+  CallPoolState& pools = gState.callPools;
+  while (pools.localTableCount > 0) pools.localTables[--pools.localTableCount]->Release();
   LanguageStartedState started = std::move(gState.started);
   const uint32_t descriptorChanges = gState.descriptorChanges;
   const uint64_t variableGenerations = gState.variableGenerations;

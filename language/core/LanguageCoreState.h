@@ -169,9 +169,13 @@ struct KeptBlocks {
   TbHandle blocks[kKeptBlocksPerCount] = {};
   int count = 0;
 };
+constexpr int kKeptLocalTables = 32;
 struct CallPoolState {
   KeptBlocks blocks[kKeptBlockCounts];
-  std::vector<VQ9Variables*> localTables;
+  // In the record itself, not in a buffer of its own: that buffer went at exit while it was the only
+  // thing naming the tables.
+  VQ9Variables* localTables[kKeptLocalTables] = {};
+  int localTableCount = 0;
 };
 
 // The copies of real constants read from tokens, handed out in turn.

@@ -1362,20 +1362,17 @@ namespace {
 // A call that makes a table of locals often leaves it empty: empty tables nobody else holds are
 // kept for the next calls, each under a new generation, so that no binding to it from an earlier
 // call holds.
-constexpr size_t kKeptLocalTables = 32;
-std::vector<VQ9Variables*>& KeptLocalTables() { return CurrentLanguageCoreState().callPools.localTables; }
-
 VQ9Variables* TakeLocalTable() {
-  if (KeptLocalTables().empty()) return new VQ9Variables;
-  VQ9Variables* table = KeptLocalTables().back();
-  KeptLocalTables().pop_back();
-  return table;
+  CallPoolState& pools = CurrentLanguageCoreState().callPools;
+  if (pools.localTableCount == 0) return new VQ9Variables;
+  return pools.localTables[--pools.localTableCount];
 }
 
 void GiveBackLocalTable(VQ9Variables* table) {
-  if (table->GetRefCount() == 1 && table->Count() == 0 && KeptLocalTables().size() < kKeptLocalTables) {
+  CallPoolState& pools = CurrentLanguageCoreState().callPools;
+  if (table->GetRefCount() == 1 && table->Count() == 0 && pools.localTableCount < kKeptLocalTables) {
     table->RemoveAll();
-    KeptLocalTables().push_back(table);
+    pools.localTables[pools.localTableCount++] = table;
     return;
   }
   table->Release();

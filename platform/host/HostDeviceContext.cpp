@@ -137,7 +137,9 @@ bool DeleteDC(HDC dc) {
   GdiBitmap* own = dc->stockBitmap.release();
   GdiDeleteDC(dc);
   if (own) {
+    // Its own bitmap goes with it, also when another was selected last (which left this one marked).
     own->stock = false;
+    own->selectedInto = nullptr;
     DeleteObject(own);
   }
   return true;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/host/HostGdiTypes.h"
@@ -83,6 +84,7 @@ struct TbHeapState {
   int64_t inUse = 0;
   TbMasterRecord* freeRecords = nullptr;
   std::vector<TbMasterRecord*> chunks;
+  std::unordered_set<const void*> pointers;  // the live plain pointers, so that a forged one is never read
   char emptyBlock[1] = {0};           // the data of every handle of size 0
   bool checking = false;              // the heap is checked at every allocation and disposal
   bool damageReported = false;        // reported once until the heap is whole again

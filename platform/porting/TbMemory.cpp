@@ -207,10 +207,22 @@ TbHandle NewHandleImpl(int32_t size, bool clear) {
   return &record->data;
 }
 
+// Only a pointer the heap handed out has a header in front of it: no other address is read.
 PtrHeader* HeaderOf(TbPtr p) {
-  if (!p) return nullptr;
+  if (!p || !TheHeap().pointers.contains(p)) return nullptr;
   auto* header = reinterpret_cast<PtrHeader*>(p) - 1;
   return header->mark == kPtrMark ? header : nullptr;
+}
+
+// Whether the address is that of a master record in one of the heap's chunks.
+bool InRecordChunk(TbHandle h) {
+  const auto at = reinterpret_cast<uintptr_t>(h);
+  for (const TbMasterRecord* chunk : TheHeap().chunks) {
+    const auto first = reinterpret_cast<uintptr_t>(chunk);
+    if (at >= first && at - first < kRecordsPerChunk * sizeof(TbMasterRecord))
+      return (at - first) % sizeof(TbMasterRecord) == 0;
+  }
+  return false;
 }
 
 // A live record's block must hold its size; a dead one holds nothing; anything else is no mark of ours.
@@ -248,6 +260,7 @@ TbPtr NewPtrImpl(int32_t size, bool clear) {
   header->mark = kPtrMark;
   TbPtr data = reinterpret_cast<TbPtr>(header + 1);
   if (clear) std::memset(data, 0, size_t(size));
+  TheHeap().pointers.insert(data);
   TheHeap().inUse += int64_t(bytes);
   SetError(kTbNoErr);
   return data;
@@ -418,7 +431,8 @@ void TbEmptyHandle(TbHandle h) {
   SetError(kTbNoErr);
 }
 
-bool TbIsHandle(TbHandle h) { return RecordOf(h) != nullptr; }
+// Asked of addresses from outside (a plug-in's block): one that is no record of ours is not read.
+bool TbIsHandle(TbHandle h) { return InRecordChunk(h) && RecordOf(h) != nullptr; }
 
 TbPtr TbNewPtr(int32_t size) { return NewPtrImpl(size, false); }
 
@@ -431,6 +445,7 @@ void TbDisposePtr(TbPtr p) {
     return;
   }
   TheHeap().inUse -= int64_t(sizeof(PtrHeader)) + header->size;
+  TheHeap().pointers.erase(p);
   header->mark = kDeadMark;
   std::free(header);
   SetError(kTbNoErr);

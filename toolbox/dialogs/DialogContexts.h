@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogFormServices.h"
@@ -49,6 +51,7 @@ struct DialogContext {
   uint8_t wantsMenuBar = 1;
   uint8_t menuBarInstalled = 0;
   TbHandle savedMenuBar = nullptr;
+  std::vector<TbMenuHandle> ownMenus;  // the menus its bar was made of, disposed of when it goes
   int16_t nestingCount = 0;
   int16_t resourceFile = 0;
   int16_t formId = 0;

@@ -4,6 +4,7 @@
 // big-endian: a 16-bit count, then the menus' numbers, bounded by the resource's size.
 #include "toolbox/dialogs/DialogMenuBars.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -99,7 +100,10 @@ void InstallDialogMenuBar(DialogContext* context) {
   TbClearMenuBar();
   if (bar) {
     for (int16_t number : MenuNumbers(bar))
-      if (TbMenuHandle menu = MenuFromResource(number)) TbInsertMenu(menu, 0);
+      if (TbMenuHandle menu = MenuFromResource(number)) {
+        TbInsertMenu(menu, 0);
+        context->ownMenus.push_back(menu);
+      }
     TbReleaseResource(bar);
   }
   TbDrawMenuBar();
@@ -108,10 +112,13 @@ void InstallDialogMenuBar(DialogContext* context) {
 
 void RestoreDialogMenuBar(DialogContext* context) {
   if (!context || !context->menuBarInstalled) return;
-  for (TbMenuHandle menu : BarMenus()) {
-    TbDeleteMenu(TbGetMenuID(menu));
+  // Its own menus go, whether or not the bar still shows them; the bar's others are not its own.
+  const std::vector<TbMenuHandle> shown = BarMenus();
+  for (TbMenuHandle menu : context->ownMenus) {
+    if (std::find(shown.begin(), shown.end(), menu) != shown.end()) TbDeleteMenu(TbGetMenuID(menu));
     TbDisposeMenu(menu);
   }
+  context->ownMenus.clear();
   TbHandle saved = context->savedMenuBar;
   SavedBarHead head{};
   if (saved && TbGetHandleSize(saved) >= int32_t(sizeof head)) {

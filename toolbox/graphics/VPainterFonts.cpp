@@ -1,7 +1,9 @@
 // The painter's font: a face name, a size in points (or device units) and QuickDraw style bits,
 // turned into a font buffer, a font of the device context and its metrics only when they are
 // needed and out of date (the font changes mask). Also plain text measuring.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/host/HostDeviceContext.h"
@@ -20,6 +22,13 @@
 namespace {
 
 constexpr int32_t kStackChars = 127;
+
+// The buffer keeps its metrics in shorts: a huge font or a tiny scale stops at their bounds instead of
+// wrapping round to a negative ascent.
+int16_t MetricToShort(double value) {
+  if (std::isnan(value)) return 0;
+  return int16_t(std::clamp(std::trunc(value), double(INT16_MIN), double(INT16_MAX)));
+}
 
 }  // namespace
 
@@ -140,18 +149,18 @@ void VPainter::ReadMetrics(double factor) {
   TEXTMETRICA metrics{};
   if (!fCurrentDC || !GetTextMetricsA(fCurrentDC, &metrics)) return;
   fTrueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) ? 1 : 0;
-  int32_t ascent = metrics.tmAscent + metrics.tmExternalLeading;
-  int32_t descent = metrics.tmDescent;
-  int32_t leading = metrics.tmHeight - metrics.tmDescent - ascent;
+  double ascent = double(metrics.tmAscent) + metrics.tmExternalLeading;
+  double descent = metrics.tmDescent;
+  double leading = double(metrics.tmHeight) - metrics.tmDescent - ascent;
   if (fScaleActive || fZoomActive) {
-    double divisor = AxisFactorY();
-    ascent = int32_t(ascent / divisor);
-    descent = int32_t(descent / divisor);
-    leading = int32_t(leading / divisor);
+    const double divisor = AxisFactorY();
+    ascent = std::trunc(ascent / divisor);
+    descent = std::trunc(descent / divisor);
+    leading = std::trunc(leading / divisor);
   }
-  fFontBuffer->fAscent = int16_t(ascent / factor);
-  fFontBuffer->fDescent = int16_t(descent / factor);
-  fFontBuffer->fLeading = int16_t(leading);
+  fFontBuffer->fAscent = MetricToShort(ascent / factor);
+  fFontBuffer->fDescent = MetricToShort(descent / factor);
+  fFontBuffer->fLeading = MetricToShort(leading);
 }
 
 VFontBuffer* VPainter::PrepareFont(int16_t needs, double factor) {

@@ -160,7 +160,7 @@ void VGridView::LoadSelectionFromArray() {
   LangValue value;
   if (!selectionData->ReadArray(value) || value.tag != kLangBooleanArray) return;
   VCellRangeList rows;
-  const int32_t last = std::min(value.array.count, GetRowCount());
+  const int32_t last = std::min(int32_t(value.array.count), GetRowCount());
   for (int32_t r = 1; r <= last; ++r) {
     if (!GetBooleanElement(value, r)) continue;
     int32_t end = r;

@@ -318,7 +318,7 @@ namespace {
 // run ends at the first element the array or its handle does not hold.
 void PutBitRun(const LangValue& array, int32_t first, int32_t last, bool on, bool* changed) {
   if (!IsBooleanArray(array)) return;
-  const int64_t end = std::min(last, array.array.count);
+  const int64_t end = std::min(last, int32_t(array.array.count));
   int64_t i = std::max(first, 0);
   while (i <= end) {
     char* at = BooleanWordAddress(array, int32_t(i));

@@ -292,13 +292,15 @@ int16_t RunProcessSlice(int16_t n) {
   UseResFileIfDifferent(DefaultResourceFile());
   EventFetchInProgress = false;
   AddElapsed(e);
+  // A process made now starts with no record or language task, not with those of the one that asked
+  // for it: the asker's task dies with the asker.
+  gCurrentTaskUser = nullptr;
+  gCurrentTaskCompanion = nullptr;
   int16_t answer = 0;
   CarryOutCreationRequest(&answer);
   e = ProcessTableEntry(n);
   if (e->endMark) DeleteProcess(n);
   if (ExclusiveProcess() == 0) ResetExclusiveTimer();
-  gCurrentTaskUser = nullptr;
-  gCurrentTaskCompanion = nullptr;
   return answer;
 }
 

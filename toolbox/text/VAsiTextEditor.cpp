@@ -316,6 +316,8 @@ intptr_t VAsiTextZone::DropText(VFrame* sender, intptr_t parameter) {
 }
 
 intptr_t VAsiTextZone::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  // The edit frame tells it leaves from its base's destructor: only the edit commands touch it.
+  if (code < kEditUndo || code > kEditSelectAll) return fEditor ? fEditor->SendMessage(sender, code, parameter) : 0;
   NativeTextEdit* edit = fEdit->GetNativeEdit();
   switch (code) {
     case kEditUndo:
@@ -346,7 +348,6 @@ intptr_t VAsiTextZone::SendMessage(VFrame* sender, int32_t code, intptr_t parame
       break;
     }
     case kEditSelectAll: edit->SetSelectionRange(0, -1); break;
-    default: return fEditor ? fEditor->SendMessage(sender, code, parameter) : 0;
   }
   fEdit->Invalidate(kRedrawNow);
   return 1;

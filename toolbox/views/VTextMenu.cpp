@@ -248,6 +248,7 @@ void VTextMenu::BuildNativeMenu(VPainter* painter, bool popUp, bool) {
   }
   MenuColumnCounter columns(NativeMenuItemsPerColumn(CountItems()));
   bool ownerDrawn = false;
+  fBuilding = true;
   for (int32_t n = 1; n <= CountItems(); ++n) {
     VMenuItem* item = fItems[size_t(n - 1)];
     TbNativeMenuItem native;
@@ -273,6 +274,7 @@ void VTextMenu::BuildNativeMenu(VPainter* painter, bool popUp, bool) {
     native.identifier = line->GetIdentifier();
     TbAppendNativeMenuItem(GetNativeMenu(), native);
   }
+  fBuilding = false;
   if (ownerDrawn && painter) {
     int32_t width = 0;
     int32_t height = GetScreenHeightBound();
@@ -304,7 +306,7 @@ void VTextMenu::DisposeNativeMenu(bool flag) {
 }
 
 void VTextMenu::CommandChanged(VCommand*) {
-  if (!GetNativeMenu()) return;
+  if (!GetNativeMenu() || fBuilding) return;
   VPainter* painter = GetOwnerPainter();
   BuildNativeMenu(painter, false, false);
   if (painter) ReleaseOwnerPainter();

@@ -78,4 +78,7 @@ class VTextMenu : public VMenu {
   int16_t fKeyColumn = 0;
   int16_t fOwnerDrawnShortcut = 0;
   int32_t fMarkedItem = 0;
+  // Set while the items are first built: a submenu may change a command then (a font menu's first
+  // name), and the build already reads the commands as they are; building again inside would recurse.
+  bool fBuilding = false;
 };

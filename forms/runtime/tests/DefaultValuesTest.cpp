@@ -107,7 +107,7 @@ TEST_F(DefaultValuesTest, AVariableWithoutAValueTakesTheTypeOfItsDefault) {
   context.variables.RemoveAll();
   Open("12.5");
   ASSERT_EQ(Value().tag, kLangReal) << "digits read as a number";
-  EXPECT_DOUBLE_EQ(Value().real, 12.5);
+  EXPECT_DOUBLE_EQ(+Value().real, 12.5);
   context.variables.RemoveAll();
   Open("Hello");
   EXPECT_EQ(Text(), "Hello");
@@ -117,10 +117,10 @@ TEST_F(DefaultValuesTest, ATypedVariableTakesItsDefaultConvertedAndNoDefaultLeav
   SetLong(7);
   Open("42");
   ASSERT_EQ(Value().tag, kLangLong) << "the variable keeps its type";
-  EXPECT_EQ(Value().longValue, 42);
+  EXPECT_EQ(+Value().longValue, 42);
   SetLong(7);
   Open("");
-  EXPECT_EQ(Value().longValue, 7) << "no default text, no change";
+  EXPECT_EQ(+Value().longValue, 7) << "no default text, no change";
 }
 
 }  // namespace

@@ -911,7 +911,7 @@ TEST_F(FormObjectsTest, AComboBoxChoosesFromItsListAndKeepsWhatIsTypedInElementZ
   unsigned char p[256];
   LangValue array;
   ASSERT_TRUE(context.variables.GetVariable(P("acombo", p), array));
-  EXPECT_EQ(array.array.count, 4) << "the items stay";
+  EXPECT_EQ(+array.array.count, 4) << "the items stay";
 }
 
 // While its list is open, a combo that is not being entered shows its text part in the highlight

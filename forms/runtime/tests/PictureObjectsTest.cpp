@@ -316,7 +316,7 @@ TEST_F(PictureObjectsTest, BackspaceAndDeleteClearThePicture) {
     unsigned char p[32] = "\x05vPict";
     ASSERT_TRUE(context.variables.GetVariable(p, value));
     EXPECT_EQ(value.tag, kLangPicture);
-    EXPECT_EQ(value.sized.size, 0) << int(key);
+    EXPECT_EQ(+value.sized.size, 0) << int(key);
     EXPECT_EQ(At(15, 15), kWhite) << int(key);
   }
 }

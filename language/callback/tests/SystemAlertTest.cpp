@@ -68,7 +68,7 @@ TEST_F(SystemAlert, TheConfirmationSelectorAnswersWhetherTheMessageWasAccepted) 
   };
   for (const Case c : {Case{13, 1}, Case{27, 0}}) {
     EngineBlock block;
-    const unsigned char message[] = "\x0cDelete all?";
+    const unsigned char message[] = "\x0b" "Delete all?";
     std::memcpy(block.text, message, sizeof message);
     block.second = 7;
     DisplayInjectKeyDown(c.key, 0);

@@ -87,12 +87,12 @@ TEST_F(InterfaceEventCommandsTest, KeysAndEventsReachTheProcessAsGiven) {
   ASSERT_EQ(events.size(), std::size(kExpected));
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].what, kExpected[i].what) << i;
-    EXPECT_EQ(events[i].message, kExpected[i].message) << i;
+    EXPECT_EQ(+events[i].message, kExpected[i].message) << i;
     EXPECT_EQ(events[i].where.h, kExpected[i].h) << i;
     EXPECT_EQ(events[i].where.v, kExpected[i].v) << i;
     EXPECT_EQ(events[i].modifiers, kExpected[i].modifiers) << i;
   }
-  EXPECT_EQ(events[2].when, 77u);
+  EXPECT_EQ(+events[2].when, 77u);
 }
 
 TEST_F(InterfaceEventCommandsTest, AKeyWithoutAProcessGoesToTheProcessInModalWorkWhileItIsInFront) {
@@ -103,7 +103,7 @@ TEST_F(InterfaceEventCommandsTest, AKeyWithoutAProcessGoesToTheProcessInModalWor
     const std::vector<TbEventRecord> events = Taken();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].what, kTbKeyDown);
-    EXPECT_EQ(events[0].message, 65u);
+    EXPECT_EQ(+events[0].message, 65u);
     {
       FrontmostProcessScope nested(1);
       EXPECT_EQ(FrontmostProcessNumber(), 1);

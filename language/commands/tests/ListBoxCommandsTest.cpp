@@ -72,7 +72,7 @@ TEST(ListBoxColumnArrays, EachColumnGivesOneElementOfEachArray) {
                             kLangBooleanArray, kLangPointerArray};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(arrays[i].tag, kinds[i]) << "array " << i;
-    EXPECT_EQ(arrays[i].array.count, 2) << "array " << i;
+    EXPECT_EQ(+arrays[i].array.count, 2) << "array " << i;
   }
   EXPECT_GE(ArrayElementSize(arrays[0]), 32) << "strings of 32";
   auto name = [&](int a, int i) { return Pascal(reinterpret_cast<const unsigned char*>(ArrayElementAddress(arrays[a], i))); };
@@ -89,7 +89,7 @@ TEST(ListBoxColumnArrays, EachColumnGivesOneElementOfEachArray) {
   EXPECT_EQ(column.kind, kPointerKindVariable);
   EXPECT_EQ(column.scope, 1);
   EXPECT_EQ(Pascal(column.name), "keys");
-  EXPECT_EQ(column.element, -1);
+  EXPECT_EQ(+column.element, -1);
   EXPECT_EQ(header.scope, 2);
   EXPECT_EQ(Pascal(header.name), "sortKeys");
   EXPECT_EQ(none.name[0], 0) << "a column without an array gives the empty pointer";

@@ -143,7 +143,7 @@ TEST_F(SelectionArrayCommands, TheRecordBeingEditedIsSetAsideForTheTransferAndIs
   EXPECT_FALSE(CurrentRecordReadOnly(1)) << "its lock is the process's again";
   LangValue now;
   ASSERT_TRUE(ReadCurrentField(1, kNumber, now));
-  EXPECT_EQ(now.longValue, 987654) << "what was typed is kept";
+  EXPECT_EQ(+now.longValue, 987654) << "what was typed is kept";
   UnloadCurrentRecord(1);
   EXPECT_EQ(CurrentRecordOf(1), kNoRecord);
   // Without a current record there is nothing to set aside, and none is current after.

@@ -196,8 +196,8 @@ TEST_F(RecordImageTest, BothWritersStoreTheSameRecordsAndKeys) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(v.fixed.string + 1), v.fixed.string[0]), Characters(15, 4));
   ASSERT_TRUE(GetBufferField(d, TableState(2)->recordData, 15, &v));
   LangValue expected = ElementValue(14, 15);
-  EXPECT_EQ(v.sized.size, 3000);
-  ASSERT_EQ(v.sized.size, expected.sized.size);
+  EXPECT_EQ(+v.sized.size, 3000);
+  ASSERT_EQ(+v.sized.size, +expected.sized.size);
   EXPECT_EQ(std::memcmp(*v.sized.handle, *expected.sized.handle, size_t(v.sized.size)), 0);
   DisposeValue(v);
   DisposeValue(expected);

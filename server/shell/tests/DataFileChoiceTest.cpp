@@ -62,7 +62,7 @@ TEST_F(DataFileChoiceTest, ANameIsAcceptedOnlyForTheFileItDesignates) {
         << c.name << (c.create ? " to create" : " to open");
     EXPECT_EQ(NameOf(chosen), c.chosen) << c.name;
     if (c.chosen[0]) {
-      EXPECT_EQ(chosen.parID, fDataSpec.parID) << c.name << ": in the folder given";
+      EXPECT_EQ(+chosen.parID, +fDataSpec.parID) << c.name << ": in the folder given";
     }
   }
 }

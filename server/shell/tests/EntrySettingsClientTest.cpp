@@ -235,7 +235,7 @@ TEST_F(EntrySettings, AMandatoryFieldOrObjectLeftEmptyKeepsTheEntryWithItsName) 
   const int32_t saved = context->RecordNumber();
   LangValue stored;
   ASSERT_TRUE(ReadStoredField(kTable, saved, kCount, stored));
-  EXPECT_EQ(stored.longValue, 50);
+  EXPECT_EQ(+stored.longValue, 50);
 
   // The rate's object says mandatory in its entry settings.
   auto object = Open(true);
@@ -285,7 +285,7 @@ TEST_F(EntrySettings, EntryFiltersAndDisplayFormatsShapeWhatIsTypedAndShown) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(chars), size_t(length)), "AB2345") << "the input positions";
   DisposeValue(stored);
   ASSERT_TRUE(ReadStoredField(kTable, saved, kCount, stored));
-  EXPECT_EQ(stored.longValue, 123) << "the fourth digit found the area filled";
+  EXPECT_EQ(+stored.longValue, 123) << "the fourth digit found the area filled";
 }
 
 // Buttons carrying the moves between records are enabled as the table context has a next or a

@@ -364,7 +364,7 @@ TEST_F(ListEntryOnAClient, ASelectionOfOneRecordGoesStraightToTheInputFormUnless
       EXPECT_EQ(ListSelection(kTable, c.modify, c.force, true, 2, 0), c.answer) << c.what;
       LangValue stored;
       ASSERT_TRUE(ReadStoredField(kTable, record, kNumber, stored)) << c.what;
-      EXPECT_EQ(stored.longValue, c.stored) << c.what;
+      EXPECT_EQ(+stored.longValue, c.stored) << c.what;
       EXPECT_EQ(TbGetWindowList(), nullptr) << c.what << ": the windows closed";
       TbFlushEvents(kTbEveryEvent, 0);
     }

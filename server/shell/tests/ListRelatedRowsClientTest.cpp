@@ -122,7 +122,7 @@ TEST_F(ListRelatedRows, ARowInUseIsTheCurrentRecordOfEachRelatedTable) {
   const uint64_t before = RequestsSent();
   LangValue city;
   ASSERT_TRUE(ReadCurrentField(kPeople, kCity, city)) << "the buffer asked for loads the record";
-  EXPECT_EQ(city.longValue, CityOf(person));
+  EXPECT_EQ(+city.longValue, CityOf(person));
   EXPECT_GT(RequestsSent(), before);
   EXPECT_FALSE(prefetcher.ServesTable(kPeople)) << "the loaded record is no longer the cache's";
   prefetcher.ReleaseInstalled();

@@ -117,7 +117,7 @@ TEST_F(RecordEntry, ANumberTypedIntoANumberFieldIsStoredAsANumber) {
   LangValue stored;
   ASSERT_TRUE(ReadStoredField(kTable, context->RecordNumber(), kNumberField, stored));
   ASSERT_EQ(stored.tag, kLangLong);
-  EXPECT_EQ(stored.longValue, 7);
+  EXPECT_EQ(+stored.longValue, 7);
   EXPECT_EQ(FindKeyRecord(kTable, kNumberField, stored), context->RecordNumber()) << "through the index";
   EXPECT_EQ(StoredText(context->RecordNumber()), "Ada");
 }
@@ -144,7 +144,7 @@ TEST_F(RecordEntry, ANumberFieldTakesOnlyWhatItsTypeHolds) {
     if (c.taken) {
       LangValue stored;
       ASSERT_TRUE(ReadStoredField(kTable, context->RecordNumber(), kNumberField, stored)) << c.typed;
-      EXPECT_EQ(stored.longValue, c.stored) << c.typed;
+      EXPECT_EQ(+stored.longValue, c.stored) << c.typed;
       continue;
     }
     unsigned char reason[256];
@@ -175,7 +175,7 @@ TEST_F(RecordEntry, TabbingIntoAFieldSelectsItsText) {
     EXPECT_EQ(StoredText(record), c.text) << c.keys;
     LangValue stored;
     ASSERT_TRUE(ReadStoredField(kTable, record, kNumberField, stored));
-    EXPECT_EQ(stored.longValue, c.number) << c.keys;
+    EXPECT_EQ(+stored.longValue, c.number) << c.keys;
   }
 }
 

@@ -288,7 +288,7 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     const unsigned char kName[] = "\x05pCity";
     LangValue before;
     ASSERT_TRUE(InitTextArray(before));
-    for (const char* item : {"\x01a", "\x01b", "\x01c"})
+    for (const char* item : {"\x01" "a", "\x01" "b", "\x01" "c"})
       AppendTextToArray(before, reinterpret_cast<const unsigned char*>(item));
     before.array.current = 3;
     ASSERT_TRUE(StoreVariableConverting(nullptr, kScopeProcess, kName, before, true, true));
@@ -298,8 +298,8 @@ TEST_F(RecordEntryWindow, AFieldsChoiceListIsOfferedWhenItTakesTheFocus) {
     LangValue after;
     ASSERT_TRUE(ReadVariable(nullptr, kScopeProcess, kName, after));
     ASSERT_EQ(after.tag, kLangTextArray);
-    EXPECT_EQ(after.array.count, 2) << "the list's two items";
-    EXPECT_EQ(after.array.current, 2) << "the selection capped at the items";
+    EXPECT_EQ(+after.array.count, 2) << "the list's two items";
+    EXPECT_EQ(+after.array.current, 2) << "the selection capped at the items";
     EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog and the entry's window closed";
     const int32_t record = CurrentRecordOf(kTable);
     ASSERT_GE(record, 0);

@@ -46,6 +46,8 @@ namespace {
 TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem) {
   MakeDatabaseWithScrambledPasswords();
   StartServer();
+  // The scrambling is its own inverse: typing the stored form sends it scrambled once more.
+  const std::string storedForm = ScrambledText(kAnnPassword);
   struct Case {
     const char* what;
     const char* name;
@@ -57,7 +59,7 @@ TEST_F(ServerUsers, ScrambledPasswordsBecomeHashesAndLoginsAreCheckedAgainstThem
       {"Ann with hers", "Ann", kAnnPassword, true},
       {"Ann with the Designer's", "Ann", kDesignerPassword, false},
       {"a name nobody has", "Bob", "", false},
-      {"the stored form scrambled once more is no password", "Ann", ScrambledText(ScrambledText(kAnnPassword)).c_str(), false},
+      {"the stored form scrambled once more is no password", "Ann", storedForm.c_str(), false},
   };
   for (const Case& c : cases) {
     Login login(port, c.name, c.password);
@@ -219,7 +221,7 @@ void SetText(DialogContext* context, const char* name, const std::string& text) 
   SetDialogVariableText(context, name, p);
 }
 
-void EndStepWith(saisierec& form, const char* object) {
+void EndStepWith(TestDialogFormRecord& form, const char* object) {
   form.fields.lastObject[0] = uint8_t(std::strlen(object));
   std::memcpy(form.fields.lastObject + 1, object, std::strlen(object));
 }
@@ -233,7 +235,7 @@ TEST_F(LoginDialogs, TheListDialogAsksUntilThePasswordIsRightAndSavesAConnection
   // The user's moves, one per step of the list dialog: a wrong password, the save with the right
   // one (answered "without the password"), then the acceptance.
   int listSteps = 0, askSteps = 0;
-  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+  DialogTestForm::onEvent = [&](TestDialogFormRecord& form, TbEventRecord& event) {
     if (event.what != kFormEventIdle) return;
     DialogContext* dialog = form.fields.dialog;
     if (form.formId == 3) {
@@ -295,7 +297,7 @@ TEST_F(LoginDialogs, ACancelledOrMissingDialogLogsNobodyIn) {
   TempFolder root;
   const std::string address = ServeAndBecomeClient();
   int shown = 0;
-  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+  DialogTestForm::onEvent = [&](TestDialogFormRecord& form, TbEventRecord& event) {
     if (event.what == kFormEventLoad) ++shown;
     if (event.what == kFormEventIdle) EndDialogFromCode(form.fields.dialog, true);
   };
@@ -335,7 +337,7 @@ TEST_F(LoginDialogs, ADefaultUserWithAPasswordIsAskedForItUnlessShiftAsksForAnyo
     int16_t shownForm = 0;
     bool nameFixed = false;
     std::string focus, name;
-    DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord& form, TbEventRecord& event) {
       if (event.what != kFormEventIdle) return;
       shownForm = form.formId;
       DialogContext* dialog = form.fields.dialog;
@@ -376,7 +378,7 @@ TEST_F(LoginDialogs, AChangeMadeWhileTheDialogIsShownTakesTheTypedPasswordsUser)
   const std::string renewed = "ann's new one";
   int step = 0;
   int16_t changed = 0, userDuringTheDialog = 0;
-  DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+  DialogTestForm::onEvent = [&](TestDialogFormRecord& form, TbEventRecord& event) {
     if (event.what != kFormEventIdle) return;
     DialogContext* dialog = form.fields.dialog;
     HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(dialog, "listpass")));

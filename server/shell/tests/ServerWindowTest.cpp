@@ -300,7 +300,7 @@ TEST_F(ServerWindowParts, TheConnectionsOfOneUserOnOneStationAreOneUser) {
       {0x7F000001, "box", "Designer"}, {0x0A000002, "vm", "Designer"}, {0x7F000001, "vm", ""},
       {0x7F000001, "vm", ""},
   };
-  const auto* name = reinterpret_cast<const unsigned char*>("\x06client");
+  const auto* name = reinterpret_cast<const unsigned char*>("\x06" "client");
   gStop = 0;
   std::vector<int16_t> started;
   for (const Connection& c : connections) {

@@ -22,7 +22,7 @@ TEST(WebTextToValue, TakesTheTypeTheValueHas) {
   LangValue longValue;
   longValue.tag = kLangLong;
   TextToLangValue("70000", longValue);
-  EXPECT_EQ(longValue.longValue, 70000);
+  EXPECT_EQ(+longValue.longValue, 70000);
 
   LangValue fixed;
   fixed.tag = kLangFixedString;
@@ -34,14 +34,14 @@ TEST(WebTextToValue, TakesTheTypeTheValueHas) {
   LangValue blob;
   blob.tag = kLangBlob;
   TextToLangValue(std::string("a\0b", 3), blob);
-  ASSERT_EQ(blob.sized.size, 3);
+  ASSERT_EQ(+blob.sized.size, 3);
   EXPECT_EQ(std::string(*blob.sized.handle, 3), std::string("a\0b", 3));
   DisposeValue(blob);
 
   LangValue none;
   TextToLangValue(std::string(40000, 'x'), none);
   EXPECT_EQ(none.tag, kLangText) << "a value of no type becomes a text";
-  EXPECT_EQ(none.text.length, 32767);
+  EXPECT_EQ(+none.text.length, 32767);
   DisposeValue(none);
 }
 

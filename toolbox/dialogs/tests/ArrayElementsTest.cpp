@@ -54,8 +54,8 @@ TEST(ArrayElements, AnEmptyArrayHasOnlyItsElementZero) {
     ASSERT_TRUE(c.init(a.value));
     EXPECT_EQ(a.value.tag, c.tag);
     EXPECT_EQ(GetArraySize(a.value), 0);
-    EXPECT_EQ(a.value.array.current, 0);
-    ASSERT_NE(a.value.array.handle, nullptr) << int(c.tag);
+    EXPECT_EQ(+a.value.array.current, 0);
+    ASSERT_NE(+a.value.array.handle, nullptr) << int(c.tag);
   }
   Array strings;
   ASSERT_TRUE(InitStringArray(strings.value, 80));
@@ -76,11 +76,11 @@ TEST(ArrayElements, AppendingToAnEmptyTextArrayKeepsElementZero) {
   EXPECT_EQ(Text(a.value, 0), "") << "element 0 is not an element of the list";
   LangTextElement zero;
   std::memcpy(&zero, ArrayElementAddress(a.value, 0), sizeof zero);
-  EXPECT_EQ(zero.text, nullptr);
+  EXPECT_EQ(+zero.text, nullptr);
   ASSERT_TRUE(AppendTextToArray(a.value, U(P(""))));
   LangTextElement empty;
   std::memcpy(&empty, ArrayElementAddress(a.value, 2), sizeof empty);
-  EXPECT_EQ(empty.text, nullptr) << "an empty text has no handle";
+  EXPECT_EQ(+empty.text, nullptr) << "an empty text has no handle";
   TbHandle h = HandleOf("three");
   ASSERT_TRUE(AppendTextHandleToArray(a.value, h));
   TbDisposeHandle(h);  // the element holds its own copy
@@ -284,7 +284,7 @@ TEST(ArrayElements, PreparingEmptiesAListOrMakesOne) {
   PrepareTextArray(texts.value);
   EXPECT_EQ(texts.value.tag, kLangTextArray);
   EXPECT_EQ(GetArraySize(texts.value), 0);
-  EXPECT_EQ(texts.value.array.current, 0);
+  EXPECT_EQ(+texts.value.array.current, 0);
   Array strings;
   InitStringArray(strings.value, 20);
   AppendTextToArray(strings.value, U(P("kept width")));

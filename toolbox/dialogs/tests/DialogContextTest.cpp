@@ -43,12 +43,12 @@ TEST(DialogContext, BuildingLoadsAndEndingUnloadsOnce) {
   DialogContext* context = Build();
   ASSERT_EQ(context->closed, 0);
   ASSERT_NE(GetDialogWindow(context), nullptr);
-  EXPECT_EQ(context->form->events, (std::vector<int16_t>{kFormEventLoad}));
-  EXPECT_EQ(context->form->fields.dialog, context);
-  EXPECT_EQ(context->form->fields.buildWord, -1);
+  EXPECT_EQ(DialogTestForm::Form(context->form)->events, (std::vector<int16_t>{kFormEventLoad}));
+  EXPECT_EQ(DialogTestForm::Form(context->form)->fields.dialog, context);
+  EXPECT_EQ(DialogTestForm::Form(context->form)->fields.buildWord, -1);
   EndDialog(context);
   EndDialog(context);
-  EXPECT_EQ(context->form->events, (std::vector<int16_t>{kFormEventLoad, kFormEventUnload}));
+  EXPECT_EQ(DialogTestForm::Form(context->form)->events, (std::vector<int16_t>{kFormEventLoad, kFormEventUnload}));
   CloseDialog(context, false);
   EXPECT_EQ(DialogTestForm::formsAlive, 0);
   EXPECT_EQ(DialogTestForm::tablesAlive, 0);
@@ -63,7 +63,7 @@ TEST(DialogContext, TheNestingCountDecidesWhenChangesAreShown) {
   DialogContext* context = Build();
   auto shows = [&] {
     int n = 0;
-    for (int16_t e : context->form->events) n += e == kFormEventShowChanges;
+    for (int16_t e : DialogTestForm::Form(context->form)->events) n += e == kFormEventShowChanges;
     return n;
   };
   RetainDialog(RetainDialog(context));
@@ -94,7 +94,7 @@ TEST(DialogContext, AStepEndsByAnObjectByCodeOrByAResize) {
                          {"resize", "+++", false, false, 0}};
   for (const Case& c : kCases) {
     int idles = 0;
-    DialogTestForm::onEvent = [&](saisierec& form, TbEventRecord& event) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord& form, TbEventRecord& event) {
       if (event.what != kFormEventIdle || ++idles < 2) return;
       const std::string how = c.how;
       if (how == "object") {
@@ -112,9 +112,9 @@ TEST(DialogContext, AStepEndsByAnObjectByCodeOrByAResize) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.name) << c.how;
     EXPECT_EQ(closing, c.closing) << c.how;
     EXPECT_EQ(cancelled, c.cancelled) << c.how;
-    EXPECT_EQ(context->form->fields.endKind, c.endKind) << c.how;
+    EXPECT_EQ(DialogTestForm::Form(context->form)->fields.endKind, c.endKind) << c.how;
     EXPECT_GE(idles, 2) << c.how << ": a step without events gives the form idle events";
-    context->form->fields.endKind = 0;
+    DialogTestForm::Form(context->form)->fields.endKind = 0;
   }
   CloseDialog(context, false);
   TbFlushEvents(kTbEveryEvent, 0);

@@ -31,7 +31,7 @@ TEST_F(DialogFrontProcess, AProcessSteppingItsOwnDialogIsInFrontOnlyWhileTheStep
     DialogTestForm forms;
     DialogContext* context =
         BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
-    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord&) {
       sStepping = true;
       if (sStop) EndDialogFromCode(context, false);
     };
@@ -70,7 +70,7 @@ TEST_F(DialogFrontProcess, AProcessAskedToEndOrAQuitLeavesItsDialogAsACancel) {
     taskuser* const saved = gCurrentTaskUser;
     gCurrentTaskUser = &record;
     int events = 0;
-    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord&) {
       if (++events == 2) c.ask(record);
       if (events > 50) EndDialogFromCode(context, false);
     };

@@ -70,7 +70,7 @@ class DialogMenuBars : public ResourceFilesFixture {
         BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
     std::string shown = "(never)";
     int idles = 0;
-    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord& event) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord& event) {
       if (event.what != kFormEventIdle || ++idles < 2) return;
       shown = Titles();
       EndDialogFromCode(context, false);
@@ -128,7 +128,7 @@ TEST_F(DialogMenuBars, TheClientsDialogBarIsTheEditMenuAtTheItemsTheEntryAnswers
   DialogTestForm forms;
   DialogContext* context = BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
   int idles = 0;
-  DialogTestForm::onEvent = [&](saisierec&, TbEventRecord& event) {
+  DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord& event) {
     if (event.what != kFormEventIdle || ++idles < 2) return;
     if (TbMenuHandle menu = TbGetMenuHandle(kFallbackDialogMenuBar)) {
       for (int16_t i = 1; i <= TbCountMenuItems(menu); ++i) {
@@ -188,7 +188,7 @@ TEST_F(DialogMenuBarsInAProcess, TheProcessHasAnotherBarWhileTheDialogRunsAndIts
     DialogContext* context =
         BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
     bool stepping = false;
-    DialogTestForm::onEvent = [&](saisierec&, TbEventRecord&) {
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord&) {
       if (!stepping) return;
       sReplaced = GetProcessMenuBar(self) != sOwn && GetProcessMenuBar(self) != nullptr;
       EndDialogFromCode(context, false);

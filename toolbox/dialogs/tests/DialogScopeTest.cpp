@@ -44,7 +44,7 @@ TEST(DialogScope, TheProcessScopeIsTheDialogsUntilTheContextIsLeft) {
   EXPECT_EQ(EnterDialogContext(context, none), nullptr);
   LeaveDialogContext(context, none);
   EXPECT_EQ(CompiledCodeHook, SomeHook) << "nothing set aside without a process";
-  ReleaseDialog(context);
+  DiscardDialogContext(context);
   gCurrentTaskUser = savedProcess;
   CompiledCodeHook = savedHook;
 }

@@ -34,6 +34,19 @@ TEST(PainterText, ARunLandsAtThePenAndMovesItByItsWidth) {
   EXPECT_GE(inked.top, 25 - p.GetFontAscent());
 }
 
+// A form may ask for a size whose metrics do not fit the buffer's shorts: they stop at the largest.
+TEST(PainterText, AHugeFontsMetricsStopAtTheLargestShort) {
+  Canvas canvas(20, 20);
+  VPainter& p = canvas.painter;
+  UseArial(p, 12);
+  const int16_t ordinary = p.GetFontAscent();
+  UseArial(p, 30000);
+  EXPECT_EQ(p.GetFontAscent(), INT16_MAX) << "a 12-point ascent is " << ordinary;
+  EXPECT_GE(p.GetFontDescent(), 0);
+  UseArial(p, 12);
+  EXPECT_EQ(p.GetFontAscent(), ordinary) << "the metrics are read again for the next size";
+}
+
 TEST(PainterText, MacintoshAndUnicodeRunsDrawTheSamePixels) {
   Canvas mac(120, 40);
   Canvas uni(120, 40);

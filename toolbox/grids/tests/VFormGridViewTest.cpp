@@ -187,16 +187,16 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxMakesTheUndefinedVariablesOfItsColu
   const LangValue* mark = engine.Find("sortMark");
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->tag, kLangLong);
-  EXPECT_EQ(mark->longValue, 0);
+  EXPECT_EQ(+mark->longValue, 0);
   const LangValue* picture = engine.Find("headerPicture");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->tag, kLangPicture) << "an empty picture";
   const LangValue* absent = engine.Find("absent");
   ASSERT_NE(absent, nullptr) << "the column's array is made";
   EXPECT_TRUE(IsLangArrayType(absent->tag));
-  EXPECT_EQ(engine.Find("names")->array.count, 3) << "a defined array keeps its elements";
+  EXPECT_EQ(+engine.Find("names")->array.count, 3) << "a defined array keeps its elements";
   EXPECT_EQ(engine.Find("kept")->tag, kLangReal) << "a defined header variable keeps its type";
-  EXPECT_EQ(engine.Find("kept")->real, 2);
+  EXPECT_EQ(+engine.Find("kept")->real, 2);
 }
 
 TEST_F(VFormGridViewTest, PreparingTheListBoxGivesItsRowVariablesTheirTypes) {
@@ -220,7 +220,7 @@ TEST_F(VFormGridViewTest, PreparingTheListBoxGivesItsRowVariablesTheirTypes) {
     const LangValue* value = engine.Find(c.name);
     ASSERT_NE(value, nullptr) << c.name;
     EXPECT_EQ(value->tag, c.tag) << c.name;
-    EXPECT_EQ(value->array.count, c.count) << c.name;
+    EXPECT_EQ(+value->array.count, c.count) << c.name;
   }
   EXPECT_EQ(grid->GetRowBackColor(2), 2) << "a right array keeps its elements";
 }

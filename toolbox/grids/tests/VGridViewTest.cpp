@@ -144,10 +144,10 @@ TEST_F(VGridViewTest, RowsFollowTheShortestArray) {
   EXPECT_EQ(grid->GetRowCount(), 1);
   grid->DeleteRow(0);
   grid->DeleteRow(7);
-  EXPECT_EQ(engine.Find("names")->array.count, 3);
+  EXPECT_EQ(+engine.Find("names")->array.count, 3);
   grid->DeleteRow(1);
-  EXPECT_EQ(engine.Find("names")->array.count, 2);
-  EXPECT_EQ(engine.Find("ids")->array.count, 0);
+  EXPECT_EQ(+engine.Find("names")->array.count, 2);
+  EXPECT_EQ(+engine.Find("ids")->array.count, 0);
 }
 
 TEST_F(VGridViewTest, AColumnIsBoundAgainByNameAndScope) {

@@ -6,7 +6,9 @@
 
 #include "platform/porting/TbNativeMenus.h"
 #include "toolbox/streams/ProgramResourceFile.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VLong.h"
+#include "toolbox/values/VText.h"
 #include "toolbox/views/MenuColumns.h"
 #include "toolbox/views/VMenuItemSubKinds.h"
 #include "toolbox/views/VMenuItemText.h"
@@ -254,6 +256,30 @@ TEST_F(VTextMenuTest, TheItemsThatStartAColumnAreRefreshedToo) {
   EXPECT_FALSE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->enabled) << "not left as it was built";
   EXPECT_TRUE(TbGetNativeMenuItem(menu.GetNativeMenu(), breaking)->columnBreak) << "and still starts its column";
   menu.DisposeNativeMenu(true);
+}
+
+// A stored menu whose first item is a font submenu reporting to the menu's own command, valued by a
+// number: the font menu's first name replaces the number while the outer menu builds, and the change
+// it hears then does not build it again.
+TEST_F(VTextMenuTest, AFontSubmenuOfTheMenusOwnNumberedCommandBuildsOnce) {
+  if (gVSystem->GetFontList(true).GetCount() == 0) gVSystem->EnumerateFonts();
+  ASSERT_GE(gVSystem->GetFontList(true).GetCount(), 1);
+  AddTemplate(TbFourCC("XMNU"), 1240,
+              MenuResource("Fonts", 56, {{"Font", TbFourCC("FONT"), 56}, {"Cut", TbFourCC("TEXT"), 51}}));
+  host->commands[56]->SetLong(nullptr, 3, 0);
+  auto menu = Read(1240);
+  menu->BuildNativeMenu(nullptr, true, false);
+  TbNativeMenu native = menu->GetNativeMenu();
+  ASSERT_EQ(TbCountNativeMenuItems(native), 2) << "each item once";
+  const TbNativeMenu fonts = TbGetNativeMenuItem(native, 1)->submenu;
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(TbCountNativeMenuItems(fonts), gVSystem->GetFontList(true).GetCount());
+  VStr<255> first;
+  gVSystem->GetFontList(true).GetString(first, nullptr, 1);
+  VText value;
+  host->commands[56]->GetValueText(value);
+  EXPECT_EQ(Utf8Of(value), Utf8Of(first)) << "the number gave way to the first name";
+  menu->DisposeNativeMenu(true);
 }
 
 }  // namespace

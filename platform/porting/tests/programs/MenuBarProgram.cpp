@@ -37,7 +37,12 @@ intptr_t WatchTheLoop(HWND, uint16_t message, uintptr_t, intptr_t) {
   return 0;
 }
 
-void PutUpTheBar() {
+struct BarMenus {
+  TbMenuHandle file;
+  TbMenuHandle edit;
+};
+
+BarMenus PutUpTheBar() {
   TbMenuHandle file = TbNewMenu(kFile, P("\x04" "File"));
   for (const char* item : {"\x04Open", "\x05" "Close", "\x01-", "\x05Ruler"}) TbAppendMenuItem(file, P(item));
   TbSetMenuItemCommand(file, 1, 'O');
@@ -49,6 +54,7 @@ void PutUpTheBar() {
   TbInsertMenu(edit, 0);
   TbDrawMenuBar();
   TbSetMenuMessageProc(CurrentPortingState().menus.classicOwner, WatchTheLoop);
+  return {file, edit};
 }
 
 }  // namespace
@@ -59,7 +65,7 @@ int main() {
     std::printf("headless\n");
     return 1;
   }
-  PutUpTheBar();
+  const BarMenus menus = PutUpTheBar();
   TbRect first{}, second{};
   TbGetMenuBarTitleRect(1, &first);
   TbGetMenuBarTitleRect(2, &second);
@@ -94,6 +100,9 @@ int main() {
   }
   TbClearMenuBar();
   TbDrawMenuBar();
+  // Leaving the bar does not dispose a menu: the program that made them does.
+  TbDisposeMenu(menus.file);
+  TbDisposeMenu(menus.edit);
   DisplayStopScreen();
   return done ? 0 : 2;
 }
