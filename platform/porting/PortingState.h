@@ -83,7 +83,8 @@ struct TbHeapState {
   int64_t budget = 0;                 // Q9_MEMORY_BUDGET, or 0 for none
   int64_t inUse = 0;
   TbMasterRecord* freeRecords = nullptr;
-  std::vector<TbMasterRecord*> chunks;
+  std::vector<TbMasterRecord*> chunks;       // in the order they were made, which purging follows
+  std::vector<uintptr_t> chunksByAddress;    // the same, sorted, for telling a record's address
   std::unordered_set<const void*> pointers;  // the live plain pointers, so that a forged one is never read
   char emptyBlock[1] = {0};           // the data of every handle of size 0
   bool checking = false;              // the heap is checked at every allocation and disposal

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,8 @@ TbMasterRecord* TakeRecord() {
     auto* chunk = static_cast<TbMasterRecord*>(std::calloc(kRecordsPerChunk, sizeof(TbMasterRecord)));
     if (!chunk) return nullptr;
     heap.chunks.push_back(chunk);
+    const auto start = reinterpret_cast<uintptr_t>(chunk);
+    heap.chunksByAddress.insert(std::upper_bound(heap.chunksByAddress.begin(), heap.chunksByAddress.end(), start), start);
     for (int32_t i = kRecordsPerChunk - 1; i >= 0; --i) {
       chunk[i].mark = kDeadMark;
       chunk[i].nextFree = heap.freeRecords;
@@ -217,12 +220,11 @@ PtrHeader* HeaderOf(TbPtr p) {
 // Whether the address is that of a master record in one of the heap's chunks.
 bool InRecordChunk(TbHandle h) {
   const auto at = reinterpret_cast<uintptr_t>(h);
-  for (const TbMasterRecord* chunk : TheHeap().chunks) {
-    const auto first = reinterpret_cast<uintptr_t>(chunk);
-    if (at >= first && at - first < kRecordsPerChunk * sizeof(TbMasterRecord))
-      return (at - first) % sizeof(TbMasterRecord) == 0;
-  }
-  return false;
+  const std::vector<uintptr_t>& starts = TheHeap().chunksByAddress;
+  const auto after = std::upper_bound(starts.begin(), starts.end(), at);
+  if (after == starts.begin()) return false;
+  const uintptr_t first = *(after - 1);
+  return at - first < kRecordsPerChunk * sizeof(TbMasterRecord) && (at - first) % sizeof(TbMasterRecord) == 0;
 }
 
 // A live record's block must hold its size; a dead one holds nothing; anything else is no mark of ours.
