@@ -29,8 +29,11 @@ int64_t StatusBytes(const std::string& field) {
 }
 
 // The peak resident size starts again from the present one, memory the program freed given back
-// first, so that what a step then uses shows as growth.
+// first, so that what a step then uses shows as growth. The allocator's mapping threshold is held at
+// its first value: a large block freed earlier in the process (a password hash's memory) raises it,
+// and then the step's buffers come from the heap and count against it where they were mapped before.
 bool ResetPeakResidentSize() {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   malloc_trim(0);
   const int fd = open("/proc/self/clear_refs", O_WRONLY);
   if (fd < 0) return false;
