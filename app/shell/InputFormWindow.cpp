@@ -58,8 +58,9 @@ void WindowPlace(int32_t* x, int32_t* y) {
   system.GetMainClientBounds(&client);
   if (client.right <= client.left) return;
   system.GetDocumentArea(ToolbarMargins{}, &area);
+  // The window's title bar, drawn above the content placed here, stays inside the area too.
   *x = client.left + area.left;
-  *y = client.top + area.top;
+  *y = client.top + area.top + FormMacWindow::TitleHeight();
 }
 
 // The first record of the table's whole selection, a new one when the table has none.

@@ -124,6 +124,8 @@ FormMacWindow::FormMacWindow(VFormContext* context, int32_t x, int32_t y) {
   if (fMade) TbMoveWindow(fMade, int16_t(x), int16_t(y), false);
 }
 
+int16_t FormMacWindow::TitleHeight() { return TbWindowTitleHeight(kFormWindowProc); }
+
 FormMacWindow::~FormMacWindow() {
   if (fMade) TbDisposeWindow(fMade);
 }

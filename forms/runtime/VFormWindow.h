@@ -42,6 +42,10 @@ class VFormView : public VView {
 // disposed after it, so that it is registered as a document window of its own (and takes the
 // activation) rather than a window the view toolbox made and left disabled.
 class FormMacWindow {
+ public:
+  // The height of the form window's title bar, above the content placed at the point asked.
+  static int16_t TitleHeight();
+
  protected:
   FormMacWindow() : fMade(nullptr) {}
   FormMacWindow(VFormContext* context, int32_t x, int32_t y);

@@ -454,6 +454,8 @@ void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits) {
   TbMoveWindow(window, int16_t(c.left + end.h - start.h), int16_t(c.top + end.v - start.v), false);
 }
 
+int16_t TbWindowTitleHeight(int16_t procID) { return TitleHeight(procID); }
+
 bool TbTrackGoAway(TbWindowPtr window, TbPoint) {
   if (!TbIsWindow(window)) return false;
   TbRect box = GoAwayBox(window);

@@ -63,6 +63,8 @@ TbWindowPtr TbNewWindow(void* storage, const TbRect* bounds, const unsigned char
                         int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
 TbWindowPtr TbNewCWindow(void* storage, const TbRect* bounds, const unsigned char* title, bool visible,
                          int16_t procID, TbWindowPtr behind, bool goAwayFlag, int32_t refCon);
+// The height of the title bar a window of the kind draws above its content (0 for none).
+int16_t TbWindowTitleHeight(int16_t procID);
 void TbShowWindow(TbWindowPtr window);
 void TbHideWindow(TbWindowPtr window);
 void TbSelectWindow(TbWindowPtr window);

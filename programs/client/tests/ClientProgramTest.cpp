@@ -998,9 +998,10 @@ struct FormRun {
   bool Shown() const { return x >= 0 && y >= 0; }
 };
 
-FormRun RunFormScript(ServedDemo& demo, TempFolder& out, const std::string& script) {
+FormRun RunFormScript(ServedDemo& demo, TempFolder& out, const std::string& script,
+                      const char* frame = "100,50,900,650") {
   FormRun run;
-  run.status = RunClientScript(demo.folder, out, "100,50,900,650", script, demo.address);
+  run.status = RunClientScript(demo.folder, out, frame, script, demo.address);
   run.lines = ReadText(out / "lines");
   run.stderrText = ReadText(out / "stderr") + ReadText(out / "xvfb-stderr");
   const size_t at = run.lines.find("form Customers Input shown at ");
@@ -1040,6 +1041,30 @@ TEST(FormWindows, AClickOnTheFrameOutsideEveryWindowLeavesTheFormInFrontAndTakin
   EXPECT_EQ(ChangedPixels(before, clicked, x, y, x + 380, y + 300), 0) << "the form stays as it was, in front";
   EXPECT_GT(ChangedPixels(clicked, typed, x + 100, y + 12, x + 300, y + 31), 20) << "the key went to the ID field";
   EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// In a frame at the top of the screen, under the menu band, the input form's title bar shows above
+// its content: the frame's band and the user-mode window's caption do not hide it.
+TEST(FormWindows, TheInputFormsTitleBarShowsInAFrameUnderTheMenuBand) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, Placed("settled shown\n"), "0,0,1000,700");
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage shown;
+  ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  int captionPixels = 0;  // the active title bar's blue, which neither the band nor the caption behind has
+  for (uint32_t h = x + 30; h < x + 250; ++h) {
+    const uint32_t pixel = shown.At(h, y - 10);
+    captionPixels += int(pixel & 0xFF) > int(pixel >> 16 & 0xFF) + 50;
+  }
+  EXPECT_GT(captionPixels, 150) << "the form's title bar shows above it, at " << run.x << " " << run.y;
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
