@@ -375,6 +375,16 @@ std::vector<TbHandle> WriteNewAddressPages(DirectWriter& direct) {
   return taken;
 }
 
+// The segment's changed bitmap pages that have a place in the file, each with its handle and address.
+template <typename Visit>
+void ForEachChangedBitmapPage(SegmentInfo* s, Visit visit) {
+  const int32_t* addresses = BitmapPageAddresses(s);
+  for (int32_t page = 0; page < s->pageCount; ++page) {
+    TbHandle h = LoadedBitmapPage(s, page);
+    if (h && *h && ((*h)[kBitmapPageChangedOffset] & 1) && addresses[page] > 0) visit(h, addresses[page]);
+  }
+}
+
 // Changed allocation bitmap pages placed where the file on disk keeps nothing (those the segments
 // grew by since the last flush), to the direct writer; the pages it took. Left to the flush, a bulk
 // load's thousands of them were written there one by one, scattered over the whole file.
@@ -383,17 +393,13 @@ std::vector<TbHandle> WriteNewBitmapPages(DirectWriter& direct) {
   for (int32_t number = 1; number <= SegmentCount(); ++number) {
     SegmentInfo* s = Segment(number);
     if (!s->open || !s->pageTable) continue;
-    const int32_t* addresses = BitmapPageAddresses(s);
-    for (int32_t page = 0; page < s->pageCount; ++page) {
-      TbHandle h = LoadedBitmapPage(s, page);
-      if (!h || !*h || !((*h)[kBitmapPageChangedOffset] & 1) || addresses[page] <= 0 ||
-          !RangeIsFreeOnDisk(AddressSegment(addresses[page]), AddressOffset(addresses[page]), kBitmapPageSize))
-        continue;
-      uint8_t* out = direct.Reserve(AddressSegment(addresses[page]), AddressOffset(addresses[page]), kBitmapPageSize);
-      if (!out) continue;
+    ForEachChangedBitmapPage(s, [&](TbHandle h, int32_t address) {
+      if (!RangeIsFreeOnDisk(AddressSegment(address), AddressOffset(address), kBitmapPageSize)) return;
+      uint8_t* out = direct.Reserve(AddressSegment(address), AddressOffset(address), kBitmapPageSize);
+      if (!out) return;
       std::memcpy(out, *h, kBitmapPageSize);
       taken.push_back(h);
-    }
+    });
   }
   return taken;
 }
@@ -478,15 +484,12 @@ void CollectBitmaps(FlushBatch& batch) {
   for (int32_t number = 1; number <= SegmentCount(); ++number) {
     SegmentInfo* s = Segment(number);
     if (!s->open || !s->pageTable) continue;
-    const int32_t* addresses = BitmapPageAddresses(s);
-    for (int32_t page = 0; page < s->pageCount; ++page) {
-      TbHandle h = LoadedBitmapPage(s, page);
-      if (!h || !*h || !((*h)[kBitmapPageChangedOffset] & 1) || addresses[page] <= 0) continue;
-      batch.AddCopy(AddressSegment(addresses[page]), AddressOffset(addresses[page]), *h, kBitmapPageSize);
-    }
+    ForEachChangedBitmapPage(s, [&](TbHandle h, int32_t address) {
+      batch.AddCopy(AddressSegment(address), AddressOffset(address), *h, kBitmapPageSize);
+    });
     if (s->pageTableChanged && s->pageCount > 0) {
       uint8_t* out = batch.Add(number, BitmapPageTableOffset(number), s->pageCount * 4);
-      std::memcpy(out, addresses, size_t(s->pageCount) * 4);
+      std::memcpy(out, BitmapPageAddresses(s), size_t(s->pageCount) * 4);
       ConvertLongs(out, s->pageCount, big);
     }
   }
