@@ -155,7 +155,6 @@ void NameIndexes(Checker& c) {
   }
 }
 
-// Only called for a record that lies inside its segment, so its size is bounded by the file.
 // A record's stored bytes as its table, number, length and checksum say they should be.
 bool SoundStoredRecord(const uint8_t* bytes, int32_t size, int16_t table, int32_t record) {
   if (size < kStoredRecordHead) return false;
@@ -165,6 +164,7 @@ bool SoundStoredRecord(const uint8_t* bytes, int32_t size, int16_t table, int32_
   return head.marker == kOldRecordMarker || RecordChecksum(bytes + kStoredRecordHead, head.length) == head.checksum;
 }
 
+// Only called for a record that lies inside its segment, so its size is bounded by the file.
 bool SoundRecord(int32_t address, int32_t size, int16_t table, int32_t record) {
   if (size < kStoredRecordHead) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
@@ -207,6 +207,7 @@ void CheckTable(Checker& c, int16_t t, bool readRecords) {
   for (int32_t page = 0; page < e->pageCount; ++page)
     c.NameAddress(PageDirectoryAddress(t, page), kAddressPageBlock, "an address page");
   std::vector<uint8_t> free(size_t(e->slots), 0);
+  RecordWindow window;
   int32_t current = e->freeHead;
   int64_t steps = 0;
   while (current < kFreeChainEnd) {
@@ -237,7 +238,7 @@ void CheckTable(Checker& c, int16_t t, bool readRecords) {
     }
     ++c.report.liveRecords;
     const bool inside = c.NameAddress(address, size, "a record");
-    if (readRecords && (!inside || !SoundRecord(address, size, t, record))) {
+    if (readRecords && (!inside || !window.Sound(address, size, t, record))) {
       ++c.report.damagedRecords;
       c.Problem("a stored record is damaged");
     }
