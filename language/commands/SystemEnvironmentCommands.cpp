@@ -27,6 +27,7 @@
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/MachineFiles.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 
@@ -144,16 +145,15 @@ void CmdBeep(CommandCall& call) {
   if (ticks >= 1) TbSysBeep(int16_t(std::min<int32_t>(ticks, INT16_MAX)));
 }
 
-void CmdGetComputerName(CommandCall& call) {
-  char name[HOST_NAME_MAX + 1] = {0};
-  if (gethostname(name, sizeof name - 1) != 0) name[0] = 0;
-  SetResultPath(call, name);
+void SetResultFrom(CommandCall& call, void (*get)(unsigned char*)) {
+  unsigned char text[256];
+  get(text);
+  SetResultText(call, text);
 }
 
-void CmdGetSystemUserName(CommandCall& call) {
-  const passwd* user = getpwuid(geteuid());
-  SetResultPath(call, user && user->pw_name ? user->pw_name : "");
-}
+void CmdGetComputerName(CommandCall& call) { SetResultFrom(call, GetComputerNameText); }
+
+void CmdGetSystemUserName(CommandCall& call) { SetResultFrom(call, GetUserNameText); }
 
 // The path of the application folder of that kind, ending with the separator, as a language text;
 // empty when the folder cannot be had or its path is longer than a language text.
@@ -185,12 +185,7 @@ void CmdGetApplicationFolderPath(CommandCall& call) {
   SetOK(text[0] != 0);
 }
 
-void CmdGetTempFolderPath(CommandCall& call) {
-  std::error_code error;
-  std::string folder = std::filesystem::temp_directory_path(error).string();
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  SetResultPath(call, error ? "" : folder);
-}
+void CmdGetTempFolderPath(CommandCall& call) { SetResultFrom(call, GetTempFolderText); }
 
 void CmdGetSystemFolderPath(CommandCall& call) {
   int32_t kind = 0;
@@ -198,11 +193,7 @@ void CmdGetSystemFolderPath(CommandCall& call) {
   SetResultPath(call, SystemFolder(kind));
 }
 
-void CmdGetApplicationFilePath(CommandCall& call) {
-  std::error_code error;
-  const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
-  SetResultPath(call, error ? "" : path);
-}
+void CmdGetApplicationFilePath(CommandCall& call) { SetResultFrom(call, GetProgramPathText); }
 
 void CmdGetStructureFileName(CommandCall& call) {
   VStr<255> name;

@@ -18,6 +18,7 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/MachineState.h"
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/NetworkState.h"
 #include "toolbox/system/PluginTable.h"
@@ -56,6 +57,7 @@ struct SystemStartedState {
   int16_t FontSettings[kFontSettingCount] = {};
   int16_t FontSetUpValue = 0;
   int16_t AuxiliaryResFile = -1;
+  TbStr255 ProgramFileName = {0};                 // GetProgramFileName, worked out once
 };
 
 // The running process as the language core describes it to the scheduler.
@@ -240,6 +242,7 @@ struct SystemState {
   SchedulerState schedulerTables;  // CurrentSchedulerState(); a reset keeps it
   SystemTablesState tables;
   SystemCallState calls;
+  StackPoolState stacks;
 };
 
 SystemState& CurrentSystemState();
