@@ -205,6 +205,7 @@ struct TbDeviceState {
   std::string scrapShared;            // its text, as the scrap last put or took it
   std::list<TbSerialChannel> serialChannels;
   TbSerialErrorTriple serialTriple;
+  int32_t serialReadPatience = 5000;  // milliseconds a read waits for the next byte
   int32_t randomSeed = 0;             // 0: drawn from the clock at the first number
   TbIntlDateSettings intlDateSettings;
   std::string lastDebugStr;

@@ -4,6 +4,7 @@
 #include "platform/porting/TbSerialPorts.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -98,6 +99,17 @@ void OpenSerialChannel(TbSerialChannel& c) {
   }
 }
 
+// Waits until the line has a byte or has hung up; ETIMEDOUT after the read's patience without one.
+int WaitForInput(int fd) {
+  pollfd line{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&line, 1, CurrentPortingState().devices.serialReadPatience);
+    if (ready > 0) return 0;
+    if (ready == 0) return ETIMEDOUT;
+    if (errno != EINTR) return errno;
+  }
+}
+
 struct Row {
   int32_t value;
   int32_t result;
@@ -160,12 +172,14 @@ void SerReadN(int16_t channel, uint32_t* count, char* buffer) {
   uint32_t done = 0;
   int error = c->fd < 0 ? EBADF : 0;
   while (error == 0 && done < wanted) {
+    error = WaitForInput(c->fd);
+    if (error != 0) break;
     const ssize_t n = read(c->fd, buffer + done, wanted - done);
     if (n > 0)
       done += uint32_t(n);
     else if (n == 0)
       error = EIO;  // the line hung up
-    else if (errno != EINTR)
+    else if (errno != EINTR && errno != EAGAIN)
       error = errno;
   }
   *count = done;
@@ -271,6 +285,10 @@ int32_t GetErreurPortSerieN(int32_t* code, int32_t* systemError, char** place) {
 void AfficheConfigN(int16_t) {}
 
 }  // extern "C"
+
+void SetSerialReadPatience(int32_t milliseconds) {
+  CurrentPortingState().devices.serialReadPatience = milliseconds < 0 ? 0 : milliseconds;
+}
 
 void CloseAllSerialChannels() {
   for (TbSerialChannel& c : Channels())

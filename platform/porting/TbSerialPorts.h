@@ -61,5 +61,9 @@ int32_t GetErreurPortSerieN(int32_t* code, int32_t* systemError, char** place);
 void AfficheConfigN(int16_t channel);
 }
 
+// How long SerReadN waits for each next byte before it gives up with what came (ETIMEDOUT in the
+// triple): a silent or vanished peer never holds the program.
+void SetSerialReadPatience(int32_t milliseconds);
+
 // Closes every channel's port and forgets the channels.
 void CloseAllSerialChannels();

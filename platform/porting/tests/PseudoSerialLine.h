@@ -42,6 +42,11 @@ class PseudoSerialLine {
   PseudoSerialLine& operator=(const PseudoSerialLine&) = delete;
 
   bool Ready() const { return fLine >= 0; }
+  // The device goes away: its side of the pair closes.
+  void HangUp() {
+    if (fLine >= 0) close(fLine);
+    fLine = -1;
+  }
   const std::string& TerminalName() const { return fName; }
   const TempFolder& Root() const { return fRoot; }
   // What the device sends, and what it received (waiting up to a second for count bytes).

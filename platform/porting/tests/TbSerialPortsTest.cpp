@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -225,6 +226,37 @@ TEST_F(TbSerialPortsTest, TheSerialMethodsPortIsOpenedByPath) {
   TbSerialClose(kPort);
   EXPECT_EQ(TbSerialBytesAvailable(kPort, &count), kTbPortNotOpen);
   EXPECT_EQ(TbSerialOpen(kPort, "/nonexistent/line"), kTbIoErr);
+}
+
+// A read asks for more than the device sends: it ends with what came once the line stays silent for
+// the read's patience, and a device that goes away ends it at once.
+TEST_F(TbSerialPortsTest, ASilentOrVanishedDeviceEndsTheReadWithWhatCame) {
+  PseudoSerialLine line(1);
+  ASSERT_TRUE(line.Ready());
+  SetSerialReadPatience(100);
+  SerOpenN(kChannel, 101, 0x4C0A);
+  ASSERT_FALSE(ReadTriple().failed);
+  ASSERT_TRUE(line.Send("abc"));
+  char in[16] = {};
+  uint32_t count = 10;
+  const auto started = std::chrono::steady_clock::now();
+  SerReadN(kChannel, &count, in);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  EXPECT_EQ(count, 3u);
+  EXPECT_EQ(std::string(in, 3), "abc");
+  Triple t = ReadTriple();
+  EXPECT_EQ(t.code, 52);
+  EXPECT_EQ(t.systemError, ETIMEDOUT);
+  EXPECT_EQ(t.place, "SerRead");
+
+  SetSerialReadPatience(60000);
+  line.HangUp();
+  count = 4;
+  SerReadN(kChannel, &count, in);
+  EXPECT_EQ(count, 0u);
+  t = ReadTriple();
+  EXPECT_EQ(t.code, 52);
+  EXPECT_EQ(t.systemError, EIO) << "the hang-up, not the patience, ended it";
 }
 
 }  // namespace
