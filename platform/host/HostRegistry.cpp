@@ -303,3 +303,29 @@ int32_t RegEnumKeyA(HKEY key, uint32_t index, char* name, uint32_t size) {
   std::memcpy(name, children[index].c_str(), children[index].size() + 1);
   return ERROR_SUCCESS;
 }
+
+int32_t RegEnumValueA(HKEY key, uint32_t index, char* name, uint32_t* size) {
+  if (!Valid(key)) return ERROR_INVALID_HANDLE;
+  std::vector<Key> keys = LoadHive(key->hive);
+  const Key* stored = Find(keys, PathOf(key));
+  if (!stored || index >= stored->values.size()) return ERROR_NO_MORE_ITEMS;
+  const std::string& found = stored->values[index].name;
+  if (found.size() + 1 > *size) return ERROR_MORE_DATA;
+  std::memcpy(name, found.c_str(), found.size() + 1);
+  *size = uint32_t(found.size());
+  return ERROR_SUCCESS;
+}
+
+int32_t RegDeleteValueA(HKEY key, const char* name) {
+  if (!Valid(key)) return ERROR_INVALID_HANDLE;
+  if (!key->writable) return ERROR_ACCESS_DENIED;
+  std::vector<Key> keys = LoadHive(key->hive);
+  Key* stored = Find(keys, PathOf(key));
+  if (!stored) return ERROR_FILE_NOT_FOUND;
+  for (auto v = stored->values.begin(); v != stored->values.end(); ++v) {
+    if (!SameName(v->name, name ? name : "")) continue;
+    stored->values.erase(v);
+    return SaveHive(key->hive, keys) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+  }
+  return ERROR_FILE_NOT_FOUND;
+}

@@ -51,3 +51,7 @@ int32_t RegQueryValueExA(HKEY key, const char* name, uint32_t* reserved, uint32_
                          uint32_t* size);
 // The name of the subkey at an index (from 0) in the order of creation.
 int32_t RegEnumKeyA(HKEY key, uint32_t index, char* name, uint32_t size);
+// The name of the key's value at an index (from 0) in the order of creation; size is the room on
+// the way in and the name's length (without its zero) on the way out.
+int32_t RegEnumValueA(HKEY key, uint32_t index, char* name, uint32_t* size);
+int32_t RegDeleteValueA(HKEY key, const char* name);

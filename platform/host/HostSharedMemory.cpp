@@ -81,3 +81,17 @@ int32_t HostSharedMemory::GetAccessMode() const {
   if (fView) std::memcpy(&mode, fView + 4, 4);
   return mode;
 }
+
+void HostSharedMemory::Unlink(const char* name) {
+  if (!std::strchr(name, '/')) shm_unlink(SystemName(name).c_str());
+}
+
+bool HostSharedMemory::MakeReadOnly() { return fView && mprotect(fView, fMappedBytes, PROT_READ) == 0; }
+
+void HostSharedMemory::Flush(size_t offset, size_t length) const {
+  if (!fView || offset >= fMappedBytes) return;
+  if (length == 0 || length > fMappedBytes - offset) length = fMappedBytes - offset;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(fView + offset) & ~(page - 1);
+  msync(reinterpret_cast<void*>(start), reinterpret_cast<uintptr_t>(fView + offset) + length - start, MS_SYNC);
+}

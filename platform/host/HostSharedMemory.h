@@ -17,6 +17,10 @@ class HostSharedMemory {
   bool Open(const char* name);                                           // false when it does not
   void Close();
   bool Unlink();  // removes the name, so that later opens fail
+  static void Unlink(const char* name);
+  bool MakeReadOnly();                             // this view only
+  void Flush(size_t offset, size_t length) const;  // to the view's end when length is 0
+  size_t MappedBytes() const { return fMappedBytes; }
 
   bool IsOpen() const { return fView != nullptr; }
   int32_t GetDataSize() const;

@@ -5,6 +5,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IntlManagerServices.h"
 #include "toolbox/system/ProcessWaits.h"
+#include "toolbox/system/SharedMemoryBlock.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystemFileTypeServices.h"
 #include "toolbox/system/VSystemTexts.h"
@@ -16,5 +17,6 @@ void InstallSystemHooks() {
   InstallHook<SystemTextServices>(VSystemTextServices());
   InstallHook<FileTypeServices>(VSystemFileTypeServices());
   InstallHook<PseudoResWaitServices>(SchedulerPseudoResWaitServices());
+  InstallHook<SharedBlockServices>(SystemSharedBlockServices());
   SetPseudoResourcePurge(UpdateWrittenPseudoResFiles);
 }

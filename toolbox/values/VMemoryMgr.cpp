@@ -2,23 +2,13 @@
 
 #include <cstring>
 
-#include "platform/host/HostSharedMemory.h"
 #include "platform/porting/TbErrors.h"
+#include "toolbox/values/SharedBlockServices.h"
 
 
 VBlockRef VMemoryMgr::NewBlockFromSharedMemory(const char* name) {
-  fLastError = kMemoryMgrSharedBlockMissing;
-  HostSharedMemory shared;
-  if (!shared.Open(name)) return nullptr;
-  int32_t size = shared.GetDataSize();
-  VBlockRef block = NewBlock(size, 0);
-  if (!block) {
-    fLastError = kMemoryMgrSharedBlockMissing;
-    return nullptr;
-  }
-  std::memcpy(LockBlock(block), shared.GetData(), size_t(size));
-  UnlockBlock(block);
-  fLastError = 0;
+  VBlockRef block = Installed<SharedBlockServices>().newBlockFromSharedMemory(*this, name);
+  fLastError = block ? 0 : kMemoryMgrSharedBlockMissing;
   return block;
 }
 

@@ -100,4 +100,25 @@ TEST_F(HostRegistryTest, SubkeysAreListedInTheOrderTheyWereMade) {
   RegCloseKey(parent);
 }
 
+TEST_F(HostRegistryTest, ValuesAreListedInTheOrderTheyWereSetAndCanBeDeleted) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Blocks", &key), ERROR_SUCCESS);
+  const uint8_t empty[1] = {0};
+  for (const char* name : {"b", "a", "c"}) ASSERT_EQ(RegSetValueExA(key, name, 0, REG_SZ, empty, 1), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(key, "A"), ERROR_SUCCESS) << "names match without regard to case";
+  EXPECT_EQ(RegDeleteValueA(key, "a"), ERROR_FILE_NOT_FOUND);
+  char name[4];
+  std::string listed;
+  for (uint32_t i = 0;; ++i) {
+    uint32_t size = sizeof name;
+    if (RegEnumValueA(key, i, name, &size) != ERROR_SUCCESS) break;
+    EXPECT_EQ(size, 1u);
+    listed += std::string(name) + ",";
+  }
+  EXPECT_EQ(listed, "b,c,");
+  uint32_t tooSmall = 1;
+  EXPECT_EQ(RegEnumValueA(key, 0, name, &tooSmall), ERROR_MORE_DATA);
+  RegCloseKey(key);
+}
+
 }  // namespace
