@@ -1,0 +1,170 @@
+// The builder's tables checked against ICU's own conversions of the same code pages, and a file of
+// them read back by the international managers.
+#include "toolbox/system/ConversionTableBuilder.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolbox/system/IntlTableSets.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+
+namespace {
+
+uint16_t Host16(const std::vector<uint8_t>& table, size_t at) {
+  uint16_t value = 0;
+  std::memcpy(&value, table.data() + at, 2);
+  return value;
+}
+
+// ICU's unit for a byte of the code page, 0xFFFF when it has none.
+char16_t IcuUnit(const char* converter, uint8_t byte) {
+  UErrorCode error = U_ZERO_ERROR;
+  UConverter* c = ucnv_open(converter, &error);
+  ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+  UChar units[4];
+  error = U_ZERO_ERROR;
+  const int32_t n = ucnv_toUChars(c, units, 4, reinterpret_cast<const char*>(&byte), 1, &error);
+  ucnv_close(c);
+  return U_SUCCESS(error) && n == 1 ? char16_t(units[0]) : char16_t(0xFFFF);
+}
+
+TEST(ConversionTableBuilder, EuroBytesOfTheMacCodePages) {
+  struct Case {
+    int32_t codePage;
+    uint8_t byte;
+  };
+  const Case kCases[] = {{10000, 0xDB}, {10010, 0xDB}, {10079, 0xDB}, {10082, 0xDB}, {10006, 0x9C},
+                         {10007, 0xFF}, {10017, 0xFF}, {10029, 0},    {932, 0}};
+  for (const Case& c : kCases) EXPECT_EQ(GetEuroByteForMacCodePage(c.codePage), c.byte) << c.codePage;
+}
+
+TEST(ConversionTableBuilder, TheWindowsSideRoundTripsEveryByteAsIcuDoes) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0409, &fromUni, &toUni, -1, -1, false, true, false, &report));
+  EXPECT_EQ(report.rfind("WIN \r\n", 0), 0u);
+  ASSERT_EQ(fromUni.size(), kFlatFromUniSingleBytes);
+  ASSERT_EQ(toUni.size(), kFlatToUniSingleBytes);
+  EXPECT_EQ(Host16(toUni, 6), 1252);
+  EXPECT_EQ(Host16(toUni, 8), 1);
+  int mapped = 0;
+  for (int b = 0; b < 256; ++b) {
+    const char16_t unit = IcuUnit("windows-1252", uint8_t(b));
+    if (unit == 0xFFFF) {
+      EXPECT_EQ(Host16(toUni, 12 + 2 * b), 0) << "byte " << b << " has no unit";
+      continue;
+    }
+    ++mapped;
+    EXPECT_EQ(Host16(toUni, 12 + 2 * b), unit) << "byte " << b;
+    EXPECT_EQ(fromUni[12 + unit], b) << "unit " << int(unit);
+  }
+  EXPECT_EQ(Host16(toUni, 10), mapped);
+}
+
+TEST(ConversionTableBuilder, TheMacRomanSideCarriesTheEuroAndTheOneHalfSign) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0409, &fromUni, &toUni, -1, -1, true, false, true, &report));
+  EXPECT_EQ(report.rfind("MAC \r\n", 0), 0u);
+  EXPECT_EQ(fromUni[12 + 0x20AC], 0xDB);
+  EXPECT_EQ(Host16(toUni, 12 + 2 * 0xDB), 0x20AC);
+  EXPECT_EQ(fromUni[12 + 0x00BD], 0xDA);
+  EXPECT_EQ(Host16(toUni, 12 + 2 * 0xDA), 0x00BD);
+  EXPECT_EQ(fromUni[12 + 0xF8FF], 0xF0);
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0xDA) continue;
+    const char16_t unit = IcuUnit("macintosh", uint8_t(b));
+    ASSERT_NE(unit, 0xFFFF) << b;
+    EXPECT_EQ(Host16(toUni, 12 + 2 * b), unit) << "byte " << b;
+    EXPECT_EQ(fromUni[12 + unit], b) << "unit " << int(unit);
+  }
+}
+
+TEST(ConversionTableBuilder, JapaneseHasLeadBytesAndTheYenCorrection) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0411, &fromUni, &toUni, -1, -1, false, false, false, &report));
+  ASSERT_EQ(fromUni.size(), kFlatFromUniDoubleBytes);
+  ASSERT_EQ(toUni.size(), kFlatToUniDoubleBytes);
+  EXPECT_EQ(Host16(fromUni, 12 + 2 * 0x00A5), 0x818F);
+  EXPECT_EQ(toUni[12 + 0x81], 1) << "0x81 is a lead byte";
+  EXPECT_EQ(toUni[268 + 0x8F], 1) << "0x8F is a trail byte";
+  // Hiragana A: 0x82 0xA0, units held big-endian.
+  EXPECT_EQ(Host16(fromUni, 12 + 2 * 0x3042), 0x82A0);
+  EXPECT_EQ(toUni[524 + 2 * 0x82A0], 0x30);
+  EXPECT_EQ(toUni[524 + 2 * 0x82A0 + 1], 0x42);
+}
+
+// With the euro flag the Windows side stores U+20AC as 0x80 but not the way back: the byte's unit
+// is left to the system's own mapping, which the flag replaces.
+TEST(ConversionTableBuilder, TheEuroFlagOnTheWindowsSideStoresTheEuroOneWay) {
+  std::vector<uint8_t> fromUni;
+  std::vector<uint8_t> toUni;
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0409, &fromUni, &toUni, -1, -1, false, false, true, &report));
+  EXPECT_EQ(fromUni[12 + 0x20AC], 0x80);
+  EXPECT_EQ(Host16(toUni, 12 + 2 * 0x80), 0);
+}
+
+TEST(ConversionTableBuilder, ALocaleWithoutASetOrAnUnknownCodePageBuildsNothing) {
+  std::vector<uint8_t> fromUni(3);
+  std::vector<uint8_t> toUni(3);
+  std::string report;
+  EXPECT_FALSE(BuildFlatTables(0x7777, &fromUni, &toUni, -1, -1, true, false, false, &report));
+  EXPECT_TRUE(fromUni.empty());
+  EXPECT_TRUE(toUni.empty());
+  EXPECT_FALSE(BuildFlatTables(0x0409, &fromUni, &toUni, 12345, -1, true, false, false, &report));
+  EXPECT_EQ(report, "");
+}
+
+// The four tables of the Western set, written as a table file beside the program and mapped by the
+// managers, convert as ICU does.
+TEST(ConversionTableBuilder, AFileOfBuiltTablesIsWhatTheManagersConvertWith) {
+  ConversionTableSet set;
+  set.tableSet = GetTableSetForLocale(0x0409);
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0409, &set.uniToMac, &set.macToUni, -1, -1, true, false, true, &report));
+  ASSERT_TRUE(BuildFlatTables(0x0409, &set.uniToWin, &set.winToUni, -1, -1, false, false, false, &report));
+  FreshIntlManagers managers(0x0409);
+  const std::string path = (managers.LanguageSupport() / "us-european.uni").string();
+  ASSERT_TRUE(WriteConversionTableFile(path, set));
+  managers.Start();
+  VIntlMgr* mgr = gCurrentIntlMgr;
+  ASSERT_TRUE(mgr->GetConverterData()->IsLoaded());
+  for (int b = 0x20; b < 256; ++b) {
+    if (b == 0xDA) continue;
+    EXPECT_EQ(mgr->MacCharToUni(uint8_t(b)), IcuUnit("macintosh", uint8_t(b))) << "Mac byte " << b;
+    const char16_t ansi = IcuUnit("windows-1252", uint8_t(b));
+    if (ansi != 0xFFFF) {
+      EXPECT_EQ(mgr->AnsiCharToUni(uint8_t(b)), ansi) << "ANSI byte " << b;
+    }
+  }
+  const char16_t units[] = {0x00BD, 0x20AC, 0x00E4, 0};
+  const char16_t* s = units;
+  uint8_t out[4];
+  uint8_t* d = out;
+  ASSERT_TRUE(mgr->UniToMac(&s, &d, out + 4, 3));
+  EXPECT_EQ(d - out, 3);
+  EXPECT_EQ(out[0], 0xDA);
+  EXPECT_EQ(out[1], 0xDB);
+  EXPECT_EQ(out[2], 0x8A);
+}
+
+TEST(ConversionTableBuilder, AFileIsNotWrittenWithoutItsFourTables) {
+  ConversionTableSet set;
+  set.tableSet = 0;
+  FreshIntlManagers managers;
+  const std::string path = (managers.LanguageSupport() / "none.uni").string();
+  EXPECT_FALSE(WriteConversionTableFile(path, set));
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
