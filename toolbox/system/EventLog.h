@@ -18,6 +18,7 @@ constexpr uint32_t kEventCommandWarning = 0x80000006;
 constexpr uint32_t kEventCommandError = 0xC0000007;
 constexpr uint32_t kEventListenerError = 0xC0000009;
 constexpr uint32_t kEventEngineWarning = 0x80000001;
+constexpr uint32_t kEventTableFileRefused = 0x8000000A;  // the file's path and the reason
 
 extern CLogger*& gEventLogger;  // null before start-up and after quit
 

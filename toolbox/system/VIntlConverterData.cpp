@@ -1,6 +1,7 @@
 // VIntlConverterData: looks for a "UCVT" file of its set in the language-support folder beside the
 // program (the first one in name order), maps it, and checks every table against the file before
-// using it; a file that does not hold all four valid tables is given up for the resources. The
+// using it; a file that does not hold all four valid tables is given up for the resources, and the
+// event log says which file and why. The
 // compact tables of the resources are checked the same way and copied into blocks of this object.
 #include "toolbox/system/VIntlConverterData.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/host/HostProgramFolder.h"
+#include "toolbox/system/EventLog.h"
 #include "toolbox/system/IntlBuiltInTables.h"
 #include "toolbox/values/IntlCharRoutines.h"
 #include "toolbox/system/SystemCodes.h"
@@ -45,6 +47,12 @@ FileHeader ReadFileHeader(const uint8_t* bytes) {
   header.tableSet = ReadBigEndian32(bytes + 8);
   for (int i = 0; i < 4; ++i) header.offsets[i] = ReadBigEndian32(bytes + 12 + 4 * i);
   return header;
+}
+
+void PathToPString(const std::string& text, unsigned char* out) {
+  const size_t length = std::min<size_t>(text.size(), 255);
+  out[0] = uint8_t(length);
+  std::memcpy(out + 1, text.data(), length);
 }
 
 std::string LanguageSupportFolder() {
@@ -77,6 +85,15 @@ std::string FindTableFile(int32_t tableSet) {
     if (header.magic == kTableFileMagic && header.tableSet == uint32_t(tableSet)) return path;
   }
   return {};
+}
+
+// The event log says which file was given up and why (a warning: the resources' tables serve).
+void ReportRefusedFile(const std::string& path, const std::string& reason) {
+  unsigned char name[256];
+  unsigned char why[256];
+  PathToPString(path, name);
+  PathToPString(reason, why);
+  LogSystemEvent(kEventTableFileRefused, {name, why});
 }
 
 }  // namespace
@@ -113,7 +130,12 @@ bool IsValidCompactTable(uint32_t kind, const uint8_t* table, size_t size) {
 
 VIntlConverterData::VIntlConverterData(int32_t tableSet) : fTableSet(tableSet) {
   std::string path = FindTableFile(tableSet);
-  if (!path.empty() && MapTableFile(path.c_str())) return;
+  if (!path.empty()) {
+    fRefusedReason = MapTableFile(path.c_str());
+    if (fRefusedReason.empty()) return;
+    fRefusedFile = path;
+    ReportRefusedFile(path, fRefusedReason);
+  }
   CopyTableResources();
 }
 
@@ -126,37 +148,42 @@ VIntlConverterData::~VIntlConverterData() {
   CloseTableFile();
 }
 
-bool VIntlConverterData::MapTableFile(const char* path) {
+std::string VIntlConverterData::MapTableFile(const char* path) {
   fFile = open(path, O_RDONLY | O_CLOEXEC);
-  if (fFile < 0) return false;
+  if (fFile < 0) return "it cannot be opened";
   struct stat info;
   if (fstat(fFile, &info) != 0 || size_t(info.st_size) < kFileHeaderSize) {
     CloseTableFile();
-    return false;
+    return "it is shorter than its header";
   }
   fViewSize = size_t(info.st_size);
   void* view = mmap(nullptr, fViewSize, PROT_READ, MAP_SHARED, fFile, 0);
   if (view == MAP_FAILED) {
     CloseTableFile();
-    return false;
+    return "it cannot be mapped";
   }
   fView = view;
   const uint8_t* bytes = static_cast<const uint8_t*>(fView);
   FileHeader header = ReadFileHeader(bytes);
   if (header.magic != kTableFileMagic) {
     CloseTableFile();
-    return false;
+    return "it is not a conversion-table file";
   }
   const uint32_t kinds[4] = {kTableMacToUni, kTableUniToMac, kTableWinToUni, kTableUniToWin};
+  const char* names[4] = {"Mac to Unicode", "Unicode to Mac", "Windows to Unicode", "Unicode to Windows"};
   // The set's character size is the one of its UTF-16-to-Mac table.
   int16_t charSize = 0;
   if (header.offsets[1] <= fViewSize - kFlatHeaderSize) charSize = int16_t(ReadBigEndian16(bytes + header.offsets[1] + 8));
+  if (charSize != 1 && charSize != 2) {
+    CloseTableFile();
+    return "its character size is neither 1 nor 2";
+  }
   const uint8_t* tables[4] = {};
   for (int i = 0; i < 4; ++i) {
     uint32_t offset = header.offsets[i];
     if (offset >= fViewSize || !IsValidFlatTable(kinds[i], bytes + offset, fViewSize - offset, charSize)) {
       CloseTableFile();
-      return false;
+      return std::string("its ") + names[i] + " table is damaged or lies outside the file";
     }
     tables[i] = bytes + offset;
   }
@@ -166,7 +193,7 @@ bool VIntlConverterData::MapTableFile(const char* path) {
   fUniToWin = tables[3];
   fCharSize = charSize;
   fLoaded = true;
-  return true;
+  return {};
 }
 
 void VIntlConverterData::CloseTableFile() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "toolbox/values/VObject.h"
 
@@ -36,9 +37,13 @@ class VIntlConverterData : public VObject, public IRefCountable {
   const uint8_t* GetUniToMac() const { return fUniToMac; }
   const uint8_t* GetWinToUni() const { return fWinToUni; }
   const uint8_t* GetUniToWin() const { return fUniToWin; }
+  // The set's table file given up for the resources, and why; empty when none was.
+  const std::string& GetRefusedFile() const { return fRefusedFile; }
+  const std::string& GetRefusedReason() const { return fRefusedReason; }
 
  private:
-  bool MapTableFile(const char* path);
+  // Empty when mapped; otherwise why not, and nothing of the file is kept.
+  std::string MapTableFile(const char* path);
   void CloseTableFile();
   void CopyTableResources();
 
@@ -53,6 +58,8 @@ class VIntlConverterData : public VObject, public IRefCountable {
   void* fView = nullptr;
   size_t fViewSize = 0;
   int fFile = -1;
+  std::string fRefusedFile;
+  std::string fRefusedReason;
 };
 
 // Checks a table's layout against its size, so that the per-character routines can trust it.

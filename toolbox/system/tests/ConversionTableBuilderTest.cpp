@@ -167,4 +167,47 @@ TEST(ConversionTableBuilder, AFileIsNotWrittenWithoutItsFourTables) {
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// A damaged file of the set is never half used: the managers keep the resources' tables and say
+// which file was given up and why.
+TEST(ConversionTableBuilder, ADamagedFileIsRefusedWithItsNameAndReason) {
+  ConversionTableSet set;
+  set.tableSet = GetTableSetForLocale(0x0409);
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(0x0409, &set.uniToMac, &set.macToUni, -1, -1, true, false, false, &report));
+  ASSERT_TRUE(BuildFlatTables(0x0409, &set.uniToWin, &set.winToUni, -1, -1, false, false, false, &report));
+  struct Case {
+    const char* what;
+    size_t at;     // the byte changed, or the size cut to when cut is set
+    uint8_t value;
+    bool cut;
+    const char* reason;
+  };
+  const size_t umac = 44 + kFlatToUniSingleBytes;
+  const Case kCases[] = {
+      {"cut inside the last table", 131000, 0, true, "its Unicode to Windows table is damaged or lies outside the file"},
+      {"a character size of 3", umac + 9, 3, false, "its character size is neither 1 nor 2"},
+      {"a wrong kind", 44 + 3, 'x', false, "its Mac to Unicode table is damaged or lies outside the file"},
+      {"an offset past the end", 20, 0x7F, false, "its Windows to Unicode table is damaged or lies outside the file"},
+  };
+  for (const Case& c : kCases) {
+    FreshIntlManagers managers(0x0409);
+    const std::filesystem::path path = managers.LanguageSupport() / "damaged.uni";
+    ASSERT_TRUE(WriteConversionTableFile(path.string(), set));
+    if (c.cut) {
+      std::filesystem::resize_file(path, c.at);
+    } else {
+      std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(std::streamoff(c.at));
+      file.put(char(c.value));
+    }
+    managers.Start();
+    const VIntlConverterData* data = gCurrentIntlMgr->GetConverterData();
+    EXPECT_FALSE(data->IsLoaded()) << c.what;
+    EXPECT_TRUE(data->HasTables()) << c.what << ": the resources' tables serve";
+    EXPECT_EQ(data->GetRefusedFile(), path.string()) << c.what;
+    EXPECT_EQ(data->GetRefusedReason(), c.reason) << c.what;
+    EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4') << c.what;
+  }
+}
+
 }  // namespace
