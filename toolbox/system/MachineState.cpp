@@ -32,10 +32,7 @@ bool IsMnemonicCandidate(unsigned char c) {
 
 unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
-size_t PageSize() {
-  static const size_t size = size_t(sysconf(_SC_PAGESIZE));
-  return size;
-}
+size_t PageSize() { return size_t(sysconf(_SC_PAGESIZE)); }
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/MachineState.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/NetworkState.h"
 #include "toolbox/system/PluginTable.h"
@@ -243,6 +244,7 @@ struct SystemState {
   SystemTablesState tables;
   SystemCallState calls;
   StackPoolState stacks;
+  ProfilingLogState profilingLog;
 };
 
 SystemState& CurrentSystemState();
