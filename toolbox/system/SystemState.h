@@ -18,6 +18,7 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/system/ColorWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/HtmlNames.h"
 #include "toolbox/system/MachineState.h"
 #include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/MenuKeys.h"
@@ -230,6 +231,7 @@ struct SystemCallState {
   int32_t selectActivationSuppressed = 0;
   uint8_t interruptRequested = 0;           // InterruptRequested
   const void* windowTitleHold = nullptr;    // WindowTitleHold
+  unsigned char htmlText[kHtmlTextLongest + 1] = {0};  // what HtmlCharacterText and HtmlColourText answer
 };
 
 struct SystemState {
