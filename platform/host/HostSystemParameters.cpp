@@ -64,6 +64,9 @@ int GetSystemMetrics(int index) {
     case SM_CXHTHUMB:
     case SM_CXHSCROLL:
       return 16;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+      return 1;
     case SM_CYCAPTION:
       return 18;
     case SM_CYMENU:

@@ -48,6 +48,8 @@ enum : int {
   SM_CXVSCROLL = 2,
   SM_CYHSCROLL = 3,
   SM_CYCAPTION = 4,
+  SM_CXBORDER = 5,
+  SM_CYBORDER = 6,
   SM_CYVTHUMB = 9,
   SM_CXHTHUMB = 10,
   SM_CYMENU = 15,

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbScrap.h"
+#include "toolbox/text/RichEditHostMetrics.h"
 #include "toolbox/text/RichEditStartUp.h"
 
 namespace {
@@ -13,8 +15,14 @@ namespace {
 constexpr int32_t kTwipsPerPoint = 20;
 constexpr int32_t kDefaultPoints = 10;
 constexpr COLORREF kWhite = 0xFFFFFF, kBlack = 0x000000, kHighlight = 0xD77800;  // Windows colours (red low)
-constexpr int32_t kTabTwips = 720;
 constexpr size_t kClipboardLimit = size_t(1) << 30;  // bytes of clipboard text taken at most
+
+int32_t ScreenPixelsPerInchX() {
+  HDC dc = GetDC(nullptr);
+  const int32_t perInch = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
+  if (dc) ReleaseDC(nullptr, dc);
+  return perInch;
+}
 
 }  // namespace
 
@@ -31,11 +39,8 @@ CTxtWinHost* CTxtWinHost::CreateHost(const RECT& client, uint32_t style, NotifyP
   host->defaultCharFormat.dwEffects = CFE_AUTOCOLOR;
   host->defaultCharFormat.yHeight = kDefaultPoints * kTwipsPerPoint;
   std::copy_n(u"Arial", 5, host->defaultCharFormat.szFaceName);
-  host->defaultParaFormat.cbSize = sizeof(PARAFORMAT);
-  host->defaultParaFormat.dwMask = PFM_ALIGNMENT;
-  host->defaultParaFormat.wAlignment = PFA_LEFT;
-  host->defaultParaFormat.cTabCount = 1;
-  host->defaultParaFormat.rgxTabs[0] = kTabTwips;
+  ReadHostSystemMetrics();
+  MakeDefaultParaFormat(&host->defaultParaFormat, 0, 0, ScreenPixelsPerInchX());
   if (create(host, &host->textServices) != kTxOk || !host->textServices) {
     delete host;
     return nullptr;

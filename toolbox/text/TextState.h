@@ -12,12 +12,14 @@
 #include "platform/host/HostLibraries.h"
 #include "platform/host/HostSpelling.h"
 #include "platform/porting/TbGWorld.h"
+#include "toolbox/text/RichEditHostMetrics.h"
 
 class VFrameTextEdit;
 
 struct RichEditState {
   bool started = false;
   HMODULE library = nullptr;
+  RichEditHostMetrics metrics;  // ReadHostSystemMetrics
 };
 
 // The spelling library's nine entries the program calls, bound all or none.
