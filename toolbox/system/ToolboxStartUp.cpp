@@ -73,6 +73,7 @@ void StopToolbox() {
   if (gVSystem == CurrentSystemState().tables.startUp.system) gVSystem = nullptr;
   delete CurrentSystemState().tables.startUp.system;
   CurrentSystemState().tables.startUp.system = nullptr;
+  ReleaseFontRegistry();
   DeleteIntlManagers();
   delete CurrentSystemState().tables.startUp.memoryMgr;
   CurrentSystemState().tables.startUp.memoryMgr = nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "toolbox/values/DateRec.h"
 #include "platform/display/DisplayWindow.h"
@@ -236,3 +237,9 @@ class VSystem : public VObject {
 };
 
 extern VSystem*& gVSystem;
+
+// The order of the font registry that its sort and its look-up share: face names without regard to
+// case.
+int CompareFontRecords(const std::unique_ptr<ENUMLOGFONTA>* a, const std::unique_ptr<ENUMLOGFONTA>* b);
+// Deletes the registry's records, the last first; the program's system object ends with it.
+void ReleaseFontRegistry();

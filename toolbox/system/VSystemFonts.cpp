@@ -19,15 +19,12 @@ std::vector<std::unique_ptr<ENUMLOGFONTA>>& FontDescriptions() {
   return CurrentSystemState().tables.fontDescriptions;
 }
 
-bool FaceBefore(const std::unique_ptr<ENUMLOGFONTA>& a, const char* face) {
-  return strcasecmp(a->elfLogFont.lfFaceName, face) < 0;
-}
+int CompareFaces(const char* a, const char* b) { return strcasecmp(a, b); }
 
 void SortDescriptions() {
   auto& list = FontDescriptions();
-  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-    return strcasecmp(a->elfLogFont.lfFaceName, b->elfLogFont.lfFaceName) < 0;
-  });
+  std::sort(list.begin(), list.end(),
+            [](const auto& a, const auto& b) { return CompareFontRecords(&a, &b) < 0; });
 }
 
 struct Enumeration {
@@ -47,6 +44,15 @@ bool AddFamily(const ENUMLOGFONTA* font, void* context) {
 }
 }  // namespace
 
+int CompareFontRecords(const std::unique_ptr<ENUMLOGFONTA>* a, const std::unique_ptr<ENUMLOGFONTA>* b) {
+  return CompareFaces((*a)->elfLogFont.lfFaceName, (*b)->elfLogFont.lfFaceName);
+}
+
+void ReleaseFontRegistry() {
+  auto& list = FontDescriptions();
+  while (!list.empty()) list.pop_back();  // the last record first
+}
+
 void VSystem::EnumerateFonts() {
   Enumeration lists{&fAllFonts, &fScalableFonts};
   HostEnumerateFontFamilies(AddFamily, &lists);
@@ -59,8 +65,9 @@ ENUMLOGFONTA* VSystem::FindFontInfo(const VString& faceName, bool create) {
   char face[sizeof(LOGFONTA::lfFaceName)];
   faceName.ToCString(face, sizeof face, kCharSetAnsi);
   auto& list = FontDescriptions();
-  auto at = std::lower_bound(list.begin(), list.end(), face, FaceBefore);
-  if (at != list.end() && strcasecmp((*at)->elfLogFont.lfFaceName, face) == 0) return at->get();
+  auto at = std::lower_bound(list.begin(), list.end(), face,
+                             [](const auto& record, const char* f) { return CompareFaces(record->elfLogFont.lfFaceName, f) < 0; });
+  if (at != list.end() && CompareFaces((*at)->elfLogFont.lfFaceName, face) == 0) return at->get();
   if (!create) return nullptr;
   auto added = std::make_unique<ENUMLOGFONTA>();
   std::memset(added.get(), 0, sizeof(ENUMLOGFONTA));

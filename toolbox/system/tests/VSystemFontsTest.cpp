@@ -38,6 +38,24 @@ TEST(VSystemFonts, AnUnknownFaceIsAddedOnlyWhenAsked) {
   EXPECT_EQ(VSystem::FindFontInfo(Text("No Such Face Anywhere"), false), added);
 }
 
+TEST(VSystemFonts, FaceNamesDifferingInCaseAreOneRecordAndReleasingTwiceIsHarmless) {
+  ENUMLOGFONTA* added = VSystem::FindFontInfo(Text("Case Face"), true);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(VSystem::FindFontInfo(Text("CASE FACE"), false), added);
+  auto a = std::make_unique<ENUMLOGFONTA>();
+  auto b = std::make_unique<ENUMLOGFONTA>();
+  std::strcpy(a->elfLogFont.lfFaceName, "Arial");
+  std::strcpy(b->elfLogFont.lfFaceName, "ARIAL");
+  EXPECT_EQ(CompareFontRecords(&a, &b), 0);
+  std::strcpy(b->elfLogFont.lfFaceName, "Courier");
+  EXPECT_LT(CompareFontRecords(&a, &b), 0);
+  EXPECT_GT(CompareFontRecords(&b, &a), 0);
+  ReleaseFontRegistry();
+  EXPECT_EQ(VSystem::FindFontInfo(Text("Case Face"), false), nullptr);
+  ReleaseFontRegistry();
+  VSystem system;
+  system.EnumerateFonts();  // the registry as the start-up leaves it, for the tests after this one
+}
 }  // namespace
 
 TEST(VSystemFonts, NumbersAndNamesOfThePortingLayerGoBothWays) {
