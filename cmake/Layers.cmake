@@ -117,13 +117,18 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
           app/dataentry services/web platform/state)
 
+# Import and export of a table's records through data files (delimited and fixed-width text), their
+# settings files, and the language's import and export commands, over the commands' database access.
+q9_folder(services/importexport USES platform/state platform/porting toolbox/values toolbox/views toolbox/graphics
+          toolbox/dialogs language/core language/commands server/engine)
+
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
-          services/debugger services/web services/xml platform/state)
+          services/debugger services/web services/xml services/importexport platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

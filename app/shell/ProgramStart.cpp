@@ -58,6 +58,7 @@
 #include "toolbox/looks/LooksHooks.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/grids/GridsHooks.h"
+#include "services/importexport/ImportExportHooks.h"
 #include "toolbox/system/SystemColors.h"
 
 void InstallProgramHooks() {
@@ -80,6 +81,7 @@ void InstallProgramHooks() {
   InstallDebuggerHooks();
   InstallWebHooks();
   InstallXmlHooks();
+  InstallImportExportHooks();
   InstallShellHooks();
 }
 

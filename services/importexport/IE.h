@@ -1,0 +1,81 @@
+// IE: one run of an import or an export over one data file in one format. The settings (IE_Settings)
+// describe the run and own this object; its subclasses supply the format. Records travel in blocks:
+// each column or item holds the values of up to 200 records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DataFileStream;
+class IE_Settings;
+
+// What a reading or positioning operation answers beside 0: the end of the data.
+constexpr int16_t kEndOfData = -39;
+// No first record of a block held.
+constexpr int32_t kNoBlock = INT32_MAX;
+
+class IE {
+ public:
+  explicit IE(IE_Settings& settings) : settings(settings) {}
+  virtual ~IE() = default;
+  IE(const IE&) = delete;
+  IE& operator=(const IE&) = delete;
+
+  virtual bool RunExport();
+  virtual bool RunImport();
+  virtual int16_t LoadExportRecord();
+  int16_t NextRecord() { return IsImport() ? ReadRecord() : LoadExportRecord(); }
+  // 0 when the file is of the object's format.
+  virtual int16_t Recognise();
+  virtual int16_t SkipRecord() { return 0; }
+  virtual int16_t ReadRecord() { return 0; }
+  virtual int16_t AnalyseFile();
+  virtual int16_t RetypeColumns() { return 0; }
+  virtual int16_t Rewind();
+  int16_t SkipTo(int32_t n);
+  virtual bool IsImport() const;
+  virtual bool WriteHeader() { return false; }
+  virtual bool WriteRecord(int32_t) { return false; }
+  virtual bool WriteTrailer() { return false; }
+  void WriteLineEnd();
+  void WriteTab();
+  // Text through the export map and the platform's character set; delimiters in it become spaces.
+  virtual void WriteText(const std::string& text);
+  virtual void WriteRaw(const std::string& bytes);
+  // What made the reader stop before the end of its data; empty when nothing did.
+  virtual std::string ReaderFault() const { return {}; }
+
+  int32_t BlockSize() const;
+  int16_t EnsureBlock(int32_t first, int32_t count);
+  // After a record was read or skipped (atEnd: the data ended there).
+  void CountRecord(bool atEnd);
+  void MeasureDelimiters();
+
+  IE_Settings& settings;
+  DataFileStream* input = nullptr;   // an import's data file
+  DataFileStream* output = nullptr;  // an export's
+  int64_t startOfData = 0;
+  int32_t currentRecord = 0;
+  int32_t firstOfBlock = kNoBlock;
+  int32_t recordCount = 0;  // > 0 exact, < 0 an estimate of its magnitude, 0 none
+  int32_t selectionSize = 0;
+  int64_t fileSize = 0;
+  uint8_t delimiterLengths[3] = {0, 0, 0};
+  bool previewing = true;
+  bool hasPictures = false;
+  bool hasTexts = false;
+
+ protected:
+  int16_t LoadImportBlock(int32_t first);
+  int16_t LoadExportBlock(int32_t first);
+  void ChooseTransferMode();
+  void ForgetBlock();
+  bool ImportRecord(int32_t n);
+  bool StoreIntoField(int16_t table, int16_t field, int32_t element, class IE_Field& column);
+  void StoreIntoVariable(const std::string& name, int32_t element, class IE_Field& column);
+  bool DeleteSelectionForReplace();
+
+  std::vector<int32_t> exportRecords;  // the records an export writes, in order
+  std::vector<int32_t> imported;       // the records an import saved: its selection at the end
+};

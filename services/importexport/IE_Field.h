@@ -1,0 +1,97 @@
+// IE_Field: a column of an import or an item of an export: its kind (a field type code), width,
+// display format and style, what it is bound to (`IE_Item`: a field of a table, or a variable named
+// by a text), and the values of the current block of records. Texts are in the Macintosh character
+// set, as the language keeps them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolbox/values/LangValue.h"
+
+class IE;
+
+// Every column or item holds at most this many values.
+constexpr int32_t kMostBlockValues = 200;
+
+struct IE_Item {
+  int16_t table = 0;  // 0 for a variable
+  int16_t field = 0;
+  std::string text;   // the variable's name; empty for a field
+
+  int16_t TableNumber() const { return field ? table : 0; }
+  uint8_t FieldType() const;
+  int16_t AlphaLength() const;
+  // The field's name (with the table's name in brackets before it, and an alphanumeric field's
+  // length after it, when asked), or the variable's text.
+  std::string GetTitle(bool withTable, bool withLength) const;
+};
+
+class IE_Field {
+ public:
+  IE_Field(uint8_t kind, std::string name) : kind(kind), name(std::move(name)) {}
+  virtual ~IE_Field();
+  IE_Field(const IE_Field&) = delete;
+  IE_Field& operator=(const IE_Field&) = delete;
+
+  int16_t DefaultWidth() const;
+  // A copy of the item becomes the binding; an export item takes the field's type as its kind.
+  virtual void SetItem(const IE_Item* item, bool reset);
+  virtual void ResetValues();
+  // Text of element n of the block for export ("plain": as alphanumeric, without its format);
+  // empty beyond the valid elements.
+  std::string ElementText(int32_t n, bool plain) const;
+  bool IsTrueText(const std::string& text) const;
+  // An import column stores a cell's text into element n; other fields keep nothing.
+  virtual void SetFromText(const std::string& text, int32_t n, bool previewing);
+  // An export item fills element n from its field in the current record, or from its variable.
+  virtual void FetchValue(int32_t n);
+  bool Accepts(uint8_t fieldType) const;
+  std::string GetTitle(bool withTable, bool withLength) const { return item ? item->GetTitle(withTable, withLength) : ""; }
+  void SetCount(int32_t n) { count = n; }
+  // The value of element n (undefined beyond the valid ones); the block keeps it.
+  const LangValue* Element(int32_t n) const;
+
+  IE* owner = nullptr;
+  std::unique_ptr<IE_Item> item;
+  uint8_t kind = 0;
+  int16_t width = 0;
+  std::string format;  // at most 255 characters
+  std::string name;
+  int16_t style = 0;
+
+ protected:
+  LangValue& Slot(int32_t n);
+  void DisposeBlock();
+
+  std::vector<LangValue> block;
+  int32_t count = 0;  // valid elements
+};
+
+// An import column: made with a kind and a name, bound later.
+class IE_StreamField : public IE_Field {
+ public:
+  using IE_Field::IE_Field;
+  void SetItem(const IE_Item* item, bool reset) override;
+  void ResetValues() override { DisposeBlock(); }
+  void SetFromText(const std::string& text, int32_t n, bool previewing) override;
+};
+
+// An export item bound to a field of a table.
+class IE_CritField : public IE_Field {
+ public:
+  explicit IE_CritField(const IE_Item& bound);
+  void FetchValue(int32_t n) override;
+};
+
+// An export item bound to a variable named by its text.
+class IE_VarField : public IE_Field {
+ public:
+  explicit IE_VarField(const IE_Item& bound);
+  void FetchValue(int32_t n) override;
+};
+
+// Field types an import or an export can carry (not pictures, subtables and the types of no field).
+bool TransferableFieldType(uint8_t type);

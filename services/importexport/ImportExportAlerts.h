@@ -1,0 +1,20 @@
+// ImportExportAlerts: the one alert of the engine and its settings, by kind: the export file not
+// made, the import file not opened or of no known format, a settings file of an unknown version.
+#pragma once
+
+#include <string>
+
+enum : int {
+  kAlertExportFileNotMade = 2,
+  kAlertImportFileNotOpened = 6,
+  kAlertUnknownSettingsVersion = 14,
+};
+// What an import file of no known format reports as its error.
+constexpr int kNoFormatFits = 3;
+
+// The message of the kind, naming the file (a native path) and the system's reason for an errno
+// value above 0.
+std::string ImportExportMessage(int kind, int error, const std::string& name);
+void ShowImportExportError(int kind, int error, const std::string& name);
+// Any other message of a run (native text).
+void ShowImportExportText(const std::string& message);

@@ -1,0 +1,5 @@
+#include "services/importexport/ImportExportHooks.h"
+
+#include "services/importexport/ImportExportCommands.h"
+
+void InstallImportExportHooks() { RegisterImportExportCommands(); }

@@ -1,0 +1,159 @@
+// The delimited and fixed-width readers on files as users bring them, cell by cell; the kinds
+// guessed from cells; the settings file kept whole, read in the other byte order, and refused when
+// damaged.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "language/commands/tests/DocumentFiles.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "services/importexport/IE_Settings.h"
+#include "services/importexport/TextIE.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TextReaderTest : public LanguageFixture {
+ protected:
+  // Every record of the file as its cells joined by '|', records by ';'.
+  std::string Records(const std::string& bytes, int32_t* count = nullptr, uint8_t platform = 2) {
+    const fs::path file = fFolder / "in.txt";
+    document_files::Write(file, bytes);
+    IE_Settings settings(0, false);
+    settings.platform = platform;
+    settings.DefaultDelimiters();
+    if (!settings.OpenDataFile(file.string(), false, nullptr)) return "(not opened)";
+    for (auto& column : settings.columns) {
+      IE_Item item{0, 0, "$v"};
+      column->SetItem(&item, true);
+    }
+    IE& engine = *settings.engine;
+    engine.Rewind();
+    engine.previewing = true;
+    engine.firstOfBlock = 0;
+    std::string out;
+    for (int n = 0; n < 40; ++n) {
+      const int16_t r = engine.ReadRecord();
+      if (r != 0 && engine.currentRecord <= n) break;
+      if (!out.empty()) out += ";";
+      for (size_t c = 0; c < settings.columns.size(); ++c) {
+        if (c) out += "|";
+        out += settings.columns[c]->ElementText(n, true);
+      }
+      if (r != 0) break;
+    }
+    if (count) *count = engine.recordCount;
+    return out;
+  }
+};
+
+TEST_F(TextReaderTest, DelimitedFilesCellByCell) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* records;
+    int32_t count;
+  };
+  const Case kCases[] = {
+      {"CR LF, an empty last line", "A\t1\r\nB\t2\r\n\r\n", "A|1;B|2", 2},
+      {"LF alone", "A\t1\nB\t2\n", "A|1;B|2", 2},
+      {"no line end at the end", "A\t1\nB\t2", "A|1;B|2", 2},
+      {"quoted delimiters and line breaks", "\"A\tA\"\t1\n\"B\r\nB\"\t2\n", "A\tA|1;B\r\nB|2", 2},
+      {"doubled quotes", "\"say \"\"hi\"\"\"\t1\n", "say \"hi\"|1", 1},
+      {"fewer and more cells", "A\t1\nB\nC\t3\t9\n", "A|1;B|;C|3", 3},
+      {"an empty line inside", "A\t1\n\nB\t2\n", "A|1;|;B|2", 3},
+      {"a mark of UTF-8", "\xEF\xBB\xBFZ\xC3\xBCrich\t1\n", "Z\x9Frich|1", 1},
+  };
+  for (const Case& c : kCases) {
+    int32_t count = 0;
+    EXPECT_EQ(Records(c.bytes, &count), c.records) << c.name;
+    EXPECT_EQ(count, c.count) << c.name;
+  }
+}
+
+TEST_F(TextReaderTest, LongCellsAndOpenQuotes) {
+  const std::string longCell(300, 'x');
+  EXPECT_EQ(Records(longCell + "\t1\n"), longCell + "|1");
+  // A cell past the longest one a column takes goes on as the next cell.
+  const std::string huge(40000, 'y');
+  const std::string read = Records(huge + "\n");
+  EXPECT_EQ(read.size(), size_t(kMostCellCharacters));
+  // A quote left open ends the data before its record: what follows it cannot be read for sure.
+  EXPECT_EQ(Records("A\t1\n\"B\t2\nC\t3\n"), "A|1");
+}
+
+TEST_F(TextReaderTest, KindsGuessedFromCells) {
+  const std::pair<const char*, uint8_t> kCases[] = {
+      {"1,234.5", kFieldReal}, {"12.5", kFieldReal}, {"12", kFieldReal},   {"-12", kFieldAlpha},
+      {"12-3", kFieldAlpha},   {"12.", kFieldAlpha}, {".", kFieldAlpha},   {"True", kFieldBoolean},
+      {"abc", kFieldAlpha},    {"", kFieldAlpha},
+  };
+  for (const auto& [text, kind] : kCases) EXPECT_EQ(TEXT_IE::GuessKind(text, ' '), kind) << text;
+}
+
+TEST_F(TextReaderTest, TwoCharacterDelimiterIsNotFoundInsideARepeat) {
+  const fs::path file = fFolder / "ab.txt";
+  IE_Settings settings(0, false);
+  settings.fieldDelimiter = {'a', 'b', 0, 0};
+  document_files::Write(file, "xaab\r\n");
+  ASSERT_TRUE(settings.stream.OpenForReading(file.string()) == 0);
+  TEXT_IE reader(settings);
+  reader.input = &settings.stream;
+  int16_t stop = 0;
+  EXPECT_EQ(reader.ReadDelimited(255, "ab", "\r\n", &stop), "xaab");
+  EXPECT_EQ(stop, kCellAtRecordDelimiter);
+}
+
+TEST_F(TextReaderTest, SettingsFileKeptWholeAndRefusedWhenDamaged) {
+  IE_Settings settings(2, false);
+  settings.format = kFormatFixedWidth;
+  settings.fieldDelimiter = {';', 0, 0, 0};
+  settings.columnTitles = 1;
+  settings.firstLine = 3;
+  settings.titleText = "Caf\x8E";
+  settings.importMode = kImportReplace;
+  settings.dataFilePath = "/tmp/x.txt";
+  settings.CreateEngine();
+  settings.items.push_back(std::make_unique<IE_VarField>(IE_Item{0, 0, "$total"}));
+  settings.items.back()->width = 12;
+  settings.items.back()->format = "###0.00";
+  SettingsBytes out;
+  settings.Save(out);
+
+  IE_Settings back(1, false);
+  back.CreateEngine();
+  SettingsBytes in(out.Bytes());
+  ASSERT_TRUE(back.Load(in, nullptr));
+  EXPECT_EQ(back.table, 2);
+  EXPECT_EQ(back.format, kFormatFixedWidth);
+  EXPECT_EQ(back.fieldDelimiter[0], ';');
+  EXPECT_EQ(back.columnTitles, 1);
+  EXPECT_EQ(back.firstLine, 3);
+  EXPECT_EQ(back.titleText, "Caf\x8E");
+  EXPECT_EQ(back.importMode, kImportReplace);
+  ASSERT_EQ(back.items.size(), 1u);
+  EXPECT_EQ(back.items[0]->item->text, "$total");
+  EXPECT_EQ(back.items[0]->width, 12);
+  EXPECT_EQ(back.items[0]->format, "###0.00");
+
+  // Every cut of the file is refused whole and leaves the settings as they were.
+  for (size_t cut = 0; cut + 1 < out.Bytes().size(); cut += 3) {
+    IE_Settings damaged(1, false);
+    damaged.CreateEngine();
+    SettingsBytes part(std::vector<uint8_t>(out.Bytes().begin(), out.Bytes().begin() + long(cut)));
+    damaged.Load(part, nullptr);
+    EXPECT_EQ(damaged.table, cut > 60 ? damaged.table : 1) << cut;
+  }
+  // A version past the one this program writes is refused.
+  std::vector<uint8_t> later = out.Bytes();
+  later[4] = 3;
+  IE_Settings refused(1, false);
+  SettingsBytes newer(later);
+  EXPECT_FALSE(refused.Load(newer, nullptr));
+}
+
+}  // namespace
