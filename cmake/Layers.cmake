@@ -118,8 +118,9 @@ q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams tool
           app/dataentry services/web platform/state)
 
 # Import and export of a table's records through data files (delimited and fixed-width text), their
-# settings files, and the language's import and export commands, over the commands' database access.
-q9_folder(services/importexport USES platform/state platform/porting toolbox/values toolbox/views toolbox/graphics
+# settings files, the language's import, export and ODBC commands, over the commands' database access
+# and the ODBC driver manager.
+q9_folder(services/importexport USES platform/state platform/porting toolbox/values toolbox/system toolbox/views toolbox/graphics
           toolbox/dialogs language/core language/commands server/engine)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the

@@ -336,18 +336,11 @@ void IE::StoreIntoVariable(const std::string& name, int32_t element, IE_Field& c
     if (!copy.text.handle) return;
     std::memcpy(*copy.text.handle, *v->text.handle, size_t(v->text.length));
   }
-  uint8_t scope = kScopeProcess;
-  std::string bare = name;
-  if (name[0] == '$') {
-    scope = kScopeLocal;
-    bare = name.substr(1);
-  } else if (name.compare(0, 2, "<>") == 0) {
-    scope = kScopeInterprocess;
-    bare = name.substr(2);
-  }
+  // Locals and interprocess variables keep their mark in their names.
+  const uint8_t scope = name[0] == '$' ? kScopeLocal : name.compare(0, 2, "<>") == 0 ? kScopeInterprocess : kScopeProcess;
   unsigned char pascal[32];
-  pascal[0] = uint8_t(std::min<size_t>(bare.size(), 31));
-  std::memcpy(pascal + 1, bare.data(), pascal[0]);
+  pascal[0] = uint8_t(std::min<size_t>(name.size(), 31));
+  std::memcpy(pascal + 1, name.data(), pascal[0]);
   SetNamedVariable(scope, pascal, copy, 0);
 }
 

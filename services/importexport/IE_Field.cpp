@@ -44,18 +44,11 @@ std::string TextOf(const LangValue& v) {
   return std::string(reinterpret_cast<const char*>(bytes), size_t(length));
 }
 
-// The process variable a text names: "$name" a local, "<>name" an interprocess one, else a process
-// variable.
-uint8_t ScopeOf(const std::string& name, std::string* bare) {
-  if (!name.empty() && name[0] == '$') {
-    *bare = name.substr(1);
-    return kScopeLocal;
-  }
-  if (name.size() > 2 && name.compare(0, 2, "<>") == 0) {
-    *bare = name.substr(2);
-    return kScopeInterprocess;
-  }
-  *bare = name;
+// The scope of the variable a text names: "$name" a local, "<>name" an interprocess one, else a
+// process variable; locals and interprocess variables keep their mark in their names.
+uint8_t ScopeOf(const std::string& name) {
+  if (!name.empty() && name[0] == '$') return kScopeLocal;
+  if (name.size() > 2 && name.compare(0, 2, "<>") == 0) return kScopeInterprocess;
   return kScopeProcess;
 }
 
@@ -300,10 +293,9 @@ IE_VarField::IE_VarField(const IE_Item& bound) : IE_Field(0, "") {
 
 void IE_VarField::FetchValue(int32_t n) {
   if (!item || n < 0 || n >= kMostBlockValues) return;
-  std::string bare;
-  const uint8_t scope = ScopeOf(item->text, &bare);
+  const uint8_t scope = ScopeOf(item->text);
   unsigned char name[256] = {0};
-  ToPascal(bare, name, 31);
+  ToPascal(item->text, name, 31);
   LangValue shallow;
   GetNamedVariable(scope, name, shallow, 0);
   LangValue& v = Slot(n);

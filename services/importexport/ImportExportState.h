@@ -1,11 +1,20 @@
 // ImportExportState: the flags a run shares with what it calls: the user's cancel, a reader's
-// error and a refused save.
+// error and a refused save; the ODBC commands' object of each process.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+
+class ODBCCommands;
 
 struct ImportExportState {
   bool cancel = false;
   bool error = false;
   bool refusedSave = false;
+  // The ODBC commands' object of each process by its number, with the process's record that made it.
+  std::map<int16_t, std::pair<const void*, std::shared_ptr<ODBCCommands>>> odbc;
 };
 
 ImportExportState& CurrentImportExportState();

@@ -12,6 +12,7 @@
 #include "language/core/tests/LanguageFixture.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/TextIE.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 
 class TextReaderTest : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);  // a refused settings file's alert is a line on the standard error
+  }
+
   // Every record of the file as its cells joined by '|', records by ';'.
   std::string Records(const std::string& bytes, int32_t* count = nullptr, uint8_t platform = 2) {
     const fs::path file = fFolder / "in.txt";
@@ -140,13 +146,20 @@ TEST_F(TextReaderTest, SettingsFileKeptWholeAndRefusedWhenDamaged) {
   EXPECT_EQ(back.items[0]->width, 12);
   EXPECT_EQ(back.items[0]->format, "###0.00");
 
-  // Every cut of the file is refused whole and leaves the settings as they were.
-  for (size_t cut = 0; cut + 1 < out.Bytes().size(); cut += 3) {
+  // Every cut of the file is refused; one inside the settings before the list leaves them as they were.
+  IE_Settings headerOnly(2, false);
+  headerOnly.format = kFormatFixedWidth;
+  headerOnly.titleText = settings.titleText;
+  headerOnly.dataFilePath = settings.dataFilePath;
+  SettingsBytes header;
+  headerOnly.Save(header);
+  const size_t headerBytes = header.Bytes().size() - 2;  // without the list's count
+  for (size_t cut = 0; cut < out.Bytes().size(); ++cut) {
     IE_Settings damaged(1, false);
     damaged.CreateEngine();
     SettingsBytes part(std::vector<uint8_t>(out.Bytes().begin(), out.Bytes().begin() + long(cut)));
-    damaged.Load(part, nullptr);
-    EXPECT_EQ(damaged.table, cut > 60 ? damaged.table : 1) << cut;
+    EXPECT_FALSE(damaged.Load(part, nullptr)) << cut;
+    if (cut < headerBytes) EXPECT_EQ(damaged.table, 1) << cut;
   }
   // A version past the one this program writes is refused.
   std::vector<uint8_t> later = out.Bytes();

@@ -1,0 +1,75 @@
+// CODBCRecordSet: one statement of a connection: the SQL text prepared and executed, its result
+// columns read after each fetch, its parameters bound to buffers of its own, and its attributes. A
+// record set whose connection disconnected is detached and never touches its statement again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/importexport/ODBCError.h"
+#include "toolbox/values/LangValue.h"
+
+class CODBCDatabase;
+
+class CODBCRecordSet {
+ public:
+  explicit CODBCRecordSet(CODBCDatabase* connection);
+  ~CODBCRecordSet();
+  CODBCRecordSet(const CODBCRecordSet&) = delete;
+  CODBCRecordSet& operator=(const CODBCRecordSet&) = delete;
+
+  int16_t AllocateStatement();
+  int16_t Prepare(const std::string& sql);
+  int16_t Execute();
+  int16_t CountResultColumns();
+  int16_t Fetch();
+  int16_t Close();
+  bool IsAtEnd() const { return endOfData; }
+  // The record set's own error, else its connection's.
+  const CODBCError& GetError() const;
+
+  // An input parameter holding the value (texts, numbers, dates, times, Booleans, BLOBs); 1 for a
+  // value of no SQL form.
+  int16_t AddInputParameter(int16_t number, const LangValue& value);
+  // Column n (from 1) of the row just fetched, read whole in the form of the language's kind (a
+  // field type or a value tag: texts and strings, reals, integers, longs, dates, times, Booleans,
+  // BLOBs); false, with the error recorded, when the driver could not give it. A NULL gives the
+  // kind's empty value.
+  bool ReadColumn(int16_t n, uint8_t kind, LangValue* value);
+
+  int16_t SetMaxRows(int32_t n);
+  int16_t GetMaxRows(int32_t* n);
+  int16_t SetMaxLength(int32_t n);
+  int16_t GetMaxLength(int32_t* n);
+  int16_t SetQueryTimeout(int32_t n);
+  int16_t GetQueryTimeout(int32_t* n);
+  int16_t SetAsyncEnable(bool on);
+  int16_t GetAsyncEnable(bool* on);
+
+  CODBCDatabase* connection;
+  OdbcHandle statement = nullptr;
+  int16_t resultColumns = 0;
+  bool detached = false;
+  bool cursorOpen = false;
+  bool prepared = false;
+  bool endOfData = true;
+  CODBCError error;
+
+ private:
+  struct Parameter {
+    int16_t number;
+    std::vector<uint8_t> bytes;
+    int64_t indicator;  // the driver's length or null mark, of its 64-bit length type
+  };
+  int16_t Failed();
+  // Repeats a call the driver is still executing, letting the other processes run meanwhile.
+  template <typename Call>
+  int Repeated(Call call);
+  int16_t SetAttribute(int32_t attribute, int32_t value, int32_t* kept);
+  int16_t GetAttribute(int32_t attribute, int32_t* value);
+
+  std::vector<std::unique_ptr<Parameter>> fParameters;
+  int32_t fMaxRows = -1, fMaxLength = -1, fQueryTimeout = -1;
+};

@@ -1,0 +1,100 @@
+// The ODBC commands in methods against a real driver (SQLite's, through the driver manager): a
+// connection by data-source name, statements whose values are bound from variables (a value with a
+// quote stays a value), rows loaded into variables, arrays and fields, the errors a method reads
+// back, and the order of the commands a method can get wrong.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+
+class ODBCCommandsTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    SetAlertsAllowed(false);
+    if (!fs::exists(kDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    // The driver manager reads the data sources from files of the test's own folder.
+    document_files::Write(fFolder / "odbcinst.ini", std::string("[SQLite3]\nDriver=") + kDriver + "\n");
+    document_files::Write(fFolder / "odbc.ini",
+                          "[Q9Test]\nDriver=SQLite3\nDatabase=" + (fFolder / "test.db") + "\n");
+    setenv("ODBCSYSINI", fFolder.Path().c_str(), 1);
+    setenv("ODBCINI", (fFolder / "odbc.ini").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ODBCSYSINI");
+    unsetenv("ODBCINI");
+    CommandFixture::TearDown();
+  }
+
+  static std::vector<std::string> Connected(std::vector<std::string> lines) {
+    lines.insert(lines.begin(), "%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")");
+    lines.push_back("%CLOSE ODBC CONNECTION%");
+    return lines;
+  }
+};
+
+TEST_F(ODBCCommandsTest, RowsGoToVariablesArraysAndFields) {
+  Outcome o = RunLines(
+      Connected({"opened:=OK", "%EXECUTE SQL STATEMENT%(\"CREATE TABLE city (name TEXT, people INTEGER, area REAL)\")",
+                 "$name:=\"O'Brien \"+%CHARACTER%(34)+\"town\"", "$people:=1200",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO city VALUES (<<$name>>, <<$people>>, 2.5)\")", "inserted:=OK",
+                 "%CANCEL ODBC LOAD%", "$name:=\"Lyon\"", "$people:=513275",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO city VALUES (<<$name>>, <<$people>>, 47.87)\")",
+                 "%CANCEL ODBC LOAD%", "%DECLARE TEXT ARRAY%($names;0)", "%DECLARE LONG ARRAY%($counts;0)",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT name, people FROM city ORDER BY people\";$names;$counts)",
+                 "%LOAD ODBC RECORDS%(-1)", "rows:=%ARRAY SIZE%($names)", "first:=$names{1}",
+                 "second:=%TO TEXT%($counts{2})", "done:=%END OF ODBC RESULTS%", "%CANCEL ODBC LOAD%",
+                 "$area:=0.5", "%EXECUTE SQL STATEMENT%(\"SELECT area FROM city WHERE name = 'Lyon'\";$area)",
+                 "%LOAD ODBC RECORDS%", "area:=%TO TEXT%($area)", "%CANCEL ODBC LOAD%", "%NEW CURRENT RECORD%([2])",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT name, people FROM city WHERE people > 1000000 OR name = 'Lyon'\";[2:1];[2:2])",
+                 "%LOAD ODBC RECORDS%", "field:=[2:1]+\"=\"+%TO TEXT%([2:2])", "%CANCEL ODBC LOAD%"}),
+      {"opened", "inserted", "rows", "first", "second", "done", "area", "field"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["opened"], "1");
+  EXPECT_EQ(o.values["inserted"], "1");
+  EXPECT_EQ(o.values["rows"], "2");
+  EXPECT_EQ(o.values["first"], "O'Brien \"town");
+  EXPECT_EQ(o.values["second"], "513275");
+  EXPECT_EQ(o.values["done"], "true");
+  EXPECT_EQ(o.values["area"], "47.87");
+  EXPECT_EQ(o.values["field"], "Lyon=513275");
+}
+
+TEST_F(ODBCCommandsTest, ErrorsAreReadBackAndCommandsOutOfOrderRefused) {
+  Outcome o = RunLines(
+      {"%LOAD ODBC RECORDS%", "notOpen:=OK", "%GET LAST ODBC ERROR%($code;$message;$state;$native)",
+       "code1:=$code", "%OPEN ODBC CONNECTION%(\"NoSuchSource\";\"\";\"\")", "badSource:=OK",
+       "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "code2:=$code", "state2:=$state",
+       "%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "%EXECUTE SQL STATEMENT%(\"SELEC nothing\")", "syntax:=OK",
+       "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "code3:=$code", "hasMessage:=%LENGTH%($message)",
+       "%SET ODBC OPTION%(9;1)", "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "code4:=$code",
+       "%EXECUTE SQL STATEMENT%(\"SELECT 1\";$one)", "%EXECUTE SQL STATEMENT%(\"SELECT 2\";$one)",
+       "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "code5:=$code", "%CLOSE ODBC CONNECTION%",
+       "%LOAD ODBC RECORDS%", "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "code6:=$code"},
+      {"notOpen", "code1", "badSource", "code2", "state2", "syntax", "code3", "hasMessage", "code4", "code5", "code6"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["notOpen"], "0");
+  EXPECT_EQ(o.values["code1"], "9902");
+  EXPECT_EQ(o.values["badSource"], "0");
+  EXPECT_EQ(o.values["code2"], "9900");
+  EXPECT_EQ(o.values["state2"].size(), 5u);
+  EXPECT_EQ(o.values["syntax"], "0");
+  EXPECT_EQ(o.values["code3"], "9900");
+  EXPECT_NE(o.values["hasMessage"], "0");
+  EXPECT_EQ(o.values["code4"], "9904");
+  EXPECT_EQ(o.values["code5"], "9906");
+  EXPECT_EQ(o.values["code6"], "9902");
+}
+
+}  // namespace
