@@ -1,6 +1,9 @@
 #include "toolbox/system/VProfilingCounter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,10 +21,21 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// The log lies beside the program, which the test runner starts once per test, several at once:
+// each test holds a lock beside it while it uses the log.
 class VProfilingCounterTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::remove(VProfilingCounter::LogPath()); }
-  void TearDown() override { std::filesystem::remove(VProfilingCounter::LogPath()); }
+  void SetUp() override {
+    fLock = open((VProfilingCounter::LogPath() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fLock, 0);
+    ASSERT_EQ(flock(fLock, LOCK_EX), 0);
+    std::filesystem::remove(VProfilingCounter::LogPath());
+  }
+  void TearDown() override {
+    std::filesystem::remove(VProfilingCounter::LogPath());
+    if (fLock >= 0) close(fLock);  // closing gives the lock back
+  }
+  int fLock = -1;
 };
 
 TEST_F(VProfilingCounterTest, TheLogIsNamedAfterTheProgram) {
