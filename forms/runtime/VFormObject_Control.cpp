@@ -760,6 +760,9 @@ void VFormObject_Control::OpenEditor() {
   const VRect textArea(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
   auto* editor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
   editor->SetClickable(false);
+  // The editor draws only the text over the area the form draws: a redraw of it alone paints the form
+  // under it first, or its buffer shows black around the text.
+  editor->SetTransparent(true);
   if (!editor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
     delete editor;
