@@ -127,6 +127,13 @@ bool VFormObject_Control::BooleanFieldValue() const {
 
 bool VFormObject_Control::InListRows() const { return dynamic_cast<const VFormListContext*>(GetContext()) != nullptr; }
 
+// In a list's rows the object is drawn in every row, but typed in only in the row entered: the
+// others show their own values, unfocused.
+bool VFormObject_Control::EditedHere() const {
+  const auto* rows = dynamic_cast<const VFormListContext*>(GetContext());
+  return !rows || rows->DrawingRow() < 0 || rows->DrawingRow() == rows->EnteredRow();
+}
+
 int32_t VFormObject_Control::BooleanFieldState() const {
   if (const auto* rows = dynamic_cast<const VFormListContext*>(GetContext())) {
     const int32_t stored = rows->BooleanLineState(this, rows->ObjectRow());
@@ -251,7 +258,7 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   const ObjectRect inside = TextInside();
   const bool unwrapped = HasHorizontalTextBar();
   BarPosition position;
-  if (!fEditor) {
+  if (!fEditor || !EditedHere()) {
     SetRecordFont(painter, r);
     fTextLineHeight = FontLineHeight(painter);
     const std::string text = ShownText();
@@ -279,7 +286,7 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
 }
 
-std::string VFormObject_Control::ShownText() const { return fEditing ? fEntered : ValueText(); }
+std::string VFormObject_Control::ShownText() const { return fEditing && EditedHere() ? fEntered : ValueText(); }
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
@@ -303,7 +310,8 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
-  const bool focused = IsFocusObject();
+  const bool edited = EditedHere();
+  const bool focused = IsFocusObject() && edited;
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
   if (IsPictureObject()) {
     LangValue value;
@@ -338,8 +346,8 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    if (!fEditor) {
-      const std::string text = fEditing ? fEntered : DisplayText();
+    if (!fEditor || !edited) {
+      const std::string text = fEditing && edited ? fEntered : DisplayText();
       DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
     }
     if (focused) DrawFocusFrame(painter, place);

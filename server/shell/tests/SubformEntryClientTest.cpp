@@ -404,6 +404,38 @@ TEST_F(SubformEntry, TheRowEnteredInPlaceIsNotBlackedOut) {
   });
 }
 
+// The area typed in is drawn in every row: the rows not entered show their own values, unfocused,
+// as they did before the first row was entered.
+TEST_F(SubformEntry, TheRowsNotEnteredShowTheirValuesWhileARowIsEntered) {
+  RunWithForms([&] {
+    AdaWithOrders opened = OpenAdaWithSixOrders();
+    ASSERT_NE(opened.rows, nullptr);
+    const TbRect bounds{60, 60, 260, 300};
+    TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    {
+      VFormWindow formWindow(window, opened.customer.get());
+      HDC dc = TbGetPortHDCOf(&window->port);
+      const auto secondRow = [&] {
+        std::vector<COLORREF> pixels;
+        for (int16_t y = kRowsTop + kRowHeight; y < kRowsTop + 2 * kRowHeight; ++y)
+          for (int16_t x = kRowsLeft; x < kRowsLeft + 120; ++x) pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+      };
+      PaintWindowUpdate(&formWindow);
+      const std::vector<COLORREF> before = secondRow();
+      int dark = 0;
+      for (COLORREF c : before) dark += c == RGB(0, 0, 0);
+      ASSERT_GT(dark, 40) << "the second order's item and its area's frame show";
+      opened.customer->SetFocusObject(opened.subform, kFocusByTab);
+      ASSERT_EQ(opened.rows->EnteredRow(), 0);
+      PaintWindowUpdate(&formWindow);
+      EXPECT_EQ(secondRow(), before) << "the second row is drawn as it was, its item shown, no focus frame";
+    }
+    TbDisposeWindow(window);
+    opened.customer->EndWith(kEntryActionCancel);
+  });
+}
+
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
