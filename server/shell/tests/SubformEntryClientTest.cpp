@@ -600,6 +600,34 @@ TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
   });
 }
 
+// The bar's thumb pressed and dragged to the end of the track, in the entry window: the rows follow
+// it, so the row shown at the top once it is released is the second order, which a double click opens.
+TEST_F(SubformEntry, TheThumbDraggedScrollsTheRows) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const char* items[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (const char* item : items) NewRecord(kOrders, 1, item);
+    const int16_t left = EntryContentLeft(kCustomers, ada);
+    // Six rows of 20 in 100 pixels: the thumb takes 56 of the 68 track pixels and travels 12.
+    const DisplayPoint grip = At(left, kRowsTop + kScrollBarWidth + 20, kRowsRight + kScrollBarWidth / 2);
+    const DisplayPoint half{.v = int16_t(grip.v + 6), .h = grip.h}, past{.v = int16_t(grip.v + 40), .h = grip.h};
+    InputSteps steps({[&] { DisplayInjectMouseDown(grip); },
+                      [&] { DisplayMoveMouse(half); },
+                      [&] { DisplayMoveMouse(past); },
+                      [&] { DisplayInjectMouseUp(past); },
+                      [&] { Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2); },
+                      [&] { Type("\x1Ds\t\r"); },
+                      [&] { Type("\x1B"); }},
+                     false);
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
+    EXPECT_TRUE(steps.AllGiven());
+    EXPECT_EQ(OrdersOf(1), (std::vector<std::string>{"Lamp", "Desks", "Chair", "Rug", "Mat", "Vase"}))
+        << "the top row after the drag was the second order";
+  });
+}
+
 // A row whose record another client deletes while it is shown leaves the rows when they are taken
 // again; opening it changes nothing and keeps the subform working.
 TEST_F(SubformEntry, ARowDeletedElsewhereLeavesTheRows) {
