@@ -290,7 +290,7 @@ std::string VFormObject_Control::ShownText() const { return fEditing && EditedHe
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
-  DrawRecordText(painter, *GetRecord(), text, rect, alignment);
+  DrawRecordText(painter, *GetRecord(), text, rect, alignment, IsDisabled());
 }
 
 void VFormObject_Control::MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
