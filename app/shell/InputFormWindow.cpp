@@ -44,7 +44,7 @@ constexpr uint32_t kStack = 512 * 1024;
 constexpr uint32_t kSleepTicks = 6;
 constexpr int32_t kDefaultLeft = 40, kDefaultTop = 60;
 constexpr std::chrono::seconds kCloseWait{5};
-constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13;
+constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
 constexpr int16_t kUserMenuBar = 1;
 
 InputFormState& Input() { return CurrentAppShellState().inputForm; }
@@ -95,6 +95,8 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
       return;
     }
     if (character == kKeyReturn && PressDefaultButtonFromEntry(context)) return;
+    // Escape presses the form's cancelling button, as in every other entry window.
+    if (character == kKeyEscape && PressShortcutObject(context, event)) return;
   }
   DeliverTaskEvent(&task, event);
 }
