@@ -176,15 +176,21 @@ int16_t FontLineHeight(VPainter& painter) {
 
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
                     const ObjectRect& rect, int16_t horizontal, bool disabled) {
-  if (text.empty()) return;
-  SetRecordFont(painter, record);
   COLORREF color;
   if (disabled) {
     const COLORREF grey = painter.GetLookColor(kLookColorDisabledText);
-    painter.SetTextRGB(grey != kNoLookColor ? grey : kDisabledTextRGB);
-  } else {
-    painter.SetTextRGB(RecordForeRGB(record, &color) ? color : RGB(0, 0, 0));
+    color = grey != kNoLookColor ? grey : kDisabledTextRGB;
+  } else if (!RecordForeRGB(record, &color)) {
+    color = RGB(0, 0, 0);
   }
+  DrawRecordTextIn(painter, record, text, rect, horizontal, color);
+}
+
+void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color) {
+  if (text.empty()) return;
+  SetRecordFont(painter, record);
+  painter.SetTextRGB(color);
   painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
 }
 

@@ -35,6 +35,9 @@ void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, cons
 // object's text takes the look's colour of disabled text instead.
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
                     const ObjectRect& rect, int16_t horizontal, bool disabled = false);
+// The same in the colour given.
+void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color);
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);
