@@ -130,9 +130,11 @@ void RunInputForm() {
   while (!Input().closeAsked && !gCurrentTaskUser->fAbortRequested) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
+      const int32_t refusals = context.Refusals();
       Dispatch(context, task, *window, event);
-      // A value refused as the area was left says why at once.
-      if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
+      // A value refused as the area was left says why at once, each time it is refused.
+      if (!context.Done() && (context.Notice() != before || context.Refusals() != refusals))
+        TellEntryNotice(context.Notice());
     }
     if (!context.Done()) continue;
     if (FinishEntryStep(context)) {
