@@ -56,7 +56,10 @@ constexpr size_t kLongestText = 32000, kLongestShortText = 255;
 // A row's Boolean states.
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
-constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
+// The editor paints the field's white under its text itself: a redraw of it alone, into a buffer of
+// its own size, would otherwise show black around the text, and a redraw of the form under it would
+// load every row of a list while one of them is being typed in.
+constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible;
 constexpr uint32_t kScrolledTextEditor = kOneLineEditor | kTextEditMultiLine | kTextEditWordWrap | kTextEditWantReturn;
 constexpr int32_t kMacRoman = 0;
 
@@ -768,9 +771,6 @@ void VFormObject_Control::OpenEditor() {
   const VRect textArea(inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top);
   auto* editor = new VFrameTextEdit(window->GetView(), scrolled ? kScrolledTextEditor : kOneLineEditor, scrolled ? &textArea : &area, nullptr);
   editor->SetClickable(false);
-  // The editor draws only the text over the area the form draws: a redraw of it alone paints the form
-  // under it first, or its buffer shows black around the text.
-  editor->SetTransparent(true);
   if (!editor->GetNativeEdit()->HasHost()) {
     // Without the text services the typed characters go to the plain string.
     delete editor;
