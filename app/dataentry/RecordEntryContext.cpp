@@ -462,6 +462,7 @@ bool RecordEntryContext::WriteSubfieldValue(const RuntimeObjectRecord& object, c
   if (!reason.empty()) {
     fNotice = reason;
     fValueRefused = true;
+    ++fRefusals;
   }
   return false;
 }
@@ -522,6 +523,7 @@ bool RecordEntryContext::CheckAndStoreEntry(const RuntimeObjectRecord& object, b
   if (!reason.empty() && !quiet) {
     fNotice = reason;
     fValueRefused = true;
+    ++fRefusals;
   }
   return false;
 }

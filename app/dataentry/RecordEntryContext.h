@@ -104,6 +104,8 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
   bool WriteFieldValue(const RuntimeObjectRecord& object, const LangValue& value) override;
   bool LastWriteRefused() const override { return fValueRefused; }
+  // Values refused with a reason so far: the same reason given twice is told twice.
+  int32_t Refusals() const { return fRefusals; }
   // The text typed into a field's area converted to the field's type, checked against the area's
   // entry settings and (unless quiet) the field's unique index for the record being edited, and
   // stored; false when refused (the reason in Notice() unless quiet) or not a value of the type.
@@ -215,6 +217,7 @@ class RecordEntryContext : public VFormContext, public FormEntryCells {
   bool fDone = false;
   bool fCancelled = false;
   bool fValueRefused = false;
+  int32_t fRefusals = 0;
   int16_t fEndAction = 0;
   VDBTableContext* fTableContext;
   int16_t fProcess;  // the process the entry runs in

@@ -357,11 +357,13 @@ bool RunEntry(RecordEntryContext& context) {
       TbEventRecord event{};
       if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks) && !RouteEventToDialog(&event)) {
         const std::string before = context.Notice();
+        const int32_t refusals = context.Refusals();
         DispatchEntryEvent(context, event);
         if (std::exchange(context.ResizePending(), false)) context.SendFormEvent(nullptr, kEventResize, 0);
         ApplyMethodSlides(context, formWindow);
         // A value refused as the area was left says why at once.
-        if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
+        if (!context.Done() && (context.Notice() != before || context.Refusals() != refusals))
+          TellEntryNotice(context.Notice());
       } else {
         EntryIdleStep(context);
       }

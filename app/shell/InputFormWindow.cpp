@@ -44,7 +44,7 @@ constexpr uint32_t kStack = 512 * 1024;
 constexpr uint32_t kSleepTicks = 6;
 constexpr int32_t kDefaultLeft = 40, kDefaultTop = 60;
 constexpr std::chrono::seconds kCloseWait{5};
-constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13;
+constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
 constexpr int16_t kUserMenuBar = 1;
 
 InputFormState& Input() { return CurrentAppShellState().inputForm; }
@@ -95,6 +95,8 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
       return;
     }
     if (character == kKeyReturn && PressDefaultButtonFromEntry(context)) return;
+    // Escape presses the form's cancelling button, as in every other entry window.
+    if (character == kKeyEscape && PressShortcutObject(context, event)) return;
   }
   DeliverTaskEvent(&task, event);
 }
@@ -128,9 +130,11 @@ void RunInputForm() {
   while (!Input().closeAsked && !gCurrentTaskUser->fAbortRequested) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) {
       const std::string before = context.Notice();
+      const int32_t refusals = context.Refusals();
       Dispatch(context, task, *window, event);
-      // A value refused as the area was left says why at once.
-      if (!context.Done() && context.Notice() != before) TellEntryNotice(context.Notice());
+      // A value refused as the area was left says why at once, each time it is refused.
+      if (!context.Done() && (context.Notice() != before || context.Refusals() != refusals))
+        TellEntryNotice(context.Notice());
     }
     if (!context.Done()) continue;
     if (FinishEntryStep(context)) {

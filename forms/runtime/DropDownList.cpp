@@ -12,6 +12,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormWindow.h"
 #include "platform/host/HostClock.h"
+#include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbNativeMenus.h"
@@ -21,6 +22,7 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/looks/LookCodes.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/WindowTable.h"
@@ -35,6 +37,7 @@ constexpr uint8_t kKeyEnter = 3, kKeyReturn = 13, kKeyEscape = 27;
 constexpr uint8_t kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
 constexpr uint8_t kKeyBackspace = 8, kKeyDelete = 127;
 constexpr int32_t kListHeightLimit = 120;
+constexpr int16_t kRowTextInset = 3;  // the text of a row from the list's left edge
 constexpr uint32_t kTypeAheadTicks = 45;
 // The list window: a plain box of its own in front of every window, told by its reference.
 constexpr int16_t kListWindowProc = 34;
@@ -200,8 +203,11 @@ void DropDownList::DrawListWindow() const {
   if (!fWindow) return;
   TbPort* saved = TbGetPort();
   TbSetPort(&fWindow->port);
+  HDC dc = TbGetPortHDCOf(&fWindow->port);
+  // The painter's text goes where it moved the pen, as in a window's buffer.
+  const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
   {
-    VPainter painter(TbGetPortHDCOf(&fWindow->port), false);
+    VPainter painter(dc, false);
     painter.SetLook(VEngine::GetFormLookKind());
     const ObjectRect list = LocalListRect();
     DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
@@ -209,6 +215,7 @@ void DropDownList::DrawListWindow() const {
     if (ListScrollBarWidth(nullptr))
       DrawVerticalBar(painter, VerticalBarRect(list), ListBarPosition());
   }
+  SetTextAlign(dc, align);
   TbSetPort(saved);
 }
 
@@ -229,8 +236,17 @@ void DropDownList::DrawListRow(VPainter& painter, int32_t item, const ObjectRect
     DrawLookElementIn(painter, kElementMenuSeparator, kElementNormal, std::string(), line);
     return;
   }
-  // Rows are menu items of the look, the highlighted one pushed.
-  DrawLookElementIn(painter, kElementMenuItem, item == fHighlighted ? kElementPushed : kElementNormal, text, line);
+  // A row shows its text from the left in the object's own font, as the object shows its choice,
+  // the highlighted one in the look's selection colours: the look's menu items are centred in its
+  // smaller menu font.
+  const bool lit = item == fHighlighted;
+  const int32_t ground = lit ? kLookColorSelection : kLookColorFieldBackground;
+  painter.SetFillColor(ground);
+  painter.SetBackColor(ground);
+  painter.FillRectCoords(line.left, line.top, line.right - line.left, line.bottom - line.top);
+  const ObjectRect inset{line.top, int16_t(line.left + kRowTextInset), line.bottom, line.right};
+  DrawRecordTextIn(painter, *fOwner.GetRecord(), text, inset, 0,
+                   painter.GetLookColor(lit ? kLookColorSelectedText : kLookColorText));
 }
 
 int32_t DropDownList::SelectableItemAt(int16_t v, int16_t h) const {

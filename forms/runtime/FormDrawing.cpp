@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "toolbox/graphics/LookElements.h"
+#include "toolbox/looks/LookCodes.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/ValueCodes.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr COLORREF kBasicColors[8] = {RGB(0, 0, 0),   RGB(255, 255, 255), RGB(221, 8, 6),   RGB(0, 128, 17),
                                       RGB(0, 0, 212), RGB(2, 171, 234),   RGB(242, 8, 132), RGB(252, 243, 5)};
 constexpr int16_t kPaletteBase = 256;
+// What a painter answers for a look colour without a look, and the grey of disabled text then.
+constexpr COLORREF kNoLookColor = 0xFFFFFFFF;
+constexpr COLORREF kDisabledTextRGB = RGB(128, 128, 128);
 
 VRect ToVRect(const ObjectRect& r) { return VRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
@@ -171,11 +175,22 @@ int16_t FontLineHeight(VPainter& painter) {
 }
 
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                    const ObjectRect& rect, int16_t horizontal) {
+                    const ObjectRect& rect, int16_t horizontal, bool disabled) {
+  COLORREF color;
+  if (disabled) {
+    const COLORREF grey = painter.GetLookColor(kLookColorDisabledText);
+    color = grey != kNoLookColor ? grey : kDisabledTextRGB;
+  } else if (!RecordForeRGB(record, &color)) {
+    color = RGB(0, 0, 0);
+  }
+  DrawRecordTextIn(painter, record, text, rect, horizontal, color);
+}
+
+void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color) {
   if (text.empty()) return;
   SetRecordFont(painter, record);
-  COLORREF color;
-  painter.SetTextRGB(RecordForeRGB(record, &color) ? color : RGB(0, 0, 0));
+  painter.SetTextRGB(color);
   painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
 }
 

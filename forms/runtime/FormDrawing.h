@@ -31,9 +31,13 @@ void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style);
 // The height of a line of the painter's font: ascent, descent and leading, at least 1.
 int16_t FontLineHeight(VPainter& painter);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
-// A text in the rectangle with the record's font, size, style, colour and alignment.
+// A text in the rectangle with the record's font, size, style, colour and alignment; a disabled
+// object's text takes the look's colour of disabled text instead.
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                    const ObjectRect& rect, int16_t horizontal);
+                    const ObjectRect& rect, int16_t horizontal, bool disabled = false);
+// The same in the colour given.
+void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color);
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);

@@ -56,7 +56,10 @@ constexpr size_t kLongestText = 32000, kLongestShortText = 255;
 // A row's Boolean states.
 // The room the look gives each label of a Boolean pair for its button.
 constexpr int16_t kBooleanLabelRoom = 40;
-constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible | kTextEditTransparent;
+// The editor paints the field's white under its text itself: a redraw of it alone, into a buffer of
+// its own size, would otherwise show black around the text, and a redraw of the form under it would
+// load every row of a list while one of them is being typed in.
+constexpr uint32_t kOneLineEditor = kTextEditEnabled | kTextEditVisible;
 constexpr uint32_t kScrolledTextEditor = kOneLineEditor | kTextEditMultiLine | kTextEditWordWrap | kTextEditWantReturn;
 constexpr int32_t kMacRoman = 0;
 
@@ -126,6 +129,13 @@ bool VFormObject_Control::BooleanFieldValue() const {
 }
 
 bool VFormObject_Control::InListRows() const { return dynamic_cast<const VFormListContext*>(GetContext()) != nullptr; }
+
+// In a list's rows the object is drawn in every row, but typed in only in the row entered: the
+// others show their own values, unfocused.
+bool VFormObject_Control::EditedHere() const {
+  const auto* rows = dynamic_cast<const VFormListContext*>(GetContext());
+  return !rows || rows->DrawingRow() < 0 || rows->DrawingRow() == rows->EnteredRow();
+}
 
 int32_t VFormObject_Control::BooleanFieldState() const {
   if (const auto* rows = dynamic_cast<const VFormListContext*>(GetContext())) {
@@ -251,7 +261,7 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   const ObjectRect inside = TextInside();
   const bool unwrapped = HasHorizontalTextBar();
   BarPosition position;
-  if (!fEditor) {
+  if (!fEditor || !EditedHere()) {
     SetRecordFont(painter, r);
     fTextLineHeight = FontLineHeight(painter);
     const std::string text = ShownText();
@@ -279,11 +289,11 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
 }
 
-std::string VFormObject_Control::ShownText() const { return fEditing ? fEntered : ValueText(); }
+std::string VFormObject_Control::ShownText() const { return fEditing && EditedHere() ? fEntered : ValueText(); }
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,
                                         int16_t alignment) const {
-  DrawRecordText(painter, *GetRecord(), text, rect, alignment);
+  DrawRecordText(painter, *GetRecord(), text, rect, alignment, IsDisabled());
 }
 
 void VFormObject_Control::MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
@@ -303,7 +313,8 @@ void VFormObject_Control::Draw(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   if (r.IsHidden()) return;
   const ObjectRect place = GetWindowRect();
-  const bool focused = IsFocusObject();
+  const bool edited = EditedHere();
+  const bool focused = IsFocusObject() && edited;
   const int32_t disabled = IsDisabled() ? kElementDisabled : kElementNormal;
   if (IsPictureObject()) {
     LangValue value;
@@ -338,8 +349,8 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasEntryArea()) {
     DrawLookElementIn(painter, kElementTextField, disabled, std::string(), place);
     const ObjectRect inside{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)};
-    if (!fEditor) {
-      const std::string text = fEditing ? fEntered : DisplayText();
+    if (!fEditor || !edited) {
+      const std::string text = fEditing && edited ? fEntered : DisplayText();
       DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text, inside, 0);
     }
     if (focused) DrawFocusFrame(painter, place);

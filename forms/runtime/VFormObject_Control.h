@@ -73,6 +73,7 @@ class VFormObject_Control : public VFormObject {
   // undetermined: 0 undetermined, 1 true, 2 false. A row with no state of its own shows its value.
   int32_t BooleanFieldState() const;
   bool InListRows() const;
+  bool EditedHere() const;
   // A text field or an area showing a text variable whose entry settings ask for a vertical scroll
   // bar: its text wraps into lines and the bar at its right scrolls them, drawn or being edited.
   bool HasTextScrollBar() const;

@@ -13,6 +13,7 @@
 #include "forms/runtime/VFormListContext.h"
 #include "forms/runtime/VFormScroller.h"
 #include "forms/runtime/VFormWindow.h"
+#include "platform/porting/TbEvents.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -207,6 +208,26 @@ void VFormObject_Subform::HandleMouseDown(int32_t clickCount, int16_t v, int16_t
   }
   fRows->ClickRows(v, h, clickCount);
   PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
+}
+
+// A thumb held follows the mouse while the button stays down; a release the form did not see
+// (outside its window) still lets it go, the idle pass asking for the button's state.
+bool VFormObject_Subform::WantsMouseStillDown() const {
+  return fRows && fRows->GetScroller() && fRows->GetScroller()->IsThumbHeld();
+}
+
+void VFormObject_Subform::MouseStillDown(int16_t v, int16_t h) {
+  if (WantsMouseStillDown()) fRows->GetScroller()->FollowThumb(v, h);
+}
+
+void VFormObject_Subform::MouseUp(int16_t v, int16_t h) {
+  if (!WantsMouseStillDown()) return;
+  fRows->GetScroller()->FollowThumb(v, h);
+  fRows->GetScroller()->ReleaseThumb();
+}
+
+void VFormObject_Subform::Idle(bool mouseDown) {
+  if (!mouseDown && WantsMouseStillDown() && !TbButton()) fRows->GetScroller()->ReleaseThumb();
 }
 
 // Keys of the entered row go to its focus object; Tab moves through the row's objects, on to the

@@ -51,6 +51,10 @@ class VFormObject_Subform : public VFormObject {
   bool IsInteractive() const override { return true; }
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
+  bool WantsMouseStillDown() const override;
+  void MouseStillDown(int16_t v, int16_t h) override;
+  void MouseUp(int16_t v, int16_t h) override;
+  void Idle(bool mouseDown) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
   bool HandlesTab() const override;
   void GainFocus(int16_t how) override;

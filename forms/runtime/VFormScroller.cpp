@@ -172,9 +172,27 @@ bool VFormScroller::TrackClick(int16_t v, int16_t h) {
     else if (at >= end - kScrollBarWidth) Act(bar->vertical, kBarPartDownArrow);
     else if (at < from) Act(bar->vertical, kBarPartPageUp);
     else if (at >= to) Act(bar->vertical, kBarPartPageDown);
+    else if (bar->maximum > 0) {
+      fHeld = bar;
+      fGrab = int16_t(at - from);
+    }
     return true;
   }
   return false;
+}
+
+// The thumb's start follows the mouse less the place it was pressed at; its span of the track
+// gives the value, which the context scrolls to.
+void VFormScroller::FollowThumb(int16_t v, int16_t h) {
+  if (!fHeld) return;
+  ScrollBarState& bar = *fHeld;
+  int16_t from = 0, to = 0;
+  ThumbSpan(bar, &from, &to);
+  const int32_t start = (bar.vertical ? bar.rect.top : bar.rect.left) + kScrollBarWidth;
+  const int32_t travel = std::max(Along(bar) - 2 * kScrollBarWidth, 0) - (to - from);
+  if (travel <= 0) return;
+  const int32_t offset = std::clamp((bar.vertical ? v : h) - fGrab - start, 0, travel);
+  SetValue(bar, int32_t((int64_t(offset) * bar.maximum + travel / 2) / travel));
 }
 
 void VFormScroller::HandleWheel(int32_t notches, int16_t flags) {

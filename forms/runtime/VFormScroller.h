@@ -43,8 +43,12 @@ class VFormScroller {
 
   void DrawBars(VPainter& painter) const;
   bool IsOnBar(int16_t v, int16_t h) const;
-  // A press at the window point: true when it was on a bar, which then acted.
+  // A press at the window point: true when it was on a bar, which then acted. A press on a thumb
+  // holds it: the bar then follows the mouse until the button is released.
   bool TrackClick(int16_t v, int16_t h);
+  bool IsThumbHeld() const { return fHeld != nullptr; }
+  void FollowThumb(int16_t v, int16_t h);
+  void ReleaseThumb() { fHeld = nullptr; }
   // The action of a bar's part: arrows step, pages step by the visible size, the thumb only scrolls
   // to the bar's value. Never past the ends.
   void Act(bool vertical, int16_t part);
@@ -77,6 +81,8 @@ class VFormScroller {
 
   VFormListContext& fContext;
   ScrollBarState fVertical, fHorizontal;
+  ScrollBarState* fHeld = nullptr;  // the bar whose thumb the mouse holds
+  int16_t fGrab = 0;                // where along the thumb it was pressed
   bool fInset;
   int32_t fReferences = 1;
 };

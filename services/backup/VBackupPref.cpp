@@ -46,7 +46,6 @@
 namespace {
 
 constexpr int16_t kInterlacingList = 3000, kRedundancyList = 3001, kCompressionList = 3002, kSegmentList = 3003;
-constexpr int16_t kSetCountList = 3004;
 constexpr int16_t kHourList = 3005, kMonthDayList = 3007, kUnitsList = 3010, kEraseList = 3041, kRetryUnitList = 3042;
 constexpr int16_t kDestinationPrompt = 1, kKilobytes = 2, kMegabytes = 3, kHourlyLabel = 4;
 constexpr int16_t kBackupTexts = 3100, kFolderRefused = 81, kDestinationMissing = 101;
@@ -74,7 +73,7 @@ const char* const kPageObjects[] = {
     "pop_DailySaveHour", "txt_BkWeeks", "chk_Monday", "chk_Tuesday", "chk_Wednesday", "chk_Thursday", "chk_Friday",
     "chk_Saturday", "chk_Sunday", "pop_MondaySaveHour", "pop_TuesdaySaveHour", "pop_WednesdaySaveHour",
     "pop_ThursdaySaveHour", "pop_FridaySaveHour", "pop_SaturdaySaveHour", "pop_SundaySaveHour", "txt_BkMonth",
-    "pop_MonthlySaveDay", "pop_MonthlySaveHour", "chk_KeepLastBackup", "txt_SetNumber", "pop_Setnumber", "chk_AbortAfter",
+    "pop_MonthlySaveDay", "pop_MonthlySaveHour", "chk_KeepLastBackup", "txt_SetNumber", "chk_AbortAfter",
     "txt_NumberAttempts", "chk_BackupIfDataChange", "chk_EraseOldBackup", "pop_DelOldBk", "brd1_AlwaysWait",
     "brd1_AbortAfterWait", "txt_BkTimeOut", "ard2_RetryToScheduled", "ard2_RetryAfter", "txt_BkRetry",
     "pop_BkRetryUM", "pop_Segment", "pop_CompressionRate", "pop_Interlacing", "pop_Redundancy", "chk_UseLogFile",
@@ -334,7 +333,6 @@ void VBackupPref::SetupPages(DialogContext* context) {
   p.Fill("pop_Redundancy", kRedundancyList);
   p.Fill("pop_CompressionRate", kCompressionList);
   p.Fill("pop_Segment", kSegmentList);
-  p.Fill("pop_Setnumber", kSetCountList);
   for (const char* name : {"pop_StartingTime", "pop_DailySaveHour", "pop_MonthlySaveHour"}) p.Fill(name, kHourList);
   for (const char* day : kDays) p.Fill(PopName(day, "SaveHour").c_str(), kHourList);
   p.Fill("pop_MonthlySaveDay", kMonthDayList);
@@ -412,8 +410,6 @@ void VBackupPref::FillAdvancedPage() {
   p.Check("chk_KeepLastBackup", s.setNumberEnable);
   p.Number("txt_SetNumber", s.setNumberValue);
   p.Enable("txt_SetNumber", s.setNumberEnable);
-  p.ShowAsElementZero("pop_Setnumber", std::to_string(s.setNumberValue));
-  p.Enable("pop_Setnumber", s.setNumberEnable);
   p.Check("chk_AbortAfter", s.abortIfBackupFail);
   p.Number("txt_NumberAttempts", s.retryCountBeforeAbort);
   p.Enable("txt_NumberAttempts", s.abortIfBackupFail);
@@ -522,7 +518,6 @@ int16_t VBackupPref::ReadPages() {
   s.includeStructureFile = p.Checked("chk_StructFile");
   s.includeDataFile = p.Checked("chk_DataFile");
   s.includeAltStructFile = p.Checked("chk_AltStructFile");
-  if (const std::optional<int32_t> n = LeadingNumber(p.SelectedText("pop_Setnumber"))) s.setNumberValue = *n;
   s.destinationFolder = WithFinalSlash(p.Text("txt_DestFolder"));
   s.automaticRestore = p.Checked("chk_AutoRestore");
   s.automaticLogIntegration = p.Checked("chk_AutoLogIntegration");
@@ -583,15 +578,7 @@ void VBackupPref::HandleEvent(const std::string& name, bool& accept) {
   if (name == "chk_UseLogFile") return UseJournal(p.Checked("chk_UseLogFile"));
   if (name == "b_Choose_Log") return ChooseJournal();
   if (name == "chk_AbortAfter") return p.Enable("txt_NumberAttempts", p.Checked("chk_AbortAfter"));
-  if (name == "chk_KeepLastBackup") {
-    p.Enable("txt_SetNumber", p.Checked("chk_KeepLastBackup"));
-    return p.Enable("pop_Setnumber", p.Checked("chk_KeepLastBackup"));
-  }
-  // A count chosen in the pop-up is the one the text shows, which is read back last.
-  if (name == "pop_Setnumber") {
-    if (const std::optional<int32_t> n = LeadingNumber(p.SelectedText("pop_Setnumber"))) p.Number("txt_SetNumber", *n);
-    return;
-  }
+  if (name == "chk_KeepLastBackup") return p.Enable("txt_SetNumber", p.Checked("chk_KeepLastBackup"));
   if (name == "brd1_AlwaysWait" || name == "brd1_AbortAfterWait")
     return p.Enable("txt_BkTimeOut", p.Checked("brd1_AbortAfterWait"));
   if (name == "ard2_RetryToScheduled" || name == "ard2_RetryAfter") {

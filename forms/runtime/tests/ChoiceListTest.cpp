@@ -5,6 +5,8 @@
 // separator leave the array as it was; each choice raises the click event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <functional>
 #include <string>
@@ -166,6 +168,37 @@ TEST_F(ChoiceListTest, TheListIsAWindowOfItsOwnInFrontOfTheForm) {
   }});
   for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) EXPECT_NE(TbGetWRefCon(w), -1111);
   EXPECT_EQ(Current(), 1);
+}
+
+// The open list's rows show their items as the object shows its choice: from the left and in the
+// object's font, the text as tall as the object's; the look's menu items were centred and smaller.
+TEST_F(ChoiceListTest, TheListsRowsShowTheirItemsFromTheLeftInTheObjectsFont) {
+  // The dark pixels' extent in a band of the screen: left, top and bottom.
+  const auto extent = [](int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t out[3]) {
+    out[0] = right, out[1] = bottom, out[2] = top - 1;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = left; x < right; ++x) {
+        const uint32_t p = DisplayGetScreenPixel(x, y);
+        if (std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) >= 100) continue;
+        out[0] = std::min(out[0], x), out[1] = std::min(out[1], y), out[2] = std::max(out[2], y);
+      }
+  };
+  const ObjectRect place = popUp->GetWindowRect();
+  window->GetView()->Invalidate(kRedrawNow);
+  int32_t shown[3];  // "Red" in the object, left of its arrow
+  extent(sx + place.left + 2, sy + place.top + 2, sx + place.left + 60, sy + place.bottom - 2, shown);
+  ASSERT_GT(shown[2], shown[1]) << "the object shows its choice";
+  Track(30, 50, {[&] {
+    TbRect content{};
+    TbGetWindowContentRect(popUp->GetList().GetListWindow(), &content);
+    const int32_t row = popUp->GetItemRowHeight();
+    int32_t green[3];  // the second row, not highlighted
+    extent(content.left + 1, content.top + row, content.left + 60, content.top + 2 * row, green);
+    ASSERT_GT(green[2], green[1]) << "the second row shows its item";
+    EXPECT_LE(green[0] - content.left, 6) << "from the list's left edge";
+    EXPECT_EQ(green[2] - green[1], shown[2] - shown[1]) << "as tall as the object's text (both without descenders)";
+    Type(27);
+  }});
 }
 
 // Other processes run while the list waits; one of them closing the form closes the list with it, and

@@ -1191,4 +1191,77 @@ TEST(FormWindows, CancelDropsAValueThatIsNoDateWithoutCheckingItAgain) {
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// A Since area left with a value that is no date, by Tab and then by a click on Name: each time the
+// alert says why, and under it the area shows what was typed on white.
+const std::string kTwiceRefusedScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 111)) click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 80 "1x"
+settled typed "$out/before.xwd"
+xdotool key --delay 80 Tab
+settled told "$out/typed.xwd"
+xdotool key --delay 80 Return
+settled answered "$out/told.xwd"
+xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+settled again "$out/answered.xwd"
+xdotool key --delay 80 Return
+settled end "$out/again.xwd"
+)script");
+
+TEST(FormWindows, ADateRefusedTwiceIsToldTwiceAndItsAreaStaysDrawn) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kTwiceRefusedScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage typed, told, answered, again;
+  for (const auto& [name, image] : {std::pair{"typed", &typed}, {"told", &told}, {"answered", &answered}, {"again", &again}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  EXPECT_GT(ChangedPixels(typed, told, 0, 0, 1024, 768), 2000) << "the first alert";
+  EXPECT_GT(ChangedPixels(answered, again, 0, 0, 1024, 768), 2000) << "the second alert";
+  // The inside of the Since area: its two typed characters, the rest white.
+  EXPECT_LT(DarkPixels(again, x + 106, y + 104, x + 290, y + 117), 150) << "the area is not drawn black";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// Escape on the input form drops what was typed, as its Cancel button does: the Name area shows the
+// stored name again and the server keeps it.
+const std::string kEscapeScript = Placed(R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 End
+xdotool type --delay 80 "ZZZ"
+settled typed "$out/before.xwd"
+xdotool key --delay 80 Escape
+settled escaped "$out/typed.xwd"
+)script");
+
+TEST(FormWindows, EscapeDropsWhatWasTypedInTheInputForm) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kEscapeScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, typed, escaped;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed));
+  ASSERT_TRUE(ReadXwd(out / "escaped.xwd", &escaped));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  // The Name area's text, left of where the typed letters went.
+  ASSERT_GT(ChangedPixels(before, typed, x + 100, y + 42, x + 300, y + 61), 20) << "the letters were typed";
+  EXPECT_EQ(ChangedPixels(before, escaped, x + 100, y + 42, x + 300, y + 61), 0) << "the stored name shows again";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
+  const std::string record(stored.begin(), stored.end());
+  EXPECT_EQ(record.find("ZZZ"), std::string::npos) << record;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 }  // namespace

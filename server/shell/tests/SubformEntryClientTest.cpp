@@ -404,6 +404,38 @@ TEST_F(SubformEntry, TheRowEnteredInPlaceIsNotBlackedOut) {
   });
 }
 
+// The area typed in is drawn in every row: the rows not entered show their own values, unfocused,
+// as they did before the first row was entered.
+TEST_F(SubformEntry, TheRowsNotEnteredShowTheirValuesWhileARowIsEntered) {
+  RunWithForms([&] {
+    AdaWithOrders opened = OpenAdaWithSixOrders();
+    ASSERT_NE(opened.rows, nullptr);
+    const TbRect bounds{60, 60, 260, 300};
+    TbWindowPtr window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    {
+      VFormWindow formWindow(window, opened.customer.get());
+      HDC dc = TbGetPortHDCOf(&window->port);
+      const auto secondRow = [&] {
+        std::vector<COLORREF> pixels;
+        for (int16_t y = kRowsTop + kRowHeight; y < kRowsTop + 2 * kRowHeight; ++y)
+          for (int16_t x = kRowsLeft; x < kRowsLeft + 120; ++x) pixels.push_back(GetPixel(dc, x, y));
+        return pixels;
+      };
+      PaintWindowUpdate(&formWindow);
+      const std::vector<COLORREF> before = secondRow();
+      int dark = 0;
+      for (COLORREF c : before) dark += c == RGB(0, 0, 0);
+      ASSERT_GT(dark, 40) << "the second order's item and its area's frame show";
+      opened.customer->SetFocusObject(opened.subform, kFocusByTab);
+      ASSERT_EQ(opened.rows->EnteredRow(), 0);
+      PaintWindowUpdate(&formWindow);
+      EXPECT_EQ(secondRow(), before) << "the second row is drawn as it was, its item shown, no focus frame";
+    }
+    TbDisposeWindow(window);
+    opened.customer->EndWith(kEntryActionCancel);
+  });
+}
+
 TEST_F(SubformEntry, ClicksAndKeysModifyAddAndDeleteRelatedRecords) {
   const bool alerts = AlertsAllowed();
   SetAlertsAllowed(true);  // the delete question is a real dialog, answered by the keys
@@ -565,6 +597,34 @@ TEST_F(SubformEntry, TheWheelInTheEntryWindowScrollsTheRows) {
     ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
     EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
     EXPECT_EQ(OrdersOf(1), (std::vector<std::string>{"Lamp", "Desks", "Chair", "Rug", "Mat", "Vase"}));
+  });
+}
+
+// The bar's thumb pressed and dragged to the end of the track, in the entry window: the rows follow
+// it, so the row shown at the top once it is released is the second order, which a double click opens.
+TEST_F(SubformEntry, TheThumbDraggedScrollsTheRows) {
+  RunWithForms([&] {
+    const int32_t ada = NewRecord(kCustomers, 1, "Ada");
+    const char* items[] = {"Lamp", "Desk", "Chair", "Rug", "Mat", "Vase"};
+    for (const char* item : items) NewRecord(kOrders, 1, item);
+    const int16_t left = EntryContentLeft(kCustomers, ada);
+    // Six rows of 20 in 100 pixels: the thumb takes 56 of the 68 track pixels and travels 12.
+    const DisplayPoint grip = At(left, kRowsTop + kScrollBarWidth + 20, kRowsRight + kScrollBarWidth / 2);
+    const DisplayPoint half{.v = int16_t(grip.v + 6), .h = grip.h}, past{.v = int16_t(grip.v + 40), .h = grip.h};
+    InputSteps steps({[&] { DisplayInjectMouseDown(grip); },
+                      [&] { DisplayMoveMouse(half); },
+                      [&] { DisplayMoveMouse(past); },
+                      [&] { DisplayInjectMouseUp(past); },
+                      [&] { Click(At(left, kRowsTop + 5, kRowsLeft + 20), 2); },
+                      [&] { Type("\x1Ds\t\r"); },
+                      [&] { Type("\x1B"); }},
+                     false);
+    std::unique_ptr<FormRecord> form;
+    ASSERT_EQ(LoadTableForm(kCustomers, "Customer Input", &form), 0);
+    EXPECT_FALSE(EnterRecordWithForm(std::move(form), kCustomers, ada, true));
+    EXPECT_TRUE(steps.AllGiven());
+    EXPECT_EQ(OrdersOf(1), (std::vector<std::string>{"Lamp", "Desks", "Chair", "Rug", "Mat", "Vase"}))
+        << "the top row after the drag was the second order";
   });
 }
 

@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbErrors.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTime.h"
@@ -324,6 +326,31 @@ TEST_F(BackupDialogsTest, ARestoreToAChosenFolderUnpacksThereAndPutsTheSettingsA
   std::getline(restored, text);
   EXPECT_EQ(text, "the records");
   EXPECT_EQ(BackupDialogs().dialogProcess, 0) << "the restore process ended";
+}
+
+// The folder's entry, focused as the restore dialog opens, shows the folder on white: its editor
+// drew only the text, over a black buffer.
+TEST_F(BackupDialogsTest, TheRestoreDialogsFolderEntryIsDrawnOnWhite) {
+  const std::string archive = MakeArchive("Data.Q9D", "the records");
+  const int16_t n = Spawn([&](LanguageTask*) { RestoreArchiveTo(archive, "", nullptr); });
+  ASSERT_GT(n, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int passes = 0, black = -1;
+  constexpr ObjectRect kFolderEntry{44, 20, 64, 330};
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    TbWindowPtr front = TbFrontWindow();
+    if (!BackupDialogs().restorePathDialog || !front || black >= 0 || ++passes < 20) continue;
+    HDC dc = TbGetPortHDCOf(&front->port);
+    black = 0;
+    for (int16_t v = kFolderEntry.top + 2; v < kFolderEntry.bottom - 2; ++v)
+      for (int16_t h = kFolderEntry.left + 2; h < kFolderEntry.right - 2; ++h) black += GetPixel(dc, h, v) == RGB(0, 0, 0);
+    Type("\x1B");
+  }
+  ASSERT_FALSE(ProcessIsAlive(n)) << "the dialog did not end";
+  const int area = (kFolderEntry.bottom - kFolderEntry.top - 4) * (kFolderEntry.right - kFolderEntry.left - 4);
+  EXPECT_GE(black, 0) << "the dialog was not seen";
+  EXPECT_LT(black, area / 5) << black << " black pixels of " << area;
 }
 
 // The open-database dialog's restore of a recent backup: the outcome told (nothing when cancelled)

@@ -392,52 +392,31 @@ bool Enabled(DialogContext* c, const char* name) {
   return IsDialogObjectEnabled(c, pascal);
 }
 
-// A count of sets chosen in the pop-up beside the text is the one written; the pop-up shows the
-// stored count and follows the box's enabling.
-TEST_F(BackupSettingsPagesTest, ASetCountChosenInItsPopUpIsStored) {
+// The count of sets kept has one control, the text beside the box, which shows the stored count,
+// follows the box's enabling and is what is written.
+TEST_F(BackupSettingsPagesTest, TheSetCountIsTheTextBesideItsBox) {
   Backup().settings.setNumberEnable = true;
   Backup().settings.setNumberValue = 7;
-  // A click on a row of the pop-up's open list, in the list's own window.
-  const auto chooseRow = [](int16_t row) -> Step {
-    return [row] {
-      auto* popUp = dynamic_cast<VFormObject_ChoiceList*>(Object("pop_Setnumber"));
-      if (!popUp || !popUp->IsOpen()) return false;
-      TbRect content{};
-      TbGetWindowContentRect(popUp->GetList().GetListWindow(), &content);
-      const ObjectRect list = popUp->ListRect();
-      const int32_t shown = row - popUp->GetList().FirstVisible();
-      const DisplayPoint at{.v = int16_t(content.top + shown * popUp->GetItemRowHeight() + popUp->GetItemRowHeight() / 2),
-                            .h = int16_t(content.left + (list.right - list.left) / 2)};
-      DisplayInjectMouseDown(at);
-      DisplayInjectMouseUp(at);
-      return true;
-    };
-  };
   RunDialog({Click("b_PageOptions"), Check([](DialogContext* c) {
                unsigned char text[256] = {0};
                GetDialogVariableText(c, "txt_SetNumber", text);
                EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "7");
-               EXPECT_TRUE(Enabled(c, "pop_Setnumber"));
-             }),
-             Click("pop_Setnumber", 3), chooseRow(5),
-             Until([](DialogContext* c) {
-               unsigned char text[256] = {0};
-               GetDialogVariableText(c, "txt_SetNumber", text);
-               return std::string(reinterpret_cast<char*>(text + 1), text[0]) == "10";
+               EXPECT_TRUE(Enabled(c, "txt_SetNumber"));
+               EXPECT_EQ(Object("pop_Setnumber"), nullptr) << "no pop-up offers the same count";
+               SetDialogVariableString(c, "txt_SetNumber", "10");
              }),
              Click("chk_KeepLastBackup", 3), Check([](DialogContext* c) {
-               EXPECT_FALSE(Enabled(c, "pop_Setnumber")) << "follows the box";
+               EXPECT_FALSE(Enabled(c, "txt_SetNumber")) << "follows the box";
              }),
              Click("Apply", 3)});
   EXPECT_TRUE(applied);
-  EXPECT_EQ(Stored().setNumberValue, 10) << "the count chosen";
+  EXPECT_EQ(Stored().setNumberValue, 10) << "the count typed";
   EXPECT_FALSE(Stored().setNumberEnable);
 }
 
-// A value that no element of a pop-up's list holds (the set count, an hour) is its element 0, which
-// the pop-up shows.
-TEST_F(BackupSettingsPagesTest, ThePopUpsShowTheSetCountAndTheHoursTheyHoldNoElementFor) {
-  Backup().settings.setNumberValue = 7;
+// A value that no element of a pop-up's list holds (an hour) is its element 0, which the pop-up
+// shows.
+TEST_F(BackupSettingsPagesTest, ThePopUpsShowTheHoursTheyHoldNoElementFor) {
   Backup().settings.dailyHour = 14 * 3600 + 30 * 60;
   const auto shown = [](const char* name) {
     auto* popUp = dynamic_cast<VFormObject_ChoiceList*>(Object(name));
@@ -451,8 +430,6 @@ TEST_F(BackupSettingsPagesTest, ThePopUpsShowTheSetCountAndTheHoursTheyHoldNoEle
   RunDialog({Click("b_PageScheduler"), page(2), Check([&](DialogContext*) {
                EXPECT_NE(shown("pop_DailySaveHour").find("14"), std::string::npos) << "the daily hour is shown";
              }),
-             Click("b_PageOptions", 2), page(3),
-             Check([&](DialogContext*) { EXPECT_EQ(shown("pop_Setnumber"), "7") << "the set count is shown"; }),
              Keys("\x1B")});
 }
 
