@@ -78,6 +78,12 @@ void ShowAgain(RecordEntryContext& context) {
   TellEntryNotice(context.Notice());
 }
 
+// A press on the window's close box released inside it.
+bool ClosedByItsBox(TbWindowPtr window, const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  return TbFindWindow(event.where, &under) == kTbInGoAway && under == window && TbTrackGoAway(window, event.where);
+}
+
 void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
   if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window.GetMacWindow()) {
     PaintWindowUpdate(&window);
@@ -86,6 +92,10 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
   // The bar's choices made over the form run in this process, the edit items as its focus allows.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   if (event.what == kTbMouseDown && (TakeMenuBarPress(&event) || TakeClipboardWindowPress(event))) return;
+  if (event.what == kTbMouseDown && ClosedByItsBox(window.GetMacWindow(), event)) {
+    Input().closeAsked = true;  // the loop ends, and what was not accepted is dropped
+    return;
+  }
   if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);

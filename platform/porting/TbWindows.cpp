@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostGdi.h"
@@ -218,6 +219,30 @@ void PaintFrame(TbWindowPtr w) {
             line);
     }
   }
+  ReleaseDC(w->nativeWindow, dc);
+  DisplayNoteScreenChange();
+}
+
+// What a window gained by growing is erased in the window colour at once, as the frame is drawn: the
+// owner draws there only at its update, and the screen would show the new pixels unset until then.
+void EraseGainedContent(TbWindowPtr w, const TbRect& oldContent) {
+  if (!w->nativeWindow) return;
+  HDC dc = GetDC(w->nativeWindow);
+  if (!dc) return;
+  const TbRect s = StructureRect(w), c = ContentRect(w);
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  const int left = c.left - s.left, top = c.top - s.top;
+  const int oldWidth = oldContent.right - oldContent.left, oldHeight = oldContent.bottom - oldContent.top;
+  const int width = c.right - c.left, height = c.bottom - c.top;
+  if (width > oldWidth) {
+    const RECT strip{left + oldWidth, top, left + width, top + height};
+    FillRect(dc, &strip, brush);
+  }
+  if (height > oldHeight) {
+    const RECT strip{left, top + oldHeight, left + width, top + height};
+    FillRect(dc, &strip, brush);
+  }
+  DeleteObject(brush);
   ReleaseDC(w->nativeWindow, dc);
   DisplayNoteScreenChange();
 }
@@ -463,9 +488,11 @@ void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front) {
 void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update) {
   if (!TbIsWindow(window) || width <= 0 || height <= 0) return;
   std::vector<Visibility> before = TakeVisibility();
+  const TbRect old = ContentRect(window);
   window->port.portRect.right = int16_t(window->port.portRect.left + width);
   window->port.portRect.bottom = int16_t(window->port.portRect.top + height);
   RefreshGeometry(window);
+  EraseGainedContent(window, old);
   if (!update) {
     for (Visibility& b : before)
       if (b.window == window) TbSectRgn(window->contRgn, window->contRgn, b.visible);
@@ -500,11 +527,14 @@ namespace {
 TbPoint MouseNow() { return TbFromDisplay(DisplayGetMouse()); }
 
 // Calls `step` with each new place of the mouse while the button stays down and the window lives,
-// and once more with the place of the release; answers false when the window went meanwhile.
+// and once more with the place of the release; answers false when the window went meanwhile. The
+// headless screen has no device to follow: all its input is queued before the track starts, so the
+// track ends where that input left the mouse.
 template <class Step>
 bool FollowMouse(TbWindowPtr window, Step step) {
   TbPoint last = MouseNow();
   step(last);
+  if (DisplayScreenKind() != DisplayKind::kSdl) return TbIsWindow(window);
   while (TbStillDown()) {
     if (!TbIsWindow(window)) return false;
     const TbPoint now = MouseNow();

@@ -95,9 +95,9 @@ void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update
 // A sizable window's size box, and the band along its right and bottom edges (its border and a few
 // pixels beyond), answer kTbInGrow.
 int16_t TbFindWindow(TbPoint point, TbWindowPtr* window);
-// The tracks follow the mouse while the button stays down and end where it was released (at once when
-// the release is already queued): the drag moves the window as the mouse goes, the boxes answer
-// whether the release was inside.
+// The tracks follow the mouse while the button stays down and end where it was released (on the
+// headless screen, where the queued input left it): the drag moves the window as the mouse goes, the
+// boxes answer whether the release was inside.
 void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits);
 bool TbTrackGoAway(TbWindowPtr window, TbPoint start);
 bool TbTrackBox(TbWindowPtr window, TbPoint start, int16_t part);
