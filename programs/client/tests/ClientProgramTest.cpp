@@ -1324,4 +1324,50 @@ TEST(FormWindows, OnADesktopTheInputFormIsDraggedSizedAndClosedByRealInput) {
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The clipboard shared with another X program (xclip): the Name copied with Ctrl+C in the input form
+// is read by xclip as UTF-8, with the desktop's text types offered; a city xclip put there is pasted
+// with Ctrl+V into City and saved, its u-umlaut in Mac Roman on the server.
+const std::string kClipboardScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 ctrl+a ctrl+c
+for n in $(seq 50); do
+  xclip -o -selection clipboard > "$out/copied" 2>/dev/null && [ -s "$out/copied" ] && break
+  sleep 0.1
+done
+xclip -o -selection clipboard -t TARGETS > "$out/targets" 2>/dev/null
+printf 'Z\303\274rich' | xclip -selection clipboard -i >/dev/null 2>&1
+xdotool mousemove --window "$id" $((x + 150)) $((y + 82)) click 1
+xdotool key --delay 80 ctrl+a ctrl+v
+settled pasted "$out/before.xwd"
+xdotool key --delay 80 KP_Enter
+settled saved "$out/pasted.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(FormWindows, OnADesktopTextIsCopiedToAndPastedFromAnotherProgramThroughTheClipboard) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "xclip"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kClipboardScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(ReadText(out / "copied"), "Hopper Instruments") << "xclip reads the copied name";
+  const std::string targets = ReadText(out / "targets");
+  EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+  EXPECT_NE(targets.find("TEXT"), std::string::npos) << targets;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
+  const std::string record(stored.begin(), stored.end());
+  EXPECT_NE(record.find("Z\x9Frich"), std::string::npos) << "the pasted city is saved: " << record;
+  EXPECT_EQ(record.find("Lyon"), std::string::npos) << "in place of the old one: " << record;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 }  // namespace
