@@ -1370,4 +1370,52 @@ TEST(FormWindows, OnADesktopTextIsCopiedToAndPastedFromAnotherProgramThroughTheC
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// Windows > Tile chosen in the band with real X clicks: the input form, the one document window (user
+// mode's window behind the forms stays), fills the frame's area. The band's Windows title lies at 154
+// to 204 of the screen's top row; Tile is the second item of its drop-down, from 37 to 55.
+const std::string kTileScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+echo "caption $colour" >> "$out/lines"
+xdotool mousemove --window "$id" 175 10 click 1
+settled pulled "$out/before.xwd"
+xdotool mousemove --window "$id" 182 46 click 1
+settled tiled "$out/pulled.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "python3"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kTileScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int r = 0, g = 0, b = 0;
+  const size_t at = lines.find("caption ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "caption %d %d %d", &r, &g, &b), 3) << lines;
+  const uint32_t colour = uint32_t(r << 16 | g << 8 | b);
+  XwdImage before, tiled;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "tiled.xwd", &tiled));
+  const CaptionBand first = FindCaption(before, colour), filled = FindCaption(tiled, colour);
+  ASSERT_GE(first.top, 0) << "the title bar shows at first";
+  // The frame lies at (100, 50)-(900, 650); the title bar runs inside the window's one-pixel border.
+  EXPECT_EQ(filled.left, 101) << "the tiled window starts at the area's left";
+  EXPECT_EQ(filled.right, 899) << "and reaches its right";
+  EXPECT_EQ(filled.top, 51) << "its title bar at the area's top";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(tiled, 0, 0, tiled.width, tiled.height, shots / "windows-tiled.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 }  // namespace
