@@ -84,6 +84,8 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
     ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
     PaintWindowUpdate(&formWindow);
   } else if (part == kTbInContent) {
+    // A click brings the window forward, as a press on its title bar does.
+    if (TbFrontWindow() != window) SelectWindowForProcess(window);
     VClic clic(event, window);
     clic.CountClicks();
     HandleEntryClick(context, clic);
