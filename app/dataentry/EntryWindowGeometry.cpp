@@ -133,6 +133,23 @@ void GrowEntryWindow(VFormWindow& window, TbPoint press, const EntryWindowLimits
     window.UpdateGlobalPosition(false);
 }
 
+void DragEntryWindow(VFormWindow& window, TbPoint press) {
+  TbDragWindow(window.GetMacWindow(), press, nullptr);
+  window.UpdateGlobalPosition(false);
+}
+
+bool ZoomEntryWindow(VFormWindow& window, TbPoint press, int16_t part, const EntryWindowLimits& limits) {
+  TbWindowPtr macWindow = window.GetMacWindow();
+  if (!TbTrackBox(macWindow, press, part)) return false;
+  TbZoomWindow(macWindow, part, false);
+  window.UpdateGlobalPosition(false);
+  const int32_t width = window.GetWidth(), height = window.GetHeight();
+  const int16_t fitWidth = int16_t(std::clamp<int32_t>(width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth)));
+  const int16_t fitHeight = int16_t(std::clamp<int32_t>(height, limits.minHeight, std::max(limits.minHeight, limits.maxHeight)));
+  if (fitWidth != width || fitHeight != height) SizeEntryWindow(window, fitWidth, fitHeight);
+  return true;
+}
+
 bool ResizeEntryContent(VFormContext& context, VFormWindow& window, EntryContentSize& content, bool sendNow, bool force,
                         bool* pending) {
   int16_t v = int16_t(window.GetHeight()), h = int16_t(window.GetWidth());

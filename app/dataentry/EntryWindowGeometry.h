@@ -20,6 +20,8 @@ constexpr int32_t kWindowPositionEntrySize = 10;
 constexpr TbTypeCode kProcessWindowKindCode = TbFourCC("PROC");
 constexpr int16_t kProcessWindowMinWidth = 380, kProcessWindowMinHeight = 350;
 constexpr int16_t kWindowLargest = 32000;
+// The windows data entry opens itself: a title bar with close and zoom boxes and a sizable border.
+constexpr int16_t kEntryWindowProc = 8;
 
 struct EntryWindowLimits {
   int16_t minWidth = 0, maxWidth = kWindowLargest, minHeight = 0, maxHeight = kWindowLargest;
@@ -34,6 +36,11 @@ void SizeEntryWindow(VFormWindow& window, int16_t width, int16_t height);
 // The size box pressed at `press`: the window grows by what the mouse moved since, within the limits
 // (the shell's routing moves windows by their title bars).
 void GrowEntryWindow(VFormWindow& window, TbPoint press, const EntryWindowLimits& limits = EntryWindowLimits{});
+// The title bar pressed at `press`: the window follows the mouse until the release.
+void DragEntryWindow(VFormWindow& window, TbPoint press);
+// The zoom box (`part` of TbFindWindow) pressed: released inside, the window takes the frame's area
+// within the limits, or goes back to the user's size; true when it zoomed.
+bool ZoomEntryWindow(VFormWindow& window, TbPoint press, int16_t part, const EntryWindowLimits& limits = EntryWindowLimits{});
 // The size the content is laid out for (form coordinates), and the one it starts with.
 struct EntryContentSize {
   int16_t width = 0, height = 0;

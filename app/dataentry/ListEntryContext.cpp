@@ -846,10 +846,14 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
       const int16_t part = TbFindWindow(event.where, &under);
       if (under != window) return;
       if (part == kTbInGoAway) {
-        list.EndList(true);
-      } else if (part == kTbInGrow) {
+        if (TbTrackGoAway(window, event.where)) list.EndList(true);
+      } else if (part == kTbInDrag) {
+        if (TbFrontWindow() != window) SelectWindowForProcess(window);
+        DragEntryWindow(formWindow, event.where);
+      } else if (part == kTbInGrow || part == kTbInZoomIn || part == kTbInZoomOut) {
         // The rows follow the window's height; its width stays the form's.
-        GrowEntryWindow(formWindow, event.where);
+        if (part == kTbInGrow) GrowEntryWindow(formWindow, event.where);
+        else if (!ZoomEntryWindow(formWindow, event.where, part)) return;
         list.ResizeToHeight(int16_t(formWindow.GetHeight()));
         int16_t width = 0, height = 0;
         list.GetFormSize(&width, &height);
@@ -935,7 +939,7 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
   unsigned char name[256];
   name[0] = uint8_t(std::min<size_t>(title.size(), 255));
   std::copy_n(title.begin(), name[0], name + 1);
-  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, 0, kTbInFrontOfAll, true, 0);
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
   if (!window) return;
   RegisterWindowKind(window, kTableWindowKind);
   {

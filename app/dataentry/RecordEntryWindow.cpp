@@ -36,6 +36,7 @@
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 #include "toolbox/views/ClipboardWindow.h"
 #include "toolbox/views/FrameMessages.h"
@@ -72,12 +73,19 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
     return;
   }
   if (part == kTbInGoAway) {
-    context.EndWith(kEntryActionCancel);
-  } else if (part == kTbInGrow) {
-    GrowEntryWindow(formWindow, event.where, GetEntryWindowLimits(context));
+    if (TbTrackGoAway(window, event.where)) context.EndWith(kEntryActionCancel);
+  } else if (part == kTbInDrag) {
+    if (TbFrontWindow() != window) SelectWindowForProcess(window);
+    DragEntryWindow(formWindow, event.where);
+  } else if (part == kTbInGrow || part == kTbInZoomIn || part == kTbInZoomOut) {
+    const EntryWindowLimits limits = GetEntryWindowLimits(context);
+    if (part == kTbInGrow) GrowEntryWindow(formWindow, event.where, limits);
+    else ZoomEntryWindow(formWindow, event.where, part, limits);
     ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
     PaintWindowUpdate(&formWindow);
   } else if (part == kTbInContent) {
+    // A click brings the window forward, as a press on its title bar does.
+    if (TbFrontWindow() != window) SelectWindowForProcess(window);
     VClic clic(event, window);
     clic.CountClicks();
     HandleEntryClick(context, clic);
@@ -196,6 +204,9 @@ bool HandleEntryEvent(RecordEntryContext& context, TbEventRecord& event) {
       return HandleEntryActivation(context, window, event);
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == window) {
+        // The windows menu may have sized the window from outside: the form follows before it is drawn.
+        formWindow.UpdateGlobalPosition(false);
+        ResizeEntryContent(context, formWindow, context.ContentSize(), false, false, &context.ResizePending());
         PaintWindowUpdate(&formWindow);
       } else {
         UpdateOtherWindow(TbWindowFromMessage(event.message));
@@ -337,7 +348,7 @@ bool RunEntry(RecordEntryContext& context) {
   TbWindowPtr window = own;
   if (!window) {
     const TbRect bounds = EntryWindowBounds(context);
-    window = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    window = TbNewCWindow(nullptr, &bounds, nullptr, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
     if (!window) return false;
     RegisterWindowKind(window, kProcessWindowKind);
   }

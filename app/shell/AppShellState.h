@@ -197,6 +197,7 @@ struct MenuBarsState {
   std::map<int16_t, ProcessMenus> processes;
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
+  TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 

@@ -35,6 +35,7 @@
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/views/ClipboardWindow.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
@@ -78,14 +79,34 @@ void ShowAgain(RecordEntryContext& context) {
   TellEntryNotice(context.Notice());
 }
 
+// The windows menu sizes the window from outside: the form window and its view take the new size
+// before they are drawn.
+void FollowWindowSize(VFormWindow& window) {
+  TbRect content{};
+  TbGetWindowContentRect(window.GetMacWindow(), &content);
+  const int32_t width = content.right - content.left, height = content.bottom - content.top;
+  if (width != window.GetWidth() || height != window.GetHeight()) window.SetSize(width, height, kRedrawLater);
+}
+
+// A press on the window's close box released inside it.
+bool ClosedByItsBox(TbWindowPtr window, const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  return TbFindWindow(event.where, &under) == kTbInGoAway && under == window && TbTrackGoAway(window, event.where);
+}
+
 void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
   if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window.GetMacWindow()) {
+    FollowWindowSize(window);
     PaintWindowUpdate(&window);
     return;
   }
   // The bar's choices made over the form run in this process, the edit items as its focus allows.
   if (event.what == kTbMouseDown || event.what == kTbKeyDown || event.what == kTbAutoKey) context.UpdateCommandStates();
   if (event.what == kTbMouseDown && (TakeMenuBarPress(&event) || TakeClipboardWindowPress(event))) return;
+  if (event.what == kTbMouseDown && ClosedByItsBox(window.GetMacWindow(), event)) {
+    Input().closeAsked = true;  // the loop ends, and what was not accepted is dropped
+    return;
+  }
   if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/StoredResources.h"
@@ -244,6 +245,7 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   for (const auto& [resource, built] : State().menus) target.Delete(built.id);
   target.Delete(kApplicationMenuId);
   target.Delete(kStandardEditMenuId);
+  target.Delete(kWindowsMenuId);
   if (!resources.empty()) {
     // The application's own menu first, then the standard edit menu before the bars' menus.
     if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
@@ -260,6 +262,10 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
       EnableMenuItemIf(built->menu, int16_t(i + 1), VSecurityManager::IsUserInGroup(item.group, nullptr));
     }
     target.Insert(built->menu);
+  }
+  if (!resources.empty()) {
+    if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);
+    if (State().windowsMenu) target.Insert(State().windowsMenu);
   }
   target.Draw();
 }
@@ -417,10 +423,13 @@ TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item) {
   const int16_t id = int16_t(reference >> 16), n = int16_t(reference & 0xFFFF);
   // The built-in menus items may name; any other identifier is a bar's menu, not one of these.
   static constexpr int16_t kBuiltInMenus[] = {171, 172, 173, 174, 181, 1700, 1701, 1703, 1800, 1801, 141, 142,
-                                              151, 161, 162, 300, 1400, 1500, 1501, 1502, 1600, 1601, 1702, 1704};
+                                              151, 161, 162, 300, 1400, 1500, 1501, 1502, 1600, 1601, 1702, 1704, 1705};
   if (std::find(std::begin(kBuiltInMenus), std::end(kBuiltInMenus), id) == std::end(kBuiltInMenus)) return nullptr;
   // The program's own menus are kept apart, so that they answer while a bar without them is shown.
-  TbMenuHandle menu = id == kApplicationMenuId ? State().applicationMenu : id == kStandardEditMenuId ? State().editMenu : nullptr;
+  TbMenuHandle menu = id == kApplicationMenuId    ? State().applicationMenu
+                      : id == kStandardEditMenuId ? State().editMenu
+                      : id == kWindowsMenuId      ? State().windowsMenu
+                                                  : nullptr;
   if (!menu) menu = ProcessGetMenuHandle(id);
   if (!menu || n < 1 || n > TbCountMenuItems(menu)) return nullptr;
   if (item) *item = n;
@@ -497,6 +506,10 @@ void FreeUserMenuTables() {
   if (state.editMenu) {
     TbDeleteMenu(kStandardEditMenuId);
     TbDisposeMenu(state.editMenu);
+  }
+  if (state.windowsMenu) {
+    TbDeleteMenu(kWindowsMenuId);
+    TbDisposeMenu(state.windowsMenu);
   }
   state = MenuBarsState{};
   TbDrawMenuBar();

@@ -16,6 +16,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserEditMenu.h"
+#include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -398,6 +399,8 @@ void EndUserMode() {
 
 int32_t MenuProcessCount() { return User().menuProcesses; }
 
+bool IsUserModeMainWindow(TbWindowPtr window) { return window && window == User().window; }
+
 bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
   if (choice == 0 || menu == 0) return false;
@@ -406,6 +409,7 @@ bool DoUserMenuChoice(int32_t choice) {
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }
+  if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
 
 // Starts the process; false when the structure has no menu bar or the process cannot be made.
 bool StartUserMode();
@@ -31,5 +32,7 @@ TbRect ReadUserModePlace();
 // ends, its place kept first when its title band shows.
 void PlaceUserModeWindow();
 void HideUserModeWindow();
+// The main window behind the forms, which the windows menu leaves where it is.
+bool IsUserModeMainWindow(TbWindowPtr window);
 // Processes started from menus since the database opened.
 int32_t MenuProcessCount();

@@ -1,7 +1,10 @@
 // ClientStartBench: Q9Client started as a user starts it, against a real Q9Server serving the demo
 // database on loopback: the time from the start to the opened database ("connected to") and to
 // "ready", first without the structure's cache in the client's folder, then ten times with it.
-// The cached starts' median and slowest are printed beside the start without a cache.
+// The cached starts' median and slowest are printed beside the start without a cache. Ten more starts
+// on the SDL2 screen (its dummy video driver, so that no desktop is needed) time the start to the
+// opening of the first form ("shown at": its window's place given and its process started, which paints
+// it in its first passes), beside the budget of one second.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -28,11 +31,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kCachedStarts = 10;
+constexpr double kFirstFormBudgetMs = 1000;
 
-// A program started with its own data folder on the headless screen, its output read as it comes.
+// A program started with its own data folder on the headless screen (or the SDL2 screen with its dummy
+// video driver), its output read as it comes.
 class ServerRun {
  public:
-  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& program) {
+  ServerRun(const std::string& dataHome, const std::vector<std::string>& arguments, const std::string& program,
+            bool sdl = false) {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -43,10 +49,13 @@ class ServerRun {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment{"XDG_DATA_HOME=" + dataHome, "Q9_DISPLAY=headless"};
+    std::vector<std::string> environment{"XDG_DATA_HOME=" + dataHome, sdl ? "Q9_DISPLAY=sdl" : "Q9_DISPLAY=headless"};
+    if (sdl) environment.push_back("SDL_VIDEODRIVER=dummy");
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
-      if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("Q9_DISPLAY=", 0) != 0) environment.push_back(entry);
+      if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("Q9_DISPLAY=", 0) != 0 &&
+          entry.rfind("SDL_VIDEODRIVER=", 0) != 0)
+        environment.push_back(entry);
     }
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
@@ -129,15 +138,18 @@ double Milliseconds(Clock::duration d) { return std::chrono::duration<double, st
 
 struct Start {
   double connected = -1;
+  double form = -1;
   double ready = -1;
 };
 
-// One start of the client, stopped again once it is ready.
-Start TimeOneStart(const std::string& dataHome, const std::string& address) {
+// One start of the client, stopped again once it is ready; on the SDL2 screen the first form's showing
+// is timed too.
+Start TimeOneStart(const std::string& dataHome, const std::string& address, bool sdl = false) {
   Start start;
   const Clock::time_point begin = Clock::now();
-  ServerRun client(dataHome, {address}, Q9_CLIENT_PROGRAM);
+  ServerRun client(dataHome, {address}, Q9_CLIENT_PROGRAM, sdl);
   if (client.WaitForOutput("connected to")) start.connected = Milliseconds(Clock::now() - begin);
+  if (sdl && client.WaitForOutput(" shown at ")) start.form = Milliseconds(Clock::now() - begin);
   if (client.WaitForOutput("ready")) start.ready = Milliseconds(Clock::now() - begin);
   client.Stop(SIGTERM);
   return start;
@@ -166,15 +178,21 @@ int main() {
   const Start first = TimeOneStart(home, address);
   std::vector<Start> cached;
   for (int i = 0; i < kCachedStarts; ++i) cached.push_back(TimeOneStart(home, address));
+  std::vector<Start> onScreen;
+  for (int i = 0; i < kCachedStarts; ++i) onScreen.push_back(TimeOneStart(home, address, true));
   server.Stop(SIGTERM);
   std::filesystem::remove_all(home);
   if (first.ready < 0 || std::any_of(cached.begin(), cached.end(), [](const Start& s) { return s.ready < 0; })) {
     std::fprintf(stderr, "a start did not become ready\n");
     return 1;
   }
-  auto column = [&](double Start::*part) {
+  if (std::any_of(onScreen.begin(), onScreen.end(), [](const Start& s) { return s.form < 0; })) {
+    std::fprintf(stderr, "a start on the SDL2 screen showed no form\n");
+    return 1;
+  }
+  auto column = [&](double Start::*part, const std::vector<Start>& starts = {}) {
     std::vector<double> times;
-    for (const Start& s : cached) times.push_back(s.*part);
+    for (const Start& s : starts.empty() ? cached : starts) times.push_back(s.*part);
     std::sort(times.begin(), times.end());
     return std::pair{times[times.size() / 2], times.back()};
   };
@@ -185,5 +203,8 @@ int main() {
               first.connected, connectedMedian, connectedMost);
   std::printf("  to ready:               without the cache %8.1f ms, with it median %8.1f ms, slowest %8.1f ms\n",
               first.ready, readyMedian, readyMost);
+  const auto [formMedian, formMost] = column(&Start::form, onScreen);
+  std::printf("  to the first form's opening on the SDL2 screen: median %8.1f ms, slowest %8.1f ms (budget %.0f ms: %s)\n",
+              formMedian, formMost, kFirstFormBudgetMs, formMost < kFirstFormBudgetMs ? "kept" : "exceeded");
   return 0;
 }

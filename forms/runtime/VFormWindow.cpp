@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint16_t kCommandModifier = 0x0100, kShiftModifier = 0x0200;
-constexpr int16_t kFormWindowProc = 4;  // document window, no size box
+constexpr int16_t kFormWindowProc = 0;  // document window: sizable, with a close box
 
 }  // namespace
 
@@ -112,7 +112,7 @@ int16_t VFormView::HandleKey(VKeySwitch& key) {
   return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
 }
 
-// A document window without size box or zoom box, with a close box, made hidden in front of the
+// A sizable document window with a close box and no zoom box, made hidden in front of the
 // windows of its layer at the form's size.
 FormMacWindow::FormMacWindow(VFormContext* context, int32_t x, int32_t y) {
   int16_t width = 0, height = 0;
@@ -158,6 +158,8 @@ void VFormWindow::SetPosition(int32_t x, int32_t y, int16_t mode) {
 void VFormWindow::SetSize(int32_t width, int32_t height, int16_t mode) {
   if (fMade) TbSizeWindow(fMade, int16_t(width), int16_t(height), false);
   VWindow::SetSize(width, height, mode);
+  // The form's view fills the window, so that what the window gained is the form's background.
+  if (fView) fView->SetSize(GetWidth(), GetHeight(), mode);
 }
 
 void VFormWindow::MakeView() {

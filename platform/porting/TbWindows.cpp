@@ -1,18 +1,23 @@
 #include "platform/porting/TbWindows.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <new>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostGdi.h"
 #include "platform/host/HostSystemParameters.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTime.h"
@@ -40,6 +45,16 @@ int16_t BorderWidth(int16_t proc) { return proc == 1 || proc == 3 ? 8 : 1; }
 
 bool HasGrowBox(int16_t proc) { return proc == 0 || proc == 8; }
 
+bool HasZoomBox(int16_t proc) { return proc == 8 || proc == 12; }
+
+// How far beyond a sizable window's right and bottom edges a press still takes the border: a
+// one-pixel line alone is too thin to find with the mouse.
+constexpr int16_t kSizingBand = 4;
+constexpr int16_t kGrowBoxSide = 15;
+// The standard state keeps these margins inside the frame's area, as the frame's own zoom does.
+constexpr int16_t kZoomMarginTop = 3, kZoomMarginRight = 4, kZoomMarginBottom = 5;
+constexpr uint64_t kTrackWaitNanoseconds = 1000000000ull / 60;  // a tick between looks at the mouse
+
 TbRect ContentRect(const TbWindowRecord* w) {
   TbRect r = w->port.portRect;
   TbOffsetRect(&r, int16_t(-w->port.portBounds.left), int16_t(-w->port.portBounds.top));
@@ -64,6 +79,27 @@ TbRect GoAwayBox(const TbWindowRecord* w) {
   int16_t top = int16_t(s.top + (t - size) / 2 + 1);
   int16_t left = int16_t(s.left + (t > 11 ? 8 : 2));
   return TbRect{top, left, int16_t(top + size), int16_t(left + size)};
+}
+
+// At the right of the title bar, as the close box is at its left.
+TbRect ZoomBox(const TbWindowRecord* w) {
+  TbRect s = StructureRect(w);
+  int16_t t = TitleHeight(w->procID);
+  if (t == 0 || !HasZoomBox(w->procID)) return TbRect{0, 0, 0, 0};
+  int16_t size = t > 11 ? 11 : 9;
+  int16_t top = int16_t(s.top + (t - size) / 2 + 1);
+  int16_t right = int16_t(s.right - (t > 11 ? 8 : 2));
+  return TbRect{top, int16_t(right - size), int16_t(top + size), right};
+}
+
+// The right and bottom border of a sizable window with the band beyond them, below the title bar.
+bool InSizingBand(const TbWindowRecord* w, TbPoint p) {
+  if (!HasGrowBox(w->procID)) return false;
+  const TbRect s = StructureRect(w);
+  const int16_t b = BorderWidth(w->procID), top = int16_t(s.top + b + TitleHeight(w->procID));
+  const bool right = p.h >= s.right - b && p.h < s.right + kSizingBand && p.v >= top && p.v < s.bottom + kSizingBand;
+  const bool bottom = p.v >= s.bottom - b && p.v < s.bottom + kSizingBand && p.h >= s.left && p.h < s.right + kSizingBand;
+  return right || bottom;
 }
 
 TbRect GrowBox(const TbWindowRecord* w) {
@@ -172,7 +208,41 @@ void PaintFrame(TbWindowPtr w) {
       fill(closeBox, GetSysColor(COLOR_BTNFACE));
       frame(closeBox, line);
     }
+    const TbRect zoom = ZoomBox(w);
+    if (zoom.right > zoom.left) {
+      // A small box in the corner of the large one: the window's two sizes.
+      const RECT zoomBox{zoom.left - s.left, zoom.top - s.top, zoom.right - s.left, zoom.bottom - s.top};
+      fill(zoomBox, GetSysColor(COLOR_BTNFACE));
+      frame(zoomBox, line);
+      frame(RECT{zoomBox.left, zoomBox.top, zoomBox.left + (zoomBox.right - zoomBox.left) / 2 + 1,
+                 zoomBox.top + (zoomBox.bottom - zoomBox.top) / 2 + 1},
+            line);
+    }
   }
+  ReleaseDC(w->nativeWindow, dc);
+  DisplayNoteScreenChange();
+}
+
+// What a window gained by growing is erased in the window colour at once, as the frame is drawn: the
+// owner draws there only at its update, and the screen would show the new pixels unset until then.
+void EraseGainedContent(TbWindowPtr w, const TbRect& oldContent) {
+  if (!w->nativeWindow) return;
+  HDC dc = GetDC(w->nativeWindow);
+  if (!dc) return;
+  const TbRect s = StructureRect(w), c = ContentRect(w);
+  HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  const int left = c.left - s.left, top = c.top - s.top;
+  const int oldWidth = oldContent.right - oldContent.left, oldHeight = oldContent.bottom - oldContent.top;
+  const int width = c.right - c.left, height = c.bottom - c.top;
+  if (width > oldWidth) {
+    const RECT strip{left + oldWidth, top, left + width, top + height};
+    FillRect(dc, &strip, brush);
+  }
+  if (height > oldHeight) {
+    const RECT strip{left, top + oldHeight, left + width, top + height};
+    FillRect(dc, &strip, brush);
+  }
+  DeleteObject(brush);
   ReleaseDC(w->nativeWindow, dc);
   DisplayNoteScreenChange();
 }
@@ -418,9 +488,11 @@ void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front) {
 void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update) {
   if (!TbIsWindow(window) || width <= 0 || height <= 0) return;
   std::vector<Visibility> before = TakeVisibility();
+  const TbRect old = ContentRect(window);
   window->port.portRect.right = int16_t(window->port.portRect.left + width);
   window->port.portRect.bottom = int16_t(window->port.portRect.top + height);
   RefreshGeometry(window);
+  EraseGainedContent(window, old);
   if (!update) {
     for (Visibility& b : before)
       if (b.window == window) TbSectRgn(window->contRgn, window->contRgn, b.visible);
@@ -434,33 +506,147 @@ int16_t TbFindWindow(TbPoint point, TbWindowPtr* window) {
   if (point.v >= screen.top && point.v < screen.top + DisplayMenuBarHeight() && TbPtInRect(point, &screen))
     return kTbInMenuBar;
   for (TbWindowPtr w = Windows().list; w; w = w->nextWindow) {
-    if (!w->visible || !TbPtInRgn(point, w->strucRgn)) continue;
+    if (!w->visible) continue;
+    const bool inside = TbPtInRgn(point, w->strucRgn);
+    if (!inside && !InSizingBand(w, point)) continue;
     if (window) *window = w;
     TbRect box = GoAwayBox(w);
     if (TbPtInRect(point, &box)) return kTbInGoAway;
+    box = ZoomBox(w);
+    if (TbPtInRect(point, &box)) return w->zoomed ? kTbInZoomIn : kTbInZoomOut;
     box = GrowBox(w);
-    if (TbPtInRect(point, &box)) return kTbInGrow;
+    if (TbPtInRect(point, &box) || InSizingBand(w, point)) return kTbInGrow;
     if (TbPtInRgn(point, w->contRgn)) return kTbInContent;
     return kTbInDrag;
   }
   return kTbInDesk;
 }
 
+namespace {
+
+TbPoint MouseNow() { return TbFromDisplay(DisplayGetMouse()); }
+
+// Calls `step` with each new place of the mouse while the button stays down and the window lives,
+// and once more with the place of the release; answers false when the window went meanwhile. The
+// headless screen has no device to follow: all its input is queued before the track starts, so the
+// track ends where that input left the mouse.
+template <class Step>
+bool FollowMouse(TbWindowPtr window, Step step) {
+  TbPoint last = MouseNow();
+  step(last);
+  if (DisplayScreenKind() != DisplayKind::kSdl) return TbIsWindow(window);
+  while (TbStillDown()) {
+    if (!TbIsWindow(window)) return false;
+    const TbPoint now = MouseNow();
+    if (now.h != last.h || now.v != last.v) {
+      step(now);
+      last = now;
+    }
+    HostWaitForDescriptors(kTrackWaitNanoseconds);
+  }
+  if (!TbIsWindow(window)) return false;
+  const TbPoint end = MouseNow();
+  if (end.h != last.h || end.v != last.v) step(end);
+  return true;
+}
+
+// A window's title bar never goes under the menu band, where no press could reach it again.
+int16_t LowestStructureTop() {
+  const TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
+  return int16_t(screen.top + DisplayMenuBarHeight());
+}
+
+}  // namespace
+
 void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits) {
   if (!TbIsWindow(window)) return;
-  TbPoint end = TbFromDisplay(DisplayGetMouse());
-  if (limits && !TbPtInRect(end, limits)) return;
-  TbRect c = ContentRect(window);
-  TbMoveWindow(window, int16_t(c.left + end.h - start.h), int16_t(c.top + end.v - start.v), false);
+  const TbRect c = ContentRect(window), s = StructureRect(window);
+  const int16_t lowestTop = int16_t(LowestStructureTop() + (c.top - s.top));
+  const auto place = [&](TbPoint p) {
+    if (limits && !TbPtInRect(p, limits)) p = start;  // outside the limits the window waits where it was
+    const int16_t top = std::max<int16_t>(int16_t(c.top + p.v - start.v), lowestTop);
+    TbMoveWindow(window, int16_t(c.left + p.h - start.h), top, false);
+  };
+  if (FollowMouse(window, place)) {
+    const TbRect now = ContentRect(window);
+    if (now.left != c.left || now.top != c.top) window->zoomed = 0;
+  }
 }
+
+int32_t TbGrowWindow(TbWindowPtr window, TbPoint start, const TbRect* sizeRect) {
+  if (!TbIsWindow(window)) return 0;
+  const TbRect c = ContentRect(window);
+  const int32_t width = c.right - c.left, height = c.bottom - c.top;
+  // A press on the right band alone sizes the width, on the bottom band the height, in the box both.
+  const bool alongH = start.h >= c.right - kGrowBoxSide, alongV = start.v >= c.bottom - kGrowBoxSide;
+  const int32_t minW = std::max<int32_t>(sizeRect ? sizeRect->left : 1, 1);
+  const int32_t minH = std::max<int32_t>(sizeRect ? sizeRect->top : 1, 1);
+  const int32_t maxW = std::max<int32_t>(sizeRect ? sizeRect->right : INT16_MAX, minW);
+  const int32_t maxH = std::max<int32_t>(sizeRect ? sizeRect->bottom : INT16_MAX, minH);
+  int16_t newW = int16_t(width), newH = int16_t(height);
+  const auto size = [&](TbPoint p) {
+    newW = int16_t(alongH ? std::clamp<int32_t>(width + p.h - start.h, minW, maxW) : width);
+    newH = int16_t(alongV ? std::clamp<int32_t>(height + p.v - start.v, minH, maxH) : height);
+    const TbRect now = ContentRect(window);
+    if (newW != now.right - now.left || newH != now.bottom - now.top) TbSizeWindow(window, newW, newH, true);
+  };
+  if (!FollowMouse(window, size) || (newW == width && newH == height)) return 0;
+  window->zoomed = 0;
+  return (int32_t(uint16_t(newH)) << 16) | uint16_t(newW);
+}
+
+bool TbTrackBox(TbWindowPtr window, TbPoint, int16_t part) {
+  if (!TbIsWindow(window)) return false;
+  const TbRect box = part == kTbInGoAway ? GoAwayBox(window) : ZoomBox(window);
+  TbPoint end{};
+  if (!FollowMouse(window, [&end](TbPoint p) { end = p; })) return false;
+  return TbPtInRect(end, &box);
+}
+
+void TbGetDocumentArea(TbRect* area) {
+  if (!area) return;
+  *area = TbFromDisplay(DisplayGetScreenBounds());
+  if (const TbMainFrameRecord* frame = TbMainFrameFromId(TbGetLayerOption(kTbMainFrameOption)))
+    if (frame->clientWindow) *area = TbFromDisplay(DisplayGetWindowBounds(frame->clientWindow));
+  area->top = std::max<int16_t>(area->top, LowestStructureTop());
+}
+
+void TbGetWindowStandardState(TbWindowPtr window, TbRect* content) {
+  if (!content) return;
+  *content = TbRect{0, 0, 0, 0};
+  if (!TbIsWindow(window)) return;
+  TbRect area{};
+  TbGetDocumentArea(&area);
+  const int16_t b = BorderWidth(window->procID), t = TitleHeight(window->procID);
+  *content = TbRect{int16_t(area.top + kZoomMarginTop + t + b), int16_t(area.left + b),
+                    int16_t(area.bottom - kZoomMarginBottom - b), int16_t(area.right - kZoomMarginRight - b)};
+}
+
+void TbZoomWindow(TbWindowPtr window, int16_t part, bool front) {
+  if (!TbIsWindow(window)) return;
+  TbRect target{};
+  if (part == kTbInZoomOut) {
+    if (!window->zoomed) window->userState = ContentRect(window);
+    TbGetWindowStandardState(window, &target);
+  } else if (part == kTbInZoomIn && window->zoomed) {
+    target = window->userState;
+  } else {
+    return;
+  }
+  if (target.right <= target.left || target.bottom <= target.top) return;
+  window->zoomed = part == kTbInZoomOut ? 1 : 0;
+  TbMoveWindow(window, target.left, target.top, false);
+  TbSizeWindow(window, int16_t(target.right - target.left), int16_t(target.bottom - target.top), true);
+  if (front) TbSelectWindow(window);
+}
+
+bool TbHasZoomBox(TbWindowPtr window) { return TbIsWindow(window) && HasZoomBox(window->procID) && TitleHeight(window->procID) > 0; }
+
+bool TbIsWindowSizable(TbWindowPtr window) { return TbIsWindow(window) && HasGrowBox(window->procID); }
 
 int16_t TbWindowTitleHeight(int16_t procID) { return TitleHeight(procID); }
 
-bool TbTrackGoAway(TbWindowPtr window, TbPoint) {
-  if (!TbIsWindow(window)) return false;
-  TbRect box = GoAwayBox(window);
-  return TbPtInRect(TbFromDisplay(DisplayGetMouse()), &box);
-}
+bool TbTrackGoAway(TbWindowPtr window, TbPoint start) { return TbTrackBox(window, start, kTbInGoAway); }
 
 void TbBeginUpdate(TbWindowPtr window) {
   if (!TbIsWindow(window) || window->savedVisRgn) return;

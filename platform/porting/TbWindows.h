@@ -30,6 +30,8 @@ struct TbWindowRecord {
   uint8_t layerAllocated;  // the layer frees the record when the window is disposed
   TbRegion* savedVisRgn;   // between TbBeginUpdate and TbEndUpdate
   int32_t layerFlags;      // options 31 and 32 when the window was made
+  TbRect userState;        // the content rectangle a zoomed window goes back to
+  uint8_t zoomed;          // the window shows its standard (zoomed) state
 };
 
 using TbWindowPtr = TbWindowRecord*;
@@ -43,6 +45,8 @@ enum : int16_t {
   kTbInDrag = 4,
   kTbInGrow = 5,
   kTbInGoAway = 6,
+  kTbInZoomIn = 7,   // the zoom box of a zoomed window: back to the user's size
+  kTbInZoomOut = 8,  // the zoom box of a window at the user's size: to the standard state
 };
 
 enum : int16_t {
@@ -88,10 +92,28 @@ void TbBringToFront(TbWindowPtr window);                      // no activation
 void TbHiliteWindow(TbWindowPtr window, bool hilite);
 void TbMoveWindow(TbWindowPtr window, int16_t h, int16_t v, bool front);  // content's top-left
 void TbSizeWindow(TbWindowPtr window, int16_t width, int16_t height, bool update);
+// A sizable window's size box, and the band along its right and bottom edges (its border and a few
+// pixels beyond), answer kTbInGrow.
 int16_t TbFindWindow(TbPoint point, TbWindowPtr* window);
-// Without a device to follow, the drag and the close-box track end where the mouse is now.
+// The tracks follow the mouse while the button stays down and end where it was released (on the
+// headless screen, where the queued input left it): the drag moves the window as the mouse goes, the
+// boxes answer whether the release was inside.
 void TbDragWindow(TbWindowPtr window, TbPoint start, const TbRect* limits);
 bool TbTrackGoAway(TbWindowPtr window, TbPoint start);
+bool TbTrackBox(TbWindowPtr window, TbPoint start, int16_t part);
+// Sizes the window as the mouse moves from `start` within `sizeRect` (least width and height at its
+// left and top, largest at its right and bottom); a press on the right or bottom band sizes along that
+// side only. Answers the new size (height in the high word, width in the low one), 0 when unchanged.
+int32_t TbGrowWindow(TbWindowPtr window, TbPoint start, const TbRect* sizeRect);
+// kTbInZoomOut keeps the window's place as its user state and gives it the standard state, kTbInZoomIn
+// puts the user state back.
+void TbZoomWindow(TbWindowPtr window, int16_t part, bool front);
+// Where document windows lie: the program frame's area under the menu band (the screen's without a
+// frame), global. The standard state is the content that fills it, less a small margin.
+void TbGetDocumentArea(TbRect* area);
+void TbGetWindowStandardState(TbWindowPtr window, TbRect* content);
+bool TbHasZoomBox(TbWindowPtr window);
+bool TbIsWindowSizable(TbWindowPtr window);
 
 void TbBeginUpdate(TbWindowPtr window);
 void TbEndUpdate(TbWindowPtr window);

@@ -1,5 +1,5 @@
-// WindowSizing: a window's size box followed: its content grows or shrinks by what the mouse moved since
-// the press, within the bounds its owner gives.
+// WindowSizing: a window's size box or sizable border followed: its content grows or shrinks with the
+// mouse from the press until the release, within the bounds its owner gives.
 #pragma once
 
 #include <cstdint>

@@ -82,6 +82,10 @@ void DeliverMouseDown(const TaskWindows& task, const TbEventRecord& event) {
     case kTbInGoAway:
       if (TbTrackGoAway(window->GetMacWindow(), event.where)) window->SendMessage(window, kMsgCloseRequest, 0);
       return;
+    case kTbInZoomIn:
+    case kTbInZoomOut:
+      if (TbTrackBox(window->GetMacWindow(), event.where, part)) window->Zoom();
+      return;
     default:
       return;
   }

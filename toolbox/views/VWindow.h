@@ -100,7 +100,6 @@ class VWindow : public VView {
   void Unregister();
   void DrawSizeBox(VPainter* given);
   void LeaveFocusMgr();
-  static void MouseMoveSincePress(const VClic& clic, int32_t* dx, int32_t* dy);
   intptr_t HandleWindowMessage(VFrame* sender, int32_t code, intptr_t parameter, bool* handled);
 
   VWindow* fNewerWrapper = nullptr;

@@ -181,37 +181,28 @@ void VWindow::Zoom() {
     right = area.right - kZoomMargin;
     bottom = area.bottom - kZoomMargin;
   }
+  // Hiding the window gives the activation away: the window in front takes it back when shown.
+  const bool front = TbFrontWindow() == GetMacWindow();
   SetVisible(false);
   SetPosition(left, top, kRedrawLater);
   SetSize(right - left, bottom - top, kRedrawLater);
   SetVisible(true);
+  if (front) TbSelectWindow(GetMacWindow());
   fZoomed = fZoomed ? 0 : 1;
 }
 
-// The layer has no outline to follow: the drag ends where the mouse is now, and the window moves by
-// the amount the mouse moved from the press.
+// The layer moves the window with the mouse until the release; the frame then reads its place back.
 void VWindow::DragWindow(const VClic& clic) {
   if (!clic.IsCtrl()) TakeFocus();
-  int32_t dx = 0;
-  int32_t dy = 0;
-  MouseMoveSincePress(clic, &dx, &dy);
-  if (dx != 0 || dy != 0) SetPosition(GetX() + dx, GetY() + dy, kRedrawLater);
+  TbEventRecord press{};
+  if (!clic.GetEventRecord(&press)) TbGetGlobalMouse(&press.where);
+  TbDragWindow(GetMacWindow(), press.where, nullptr);
+  UpdateGlobalPosition(false);
 }
 
 void VWindow::GrowWindow(const VClic& clic) {
-  int32_t dx = 0;
-  int32_t dy = 0;
-  MouseMoveSincePress(clic, &dx, &dy);
-  const int32_t width = GetWidth() + dx;
-  const int32_t height = GetHeight() + dy;
-  if ((dx != 0 || dy != 0) && width > 0 && height > 0) SetSize(width, height, kRedrawLater);
-}
-
-void VWindow::MouseMoveSincePress(const VClic& clic, int32_t* dx, int32_t* dy) {
   TbEventRecord press{};
-  TbPoint now{};
-  TbGetGlobalMouse(&now);
   if (!clic.GetEventRecord(&press)) TbGetGlobalMouse(&press.where);
-  *dx = now.h - press.where.h;
-  *dy = now.v - press.where.v;
+  const int32_t size = TbGrowWindow(GetMacWindow(), press.where, nullptr);
+  if (size != 0) SetSize(size & 0xFFFF, (size >> 16) & 0xFFFF, kRedrawLater);
 }

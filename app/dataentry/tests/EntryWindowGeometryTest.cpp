@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "forms/runtime/VFormWindow.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/ClientRecordServices.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -221,6 +223,48 @@ TEST_F(EntryWindow, AFixedFormCannotBeResizedAndAProcessWindowHasItsMinimum) {
   const EntryWindowLimits resizable = GetEntryWindowLimits(context);
   EXPECT_EQ(resizable.minWidth, 250);
   EXPECT_EQ(resizable.maxWidth, 32000);
+}
+
+// The zoom box of an entry's window released on it: the window takes the document area, no taller than
+// the form allows, and the box of the zoomed window brings it back to its place and size; released
+// off the box, nothing changes.
+TEST_F(EntryWindow, TheZoomBoxZoomsWithinTheFormsLimitsAndBack) {
+  const TbRect bounds{100, 100, 400, 500};
+  TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
+  ASSERT_NE(mac, nullptr);
+  {
+    VFormWindow zooming(mac, &context);
+    const auto zoomBox = [mac] {
+      TbRect s{};
+      TbGetWindowStructureRect(mac, &s);
+      return TbPoint{int16_t(s.top + 10), int16_t(s.right - 13)};
+    };
+    EntryWindowLimits limits;
+    limits.maxHeight = 500;
+    TbWindowPtr under = nullptr;
+    TbPoint box = zoomBox();
+    ASSERT_EQ(TbFindWindow(box, &under), kTbInZoomOut);
+    DisplayMoveMouse({.v = 300, .h = 300});
+    EXPECT_FALSE(ZoomEntryWindow(zooming, box, kTbInZoomOut, limits)) << "released off the box";
+    EXPECT_EQ(zooming.GetWidth(), 400);
+    DisplayMoveMouse({.v = box.v, .h = box.h});
+    EXPECT_TRUE(ZoomEntryWindow(zooming, box, kTbInZoomOut, limits));
+    TbRect standard{};
+    TbGetWindowStandardState(mac, &standard);
+    EXPECT_EQ(zooming.GetWidth(), standard.right - standard.left) << "as wide as the area";
+    EXPECT_EQ(zooming.GetHeight(), std::min(500, standard.bottom - standard.top)) << "no taller than the form allows";
+    box = zoomBox();
+    ASSERT_EQ(TbFindWindow(box, &under), kTbInZoomIn);
+    DisplayMoveMouse({.v = box.v, .h = box.h});
+    EXPECT_TRUE(ZoomEntryWindow(zooming, box, kTbInZoomIn, limits));
+    TbRect content{};
+    TbGetWindowContentRect(mac, &content);
+    EXPECT_EQ(content.left, 100);
+    EXPECT_EQ(content.top, 100);
+    EXPECT_EQ(zooming.GetWidth(), 400);
+    EXPECT_EQ(zooming.GetHeight(), 300);
+  }
+  TbDisposeWindow(mac);
 }
 
 int16_t gUser = 1;

@@ -55,6 +55,7 @@ constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u <<
 constexpr uint8_t kCommandAndShift = 0x81;  // the modifier flags byte: the command key's flag and Shift
 constexpr int16_t kCountCode = 80;
 constexpr int16_t kToolsInBand = 3;  // after the application's menu and the standard edit menu
+constexpr int16_t kWindowsMenuAfter = 1;  // the windows menu ends the band
 
 struct Item {
   const char* text;
@@ -283,7 +284,7 @@ TEST_F(UserModeWindowTest, TheWindowsLoopTakesThePressAndStartsMenuProcessesName
     StartCounting(1);
   });
   ASSERT_TRUE(StartUserMode());
-  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == kToolsInBand; }));
+  ASSERT_TRUE(PassWithInput([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == kToolsInBand + kWindowsMenuAfter; }));
   TbRect tools{};
   ASSERT_TRUE(TbGetMenuBarTitleRect(kToolsInBand, &tools));
   static DisplayPoint item;
@@ -337,7 +338,7 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
   ASSERT_GT(user, 0);
   ASSERT_GT(form, 0);
   // Neither is in front yet: each process's menus wait in its own bar, the band shows neither.
-  ASSERT_TRUE(PassWithInput([form] { return GetProcessMenuBar(form) && GetProcessMenuBar(form)->CountMenus() == kToolsInBand + 1; }))
+  ASSERT_TRUE(PassWithInput([form] { return GetProcessMenuBar(form) && GetProcessMenuBar(form)->CountMenus() == kToolsInBand + 1 + kWindowsMenuAfter; }))
       << "the form's process built its bars";
   EXPECT_FALSE(GetProcessMenuBar(form)->IsInstalled());
   auto titles = [] {
@@ -350,11 +351,11 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
     return all;
   };
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Tools ");
+  EXPECT_EQ(titles(), "File Edit Tools Windows ");
   SetMenuBarOwner(form);
-  EXPECT_EQ(titles(), "File Edit Tools Form ") << "the form's own bar after the user's";
+  EXPECT_EQ(titles(), "File Edit Tools Form Windows ") << "the form's own bar after the user's";
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Tools ");
+  EXPECT_EQ(titles(), "File Edit Tools Windows ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
 }

@@ -227,4 +227,82 @@ TEST_F(TbWindows, AWindowsFrameIsDrawnWithItsBorderTitleBarAndCloseBox) {
   }
 }
 
+// A window of definition 8 (sizable, with a zoom box) at content (100, 100)-(300, 250): its structure
+// runs from (99, 80) to (301, 251), the zoom box from (282, 85) to (293, 96).
+constexpr int16_t kZoomingProc = 8, kFixedProc = 4;
+
+std::string Text(const TbRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+TEST_F(TbWindows, TheZoomBoxAndTheSizingBorderAnswerTheirParts) {
+  TbWindowPtr w = Window(100, 100, 200, 150, kTbInFrontOfAll, kZoomingProc);
+  TbWindowPtr hit;
+  struct Case { TbPoint p; int16_t part; bool onWindow; const char* why; };  // points are vertical first
+  const Case kCases[] = {
+      {{90, 287}, kTbInZoomOut, true, "the zoom box of a window at its user size"},
+      {{90, 200}, kTbInDrag, true, "the title bar between the boxes"},
+      {{180, 300}, kTbInGrow, true, "the right border"},
+      {{180, 304}, kTbInGrow, true, "the band just beyond the right border"},
+      {{253, 150}, kTbInGrow, true, "the band just below the bottom border"},
+      {{180, 306}, kTbInDesk, false, "beyond the band"},
+      {{90, 303}, kTbInDesk, false, "beside the title bar the band does not reach"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(TbFindWindow(c.p, &hit), c.part) << c.why;
+    EXPECT_EQ(hit, c.onWindow ? w : nullptr) << c.why;
+  }
+  TbWindowPtr fixed = Window(400, 100, 100, 100, kTbInFrontOfAll, kFixedProc);
+  EXPECT_EQ(TbFindWindow(TbPoint{150, 502}, &hit), kTbInDesk) << "a window that cannot be sized has no band";
+  EXPECT_FALSE(TbHasZoomBox(fixed));
+  EXPECT_TRUE(TbHasZoomBox(w));
+}
+
+TEST_F(TbWindows, ZoomingTakesTheDocumentAreaAndGoesBackToTheUserState) {
+  TbWindowPtr w = Window(100, 100, 200, 150, kTbInFrontOfAll, kZoomingProc);
+  TbRect standard{}, c{};
+  TbGetWindowStandardState(w, &standard);
+  TbRect area{};
+  TbGetDocumentArea(&area);
+  EXPECT_GE(standard.top - TbWindowTitleHeight(kZoomingProc), area.top) << "the title bar stays in the area";
+  EXPECT_LE(standard.right, area.right);
+  TbZoomWindow(w, kTbInZoomOut, false);
+  TbGetWindowContentRect(w, &c);
+  EXPECT_EQ(Text(c), Text(standard));
+  TbWindowPtr hit;
+  const TbPoint zoomBox{int16_t(standard.top - 10), int16_t(standard.right - 12)};
+  EXPECT_EQ(TbFindWindow(zoomBox, &hit), kTbInZoomIn) << "a zoomed window's box zooms it back";
+  TbZoomWindow(w, kTbInZoomIn, false);
+  TbGetWindowContentRect(w, &c);
+  EXPECT_EQ(Text(c), "100,100-300,250");
+}
+
+TEST_F(TbWindows, GrowingFromABorderSizesAlongItAndFromTheBoxBothWays) {
+  struct Case { TbPoint press, release; int16_t width, height; const char* why; };
+  const Case kCases[] = {
+      {{180, 302}, {200, 340}, 238, 150, "the right band: the width only"},
+      {{252, 150}, {290, 170}, 200, 188, "the bottom band: the height only"},
+      {{245, 295}, {265, 315}, 220, 170, "the size box: both"},
+  };
+  for (const Case& c : kCases) {
+    TbWindowPtr w = Window(100, 100, 200, 150, kTbInFrontOfAll, kZoomingProc);
+    DisplayMoveMouse({.v = c.release.v, .h = c.release.h});
+    const int32_t size = TbGrowWindow(w, c.press, nullptr);
+    TbRect r{};
+    TbGetWindowContentRect(w, &r);
+    EXPECT_EQ(r.right - r.left, c.width) << c.why;
+    EXPECT_EQ(r.bottom - r.top, c.height) << c.why;
+    EXPECT_EQ(size, (int32_t(c.height) << 16) | c.width) << c.why;
+    TbDisposeWindow(w);
+  }
+  TbWindowPtr w = Window(100, 100, 200, 150, kTbInFrontOfAll, kZoomingProc);
+  const TbRect limits{120, 150, 160, 210};
+  DisplayMoveMouse({.v = 400, .h = 20});
+  TbGrowWindow(w, TbPoint{245, 295}, &limits);
+  TbRect r{};
+  TbGetWindowContentRect(w, &r);
+  EXPECT_EQ(r.right - r.left, 150) << "no narrower than the least width";
+  EXPECT_EQ(r.bottom - r.top, 160) << "no taller than the largest height";
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
@@ -1261,6 +1262,232 @@ TEST(FormWindows, EscapeDropsWhatWasTypedInTheInputForm) {
   const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
   const std::string record(stored.begin(), stored.end());
   EXPECT_EQ(record.find("ZZZ"), std::string::npos) << record;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// Finding the input form's window in a dump: `pixel DUMP X Y` prints the colour there, `caption DUMP R G
+// B` the left, top and right (outside) of the first row holding at least 100 pixels of the colour: the
+// title bar of the window in front, which no other window of the frame draws in that colour.
+constexpr const char* kCaptionFunctions = R"script(
+pixel() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+f = struct.unpack('>25I', d[:100])
+start, line, lsb = f[0] + f[19] * 12, f[12], f[7] == 0
+p = start + int(sys.argv[3]) * line + int(sys.argv[2]) * 4
+print(*((d[p + 2], d[p + 1], d[p]) if lsb else (d[p + 1], d[p + 2], d[p + 3])))
+EOF
+}
+caption() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+r, g, b = (int(v) for v in sys.argv[2:5])
+want = bytes((b, g, r)) if lsb else bytes((r, g, b))
+at = 0 if lsb else 1
+for y in range(height):
+    row = d[start + y * line:start + y * line + width * 4]
+    xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
+    if len(xs) >= 100:
+        print(xs[0], y, xs[-1] + 1)
+        sys.exit(0)
+sys.exit(1)
+EOF
+}
+)script";
+
+// The input form's window moved, sized and closed by real X input: its title bar dragged by (100, 80)
+// in steps, its right border dragged 60 pixels further right, then its close box clicked. The title
+// bar's place in each dump says where the window went.
+const std::string kWindowFrameScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+echo "caption $colour" >> "$out/lines"
+set -- $(caption "$out/before.xwd" $colour)
+left=$1 top=$2 right=$3
+xdotool mousemove --window "$id" $((left + 60)) $((top + 8)) mousedown 1
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$id" $((left + 60 + step * 20)) $((top + 8 + step * 16))
+  sleep 0.05
+done
+xdotool mouseup 1
+settled dragged "$out/before.xwd"
+set -- $(caption "$out/dragged.xwd" $colour)
+left=$1 top=$2 right=$3
+xdotool mousemove --window "$id" $((right + 2)) $((top + 60)) mousedown 1
+for step in 1 2 3; do
+  xdotool mousemove --window "$id" $((right + 2 + step * 20)) $((top + 60))
+  sleep 0.05
+done
+xdotool mouseup 1
+settled sized "$out/dragged.xwd"
+set -- $(caption "$out/sized.xwd" $colour)
+left=$1 top=$2 right=$3
+xdotool mousemove --window "$id" $((left + 12)) $((top + 9)) click 1
+settled closed "$out/sized.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+// The title bar of the window in front: the first row with at least 100 pixels of its colour.
+struct CaptionBand {
+  int32_t left = -1, top = -1, right = -1;
+};
+
+CaptionBand FindCaption(const XwdImage& image, uint32_t colour) {
+  for (uint32_t y = 0; y < image.height; ++y) {
+    CaptionBand band;
+    int32_t count = 0;
+    for (uint32_t x = 0; x < image.width; ++x) {
+      if ((image.At(x, y) & 0xFFFFFF) != colour) continue;
+      if (count++ == 0) band.left = int32_t(x);
+      band.right = int32_t(x) + 1;
+    }
+    if (count >= 100) {
+      band.top = int32_t(y);
+      return band;
+    }
+  }
+  return CaptionBand{};
+}
+
+TEST(FormWindows, OnADesktopTheInputFormIsDraggedSizedAndClosedByRealInput) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "python3"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kWindowFrameScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int r = 0, g = 0, b = 0;
+  const size_t at = lines.find("caption ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "caption %d %d %d", &r, &g, &b), 3) << lines;
+  const uint32_t colour = uint32_t(r << 16 | g << 8 | b);
+  XwdImage before, dragged, sized, closed;
+  for (auto [image, name] : {std::pair{&before, "before"}, {&dragged, "dragged"}, {&sized, "sized"}, {&closed, "closed"}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
+  const CaptionBand first = FindCaption(before, colour), moved = FindCaption(dragged, colour);
+  const CaptionBand wider = FindCaption(sized, colour);
+  ASSERT_GE(first.top, 0) << "the title bar shows at first";
+  EXPECT_EQ(moved.left - first.left, 100) << "the drag moved the window right by the mouse's way";
+  EXPECT_EQ(moved.top - first.top, 80) << "and down";
+  EXPECT_EQ(moved.right - moved.left, first.right - first.left) << "the drag keeps the size";
+  EXPECT_EQ(wider.left, moved.left) << "the right border sizes the window, its left edge stays";
+  EXPECT_EQ((wider.right - wider.left) - (moved.right - moved.left), 60) << "wider by the border's way";
+  EXPECT_EQ(DarkPixels(sized, uint32_t(wider.right - 40), uint32_t(wider.top + 30), uint32_t(wider.right - 2),
+                       uint32_t(wider.top + 120)),
+            0)
+      << "what the window gained shows the form's background";
+  int32_t left = 0;
+  for (int32_t x = wider.left; x < wider.right; ++x) left += (closed.At(uint32_t(x), uint32_t(wider.top)) & 0xFFFFFF) == colour;
+  EXPECT_LT(left, 10) << "the close box closed the window: its title bar is gone";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "window-dragged.png"));
+  EXPECT_TRUE(WritePng(sized, 0, 0, sized.width, sized.height, shots / "window-sized.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The clipboard shared with another X program (xclip): the Name copied with Ctrl+C in the input form
+// is read by xclip as UTF-8, with the desktop's text types offered; a city xclip put there is pasted
+// with Ctrl+V into City and saved, its u-umlaut in Mac Roman on the server.
+const std::string kClipboardScript = std::string(kInputFormOpening) + R"script(xdotool mousemove --window "$id" $((x + 150)) $((y + 52)) click 1
+xdotool key --delay 80 ctrl+a ctrl+c
+for n in $(seq 50); do
+  xclip -o -selection clipboard > "$out/copied" 2>/dev/null && [ -s "$out/copied" ] && break
+  sleep 0.1
+done
+xclip -o -selection clipboard -t TARGETS > "$out/targets" 2>/dev/null
+printf 'Z\303\274rich' | xclip -selection clipboard -i >/dev/null 2>&1
+xdotool mousemove --window "$id" $((x + 150)) $((y + 82)) click 1
+xdotool key --delay 80 ctrl+a ctrl+v
+settled pasted "$out/before.xwd"
+xdotool key --delay 80 KP_Enter
+settled saved "$out/pasted.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(FormWindows, OnADesktopTextIsCopiedToAndPastedFromAnotherProgramThroughTheClipboard) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "xclip"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kClipboardScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(ReadText(out / "copied"), "Hopper Instruments") << "xclip reads the copied name";
+  const std::string targets = ReadText(out / "targets");
+  EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+  EXPECT_NE(targets.find("TEXT"), std::string::npos) << targets;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  const std::vector<uint8_t> stored = test.RecordBytes(1, 0);
+  const std::string record(stored.begin(), stored.end());
+  EXPECT_NE(record.find("Z\x9Frich"), std::string::npos) << "the pasted city is saved: " << record;
+  EXPECT_EQ(record.find("Lyon"), std::string::npos) << "in place of the old one: " << record;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// Windows > Tile chosen in the band with real X clicks: the input form, the one document window (user
+// mode's window behind the forms stays), fills the frame's area. The band's Windows title lies at 154
+// to 204 of the screen's top row; Tile is the second item of its drop-down, from 37 to 55.
+const std::string kTileScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+echo "caption $colour" >> "$out/lines"
+xdotool mousemove --window "$id" 175 10 click 1
+settled pulled "$out/before.xwd"
+xdotool mousemove --window "$id" 182 46 click 1
+settled tiled "$out/pulled.xwd"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd", "python3"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "100,50,900,650", kTileScript, demo.address);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int r = 0, g = 0, b = 0;
+  const size_t at = lines.find("caption ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "caption %d %d %d", &r, &g, &b), 3) << lines;
+  const uint32_t colour = uint32_t(r << 16 | g << 8 | b);
+  XwdImage before, tiled;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "tiled.xwd", &tiled));
+  const CaptionBand first = FindCaption(before, colour), filled = FindCaption(tiled, colour);
+  ASSERT_GE(first.top, 0) << "the title bar shows at first";
+  // The frame lies at (100, 50)-(900, 650); the title bar runs inside the window's one-pixel border.
+  EXPECT_EQ(filled.left, 101) << "the tiled window starts at the area's left";
+  EXPECT_EQ(filled.right, 899) << "and reaches its right";
+  EXPECT_EQ(filled.top, 51) << "its title bar at the area's top";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(tiled, 0, 0, tiled.width, tiled.height, shots / "windows-tiled.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
