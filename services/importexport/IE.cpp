@@ -130,10 +130,7 @@ int16_t IE::SkipTo(int32_t n) {
     currentRecord = n;
     return 0;
   }
-  if (n < currentRecord || n == 0) {
-    input->Seek(startOfData);
-    currentRecord = 0;
-  }
+  if (n < currentRecord || n == 0) Rewind();
   while (currentRecord < n)
     if (const int16_t r = SkipRecord(); r != 0) return r;
   return 0;

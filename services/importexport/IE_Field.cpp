@@ -274,6 +274,14 @@ void IE_StreamField::SetFromText(const std::string& text, int32_t n, bool previe
   }
 }
 
+void IE_StreamField::SetFromValue(LangValue value, int32_t n) {
+  if (!item || n < 0 || n >= kMostBlockValues) {
+    DisposeValueContents(value);
+    return;
+  }
+  Slot(n) = value;
+}
+
 IE_CritField::IE_CritField(const IE_Item& bound) : IE_Field(0, "") {
   SetItem(&bound, false);
   width = DefaultWidth();

@@ -2,8 +2,10 @@
 
 #include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ODBCCommands.h"
+#include "services/importexport/ODBCImportExportCommands.h"
 
 void InstallImportExportHooks() {
   RegisterImportExportCommands();
   RegisterODBCCommands();
+  RegisterODBCImportExportCommands();
 }

@@ -138,6 +138,33 @@ int16_t CODBCRecordSet::Close() {
   return answer;
 }
 
+int16_t CODBCRecordSet::CloseCursor() {
+  if (!cursorOpen || detached || statement == nullptr) return 0;
+  if (!OdbcSucceeded(SQLFreeStmt(statement, SQL_CLOSE))) return Failed();
+  cursorOpen = false;
+  return 0;
+}
+
+int16_t CODBCRecordSet::ResetParameters() {
+  if (detached || statement == nullptr || fParameters.empty()) return 0;
+  if (!OdbcSucceeded(SQLFreeStmt(statement, SQL_RESET_PARAMS))) return Failed();
+  fParameters.clear();
+  return 0;
+}
+
+bool CODBCRecordSet::DescribeColumn(int16_t n, std::string* name, int16_t* sqlType) {
+  SQLCHAR text[256] = {0};
+  SQLSMALLINT length = 0, type = 0, digits = 0, nullable = 0;
+  SQLULEN size = 0;
+  if (!OdbcSucceeded(SQLDescribeCol(statement, SQLUSMALLINT(n), text, sizeof text, &length, &type, &size, &digits, &nullable))) {
+    Failed();
+    return false;
+  }
+  name->assign(reinterpret_cast<const char*>(text), size_t(std::clamp<SQLSMALLINT>(length, 0, 255)));
+  *sqlType = type;
+  return true;
+}
+
 int16_t CODBCRecordSet::AddInputParameter(int16_t number, const LangValue& value) {
   if (AllocateStatement() != 0) return 1;
   auto p = std::make_unique<Parameter>();

@@ -26,6 +26,11 @@ class CODBCRecordSet {
   int16_t CountResultColumns();
   int16_t Fetch();
   int16_t Close();
+  // The open results closed and the parameters dropped, the statement kept prepared for another run.
+  int16_t CloseCursor();
+  int16_t ResetParameters();
+  // Result column n's name (native text) and SQL data type; false when the driver could not say.
+  bool DescribeColumn(int16_t n, std::string* name, int16_t* sqlType);
   bool IsAtEnd() const { return endOfData; }
   // The record set's own error, else its connection's.
   const CODBCError& GetError() const;

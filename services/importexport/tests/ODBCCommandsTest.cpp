@@ -97,4 +97,26 @@ TEST_F(ODBCCommandsTest, ErrorsAreReadBackAndCommandsOutOfOrderRefused) {
   EXPECT_EQ(o.values["code6"], "9902");
 }
 
+TEST_F(ODBCCommandsTest, ATableOfTheSourceIsImportedAndTheSelectionExported) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE \"+%CHARACTER%(34)+\"big city\"+%CHARACTER%(34)+\" (name TEXT, people INTEGER)\")",
+                 "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO \"+%CHARACTER%(34)+\"big city\"+%CHARACTER%(34)+\" VALUES ('Lyon', 513275), ('Nice', 342669)\")",
+                 "%CANCEL ODBC LOAD%", "%DEFAULT TABLE%([2])", "$n:=0", "%IMPORT ODBC%(\"big city\";$n)", "imported:=OK",
+                 "count:=%SELECTION SIZE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])",
+                 "first:=[2:1]+\"=\"+%TO TEXT%([2:2])",
+                 "%EXECUTE SQL STATEMENT%(\"CREATE TABLE copy (CityName TEXT, Population INTEGER)\")", "%CANCEL ODBC LOAD%",
+                 "%SELECT WHOLE TABLE%([2])", "%EXPORT ODBC%(\"copy\";$n)", "exported:=OK", "$total:=0",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT SUM(Population) FROM copy\";$total)", "%LOAD ODBC RECORDS%",
+                 "total:=%TO TEXT%($total)", "%CANCEL ODBC LOAD%", "%IMPORT ODBC%(\"no such table\";$n)", "missing:=OK"}),
+      {"imported", "count", "first", "exported", "total", "missing"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["imported"], "1");
+  EXPECT_EQ(o.values["count"], "2");
+  EXPECT_EQ(o.values["first"], "Nice=342669");
+  EXPECT_EQ(o.values["exported"], "1");
+  EXPECT_EQ(o.values["total"], "855944");
+  EXPECT_EQ(o.values["missing"], "0");
+}
+
 }  // namespace
