@@ -48,6 +48,7 @@
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
 #include "language/commands/WindowCommands.h"
+#include "language/commands/WindowScreenCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -93,6 +94,7 @@ void RegisterBuiltInCommands() {
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
   RegisterWindowCommands();
+  RegisterWindowScreenCommands();
   RegisterInterfaceEventCommands();
   RegisterQuitCommand();
   RegisterSpellingCommands();
