@@ -41,6 +41,18 @@ bool SetItemText(int16_t process, int16_t menu, int16_t item, const std::string&
   return Changed(SetProcessMenuItemText(menu, item, pascal));
 }
 
+TbMenuHandle MenuOf(int16_t process, int16_t menu) {
+  ProcessMenusScope scope(process);
+  return ProcessMenuAt(ResolveMenuNumber(menu));
+}
+
+int16_t CountMenus(int16_t process) {
+  ProcessMenusScope scope(process);
+  int16_t count = 0;
+  while (count < kMostProcessMenus && ProcessMenuAt(int16_t(count + 1))) ++count;
+  return count;
+}
+
 }  // namespace
 
 MenuItemServices ShellMenuItemServices() {
@@ -49,5 +61,7 @@ MenuItemServices ShellMenuItemServices() {
       .enableItem = EnableItem,
       .markItem = MarkItem,
       .setItemText = SetItemText,
+      .menuOf = MenuOf,
+      .countMenus = CountMenus,
   };
 }

@@ -15,6 +15,7 @@
 #include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/MenuBarCommands.h"
 #include "language/commands/MenuItemCommands.h"
 #include "language/commands/SelectDocumentCommand.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -100,4 +101,5 @@ void RegisterBuiltInCommands() {
   RegisterSpellingCommands();
   RegisterUserFormCommands();
   RegisterMenuItemCommands();
+  RegisterMenuBarCommands();
 }

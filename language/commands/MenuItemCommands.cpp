@@ -13,6 +13,7 @@ namespace {
 
 enum : int16_t {
   kCmdGetMenuItemText = 428,
+  kCmdGetMenuItemTextAlias = 422,
   kCmdEnableMenuItem = 149,
   kCmdDisableMenuItem = 150,
   kCmdSetMenuItemMark = 208,
@@ -23,6 +24,8 @@ bool NoText(int16_t, int16_t, int16_t, std::string*) { return false; }
 bool NoEnable(int16_t, int16_t, int16_t, bool) { return false; }
 bool NoMark(int16_t, int16_t, int16_t, uint8_t) { return false; }
 bool NoSetText(int16_t, int16_t, int16_t, const std::string&) { return false; }
+TbMenuHandle NoMenu(int16_t, int16_t) { return nullptr; }
+int16_t NoMenus(int16_t) { return 0; }
 
 std::string ParamText(const CommandCall& call, int16_t n) {
   unsigned char text[256];
@@ -88,10 +91,13 @@ const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
     .enableItem = NoEnable,
     .markItem = NoMark,
     .setItemText = NoSetText,
+    .menuOf = NoMenu,
+    .countMenus = NoMenus,
 };
 
 void RegisterMenuItemCommands() {
   RegisterCommandRoutine(kCmdGetMenuItemText, CmdGetMenuItemText);
+  RegisterCommandRoutine(kCmdGetMenuItemTextAlias, CmdGetMenuItemText);
   RegisterCommandRoutine(kCmdEnableMenuItem, CmdEnableOrDisableMenuItem);
   RegisterCommandRoutine(kCmdDisableMenuItem, CmdEnableOrDisableMenuItem);
   RegisterCommandRoutine(kCmdSetMenuItemMark, CmdSetMenuItemMark);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/porting/TbMenus.h"
 #include "toolbox/values/ServiceHook.h"
 
 struct MenuItemServices {
@@ -18,6 +19,9 @@ struct MenuItemServices {
   // Mark 0: the check mark removed.
   bool (*markItem)(int16_t process, int16_t menu, int16_t item, uint8_t mark);
   bool (*setItemText)(int16_t process, int16_t menu, int16_t item, const std::string& text);
+  // The porting layer's menu of that number in the process's menus, null when it has none.
+  TbMenuHandle (*menuOf)(int16_t process, int16_t menu);
+  int16_t (*countMenus)(int16_t process);  // the menus of the process's bars
 };
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard;

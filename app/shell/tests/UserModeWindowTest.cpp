@@ -411,6 +411,66 @@ TEST_F(UserModeWindowTest, TheMenuItemCommandsChangeTheItemsOfTheProcesssBar) {
   InstallHook<MenuItemServices>(saved);
 }
 
+// The menu bar commands of a method on the running process's bar: menus and items counted, items
+// added (literally with a first byte 1), inserted and deleted, keys, styles and titles; an item or a
+// menu that does not exist and a process that does not live change nothing and answer 0 or "".
+TEST_F(UserModeWindowTest, TheMenuBarCommandsCountAddAndChangeTheProcesssMenus) {
+  const MenuItemServices saved = Installed<MenuItemServices>();
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
+  constexpr int16_t kMenusCode = 83;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kMenusCode,
+                    AssembleMethod({"<>vMenus:=#404", "<>vItems:=#405(1)", "#411(1;\"One;Two;Three\")",
+                                    "<>vAppended:=#405(1)", "#411(1;#90(1)+\"(Plain/x\"+#90(1)+\"Second\")",
+                                    "<>vLiteral:=#422(1;9)", "<>vLiteralCount:=#405(1)", "#412(1;1;\"After first\")",
+                                    "<>vInserted:=#422(1;2)", "#413(1;2)", "<>vDeleted:=#422(1;2)", "#413(1;99)",
+                                    "<>vAfterBad:=#405(1)", "#423(1;1;75)", "<>vKey:=#424(1;1)", "#425(1;1;3)",
+                                    "<>vStyle:=#426(1;1)", "<>vNoStyle:=#426(1;99)", "<>vTitle:=#430(1)",
+                                    "<>vNoTitle:=#430(77)", "<>vNoProcess:=#405(1;999)", "<>vNoMenu:=#405(77)"})));
+  std::vector<uint8_t> list(2 * kMethodEntrySize, 0);
+  for (auto [at, name, code] : {std::tuple{0, "Count", kCountCode}, {1, "Menus", kMenusCode}}) {
+    PutText(list, size_t(at) * kMethodEntrySize, name);
+    Put(list, size_t(at) * kMethodEntrySize + 32, code);
+  }
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  auto value = [](const char* name) {
+    LangValue v;
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (LangValueText(v, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+    double number = 0;
+    return LangValueNumber(v, &number) ? std::to_string(int64_t(number)) : std::string("<undefined>");
+  };
+  WithUserBar([&](int16_t) { ASSERT_TRUE(RunProjectMethod(kMenusCode, 0, nullptr)); });
+  const struct {
+    const char* variable;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {"<>vMenus", "1", "the user bar's one menu"},
+      {"<>vItems", "5", "the items of Tools"},
+      {"<>vAppended", "8", "three items added"},
+      {"<>vLiteral", "(Plain/x", "a literal item keeps its metacharacters"},
+      {"<>vLiteralCount", "10", "two literal items"},
+      {"<>vInserted", "After first", "inserted after the first item"},
+      {"<>vDeleted", "Count apart", "the inserted item deleted again"},
+      {"<>vAfterBad", "10", "an item past the end is not deleted"},
+      {"<>vKey", "75", "the command key set and read"},
+      {"<>vStyle", "3", "bold and italic"},
+      {"<>vNoStyle", "0", "no item 99"},
+      {"<>vTitle", "Tools", "the menu's title"},
+      {"<>vNoTitle", "", "no menu 77"},
+      {"<>vNoProcess", "0", "process 999 does not live"},
+      {"<>vNoMenu", "0", "no menu 77"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(value(c.variable), c.expected) << c.variable << ": " << c.why;
+  InstallHook<MenuItemServices>(saved);
+}
+
 TEST_F(UserModeWindowTest, QuitAndAnItemWithoutMethodEndUserModeAndTheProgram) {
   struct Case {
     const char* name;
