@@ -28,7 +28,10 @@
 namespace {
 
 enum : int16_t {
+  kCmdCloseProcessWindow = 154,
   kCmdEraseWindow = 160,
+  kCmdScreenWidth = 187,
+  kCmdScreenHeight = 188,
   kCmdSetWindowTitle = 213,
   kCmdShowWindow = 435,
   kCmdHideWindow = 436,
@@ -58,6 +61,9 @@ enum : int32_t {
   kKindFloating = 14,
   kKindModal = 9,
 };
+
+// 154 with a number that is neither the process's current window nor a plug-in area's.
+constexpr int16_t kErrorNoSuchWindow = 69;
 
 // The designation that means the main window's client area, passed on as it is.
 constexpr int32_t kMainClientArea = -1;
@@ -157,6 +163,34 @@ void CmdScreenDepth(CommandCall& call) {
   TbGDHandle main = TbGetMainDevice();
   SetVariableParamLong(call, 1, main ? (*main)->gdPixelSize : kNoDepth);
   SetVariableParamLong(call, 2, main ? ((*main)->gdFlags >> kColourDeviceBit) & 1 : kNoColourFlag);
+}
+
+// The main window's client area, or with the star the main screen; a real slot gets a real.
+void CmdScreenWidthOrHeight(CommandCall& call) {
+  TbRect r{};
+  if (StarGiven(call, 1)) {
+    if (TbGDHandle main = TbGetMainDevice()) r = (*main)->gdRect;
+  } else {
+    GetMainClientBounds(&r, false);
+  }
+  const int32_t value = call.command == kCmdScreenWidth ? r.right : r.bottom;
+  if (call.result && call.result->tag == kLangReal) SetResultReal(call, value);
+  else SetResultLong(call, value);
+}
+
+// Without a number the process's current window is closed; a number must be that window.
+void CmdCloseProcessWindow(CommandCall& call) {
+  const LanguageTask* task = CurrentLanguageTask();
+  if (!task || InWebProcess()) return;
+  int32_t value = 0;
+  if (GetOptionalParamLong(call, 1, &value)) {
+    TbWindowPtr w = TbWindowFromMessage(uint32_t(value));
+    if (!w || !IsTopStackedWindow(w)) {
+      RaiseCommandError(kErrorNoSuchWindow, call);
+      return;
+    }
+  }
+  if (task->windowCount > 0) CloseStackedWindows(task->windowCount);
 }
 
 void CmdMenuBarHeight(CommandCall& call) { SetResultLong(call, GetSystemMetrics(SM_CYMENU)); }
@@ -318,7 +352,10 @@ void CmdEraseWindow(CommandCall& call) {
 }  // namespace
 
 void RegisterWindowScreenCommands() {
+  RegisterCommandRoutine(kCmdCloseProcessWindow, CmdCloseProcessWindow);
   RegisterCommandRoutine(kCmdEraseWindow, CmdEraseWindow);
+  RegisterCommandRoutine(kCmdScreenWidth, CmdScreenWidthOrHeight);
+  RegisterCommandRoutine(kCmdScreenHeight, CmdScreenWidthOrHeight);
   RegisterCommandRoutine(kCmdSetWindowTitle, CmdSetWindowTitle);
   RegisterCommandRoutine(kCmdShowWindow, CmdShowOrHideWindow);
   RegisterCommandRoutine(kCmdHideWindow, CmdShowOrHideWindow);

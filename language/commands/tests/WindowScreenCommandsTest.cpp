@@ -9,6 +9,7 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -168,6 +169,39 @@ TEST_F(WindowScreenCommandsTest, MaximisingFillsTheMainClientAreaAndMinimisingTa
   for (const char* side : {"l", "t", "r", "b"})
     EXPECT_EQ(o.values[side], o.values[std::string("a") + side]) << side << " of the maximised window";
   EXPECT_EQ(o.values["left"], Id(plain)) << "a window without a zoom box is not minimised";
+}
+
+}  // namespace
+
+namespace {
+
+class WindowClosingTest : public WindowScreenCommandsTest {};
+
+TEST_F(WindowClosingTest, TheScreensWidthAndHeightWithAndWithoutTheStar) {
+  TbRect client{};
+  GetMainClientBounds(&client, false);
+  const TbRect screen = (*TbGetMainDevice())->gdRect;
+  Outcome o = RunLines({"w:=%SCREEN WIDTH%", "h:=%SCREEN HEIGHT%", "sw:=%SCREEN WIDTH%(*)", "sh:=%SCREEN HEIGHT%(*)"},
+                       {"w", "h", "sw", "sh"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["w"], std::to_string(client.right)) << "the main window's client area";
+  EXPECT_EQ(o.values["h"], std::to_string(client.bottom));
+  EXPECT_EQ(o.values["sw"], std::to_string(screen.right)) << "the screen with the star";
+  EXPECT_EQ(o.values["sh"], std::to_string(screen.bottom));
+}
+
+TEST_F(WindowClosingTest, ClosingTheCurrentWindowAndRefusingAnotherNumber) {
+  Outcome o = RunLines({"w:=%OPEN PROCESS WINDOW%(40;60;240;160;8;\"First\")",
+                        "v:=%OPEN PROCESS WINDOW%(40;60;240;160;8;\"Second\")", "%CLOSE PROCESS WINDOW%(v)",
+                        "kept:=%GET WINDOW TITLE%(w)", "gone:=%WINDOW KIND%(v)", "%CLOSE PROCESS WINDOW%",
+                        "closed:=%GET WINDOW TITLE%(w)"},
+                       {"kept", "gone", "closed"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["kept"], "First") << "the window below the closed one stays";
+  EXPECT_EQ(o.values["gone"], "0");
+  EXPECT_EQ(o.values["closed"], "") << "without a number the current window is closed";
+  Outcome refused = RunLines({"w:=%OPEN PROCESS WINDOW%(40;60;240;160;8;\"Own\")", "%CLOSE PROCESS WINDOW%(12345)"}, {});
+  EXPECT_EQ(refused.error, 69) << "a number that is not the current window";
 }
 
 }  // namespace
