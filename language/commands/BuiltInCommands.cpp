@@ -25,6 +25,7 @@
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
+#include "language/commands/PlatformCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
@@ -91,6 +92,7 @@ void RegisterBuiltInCommands() {
   RegisterResourceCommands();
   RegisterCharacterSetCommands();
   RegisterPictureLibraryCommands();
+  RegisterPlatformCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
