@@ -23,6 +23,7 @@
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
@@ -44,6 +45,7 @@ enum : int16_t {
   kMessageConvertStructure = 2,
   kMessageCheckFailed = 4,
   kMessageConversionRefused = 6,
+  kMessageCopyFailed = 8,
   kMessageReportHead = 7,
   kMessageNoTableList = 12,
   kMessageTableDamaged = 13,
@@ -157,9 +159,10 @@ bool PutCopyInPlace(const std::string& path) {
   return true;
 }
 
-bool Refused(const std::string& path, const std::string& why) {
-  LogServerLine("the structure " + path + " of an older version was not converted: " + why);
-  return false;
+// The refusal in the log and in an alert of the designer messages.
+void Refused(const std::string& path, int16_t message) {
+  LogServerLine("the structure " + path + " of an older version was not converted: " + Message(message));
+  ShowListMessage(kDesignerList, message);
 }
 
 }  // namespace
@@ -214,15 +217,15 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   UsePseudoResFile(saved);
   if (!report.empty()) {
     LogServerLine(report);
-    Refused(path, Message(kMessageCheckFailed));
+    Refused(path, kMessageCheckFailed);
     return kOpenMessageShown;
   }
   if (!ConfirmConversion(Message(kMessageConvertStructure))) {
-    Refused(path, Message(kMessageConversionRefused));
+    Refused(path, kMessageConversionRefused);
     return kOpenMessageShown;
   }
   if (!ConvertCopy(path, Message(kMessageReportHead) + "\r\n") || !PutCopyInPlace(path)) {
-    Refused(path, "the converted copy could not be written");
+    Refused(path, kMessageCopyFailed);
     return kOpenMessageShown;
   }
   LogServerLine("the structure " + path + " was converted to the current version");
