@@ -53,6 +53,16 @@ int16_t CountMenus(int16_t process) {
   return count;
 }
 
+// The process's bar replaced by bar n, its menus built afresh unless kept; false when n is no bar.
+bool SetMenuBar(int16_t process, int16_t bar, bool keep) {
+  ProcessMenusScope scope(process);
+  if (keep && bar == ProcessUserMenuBar()) return true;
+  if (bar < 1 || !ReadWebMenuBar(bar, nullptr)) return false;
+  InstallUserMenuBar(bar, !keep);
+  TbDrawMenuBar();
+  return true;
+}
+
 }  // namespace
 
 MenuItemServices ShellMenuItemServices() {
@@ -63,5 +73,7 @@ MenuItemServices ShellMenuItemServices() {
       .setItemText = SetItemText,
       .menuOf = MenuOf,
       .countMenus = CountMenus,
+      .menuBarOfName = MenuBarOfName,
+      .setMenuBar = SetMenuBar,
   };
 }

@@ -18,6 +18,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
@@ -289,6 +290,15 @@ bool ReadBarMenus(int16_t bar, std::vector<int16_t>* menus) {
 }
 
 }  // namespace
+
+int16_t MenuBarOfName(const unsigned char* name) {
+  const int16_t id = name[0] > 0 ? FindPseudoResourceIdByName(kBarDefinitionType, name, true) : int16_t(0);
+  if (id == 0) return 0;
+  const int16_t count = Word(Resource(kMenuBarIndexType, 0), 0);
+  for (int16_t bar = 1; bar <= count; ++bar)
+    if (BarResource(bar) == id) return bar;
+  return 0;
+}
 
 bool LoadMenuBar(int16_t bar, bool refill) {
   MenuBarsState& state = State();

@@ -20,6 +20,8 @@ constexpr int16_t kMostProcessMenus = 128;
 // The built bar n (its menus built, or refilled from their definitions); false when n is no bar.
 bool LoadMenuBar(int16_t bar, bool refill);
 void ReleaseMenuBar(int16_t bar);
+// The bar whose 'BAQ9' resource has that name (length-prefixed), 0 when none has.
+int16_t MenuBarOfName(const unsigned char* name);
 // Bar n's menus as its definitions give them, for a page of the web server: separators left out,
 // each item usable when enabled and its access group holds the running process's user; false when
 // n is no bar. Without `menus` only whether the bar exists.

@@ -22,6 +22,10 @@ struct MenuItemServices {
   // The porting layer's menu of that number in the process's menus, null when it has none.
   TbMenuHandle (*menuOf)(int16_t process, int16_t menu);
   int16_t (*countMenus)(int16_t process);  // the menus of the process's bars
+  // The bar of a 'BAQ9' name (length-prefixed), 0 when none has it.
+  int16_t (*menuBarOfName)(const unsigned char* name);
+  // The process's bar replaced by bar n (its menus kept as they are with keep); false when n is no bar.
+  bool (*setMenuBar)(int16_t process, int16_t bar, bool keep);
 };
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard;

@@ -25,6 +25,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
@@ -468,6 +469,56 @@ TEST_F(UserModeWindowTest, TheMenuBarCommandsCountAddAndChangeTheProcesssMenus) 
       {"<>vNoMenu", "0", "no menu 77"},
   };
   for (const auto& c : cases) EXPECT_EQ(value(c.variable), c.expected) << c.variable << ": " << c.why;
+  InstallHook<MenuItemServices>(saved);
+}
+
+// A method's bar change: bar 2 by number and by a name that ends with its number, the menus built
+// afresh; a bar that does not exist raises runtime error 31 and leaves the bar as it was.
+TEST_F(UserModeWindowTest, SetMenuBarInstallsTheBarNamedOrRefusesOneThatDoesNotExist) {
+  const MenuItemServices saved = Installed<MenuItemServices>();
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
+  constexpr int16_t kByNumber = 84, kByName = 85, kMissing = 86;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kByNumber, AssembleMethod({"#67(2)", "<>vTitle:=#430(1)"})));
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kByName, AssembleMethod({"#67(\"Bar 2\")", "<>vNamed:=#430(1)"})));
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kMissing, AssembleMethod({"<>vAfter:=0", "#67(9)", "<>vAfter:=1"})));
+  std::vector<uint8_t> list(4 * kMethodEntrySize, 0);
+  for (auto [at, name, code] : {std::tuple{0, "Count", kCountCode}, {1, "ByNumber", kByNumber}, {2, "ByName", kByName},
+                                {3, "Missing", kMissing}}) {
+    PutText(list, size_t(at) * kMethodEntrySize, name);
+    Put(list, size_t(at) * kMethodEntrySize + 32, code);
+  }
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  auto value = [](const char* name) {
+    LangValue v;
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (LangValueText(v, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+    double number = 0;
+    return LangValueNumber(v, &number) ? std::to_string(int64_t(number)) : std::string("<undefined>");
+  };
+  int16_t barAfterNumber = 0, barAfterMissing = 0;
+  int16_t error = 0;
+  WithUserBar([&](int16_t) {
+    RunProjectMethod(kByNumber, 0, nullptr);
+    barAfterNumber = ProcessUserMenuBar();
+    InstallUserMenuBar(1, false);
+    RunProjectMethod(kByName, 0, nullptr);
+    RunProjectMethod(kMissing, 0, nullptr);
+    error = PendingRuntimeError();
+    PendingRuntimeError() = 0;
+    barAfterMissing = ProcessUserMenuBar();
+  });
+  EXPECT_EQ(barAfterNumber, 2);
+  EXPECT_EQ(value("<>vTitle"), "Form") << "bar 2's menu";
+  EXPECT_EQ(value("<>vNamed"), "Form") << "a name without a bar of its own gives the number it ends with";
+  EXPECT_EQ(error, 31) << "no bar 9";
+  EXPECT_EQ(value("<>vAfter"), "0") << "the method stops at the error";
+  EXPECT_EQ(barAfterMissing, 2) << "the bar stays";
   InstallHook<MenuItemServices>(saved);
 }
 
