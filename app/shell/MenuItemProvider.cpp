@@ -63,6 +63,11 @@ bool SetMenuBar(int16_t process, int16_t bar, bool keep) {
   return true;
 }
 
+int16_t MenuNumberOf(int16_t process, int16_t menuId) {
+  ProcessMenusScope scope(process);
+  return ProcessMenuNumberOfId(menuId);
+}
+
 }  // namespace
 
 MenuItemServices ShellMenuItemServices() {
@@ -75,5 +80,6 @@ MenuItemServices ShellMenuItemServices() {
       .countMenus = CountMenus,
       .menuBarOfName = MenuBarOfName,
       .setMenuBar = SetMenuBar,
+      .menuNumberOf = MenuNumberOf,
   };
 }

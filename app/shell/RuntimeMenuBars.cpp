@@ -29,7 +29,7 @@ namespace {
 
 constexpr int16_t kNoMark = 0;
 constexpr int16_t kFirstProcess = 1;
-constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
+constexpr int16_t kCurrentBarNumbers = kCurrentBarMenuNumbers, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
 
 
 
@@ -411,6 +411,18 @@ int16_t SplitMenuPosition(int16_t position, int16_t* inBar) {
   const int16_t userCount = UserBarMenuCount(p);
   if (inBar) *inBar = position > userCount ? int16_t(position - userCount) : position;
   return position > userCount ? p.currentBar : p.userBar;
+}
+
+int16_t ProcessMenuNumberOfId(int16_t menuId) {
+  for (int16_t position = 1; position <= kMostProcessMenus; ++position) {
+    TbMenuHandle menu = ProcessMenuAt(position);
+    if (!menu) break;
+    if (TbGetMenuID(menu) != menuId) continue;
+    int16_t inBar = 0;
+    const int16_t bar = SplitMenuPosition(position, &inBar);
+    return bar != 0 && bar == ProcessCurrentMenuBar() ? int16_t(kCurrentBarNumbers + inBar) : position;
+  }
+  return 0;
 }
 
 TbMenuHandle ProcessMenuAt(int16_t position) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
 #include "toolbox/system/ProcessTable.h"
@@ -14,6 +15,7 @@ namespace {
 
 enum : int16_t {
   kCmdSetMenuBar = 67,
+  kCmdChosenMenuItem = 152,
   kCmdGetMenuItemText = 428,
   kCmdGetMenuItemTextAlias = 422,
   kCmdEnableMenuItem = 149,
@@ -23,6 +25,8 @@ enum : int16_t {
 };
 
 constexpr int16_t kErrorNoSuchMenuBar = 31;
+// Menu parts below this are menu numbers of the language already; above, identifiers.
+constexpr int16_t kFirstMenuIdentifier = 256;
 constexpr uint8_t kLongestBarName = 31;
 
 bool NoText(int16_t, int16_t, int16_t, std::string*) { return false; }
@@ -33,6 +37,7 @@ TbMenuHandle NoMenu(int16_t, int16_t) { return nullptr; }
 int16_t NoMenus(int16_t) { return 0; }
 int16_t NoBarNamed(const unsigned char*) { return 0; }
 bool NoBar(int16_t, int16_t, bool) { return false; }
+int16_t NoMenuNumber(int16_t, int16_t) { return 0; }
 
 std::string ParamText(const CommandCall& call, int16_t n) {
   unsigned char text[256];
@@ -124,7 +129,17 @@ void CmdSetMenuBar(CommandCall& call) {
   if (!Installed<MenuItemServices>().setMenuBar(process, bar, keep)) RaiseCommandError(kErrorNoSuchMenuBar, call);
 }
 
+// The identifier part of the choice is given as the menu's number in the process's menus.
+void CmdChosenMenuItem(CommandCall& call) {
+  const int32_t choice = CommandState().chosenMenuItem;
+  int32_t menu = choice >> 16;
+  if (menu >= kFirstMenuIdentifier) menu = Installed<MenuItemServices>().menuNumberOf(0, int16_t(menu));
+  SetResultLong(call, menu * 65536 + (choice & 0xFFFF));
+}
+
 }  // namespace
+
+void RememberChosenMenuItem(int32_t choice) { CommandState().chosenMenuItem = choice; }
 
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
@@ -136,10 +151,12 @@ const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
     .countMenus = NoMenus,
     .menuBarOfName = NoBarNamed,
     .setMenuBar = NoBar,
+    .menuNumberOf = NoMenuNumber,
 };
 
 void RegisterMenuItemCommands() {
   RegisterCommandRoutine(kCmdSetMenuBar, CmdSetMenuBar);
+  RegisterCommandRoutine(kCmdChosenMenuItem, CmdChosenMenuItem);
   RegisterCommandRoutine(kCmdGetMenuItemText, CmdGetMenuItemText);
   RegisterCommandRoutine(kCmdGetMenuItemTextAlias, CmdGetMenuItemText);
   RegisterCommandRoutine(kCmdEnableMenuItem, CmdEnableOrDisableMenuItem);

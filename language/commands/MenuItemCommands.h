@@ -26,8 +26,14 @@ struct MenuItemServices {
   int16_t (*menuBarOfName)(const unsigned char* name);
   // The process's bar replaced by bar n (its menus kept as they are with keep); false when n is no bar.
   bool (*setMenuBar)(int16_t process, int16_t bar, bool keep);
+  // The language's number of the process's menu of that identifier (a position, or 2048 and its
+  // place in the current bar), 0 when the process has none.
+  int16_t (*menuNumberOf)(int16_t process, int16_t menuId);
 };
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard;
+
+// The shell tells the running process which item's choice runs its method (152 answers it).
+void RememberChosenMenuItem(int32_t choice);
 
 void RegisterMenuItemCommands();

@@ -185,6 +185,31 @@ class UserModeWindowTest : public LanguageProcessFixture {
   TemporaryStructure structure;
 };
 
+double Chosen() {
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x09<>vChosen"), v, 0);
+  double n = -1;
+  LangValueNumber(v, &n);
+  return n;
+}
+
+// The method an item runs reads the item chosen, its menu given by its number among the process's
+// menus (Tools is the first), in the process that chose and in a new one.
+TEST_F(UserModeWindowTest, TheChosenMenuItemIsTheItemThatRanTheMethod) {
+  constexpr int16_t kChosenCode = 87;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kChosenCode, AssembleMethod({"<>vRuns:=<>vRuns+1", "<>vChosen:=#152"})));
+  std::vector<uint8_t> list(kMethodEntrySize, 0);
+  PutText(list, 0, "Count");
+  Put(list, 32, kChosenCode);
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  const int32_t expected[] = {65536 + 1, 65536 + 2};
+  for (int16_t item : {1, 2}) {
+    WithUserBar([&](int16_t tools) { EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | item)); });
+    ASSERT_TRUE(Pass([&] { return int32_t(Chosen()) == expected[item - 1]; })) << "item " << item << ": " << Chosen();
+  }
+}
+
 TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn) {
   ASSERT_TRUE(StructureHasMenuBars());
   double here = 0;
