@@ -90,6 +90,7 @@ struct UserModeState {
   int16_t currentBar = 0;
   int32_t menuProcesses = 0;
   int16_t pendingMethod = 0;  // handed to the process a menu starts
+  int32_t pendingChoice = 0;  // and the choice that started it
 };
 
 // Each token with the serial of the process it was given to, so that a later process of the same

@@ -41,6 +41,33 @@ bool SetItemText(int16_t process, int16_t menu, int16_t item, const std::string&
   return Changed(SetProcessMenuItemText(menu, item, pascal));
 }
 
+TbMenuHandle MenuOf(int16_t process, int16_t menu) {
+  ProcessMenusScope scope(process);
+  return ProcessMenuAt(ResolveMenuNumber(menu));
+}
+
+int16_t CountMenus(int16_t process) {
+  ProcessMenusScope scope(process);
+  int16_t count = 0;
+  while (count < kMostProcessMenus && ProcessMenuAt(int16_t(count + 1))) ++count;
+  return count;
+}
+
+// The process's bar replaced by bar n, its menus built afresh unless kept; false when n is no bar.
+bool SetMenuBar(int16_t process, int16_t bar, bool keep) {
+  ProcessMenusScope scope(process);
+  if (keep && bar == ProcessUserMenuBar()) return true;
+  if (bar < 1 || !ReadWebMenuBar(bar, nullptr)) return false;
+  InstallUserMenuBar(bar, !keep);
+  TbDrawMenuBar();
+  return true;
+}
+
+int16_t MenuNumberOf(int16_t process, int16_t menuId) {
+  ProcessMenusScope scope(process);
+  return ProcessMenuNumberOfId(menuId);
+}
+
 }  // namespace
 
 MenuItemServices ShellMenuItemServices() {
@@ -49,5 +76,10 @@ MenuItemServices ShellMenuItemServices() {
       .enableItem = EnableItem,
       .markItem = MarkItem,
       .setItemText = SetItemText,
+      .menuOf = MenuOf,
+      .countMenus = CountMenus,
+      .menuBarOfName = MenuBarOfName,
+      .setMenuBar = SetMenuBar,
+      .menuNumberOf = MenuNumberOf,
   };
 }

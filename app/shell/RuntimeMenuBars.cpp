@@ -19,6 +19,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int16_t kNoMark = 0;
 constexpr int16_t kFirstProcess = 1;
-constexpr int16_t kCurrentBarNumbers = 2048, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
+constexpr int16_t kCurrentBarNumbers = kCurrentBarMenuNumbers, kLastCurrentBarNumber = 2147, kLastPositionNumber = 100;
 
 
 
@@ -296,6 +297,15 @@ bool ReadBarMenus(int16_t bar, std::vector<int16_t>* menus) {
 
 }  // namespace
 
+int16_t MenuBarOfName(const unsigned char* name) {
+  const int16_t id = name[0] > 0 ? FindPseudoResourceIdByName(kBarDefinitionType, name, true) : int16_t(0);
+  if (id == 0) return 0;
+  const int16_t count = Word(Resource(kMenuBarIndexType, 0), 0);
+  for (int16_t bar = 1; bar <= count; ++bar)
+    if (BarResource(bar) == id) return bar;
+  return 0;
+}
+
 bool LoadMenuBar(int16_t bar, bool refill) {
   MenuBarsState& state = State();
   auto found = state.bars.find(bar);
@@ -407,6 +417,18 @@ int16_t SplitMenuPosition(int16_t position, int16_t* inBar) {
   const int16_t userCount = UserBarMenuCount(p);
   if (inBar) *inBar = position > userCount ? int16_t(position - userCount) : position;
   return position > userCount ? p.currentBar : p.userBar;
+}
+
+int16_t ProcessMenuNumberOfId(int16_t menuId) {
+  for (int16_t position = 1; position <= kMostProcessMenus; ++position) {
+    TbMenuHandle menu = ProcessMenuAt(position);
+    if (!menu) break;
+    if (TbGetMenuID(menu) != menuId) continue;
+    int16_t inBar = 0;
+    const int16_t bar = SplitMenuPosition(position, &inBar);
+    return bar != 0 && bar == ProcessCurrentMenuBar() ? int16_t(kCurrentBarNumbers + inBar) : position;
+  }
+  return 0;
 }
 
 TbMenuHandle ProcessMenuAt(int16_t position) {

@@ -16,10 +16,13 @@
 
 constexpr int16_t kFirstRuntimeMenuId = 2500;
 constexpr int16_t kMostProcessMenus = 128;
+constexpr int16_t kCurrentBarMenuNumbers = 2048;  // the language numbers the current bar's menus from 2049
 
 // The built bar n (its menus built, or refilled from their definitions); false when n is no bar.
 bool LoadMenuBar(int16_t bar, bool refill);
 void ReleaseMenuBar(int16_t bar);
+// The bar whose 'BAQ9' resource has that name (length-prefixed), 0 when none has.
+int16_t MenuBarOfName(const unsigned char* name);
 // Bar n's menus as its definitions give them, for a page of the web server: separators left out,
 // each item usable when enabled and its access group holds the running process's user; false when
 // n is no bar. Without `menus` only whether the bar exists.
@@ -41,6 +44,9 @@ int16_t ResolveMenuNumber(int16_t menu);
 // The bar a position of the process's menus belongs to (past the user bar's menus: the current
 // bar) and the position within it in `inBar`; 0 for a position the process has no menu at.
 int16_t SplitMenuPosition(int16_t position, int16_t* inBar);
+// The language's number of the process's menu of that identifier: its position, or for a menu of
+// the current bar 2048 and its place there; 0 when the process has none.
+int16_t ProcessMenuNumberOfId(int16_t menuId);
 // The porting-layer menu at a position of the process's menus, null when none.
 TbMenuHandle ProcessMenuAt(int16_t position);
 // Items of the process's menus by menu number (as ResolveMenuNumber) and item number from 1; false for

@@ -18,6 +18,7 @@
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/MenuItemCommands.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -116,11 +117,12 @@ void RunChosenMethod() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
   CurrentLanguageTask()->interfaceFlag = 1;
+  RememberChosenMenuItem(User().pendingChoice);
   RunProjectMethod(method, 0, nullptr);
 }
 
 // A method named by an item: both its group and the method's own must hold the user.
-bool RunItemMethod(const RuntimeMenuItem& item) {
+bool RunItemMethod(const RuntimeMenuItem& item, int32_t choice) {
   if (item.group != 0 && !VSecurityManager::IsUserInGroup(item.group, nullptr)) {
     unsigned char message[256];
     RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
@@ -141,6 +143,8 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
   }
   if (item.newProcess) {
     User().pendingMethod = entry.number;
+    // The new process has no menus of its own: it is given the menu's number among the chooser's.
+    User().pendingChoice = int32_t(ProcessMenuNumberOfId(int16_t(choice >> 16))) << 16 | (choice & 0xFFFF);
     ++User().menuProcesses;
     unsigned char process[32];
     // From the user-mode window "ML_", from an entry window's bar "M_", one counter for both.
@@ -153,9 +157,11 @@ bool RunItemMethod(const RuntimeMenuItem& item) {
     return true;
   }
   if (CurrentLanguageTask() && CurrentProcessNumber() != 0) {
+    RememberChosenMenuItem(choice);
     RunProjectMethod(entry.number, 0, nullptr);
   } else {
     LanguageTaskScope scope;
+    RememberChosenMenuItem(choice);
     RunProjectMethod(entry.number, 0, nullptr);
   }
   return true;
@@ -414,7 +420,7 @@ bool DoUserMenuChoice(int32_t choice) {
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;
   if (!item.method.empty()) {
-    RunItemMethod(item);
+    RunItemMethod(item, choice);
   } else if ((item.action >= kFirstEntryAction && item.action <= kLastEntryAction && item.action != kLeaveAction) ||
              item.action == kPreferencesAction) {
     // The entry's own action, run by the entry of the process that chose, when it has one; the

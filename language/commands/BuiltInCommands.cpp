@@ -15,6 +15,7 @@
 #include "language/commands/FormObjectCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
+#include "language/commands/MenuBarCommands.h"
 #include "language/commands/MenuItemCommands.h"
 #include "language/commands/SelectDocumentCommand.h"
 #include "language/commands/SerialChannelCommands.h"
@@ -24,6 +25,7 @@
 #include "language/commands/NumberFunctions.h"
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
+#include "language/commands/PlatformCommands.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
@@ -48,6 +50,7 @@
 #include "language/commands/VariableCommands.h"
 #include "language/commands/WebCommands.h"
 #include "language/commands/WindowCommands.h"
+#include "language/commands/WindowScreenCommands.h"
 
 void RegisterBuiltInCommands() {
   RegisterRecordCommands();
@@ -89,13 +92,16 @@ void RegisterBuiltInCommands() {
   RegisterResourceCommands();
   RegisterCharacterSetCommands();
   RegisterPictureLibraryCommands();
+  RegisterPlatformCommands();
   RegisterUserCommands();
   RegisterExternalProcessCommands();
   RegisterFormObjectCommands();
   RegisterWindowCommands();
+  RegisterWindowScreenCommands();
   RegisterInterfaceEventCommands();
   RegisterQuitCommand();
   RegisterSpellingCommands();
   RegisterUserFormCommands();
   RegisterMenuItemCommands();
+  RegisterMenuBarCommands();
 }

@@ -27,15 +27,20 @@ namespace {
 
 enum : int16_t {
   kCmdGetPictureByteCount = 356,
+  kCmdClipboardDataSize = 400,
   kCmdReadClipboardData = 401,
   kCmdAddClipboardData = 403,
   kCmdGetPictureProperties = 457,
   kCmdPutPictureOnClipboard = 521,
   kCmdReadPictureFromClipboard = 522,
+  kCmdSetClipboardText = 523,
+  kCmdGetClipboardText = 524,
   kCmdGetDocumentIconPicture = 700,
 };
 
 constexpr TbTypeCode kPictType = TbFourCC("PICT");
+// The longest clipboard text 524 reads; a longer one answers an empty text.
+constexpr int32_t kLongestClipboardText = 32000;
 constexpr int32_t kFrameAt = 2;
 
 using Bytes = std::vector<uint8_t>;
@@ -49,6 +54,35 @@ bool ScrapData(TbTypeCode type, Bytes& out) {
   if (length >= 0 && *h) out.assign(*h, *h + std::min(length, TbGetHandleSize(h)));
   DisposeMemHandle(h);
   return length >= 0;
+}
+
+// A type text shorter than four characters gives 0; a type the clipboard lacks a negative size.
+void CmdClipboardDataSize(CommandCall& call) {
+  unsigned char text[256];
+  GetParamText(call, 1, text);
+  SetResultLong(call, text[0] < 4 ? 0 : TbGetScrap(nullptr, TypeOfFourCharacters(text), nullptr));
+}
+
+void CmdSetClipboardText(CommandCall& call) {
+  SetOK(false);
+  TbHandle text = GetParamTextHandle(call, 1);
+  if (!text) return;
+  TbZeroScrap();
+  SetOK(TbPutScrap(TbGetHandleSize(text), kTbScrapText, *text) == 0);
+  DisposeMemHandle(text);
+}
+
+void CmdGetClipboardText(CommandCall& call) {
+  SetOK(false);
+  Bytes text;
+  const bool found = ScrapData(kTbScrapText, text) && !text.empty() && text.size() <= size_t(kLongestClipboardText);
+  if (!found) text.clear();
+  TbHandle h = NewMemHandleQuiet(int32_t(text.size()));
+  if (!h) return;
+  if (!text.empty()) std::memcpy(*h, text.data(), text.size());
+  SetResultTextHandle(call, h);
+  DisposeMemHandle(h);
+  SetOK(found);
 }
 
 void CmdReadClipboardData(CommandCall& call) {
@@ -175,6 +209,9 @@ void CmdGetDocumentIconPicture(CommandCall& call) {
 void RegisterClipboardCommands() {
   RegisterCommandRoutine(kCmdGetPictureByteCount, CmdGetPictureByteCount);
   RegisterCommandRoutine(kCmdReadClipboardData, CmdReadClipboardData);
+  RegisterCommandRoutine(kCmdClipboardDataSize, CmdClipboardDataSize);
+  RegisterCommandRoutine(kCmdSetClipboardText, CmdSetClipboardText);
+  RegisterCommandRoutine(kCmdGetClipboardText, CmdGetClipboardText);
   RegisterCommandRoutine(kCmdAddClipboardData, CmdAddClipboardData);
   RegisterCommandRoutine(kCmdGetPictureProperties, CmdGetPictureProperties);
   RegisterCommandRoutine(kCmdPutPictureOnClipboard, CmdPutPictureOnClipboard);

@@ -1,5 +1,5 @@
-// ClipboardCommands: typed data and pictures moved between the clipboard and blobs or pictures,
-// and the size and trailer of a picture.
+// ClipboardCommands: typed data, texts and pictures moved between the clipboard and blobs, texts or
+// pictures, the size of the clipboard's data of a type, and the size and trailer of a picture.
 #pragma once
 
 void RegisterClipboardCommands();

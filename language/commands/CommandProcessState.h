@@ -125,6 +125,8 @@ struct CommandProcessState : LanguageTaskExtension {
   // The size and title a form command remembered for the next window the process opens (-1: none).
   int16_t rememberedWidth = -1, rememberedHeight = -1;
   unsigned char rememberedTitle[32] = {};
+  // The menu item whose choice runs the process's method: (menu identifier << 16) | item, 0 none.
+  int32_t chosenMenuItem = 0;
 };
 
 // The running process's state, made on first use.

@@ -4,25 +4,40 @@
 
 #include <algorithm>
 
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
 
 enum : int16_t {
+  kCmdSetMenuBar = 67,
+  kCmdChosenMenuItem = 152,
   kCmdGetMenuItemText = 428,
+  kCmdGetMenuItemTextAlias = 422,
   kCmdEnableMenuItem = 149,
   kCmdDisableMenuItem = 150,
   kCmdSetMenuItemMark = 208,
   kCmdSetMenuItemText = 348,
 };
 
+constexpr int16_t kErrorNoSuchMenuBar = 31;
+// Menu parts below this are menu numbers of the language already; above, identifiers.
+constexpr int16_t kFirstMenuIdentifier = 256;
+constexpr uint8_t kLongestBarName = 31;
+
 bool NoText(int16_t, int16_t, int16_t, std::string*) { return false; }
 bool NoEnable(int16_t, int16_t, int16_t, bool) { return false; }
 bool NoMark(int16_t, int16_t, int16_t, uint8_t) { return false; }
 bool NoSetText(int16_t, int16_t, int16_t, const std::string&) { return false; }
+TbMenuHandle NoMenu(int16_t, int16_t) { return nullptr; }
+int16_t NoMenus(int16_t) { return 0; }
+int16_t NoBarNamed(const unsigned char*) { return 0; }
+bool NoBar(int16_t, int16_t, bool) { return false; }
+int16_t NoMenuNumber(int16_t, int16_t) { return 0; }
 
 std::string ParamText(const CommandCall& call, int16_t n) {
   unsigned char text[256];
@@ -80,7 +95,51 @@ void CmdSetMenuItemText(CommandCall& call) {
   if (d.valid) Installed<MenuItemServices>().setItemText(d.process, d.menu, d.item, ParamText(call, 3));
 }
 
+// A name gives the bar of its 'BAQ9' resource, else the number its last digits make.
+int16_t BarOfName(const unsigned char* name) {
+  if (const int16_t bar = Installed<MenuItemServices>().menuBarOfName(name)) return bar;
+  int16_t first = name[0];
+  while (first > 0 && name[first] >= '0' && name[first] <= '9') --first;
+  int32_t number = 0;
+  for (int16_t i = int16_t(first + 1); i <= name[0] && number <= INT16_MAX; ++i) number = number * 10 + (name[i] - '0');
+  return int16_t(std::min<int32_t>(number, INT16_MAX));
+}
+
+// 67: the bar by number or name, an optional process, the star keeping the menus as they are; a bar
+// that does not exist raises runtime error 31. The server has no menu bars to change.
+void CmdSetMenuBar(CommandCall& call) {
+  if (ProgramIsServer()) return;
+  const LangValue* first = ParamValueAt(call, 1);
+  int16_t bar = 0;
+  if (first && (first->tag == kLangText || first->tag == kLangFixedString)) {
+    unsigned char name[256];
+    GetParamText(call, 1, name);
+    name[0] = std::min<uint8_t>(name[0], kLongestBarName);
+    bar = BarOfName(name);
+  } else {
+    bar = int16_t(std::clamp<int32_t>(GetParamLong(call, 1), INT16_MIN, INT16_MAX));
+  }
+  bool keep = false;
+  int16_t process = 0;
+  for (int16_t n = 2; n <= call.paramCount && n <= 3; ++n) {
+    if (IsStarParameter(call, n)) keep = true;
+    else if (n == 2) process = TargetProcess(call, n);
+  }
+  if (process < 0) return;
+  if (!Installed<MenuItemServices>().setMenuBar(process, bar, keep)) RaiseCommandError(kErrorNoSuchMenuBar, call);
+}
+
+// The identifier part of the choice is given as the menu's number in the process's menus.
+void CmdChosenMenuItem(CommandCall& call) {
+  const int32_t choice = CommandState().chosenMenuItem;
+  int32_t menu = choice >> 16;
+  if (menu >= kFirstMenuIdentifier) menu = Installed<MenuItemServices>().menuNumberOf(0, int16_t(menu));
+  SetResultLong(call, menu * 65536 + (choice & 0xFFFF));
+}
+
 }  // namespace
+
+void RememberChosenMenuItem(int32_t choice) { CommandState().chosenMenuItem = choice; }
 
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
@@ -88,10 +147,18 @@ const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
     .enableItem = NoEnable,
     .markItem = NoMark,
     .setItemText = NoSetText,
+    .menuOf = NoMenu,
+    .countMenus = NoMenus,
+    .menuBarOfName = NoBarNamed,
+    .setMenuBar = NoBar,
+    .menuNumberOf = NoMenuNumber,
 };
 
 void RegisterMenuItemCommands() {
+  RegisterCommandRoutine(kCmdSetMenuBar, CmdSetMenuBar);
+  RegisterCommandRoutine(kCmdChosenMenuItem, CmdChosenMenuItem);
   RegisterCommandRoutine(kCmdGetMenuItemText, CmdGetMenuItemText);
+  RegisterCommandRoutine(kCmdGetMenuItemTextAlias, CmdGetMenuItemText);
   RegisterCommandRoutine(kCmdEnableMenuItem, CmdEnableOrDisableMenuItem);
   RegisterCommandRoutine(kCmdDisableMenuItem, CmdEnableOrDisableMenuItem);
   RegisterCommandRoutine(kCmdSetMenuItemMark, CmdSetMenuItemMark);

@@ -136,6 +136,19 @@ void TbAppendMenu(TbMenuHandle menu, const unsigned char* text) {
   }
 }
 
+void TbInsertMenuItem(TbMenuHandle menu, const unsigned char* text, int16_t afterItem) {
+  if (!menu || !text) return;
+  TbMenuRecord parsed{};
+  TbAppendMenu(&parsed, text);
+  const size_t at = size_t(std::clamp<int32_t>(afterItem, 0, int32_t(menu->items.size())));
+  menu->items.insert(menu->items.begin() + std::ptrdiff_t(at), parsed.items.begin(), parsed.items.end());
+}
+
+void TbDeleteMenuItem(TbMenuHandle menu, int16_t item) {
+  if (!menu || item < 1 || size_t(item) > menu->items.size()) return;
+  menu->items.erase(menu->items.begin() + (item - 1));
+}
+
 int16_t TbCountMenuItems(TbMenuHandle menu) { return menu ? int16_t(menu->items.size()) : 0; }
 
 int16_t TbGetMenuID(TbMenuHandle menu) { return menu ? menu->menuID : 0; }

@@ -26,6 +26,9 @@ void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text);  // the tex
 // return, "(" disabling one, "!c" its mark, "/c" its command key, "<B" "<I" "<U" its style, "^c" an
 // icon; an item beginning with "-" is a separator.
 void TbAppendMenu(TbMenuHandle menu, const unsigned char* text);
+// Inserts the items of a text, read as TbAppendMenu reads it, after the item (0: before the first).
+void TbInsertMenuItem(TbMenuHandle menu, const unsigned char* text, int16_t afterItem);
+void TbDeleteMenuItem(TbMenuHandle menu, int16_t item);  // an item that does not exist: nothing
 int16_t TbCountMenuItems(TbMenuHandle menu);
 int16_t TbGetMenuID(TbMenuHandle menu);
 void TbInsertMenu(TbMenuHandle menu, int16_t beforeID);  // 0: at the end of the bar

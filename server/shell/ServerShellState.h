@@ -17,6 +17,7 @@
 #include "platform/display/DisplayWindow.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbNativeMenus.h"
+#include "server/shell/OlderStructureConversion.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 #include "server/shell/CurrentDatabase.h"
@@ -85,6 +86,7 @@ struct ServerShellState {
   ServerUsersState users;
   VPrefsXMLData* prefs = nullptr;  // the database's preferences, made on first use
   std::array<bool, kClientPluginCacheCount> refreshedCaches{};
+  ConversionAnswer conversionAnswer = ConversionAnswer::kAsk;  // the command line's answer
 };
 
 ServerShellState& TheServerShellState();

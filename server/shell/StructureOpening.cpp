@@ -40,6 +40,7 @@
 #include "server/shell/PassCodeModule.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/ServerPlugins.h"
+#include "server/shell/OlderStructureConversion.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/StructureUpgrades.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -187,6 +188,7 @@ int16_t CheckBaseParameters() {
 // The first half of an opening: the structure open and checked.
 int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
   KeepStructureSpec(structure);
+  if (ConvertOlderDatabase(structure) != 0) return Fail(kOpenMessageShown);
   if (int16_t err = OpenStructureFile(structure)) {
     if (err == kOpenOlderStructure) ShowListMessage(kOpenMessageList, kMessageNotCurrent);
     else if (err == kOpenInUse)

@@ -25,6 +25,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
@@ -184,6 +185,31 @@ class UserModeWindowTest : public LanguageProcessFixture {
 
   TemporaryStructure structure;
 };
+
+double Chosen() {
+  LangValue v;
+  GetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x09<>vChosen"), v, 0);
+  double n = -1;
+  LangValueNumber(v, &n);
+  return n;
+}
+
+// The method an item runs reads the item chosen, its menu given by its number among the process's
+// menus (Tools is the first), in the process that chose and in a new one.
+TEST_F(UserModeWindowTest, TheChosenMenuItemIsTheItemThatRanTheMethod) {
+  constexpr int16_t kChosenCode = 87;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kChosenCode, AssembleMethod({"<>vRuns:=<>vRuns+1", "<>vChosen:=#152"})));
+  std::vector<uint8_t> list(kMethodEntrySize, 0);
+  PutText(list, 0, "Count");
+  Put(list, 32, kChosenCode);
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  const int32_t expected[] = {65536 + 1, 65536 + 2};
+  for (int16_t item : {1, 2}) {
+    WithUserBar([&](int16_t tools) { EXPECT_TRUE(DoUserMenuChoice((int32_t(tools) << 16) | item)); });
+    ASSERT_TRUE(Pass([&] { return int32_t(Chosen()) == expected[item - 1]; })) << "item " << item << ": " << Chosen();
+  }
+}
 
 TEST_F(UserModeWindowTest, ChoicesRunTheirMethodsHereOrInNewProcessesNamedInTurn) {
   ASSERT_TRUE(StructureHasMenuBars());
@@ -409,6 +435,116 @@ TEST_F(UserModeWindowTest, TheMenuItemCommandsChangeTheItemsOfTheProcesssBar) {
     EXPECT_TRUE(TbIsMenuItemEnabled(tools, 1)) << "enabled again";
     EXPECT_EQ(TbGetMenuItemMark(tools, 2), 0) << "an empty mark removes it";
   });
+  InstallHook<MenuItemServices>(saved);
+}
+
+// The menu bar commands of a method on the running process's bar: menus and items counted, items
+// added (literally with a first byte 1), inserted and deleted, keys, styles and titles; an item or a
+// menu that does not exist and a process that does not live change nothing and answer 0 or "".
+TEST_F(UserModeWindowTest, TheMenuBarCommandsCountAddAndChangeTheProcesssMenus) {
+  const MenuItemServices saved = Installed<MenuItemServices>();
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
+  constexpr int16_t kMenusCode = 83;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kMenusCode,
+                    AssembleMethod({"<>vMenus:=#404", "<>vItems:=#405(1)", "#411(1;\"One;Two;Three\")",
+                                    "<>vAppended:=#405(1)", "#411(1;#90(1)+\"(Plain/x\"+#90(1)+\"Second\")",
+                                    "<>vLiteral:=#422(1;9)", "<>vLiteralCount:=#405(1)", "#412(1;1;\"After first\")",
+                                    "<>vInserted:=#422(1;2)", "#413(1;2)", "<>vDeleted:=#422(1;2)", "#413(1;99)",
+                                    "<>vAfterBad:=#405(1)", "#423(1;1;75)", "<>vKey:=#424(1;1)", "#425(1;1;3)",
+                                    "<>vStyle:=#426(1;1)", "<>vNoStyle:=#426(1;99)", "<>vTitle:=#430(1)",
+                                    "<>vNoTitle:=#430(77)", "<>vNoProcess:=#405(1;999)", "<>vNoMenu:=#405(77)"})));
+  std::vector<uint8_t> list(2 * kMethodEntrySize, 0);
+  for (auto [at, name, code] : {std::tuple{0, "Count", kCountCode}, {1, "Menus", kMenusCode}}) {
+    PutText(list, size_t(at) * kMethodEntrySize, name);
+    Put(list, size_t(at) * kMethodEntrySize + 32, code);
+  }
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  auto value = [](const char* name) {
+    LangValue v;
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (LangValueText(v, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+    double number = 0;
+    return LangValueNumber(v, &number) ? std::to_string(int64_t(number)) : std::string("<undefined>");
+  };
+  WithUserBar([&](int16_t) { ASSERT_TRUE(RunProjectMethod(kMenusCode, 0, nullptr)); });
+  const struct {
+    const char* variable;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {"<>vMenus", "1", "the user bar's one menu"},
+      {"<>vItems", "5", "the items of Tools"},
+      {"<>vAppended", "8", "three items added"},
+      {"<>vLiteral", "(Plain/x", "a literal item keeps its metacharacters"},
+      {"<>vLiteralCount", "10", "two literal items"},
+      {"<>vInserted", "After first", "inserted after the first item"},
+      {"<>vDeleted", "Count apart", "the inserted item deleted again"},
+      {"<>vAfterBad", "10", "an item past the end is not deleted"},
+      {"<>vKey", "75", "the command key set and read"},
+      {"<>vStyle", "3", "bold and italic"},
+      {"<>vNoStyle", "0", "no item 99"},
+      {"<>vTitle", "Tools", "the menu's title"},
+      {"<>vNoTitle", "", "no menu 77"},
+      {"<>vNoProcess", "0", "process 999 does not live"},
+      {"<>vNoMenu", "0", "no menu 77"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(value(c.variable), c.expected) << c.variable << ": " << c.why;
+  InstallHook<MenuItemServices>(saved);
+}
+
+// A method's bar change: bar 2 by number and by a name that ends with its number, the menus built
+// afresh; a bar that does not exist raises runtime error 31 and leaves the bar as it was.
+TEST_F(UserModeWindowTest, SetMenuBarInstallsTheBarNamedOrRefusesOneThatDoesNotExist) {
+  const MenuItemServices saved = Installed<MenuItemServices>();
+  InstallHook<MenuItemServices>(ShellMenuItemServices());
+  constexpr int16_t kByNumber = 84, kByName = 85, kMissing = 86;
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kByNumber, AssembleMethod({"#67(2)", "<>vTitle:=#430(1)"})));
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kByName, AssembleMethod({"#67(\"Bar 2\")", "<>vNamed:=#430(1)"})));
+  ASSERT_TRUE(Write(TbFourCC("CCQ9"), kMissing, AssembleMethod({"<>vAfter:=0", "#67(9)", "<>vAfter:=1"})));
+  std::vector<uint8_t> list(4 * kMethodEntrySize, 0);
+  for (auto [at, name, code] : {std::tuple{0, "Count", kCountCode}, {1, "ByNumber", kByNumber}, {2, "ByName", kByName},
+                                {3, "Missing", kMissing}}) {
+    PutText(list, size_t(at) * kMethodEntrySize, name);
+    Put(list, size_t(at) * kMethodEntrySize + 32, code);
+  }
+  ASSERT_TRUE(Write(kMethodListType, 0, list));
+  LoadMethodNameList();
+  auto value = [](const char* name) {
+    LangValue v;
+    unsigned char pascal[32];
+    pascal[0] = uint8_t(std::strlen(name));
+    std::memcpy(pascal + 1, name, pascal[0]);
+    GetNamedVariable(kScopeInterprocess, pascal, v, 0);
+    const uint8_t* chars = nullptr;
+    int32_t length = 0;
+    if (LangValueText(v, &chars, &length)) return std::string(reinterpret_cast<const char*>(chars), size_t(length));
+    double number = 0;
+    return LangValueNumber(v, &number) ? std::to_string(int64_t(number)) : std::string("<undefined>");
+  };
+  int16_t barAfterNumber = 0, barAfterMissing = 0;
+  int16_t error = 0;
+  WithUserBar([&](int16_t) {
+    RunProjectMethod(kByNumber, 0, nullptr);
+    barAfterNumber = ProcessUserMenuBar();
+    InstallUserMenuBar(1, false);
+    RunProjectMethod(kByName, 0, nullptr);
+    RunProjectMethod(kMissing, 0, nullptr);
+    error = PendingRuntimeError();
+    PendingRuntimeError() = 0;
+    barAfterMissing = ProcessUserMenuBar();
+  });
+  EXPECT_EQ(barAfterNumber, 2);
+  EXPECT_EQ(value("<>vTitle"), "Form") << "bar 2's menu";
+  EXPECT_EQ(value("<>vNamed"), "Form") << "a name without a bar of its own gives the number it ends with";
+  EXPECT_EQ(error, 31) << "no bar 9";
+  EXPECT_EQ(value("<>vAfter"), "0") << "the method stops at the error";
+  EXPECT_EQ(barAfterMissing, 2) << "the bar stays";
   InstallHook<MenuItemServices>(saved);
 }
 

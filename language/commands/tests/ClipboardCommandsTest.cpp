@@ -150,3 +150,49 @@ TEST_F(DocumentIconTest, ADocumentsIconIsTheThemesIconOfItsTypeAtTheSizeAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text put on the clipboard replaces what it held and is read back; the size of a type counts its
+// bytes, a type it lacks answers a negative size, a type text of fewer than four characters 0.
+TEST_F(ClipboardCommandsTest, TextsPutOnTheClipboardAreReadBackAndMeasured) {
+  TbPutScrap(4, TbFourCC("ABCD"), "data");
+  struct Case {
+    const char* line;
+    const char* variable;
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {"%SET CLIPBOARD TEXT%(\"hello\")", nullptr, nullptr, "the text replaces the clipboard"},
+      {"put:=OK", "put", "1", "OK after the text was put"},
+      {"text:=%GET CLIPBOARD TEXT%", "text", "hello", "the text read back"},
+      {"read:=OK", "read", "1", "OK after a text was read"},
+      {"size:=%CLIPBOARD DATA SIZE%(\"TEXT\")", "size", "5", "the text's bytes"},
+      {"gone:=%CLIPBOARD DATA SIZE%(\"ABCD\")", "gone", "-102", "the earlier data were cleared"},
+      {"short:=%CLIPBOARD DATA SIZE%(\"TEX\")", "short", "0", "a type text of three characters"},
+      {"%SET CLIPBOARD TEXT%(\"\")", nullptr, nullptr, "an empty text"},
+      {"empty:=%GET CLIPBOARD TEXT%", "empty", "", "nothing to read"},
+      {"none:=OK", "none", "0", "OK is 0 for an empty text"},
+  };
+  std::vector<std::string> lines, variables;
+  for (const Case& c : cases) {
+    lines.push_back(c.line);
+    if (c.variable) variables.push_back(c.variable);
+  }
+  Outcome o = RunLines(lines, variables);
+  ASSERT_EQ(o.error, 0);
+  for (const Case& c : cases)
+    if (c.variable) EXPECT_EQ(o.values[c.variable], c.expected) << c.line << ": " << c.why;
+}
+
+TEST_F(ClipboardCommandsTest, ATextOfMoreThan32000BytesIsNotRead) {
+  const std::string big(32001, 'x');
+  TbZeroScrap();
+  ASSERT_EQ(TbPutScrap(int32_t(big.size()), kTbScrapText, big.data()), 0);
+  Outcome o = RunLines({"t:=%GET CLIPBOARD TEXT%", "ok:=OK", "n:=%LENGTH%(t)"}, {"ok", "n"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["ok"], "0");
+  EXPECT_EQ(o.values["n"], "0");
+}
+
+}  // namespace

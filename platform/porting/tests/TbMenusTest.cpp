@@ -114,6 +114,33 @@ TEST(TbMenus, AppendingATextOfItemsReadsTheMetacharacters) {
   TbDisposeMenu(menu);
 }
 
+// Items inserted after an item (0: before the first) read the metacharacters as appended ones do;
+// deleting an item that does not exist changes nothing.
+TEST(TbMenus, ItemsAreInsertedAfterAnItemAndDeleted) {
+  TbMenuHandle menu = TbNewMenu(130, P("\x04" "File"));
+  TbAppendMenu(menu, P("\x09" "One;Three"));
+  TbInsertMenuItem(menu, P("\x06" "(Two/T"), 1);
+  TbInsertMenuItem(menu, P("\x04" "Zero"), 0);
+  TbInsertMenuItem(menu, P("\x04" "Four"), 99);
+  TbDeleteMenuItem(menu, 99);
+  TbDeleteMenuItem(menu, 0);
+  const char* const expected[] = {"Zero", "One", "Two", "Three", "Four"};
+  ASSERT_EQ(TbCountMenuItems(menu), 5);
+  for (int16_t i = 1; i <= 5; ++i) {
+    unsigned char got[256];
+    TbGetMenuItemText(menu, i, got);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(got + 1), got[0]), expected[i - 1]) << i;
+  }
+  EXPECT_FALSE(TbIsMenuItemEnabled(menu, 3)) << "the inserted item's metacharacters were read";
+  EXPECT_EQ(TbGetMenuItemCommandKey(menu, 3), 'T');
+  TbDeleteMenuItem(menu, 1);
+  unsigned char first[256];
+  TbGetMenuItemText(menu, 1, first);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(first + 1), first[0]), "One");
+  EXPECT_EQ(TbCountMenuItems(menu), 4);
+  TbDisposeMenu(menu);
+}
+
 TEST(TbMenus, APopUpChoosesTheItemUnderTheMouseOnceTheButtonIsUp) {
   TbMenuHandle m = TbNewMenu(992, P("\0"));
   for (const char* item : {"\x01" "a", "\x01" "b", "\x01" "c"}) TbAppendMenuItem(m, P(item));

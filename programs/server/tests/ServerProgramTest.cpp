@@ -246,7 +246,9 @@ TEST_F(ServerProgram, ADataFileOfTheOtherByteOrderOpensWithItsRecords) {
 TEST_F(ServerProgram, TheHelpNamesTheDocumentAndTheDemoDatabase) {
   const ServerOutcome run = RunToItsEnd({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [--choose] [-s] [STRUCTURE]\n", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("usage: Q9Server [options] [--choose] [-s] [--convert | --no-convert] [STRUCTURE]\n", 0), 0u)
+      << run.out;
+  EXPECT_NE(run.out.find("  --convert   a structure of an older version is converted"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  -s          run as the user service"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("  --choose    without STRUCTURE, on a desktop: the open-database dialog"), std::string::npos)
       << run.out;

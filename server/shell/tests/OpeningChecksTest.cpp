@@ -59,6 +59,12 @@ void AddOldSaver() {
   WriteNewPseudoResource(version.data(), 2, TbFourCC("XXQ9"), 256, 0);
 }
 
+void SetFormat13() {
+  TbHandle base = GetPseudoResource(TbFourCC("PRQ9"), 0, false);
+  (*base)[4] = 13;
+  ChangedPseudoResource(base);
+}
+
 void SetFormat14() {
   TbHandle base = GetPseudoResource(TbFourCC("PRQ9"), 0, false);
   (*base)[4] = 14;
@@ -102,7 +108,8 @@ TEST_F(OpeningChecks, AStructureThatFailsACheckIsRefusedWithItsErrorAndNothingSt
   const Case kCases[] = {
       {"protected", AddProtection, -1, "An error occurred. (-1)"},
       {"saved by an old version", AddOldSaver, 3, "saved by a version too old"},
-      {"format 14", SetFormat14, 3, "not of the current format"},
+      {"format 13", SetFormat13, 3, "not of the current format"},
+      {"format 14 without an answer", SetFormat14, 3, "conversion of the older structure was refused"},
       {"incomplete", DropCompleteMark, -9989, "An error occurred. (-9989)"},
       {"asks before opening", AskBeforeOpening, 3, "Open this database?"},
       {"version range", nullptr, 4, "cannot open this structure"},

@@ -1,0 +1,52 @@
+// PlatformCommands: the system's version value keeps the layout methods test (major version in the
+// low byte, minor in the next, the build in the high word), made from the kernel's release; the
+// processor type is the number the system reports for the machine's architecture.
+#include "language/commands/PlatformCommands.h"
+
+#include <sys/utsname.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "language/commands/CommandSupport.h"
+#include "language/core/CommandDispatch.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+
+namespace {
+
+constexpr int16_t kCmdGetPlatformProperties = 365;
+constexpr int32_t kPlatformNumber = 3;
+constexpr int32_t kProcessorAmd64 = 8664, kProcessorArm64 = 12, kProcessorUnknown = 0;
+constexpr int32_t kLanguageMask = 0xFF;
+
+int32_t SystemVersion() {
+  utsname names{};
+  if (uname(&names) != 0) return 0;
+  int major = 0, minor = 0, build = 0;
+  std::sscanf(names.release, "%d.%d.%d", &major, &minor, &build);
+  return int32_t(uint32_t(major & 0xFF) | uint32_t(minor & 0xFF) << 8 | uint32_t(build & 0xFFFF) << 16);
+}
+
+int32_t GetProcessorType() {
+  utsname names{};
+  if (uname(&names) != 0) return kProcessorUnknown;
+  if (std::strcmp(names.machine, "x86_64") == 0) return kProcessorAmd64;
+  if (std::strcmp(names.machine, "aarch64") == 0) return kProcessorArm64;
+  return kProcessorUnknown;
+}
+
+int32_t LanguageCode() {
+  VIntlMgr* manager = gIntlManagerRoot ? gIntlManagerRoot->GetCurrentManager() : nullptr;
+  return manager ? manager->GetLCID() & kLanguageMask : 0;
+}
+
+// Each variable given receives its value, a long into a long variable and a real into any other.
+void CmdGetPlatformProperties(CommandCall& call) {
+  const int32_t values[] = {kPlatformNumber, SystemVersion(), GetProcessorType(), LanguageCode()};
+  for (int16_t n = 1; n <= call.paramCount && n <= 4; ++n) SetVariableParamLong(call, n, values[n - 1]);
+}
+
+}  // namespace
+
+void RegisterPlatformCommands() { RegisterCommandRoutine(kCmdGetPlatformProperties, CmdGetPlatformProperties); }

@@ -1,0 +1,233 @@
+// OlderStructureConversion: the older form differs from the current one by its version byte and its
+// interface record; its tables, names and descriptions have the current layouts, so the check reads
+// them as the opening does and the conversion rewrites only the base parameters' version bytes, the
+// interface record and the report. The work is done on a copy beside the structure (".converting"),
+// flushed to disk, then renamed over the structure while a second link (".older") keeps the
+// original until the rename is on disk. Leftovers of a killed conversion are removed at the next
+// opening: a copy not yet renamed, and the kept original once the structure is current.
+#include "server/shell/OlderStructureConversion.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "language/core/StructureTables.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbResources.h"
+#include "server/shell/DatabaseFiles.h"
+#include "server/shell/OpenDatabaseSequence.h"
+#include "server/shell/ServerLog.h"
+#include "server/shell/ServerShellCodes.h"
+#include "server/shell/ServerShellState.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int32_t kTablesAt = 0;
+constexpr int32_t kVersionAt = 4;
+constexpr int32_t kPreviousVersionAt = 5;
+constexpr int32_t kTableListAt = 64;
+constexpr int32_t kTableListEntrySize = 14;
+constexpr int32_t kTableNameSize = 32;
+constexpr int16_t kProgramInterfaceId = 1;
+constexpr char kCopySuffix[] = ".converting";
+constexpr char kKeptSuffix[] = ".older";
+
+// Items of the designer messages (list 1012) that the check and the question use.
+enum : int16_t {
+  kMessageConvertStructure = 2,
+  kMessageCheckFailed = 4,
+  kMessageConversionRefused = 6,
+  kMessageCopyFailed = 8,
+  kMessageReportHead = 7,
+  kMessageNoTableList = 12,
+  kMessageTableDamaged = 13,
+  kMessageFewerNames = 14,
+};
+
+int16_t Word(TbHandle h, int32_t at) {
+  int16_t v = 0;
+  if (h && at >= 0 && at + 2 <= TbGetHandleSize(h)) std::memcpy(&v, *h + at, 2);
+  return v;
+}
+
+// Item n of the designer messages with ^0 and ^1 replaced.
+std::string Message(int16_t item, const std::string& first = {}, const std::string& second = {}) {
+  unsigned char text[256];
+  TbGetIndString(text, kDesignerList, item);
+  std::string out = TextOf(text);
+  for (auto [mark, value] : {std::pair{"^0", &first}, {"^1", &second}})
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + value->size()))
+      out.replace(at, 2, *value);
+  return out;
+}
+
+std::string TableName(int16_t table) {
+  TbHandle names = GetPseudoResource(kTypeTableNames, 0, false);
+  if (!names || TbGetHandleSize(names) < kTableNameSize * table) return std::to_string(table);
+  const auto* slot = reinterpret_cast<const unsigned char*>(*names) + kTableNameSize * (table - 1);
+  return slot[0] > 0 && slot[0] < kTableNameSize ? TextOf(slot) : std::to_string(table);
+}
+
+uint8_t VersionOf(TbHandle base) { return base && TbGetHandleSize(base) > kVersionAt ? uint8_t((*base)[kVersionAt]) : 0; }
+
+// The version byte of the structure's base parameters, 0 when the file cannot be read.
+uint8_t StructureVersion(const TbFileSpec& structure) {
+  const int16_t saved = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&structure, true);
+  if (ref <= 0) return 0;
+  UsePseudoResFile(ref);
+  const uint8_t version = VersionOf(GetPseudoResource(kTypeBaseParameters, 0, false));
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(saved);
+  return version;
+}
+
+bool SyncPath(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  close(fd);
+  return synced;
+}
+
+void RemoveLeftovers(const std::string& path, uint8_t version) {
+  std::error_code ignored;
+  std::filesystem::remove(path + kCopySuffix, ignored);
+  if (version != kOlderStructureVersion) std::filesystem::remove(path + kKeptSuffix, ignored);
+}
+
+bool ReplaceResource(TbTypeCode type, int16_t id, const void* bytes, int32_t length) {
+  RemovePseudoResourceByID(type, id, true);
+  return WriteNewPseudoResource(bytes, length, type, id, 0);
+}
+
+// The program's current interface record in place of the older one, and the report kept.
+bool ConvertResources(const std::string& report) {
+  TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+  if (!base || TbGetHandleSize(base) <= kPreviousVersionAt) return false;
+  TbHandle program = TbGetResource(kTypeInterface, kProgramInterfaceId);
+  const int32_t length = program && *program ? TbGetHandleSize(program) : 0;
+  std::vector<uint8_t> record(length > 0 ? *program : nullptr, length > 0 ? *program + length : nullptr);
+  if (record.size() < 2) record.resize(2, 0);
+  std::memcpy(record.data(), &kCurrentInterfaceKind, 2);
+  if (!ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()))) return false;
+  if (!report.empty() && !ReplaceResource(kTypeConversionReport, 0, report.data(), int32_t(report.size()))) return false;
+  (*base)[kPreviousVersionAt] = char(kOlderStructureVersion);
+  (*base)[kVersionAt] = char(kCurrentStructureVersion);
+  return ChangedPseudoResource(base);
+}
+
+// The copy converted and on disk; false leaves no copy.
+bool ConvertCopy(const std::string& path, const std::string& report) {
+  const std::string copy = path + kCopySuffix;
+  std::error_code error;
+  std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+  TbFileSpec copySpec{};
+  bool done = !error && TbPathToFileSpec(copy.c_str(), &copySpec) == 0;
+  const int16_t saved = CurPseudoResFile();
+  const int16_t ref = done ? OpenPseudoResFile(&copySpec, false) : int16_t(0);
+  done = ref > 0;
+  if (done) {
+    UsePseudoResFile(ref);
+    done = ConvertResources(report);
+    done = ClosePseudoResFile(ref, true) && done;
+  }
+  UsePseudoResFile(saved);
+  done = done && SyncPath(copy);
+  if (!done) std::filesystem::remove(copy, error);
+  return done;
+}
+
+// The converted copy takes the structure's name; the original stays linked beside it until the
+// rename is on disk.
+bool PutCopyInPlace(const std::string& path) {
+  const std::string kept = path + kKeptSuffix;
+  std::error_code error;
+  std::filesystem::remove(kept, error);
+  if (link(path.c_str(), kept.c_str()) != 0) return false;
+  if (rename((path + kCopySuffix).c_str(), path.c_str()) != 0) return false;
+  if (!SyncPath(std::filesystem::path(path).parent_path().string())) return false;
+  std::filesystem::remove(kept, error);
+  return true;
+}
+
+// The refusal in the log and in an alert of the designer messages.
+void Refused(const std::string& path, int16_t message) {
+  LogServerLine("the structure " + path + " of an older version was not converted: " + Message(message));
+  ShowListMessage(kDesignerList, message);
+}
+
+}  // namespace
+
+std::string CheckStructureForConversion() {
+  std::string report;
+  auto line = [&report](const std::string& text) { report += text + "\r\n"; };
+  TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+  const int16_t tables = Word(base, kTablesAt);
+  if (!base || tables < 0 || int64_t(kTableListAt) + int64_t(kTableListEntrySize) * (tables + 1) > TbGetHandleSize(base)) {
+    line(Message(kMessageNoTableList));
+    return Message(kMessageReportHead) + "\r\n" + report;
+  }
+  TbHandle names = GetPseudoResource(kTypeTableNames, 0, false);
+  if (!names || TbGetHandleSize(names) < int64_t(kTableNameSize) * tables) line(Message(kMessageFewerNames));
+  for (int16_t t = 1; t <= tables; ++t) {
+    const int16_t id = Word(base, kTableListAt + kTableListEntrySize * t);
+    TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
+    const int32_t size = definition ? TbGetHandleSize(definition) : 0;
+    const int16_t fields = Word(definition, kDescriptorFieldCount);
+    const bool whole = definition && size >= kTableDescriptorHeadSize && fields >= 0 &&
+                       int64_t(kTableDescriptorHeadSize) + int64_t(kFieldEntrySize) * fields <= size;
+    if (!whole) line(Message(kMessageTableDamaged, std::to_string(id), TableName(t)));
+  }
+  return report.empty() ? report : Message(kMessageReportHead) + "\r\n" + report;
+}
+
+bool ConfirmConversion(const std::string& message) {
+  switch (TheServerShellState().conversionAnswer) {
+    case ConversionAnswer::kYes: return true;
+    case ConversionAnswer::kNo: return false;
+    case ConversionAnswer::kAsk: break;
+  }
+  if (!CanShowDialogs()) return false;
+  unsigned char text[256];
+  ToPString(message, text);
+  return ShowConfirmDialog(nullptr, text);
+}
+
+int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
+  const std::string path = NativePathOf(structure);
+  if (path.empty()) return 0;
+  const uint8_t version = StructureVersion(structure);
+  RemoveLeftovers(path, version);
+  if (version != kOlderStructureVersion) return 0;
+  const int16_t saved = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&structure, true);
+  if (ref <= 0) return 0;
+  UsePseudoResFile(ref);
+  const std::string report = CheckStructureForConversion();
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(saved);
+  if (!report.empty()) {
+    LogServerLine(report);
+    Refused(path, kMessageCheckFailed);
+    return kOpenMessageShown;
+  }
+  if (!ConfirmConversion(Message(kMessageConvertStructure))) {
+    Refused(path, kMessageConversionRefused);
+    return kOpenMessageShown;
+  }
+  if (!ConvertCopy(path, Message(kMessageReportHead) + "\r\n") || !PutCopyInPlace(path)) {
+    Refused(path, kMessageCopyFailed);
+    return kOpenMessageShown;
+  }
+  LogServerLine("the structure " + path + " was converted to the current version");
+  return 0;
+}

@@ -1,0 +1,31 @@
+// OlderStructureConversion: a structure of the older form (version byte 14 in its base parameters, an
+// interface record 'INQ9' 0 of kind 5) found when a database opens: checked, reported, confirmed by
+// the administrator, converted in a copy and stamped with the current version, and the copy put in
+// place of the original in one rename, the original kept beside it until then. A conversion killed
+// at any point leaves the structure's name on the original or on the converted copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+
+constexpr uint8_t kOlderStructureVersion = 14;
+constexpr TbTypeCode kTypeConversionReport = TbFourCC("CvV6");
+// The interface record's kinds: the first word of 'INQ9'.
+constexpr int16_t kOlderInterfaceKind = 5;
+constexpr int16_t kCurrentInterfaceKind = 6;
+
+// What the administrator answered before the opening (the server's "--convert" and "--no-convert");
+// without an answer the question is asked on a desktop and refused without one.
+enum class ConversionAnswer : uint8_t { kAsk, kYes, kNo };
+
+// The check of the structure that is the current pseudo-resource file: the report's lines (CR LF
+// after each), empty when nothing is amiss; a damaged resource is named by its type and number.
+std::string CheckStructureForConversion();
+// The question with the message (and the report): the answer given before, else a dialog when one
+// can be shown; false without either.
+bool ConfirmConversion(const std::string& message);
+// 0 when the structure is not of the older form or was converted; kOpenMessageShown when the
+// conversion was refused or failed, the original left as it was.
+int16_t ConvertOlderDatabase(const TbFileSpec& structure);

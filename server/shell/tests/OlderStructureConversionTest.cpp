@@ -1,0 +1,189 @@
+// A structure of the older form, written by our own new-database writer and then given the older
+// version byte and interface record: found when it opens, converted and stamped when the
+// administrator answered yes, refused and left as it was otherwise, refused with the damaged
+// resource named, and a conversion killed at 20 random moments leaves a structure that opens.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "language/core/StructureTables.h"
+#include "server/shell/NewDatabase.h"
+#include "server/shell/OlderStructureConversion.h"
+#include "server/shell/ServerShellCodes.h"
+#include "server/shell/ServerShellState.h"
+#include "server/shell/StructureOpening.h"
+#include "server/shell/tests/ServerShellFixture.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+constexpr int32_t kVersionAt = 4, kPreviousVersionAt = 5;
+
+class OlderStructureConversionTest : public ServerShellFixture {
+ protected:
+  void SetUp() override {
+    ServerShellFixture::SetUp();
+    SetAlertsAllowed(false);
+    MakeDatabase();
+    fPath = folder.Path() + "/Base.Q9B";
+  }
+  void TearDown() override {
+    TheServerShellState().conversionAnswer = ConversionAnswer::kAsk;
+    ServerShellFixture::TearDown();
+  }
+
+  // Runs the body on the structure as the current pseudo-resource file; false when it cannot open.
+  bool WithStructure(bool write, const std::function<void()>& body) {
+    const TbFileSpec spec = SpecOf("Base.Q9B");
+    const int16_t saved = CurPseudoResFile();
+    const int16_t ref = OpenPseudoResFile(&spec, !write);
+    if (ref <= 0) return false;
+    UsePseudoResFile(ref);
+    body();
+    ClosePseudoResFile(ref, write);
+    UsePseudoResFile(saved);
+    return true;
+  }
+
+  // The older form: version bytes 14 and an interface record of kind 5.
+  void WriteOlderForm() {
+    ASSERT_TRUE(WithStructure(true, [] {
+      TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+      ASSERT_NE(base, nullptr);
+      (*base)[kVersionAt] = (*base)[kPreviousVersionAt] = char(kOlderStructureVersion);
+      ChangedPseudoResource(base);
+      RemovePseudoResourceByID(kTypeInterface, 0, true);
+      ASSERT_TRUE(WriteNewPseudoResource(&kOlderInterfaceKind, 2, kTypeInterface, 0, 0));
+    }));
+  }
+
+  struct Stamp {
+    int version = -1, previous = -1, interfaceKind = -1;
+    bool report = false;
+  };
+  Stamp Read() {
+    Stamp s;
+    WithStructure(false, [&s] {
+      TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+      if (base && TbGetHandleSize(base) > kPreviousVersionAt) {
+        s.version = uint8_t((*base)[kVersionAt]);
+        s.previous = uint8_t((*base)[kPreviousVersionAt]);
+      }
+      TbHandle record = GetPseudoResource(kTypeInterface, 0, false);
+      int16_t kind = -1;
+      if (record && TbGetHandleSize(record) >= 2) std::memcpy(&kind, *record, 2);
+      s.interfaceKind = kind;
+      s.report = GetPseudoResource(kTypeConversionReport, 0, false) != nullptr;
+    });
+    return s;
+  }
+
+  bool Leftovers() const {
+    return std::filesystem::exists(fPath + ".converting") || std::filesystem::exists(fPath + ".older");
+  }
+
+  std::string fPath;
+};
+
+TEST_F(OlderStructureConversionTest, TheAdministratorsAnswerConvertsOrKeepsTheStructure) {
+  const struct {
+    ConversionAnswer answer;
+    int16_t opened;
+    int version;
+    const char* why;
+  } cases[] = {
+      {ConversionAnswer::kYes, 0, 15, "converted, stamped and opened"},
+      {ConversionAnswer::kNo, kOpenMessageShown, 14, "refused on the command line"},
+      {ConversionAnswer::kAsk, kOpenMessageShown, 14, "no answer and no desktop to ask on: refused"},
+  };
+  for (const auto& c : cases) {
+    WriteOlderForm();
+    const std::vector<uint8_t> before = Bytes("Base.Q9B");
+    TheServerShellState().conversionAnswer = c.answer;
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.why;
+    Close();
+    const Stamp s = Read();
+    EXPECT_EQ(s.version, c.version) << c.why;
+    EXPECT_FALSE(Leftovers()) << c.why << ": neither the copy nor the kept original is left";
+    if (c.opened == 0) {
+      EXPECT_EQ(s.previous, kOlderStructureVersion) << "the version before the conversion is kept";
+      EXPECT_EQ(s.interfaceKind, kCurrentInterfaceKind);
+      EXPECT_TRUE(s.report) << "the check's report is kept in the structure";
+      EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << "a converted structure opens as a current one";
+      Close();
+    } else {
+      EXPECT_EQ(Bytes("Base.Q9B"), before) << c.why << ": the original is untouched";
+    }
+  }
+}
+
+TEST_F(OlderStructureConversionTest, ADamagedTableDescriptionIsNamedAndRefused) {
+  WriteOlderForm();
+  ASSERT_TRUE(WithStructure(true, [] {
+    TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+    int16_t id = 0;
+    std::memcpy(&id, *base + 64 + 14, 2);
+    TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
+    ASSERT_NE(definition, nullptr);
+    TbSetHandleSize(definition, 8);
+    ChangedPseudoResource(definition);
+  }));
+  std::string report;
+  ASSERT_TRUE(WithStructure(false, [&report] { report = CheckStructureForConversion(); }));
+  EXPECT_NE(report.find("'FIQ9'"), std::string::npos) << report;
+  const std::vector<uint8_t> before = Bytes("Base.Q9B");
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kOpenMessageShown);
+  Close();
+  EXPECT_EQ(Bytes("Base.Q9B"), before) << "a damaged structure is not converted";
+}
+
+TEST_F(OlderStructureConversionTest, AConversionKilledMidwayLeavesAStructureThatOpens) {
+  std::mt19937 random(64);
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  for (int round = 0; round < 20; ++round) {
+    WriteOlderForm();
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t converter = fork();
+    ASSERT_GE(converter, 0);
+    if (converter == 0) {
+      // Converts, writes the older form again and converts again, telling each conversion.
+      close(told[0]);
+      for (;;) {
+        if (ConvertOlderDatabase(SpecOf("Base.Q9B")) != 0) _exit(2);
+        const char done = 1;
+        if (write(told[1], &done, 1) != 1) _exit(3);
+        WriteOlderForm();
+      }
+    }
+    close(told[1]);
+    const int conversions = int(random() % 3) + 1;
+    char done = 0;
+    for (int heard = 0; heard < conversions && read(told[0], &done, 1) == 1; ++heard) {
+    }
+    kill(converter, SIGKILL);
+    close(told[0]);
+    int status = 0;
+    waitpid(converter, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the converter was killed at work";
+    const Stamp s = Read();
+    EXPECT_TRUE(s.version == kOlderStructureVersion || s.version == kCurrentStructureVersion)
+        << "round " << round << ": the structure reads as the original or as the converted copy";
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << "round " << round;
+    Close();
+    EXPECT_EQ(Read().version, kCurrentStructureVersion) << "round " << round;
+    EXPECT_FALSE(Leftovers()) << "round " << round << ": the opening removed what the kill left";
+  }
+}
+
+}  // namespace
