@@ -15,7 +15,9 @@
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/ADrawnViews.h"
+#include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/InterfaceFont.h"
 #include "toolbox/dialogs/WindowFramework.h"
@@ -371,11 +373,6 @@ bool AWindowDesc::SetFocus(AView* item) {
   return true;
 }
 
-void AWindowDesc::AddCodedItem(uint32_t code, const TbRect& bounds, bool enabled, const unsigned char* title,
-                               const ItemAttributes* attributes) {
-  Created(CreateItemOfClass(code), bounds, enabled, title, attributes, nullptr);
-}
-
 AView* AWindowDesc::Created(AView* item, const TbRect& bounds, bool enabled, const unsigned char* title,
                             const ItemAttributes* attributes, int32_t* index) {
   if (!item) return nullptr;
@@ -387,6 +384,32 @@ AView* AWindowDesc::Created(AView* item, const TbRect& bounds, bool enabled, con
   }
   if (index) *index = at;
   return item;
+}
+
+void AWindowDesc::SetActiveEdit(ATextEditView* item) {
+  if (fActiveEdit) fActiveEdit->SetActive(false);
+  fActiveEdit = item;
+  if (item) item->SetActive(true);
+}
+
+AView* AWindowDesc::CreatePushButton(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                     const ItemAttributes* attributes, int32_t* index) {
+  return Created(new APushButtonView, bounds, enabled, title, attributes, index);
+}
+
+AView* AWindowDesc::CreateCheckBox(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                   const ItemAttributes* attributes, int32_t* index) {
+  return Created(new ACheckBoxView, bounds, enabled, title, attributes, index);
+}
+
+AView* AWindowDesc::CreateRadioButton(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                      const ItemAttributes* attributes, int32_t* index) {
+  return Created(new ARadioButtonView, bounds, enabled, title, attributes, index);
+}
+
+AView* AWindowDesc::CreateEditText(const TbRect& bounds, bool enabled, const ItemAttributes* attributes,
+                                   int32_t* index) {
+  return Created(new ATextEditView, bounds, enabled, nullptr, attributes, index);
 }
 
 AView* AWindowDesc::CreateStaticText(const TbRect& bounds, bool enabled, const unsigned char* title,
@@ -525,6 +548,12 @@ void* AWindowDesc::GetItemControl(int16_t itemNumber) const {
   return item ? item->GetControl() : nullptr;
 }
 
+TbEditField* AWindowDesc::GetItemEditRecord(int16_t itemNumber) const {
+  AView* item = GetItem(itemNumber);
+  if (!item || item->GetKind() != kViewKindEdit) return nullptr;
+  return static_cast<ATextEditView*>(item)->GetEditRecord();
+}
+
 AView* AWindowDesc::GetFocusedItem() const {
   if (fFocusIndex < 0 || fFocusIndex >= int32_t(fItems.size())) return nullptr;
   return fItems[size_t(fFocusIndex)];
@@ -563,10 +592,9 @@ int32_t AWindowDesc::LoadItemList(int16_t resourceNumber) {
       case kItemUser: CreateUserItem(rect, enabled, &attributes, nullptr); break;
       case kItemStaticText: CreateStaticText(rect, enabled, title, &attributes, nullptr); break;
       case kItemEditText:
-        if (AView* edit = Created(CreateItemOfClass(kViewKindEdit), rect, enabled, nullptr, &attributes, nullptr);
-            edit && !editMade) {
+        if (AView* edit = CreateEditText(rect, enabled, &attributes, nullptr); edit && !editMade) {
           editMade = true;
-          fActiveEdit = edit;
+          SetActiveEdit(static_cast<ATextEditView*>(edit));
         }
         break;
       case kItemIcon: CreateIcon(rect, enabled, resource, &attributes, nullptr); break;
@@ -576,9 +604,9 @@ int32_t AWindowDesc::LoadItemList(int16_t resourceNumber) {
           CreateLine(rect, enabled, &attributes, nullptr);
         else CreatePicture(rect, enabled, resource, &attributes, nullptr);
         break;
-      case kItemPushButton: AddCodedItem(kViewKindPushButton, rect, enabled, title, &attributes); break;
-      case kItemCheckBox: AddCodedItem(kViewKindCheckBox, rect, enabled, title, &attributes); break;
-      case kItemRadioButton: AddCodedItem(kViewKindRadioButton, rect, enabled, title, &attributes); break;
+      case kItemPushButton: CreatePushButton(rect, enabled, title, &attributes, nullptr); break;
+      case kItemCheckBox: CreateCheckBox(rect, enabled, title, &attributes, nullptr); break;
+      case kItemRadioButton: CreateRadioButton(rect, enabled, title, &attributes, nullptr); break;
       default: break;
     }
   }

@@ -13,7 +13,9 @@
 #include "toolbox/views/VMsgHandler.h"
 
 class AEventHandler;
+class ATextEditView;
 class AView;
+class TbEditField;
 
 // What an item's attribute resource gives the view built for it.
 struct ItemAttributes {
@@ -95,12 +97,20 @@ class AWindowDesc : public VMsgHandler {
   virtual bool SetFocus(AView* item);
   virtual int16_t GetDefaultItemNumber() { return -1; }
   virtual int16_t GetCancelItemNumber() { return -1; }
+  virtual void SetActiveEdit(ATextEditView* item);
+  virtual AView* CreatePushButton(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                  const ItemAttributes* attributes, int32_t* index);
+  virtual AView* CreateCheckBox(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                const ItemAttributes* attributes, int32_t* index);
+  virtual AView* CreateRadioButton(const TbRect& bounds, bool enabled, const unsigned char* title,
+                                   const ItemAttributes* attributes, int32_t* index);
   virtual AView* CreateStaticText(const TbRect& bounds, bool enabled, const unsigned char* title,
                                   const ItemAttributes* attributes, int32_t* index);
   virtual AView* CreatePicture(const TbRect& bounds, bool enabled, int16_t number, const ItemAttributes* attributes,
                                int32_t* index);
   virtual AView* CreateIcon(const TbRect& bounds, bool enabled, int16_t number, const ItemAttributes* attributes,
                             int32_t* index);
+  virtual AView* CreateEditText(const TbRect& bounds, bool enabled, const ItemAttributes* attributes, int32_t* index);
   virtual AView* CreateFrame(const TbRect& bounds, bool enabled, const ItemAttributes* attributes, int32_t* index);
   virtual AView* CreateLine(const TbRect& bounds, bool enabled, const ItemAttributes* attributes, int32_t* index);
   virtual AView* CreateUserItem(const TbRect& bounds, bool enabled, const ItemAttributes* attributes,
@@ -128,6 +138,8 @@ class AWindowDesc : public VMsgHandler {
   TbRect GetItemRect(int16_t itemNumber) const;
   void SetItemRect(int16_t itemNumber, const TbRect& rect, bool redraw);
   void* GetItemControl(int16_t itemNumber) const;
+  TbEditField* GetItemEditRecord(int16_t itemNumber) const;  // null for an item not of kind 'Edit'
+  ATextEditView* GetActiveEdit() const { return fActiveEdit; }
   AView* GetFocusedItem() const;
   void StopTracking() { fPressedItem = nullptr; }
   void DispatchEvent(const TbEventRecord* event);
@@ -150,9 +162,6 @@ class AWindowDesc : public VMsgHandler {
   void ForgetItem(AView* item);
 
  protected:
-  // A view of a registered class put at the end of the list; nothing for a code never registered.
-  void AddCodedItem(uint32_t code, const TbRect& bounds, bool enabled, const unsigned char* title,
-                    const ItemAttributes* attributes);
   AView* Created(AView* item, const TbRect& bounds, bool enabled, const unsigned char* title,
                  const ItemAttributes* attributes, int32_t* index);
 
@@ -160,7 +169,7 @@ class AWindowDesc : public VMsgHandler {
   int32_t fDismissCode = kDismissNone;
   TbWindowPtr fWindow = nullptr;
   int16_t fWindowKind = kFrameworkWindowKind;
-  AView* fActiveEdit = nullptr;
+  ATextEditView* fActiveEdit = nullptr;
   std::vector<AView*> fItems;  // index = item number - 1; an entry may be empty
   TbRect fGrowLimits{100, 100, 1000, 1000};
   uint8_t fSpareByte = 0;

@@ -6,9 +6,12 @@
 
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
+#include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
+#include "toolbox/dialogs/AListView.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/DialogsState.h"
@@ -28,10 +31,13 @@ struct RegistryEntry {
   AFactory factory;
 };
 
-// In registration order. The views of the other kinds (controls, text, lists) register where they
-// are built.
+// In registration order.
 const RegistryEntry kViewClasses[] = {
+    {kViewKindCheckBox, Make<ACheckBoxView>},
+    {kViewKindRadioButton, Make<ARadioButtonView>},
+    {kViewKindPushButton, Make<APushButtonView>},
     {kViewKindStaticText, Make<AStaticTextView>},
+    {kViewKindEdit, Make<ATextEditView>},
     {kViewKindPicture, Make<APictureView>},
     {kViewKindIcon, Make<AIconView>},
     {kViewKindLine, Make<ALineView>},
@@ -40,6 +46,7 @@ const RegistryEntry kViewClasses[] = {
     {kViewKindUserItem, Make<AUserItemView>},
     {kViewKindVerticalBar, Make<AScrollerView>},
     {kViewKindHorizontalBar, Make<AScrollerView>},
+    {kViewKindList, Make<AListView>},
     {kViewKindSlider, Make<ASliderView>},
     {kViewKindPixButton, MakePixButton},
 };
@@ -135,6 +142,39 @@ int16_t AddItemOfClass(AWindowDesc* desc, uint32_t code, const TbRect& bounds, b
   return number;
 }
 
+int16_t AddPushButton(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                      const ItemAttributes* attributes) {
+  int16_t number = 0;
+  AppendCreated(desc, new APushButtonView, bounds, enabled, title, attributes, &number);
+  return number;
+}
+
+int16_t AddCheckBox(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                    const ItemAttributes* attributes) {
+  int16_t number = 0;
+  AppendCreated(desc, new ACheckBoxView, bounds, enabled, title, attributes, &number);
+  return number;
+}
+
+int16_t AddRadioButton(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                       const ItemAttributes* attributes) {
+  int16_t number = 0;
+  AppendCreated(desc, new ARadioButtonView, bounds, enabled, title, attributes, &number);
+  return number;
+}
+
+int16_t AddEditText(AWindowDesc* desc, const TbRect& bounds, bool enabled, const ItemAttributes* attributes) {
+  int16_t number = 0;
+  AppendCreated(desc, new ATextEditView, bounds, enabled, nullptr, attributes, &number);
+  return number;
+}
+
+int16_t AddList(AWindowDesc* desc, const TbRect& bounds, bool enabled, const ItemAttributes* attributes) {
+  int16_t number = 0;
+  AppendCreated(desc, new AListView, bounds, enabled, nullptr, attributes, &number);
+  return number;
+}
+
 int16_t AddScroller(AWindowDesc* desc, const TbRect& bounds, bool enabled, int32_t value, int32_t maximum) {
   int16_t number = 0;
   auto* bar = static_cast<AScrollerView*>(
@@ -223,6 +263,10 @@ void InvalidateWindowItem(AWindowDesc* desc, int16_t item) {
 }
 
 void* GetWindowItemControl(AWindowDesc* desc, int16_t item) { return desc ? desc->GetItemControl(item) : nullptr; }
+
+TbEditField* GetWindowItemEditRecord(AWindowDesc* desc, int16_t item) {
+  return desc ? desc->GetItemEditRecord(item) : nullptr;
+}
 
 void SetWindowItemValue(AWindowDesc* desc, int16_t item, int32_t value) {
   if (desc) desc->SetItemValue(item, value);

@@ -14,6 +14,7 @@
 
 class AView;
 class AWindowDesc;
+class TbEditField;
 struct ItemAttributes;
 
 // A factory answers a new object of its kind, or null when memory is refused.
@@ -67,6 +68,14 @@ AWindowDesc* FindWindowDesc(int32_t id);
 // The flat calls: item numbers from 1; a number answered is the new item's, 0 when none was made.
 int16_t AddItemOfClass(AWindowDesc* desc, uint32_t code, const TbRect& bounds, bool enabled,
                        const unsigned char* title, const ItemAttributes* attributes);
+int16_t AddPushButton(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                      const ItemAttributes* attributes);
+int16_t AddCheckBox(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                    const ItemAttributes* attributes);
+int16_t AddRadioButton(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
+                       const ItemAttributes* attributes);
+int16_t AddEditText(AWindowDesc* desc, const TbRect& bounds, bool enabled, const ItemAttributes* attributes);
+int16_t AddList(AWindowDesc* desc, const TbRect& bounds, bool enabled, const ItemAttributes* attributes);
 int16_t AddScroller(AWindowDesc* desc, const TbRect& bounds, bool enabled, int32_t value, int32_t maximum);
 int16_t AddStaticText(AWindowDesc* desc, const TbRect& bounds, bool enabled, const unsigned char* title,
                       const ItemAttributes* attributes);
@@ -90,6 +99,7 @@ void SetDismissCode(AWindowDesc* desc, int32_t code);
 TbRect GetWindowItemRect(AWindowDesc* desc, int16_t item);
 void InvalidateWindowItem(AWindowDesc* desc, int16_t item);
 void* GetWindowItemControl(AWindowDesc* desc, int16_t item);
+TbEditField* GetWindowItemEditRecord(AWindowDesc* desc, int16_t item);
 void SetWindowItemValue(AWindowDesc* desc, int16_t item, int32_t value);
 int32_t GetWindowItemValue(AWindowDesc* desc, int16_t item);
 void SetWindowItemText(AWindowDesc* desc, int16_t item, const unsigned char* text);

@@ -16,9 +16,11 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/AControlViews.h"
 #include "toolbox/dialogs/ADrawnViews.h"
 #include "toolbox/dialogs/AEventHandler.h"
 #include "toolbox/dialogs/AScrollerView.h"
+#include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/WindowFramework.h"
@@ -105,6 +107,21 @@ class ScrolledView : public AView {
   std::vector<int16_t> parts;
 };
 
+// A window that keeps the commands its controls report.
+class CommandWindow : public AWindowDesc {
+ public:
+  bool DoCommand(int32_t code, intptr_t value, intptr_t) override {
+    reported.push_back({code, int32_t(value)});
+    return true;
+  }
+  struct Report {
+    int32_t code;
+    int32_t value;
+    bool operator==(const Report&) const = default;
+  };
+  std::vector<Report> reported;
+};
+
 class WindowFramework : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -123,10 +140,10 @@ class WindowFramework : public ::testing::Test {
   }
 
   // A shown window of 400 by 300 at (100, 100) with a plain description bound to it.
-  AWindowDesc* Opened() {
+  AWindowDesc* Opened(AWindowDesc* made = nullptr) {
     const TbRect bounds{kWindowTop, kWindowLeft, 400, 500};
     TbWindowPtr window = TbNewCWindow(nullptr, &bounds, P("Framework"), true, 0, kTbInFrontOfAll, true, 0);
-    desc = new AWindowDesc;
+    desc = made ? made : new AWindowDesc;
     EXPECT_EQ(desc->Open(window), kItemListMissing) << "a plain description has no item list";
     TbSetPort(&window->port);
     return desc;
@@ -161,7 +178,8 @@ TEST_F(WindowFramework, TheRegistryAnswersOnlyWhatStartUpRegisteredAndNothingAft
     const char* code;
     bool made;
   };
-  const Case kCases[] = {{"sTxt", true}, {"PICT", true}, {"ICON", true}, {"Line", true}, {"Rect", true},
+  const Case kCases[] = {{"chck", true}, {"rdio", true}, {"push", true}, {"Edit", true}, {"List", true},
+                         {"sTxt", true}, {"PICT", true}, {"ICON", true}, {"Line", true}, {"Rect", true},
                          {"PopM", true}, {"uItm", true}, {"vScr", true}, {"hScr", true}, {"eSEP", true},
                          {"Pixb", true}, {"zzzz", false}};
   for (const Case& c : kCases) {
@@ -367,6 +385,80 @@ TEST_F(WindowFramework, TheScrollBarAsksItsOwnerOnlyForMovesItCanMake) {
   orphan.SetRange(3, 9);
   orphan.ScrollByPart(kScrollLineDown, 0);
   EXPECT_EQ(orphan.GetValue(), 3) << "a bar without an owner ignores every part";
+}
+
+TEST_F(WindowFramework, ControlsReportTheirHitsToTheWindowOnlyWhenReleasedInside) {
+  auto* window = new CommandWindow;
+  Opened(window);
+  const int16_t check = AddCheckBox(desc, TbRect{10, 10, 30, 150}, true, P("Checked"), nullptr);
+  const int16_t radio = AddRadioButton(desc, TbRect{40, 10, 60, 150}, true, P("Radio"), nullptr);
+  const int16_t push = AddPushButton(desc, TbRect{70, 10, 90, 150}, true, P("Push"), nullptr);
+  desc->GetItem(check)->SetCommand(11);
+  desc->GetItem(radio)->SetCommand(12);
+  desc->GetItem(push)->SetCommand(13);
+  SetWindowItemValue(desc, check, 2);
+  struct Case {
+    int16_t item;
+    int16_t releaseV;
+    bool reports;
+    int32_t valueAfter;
+    const char* why;
+  };
+  const Case kCases[] = {{check, 20, true, 1, "a check box of value 2 becomes 1"},
+                         {check, 20, true, 0, "and then 0"},
+                         {radio, 50, true, 1, "a radio button becomes 1"},
+                         {push, 200, false, 0, "a release outside the button sends nothing"},
+                         {push, 80, true, 0, "a release inside sends the command"}};
+  size_t expectedReports = 0;
+  for (const Case& c : kCases) {
+    const TbRect r = GetWindowItemRect(desc, c.item);
+    const int16_t v = int16_t((r.top + r.bottom) / 2);
+    DisplayInjectMouseDown(Global(20, v));
+    ScriptedInput input({[&] { DisplayInjectMouseUp(Global(20, c.releaseV)); }});
+    Deliver();
+    if (c.reports) ++expectedReports;
+    ASSERT_EQ(window->reported.size(), expectedReports) << c.why;
+    EXPECT_EQ(GetWindowItemValue(desc, c.item), c.valueAfter) << c.why;
+    Deliver();
+  }
+  EXPECT_EQ(window->reported.back(), (CommandWindow::Report{13, 0}));
+  EXPECT_EQ(window->reported.front(), (CommandWindow::Report{11, 1}));
+}
+
+TEST_F(WindowFramework, TheEditItemTakesKeysButLeavesTabAndReturnToTheWindow) {
+  Opened();
+  const int16_t first = AddEditText(desc, TbRect{10, 10, 60, 200}, true, nullptr);
+  const int16_t second = AddEditText(desc, TbRect{80, 10, 100, 200}, true, nullptr);
+  auto* edit = static_cast<ATextEditView*>(desc->GetItem(first));
+  const TbRect r = edit->GetBounds();
+  ASSERT_NE(GetWindowItemEditRecord(desc, first), nullptr);
+  EXPECT_EQ(GetWindowItemEditRecord(desc, 9), nullptr);
+  desc->SetActiveEdit(edit);
+  desc->SetFocus(edit);
+  for (const char* p = "abc"; *p; ++p) DisplayInjectKeyDown(uint8_t(*p), 0);
+  Deliver();
+  EXPECT_EQ(edit->GetText(), "abc");
+  TbEditField* field = edit->GetEditRecord();
+  DisplayInjectKeyDown(30, 0x7E);  // up: to the start
+  Deliver();
+  EXPECT_EQ(field->GetSelectionStart(), 0);
+  DisplayInjectKeyDown(28, 0x7B);  // left at the start: a beep, the caret stays
+  Deliver();
+  EXPECT_EQ(field->GetSelectionStart(), 0);
+  DisplayInjectKeyDown(31, 0x7D);
+  Deliver();
+  EXPECT_EQ(field->GetSelectionStart(), 3) << "down: to the end";
+  DisplayInjectKeyDown(9, 0x30);
+  Deliver();
+  EXPECT_EQ(desc->GetFocusedItem(), desc->GetItem(second)) << "Tab moves the focus through the window";
+  edit->Drop(nullptr, TbPoint{}, "", 0, kDragKindText);
+  EXPECT_EQ(edit->GetText(), "abc") << "an empty drop changes nothing";
+  edit->Drop(nullptr, TbPoint{}, "de", 2, kDragKindText);
+  EXPECT_EQ(edit->GetText(), "abcde");
+  EXPECT_GT(r.bottom - r.top, 0);
+  desc->SetFocus(edit);
+  edit->SetEnabled(false, true);
+  EXPECT_EQ(desc->GetFocusedItem(), desc->GetItem(second)) << "the disabled active item gives the focus on first";
 }
 
 // The modal loop runs inside the process that opened the window and waits there for its events.
