@@ -12,6 +12,7 @@
 #include "toolbox/dialogs/AListView.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/dialogs/ATreeListView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/DialogsState.h"
@@ -24,6 +25,7 @@ VObject* Make() {
 }
 
 VObject* MakePopUpMenu() { return new APopUpMenuView; }
+VObject* MakeTreeList() { return new ATreeListView(nullptr, 2, kTreeSelectByClick, false); }
 VObject* MakePixButton() { return new APixButtonView(0, 0, -1, -1); }
 
 struct RegistryEntry {
@@ -47,6 +49,7 @@ const RegistryEntry kViewClasses[] = {
     {kViewKindVerticalBar, Make<AScrollerView>},
     {kViewKindHorizontalBar, Make<AScrollerView>},
     {kViewKindList, Make<AListView>},
+    {kViewKindTreeList, MakeTreeList},
     {kViewKindSlider, Make<ASliderView>},
     {kViewKindPixButton, MakePixButton},
 };
