@@ -24,6 +24,7 @@
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/tests/SchedulerFixture.h"
 #include "toolbox/views/tests/ScriptedInput.h"
 
@@ -459,6 +460,40 @@ TEST_F(WindowFramework, TheEditItemTakesKeysButLeavesTabAndReturnToTheWindow) {
   desc->SetFocus(edit);
   edit->SetEnabled(false, true);
   EXPECT_EQ(desc->GetFocusedItem(), desc->GetItem(second)) << "the disabled active item gives the focus on first";
+}
+
+TEST_F(WindowFramework, EachKindOfItemDrawsInItsOwnBoundsThroughTheLookInForce) {
+  CreateLookManager();
+  Opened();
+  struct Case {
+    const char* what;
+    int16_t number;
+  };
+  const Case kCases[] = {
+      {"push button", AddPushButton(desc, TbRect{10, 10, 30, 110}, true, P("OK"), nullptr)},
+      {"check box", AddCheckBox(desc, TbRect{40, 10, 60, 150}, true, P("Checked"), nullptr)},
+      {"radio button", AddRadioButton(desc, TbRect{70, 10, 90, 150}, true, P("Radio"), nullptr)},
+      {"static text", AddStaticText(desc, TbRect{100, 10, 120, 200}, true, P("Static"), nullptr)},
+      {"scroll bar", AddScroller(desc, TbRect{10, 300, 200, 316}, true, 3, 10)},
+  };
+  desc->DrawItems();
+  HDC dc = TbGetPortHDCOf(&desc->GetWindowRecord()->port);
+  const auto ink = [&](const TbRect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += (GetPixel(dc, x, y) & 0xFFFFFF) < 0x808080 ? 1 : 0;
+    return n;
+  };
+  for (const Case& c : kCases) EXPECT_GT(ink(GetWindowItemRect(desc, c.number)), 10) << c.what << " draws";
+  EXPECT_EQ(ink(TbRect{130, 10, 290, 290}), 0) << "nothing outside the items";
+  const TbRect button = GetWindowItemRect(desc, kCases[0].number);
+  const int enabledInk = ink(button);
+  EnableWindowItem(desc, kCases[0].number, false);
+  desc->DrawItems();
+  EXPECT_NE(ink(button), enabledInk) << "a disabled button is drawn dimmed";
+  delete desc;
+  desc = nullptr;
+  DisposeLookManager();
 }
 
 // The modal loop runs inside the process that opened the window and waits there for its events.
