@@ -121,9 +121,10 @@ int ShowWindow() {
       if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
       continue;
     }
-    // The idle pass follows a drag between the window's items; what was invalidated is drawn as a
-    // process's event loop draws its windows' updates.
-    desc->DispatchEvent(nullptr);
+    // The event handler's idle pass follows a drag between the window's items (the window's own idle
+    // pass yields to the scheduler, which this program, running no processes, has not); what was
+    // invalidated is drawn as a process's event loop draws its windows' updates.
+    desc->GetEventHandler()->Idle();
     if (IsWindowUpdatePending(window)) desc->Update();
     if (desc->GetEventHandler()->IsDragging()) continue;
     const std::string now = State(*desc);
