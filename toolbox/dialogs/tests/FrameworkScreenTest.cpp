@@ -69,13 +69,14 @@ xdotool mousemove --window "$id" "$sx" "$sy" mousedown 1
 xdotool mousemove --window "$id" $((sx + 20)) "$sy"; changed split20 "$out/before.xwd" $((sx + 18)) $((sy - 20)) $((sx + 26)) $((sy + 20))
 xdotool mousemove --window "$id" $((sx + 40)) "$sy"; changed split40 "$out/before.xwd" $((sx + 38)) $((sy - 20)) $((sx + 46)) $((sy + 20))
 xdotool mouseup 1; wait_for "state split=240"
-xwd -id "$id" -silent > "$out/split.xwd"
+# Shown once the tree's right edge is drawn at its new place, 33 pixels right of the press.
+changed split "$out/before.xwd" $((sx + 31)) $((sy - 40)) $((sx + 36)) $((sy + 40))
 # The second row pressed, moved, and released over the edit item.
 xdotool mousemove --window "$id" "$rx" "$ry" mousedown 1
 xdotool mousemove --window "$id" $((rx + 8)) $((ry + 4))
 xdotool mousemove --window "$id" $((fx + 40)) "$fy"; changed over "$out/split.xwd" $((fx - 150)) $((fy - 15)) $((fx + 150)) $((fy + 15))
 xdotool mouseup 1; wait_for "state split=240 tree=235 text=Invoices"
-xwd -id "$id" -silent > "$out/drop.xwd"
+changed drop "$out/split.xwd" $((fx - 150)) $((fy - 8)) $((fx + 150)) $((fy + 8))
 kill "$pid"
 wait "$pid"
 exit 0
