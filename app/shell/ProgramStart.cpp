@@ -23,6 +23,7 @@
 #include "services/xml/XmlHooks.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
+#include "toolbox/dialogs/WindowFramework.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
@@ -92,6 +93,7 @@ void StopProgram() {
   ReleaseConstants();
   CloseExtensionResourceFiles();
   CloseLanguageResourceFiles();
+  StopWindowFramework();
   DisposeLookManager();
   TbDisposePalette(ProgramColourTable);
   ProgramColourTable = nullptr;
@@ -112,6 +114,7 @@ void SetTwoModifierShortcutFormat() {
 
 void InitApplicationGlobals(bool onServer) {
   CreateLookManager();
+  StartWindowFramework();
   SetTwoModifierShortcutFormat();
   ProgramColourTable = TbGetNewPalette(kProgramColourTableId);
   MeasureTitleBarHeight();

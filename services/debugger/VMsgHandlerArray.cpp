@@ -34,6 +34,6 @@ VMsgHandler* VMsgHandlerArray::GetHandler(int32_t index) const {
 void VMsgHandlerArray::NotifyAll(VObject* sender, int32_t code) {
   for (int32_t i = GetCount() - 1; i >= 0; --i) {
     if (i >= GetCount()) continue;
-    if (VMsgHandler* handler = GetHandler(i)) handler->Notify(sender, code, 0, 0);
+    if (VMsgHandler* handler = GetHandler(i)) handler->PostMessage(sender, code, 0, 0);
   }
 }

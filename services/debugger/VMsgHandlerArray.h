@@ -16,6 +16,6 @@ class VMsgHandlerArray : public VArray {
   void AddHandler(VMsgHandler* handler);
   void RemoveHandler(VMsgHandler* handler);
   VMsgHandler* GetHandler(int32_t index) const;  // from 0
-  // Notify (sender, code, 0, 0) to every handler, from the last to the first.
+  // PostMessage (sender, code, 0, 0) to every handler, from the last to the first.
   void NotifyAll(VObject* sender, int32_t code);
 };

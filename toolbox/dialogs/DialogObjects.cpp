@@ -209,6 +209,54 @@ bool GetDialogListSelection(DialogContext* context, const unsigned char* name, i
   return true;
 }
 
+namespace {
+
+// The live list the long variable of that name holds, null for a number that is no list's reference.
+HierList* DialogVariableList(DialogContext* context, const unsigned char* name) {
+  if (!context || !name) return nullptr;
+  char c[256];
+  CopyPascalToCString(name, c);
+  HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(context, c)));
+  if (!IsValidHierList(list)) return nullptr;
+  UpdateHierListLines(list);
+  return list;
+}
+
+}  // namespace
+
+bool CountDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* count) {
+  *count = 0;
+  HierList* list = DialogVariableList(context, name);
+  if (!list) return false;
+  if (!IsHierListMultiSelectAllowed(list)) {
+    *count = list->selectedLine >= 1 && list->selectedLine <= list->lineCount ? 1 : 0;
+    return false;
+  }
+  for (int32_t line = 1; line <= list->lineCount; ++line) *count += IsHierListLineSelected(line, list) ? 1 : 0;
+  return true;
+}
+
+int32_t GetDialogListSelectedItems(DialogContext* context, const unsigned char* name, int32_t* references,
+                                   int32_t* numbers, unsigned char (*texts)[kDialogListTextLimit + 1]) {
+  HierList* list = DialogVariableList(context, name);
+  if (!list || !IsHierListMultiSelectAllowed(list)) return 0;
+  int32_t n = 0;
+  for (int32_t line = 1; line <= list->lineCount; ++line) {
+    if (!IsHierListLineSelected(line, list)) continue;
+    HierItem item = GetHierListLineItem(list, line);
+    if (!item) continue;
+    if (references) references[n] = GetHierListItemReference(item);
+    if (numbers) numbers[n] = line;
+    if (texts) {
+      unsigned char full[256] = {0};
+      GetHierListItemText(item, full);
+      CopyPascal(full, texts[n], kDialogListTextLimit);
+    }
+    ++n;
+  }
+  return n;
+}
+
 bool BeginDialogListEdit(DialogContext* context, const unsigned char* name) {
   if (!context || !context->form || !name) return false;
   FocusDialogObject(context, name);

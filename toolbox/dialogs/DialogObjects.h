@@ -58,6 +58,13 @@ bool BindDialogAreaCallback(DialogContext* context, const unsigned char* objectN
 constexpr int16_t kDialogListTextLimit = 80;
 bool GetDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* reference,
                             int32_t* number, unsigned char* text);
+// A list of multiple selection: the number of its selected items, and true; any other list: 1 when a line
+// is selected, 0 when not, and false.
+bool CountDialogListSelection(DialogContext* context, const unsigned char* name, int32_t* count);
+// The selected items of a list of multiple selection, in line order: their references, their lines
+// and their texts (81 bytes each, length-prefixed); any array may be null. Answers how many.
+int32_t GetDialogListSelectedItems(DialogContext* context, const unsigned char* name, int32_t* references,
+                                   int32_t* numbers, unsigned char (*texts)[kDialogListTextLimit + 1]);
 // The focus given to the object of that name, then the in-place editor opened over the selected item of
 // the hierarchical list the form's current object shows; false when no edit began.
 bool BeginDialogListEdit(DialogContext* context, const unsigned char* name);

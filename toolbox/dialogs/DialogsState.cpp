@@ -3,6 +3,7 @@
 #include "platform/state/ProgramState.h"
 #include "toolbox/dialogs/InterfaceFont.h"
 #include "toolbox/dialogs/MessageArea.h"
+#include "toolbox/dialogs/WindowFramework.h"
 
 namespace {
 

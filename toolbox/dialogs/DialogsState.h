@@ -23,6 +23,7 @@
 #include "toolbox/dialogs/ResourceListeners.h"
 
 struct DialogContext;
+struct WindowFrameworkState;
 class VDialQ9;
 
 struct AreaCallbackTable {
@@ -80,6 +81,7 @@ struct DialogsState {
   uint32_t chainChanges = 0;
   TbWindowPtr programWindow = nullptr;  // the program's message window
   std::unique_ptr<std::vector<ResourceListenerEntry>> listeners;  // made at the first registration
+  std::unique_ptr<WindowFrameworkState> framework;  // the window framework's registries, made at its start
 
   constexpr DialogsState() = default;
   ~DialogsState();

@@ -1,6 +1,7 @@
 // VMsgHandler: the root of the window framework's objects (views, window descriptions, event
-// handlers, dialogs): the messages they answer and the commands they run. Lists of handlers are
-// told of a message through Notify, which hands it to HandleMessage.
+// handlers, dialogs): the messages they answer and the commands they run. A message posted to a
+// handler goes to its ReceiveMessage; the framework's windows send their views the edit commands
+// as negative command codes.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,11 @@ class VMsgHandler : public VObject {
  public:
   VMsgHandler() = default;
 
-  virtual bool FilterMessage(VObject*, int32_t, intptr_t, intptr_t) { return false; }
-  virtual bool Notify(VObject* sender, int32_t code, intptr_t parameter, intptr_t second) {
-    return HandleMessage(sender, code, parameter, second);
+  virtual bool Query(VObject*, int32_t, intptr_t, intptr_t) { return false; }
+  virtual bool PostMessage(VObject* sender, int32_t code, intptr_t parameter, intptr_t second) {
+    return ReceiveMessage(sender, code, parameter, second);
   }
-  virtual bool HandleMessage(VObject*, int32_t, intptr_t, intptr_t) { return false; }
+  virtual bool ReceiveMessage(VObject*, int32_t, intptr_t, intptr_t) { return false; }
   virtual bool DoCommand(int32_t, intptr_t, intptr_t) { return false; }
 
   int32_t GetHandlerValue() const { return fValue; }

@@ -12,7 +12,7 @@ class Shown : public VMsgHandler {
  public:
   Shown(int id, std::vector<int>* order, VMsgHandlerArray* leaveFrom = nullptr)
       : fId(id), fOrder(order), fLeaveFrom(leaveFrom) {}
-  bool HandleMessage(VObject*, int32_t code, intptr_t, intptr_t) override {
+  bool ReceiveMessage(VObject*, int32_t code, intptr_t, intptr_t) override {
     if (code != kMsgDebuggerChanged) return false;
     fOrder->push_back(fId);
     if (fLeaveFrom) fLeaveFrom->RemoveHandler(this);
@@ -39,7 +39,7 @@ TEST(VMsgHandlerArray, TheDebuggersMessageReachesEveryHandlerFromTheLast) {
   handlers.NotifyAll(nullptr, kMsgDebuggerChanged);
   EXPECT_EQ(order, (std::vector<int>{3, 1}));
   VMsgHandler plain;
-  EXPECT_FALSE(plain.Notify(nullptr, kMsgDebuggerChanged, 0, 0)) << "the base answers nothing";
+  EXPECT_FALSE(plain.PostMessage(nullptr, kMsgDebuggerChanged, 0, 0)) << "the base answers nothing";
   EXPECT_FALSE(plain.DoCommand(1, 0, 0));
   EXPECT_EQ(plain.GetHandlerValue(), 0);
 }

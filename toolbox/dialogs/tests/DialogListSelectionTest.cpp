@@ -80,4 +80,34 @@ TEST_F(DialogListSelection, ALongTextIsCutAndAVariableWithoutALiveListAnswersNot
   EXPECT_EQ(forged.reference, 0);
 }
 
+TEST_F(DialogListSelection, AListOfMultipleSelectionCountsAndGivesItsSelectedItemsInLineOrder) {
+  fList.selectedLine = 2;
+  int32_t count = -1;
+  EXPECT_FALSE(CountDialogListSelection(fContext, P("listpass"), &count)) << "a list of one selection";
+  EXPECT_EQ(count, 1);
+  fList.selectedLine = 0;
+  EXPECT_FALSE(CountDialogListSelection(fContext, P("listpass"), &count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(GetDialogListSelectedItems(fContext, P("listpass"), nullptr, nullptr, nullptr), 0);
+  SetHierListMultiSelectAllowed(&fList, true);
+  SetHierListMultiSelectActive(&fList, true);
+  MoveHierListSelectionMark(&fList, 0, 3);
+  MoveHierListSelectionMark(&fList, 0, 1);
+  EXPECT_TRUE(CountDialogListSelection(fContext, P("listpass"), &count));
+  EXPECT_EQ(count, 2);
+  int32_t references[3] = {}, numbers[3] = {};
+  unsigned char texts[3][kDialogListTextLimit + 1] = {};
+  ASSERT_EQ(GetDialogListSelectedItems(fContext, P("listpass"), references, numbers, texts), 2);
+  EXPECT_EQ(references[0], 100);
+  EXPECT_EQ(numbers[0], 1);
+  EXPECT_EQ(references[1], 102) << "in line order";
+  EXPECT_EQ(numbers[1], 3);
+  EXPECT_EQ(texts[0][0], 8);
+  EXPECT_EQ(texts[1][0], kDialogListTextLimit) << "a long text is cut";
+  EXPECT_EQ(GetDialogListSelectedItems(fContext, P("listpass"), nullptr, numbers, nullptr), 2) << "arrays may be null";
+  int32_t none = -1;
+  EXPECT_FALSE(CountDialogListSelection(fContext, P("missing"), &none));
+  EXPECT_EQ(none, 0);
+}
+
 }  // namespace

@@ -1,0 +1,62 @@
+// AControlViews: push buttons, check boxes and radio buttons in framework windows. The porting
+// layer has no control records, so each view draws itself through the look in force (the same
+// objects the forms show) and follows the mouse itself; a hit reports the view's command and value
+// to its window (VMsgHandler::DoCommand).
+#pragma once
+
+#include <cstdint>
+
+#include "toolbox/dialogs/AView.h"
+
+class AControlView : public AView {
+ public:
+  AControlView();
+
+  bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  bool GetRegion(TbRegion*) override { return false; }
+  void SetValue(int32_t value) override;
+  int32_t GetValue() override { return fValue; }
+  void SetCommand(intptr_t command) override { fCommand = int32_t(command); }
+  intptr_t GetCommand() override { return fCommand; }
+  bool Hit(TbPoint point, uint16_t modifiers) override;
+
+  virtual int32_t GetMinimum() { return 0; }
+  virtual int32_t GetMaximum() { return 1; }
+  // The form object type the look draws the control as.
+  virtual uint8_t GetControlKind(int32_t) = 0;
+
+  int16_t GetLastPart() const { return fLastPart; }
+  const unsigned char* GetTitle() const { return fTitle; }
+
+ protected:
+  void Draw(bool pressed);
+
+  int32_t fCommand = 0;
+  int16_t fLastPart = 0;
+  int32_t fValue = 0;
+  unsigned char fTitle[256] = {};
+};
+
+class APushButtonView : public AControlView {
+ public:
+  APushButtonView() { fKind = kViewKindPushButton; }
+  uint8_t GetControlKind(int32_t) override;
+};
+
+// Value 1 becomes 0; any other value becomes 1.
+class ACheckBoxView : public AControlView {
+ public:
+  ACheckBoxView() { fKind = kViewKindCheckBox; }
+  uint8_t GetControlKind(int32_t) override;
+  bool Hit(TbPoint point, uint16_t modifiers) override;
+};
+
+// Becomes 1; the window clears the others of its group.
+class ARadioButtonView : public AControlView {
+ public:
+  ARadioButtonView() { fKind = kViewKindRadioButton; }
+  uint8_t GetControlKind(int32_t) override;
+  bool Hit(TbPoint point, uint16_t modifiers) override;
+};
