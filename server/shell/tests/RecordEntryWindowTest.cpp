@@ -29,6 +29,7 @@
 #include "platform/porting/TbWindows.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "server/shell/tests/InputOnceShown.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "server/shell/tests/StoredFieldText.h"
 #include "language/core/NamedVariables.h"
 #include "tests/TempFolder.h"
@@ -120,6 +121,7 @@ TEST_F(RecordEntryWindow, PostedKeysEnterSaveCancelAndOnlyDisplayARecord) {
       EXPECT_EQ(EnterRecordWithForm(EntryForm(), kTable, record, c.modifiable), c.accepted) << c.keys;
       EXPECT_EQ(StoredText(record), c.stored) << c.keys;
       TbFlushEvents(kTbEveryEvent, 0);
+      FlushProcessInput();
     }
   });
 }
@@ -139,7 +141,10 @@ TEST_F(RecordEntryWindow, ReturnAndEnterPressTheDefaultButtonOrTheFocusedOne) {
       Type(c.keys);
       EXPECT_EQ(EnterRecordWithForm(EntryForm(true, c.acceptKind), kTable, kNewRecord, true), c.accepted) << c.what;
       if (c.accepted) EXPECT_EQ(StoredText(CurrentRecordOf(kTable)), "Ada") << c.what;
+      // What was typed after the entry ended may already wait in the process's own queue, where it
+      // would go to the next case's window.
       TbFlushEvents(kTbEveryEvent, 0);
+      FlushProcessInput();
     }
   });
 }
