@@ -98,6 +98,10 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids platform/state)
+# Form printing: the printer's jobs and a selection printed through its output form, drawing the
+# runtime's form objects onto the print session's pages.
+q9_folder(forms/printing USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/looks
+          language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)

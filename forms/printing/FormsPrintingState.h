@@ -1,0 +1,55 @@
+// FormsPrintingState: the program's one print state (who holds the printer, the document and page
+// under way, the page position, the printable rectangle, the abort flag and the last error) and the
+// running accumulators of the selection being printed. A print session of the toolbox stands for
+// the print manager; it lives while a job is open.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/printing/PrintAccumulators.h"
+#include "platform/porting/TbTypes.h"
+
+class VPainter;
+class VPrintSession;
+
+// The process's four print margins in pixels; -1 takes the printer's printable area on that side.
+struct PrintMargins {
+  int16_t top = -1, left = -1, bottom = -1, right = -1;
+};
+
+struct FormsPrintingState {
+  FormsPrintingState();
+  ~FormsPrintingState();
+  FormsPrintingState(FormsPrintingState&&) noexcept;
+  FormsPrintingState& operator=(FormsPrintingState&&) noexcept;
+
+  int16_t dialogOwner = 0;
+  std::unique_ptr<VPrintSession> session;  // the print manager, while a job is open
+  VPainter* pendingPort = nullptr;         // the painter of the document under way
+  int16_t pageFinished = 1;
+  int16_t pagePosition = -1;               // -1 before the first page, -2 right after a page began
+  int16_t pageNumber = 0;
+  TbRect printableRect{};                  // top, left, bottom, right in pixels of the paper
+  TbRect paperRect{};
+  std::string documentName;
+  std::string outputFile;                  // a PDF file the next jobs write (empty: the printer's way)
+  bool abort = false;
+  int16_t lastPrintError = 0;
+  int16_t printError = 0;                  // the print manager's last result
+  bool documentOpen = false;
+  bool printingSelection = false;
+  bool printingFooter = false;
+  int16_t currentBreakLevel = 0;
+  int16_t breakLevels = 0;
+  bool breakLevelsExplicit = false;
+  int16_t pageBreakLevel = 0;
+  bool breakProcessing = true;
+  PrintMargins margins;
+  PrintAccumulators accumulators;
+};
+
+FormsPrintingState& CurrentFormsPrintingState();
+void ResetFormsPrintingState();
