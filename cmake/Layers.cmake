@@ -126,8 +126,8 @@ q9_tier(shells "the shells that start the programs and own their dialogs, what s
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
-          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
-          services/debugger services/web services/xml platform/state)
+          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime forms/printing
+          app/dataentry services/debugger services/web services/xml platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

@@ -23,6 +23,7 @@
 #include "services/xml/XmlHooks.h"
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
+#include "forms/printing/FormsPrintingHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
@@ -76,6 +77,7 @@ void InstallProgramHooks() {
   InstallMethodsHooks();
   InstallFormEditorHooks();
   InstallFormsRuntimeHooks();
+  InstallFormsPrintingHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();
   InstallWebHooks();

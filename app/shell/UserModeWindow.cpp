@@ -17,6 +17,7 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/VSecurityManager.h"
+#include "forms/printing/FormPrinting.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -403,6 +404,8 @@ bool DoUserMenuChoice(int32_t choice) {
   if (choice == 0 || menu == 0) return false;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
+    // Print: the default table's selection through its output form.
+    if (number == kApplicationPrintItem) PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }

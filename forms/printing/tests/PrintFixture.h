@@ -42,7 +42,8 @@ class PrintFixture : public CommandFixture {
     StoreFormList();
     StoreOutputForm();
     AddCode(kFormMethod, AssembleMethod({Commands("vPage:=%PRINTING PAGE%"), Commands("vSub:=%SUBTOTAL%([1:2])"),
-                                         Commands("vLevel:=%BREAK LEVEL%")}));
+                                         Commands("vLevel:=%BREAK LEVEL%"), Commands("vSum:=%SUM%([1:2])"),
+                                         Commands("vMean:=%MEAN VALUE%([1:2])")}));
     SetPrintMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom);
     SetPrintOutputFile(Pdf());
   }
@@ -85,6 +86,7 @@ class PrintFixture : public CommandFixture {
     Square(f, kClosingSquare, kBreak1);
     f.StaticText(kBreak1 + 5, 200, kBreak2 - 5, 400, "Total <vSub> level <vLevel>");
     Square(f, kFooterSquare, kBreak2);
+    f.StaticText(kBreak2 + 5, 200, kFooter - 5, 400, "Sum <vSum> mean <vMean>");
     f.End();
     Replace(kFormResourceType, kOutputForm, f.bytes);
   }
