@@ -135,6 +135,18 @@ TEST_F(FormPrintingTest, WithoutACupsPrinterTheJobIsAPdfInTheDocumentsFolder) {
   EXPECT_EQ(files, 1) << "no partial file is left beside it";
 }
 
+// A job whose document cannot be opened ends at once: the OK variable says so and no file is left.
+TEST_F(FormPrintingTest, AJobThatCannotWriteItsDocumentEndsWithOkAtZero) {
+  const std::string missing = fOutput / "gone/people.pdf";
+  SetPrintOutputFile(missing);
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%PRINT SELECTION%([1];>)", "printed:=OK"});
+  Outcome o = RunLines(lines, {"printed"});
+  EXPECT_EQ(o.values["printed"], "0");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(PrinterOwner(), 0) << "the printer is free again";
+}
+
 // A print killed while it writes leaves only its partial file, never a file under the final name.
 TEST_F(FormPrintingTest, APrintKilledMidwayLeavesNoFileUnderItsName) {
   std::vector<std::pair<std::string, int>> people;
