@@ -13,6 +13,7 @@
 #include "forms/printing/BreakCriteria.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintProgress.h"
 #include "forms/printing/VPrintingFormContext.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/TextReferences.h"
@@ -96,6 +97,7 @@ void PrintRun::PrintArea(int16_t event, int16_t top, int16_t bottom) {
   if (S().abort || bottom <= top) return;
   PrintAt(event, top, bottom, S().pagePosition);
   S().pagePosition = int16_t(S().pagePosition + bottom - top);
+  PrintIdleProc();
 }
 
 void PrintRun::PrintHeader() { PrintArea(kEventHeader, 0, fAreas.header); }
@@ -224,6 +226,7 @@ void PrintRun::Run() {
   CheckPrintError();
   ClosePrintDocument();
   CheckPrintError();
+  ClosePrintProgress();
 }
 
 }  // namespace

@@ -14,6 +14,15 @@
 
 class VPainter;
 class VPrintSession;
+struct DialogContext;
+
+// The progress display of the running job.
+struct PrintProgressState {
+  DialogContext* dialog = nullptr;
+  int16_t nesting = 0;
+  int16_t previousPosition = -1;  // the page position drawn last
+  int16_t savedFrontmost = 0;     // the process in front before the dialog opened
+};
 
 // The process's four print margins in pixels; -1 takes the printer's printable area on that side.
 struct PrintMargins {
@@ -48,6 +57,7 @@ struct FormsPrintingState {
   int16_t pageBreakLevel = 0;
   bool breakProcessing = true;
   PrintMargins margins;
+  PrintProgressState progress;
   PrintAccumulators accumulators;
 };
 

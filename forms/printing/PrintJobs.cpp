@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
@@ -74,6 +75,7 @@ void EndPrintJob() {
     S().pagePosition = 0;
   }
   ClosePrintDocument();
+  ClosePrintProgress();
   ClosePrintJob();
   S().documentOpen = false;
 }
@@ -85,6 +87,7 @@ void FinishPendingPrintJob() {
 void BeginPrintPage() {
   if (!HoldsPrinter()) OpenPrintJob();
   if (!HoldsPrinter() || !S().session) return;
+  if (OwnerWord() != CurrentProcessNumber()) OpenPrintProgress();
   OwnerWord() = CurrentProcessNumber();
   if (!S().documentOpen) {
     VStr<255> name;
@@ -104,6 +107,9 @@ void BeginPrintPage() {
   S().pendingPort = S().session->GetPrinterPainter();
   ++S().pageNumber;
   S().pageFinished = 0;
+  // The progress display counts a page when it sees the position of a page just begun.
+  S().pagePosition = -2;
+  PrintIdleProc();
   S().pagePosition = 0;
 }
 
