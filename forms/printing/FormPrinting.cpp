@@ -104,9 +104,7 @@ void PrintRun::PrintHeader() { PrintArea(kEventHeader, 0, fAreas.header); }
 
 void PrintRun::PrintFooter() {
   if (S().abort || fAreas.FooterHeight() <= 0) return;
-  S().printingFooter = true;
   PrintAt(kEventPrintingFooter, fAreas.FooterTop(), fAreas.footer, int16_t(fPageHeight - fAreas.FooterHeight()));
-  S().printingFooter = false;
 }
 
 void PrintRun::PageBreak() {
@@ -287,7 +285,6 @@ bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
   S().currentBreakLevel = 0;
   SetOK(!S().abort && S().lastPrintError == kPrintNoError);
   S().printingSelection = false;
-  S().printingFooter = false;
   S().abort = false;
   return loaded;
 }

@@ -35,14 +35,12 @@ struct FormsPrintingState {
   FormsPrintingState(FormsPrintingState&&) noexcept;
   FormsPrintingState& operator=(FormsPrintingState&&) noexcept;
 
-  int16_t dialogOwner = 0;
   std::unique_ptr<VPrintSession> session;  // the print manager, while a job is open
   VPainter* pendingPort = nullptr;         // the painter of the document under way
   int16_t pageFinished = 1;
   int16_t pagePosition = -1;               // -1 before the first page, -2 right after a page began
   int16_t pageNumber = 0;
   TbRect printableRect{};                  // top, left, bottom, right in pixels of the paper
-  TbRect paperRect{};
   std::string documentName;
   std::string outputFile;                  // a PDF file the next jobs write (empty: the printer's way)
   bool abort = false;
@@ -50,7 +48,6 @@ struct FormsPrintingState {
   int16_t printError = 0;                  // the print manager's last result
   bool documentOpen = false;
   bool printingSelection = false;
-  bool printingFooter = false;
   int16_t currentBreakLevel = 0;
   int16_t breakLevels = 0;
   bool breakLevelsExplicit = false;

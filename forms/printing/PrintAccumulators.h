@@ -40,7 +40,6 @@ class PrintAccumulators {
   double GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count) const;
   // 0 outside levels 0 to 20 or without such an accumulator.
   double GetSubtotal(int16_t field, int16_t table, int16_t level) const;
-  int16_t Levels() const { return fLevels; }
 
  private:
   std::vector<SummaryAccumulator> fSummaries;

@@ -80,10 +80,6 @@ void EndPrintJob() {
   S().documentOpen = false;
 }
 
-void FinishPendingPrintJob() {
-  if (OwnerWord() == CurrentProcessNumber()) EndPrintJob();
-}
-
 void BeginPrintPage() {
   if (!HoldsPrinter()) OpenPrintJob();
   if (!HoldsPrinter() || !S().session) return;
@@ -162,7 +158,6 @@ void UpdatePrintableRect() {
   const TbRect page{Pixels(minTop), Pixels(minLeft), int16_t(paper.bottom - Pixels(minBottom)),
                     int16_t(paper.right - Pixels(minRight))};
   const PrintMargins& m = S().margins;
-  S().paperRect = paper;
   S().printableRect = TbRect{m.top < 0 ? page.top : int16_t(paper.top + m.top),
                              m.left < 0 ? page.left : int16_t(paper.left + m.left),
                              m.bottom < 0 ? page.bottom : int16_t(paper.bottom - m.bottom),
@@ -171,14 +166,6 @@ void UpdatePrintableRect() {
 
 TbRect GetPrintableRect() { return S().printableRect; }
 
-TbRect SetPrintAreaRect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  const TbRect& p = S().printableRect;
-  return TbRect{int16_t(top + p.top), int16_t(left + p.left),
-                int16_t(std::min<int32_t>(bottom + p.top, p.bottom)), int16_t(std::min<int32_t>(right + p.left, p.right))};
-}
-
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   S().margins = PrintMargins{top, left, bottom, right};
 }
-
-void ResetPrintMargins() { S().margins = PrintMargins{}; }

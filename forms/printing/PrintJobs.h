@@ -19,8 +19,6 @@ enum : int16_t {
   kPrintFailed = -1,        // the document or a page could not be opened or closed
 };
 
-constexpr int16_t kUnboundedPrintEdge = 30000;
-
 // Ownership and jobs.
 void OpenPrintJob();
 void ClosePrintJob();
@@ -30,8 +28,6 @@ bool WaitForPrinter(const int16_t& owner);
 int16_t PrinterOwner();
 // Ends the current process's job when it holds the printer: page, document and job closed.
 void EndPrintJob();
-// EndPrintJob when the current process has a document under way.
-void FinishPendingPrintJob();
 
 // Documents and pages.
 void BeginPrintPage();
@@ -55,7 +51,4 @@ void SetPrintOutputFile(const std::string& path);
 // Printable area and margins.
 void UpdatePrintableRect();
 TbRect GetPrintableRect();
-// A rectangle given relative to the printable rectangle, clipped to it on the right and at the bottom.
-TbRect SetPrintAreaRect(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom);
-void ResetPrintMargins();
