@@ -21,7 +21,6 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
-#include "language/core/TableDescriptors.h"
 #include "toolbox/graphics/VPrintSession.h"
 
 namespace {
