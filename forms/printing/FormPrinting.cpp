@@ -22,6 +22,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "toolbox/graphics/VPrintSession.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ FormAreas AreasOfForm(const TableFormEntry& form) {
   return a;
 }
 
-bool IsPrintingSelection() { return S().printingSelection; }
+bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
 
 // This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
 // as with noDialogs; the settings the print session holds are kept, as with keepPrintSettings.
@@ -261,29 +262,31 @@ bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
   const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
   if (output < 0 || output >= int32_t(forms.size())) return false;
   const TableFormEntry& entry = forms[size_t(output)];
+  if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
+  auto context = std::make_unique<VPrintingFormContext>();
+  int16_t error = 0;
+  if (!context->LoadFormObjects(table, entry.name, &error)) return false;
+  // The run's state is the printer's: it is set only once this process holds the printer, which
+  // another process's job may keep a while.
+  OpenPrintJob();
+  if (!HoldsPrinter()) {
+    SetOK(false);
+    return true;
+  }
   if (!S().breakLevelsExplicit) S().pageBreakLevel = 0;
-  S().printingSelection = true;
+  S().printingProcess = CurrentProcessNumber();
   S().abort = false;
+  S().lastPrintError = kPrintNoError;
   unsigned char name[256] = {0};
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-  if (!S().pageFinished && PrinterOwner() != 0) EndPrintJob();
-
-  auto context = std::make_unique<VPrintingFormContext>();
-  int16_t error = 0;
-  const bool loaded = context->LoadFormObjects(table, entry.name, &error);
-  if (loaded) {
-    const FormAreas areas = AreasOfForm(entry);
-    OpenPrintJob();
-    if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0) {
-      PrintRun(*context, areas, table, currentRecordOnly).Run();
-    }
-    ClosePrintJob();
-  }
+  if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0)
+    PrintRun(*context, AreasOfForm(entry), table, currentRecordOnly).Run();
+  ClosePrintJob();
   context.reset();
   S().currentBreakLevel = 0;
   SetOK(!S().abort && S().lastPrintError == kPrintNoError);
-  S().printingSelection = false;
+  S().printingProcess = 0;
   S().abort = false;
-  return loaded;
+  return true;
 }

@@ -32,7 +32,8 @@ struct FormAreas {
 
 FormAreas AreasOfForm(const TableFormEntry& form);
 
-// Prints with the table's output form; the OK variable becomes 0 when printing was aborted or a
-// dialog cancelled, else 1. False when the table has no output form that loads.
+// Prints with the table's output form, once the printer is free; the OK variable becomes 0 when
+// printing was aborted or could not start, else 1. False when the table has no output form that loads.
 bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSettings, bool currentRecordOnly);
+// The current process is printing a selection.
 bool IsPrintingSelection();

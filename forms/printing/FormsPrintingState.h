@@ -47,7 +47,7 @@ struct FormsPrintingState {
   int16_t lastPrintError = 0;
   int16_t printError = 0;                  // the print manager's last result
   bool documentOpen = false;
-  bool printingSelection = false;
+  int16_t printingProcess = 0;             // the process printing a selection, 0 none
   int16_t currentBreakLevel = 0;
   int16_t breakLevels = 0;
   bool breakLevelsExplicit = false;

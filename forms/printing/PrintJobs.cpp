@@ -25,9 +25,9 @@ int16_t Absolute(int16_t n) { return n < 0 ? int16_t(-n) : n; }
 // hundredths of a millimetre.
 int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * 96 / 2540); }
 
-bool HoldsPrinter() { return OwnerWord() != 0 && Absolute(OwnerWord()) == CurrentProcessNumber(); }
-
 }  // namespace
+
+bool HoldsPrinter() { return OwnerWord() != 0 && Absolute(OwnerWord()) == CurrentProcessNumber(); }
 
 int16_t PrinterOwner() { return OwnerWord(); }
 

@@ -26,6 +26,8 @@ void ClosePrintJob();
 // when the current process is not a language process and cannot wait.
 bool WaitForPrinter(const int16_t& owner);
 int16_t PrinterOwner();
+// The current process holds the printer, with or without a document under way.
+bool HoldsPrinter();
 // Ends the current process's job when it holds the printer: page, document and job closed.
 void EndPrintJob();
 

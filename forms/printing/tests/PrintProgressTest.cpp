@@ -61,4 +61,29 @@ TEST_F(PrintProgressTest, TheCancelButtonStopsTheJobAndItsDocumentIsRemoved) {
     EXPECT_EQ(f.path().filename().string().find(".partial-"), std::string::npos) << f.path();
 }
 
+// Two processes print at once: the second waits for the printer while the first's job runs (its
+// progress dialog lets the other processes run), and prints once the first has given it back.
+TEST_F(PrintProgressTest, ASecondProcessWaitsForThePrinterUntilTheFirstJobEnds) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 600; ++i) people.push_back({"P" + std::to_string(i), i});
+  ASSERT_EQ(RunLines(People(people, std::vector<std::string>(600, "Oslo")), {}).error, 0);
+  Method("print", {"%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:5];>;[1:1];>)", "%PRINT SELECTION%([1];>)"}, 2);
+  std::vector<std::string> trail;
+  auto job = [&trail](const char* who) {
+    return [&trail, who](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+      trail.push_back(std::string(who) + (Read("OK") == "1" ? " printed" : " failed"));
+    };
+  };
+  const int16_t first = Spawn(job("first"));
+  ASSERT_TRUE(Pass([first] { return PrinterOwner() == first; })) << "the first job holds the printer";
+  const int16_t second = Spawn(job("second"));
+  ASSERT_TRUE(Pass([first, second] { return !ProcessIsAlive(first) && !ProcessIsAlive(second); }, 1000000))
+      << "both jobs end";
+  EXPECT_EQ(trail, (std::vector<std::string>{"first printed", "second printed"}));
+  EXPECT_EQ(PrinterOwner(), 0);
+  EXPECT_TRUE(std::filesystem::exists(Pdf()));
+}
+
 }  // namespace
