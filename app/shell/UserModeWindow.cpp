@@ -18,6 +18,7 @@
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "forms/printing/FormPrinting.h"
+#include "forms/printing/PrintPreview.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -404,8 +405,13 @@ bool DoUserMenuChoice(int32_t choice) {
   if (choice == 0 || menu == 0) return false;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
-    // Print: the default table's selection through its output form.
-    if (number == kApplicationPrintItem) PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
+    // Print: the default table's selection through its output form; Print Preview: the same pages
+    // shown in the preview first, which prints the pages asked for.
+    if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
+      SetPrintPreview(number == kApplicationPrintPreviewItem);
+      PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
+      SetPrintPreview(false);
+    }
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }

@@ -1,6 +1,7 @@
 #include "forms/printing/FormsPrintingState.h"
 
 #include "platform/state/ProgramState.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 
 FormsPrintingState::FormsPrintingState() = default;

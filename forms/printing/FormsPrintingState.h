@@ -12,9 +12,19 @@
 #include "forms/printing/PrintAccumulators.h"
 #include "platform/porting/TbTypes.h"
 
+class VOffscreenPainter;
 class VPainter;
 class VPrintSession;
 struct DialogContext;
+
+// The pages of a job printed to the preview, and how the dialog shows them.
+struct PrintPreviewState {
+  bool preview = false;
+  std::vector<std::unique_ptr<VOffscreenPainter>> pages;
+  int32_t shown = 0;  // from 1; 0 none
+  bool fullSize = false;
+  DialogContext* dialog = nullptr;
+};
 
 // The progress display of the running job.
 struct PrintProgressState {
@@ -55,6 +65,7 @@ struct FormsPrintingState {
   bool breakProcessing = true;
   PrintMargins margins;
   PrintProgressState progress;
+  PrintPreviewState preview;
   PrintAccumulators accumulators;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintPreview.h"
 #include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
 #include "toolbox/graphics/VPrintSession.h"
@@ -83,9 +84,18 @@ void EndPrintJob() {
 void BeginPrintPage() {
   if (!HoldsPrinter()) OpenPrintJob();
   if (!HoldsPrinter() || !S().session) return;
-  if (OwnerWord() != CurrentProcessNumber()) OpenPrintProgress();
+  const bool preview = PrintingToPreview();
+  if (OwnerWord() != CurrentProcessNumber() && !preview) OpenPrintProgress();
   OwnerWord() = CurrentProcessNumber();
-  if (!S().documentOpen) {
+  if (preview) {
+    if (!S().documentOpen) S().pageNumber = 0;
+    S().pendingPort = BeginPreviewPage();
+    if (!S().pendingPort) {
+      S().printError = kPrintFailed;
+      return;
+    }
+    S().documentOpen = true;
+  } else if (!S().documentOpen) {
     VStr<255> name;
     name.FromCString(S().documentName.c_str(), kCharSetAnsi);
     S().documentName.clear();
@@ -100,7 +110,7 @@ void BeginPrintPage() {
     S().printError = kPrintFailed;
     return;
   }
-  S().pendingPort = S().session->GetPrinterPainter();
+  if (!preview) S().pendingPort = S().session->GetPrinterPainter();
   ++S().pageNumber;
   S().pageFinished = 0;
   // The progress display counts a page when it sees the position of a page just begun.
@@ -111,12 +121,19 @@ void BeginPrintPage() {
 
 void EndPrintPage() {
   if (S().pageFinished) return;
+  if (PrintingToPreview()) EndPreviewPage();
   S().pageFinished = 1;
   S().pagePosition = 0;
 }
 
 void ClosePrintDocument() {
   if (!S().documentOpen || !S().session) {
+    S().documentOpen = false;
+    return;
+  }
+  if (PrintingToPreview()) {
+    ClosePreview();
+    S().pendingPort = nullptr;
     S().documentOpen = false;
     return;
   }
