@@ -98,6 +98,10 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
           toolbox/grids platform/state)
+# Form printing: the printer's jobs and a selection printed through its output form, drawing the
+# runtime's form objects onto the print session's pages.
+q9_folder(forms/printing USES platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/looks toolbox/dialogs
+          language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)
@@ -128,8 +132,8 @@ q9_tier(shells "the shells that start the programs and own their dialogs, what s
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
-          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime app/dataentry
-          services/debugger services/web services/xml services/importexport platform/state)
+          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime forms/printing
+          app/dataentry services/debugger services/web services/xml services/importexport platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

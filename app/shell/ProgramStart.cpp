@@ -24,6 +24,7 @@
 #include "services/debugger/DebuggerHooks.h"
 #include "toolbox/dialogs/DialogsHooks.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "forms/printing/FormsPrintingHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/LowMemoryHandler.h"
@@ -78,6 +79,7 @@ void InstallProgramHooks() {
   InstallMethodsHooks();
   InstallFormEditorHooks();
   InstallFormsRuntimeHooks();
+  InstallFormsPrintingHooks();
   InstallDataEntryHooks();
   InstallDebuggerHooks();
   InstallWebHooks();

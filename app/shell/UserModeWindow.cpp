@@ -19,6 +19,8 @@
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/MenuItemCommands.h"
+#include "forms/printing/FormPrinting.h"
+#include "forms/printing/PrintPreview.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -412,6 +414,13 @@ bool DoUserMenuChoice(int32_t choice) {
   if (choice == 0 || menu == 0) return false;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
+    // Print: the default table's selection through its output form; Print Preview: the same pages
+    // shown in the preview first, which prints the pages asked for.
+    if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
+      SetPrintPreview(number == kApplicationPrintPreviewItem);
+      PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
+      SetPrintPreview(false);
+    }
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }

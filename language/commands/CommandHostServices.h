@@ -21,6 +21,7 @@ struct CommandHostServices {
   bool (*isValidName)(const unsigned char* name) = nullptr;
   bool (*choiceListName)(int16_t list, unsigned char* name) = nullptr;
 };
-// Default-only: form printing, the test of a new method's name and the choice lists' names are not built yet.
+// Form printing installs the totals and the printing test; the test of a new method's name and the
+// choice lists' names keep their standard.
 template <>
 const CommandHostServices ServiceHook<CommandHostServices>::kStandard;

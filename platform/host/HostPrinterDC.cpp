@@ -62,6 +62,25 @@ std::string DocumentPdf(const std::string& title) {
   return path;
 }
 
+// A new file beside the document's final one, which the document is written to and which takes the
+// final name only once it is complete: a job that fails or is killed leaves no part of a file there.
+std::string PartialPdf(const std::string& final) {
+  const std::filesystem::path target(final);
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return std::string();
+  close(fd);
+  return pattern;
+}
+
+// A CUPS destination that went away while its job was under way.
+bool DestinationGone(const std::string& destination) {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, destination.c_str(), nullptr);
+  if (!dest) return true;
+  cupsFreeDests(1, dest);
+  return false;
+}
+
 // The finished file to the job's CUPS destination, then gone; true when CUPS took it.
 bool Spool(const HostPrintJob& job) {
   cups_option_t* options = nullptr;
@@ -100,10 +119,14 @@ int StartDocA(HDC dc, const DOCINFOA* info) {
   job->spool = path.empty() && !job->destination.empty();
   if (path.empty()) path = job->spool ? TemporaryPdf() : job->destination.empty() ? DocumentPdf(job->title) : "";
   if (path.empty()) return 0;
+  job->finalPath = job->spool ? std::string() : path;
+  if (!job->spool) path = PartialPdf(path);
+  if (path.empty()) return 0;
   job->pdf = cairo_pdf_surface_create(path.c_str(), job->paperWidth, job->paperHeight);
   if (cairo_surface_status(job->pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(job->pdf);
     job->pdf = nullptr;
+    std::remove(path.c_str());
     return 0;
   }
   if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(job->pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
@@ -132,6 +155,7 @@ int EndPage(HDC dc) {
   cairo_show_page(dc->cr);
   job->inPage = false;
   ++job->pages;
+  if (job->spool && DestinationGone(job->destination)) return 0;
   return 1;
 }
 
@@ -152,6 +176,11 @@ int EndDoc(HDC dc) {
   if (job->spool) {
     ok = ok && Spool(*job);
     job->spool = false;
+  } else if (!job->finalPath.empty()) {
+    ok = ok && std::rename(job->documentPath.c_str(), job->finalPath.c_str()) == 0;
+    if (!ok) std::remove(job->documentPath.c_str());
+    job->documentPath = job->finalPath;
+    job->finalPath.clear();
   }
   return ok ? 1 : 0;
 }
@@ -161,6 +190,7 @@ int AbortDoc(HDC dc) {
   if (!job || !job->inDocument) return 0;
   std::string path = job->documentPath;
   job->spool = false;
+  job->finalPath.clear();
   EndDoc(dc);
   std::remove(path.c_str());
   return 1;

@@ -13,6 +13,7 @@
 struct HostPrintJob {
   std::string path;          // the context's file, when it was made with one
   std::string documentPath;  // the running document's file
+  std::string finalPath;     // the name it takes once complete (empty: it has it, or it is spooled)
   double paperWidth = 0, paperHeight = 0, margin = 0;
   int dotsPerInch = 300;
   cairo_surface_t* pdf = nullptr;

@@ -27,6 +27,10 @@ class VPrintSession : public VPrintSession_Root {
   bool PrintDialog(const void* view) override;
   VPainter* StartJob(const VString* documentName) override;
   void EndJob() override;
+  // Ends the job and removes its document; nothing reaches the printer.
+  void AbortJob();
+  // The last job's document or one of its pages could not be completed.
+  bool JobFailed() const { return fJobFailed; }
   bool NextPage() override;
   void SetLandscape(bool landscape) override;
   void SetScale(int16_t scale) override;
@@ -78,6 +82,7 @@ class VPrintSession : public VPrintSession_Root {
   TbHandle fDeviceRecord = nullptr;
   TbHandle fDeviceNames = nullptr;
   HDC fJobContext = nullptr;
+  bool fJobFailed = false;
   char fDeviceName[256] = {0};
   char fDriverName[256] = {0};
 };

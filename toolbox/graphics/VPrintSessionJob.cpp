@@ -119,6 +119,7 @@ void VPrintSession::PreparePage(double scaleX, double scaleY) {
 
 VPainter* VPrintSession::StartJob(const VString* documentName) {
   if (fJobRunning || !BeginUseForJob()) return nullptr;
+  fJobFailed = false;
   if (fDeviceRecord && !fJobContext) {
     HandleStateSaver locked(fDeviceRecord);
     auto* mode = reinterpret_cast<DEVMODEA*>(*fDeviceRecord);
@@ -157,9 +158,13 @@ bool VPrintSession::NextPage() {
   if (!fJobRunning || fPrinterUseCount == 0 || !fJobContext || !fPainter) return false;
   fPainter->DetachDC(true);
   bool ended = EndPage(fJobContext) > 0;
+  if (!ended) fJobFailed = true;
   ++fPagesDone;
   if (!ended || fPagesDone > fPagesPlanned) return ended;
-  if (StartPage(fJobContext) <= 0) return false;
+  if (StartPage(fJobContext) <= 0) {
+    fJobFailed = true;
+    return false;
+  }
   double scaleX = fPainter->GetScaleX(), scaleY = fPainter->GetScaleY();
   fPainter->AttachDC(fJobContext);
   fPainter->SetScale(scaleX, scaleY);
@@ -170,10 +175,22 @@ bool VPrintSession::NextPage() {
 void VPrintSession::EndJob() {
   if (!fJobRunning || fPrinterUseCount == 0 || !fJobContext || !fPainter) return;
   fPainter->DetachDC(true);
-  if (fPagesDone <= fPagesPlanned) EndPage(fJobContext);
+  if (fPagesDone <= fPagesPlanned && EndPage(fJobContext) <= 0) fJobFailed = true;
   fPagesPlanned = fPagesDone = 0;
   fJobRunning = 0;
-  EndDoc(fJobContext);
+  if (EndDoc(fJobContext) <= 0) fJobFailed = true;
+  fPainter.reset();
+  DeleteDC(fJobContext);
+  fJobContext = nullptr;
+  EndUseForJob();
+}
+
+void VPrintSession::AbortJob() {
+  if (!fJobRunning || !fJobContext || !fPainter) return;
+  fPainter->DetachDC(true);
+  fPagesPlanned = fPagesDone = 0;
+  fJobRunning = 0;
+  AbortDoc(fJobContext);
   fPainter.reset();
   DeleteDC(fJobContext);
   fJobContext = nullptr;

@@ -1,5 +1,5 @@
 // PrinterPortServices: whether drawing goes to the printer's port now: a language process is
-// printing and its printer port is the current port. Form printing knows it and is to install the
+// printing and its printer port is the current port. Form printing knows it and installs the
 // answer; without it nothing prints.
 #pragma once
 
@@ -8,7 +8,6 @@
 struct PrinterPortServices {
   bool (*isPrintingToPrinterPort)();
 };
-// Default-only: form printing is not built yet.
 template <>
 const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard;
 

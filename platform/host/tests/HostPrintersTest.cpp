@@ -13,6 +13,7 @@
 #include "platform/host/HostIniFile.h"
 #include "platform/host/HostPaperSizes.h"
 #include "platform/host/HostPrinterDC.h"
+#include "platform/host/HostPrinterInternal.h"
 #include "platform/host/HostPrinters.h"
 #include "tests/TempFolder.h"
 
@@ -115,6 +116,52 @@ TEST(HostPrinters, APdfJobWithoutAFileGoesToTheDocumentsFolderWithoutReplacingOn
   kept >> text;
   EXPECT_EQ(text, "kept");
   EXPECT_TRUE(std::filesystem::exists(documents / "Invoice 2.pdf"));
+}
+
+// A CUPS destination that is no longer there (none of this name is known to the spooler) fails the
+// page it is given, and the job's temporary PDF is gone once the job is abandoned.
+TEST(HostPrinters, APrinterThatVanishedFailsThePageAndLeavesNoPdf) {
+  TempFolder temporary;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string previous = saved ? saved : "";
+  setenv("TMPDIR", temporary.Path().c_str(), 1);
+  HDC printer = HostCreatePrinterDC(nullptr, 612, 792, 18, 300);
+  ASSERT_NE(printer, nullptr);
+  HostSetPrintDestination(printer, "q9-vanished-printer", {});
+  DOCINFOA doc{sizeof(DOCINFOA), "Vanishing", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &doc), 0);
+  ASSERT_GT(StartPage(printer), 0);
+  Rectangle(printer, 10, 10, 100, 100);
+  EXPECT_EQ(EndPage(printer), 0) << "the page of a printer that went away fails";
+  EXPECT_EQ(AbortDoc(printer), 1);
+  DeleteDC(printer);
+  if (saved) setenv("TMPDIR", previous.c_str(), 1);
+  else unsetenv("TMPDIR");
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "the partial PDF is removed";
+}
+
+// A document's file keeps a hidden partial name beside it until it is complete.
+TEST(HostPrinters, ADocumentTakesItsNameOnlyWhenItEnds) {
+  TempFolder folder;
+  const std::string pdf = folder / "report.pdf";
+  HDC printer = HostCreatePrinterDC(pdf.c_str(), 612, 792, 18, 300);
+  ASSERT_NE(printer, nullptr);
+  DOCINFOA doc{sizeof(DOCINFOA), "Report", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &doc), 0);
+  StartPage(printer);
+  Rectangle(printer, 10, 10, 100, 100);
+  EndPage(printer);
+  EXPECT_FALSE(std::filesystem::exists(pdf)) << "not under its name while it is written";
+  int partial = 0;
+  for (const auto& f : std::filesystem::directory_iterator(folder.Path()))
+    partial += f.path().filename().string().rfind(".report.pdf.partial-", 0) == 0;
+  EXPECT_EQ(partial, 1);
+  EXPECT_EQ(EndDoc(printer), 1);
+  DeleteDC(printer);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  int files = 0;
+  for (const auto& f : std::filesystem::directory_iterator(folder.Path())) files += f.is_regular_file();
+  EXPECT_EQ(files, 1) << "only the document";
 }
 
 TEST(HostPrinters, NoDialogIsShownOnThisPlatform) {

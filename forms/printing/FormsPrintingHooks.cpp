@@ -1,0 +1,29 @@
+#include "forms/printing/FormsPrintingHooks.h"
+
+#include "forms/printing/FormPrinting.h"
+#include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintingCommands.h"
+#include "language/commands/CommandHostServices.h"
+#include "toolbox/looks/PrinterPortServices.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
+
+namespace {
+
+// Kinds 0 sum, 1 sum of squares, 3 smallest, 4 largest, as the statistics commands ask.
+double PrintTotal(int16_t kind, int16_t field, int16_t table, const unsigned char* variable, int32_t* count) {
+  *count = 0;
+  if (variable || kind == 2 || kind < 0 || kind > 4) return 0;
+  return CurrentFormsPrintingState().accumulators.GetSummary(SummaryKind(kind), field, table, count);
+}
+
+}  // namespace
+
+void InstallFormsPrintingHooks() {
+  InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
+  InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
+  ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
+  wrappers.isPrintingToPrinterPort = IsPrintingToPrinterPort;
+  InstallHook<ToolboxWrapperServices>(wrappers);
+  RegisterPrintingCommands();
+}

@@ -1,0 +1,21 @@
+#include "forms/printing/FormsPrintingState.h"
+
+#include "platform/state/ProgramState.h"
+#include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPrintSession.h"
+
+FormsPrintingState::FormsPrintingState() = default;
+FormsPrintingState::~FormsPrintingState() = default;
+FormsPrintingState::FormsPrintingState(FormsPrintingState&&) noexcept = default;
+FormsPrintingState& FormsPrintingState::operator=(FormsPrintingState&&) noexcept = default;
+
+FormsPrintingState& CurrentFormsPrintingState() {
+  static FormsPrintingState state;
+  return state;
+}
+
+void ResetFormsPrintingState() { CurrentFormsPrintingState() = FormsPrintingState{}; }
+
+namespace {
+const bool kResetRegistered = RegisterStateReset("forms/printing", ResetFormsPrintingState);
+}  // namespace

@@ -1,0 +1,73 @@
+// FormsPrintingState: the program's one print state (who holds the printer, the document and page
+// under way, the page position, the printable rectangle, the abort flag and the last error) and the
+// running accumulators of the selection being printed. A print session of the toolbox stands for
+// the print manager; it lives while a job is open.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/printing/PrintAccumulators.h"
+#include "platform/porting/TbTypes.h"
+
+class VOffscreenPainter;
+class VPainter;
+class VPrintSession;
+struct DialogContext;
+
+// The pages of a job printed to the preview, and how the dialog shows them.
+struct PrintPreviewState {
+  bool preview = false;
+  std::vector<std::unique_ptr<VOffscreenPainter>> pages;
+  int32_t shown = 0;  // from 1; 0 none
+  bool fullSize = false;
+  DialogContext* dialog = nullptr;
+};
+
+// The progress display of the running job.
+struct PrintProgressState {
+  DialogContext* dialog = nullptr;
+  int16_t nesting = 0;
+  int16_t previousPosition = -1;  // the page position drawn last
+  int16_t savedFrontmost = 0;     // the process in front before the dialog opened
+};
+
+// The process's four print margins in pixels; -1 takes the printer's printable area on that side.
+struct PrintMargins {
+  int16_t top = -1, left = -1, bottom = -1, right = -1;
+};
+
+struct FormsPrintingState {
+  FormsPrintingState();
+  ~FormsPrintingState();
+  FormsPrintingState(FormsPrintingState&&) noexcept;
+  FormsPrintingState& operator=(FormsPrintingState&&) noexcept;
+
+  std::unique_ptr<VPrintSession> session;  // the print manager, while a job is open
+  VPainter* pendingPort = nullptr;         // the painter of the document under way
+  int16_t pageFinished = 1;
+  int16_t pagePosition = -1;               // -1 before the first page, -2 right after a page began
+  int16_t pageNumber = 0;
+  TbRect printableRect{};                  // top, left, bottom, right in pixels of the paper
+  std::string documentName;
+  std::string outputFile;                  // a PDF file the next jobs write (empty: the printer's way)
+  bool abort = false;
+  int16_t lastPrintError = 0;
+  int16_t printError = 0;                  // the print manager's last result
+  bool documentOpen = false;
+  int16_t printingProcess = 0;             // the process printing a selection, 0 none
+  int16_t currentBreakLevel = 0;
+  int16_t breakLevels = 0;
+  bool breakLevelsExplicit = false;
+  int16_t pageBreakLevel = 0;
+  bool breakProcessing = true;
+  PrintMargins margins;
+  PrintProgressState progress;
+  PrintPreviewState preview;
+  PrintAccumulators accumulators;
+};
+
+FormsPrintingState& CurrentFormsPrintingState();
+void ResetFormsPrintingState();

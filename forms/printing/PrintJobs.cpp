@@ -1,0 +1,188 @@
+// The print manager's document opens with the first page of a job; a page that cannot be opened or
+// closed (the printer went away, the file cannot be written) is the print error that stops the
+// run, and the partial document is then removed by the abort of the print session's job.
+#include "forms/printing/PrintJobs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintPreview.h"
+#include "forms/printing/PrintProgress.h"
+#include "language/callback/CallBackState.h"
+#include "toolbox/graphics/VPrintSession.h"
+#include "toolbox/graphics/VPrinterPainter.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/VString.h"
+
+namespace {
+
+FormsPrintingState& S() { return CurrentFormsPrintingState(); }
+int16_t& OwnerWord() { return TheCallBackState().printerHolder; }
+int16_t Absolute(int16_t n) { return n < 0 ? int16_t(-n) : n; }
+
+// 96 pixels to the inch, as the printer painter lays pages out; lengths of the session are
+// hundredths of a millimetre.
+int16_t Pixels(int32_t hundredths) { return int16_t(int64_t(hundredths) * 96 / 2540); }
+
+}  // namespace
+
+bool HoldsPrinter() { return OwnerWord() != 0 && Absolute(OwnerWord()) == CurrentProcessNumber(); }
+
+int16_t PrinterOwner() { return OwnerWord(); }
+
+bool WaitForPrinter(const int16_t& owner) {
+  auto heldByOther = [&owner] {
+    const int16_t n = Absolute(owner);
+    return n != 0 && n != CurrentProcessNumber() && ProcessIsAlive(n);
+  };
+  if (!heldByOther()) return true;
+  if (!InsideProcess()) return false;
+  while (heldByOther() && InsideProcess()) YieldToScheduler();
+  return !heldByOther();
+}
+
+void OpenPrintJob() {
+  if (!HoldsPrinter()) {
+    WaitForPrinter(OwnerWord());
+    if (Absolute(OwnerWord()) != 0 && Absolute(OwnerWord()) != CurrentProcessNumber() &&
+        ProcessIsAlive(Absolute(OwnerWord())))
+      return;
+    OwnerWord() = int16_t(-CurrentProcessNumber());
+  }
+  if (!S().session) {
+    S().session = std::make_unique<VPrintSession>();
+    if (!S().outputFile.empty()) {
+      VStr<255> file;
+      file.FromCString(S().outputFile.c_str(), kCharSetAnsi);
+      S().session->SetOutput(kPrintToFile, file);
+    }
+  }
+  S().printError = kPrintNoError;
+}
+
+void ClosePrintJob() {
+  if (!HoldsPrinter()) return;
+  S().session.reset();
+  S().pendingPort = nullptr;
+  OwnerWord() = 0;
+}
+
+void EndPrintJob() {
+  if (!HoldsPrinter()) return;
+  if (!S().pageFinished && S().pendingPort) {
+    S().pageFinished = 1;
+    S().pagePosition = 0;
+  }
+  ClosePrintDocument();
+  ClosePrintProgress();
+  ClosePrintJob();
+  S().documentOpen = false;
+}
+
+void BeginPrintPage() {
+  if (!HoldsPrinter()) OpenPrintJob();
+  if (!HoldsPrinter() || !S().session) return;
+  const bool preview = PrintingToPreview();
+  if (OwnerWord() != CurrentProcessNumber() && !preview) OpenPrintProgress();
+  OwnerWord() = CurrentProcessNumber();
+  if (preview) {
+    if (!S().documentOpen) S().pageNumber = 0;
+    S().pendingPort = BeginPreviewPage();
+    if (!S().pendingPort) {
+      S().printError = kPrintFailed;
+      return;
+    }
+    S().documentOpen = true;
+  } else if (!S().documentOpen) {
+    VStr<255> name;
+    name.FromCString(S().documentName.c_str(), kCharSetAnsi);
+    S().documentName.clear();
+    S().pendingPort = S().session->StartJob(&name);
+    S().pageNumber = 0;
+    if (!S().pendingPort) {
+      S().printError = kPrintFailed;
+      return;
+    }
+    S().documentOpen = true;
+  } else if (!S().session->NextPage()) {
+    S().printError = kPrintFailed;
+    return;
+  }
+  if (!preview) S().pendingPort = S().session->GetPrinterPainter();
+  ++S().pageNumber;
+  S().pageFinished = 0;
+  // The progress display counts a page when it sees the position of a page just begun.
+  S().pagePosition = -2;
+  PrintIdleProc();
+  S().pagePosition = 0;
+}
+
+void EndPrintPage() {
+  if (S().pageFinished) return;
+  if (PrintingToPreview()) EndPreviewPage();
+  S().pageFinished = 1;
+  S().pagePosition = 0;
+}
+
+void ClosePrintDocument() {
+  if (!S().documentOpen || !S().session) {
+    S().documentOpen = false;
+    return;
+  }
+  if (PrintingToPreview()) {
+    ClosePreview();
+    S().pendingPort = nullptr;
+    S().documentOpen = false;
+    return;
+  }
+  if (S().printError != kPrintNoError || S().session->JobFailed()) {
+    S().session->AbortJob();
+    if (S().printError == kPrintNoError) S().printError = kPrintFailed;
+  } else {
+    S().session->EndJob();
+    if (S().session->JobFailed()) S().printError = kPrintFailed;
+  }
+  S().pendingPort = nullptr;
+  S().documentOpen = false;
+}
+
+VPainter* PrintPort() { return S().documentOpen ? S().pendingPort : nullptr; }
+
+bool IsPrintingToPrinterPort() { return S().documentOpen && S().pendingPort && !S().pageFinished; }
+
+int16_t GetPrintError() { return S().printError; }
+
+void CancelPrinting() { S().printError = kPrintAborted; }
+
+void CheckPrintError() {
+  S().lastPrintError = GetPrintError();
+  if (S().lastPrintError != kPrintNoError && !S().abort) S().abort = true;
+}
+
+void SetPrintDocumentName(const std::string& name) { S().documentName = name.substr(0, 255); }
+
+void SetPrintOutputFile(const std::string& path) { S().outputFile = path; }
+
+void UpdatePrintableRect() {
+  VPrintSession probe;
+  VPrintSession& session = S().session ? *S().session : probe;
+  int32_t width = 0, height = 0, minLeft = 0, minTop = 0, minRight = 0, minBottom = 0;
+  session.GetPaperSizeScaled(&width, &height);
+  session.GetMinMarginsScaled(&minLeft, &minTop, &minRight, &minBottom);
+  const TbRect paper{0, 0, Pixels(height), Pixels(width)};
+  const TbRect page{Pixels(minTop), Pixels(minLeft), int16_t(paper.bottom - Pixels(minBottom)),
+                    int16_t(paper.right - Pixels(minRight))};
+  const PrintMargins& m = S().margins;
+  S().printableRect = TbRect{m.top < 0 ? page.top : int16_t(paper.top + m.top),
+                             m.left < 0 ? page.left : int16_t(paper.left + m.left),
+                             m.bottom < 0 ? page.bottom : int16_t(paper.bottom - m.bottom),
+                             m.right < 0 ? page.right : int16_t(paper.right - m.right)};
+}
+
+TbRect GetPrintableRect() { return S().printableRect; }
+
+void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+  S().margins = PrintMargins{top, left, bottom, right};
+}

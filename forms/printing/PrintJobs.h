@@ -1,0 +1,56 @@
+// PrintJobs: the one printer of the client and the process that holds it, and the document and
+// pages of the holder's job. The holder is the call-back's printer word, which plug-ins take and
+// give back too: 0 free, -n held by process n without a document, +n with a document under way.
+// The print manager is a print session of the toolbox: its pages are PDF pages, spooled to CUPS
+// or kept as a PDF file. Page positions are pixels from the top of the printable area.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+
+class VPainter;
+
+// Print manager results.
+enum : int16_t {
+  kPrintNoError = 0,
+  kPrintAborted = 128,      // the user's stop
+  kPrintFailed = -1,        // the document or a page could not be opened or closed
+};
+
+// Ownership and jobs.
+void OpenPrintJob();
+void ClosePrintJob();
+// Waits, yielding, until the word is 0 or names no live process other than the current one; false
+// when the current process is not a language process and cannot wait.
+bool WaitForPrinter(const int16_t& owner);
+int16_t PrinterOwner();
+// The current process holds the printer, with or without a document under way.
+bool HoldsPrinter();
+// Ends the current process's job when it holds the printer: page, document and job closed.
+void EndPrintJob();
+
+// Documents and pages.
+void BeginPrintPage();
+void EndPrintPage();
+void ClosePrintDocument();
+VPainter* PrintPort();
+// The print session's painter draws on the current page.
+bool IsPrintingToPrinterPort();
+
+// Errors.
+int16_t GetPrintError();
+void CancelPrinting();
+// A print error sets the abort flag (once) and is reported.
+void CheckPrintError();
+
+// Document name and output.
+void SetPrintDocumentName(const std::string& name);
+// Jobs write this PDF file (empty: the printer's own way: CUPS, or a PDF in the documents folder).
+void SetPrintOutputFile(const std::string& path);
+
+// Printable area and margins.
+void UpdatePrintableRect();
+TbRect GetPrintableRect();
+void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom);

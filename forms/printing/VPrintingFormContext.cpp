@@ -1,0 +1,55 @@
+#include "forms/printing/VPrintingFormContext.h"
+
+#include "forms/runtime/RunningForms.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/callback/PluginNotifiers.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/FieldReferences.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+
+VPrintingFormContext::VPrintingFormContext() = default;
+VPrintingFormContext::~VPrintingFormContext() = default;
+
+ObjectRect VPrintingFormContext::LocalToWindow(const ObjectRect& rect, int32_t) const {
+  return ObjectRect{int16_t(rect.top + fOriginV), int16_t(rect.left + fOriginH), int16_t(rect.bottom + fOriginV),
+                    int16_t(rect.right + fOriginH)};
+}
+
+void VPrintingFormContext::SendAreaEvent(int16_t event, int16_t top, int16_t bottom) {
+  const ObjectRect band{top, -32768, bottom, 32767};
+  FormEventNotifierScope running;
+  RunningFormScope form(this);
+  for (VFormObject* o : CurrentObjects())
+    if (o->GetRecord()->rect.Intersects(band)) o->CallObjectMethod(event);
+  RunFormMethodForEvent(event);
+}
+
+void VPrintingFormContext::DrawArea(VPainter& painter, int16_t top, int16_t bottom) {
+  if (bottom <= top) return;
+  const ObjectRect band{top, -32768, bottom, 32767};
+  const ObjectRect place = LocalToWindow(ObjectRect{top, 0, bottom, 0}, -1);
+  painter.PushClip(false);
+  painter.ClipRect(VRect::VRectFromEdges(-32768, place.top, 32767, place.bottom), true);
+  for (VFormObject* o : CurrentObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (r.IsHidden() || !r.rect.Intersects(band)) continue;
+    o->Draw(painter);
+  }
+  painter.PopClip();
+}
+
+int32_t VPrintingFormContext::PrintEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {
+  if (object) return object->CallObjectMethod(event);
+  return fContext.RunFormMethodForEvent(event);
+}
+
+bool VPrintingFormContext::PrintEntry::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
+  const int16_t table = object.tableIndex != 0 ? object.tableIndex : fContext.GetTable();
+  if (object.fieldNumber < 1 || !HasCurrentRecord(table)) return false;
+  ValueReference field;
+  field.kind = kReferenceField;
+  field.field.field = object.fieldNumber;
+  field.field.table = table;
+  return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+}

@@ -1,0 +1,48 @@
+// VPrintingFormContext: the form context of a form being printed. Its objects stand where the print
+// origin puts the area being drawn on the page (form coordinates less the area's top, plus the
+// place on the page), and its field objects show the fields of the table's current record, which
+// the printing loop moves from record to record. It has no window: form events go to the objects
+// of the area being printed and then to the form method.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/runtime/FormEntry.h"
+#include "forms/runtime/VFormContext.h"
+
+class VPainter;
+
+class VPrintingFormContext : public VFormContext {
+ public:
+  VPrintingFormContext();
+  ~VPrintingFormContext() override;
+
+  FormEntry* GetEntryContext() override { return &fEntry; }
+  ObjectRect LocalToWindow(const ObjectRect& rect, int32_t row) const override;
+
+  void SetPrintOrigin(int16_t h, int16_t v) {
+    fOriginH = h;
+    fOriginV = v;
+  }
+  // The event to the objects of the band [top, bottom) of the form, then to the form method.
+  void SendAreaEvent(int16_t event, int16_t top, int16_t bottom);
+  // Draws every shown object whose frame meets the band, clipped to the band's place on the page.
+  void DrawArea(VPainter& painter, int16_t top, int16_t bottom);
+
+ private:
+  // Field objects read the current record of their table.
+  class PrintEntry : public FormEntryCells {
+   public:
+    explicit PrintEntry(VPrintingFormContext& context) : fContext(context) {}
+    int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
+    bool InEntry() const override { return false; }
+    void RequestEnd(int16_t) override {}
+    bool ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) override;
+
+   private:
+    VPrintingFormContext& fContext;
+  };
+
+  PrintEntry fEntry{*this};
+  int16_t fOriginH = 0, fOriginV = 0;
+};

@@ -1,0 +1,177 @@
+// A selection printed through its output form, checked on the pages an outside reader renders: each
+// area's square stands where the areas' heights put it, computed here by hand from the markers
+// (header 40, detail 20, break 30, closing 30, footer 30 pixels), and the break texts show the
+// subtotals of the groups of a small table added up by hand.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "forms/printing/FormPrinting.h"
+#include "forms/printing/tests/PrintFixture.h"
+
+namespace {
+
+// Oslo: Ann 30, Bob 20 (50); Paris: Cid 5, Dee 7, Eve 11 (23); Rome: Fay 40 (40); in all 113.
+const std::vector<std::pair<std::string, int>> kPeople{{"Eve", 11}, {"Ann", 30}, {"Fay", 40},
+                                                       {"Cid", 5},  {"Bob", 20}, {"Dee", 7}};
+const std::vector<std::string> kCities{"Paris", "Oslo", "Rome", "Paris", "Oslo", "Paris"};
+
+class FormPrintingTest : public PrintFixture {};
+
+TEST_F(FormPrintingTest, AreasStandWhereTheirHeightsPutThemAndBreaksShowTheirSubtotals) {
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.push_back("%PRINT SELECTION%([1];>)");
+  lines.push_back("printed:=OK");
+  Outcome o = RunLines(lines, {"printed"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["printed"], "1");
+  ASSERT_EQ(PageCount(), 1);
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page)) << "pdftoppm (poppler-utils) renders the page";
+  const int pageHeight = page.height - kMarginTop - kMarginBottom;
+  auto at = [](int position, const AreaSquare& s) { return kMarginTop + position + s.top; };
+  struct Case {
+    const AreaSquare& square;
+    std::vector<int> tops;
+  } const kCases[] = {
+      {kHeaderSquare, {at(0, kHeaderSquare)}},
+      // Ann, Bob | Oslo's break | Cid, Dee, Eve | Paris's break | Fay | Rome's break | closing.
+      {kDetailSquare,
+       {at(40, kDetailSquare), at(60, kDetailSquare), at(110, kDetailSquare), at(130, kDetailSquare),
+        at(150, kDetailSquare), at(200, kDetailSquare)}},
+      {kBreakSquare, {at(80, kBreakSquare), at(170, kBreakSquare), at(220, kBreakSquare)}},
+      {kClosingSquare, {at(250, kClosingSquare)}},
+      {kFooterSquare, {at(pageHeight - 30, kFooterSquare)}},
+  };
+  for (const Case& c : kCases) ExpectTops(RedRuns(page, c.square), c.tops, c.square.area);
+  const std::string text = Text(1);
+  for (const char* shown : {"Sub 50 level 1", "Sub 23 level 1", "Sub 40 level 1", "Total 113 level 0", "Page 1", "Ann",
+                            "Fay"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
+  EXPECT_LT(text.find("Sub 50"), text.find("Sub 23")) << "Oslo's group before Paris's";
+  EXPECT_NE(text.find("Sum 113 mean 18.8"), std::string::npos) << "the footer's statistics over the printed records:\n"
+                                                               << text;
+}
+
+// Sixty people of one town: a page holds the header and as many 20-pixel details as fit above the
+// footer; the next page starts with the header again, and each page shows its number.
+TEST_F(FormPrintingTest, APageFullOfDetailsGoesOnAfterTheHeaderOfTheNextPage) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 60; ++i) people.push_back({"P" + std::to_string(100 + i), i});
+  std::vector<std::string> lines = People(people, std::vector<std::string>(60, "Oslo"));
+  lines.push_back("%PRINT SELECTION%([1];>)");
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  DecodedImage first;
+  ASSERT_TRUE(Render(1, &first));
+  const int pageHeight = first.height - kMarginTop - kMarginBottom;
+  const int perPage = (pageHeight - kHeader - (kFooter - kBreak2)) / (kDetail - kHeader);
+  const int pages = (60 + perPage - 1) / perPage;
+  ASSERT_GT(pages, 1);
+  // The last page also holds the group's break and the closing area, unless they fall on a page of their own.
+  const int lastDetails = 60 - (pages - 1) * perPage;
+  const int room = pageHeight - kHeader - (kFooter - kBreak2) - lastDetails * (kDetail - kHeader);
+  const int expectedPages = pages + (room < 2 * (kBreak1 - kDetail) ? 1 : 0);
+  ASSERT_EQ(PageCount(), expectedPages);
+  for (int p = 1; p <= expectedPages; ++p) {
+    DecodedImage page;
+    ASSERT_TRUE(Render(p, &page));
+    std::vector<int> details;
+    const int onPage = p < pages ? perPage : p == pages ? lastDetails : 0;
+    for (int d = 0; d < onPage; ++d) details.push_back(kMarginTop + kHeader + d * (kDetail - kHeader) + kDetailSquare.top);
+    ExpectTops(RedRuns(page, kHeaderSquare), {kMarginTop + kHeaderSquare.top}, "header");
+    ExpectTops(RedRuns(page, kDetailSquare), details, "detail");
+    ExpectTops(RedRuns(page, kFooterSquare), {kMarginTop + pageHeight - 30 + kFooterSquare.top}, "footer");
+    EXPECT_NE(Text(p).find("Page " + std::to_string(p)), std::string::npos) << "page " << p;
+  }
+  EXPECT_NE(Text(expectedPages).find("Total 1770"), std::string::npos) << "0 + 1 + ... + 59";
+}
+
+// The current record alone: one detail, and neither a group's break nor the closing area.
+TEST_F(FormPrintingTest, PrintingTheCurrentRecordPrintsOneDetailAndNoBreaks) {
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%SELECTION TO FIRST%([1])", "%PRINT RECORD%([1];>)"});
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  ExpectTops(RedRuns(page, kDetailSquare), {kMarginTop + kHeader + kDetailSquare.top}, "detail");
+  ExpectTops(RedRuns(page, kBreakSquare), {}, "break");
+  ExpectTops(RedRuns(page, kClosingSquare), {}, "closing");
+  EXPECT_NE(Text(1).find("Ann"), std::string::npos) << Text(1);
+}
+
+// Without break processing the first break area closes every page and the last one the whole run.
+TEST_F(FormPrintingTest, WithoutBreaksTheFirstBreakAreaClosesEachPageAndTheLastOneTheRun) {
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%SET BREAKS%(0)", "%PRINT SELECTION%([1];>)"});
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  ASSERT_EQ(PageCount(), 1);
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  std::vector<int> details;
+  for (int d = 0; d < 6; ++d) details.push_back(kMarginTop + kHeader + d * 20 + kDetailSquare.top);
+  ExpectTops(RedRuns(page, kDetailSquare), details, "detail");
+  ExpectTops(RedRuns(page, kBreakSquare), {}, "break");
+  ExpectTops(RedRuns(page, kClosingSquare), {kMarginTop + kHeader + 6 * 20 + kClosingSquare.top}, "closing");
+}
+
+// With no printer but the PDF printer and no file asked for, the job is a PDF named after the table
+// in the documents folder.
+TEST_F(FormPrintingTest, WithoutACupsPrinterTheJobIsAPdfInTheDocumentsFolder) {
+  TempFolder documents;
+  setenv("XDG_DOCUMENTS_DIR", documents.Path().c_str(), 1);
+  SetPrintOutputFile("");
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.push_back("%PRINT SELECTION%([1];>)");
+  const int16_t error = RunLines(lines, {}).error;
+  unsetenv("XDG_DOCUMENTS_DIR");
+  ASSERT_EQ(error, 0);
+  EXPECT_TRUE(std::filesystem::exists(documents / "People.pdf"));
+  int files = 0;
+  for (const auto& f : std::filesystem::directory_iterator(documents.Path())) files += f.is_regular_file();
+  EXPECT_EQ(files, 1) << "no partial file is left beside it";
+}
+
+// A job whose document cannot be opened ends at once: the OK variable says so and no file is left.
+TEST_F(FormPrintingTest, AJobThatCannotWriteItsDocumentEndsWithOkAtZero) {
+  const std::string missing = fOutput / "gone/people.pdf";
+  SetPrintOutputFile(missing);
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%PRINT SELECTION%([1];>)", "printed:=OK"});
+  Outcome o = RunLines(lines, {"printed"});
+  EXPECT_EQ(o.values["printed"], "0");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(PrinterOwner(), 0) << "the printer is free again";
+}
+
+// A print killed while it writes leaves only its partial file, never a file under the final name.
+TEST_F(FormPrintingTest, APrintKilledMidwayLeavesNoFileUnderItsName) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 3000; ++i) people.push_back({"P" + std::to_string(i), i});
+  std::vector<std::string> lines = People(people, std::vector<std::string>(3000, "Oslo"));
+  lines.push_back("%PRINT SELECTION%([1];>)");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RunLines(lines, {});
+    _exit(0);
+  }
+  auto partial = [this] {
+    for (const auto& f : std::filesystem::directory_iterator(fOutput.Path()))
+      if (f.path().filename().string().rfind(".people.pdf.partial-", 0) == 0 && f.file_size() > 0) return true;
+    return false;
+  };
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool seen = false;
+  while (!(seen = partial()) && !std::filesystem::exists(Pdf()) && std::chrono::steady_clock::now() < limit) usleep(1000);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(seen) << "the print was under way";
+  EXPECT_FALSE(std::filesystem::exists(Pdf())) << "the final name holds no half-written file";
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// A job printed to the preview on the headless screen: the pages are shown one at a time in the
+// preview dialog, fitted to its area, the next page is made when it is asked for, the shown page
+// prints as a document of its own, and Stop ends the job with OK at 0.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "forms/printing/PrintPreview.h"
+#include "forms/printing/tests/PrintFixture.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/DialogContexts.h"
+
+namespace {
+
+class PrintPreviewTest : public PrintFixture {
+ protected:
+  static ObjectRect ObjectOf(const char* variable) {
+    VFormObject* o = PrintPreviewDialog()->form->FindFormObjectByVariable(variable);
+    return o ? o->GetRecord()->rect : ObjectRect{};
+  }
+  static TbPoint Global(int16_t v, int16_t h) { return DialogPointToGlobal(PrintPreviewDialog(), v, h); }
+  // A user's click on the button, taken by the dialog's step, which has done its work once `done` holds.
+  void Click(const char* button, const std::function<bool()>& done) {
+    const ObjectRect r = ObjectOf(button);
+    ASSERT_GT(r.bottom, r.top) << button;
+    const TbPoint at = Global(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+    for (int i = 0; i < 400 && !(DisplayPendingInputCount() == 0 && done()); ++i) RunSchedulerPass(true);
+    EXPECT_TRUE(done()) << "after " << button;
+  }
+  // Red pixels of the page area on the screen.
+  static int RedInArea() {
+    const ObjectRect a = ObjectOf("variable1");
+    const TbPoint corner = Global(a.top, a.left);
+    int red = 0;
+    for (int v = 0; v < a.bottom - a.top; ++v)
+      for (int h = 0; h < a.right - a.left; ++h) {
+        const uint32_t c = DisplayGetScreenPixel(corner.h + h, corner.v + v);
+        // Fitted, the squares are smoothed into the paper around them: red above the other two.
+        red += int((c >> 16) & 0xFF) > int((c >> 8) & 0xFF) + 60 && int((c >> 16) & 0xFF) > int(c & 0xFF) + 60;
+      }
+    return red;
+  }
+};
+
+TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
+  std::vector<std::pair<std::string, int>> people;
+  for (int i = 0; i < 60; ++i) people.push_back({"P" + std::to_string(100 + i), i});
+  ASSERT_EQ(RunLines(People(people, std::vector<std::string>(60, "Oslo")), {}).error, 0);
+  Method("print", {"%PRINT SELECTION%([1];>)", "printed:=OK"}, 2);
+  SetPrintPreview(true);
+  Outcome outcome;
+  const int16_t printer = Spawn([&outcome](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x05print"), &started);
+    outcome.values["printed"] = Read("printed");
+  });
+  ASSERT_TRUE(Pass([] { return PrintPreviewDialog() != nullptr; })) << "the preview opens on the first page";
+  EXPECT_TRUE(Pass([] { return RedInArea() > 0; }, 2000)) << "the fitted page shows its squares";
+  EXPECT_EQ(ShownPreviewPage(), 1);
+  Click("b5", [] { return ShownPreviewPage() == 1; });  // the page at its own size, still the first
+  Click("b4", [] { return ShownPreviewPage() == 2; });  // the next page is made and shown
+  Click("b3", [] { return ShownPreviewPage() == 1; });  // and back
+  Click("b1", [this] { return PageCount() == 1; });     // the shown page printed as a document of one page
+  Click("b2", [printer] { return !ProcessIsAlive(printer); });
+  SetPrintPreview(false);
+  EXPECT_EQ(outcome.values["printed"], "0");
+  EXPECT_EQ(PrintPreviewDialog(), nullptr) << "the preview is closed";
+}
+
+}  // namespace
