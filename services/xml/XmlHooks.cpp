@@ -4,10 +4,12 @@
 #include "services/xml/SoapCommands.h"
 #include "services/xml/SoapServer.h"
 #include "services/xml/XmlDomCommands.h"
+#include "services/xml/XsltCommands.h"
 #include "services/xml/WsdlWriter.h"
 
 void InstallXmlHooks() {
   InstallHook<WebSoapServices>({.handleSoapRequest = HandleSoapRequest, .sendWsdl = GenerateWsdl});
   RegisterSoapCommands();
   RegisterXmlDomCommands();
+  RegisterXsltCommands();
 }
