@@ -5,6 +5,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
+#include "language/core/RealTextConversion.h"
 #include "language/core/ValueTexts.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTextConversion.h"
@@ -19,8 +20,16 @@ std::string TextOfValue(const LangValue& value) {
   const uint8_t* text = nullptr;
   int32_t length = 0;
   if (LangValueText(value, &text, &length)) return length > 0 ? std::string(reinterpret_cast<const char*>(text), size_t(length)) : std::string();
-  if (value.tag == kLangBoolean) return value.boolean ? "true" : "false";
   unsigned char shown[256];
+  switch (value.tag) {
+    case kLangBoolean: return value.boolean ? "true" : "false";
+    case kLangLong: return std::to_string(value.longValue);
+    case kLangInteger: return std::to_string(value.integer);
+    case kLangReal:
+      RealToText(value.real, shown, true);
+      return std::string(reinterpret_cast<char*>(shown + 1), shown[0]);
+    default: break;
+  }
   if (GetValueText255(value, shown)) return std::string(reinterpret_cast<char*>(shown + 1), shown[0]);
   return {};
 }

@@ -289,6 +289,8 @@ XMLQ9Doc* XMLMgr::AddDocument(DOMLSParser* builder, DOMDocument* document, std::
   return fDocuments.back().get();
 }
 
+XMLQ9Doc* XMLMgr::AddCreatedDocument(DOMDocument* document) { return AddDocument(nullptr, document, nullptr, true); }
+
 XMLQ9Doc* XMLMgr::FindDocument(uint32_t identity) const {
   if (identity == 0) return nullptr;
   for (const auto& d : fDocuments)
@@ -322,6 +324,21 @@ void XMLLibraryInit() {
     XMLPlatformUtils::Initialize();
   } catch (const XMLException&) {
   }
+}
+
+bool IsSupportedEncoding(const std::string& name) {
+  if (name.empty()) return false;
+  XMLLibraryInit();
+  bool supported = false;
+  {
+    const std::basic_string<XMLCh> encoding = Utf8ToXml(name);
+    XMLTransService::Codes result = XMLTransService::Ok;
+    std::unique_ptr<XMLTranscoder> transcoder(
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.c_str(), result, 1024));
+    supported = transcoder && result == XMLTransService::Ok;
+  }
+  XMLPlatformUtils::Terminate();
+  return supported;
 }
 
 std::string XMLEncodeHex8(uint32_t value) {

@@ -18,7 +18,9 @@
 // Error codes of the XML commands.
 enum : int16_t {
   kXmlErrorBadName = 9918,
+  kXmlErrorEncoding = 9919,
   kXmlErrorMissingValues = 9922,
+  kXmlErrorEmptyAttributeName = 9923,
   kXmlErrorNoElement = 9925,
   kXmlErrorUnknownDocument = 9926,
   kXmlErrorUnknownDocumentLevel = 9927,
@@ -57,6 +59,7 @@ class XMLQ9Doc {
 
   std::string doctypePublicId, doctypeSystemId, doctypeName, encoding, version, documentUri;
   XmlParseProblem problem;
+  bool indentation = true;  // when it is written out
 
  private:
   uint32_t fIdentity;
@@ -72,6 +75,8 @@ class XMLMgr {
  public:
   XMLQ9Doc* AddDocument(xercesc::DOMLSParser* builder, xercesc::DOMDocument* document,
                         std::unique_ptr<XmlMemoryBudget> memory, bool ownsDocument);
+  // A document the program made and owns.
+  XMLQ9Doc* AddCreatedDocument(xercesc::DOMDocument* document);
   XMLQ9Doc* FindDocument(uint32_t identity) const;
   void RemoveDocument(uint32_t identity);
   size_t DocumentCount() const { return fDocuments.size(); }
@@ -88,6 +93,8 @@ uint32_t NewXmlIdentity();
 XmlParseProblem& XmlLastParseProblem();
 
 void XMLLibraryInit();
+// Whether the parser can write in the encoding of that name.
+bool IsSupportedEncoding(const std::string& name);
 std::string XMLEncodeHex8(uint32_t value);
 uint32_t XMLDecodeHex8(const char* eight);
 std::string MakeXMLReference(uint32_t document, uint32_t node);

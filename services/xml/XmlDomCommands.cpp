@@ -20,6 +20,7 @@
 #include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDocuments.h"
+#include "services/xml/XmlDomSupport.h"
 #include "toolbox/values/LangValue.h"
 
 using namespace xercesc;
@@ -57,56 +58,6 @@ enum : int32_t {
 
 constexpr size_t kMostShortText = 255;
 
-void Fail(int16_t code) {
-  RaiseCommandError(code);
-  SetOK(false);
-}
-
-void SetReference(CommandCall& call, uint32_t document, uint32_t node) {
-  SetResultLanguageText(call, MakeXMLReference(document, node));
-}
-
-// The document and node of parameter 1, checked as the element commands check them; null after
-// the error is raised.
-DOMNode* ElementOf(CommandCall& call, XMLQ9Doc** doc) {
-  uint32_t document = 0, node = 0;
-  DecodeXMLReference(ParamToText(call, 1), &document, &node);
-  *doc = nullptr;
-  if (node == 0) {
-    Fail(kXmlErrorNoElement);
-    return nullptr;
-  }
-  *doc = CurrentXMLMgr().FindDocument(document);
-  if (!*doc) {
-    Fail(kXmlErrorUnknownDocument);
-    return nullptr;
-  }
-  DOMNode* found = (*doc)->NodeOf(node);
-  if (!found) Fail(kXmlErrorNoElement);
-  return found;
-}
-
-// The text children of the node, entity references walked; CDATA sections apart when asked for.
-void CollectElementText(const DOMNode* node, std::string* text, std::string* cdata) {
-  for (const DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling()) {
-    switch (child->getNodeType()) {
-      case DOMNode::TEXT_NODE: *text += XmlToUtf8(child->getNodeValue()); break;
-      case DOMNode::CDATA_SECTION_NODE:
-        if (cdata) *cdata += XmlToUtf8(child->getNodeValue());
-        break;
-      case DOMNode::ENTITY_REFERENCE_NODE:
-      case DOMNode::ENTITY_NODE: CollectElementText(child, text, cdata); break;
-      default: break;
-    }
-  }
-}
-
-std::string TextOf(const DOMNode* node) {
-  std::string text;
-  if (node) CollectElementText(node, &text, nullptr);
-  return text;
-}
-
 XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char* systemId, bool fromFile) {
   XmlParseOptions options;
   if (call.paramCount >= 2) options.validate = ParamToBoolean(call, 2);
@@ -116,7 +67,7 @@ XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char
   XMLQ9Doc* doc = fromFile ? ParseXmlFile(bytes, options, &problem) : ParseXmlBytes(bytes, systemId, options, &problem);
   if (!doc) {
     XmlLastParseProblem() = problem;
-    Fail(kXmlErrorParse);
+    FailXmlCommand(kXmlErrorParse);
     SetReference(call, 0, 0);
     return nullptr;
   }
@@ -190,14 +141,12 @@ void CmdCloseXmlDocument(CommandCall& call) {
   uint32_t document = 0, node = 0;
   DecodeXMLReference(ParamToText(call, 1), &document, &node);
   if (!CurrentXMLMgr().FindDocument(document)) {
-    Fail(kXmlErrorUnknownDocument);
+    FailXmlCommand(kXmlErrorUnknownDocument);
     return;
   }
   CurrentXMLMgr().RemoveDocument(document);
   SetOK(true);
 }
-
-bool IsElement(const DOMNode* node) { return node && node->getNodeType() == DOMNode::ELEMENT_NODE; }
 
 DOMNode* NextElement(DOMNode* node, bool forward) {
   while (node && !IsElement(node)) node = forward ? node->getNextSibling() : node->getPreviousSibling();
@@ -230,24 +179,6 @@ void CmdWalkElement(CommandCall& call) {
   SetReference(call, doc->Identity(), doc->NodeIdentity(found));
 }
 
-// Each attribute's name and text appended to the two arrays of parameters first and first + 1.
-void AttributesToArrays(CommandCall& call, const DOMNode* element, int16_t first) {
-  if (call.paramCount < first) return;
-  if (call.paramCount < first + 1) {
-    Fail(kXmlErrorMissingValues);
-    return;
-  }
-  std::vector<std::string> names, values;
-  if (const DOMNamedNodeMap* attributes = element->getAttributes()) {
-    for (XMLSize_t i = 0; i < attributes->getLength(); ++i) {
-      names.push_back(LanguageText(XmlToUtf8(attributes->item(i)->getNodeName())));
-      values.push_back(LanguageText(TextOf(attributes->item(i))));
-    }
-  }
-  AppendToTextArray(call, first, names);
-  AppendToTextArray(call, int16_t(first + 1), values);
-}
-
 void CmdChildElementByNameAndIndex(CommandCall& call) {
   XMLQ9Doc* doc = nullptr;
   DOMNode* from = ElementOf(call, &doc);
@@ -258,7 +189,7 @@ void CmdChildElementByNameAndIndex(CommandCall& call) {
   const std::basic_string<XMLCh> name = Utf8ToXml(TbMacRomanToUtf8(ParamToText(call, 2)));
   const int32_t index = GetParamLong(call, 3);
   if (index < 1) {
-    Fail(kXmlErrorChildIndex);
+    FailXmlCommand(kXmlErrorChildIndex);
     SetReference(call, doc->Identity(), 0);
     return;
   }
@@ -271,7 +202,7 @@ void CmdChildElementByNameAndIndex(CommandCall& call) {
     SetReference(call, doc->Identity(), doc->NodeIdentity(child));
     return;
   }
-  Fail(seen == 0 ? kXmlErrorNoSuchChild : kXmlErrorChildIndex);
+  FailXmlCommand(seen == 0 ? kXmlErrorNoSuchChild : kXmlErrorChildIndex);
   SetReference(call, doc->Identity(), 0);
 }
 
@@ -304,7 +235,7 @@ void CmdGetAttributeByName(CommandCall& call) {
   const DOMNamedNodeMap* attributes = from->getAttributes();
   const DOMNode* found = attributes && !name.empty() ? attributes->getNamedItem(name.c_str()) : nullptr;
   if (!found) {
-    Fail(kXmlErrorNoSuchAttribute);
+    FailXmlCommand(kXmlErrorNoSuchAttribute);
     return;
   }
   if (call.paramCount >= 3) StoreTextInParam(call, 3, LanguageText(TextOf(found)));
@@ -319,7 +250,7 @@ void CmdGetAttributeByIndex(CommandCall& call) {
   const DOMNamedNodeMap* attributes = from->getAttributes();
   const DOMNode* found = attributes && index >= 1 ? attributes->item(XMLSize_t(index - 1)) : nullptr;
   if (!found) {
-    Fail(kXmlErrorAttributeIndex);
+    FailXmlCommand(kXmlErrorAttributeIndex);
     return;
   }
   if (call.paramCount >= 3) StoreTextInParam(call, 3, LanguageText(XmlToUtf8(found->getNodeName())));
@@ -344,18 +275,6 @@ void CmdGetElementValue(CommandCall& call) {
   StoreTextInParam(call, 2, LanguageText(text));
   if (call.paramCount >= 3) StoreTextInParam(call, 3, LanguageText(cdata));
   SetOK(true);
-}
-
-// The parser's exceptions end the command with OK 0 and no alert.
-template <void (*Command)(CommandCall&)>
-void Guarded(CommandCall& call) {
-  try {
-    Command(call);
-  } catch (const XMLException&) {
-    SetOK(false);
-  } catch (const DOMException&) {
-    SetOK(false);
-  }
 }
 
 }  // namespace

@@ -226,3 +226,46 @@ TEST(XmlReferences, EncodeAndDecodeTheirTwoHalves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document made by a method: attributes, elements by path (a second "b" under the same "a"), a
+// value set and cleared, a rename and a removal, written to a text, a BLOB and a file and parsed
+// back by another reader (xmllint's libxml2 is not asked: the parse command reads it back).
+TEST_F(XmlDomCommands, CreatesChangesAndWritesADocument) {
+  const std::string file = Quoted(fFolder / "made.xml");
+  const Outcome o = Lines(
+      {"root:=%CREATE XML DOCUMENT%(\"shop\";\"\";\"city\";\"Lyon\";\"open\";8)",
+       "b1:=%CREATE XML ELEMENT BY PATH%(root;\"a/b\";\"n\";\"1\")",
+       "b2:=%CREATE XML ELEMENT BY PATH%(root;\"a/b\";\"n\";\"2\")", "%SET XML ELEMENT VALUE%(b1;\"caf\x8E & <tea>\")",
+       "%SET XML ELEMENT VALUE%(b2;\"gone\")", "%SET XML ELEMENT VALUE%(b2;\"\")",
+       "c:=%CREATE XML ELEMENT BY PATH%(root;\"c\")", "%RENAME XML ELEMENT%(c;\"d\")",
+       "e:=%CREATE XML ELEMENT BY PATH%(root;\"e\")", "%REMOVE XML ELEMENT%(e)",
+       "%DECLARE TEXT ARRAY%(names;0)", "%DECLARE TEXT ARRAY%(values;0)",
+       "found:=%FIND XML ELEMENT BY PATH%(root;\"a/b[2]\";foundText;names;values)",
+       "%FIND XML ELEMENT BY PATH%(root;\"a/b[2]\";foundText;names;values)", "count:=%ARRAY SIZE%(names)",
+       "missing:=%FIND XML ELEMENT BY PATH%(root;\"a/b[3]\")", "missingOk:=OK",
+       "%SET XML DOCUMENT OPTIONS%(root;\"ISO-8859-1\";1=1;1=0)",
+       "%EXPORT XML DOCUMENT TO VARIABLE%(root;text)", "%EXPORT XML DOCUMENT TO FILE%(root;" + file + ")",
+       "%DECLARE BLOB%(blob)", "%EXPORT XML DOCUMENT TO VARIABLE%(root;blob)",
+       "back:=%PARSE XML VARIABLE%(blob)", "first:=%FIRST CHILD ELEMENT%(%FIRST CHILD ELEMENT%(back))",
+       "%GET XML ELEMENT VALUE%(first;backValue)", "%GET XML ATTRIBUTE BY NAME%(back;\"open\";open)",
+       "inner:=%FIND XML ELEMENT BY PATH%(root;\"a\")", "%EXPORT XML DOCUMENT TO VARIABLE%(inner;innerText)"},
+      {"text", "foundText", "count", "missingOk", "backValue", "open", "innerText"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("text"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?><shop city=\"Lyon\" open=\"8\"><a>"
+            "<b n=\"1\">caf\x8E &amp; &lt;tea&gt;</b><b n=\"2\"/></a><d/></shop>");
+  EXPECT_EQ(o.values.at("foundText"), "");
+  EXPECT_EQ(o.values.at("count"), "2") << "the attribute arrays are appended to";
+  EXPECT_EQ(o.values.at("missingOk"), "0");
+  EXPECT_EQ(o.values.at("backValue"), "caf\x8E & <tea>");
+  EXPECT_EQ(o.values.at("open"), "8");
+  EXPECT_EQ(o.values.at("innerText"), "<a><b n=\"1\">caf\x8E &amp; &lt;tea&gt;</b><b n=\"2\"/></a>")
+      << "an inner element is written alone, without a declaration";
+  const std::string written = document_files::Contents(fFolder / "made.xml");
+  EXPECT_NE(written.find("encoding=\"ISO-8859-1\""), std::string::npos) << written;
+  EXPECT_NE(written.find("caf\xE9"), std::string::npos) << "the file is in its encoding: " << written;
+}
+
+}  // namespace
