@@ -105,15 +105,19 @@ class DTDRedirectHandlers : public DOMLSResourceResolver {
   std::string fDtd;
 };
 
-void Configure(DOMLSParser* builder, const XmlParseOptions& options, XmlMemoryBudget& memory,
+void Configure(DOMLSParser* builder, const XmlParseOptions& options, bool declaresType, XmlMemoryBudget& memory,
                DOMErrorHandler* errors, DOMLSResourceResolver* resolver) {
   DOMConfiguration* c = builder->getDomConfig();
+  // A document without a DOCTYPE declares no entity and needs no grammar: the well-formedness scanner
+  // reads it faster (it would count the predefined entities as expansions, which cannot multiply).
+  const bool plain = !options.validate && !declaresType;
+  if (plain) c->setParameter(XMLUni::fgXercesScannerName, XMLUni::fgWFXMLScanner);
+  else c->setParameter(XMLUni::fgXercesSecurityManager, memory.Security());
   c->setParameter(XMLUni::fgDOMNamespaces, true);
   c->setParameter(XMLUni::fgDOMEntities, true);
   c->setParameter(XMLUni::fgXercesValidationErrorAsFatal, true);
   c->setParameter(XMLUni::fgXercesContinueAfterFatalError, false);
   c->setParameter(XMLUni::fgDOMValidate, options.validate);
-  c->setParameter(XMLUni::fgXercesSecurityManager, memory.Security());
   c->setParameter(XMLUni::fgDOMErrorHandler, errors);
   if (options.validate) {
     if (resolver) c->setParameter(XMLUni::fgDOMResourceResolver, resolver);
@@ -128,7 +132,12 @@ void Configure(DOMLSParser* builder, const XmlParseOptions& options, XmlMemoryBu
 // (the parser's time grows with the square of the depth); stops once past the bound. Comments,
 // CDATA sections, processing instructions and declarations are passed over, quotes respected. A
 // UTF-16 document is read without its zero bytes.
-int32_t ScanDepth(std::string_view bytes) {
+struct ScannedShape {
+  int32_t depth = 0;
+  bool declaresType = false;  // a DOCTYPE, which only the full scanner reads
+};
+
+ScannedShape ScanShape(std::string_view bytes) {
   std::string narrow;
   if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' || uint8_t(bytes[0]) >= 0xFE)) {
     for (char c : bytes)
@@ -162,7 +171,7 @@ int32_t ScanDepth(std::string_view bytes) {
   };
   int32_t depth = 0, deepest = 0;
   size_t at = 0;
-  bool selfClosing = false;
+  bool selfClosing = false, declaresType = false;
   while (deepest <= kMostXmlDepth && (at = bytes.find('<', at)) != std::string_view::npos) {
     const std::string_view rest = bytes.substr(at);
     if (rest.starts_with("<!--")) {
@@ -172,6 +181,7 @@ int32_t ScanDepth(std::string_view bytes) {
     } else if (rest.starts_with("<?")) {
       at = skipTo(at + 2, "?>");
     } else if (rest.starts_with("<!")) {
+      declaresType = true;
       at = tagEnd(at + 2, &selfClosing);
     } else if (rest.starts_with("</")) {
       --depth;
@@ -181,7 +191,7 @@ int32_t ScanDepth(std::string_view bytes) {
       if (!selfClosing) deepest = std::max(deepest, ++depth);
     }
   }
-  return deepest;
+  return {deepest, declaresType};
 }
 
 void CopyDocumentTexts(XMLQ9Doc& doc) {
@@ -204,7 +214,8 @@ void Refuse(XmlParseProblem* problem, const std::string& message) {
 }
 
 // One parse from the input, the builder released and the problem recorded on every failure.
-XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, const XmlParseOptions& options, XmlParseProblem* problem) {
+XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, bool declaresType, const XmlParseOptions& options,
+                XmlParseProblem* problem) {
   XMLLibraryInit();
   auto memory = std::make_unique<XmlMemoryBudget>(kXmlMemoryBase + kXmlMemoryPerByte * size);
   static const XMLCh kLs[] = {chLatin_L, chLatin_S, chNull};
@@ -215,7 +226,7 @@ XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, const XmlParseOptions& options,
   if (options.validate && !options.dtd.empty()) resolver = std::make_unique<DTDRedirectHandlers>(options.dtd);
   try {
     builder = implementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, memory.get());
-    Configure(builder, options, *memory, &errors, resolver.get());
+    Configure(builder, options, declaresType, *memory, &errors, resolver.get());
     DOMDocument* document = builder->parse(&input);
     memory->StopRefusing();
     builder->getDomConfig()->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(nullptr));
@@ -377,7 +388,8 @@ XMLQ9Doc* ParseXmlBytes(const std::string& bytes, const char* systemId, const Xm
     Refuse(problem, "The document is larger than the parser takes.");
     return nullptr;
   }
-  if (ScanDepth(bytes) > kMostXmlDepth) {
+  const ScannedShape shape = ScanShape(bytes);
+  if (shape.depth > kMostXmlDepth) {
     Refuse(problem, "The document is nested too deeply.");
     return nullptr;
   }
@@ -386,7 +398,7 @@ XMLQ9Doc* ParseXmlBytes(const std::string& bytes, const char* systemId, const Xm
   {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId, false);
     Wrapper4InputSource input(&source, false);
-    doc = Parse(input, int64_t(bytes.size()), options, problem);
+    doc = Parse(input, int64_t(bytes.size()), shape.declaresType, options, problem);
   }
   XMLPlatformUtils::Terminate();
   return doc;
