@@ -39,6 +39,8 @@ constexpr int64_t kXmlMemoryBase = int64_t(64) << 20;
 constexpr int64_t kXmlMemoryPerByte = 32;
 
 class XmlMemoryBudget;
+class XMLQ9SaxWriter;
+class XMLQ9SaxReader;
 
 class XMLQ9Doc {
  public:
@@ -80,6 +82,10 @@ class XMLMgr {
   XMLQ9Doc* FindDocument(uint32_t identity) const;
   void RemoveDocument(uint32_t identity);
   size_t DocumentCount() const { return fDocuments.size(); }
+
+  // The sequential writers and the SAX readers, by the reference number of their open file.
+  std::map<int16_t, std::shared_ptr<XMLQ9SaxWriter>> writers;
+  std::map<int16_t, std::shared_ptr<XMLQ9SaxReader>> readers;
 
  private:
   std::vector<std::unique_ptr<XMLQ9Doc>> fDocuments;

@@ -1,10 +1,12 @@
 #include "services/xml/XmlHooks.h"
 
+#include "language/commands/DispatcherServices.h"
 #include "services/web/WebSoap.h"
 #include "services/xml/SoapCommands.h"
 #include "services/xml/SoapServer.h"
 #include "services/xml/XmlDomChanges.h"
 #include "services/xml/XmlDomCommands.h"
+#include "services/xml/XmlSequential.h"
 #include "services/xml/XsltCommands.h"
 #include "services/xml/WsdlWriter.h"
 
@@ -13,5 +15,10 @@ void InstallXmlHooks() {
   RegisterSoapCommands();
   RegisterXmlDomCommands();
   RegisterXmlDomChangeCommands();
+  RegisterXmlSequentialCommands();
+  // The forms runtime fills other slots of the dispatcher's table: they are kept.
+  DispatcherServices dispatcher = Installed<DispatcherServices>();
+  dispatcher.closeXmlReference = CloseXmlReference;
+  InstallHook<DispatcherServices>(dispatcher);
   RegisterXsltCommands();
 }

@@ -9,6 +9,7 @@
 
 #include "services/web/WebServer.h"
 #include "services/xml/XmlParseProblem.h"
+#include "services/xml/XmlWriterOptions.h"
 
 class ProcInfoManager;
 class SOAP_Handlers;
@@ -24,6 +25,7 @@ struct XmlState {
   XmlParseProblem lastProblem;  // of the last parse that made no document
   uint32_t nextIdentity = 0;  // the last identity given to a document or a node
   std::map<int16_t, std::shared_ptr<XSLTCommands>> xslt;  // by process number
+  std::map<int16_t, XMLWriterOptions> writerOptions;      // by process number
 };
 
 XmlState& CurrentXmlState();
