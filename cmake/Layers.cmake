@@ -115,7 +115,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
-          app/dataentry services/web platform/state)
+          app/dataentry app/network platform/host services/web platform/state)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")

@@ -2,6 +2,7 @@
 
 #include "language/commands/DispatcherServices.h"
 #include "services/web/WebSoap.h"
+#include "services/xml/SoapClient.h"
 #include "services/xml/SoapCommands.h"
 #include "services/xml/SoapServer.h"
 #include "services/xml/XmlDomChanges.h"
@@ -13,6 +14,7 @@
 void InstallXmlHooks() {
   InstallHook<WebSoapServices>({.handleSoapRequest = HandleSoapRequest, .sendWsdl = GenerateWsdl});
   RegisterSoapCommands();
+  RegisterSoapClientCommands();
   RegisterXmlDomCommands();
   RegisterXmlDomChangeCommands();
   RegisterXmlSequentialCommands();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "services/web/WebServer.h"
+#include "services/xml/HttpClient.h"
 #include "services/xml/XmlParseProblem.h"
 #include "services/xml/XmlWriterOptions.h"
 
@@ -15,6 +16,7 @@ class ProcInfoManager;
 class SOAP_Handlers;
 class XMLMgr;
 class XSLTCommands;
+class SoapClient;
 
 struct XmlState {
   std::shared_ptr<ProcInfoManager> published;
@@ -26,6 +28,9 @@ struct XmlState {
   uint32_t nextIdentity = 0;  // the last identity given to a document or a node
   std::map<int16_t, std::shared_ptr<XSLTCommands>> xslt;  // by process number
   std::map<int16_t, XMLWriterOptions> writerOptions;      // by process number
+  HttpProxySettings proxy;  // read from the user's settings on first use
+  bool proxyRead = false;
+  std::map<int16_t, std::shared_ptr<SoapClient>> soapClients;  // by process number
 };
 
 XmlState& CurrentXmlState();
