@@ -2930,6 +2930,47 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
       << "still serving";
 }
 
+// Methods offered to the web that call the server's own web services through the web-service client:
+// the call goes out through the HTTP client to the server's web port while the calling web process
+// waits, and its results come back into the method's variables; a fault reaches the method's error
+// method and is told by the client's state.
+class WebServerWithSoapClient : public WebServerWithSoapMethods {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    WebServerWithSoapMethods::BeforeStart();
+    if (HasFatalFailure()) return;
+    const std::string service = "\"http://127.0.0.1:" + std::to_string(webPort) + "/Q9SOAP/\"";
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsAddUp", 92, kOfferedToWeb,
+                                    {"v1:=40", "v2:=2", "#777(\"Q9_arg1\";v1)", "#777(\"Q9_arg2\";v2)",
+                                     "#778(" + service + ";\"AddUp\";\"AddUp\";\"urn:demo\")", "vOk:=OK", "vSum:=0",
+                                     "#779(vSum;\"Q9_arg0\")",
+                                     "#677(#10(vSum)+\"/\"+#780(2)+\"/\"+#780(0)+\"/\"+#10(vOk))"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsRefuses", 93, kOfferedToWeb,
+                                    {"#155(\"Noted\")", "#778(" + service + ";\"Refuses\";\"Refuses\";\"urn:demo\")",
+                                     "vOk:=OK", "#677(#780(0)+\"/\"+#780(3)+\"/\"+#780(1)+\"/\"+#10(vOk))"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Noted", 94, 0, {"vNoted:=1"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsNowhere", 95, kOfferedToWeb,
+                                    {"#155(\"Noted\")", "#778(\"http://no-such-host.invalid/x\";\"a\";\"a\";\"urn:x\")",
+                                     "#677(#780(0)+\"/\"+#780(1))"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithSoapClient, AMethodCallsAWebServiceAndReadsItsResults) {
+  const Reply sum = Ask(Get("/Q9METHOD/CallsAddUp"));
+  ASSERT_EQ(sum.status, 200) << sum.head << sum.body;
+  EXPECT_EQ(sum.body, "42/200/0/1") << "the sum, the status of the answer, no error, OK";
+  const Reply fault = Ask(Get("/Q9METHOD/CallsRefuses"));
+  ASSERT_EQ(fault.status, 200) << fault.head << fault.body;
+  EXPECT_EQ(fault.body, "9910/Client Fault/not <today>/0") << "the service's fault, told by the client";
+  const Reply nowhere = Ask(Get("/Q9METHOD/CallsNowhere"));
+  ASSERT_EQ(nowhere.status, 200) << nowhere.head << nowhere.body;
+  EXPECT_EQ(nowhere.body.rfind("9913/", 0), 0u) << nowhere.body;
+  EXPECT_NE(nowhere.body.find("no-such-host.invalid"), std::string::npos) << "the host is named: " << nowhere.body;
+}
+
 TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
   const Reply rpc = Ask(Get("/Q9WSDL"));
   ASSERT_EQ(rpc.status, 200) << rpc.head;
