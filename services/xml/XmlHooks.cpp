@@ -2,6 +2,7 @@
 
 #include "language/commands/DispatcherServices.h"
 #include "services/web/WebSoap.h"
+#include "services/xml/Base64Commands.h"
 #include "services/xml/SoapClient.h"
 #include "services/xml/SoapCommands.h"
 #include "services/xml/SoapServer.h"
@@ -15,6 +16,7 @@ void InstallXmlHooks() {
   InstallHook<WebSoapServices>({.handleSoapRequest = HandleSoapRequest, .sendWsdl = GenerateWsdl});
   RegisterSoapCommands();
   RegisterSoapClientCommands();
+  RegisterBase64Commands();
   RegisterXmlDomCommands();
   RegisterXmlDomChangeCommands();
   RegisterXmlSequentialCommands();

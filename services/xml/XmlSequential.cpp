@@ -54,11 +54,13 @@ enum : int16_t {
   kCmdReadSaxCharacters = 877,
   kCmdReadSaxCdata = 878,
   kCmdReadSaxKind8 = 879,
+  kCmdStartElementWithArrays = 921,
 };
 
 enum : int16_t {
   kErrorNoWriterOrReader = 9915,
   kErrorNoOpenElement = 9916,
+  kErrorUnpairedKinds = 9917,
   kErrorNoEventOfThatKind = 9920,
   kErrorNotAnOpenFile = 9921,
   kErrorSaxRead = 9924,
@@ -413,6 +415,58 @@ void CmdStartElement(CommandCall& call) {
   if (ok) SetOK(true);
 }
 
+// The elements of the text array of parameter n (1 to its size); false when it is no text array.
+bool TextArrayOf(CommandCall& call, int16_t n, std::vector<std::string>* texts) {
+  const int32_t count = FetchTextArrayParameter(call, n);
+  if (count < 0) return false;
+  for (int32_t i = 1; i <= count; ++i) {
+    unsigned char element[256];
+    GetFetchedTextArrayElement(i, element);
+    texts->emplace_back(reinterpret_cast<char*>(element + 1), element[0]);
+  }
+  return true;
+}
+
+bool IsTextKind(uint8_t kind) { return kind == kLangText || kind == kLangShortString || kind == kLangFixedString; }
+
+// Pairs of variables: two text arrays give one attribute for each name, two texts one attribute.
+void CmdStartElementWithArrays(CommandCall& call) {
+  XMLQ9SaxWriter* writer = WriterFor(ReferenceParam(call));
+  if (!writer) return;
+  writer->ClosePendingStartTag(true);
+  const std::string name = ParamToText(call, 2);
+  const std::basic_string<XMLCh> xmlName = Utf8ToXml(TbMacRomanToUtf8(name));
+  if (xmlName.empty() || !XMLChar1_0::isValidName(xmlName.c_str())) {
+    FailXmlCommand(kXmlErrorBadName);
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> attributes;
+  bool ok = true;
+  for (int16_t i = 3; ok && i + 1 <= call.paramCount; i = int16_t(i + 2)) {
+    std::vector<std::string> names, values;
+    if (TextArrayOf(call, i, &names) && TextArrayOf(call, int16_t(i + 1), &values)) {
+      values.resize(std::max(values.size(), names.size()));
+    } else if (IsTextKind(GetParameterKind(call, i)) && IsTextKind(GetParameterKind(call, int16_t(i + 1)))) {
+      names = {ParamToText(call, i)};
+      values = {ParamToText(call, int16_t(i + 1))};
+    } else {
+      FailXmlCommand(kErrorUnpairedKinds);
+      ok = false;
+      break;
+    }
+    for (size_t j = 0; j < names.size(); ++j) {
+      if (names[j].empty()) {
+        FailXmlCommand(kXmlErrorEmptyAttributeName);
+        ok = false;
+        break;
+      }
+      attributes.emplace_back(names[j], values[j]);
+    }
+  }
+  writer->StartElement(name, attributes);
+  if (ok) SetOK(true);
+}
+
 void CmdEndElement(CommandCall& call) {
   XMLQ9SaxWriter* writer = WriterFor(ReferenceParam(call));
   if (!writer) return;
@@ -508,6 +562,7 @@ void RegisterXmlSequentialCommands() {
   for (int16_t markup : {kCmdWriteDoctype, kCmdWriteComment, kCmdWriteProcessingInstruction})
     RegisterCommandRoutine(markup, Guarded<CmdWriteMarkup>);
   RegisterCommandRoutine(kCmdStartElement, Guarded<CmdStartElement>);
+  RegisterCommandRoutine(kCmdStartElementWithArrays, Guarded<CmdStartElementWithArrays>);
   RegisterCommandRoutine(kCmdEndElement, Guarded<CmdEndElement>);
   RegisterCommandRoutine(kCmdWriteCharacters, Guarded<CmdWriteCharacters>);
   RegisterCommandRoutine(kCmdWriteCdata, Guarded<CmdWriteCharacters>);

@@ -1,7 +1,7 @@
 // XML written in sequence into a document the method created, and read back event by event from a
-// document it opened: the declaration, comments, instructions, nested elements with attributes, texts
-// and CDATA; the close command ends the open elements; errors of an end without a start and of a
-// reference that is no open file.
+// document it opened: the declaration, comments, instructions, nested elements with attributes (also
+// from arrays), texts and CDATA; the close command ends the open elements; errors of an end without
+// a start and of a reference that is no open file; and Base64 in place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +40,32 @@ TEST_F(XmlSequential, WritesADocumentAndClosesWhatIsLeftOpen) {
             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\r\n<!-- made here -->\r\n"
             "<shop city=\"Lyon\">\r\n   <empty/>\r\n   <item n=\"1\">caf\xE9<![CDATA[<raw>]]></item>\r\n"
             "   <open/>\r\n</shop>\r\n");
+}
+
+TEST_F(XmlSequential, StartsAnElementWithTheAttributesOfArraysOrTexts) {
+  const std::string path = Quoted(fFolder / "arrays.xml");
+  const Outcome o = Lines({"%DECLARE TEXT ARRAY%(names;2)", "%DECLARE TEXT ARRAY%(values;2)", "names{1}:=\"a\"",
+                           "names{2}:=\"b\"", "values{1}:=\"1\"", "values{2}:=\"2\"", "n:=\"c\"", "v:=\"3\"",
+                           "ref:=%CREATE DOCUMENT%(" + path + ")", "%OPEN XML WRITER%(ref;\"UTF-8\";1=0;1=0)",
+                           "%START XML ELEMENT WITH ARRAYS%(ref;\"e\";names;values;n;v)", "%CLOSE DOCUMENT%(ref)"},
+                          {});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(Contents(fFolder / "arrays.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e a=\"1\" b=\"2\" c=\"3\"/>");
+  const Outcome unpaired = Lines({"%DECLARE TEXT ARRAY%(names;1)", "x:=1", "ref:=%CREATE DOCUMENT%(" + path + ")",
+                                  "%START XML ELEMENT WITH ARRAYS%(ref;\"e\";names;x)"},
+                                 {});
+  EXPECT_EQ(unpaired.error, 9917);
+}
+
+// A text encoded becomes a BLOB of its Base64, which decodes back to the text's characters.
+TEST_F(XmlSequential, EncodesAndDecodesBase64InPlace) {
+  const Outcome o = Lines({"t:=\"caf\x8E & tea\"", "%ENCODE BASE64%(t)",
+                           "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "encoded") + ";t)", "%DECODE BASE64%(t)",
+                           "%BLOB TO DOCUMENT%(" + Quoted(fFolder / "decoded") + ";t)"},
+                          {});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(Contents(fFolder / "encoded"), "Y2FmjiAmIHRlYQ==");
+  EXPECT_EQ(Contents(fFolder / "decoded"), "caf\x8E & tea");
 }
 
 TEST_F(XmlSequential, ReadsADocumentEventByEvent) {
