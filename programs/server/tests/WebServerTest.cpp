@@ -167,7 +167,8 @@ std::string Basic(const std::string& credentials) {
 class WebServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path(), &webPort), 0);
+    clientPort = MakeDemoOnItsOwnPort(folder.Path(), &webPort);
+    ASSERT_NE(clientPort, 0);
     ASSERT_NE(webPort, 0);
     // Room for the silent peers beside the busy one, and a small largest request.
     ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 400));
@@ -185,9 +186,9 @@ class WebServer : public ::testing::Test {
       const ServerOutcome failed = server->Stop(SIGKILL);
       server.reset();
       ASSERT_NE(failed.err.find("Address already in use"), std::string::npos) << failed.out << failed.err;
-      const int32_t port = FreeLoopbackPort();
+      clientPort = FreeLoopbackPort();
       webPort = FreeLoopbackPort();
-      ASSERT_TRUE(WriteSetting(TbFourCC("SEpo"), -1, port) && WriteSetting(TbFourCC("wcpt"), -1, webPort));
+      ASSERT_TRUE(WriteSetting(TbFourCC("SEpo"), -1, clientPort) && WriteSetting(TbFourCC("wcpt"), -1, webPort));
     }
     FAIL() << "no web server";
   }
@@ -286,7 +287,23 @@ class WebServer : public ::testing::Test {
     return peer.Read(headOnly);
   }
 
+  // The customer of that record as a client of the server loads it (its packed bytes), empty when
+  // it cannot be loaded.
+  std::string CustomerAsAClientLoadsIt(int32_t record) {
+    RawPeer peer(clientPort);
+    if (!peer.Opened() || peer.LogIn() != 0) return {};
+    std::vector<uint8_t> load(8, 0);
+    const int16_t table = 1, all = 1;
+    std::memcpy(&load[0], &table, 2);
+    std::memcpy(&load[2], &record, 4);
+    std::memcpy(&load[6], &all, 2);
+    std::vector<uint8_t> reply;
+    if (peer.Request(kRequestLoadRecord, load, &reply) != 0) return {};
+    return std::string(reply.begin(), reply.end());
+  }
+
   TempFolder folder;
+  uint16_t clientPort = 0;
   uint16_t webPort = 0;
   std::string webFolder;
   std::unique_ptr<ServerRun> server;
@@ -2125,8 +2142,14 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
   EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
 }
 
+// The name typed into the row's record in the browser and accepted is what a client of the server
+// then loads.
 TEST_F(WebServerWithSelection, ListsTheSelectionInAHeadlessBrowser) {
+  EXPECT_NE(CustomerAsAClientLoadsIt(2).find("Atelier Nord"), std::string::npos) << "the third customer before";
   RunBrowserChecks("/", "selection");
+  if (IsSkipped() || HasFailure()) return;
+  const std::string record = CustomerAsAClientLoadsIt(2);
+  EXPECT_NE(record.find("Atelier Sud"), std::string::npos) << "the third customer as a client loads it: " << record;
 }
 
 // The same list two rows a page.
