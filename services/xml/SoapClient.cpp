@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/dataentry/WebValues.h"
@@ -88,7 +89,23 @@ void CmdSetWebServiceParameter(CommandCall& call) {
     return;
   }
   LangValue value;
-  if (TbHandle blob = GetParameterBlob(call, 2, value)) {
+  const uint8_t kind = GetParameterKind(call, 2);
+  if (kind == kLangTextArray || kind == kLangStringArray) {
+    p.isArray = true;
+    p.kind = kLangTextArray;
+    const int32_t count = FetchTextArrayParameter(call, 2);
+    for (int32_t i = 1; i <= count; ++i) {
+      unsigned char element[256];
+      GetFetchedTextArrayElement(i, element);
+      p.elements.emplace_back(reinterpret_cast<char*>(element + 1), element[0]);
+    }
+  } else if (kind == kLangLongArray || kind == kLangIntegerArray) {
+    p.isArray = true;
+    p.kind = kLangLongArray;
+    LangValue array;
+    const int32_t count = FetchNumericArrayParameter(call, 2, &array);
+    for (int32_t i = 1; i <= count; ++i) p.elements.push_back(std::to_string(GetNumericArrayElement(array, i)));
+  } else if (TbHandle blob = GetParameterBlob(call, 2, value)) {
     p.kind = kLangBlob;
     p.text.assign(*blob, size_t(TbGetHandleSize(blob)));
   } else {
@@ -106,6 +123,28 @@ void CmdCallWebService(CommandCall& call) {
   const int16_t result = client.Call(TbMacRomanToUtf8(ShortText(call, 1)), TbMacRomanToUtf8(ShortText(call, 2)),
                                      ShortText(call, 3), ShortText(call, 4), mode);
   SetOK(result == 0);
+}
+
+// A new array of the variable's kind, one element for each of the result's: numbers into a number
+// array, texts into any other.
+void StoreArrayResult(CommandCall& call, const std::vector<std::string>& elements) {
+  const uint8_t kind = GetParameterKind(call, 1);
+  const int32_t count = int32_t(elements.size());
+  if (kind == kLangLongArray || kind == kLangIntegerArray || kind == kLangRealArray) {
+    LangValue work;
+    if (PrepareNumericArrayParameter(call, 1, count, work)) return;
+    for (int32_t i = 0; i < count; ++i) SetNumericArrayElement(work, i + 1, int32_t(std::atol(elements[size_t(i)].c_str())));
+    StoreNumericArrayParameter(call, 1, work);
+    return;
+  }
+  PrepareTextArrayParameter(call, 1, count);
+  for (int32_t i = 0; i < count; ++i) {
+    unsigned char element[256];
+    element[0] = uint8_t(std::min<size_t>(elements[size_t(i)].size(), 255));
+    std::memcpy(element + 1, elements[size_t(i)].data(), element[0]);
+    SetFetchedTextArrayElement(i + 1, element);
+  }
+  StoreTextArrayParameter(call, 1);
 }
 
 void CmdGetWebServiceResult(CommandCall& call) {
@@ -138,7 +177,7 @@ void CmdGetWebServiceResult(CommandCall& call) {
       }
       StoreTextInParam(call, 1, bytes);
     } else if (found->isArray) {
-      AppendToTextArray(call, 1, found->elements);
+      StoreArrayResult(call, found->elements);
     } else {
       LangValue value;
       value.tag = GetParameterKind(call, 1);
@@ -209,6 +248,18 @@ std::string SoapClient::Envelope(const std::string& method, const std::string& s
                     "<SOAP-ENV:Body>\n<mns:" + SoapEscaped(method) + " xmlns:mns=\"" + SoapEscaped(space) + "\">\n";
   for (const SoapParameter& p : parameters) {
     const std::string type = p.type.empty() ? XsdTypeName(p.kind, 1) : p.type;
+    const std::string name = SoapEscaped(p.name);
+    if (p.isArray) {
+      const std::string count = std::to_string(p.elements.size());
+      xml += version == 1 ? "<" + name + " SOAP-ENC:itemType=\"xsd:" + type + "\" SOAP-ENC:arraySize=\"" + count + "\">\n"
+                          : "<" + name + " SOAP-ENC:arrayType=\"xsd:" + type + "[" + count + "]\">\n";
+      for (size_t i = 0; i < p.elements.size(); ++i) {
+        const std::string item = version == 1 ? "item" : "item" + std::to_string(i);
+        xml += "\t<" + item + ">" + SoapEscaped(p.elements[i]) + "</" + item + ">\n";
+      }
+      xml += "</" + name + ">\n";
+      continue;
+    }
     const std::string value = p.kind == kLangBlob ? Base64Encode(p.text) : SoapEscaped(p.text);
     xml += "<" + SoapEscaped(p.name) + " xsi:type=\"xsd:" + type + "\">" + value + "</" + SoapEscaped(p.name) + ">\n";
   }

@@ -23,6 +23,8 @@ struct SoapParameter {
   uint8_t kind = 0;
   std::string type;  // the caller's XML Schema type name, or empty
   std::string text;  // the value's text (a BLOB's bytes)
+  bool isArray = false;
+  std::vector<std::string> elements;  // an array's, from its first
 };
 
 class SoapClient {

@@ -2974,6 +2974,12 @@ class WebServerWithSoapClient : public WebServerWithSoapMethods {
                                     {"#155(\"Noted\")", "#778(" + service + ";\"Refuses\";\"Refuses\";\"urn:demo\")",
                                      "vOk:=OK", "#677(#780(0)+\"/\"+#780(3)+\"/\"+#780(1)+\"/\"+#10(vOk))"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Noted", 94, 0, {"vNoted:=1"}));
+    ASSERT_TRUE(AppendProjectMethod(
+        methodList, "CallsWithArrays", 96, kOfferedToWeb,
+        {"#221(aIn;3)", "aIn{1}:=1", "aIn{2}:=2", "aIn{3}:=3", "#222(aWordsIn;9)", "aWordsIn{9}:=\"ninth <w>\"",
+         "#777(\"values\";aIn)", "#777(\"words\";aWordsIn)", "#778(" + service + ";\"SumAll\";\"SumAll\";\"urn:demo\")",
+         "vSum:=0", "#779(vSum)", "#778(" + service + ";\"ListNames\";\"ListNames\";\"urn:demo\")", "#222(aOut;0)",
+         "#779(aOut;\"names\")", "#677(#10(vSum)+\"/\"+#10(#274(aOut))+\"/\"+aOut{1}+aOut{2}+aOut{3})"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "CallsNowhere", 95, kOfferedToWeb,
                                     {"#155(\"Noted\")", "#778(\"http://no-such-host.invalid/x\";\"a\";\"a\";\"urn:x\")",
                                      "#677(#780(0)+\"/\"+#780(1))"}));
@@ -2988,6 +2994,9 @@ TEST_F(WebServerWithSoapClient, AMethodCallsAWebServiceAndReadsItsResults) {
   const Reply fault = Ask(Get("/Q9METHOD/CallsRefuses"));
   ASSERT_EQ(fault.status, 200) << fault.head << fault.body;
   EXPECT_EQ(fault.body, "9910/Client Fault/not <today>/0") << "the service's fault, told by the client";
+  const Reply arrays = Ask(Get("/Q9METHOD/CallsWithArrays"));
+  ASSERT_EQ(arrays.status, 200) << arrays.head << arrays.body;
+  EXPECT_EQ(arrays.body, "15/3/ab<c") << "arrays sent as parameters and read back as results";
   const Reply nowhere = Ask(Get("/Q9METHOD/CallsNowhere"));
   ASSERT_EQ(nowhere.status, 200) << nowhere.head << nowhere.body;
   EXPECT_EQ(nowhere.body.rfind("9913/", 0), 0u) << nowhere.body;
