@@ -24,5 +24,6 @@ void InstallXmlHooks() {
   DispatcherServices dispatcher = Installed<DispatcherServices>();
   dispatcher.closeXmlReference = CloseXmlReference;
   InstallHook<DispatcherServices>(dispatcher);
+  XSLTLibraryInit();
   RegisterXsltCommands();
 }

@@ -122,16 +122,17 @@ void CmdGetLastXsltError(CommandCall& call) {
 
 }  // namespace
 
-XSLTCommands::XSLTCommands() {
-  XMLLibraryInit();
-  xalanc::XalanTransformer::initialize();
-  fTransformer = std::make_unique<xalanc::XalanTransformer>();
-}
+XSLTCommands::XSLTCommands() { fTransformer = std::make_unique<xalanc::XalanTransformer>(); }
 
-XSLTCommands::~XSLTCommands() {
-  fTransformer.reset();
-  xalanc::XalanTransformer::terminate();
-  xercesc::XMLPlatformUtils::Terminate();
+XSLTCommands::~XSLTCommands() = default;
+
+// The processor keeps no count of its starts: it is started once for the program and never ended.
+void XSLTLibraryInit() {
+  XMLLibraryInit();
+  try {
+    xalanc::XalanTransformer::initialize();
+  } catch (...) {
+  }
 }
 
 void XSLTCommands::ResetError() {

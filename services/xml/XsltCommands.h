@@ -33,4 +33,6 @@ class XSLTCommands {
   std::unique_ptr<xalanc::XalanTransformer> fTransformer;
 };
 
+// Starts the parser library and the XSLT processor for the program's life (at its start-up).
+void XSLTLibraryInit();
 void RegisterXsltCommands();
