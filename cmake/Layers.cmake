@@ -119,7 +119,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system language/core language/commands
-          app/dataentry services/web platform/state)
+          app/dataentry app/network platform/host services/web platform/state)
 
 # Import and export of a table's records through data files (delimited and fixed-width text), their
 # settings files, the language's import, export and ODBC commands, over the commands' database access

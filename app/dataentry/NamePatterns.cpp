@@ -2,14 +2,16 @@
 // so the match costs at most text length x pattern length steps.
 #include "app/dataentry/NamePatterns.h"
 
-bool MatchPattern(const std::string& text, const std::string& pattern) {
+namespace {
+
+bool Match(const std::string& text, const std::string& pattern, bool joker) {
   size_t t = 0, p = 0;
   size_t star = std::string::npos, resume = 0;
   while (t < text.size()) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() && pattern[p] == text[t]) {
+    } else if (p < pattern.size() && (pattern[p] == text[t] || (joker && pattern[p] == '?'))) {
       ++p;
       ++t;
     } else if (star != std::string::npos) {
@@ -22,3 +24,9 @@ bool MatchPattern(const std::string& text, const std::string& pattern) {
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
+
+}  // namespace
+
+bool MatchPattern(const std::string& text, const std::string& pattern) { return Match(text, pattern, false); }
+
+bool MatchPatternWithJoker(const std::string& text, const std::string& pattern) { return Match(text, pattern, true); }

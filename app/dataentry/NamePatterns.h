@@ -6,3 +6,5 @@
 #include <string>
 
 bool MatchPattern(const std::string& text, const std::string& pattern);
+// The same with "?" standing for exactly one character.
+bool MatchPatternWithJoker(const std::string& text, const std::string& pattern);

@@ -1,6 +1,7 @@
 // The web server of Q9Server beside nginx serving the same files on loopback, both measured by wrk
 // in one run: static files of 34 bytes, 4 KB and 1 MB with keep-alive from 1 and 64 connections,
-// the demo's template page (nginx serving the page as ours renders it, from a file), and the small
+// the demo's template page and its Customers input form shown as a page by a method offered to the
+// web (nginx serving each page as ours renders it, from a file), and the small
 // file at 64 connections again while slow and silent clients hold connections of their own. Our
 // server keeps its default settings but its ports; nginx runs one worker, as our server runs one
 // thread; neither writes an access log. Prints requests per second of each side and their ratio.
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +27,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
@@ -143,6 +147,36 @@ bool WriteSetting(const std::string& structure, TbTypeCode type, int16_t id, int
   const bool written = WriteResourceValue(type, id, &value, 4) == 0;
   ClosePseudoResFile(ref, true);
   return written;
+}
+
+// A method offered to the web (attribute 0x20) that shows the first customer in the Customers input
+// form: outside a context the entry answers with its page and the method ends.
+bool AddFormMethod(const std::string& structure) {
+  constexpr int16_t kCode = 75;
+  constexpr uint8_t kOfferedToWeb = 0x20;
+  constexpr size_t kEntrySize = 44;
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return false;
+  UsePseudoResFile(ref);
+  bool done = false;
+  if (TbHandle list = GetPseudoResource(TbFourCC("TPQ9"), 0, true)) {
+    std::vector<uint8_t> methods(reinterpret_cast<uint8_t*>(*list), reinterpret_cast<uint8_t*>(*list) + TbGetHandleSize(list));
+    std::vector<uint8_t> entry(kEntrySize, 0);
+    const std::string name = "ShowCustomer";
+    entry[0] = uint8_t(name.size());
+    std::memcpy(&entry[1], name.data(), name.size());
+    std::memcpy(&entry[32], &kCode, 2);
+    entry[34] = kOfferedToWeb;
+    methods.insert(methods.end(), entry.begin(), entry.end());
+    const std::vector<uint8_t> code = AssembleMethod({"#47([1])", "#57([1])"});
+    RemovePseudoResource(list);
+    done = WriteNewPseudoResource(methods.data(), int32_t(methods.size()), TbFourCC("TPQ9"), 0, 0) &&
+           WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), kCode, 0);
+  }
+  ClosePseudoResFile(ref, true);
+  return done;
 }
 
 // The whole output of a program run to its end.
@@ -285,7 +319,7 @@ int main() {
   uint16_t webPort = FreeLoopbackPort();
   while (webPort == clientPort) webPort = FreeLoopbackPort();
   if (!WriteSetting(structure, TbFourCC("SEpo"), -1, clientPort) ||
-      !WriteSetting(structure, TbFourCC("wcpt"), -1, webPort)) {
+      !WriteSetting(structure, TbFourCC("wcpt"), -1, webPort) || !AddFormMethod(structure)) {
     std::fprintf(stderr, "the web settings could not be written\n");
     return 1;
   }
@@ -300,6 +334,8 @@ int main() {
   const std::string page = home.Path() + "/rendered.html";
   const std::string rendered = Fetch(webPort, "/");
   std::ofstream(page) << rendered;
+  const std::string form = Fetch(webPort, "/Q9METHOD/ShowCustomer");
+  std::ofstream(root + "/form.html") << form;
   const uint16_t nginxPort = FreeLoopbackPort();
   Nginx nginx(home.Path() + "/nginx", root, page, nginxPort);
   bool nginxUp = false;
@@ -307,7 +343,7 @@ int main() {
     nginxUp = Fetch(nginxPort, "/page.html") == rendered;
     if (!nginxUp) poll(nullptr, 0, 50);
   }
-  if (!nginx.Started() || !nginxUp || rendered.empty()) {
+  if (!nginx.Started() || !nginxUp || rendered.empty() || form.find("Q9Field-1-2") == std::string::npos) {
     std::fprintf(stderr, "nginx did not serve the files\n");
     return 1;
   }
@@ -328,6 +364,8 @@ int main() {
       {"static file (1 MB), keep-alive, 64 connections", "/1m.txt", "/1m.txt", 64},
       {"template page, keep-alive, 1 connection", "/", "/page.html", 1},
       {"template page, keep-alive, 64 connections", "/", "/page.html", 64},
+      {"form page, keep-alive, 1 connection", "/Q9METHOD/ShowCustomer", "/form.html", 1},
+      {"form page, keep-alive, 64 connections", "/Q9METHOD/ShowCustomer", "/form.html", 64},
   };
   double staticRate64 = 0;
   for (const Case& c : cases) {

@@ -167,7 +167,8 @@ std::string Basic(const std::string& credentials) {
 class WebServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(MakeDemoOnItsOwnPort(folder.Path(), &webPort), 0);
+    clientPort = MakeDemoOnItsOwnPort(folder.Path(), &webPort);
+    ASSERT_NE(clientPort, 0);
     ASSERT_NE(webPort, 0);
     // Room for the silent peers beside the busy one, and a small largest request.
     ASSERT_TRUE(WriteSetting(TbFourCC("wprs"), -3, 400));
@@ -185,9 +186,9 @@ class WebServer : public ::testing::Test {
       const ServerOutcome failed = server->Stop(SIGKILL);
       server.reset();
       ASSERT_NE(failed.err.find("Address already in use"), std::string::npos) << failed.out << failed.err;
-      const int32_t port = FreeLoopbackPort();
+      clientPort = FreeLoopbackPort();
       webPort = FreeLoopbackPort();
-      ASSERT_TRUE(WriteSetting(TbFourCC("SEpo"), -1, port) && WriteSetting(TbFourCC("wcpt"), -1, webPort));
+      ASSERT_TRUE(WriteSetting(TbFourCC("SEpo"), -1, clientPort) && WriteSetting(TbFourCC("wcpt"), -1, webPort));
     }
     FAIL() << "no web server";
   }
@@ -286,7 +287,23 @@ class WebServer : public ::testing::Test {
     return peer.Read(headOnly);
   }
 
+  // The customer of that record as a client of the server loads it (its packed bytes), empty when
+  // it cannot be loaded.
+  std::string CustomerAsAClientLoadsIt(int32_t record) {
+    RawPeer peer(clientPort);
+    if (!peer.Opened() || peer.LogIn() != 0) return {};
+    std::vector<uint8_t> load(8, 0);
+    const int16_t table = 1, all = 1;
+    std::memcpy(&load[0], &table, 2);
+    std::memcpy(&load[2], &record, 4);
+    std::memcpy(&load[6], &all, 2);
+    std::vector<uint8_t> reply;
+    if (peer.Request(kRequestLoadRecord, load, &reply) != 0) return {};
+    return std::string(reply.begin(), reply.end());
+  }
+
   TempFolder folder;
+  uint16_t clientPort = 0;
   uint16_t webPort = 0;
   std::string webFolder;
   std::unique_ptr<ServerRun> server;
@@ -2125,8 +2142,14 @@ TEST_F(WebServerWithSelection, ListsTheSelectionInColumnsAndShowsARowsRecord) {
   EXPECT_EQ(done.body, "listed") << "the closing button ended the list and the method went on";
 }
 
+// The name typed into the row's record in the browser and accepted is what a client of the server
+// then loads.
 TEST_F(WebServerWithSelection, ListsTheSelectionInAHeadlessBrowser) {
+  EXPECT_NE(CustomerAsAClientLoadsIt(2).find("Atelier Nord"), std::string::npos) << "the third customer before";
   RunBrowserChecks("/", "selection");
+  if (IsSkipped() || HasFailure()) return;
+  const std::string record = CustomerAsAClientLoadsIt(2);
+  EXPECT_NE(record.find("Atelier Sud"), std::string::npos) << "the third customer as a client loads it: " << record;
 }
 
 // The same list two rows a page.
@@ -2928,6 +2951,56 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
   EXPECT_NE(v12.body.find("<SOAP-ENV:Value>SOAP-ENV:Sender</SOAP-ENV:Value>"), std::string::npos) << v12.body;
   EXPECT_EQ(Ask(SoapPost("/Q9SOAP/", "<AddUp><Q9_arg1>1</Q9_arg1><Q9_arg2>1</Q9_arg2></AddUp>")).status, 200)
       << "still serving";
+}
+
+// Methods offered to the web that call the server's own web services through the web-service client:
+// the call goes out through the HTTP client to the server's web port while the calling web process
+// waits, and its results come back into the method's variables; a fault reaches the method's error
+// method and is told by the client's state.
+class WebServerWithSoapClient : public WebServerWithSoapMethods {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    WebServerWithSoapMethods::BeforeStart();
+    if (HasFatalFailure()) return;
+    const std::string service = "\"http://127.0.0.1:" + std::to_string(webPort) + "/Q9SOAP/\"";
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsAddUp", 92, kOfferedToWeb,
+                                    {"v1:=40", "v2:=2", "#777(\"Q9_arg1\";v1)", "#777(\"Q9_arg2\";v2)",
+                                     "#778(" + service + ";\"AddUp\";\"AddUp\";\"urn:demo\")", "vOk:=OK", "vSum:=0",
+                                     "#779(vSum;\"Q9_arg0\")",
+                                     "#677(#10(vSum)+\"/\"+#780(2)+\"/\"+#780(0)+\"/\"+#10(vOk))"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsRefuses", 93, kOfferedToWeb,
+                                    {"#155(\"Noted\")", "#778(" + service + ";\"Refuses\";\"Refuses\";\"urn:demo\")",
+                                     "vOk:=OK", "#677(#780(0)+\"/\"+#780(3)+\"/\"+#780(1)+\"/\"+#10(vOk))"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Noted", 94, 0, {"vNoted:=1"}));
+    ASSERT_TRUE(AppendProjectMethod(
+        methodList, "CallsWithArrays", 96, kOfferedToWeb,
+        {"#221(aIn;3)", "aIn{1}:=1", "aIn{2}:=2", "aIn{3}:=3", "#222(aWordsIn;9)", "aWordsIn{9}:=\"ninth <w>\"",
+         "#777(\"values\";aIn)", "#777(\"words\";aWordsIn)", "#778(" + service + ";\"SumAll\";\"SumAll\";\"urn:demo\")",
+         "vSum:=0", "#779(vSum)", "#778(" + service + ";\"ListNames\";\"ListNames\";\"urn:demo\")", "#222(aOut;0)",
+         "#779(aOut;\"names\")", "#677(#10(vSum)+\"/\"+#10(#274(aOut))+\"/\"+aOut{1}+aOut{2}+aOut{3})"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsNowhere", 95, kOfferedToWeb,
+                                    {"#155(\"Noted\")", "#778(\"http://no-such-host.invalid/x\";\"a\";\"a\";\"urn:x\")",
+                                     "#677(#780(0)+\"/\"+#780(1))"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+};
+
+TEST_F(WebServerWithSoapClient, AMethodCallsAWebServiceAndReadsItsResults) {
+  const Reply sum = Ask(Get("/Q9METHOD/CallsAddUp"));
+  ASSERT_EQ(sum.status, 200) << sum.head << sum.body;
+  EXPECT_EQ(sum.body, "42/200/0/1") << "the sum, the status of the answer, no error, OK";
+  const Reply fault = Ask(Get("/Q9METHOD/CallsRefuses"));
+  ASSERT_EQ(fault.status, 200) << fault.head << fault.body;
+  EXPECT_EQ(fault.body, "9910/Client Fault/not <today>/0") << "the service's fault, told by the client";
+  const Reply arrays = Ask(Get("/Q9METHOD/CallsWithArrays"));
+  ASSERT_EQ(arrays.status, 200) << arrays.head << arrays.body;
+  EXPECT_EQ(arrays.body, "15/3/ab<c") << "arrays sent as parameters and read back as results";
+  const Reply nowhere = Ask(Get("/Q9METHOD/CallsNowhere"));
+  ASSERT_EQ(nowhere.status, 200) << nowhere.head << nowhere.body;
+  EXPECT_EQ(nowhere.body.rfind("9913/", 0), 0u) << nowhere.body;
+  EXPECT_NE(nowhere.body.find("no-such-host.invalid"), std::string::npos) << "the host is named: " << nowhere.body;
 }
 
 TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {

@@ -1,0 +1,445 @@
+// XmlDocuments: the manager's lists and the bounded parse. Xerces-C throws its own exceptions; they are
+// caught here and become a recorded problem, so nothing escapes into the language.
+#include "services/xml/XmlDocuments.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/MemoryManager.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "services/xml/XmlState.h"
+
+using namespace xercesc;
+
+// Every allocation of one document's parser and tree, counted against its budget: a document whose
+// entities multiply (one entity used a million times, or entities of entities) runs out of budget
+// instead of out of the machine's memory. Refusing stops once the parse is over, so that releasing
+// the parser can always free what it holds.
+class XmlMemoryBudget : public MemoryManager {
+ public:
+  explicit XmlMemoryBudget(int64_t budget) : fBudget(budget) {
+    fSecurity.setEntityExpansionLimit(kMostEntityExpansions);
+  }
+  MemoryManager* getExceptionMemoryManager() override { return XMLPlatformUtils::fgMemoryManager; }
+  void* allocate(XMLSize_t size) override {
+    if (fRefusing && fUsed + int64_t(size) > fBudget) throw OutOfMemoryException();
+    auto* block = static_cast<uint64_t*>(::operator new(size + sizeof(uint64_t)));
+    *block = size;
+    fUsed += int64_t(size);
+    return block + 1;
+  }
+  void deallocate(void* p) override {
+    if (!p) return;
+    uint64_t* block = static_cast<uint64_t*>(p) - 1;
+    fUsed -= int64_t(*block);
+    ::operator delete(block);
+  }
+  void StopRefusing() { fRefusing = false; }
+  SecurityManager* Security() { return &fSecurity; }
+
+ private:
+  int64_t fBudget;
+  int64_t fUsed = 0;
+  bool fRefusing = true;
+  SecurityManager fSecurity;
+};
+
+namespace {
+
+constexpr char kReferenceNone[] = "0000000000000000";
+
+XmlState& State() { return CurrentXmlState(); }
+
+// Records every problem (the last one stays); a warning lets the parse go on.
+class DOMQ9ImplErrorHandler : public DOMErrorHandler {
+ public:
+  explicit DOMQ9ImplErrorHandler(XmlParseProblem* problem) : fProblem(problem) {}
+  bool handleError(const DOMError& error) override {
+    fProblem->message = XmlToUtf8(error.getMessage());
+    if (const DOMLocator* at = error.getLocation()) {
+      fProblem->line = int32_t(std::min<XMLFileLoc>(at->getLineNumber(), INT32_MAX));
+      fProblem->column = int32_t(std::min<XMLFileLoc>(at->getColumnNumber(), INT32_MAX));
+    }
+    fProblem->recorded = true;
+    if (error.getSeverity() == DOMError::DOM_SEVERITY_WARNING) return true;
+    fFailed = true;
+    return false;
+  }
+  // The parser may still answer a part of the document after an error: it is not taken.
+  bool Failed() const { return fFailed; }
+
+ private:
+  XmlParseProblem* fProblem;
+  bool fFailed = false;
+};
+
+// With validation and a substitute DTD, every entity the parser asks for is that DTD.
+class DTDRedirectHandlers : public DOMLSResourceResolver {
+ public:
+  explicit DTDRedirectHandlers(std::string dtd) : fDtd(std::move(dtd)) {}
+  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
+    if (fDtd.find("<?xml") != std::string::npos) {
+      auto* source = new MemBufInputSource(reinterpret_cast<const XMLByte*>(fDtd.data()), fDtd.size(), "Blob", false);
+      return new Wrapper4InputSource(source);
+    }
+    const std::basic_string<XMLCh> path = Utf8ToXml(fDtd);
+    return new Wrapper4InputSource(new LocalFileInputSource(path.c_str()));
+  }
+
+ private:
+  std::string fDtd;
+};
+
+void Configure(DOMLSParser* builder, const XmlParseOptions& options, bool declaresType, XmlMemoryBudget& memory,
+               DOMErrorHandler* errors, DOMLSResourceResolver* resolver) {
+  DOMConfiguration* c = builder->getDomConfig();
+  // A document without a DOCTYPE declares no entity and needs no grammar: the well-formedness scanner
+  // reads it faster (it would count the predefined entities as expansions, which cannot multiply).
+  const bool plain = !options.validate && !declaresType;
+  if (plain) c->setParameter(XMLUni::fgXercesScannerName, XMLUni::fgWFXMLScanner);
+  else c->setParameter(XMLUni::fgXercesSecurityManager, memory.Security());
+  c->setParameter(XMLUni::fgDOMNamespaces, true);
+  c->setParameter(XMLUni::fgDOMEntities, true);
+  c->setParameter(XMLUni::fgXercesValidationErrorAsFatal, true);
+  c->setParameter(XMLUni::fgXercesContinueAfterFatalError, false);
+  c->setParameter(XMLUni::fgDOMValidate, options.validate);
+  c->setParameter(XMLUni::fgDOMErrorHandler, errors);
+  if (options.validate) {
+    if (resolver) c->setParameter(XMLUni::fgDOMResourceResolver, resolver);
+  } else {
+    // Nothing outside the document is read: no DTD, no external entity, whatever it names.
+    c->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+    c->setParameter(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  }
+}
+
+// The deepest nesting of the document's elements, read from its bytes before the parser sees them
+// (the parser's time grows with the square of the depth); stops once past the bound. Comments,
+// CDATA sections, processing instructions and declarations are passed over, quotes respected. A
+// UTF-16 document is read without its zero bytes.
+struct ScannedShape {
+  int32_t depth = 0;
+  bool declaresType = false;  // a DOCTYPE, which only the full scanner reads
+};
+
+ScannedShape ScanShape(std::string_view bytes) {
+  std::string narrow;
+  if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' || uint8_t(bytes[0]) >= 0xFE)) {
+    for (char c : bytes)
+      if (c != '\0') narrow += c;
+    bytes = narrow;
+  }
+  const auto skipTo = [&](size_t at, std::string_view end) {
+    const size_t found = bytes.find(end, at);
+    return found == std::string_view::npos ? bytes.size() : found + end.size();
+  };
+  // The position after the '>' that ends a tag or declaration, quotes and brackets respected.
+  const auto tagEnd = [&](size_t at, bool* selfClosing) {
+    char quote = 0;
+    int32_t brackets = 0;
+    for (; at < bytes.size(); ++at) {
+      const char c = bytes[at];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        ++brackets;
+      } else if (c == ']') {
+        --brackets;
+      } else if (c == '>' && brackets <= 0) {
+        *selfClosing = at > 0 && bytes[at - 1] == '/';
+        return at + 1;
+      }
+    }
+    return at;
+  };
+  int32_t depth = 0, deepest = 0;
+  size_t at = 0;
+  bool selfClosing = false, declaresType = false;
+  while (deepest <= kMostXmlDepth && (at = bytes.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = bytes.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = skipTo(at + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at = skipTo(at + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      at = skipTo(at + 2, "?>");
+    } else if (rest.starts_with("<!")) {
+      declaresType = true;
+      at = tagEnd(at + 2, &selfClosing);
+    } else if (rest.starts_with("</")) {
+      --depth;
+      at = tagEnd(at + 2, &selfClosing);
+    } else {
+      at = tagEnd(at + 1, &selfClosing);
+      if (!selfClosing) deepest = std::max(deepest, ++depth);
+    }
+  }
+  return {deepest, declaresType};
+}
+
+void CopyDocumentTexts(XMLQ9Doc& doc) {
+  DOMDocument* d = doc.Document();
+  if (const DOMDocumentType* type = d->getDoctype()) {
+    doc.doctypePublicId = XmlToUtf8(type->getPublicId());
+    doc.doctypeSystemId = XmlToUtf8(type->getSystemId());
+    doc.doctypeName = XmlToUtf8(type->getName());
+  }
+  doc.encoding = XmlToUtf8(d->getXmlEncoding());
+  if (doc.encoding.empty()) doc.encoding = XmlToUtf8(d->getInputEncoding());
+  doc.version = XmlToUtf8(d->getXmlVersion());
+  doc.documentUri = XmlToUtf8(d->getDocumentURI());
+}
+
+void Refuse(XmlParseProblem* problem, const std::string& message) {
+  problem->message = message;
+  problem->line = problem->column = 0;
+  problem->recorded = true;
+}
+
+// One parse from the input, the builder released and the problem recorded on every failure.
+XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, bool declaresType, const XmlParseOptions& options,
+                XmlParseProblem* problem) {
+  XMLLibraryInit();
+  auto memory = std::make_unique<XmlMemoryBudget>(kXmlMemoryBase + kXmlMemoryPerByte * size);
+  static const XMLCh kLs[] = {chLatin_L, chLatin_S, chNull};
+  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(kLs);
+  DOMLSParser* builder = nullptr;
+  DOMQ9ImplErrorHandler errors(problem);
+  std::unique_ptr<DTDRedirectHandlers> resolver;
+  if (options.validate && !options.dtd.empty()) resolver = std::make_unique<DTDRedirectHandlers>(options.dtd);
+  try {
+    builder = implementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, memory.get());
+    Configure(builder, options, declaresType, *memory, &errors, resolver.get());
+    DOMDocument* document = builder->parse(&input);
+    memory->StopRefusing();
+    builder->getDomConfig()->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(nullptr));
+    builder->getDomConfig()->setParameter(XMLUni::fgDOMResourceResolver, static_cast<const void*>(nullptr));
+    if (!errors.Failed() && document && document->getDocumentElement()) {
+      XMLQ9Doc* doc = CurrentXMLMgr().AddDocument(builder, document, std::move(memory), false);
+      CopyDocumentTexts(*doc);
+      doc->problem = *problem;
+      return doc;
+    }
+    if (!errors.Failed()) Refuse(problem, "The document has no root element.");
+  } catch (const OutOfMemoryException&) {
+    Refuse(problem, "The document needs more memory than its size allows.");
+  } catch (const XMLException& e) {
+    Refuse(problem, XmlToUtf8(e.getMessage()));
+  } catch (const DOMException& e) {
+    Refuse(problem, XmlToUtf8(e.getMessage()));
+  }
+  memory->StopRefusing();
+  if (builder) builder->release();
+  XMLPlatformUtils::Terminate();
+  return nullptr;
+}
+
+}  // namespace
+
+XMLQ9Doc::XMLQ9Doc(uint32_t identity, DOMLSParser* builder, DOMDocument* document,
+                   std::unique_ptr<XmlMemoryBudget> memory, bool ownsDocument)
+    : fIdentity(identity), fBuilder(builder), fDocument(document), fMemory(std::move(memory)),
+      fOwnsDocument(ownsDocument) {}
+
+XMLQ9Doc::~XMLQ9Doc() {
+  if (fBuilder) fBuilder->release();
+  if (fOwnsDocument && fDocument) fDocument->release();
+  fMemory.reset();
+  XMLPlatformUtils::Terminate();
+}
+
+uint32_t XMLQ9Doc::NodeIdentity(DOMNode* node) {
+  if (!node) return 0;
+  const auto found = fIdentities.find(node);
+  if (found != fIdentities.end()) return found->second;
+  const uint32_t identity = NewXmlIdentity();
+  fIdentities[node] = identity;
+  fNodes[identity] = node;
+  return identity;
+}
+
+DOMNode* XMLQ9Doc::NodeOf(uint32_t identity) const {
+  const auto found = fNodes.find(identity);
+  return found == fNodes.end() ? nullptr : found->second;
+}
+
+void XMLQ9Doc::ForgetSubtree(DOMNode* node) {
+  std::vector<DOMNode*> todo{node};
+  while (!todo.empty()) {
+    DOMNode* n = todo.back();
+    todo.pop_back();
+    const auto found = fIdentities.find(n);
+    if (found != fIdentities.end()) {
+      fNodes.erase(found->second);
+      fIdentities.erase(found);
+    }
+    for (DOMNode* child = n->getFirstChild(); child; child = child->getNextSibling()) todo.push_back(child);
+  }
+}
+
+XMLQ9Doc* XMLMgr::AddDocument(DOMLSParser* builder, DOMDocument* document, std::unique_ptr<XmlMemoryBudget> memory,
+                              bool ownsDocument) {
+  fDocuments.push_back(std::make_unique<XMLQ9Doc>(NewXmlIdentity(), builder, document, std::move(memory), ownsDocument));
+  return fDocuments.back().get();
+}
+
+XMLQ9Doc* XMLMgr::AddCreatedDocument(DOMDocument* document) { return AddDocument(nullptr, document, nullptr, true); }
+
+XMLQ9Doc* XMLMgr::FindDocument(uint32_t identity) const {
+  if (identity == 0) return nullptr;
+  for (const auto& d : fDocuments)
+    if (d->Identity() == identity) return d.get();
+  return nullptr;
+}
+
+void XMLMgr::RemoveDocument(uint32_t identity) {
+  const auto found = std::find_if(fDocuments.begin(), fDocuments.end(),
+                                  [identity](const auto& d) { return d->Identity() == identity; });
+  if (found != fDocuments.end()) fDocuments.erase(found);
+}
+
+XMLMgr& CurrentXMLMgr() {
+  if (!State().manager) State().manager = std::make_shared<XMLMgr>();
+  return *State().manager;
+}
+
+void DeleteXMLMgr() { State().manager.reset(); }
+
+uint32_t NewXmlIdentity() {
+  uint32_t& next = State().nextIdentity;
+  if (++next == 0) ++next;
+  return next;
+}
+
+XmlParseProblem& XmlLastParseProblem() { return State().lastProblem; }
+
+void XMLLibraryInit() {
+  try {
+    XMLPlatformUtils::Initialize();
+  } catch (const XMLException&) {
+  }
+}
+
+bool IsSupportedEncoding(const std::string& name) {
+  if (name.empty()) return false;
+  XMLLibraryInit();
+  bool supported = false;
+  {
+    const std::basic_string<XMLCh> encoding = Utf8ToXml(name);
+    XMLTransService::Codes result = XMLTransService::Ok;
+    std::unique_ptr<XMLTranscoder> transcoder(
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.c_str(), result, 1024));
+    supported = transcoder && result == XMLTransService::Ok;
+  }
+  XMLPlatformUtils::Terminate();
+  return supported;
+}
+
+std::string XMLEncodeHex8(uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08X", value);
+  return text;
+}
+
+uint32_t XMLDecodeHex8(const char* eight) {
+  uint32_t value = 0;
+  for (int i = 0; i < 8; ++i) {
+    const char c = eight[i];
+    if (c >= '0' && c <= '9') value = value << 4 | uint32_t(c - '0');
+    else if (c >= 'A' && c <= 'F') value = value << 4 | uint32_t(c - 'A' + 10);
+  }
+  return value;
+}
+
+std::string MakeXMLReference(uint32_t document, uint32_t node) {
+  return node == 0 && document == 0 ? std::string(kReferenceNone) : XMLEncodeHex8(document) + XMLEncodeHex8(node);
+}
+
+void DecodeXMLReference(const std::string& reference, uint32_t* document, uint32_t* node) {
+  CurrentXMLMgr();
+  char padded[16];
+  std::fill(std::begin(padded), std::end(padded), ' ');
+  std::memcpy(padded, reference.data(), std::min<size_t>(reference.size(), 16));
+  *document = XMLDecodeHex8(padded);
+  *node = XMLDecodeHex8(padded + 8);
+}
+
+XMLQ9Doc* ParseXmlBytes(const std::string& bytes, const char* systemId, const XmlParseOptions& options,
+                        XmlParseProblem* problem) {
+  *problem = XmlParseProblem{};
+  if (int64_t(bytes.size()) > kMostXmlBytes) {
+    Refuse(problem, "The document is larger than the parser takes.");
+    return nullptr;
+  }
+  const ScannedShape shape = ScanShape(bytes);
+  if (shape.depth > kMostXmlDepth) {
+    Refuse(problem, "The document is nested too deeply.");
+    return nullptr;
+  }
+  XMLLibraryInit();
+  XMLQ9Doc* doc = nullptr;
+  {
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId, false);
+    Wrapper4InputSource input(&source, false);
+    doc = Parse(input, int64_t(bytes.size()), shape.declaresType, options, problem);
+  }
+  XMLPlatformUtils::Terminate();
+  return doc;
+}
+
+XMLQ9Doc* ParseXmlFile(const std::string& path, const XmlParseOptions& options, XmlParseProblem* problem) {
+  *problem = XmlParseProblem{};
+  std::ifstream in(path, std::ios::binary);
+  struct stat info {};
+  if (!in || stat(path.c_str(), &info) != 0) {
+    Refuse(problem, "The file " + path + " could not be read.");
+    return nullptr;
+  }
+  if (info.st_size > kMostXmlBytes) {
+    Refuse(problem, "The document is larger than the parser takes.");
+    return nullptr;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ParseXmlBytes(bytes, path.c_str(), options, problem);
+}
+
+std::string XmlToUtf8(const XMLCh* text) {
+  if (!text || !*text) return {};
+  XMLLibraryInit();
+  std::string out;
+  {
+    TranscodeToStr utf8(text, "UTF-8");
+    out.assign(reinterpret_cast<const char*>(utf8.str()), utf8.length());
+  }
+  XMLPlatformUtils::Terminate();
+  return out;
+}
+
+std::basic_string<XMLCh> Utf8ToXml(const std::string& text) {
+  if (text.empty()) return {};
+  XMLLibraryInit();
+  std::basic_string<XMLCh> out;
+  {
+    TranscodeFromStr utf16(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "UTF-8");
+    out.assign(utf16.str(), utf16.length());
+  }
+  XMLPlatformUtils::Terminate();
+  return out;
+}

@@ -1,0 +1,36 @@
+// XmlDomSupport: the checks and conversions the DOM commands share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <xercesc/util/XMLException.hpp>
+
+#include "language/commands/CommandSupport.h"
+#include "language/core/CommandCall.h"
+#include "services/xml/XmlDocuments.h"
+
+// Raises the code (an error method receives it) and sets OK to 0.
+void FailXmlCommand(int16_t code);
+void SetReference(CommandCall& call, uint32_t document, uint32_t node);
+// The document and node of parameter 1, checked as the element commands check them; null after
+// the error is raised.
+xercesc::DOMNode* ElementOf(CommandCall& call, XMLQ9Doc** doc);
+// The text children of the node, entity references walked; CDATA sections apart when asked for.
+void CollectElementText(const xercesc::DOMNode* node, std::string* text, std::string* cdata);
+std::string TextOf(const xercesc::DOMNode* node);
+bool IsElement(const xercesc::DOMNode* node);
+// Each attribute's name and text appended to the text arrays of parameters first and first + 1.
+void AttributesToArrays(CommandCall& call, const xercesc::DOMNode* element, int16_t first);
+
+// The parser's exceptions end the command with OK 0 and no alert.
+template <void (*Command)(CommandCall&)>
+void Guarded(CommandCall& call) {
+  try {
+    Command(call);
+  } catch (const xercesc::XMLException&) {
+    SetOK(false);
+  } catch (const xercesc::DOMException&) {
+    SetOK(false);
+  }
+}

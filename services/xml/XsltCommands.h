@@ -1,0 +1,38 @@
+// XsltCommands: XSLT transformations for methods through Xalan-C: BLOBs into a BLOB or files into a
+// file, stylesheet parameters kept on the process's transformer, and the first error of the last run.
+// The document to transform is first read by the bounded parser (no outside entity, counted
+// memory, bounded nesting), and the transformer's own parser reads no outside entity either.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <xalanc/XalanTransformer/XalanTransformer.hpp>
+
+class XSLTCommands {
+ public:
+  XSLTCommands();
+  ~XSLTCommands();
+  XSLTCommands(const XSLTCommands&) = delete;
+  XSLTCommands& operator=(const XSLTCommands&) = delete;
+
+  // 0, or 1 with the error recorded.
+  int32_t TransformMemory(const std::string& xml, const std::string& xsl, std::string* result);
+  int32_t SetParameter(const std::string& name, const std::string& expression);
+  void ResetError();
+  // Only the first error after a reset is kept.
+  void RecordError(int32_t code, const std::string& message, int32_t line, int32_t column);
+
+  int32_t code = 0;
+  std::string message;  // UTF-8
+  int32_t line = 0;
+  int32_t column = 0;
+
+ private:
+  std::unique_ptr<xalanc::XalanTransformer> fTransformer;
+};
+
+// Starts the parser library and the XSLT processor for the program's life (at its start-up).
+void XSLTLibraryInit();
+void RegisterXsltCommands();

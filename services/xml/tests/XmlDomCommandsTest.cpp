@@ -1,0 +1,271 @@
+// The DOM commands in methods of a language process: documents parsed from files, BLOBs and texts,
+// walked and read; references checked; and a table of hostile documents (entity bombs, outside
+// entities and DTDs, deep nesting) that the parser refuses without reading outside the document or
+// running out of memory.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "language/commands/tests/CommandNames.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "services/xml/XmlDocuments.h"
+
+namespace {
+
+using document_files::Quoted;
+using document_files::Write;
+
+class XmlDomCommands : public LanguageFixture {
+ protected:
+  Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(1, "xml", assembled);
+    return Run("xml", variables);
+  }
+  std::string File(const std::string& name, const std::string& bytes) {
+    Write(fFolder / name, bytes);
+    return Quoted(fFolder / name);
+  }
+};
+
+const char kOrders[] =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!-- the orders -->\n"
+    "<orders shop=\"Lyon\" day=\"3\"><order id=\"1\">caf\xE9 &amp; tea<![CDATA[<raw>]]></order>"
+    "<note/><order id=\"2\">milk</order></orders>";
+
+TEST_F(XmlDomCommands, ParsesAFileAndWalksItsElements) {
+  const Outcome o = Lines({"root:=%PARSE XML FILE%(" + File("orders.xml", kOrders) + ")", "parsed:=OK",
+                           "%GET XML ELEMENT NAME%(root;rootName)", "attributes:=%COUNT XML ATTRIBUTES%(root)",
+                           "%GET XML ATTRIBUTE BY NAME%(root;\"shop\";shop)", "%GET XML ATTRIBUTE BY INDEX%(root;2;secondName;secondValue)",
+                           "orders:=%COUNT CHILD ELEMENTS BY NAME%(root;\"order\")",
+                           "first:=%FIRST CHILD ELEMENT%(root;firstName;firstText)",
+                           "%GET XML ELEMENT VALUE%(first;value;cdata)", "next:=%NEXT SIBLING ELEMENT%(first;nextName)",
+                           "last:=%LAST CHILD ELEMENT%(root;lastName;lastText)",
+                           "back:=%PREVIOUS SIBLING ELEMENT%(last;backName)",
+                           "second:=%CHILD ELEMENT BY NAME AND INDEX%(root;\"order\";2;secondText)",
+                           "up:=%PARENT XML ELEMENT%(first;upName)", "encoding:=%GET XML DOCUMENT INFORMATION%(root;4)",
+                           "version:=%GET XML DOCUMENT INFORMATION%(root;5)", "none:=%GET XML DOCUMENT INFORMATION%(root;7)",
+                           "%CLOSE XML DOCUMENT%(root)", "closed:=OK"},
+                          {"parsed", "rootName", "attributes", "shop", "secondName", "secondValue", "orders", "firstName",
+                           "firstText", "value", "cdata", "nextName", "lastName", "lastText", "backName", "secondText",
+                           "upName", "encoding", "version", "none", "closed", "root"});
+  ASSERT_EQ(o.error, 0);
+  const std::pair<const char*, std::string> kExpected[] = {
+      {"parsed", "1"},         {"rootName", "orders"},  {"attributes", "2"},          {"shop", "Lyon"},
+      {"secondName", "shop"},      {"secondValue", "Lyon"}, {"orders", "2"},              {"firstName", "order"},
+      {"firstText", "caf\x8E & tea"}, {"value", "caf\x8E & tea"}, {"cdata", "<raw>"},  {"nextName", "note"},
+      {"lastName", "order"},   {"lastText", "milk"},    {"backName", "note"},         {"secondText", "milk"},
+      {"upName", "orders"},    {"encoding", "ISO-8859-1"}, {"version", "1.0"},        {"none", ""},
+      {"closed", "1"}};
+  for (const auto& [name, value] : kExpected) EXPECT_EQ(o.values.at(name), value) << name;
+  EXPECT_EQ(o.values.at("root").size(), 16u) << o.values.at("root");
+  EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u) << "the closed document is gone";
+}
+
+TEST_F(XmlDomCommands, ParsesTheBytesOfABlobAndTheCharactersOfAText) {
+  const std::string path = File("small.xml", "<a><b>x</b></a>");
+  const Outcome o = Lines({"%DECLARE BLOB%(blob)", "%DOCUMENT TO BLOB%(" + path + ";blob)", "r1:=%PARSE XML VARIABLE%(blob)",
+                           "b:=%FIRST CHILD ELEMENT%(r1;fromBlob)", "text:=\"<p q='caf\x8E'>t</p>\"",
+                           "r2:=%PARSE XML VARIABLE%(text)", "%GET XML ATTRIBUTE BY NAME%(r2;\"q\";fromText)",
+                           "%CLOSE XML DOCUMENT%(r1)", "%CLOSE XML DOCUMENT%(r2)"},
+                          {"fromBlob", "fromText"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("fromBlob"), "b");
+  EXPECT_EQ(o.values.at("fromText"), "caf\x8E") << "a text's characters are parsed as the language holds them";
+}
+
+// Each bad reference raises its code, which ends the method; OK is 0.
+TEST_F(XmlDomCommands, RefusesReferencesToNoElementOrNoDocument) {
+  const std::string path = File("small.xml", "<a><b>x</b></a>");
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    int16_t code;
+  };
+  const Case kCases[] = {
+      {"sixteen zeros", {"r:=\"0000000000000000\""}, kXmlErrorNoElement},
+      {"a failed search", {"d:=%PARSE XML FILE%(" + path + ")", "r:=%FIRST CHILD ELEMENT%(%FIRST CHILD ELEMENT%(d))"},
+       kXmlErrorNoElement},
+      {"a closed document", {"r:=%PARSE XML FILE%(" + path + ")", "%CLOSE XML DOCUMENT%(r)"}, kXmlErrorUnknownDocument},
+      {"a document nobody made", {"r:=\"0000FFFF00000001\""}, kXmlErrorUnknownDocument},
+      {"a reference in lower case", {"r:=\"0000ffff00000001\""}, kXmlErrorUnknownDocument},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> lines = c.lines;
+    lines.push_back("OK:=1");
+    lines.push_back("%GET XML ELEMENT NAME%(r;name)");
+    const Outcome o = Lines(lines, {"OK"});
+    EXPECT_EQ(o.error, c.code) << c.what;
+    EXPECT_EQ(o.values.at("OK"), "0") << c.what;
+  }
+}
+
+TEST_F(XmlDomCommands, AMalformedDocumentAnswersZerosAndTellsWhy) {
+  const Outcome o = Lines({"r:=%PARSE XML FILE%(" + File("bad.xml", "<a>\n<b></a>") + ")", "ok:=OK"}, {"r", "ok"});
+  EXPECT_EQ(o.error, kXmlErrorParse);
+  EXPECT_EQ(o.values.at("ok"), "0");
+  XmlParseProblem& problem = XmlLastParseProblem();
+  EXPECT_EQ(problem.line, 2) << problem.message;
+  EXPECT_FALSE(problem.message.empty());
+}
+
+// Hostile documents, each refused: the outside files they name hold a secret that must not reach
+// the document or a message, and the port they name is never reached (nothing listens there).
+TEST_F(XmlDomCommands, RefusesEntityBombsOutsideEntitiesAndDeepNesting) {
+  Write(fFolder / "secret.txt", "SECRET-42");
+  Write(fFolder / "outside.dtd", "<!ENTITY leak SYSTEM \"secret.txt\">");
+  const std::string secret = (fFolder / "secret.txt");
+  const std::string dtd = (fFolder / "outside.dtd");
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY l0 \"ha\">";
+  for (int i = 1; i <= 12; ++i)
+    laughs += "<!ENTITY l" + std::to_string(i) + " \"" + std::string() + [&] {
+      std::string ten;
+      for (int k = 0; k < 10; ++k) ten += "&l" + std::to_string(i - 1) + ";";
+      return ten;
+    }() + "\">";
+  laughs += "]><l>&l12;</l>";
+  const std::string big(200000, 'x');
+  std::string quadratic = "<!DOCTYPE q [<!ENTITY b \"" + big + "\">]><q>";
+  for (int i = 0; i < 9000; ++i) quadratic += "&b;";
+  quadratic += "</q>";
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<d>";
+  for (int i = 0; i < 100000; ++i) deep += "</d>";
+  std::string deepInComments = "<r>";
+  for (int i = 0; i < 5000; ++i) deepInComments += "<!-- <d> --><![CDATA[<d>]]><e a='/>'></e>";
+  deepInComments += "</r>";
+  struct Case {
+    const char* what;
+    std::string document;
+    bool refused;  // else parsed with the outside entity left unread
+  };
+  const Case kCases[] = {
+      {"entities of entities", laughs, true},
+      {"one large entity used thousands of times", quadratic, true},
+      {"an outside entity naming a file", "<!DOCTYPE x [<!ENTITY e SYSTEM \"file://" + secret + "\">]><x>&e;</x>", true},
+      {"an outside entity naming a network place",
+       "<!DOCTYPE x [<!ENTITY e SYSTEM \"http://127.0.0.1:1/e\">]><x>&e;</x>", true},
+      {"an outside parameter entity", "<!DOCTYPE x [<!ENTITY % p SYSTEM \"file://" + dtd + "\"> %p;]><x>&leak;</x>", true},
+      {"an outside DTD that declares the entity", "<!DOCTYPE x SYSTEM \"file://" + dtd + "\"><x>&leak;</x>", false},
+      {"nesting deeper than the bound", deep, true},
+  };
+  for (const Case& c : kCases) {
+    XmlParseProblem problem;
+    const auto start = std::chrono::steady_clock::now();
+    XMLQ9Doc* doc = ParseXmlBytes(c.document, "Blob", XmlParseOptions{}, &problem);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    EXPECT_EQ(problem.message.find("SECRET"), std::string::npos) << c.what << ": " << problem.message;
+    if (!c.refused) {
+      ASSERT_NE(doc, nullptr) << c.what << ": " << problem.message;
+      EXPECT_EQ(XmlToUtf8(doc->Document()->getDocumentElement()->getTextContent()), "") << c.what;
+      CurrentXMLMgr().RemoveDocument(doc->Identity());
+      continue;
+    }
+    EXPECT_EQ(doc, nullptr) << c.what;
+    EXPECT_TRUE(problem.recorded) << c.what;
+    EXPECT_EQ(problem.message.find("SECRET"), std::string::npos) << c.what << ": " << problem.message;
+  }
+  EXPECT_EQ(CurrentXMLMgr().DocumentCount(), 0u);
+  XmlParseProblem problem;
+  XMLQ9Doc* doc = ParseXmlBytes(deepInComments, "Blob", XmlParseOptions{}, &problem);
+  EXPECT_NE(doc, nullptr) << "tags in comments, CDATA and attributes nest nothing: " << problem.message;
+}
+
+// The document whose DTD is missing still parses without validation; with it, the DTD is read.
+TEST_F(XmlDomCommands, ReadsADtdOnlyWhenValidationIsAsked) {
+  Write(fFolder / "note.dtd", "<!ELEMENT note (to)><!ELEMENT to (#PCDATA)>");
+  const std::string valid = "<!DOCTYPE note SYSTEM \"file://" + (fFolder / "note.dtd") + "\"><note><to>a</to></note>";
+  const std::string invalid = "<!DOCTYPE note SYSTEM \"file://" + (fFolder / "note.dtd") + "\"><note><x/></note>";
+  const std::string missing = "<!DOCTYPE note SYSTEM \"file:///no/such.dtd\"><note><x/></note>";
+  struct Case {
+    const char* what;
+    std::string document;
+    bool validate;
+    bool parses;
+  };
+  const Case kCases[] = {{"a missing DTD, not validating", missing, false, true},
+                         {"a document breaking its DTD, not validating", invalid, false, true},
+                         {"a valid document, validating", valid, true, true},
+                         {"a document breaking its DTD, validating", invalid, true, false}};
+  for (const Case& c : kCases) {
+    XmlParseProblem problem;
+    XmlParseOptions options;
+    options.validate = c.validate;
+    XMLQ9Doc* doc = ParseXmlBytes(c.document, "Blob", options, &problem);
+    EXPECT_EQ(doc != nullptr, c.parses) << c.what << ": " << problem.message;
+    if (doc) CurrentXMLMgr().RemoveDocument(doc->Identity());
+  }
+  XmlParseOptions substitute;
+  substitute.validate = true;
+  substitute.dtd = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!ELEMENT note (x)><!ELEMENT x EMPTY>";
+  XmlParseProblem problem;
+  EXPECT_NE(ParseXmlBytes(missing, "Blob", substitute, &problem), nullptr)
+      << "the substitute DTD stands for the one named: " << problem.message;
+}
+
+TEST(XmlReferences, EncodeAndDecodeTheirTwoHalves) {
+  EXPECT_EQ(MakeXMLReference(0x1A2B, 0xFF), "00001A2B000000FF");
+  struct Case {
+    const char* text;
+    uint32_t document, node;
+  };
+  const Case kCases[] = {{"00001A2B000000FF", 0x1A2B, 0xFF},
+                         {"00001a2b000000FF", 0x12, 0xFF},  // lower-case letters are skipped
+                         {"0000000A", 0xA, 0},              // characters past the end are absent
+                         {"", 0, 0}};
+  for (const Case& c : kCases) {
+    uint32_t document = 1, node = 1;
+    DecodeXMLReference(c.text, &document, &node);
+    EXPECT_EQ(document, c.document) << c.text;
+    EXPECT_EQ(node, c.node) << c.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A document made by a method: attributes, elements by path (a second "b" under the same "a"), a
+// value set and cleared, a rename and a removal, written to a text, a BLOB and a file and parsed
+// back by another reader (xmllint's libxml2 is not asked: the parse command reads it back).
+TEST_F(XmlDomCommands, CreatesChangesAndWritesADocument) {
+  const std::string file = Quoted(fFolder / "made.xml");
+  const Outcome o = Lines(
+      {"root:=%CREATE XML DOCUMENT%(\"shop\";\"\";\"city\";\"Lyon\";\"open\";8)",
+       "b1:=%CREATE XML ELEMENT BY PATH%(root;\"a/b\";\"n\";\"1\")",
+       "b2:=%CREATE XML ELEMENT BY PATH%(root;\"a/b\";\"n\";\"2\")", "%SET XML ELEMENT VALUE%(b1;\"caf\x8E & <tea>\")",
+       "%SET XML ELEMENT VALUE%(b2;\"gone\")", "%SET XML ELEMENT VALUE%(b2;\"\")",
+       "c:=%CREATE XML ELEMENT BY PATH%(root;\"c\")", "%RENAME XML ELEMENT%(c;\"d\")",
+       "e:=%CREATE XML ELEMENT BY PATH%(root;\"e\")", "%REMOVE XML ELEMENT%(e)",
+       "%DECLARE TEXT ARRAY%(names;0)", "%DECLARE TEXT ARRAY%(values;0)",
+       "found:=%FIND XML ELEMENT BY PATH%(root;\"a/b[2]\";foundText;names;values)",
+       "%FIND XML ELEMENT BY PATH%(root;\"a/b[2]\";foundText;names;values)", "count:=%ARRAY SIZE%(names)",
+       "missing:=%FIND XML ELEMENT BY PATH%(root;\"a/b[3]\")", "missingOk:=OK",
+       "%SET XML DOCUMENT OPTIONS%(root;\"ISO-8859-1\";1=1;1=0)",
+       "%EXPORT XML DOCUMENT TO VARIABLE%(root;text)", "%EXPORT XML DOCUMENT TO FILE%(root;" + file + ")",
+       "%DECLARE BLOB%(blob)", "%EXPORT XML DOCUMENT TO VARIABLE%(root;blob)",
+       "back:=%PARSE XML VARIABLE%(blob)", "first:=%FIRST CHILD ELEMENT%(%FIRST CHILD ELEMENT%(back))",
+       "%GET XML ELEMENT VALUE%(first;backValue)", "%GET XML ATTRIBUTE BY NAME%(back;\"open\";open)",
+       "inner:=%FIND XML ELEMENT BY PATH%(root;\"a\")", "%EXPORT XML DOCUMENT TO VARIABLE%(inner;innerText)"},
+      {"text", "foundText", "count", "missingOk", "backValue", "open", "innerText"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("text"),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\" ?><shop city=\"Lyon\" open=\"8\"><a>"
+            "<b n=\"1\">caf\x8E &amp; &lt;tea&gt;</b><b n=\"2\"/></a><d/></shop>");
+  EXPECT_EQ(o.values.at("foundText"), "");
+  EXPECT_EQ(o.values.at("count"), "2") << "the attribute arrays are appended to";
+  EXPECT_EQ(o.values.at("missingOk"), "0");
+  EXPECT_EQ(o.values.at("backValue"), "caf\x8E & <tea>");
+  EXPECT_EQ(o.values.at("open"), "8");
+  EXPECT_EQ(o.values.at("innerText"), "<a><b n=\"1\">caf\x8E &amp; &lt;tea&gt;</b><b n=\"2\"/></a>")
+      << "an inner element is written alone, without a declaration";
+  const std::string written = document_files::Contents(fFolder / "made.xml");
+  EXPECT_NE(written.find("encoding=\"ISO-8859-1\""), std::string::npos) << written;
+  EXPECT_NE(written.find("caf\xE9"), std::string::npos) << "the file is in its encoding: " << written;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// XSLT in methods: the same stylesheets run by xsltproc (libxslt, another implementation) and by the
+// command, from BLOBs and from files; a stylesheet parameter; a broken stylesheet's error; and a
+// document whose outside entity the transformation must not read.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "language/commands/tests/CommandNames.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "services/xml/XmlDocuments.h"
+
+namespace {
+
+using document_files::Contents;
+using document_files::Quoted;
+using document_files::Write;
+
+class XsltCommands : public LanguageFixture {
+ protected:
+  Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
+    std::vector<std::string> assembled;
+    for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+    AddMethod(1, "xslt", assembled);
+    return Run("xslt", variables);
+  }
+  // What xsltproc writes for the stylesheet over the document; false when it is not installed.
+  bool Reference(const std::filesystem::path& xml, const std::filesystem::path& xsl, const std::string& parameters,
+                 std::string* out) {
+    const std::string command = "xsltproc --nonet --novalid " + parameters + " '" + xsl.string() + "' '" +
+                                xml.string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out->append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+const char kBooks[] =
+    "<?xml version=\"1.0\"?><books><book year=\"1999\"><title>Zeta &amp; Co</title><price>12.5</price></book>"
+    "<book year=\"2004\"><title>Alpha</title><price>7</price></book><book year=\"2010\"><title>Mid</title>"
+    "<price>30</price></book></books>";
+
+const char kSortedText[] =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"text\"/><xsl:param name=\"after\" select=\"0\"/>"
+    "<xsl:template match=\"/\"><xsl:for-each select=\"books/book[@year &gt; $after]\">"
+    "<xsl:sort select=\"title\"/><xsl:value-of select=\"concat(position(), '. ', title, ' (', @year, '): ', "
+    "format-number(price, '0.00'))\"/><xsl:text>&#10;</xsl:text></xsl:for-each>"
+    "<xsl:value-of select=\"concat('total ', sum(books/book/price), '&#10;')\"/></xsl:template></xsl:stylesheet>";
+
+const char kAsXml[] =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"xml\" omit-xml-declaration=\"yes\"/>"
+    "<xsl:template match=\"/books\"><list count=\"{count(book)}\"><xsl:apply-templates select=\"book\"/></list>"
+    "</xsl:template><xsl:template match=\"book\"><item><xsl:value-of select=\"title\"/></item></xsl:template>"
+    "</xsl:stylesheet>";
+
+TEST_F(XsltCommands, TransformsAsXsltprocDoes) {
+  Write(fFolder / "books.xml", kBooks);
+  struct Case {
+    const char* what;
+    const char* stylesheet;
+    std::string parameterLine, xsltprocParameters;
+  };
+  const Case kCases[] = {{"sorted text with numbers", kSortedText, "", ""},
+                         {"a parameter", kSortedText, "%SET XSLT PARAMETER%(\"after\";\"2000\")",
+                          "--param after 2000"},
+                         {"elements and attribute templates", kAsXml, "", ""}};
+  for (const Case& c : kCases) {
+    Write(fFolder / "sheet.xsl", c.stylesheet);
+    std::string expected;
+    if (!Reference(fFolder / "books.xml", fFolder / "sheet.xsl", c.xsltprocParameters, &expected))
+      GTEST_SKIP() << "no xsltproc here";
+    std::vector<std::string> lines = {"%DECLARE BLOB%(xml;xsl;out)",
+                                      "%DOCUMENT TO BLOB%(" + Quoted(fFolder / "books.xml") + ";xml)",
+                                      "%DOCUMENT TO BLOB%(" + Quoted(fFolder / "sheet.xsl") + ";xsl)"};
+    if (!c.parameterLine.empty()) lines.push_back(c.parameterLine);
+    lines.push_back("%XSLT TRANSFORM%(xml;xsl;out)");
+    lines.push_back("blobOk:=OK");
+    lines.push_back("%BLOB TO DOCUMENT%(" + Quoted(fFolder / "from blobs.txt") + ";out)");
+    lines.push_back("in:=" + Quoted(fFolder / "books.xml"));
+    lines.push_back("sheet:=" + Quoted(fFolder / "sheet.xsl"));
+    lines.push_back("result:=" + Quoted(fFolder / "from files.txt"));
+    lines.push_back("%XSLT TRANSFORM%(in;sheet;result)");
+    lines.push_back("fileOk:=OK");
+    const Outcome o = Lines(lines, {"blobOk", "fileOk"});
+    EXPECT_EQ(o.error, 0) << c.what;
+    EXPECT_EQ(o.values.at("blobOk"), "1") << c.what;
+    EXPECT_EQ(o.values.at("fileOk"), "1") << c.what;
+    // xsltproc ends a document of the xml method with a line feed.
+    std::string trimmed = expected;
+    if (c.stylesheet == kAsXml && !trimmed.empty() && trimmed.back() == '\n') trimmed.pop_back();
+    EXPECT_EQ(Contents(fFolder / "from blobs.txt"), trimmed) << c.what;
+    EXPECT_EQ(Contents(fFolder / "from files.txt"), trimmed) << c.what;
+  }
+}
+
+TEST_F(XsltCommands, ABrokenStylesheetOrAHostileDocumentIsRefusedWithItsError) {
+  Write(fFolder / "secret.txt", "SECRET-42");
+  struct Case {
+    const char* what;
+    std::string xml, xsl;
+  };
+  const Case kCases[] = {
+      {"a stylesheet that is no XML", kBooks, "<xsl:stylesheet"},
+      {"an outside entity in the document",
+       "<!DOCTYPE books [<!ENTITY e SYSTEM \"file://" + (fFolder / "secret.txt") + "\">]><books>&e;</books>",
+       kAsXml},
+  };
+  for (const Case& c : kCases) {
+    Write(fFolder / "in.xml", c.xml);
+    Write(fFolder / "sheet.xsl", c.xsl);
+    const Outcome o = Lines({"in:=" + Quoted(fFolder / "in.xml"), "sheet:=" + Quoted(fFolder / "sheet.xsl"),
+                             "result:=" + Quoted(fFolder / "out.txt"), "%XSLT TRANSFORM%(in;sheet;result)",
+                             "ok:=OK", "%GET LAST XSLT ERROR%(message;line;column)"},
+                            {"ok", "message"});
+    EXPECT_EQ(o.error, 9980) << c.what;
+    EXPECT_EQ(o.values.at("ok"), "0") << c.what;
+    EXPECT_NE(o.values.at("message"), "") << c.what;
+    EXPECT_EQ(Contents(fFolder / "out.txt").find("SECRET"), std::string::npos) << c.what;
+  }
+}
+
+}  // namespace
