@@ -942,12 +942,14 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
   TbWindowPtr window = TbNewCWindow(nullptr, &bounds, name, true, kEntryWindowProc, kTbInFrontOfAll, true, 0);
   if (!window) return;
   RegisterWindowKind(window, kTableWindowKind);
+  const WindowLoopHold hold(window, true);
   {
     VFormWindow formWindow(window, &list);
     PaintWindowUpdate(&formWindow);
     if (shown) shown();
     while (!list.Done()) {
-      if (ProcessBeingStopped()) {
+      // Closed by another process, the list ends as a cancel.
+      if (ProcessBeingStopped() || hold.ClosePending()) {
         list.EndList(false);
         break;
       }
@@ -964,7 +966,6 @@ void RunListWindow(saisierec_list& list, const std::string& title, int16_t left,
     SaveUserSet(list);
     list.CloseForm();
   }
-  TbDisposeWindow(window);
 }
 
 int16_t ListSelection(int16_t table, bool modify, bool forceList, bool inputScrollBars, int32_t value, uint8_t flag) {

@@ -353,6 +353,7 @@ bool RunEntry(RecordEntryContext& context) {
     RegisterWindowKind(window, kProcessWindowKind);
   }
   bool accepted = false;
+  const WindowLoopHold hold(window, !own);
   {
     WindowInEntry inEntry(window);
     VFormWindow formWindow(window, &context);
@@ -360,7 +361,8 @@ bool RunEntry(RecordEntryContext& context) {
     PaintWindowUpdate(&formWindow);
     TellEntryNotice(context.Notice());  // the record-in-use text of a record opened read-only
     for (;;) {
-      if (ProcessBeingStopped()) {
+      // Closed by another process, the entry ends as a cancel.
+      if (ProcessBeingStopped() || hold.ClosePending()) {
         context.EndWith(kEntryActionCancel);
         FinishEntryStep(context);
         break;
@@ -396,9 +398,8 @@ bool RunEntry(RecordEntryContext& context) {
     }
     SaveEntryWindowPosition(context.GetForm()->formNumber, formWindow);
   }
-  // The process's own window stays, drawn again without the form.
-  if (own) RedrawWindowContent(own);
-  else TbDisposeWindow(window);
+  // The process's own window stays, drawn again without the form, unless it was closed meanwhile.
+  if (own && !hold.ClosePending()) RedrawWindowContent(own);
   return accepted;
 }
 

@@ -211,8 +211,9 @@ void SelRouteEvent(int16_t, EngineBlock& block) {
   block.second = event && RouteEventToDialog(event) ? 1 : 0;
 }
 
+// A window a list or an entry waits on (of another process) is closed by that loop as it ends.
 void CloseWindow(int16_t, EngineBlock& block) {
-  if (TbWindowPtr window = WindowOf(block)) {
+  if (TbWindowPtr window = WindowOf(block); window && !PutOffWindowClose(window)) {
     HideProcessWindow(window);
     TbDisposeWindow(window);
   }

@@ -12,11 +12,11 @@
 #include "language/core/CommandCall.h"
 #include "server/records/QueryCriteria.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/LangValue.h"
 
 struct TableSelectionState;
 
-constexpr int32_t kBeforeSelectionPosition = 17000000;
 constexpr int32_t kLocalRecordBase = 18000000;
 
 enum : int16_t {

@@ -242,12 +242,42 @@ void CloseProcessWindows(int16_t n) {
     WindowEntry* e = WindowTableAt(i);
     if (!e || e->owner != n) continue;
     TbWindowPtr w = e->window;
+    if (w != gShellWindows.frameWindow && PutOffWindowClose(w)) continue;
     UnregisterWindow(w);
     if (w == gShellWindows.rememberedWindow) gShellWindows.rememberedWindow = nullptr;
     if (w == gShellWindows.frameWindow) continue;
     TbHideWindow(w);
     TbDisposeWindow(w);
   }
+}
+
+bool PutOffWindowClose(TbWindowPtr window) {
+  WindowEntry* e = FindEntry(window);
+  if (!e || e->loopHolds <= 0) return false;
+  e->closePending = 1;
+  TbHideWindow(window);
+  return true;
+}
+
+WindowLoopHold::WindowLoopHold(TbWindowPtr window, bool disposeAtEnd) : fWindow(window), fDisposeAtEnd(disposeAtEnd) {
+  if (WindowEntry* e = FindEntry(window)) ++e->loopHolds;
+}
+
+WindowLoopHold::~WindowLoopHold() {
+  // Looked up again: the table moves its entries as windows come and go.
+  WindowEntry* e = FindEntry(fWindow);
+  if (e && e->loopHolds > 0) --e->loopHolds;
+  const bool closeNow = e && e->closePending && e->loopHolds == 0;
+  if (fDisposeAtEnd || closeNow) {
+    if (fWindow == gShellWindows.rememberedWindow) gShellWindows.rememberedWindow = nullptr;
+    TbHideWindow(fWindow);
+    TbDisposeWindow(fWindow);
+  }
+}
+
+bool WindowLoopHold::ClosePending() const {
+  const WindowEntry* e = FindEntry(fWindow);
+  return e && e->closePending;
 }
 
 void PruneWindowTable() {

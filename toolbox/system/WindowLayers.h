@@ -29,7 +29,11 @@ void ChangeWindowKind(TbWindowPtr window, int32_t kind);
 void ShowProcessWindow(TbWindowPtr window);
 void HideProcessWindow(TbWindowPtr window);
 void BringProcessToFront(int16_t n);
+// Closes the process's windows; one held by a loop waiting on it only hides, its close left to the loop.
 void CloseProcessWindows(int16_t n);
+// A close asked while a loop holds the window (another process closes it, or the owner ends): the
+// window hides and the close is kept for the loop; false when no loop holds it.
+bool PutOffWindowClose(TbWindowPtr window);
 void PruneWindowTable();
 
 // Whether the owner may run a window handler now (the paint hook adds the empty-queue test).
@@ -45,3 +49,20 @@ extern uint8_t& gShellFrameDragFlag;
 // The select trap's own activation is suppressed while above 0.
 int32_t SelectActivationSuppressed();
 void ChangeSelectActivationSuppression(int32_t delta);
+
+// An event loop that waits on a window (a list, a record's entry) holds it for its time, so that a close
+// asked meanwhile leaves nothing up the loop's stack on a freed window: the loop sees ClosePending and
+// ends, and the window goes as the hold does (also when the owner's stack unwinds), or at once when the
+// loop made the window for itself (disposeAtEnd).
+class WindowLoopHold {
+ public:
+  WindowLoopHold(TbWindowPtr window, bool disposeAtEnd);
+  ~WindowLoopHold();
+  WindowLoopHold(const WindowLoopHold&) = delete;
+  WindowLoopHold& operator=(const WindowLoopHold&) = delete;
+  bool ClosePending() const;
+
+ private:
+  TbWindowPtr fWindow;
+  bool fDisposeAtEnd;
+};

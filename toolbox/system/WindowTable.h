@@ -58,6 +58,9 @@ struct WindowEntry {
   int32_t kindCode;
   int32_t kindValue;
   int16_t lentBy;  // the owner that lent the window to the process now owning it, 0 when not lent
+  // The event loops waiting on the window now, and a close asked meanwhile, left to the last of them.
+  int16_t loopHolds;
+  uint8_t closePending;
 };
 
 bool CreateWindowTable();

@@ -311,6 +311,16 @@ TEST_F(ClientSearchCommands, AFormulaQueryTestsTheRecordsFields) {
   }
 }
 
+// The formula reads the method's own variables, of each kind, as the records are tested.
+TEST_F(ClientSearchCommands, AFormulaQueryReadsTheMethodsVariables) {
+  const std::vector<int32_t> low = RecordsWhere([](int32_t v) { return v < 10; });
+  for (const char* name : {"vLimit", "<>vLimit", "$limit"}) {
+    const std::string n = name;
+    EXPECT_EQ(Run({n + ":=10", "%QUERY%([1];" + n + ">[1:1])"}), 0) << name;
+    EXPECT_EQ(Sorted(ServerSelection()), low) << name;
+  }
+}
+
 TEST_F(ClientSearchCommands, AFormulaQueryReadsEveryRecordOfTheTable) {
   for (const char* line : {"%QUERY%([1];1=1)", "%QUERY BY FORMULA%([1];1=1)"}) {
     EXPECT_EQ(Run({"%QUERY BY CRITERIA%([1:1];#;999)", line}), 0) << line;
