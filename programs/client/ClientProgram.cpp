@@ -37,6 +37,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/DocumentTypes.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -165,6 +166,7 @@ class DesktopSession {
     }
     if (!failure.empty()) Line(failure);
     fOpen = true;
+    RegisterDocumentTypes("Q9Client");
     if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
       SetFrameDocumentHandler(TakeDroppedDocument);
       const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
