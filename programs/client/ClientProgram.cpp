@@ -21,6 +21,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -198,6 +199,7 @@ int RunClientProgram() {
   if (screen) {
     InstallServerWaitDialog();
     InstallServerProgressWindow();
+    InstallReconnectionNotices({.show = ShowReconnectionOnDesktop});
   }
   // Before the opening: a login that asks for a password runs its form in a process of its own.
   InitSchedulerSettings();
