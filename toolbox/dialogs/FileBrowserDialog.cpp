@@ -69,8 +69,8 @@ constexpr FileBrowserGeometry kGeometry{
 };
 constexpr TbRect kPrompt{8, 12, 26, 548};
 constexpr TbRect kStatus{300, 12, 316, 548};
-constexpr TbRect kLabel{324, 12, 342, 60};
-constexpr TbRect kName{324, 66, 342, 360};
+constexpr TbRect kLabel{324, 12, 342, 72};
+constexpr TbRect kName{324, 78, 342, 360};
 constexpr int16_t kScrollWidth = 14;
 
 constexpr char kCharBackspace = 8;
@@ -193,7 +193,7 @@ class FileBrowser {
   void ReadOnce();
 
   void DrawAll();
-  void DrawPrompt();
+  void DrawLabels();
   void DrawPathBar();
   void DrawList();
   void DrawStatus();
@@ -255,11 +255,10 @@ bool BrowserFilter(TbDialogPtr, TbEventRecord* event, int16_t* itemHit) {
 // ---- making and running
 
 bool FileBrowser::MakeDialog() {
-  unsigned char accept[256], cancel[256], extra[256], label[256], hidden[256], empty[1] = {0};
+  unsigned char accept[256], cancel[256], extra[256], hidden[256], empty[1] = {0};
   DialogTextOfNative(fKind == FileBrowserKind::kOpen ? "Open" : fKind == FileBrowserKind::kSave ? "Save" : "Choose",
                      accept);
   DialogTextOfNative("Cancel", cancel);
-  DialogTextOfNative(fKind == FileBrowserKind::kFolder ? "Folder:" : "Name:", label);
   DialogTextOfNative("Show hidden files", hidden);
   if (!DialogTextOfNative(fRequest.extraButton, extra)) extra[0] = 0;
   TbHandle items = TbNewHandleClear(2 + 11 * 16 + 6 * 256);
@@ -274,7 +273,7 @@ bool FileBrowser::MakeDialog() {
   } else {
     PutDialogItem(at, kTbButtonItem, kGeometry.extra, extra);
   }
-  PutDialogItem(at, kTbStaticTextItem | kTbItemDisabled, kLabel, label);
+  PutDialogItem(at, kTbUserItem | kTbItemDisabled, kLabel, empty);
   PutDialogItem(at, kTbCheckBoxItem, kGeometry.hiddenBox, hidden);
   for (const TbRect& rect : {kPrompt, kGeometry.pathBar, kGeometry.list, kStatus, kGeometry.filter})
     PutDialogItem(at, kTbUserItem, rect, empty);
@@ -384,7 +383,7 @@ TbOSErr FileBrowser::Run(FileDialogAnswer* answer) {
 void FileBrowser::DrawAll() {
   if (!fDialog) return;
   TbDrawDialog(fDialog);
-  DrawPrompt();
+  DrawLabels();
   DrawPathBar();
   DrawList();
   DrawStatus();
@@ -392,8 +391,12 @@ void FileBrowser::DrawAll() {
   DrawFocus();
 }
 
-void FileBrowser::DrawPrompt() {
+void FileBrowser::DrawLabels() {
   BrowserPort port(fDialog);
+  FillWith(kLabel, kLookColorFace, kRGBLightGrey);
+  TextColor(kLookColorText);
+  TbMoveTo(kLabel.left, Baseline(kLabel));
+  DrawFitted(fKind == FileBrowserKind::kFolder ? u"Folder:" : u"Name:", kLabel.right - kLabel.left);
   FillWith(kPrompt, kLookColorFace, kRGBLightGrey);
   const char* standard = fKind == FileBrowserKind::kOpen   ? "Open the file:"
                          : fKind == FileBrowserKind::kSave ? "Save the file as:"
