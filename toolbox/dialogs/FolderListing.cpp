@@ -5,28 +5,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <cstring>
-#include <cwctype>
-#include <locale.h>
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-// Lower case by the Unicode tables whatever the program's own locale is.
-locale_t UnicodeLocale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
-char32_t LowerOf(char32_t c) {
-  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-  const locale_t locale = UnicodeLocale();
-  return locale ? char32_t(towlower_l(wint_t(c), locale)) : c;
-}
 
 // The code points of the name, each invalid byte as U+FFFD.
 std::u32string DecodeLeniently(const std::string& bytes) {
@@ -70,33 +58,6 @@ std::u16string ToUtf16(const std::u32string& points) {
   return out;
 }
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
-// Negative, zero or positive as a is before, with or after b: digit runs compare by their value.
-int CompareKeys(const std::u32string& a, const std::u32string& b) {
-  size_t i = 0, j = 0;
-  while (i < a.size() && j < b.size()) {
-    if (IsDigit(a[i]) && IsDigit(b[j])) {
-      while (i < a.size() && a[i] == '0') ++i;
-      while (j < b.size() && b[j] == '0') ++j;
-      size_t endA = i, endB = j;
-      while (endA < a.size() && IsDigit(a[endA])) ++endA;
-      while (endB < b.size() && IsDigit(b[endB])) ++endB;
-      if (endA - i != endB - j) return endA - i < endB - j ? -1 : 1;
-      for (; i < endA; ++i, ++j) {
-        if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-      }
-      continue;
-    }
-    if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
-    ++i;
-    ++j;
-  }
-  if (i < a.size()) return 1;
-  if (j < b.size()) return -1;
-  return 0;
-}
-
 bool IsFolderEntry(DIR* folder, const dirent* entry) {
   if (entry->d_type == DT_DIR) return true;
   if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
@@ -126,11 +87,45 @@ std::u16string ShownFolderName(const std::string& bytes) { return ToUtf16(Decode
 
 bool FolderEntryBefore(const FolderEntry& a, const FolderEntry& b) {
   if (a.isFolder != b.isFolder) return a.isFolder;
-  if (const int order = CompareKeys(a.orderKey, b.orderKey)) return order < 0;
+  if (const int order = a.orderKey.compare(b.orderKey)) return order < 0;
   return a.name < b.name;
 }
 
-FolderListing::~FolderListing() { Close(); }
+// The desktop's order: the collation of the user's locale without regard to case, digit runs by
+// their value. The C locale's collation is the bytes' order, which no file manager shows: the root
+// collation stands for it. Without a collator the keys stay empty and the names' bytes decide.
+FolderListing::FolderListing() {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string locale = uloc_getDefault();
+  fCollator = ucol_open(locale.rfind("en_US_POSIX", 0) == 0 ? "" : locale.c_str(), &status);
+  if (U_FAILURE(status)) {
+    if (fCollator) ucol_close(fCollator);
+    fCollator = nullptr;
+    return;
+  }
+  ucol_setAttribute(fCollator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
+  ucol_setAttribute(fCollator, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+}
+
+FolderListing::~FolderListing() {
+  Close();
+  if (fCollator) ucol_close(fCollator);
+}
+
+std::string FolderListing::OrderKeyOf(const std::u16string& shown) const {
+  if (!fCollator) return {};
+  const auto* text = reinterpret_cast<const UChar*>(shown.data());
+  std::string key(shown.size() * 4 + 16, '\0');
+  int32_t length = ucol_getSortKey(fCollator, text, int32_t(shown.size()), reinterpret_cast<uint8_t*>(key.data()),
+                                   int32_t(key.size()));
+  if (length > int32_t(key.size())) {
+    key.resize(size_t(length));
+    length = ucol_getSortKey(fCollator, text, int32_t(shown.size()), reinterpret_cast<uint8_t*>(key.data()),
+                             int32_t(key.size()));
+  }
+  key.resize(size_t(std::max(length, 1) - 1));  // without the key's closing zero
+  return key;
+}
 
 void FolderListing::Close() {
   if (fFolder) closedir(fFolder);
@@ -165,10 +160,8 @@ bool FolderListing::ReadMore(int32_t count) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
     FolderEntry item;
     item.name = entry->d_name;
-    const std::u32string points = DecodeLeniently(item.name);
-    item.shown = ToUtf16(points);
-    item.orderKey.reserve(points.size());
-    for (char32_t c : points) item.orderKey.push_back(LowerOf(c));
+    item.shown = ToUtf16(DecodeLeniently(item.name));
+    item.orderKey = OrderKeyOf(item.shown);
     item.isFolder = IsFolderEntry(fFolder, entry);
     batch.push_back(std::move(item));
   }

@@ -1,11 +1,13 @@
 // FolderListing: the entries of one folder as the file browser shows them, read a batch at a time so
 // that a folder of a hundred thousand names never holds the dialog still: folders first, then names
-// in the desktop's order (without regard to case, runs of digits by their value), dot files only when
+// in the desktop's order (the locale's collation without regard to case, runs of digits by their
+// value), dot files only when
 // asked, files only when a filter of the caller takes them. A name keeps its bytes for the path; what
 // is shown is its UTF-8 read leniently, each byte that is not part of a valid sequence shown as U+FFFD.
 #pragma once
 
 #include <dirent.h>
+#include <unicode/ucol.h>
 
 #include <cstdint>
 #include <string>
@@ -14,7 +16,7 @@
 struct FolderEntry {
   std::string name;         // the bytes the folder holds
   std::u16string shown;     // what the list draws
-  std::u32string orderKey;  // lower case, for the desktop's order
+  std::string orderKey;     // the collation key of the desktop's order
   bool isFolder = false;    // a link to a folder counts as one
 };
 
@@ -26,7 +28,7 @@ struct FolderFilter {
 
 class FolderListing {
  public:
-  FolderListing() = default;
+  FolderListing();
   ~FolderListing();
   FolderListing(const FolderListing&) = delete;
   FolderListing& operator=(const FolderListing&) = delete;
@@ -57,11 +59,13 @@ class FolderListing {
 
  private:
   void Close();
+  std::string OrderKeyOf(const std::u16string& shown) const;
   void Merge(std::vector<FolderEntry>& batch);
   void Refilter();
   bool Passes(const FolderEntry& entry) const;
 
   DIR* fFolder = nullptr;
+  UCollator* fCollator = nullptr;
   std::string fPath;
   std::string fError;
   std::vector<FolderEntry> fEntries;  // every name read, in order
@@ -71,8 +75,8 @@ class FolderListing {
   bool fFoldersOnly = false;
 };
 
-// The desktop's order of two entries: folders first, then by their keys (digit runs by value), then
-// by their bytes so that the order is total.
+// The desktop's order of two entries: folders first, then by their collation keys, then by their
+// bytes so that the order is total.
 bool FolderEntryBefore(const FolderEntry& a, const FolderEntry& b);
 // The lenient decoding of a name for display, with U+FFFD for each byte that breaks UTF-8.
 std::u16string ShownFolderName(const std::string& bytes);

@@ -137,6 +137,16 @@ TEST_F(FileBrowser, SavingProposesTheNameAndAsksBeforeReplacing) {
   }
 }
 
+TEST_F(FileBrowser, ChoosingAnotherTypeToSaveGivesTheNameItsExtension) {
+  FileDialogRequest request = Request();
+  request.proposedName = "report.txt";
+  Click(At(GetFileBrowserGeometry().filter));
+  Type("\r");
+  FileDialogAnswer answer;
+  ASSERT_EQ(Browse(FileBrowserKind::kSave, request, &answer), 0);
+  EXPECT_EQ(answer.path, fFolder / "report.CSV");
+}
+
 TEST_F(FileBrowser, TheFolderChooserAnswersTheFolderWithItsSlash) {
   struct Case {
     std::string keys;

@@ -29,19 +29,20 @@ void ReadAll(FolderListing& listing) {
 
 TEST(FolderListing, FoldersComeFirstThenNamesInTheDesktopsOrder) {
   TempFolder folder;
-  for (const char* name : {"file10.txt", "File2.txt", "file1.txt", "apple.csv", "Zeta.txt", ".profile"})
+  for (const char* name : {"file10.txt", "File2.txt", "file1.txt", "apple.csv", "Zeta.txt", ".profile", "\xC3\x89" "clair.txt"})
     Touch(folder / name);
   for (const char* name : {"b folder", "A folder", ".cache"}) std::filesystem::create_directory(folder / name);
   std::filesystem::create_directory_symlink(folder / "b folder", folder / "link to b");
   FolderListing listing;
   ASSERT_TRUE(listing.Open(folder.Path()));
   ReadAll(listing);
-  const std::vector<std::string> expected{"A folder", "b folder", "link to b", "apple.csv",
+  const std::vector<std::string> expected{"A folder",  "b folder",  "link to b",  "apple.csv", "\xC3\x89" "clair.txt",
                                           "file1.txt", "File2.txt", "file10.txt", "Zeta.txt"};
-  EXPECT_EQ(ShownNames(listing), expected) << "dot files hidden, a link to a folder counts as a folder";
+  EXPECT_EQ(ShownNames(listing), expected)
+      << "dot files hidden, a link to a folder counts as a folder, an accented letter beside its own";
   listing.SetShowHidden(true);
   EXPECT_EQ(ShownNames(listing).front(), ".cache");
-  EXPECT_EQ(listing.CountShown(), 10);
+  EXPECT_EQ(listing.CountShown(), 11);
 }
 
 TEST(FolderListing, AFilterTakesFilesByExtensionAndKeepsFolders) {
