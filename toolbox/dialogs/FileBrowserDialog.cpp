@@ -5,6 +5,8 @@
 // wheel turns that belong to its own parts.
 #include "toolbox/dialogs/FileBrowserDialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -191,6 +193,7 @@ class FileBrowser {
   void Navigate(const std::string& folder);
   void ApplyFilter();
   void ReadOnce();
+  std::string WithFilterExtension(const std::string& name) const;
 
   void DrawAll();
   void DrawLabels();
@@ -301,7 +304,20 @@ void FileBrowser::StartAt() {
     }
   }
   Navigate(folder);
+  if (fKind == FileBrowserKind::kSave) name = WithFilterExtension(name);
   if (fKind != FileBrowserKind::kFolder) SetTypedName(name);
+}
+
+// A name to save under is proposed with the extension of the first type unless it has it already.
+std::string FileBrowser::WithFilterExtension(const std::string& name) const {
+  if (name.empty() || fRequest.filters.empty()) return name;
+  const FileDialogFilter& first = fRequest.filters.front();
+  if (first.allFiles || first.extension.empty()) return name;
+  const std::string ending = "." + first.extension;
+  if (name.size() >= ending.size() &&
+      strncasecmp(name.c_str() + name.size() - ending.size(), ending.c_str(), ending.size()) == 0)
+    return name;
+  return name + ending;
 }
 
 void FileBrowser::Navigate(const std::string& folder) {

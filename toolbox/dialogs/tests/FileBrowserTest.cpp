@@ -121,9 +121,10 @@ TEST_F(FileBrowser, SavingProposesTheNameAndAsksBeforeReplacing) {
     std::string path;
   } const kCases[] = {
       {"report.txt", "\r", "report.txt"},
+      {"report", "\r", "report.TXT"},  // proposed with the type's extension
       {"b.txt", "\r\r", "b.txt"},           // the replacement accepted
       {"b.txt", "\r\x1b\x1b", ""},          // refused, then the dialog cancelled
-      {"new", "\b\b\bsub/new.txt\r", "sub/new.txt"},
+      {"new", std::string(7, '\b') + "sub/new.txt\r", "sub/new.txt"},
       {"x.txt", "\b\b\b\b\bnowhere/x.txt\r\x1b", ""},
   };
   for (const Case& c : kCases) {
@@ -167,6 +168,7 @@ TEST_F(FileBrowser, TheFolderChooserAnswersTheFolderWithItsSlash) {
 
 TEST_F(FileBrowser, TheExtraButtonTakesTheNameAndSaysSo) {
   FileDialogRequest request = Request();
+  request.filters = {{.description = "Data files", .extension = "Q9D"}};
   request.proposedName = "Base.Q9D";
   request.extraButton = "Segments...";
   Click(At(GetFileBrowserGeometry().extra));
