@@ -43,8 +43,8 @@ q9_folder(toolbox/text USES platform/state platform/host platform/porting toolbo
 q9_folder(toolbox/grids USES platform/state platform/host platform/porting toolbox/values toolbox/system toolbox/graphics toolbox/views
           toolbox/streams toolbox/text toolbox/looks)
 # The window framework and dialogs: the top of the toolbox, over all of it.
-q9_folder(toolbox/dialogs USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
-          toolbox/views toolbox/looks toolbox/grids toolbox/text)
+q9_folder(toolbox/dialogs USES platform/state platform/display platform/host platform/porting toolbox/values toolbox/streams
+          toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text)
 
 q9_tier(language "the wire protocol and the language core, over the toolbox; they open no dialog form, and the
         toolbox's error reports and alerts they use write to the standard error without a desktop" BARS toolbox/dialogs/DialogContexts.h toolbox/dialogs/DialogModalLoop.h toolbox/dialogs/PathChooser.h)

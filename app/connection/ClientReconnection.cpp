@@ -5,21 +5,25 @@
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ConnectionState.h"
 #include "app/network/NetworkOptions.h"
+#include "platform/porting/TbTextConversion.h"
+#include "toolbox/system/VSystrayNotify.h"
 
 namespace {
 
 constexpr const char* kNoticeTitle = "Reconnection";
+constexpr int32_t kDesktopNoticeMilliseconds = 14400000;
 
-void PrintNotice(ReconnectionEvent event) {
-  const char* text = "";
+const char* NoticeText(ReconnectionEvent event) {
   switch (event) {
-    case ReconnectionEvent::kTrying: text = "the connection to the server was lost; connecting again"; break;
-    case ReconnectionEvent::kReconnected: text = "connected to the server again"; break;
-    case ReconnectionEvent::kFailed: text = "the server could not be reached again"; break;
-    case ReconnectionEvent::kTransactionLost: text = "the transaction in progress was lost"; break;
+    case ReconnectionEvent::kTrying: return "the connection to the server was lost; connecting again";
+    case ReconnectionEvent::kReconnected: return "connected to the server again";
+    case ReconnectionEvent::kFailed: return "the server could not be reached again";
+    case ReconnectionEvent::kTransactionLost: return "the transaction in progress was lost";
   }
-  std::fprintf(stderr, "%s: %s\n", kNoticeTitle, text);
+  return "";
 }
+
+void PrintNotice(ReconnectionEvent event) { std::fprintf(stderr, "%s: %s\n", kNoticeTitle, NoticeText(event)); }
 
 // The notice the program's start installed; null: the headless line.
 ReconnectionNotices& InstalledNotices() { return CurrentConnectionState().started.notices; }
@@ -28,6 +32,14 @@ ReconnectionNotices& InstalledNotices() { return CurrentConnectionState().starte
 
 void InstallReconnectionNotices(const ReconnectionNotices& notices) {
   InstalledNotices() = notices;
+}
+
+void ShowReconnectionOnDesktop(ReconnectionEvent event) {
+  PrintNotice(event);
+  VSystrayNotify& notifier = ProgramTrayNotifier();
+  notifier.SetBalloon(TbUtf8ToUtf16(kNoticeTitle), TbUtf8ToUtf16(NoticeText(event)));
+  notifier.timeout = kDesktopNoticeMilliseconds;
+  notifier.ShowIfHidden();
 }
 
 void ShowReconnectionNotice(ReconnectionEvent event) { (InstalledNotices().show ? InstalledNotices().show : PrintNotice)(event); }

@@ -20,6 +20,9 @@ struct ReconnectionNotices {
 };
 // Null keeps the headless form.
 void InstallReconnectionNotices(const ReconnectionNotices& notices);
+// The desktop's form: the headless line, and the notice "Reconnection" shown on the desktop for four
+// hours at most (the program's notifier, which goes at the next notice).
+void ShowReconnectionOnDesktop(ReconnectionEvent event);
 void ShowReconnectionNotice(ReconnectionEvent event);
 
 // Whether a failed connection is to be opened again (the 'reco' option).

@@ -22,7 +22,7 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/WindowTable.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "toolbox/graphics/LookElements.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/values/ValueCodes.h"

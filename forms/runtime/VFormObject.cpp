@@ -34,6 +34,10 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/NumberResults.h"
 #include "language/core/RuntimeSupport.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPictures.h"
+#include "toolbox/graphics/ToolboxColors.h"
+#include "toolbox/graphics/VCachedBitmap.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/looks/VIObj.h"
 #include "toolbox/looks/VI_Handler.h"
@@ -706,4 +710,55 @@ VFormObject* NewFormObject(VFormContext* context, RuntimeObjectRecord* record, i
     case kRecordSubform: return new (std::nothrow) VFormObject_Subform(context, record, page);
     default: return new (std::nothrow) VFormObject(context, record, page);
   }
+}
+
+// The owned object of a picture: its bitmap and what it was made from, so that a picture whose
+// bytes and size stay the same is played once, however often the object is drawn.
+struct VFormObject::CachedPicture {
+  std::unique_ptr<VCachedBitmap> bitmap;
+  uint64_t source = 0;  // hash of the picture's and the mask's bytes
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+namespace {
+
+// FNV-1a over the handle's bytes; a null handle counts as none.
+uint64_t HashHandle(TbHandle handle, uint64_t hash) {
+  constexpr uint64_t kPrime = 1099511628211ull;
+  if (!handle || !*handle) return hash * kPrime;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*handle);
+  for (int32_t i = 0, n = TbGetHandleSize(handle); i < n; ++i) hash = (hash ^ bytes[i]) * kPrime;
+  return hash;
+}
+
+}  // namespace
+
+void VFormObject::ReleaseOwnedObject() { fOwnedObject.reset(); }
+
+void VFormObject::DrawCachedPicture(const VPainter& painter, TbHandle picture, TbHandle mask, const TbRect& rect,
+                                    bool fresh) const {
+  const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (!picture || width <= 0 || height <= 0) return;
+  if (painter.IsPrinting() || painter.IsRecording()) {
+    TbDrawPicture(picture, &rect);
+    return;
+  }
+  const uint64_t source = HashHandle(mask, HashHandle(picture, 14695981039346656037ull));
+  if (fresh || !fOwnedObject || !fOwnedObject->bitmap || fOwnedObject->source != source ||
+      fOwnedObject->width != width || fOwnedObject->height != height) {
+    fOwnedObject.reset(new (std::nothrow) CachedPicture);
+    if (fOwnedObject) {
+      fOwnedObject->bitmap.reset(VCachedBitmap::VCachedBitmapFromPictures(picture, mask, width, height));
+      fOwnedObject->source = source;
+      fOwnedObject->width = width;
+      fOwnedObject->height = height;
+    }
+  }
+  VCachedBitmap* bitmap = fOwnedObject ? fOwnedObject->bitmap.get() : nullptr;
+  if (!bitmap || !bitmap->GetBitmap()) {
+    TbDrawPicture(picture, &rect);  // no memory for the bitmap
+    return;
+  }
+  bitmap->DrawStretched(rect, false, kRGBWhite);
 }

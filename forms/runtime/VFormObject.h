@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "forms/runtime/RuntimeObjectRecord.h"
@@ -238,6 +239,13 @@ class VFormObject {
   // Draws the object as an interface object of the form's look, in that state when one is given
   // (0 or more); false when no look can draw it.
   bool DrawInFormLook(VPainter& painter, int16_t margin = 4, int32_t state = -1);
+  // The picture (with its mask, or null) stretched into the rectangle of the current port through
+  // a bitmap of it that the object keeps as its owned object, made again when missing, when the
+  // picture's bytes or the rectangle's size changed, or when `fresh`. Printing, a picture recording
+  // and a bitmap that cannot be made draw the picture directly.
+  void DrawCachedPicture(const VPainter& painter, TbHandle picture, TbHandle mask, const TbRect& rect, bool fresh) const;
+  // The owned object forgotten (its format changed).
+  void ReleaseOwnedObject();
   const unsigned char* VariableName(unsigned char buffer[32]) const;
   uint8_t VariableScope() const;
 
@@ -260,6 +268,8 @@ class VFormObject {
   ObjectRect fLastWindowRect{};
   int64_t fValueStamp = -1;           // the bound value's stamp at the last refresh
   std::string fComputedText;          // a text with references as last computed
+  struct CachedPicture;
+  mutable std::unique_ptr<CachedPicture> fOwnedObject;  // the bitmap of DrawCachedPicture, a cache
   bool fTextComputed = false;
   mutable unsigned char fFormatP[256] = {};
 };

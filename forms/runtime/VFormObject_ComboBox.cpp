@@ -12,7 +12,7 @@
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VStrInMem.h"

@@ -112,6 +112,7 @@ void VFormObject_PictureMenuButtonBase::FormatChanged() {
   fSettings.ParseSettings(GetRecord()->format, IsMenu());
   if (fResourcePicture) TbDisposeHandle(fResourcePicture);
   fResourcePicture = nullptr;
+  ReleaseOwnedObject();
 }
 
 // A picture by resource is copied once; one by variable is the variable's at each call.
@@ -191,7 +192,8 @@ int32_t VFormObject_PictureMenuButtonBase::CellOf(bool pictureButton) const {
 }
 
 // The cell is drawn into an offscreen world over what the painter drew, the whole picture placed so
-// that the cell lands on the destination, clipped to it.
+// that the cell lands on the destination, clipped to it; the picture's bitmap is the object's own,
+// played again only when the picture or its size changes.
 void VFormObject_PictureMenuButtonBase::DrawPictureCell(VPainter& painter, const TbRect& destination, int32_t cell, bool dim) const {
   TbHandle picture = Picture();
   const TbRect frame = PictureFrame(picture);
@@ -215,7 +217,7 @@ void VFormObject_PictureMenuButtonBase::DrawPictureCell(VPainter& painter, const
   TbPort* saved = TbGetPort();
   TbSetPort(&world->port);
   TbClipRect(&destination);
-  TbDrawPicture(picture, &whole);
+  DrawCachedPicture(painter, picture, nullptr, whole, false);
   TbSetPort(saved);
   BitBlt(target, destination.left, destination.top, W, H, TbGetPortHDCOf(&world->port), destination.left,
          destination.top, SRCCOPY);

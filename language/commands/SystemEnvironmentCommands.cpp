@@ -8,6 +8,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,20 +17,26 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbGestalt.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/MachineFiles.h"
+#include "toolbox/system/VSystrayNotify.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -54,7 +61,10 @@ enum : int16_t {
   kCmdIsOptionDownToo = 563,
   kCmdIsCapsLockOn = 547,
   kCmdLogEvent = 667,
+  kCmdShowTrayNotification = 910,
 };
+
+constexpr int32_t kDefaultNotificationSeconds = 999999;
 
 constexpr int16_t kDefaultBeepTicks = 30;
 constexpr int32_t kPlatformCode = 4;
@@ -255,6 +265,33 @@ void CmdLogEvent(CommandCall& call) {
   syslog(LOG_USER | priority, "%s", NativePathOfText(text).c_str());
 }
 
+// A language text (Macintosh characters) as UTF-16; false when the parameter gives no text.
+bool NotificationText(const CommandCall& call, int16_t n, std::u16string* out) {
+  TbHandle text = GetParamTextHandle(call, n);
+  if (!text) return false;
+  VText converted;
+  converted.FromChars(*text, 0, TbGetHandleSize(text), kCharSetMac);
+  DisposeMemHandle(text);
+  std::vector<char> bytes(size_t(converted.GetLength()) * 4 + 1);
+  converted.ToCString(bytes.data(), int32_t(bytes.size()), kCharSetUtf8);
+  *out = TbUtf8ToUtf16(bytes.data());
+  return true;
+}
+
+// The notice shows for the seconds given (999,999 when none), through the program's notifier.
+void CmdShowTrayNotification(CommandCall& call) {
+  SetOK(false);
+  std::u16string title, text;
+  if (!NotificationText(call, 1, &title) || !NotificationText(call, 2, &text)) return;
+  int32_t seconds = kDefaultNotificationSeconds;
+  if (call.paramCount >= 3) GetOptionalParamLong(call, 3, &seconds);
+  VSystrayNotify& notifier = ProgramTrayNotifier();
+  notifier.SetBalloon(title, text);
+  notifier.timeout = int32_t(std::clamp<int64_t>(int64_t(seconds) * 1000, 0, INT32_MAX));
+  notifier.ShowIfHidden();
+  SetOK(true);
+}
+
 }  // namespace
 
 void RegisterSystemEnvironmentCommands() {
@@ -276,4 +313,5 @@ void RegisterSystemEnvironmentCommands() {
   for (int16_t n : {kCmdIsOptionDown, kCmdIsOptionDownToo}) RegisterCommandRoutine(n, CmdIsOptionDown);
   for (int16_t n : {kCmdIsCommandDown, kCmdIsCommandDownToo}) RegisterCommandRoutine(n, CmdIsCommandDown);
   RegisterCommandRoutine(kCmdLogEvent, CmdLogEvent);
+  RegisterCommandRoutine(kCmdShowTrayNotification, CmdShowTrayNotification);
 }

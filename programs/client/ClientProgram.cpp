@@ -21,6 +21,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -37,6 +38,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/ResourceValues.h"
+#include "toolbox/system/DocumentTypes.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
@@ -165,6 +167,7 @@ class DesktopSession {
     }
     if (!failure.empty()) Line(failure);
     fOpen = true;
+    RegisterDocumentTypes("Q9Client");
     if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
       SetFrameDocumentHandler(TakeDroppedDocument);
       const DisplayRect r = DisplayGetWindowBounds(gShellFrame.frameWindow);
@@ -196,6 +199,7 @@ int RunClientProgram() {
   if (screen) {
     InstallServerWaitDialog();
     InstallServerProgressWindow();
+    InstallReconnectionNotices({.show = ShowReconnectionOnDesktop});
   }
   // Before the opening: a login that asks for a password runs its form in a process of its own.
   InitSchedulerSettings();

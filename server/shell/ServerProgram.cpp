@@ -13,6 +13,7 @@
 #include "server/shell/ServerShellHooks.h"
 #include "server/shell/ServiceMode.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/DocumentTypes.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ void ChooseDatabaseWithDialog() { gNextOpening.chooseWithDialog = 1; }
 int RunServerProgram() {
   InstallServerShellHooks();
   SetAlertsAllowed(DisplayScreenKind() == DisplayKind::kSdl);
+  if (DisplayScreenKind() == DisplayKind::kSdl) RegisterDocumentTypes("Q9Server");
   SetNetworkTimeOut();
   if (!EnsureCommandSyntax())
     std::fprintf(stderr, "Q9Server: the commands' syntax cannot be read: the commands of methods are not available\n");

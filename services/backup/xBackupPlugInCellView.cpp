@@ -20,7 +20,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"

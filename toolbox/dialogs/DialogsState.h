@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "toolbox/dialogs/ResourceListeners.h"
 
 struct DialogContext;
+class FileBrowser;
 struct WindowFrameworkState;
 class VDialQ9;
 
@@ -69,6 +71,7 @@ struct DialogLiveTables {
   std::unordered_set<const DialogContext*> liveContexts;  // so that an address from outside can be checked
   std::set<VDialQ9*> liveDialogs;       // a context's bound object is trusted only while it lives
   std::map<int16_t, ProcessResourceMessages> listenerMessages;
+  std::string lastBrowsedFolder;  // where the next file browser starts when its caller names no folder
 };
 
 struct DialogsState {
@@ -80,6 +83,7 @@ struct DialogsState {
   std::vector<RegisteredDialog> chain;  // the newest first
   uint32_t chainChanges = 0;
   TbWindowPtr programWindow = nullptr;  // the program's message window
+  FileBrowser* fileBrowser = nullptr;   // the file browser whose modal loop runs, if one does
   std::unique_ptr<std::vector<ResourceListenerEntry>> listeners;  // made at the first registration
   std::unique_ptr<WindowFrameworkState> framework;  // the window framework's registries, made at its start
 

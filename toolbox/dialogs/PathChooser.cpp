@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "toolbox/dialogs/FileBrowserDialog.h"
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
@@ -17,19 +18,18 @@ std::string NativeOfDialogText(const unsigned char* text) {
   return bytes.data();
 }
 
-namespace {
-
-constexpr TbOSErr kFileNotFound = -43;
-
-// Native (UTF-8) texts to the dialog's Macintosh characters (NativeOfDialogText brings them back);
-// a path longer than the field holds is not offered cut, which would name another file.
-bool ToDialogText(const std::string& native, unsigned char* text) {
+// A path longer than the field holds is not offered cut, which would name another file.
+bool DialogTextOfNative(const std::string& native, unsigned char* text) {
   VText converted;
   converted.FromCString(native.c_str(), kCharSetUtf8);
   if (converted.GetLength() > 255) return false;
   converted.ToPString(text, 255, kCharSetMac);
   return true;
 }
+
+namespace {
+
+constexpr TbOSErr kFileNotFound = -43;
 
 std::string OfferedPath(const FileDialogRequest& request) {
   if (request.initialFolder.empty()) return request.proposedName;
@@ -42,17 +42,17 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
   *answer = FileDialogAnswer{};
   unsigned char prompt[256];
   unsigned char text[256] = {0};
-  if (!ToDialogText(request.prompt.empty() ? defaultPrompt : request.prompt, prompt)) prompt[0] = 0;
-  if (!ToDialogText(OfferedPath(request), text)) text[0] = 0;
+  if (!DialogTextOfNative(request.prompt.empty() ? defaultPrompt : request.prompt, prompt)) prompt[0] = 0;
+  if (!DialogTextOfNative(OfferedPath(request), text)) text[0] = 0;
   unsigned char accept[256];
-  ToDialogText(acceptTitle, accept);
+  DialogTextOfNative(acceptTitle, accept);
   bool shown = false;
   bool extraChosen = false;
   if (request.extraButton.empty()) {
     shown = ShowRequestDialog(prompt, text, accept, nullptr);
   } else {
     unsigned char extra[256];
-    if (!ToDialogText(request.extraButton, extra)) extra[0] = 0;
+    if (!DialogTextOfNative(request.extraButton, extra)) extra[0] = 0;
     shown = ShowRequestDialogWithButton(prompt, text, accept, nullptr, extra, &extraChosen);
   }
   if (!shown) return kFileDialogCancelled;
@@ -71,11 +71,11 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
 
 }  // namespace
 
-TbOSErr ChoosePathToSave(const FileDialogRequest& request, FileDialogAnswer* answer) {
+TbOSErr RequestPathToSave(const FileDialogRequest& request, FileDialogAnswer* answer) {
   return AskForPath(request, "Save the file as:", "Save", answer);
 }
 
-TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* answer) {
+TbOSErr RequestPathToOpen(const FileDialogRequest& request, FileDialogAnswer* answer) {
   if (TbOSErr err = AskForPath(request, "Open the file:", "Open", answer)) return err;
   std::error_code error;
   if (!std::filesystem::is_regular_file(answer->path, error)) {
@@ -85,7 +85,7 @@ TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* ans
   return 0;
 }
 
-TbOSErr ChooseFolderPath(const FileDialogRequest& request, FileDialogAnswer* answer) {
+TbOSErr RequestFolderPath(const FileDialogRequest& request, FileDialogAnswer* answer) {
   if (TbOSErr err = AskForPath(request, "Choose a folder:", "Choose", answer)) return err;
   std::error_code error;
   if (!std::filesystem::is_directory(answer->path, error)) {
@@ -94,4 +94,19 @@ TbOSErr ChooseFolderPath(const FileDialogRequest& request, FileDialogAnswer* ans
   }
   if (answer->path.back() != '/') answer->path += '/';
   return 0;
+}
+
+TbOSErr ChoosePathToSave(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  if (FileBrowserOnDesktop()) return BrowseForFile(FileBrowserKind::kSave, request, answer);
+  return RequestPathToSave(request, answer);
+}
+
+TbOSErr ChoosePathToOpen(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  if (FileBrowserOnDesktop()) return BrowseForFile(FileBrowserKind::kOpen, request, answer);
+  return RequestPathToOpen(request, answer);
+}
+
+TbOSErr ChooseFolderPath(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  if (FileBrowserOnDesktop()) return BrowseForFile(FileBrowserKind::kFolder, request, answer);
+  return RequestFolderPath(request, answer);
 }

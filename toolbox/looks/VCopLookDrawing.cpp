@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "toolbox/graphics/LookElements.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/VCopLookHandler.h"
 #include "toolbox/looks/WinLookElements.h"
 #include "toolbox/looks/WinLookPen.h"

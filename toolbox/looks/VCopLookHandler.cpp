@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "platform/porting/TbHilite.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/SharedLookValues.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "toolbox/graphics/LookElements.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/VMacLookHandler.h"
 #include "toolbox/looks/WinLookElements.h"
 #include "toolbox/looks/WinLookPen.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/SharedLookValues.h"
 
 namespace {

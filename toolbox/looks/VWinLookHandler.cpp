@@ -4,7 +4,7 @@
 
 #include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostSystemParameters.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/SharedLookValues.h"
 #include "toolbox/values/VString.h"
 #include "toolbox/system/VSystem.h"

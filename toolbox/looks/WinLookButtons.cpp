@@ -2,7 +2,7 @@
 // labels and the scroll arrows on their buttons.
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/VPainter.h"
-#include "toolbox/looks/LookCodes.h"
+#include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/VWinLookHandler.h"
 #include "toolbox/looks/WinLookElements.h"
 #include "toolbox/looks/WinLookPen.h"

@@ -32,6 +32,7 @@
 #include "toolbox/system/SortTableSelection.h"
 #include "toolbox/system/SystemColors.h"
 #include "toolbox/system/VDebugLogger.h"
+#include "toolbox/system/VSystrayNotify.h"
 #include "toolbox/system/WebListenerState.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
@@ -190,6 +191,7 @@ struct SystemTablesState {
   ASemaList* semaphores = nullptr;          // made at the first semaphore asked for
   TbHandle programPalette = nullptr;
   std::unique_ptr<VDebugLogger> debugLogger;  // made by the first IsDebugLogActive that needs it
+  std::unique_ptr<VSystrayNotify> trayNotifier;  // made at the first notice (ProgramTrayNotifier)
   IndexedStringCache indexedStrings;
   const MenuAccelerator* accelerators = nullptr;
   int32_t acceleratorCount = 0;

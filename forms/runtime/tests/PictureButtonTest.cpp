@@ -242,3 +242,22 @@ TEST_F(PictureButtonTest, AnAnimatedButtonStepsByItselfOnceItsTicksHavePassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cell is drawn from the bitmap the object keeps; a new picture in the variable is played again.
+TEST_F(PictureButtonTest, TheKeptBitmapFollowsThePictureItWasMadeFrom) {
+  Open(kActivePictureButton, "2;2;vPict");
+  EXPECT_EQ(Middle(), kCellColors[0]);
+  EXPECT_EQ(Middle(), kCellColors[0]) << "drawn again from the kept bitmap";
+  const COLORREF other[4] = {RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 0, 255), RGB(128, 128, 128)};
+  LangValue picture = FourCellPicture(other);
+  unsigned char p[32] = "\x05vPict";
+  context.variables.SetVariableConverting(p, picture, true, true);
+  DisposeValue(picture);
+  EXPECT_EQ(Middle(), other[0]) << "the new picture's first cell";
+  SetCell(2);
+  EXPECT_EQ(Middle(), other[2]);
+}
+
+}  // namespace

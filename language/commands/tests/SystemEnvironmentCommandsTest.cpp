@@ -14,6 +14,8 @@
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
+#include "tests/NotificationPeer.h"
+#include "toolbox/system/VSystrayNotify.h"
 #include "platform/porting/TbGestalt.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/streams/ApplicationFileServices.h"
@@ -179,6 +181,41 @@ TEST_F(SystemEnvironmentCommandsTest, ASystemFeatureIsTheSystemsAnswerOrARefusal
     EXPECT_EQ(o.values["v"], c.value) << c.selector;
   }
   EXPECT_EQ(RunLines({"r:=%SYSTEM FEATURE%(\"vm  \")"}, {"r"}).values["r"], "0") << "the variable may be left out";
+}
+
+}  // namespace
+
+namespace {
+
+// The notice reaches the desktop's notification service for the seconds given (999,999 when none),
+// through the program's one notifier: a second one while the first is shown takes its place.
+TEST_F(SystemEnvironmentCommandsTest, ANotificationReachesTheDesktop) {
+  PrivateBus bus;
+  if (bus.Address().empty()) GTEST_SKIP() << "no dbus-daemon here";
+  NotificationService service(bus.Address());
+  ASSERT_TRUE(service.Ready());
+  SessionAddress session(bus.Address());
+  ProgramTrayNotifier().HideIfShown();
+  Outcome o = RunLines({"OK:=0", "%SHOW NOTIFICATION%(\"Backup\";\"Done at \"+%TO TEXT%(3);5)", "ok:=OK",
+                        "%SHOW NOTIFICATION%(\"Again\";\"while shown\")", "again:=OK"},
+                       {"ok", "again"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["ok"], "1");
+  EXPECT_EQ(o.values["again"], "1");
+  const std::vector<ReceivedNotice> notices = service.Notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].title, "Backup");
+  EXPECT_EQ(notices[0].text, "Done at 3");
+  EXPECT_EQ(notices[0].milliseconds, 5000);
+  EXPECT_EQ(notices[1].title, "Again");
+  EXPECT_EQ(notices[1].replaces, 1u) << "the shown notice takes the new texts";
+  ProgramTrayNotifier().Hide();
+  EXPECT_EQ(RunLines({"%SHOW NOTIFICATION%(\"Later\";\"without seconds\")"}, {}).error, 0);
+  ASSERT_EQ(service.Notices().size(), 3u);
+  EXPECT_EQ(service.Notices()[2].text, "without seconds");
+  EXPECT_EQ(service.Notices()[2].replaces, 0u) << "a new notice after the hiding";
+  EXPECT_EQ(service.Notices()[2].milliseconds, 999999000);
+  ProgramTrayNotifier().Hide();
 }
 
 }  // namespace
