@@ -12,6 +12,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbTextConversion.h"
 #include "server/engine/Selections.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -190,6 +191,29 @@ void IE::ChooseTransferMode() {
   // Records move one at a time here: every import and export reads and writes through the
   // process's current record.
   settings.blockTransfer = 0;
+}
+
+bool IE::ReadLine(std::string* text, int32_t most) {
+  text->clear();
+  int c = input ? input->ReadByte() : -1;
+  if (c < 0) return false;
+  for (; c >= 0; c = input->ReadByte()) {
+    if (c == 10) break;
+    if (c == 13) {
+      if (const int next = input->ReadByte(); next >= 0 && next != 10) input->PutBack();
+      break;
+    }
+    if (int32_t(text->size()) >= most) {
+      input->PutBack();
+      break;
+    }
+    text->push_back(char(c));
+  }
+  return true;
+}
+
+std::string IE::FromFile(const std::string& bytes) const {
+  return settings.platform == 2 ? TbUtf8ToMacRomanApproximately(bytes) : bytes;
 }
 
 void IE::WriteRaw(const std::string& bytes) {

@@ -46,6 +46,8 @@ class IE_Field {
   bool IsTrueText(const std::string& text) const;
   // An import column stores a cell's text into element n; other fields keep nothing.
   virtual void SetFromText(const std::string& text, int32_t n, bool previewing);
+  // A bound column keeps a copy of a value read whole (a scalar; any other kind stays undefined).
+  void SetFromValue(const LangValue& value, int32_t n);
   // An export item fills element n from its field in the current record, or from its variable.
   virtual void FetchValue(int32_t n);
   bool Accepts(uint8_t fieldType) const;
