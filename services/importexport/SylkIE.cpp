@@ -166,8 +166,14 @@ int16_t SYLK_IE::ReadRecord() {
     }
     if (line.type != 'C' && line.type != 'F') continue;
     if (line.row > kMostSylkRow) {
+      // The records before it are the file's; the line is met again by the next read, which ends.
       fault = "Line " + std::to_string(lineNumber) + " names row " + std::to_string(line.row) +
               ", beyond the last row a SYLK file may hold";
+      if (any) {
+        input->Seek(start);
+        --lineNumber;
+        break;
+      }
       finish();
       recordCount = currentRecord;
       return kEndOfData;

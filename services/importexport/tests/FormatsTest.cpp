@@ -4,8 +4,10 @@
 // they hold, never past their end.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/DocumentFiles.h"
@@ -181,6 +183,96 @@ TEST_F(FormatsTest, DbfKeepsValuesInFixedWidthFields) {
   EXPECT_EQ(bytes.back(), char(26));
   EXPECT_EQ(bytes.substr(321, 21), " Ann \xE9l;x            ") << "the accent in the ANSI code page";
   EXPECT_EQ(bytes.substr(321 + 31, 16), "          1234.5");
+}
+
+// A DBF file of two fields, a name ('C', 10) and an age ('N', 5), with the header's counts as given.
+std::string Dbf(uint8_t version, uint32_t records, uint16_t recordLength, const std::vector<std::string>& rows) {
+  std::string b;
+  b.push_back(char(version));
+  b += std::string("\x7A\x0C\x1F", 3);
+  for (int i = 0; i < 4; ++i) b.push_back(char(uint8_t(records >> (8 * i))));
+  b.push_back(char(97));
+  b.push_back(0);
+  b.push_back(char(uint8_t(recordLength)));
+  b.push_back(char(uint8_t(recordLength >> 8)));
+  b.append(20, '\0');
+  for (const auto& [name, type, width] : {std::tuple{"NAME", 'C', 10}, std::tuple{"AGE", 'N', 5}}) {
+    std::string d(32, '\0');
+    std::memcpy(d.data(), name, std::strlen(name));
+    d[11] = type;
+    d[16] = char(width);
+    b += d;
+  }
+  b.push_back(13);
+  for (const std::string& row : rows) b += row;
+  b.push_back(26);
+  return b;
+}
+
+TEST_F(FormatsTest, FilesCutShortOrWithLyingHeadersAreReadAsFarAsTheyHoldOrRefused) {
+  const std::string kRest = "|0|00/00/00||00:00:00|0|;";
+  struct Case {
+    const char* why;
+    const char* name;
+    std::string bytes;
+    const char* ok;
+    const char* count;
+    std::string records;
+  };
+  const Case kCases[] = {
+      {"a SYLK file", "a.slk", "ID;PX\r\nC;Y1;X1;K\"Ann\"\r\nC;X2;K31\r\nC;Y2;X1;K\"Bob\"\r\nC;X2;K7\r\nE\r\n", "1", "2",
+       "Bob|7" + kRest + "Ann|31" + kRest},
+      {"a SYLK file cut short is not SYLK, and its extension allows no other format", "a.slk",
+       "ID;PX\r\nC;Y1;X1;K\"Ann\"\r\nC;X2;K31\r\nC;Y2;X1;K\"Bo", "0", "0", ""},
+      {"rows 1 and 3 only give an empty record for row 2", "a.slk",
+       "ID;PX\r\nC;Y1;X1;K\"Ann\"\r\nC;X2;K31\r\nC;Y3;X1;K\"Cy\"\r\nC;X2;K5\r\nE\r\n", "1", "3",
+       "|0" + kRest + "Cy|5" + kRest + "Ann|31" + kRest},
+      {"an X below the current column does not move back", "a.slk",
+       "ID;PX\r\nC;Y1;X1;K\"A\"\r\nC;X2;K1\r\nC;X3;K2\r\nC;Y2;X2;K31\r\nC;X1;K8\r\nE\r\n", "1", "2",
+       "A|1|2|00/00/00||00:00:00|0|;|31|8|00/00/00||00:00:00|0|;"},
+      {"a row beyond any sheet stops the import after the records before it", "a.slk",
+       "ID;PX\r\nC;Y1;X1;K\"Ann\"\r\nC;Y2000000000;X1;K\"Bob\"\r\nE\r\n", "0", "1", "Ann|0" + kRest},
+      {"a SYLK file of another extension is recognised", "a.dat", "ID;PX\nC;Y1;X1;K\"Ann\"\nC;X2;K31\nE\n", "1", "1",
+       "Ann|31" + kRest},
+      {"a DIF file", "a.dif",
+       "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+       "-1,0\r\nBOT\r\n1,0\r\n\"Ann\"\r\n0,31\r\nV\r\n-1,0\r\nBOT\r\n1,0\r\n\"Bob\"\r\n0,7\r\nV\r\n-1,0\r\nEOD\r\n",
+       "1", "2", "Bob|7" + kRest + "Ann|31" + kRest},
+      {"a DIF file that claims more records than it holds", "a.dif",
+       "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,900000\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+       "-1,0\r\nBOT\r\n1,0\r\n\"Ann\"\r\n0,31\r\nV\r\n-1,0\r\nEOD\r\n",
+       "1", "1", "Ann|31" + kRest},
+      {"a DIF file cut inside a tuple keeps the values it holds", "a.dif",
+       "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+       "-1,0\r\nBOT\r\n1,0\r\n\"Ann\"\r\n0,31\r\nV\r\n-1,0\r\nBOT\r\n1,0\r\n\"Bo",
+       "1", "2", "Bo|0" + kRest + "Ann|31" + kRest},
+      {"a DIF header cut before DATA is not DIF", "a.dif", "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n", "0", "0", ""},
+      {"a file whose first item is not TABLE is not DIF", "a.dif",
+       "VECTORS\r\n0,2\r\n\"\"\r\nTABLE\r\n0,1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n", "0", "0", ""},
+      {"a DBF file, its deleted record left out", "a.dbf",
+       Dbf(3, 3, 16, {" Ann          31", "*Del           1", " Bob           7"}), "1", "2",
+       "Bob       |7" + kRest + "Ann       |31" + kRest},
+      {"a DBF file that claims more records than it holds", "a.dbf", Dbf(3, 1000000, 16, {" Ann          31"}), "1",
+       "1", "Ann       |31" + kRest},
+      {"a DBF record length that does not match its fields", "a.dbf", Dbf(3, 1, 60000, {" Ann          31"}), "0",
+       "0", ""},
+      {"a DBF table with a memo file", "a.dbf", Dbf(0x83, 1, 16, {" Ann          31"}), "0", "0", ""},
+      {"a DBF header cut inside its descriptors", "a.dbf", Dbf(3, 1, 16, {}).substr(0, 50), "0", "0", ""},
+      {"an exchange file of another version", "a.q9ie", std::string("Q9IE\xF0\x01\x08\x03\x00\x01\x00\x02\x01\x00", 14),
+       "0", "0", ""},
+      {"an exchange record longer than the file stops the import", "a.q9ie",
+       std::string("Q9IE\xF0\x01\x08\x03\x00\x01\x00\x01\x01\x00\x00\x00\x00\x02\x00\x01\x04Name\x00\x00", 27) +
+           std::string("\x00\x00\x00\x06\x02\x03\x00" "Ann", 10) + std::string("\x7F\xFF\xFF\xFF\x02", 5),
+       "0", "1", "Ann|0" + kRest},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.why);
+    RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+    const RoundTrip r = Import(c.name, c.bytes);
+    EXPECT_EQ(r.imported, c.ok);
+    EXPECT_EQ(r.count, c.count);
+    EXPECT_EQ(r.records, c.records);
+  }
 }
 
 }  // namespace
