@@ -42,6 +42,12 @@ void SelectRecordList(int16_t table, const std::vector<int32_t>& records) {
   FinishSelectionChange(table);
 }
 
+// ASCII is the same in every character set a data file uses: most cells need no conversion, which
+// costs a converter's set-up per call.
+bool IsAscii(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
 }  // namespace
 
 bool IE::IsImport() const { return input != nullptr; }
@@ -213,7 +219,7 @@ bool IE::ReadLine(std::string* text, int32_t most) {
 }
 
 std::string IE::FromFile(const std::string& bytes) const {
-  return settings.platform == 2 ? TbUtf8ToMacRomanApproximately(bytes) : bytes;
+  return settings.platform == 2 && !IsAscii(bytes) ? TbUtf8ToMacRomanApproximately(bytes) : bytes;
 }
 
 void IE::WriteRaw(const std::string& bytes) {
@@ -226,7 +232,7 @@ void IE::WriteTab() { WriteRaw("\t"); }
 
 void IE::WriteText(const std::string& text) {
   std::string bytes = text;
-  if (settings.platform == 2 && settings.format != kFormatDif) bytes = TbMacRomanToUtf8(bytes);
+  if (settings.platform == 2 && settings.format != kFormatDif && !IsAscii(bytes)) bytes = TbMacRomanToUtf8(bytes);
   WriteRaw(bytes);
 }
 

@@ -78,7 +78,7 @@ int16_t _Q9_IE::AnalyseFile() {
 
 bool _Q9_IE::ReadLength(uint32_t* length) {
   if (!ReadBig(length, 4)) return false;
-  if (*length > uint64_t(input->Size() - input->Position())) {
+  if (*length > uint64_t(input->Size() - input->Position()) || *length > uint32_t(INT32_MAX)) {
     fault = "Record " + std::to_string(currentRecord + 1) + " claims " + std::to_string(*length) +
             " bytes, more than the file holds after it";
     return false;

@@ -12,6 +12,7 @@
 #include "language/core/tests/LanguageFixture.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/TextIE.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -19,6 +20,11 @@ namespace fs = std::filesystem;
 
 class TextReaderTest : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);  // a refused settings file is a line on the standard error, not a dialog to click
+  }
+
   // Every record of the file as its cells joined by '|', records by ';'.
   std::string Records(const std::string& bytes, int32_t* count = nullptr, uint8_t platform = 2) {
     const fs::path file = fFolder / "in.txt";
