@@ -12,6 +12,7 @@
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbTextConversion.h"
 #include "server/engine/Selections.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -39,6 +40,12 @@ void SelectRecordList(int16_t table, const std::vector<int32_t>& records) {
     ArrayToSelection(table, nullptr, 0, int32_t(records.size()), records.data());
   }
   FinishSelectionChange(table);
+}
+
+// ASCII is the same in every character set a data file uses: most cells need no conversion, which
+// costs a converter's set-up per call.
+bool IsAscii(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; });
 }
 
 }  // namespace
@@ -189,6 +196,29 @@ void IE::ChooseTransferMode() {
   settings.blockTransfer = 0;
 }
 
+bool IE::ReadLine(std::string* text, int32_t most) {
+  text->clear();
+  int c = input ? input->ReadByte() : -1;
+  if (c < 0) return false;
+  for (; c >= 0; c = input->ReadByte()) {
+    if (c == 10) break;
+    if (c == 13) {
+      if (const int next = input->ReadByte(); next >= 0 && next != 10) input->PutBack();
+      break;
+    }
+    if (int32_t(text->size()) >= most) {
+      input->PutBack();
+      break;
+    }
+    text->push_back(char(c));
+  }
+  return true;
+}
+
+std::string IE::FromFile(const std::string& bytes) const {
+  return settings.platform == 2 && !IsAscii(bytes) ? TbUtf8ToMacRomanApproximately(bytes) : bytes;
+}
+
 void IE::WriteRaw(const std::string& bytes) {
   if (output) output->Write(bytes);
 }
@@ -199,7 +229,7 @@ void IE::WriteTab() { WriteRaw("\t"); }
 
 void IE::WriteText(const std::string& text) {
   std::string bytes = text;
-  if (settings.platform == 2 && settings.format != kFormatDif) bytes = TbMacRomanToUtf8(bytes);
+  if (settings.platform == 2 && settings.format != kFormatDif && !IsAscii(bytes)) bytes = TbMacRomanToUtf8(bytes);
   WriteRaw(bytes);
 }
 

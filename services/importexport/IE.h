@@ -45,6 +45,11 @@ class IE {
   virtual void WriteRaw(const std::string& bytes);
   // What made the reader stop before the end of its data; empty when nothing did.
   virtual std::string ReaderFault() const { return {}; }
+  // One line of the data file, ended by CR, LF or CR LF, cut at `most` bytes (the rest is the next
+  // line); false at the end of the data with nothing read.
+  bool ReadLine(std::string* text, int32_t most);
+  // Text read from the data file in the program's character set (UTF-8 with the platform 2).
+  std::string FromFile(const std::string& bytes) const;
 
   int32_t BlockSize() const;
   int16_t EnsureBlock(int32_t first, int32_t count);

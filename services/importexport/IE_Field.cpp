@@ -10,6 +10,7 @@
 #include "language/core/RealTextConversion.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/ValueCopies.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -119,6 +120,20 @@ void IE_Field::ResetValues() {}
 void IE_Field::SetFromText(const std::string&, int32_t, bool) {}
 
 void IE_Field::FetchValue(int32_t) {}
+
+void IE_Field::SetFromValue(const LangValue& value, int32_t n) {
+  if (!item || n < 0 || n >= kMostBlockValues) return;
+  LangValue& v = Slot(n);
+  switch (value.tag) {
+    case kLangReal: case kLangText: case kLangDate: case kLangBoolean: case kLangInteger: case kLangLong:
+    case kLangTime: case kLangFixedString: case kLangLong8: case kLangPicture: case kLangBlob:
+      CopyValue(value, v);
+      break;
+    default:
+      v = LangValue();
+      break;
+  }
+}
 
 void IE_Field::DisposeBlock() {
   for (LangValue& v : block) DisposeValueContents(v);
@@ -272,14 +287,6 @@ void IE_StreamField::SetFromText(const std::string& text, int32_t n, bool previe
       v = TextValue(text);
       return;
   }
-}
-
-void IE_StreamField::SetFromValue(LangValue value, int32_t n) {
-  if (!item || n < 0 || n >= kMostBlockValues) {
-    DisposeValueContents(value);
-    return;
-  }
-  Slot(n) = value;
 }
 
 IE_CritField::IE_CritField(const IE_Item& bound) : IE_Field(0, "") {

@@ -46,8 +46,8 @@ class IE_Field {
   bool IsTrueText(const std::string& text) const;
   // An import column stores a cell's text into element n; other fields keep nothing.
   virtual void SetFromText(const std::string& text, int32_t n, bool previewing);
-  // An import column keeps the value (and what it owns) as element n; other fields release it.
-  virtual void SetFromValue(LangValue value, int32_t n) { DisposeValueContents(value); (void)n; }
+  // A bound column keeps a copy of a value read whole (a scalar; any other kind stays undefined).
+  void SetFromValue(const LangValue& value, int32_t n);
   // An export item fills element n from its field in the current record, or from its variable.
   virtual void FetchValue(int32_t n);
   bool Accepts(uint8_t fieldType) const;
@@ -79,7 +79,6 @@ class IE_StreamField : public IE_Field {
   void SetItem(const IE_Item* item, bool reset) override;
   void ResetValues() override { DisposeBlock(); }
   void SetFromText(const std::string& text, int32_t n, bool previewing) override;
-  void SetFromValue(LangValue value, int32_t n) override;
 };
 
 // An export item bound to a field of a table.

@@ -11,6 +11,10 @@
 #include "language/core/TableDescriptors.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
+#include "services/importexport/DbfIE.h"
+#include "services/importexport/DifIE.h"
+#include "services/importexport/Q9ExchangeIE.h"
+#include "services/importexport/SylkIE.h"
 #include "services/importexport/TextIE.h"
 
 namespace {
@@ -153,14 +157,41 @@ bool IE_Settings::OpenDataFile(const std::string& path, bool withAlerts, std::st
   return true;
 }
 
-// Delimited text fits every file; fixed width is tried first for a file of no text type.
+namespace {
+
+std::unique_ptr<IE> MakeFormatObject(uint8_t kind, IE_Settings& settings) {
+  switch (kind) {
+    case kFormatFixedWidth: return std::make_unique<FxTEXT_IE>(settings);
+    case kFormatDif: return std::make_unique<DIF_IE>(settings);
+    case kFormatSylk: return std::make_unique<SYLK_IE>(settings);
+    case kFormatDbf: return std::make_unique<DBF_IE>(settings);
+    case kFormatOwn: return std::make_unique<_Q9_IE>(settings);
+    case kFormatDelimited: return std::make_unique<TEXT_IE>(settings);
+    default: return nullptr;
+  }
+}
+
+// The file's extension in lower case, with its point; empty without one.
+std::string ExtensionOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string s = path.substr(dot);
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+}  // namespace
+
+// The extension stands for the file type: a file of one format's own extension is tried as that
+// format only; a text file as SYLK, then delimited text; any other file as every format, fixed
+// width and delimited text last. Delimited text fits every file, so it ends every list it is in.
+// The XML format is not built, so it is missing from the lists.
 void IE_Settings::RecogniseFormat(int64_t fileSize, bool interactive) {
   engine.reset();
   auto tryFormat = [&](uint8_t kind) {
     format = kind;
-    std::unique_ptr<IE> candidate;
-    if (kind == kFormatFixedWidth) candidate = std::make_unique<FxTEXT_IE>(*this);
-    else candidate = std::make_unique<TEXT_IE>(*this);
+    std::unique_ptr<IE> candidate = MakeFormatObject(kind, *this);
     candidate->input = &stream;
     candidate->fileSize = fileSize;
     stream.Seek(0);
@@ -168,17 +199,24 @@ void IE_Settings::RecogniseFormat(int64_t fileSize, bool interactive) {
     engine = std::move(candidate);
     return true;
   };
-  const std::string lower = [&] {
-    std::string s = dataFilePath.substr(dataFilePath.find_last_of('.') == std::string::npos ? dataFilePath.size()
-                                                                                             : dataFilePath.find_last_of('.'));
-    for (char& c : s) c = char(std::tolower(uint8_t(c)));
-    return s;
-  }();
-  const bool textType = lower == ".txt" || lower == ".csv" || lower == ".tab" || lower == ".tsv" || lower == ".prn";
-  if (textType || byOlderCommand || (interactive && format == kFormatDelimited)) {
-    tryFormat(kFormatDelimited);
+  const std::string extension = ExtensionOf(dataFilePath);
+  const struct {
+    const char* extension;
+    uint8_t format;
+  } kOwnExtensions[] = {{".slk", kFormatSylk}, {".dif", kFormatDif}, {".dbf", kFormatDbf}, {".q9ie", kFormatOwn}};
+  for (const auto& own : kOwnExtensions)
+    if (extension == own.extension) {
+      tryFormat(own.format);
+      return;
+    }
+  const bool textType = extension == ".txt" || extension == ".csv" || extension == ".tab" || extension == ".tsv" ||
+                        extension == ".prn" || extension == ".xml";
+  if (textType) {
+    if ((interactive && format == kFormatDelimited) || byOlderCommand || !tryFormat(kFormatSylk)) tryFormat(kFormatDelimited);
     return;
   }
+  for (uint8_t kind : {kFormatSylk, kFormatDif, kFormatDbf, kFormatOwn})
+    if (tryFormat(kind)) return;
   const std::array<uint8_t, 4> keptDelimiter = fieldDelimiter;
   fieldDelimiter = {0, 0, 0, 0};
   if (tryFormat(kFormatFixedWidth)) return;
@@ -248,11 +286,8 @@ bool IE_Settings::CreateEngine() {
 }
 
 bool IE_Settings::CreateExportEngine() {
-  switch (format) {
-    case kFormatDelimited: engine = std::make_unique<TEXT_IE>(*this); break;
-    case kFormatFixedWidth: engine = std::make_unique<FxTEXT_IE>(*this); break;
-    default: engine.reset(); return false;
-  }
+  engine = MakeFormatObject(format, *this);
+  if (!engine) return false;
   for (auto& item : items) item->owner = engine.get();
   return true;
 }

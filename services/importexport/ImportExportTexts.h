@@ -8,3 +8,5 @@ inline constexpr const char* kLineNumberTitle = "Line";
 inline constexpr const char* kNewFieldStem = "Field";
 inline constexpr const char* kNewTableStem = "Table";
 inline constexpr const char* kNoRecordsMessage = "There are no records to export.";
+// The program label that SYLK and DIF files carry in their header, before the version.
+inline constexpr const char* kProgramLabel = "Q9 ";

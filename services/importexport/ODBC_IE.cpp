@@ -89,6 +89,7 @@ int16_t CODBC_IE::ReadRecord() {
       return 1;
     }
     column.SetFromValue(value, element);
+    DisposeValueContents(value);
   }
   CountRecord(false);
   return 0;

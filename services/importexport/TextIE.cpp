@@ -39,10 +39,6 @@ std::string TEXT_IE::ReaderFault() const {
   return unterminatedQuote ? "A quoted value that begins at line " + std::to_string(quoteLine) + " is not closed" : "";
 }
 
-std::string TEXT_IE::FromFile(const std::string& bytes) const {
-  return settings.platform == 2 ? TbUtf8ToMacRomanApproximately(bytes) : bytes;
-}
-
 std::string TEXT_IE::ReadDelimited(int32_t maximum, const std::string& fd, const std::string& rd, int16_t* stop) {
   std::string cell;
   size_t fieldMatched = 0, recordMatched = 0, fieldStart = 0, recordStart = 0;

@@ -54,7 +54,6 @@ class TEXT_IE : public IE {
   int64_t quoteLine = 0;
 
  protected:
-  std::string FromFile(const std::string& bytes) const;
   void GiveCell(IE_Field& column, const std::string& text);
   void WriteValue(const IE_Field& item, int32_t element);
   bool skippedMark = false;
