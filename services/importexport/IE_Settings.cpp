@@ -23,6 +23,25 @@ namespace {
 constexpr int32_t kMostListedFields = 32767;
 constexpr uint32_t kMostStringCharacters = 32767;
 
+// One entry of a field list as the settings file holds it. An import's entry has its text only when
+// both of its numbers are 0, an export's whenever its field number is.
+struct FieldListEntry {
+  int16_t table = 0, field = 0, width = 0, style = 0;
+  uint8_t kind = 0;
+  std::string text, format;
+};
+
+bool ReadFieldListEntry(SettingsBytes& in, bool textOnlyWithoutTable, FieldListEntry* e) {
+  in.Get16(&e->table);
+  in.Get16(&e->field);
+  if (e->field == 0 && (e->table == 0 || !textOnlyWithoutTable)) in.GetString(&e->text);
+  in.Get8(&e->kind);
+  in.Get16(&e->width);
+  in.GetString(&e->format);
+  in.Get16(&e->style);
+  return in.Ok();
+}
+
 }  // namespace
 
 void SettingsBytes::PutWide(uint32_t v, int bytes) {
@@ -440,33 +459,25 @@ bool IE_Settings::ReadImportFieldList(SettingsBytes& in) {
   int16_t count = 0;
   if (!in.Get16(&count) || count < 0) return false;
   for (int16_t i = 0; i < count; ++i) {
-    int16_t t = 0, n = 0, w = 0, s = 0;
-    uint8_t k = 0;
-    std::string text, fmt;
-    in.Get16(&t);
-    in.Get16(&n);
-    if (t == 0 && n == 0) in.GetString(&text);
-    in.Get8(&k);
-    in.Get16(&w);
-    in.GetString(&fmt);
-    in.Get16(&s);
-    if (!in.Ok()) return false;
+    FieldListEntry e;
+    if (!ReadFieldListEntry(in, true, &e)) return false;
+    const int16_t t = e.table, n = e.field;
     if (size_t(i) >= columns.size()) AppendImportField(kFieldAlpha, "", 0);
     IE_Field& column = *columns[size_t(i)];
     const TbHandle d = t >= 1 && t <= TableCountOfStructure() ? DescriptorOf(t) : nullptr;
     if (d && n >= 1 && n <= DescriptorFieldCount(d)) {
       const IE_Item item{t, n, ""};
       column.SetItem(&item, true);
-    } else if (t == 0 && n == 0 && !text.empty()) {
-      const IE_Item item{0, 0, text};
+    } else if (t == 0 && n == 0 && !e.text.empty()) {
+      const IE_Item item{0, 0, e.text};
       column.SetItem(&item, true);
     } else {
       column.SetItem(nullptr, true);
     }
-    column.kind = k;
-    column.width = w;
-    column.format = fmt.substr(0, 255);
-    column.style = s;
+    column.kind = e.kind;
+    column.width = e.width;
+    column.format = e.format.substr(0, 255);
+    column.style = e.style;
   }
   return true;
 }
@@ -475,29 +486,21 @@ bool IE_Settings::ReadExportFieldList(SettingsBytes& in) {
   int16_t count = 0;
   if (!in.Get16(&count) || count < 0) return false;
   for (int16_t i = 0; i < count; ++i) {
-    int16_t t = 0, n = 0, w = 0, s = 0;
-    uint8_t k = 0;
-    std::string text, fmt;
-    in.Get16(&t);
-    in.Get16(&n);
-    if (n == 0) in.GetString(&text);
-    in.Get8(&k);
-    in.Get16(&w);
-    in.GetString(&fmt);
-    in.Get16(&s);
-    if (!in.Ok()) return false;
+    FieldListEntry e;
+    if (!ReadFieldListEntry(in, false, &e)) return false;
+    const int16_t t = e.table, n = e.field;
     std::unique_ptr<IE_Field> item;
     if (n != 0) {
       const TbHandle d = t >= 1 && t <= TableCountOfStructure() ? DescriptorOf(t) : nullptr;
       if (!d || n > DescriptorFieldCount(d)) continue;  // a field that is gone is dropped
       item = std::make_unique<IE_CritField>(IE_Item{t, n, ""});
     } else {
-      item = std::make_unique<IE_VarField>(IE_Item{0, 0, text});
+      item = std::make_unique<IE_VarField>(IE_Item{0, 0, e.text});
     }
-    item->kind = k;
-    item->width = w;
-    item->format = fmt.substr(0, 255);
-    item->style = s;
+    item->kind = e.kind;
+    item->width = e.width;
+    item->format = e.format.substr(0, 255);
+    item->style = e.style;
     item->owner = engine.get();
     items.push_back(std::move(item));
   }

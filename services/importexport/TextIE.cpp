@@ -33,6 +33,30 @@ bool ValidDate(const DateRec& d) {
   return d.day <= (d.month == 2 && !leap ? 28 : kDays[d.month - 1]);
 }
 
+// One delimiter looked for in a cell as its bytes come: a byte equal to the next expected one
+// advances the match, any other resets it without being tried as a new start. When the match is
+// whole, the delimiter's bytes are taken off the cell.
+class DelimiterMatch {
+ public:
+  explicit DelimiterMatch(const std::string& delimiter) : fDelimiter(delimiter) {}
+  bool Ends(int c, std::string& cell) {
+    if (fDelimiter.empty()) return false;
+    if (uint8_t(fDelimiter[fMatched]) != c) {
+      fMatched = 0;
+      return false;
+    }
+    if (fMatched == 0) fStart = cell.size();
+    if (++fMatched < fDelimiter.size()) return false;
+    cell.resize(fStart);
+    return true;
+  }
+
+ private:
+  const std::string& fDelimiter;
+  size_t fMatched = 0;
+  size_t fStart = 0;
+};
+
 }  // namespace
 
 std::string TEXT_IE::ReaderFault() const {
@@ -41,7 +65,7 @@ std::string TEXT_IE::ReaderFault() const {
 
 std::string TEXT_IE::ReadDelimited(int32_t maximum, const std::string& fd, const std::string& rd, int16_t* stop) {
   std::string cell;
-  size_t fieldMatched = 0, recordMatched = 0, fieldStart = 0, recordStart = 0;
+  DelimiterMatch field(fd), record(rd);
   int last = -1;
   bool first = true;
   const bool utf8 = settings.platform == 2;
@@ -80,30 +104,14 @@ std::string TEXT_IE::ReadDelimited(int32_t maximum, const std::string& fd, const
     }
     first = false;
     last = c;
-    if (!fd.empty()) {
-      if (uint8_t(fd[fieldMatched]) == c) {
-        if (fieldMatched == 0) fieldStart = cell.size();
-        if (++fieldMatched == fd.size()) {
-          cell.resize(fieldStart);
-          *stop = kCellAtFieldDelimiter;
-          break;
-        }
-      } else {
-        fieldMatched = 0;
-      }
+    if (field.Ends(c, cell)) {
+      *stop = kCellAtFieldDelimiter;
+      break;
     }
-    if (!rd.empty()) {
-      if (uint8_t(rd[recordMatched]) == c) {
-        if (recordMatched == 0) recordStart = cell.size();
-        if (++recordMatched == rd.size()) {
-          cell.resize(recordStart);
-          *stop = kCellAtRecordDelimiter;
-          ++line;
-          break;
-        }
-      } else {
-        recordMatched = 0;
-      }
+    if (record.Ends(c, cell)) {
+      *stop = kCellAtRecordDelimiter;
+      ++line;
+      break;
     }
     if (c != 10) {
       if (!(utf8 && (c & 0xC0) == 0x80) && characters++ >= maximum) {
@@ -126,24 +134,16 @@ std::string TEXT_IE::ReadPaddedCell(int32_t maximum, int16_t* stop) {
   const std::string rd = IE_Settings::Characters(settings.recordDelimiter);
   const uint8_t fill = settings.alphaFill[0];
   std::string cell;
-  size_t recordMatched = 0, recordStart = 0;
+  DelimiterMatch record(rd);
   int fills = 0;
   *stop = kCellAtEnd;
   for (;;) {
     const int c = input->ReadByte();
     if (c < 0) break;
-    if (!rd.empty()) {
-      if (uint8_t(rd[recordMatched]) == c) {
-        if (recordMatched == 0) recordStart = cell.size();
-        if (++recordMatched == rd.size()) {
-          cell.resize(recordStart);
-          *stop = kCellAtRecordDelimiter;
-          ++line;
-          break;
-        }
-      } else {
-        recordMatched = 0;
-      }
+    if (record.Ends(c, cell)) {
+      *stop = kCellAtRecordDelimiter;
+      ++line;
+      break;
     }
     if (!cell.empty() && c == fill) ++fills;
     if (fills >= 3 && c != fill) {
