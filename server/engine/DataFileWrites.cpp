@@ -408,9 +408,12 @@ std::vector<TbHandle> WriteNewBitmapPages(DirectWriter& direct) {
 // once every write succeeded they are unchanged, the pool's to take back, and records the pool does
 // not hold (its block records all taken) leave the cache, as a flush would have them: left for the
 // flush, they made its cost grow with every record loaded past that point. Should one write fail,
-// all are left for the flush.
+// all are left for the flush. A record saved twice since (changed again, or deleted and its number
+// given to a new one) is listed twice but has one block: it is taken once, since a block outside
+// the pool is gone from the cache once the first of its entries is done with it.
 void WriteSavedRecordsAhead() {
   DataFileWritesState& w = W();
+  SortOnce(w.saved);
   DirectWriter direct;
   std::vector<TbHandle> written;
   std::vector<SavedRecord> left, writtenRecords;

@@ -146,7 +146,10 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
       SetCachedRecordAddress(block, -1);
       if (!PutTransactionRecord(number, table, reinterpret_cast<intptr_t>(block))) packed = nullptr;
     } else {
-      SetCachedRecordFlags(block, kCachedRecordChanged);
+      // In save from the moment the cache holds it: a write ahead or a flush that ran while the
+      // keys or the journal made this process wait would take (and, outside the pool, let go of) a
+      // block whose record the address table does not name yet.
+      SetCachedRecordFlags(block, kCachedRecordChanged | kCachedRecordInSave);
       SetCachedRecordAddress(block, address);
       if (PutCachedRecord(number, table, block)) {
         NoteSavedRecord(table, number, kStoredRecordHead + packedLength);
@@ -183,6 +186,10 @@ bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table
   return true;
 }
 
+void EndRecordSave(TbHandle block) {
+  if (block && *block) SetCachedRecordFlags(block, uint8_t(CachedRecordFlags(block) & ~kCachedRecordInSave));
+}
+
 int16_t SaveNewRecord(int16_t table, int32_t wanted) {
   DataOperation operation;
   TableSelectionState* state = TableState(table);
@@ -215,7 +222,6 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
     state->recordAddress = address;
     state->storedLength = length;
     state->loaded = 1;
-    SetCachedRecordFlags(block, CachedRecordFlags(block) | kCachedRecordInSave);
     ConfirmReservedRecord(table, number);
     if (int16_t err = SetRecordAddress(number, table, address, bytes)) {
       // The save is not kept: nothing of the record stays where a later read or write would find it.
@@ -232,7 +238,7 @@ int16_t SaveNewRecord(int16_t table, int32_t wanted) {
       MarkTableChanged(table);
     }
     if (TableRuntime* r = Runtime(table); r && r->liveCount >= 0) ++r->liveCount;
-    SetCachedRecordFlags(block, uint8_t(CachedRecordFlags(block) & ~kCachedRecordInSave));
+    EndRecordSave(block);
   } else {
     if (!TransactionRoom(table, length, number)) return AbandonNewRecord(state, table, number, kEngineNoRoom);
     TbHandle block = nullptr;
@@ -316,8 +322,11 @@ int16_t SaveExistingRecord(int16_t table) {
           FreeDataBlocks(address, size);
           MarkTableChanged(table);
           SetRecordAddress(number, table, moved, bytes);
+          EndRecordSave(block);
           state->recordAddress = moved;
         } else {
+          // The copy the cache had stays the record's: left in save, no write would take it again.
+          EndRecordSave(PeekCachedRecord(number, table));
           FreeDataBlocks(moved, bytes);
           err = PendingEngineError();
         }
@@ -329,6 +338,7 @@ int16_t SaveExistingRecord(int16_t table) {
                StoreRecord(fields, state->recordData, number, table, false, address, length, kJournalModifiedRecord,
                            &block)) {
       if (bytes != size) SetRecordAddress(number, table, address, bytes);
+      EndRecordSave(block);
       state->recordAddress = address;
     } else {
       err = PendingEngineError();

@@ -20,9 +20,12 @@ int16_t SaveExistingRecord(int16_t table);
 int32_t TakeSequenceNumber(int16_t table);
 // Packs the record into a new cache block and puts it in the record cache (or the transaction);
 // false on failure. The block stored comes back in `stored` (null for a transaction's copy that
-// memory could not hold and that went to the transaction file).
+// memory could not hold and that went to the transaction file). A block put in the record cache
+// comes back marked in save: the caller ends the save (EndRecordSave) once the address table names
+// the record where the block says it goes.
 bool StoreRecord(TbHandle fields, TbHandle record, int32_t number, int16_t table, bool isNew, int32_t address,
                  int32_t packedLength, int16_t journalOperation, TbHandle* stored);
+void EndRecordSave(TbHandle block);
 // Whether some segment can take bytes (negative: the record's own size is not counted again), plus
 // 4000 per indexed field and what open transactions hold.
 bool CheckRoomForRecord(int16_t table, int32_t bytes);

@@ -71,6 +71,24 @@ TEST_F(RecordsTest, TheSecondOfTwoEqualUniqueValuesIsRefused) {
   SetCurrentProcessForContext(0);
 }
 
+// A change that would move the record and is refused leaves the record's last save to be written:
+// the cache's copy, not yet on disk, reaches the file all the same.
+TEST_F(RecordsTest, ARefusedMoveLeavesTheLastSaveToBeWritten) {
+  TestIndex index;
+  ASSERT_EQ(SaveNew(1, TestIndex::RecordWithKey(5, 0)), 0);
+  const std::vector<uint8_t> kept = TestIndex::RecordWithKey(6, 1);
+  const int32_t n = SaveNew(1, kept);
+  std::vector<uint8_t> larger = TestIndex::RecordWithKey(5, 2);
+  larger.resize(400, 2);
+  EXPECT_EQ(Modify(1, n, larger), kEngineDuplicateUniqueValue);
+  SetPendingEngineError(0);
+  ReleaseCurrentRecord(1);
+  ExpectAgrees();
+  Reopen();
+  EXPECT_EQ(Load(1, n), kept);
+  ExpectAgrees();
+}
+
 TEST_F(RecordsTest, AChangedKeyLeavesTheIndexForTheNewOne) {
   TestIndex index;
   const int32_t n = SaveNew(1, TestIndex::RecordWithKey(5, 0));

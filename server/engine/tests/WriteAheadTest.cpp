@@ -6,6 +6,7 @@
 // holds already, and whatever happened between the two, the file holds every record's last state.
 // Writes ahead reach the disk as the saves go on: the file's pages the disk has not finished stay
 // within a few windows.
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "server/engine/DataFileWrites.h"
 #include "server/engine/RecordDeletion.h"
 #include "server/engine/RecordReader.h"
+#include "server/engine/StoredRecord.h"
 #include "server/engine/tests/EngineFixture.h"
 
 namespace {
@@ -114,6 +116,57 @@ TEST_F(WriteAheadTest, RecordsThePoolCannotHoldGoOutAheadToo) {
   Reopen();
   for (int32_t i = 0; i < kMany; ++i) EXPECT_EQ(Load(1, numbers[size_t(i)]), Version(i, 0, 60)) << i;
   ExpectAgrees();
+}
+
+// A number saved again before its first save went out ahead (the record changed, or deleted and its
+// number given to a new record) is listed twice for one block. With the pool too small for the
+// records, the block the first entry took left the cache before the second came to it; and a write
+// ahead that fell inside the second save took the block that save went on with. Every save is
+// kept, and the file checks whole.
+TEST_F(WriteAheadTest, ANumberSavedAgainBeforeItWentOutAheadKeepsItsLastSave) {
+  enum class Again { kChanged, kDeletedAndTaken };
+  struct Case {
+    const char* name;
+    Again again;
+  };
+  const Case kCases[] = {{"each changed", Again::kChanged},
+                         {"all deleted, their numbers taken by new records", Again::kDeletedAndTaken}};
+  constexpr int32_t kMany = 3000;
+  // The first saves all wait in the list; the write ahead comes a third of the way through the second.
+  constexpr int64_t kWindow = int64_t(kMany) * (kStoredRecordHead + 60) * 4 / 3;
+  for (const Case& c : kCases) {
+    TearDown();
+    AllocateCache(true, int64_t(16) << 10);
+    EngineFixture::SetUp();
+    SetWriteAheadBytes(kWindow);
+    std::vector<int32_t> numbers;
+    int32_t outside = 0;
+    for (int32_t i = 0; i < kMany; ++i) {
+      numbers.push_back(SaveNew(1, Version(i, 0, 60)));
+      ASSERT_NE(numbers.back(), kNewRecord) << c.name << ": record " << i;
+      if (TbHandle block = PeekCachedRecord(numbers.back(), 1); block && !IsCacheHandle(block)) ++outside;
+    }
+    ASSERT_GT(outside, kMany / 2) << c.name << ": the pool held the records, the case is not made";
+    const uint64_t before = RecordWritesSerial();
+    if (c.again == Again::kChanged) {
+      for (int32_t i = 0; i < kMany; ++i) ASSERT_EQ(Modify(1, numbers[size_t(i)], Version(i, 1, 60)), 0) << c.name << ": " << i;
+    } else {
+      for (int32_t i = kMany; i-- > 0;) ASSERT_TRUE(DeleteRecord(1, numbers[size_t(i)], false, false)) << c.name << ": " << i;
+      std::vector<int32_t> freed = numbers;
+      numbers.clear();
+      for (int32_t i = 0; i < kMany; ++i) numbers.push_back(SaveNew(1, Version(i, 1, 60)));
+      std::vector<int32_t> taken = numbers;
+      std::sort(taken.begin(), taken.end());
+      std::sort(freed.begin(), freed.end());
+      ASSERT_EQ(taken, freed) << c.name << ": the freed numbers are given again";
+    }
+    ASSERT_GT(RecordWritesSerial(), before) << c.name << ": nothing went out ahead during the second saves";
+    ExpectAgrees();
+    Reopen();
+    for (int32_t i = 0; i < kMany; ++i) EXPECT_EQ(Load(1, numbers[size_t(i)]), Version(i, 1, 60)) << c.name << ": " << i;
+    EXPECT_EQ(CountLiveRecords(1), kMany) << c.name;
+    ExpectAgrees();
+  }
 }
 
 TEST_F(WriteAheadTest, ARecordTheCacheTookBackBeforeTheFlushIsReadFromTheFile) {
