@@ -230,6 +230,7 @@ struct AppShellState {
   DialogContext* openPasswordDialog = nullptr;
   DialogContext* openPublicationPage = nullptr;
   DialogContext* openWebPage = nullptr;
+  DialogContext* openDatabaseProperties = nullptr;
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

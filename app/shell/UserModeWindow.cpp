@@ -12,6 +12,7 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
+#include "app/shell/DatabaseProperties.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -412,6 +413,7 @@ bool DoUserMenuChoice(int32_t choice) {
   if (choice == 0 || menu == 0) return false;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
+    if (number == kApplicationPropertiesItem) OpenDatabaseProperties();
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }
