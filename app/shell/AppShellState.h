@@ -199,6 +199,7 @@ struct MenuBarsState {
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
+  TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 

@@ -13,6 +13,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
 #include "app/shell/DatabaseProperties.h"
+#include "app/shell/HelpFiles.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -418,6 +419,7 @@ bool DoUserMenuChoice(int32_t choice) {
     return true;
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
+  if (menu == kHelpMenuId) return HandleHelpMenuItem(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;
