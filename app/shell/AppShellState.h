@@ -232,6 +232,7 @@ struct AppShellState {
   DialogContext* openPublicationPage = nullptr;
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
+  DialogContext* openExecuteMethod = nullptr;
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

@@ -13,6 +13,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
 #include "app/shell/DatabaseProperties.h"
+#include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
@@ -415,6 +416,7 @@ bool DoUserMenuChoice(int32_t choice) {
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
     if (number == kApplicationPropertiesItem) OpenDatabaseProperties();
+    if (number == kApplicationExecuteMethodItem) RunExecuteMethodDialog();
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }
