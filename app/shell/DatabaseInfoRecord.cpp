@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "toolbox/dialogs/DialogVariables.h"
 
@@ -135,13 +136,11 @@ void ShowDatabaseInfoRecord(DialogContext* c, const DatabaseInfoRecord& record) 
   SetDialogVariableString(c, "autosave", std::to_string(record.AutosaveSeconds() / kSecondsPerHour));
 }
 
-std::string TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record) {
+int16_t TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record) {
   int64_t startup = 0, hours = 0;
   if (!Whole(c, "vStartup", &startup) || startup < kFirstStartupMode || startup > kLastStartupMode)
-    return "The start-up mode must be a number from 1 to 3.";
-  if (!Whole(c, "autosave", &hours) || hours < 0 || hours > kLongestAutosaveHours)
-    return "The automatic save interval must be a number of hours from 0 to " + std::to_string(kLongestAutosaveHours) +
-           ".";
+    return kStartupModeRangeText;
+  if (!Whole(c, "autosave", &hours) || hours < 0 || hours > kLongestAutosaveHours) return kAutosaveRangeText;
   for (const CheckBox& b : kCheckBoxes) StoreCheckBox(record, b, On(c, b.variable));
   for (const RadioChoice& r : kRadios)
     if (On(c, r.variable)) record->SetByte(r.offset, r.value);
@@ -151,5 +150,5 @@ std::string TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record)
   flags |= uint16_t((startup - 1) << kStartupShift);
   record->SetFlags(flags);
   record->SetAutosaveSeconds(int32_t(hours * kSecondsPerHour));
-  return {};
+  return 0;
 }

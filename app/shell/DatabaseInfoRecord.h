@@ -3,8 +3,8 @@
 // record is kept as its bytes so that every field the dialog does not know travels back unchanged.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct DialogContext;
@@ -35,6 +35,15 @@ class DatabaseInfoRecord {
 
 // Every record variable of the dialog set from the record.
 void ShowDatabaseInfoRecord(DialogContext* c, const DatabaseInfoRecord& record);
-// The variables taken back into the record; an empty answer, or the alert text of the first value
-// refused (the record then unchanged).
-std::string TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record);
+// The texts of the dialog (string list 1066).
+constexpr int16_t kPropertiesTexts = 1066;
+enum : int16_t {
+  kPropertiesDamagedText = 1,
+  kPropertiesNotSavedText = 2,
+  kStartupModeRangeText = 3,
+  kAutosaveRangeText = 4,
+};
+
+// The variables taken back into the record; 0, or the text of the first value refused (the record
+// then unchanged).
+int16_t TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record);

@@ -11,6 +11,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -61,10 +62,10 @@ bool RunLoop(DialogContext* c, DatabaseInfoRecord* record) {
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
     if (!EqualPascalToCString(object, kAcceptObject)) continue;
     RetainDialog(c);
-    const std::string refused = TakeDatabaseInfoRecord(c, record);
+    const int16_t refused = TakeDatabaseInfoRecord(c, record);
     ReleaseDialog(c);
-    if (refused.empty()) return true;
-    Tell(refused);
+    if (refused == 0) return true;
+    Tell(TbIndText(kPropertiesTexts, refused));
   }
   return false;
 }
@@ -83,7 +84,7 @@ bool OpenDatabaseProperties() {
   DatabaseInfoRecord record;
   if (!ReadRecord(h, &record)) {
     if (h) ReleasePseudoResourceLockOfHandle(h);
-    Tell("The database properties are damaged: the record is missing or too short, and cannot be edited.");
+    Tell(TbIndText(kPropertiesTexts, kPropertiesDamagedText));
     return false;
   }
   TbPort* savedPort = nullptr;
@@ -101,7 +102,7 @@ bool OpenDatabaseProperties() {
     ClosePreferencesPageForm(c, savedPort);
   }
   if (accepted && !SaveRecord(h, record)) {
-    Tell("The database properties could not be saved (error " + std::to_string(PseudoResError) + ").");
+    Tell(TbIndText(kPropertiesTexts, kPropertiesNotSavedText) + std::to_string(PseudoResError) + ".");
     accepted = false;
   }
   ReleasePseudoResourceLockOfHandle(h);
