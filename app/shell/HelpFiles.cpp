@@ -91,6 +91,11 @@ std::string DatabaseHelpName() {
   return name;
 }
 
+bool OpenDatabaseHelp(int32_t topic) {
+  int16_t kind = 0, format = 0;
+  return OpenHelpFile(DatabaseHelpName(), &kind, &format, topic, false);
+}
+
 bool HandleHelpMenuItem(int16_t item) {
   int16_t kind = 0, format = 0;
   switch (item) {

@@ -27,5 +27,7 @@ std::string HelpFolderOfKind(int16_t kind);
 bool OpenHelpFile(const std::string& name, int16_t* folderKind, int16_t* format, int32_t topic, bool probeOnly);
 // The structure file's name without its extension, the name of the database's help page.
 std::string DatabaseHelpName();
+// The help key in an entry: the database's help page at the topic; whether it was found.
+bool OpenDatabaseHelp(int32_t topic);
 // An item of the Help menu chosen; true when it was one the menu has.
 bool HandleHelpMenuItem(int16_t item);

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/UserModeWindow.h"
 #include "tests/TempFolder.h"
@@ -55,6 +56,16 @@ TEST(HelpURL, PathsAreEscapedAndTheTopicFollowsAHash) {
       {"/h/caf\xC3\xA9#1.htm", 0, "file:///h/caf%C3%A9%231.htm"},
   };
   for (const Case& c : kCases) EXPECT_EQ(MakeHelpURL(c.path, c.topic), c.url) << c.path;
+}
+
+TEST(HelpKey, OnlyTheFunctionKeyCharacterWithF1sCodeIsTheHelpKey) {
+  struct Case {
+    uint8_t character;
+    int16_t keyCode;
+    bool help;
+  };
+  const Case kCases[] = {{0x10, 0x7A, true}, {0x10, 0x78, false}, {'h', 0x7A, false}, {0x10, 0, false}};
+  for (const Case& c : kCases) EXPECT_EQ(IsHelpKey(c.character, c.keyCode), c.help) << int(c.character) << " " << c.keyCode;
 }
 
 TEST_F(HelpFilesTest, TheProgramsHelpItemOpensItsPageInTheBrowser) {
