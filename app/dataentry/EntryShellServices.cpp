@@ -4,6 +4,7 @@ namespace {
 
 bool NoPreferences() { return false; }
 void NoMenus(const uint8_t*, int32_t) {}
+bool NoHelp(int32_t) { return false; }
 
 }  // namespace
 
@@ -11,4 +12,5 @@ template <>
 const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .showPreferences = NoPreferences,
     .applyMenuStates = NoMenus,
+    .openContextHelp = NoHelp,
 };

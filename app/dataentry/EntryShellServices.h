@@ -1,6 +1,6 @@
 // EntryShellServices: what the standard entry actions ask of the application shell, which installs
-// the table; without it the database settings dialog is not there to open and no menu follows the
-// entry's states.
+// the table; without it the database settings dialog is not there to open, no menu follows the
+// entry's states and the help key opens nothing.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@ struct EntryShellServices {
   // The command-state table (indexed by action code, 255 left as it is) applied to the menu items of
   // the running process bound to those actions, the standard edit menu's among them.
   void (*applyMenuStates)(const uint8_t* states, int32_t count);
+  // The database's help page opened for the help key, at the topic (0: none); whether one was found.
+  bool (*openContextHelp)(int32_t topic);
 };
 template <>
 const EntryShellServices ServiceHook<EntryShellServices>::kStandard;

@@ -8,6 +8,7 @@
 #include "app/dataentry/BrowserEntryServices.h"
 #include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
@@ -45,6 +46,10 @@
 #include "toolbox/views/VKeySwitch.h"
 
 namespace {
+
+// The function keys come as one character with the key's code; F1's code is the help key's.
+constexpr uint8_t kFunctionKeyCharacter = 0x10;
+constexpr int16_t kHelpKeyCode = 0x7A;
 
 constexpr uint32_t kSleepTicks = 5;
 constexpr uint8_t kEscape = 27, kKeyEnter = 3, kKeyReturn = 13;
@@ -94,6 +99,9 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
 
 // A key: the menu key, an object the key presses, else the form's focus.
 void HandleEntryKey(RecordEntryContext& context, VFormWindow& formWindow, TbEventRecord& event) {
+  if (event.what == kTbKeyDown &&
+      HandleHelpKey(context, uint8_t(event.message & 0xFF), int16_t((event.message >> 8) & 0xFF)))
+    return;
   if (event.what == kTbKeyDown || event.what == kTbAutoKey)
     if (HandleEntryMenu(context, event, MenuKeyFromEvent(&event))) return;
   if (PressShortcutObject(context, event)) return;
@@ -112,6 +120,16 @@ VFormObject_Control* DefaultButtonOf(VFormContext& context) {
 }
 
 }  // namespace
+
+bool IsHelpKey(uint8_t character, int16_t keyCode) {
+  return character == kFunctionKeyCharacter && keyCode == kHelpKeyCode;
+}
+
+bool HandleHelpKey(RecordEntryContext& context, uint8_t character, int16_t keyCode) {
+  if (context.DialogMode() || !IsHelpKey(character, keyCode)) return false;
+  Installed<EntryShellServices>().openContextHelp(0);
+  return true;
+}
 
 bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event) {
   if (event.what != kTbKeyDown && event.what != kTbAutoKey) return false;

@@ -70,6 +70,12 @@ void EntryIdleStep(RecordEntryContext& context);
 // in a text area, both keys in a plug-in area, an open choice list and a row entered in place.
 // True when the key was taken.
 bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event);
+// Whether the key is the help key: the function-key character with the key code of F1 (the
+// character alone is any other function key).
+bool IsHelpKey(uint8_t character, int16_t keyCode);
+// The help key in an entry opens the database's help; a form run as a dialog leaves it to the
+// dialog. Whether the key was taken.
+bool HandleHelpKey(RecordEntryContext& context, uint8_t character, int16_t keyCode);
 // A press in the menu bar: true, and the chosen item in *choice (0 none), when the press was there.
 bool SelectMenuFromEvent(const TbEventRecord& event, int32_t* choice);
 // A menu choice (menu << 16 | item) made in the entry: the program's menu handler runs it; false

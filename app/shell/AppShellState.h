@@ -199,6 +199,7 @@ struct MenuBarsState {
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
+  TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 
@@ -230,6 +231,8 @@ struct AppShellState {
   DialogContext* openPasswordDialog = nullptr;
   DialogContext* openPublicationPage = nullptr;
   DialogContext* openWebPage = nullptr;
+  DialogContext* openDatabaseProperties = nullptr;
+  DialogContext* openExecuteMethod = nullptr;
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/HelpFiles.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/MenuDefinitionFormat.h"
@@ -247,6 +248,7 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   target.Delete(kApplicationMenuId);
   target.Delete(kStandardEditMenuId);
   target.Delete(kWindowsMenuId);
+  target.Delete(kHelpMenuId);
   if (!resources.empty()) {
     // The application's own menu first, then the standard edit menu before the bars' menus.
     if (!State().applicationMenu) State().applicationMenu = MenuFromResource(kApplicationMenuId);
@@ -267,6 +269,8 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   if (!resources.empty()) {
     if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);
     if (State().windowsMenu) target.Insert(State().windowsMenu);
+    if (!State().helpMenu) State().helpMenu = MenuFromResource(kHelpMenuId);
+    if (State().helpMenu) target.Insert(State().helpMenu);
   }
   target.Draw();
 }
@@ -532,6 +536,10 @@ void FreeUserMenuTables() {
   if (state.windowsMenu) {
     TbDeleteMenu(kWindowsMenuId);
     TbDisposeMenu(state.windowsMenu);
+  }
+  if (state.helpMenu) {
+    TbDeleteMenu(kHelpMenuId);
+    TbDisposeMenu(state.helpMenu);
   }
   state = MenuBarsState{};
   TbDrawMenuBar();

@@ -9,6 +9,7 @@
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/HelpFiles.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
@@ -93,7 +94,9 @@ void InstallShellHooks() {
   });
   InstallHook<ClientLoginServices>({.login = ClientLoginAndMenus, .logout = ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
-  InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences, .applyMenuStates = ApplyActionStates});
+  InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
+                                   .applyMenuStates = ApplyActionStates,
+                                   .openContextHelp = OpenDatabaseHelp});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   InstallHook<WebUserServices>({
       .checkWebUser = CheckWebUser,

@@ -12,6 +12,9 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
+#include "app/shell/DatabaseProperties.h"
+#include "app/shell/ExecuteMethodDialog.h"
+#include "app/shell/HelpFiles.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
@@ -414,6 +417,8 @@ bool DoUserMenuChoice(int32_t choice) {
   if (choice == 0 || menu == 0) return false;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
+    if (number == kApplicationPropertiesItem) OpenDatabaseProperties();
+    if (number == kApplicationExecuteMethodItem) RunExecuteMethodDialog();
     // Print: the default table's selection through its output form; Print Preview: the same pages
     // shown in the preview first, which prints the pages asked for.
     if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
@@ -425,6 +430,7 @@ bool DoUserMenuChoice(int32_t choice) {
     return true;
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
+  if (menu == kHelpMenuId) return HandleHelpMenuItem(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;
   if (!FindRuntimeMenuItem(choice, &item)) return false;

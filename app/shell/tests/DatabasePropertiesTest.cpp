@@ -1,0 +1,226 @@
+// The database properties dialog, chosen from the client's File menu in a language process on the
+// headless screen: the record's fields shown, changed by clicks and keys as a user does, accepted,
+// and read back from the structure after it was closed and opened again; a damaged record and a
+// value out of range refused with an alert.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/DatabaseProperties.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/DialogClicks.h"
+#include "tests/LanguageProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr TbTypeCode kRecordType = TbFourCC("PRQ9");
+constexpr size_t kRecordSize = 96;
+
+uint16_t FlagsOf(const std::vector<uint8_t>& r) {
+  uint16_t flags = 0;
+  std::memcpy(&flags, r.data() + 2, sizeof flags);
+  return flags;
+}
+int32_t AutosaveOf(const std::vector<uint8_t>& r) {
+  int32_t seconds = 0;
+  std::memcpy(&seconds, r.data() + 44, sizeof seconds);
+  return seconds;
+}
+
+class DatabasePropertiesTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    SetProgramIsServer(false);
+    InitPseudoResources();
+    path = folder / "structure.q9b";
+    TbFileSpec spec{};
+    TbPathToFileSpec(path.c_str(), &spec);
+    structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+    ASSERT_GT(structure, 0) << PseudoResError;
+    UsePseudoResFile(structure);
+    ClearModalDialogScreen();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+  }
+  void TearDown() override {
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    if (structure > 0) ClosePseudoResFile(structure, false);
+    LanguageProcessFixture::TearDown();
+  }
+
+  void WriteRecord(const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(WriteNewPseudoResource(bytes.data(), int32_t(bytes.size()), kRecordType, 0, 0)) << PseudoResError;
+    ASSERT_TRUE(UpdatePseudoResFile(structure));
+  }
+  // The record as the structure holds it once closed and opened again.
+  std::vector<uint8_t> StoredRecord() {
+    ClosePseudoResFile(structure, true);
+    structure = OpenPseudoResFileByPath(path.c_str());
+    EXPECT_GT(structure, 0);
+    UsePseudoResFile(structure);
+    TbHandle h = GetPseudoResource(kRecordType, 0, true);
+    if (!h) return {};
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
+    return std::vector<uint8_t>(p, p + TbGetHandleSize(h));
+  }
+
+  using Step = std::function<bool()>;
+  // Chooses File > Database Properties in a process and takes the steps, each once the input before
+  // it was taken and the step finds what it waits for.
+  void ChooseProperties(std::vector<Step> steps) {
+    bool chosen = false;
+    const int16_t n = Spawn([&](LanguageTask*) {
+      chosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationPropertiesItem);
+    });
+    EXPECT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (next < steps.size() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
+          steps[next]())
+        ++next;
+    }
+    EXPECT_TRUE(chosen);
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size()) << "the dialog closed before every step was done";
+  }
+  static DialogContext* Dialog() { return OpenDatabasePropertiesDialog(); }
+  static Step Click(const char* variable) {
+    return [variable] {
+      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
+      VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  static Step Type(const std::string& keys) {
+    return [keys] {
+      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(0x7F, 0x75);
+      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
+      return true;
+    };
+  }
+  static Step Check(std::function<void(DialogContext*)> check) {
+    return [check] {
+      if (!Dialog()) return false;
+      check(Dialog());
+      return true;
+    };
+  }
+  // Once an alert shows in front: its message kept, Return closes it.
+  static Step AnswerAlert(std::string* message) {
+    return [message] {
+      DialogContext* alert = GetWindowDialogContext(TbFrontWindow());
+      if (!alert || alert == Dialog()) return false;
+      unsigned char text[256] = {0};
+      GetDialogVariableText(alert, "mess0", text);
+      *message = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
+
+  VSystem fSystem;
+  TempFolder folder;
+  std::string path;
+  int16_t structure = 0;
+};
+
+TEST_F(DatabasePropertiesTest, ShowsTheRecordAndKeepsWhatWasChangedInTheStructure) {
+  std::vector<uint8_t> record(kRecordSize, 0);
+  record[0] = 3;     // three tables, which the dialog leaves alone
+  record[2] = 1 << 2;  // radio buttons not grouped
+  record[90] = 0x5A;   // a field the dialog does not know
+  WriteRecord(record);
+  ChooseProperties(
+      {Check([](DialogContext* c) {
+         struct Case {
+           const char* name;
+           int32_t value;
+         };
+         const Case kCases[] = {{"blistuser", 1}, {"bQ9OPEN", 1},  {"bremember", 1},  {"bintegre", 0},
+                                {"cbUseGroupsForRadioButtons", 0}, {"p_nodefault", 1}, {"p_listing", 0},
+                                {"i_number", 1}, {"w_fore", 1},    {"hd_pat", 0}};
+         for (const Case& k : kCases) EXPECT_EQ(GetDialogVariableLong(c, k.name), k.value) << k.name;
+         EXPECT_EQ(DialogVariableString(c, "vStartup"), "1");
+         EXPECT_EQ(DialogVariableString(c, "autosave"), "0");
+       }),
+       Click("bintegre"), Click("blistuser"), Click("p_listing"), Click("i_thermo"), Click("hd_pat"),
+       Click("cbUseGroupsForRadioButtons"), Click("autosave"), Type("2"), Click("vStartup"), Type("3"),
+       Click("Apply")});
+  const std::vector<uint8_t> stored = StoredRecord();
+  ASSERT_EQ(stored.size(), kRecordSize);
+  const uint16_t flags = FlagsOf(stored);
+  EXPECT_TRUE(flags & (1 << 6)) << "integrity check on";
+  EXPECT_TRUE(flags & (1 << 11)) << "listing printing";
+  EXPECT_FALSE(flags & (1 << 10));
+  EXPECT_FALSE(flags & (1 << 2)) << "radio buttons grouped";
+  EXPECT_EQ(flags >> 14, 2) << "start-up mode 3";
+  EXPECT_EQ(AutosaveOf(stored), 2 * 3600);
+  EXPECT_EQ(stored[7], 1) << "user list not shown";
+  EXPECT_EQ(stored[56], 1) << "thermometer";
+  EXPECT_EQ(stored[73], 2) << "pattern highlight";
+  EXPECT_EQ(stored[0], 3);
+  EXPECT_EQ(stored[90], 0x5A);
+  EXPECT_EQ(GetPseudoResourceLockOwner(kRecordType, 0), 0) << "the lock was given back";
+}
+
+TEST_F(DatabasePropertiesTest, AValueOutOfRangeIsRefusedAndTheDialogStaysOpen) {
+  std::vector<uint8_t> record(kRecordSize, 0);
+  WriteRecord(record);
+  std::string message;
+  ChooseProperties({Click("vStartup"), Type("9"), Click("Apply"), AnswerAlert(&message), Click("bCancel")});
+  EXPECT_NE(message.find("start-up mode must be a number from 1 to 3"), std::string::npos) << message;
+  EXPECT_EQ(StoredRecord(), record) << "nothing was written";
+}
+
+TEST_F(DatabasePropertiesTest, ADamagedRecordIsRefusedBeforeTheDialogOpens) {
+  WriteRecord(std::vector<uint8_t>(10, 0));
+  std::string message;
+  ChooseProperties({AnswerAlert(&message)});
+  EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+  EXPECT_EQ(StoredRecord().size(), 10u);
+}
+
+TEST(DatabaseInfoRecordBytes, ShorterThanItsFieldsIsRefused) {
+  const std::vector<uint8_t> bytes(kDatabaseInfoRecordMinimumSize, 0);
+  DatabaseInfoRecord r;
+  EXPECT_FALSE(r.Assign(bytes.data(), bytes.size() - 1));
+  EXPECT_TRUE(r.Bytes().empty());
+  EXPECT_TRUE(r.Assign(bytes.data(), bytes.size()));
+  EXPECT_FALSE(r.Assign(nullptr, 0));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The help the client opens, with the browser replaced by a script that writes down the URL it is
+// given: the Help menu's items chosen as a user chooses them, the pages found in the program's folder
+// and in the database's local folder, and the URLs escaped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/HelpFiles.h"
+#include "app/shell/UserModeWindow.h"
+#include "tests/TempFolder.h"
+
+namespace {
+
+class HelpFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("Q9_APPLICATION_FOLDER", folder.Path().c_str(), 1);
+    const std::string browser = folder / "browser";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (folder / "opened") << ".part'\nmv '"
+                           << (folder / "opened") << ".part' '" << (folder / "opened") << "'\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    setenv("Q9_BROWSER", browser.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("Q9_BROWSER");
+    unsetenv("Q9_APPLICATION_FOLDER");
+  }
+  // What the browser was given, once it ran (within a bound); empty when it never did.
+  std::string Opened() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(folder / "opened") && std::chrono::steady_clock::now() < limit)
+      std::this_thread::yield();
+    std::ifstream in(folder / "opened");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+  TempFolder folder;
+};
+
+TEST(HelpURL, PathsAreEscapedAndTheTopicFollowsAHash) {
+  struct Case {
+    const char* path;
+    int32_t topic;
+    const char* url;
+  };
+  const Case kCases[] = {
+      {"/opt/q9/Guide.htm", 0, "file:///opt/q9/Guide.htm"},
+      {"/opt/q9/Help Pages/Guide.htm", 12, "file:///opt/q9/Help%20Pages/Guide.htm#12"},
+      {"/h/caf\xC3\xA9#1.htm", 0, "file:///h/caf%C3%A9%231.htm"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(MakeHelpURL(c.path, c.topic), c.url) << c.path;
+}
+
+TEST(HelpKey, OnlyTheFunctionKeyCharacterWithF1sCodeIsTheHelpKey) {
+  struct Case {
+    uint8_t character;
+    int16_t keyCode;
+    bool help;
+  };
+  const Case kCases[] = {{0x10, 0x7A, true}, {0x10, 0x78, false}, {'h', 0x7A, false}, {0x10, 0, false}};
+  for (const Case& c : kCases) EXPECT_EQ(IsHelpKey(c.character, c.keyCode), c.help) << int(c.character) << " " << c.keyCode;
+}
+
+TEST_F(HelpFilesTest, TheProgramsHelpItemOpensItsPageInTheBrowser) {
+  std::ofstream(folder / "Q9Client Help.htm") << "<html></html>";
+  EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | kHelpMainItem));
+  EXPECT_EQ(Opened(), MakeHelpURL(folder / "Q9Client Help.htm", 0));
+}
+
+TEST_F(HelpFilesTest, TheLocalWebSiteItemOpensTheLocalHost) {
+  EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | kHelpWebSiteItem));
+  EXPECT_EQ(Opened(), "http://localhost/");
+}
+
+TEST_F(HelpFilesTest, ADatabasePageInTheLocalFolderIsFoundThereAndAMissingOneNowhere) {
+  std::filesystem::create_directory(folder / "ClientLocal");
+  std::ofstream(folder / "ClientLocal/Shop.htm") << "<html></html>";
+  int16_t kind = 0, format = 0;
+  EXPECT_TRUE(OpenHelpFile("Shop", &kind, &format, 0, true));
+  EXPECT_EQ(kind, kHelpLocalFolder);
+  EXPECT_EQ(format, kHelpFormatHtml);
+  kind = format = 0;
+  EXPECT_FALSE(OpenHelpFile("Stock", &kind, &format, 0, false));
+  kind = 0, format = 0;
+  EXPECT_TRUE(OpenHelpFile("Shop", &kind, &format, 7, false));
+  EXPECT_EQ(Opened(), MakeHelpURL(folder / "ClientLocal/Shop.htm", 7));
+}
+
+}  // namespace
