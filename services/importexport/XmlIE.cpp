@@ -89,7 +89,9 @@ struct XML_IE::Reader : public HandlerBase {
   }
 
   void startElement(const XMLCh* const name, AttributeList&) override {
-    if (++fDepth > kMostDepth) throw SAXParseException(u"too deep", u"", u"", 0, 0);
+    // Nothing is thrown through the parser, which may be handling an exception of its own: a document
+    // too deep is recorded, and the scan stops at the end of this step.
+    if (++fDepth > kMostDepth && fProblem.empty()) fProblem = "elements are nested more than " + std::to_string(kMostDepth) + " deep";
     if (fDepth == 3) {
       fText.clear();
       fName = Utf8Of(name, XMLString::stringLen(name));
@@ -107,10 +109,7 @@ struct XML_IE::Reader : public HandlerBase {
     if (fDepth == 3) fText += Utf8Of(text, length);
   }
   void error(const SAXParseException& e) override { Problem(e); }
-  void fatalError(const SAXParseException& e) override {
-    Problem(e);
-    throw e;
-  }
+  void fatalError(const SAXParseException& e) override { Problem(e); }
 
   void Problem(const SAXParseException& e) {
     if (!fProblem.empty()) return;
@@ -129,10 +128,10 @@ struct XML_IE::Reader : public HandlerBase {
         fDepth = 0;
         const std::u16string path = TbUtf8ToUtf16(fPath);
         fSource = std::make_unique<LocalFileInputSource>(reinterpret_cast<const XMLCh*>(path.c_str()));
-        if (!fParser->parseFirst(*fSource, fToken)) return false;
+        if (!fParser->parseFirst(*fSource, fToken) || !fProblem.empty()) return false;
       }
       while (!fRecordComplete)
-        if (!fParser->parseNext(fToken)) return fRecordComplete;
+        if (!fParser->parseNext(fToken) || !fProblem.empty()) return fRecordComplete && fProblem.empty();
       return true;
     } catch (const SAXParseException& e) {
       Problem(e);
@@ -145,7 +144,11 @@ struct XML_IE::Reader : public HandlerBase {
   }
 
   void Reset() {
-    if (fStarted) fParser->parseReset(fToken);
+    try {
+      if (fStarted) fParser->parseReset(fToken);
+    } catch (...) {
+      // A scan that failed has nothing left to reset.
+    }
     fStarted = false;
     fProblem.clear();
   }
