@@ -16,6 +16,7 @@
 #include "services/importexport/Q9ExchangeIE.h"
 #include "services/importexport/SylkIE.h"
 #include "services/importexport/TextIE.h"
+#include "services/importexport/XmlIE.h"
 
 namespace {
 
@@ -186,6 +187,7 @@ std::unique_ptr<IE> MakeFormatObject(uint8_t kind, IE_Settings& settings) {
     case kFormatDbf: return std::make_unique<DBF_IE>(settings);
     case kFormatOwn: return std::make_unique<_Q9_IE>(settings);
     case kFormatDelimited: return std::make_unique<TEXT_IE>(settings);
+    case kFormatXml: return std::make_unique<XML_IE>(settings);
     default: return nullptr;
   }
 }
@@ -231,10 +233,12 @@ void IE_Settings::RecogniseFormat(int64_t fileSize, bool interactive) {
   const bool textType = extension == ".txt" || extension == ".csv" || extension == ".tab" || extension == ".tsv" ||
                         extension == ".prn" || extension == ".xml";
   if (textType) {
-    if ((interactive && format == kFormatDelimited) || byOlderCommand || !tryFormat(kFormatSylk)) tryFormat(kFormatDelimited);
+    if ((interactive && format == kFormatDelimited) || byOlderCommand ||
+        (!tryFormat(kFormatXml) && !tryFormat(kFormatSylk)))
+      tryFormat(kFormatDelimited);
     return;
   }
-  for (uint8_t kind : {kFormatSylk, kFormatDif, kFormatDbf, kFormatOwn})
+  for (uint8_t kind : {kFormatSylk, kFormatDif, kFormatDbf, kFormatOwn, kFormatXml})
     if (tryFormat(kind)) return;
   const std::array<uint8_t, 4> keptDelimiter = fieldDelimiter;
   fieldDelimiter = {0, 0, 0, 0};

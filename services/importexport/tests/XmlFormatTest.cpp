@@ -1,0 +1,130 @@
+// The XML format: a table's records exported as a document (names made valid, values escaped, the
+// encoding kept, a document type generated inside it) and read back by recognition; documents that
+// try to read other files or to expand without end are refused, and values go to the columns by their
+// place in the record.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "services/importexport/IE_Settings.h"
+#include "services/importexport/XmlIE.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using document_files::Contents;
+using document_files::Quoted;
+using document_files::Write;
+
+class XmlFormatTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
+
+  // Export settings of the XML format for Cities, with a DTD generated inside the document.
+  void WriteSettings(const fs::path& path, const std::string& encoding) {
+    IE_Settings settings(kCities, false);
+    settings.format = kFormatXml;
+    settings.encoding = encoding;
+    settings.xmlOptions = {0, 1, 1, 1, 0};
+    settings.CreateEngine();
+    settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kCities, kCityName, ""}));
+    settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kCities, kPopulation, ""}));
+    SettingsBytes out;
+    settings.Save(out);
+    Write(path, std::string(out.Bytes().begin(), out.Bytes().end()));
+  }
+
+  Outcome ImportCities(const fs::path& file) {
+    return RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])", "$n:=0",
+                     "%IMPORT DATA%(" + Quoted(file) + ";$n)", "done:=OK", "count:=%SELECTION SIZE%([2])",
+                     "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])", "first:=[2:1]+\"=\"+%TO TEXT%([2:2])",
+                     "%SELECTION STEP FORWARD%([2])", "second:=[2:1]+\"=\"+%TO TEXT%([2:2])"},
+                    {"done", "count", "first", "second"});
+  }
+};
+
+TEST_F(XmlFormatTest, NamesAreMadeValid) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"my table", "my_table"}, {"2nd value", "_2nd_value"}, {"xmlData", "_xmlData"}, {"City", "City"}};
+  for (const auto& [name, made] : kCases) EXPECT_EQ(XML_IE::MakeXMLName(name), made) << name;
+}
+
+TEST_F(XmlFormatTest, AnExportReadsBackWithItsValuesAndEncoding) {
+  for (const char* encoding : {"ISO-8859-1", "UTF-8", "UTF-16"}) {
+    const fs::path settings = fFolder / "xml.q9si";
+    const fs::path file = fFolder / "cities.xml";
+    WriteSettings(settings, encoding);
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
+                          "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Rh\x99ne & <Sa\x99ne>\"", "[2:2]:=42",
+                          "%STORE CURRENT RECORD%([2])", "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Z\x9Frich\"",
+                          "[2:2]:=7", "%STORE CURRENT RECORD%([2])", "%SELECT WHOLE TABLE%([2])", "%DECLARE BLOB%(b)",
+                          "%DOCUMENT TO BLOB%(" + Quoted(settings) + ";b)", "%EXPORT DATA%(" + Quoted(file) + ";b)",
+                          "out:=OK"},
+                         {"out"});
+    ASSERT_EQ(o.values["out"], "1") << encoding;
+    const std::string bytes = Contents(file);
+    if (std::string(encoding) == "UTF-16") {
+      EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    } else {
+      EXPECT_NE(bytes.find("encoding=\"" + std::string(encoding) + "\""), std::string::npos) << bytes;
+      EXPECT_NE(bytes.find("&amp; &lt;Sa"), std::string::npos) << bytes;
+      EXPECT_NE(bytes.find("<!ELEMENT Cities (Cities*, CityName?, Population?)>"), std::string::npos) << bytes;
+    }
+    Outcome back = ImportCities(file);
+    EXPECT_EQ(back.values["done"], "1") << encoding;
+    EXPECT_EQ(back.values["count"], "2") << encoding;
+    EXPECT_EQ(back.values["first"], "Z\x9Frich=7") << encoding;
+    EXPECT_EQ(back.values["second"], "Rh\x99ne & <Sa\x99ne>=42") << encoding;
+  }
+}
+
+TEST_F(XmlFormatTest, DocumentsFromOutsideAreReadSafely) {
+  const fs::path secret = fFolder / "secret.txt";
+  Write(secret, "top secret");
+  // A document that is no well-formed XML is tried as the next formats are (its text taken as
+  // delimited text): what matters is that no outside file is read and no expansion runs away.
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* done;   // null: either
+    const char* first;  // null: not looked at
+  };
+  const Case kCases[] = {
+      {"values by place, not by name",
+       "<?xml version=\"1.0\"?><c><r><b>9</b><a>Nice</a></r><r><x>Lyon</x><y>5</y></r></c>", "1", "9=0"},
+      {"a value keeps only its own text", "<?xml version=\"1.0\"?><c><r><a>Ly<i>X</i>on</a><b>3</b></r></c>", "1",
+       "Lyon=3"},
+      {"an outside entity is not read",
+       "<?xml version=\"1.0\"?><!DOCTYPE c [<!ENTITY s SYSTEM \"file://" + secret.string() +
+           "\">]><c><r><a>&s;</a><b>1</b></r></c>",
+       nullptr, nullptr},
+      {"entities expanding without end are not expanded",
+       "<?xml version=\"1.0\"?><!DOCTYPE c [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+       "<!ENTITY d \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+       "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
+       "<c><r><a>&g;</a><b>1</b></r></c>",
+       nullptr, nullptr},
+      {"a document cut short keeps the records before the cut",
+       "<?xml version=\"1.0\"?><c><r><a>Nice</a><b>2</b></r><r><a>Ly", "0", "Nice=2"},
+  };
+  for (const Case& c : kCases) {
+    const fs::path file = fFolder / "in.xml";
+    Write(file, c.document);
+    Outcome o = ImportCities(file);
+    EXPECT_EQ(o.error, 0) << c.name;
+    if (c.done) EXPECT_EQ(o.values["done"], c.done) << c.name;
+    if (c.first) EXPECT_EQ(o.values["first"], c.first) << c.name;
+    EXPECT_EQ(o.values["first"].find("top secret"), std::string::npos) << c.name;
+    EXPECT_EQ(o.values["first"].find("aaaaaaaaaaaaaaaaaaaa"), std::string::npos) << c.name;
+  }
+}
+
+}  // namespace
