@@ -270,7 +270,7 @@ bool IE::RunExport() {
   const bool cancelled = state.cancel;
   state.cancel = false;
   if (fault != 0) ShowImportExportError(kAlertExportFileNotMade, fault, settings.dataFilePath);
-  return !cancelled && fault == 0;
+  return !cancelled && fault == 0 && FinishFile();
 }
 
 bool IE::DeleteSelectionForReplace() {

@@ -43,6 +43,8 @@ class IE {
   // Text through the export map and the platform's character set; delimiters in it become spaces.
   virtual void WriteText(const std::string& text);
   virtual void WriteRaw(const std::string& bytes);
+  // After an export's file was written whole: what the format does to it then; false fails the run.
+  virtual bool FinishFile() { return true; }
   // What made the reader stop before the end of its data; empty when nothing did.
   virtual std::string ReaderFault() const { return {}; }
   // One line of the data file, ended by CR, LF or CR LF, cut at `most` bytes (the rest is the next

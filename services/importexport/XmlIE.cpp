@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -21,7 +23,9 @@
 #include "services/importexport/DataFileStream.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/TextIE.h"
+#include "services/xml/XsltCommands.h"
 
 using namespace xercesc;
 
@@ -312,6 +316,38 @@ bool XML_IE::WriteRecord(int32_t element) {
 bool XML_IE::WriteTrailer() {
   PutLine("</" + TableName() + ">");
   return true;
+}
+
+bool XML_IE::FinishFile() {
+  // The style-sheet options: refer to one, insert an instruction (else apply it), apply it.
+  if (!settings.xslOptions[0] || settings.xslOptions[1] || !settings.xslOptions[2]) return true;
+  const std::string sheet = TbMacRomanToUtf8(settings.xslApplyPath);
+  auto read = [](const std::string& path, std::string* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    *bytes = all.str();
+    return bool(in) || in.eof();
+  };
+  std::string document, xsl, result;
+  XSLTCommands transformer;
+  if (!read(settings.dataFilePath, &document) || !read(sheet, &xsl) || xsl.empty()) {
+    fFault = "The style sheet \"" + sheet + "\" could not be read";
+  } else if (transformer.TransformMemory(document, xsl, &result) != 0) {
+    fFault = "The style sheet \"" + sheet + "\" could not be applied: " + transformer.message;
+  } else {
+    // The result replaces the document whole or not at all.
+    const std::string passing = settings.dataFilePath + ".transforming";
+    DataFileStream out;
+    if (out.CreateForWriting(passing) == 0) {
+      out.Write(result);
+      if (out.Close() == 0 && std::rename(passing.c_str(), settings.dataFilePath.c_str()) == 0) return true;
+    }
+    std::remove(passing.c_str());
+    fFault = "The transformed document could not be written";
+  }
+  ShowImportExportText(fFault + ".");
+  return false;
 }
 
 int16_t XML_IE::Restart() {

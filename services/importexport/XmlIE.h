@@ -26,6 +26,8 @@ class XML_IE : public IE {
   bool WriteHeader() override;
   bool WriteRecord(int32_t element) override;
   bool WriteTrailer() override;
+  // With a style sheet to apply, the written document replaced by its transformation.
+  bool FinishFile() override;
   std::string ReaderFault() const override { return fFault; }
 
   // A valid element name: "_" before a first character that is no letter or "_", and before "xml";

@@ -11,6 +11,7 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/XmlIE.h"
+#include "services/xml/XsltCommands.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -124,6 +125,46 @@ TEST_F(XmlFormatTest, DocumentsFromOutsideAreReadSafely) {
     if (c.first) EXPECT_EQ(o.values["first"], c.first) << c.name;
     EXPECT_EQ(o.values["first"].find("top secret"), std::string::npos) << c.name;
     EXPECT_EQ(o.values["first"].find("aaaaaaaaaaaaaaaaaaaa"), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(XmlFormatTest, AStyleSheetAppliedReplacesTheDocumentWithItsResult) {
+  XSLTLibraryInit();
+  const fs::path settingsFile = fFolder / "xsl.q9si";
+  const fs::path sheet = fFolder / "list.xsl";
+  const fs::path file = fFolder / "cities.html";
+  Write(sheet, "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+               "<xsl:output method=\"text\"/><xsl:template match=\"/\"><xsl:for-each select=\"Cities/Cities\">"
+               "<xsl:value-of select=\"CityName\"/>;</xsl:for-each></xsl:template></xsl:stylesheet>");
+  struct Case {
+    const char* name;
+    std::string sheet;
+    const char* ok;
+    const char* contents;  // null: the document as written
+  };
+  const Case kCases[] = {{"applied", sheet.string(), "1", "Lyon;Nice;"},
+                         {"a sheet that cannot be read", (fFolder / "missing.xsl"), "0", nullptr}};
+  for (const Case& c : kCases) {
+    IE_Settings settings(kCities, false);
+    settings.format = kFormatXml;
+    settings.encoding = "UTF-8";
+    settings.xslOptions = {1, 0, 1};
+    settings.xslApplyPath = c.sheet;
+    settings.CreateEngine();
+    settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kCities, kCityName, ""}));
+    SettingsBytes out;
+    settings.Save(out);
+    Write(settingsFile, std::string(out.Bytes().begin(), out.Bytes().end()));
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
+                          "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Lyon\"", "%STORE CURRENT RECORD%([2])",
+                          "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Nice\"", "%STORE CURRENT RECORD%([2])",
+                          "%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:1];>)", "%DECLARE BLOB%(b)",
+                          "%DOCUMENT TO BLOB%(" + Quoted(settingsFile) + ";b)",
+                          "%EXPORT DATA%(" + Quoted(file) + ";b)", "done:=OK"},
+                         {"done"});
+    EXPECT_EQ(o.values["done"], c.ok) << c.name;
+    if (c.contents) EXPECT_EQ(Contents(file), c.contents) << c.name;
+    else EXPECT_NE(Contents(file).find("<CityName>Lyon</CityName>"), std::string::npos) << c.name;
   }
 }
 
