@@ -27,9 +27,11 @@ enum : int16_t {
 
 constexpr size_t kMostContentType = 255;
 
+// At most the handle's own size, whatever length the value claims.
 std::string HandleBytes(TbHandle h, int32_t length) {
   if (!h || !*h) return {};
-  return std::string(*h, size_t(std::clamp<int32_t>(length, 0, TbGetHandleSize(h))));
+  const int32_t size = std::max<int32_t>(0, TbGetHandleSize(h));
+  return std::string(*h, size_t(std::clamp<int32_t>(length, 0, size)));
 }
 
 std::string ValueTextBytes(const LangValue& v) {
