@@ -36,6 +36,8 @@ void InstallDataEntryHooks() {
       .describeForm = DescribeTableForm,
       .keptPlace = KeptFormWindowPlace,
       .runFormDialog = ShowRecordWithNamedForm,
+      .currentFormWindow = CurrentFormWindow,
+      .resizeCurrentFormWindow = ResizeCurrentFormWindow,
   });
   InstallHook<QueryEditorServices>(QueryEditorServices{
       .runQueryEditor = RunQueryEditorForCommand,

@@ -9,10 +9,14 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ClientRecordServices.h"
 #include "language/core/RuntimeErrors.h"
+#include "toolbox/system/WindowTable.h"
+#include "toolbox/views/TaskWindowEvents.h"
 
 namespace {
 
@@ -54,4 +58,42 @@ int16_t ShowRecordWithNamedForm(int16_t table, const unsigned char* name) {
   const int32_t record = CurrentRecordOf(table);
   // A dialog shows the current record and saves nothing of it.
   return EnterRecordAsDialog(std::move(form), table, record >= 0 ? record : kNewRecord) ? 1 : 0;
+}
+
+namespace {
+
+VFormWindow* RunningFormWindow() {
+  VFormContext* context = RunningForm();
+  return context ? context->FindWindow() : nullptr;
+}
+
+// The part of the change that keeps the size within the limits, never more than asked: none when the
+// size already lies at or past the limit it moves towards.
+int32_t HeldChange(int32_t size, int32_t change, int32_t least, int32_t most) {
+  return change > 0 ? std::min(change, std::max(0, most - size)) : std::max(change, std::min(0, least - size));
+}
+
+}  // namespace
+
+TbWindowPtr CurrentFormWindow() {
+  VFormWindow* window = RunningFormWindow();
+  return window ? window->GetMacWindow() : nullptr;
+}
+
+bool ResizeCurrentFormWindow(int16_t widthChange, int16_t heightChange) {
+  VFormContext* context = RunningForm();
+  VFormWindow* window = RunningFormWindow();
+  if (!window) return false;
+  WindowEntry entry{};
+  const bool kinded = GetWindowEntry(window->GetMacWindow(), &entry) && entry.hasKind;
+  const EntryWindowLimits limits = GetEntryWindowLimits(*context, kinded ? TbTypeCode(entry.kindCode) : 0);
+  const int32_t width = window->GetWidth(), height = window->GetHeight();
+  const int32_t dw = HeldChange(width, widthChange, limits.minWidth, limits.maxWidth);
+  const int32_t dh = HeldChange(height, heightChange, limits.minHeight, limits.maxHeight);
+  if (dw == 0 && dh == 0) return false;
+  SizeEntryWindow(*window, int16_t(width + dw), int16_t(height + dh));
+  if (auto* record = dynamic_cast<RecordEntryContext*>(context))
+    ResizeEntryContent(*record, *window, record->ContentSize(), false, false, &record->ResizePending());
+  PaintWindowUpdate(window);
+  return true;
 }

@@ -5,6 +5,8 @@ namespace {
 bool NoForm(int16_t, const unsigned char*, FormWindowFacts*) { return false; }
 bool NoPlace(int16_t, TbRect*) { return false; }
 int16_t NoDialog(int16_t, const unsigned char*) { return -1; }
+TbWindowPtr NoFormWindow() { return nullptr; }
+bool NoResize(int16_t, int16_t) { return false; }
 
 }  // namespace
 
@@ -13,4 +15,6 @@ const FormWindowServices ServiceHook<FormWindowServices>::kStandard{
     .describeForm = NoForm,
     .keptPlace = NoPlace,
     .runFormDialog = NoDialog,
+    .currentFormWindow = NoFormWindow,
+    .resizeCurrentFormWindow = NoResize,
 };

@@ -51,6 +51,12 @@ void NoPaging(int32_t, int32_t, int16_t) {}
 void NoTimeOut(int32_t) {}
 int16_t NoFolder(const std::string&) { return 0; }
 bool NoTexts(const std::string&, const std::string*) { return false; }
+bool NoBlob(const std::string&, const std::string&, bool) { return false; }
+bool NoBody(std::string*) { return false; }
+bool NoRawData(const std::string&, bool, bool) { return false; }
+// Without the web server no tag is known, so the text stays as it is.
+std::string TagsAsGiven(const std::string& text) { return text; }
+bool NoRootFolder(std::string*) { return false; }
 
 void Pascal(const std::string& text, unsigned char* out) {
   const size_t n = std::min(text.size(), kMostArrayText);
@@ -206,6 +212,11 @@ const WebCommandServices ServiceHook<WebCommandServices>::kStandard = {
     .setTimeOut = NoTimeOut,
     .setFolder = NoFolder,
     .setRequestTexts = NoTexts,
+    .sendBlob = NoBlob,
+    .requestBody = NoBody,
+    .sendRawData = NoRawData,
+    .processTemplateTags = TagsAsGiven,
+    .webRootFolder = NoRootFolder,
 };
 
 void RegisterWebCommands() {
@@ -226,4 +237,5 @@ void RegisterWebCommands() {
   RegisterCommandRoutine(kCmdSetWebTimeout, CmdSetWebTimeout);
   RegisterCommandRoutine(kCmdSetWebFolder, CmdSetWebFolder);
   RegisterCommandRoutine(kCmdSetWebRequestTexts, CmdSetWebRequestTexts);
+  RegisterWebConnectionCommands();
 }

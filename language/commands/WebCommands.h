@@ -1,6 +1,6 @@
 // WebCommands: the language's web server commands: start and stop the server, and, in a process that
-// serves a web request, answer it with a text, a file or a redirection, read its posted variables
-// and its head, and set the reply's head. The web server (services/web) installs WebCommandServices;
+// serves a web request, answer it with a text, a blob, a file, a redirection or raw output, read its
+// posted variables, its head and its body, and set the reply's head. The web server (services/web) installs WebCommandServices;
 // without it the server cannot start and no process serves a request (OK stays 0).
 #pragma once
 
@@ -42,9 +42,23 @@ struct WebCommandServices {
   int16_t (*setFolder)(const std::string& path);
   // The script and its argument that the request is handed to (the second cleared when absent).
   bool (*setRequestTexts)(const std::string& first, const std::string* second);
+  // A blob's bytes as the pending reply body, the type as sendText takes it; with expandTags a
+  // markup body has its template tags expanded as a text's would be.
+  bool (*sendBlob)(const std::string& contentType, const std::string& bytes, bool expandTags);
+  // The body of the request being served; false when there is none.
+  bool (*requestBody)(std::string* body);
+  // Raw reply output: the first piece begins with the method's head; chunked asks for chunked
+  // transfer coding. A text is in the program's characters, a blob's bytes go as they are.
+  bool (*sendRawData)(const std::string& bytes, bool isText, bool chunked);
+  // The server's template tags expanded over a text or blob of the method's.
+  std::string (*processTemplateTags)(const std::string& text);
+  // The folder the server serves, in the host's characters and ending with the separator.
+  bool (*webRootFolder)(std::string* path);
 };
 constexpr int32_t kNoWebTimeOut = 2147483646;
 template <>
 const WebCommandServices ServiceHook<WebCommandServices>::kStandard;
 
 void RegisterWebCommands();
+// The commands of a method serving a web connection (WebConnectionCommands.cpp).
+void RegisterWebConnectionCommands();

@@ -10,6 +10,7 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DispatcherServices.h"
+#include "language/commands/FormWindowServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/ProcessWindowStack.h"
@@ -52,6 +53,8 @@ enum : int16_t {
   kCmdMaximizeWindow = 453,
   kCmdMinimizeWindow = 454,
   kCmdRedrawWindow = 456,
+  kCmdCurrentFormWindow = 827,
+  kCmdResizeCurrentFormWindow = 890,
 };
 
 // What 445 answers.
@@ -349,9 +352,24 @@ void CmdEraseWindow(CommandCall& call) {
   if (gCurrentTaskUser && gCurrentTaskUser->fMessageWindow == w) gCurrentTaskUser->fMessagePenV = 0;
 }
 
+void CmdCurrentFormWindow(CommandCall& call) {
+  SetResultLong(call, InWebProcess() ? 0 : IdOf(Installed<FormWindowServices>().currentFormWindow()));
+}
+
+// A change beyond what a window's size can take is the largest one.
+int16_t SizeChange(int32_t change) { return int16_t(std::clamp<int32_t>(change, -32000, 32000)); }
+
+void CmdResizeCurrentFormWindow(CommandCall& call) {
+  if (InWebProcess()) return;
+  Installed<FormWindowServices>().resizeCurrentFormWindow(SizeChange(GetParamLong(call, 1)),
+                                                          SizeChange(GetParamLong(call, 2)));
+}
+
 }  // namespace
 
 void RegisterWindowScreenCommands() {
+  RegisterCommandRoutine(kCmdCurrentFormWindow, CmdCurrentFormWindow);
+  RegisterCommandRoutine(kCmdResizeCurrentFormWindow, CmdResizeCurrentFormWindow);
   RegisterCommandRoutine(kCmdCloseProcessWindow, CmdCloseProcessWindow);
   RegisterCommandRoutine(kCmdEraseWindow, CmdEraseWindow);
   RegisterCommandRoutine(kCmdScreenWidth, CmdScreenWidthOrHeight);

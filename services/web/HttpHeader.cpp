@@ -155,6 +155,10 @@ const char* HttpReasonText(int32_t status) {
   switch (status) {
     case 100: return "Continue";
     case 200: return "OK";
+    // Statuses a method's own head may give.
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
     case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";

@@ -6,12 +6,15 @@
 #include "app/dataentry/BrowserEntryServices.h"
 #include "language/commands/WebCommands.h"
 #include "language/core/MemoryShortage.h"
+#include "platform/host/HostPaths.h"
+#include "services/web/TemplateTags.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebDisplaySelection.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebPaths.h"
+#include "services/web/WebRequests.h"
 #include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
@@ -38,7 +41,65 @@ bool SendWebData(const std::string& type, const std::string& data) {
   return true;
 }
 
-bool SendText(const std::string& text, const std::string& type) { return SendWebData(type, text); }
+bool SendText(const std::string& text, const std::string& type) {
+  if (!SendWebData(type, text)) return false;
+  CurrentWebRequest()->pendingIsBlob = false;
+  return true;
+}
+
+// A blob goes out as its bytes; with the flag a markup type has its template tags expanded as a
+// text's would be.
+bool SendBlob(const std::string& type, const std::string& bytes, bool expandTags) {
+  if (!SendWebData(type, bytes)) return false;
+  WebRequestState* r = CurrentWebRequest();
+  r->pendingIsBlob = true;
+  r->pendingBlobTags = expandTags;
+  return true;
+}
+
+bool RequestBody(std::string* body) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r || r->context.body.empty()) return false;
+  *body = r->context.body;
+  return true;
+}
+
+// The first piece begins with the method's head; a reply that is neither chunked nor of a known
+// length ends when the connection closes.
+bool SendRawData(const std::string& bytes, bool isText, bool chunked) {
+  WebRequestState* r = CurrentWebRequest();
+  if (!r) return false;
+  const std::string data = isText ? ConvertToWebCharset(bytes) : bytes;
+  if (r->rawReplyOpen) {
+    WriteReplyData(*r, data, false);
+    return true;
+  }
+  VHTTPHeader& h = r->context.reply;
+  const size_t taken = std::min(h.Parse(data), data.size());
+  if (!chunked && !h.IsChunked() && !h.HasField("Content-Length")) r->keepAlive = false;
+  h.SetField("Connection", r->keepAlive ? "Keep-Alive" : "close", true);
+  r->out.clear();
+  r->replyHeadWritten = false;
+  r->collectedBody.clear();
+  r->rawReplyOpen = true;
+  WriteReplyData(*r, data.substr(taken), chunked);
+  return true;
+}
+
+std::string ProcessTags(const std::string& text) {
+  std::string page = text;
+  ExpandPageTags(page, PageContext{});
+  return page;
+}
+
+// The folder the settings name, resolved as the server resolves it; the running server's own.
+bool WebRootFolder(std::string* path) {
+  std::string folder = WebServerRuns() ? CurrentWebSettings().folder : LoadWebSettings(false).folder;
+  if (folder.empty()) return false;
+  if (folder.back() != kHostPathSeparator) folder += kHostPathSeparator;
+  *path = folder;
+  return true;
+}
 
 // A name without a leading "/" is taken in the process's current folder.
 bool SendFile(const std::string& name) {
@@ -185,6 +246,11 @@ void InstallWebHooks() {
       .setTimeOut = SetTimeOut,
       .setFolder = SetFolderFromPath,
       .setRequestTexts = SetRequestTexts,
+      .sendBlob = SendBlob,
+      .requestBody = RequestBody,
+      .sendRawData = SendRawData,
+      .processTemplateTags = ProcessTags,
+      .webRootFolder = WebRootFolder,
   });
   InstallHook<BrowserEntryServices>({
       .servesBrowser = ContextServesBrowser,

@@ -370,6 +370,12 @@ int16_t SendContextlessResult(WebRequestState& r) {
     ComposeReply(r, 302, "text/html", "");
     return 0;
   }
+  if (r.hasPendingText && r.pendingIsBlob && !r.pendingBlobTags) {
+    r.context.reply.SetExpires(2, false);
+    r.context.reply.SetNotCacheable();
+    ComposeReply(r, 200, r.pendingType, r.pendingText);
+    return 0;
+  }
   if (r.hasPendingText) return SendTextReply(r, r.pendingText, r.pendingType);
   if (!r.pendingPage.empty()) return SendPageReply(r, r.pendingPage, 0, false, false);
   return kWebNotFound;
@@ -535,6 +541,10 @@ void ServeRequest(WebRequestState& r, bool understood, int32_t* status, int64_t*
       result = HandleGetRequest(r, method == kHttpHead);
     } else {
       result = HandlePostRequest(r);
+    }
+    if (r.rawReplyOpen) {
+      r.rawReplyOpen = false;
+      EndReply(r);
     }
     if (r.authenticationFailed) {
       r.replySent = false;

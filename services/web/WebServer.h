@@ -59,6 +59,8 @@ struct WebRequestState {
   bool hasPendingText = false;
   std::string pendingText;  // in the program's characters
   std::string pendingType;
+  bool pendingIsBlob = false;  // the pending body is a blob's bytes, sent as they are
+  bool pendingBlobTags = false;  // ...unless its method asked for its template tags expanded
   std::string pendingPage;  // a file of the web folder
   std::string extraHead;    // raw head lines a method set
   std::string scriptPath, scriptArgument;  // a script a method hands the request to
@@ -68,6 +70,7 @@ struct WebRequestState {
   int64_t streamedEnd = -1;
   bool replyHeadWritten = false;
   std::string collectedBody;  // a chunked reply's body for a client that takes no chunks
+  bool rawReplyOpen = false;  // a method writes the reply itself; it is ended when the method returns
 };
 
 // Sleeps until one of the descriptors is ready for its events, the delay (ticks, 0 none) passes or

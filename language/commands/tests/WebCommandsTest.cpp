@@ -1,5 +1,6 @@
 // The web commands outside a web process: a URL is handed to the desktop's opener as one argument,
-// without a shell; one that would be read as an option or holds a control character is not.
+// without a shell; one that would be read as an option or holds a control character is not. The
+// commands of a web connection find none: they leave OK at 0 and their variables as they were.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 #include <algorithm>
 
 #include "language/commands/tests/CommandFixture.h"
@@ -58,6 +60,30 @@ TEST_F(WebCommandsTest, OpenURLHandsTheURLToTheOpenerAsOneArgument) {
     EXPECT_NE(opened.find(line), std::string::npos) << line << " in\n" << opened;
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2)
       << "the option, the line end and the empty URL are not opened:\n" << opened;
+}
+
+TEST_F(WebCommandsTest, ConnectionCommandsFindNoConnectionOutsideAWebProcess) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> lines;
+    const char* ok;
+    const char* text;  // vT afterwards
+  };
+  const Case cases[] = {
+      {"no reply for a blob", {"%DECLARE BLOB%(vB)", "%SEND BLOB REPLY%(vB;\"text/plain\";1=1)"}, "0", "kept"},
+      {"no raw output", {"%SEND RAW REPLY DATA%(\"HTTP/1.1 200 OK\";*)"}, "0", "kept"},
+      {"no body, OK untouched", {"OK:=7", "%GET REQUEST BODY%(vT)"}, "7", "kept"},
+      {"tags need no connection", {"%PROCESS TEMPLATE TAGS%(\"as given\";vT)"}, "1", "as given"},
+      {"no web folder without the server", {"vT:=%GET WEB ROOT FOLDER%"}, "0", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines{"vT:=\"kept\"", "OK:=1"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    const Outcome o = RunLines(lines, {"OK", "vT"});
+    EXPECT_EQ(o.error, 0) << c.why;
+    EXPECT_EQ(o.values.at("OK"), c.ok) << c.why;
+    EXPECT_EQ(o.values.at("vT"), c.text) << c.why;
+  }
 }
 
 }  // namespace

@@ -110,6 +110,14 @@ class WebPeer {
     fInput.erase(0, std::min(length, fInput.size()));
     return r;
   }
+  // Everything the server sends until it closes (within the bound), for replies of no length.
+  std::string ReadToClose(int seconds = 20) {
+    while (More(seconds)) {
+    }
+    std::string all;
+    all.swap(fInput);
+    return all;
+  }
   // True once the server has closed the connection (within the bound).
   bool ClosedByServer(int seconds = 20) {
     while (More(seconds)) {
@@ -3100,4 +3108,134 @@ TEST_F(WebServer, TheDemosWebServiceAnswersACallAndIsDescribed) {
       << description.body;
   for (const char* notService : {"Hello", "Greet", "SelectCustomers"})
     EXPECT_EQ(description.body.find(notService), std::string::npos) << notService << " is no web service";
+}
+
+// The commands of a method serving a web connection: a blob as the reply, the request's body read
+// back, raw output with the method's own head (chunked or not), template tags expanded over a text
+// of the method's, and the web folder's path.
+class WebServerWithConnectionCommands : public WebServer {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  struct Method {
+    const char* name;
+    std::vector<std::string> lines;
+  };
+  void BeforeStart() override {
+    ASSERT_TRUE(WriteSetting(TbFourCC("rmax"), -1, 65536));
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_FALSE(methodList.empty());
+    const std::string crlf = "#90(13)+#90(10)";
+    const Method methods[] = {
+        {"BlobTyped", {"#604(vB)", "#554(\"<p>plain</p>\";vB;3)", "#654(vB;\"text/plain\")"}},
+        {"BlobBySuffix", {"#604(vB)", "#554(\"by suffix\";vB;3)", "#654(vB;\"notes.txt\")"}},
+        {"BlobEmpty", {"#604(vB)", "#654(vB;\"text/plain\")"}},
+        {"BlobTagsKept", {"#604(vB)", "#554(\"<!--Q9VAR (2+3)-->\";vB;3)", "#654(vB;\"text/html\")"}},
+        {"BlobTagsExpanded",
+         {"#604(vB)", "#554(\"<!--Q9VAR (2+3)-->\";vB;3)", "#654(vB;\"text/html\";1=1)"}},
+        {"BodyAsText", {"vT:=\"untouched\"", "#814(vT)", "#677(\"got \"+vT)"}},
+        {"BodyLength", {"vT:=\"\"", "#814(vT)", "#677(#10(#16(vT)))"}},
+        {"BodyAsBlob", {"#604(vB)", "#814(vB)", "#654(vB;\"application/octet-stream\")"}},
+        {"RawPlain",
+         {"#815(\"HTTP/1.1 201 Created\"+" + crlf + "+\"Content-Type: text/plain\"+" + crlf + "+" + crlf +
+              "+\"first \")",
+          "#815(\"second\")"}},
+        {"RawChunked", {"#815(\"Content-Type: text/plain\"+" + crlf + "+" + crlf + "+\"A\";*)", "#815(\"BB\")"}},
+        {"RawFromBlob",
+         {"#604(vB)", "#554(\"Content-Length: 4\"+" + crlf + "+" + crlf + "+\"blob\";vB;3)", "#815(vB)"}},
+        {"TagsToText", {"#816(\"sum <!--Q9VAR (2+3)-->\";vT)", "#677(vT+\" ok \"+#10(OK))"}},
+        {"TagsToBlob",
+         {"#604(vI)", "#554(\"x<!--Q9VAR (4*4)-->\";vI;3)", "#604(vB)", "#816(vI;vB)", "#654(vB;\"text/plain\")"}},
+        {"RootFolder", {"#677(#715+\" ok \"+#10(OK))"}},
+    };
+    int16_t code = 80;
+    for (const Method& m : methods) ASSERT_TRUE(AppendProjectMethod(methodList, m.name, code++, kOfferedToWeb, m.lines));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  std::string PostRequest(const std::string& path, const std::string& body) {
+    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n" +
+           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  }
+};
+
+TEST_F(WebServerWithConnectionCommands, AnswersWithTheBlobOrBodyEachMethodGives) {
+  const std::string binary("\x01\xff\x80 bytes\x00as sent", 17);
+  const std::string large(40000, 'z');
+  struct Case {
+    const char* why;
+    std::string request;
+    const char* type;  // null: not compared
+    std::string body;
+  };
+  const Case cases[] = {
+      {"a blob with its type", Get("/Q9ACTION/BlobTyped"), "text/plain", "<p>plain</p>"},
+      {"a type given as a file name", Get("/Q9ACTION/BlobBySuffix"), "text/plain", "by suffix"},
+      {"an empty blob", Get("/Q9ACTION/BlobEmpty"), "text/plain", ""},
+      {"a blob's tags without the flag", Get("/Q9ACTION/BlobTagsKept"), "text/html", "<!--Q9VAR (2+3)-->"},
+      {"a blob's tags with the flag", Get("/Q9ACTION/BlobTagsExpanded"), nullptr, "5"},
+      {"no body leaves the variable", Get("/Q9ACTION/BodyAsText"), nullptr, "got untouched"},
+      {"a body into a text", PostRequest("/Q9ACTION/BodyAsText", "posted words"), nullptr, "got posted words"},
+      {"a long body cut to a text's size", PostRequest("/Q9ACTION/BodyLength", large), nullptr, "32000"},
+      {"a body into a blob, byte for byte", PostRequest("/Q9ACTION/BodyAsBlob", binary), "application/octet-stream",
+       binary},
+      {"tags expanded into a text", Get("/Q9ACTION/TagsToText"), nullptr, "sum 5 ok 1"},
+      {"tags of a blob into a blob", Get("/Q9ACTION/TagsToBlob"), "text/plain", "x16"},
+      {"a raw reply of known length from a blob", Get("/Q9ACTION/RawFromBlob"), nullptr, "blob"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(c.request);
+    EXPECT_EQ(reply.status, 200) << c.why << "\n" << reply.head;
+    EXPECT_EQ(reply.body, c.body) << c.why;
+    if (c.type) EXPECT_EQ(WebPeer::Field(reply.head, "Content-Type"), c.type) << c.why << "\n" << reply.head;
+  }
+}
+
+TEST_F(WebServerWithConnectionCommands, SendsRawOutputWithTheMethodsHead) {
+  struct Case {
+    const char* why;
+    std::string request;
+    const char* reply;  // all the bytes up to the close, the date field taken out
+  };
+  const Case cases[] = {
+      {"a head of its own, then the pieces until the close", Get("/Q9ACTION/RawPlain"), "HTTP/1.1 201 Created\r\n"},
+      {"the head once, each piece one chunk", Get("/Q9ACTION/RawChunked"), "HTTP/1.1 200 OK\r\n"},
+      {"chunks collected for an older client", "GET /Q9ACTION/RawChunked HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n",
+       "HTTP/1.0 200 OK\r\n"},
+  };
+  const char* bodies[] = {"first second", "1\r\nA\r\n2\r\nBB\r\n0\r\n\r\n", "ABB"};
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const Case& c = cases[n];
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(c.request));
+    const std::string all = peer.ReadToClose();
+    const size_t end = all.find("\r\n\r\n");
+    ASSERT_NE(end, std::string::npos) << c.why << "\n" << all;
+    const std::string head = all.substr(0, end + 4);
+    EXPECT_EQ(head.rfind(c.reply, 0), 0u) << c.why << "\n" << head;
+    EXPECT_EQ(all.substr(end + 4), bodies[n]) << c.why << "\n" << head;
+    EXPECT_EQ(WebPeer::Field(head, "Content-Type"), "text/plain") << c.why << "\n" << head;
+    const bool chunked = n == 1;
+    EXPECT_EQ(WebPeer::Field(head, "Transfer-Encoding"), chunked ? "chunked" : "") << c.why << "\n" << head;
+    if (n == 2) EXPECT_EQ(WebPeer::Field(head, "Content-Length"), "3") << c.why << "\n" << head;
+  }
+}
+
+TEST_F(WebServerWithConnectionCommands, TellsTheWebFolderEndingWithTheSeparator) {
+  const Reply reply = Ask(Get("/Q9ACTION/RootFolder"));
+  EXPECT_EQ(reply.body, std::filesystem::canonical(webFolder).string() + "/ ok 1");
+}
+
+// A root setting of "/" serves the database's own folder, and the path says so.
+class WebServerRootedInTheDatabaseFolder : public WebServerWithConnectionCommands {
+ protected:
+  void BeforeStart() override {
+    WebServerWithConnectionCommands::BeforeStart();
+    if (HasFatalFailure()) return;
+    const unsigned char root[] = {1, '/'};
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("path"), -1, root, sizeof root));
+  }
+};
+
+TEST_F(WebServerRootedInTheDatabaseFolder, TellsTheDatabaseFolder) {
+  const Reply reply = Ask(Get("/Q9ACTION/RootFolder"));
+  EXPECT_EQ(reply.body, std::filesystem::canonical(folder.Path() + "/q9/Demo").string() + "/ ok 1");
 }
