@@ -2,7 +2,8 @@
 // authority and certificates; the client trusts that authority through its trust file. A certificate
 // made out to the host named in the address is taken (the name was sent to the peer); one for
 // another name, one past its end, one of an authority nobody trusts and a self-signed one are
-// refused, and the refusal names the host and says why.
+// refused, and the refusal names the host and says why. Through a proxy's tunnel the name checked is
+// still the host's, not the proxy's.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/SecureSockets.h"
@@ -98,6 +100,12 @@ class TlsPeer {
     fContext = SSL_CTX_new(TLS_server_method());
     fReady = fContext && SSL_CTX_use_certificate(fContext, credentials.cert) == 1 &&
              SSL_CTX_use_PrivateKey(fContext, credentials.key) == 1;
+    // Kept from the client's first message, before the certificate goes out: a client that then
+    // refuses it has still told its name.
+    if (fContext) {
+      SSL_CTX_set_tlsext_servername_callback(fContext, NoteServerName);
+      SSL_CTX_set_tlsext_servername_arg(fContext, this);
+    }
     fListener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -123,6 +131,13 @@ class TlsPeer {
   int Served() const { return fServed; }
 
  private:
+  static int NoteServerName(SSL* s, int*, void* self) {
+    TlsPeer& peer = *static_cast<TlsPeer*>(self);
+    std::lock_guard<std::mutex> lock(peer.fMutex);
+    const char* name = SSL_get_servername(s, TLSEXT_NAMETYPE_host_name);
+    peer.fServerName = name ? name : "";
+    return SSL_TLSEXT_ERR_OK;
+  }
   void Serve() {
     while (!fStop) {
       pollfd p{fListener, POLLIN, 0};
@@ -140,11 +155,6 @@ class TlsPeer {
     }
   }
   void Answer(SSL* s) {
-    {
-      std::lock_guard<std::mutex> lock(fMutex);
-      const char* name = SSL_get_servername(s, TLSEXT_NAMETYPE_host_name);
-      fServerName = name ? name : "";
-    }
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
@@ -165,6 +175,88 @@ class TlsPeer {
   std::atomic<int> fServed{0};
   std::mutex fMutex;
   std::string fServerName;
+  std::thread fThread;
+};
+
+// A proxy that takes one CONNECT at a time and joins it to the TLS peer whatever host it names, as
+// a proxy that resolved the name would; it keeps the CONNECT lines.
+class TunnelProxy {
+ public:
+  explicit TunnelProxy(uint16_t target) : fTarget(target) {
+    fListener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fListener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fListener, 8);
+    socklen_t size = sizeof a;
+    getsockname(fListener, reinterpret_cast<sockaddr*>(&a), &size);
+    fPort = ntohs(a.sin_port);
+    fThread = std::thread([this] { Serve(); });
+  }
+  ~TunnelProxy() {
+    fStop = true;
+    fThread.join();
+    close(fListener);
+  }
+  uint16_t Port() const { return fPort; }
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fLines;
+  }
+
+ private:
+  void Serve() {
+    while (!fStop) {
+      pollfd p{fListener, POLLIN, 0};
+      if (poll(&p, 1, 50) != 1) continue;
+      const int c = accept(fListener, nullptr, nullptr);
+      if (c < 0) continue;
+      std::string head;
+      char byte = 0;
+      // Byte by byte, so that nothing after the head is taken from the tunnel.
+      while (head.find("\r\n\r\n") == std::string::npos && Readable(c) && read(c, &byte, 1) == 1) head += byte;
+      {
+        std::lock_guard<std::mutex> lock(fMutex);
+        fLines.push_back(head.substr(0, head.find("\r\n")));
+      }
+      const int t = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(fTarget);
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      const char established[] = "HTTP/1.1 200 Connection established\r\n\r\n";
+      if (connect(t, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+          send(c, established, sizeof established - 1, MSG_NOSIGNAL) > 0)
+        Join(c, t);
+      close(t);
+      close(c);
+    }
+  }
+  static bool Readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 5000) == 1;
+  }
+  // Carries bytes both ways until one side closes.
+  static void Join(int a, int b) {
+    char buffer[16384];
+    for (;;) {
+      pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+      if (poll(p, 2, 5000) <= 0) return;
+      for (int i = 0; i < 2; ++i) {
+        if (!p[i].revents) continue;
+        const ssize_t got = read(p[i].fd, buffer, sizeof buffer);
+        if (got <= 0 || send(p[1 - i].fd, buffer, size_t(got), MSG_NOSIGNAL) != got) return;
+      }
+    }
+  }
+
+  uint16_t fTarget;
+  int fListener = -1;
+  uint16_t fPort = 0;
+  std::atomic<bool> fStop{false};
+  std::mutex fMutex;
+  std::vector<std::string> fLines;
   std::thread fThread;
 };
 
@@ -258,6 +350,38 @@ TEST_F(HttpsClientTest, RefusesACertificateItCannotTrustForTheHostAndSaysWhy) {
     EXPECT_EQ(peer.Served(), 0) << c.what << ": no request went to the peer";
     EXPECT_NE(o.error.find(c.host), std::string::npos) << c.what << ": the host is named: " << o.error;
     EXPECT_NE(o.error.find(c.why), std::string::npos) << c.what << ": " << o.error;
+  }
+}
+
+TEST_F(HttpsClientTest, ChecksTheNameOfTheHostThroughAProxysTunnel) {
+  struct Case {
+    const char* what;
+    const char* altNames;
+    int32_t result;
+  };
+  const Case kCases[] = {
+      {"made out to the host", "DNS:service.outside.test", kHttpDone},
+      {"made out to the proxy's host", "DNS:localhost,IP:127.0.0.1", kSecureLayerFailed},
+  };
+  for (const Case& c : kCases) {
+    Credentials server;
+    ASSERT_TRUE(Make(fFolder.Path(), {.name = "server", .altNames = c.altNames}, &fAuthority, &server)) << c.what;
+    TlsPeer peer(server, kReply);
+    ASSERT_TRUE(peer.Ready()) << c.what;
+    TunnelProxy proxy(peer.Port());
+    CurrentXmlState().proxy.host = "127.0.0.1";
+    CurrentXmlState().proxy.port = proxy.Port();
+    const Outcome o = Fetch("https://service.outside.test:8443/service");
+    ASSERT_EQ(proxy.Lines().size(), 1u) << c.what;
+    EXPECT_EQ(proxy.Lines()[0], "CONNECT service.outside.test:8443 HTTP/1.0") << c.what;
+    EXPECT_EQ(o.result, c.result) << c.what << ": " << o.error;
+    EXPECT_EQ(peer.ServerName(), "service.outside.test") << c.what;
+    if (c.result == kHttpDone) {
+      EXPECT_EQ(o.body, "secret") << c.what;
+    } else {
+      EXPECT_NE(o.error.find("service.outside.test"), std::string::npos) << c.what << ": " << o.error;
+      EXPECT_NE(o.error.find("not made out to the host"), std::string::npos) << c.what << ": " << o.error;
+    }
   }
 }
 
