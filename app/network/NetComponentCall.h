@@ -27,7 +27,8 @@ enum : int16_t {
   kNetLocalAddresses = 25,  // data: uint32_t array, length: capacity -> count
   kNetStopAccepting = 32,   // option value 1 stops, 0 resumes
   kNetIsSecure = 24,        // connection (0: the component's switch) -> option value 1 when secure
-  kNetOpenConnection = 33,  // data: NetAddress, option value 1 secure from the start -> connection
+  kNetOpenConnection = 33,  // data: NetAddress, option value 1 secure from the start, data2 the host
+                            // name the secure layer expects (C string; null: the address) -> connection
   kNetStartSecureLayer = 34,  // connection, option value 1 as the accepting side
 };
 

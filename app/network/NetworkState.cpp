@@ -21,6 +21,7 @@ void ResetNetworkState() {
   NetworkState& s = TheNetworkState();
   SSL_CTX_free(s.serverContext);
   SSL_CTX_free(s.clientContext);
+  SSL_CTX_free(s.namedClientContext);
   SSL_CTX_free(s.otherServerContext);
   NetworkState fresh;
   fresh.components = std::move(s.components);

@@ -30,6 +30,7 @@ constexpr size_t kReceiveBufferBytes = 16384;
 struct TcpConnection {
   int fd = -1;
   uint32_t peer = 0;
+  std::string hostName;  // the host a client's secure layer expects the certificate for; empty: the address
   SSL* tls = nullptr;
   std::vector<uint8_t> received;  // bytes read and not yet handed out: from `at` to `end`
   size_t at = 0;
@@ -84,9 +85,11 @@ struct NetworkState {
   bool encryption = false;
   SSL_CTX* serverContext = nullptr;  // made again when the files change
   SSL_CTX* clientContext = nullptr;
+  SSL_CTX* namedClientContext = nullptr;  // of a client that names its host: the system's certificates trusted too
   SSL_CTX* otherServerContext = nullptr;  // of other files than the program's, kept while they are asked for
   SecureSocketFiles otherServerFiles;
   TcpState tcp;
+  std::string secureFault;  // why the last client handshake failed, for the caller's error text
 };
 
 NetworkState& TheNetworkState();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 
 #include "app/network/NetworkState.h"
@@ -50,13 +51,14 @@ void SetNoDelay(int fd, bool on) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &flag, sizeof flag);
 }
 
-int32_t AddConnection(int fd, uint32_t peer) {
+int32_t AddConnection(int fd, uint32_t peer, const char* hostName = nullptr) {
   MakeNonBlocking(fd);
   SetNoDelay(fd, State().noDelay);
   auto& list = State().connections;
   TcpConnection fresh;
   fresh.fd = fd;
   fresh.peer = peer;
+  if (hostName) fresh.hostName = hostName;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].fd < 0) {
       list[i] = std::move(fresh);
@@ -281,6 +283,7 @@ void CloseConnection(TcpConnection& c, int32_t n) {
   }
   close(c.fd);
   c.fd = -1;
+  c.hostName.clear();
   std::vector<uint8_t>().swap(c.received);
   c.at = c.end = 0;
 }
@@ -290,6 +293,7 @@ void CloseConnection(TcpConnection& c, int32_t n) {
 // something else, and is answered that the server takes only secure connections.
 int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
   if (c.tls) return 0;
+  if (!accepting) TheNetworkState().secureFault.clear();
   // Bytes already read in the clear would be the secure layer's first records, out of its reach.
   if (c.Buffered() > 0) return accepting ? kEncryptionRequired : kSecureLayerFailed;
   if (accepting) {
@@ -300,8 +304,11 @@ int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
       if (!WaitForSocket(c.fd, POLLIN, until)) return kEncryptionRequired;
     if (n != 1 || first != kSecureHandshakeRecord) return kEncryptionRequired;
   }
-  c.tls = NewSecureSession(c.fd, accepting, c.peer);
-  if (!c.tls) return kSecureLayerFailed;
+  c.tls = NewSecureSession(c.fd, accepting, c.peer, accepting ? std::string() : c.hostName);
+  if (!c.tls) {
+    if (!accepting) TheNetworkState().secureFault = "the secure layer cannot be set up";
+    return kSecureLayerFailed;
+  }
   const auto deadline = Deadline();
   for (;;) {
     int r = 0;
@@ -313,8 +320,11 @@ int32_t StartSecureLayer(TcpConnection& c, bool accepting) {
     const int fault = SSL_get_error(c.tls, r);
     const short events = fault == SSL_ERROR_WANT_READ ? POLLIN : fault == SSL_ERROR_WANT_WRITE ? POLLOUT : 0;
     if (events == 0 || !WaitForSocket(c.fd, events, deadline)) {
+      if (!accepting) TheNetworkState().secureFault = SecureSessionFault(c.tls);
       FreeSecureSession(c.tls);
       c.tls = nullptr;
+      // Left in the thread's queue, the handshake's errors would be read as those of the next session.
+      ERR_clear_error();
       return kSecureLayerFailed;
     }
   }
@@ -364,7 +374,7 @@ int32_t Resolve(const char* text, NetAddress* out) {
   return 0;
 }
 
-int32_t Open(const NetAddress* address) {
+int32_t Open(const NetAddress* address, const char* hostName) {
   if (!address) return kAddressNotResolved;
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return kConnectionFailed;
@@ -386,7 +396,7 @@ int32_t Open(const NetAddress* address) {
       return kConnectionFailed;
     }
   }
-  return AddConnection(fd, address->host);
+  return AddConnection(fd, address->host, hostName);
 }
 
 // The listening socket on the port; the system's error number in *reason when it cannot be made.
@@ -530,7 +540,7 @@ int32_t TcpComponentOperation(NetParamBlock& b) {
       State().accepting = b.optionValue == 0;
       return 0;
     case kNetOpenConnection: {
-      const int32_t n = Open(static_cast<const NetAddress*>(b.data));
+      const int32_t n = Open(static_cast<const NetAddress*>(b.data), static_cast<const char*>(b.data2));
       if (n <= 0) return n;
       if (b.optionValue != 0) {
         if (const int32_t r = StartSecureLayer(*ConnectionOf(n), false); r != 0) {

@@ -11,7 +11,9 @@
 
 #include "app/dataentry/NamePatterns.h"
 #include "app/dataentry/WebValues.h"
+#include "app/network/ClientServerProtocol.h"
 #include "app/network/NetComponentCall.h"
+#include "app/network/SecureSockets.h"
 #include "platform/host/HostRegistry.h"
 #include "services/web/WebText.h"
 #include "services/xml/SoapValues.h"
@@ -316,6 +318,7 @@ std::string HTTP::ErrorText(int32_t code) const {
     case kHttpAnswerTooLarge: return "The answer of " + fHost + " is larger than " + std::to_string(kMostHttpAnswerBytes) + " bytes.";
     case kHttpBadAnswer: return "The answer of " + fHost + " is no HTTP answer.";
     case kHttpTooManyRedirects: return "The host " + fHost + " redirected too many times.";
+    case kSecureLayerFailed: return "The secure connection to " + fHost + " failed: " + fSecureFault + ".";
     default: return "The exchange with " + fHost + " failed (" + std::to_string(code) + ").";
   }
 }
@@ -356,7 +359,13 @@ int32_t HTTP::Exchange(const std::string& request, const std::string& body) {
   open.operation = kNetOpenConnection;
   open.data = &address;
   open.optionValue = fSecure && !tunnel ? 1 : 0;
-  if (const int32_t r = NetComponentCall(&open, component); r != 0) return r < 0 ? r : kHttpConnectionFailed;
+  // The secure layer sends the host's name and takes only a certificate made out to it.
+  open.data2 = fSecure ? const_cast<char*>(fHost.c_str()) : nullptr;
+  fSecureFault.clear();
+  if (const int32_t r = NetComponentCall(&open, component); r != 0) {
+    if (r == kSecureLayerFailed) fSecureFault = LastSecureLayerFault();
+    return r < 0 ? r : kHttpConnectionFailed;
+  }
   const int32_t connection = open.connection;
   NetParamBlock option;
   option.operation = kNetSetOption;
@@ -391,6 +400,7 @@ int32_t HTTP::Exchange(const std::string& request, const std::string& body) {
       secure.operation = kNetStartSecureLayer;
       secure.connection = connection;
       result = NetComponentCall(&secure, component);
+      if (result == kSecureLayerFailed) fSecureFault = LastSecureLayerFault();
     }
   }
   if (result == 0) result = NetSendBytes(component, connection, request.data(), int32_t(request.size()));

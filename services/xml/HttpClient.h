@@ -91,6 +91,7 @@ class HTTP {
   HttpAnswer fAnswer;
   bool fSecure = false;
   std::string fHost, fPath, fProxyHost;
+  std::string fSecureFault;  // why the secure layer refused the host, for ErrorText
   int32_t fProxyPort = 80;
   int32_t fPort = 80;
   int32_t fTimeOut = 120;

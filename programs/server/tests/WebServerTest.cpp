@@ -3011,6 +3011,62 @@ TEST_F(WebServerWithSoapClient, AMethodCallsAWebServiceAndReadsItsResults) {
   EXPECT_NE(nowhere.body.find("no-such-host.invalid"), std::string::npos) << "the host is named: " << nowhere.body;
 }
 
+// The same call over the server's secure port, named as a host: the database's folder holds a
+// certificate made out to "localhost", which the server's client trusts through the secure layer's
+// usual certificate file setting. Asked by address, the certificate does not name the host asked for.
+class WebServerWithSecureSoapClient : public WebServerWithSoapMethods {
+ protected:
+  static constexpr uint8_t kOfferedToWeb = 0x20;
+  void BeforeStart() override {
+    WebServerWithSoapMethods::BeforeStart();
+    if (HasFatalFailure()) return;
+    const std::string database = folder.Path() + "/q9/Demo";
+    ServerRun make(folder.Path(),
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=localhost",
+                    "-addext", "subjectAltName=DNS:localhost", "-keyout", database + "/key.pem", "-out",
+                    database + "/cert.pem"},
+                   "/usr/bin/openssl");
+    ASSERT_TRUE(make.Started());
+    ASSERT_EQ(make.Wait(60).exitCode, 0) << "the test's certificate";
+    setenv("SSL_CERT_FILE", (database + "/cert.pem").c_str(), 1);
+    securePort = uint16_t(FreeLoopbackPort());
+    ASSERT_TRUE(WriteSetting(TbFourCC("sslP"), -1, securePort));
+    struct Caller {
+      const char* name;
+      int16_t code;
+      const char* host;
+    };
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    for (const Caller& c : {Caller{"CallsSecurelyByName", 96, "localhost"}, Caller{"CallsSecurelyByAddress", 97, "127.0.0.1"}}) {
+      const std::string service = "\"https://" + std::string(c.host) + ":" + std::to_string(securePort) + "/Q9SOAP/\"";
+      ASSERT_TRUE(AppendProjectMethod(methodList, c.name, c.code, kOfferedToWeb,
+                                      {"v1:=40", "v2:=2", "#777(\"Q9_arg1\";v1)", "#777(\"Q9_arg2\";v2)",
+                                       "#155(\"Noted\")", "#778(" + service + ";\"AddUp\";\"AddUp\";\"urn:demo\")",
+                                       "vCode:=#780(0)", "vText:=#780(1)", "vSum:=0", "#779(vSum;\"Q9_arg0\")",
+                                       "#677(#10(vSum)+\"/\"+vCode+\"/\"+vText)"}));
+    }
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Noted", 98, 0, {"vNoted:=1"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+  }
+  void TearDown() override {
+    WebServerWithSoapMethods::TearDown();
+    unsetenv("SSL_CERT_FILE");
+  }
+  uint16_t securePort = 0;
+};
+
+TEST_F(WebServerWithSecureSoapClient, AMethodCallsAWebServiceOverTheSecurePortByItsHostsName) {
+  ASSERT_TRUE(server->WaitForOutput("web server on secure port " + std::to_string(securePort)));
+  const Reply byName = Ask(Get("/Q9METHOD/CallsSecurelyByName"));
+  ASSERT_EQ(byName.status, 200) << byName.head << byName.body;
+  EXPECT_EQ(byName.body, "42/0/") << "the sum, no error";
+  const Reply byAddress = Ask(Get("/Q9METHOD/CallsSecurelyByAddress"));
+  ASSERT_EQ(byAddress.status, 200) << byAddress.head << byAddress.body;
+  EXPECT_EQ(byAddress.body.rfind("0/9913/", 0), 0u) << byAddress.body;
+  EXPECT_NE(byAddress.body.find("127.0.0.1"), std::string::npos) << "the host is named: " << byAddress.body;
+  EXPECT_NE(byAddress.body.find("not made out to the host"), std::string::npos) << byAddress.body;
+}
+
 TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
   const Reply rpc = Ask(Get("/Q9WSDL"));
   ASSERT_EQ(rpc.status, 200) << rpc.head;
