@@ -1,5 +1,5 @@
 // ImportExportBench: a CSV of 10^6 lines (or the count in Q9_IE_BENCH_LINES) of six columns imported
-// into the command tests' people table, whose name and age are indexed, and the table exported back
+// into the command tests' people table (through the programs' record form), whose name and age are indexed, and the table exported back
 // as CSV, beside sqlite3's .import of the same file into a table with the same two indexes and its
 // csv export, in the same run; then the table exported as DBF and as fixed-width text and each
 // imported into fresh tables, beside the CSV's times. Each line gives both times, their ratio and the
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/RecordFormCodec.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "services/importexport/IE.h"
@@ -58,6 +59,9 @@ class ImportExportBench : public CommandFixture {
     CommandFixture::SetUp();
     SetAlertsAllowed(false);
   }
+
+  // The record form the programs install, not the command tests' own.
+  void InstallRecordForm() override { InstallHook<RecordFormServices>(RecordFormCodec()); }
 
   std::string Path(const std::string& name) { return fFolder / name; }
 
