@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "language/commands/ACVCritArray.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/SelectionArrayCommands.h"
+#include "language/core/ArrayElements.h"
+#include "language/core/ArrayValues.h"
 #include "language/core/ClientSearchServices.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RecordNumberCodes.h"
@@ -13,10 +17,12 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbTextConversion.h"
+#include "server/engine/SelectionArrays.h"
 #include "server/engine/Selections.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
+#include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ServiceHook.h"
@@ -46,6 +52,85 @@ void SelectRecordList(int16_t table, const std::vector<int32_t>& records) {
 // costs a converter's set-up per call.
 bool IsAscii(const std::string& bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) < 0x80; });
+}
+
+// The field types whose values travel between the blocks and the records as arrays; texts,
+// pictures, BLOBs, times, subtables and 64-bit integers move record by record.
+bool BlockFieldType(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldReal: case kFieldDate: case kFieldBoolean: case kFieldInteger: case kFieldLong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The element in the form a field of the type keeps (an alphanumeric one cut to its declared
+// length); false when the field takes nothing from it. Texts are not converted here.
+bool ValueForField(uint8_t type, int16_t declared, const LangValue* v, LangValue* value) {
+  const uint8_t tag = v ? v->tag : uint8_t(kLangUndefined);
+  double number = 0;
+  const bool numeric = v && (tag == kLangReal || tag == kLangInteger || tag == kLangLong || tag == kLangTime) &&
+                       LangValueNumber(*v, &number);
+  const uint8_t* text = nullptr;
+  int32_t length = 0;
+  const bool textual = v && (tag == kLangText || tag == kLangShortString || tag == kLangFixedString) &&
+                       LangValueText(*v, &text, &length);
+  switch (type) {
+    case kFieldAlpha: case 24: {
+      if (!textual) return false;
+      const int32_t n = std::min<int32_t>({length, declared > 0 ? declared : 0, 255});
+      value->tag = kLangFixedString;
+      value->fixed.capacity = 255;
+      value->fixed.string[0] = uint8_t(n);
+      if (n > 0) std::memcpy(value->fixed.string + 1, text, size_t(n));
+      return true;
+    }
+    case kFieldReal:
+      value->tag = kLangReal;
+      value->real = numeric && tag != kLangTime ? number : 0;
+      return true;
+    case kFieldDate:
+      value->tag = kLangDate;
+      if (tag == kLangDate) value->date = v->date;
+      return true;
+    case kFieldBoolean:
+      value->tag = kLangBoolean;
+      value->boolean = tag == kLangBoolean ? v->boolean : 0;
+      return true;
+    case kFieldInteger:
+      value->tag = kLangInteger;
+      value->integer =
+          numeric && tag != kLangTime ? int16_t(int32_t(std::trunc(std::clamp(number, -2147483648.0, 2147483647.0)))) : 0;
+      return true;
+    case kFieldLong: case kFieldTime:
+      value->tag = type == kFieldLong ? kLangLong : kLangTime;
+      value->longValue = numeric ? int32_t(std::trunc(std::clamp(number, -2147483648.0, 2147483647.0))) : 0;
+      return true;
+    case kFieldLong8:
+      value->tag = kLangLong8;
+      value->long8 = tag == kLangLong8 ? v->long8 : 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Element e (from 1) of an array declared for the field's type takes the converted value.
+void StoreArrayElement(LangValue& array, int32_t e, const LangValue& v) {
+  switch (v.tag) {
+    case kLangFixedString: SetArrayElementText(array, e, v.fixed.string); break;
+    case kLangReal: SetArrayElementReal(array, e, v.real); break;
+    case kLangInteger: SetArrayElementInteger(array, e, v.integer); break;
+    case kLangLong: SetArrayElementLong(array, e, v.longValue); break;
+    case kLangDate: SetArrayElementDate(array, e, v.date); break;
+    case kLangBoolean: SetArrayElementBoolean(array, e, v.boolean != 0); break;
+    default: break;
+  }
+}
+
+void DisposeArrays(std::vector<LangValue>& arrays) {
+  for (LangValue& a : arrays) DisposeValue(a);
 }
 
 }  // namespace
@@ -162,6 +247,10 @@ int16_t IE::LoadExportBlock(int32_t first) {
   if (firstOfBlock != kNoBlock && first >= firstOfBlock && first < firstOfBlock + BlockSize()) return 0;
   currentRecord = firstOfBlock = first;
   for (auto& item : settings.items) item->ResetValues();
+  if (settings.blockTransfer) {
+    const int16_t r = FetchExportBlock(first, BlockSize());
+    return r == kEndOfData ? 0 : r;
+  }
   int16_t r = 0;
   for (int32_t i = 0; i < BlockSize() && r == 0; ++i) r = NextRecord();
   return r == kEndOfData ? 0 : r;
@@ -179,21 +268,65 @@ int16_t IE::LoadExportRecord() {
   return 0;
 }
 
+int16_t IE::FetchExportBlock(int32_t first, int32_t count) {
+  const int32_t total = std::abs(recordCount);
+  if (first >= total) return kEndOfData;
+  count = std::min(count, total - first);
+  std::vector<LangValue> arrays(settings.items.size());
+  int16_t fault = 0;
+  {
+    ACVCritArray lines(settings.table);
+    // This program loads the records itself: a record a method is editing is set aside meanwhile.
+    lines.SetSetAside(!RecordsOnClient());
+    for (size_t i = 0; i < settings.items.size() && fault == 0; ++i) {
+      const IE_Item* bound = settings.items[i]->item.get();
+      if (!bound || bound->FieldType() == kFieldSubtable || !DeclareArray(arrays[i], bound->FieldType(), 0, true, 0, true))
+        fault = kSelectionArraysBadField;
+      else
+        lines.AddValueLineByNumber(&arrays[i], bound->table, bound->field);
+    }
+    if (fault == 0) fault = lines.SelectionToArrays(first, first + count - 1, true);
+    if (fault == 0) fault = lines.LastCopyError();
+  }
+  for (size_t i = 0; i < arrays.size() && fault == 0; ++i) {
+    const int32_t n = std::min(GetArraySize(arrays[i]), count);
+    for (int32_t e = 1; e <= n; ++e) {
+      LangValue v;
+      GetArrayElement(arrays[i], e, 0, false, v);
+      settings.items[i]->SetFromValue(v, e - 1);
+    }
+  }
+  DisposeArrays(arrays);
+  currentRecord = first + count;
+  return fault;
+}
+
 void IE::ChooseTransferMode() {
   hasPictures = hasTexts = false;
-  auto judge = [this](uint8_t kind) {
+  // Blocks move as arrays only when every value is a plain field of the run's table, and never
+  // through a form (its events run per record).
+  bool block = !settings.formOption;
+  bool bound = false;
+  auto judge = [&](uint8_t kind, const IE_Item* item) {
     if (kind == kFieldPicture || kind == kFieldBlob) hasPictures = true;
     if (kind == kFieldText) hasTexts = true;
+    if (!item || !item->field || item->table != settings.table || !BlockFieldType(kind)) block = false;
+    bound = true;
   };
   if (IsImport()) {
-    for (const auto& column : settings.columns)
-      if (column->item && column->item->field) judge(column->item->FieldType());
+    for (const auto& column : settings.columns) {
+      if (!column->item) continue;
+      judge(column->item->field ? column->item->FieldType() : uint8_t(kFieldText), column->item.get());
+    }
+    // The engine makes a block's records where the data lives: a client, and an update (which
+    // creates nothing), go record by record.
+    if (RecordsOnClient() || settings.importMode == kImportUpdate) block = false;
   } else {
-    for (const auto& item : settings.items) judge(item->kind);
+    for (const auto& item : settings.items) judge(item->kind, item->item.get());
+    // The block fetch reads the table's selection: a run over all records reads them one by one.
+    if (settings.allRecords) block = false;
   }
-  // Records move one at a time here: every import and export reads and writes through the
-  // process's current record.
-  settings.blockTransfer = 0;
+  settings.blockTransfer = block && bound ? 1 : 0;
 }
 
 bool IE::ReadLine(std::string* text, int32_t most) {
@@ -294,63 +427,22 @@ bool IE::StoreIntoField(int16_t table, int16_t field, int32_t element, IE_Field&
   const LangValue* v = column.Element(element);
   const TbHandle d = DescriptorOf(table);
   const uint8_t type = FieldType(d, field);
-  const uint8_t tag = v ? v->tag : uint8_t(kLangUndefined);
-  double number = 0;
-  const bool numeric = v && (tag == kLangReal || tag == kLangInteger || tag == kLangLong || tag == kLangTime) &&
-                       LangValueNumber(*v, &number);
-  const uint8_t* text = nullptr;
-  int32_t length = 0;
-  const bool textual = v && (tag == kLangText || tag == kLangShortString || tag == kLangFixedString) &&
-                       LangValueText(*v, &text, &length);
   LangValue value;
-  switch (type) {
-    case kFieldAlpha: case 24: {
-      if (!textual) return true;
-      const int16_t declared = FieldWord(d, field, kFieldEntryAlphaLength);
-      const int32_t n = std::min<int32_t>({length, declared > 0 ? declared : 0, 255});
-      value.tag = kLangFixedString;
-      value.fixed.capacity = 255;
-      value.fixed.string[0] = uint8_t(n);
-      if (n > 0) std::memcpy(value.fixed.string + 1, text, size_t(n));
-      break;
-    }
-    case kFieldText: {
-      if (!textual) return true;
-      value.tag = kLangText;
-      value.text.length = int16_t(std::min<int32_t>(length, 32767));
-      value.text.handle = value.text.length > 0 ? NewMemHandleQuiet(value.text.length) : nullptr;
-      if (value.text.handle) std::memcpy(*value.text.handle, text, size_t(value.text.length));
-      const bool stored = WriteCurrentField(table, field, value);
-      DisposeValueContents(value);
-      return stored;
-    }
-    case kFieldReal:
-      value.tag = kLangReal;
-      value.real = numeric && tag != kLangTime ? number : 0;
-      break;
-    case kFieldDate:
-      value.tag = kLangDate;
-      if (tag == kLangDate) value.date = v->date;
-      break;
-    case kFieldBoolean:
-      value.tag = kLangBoolean;
-      value.boolean = tag == kLangBoolean ? v->boolean : 0;
-      break;
-    case kFieldInteger:
-      value.tag = kLangInteger;
-      value.integer = numeric && tag != kLangTime ? int16_t(int32_t(std::trunc(std::clamp(number, -2147483648.0, 2147483647.0)))) : 0;
-      break;
-    case kFieldLong: case kFieldTime:
-      value.tag = type == kFieldLong ? kLangLong : kLangTime;
-      value.longValue = numeric ? int32_t(std::trunc(std::clamp(number, -2147483648.0, 2147483647.0))) : 0;
-      break;
-    case kFieldLong8:
-      value.tag = kLangLong8;
-      value.long8 = tag == kLangLong8 ? v->long8 : 0;
-      break;
-    default:
+  if (type == kFieldText) {
+    const uint8_t* text = nullptr;
+    int32_t length = 0;
+    if (!v || !(v->tag == kLangText || v->tag == kLangShortString || v->tag == kLangFixedString) ||
+        !LangValueText(*v, &text, &length))
       return true;
+    value.tag = kLangText;
+    value.text.length = int16_t(std::min<int32_t>(length, 32767));
+    value.text.handle = value.text.length > 0 ? NewMemHandleQuiet(value.text.length) : nullptr;
+    if (value.text.handle) std::memcpy(*value.text.handle, text, size_t(value.text.length));
+    const bool stored = WriteCurrentField(table, field, value);
+    DisposeValueContents(value);
+    return stored;
   }
+  if (!ValueForField(type, FieldWord(d, field, kFieldEntryAlphaLength), v, &value)) return true;
   return WriteCurrentField(table, field, value);
 }
 
@@ -394,6 +486,46 @@ bool IE::ImportRecord(int32_t n) {
   return true;
 }
 
+bool IE::ImportBlock() {
+  ImportExportState& state = CurrentImportExportState();
+  const int16_t table = settings.table;
+  const int32_t n = std::min(BlockSize(), std::abs(recordCount) - firstOfBlock);
+  if (n <= 0) return true;
+  const TbHandle d = DescriptorOf(table);
+  std::vector<LangValue> arrays;
+  arrays.reserve(settings.columns.size());
+  std::vector<ArrayColumn> lines;
+  for (const auto& column : settings.columns) {
+    if (!column->item || !column->item->field) continue;
+    const int16_t field = column->item->field;
+    const uint8_t type = FieldType(d, field);
+    const int16_t declared = FieldWord(d, field, kFieldEntryAlphaLength);
+    LangValue& array = arrays.emplace_back();
+    if (type == kFieldSubtable || !DeclareArray(array, type, n, true, 0, true)) {
+      DisposeArrays(arrays);
+      state.error = true;
+      return false;
+    }
+    for (int32_t e = 0; e < n; ++e) {
+      LangValue value;
+      if (ValueForField(type, declared, column->Element(e), &value)) StoreArrayElement(array, e + 1, value);
+    }
+    lines.push_back(ArrayColumn{field, table, &array});
+  }
+  // Every element becomes a new record: the selection is emptied first, and holds the block's
+  // records afterwards.
+  EmptySelection(table);
+  const int16_t fault = ArraysToSelection(table, lines, true);
+  const int32_t made = SelectionSizeOf(table);
+  for (int32_t p = 0; p < made; ++p) imported.push_back(GetSelectionRecordNumber(p, table));
+  DisposeArrays(arrays);
+  if (fault != 0) {
+    state.refusedSave = true;
+    return false;
+  }
+  return true;
+}
+
 bool IE::RunImport() {
   ImportExportState& state = CurrentImportExportState();
   bool result = true;
@@ -415,10 +547,15 @@ bool IE::RunImport() {
   int32_t done = 0;
   while (std::abs(recordCount) > 0 && !state.cancel && !state.error && !state.refusedSave) {
     if (done < std::abs(recordCount)) {
-      if (settings.importMode != kImportUpdate) ImportRecord(done);
-      ++done;
+      if (settings.blockTransfer) {
+        ImportBlock();
+        done += BlockSize();
+      } else {
+        if (settings.importMode != kImportUpdate) ImportRecord(done);
+        ++done;
+      }
     }
-    UpdateProgress(done, std::abs(recordCount));
+    UpdateProgress(std::min(done, std::abs(recordCount)), std::abs(recordCount));
     if (done >= firstOfBlock + BlockSize()) EnsureBlock(done, BlockSize());
     if (done >= std::abs(recordCount)) break;
   }

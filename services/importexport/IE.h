@@ -23,6 +23,9 @@ class IE {
   IE& operator=(const IE&) = delete;
 
   virtual bool RunExport();
+  // The values of selection positions first to first + count - 1 fetched into the items' blocks in
+  // one transfer; kEndOfData when first is past the records.
+  virtual int16_t FetchExportBlock(int32_t first, int32_t count);
   virtual bool RunImport();
   virtual int16_t LoadExportRecord();
   int16_t NextRecord() { return IsImport() ? ReadRecord() : LoadExportRecord(); }
@@ -78,6 +81,8 @@ class IE {
   int16_t LoadExportBlock(int32_t first);
   void ChooseTransferMode();
   void ForgetBlock();
+  // The block's records created in one transfer, one array per bound column.
+  bool ImportBlock();
   bool ImportRecord(int32_t n);
   bool StoreIntoField(int16_t table, int16_t field, int32_t element, class IE_Field& column);
   void StoreIntoVariable(const std::string& name, int32_t element, class IE_Field& column);

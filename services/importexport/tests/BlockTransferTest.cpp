@@ -1,0 +1,137 @@
+// Block transfer beside record-by-record transfer: a delimited file imported into People with only
+// plain fields of the table bound goes by blocks, with a text column bound as well record by
+// record; both give the same records, and exports of them by blocks and record by record write
+// the same lines. The file holds more than two blocks and a part of a third.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "language/commands/DatabaseAccess.h"
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/DocumentFiles.h"
+#include "services/importexport/IE.h"
+#include "services/importexport/IE_Settings.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using document_files::Contents;
+using document_files::Write;
+
+constexpr int kRows = 450;
+
+class BlockTransferTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
+
+  // Rows of name, age, salary, birth date, active, code and a note, with awkward names: quotes, an
+  // accent, empty, longer than the field's 20 characters.
+  static std::string Rows() {
+    std::ostringstream out;
+    for (int i = 0; i < kRows; ++i) {
+      std::string name = "Person " + std::to_string(i);
+      if (i % 7 == 1) name = "\"say \"\"hi\"\" " + std::to_string(i) + "\"";
+      if (i % 7 == 2) name = "Ren\xC3\xA9" + std::to_string(i);
+      if (i % 7 == 3) name = "";
+      if (i % 7 == 4) name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ" + std::to_string(i);
+      out << name << '\t' << (i * 2731 - 600000) << '\t' << (i % 5 == 0 ? "" : std::to_string(i) + ".25") << '\t'
+          << (1 + i % 12) << '/' << (1 + i % 28) << '/' << (1950 + i % 70) << '\t' << (i % 3 == 0 ? "True" : "False")
+          << '\t' << (i * 37 % 65000 - 32000) << '\t' << "note " << i << "\r\n";
+    }
+    return out.str();
+  }
+
+  // The file imported in a language process (as the commands run it) with its first six columns
+  // bound to Name, Age, Salary, Born, Active and Code, and the seventh to Notes when asked: whether
+  // the run went by blocks.
+  bool Import(const fs::path& file, bool withNotes) {
+    IE_Settings settings(kPeople, false);
+    std::string error;
+    EXPECT_TRUE(settings.OpenDataFile(file.string(), false, &error)) << error;
+    EXPECT_EQ(settings.columns.size(), 7u);
+    const int16_t fields[] = {kName, kAge, kSalary, kBorn, kActive, kCode, kNotes};
+    for (size_t c = 0; c < settings.columns.size() && c < 7; ++c) {
+      if (c == 6 && !withNotes) continue;
+      const IE_Item item{kPeople, fields[c], ""};
+      settings.columns[c]->SetItem(&item, true);
+    }
+    RunInProcess([&](LanguageTask*) {
+      EXPECT_TRUE(settings.engine && settings.engine->RunImport());
+      fSelected = SelectionSizeOf(kPeople);
+    });
+    return settings.blockTransfer != 0;
+  }
+
+  // The table's selection exported as delimited text of the fields: whether by blocks, and the file.
+  std::pair<bool, std::string> Export(const std::vector<int16_t>& fields, const std::string& name) {
+    IE_Settings settings(kPeople, false);
+    settings.format = kFormatDelimited;
+    settings.DefaultDelimiters();
+    EXPECT_TRUE(settings.CreateExportEngine());
+    for (int16_t f : fields) {
+      settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kPeople, f, ""}));
+      settings.items.back()->owner = settings.engine.get();
+    }
+    settings.SetDataFile(fFolder / name);
+    RunInProcess([&](LanguageTask*) { EXPECT_TRUE(settings.engine->RunExport()); });
+    return {settings.blockTransfer != 0, Contents(fFolder / name)};
+  }
+
+  int32_t fSelected = 0;  // the table's selection after the last import
+
+  // Each line without its last cell.
+  static std::string WithoutLastCell(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(at, end - at);
+      out += line.substr(0, line.rfind('\t')) + "\r\n";
+      at = end + 1;
+    }
+    return out;
+  }
+};
+
+TEST_F(BlockTransferTest, BlocksAndSingleRecordsGiveTheSameRecordsBothWays) {
+  const fs::path file = fFolder / "people.txt";
+  Write(file, Rows());
+
+  ASSERT_TRUE(Import(file, false)) << "only plain fields of the table are bound";
+  EXPECT_EQ(fSelected, kRows);
+  const std::vector<int16_t> plain = {kName, kAge, kSalary, kBorn, kActive, kCode};
+  std::vector<int16_t> withNotes = plain;
+  withNotes.push_back(kNotes);
+  const auto [blockOut, byBlocks] = Export(plain, "blocks.txt");
+  const auto [recordOut, byRecords] = Export(withNotes, "records.txt");
+  EXPECT_TRUE(blockOut);
+  EXPECT_FALSE(recordOut) << "a text field moves record by record";
+  EXPECT_EQ(byBlocks, WithoutLastCell(byRecords));
+
+  ASSERT_FALSE(Import(file, true)) << "a text column moves record by record";
+  EXPECT_EQ(fSelected, kRows) << "the selection is the run's records";
+  const auto [again, fromRecords] = Export(withNotes, "records2.txt");
+  EXPECT_FALSE(again);
+  EXPECT_EQ(WithoutLastCell(fromRecords), byBlocks);
+  EXPECT_NE(fromRecords.find("\tnote 449\r\n"), std::string::npos);
+
+  // Values the tests name: the first row, a quoted name, an accent, a name cut to 20 characters,
+  // a row of the partial block.
+  EXPECT_EQ(byBlocks.substr(0, byBlocks.find('\n') + 1), "Person 0\t-600000\t0\t01/01/50\tTrue\t-32000\r\n");
+  EXPECT_NE(byBlocks.find("\r\n\"say \"\"hi\"\" 1\"\t"), std::string::npos) << byBlocks.substr(0, 300);
+  EXPECT_NE(byBlocks.find("Ren\xC3\xA9" "2\t"), std::string::npos);
+  EXPECT_NE(byBlocks.find("ABCDEFGHIJKLMNOPQRST\t"), std::string::npos);
+  EXPECT_NE(byBlocks.find("\r\nPerson 448\t"), std::string::npos);
+}
+
+}  // namespace
