@@ -126,22 +126,33 @@ struct XML_IE::Reader : public HandlerBase {
     fNames.clear();
     fValues.clear();
     fRecordComplete = false;
+    // A scan that ended (its document read, or stopped by a problem) is never stepped again.
+    if (fEnded) return false;
     try {
       if (!fStarted) {
         fStarted = true;
         fDepth = 0;
         const std::u16string path = TbUtf8ToUtf16(fPath);
         fSource = std::make_unique<LocalFileInputSource>(reinterpret_cast<const XMLCh*>(path.c_str()));
-        if (!fParser->parseFirst(*fSource, fToken) || !fProblem.empty()) return false;
+        if (!fParser->parseFirst(*fSource, fToken) || !fProblem.empty()) {
+          fEnded = true;
+          return false;
+        }
       }
       while (!fRecordComplete)
-        if (!fParser->parseNext(fToken) || !fProblem.empty()) return fRecordComplete && fProblem.empty();
+        if (!fParser->parseNext(fToken) || !fProblem.empty()) {
+          fEnded = true;
+          return fRecordComplete && fProblem.empty();
+        }
       return true;
     } catch (const SAXParseException& e) {
+      fEnded = true;
       Problem(e);
     } catch (const XMLException& e) {
+      fEnded = true;
       fProblem = Utf8Of(e.getMessage(), XMLString::stringLen(e.getMessage()));
     } catch (...) {
+      fEnded = true;
       if (fProblem.empty()) fProblem = "the document could not be read";
     }
     return false;
@@ -149,11 +160,12 @@ struct XML_IE::Reader : public HandlerBase {
 
   void Reset() {
     try {
-      if (fStarted) fParser->parseReset(fToken);
+      if (fStarted && !fEnded) fParser->parseReset(fToken);
     } catch (...) {
       // A scan that failed has nothing left to reset.
     }
     fStarted = false;
+    fEnded = false;
     fProblem.clear();
   }
 
@@ -163,6 +175,7 @@ struct XML_IE::Reader : public HandlerBase {
   SecurityManager fSecurity;
   XMLPScanToken fToken;
   bool fStarted = false;
+  bool fEnded = false;
   bool fRecordComplete = false;
   int fDepth = 0;
   std::string fText, fName;
