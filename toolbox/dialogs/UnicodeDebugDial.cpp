@@ -321,6 +321,7 @@ void UnicodeDebugDial::RefreshDialectPopup() {
 void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t) {
   HandleProjectButtons(name);
   HandleCharacterTest(name);
+  HandleDuplicatesPage(name);
 }
 
 void UnicodeDebugDial::AppendOutput(const std::string& text) {
@@ -436,6 +437,97 @@ void UnicodeDebugDial::HandleCharacterTest(const std::string& name) {
     return;
   }
   ShowConverted(name, unit);
+}
+
+namespace {
+
+// The names of one side's objects on the duplicates page.
+struct DuplicateNames {
+  const char* codes;    // the duplicated codes
+  const char* units;    // the units of the chosen code
+  const char* trashUnits;
+  const char* trashCodes;
+  const char* trashButton;
+};
+constexpr DuplicateNames kMacNames{"tDupMac", "tDupUniMac", "tTrashMacUni", "tTrashMacChar", "bDelMac"};
+constexpr DuplicateNames kWinNames{"tDupWin", "tDupUniWin", "tTrashWinUni", "tTrashWinChar", "bDelWin"};
+
+}  // namespace
+
+void UnicodeDebugDial::HandleDuplicatesPage(const std::string& name) {
+  if (Named(name, "vpopdialect")) FillDuplicateLists(GetCurrentEntry());
+  else if (Named(name, "tDupMac") || Named(name, "lb_mu")) HandleListEvent(true);
+  else if (Named(name, "tDupWin") || Named(name, "lb_wu")) HandleListEvent(false);
+  else if (Named(name, "bDelMac")) TrashChosenUnit(true);
+  else if (Named(name, "bDelWin")) TrashChosenUnit(false);
+  else if (Named(name, "bDelTrashMac")) RestoreChosenPair(true);
+  else if (Named(name, "bDelTrashWin")) RestoreChosenPair(false);
+}
+
+void UnicodeDebugDial::FillDuplicateLists(_DCMapEntry* entry) {
+  for (const DuplicateNames& side : {kMacNames, kWinNames})
+    for (const char* list : {side.codes, side.units, side.trashUnits, side.trashCodes}) ClearTextArray(list);
+  EnableObject(kMacNames.trashButton, false);
+  EnableObject(kWinNames.trashButton, false);
+  if (!entry) return;
+  for (const bool mac : {false, true}) {
+    const DuplicateNames& side = mac ? kMacNames : kWinNames;
+    const _XU* index = mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+    if (!index) continue;
+    int16_t element = 1;
+    for (uint16_t code : index->Duplicates()) SetArrayElementText(side.codes, element++, FormatHex(code));
+    element = 1;
+    for (const auto& [value, code] : index->Trash()) {
+      SetArrayElementText(side.trashUnits, element, FormatHex(value));
+      SetArrayElementText(side.trashCodes, element++, FormatHex(code));
+    }
+  }
+}
+
+void UnicodeDebugDial::HandleListEvent(bool mac) {
+  const DuplicateNames& side = mac ? kMacNames : kWinNames;
+  _DCMapEntry* entry = GetCurrentEntry();
+  _XU* index = !entry ? nullptr : mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+  const int32_t chosen = GetVariableLong(side.codes);
+  if (!index || chosen < 1 || chosen > GetArraySize(side.codes)) return;
+  const uint16_t code = uint16_t(ParseNumber(GetArrayElementText(side.codes, int16_t(chosen))));
+  ClearTextArray(side.units);
+  const _XU_NonUnique& units = index->GetList(code);
+  int16_t element = 1;
+  for (uint16_t unit : units) SetArrayElementText(side.units, element++, FormatHex(unit));
+  EnableObject(side.trashButton, units.size() > 1);
+}
+
+void UnicodeDebugDial::TrashChosenUnit(bool mac) {
+  const DuplicateNames& side = mac ? kMacNames : kWinNames;
+  _DCMapEntry* entry = GetCurrentEntry();
+  _XU* index = !entry ? nullptr : mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+  const int32_t unitElement = GetVariableLong(side.units), codeElement = GetVariableLong(side.codes);
+  if (!index || unitElement < 1 || unitElement > GetArraySize(side.units)) return;
+  if (codeElement < 1 || codeElement > GetArraySize(side.codes)) return;
+  const std::string unitText = GetArrayElementText(side.units, int16_t(unitElement));
+  const std::string codeText = GetArrayElementText(side.codes, int16_t(codeElement));
+  SetArrayElementText(side.trashUnits, int16_t(GetArraySize(side.trashUnits) + 1), unitText);
+  SetArrayElementText(side.trashCodes, int16_t(GetArraySize(side.trashCodes) + 1), codeText);
+  index->MoveToTrash(uint16_t(ParseNumber(unitText)), uint16_t(ParseNumber(codeText)));
+  DeleteArrayElements(side.units, int16_t(unitElement), 1);
+  EnableObject(side.trashButton, GetArraySize(side.units) > 1);
+}
+
+void UnicodeDebugDial::RestoreChosenPair(bool mac) {
+  const DuplicateNames& side = mac ? kMacNames : kWinNames;
+  _DCMapEntry* entry = GetCurrentEntry();
+  _XU* index = !entry ? nullptr : mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+  const int32_t chosen = GetVariableLong(side.trashCodes);
+  if (!index || chosen < 1 || chosen > GetArraySize(side.trashCodes)) return;
+  const std::string codeText = GetArrayElementText(side.trashCodes, int16_t(chosen));
+  index->RestoreFromTrash(uint16_t(ParseNumber(GetArrayElementText(side.trashUnits, int16_t(chosen)))),
+                          uint16_t(ParseNumber(codeText)));
+  FillDuplicateLists(entry);
+  // The restored pair's code stays chosen when it is a duplicate again, so that its units show.
+  const int32_t again = FindText(side.codes, codeText, 1);
+  if (again >= 1) SetVariableLong(side.codes, again);
+  HandleListEvent(mac);
 }
 
 UnicodeDebugDial* OpenUnicodeDebugDial() {

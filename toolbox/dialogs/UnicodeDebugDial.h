@@ -49,6 +49,12 @@ class UnicodeDebugDial : public VDialQ9 {
   void BuildChecked();
   void SaveTableFiles();
   void HandleCharacterTest(const std::string& name);
+  void HandleDuplicatesPage(const std::string& name);
+  void FillDuplicateLists(_DCMapEntry* entry);
+  // The duplicated code chosen in the side's list shows its units.
+  void HandleListEvent(bool mac);
+  void TrashChosenUnit(bool mac);
+  void RestoreChosenPair(bool mac);
   void ShowConverted(const std::string& name, uint16_t unit);
   void AppendOutput(const std::string& text);
 

@@ -111,6 +111,60 @@ TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDia
   EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
 }
 
+// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
+// one aside and restores it, and the trash button is offered only while the code keeps two units.
+class DuplicatesWatch : public UnicodeDebugDial {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    _DCMapEntry* entry = GetCurrentEntry();
+    if (!entry || !entry->GetMacIndex()) return true;
+    entry->GetMacIndex()->AppendToList(0x0041, 0x80);
+    entry->GetMacIndex()->RebuildDuplicates();
+    ClickObject("vpopdialect", page);
+    Keep("listed");
+    SetVariableLong("tDupMac", 1);
+    ClickObject("tDupMac", page);
+    Keep("chosen");
+    SetVariableLong("tDupUniMac", 2);
+    ClickObject("bDelMac", page);
+    Keep("trashed");
+    duplicatesAfterTrash = (entry->GetMacIndex()->RebuildDuplicates(), entry->GetMacIndex()->CountDuplicates());
+    SetVariableLong("tTrashMacChar", 1);
+    ClickObject("bDelTrashMac", page);
+    Keep("restored");
+    return true;
+  }
+  void Keep(const char* step) {
+    std::string& line = steps[step];
+    for (const char* list : {"tDupMac", "tDupUniMac", "tTrashMacUni", "tTrashMacChar"}) {
+      line += std::string(list) + ":";
+      for (int16_t i = 1; i <= GetArraySize(list); ++i) line += " " + GetArrayElementText(list, i);
+      line += "; ";
+    }
+    line += IsObjectEnabled("bDelMac") ? "trash on" : "trash off";
+  }
+  std::map<std::string, std::string> steps;
+  int32_t duplicatesAfterTrash = -1;
+};
+
+TEST_F(UnicodeDebugDialTest, ADuplicatedCodeIsListedTrashedAndRestored) {
+  RunWithEvents([&] {
+    Type(" \x1B");  // Build, then Close
+    DuplicatesWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    struct Case { const char* step; const char* shown; };
+    const Case kCases[] = {
+        {"listed", "tDupMac: 0x0080; tDupUniMac:; tTrashMacUni:; tTrashMacChar:; trash off"},
+        {"chosen", "tDupMac: 0x0080; tDupUniMac: 0x00C4 0x0041; tTrashMacUni:; tTrashMacChar:; trash on"},
+        {"trashed", "tDupMac: 0x0080; tDupUniMac: 0x00C4; tTrashMacUni: 0x0041; tTrashMacChar: 0x0080; trash off"},
+        {"restored", "tDupMac: 0x0080; tDupUniMac: 0x00C4 0x0041; tTrashMacUni:; tTrashMacChar:; trash on"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(dialog.steps[c.step], c.shown) << c.step;
+    EXPECT_EQ(dialog.duplicatesAfterTrash, 0) << "the code with one unit left is no duplicate";
+  });
+}
+
 TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther) {
   RunWithEvents([&] {
     UnicodeDebugDial first;
