@@ -4,6 +4,8 @@
 // builder probes.
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 
+#include <cctype>
+#include <cstdio>
 #include <set>
 
 #include "platform/host/HostCodePages.h"
