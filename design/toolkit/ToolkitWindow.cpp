@@ -4,6 +4,8 @@
 
 #include "design/toolkit/ToolkitNotices.h"
 #include "language/commands/ToolkitCommandServices.h"
+#include "toolbox/dialogs/UnicodeDebugDial.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ bool ToolKitWindow::HandlePageButton(const std::string& name) {
 }
 
 int16_t OpenToolkit(int16_t page) {
+  // Alt and Ctrl held open the code-page diagnostics tool in place of the toolkit.
+  if (VSystem::IsAltKeyDown() && VSystem::IsControlKeyDown()) {
+    OpenUnicodeDebugDial();
+    return kToolkitClosed;
+  }
   if (page == 0) page = TheDesignToolkitState().pageUsedLast != 0 ? TheDesignToolkitState().pageUsedLast : kToolkitUsersPage;
   std::unique_ptr<ToolKitWindow> window = NewToolkitPage(page);
   if (!window || !window->GetContext()) return kNoToolkit;

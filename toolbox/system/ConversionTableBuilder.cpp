@@ -220,6 +220,12 @@ bool BuildFlatTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<ui
   return true;
 }
 
+std::vector<uint8_t> FlatTableFileForm(const std::vector<uint8_t>& table) {
+  std::vector<uint8_t> file;
+  if (table.size() >= kFlatHeaderSize) AppendTable(file, table);
+  return file;
+}
+
 bool WriteConversionTableFile(const std::string& path, const ConversionTableSet& tables) {
   const std::vector<uint8_t>* order[4] = {&tables.macToUni, &tables.uniToMac, &tables.winToUni, &tables.uniToWin};
   for (const std::vector<uint8_t>* table : order)

@@ -26,6 +26,10 @@ uint8_t GetEuroByteForMacCodePage(int32_t codePage);
 bool BuildFlatTables(int32_t lcid, std::vector<uint8_t>* fromUni, std::vector<uint8_t>* toUni, int32_t macCodePage,
                      int32_t windowsCodePage, bool macSide, bool strict, bool euro, std::string* report);
 
+// A table as it stands in the file (big-endian), which the per-character routines read; empty for
+// a table shorter than its head.
+std::vector<uint8_t> FlatTableFileForm(const std::vector<uint8_t>& table);
+
 struct ConversionTableSet {
   int32_t tableSet = -1;
   std::vector<uint8_t> macToUni;

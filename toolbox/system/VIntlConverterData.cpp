@@ -55,13 +55,6 @@ void PathToPString(const std::string& text, unsigned char* out) {
   std::memcpy(out + 1, text.data(), length);
 }
 
-std::string LanguageSupportFolder() {
-  std::string folder = HostGetProgramFolder();
-  if (folder.empty()) return folder;
-  folder = HostFindFolderEntry(folder, "q9 extensions") + "/";
-  return HostFindFolderEntry(folder, "Language Support") + "/";
-}
-
 // The first file of the folder, in name order, whose header names the set.
 std::string FindTableFile(int32_t tableSet) {
   std::string folder = LanguageSupportFolder();
@@ -97,6 +90,13 @@ void ReportRefusedFile(const std::string& path, const std::string& reason) {
 }
 
 }  // namespace
+
+std::string LanguageSupportFolder() {
+  std::string folder = HostGetProgramFolder();
+  if (folder.empty()) return folder;
+  folder = HostFindFolderEntry(folder, "q9 extensions") + "/";
+  return HostFindFolderEntry(folder, "Language Support") + "/";
+}
 
 bool IsValidFlatTable(uint32_t kind, const uint8_t* table, size_t size, int16_t charSize) {
   if ((charSize != 1 && charSize != 2) || size < kFlatHeaderSize) return false;

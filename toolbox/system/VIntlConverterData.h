@@ -64,5 +64,7 @@ class VIntlConverterData : public VObject, public IRefCountable {
 
 // Checks a table's layout against its size, so that the per-character routines can trust it.
 // The kinds are the four-character codes of the tables.
+// The folder the conversion-table files are found in, with its separator; empty without a program folder.
+std::string LanguageSupportFolder();
 bool IsValidFlatTable(uint32_t kind, const uint8_t* table, size_t size, int16_t charSize);
 bool IsValidCompactTable(uint32_t kind, const uint8_t* table, size_t size);

@@ -1,0 +1,182 @@
+// The code-page diagnostics dialog run as a user runs it, with keys: Build makes every dialect's
+// tables, Save writes the table files that the international managers then map, and the character
+// page converts a code typed on one side to the others through the first built dialect. What the
+// dialog shows is read when it is closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/DialogProcess.h"
+#include "toolbox/dialogs/DialogsState.h"
+#include "toolbox/dialogs/UnicodeDebugDial.h"
+#include "toolbox/system/IntlTableSets.h"
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+
+namespace {
+
+// The dialog, with the character test run on the form's variables when the user closes it (the code
+// set in one field, then the field's change), and what each step showed kept.
+class WatchedDebugDial : public UnicodeDebugDial {
+ public:
+  struct Step { const char* field; const char* typed; };
+  bool CanCancel(const std::string&, int16_t page) override {
+    dialects = GetArraySize("vpopdialect");
+    SetVariableLong("vscriptpop", CodePagePosition(1252));
+    for (const Step& step : steps) {
+      SetVariableText(step.field, step.typed);
+      ClickObject(step.field, page);
+      std::map<std::string, std::string>& seen = shown.emplace_back();
+      for (const char* name : {"udd_mac", "udd_win", "udd_uni", "udd_char", "udd_sys_uni", "udd_sys_mac"})
+        seen[name] = GetVariableText(name);
+    }
+    return true;
+  }
+  std::vector<Step> steps;
+  std::vector<std::map<std::string, std::string>> shown;
+  int32_t dialects = -1;
+};
+
+class UnicodeDebugDialTest : public DialogProcessFixture {
+ protected:
+  static void Type(const std::string& keys) {
+    for (char c : keys) TbPostEvent(kTbKeyDown, uint8_t(c));
+  }
+};
+
+TEST_F(UnicodeDebugDialTest, FormatAndParseOfCodes) {
+  struct Case { uint32_t value; const char* text; };
+  const Case kFormats[] = {{0x41, "0x0041"}, {0x20AC, "0x20AC"}, {0, "0x0000"}, {0x10000, "0x00010000"}};
+  for (const Case& c : kFormats) EXPECT_EQ(UnicodeDebugDial::FormatHex(c.value), c.text) << c.value;
+  struct Parse { const char* text; int32_t value; };
+  const Parse kParses[] = {{"65", 65}, {"0x20ac", 0x20AC}, {"0X41", 0x41}, {"-12", -12}, {"1-2-", 12},
+                           {"0x", 0}, {"0", 0}, {"a1b2", 12}, {"0xg1", 1}};
+  for (const Parse& c : kParses) EXPECT_EQ(UnicodeDebugDial::ParseNumber(c.text), c.value) << c.text;
+  EXPECT_EQ(UnicodeDebugDial::CodePagePosition(37), 1);
+  EXPECT_EQ(UnicodeDebugDial::CodePagePosition(65001), kCodePageCount);
+  EXPECT_EQ(UnicodeDebugDial::CodePagePosition(1234), 0);
+  EXPECT_STREQ(kCodePageTable[53].label, "10000 MAC - Roman");
+}
+
+TEST_F(UnicodeDebugDialTest, BuildSaveAndTheCharacterTestThroughTheFirstBuiltDialect) {
+  FreshIntlManagers managers(0x0409);
+  const std::filesystem::path folder = managers.LanguageSupport();
+  WatchedDebugDial* seen = nullptr;
+  RunWithEvents([&] {
+    // Build (every dialect is checked), Save, then Escape.
+    Type(" \t \x1B");
+    auto dialog = std::make_unique<WatchedDebugDial>();
+    seen = dialog.get();
+    dialog->SetTableFolder(folder.string());
+    dialog->steps = {{"udd_mac", "65"}, {"udd_uni", "0x20AC"}, {"udd_win", "0xE4"}, {"udd_char", "\x8A"},
+                     {"udd_sys_uni", "0x00E9"}, {"udd_sys_mac", "255"}, {"udd_sys_mac", "254"}};
+    ASSERT_FALSE(dialog->Open(0, 1));
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog closed";
+    EXPECT_GT(dialog->dialects, 0) << "the built dialects are offered";
+    EXPECT_NE(dialog->GetOutputText().find("MAC \r\n"), std::string::npos) << "the builder's report is shown";
+    ASSERT_EQ(dialog->shown.size(), dialog->steps.size());
+    struct Expected { const char* field; const char* value; };
+    // The first built dialect is Western: Mac Roman and code page 1252, built without the euro
+    // patch. The system fields convert by the code page chosen in "vscriptpop", 1252 here.
+    const std::vector<std::vector<Expected>> kExpected = {
+        {{"udd_uni", "0x0041"}, {"udd_win", "0x0041"}, {"udd_char", "A"}},
+        {{"udd_mac", "0x00DB"}, {"udd_win", "0x0080"}},
+        {{"udd_uni", "0x00E4"}, {"udd_mac", "0x008A"}, {"udd_char", "\x8A"}},
+        {{"udd_uni", "0x00E4"}, {"udd_win", "0x00E4"}, {"udd_mac", "0x008A"}},
+        {{"udd_sys_mac", "0x00E9"}},
+        {{"udd_sys_uni", "0x0000"}},  // 255 is read as two bytes, 255 and 0: two characters
+        {{"udd_sys_uni", "0x00FE"}},
+    };
+    for (size_t i = 0; i < kExpected.size(); ++i)
+      for (const Expected& e : kExpected[i])
+        EXPECT_EQ(dialog->shown[i][e.field], e.value) << "after " << dialog->steps[i].field << " = "
+                                                      << dialog->steps[i].typed << ": " << e.field;
+    seen = nullptr;
+  });
+  EXPECT_EQ(seen, nullptr);
+  // One file per table set; the Western one is what the managers convert with.
+  unsigned char name[256] = {};
+  int32_t mac = 0, windows = 0;
+  ASSERT_TRUE(GetTableSetInfo(0x0409, &mac, &windows, name));
+  const std::string western(reinterpret_cast<const char*>(name + 1), name[0]);
+  EXPECT_TRUE(std::filesystem::exists(folder / (western + ".uni")));
+  managers.Start();
+  ASSERT_TRUE(gCurrentIntlMgr->GetConverterData()->IsLoaded());
+  EXPECT_EQ(gCurrentIntlMgr->MacCharToUni('A'), u'A');
+  EXPECT_EQ(gCurrentIntlMgr->MacCharToUni(0x8A), u'\u00E4');
+}
+
+// A second unit given to a Mac code makes it a duplicate: the page lists the code, its units, sets
+// one aside and restores it, and the trash button is offered only while the code keeps two units.
+class DuplicatesWatch : public UnicodeDebugDial {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    _DCMapEntry* entry = GetCurrentEntry();
+    if (!entry || !entry->GetMacIndex()) return true;
+    entry->GetMacIndex()->AppendToList(0x0041, 0x80);
+    entry->GetMacIndex()->RebuildDuplicates();
+    ClickObject("vpopdialect", page);
+    Keep("listed");
+    SetVariableLong("tDupMac", 1);
+    ClickObject("tDupMac", page);
+    Keep("chosen");
+    SetVariableLong("tDupUniMac", 2);
+    ClickObject("bDelMac", page);
+    Keep("trashed");
+    duplicatesAfterTrash = (entry->GetMacIndex()->RebuildDuplicates(), entry->GetMacIndex()->CountDuplicates());
+    SetVariableLong("tTrashMacChar", 1);
+    ClickObject("bDelTrashMac", page);
+    Keep("restored");
+    return true;
+  }
+  void Keep(const char* step) {
+    std::string& line = steps[step];
+    for (const char* list : {"tDupMac", "tDupUniMac", "tTrashMacUni", "tTrashMacChar"}) {
+      line += std::string(list) + ":";
+      for (int16_t i = 1; i <= GetArraySize(list); ++i) line += " " + GetArrayElementText(list, i);
+      line += "; ";
+    }
+    line += IsObjectEnabled("bDelMac") ? "trash on" : "trash off";
+  }
+  std::map<std::string, std::string> steps;
+  int32_t duplicatesAfterTrash = -1;
+};
+
+TEST_F(UnicodeDebugDialTest, ADuplicatedCodeIsListedTrashedAndRestored) {
+  RunWithEvents([&] {
+    Type(" \x1B");  // Build, then Close
+    DuplicatesWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    struct Case { const char* step; const char* shown; };
+    const Case kCases[] = {
+        {"listed", "tDupMac: 0x0080; tDupUniMac:; tTrashMacUni:; tTrashMacChar:; trash off"},
+        {"chosen", "tDupMac: 0x0080; tDupUniMac: 0x00C4 0x0041; tTrashMacUni:; tTrashMacChar:; trash on"},
+        {"trashed", "tDupMac: 0x0080; tDupUniMac: 0x00C4; tTrashMacUni: 0x0041; tTrashMacChar: 0x0080; trash off"},
+        {"restored", "tDupMac: 0x0080; tDupUniMac: 0x00C4 0x0041; tTrashMacUni:; tTrashMacChar:; trash on"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(dialog.steps[c.step], c.shown) << c.step;
+    EXPECT_EQ(dialog.duplicatesAfterTrash, 0) << "the code with one unit left is no duplicate";
+  });
+}
+
+TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther) {
+  RunWithEvents([&] {
+    UnicodeDebugDial first;
+    EXPECT_EQ(OpenUnicodeDebugDial(), &first);
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+  EXPECT_EQ(CurrentDialogsState().unicodeDebugDial, nullptr) << "the dialog's end clears it";
+  RunWithEvents([&] {
+    Type("\x1B");
+    EXPECT_EQ(OpenUnicodeDebugDial(), nullptr) << "the dialog ran and closed";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
+  });
+}
+
+}  // namespace

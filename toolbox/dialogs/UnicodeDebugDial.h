@@ -1,0 +1,67 @@
+// UnicodeDebugDial: the code-page diagnostics dialog of the people who prepare the conversion
+// tables. Per dialect it builds both sides' tables from chosen code pages (showing the builder's
+// report), writes the conversion-table files the international managers map, and converts single
+// characters through a built dialect's tables or through the system's own conversion.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "toolbox/dialogs/VDialQ9.h"
+#include "toolbox/system/DialectMapEntry.h"
+
+constexpr int32_t kCodePageCount = 150;
+struct CodePageLabel {
+  int32_t number;
+  const char* label;
+};
+extern const CodePageLabel kCodePageTable[kCodePageCount];
+
+class UnicodeDebugDial : public VDialQ9 {
+ public:
+  UnicodeDebugDial();
+  ~UnicodeDebugDial() override;
+
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+
+  // "0x" and at least four upper-case hexadecimal digits (eight when more than four are needed).
+  static std::string FormatHex(uint32_t value);
+  // "0x..." read as hexadecimal, anything else as decimal; other characters are skipped.
+  static int32_t ParseNumber(const std::string& text);
+  // The 1-based position of the code page in the table, 0 when it is not there.
+  static int32_t CodePagePosition(int32_t codePage);
+
+  _DCMapEntry* GetCurrentEntry();
+  _DCMapEntry* GetEntry(int32_t lcid);
+  // The folder the ".uni" files are saved in: the language-support folder of the program.
+  void SetTableFolder(const std::string& folder) { fTableFolder = folder; }
+  const std::string& GetOutputText() const { return fOutputText; }
+
+ private:
+  void InitVariables();
+  void FillDialectRows();
+  void FillCodePageLists();
+  void RefreshDialectPopup();
+  void HandleProjectButtons(const std::string& name);
+  void BuildChecked();
+  void SaveTableFiles();
+  void HandleCharacterTest(const std::string& name);
+  void HandleDuplicatesPage(const std::string& name);
+  void FillDuplicateLists(_DCMapEntry* entry);
+  // The duplicated code chosen in the side's list shows its units.
+  void HandleListEvent(bool mac);
+  void TrashChosenUnit(bool mac);
+  void RestoreChosenPair(bool mac);
+  void ShowConverted(const std::string& name, uint16_t unit);
+  void AppendOutput(const std::string& text);
+
+  std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;
+  std::string fOutputText;
+  std::string fTableFolder;
+};
+
+// Opens the dialog, or answers the one already open; it runs until the user closes it.
+UnicodeDebugDial* OpenUnicodeDebugDial();

@@ -1,0 +1,215 @@
+// DialectMapEntry: the indexes are read from the file form of the tables, so that one reading serves
+// a table just built and one mapped from a file. A double-byte to-UTF-16 table is indexed from its
+// units (after the lead and trail flags), where the per-character routine reads them.
+#include "toolbox/system/DialectMapEntry.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "toolbox/system/ConversionTableBuilder.h"
+#include "toolbox/system/IntlTableSets.h"
+#include "toolbox/values/IntlCharRoutines.h"
+
+namespace {
+
+constexpr size_t kCharSizeOffset = 8;
+constexpr uint16_t kLastIndexedSingleByte = 254;  // code 255 is never indexed
+constexpr uint16_t kLastIndexedUnit = 65534;
+
+uint16_t CharSize(const std::vector<uint8_t>& fileForm) { return ReadBigEndian16(fileForm.data() + kCharSizeOffset); }
+
+// A 16-bit number of a trash field: decimal digits, anything else skipped.
+uint16_t TrashNumber(const std::string& text, size_t from, size_t to) {
+  uint32_t value = 0;
+  for (size_t i = from; i < to; ++i)
+    if (text[i] >= '0' && text[i] <= '9') value = value * 10 + uint32_t(text[i] - '0');
+  return uint16_t(value);
+}
+
+}  // namespace
+
+bool _XU::InTrash(uint16_t value, uint16_t code) const {
+  const auto [first, last] = fTrash.equal_range(value);
+  return std::any_of(first, last, [code](const auto& pair) { return pair.second == code; });
+}
+
+int32_t _XU::LoadFromTable(const std::vector<uint8_t>* fileForm) {
+  fIndex.clear();
+  fDuplicates.clear();
+  if (!fileForm || fileForm->size() < size_t(kFlatHeaderSize)) return CountDuplicates();
+  const bool oneByte = CharSize(*fileForm) == 1;
+  const size_t body = oneByte ? size_t(kFlatHeaderSize) : size_t(kFlatDoubleByteUnitsOffset);
+  const uint32_t last = oneByte ? kLastIndexedSingleByte : kLastIndexedUnit;
+  for (uint32_t c = 0; c <= last; ++c) {
+    const size_t at = body + 2 * c;
+    if (at + 2 > fileForm->size()) break;
+    const uint16_t v = ReadBigEndian16(fileForm->data() + at);
+    const uint16_t code = uint16_t(c);
+    if ((v == 0 && c != 0) || InTrash(v, code)) continue;
+    _XU_NonUnique& list = fIndex[code];
+    list.insert(list.begin(), v);
+  }
+  RebuildDuplicates();
+  return CountDuplicates();
+}
+
+int32_t _XU::CountDuplicates() const {
+  return int32_t(std::count_if(fIndex.begin(), fIndex.end(), [](const auto& entry) { return entry.second.size() > 1; }));
+}
+
+void _XU::MoveToTrash(uint16_t value, uint16_t code) {
+  fTrash.emplace(value, code);
+  _XU_NonUnique& list = GetList(code);
+  const auto found = std::find(list.begin(), list.end(), value);
+  if (found != list.end()) list.erase(found);
+}
+
+void _XU::RestoreFromTrash(uint16_t value, uint16_t code) {
+  AppendToList(value, code);
+  const auto [first, last] = fTrash.equal_range(value);
+  for (auto it = first; it != last; ++it)
+    if (it->second == code) {
+      fTrash.erase(it);
+      break;
+    }
+  RebuildDuplicates();
+}
+
+void _XU::FormatTrash(std::string* text) const {
+  text->clear();
+  for (const auto& [value, code] : fTrash) {
+    if (!text->empty()) *text += ';';
+    *text += std::to_string(value) + ";" + std::to_string(code);
+  }
+}
+
+void _XU::ParseTrash(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t firstEnd = text.find(';', start);
+    if (firstEnd == std::string::npos) return;
+    const size_t secondEnd = text.find(';', firstEnd + 1);
+    const size_t to = secondEnd == std::string::npos ? text.size() : secondEnd;
+    fTrash.emplace(TrashNumber(text, start, firstEnd), TrashNumber(text, firstEnd + 1, to));
+    if (secondEnd == std::string::npos) return;
+    start = secondEnd + 1;
+  }
+}
+
+void _XU::RebuildDuplicates() {
+  fDuplicates.clear();
+  for (const auto& [code, list] : fIndex)
+    if (list.size() > 1) fDuplicates.insert(fDuplicates.begin(), code);
+}
+
+int32_t _UX::LoadFromTable(const std::vector<uint8_t>* fileForm) {
+  fPairs.clear();
+  if (!fileForm || fileForm->size() < size_t(kFlatHeaderSize)) return 1;
+  const bool oneByte = CharSize(*fileForm) == 1;
+  for (uint32_t u = 0; u <= kLastIndexedUnit; ++u) {
+    const size_t at = kFlatHeaderSize + (oneByte ? u : 2 * u);
+    if (at + (oneByte ? 1 : 2) > fileForm->size()) break;
+    const uint16_t value = oneByte ? (*fileForm)[at] : ReadBigEndian16(fileForm->data() + at);
+    fPairs.emplace_back(uint16_t(u), value);
+  }
+  return 1;
+}
+
+_DCMapEntry::_DCMapEntry(int32_t lcid, const std::string& name) : fLCID(lcid), fName(name) {
+  fTableSet = GetTableSetForLocale(lcid);
+  unsigned char baseName[256] = {};
+  if (fTableSet >= 0 && GetTableSetInfo(lcid, &fMacCodePage, &fWindowsCodePage, baseName)) {
+    fFileBaseName.assign(reinterpret_cast<const char*>(baseName + 1), baseName[0]);
+  } else {
+    fMacCodePage = 0;
+    fWindowsCodePage = 0;
+    fEuroPatch = true;
+  }
+}
+
+void _DCMapEntry::Clear() {
+  for (std::vector<uint8_t>* table : {&fBuiltMacToUni, &fBuiltMacFromUni, &fBuiltWinToUni, &fBuiltWinFromUni,
+                                      &fMacToUni, &fMacFromUni, &fWinToUni, &fWinFromUni})
+    table->clear();
+  fMacIndex = _XU();
+  fWinIndex = _XU();
+  fMacIndexBuilt = fWinIndexBuilt = false;
+  fMacReverse = _UX();
+  fWinReverse = _UX();
+}
+
+bool _DCMapEntry::BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePage, std::string* diagnostics) {
+  Clear();
+  BuildFlatTables(fLCID, &fBuiltWinFromUni, &fBuiltWinToUni, macCodePage, windowsCodePage, false, fAutomaticCheck,
+                  fEuroPatch, diagnostics);
+  BuildFlatTables(fLCID, &fBuiltMacFromUni, &fBuiltMacToUni, macCodePage, windowsCodePage, true, fAutomaticCheck,
+                  fEuroPatch, diagnostics);
+  fMacToUni = FlatTableFileForm(fBuiltMacToUni);
+  fMacFromUni = FlatTableFileForm(fBuiltMacFromUni);
+  fWinToUni = FlatTableFileForm(fBuiltWinToUni);
+  fWinFromUni = FlatTableFileForm(fBuiltWinFromUni);
+  fWidth = fMacToUni.empty() ? 1 : int16_t(CharSize(fMacToUni));
+  // The trash is read before the tables, so that the pairs set aside stay out of the indexes.
+  fMacIndex.ParseTrash(fMacTrashText);
+  fWinIndex.ParseTrash(fWinTrashText);
+  fMacIndex.LoadFromTable(fMacToUni.empty() ? nullptr : &fMacToUni);
+  fWinIndex.LoadFromTable(fWinToUni.empty() ? nullptr : &fWinToUni);
+  fMacIndexBuilt = fWinIndexBuilt = true;
+  fMacReverse.LoadFromTable(fMacFromUni.empty() ? nullptr : &fMacFromUni);
+  fWinReverse.LoadFromTable(fWinFromUni.empty() ? nullptr : &fWinFromUni);
+  fMacEdited = fWinEdited = false;
+  fMacCodePage = macCodePage;
+  fWindowsCodePage = windowsCodePage;
+  return true;
+}
+
+bool _DCMapEntry::ConvertFromUnicode(const std::vector<uint8_t>& fileForm, uint16_t unit, uint8_t bytes[3]) const {
+  bytes[0] = bytes[1] = bytes[2] = 0;
+  if (fileForm.empty()) return false;
+  const bool oneByte = CharSize(fileForm) == 1;
+  // A unit the table does not map leaves the bytes 0, where the run-time routine would put "?".
+  const uint16_t mapped = oneByte ? fileForm[kFlatHeaderSize + unit]
+                                  : ReadBigEndian16(fileForm.data() + kFlatHeaderSize + 2 * size_t(unit));
+  if (mapped == 0 && (oneByte ? unit != 0 : unit >= 0x80)) return false;
+  const char16_t units[1] = {char16_t(unit)};
+  const char16_t* source = units;
+  uint8_t* destination = bytes;
+  if (oneByte)
+    UniCharToFlatSingleByte(fileForm.data(), &source, &destination, bytes + 3, 0);
+  else
+    UniCharToFlatDoubleByte(fileForm.data(), &source, &destination, bytes + 3, 0);
+  return bytes[0] != 0;
+}
+
+bool _DCMapEntry::ConvertToUnicode(const std::vector<uint8_t>& fileForm, const uint8_t* source, uint16_t* unit) const {
+  *unit = 0;
+  if (fileForm.empty()) return false;
+  uint8_t buffer[3] = {};
+  const int32_t width = std::clamp<int32_t>(fWidth, 1, 2);
+  std::copy(source, source + width, buffer);
+  const uint8_t* cursor = buffer;
+  char16_t out[1] = {0};
+  char16_t* destination = out;
+  if (CharSize(fileForm) == 1)
+    FlatSingleByteToUniChar(fileForm.data(), &cursor, buffer + width, &destination);
+  else
+    FlatDoubleByteToUniChar(fileForm.data(), &cursor, buffer + width, &destination);
+  *unit = out[0];
+  return *unit != 0;
+}
+
+bool _DCMapEntry::HasFlatTables() const {
+  return !fBuiltMacToUni.empty() && !fBuiltMacFromUni.empty() && !fBuiltWinToUni.empty() &&
+         !fBuiltWinFromUni.empty();
+}
+
+bool _DCMapEntry::WriteTableFile(const std::string& folder) const {
+  if (!HasFlatTables() || fFileBaseName.empty()) return false;
+  ConversionTableSet set;
+  set.tableSet = fTableSet;
+  set.macToUni = fBuiltMacToUni;
+  set.uniToMac = fBuiltMacFromUni;
+  set.winToUni = fBuiltWinToUni;
+  set.uniToWin = fBuiltWinFromUni;
+  return WriteConversionTableFile((std::filesystem::path(folder) / (fFileBaseName + ".uni")).string(), set);
+}

@@ -1,0 +1,160 @@
+// A dialect's entry built from its code pages: single characters both ways through its tables, the
+// indexes with their duplicates and trash, and the table file it writes read back by the managers.
+#include "toolbox/system/DialectMapEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/tests/IntlTestSupport.h"
+
+namespace {
+
+constexpr int32_t kUnitedStates = 0x0409;
+
+TEST(DialectMapEntry, AWesternEntryConvertsSingleCharactersBothWays) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  EXPECT_EQ(entry.GetMacCodePage(), 10000);
+  EXPECT_EQ(entry.GetWindowsCodePage(), 1252);
+  entry.SetEuroPatch(true);
+  std::string diagnostics;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &diagnostics));
+  EXPECT_NE(diagnostics.find("WIN \r\n"), std::string::npos);
+  EXPECT_NE(diagnostics.find("MAC \r\n"), std::string::npos);
+  EXPECT_EQ(entry.GetWidth(), 1);
+
+  struct ToUni { bool mac; uint8_t byte; uint16_t unit; };
+  const ToUni kToUni[] = {{true, 65, 0x0041}, {true, 0xDB, 0x20AC}, {true, 0x8A, 0x00E4},
+                          {false, 0xE4, 0x00E4}, {false, 0x41, 0x0041}};
+  for (const ToUni& c : kToUni) {
+    uint16_t unit = 0;
+    const bool done = c.mac ? entry.MacToUnicode(&c.byte, &unit) : entry.WindowsToUnicode(&c.byte, &unit);
+    EXPECT_TRUE(done) << (c.mac ? "Mac " : "Windows ") << int(c.byte);
+    EXPECT_EQ(unit, c.unit) << (c.mac ? "Mac " : "Windows ") << int(c.byte);
+  }
+  struct FromUni { uint16_t unit; uint8_t mac; uint8_t windows; };
+  const FromUni kFromUni[] = {{0x0041, 0x41, 0x41}, {0x20AC, 0xDB, 0x80}, {0x00E4, 0x8A, 0xE4},
+                              {0x4E00, 0, 0}};  // a unit neither side has shows 0
+  for (const FromUni& c : kFromUni) {
+    uint8_t mac[3] = {9, 9, 9}, windows[3] = {9, 9, 9};
+    EXPECT_EQ(entry.UnicodeToMac(c.unit, mac), c.mac != 0) << std::hex << c.unit;
+    EXPECT_EQ(entry.UnicodeToWindows(c.unit, windows), c.windows != 0) << std::hex << c.unit;
+    EXPECT_EQ(mac[0], c.mac) << std::hex << c.unit;
+    EXPECT_EQ(windows[0], c.windows) << std::hex << c.unit;
+  }
+  ASSERT_NE(entry.GetMacReverse(), nullptr);
+  EXPECT_EQ(entry.GetMacReverse()->Pairs().size(), 65535u);
+  EXPECT_EQ(entry.GetMacReverse()->Pairs()[0x20AC].second, 0xDB);
+}
+
+TEST(DialectMapEntry, WithoutTablesEveryConversionAnswersFalseWithZeroOutput) {
+  _DCMapEntry entry(0x7FFF, "none");
+  EXPECT_EQ(entry.GetTableSet(), -1);
+  EXPECT_EQ(entry.GetMacCodePage(), 0);
+  EXPECT_TRUE(entry.GetEuroPatch());
+  uint8_t bytes[3] = {1, 2, 3};
+  uint16_t unit = 7;
+  const uint8_t a = 'A';
+  EXPECT_FALSE(entry.UnicodeToMac('A', bytes));
+  EXPECT_EQ(bytes[0] | bytes[1] | bytes[2], 0);
+  EXPECT_FALSE(entry.MacToUnicode(&a, &unit));
+  EXPECT_EQ(unit, 0);
+  EXPECT_EQ(entry.GetMacIndex(), nullptr);
+  EXPECT_FALSE(entry.WriteTableFile(::testing::TempDir()));
+}
+
+TEST(DialectMapEntry, TheIndexKeepsCodeZeroLeavesOutOtherZerosAndStopsBefore255) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  std::string diagnostics;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &diagnostics));
+  _XU* windows = entry.GetWindowsIndex();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_EQ(windows->Index().at(0), _XU_NonUnique{0});
+  for (const auto& [code, list] : windows->Index())
+    if (code != 0) EXPECT_EQ(std::count(list.begin(), list.end(), 0), 0) << "code " << code;
+  EXPECT_EQ(windows->Index().count(255), 0u);
+  EXPECT_EQ(windows->Index().at(0xE4), _XU_NonUnique{0x00E4});
+}
+
+TEST(DialectMapEntry, TrashTextsFormatAndParseAsPairs) {
+  struct Case { const char* text; std::vector<std::pair<uint16_t, uint16_t>> pairs; };
+  const Case kCases[] = {
+      {"", {}},
+      {"8364;128;8218;130", {{8218, 130}, {8364, 128}}},  // the trash is ordered by value
+      {"12;34;56", {{12, 34}}},                           // a last field without its partner
+      {"12;34;56;", {{12, 34}, {56, 0}}},
+  };
+  for (const Case& c : kCases) {
+    _XU index;
+    index.ParseTrash(c.text);
+    std::vector<std::pair<uint16_t, uint16_t>> got(index.Trash().begin(), index.Trash().end());
+    EXPECT_EQ(got, c.pairs) << c.text;
+  }
+  _XU index;
+  index.MoveToTrash(8364, 128);
+  index.MoveToTrash(8218, 130);
+  std::string text;
+  index.FormatTrash(&text);
+  EXPECT_EQ(text, "8218;130;8364;128");
+  _XU again;
+  again.ParseTrash(text);
+  EXPECT_EQ(std::vector(again.Trash().begin(), again.Trash().end()),
+            std::vector(index.Trash().begin(), index.Trash().end()));
+}
+
+TEST(DialectMapEntry, TrashingAndRestoringAValueMovesItsCodeOutOfAndBackIntoTheDuplicates) {
+  _XU index;
+  index.AppendToList(0x41, 65);
+  index.AppendToList(0xFF21, 65);
+  index.AppendToList(0x42, 66);
+  index.RebuildDuplicates();
+  EXPECT_EQ(index.CountDuplicates(), 1);
+  EXPECT_EQ(index.Duplicates(), std::vector<uint16_t>{65});
+  index.MoveToTrash(0x41, 65);
+  index.RebuildDuplicates();
+  EXPECT_EQ(index.CountDuplicates(), 0);
+  EXPECT_TRUE(index.Duplicates().empty());
+  index.RestoreFromTrash(0x41, 65);
+  EXPECT_EQ(index.Duplicates(), std::vector<uint16_t>{65});
+  EXPECT_EQ(index.GetList(65), (_XU_NonUnique{0xFF21, 0x41})) << "the restored value comes last";
+  EXPECT_TRUE(index.Trash().empty());
+}
+
+TEST(DialectMapEntry, ATrashedPairStaysOutOfTheIndexOnTheNextBuild) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  entry.SetWindowsTrashText(std::to_string(0x00E4) + ";" + std::to_string(0xE4));
+  std::string diagnostics;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &diagnostics));
+  EXPECT_EQ(entry.GetWindowsIndex()->Index().count(0xE4), 0u);
+  EXPECT_EQ(entry.GetMacIndex()->Index().at(0x8A), _XU_NonUnique{0x00E4});
+}
+
+// The file the entry writes is the one the managers map: the Western set read back converts as the
+// entry's own tables do.
+TEST(DialectMapEntry, TheTableFileItWritesIsWhatTheManagersConvertWith) {
+  _DCMapEntry entry(kUnitedStates, "English (United States)");
+  entry.SetEuroPatch(true);
+  std::string diagnostics;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &diagnostics));
+  FreshIntlManagers managers(kUnitedStates);
+  ASSERT_TRUE(entry.WriteTableFile(managers.LanguageSupport().string()));
+  EXPECT_TRUE(std::filesystem::exists(managers.LanguageSupport() / (entry.GetFileBaseName() + ".uni")));
+  managers.Start();
+  VIntlMgr* mgr = gCurrentIntlMgr;
+  ASSERT_TRUE(mgr->GetConverterData()->IsLoaded());
+  for (int b = 0x20; b < 255; ++b) {
+    const uint8_t byte = uint8_t(b);
+    uint16_t mac = 0, windows = 0;
+    if (entry.MacToUnicode(&byte, &mac)) {
+      EXPECT_EQ(mgr->MacCharToUni(byte), mac) << "Mac byte " << b;
+    }
+    if (entry.WindowsToUnicode(&byte, &windows)) {
+      EXPECT_EQ(mgr->AnsiCharToUni(byte), windows) << "ANSI byte " << b;
+    }
+  }
+}
+
+}  // namespace
