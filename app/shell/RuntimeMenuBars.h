@@ -107,11 +107,12 @@ class VQ9MenuItemIterator {
 bool StructureHasMenuBars();
 // The band shows the menus of that process when it has a bar; otherwise it stays as it is.
 void ShowMenusOfProcess(int16_t process);
-// The application's own first menu, shown before the bars' menus ('MENU' 1700: Print, Print Preview, Quit).
+// The application's own first menu, shown before the bars' menus ('MENU' 1700: Print, Print Preview, Labels, Quit).
 constexpr int16_t kApplicationMenuId = 1700;
 constexpr int16_t kApplicationPrintItem = 1;
 constexpr int16_t kApplicationPrintPreviewItem = 2;
-constexpr int16_t kApplicationQuitItem = 4;
+constexpr int16_t kApplicationLabelsItem = 3;
+constexpr int16_t kApplicationQuitItem = 5;
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;
