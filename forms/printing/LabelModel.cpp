@@ -24,16 +24,17 @@ void ReadPaperAndPage(LabelRecord& label) {
                           int16_t(label.paperRect.right - Points(minRight))};
 }
 
-}  // namespace
-
-LabelRecord* ProgramLabel() { return S().label.get(); }
-
+// The margins lie between the paper and the printable page.
 void ComputeLabelMargins(LabelRecord& label) {
   label.topMargin = int16_t(label.pageRect.top - label.paperRect.top);
   label.leftMargin = int16_t(label.pageRect.left - label.paperRect.left);
   label.rightMargin = int16_t(label.paperRect.right - label.pageRect.right);
   label.bottomMargin = int16_t(label.paperRect.bottom - label.pageRect.bottom);
 }
+
+}  // namespace
+
+LabelRecord* ProgramLabel() { return S().label.get(); }
 
 bool NewLabelRecord() {
   auto label = std::make_unique<LabelRecord>();
@@ -44,29 +45,10 @@ bool NewLabelRecord() {
   return true;
 }
 
-void DisposeLabelRecord() { S().label.reset(); }
-
-void ForgetLabelRecord() { S().label.reset(); }
-
-int16_t CountSelectedObjects() {
-  const LabelRecord* label = ProgramLabel();
-  if (!label) return 0;
-  int16_t count = 0;
-  for (int16_t i = 1; i <= label->ObjectCount(); ++i) count = int16_t(count + (label->objects[size_t(i)].selected != 0));
-  return count;
-}
-
 void DeleteLabelObject(int16_t index) {
   LabelRecord* label = ProgramLabel();
   if (!label || index < 1 || index > label->ObjectCount()) return;
   label->objects.erase(label->objects.begin() + index);
-}
-
-void DeleteAllObjects() {
-  LabelRecord* label = ProgramLabel();
-  if (!label) return;
-  label->objects.resize(1);
-  label->areaDrawn = 0;
 }
 
 int32_t TakeLabelSnapshot(std::vector<uint8_t>* snapshot) {

@@ -1,8 +1,8 @@
 // LabelModel: the client's one label: the sheet (paper, margins, labels across and down, gaps, fill
 // order), its print settings and the objects laid out on one label. Slot 0 of the objects is a
 // template that is never drawn or printed; the objects are slots 1 to the count. Every length is a
-// count of points (1/72 inch). The label lives in the folder's state from its first use until the
-// client quits or opens another database.
+// count of points (1/72 inch). The label lives in the folder's state from its first use until that
+// state is reset.
 #pragma once
 
 #include <cstdint>
@@ -112,18 +112,11 @@ struct LabelRecord {
 
 // The program's label, null until first needed.
 LabelRecord* ProgramLabel();
-// Makes a label with the defaults and makes it the program's label; paper and page come from the
-// print session's printable area when a job is open, else they stay empty.
+// Makes a label with the defaults and makes it the program's label, its paper and page those of
+// the print session (the open job's, else the printer's defaults) and its margins between them.
 bool NewLabelRecord();
-void DisposeLabelRecord();
-// Lets the label go without the usual release: another database is being opened.
-void ForgetLabelRecord();
-// The margins from the paper and page rectangles.
-void ComputeLabelMargins(LabelRecord& label);
 
-int16_t CountSelectedObjects();
 void DeleteLabelObject(int16_t index);
-void DeleteAllObjects();
 
 // The one-level undo: the whole label as its stored form. A second swap redoes what the first undid.
 int32_t TakeLabelSnapshot(std::vector<uint8_t>* snapshot);

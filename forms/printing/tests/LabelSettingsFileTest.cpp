@@ -231,6 +231,9 @@ TEST_F(LabelSettingsFileTest, AFreshLabelHasTheDefaultSheetAndOnlyItsTemplate) {
   EXPECT_EQ(l.labelsDown, 7);
   EXPECT_EQ(l.ObjectCount(), 0);
   EXPECT_EQ(l.objects.size(), 1u);
+  EXPECT_GT(l.paperRect.right, 0) << "the paper of the print session";
+  EXPECT_EQ(l.topMargin, l.pageRect.top - l.paperRect.top);
+  EXPECT_EQ(l.rightMargin, l.paperRect.right - l.pageRect.right);
   ProgramLabel()->objects.push_back(Object(kLabelOval, TbRect{0, 0, 10, 10}));
   DeleteLabelObject(1);
   EXPECT_EQ(ProgramLabel()->objects.size(), 1u) << "deleting the last object leaves the template";
