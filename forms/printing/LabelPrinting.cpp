@@ -143,7 +143,7 @@ void FrameShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
 void DrawText(VPainter& p, const LabelObject& o, const PixelRect& r, const std::string& text) {
   if (text.empty()) return;
   SetTextFont(p, o.fontNumber, int16_t(LabelPointsToPixels(std::max<int16_t>(o.fontSize, 6))), o.textStyle);
-  p.SetTextRGB(ColorOf(o.frameColor));
+  p.SetTextRGB(ColorOf(o.fillColor));  // texts draw in the fill's foreground, over its background
   p.DrawTextInRect(TextOf(text), HorizontalOfJustification(o.justification), 0,
                    VRect(r.left, r.top, r.width, r.height), false);
 }
