@@ -22,6 +22,9 @@ enum : int16_t {
   kLabelFieldObject = 7,
 };
 
+// When the label's method runs while labels print.
+enum : uint8_t { kRunOncePerRecord = 0, kRunOncePerLabel = 1 };
+
 enum : int32_t { kUnitPoints = 1, kUnitMillimetres = 2, kUnitCentimetres = 3, kUnitInches = 4 };
 
 constexpr int16_t kMostLabelObjects = 500;

@@ -15,11 +15,15 @@
 #include "forms/runtime/TextReferences.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
 #include "language/core/StructureCache.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/ServiceHook.h"
 
 namespace {
 
@@ -148,6 +152,21 @@ void DrawText(VPainter& p, const LabelObject& o, const PixelRect& r, const std::
                    VRect(r.left, r.top, r.width, r.height), false);
 }
 
+// The label's method, found by name among the project methods: 0 when it names none, or one whose
+// access group leaves the user out.
+int16_t LabelMethodNumber(const LabelRecord& label) {
+  if (label.methodName.empty()) return 0;
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::min<size_t>(label.methodName.size(), sizeof name - 1));
+  std::copy_n(label.methodName.data(), name[0], name + 1);
+  MethodSite site;
+  const int16_t position = FindProjectMethod(name, site);
+  if (position <= 0) return 0;
+  const ProjectMethodEntry entry = ProjectMethodAt(position);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return 0;
+  return entry.number;
+}
+
 bool InsideLabel(const LabelRecord& label, const LabelObject& o) {
   return o.bounds.left >= 0 && o.bounds.top >= 0 && o.bounds.right <= label.labelWidth &&
          o.bounds.bottom <= label.labelHeight;
@@ -203,6 +222,7 @@ class LabelRun {
   void PrintLabel();
   const LabelRecord& fLabel;
   int16_t fTable;
+  int16_t fMethod = 0;
   int32_t fSlot = 0;
   int32_t fPerSheet = 1;
 };
@@ -220,6 +240,7 @@ void LabelRun::PrintLabel() {
     CheckPrintError();
     fSlot = 0;
   }
+  if (fMethod != 0 && fLabel.methodMode == kRunOncePerLabel) RunProjectMethod(fMethod, 0, nullptr);
   VPainter* port = PrintPort();
   const LabelCell cell = LabelCellAt(fLabel, fSlot);
   for (int16_t i = 1; i <= fLabel.ObjectCount() && port; ++i)
@@ -230,6 +251,7 @@ void LabelRun::PrintLabel() {
 void LabelRun::Run() {
   fPerSheet = int32_t(std::max<int16_t>(fLabel.labelsAcross, 1)) * std::max<int16_t>(fLabel.labelsDown, 1);
   fSlot = std::clamp<int32_t>(fLabel.firstLabel - 1, 0, fPerSheet - 1);
+  fMethod = LabelMethodNumber(fLabel);
   UpdatePrintableRect();
   BeginPrintPage();
   CheckPrintError();
@@ -240,6 +262,7 @@ void LabelRun::Run() {
     SetSelectionPosition(fTable, k);
     LoadRecordAtPosition(fTable);
     if (!HasCurrentRecord(fTable)) continue;
+    if (fMethod != 0 && fLabel.methodMode == kRunOncePerRecord) RunProjectMethod(fMethod, 0, nullptr);
     for (int16_t n = 0; n < perRecord && !S().abort; ++n) PrintLabel();
     PrintIdleProc();
   }

@@ -149,6 +149,33 @@ TEST_F(LabelPrintingTest, EachRecordTakesAsManyLabelsAsTheLabelAsks) {
   EXPECT_NE(again, std::string::npos) << "Ann's two labels:\n" << text;
 }
 
+// The label's method counts its runs: once before each record's labels, or once before each label.
+TEST_F(LabelPrintingTest, TheLabelsMethodRunsOncePerRecordOrOncePerLabel) {
+  AddPeople({"Ann", "Bob", "Cid"});
+  Method("Counter", {"<>runs:=<>runs+1"}, 3);
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    const char* method;
+    const char* runs;
+  } const kCases[] = {
+      {"once per record", kRunOncePerRecord, "Counter", "3"},
+      {"once per label", kRunOncePerLabel, "Counter", "6"},
+      {"a method nobody has", kRunOncePerLabel, "Nobody", "0"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_EQ(RunLines({"<>runs:=0"}, {}).error, 0);
+    MakeLabel(0, 1, 2);
+    ProgramLabel()->methodMode = c.mode;
+    ProgramLabel()->methodName = c.method;
+    EXPECT_TRUE(PrintLabels()) << c.what;
+    EXPECT_EQ(RunLines({"runs:=<>runs"}, {"runs"}).values["runs"], c.runs) << c.what;
+    DecodedImage page;
+    ASSERT_TRUE(Render(1, &page));
+    EXPECT_EQ(RedCorners(page).size(), 6u) << c.what << ": two labels for each of three people";
+  }
+}
+
 TEST_F(LabelPrintingTest, AnEmptySelectionPrintsNothingAndAnswersNotOK) {
   MakeLabel(0, 1, 1);
   EXPECT_FALSE(PrintLabels()) << "a table with no records has an empty selection";
