@@ -23,6 +23,7 @@
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/MenuItemCommands.h"
 #include "forms/printing/FormPrinting.h"
+#include "forms/printing/LabelPrinting.h"
 #include "forms/printing/PrintPreview.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -426,6 +427,8 @@ bool DoUserMenuChoice(int32_t choice) {
       PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
       SetPrintPreview(false);
     }
+    // Labels: the default table's selection printed as labels of the program's label.
+    if (number == kApplicationLabelsItem) PrintLabelsOfSelection(VEngine::GetDefaultTable());
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }

@@ -1,5 +1,6 @@
 #include "forms/printing/FormsPrintingState.h"
 
+#include "forms/printing/LabelModel.h"
 #include "platform/state/ProgramState.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPrintSession.h"

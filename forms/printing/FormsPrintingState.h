@@ -16,6 +16,7 @@ class VOffscreenPainter;
 class VPainter;
 class VPrintSession;
 struct DialogContext;
+struct LabelRecord;
 
 // The pages of a job printed to the preview, and how the dialog shows them.
 struct PrintPreviewState {
@@ -67,6 +68,8 @@ struct FormsPrintingState {
   PrintProgressState progress;
   PrintPreviewState preview;
   PrintAccumulators accumulators;
+  std::unique_ptr<LabelRecord> label;  // the program's one label, made on first use
+  int32_t labelError = 0;              // the result of the last snapshot written
 };
 
 FormsPrintingState& CurrentFormsPrintingState();

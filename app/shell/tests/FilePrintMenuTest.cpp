@@ -5,6 +5,7 @@
 
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
+#include "forms/printing/LabelModel.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "toolbox/looks/VI_Manager.h"
@@ -48,6 +49,43 @@ TEST_F(FilePrintMenuTest, PrintPrintsTheDefaultTablesSelectionThroughItsOutputFo
              "detail");
   ExpectTops(RedRuns(page, kBreakSquare), {at(80, kBreakSquare), at(130, kBreakSquare)}, "break");
   EXPECT_NE(Text(1).find("Sub 50 level 1"), std::string::npos) << Text(1);
+}
+
+// File > Labels prints the same selection as labels of the program's label: a 2 x 3 sheet of 180 x 72
+// points from margins of 36 and 45 points, one red 24-point square 12 across and 6 down in each
+// label; three people fill the first row and the first cell of the second (a point is 4/3 pixel).
+TEST_F(FilePrintMenuTest, LabelsPrintsTheDefaultTablesSelectionAsLabels) {
+  std::vector<std::string> lines = People({{"Ann", 30}, {"Bob", 20}, {"Cid", 5}}, {"Oslo", "Oslo", "Rome"});
+  lines.push_back("%DEFAULT TABLE%([1])");
+  Method("fill", lines, 2);
+  NewLabelRecord();
+  LabelRecord& label = *ProgramLabel();
+  label.leftMargin = 36;
+  label.topMargin = 45;
+  label.labelWidth = 180;
+  label.labelHeight = 72;
+  label.labelsAcross = 2;
+  label.labelsDown = 3;
+  LabelObject square;
+  square.kind = kLabelRectangle;
+  square.bounds = TbRect{6, 12, 30, 36};
+  square.fillColor = 2;  // red
+  label.objects.push_back(square);
+  bool chosen = false;
+  RunInProcess([&chosen](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "fill"), &started);
+    chosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationLabelsItem);
+  });
+  EXPECT_TRUE(chosen);
+  ASSERT_EQ(PageCount(), 1) << "the job's PDF";
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  // Cells at 36 and 216 points across, 45 and 117 down; the squares 12 and 6 points inside them.
+  const AreaSquare left{"left column", int16_t((36 + 12) * 4 / 3 - kMarginLeft), 0};
+  const AreaSquare right{"right column", int16_t((216 + 12) * 4 / 3 - kMarginLeft), 0};
+  ExpectTops(RedRuns(page, left), {(45 + 6) * 4 / 3, (117 + 6) * 4 / 3}, "left column");
+  ExpectTops(RedRuns(page, right), {(45 + 6) * 4 / 3}, "right column");
 }
 
 }  // namespace

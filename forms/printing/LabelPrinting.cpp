@@ -1,0 +1,305 @@
+// The printing keeps one slot counter, the number of the next cell of the sheet in fill order: the
+// first sheet starts at the label's first label, a full sheet ends the page and the next page starts
+// at slot 0. An object that does not lie inside the label is not printed, as the cell next to it
+// would show it otherwise.
+#include "forms/printing/LabelPrinting.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/LabelModel.h"
+#include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintProgress.h"
+#include "forms/runtime/FormDrawing.h"
+#include "forms/runtime/TextReferences.h"
+#include "language/commands/CommandSupport.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/StructureCache.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPrintSession.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/ServiceHook.h"
+
+namespace {
+
+FormsPrintingState& S() { return CurrentFormsPrintingState(); }
+
+// What goes between two fields of a field object on one line.
+constexpr char kFieldSeparator[] = " ";
+constexpr int16_t kRoundCorner = 16;
+
+bool PatternShows(const uint8_t pattern[8]) {
+  return std::any_of(pattern, pattern + 8, [](uint8_t bits) { return bits != 0; });
+}
+
+COLORREF ColorOf(int16_t number) {
+  COLORREF color = RGB(0, 0, 0);
+  ColorNumberToRGB(number, &color);
+  return color;
+}
+
+int16_t HorizontalOfJustification(int16_t justification) {
+  if (justification == 1) return 1;   // centred
+  if (justification == -1) return 2;  // right
+  return 0;
+}
+
+VStr<255> TextOf(const std::string& text) {
+  VStr<255> value;
+  value.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return value;
+}
+
+// A field's value as the label shows it, formatted with the object's format.
+std::string FieldValueText(const LabelObject& o, const LabelField& f) {
+  LangValue raw;
+  std::string text;
+  if (ReadCurrentField(f.table, int16_t(f.field < 0 ? -f.field : f.field), raw))
+    FormatForDisplay(raw, o.format, &text, nullptr);
+  DisposeValue(raw);
+  return text;
+}
+
+// The printed text of a field object: an empty field still adds its separator, except an empty
+// field that starts a line, which hands its line break to the next field.
+std::string FieldObjectText(const LabelObject& o) {
+  std::string result;
+  bool pendingBreak = false;
+  for (size_t i = 0; i < o.fields.size(); ++i) {
+    const LabelField& f = o.fields[i];
+    const std::string value = FieldValueText(o, f);
+    const bool newLine = f.field < 0 || pendingBreak;
+    pendingBreak = false;
+    if (i > 0) {
+      if (value.empty() && f.field < 0) {
+        pendingBreak = true;
+        continue;
+      }
+      result += newLine ? "\r" : kFieldSeparator;
+    }
+    result += value;
+  }
+  return result;
+}
+
+std::string CaptionOf(const LabelObject& o) { return o.text; }
+
+struct PixelRect {
+  int32_t left, top, width, height;
+};
+
+PixelRect PixelsOf(const TbRect& r, int16_t originVertical, int16_t originHorizontal) {
+  const int32_t left = LabelPointsToPixels(originHorizontal + r.left), top = LabelPointsToPixels(originVertical + r.top);
+  return PixelRect{left, top, LabelPointsToPixels(originHorizontal + r.right) - left,
+                   LabelPointsToPixels(originVertical + r.bottom) - top};
+}
+
+void PaintShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
+  if (!PatternShows(o.fillPattern)) return;
+  p.SetFillRGB(ColorOf(o.fillColor));
+  p.SetLineRGB(ColorOf(o.fillColor));
+  switch (o.kind) {
+    case kLabelRectangle:
+      p.PaintRectCoords(r.left, r.top, r.width, r.height);
+      break;
+    case kLabelRoundRect:
+      p.PaintRoundRect(VRoundRect(r.left, r.top, r.width, r.height, kRoundCorner, kRoundCorner));
+      break;
+    case kLabelOval:
+      p.PaintOval(VOval(r.left, r.top, r.width, r.height));
+      break;
+    default:
+      break;
+  }
+}
+
+void FrameShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
+  if (o.lineThickness <= 0 || !PatternShows(o.framePattern)) return;
+  p.SetLineRGB(ColorOf(o.frameColor));
+  p.SetLineSize(LabelPointsToPixels(o.lineThickness));
+  switch (o.kind) {
+    case kLabelRectangle:
+      p.FrameRectCoords(r.left, r.top, r.width, r.height);
+      break;
+    case kLabelRoundRect:
+      p.FrameRoundRect(VRoundRect(r.left, r.top, r.width, r.height, kRoundCorner, kRoundCorner));
+      break;
+    case kLabelOval:
+      p.FrameOval(VOval(r.left, r.top, r.width, r.height));
+      break;
+    case kLabelLine:
+      if (o.justification == 0) p.DrawLineCoords(r.left, r.top, r.left + r.width, r.top + r.height);
+      else if (o.justification == 1) p.DrawLineCoords(r.left, r.top + r.height, r.left + r.width, r.top);
+      else if (o.justification == 2) p.DrawLineCoords(r.left + 1, r.top, r.left + 1, r.top + r.height);
+      else p.DrawLineCoords(r.left, r.top + 1, r.left + r.width, r.top + 1);
+      break;
+    default:
+      break;
+  }
+  p.SetLineSize(1);
+}
+
+void DrawText(VPainter& p, const LabelObject& o, const PixelRect& r, const std::string& text) {
+  if (text.empty()) return;
+  SetTextFont(p, o.fontNumber, int16_t(LabelPointsToPixels(std::max<int16_t>(o.fontSize, 6))), o.textStyle);
+  p.SetTextRGB(ColorOf(o.fillColor));  // texts draw in the fill's foreground, over its background
+  p.DrawTextInRect(TextOf(text), HorizontalOfJustification(o.justification), 0,
+                   VRect(r.left, r.top, r.width, r.height), false);
+}
+
+// The label's method, found by name among the project methods: 0 when it names none, or one whose
+// access group leaves the user out.
+int16_t LabelMethodNumber(const LabelRecord& label) {
+  if (label.methodName.empty()) return 0;
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::min<size_t>(label.methodName.size(), sizeof name - 1));
+  std::copy_n(label.methodName.data(), name[0], name + 1);
+  MethodSite site;
+  const int16_t position = FindProjectMethod(name, site);
+  if (position <= 0) return 0;
+  const ProjectMethodEntry entry = ProjectMethodAt(position);
+  if (entry.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(entry.accessGroup)) return 0;
+  return entry.number;
+}
+
+bool InsideLabel(const LabelRecord& label, const LabelObject& o) {
+  return o.bounds.left >= 0 && o.bounds.top >= 0 && o.bounds.right <= label.labelWidth &&
+         o.bounds.bottom <= label.labelHeight;
+}
+
+}  // namespace
+
+int32_t LabelPointsToPixels(int32_t points) { return points * 96 / 72; }
+
+LabelCell LabelCellAt(const LabelRecord& label, int32_t index) {
+  const int32_t across = std::max<int16_t>(label.labelsAcross, 1), down = std::max<int16_t>(label.labelsDown, 1);
+  const int32_t column = label.fillOrder == 0 ? index % across : index / down;
+  const int32_t row = label.fillOrder == 0 ? index / across : index % down;
+  return LabelCell{int16_t(label.leftMargin + column * (label.labelWidth + label.horizontalGap)),
+                   int16_t(label.topMargin + row * (label.labelHeight + label.verticalGap))};
+}
+
+void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, int16_t originHorizontal,
+                     bool printing) {
+  const LabelRecord* label = ProgramLabel();
+  if (!label || index < 1 || index > label->ObjectCount()) return;
+  const LabelObject& o = label->objects[size_t(index)];
+  const PixelRect r = PixelsOf(o.bounds, originVertical, originHorizontal);
+  switch (o.kind) {
+    case kLabelStaticText:
+      // An opaque text box shows its fill behind the text; an empty text draws nothing at all.
+      if (!o.text.empty() && o.fillBackColor >= 0) {
+        painter.SetFillRGB(ColorOf(o.fillBackColor));
+        painter.SetLineRGB(ColorOf(o.fillBackColor));
+        painter.PaintRectCoords(r.left, r.top, r.width, r.height);
+      }
+      DrawText(painter, o, r, o.text);
+      break;
+    case kLabelFieldObject:
+      DrawText(painter, o, r, printing ? FieldObjectText(o) : CaptionOf(o));
+      break;
+    default:
+      PaintShape(painter, o, r);
+      FrameShape(painter, o, r);
+      break;
+  }
+}
+
+namespace {
+
+// One printing run of labels; the page is open while slots are filled.
+class LabelRun {
+ public:
+  LabelRun(const LabelRecord& label, int16_t table) : fLabel(label), fTable(table) {}
+  void Run();
+
+ private:
+  void PrintLabel();
+  const LabelRecord& fLabel;
+  int16_t fTable;
+  int16_t fMethod = 0;
+  int32_t fSlot = 0;
+  int32_t fPerSheet = 1;
+};
+
+void LabelRun::PrintLabel() {
+  if (fSlot >= fPerSheet) {
+    EndPrintPage();
+    CheckPrintError();
+    const int32_t last = S().session ? S().session->GetLastPage() : -1;
+    if (S().abort || (last > 0 && S().pageNumber >= last)) {
+      S().abort = true;
+      return;
+    }
+    BeginPrintPage();
+    CheckPrintError();
+    fSlot = 0;
+  }
+  if (fMethod != 0 && fLabel.methodMode == kRunOncePerLabel) RunProjectMethod(fMethod, 0, nullptr);
+  VPainter* port = PrintPort();
+  const LabelCell cell = LabelCellAt(fLabel, fSlot);
+  for (int16_t i = 1; i <= fLabel.ObjectCount() && port; ++i)
+    if (InsideLabel(fLabel, fLabel.objects[size_t(i)])) DrawLabelObject(*port, i, cell.top, cell.left, true);
+  ++fSlot;
+}
+
+void LabelRun::Run() {
+  fPerSheet = int32_t(std::max<int16_t>(fLabel.labelsAcross, 1)) * std::max<int16_t>(fLabel.labelsDown, 1);
+  fSlot = std::clamp<int32_t>(fLabel.firstLabel - 1, 0, fPerSheet - 1);
+  fMethod = LabelMethodNumber(fLabel);
+  UpdatePrintableRect();
+  BeginPrintPage();
+  CheckPrintError();
+  UnloadCurrentRecord(fTable);
+  const int32_t count = SelectionSizeOf(fTable);
+  const int16_t perRecord = std::max<int16_t>(fLabel.labelsPerRecord, 1);
+  for (int32_t k = 0; k < count && !S().abort; ++k) {
+    SetSelectionPosition(fTable, k);
+    LoadRecordAtPosition(fTable);
+    if (!HasCurrentRecord(fTable)) continue;
+    if (fMethod != 0 && fLabel.methodMode == kRunOncePerRecord) RunProjectMethod(fMethod, 0, nullptr);
+    for (int16_t n = 0; n < perRecord && !S().abort; ++n) PrintLabel();
+    PrintIdleProc();
+  }
+  UnloadCurrentRecord(fTable);
+  EndPrintPage();
+  CheckPrintError();
+  ClosePrintDocument();
+  CheckPrintError();
+  ClosePrintProgress();
+}
+
+}  // namespace
+
+bool PrintLabelsOfSelection(int16_t table) {
+  if (!ProgramLabel()) NewLabelRecord();
+  const LabelRecord* label = ProgramLabel();
+  if (!label || SelectionSizeOf(table) <= 0) {
+    SetOK(false);
+    return false;
+  }
+  if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
+  OpenPrintJob();
+  if (!HoldsPrinter()) {
+    SetOK(false);
+    return false;
+  }
+  S().printingProcess = CurrentProcessNumber();
+  S().abort = false;
+  S().lastPrintError = kPrintNoError;
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  LabelRun(*label, table).Run();
+  ClosePrintJob();
+  const bool printed = !S().abort && S().lastPrintError == kPrintNoError;
+  SetOK(printed);
+  S().printingProcess = 0;
+  S().abort = false;
+  return printed;
+}

@@ -1,0 +1,31 @@
+// LabelPrinting: a table's selection printed as labels of the program's label through the print
+// session: one cell per label, the cells of a sheet filled across or down from the first label, as
+// many labels per record as the label asks, each cell showing the label's objects with the current
+// record's field values; the label's method runs once per record or once per label. Lengths of the label are points; the pages are laid out in the print
+// painter's 96 pixels to the inch, from the paper's top-left corner.
+#pragma once
+
+#include <cstdint>
+
+struct LabelRecord;
+class VPainter;
+
+// Where label number index (from 0, in fill order) of a sheet lies on the paper, in points.
+struct LabelCell {
+  int16_t left = 0;
+  int16_t top = 0;
+};
+LabelCell LabelCellAt(const LabelRecord& label, int32_t index);
+// A length in points as pixels of the print painter.
+int32_t LabelPointsToPixels(int32_t points);
+
+// Draws object index of the program's label with the cell's top-left corner at (left, top) in
+// points; printing shows a field object's values, the editor its caption.
+void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, int16_t originHorizontal,
+                     bool printing);
+
+// Prints the table's selection as labels of the program's label (made when there is none), running
+// the label's method before each record's labels or before each label, as the label asks. Sets
+// the process's OK variable: true when every label was printed; false when nothing was (no
+// selection, no printer) or the job was cancelled or failed.
+bool PrintLabelsOfSelection(int16_t table);
