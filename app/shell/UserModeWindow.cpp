@@ -421,14 +421,17 @@ bool DoUserMenuChoice(int32_t choice) {
     if (number == kApplicationPropertiesItem) OpenDatabaseProperties();
     if (number == kApplicationExecuteMethodItem) RunExecuteMethodDialog();
     // Print: the default table's selection through its output form; Print Preview: the same pages
-    // shown in the preview first, which prints the pages asked for.
+    // shown in the preview first, which prints the pages asked for. The menus' own process has no
+    // default table of its own: the table is then the one of the input form in front of the user.
+    const int16_t table = VEngine::GetDefaultTable() ? VEngine::GetDefaultTable() : CurrentAppShellState().inputForm.table;
     if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
       SetPrintPreview(number == kApplicationPrintPreviewItem);
-      PrintSelectionWithForm(VEngine::GetDefaultTable(), false, false, false);
+      const bool printed = table != 0 && PrintSelectionWithForm(table, false, false, false);
       SetPrintPreview(false);
+      if (!printed) ShowAttentionAlert(reinterpret_cast<const unsigned char*>("\x3FThere is no output form of a table to print the selection with."));
     }
     // Labels: the default table's selection printed as labels of the program's label.
-    if (number == kApplicationLabelsItem) PrintLabelsOfSelection(VEngine::GetDefaultTable());
+    if (number == kApplicationLabelsItem) PrintLabelsOfSelection(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     return true;
   }

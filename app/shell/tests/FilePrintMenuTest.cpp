@@ -3,12 +3,14 @@
 // breaks of their towns.
 #include <gtest/gtest.h>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -49,6 +51,23 @@ TEST_F(FilePrintMenuTest, PrintPrintsTheDefaultTablesSelectionThroughItsOutputFo
              "detail");
   ExpectTops(RedRuns(page, kBreakSquare), {at(80, kBreakSquare), at(130, kBreakSquare)}, "break");
   EXPECT_NE(Text(1).find("Sub 50 level 1"), std::string::npos) << Text(1);
+}
+
+// The menus' own process has no default table: File > Print then prints the table of the input form in
+// front of the user, and with neither nothing is printed.
+TEST_F(FilePrintMenuTest, WithoutADefaultTablePrintPrintsTheInputFormsTable) {
+  Method("fill", People({{"Ann", 30}, {"Bob", 20}, {"Cid", 5}}, {"Oslo", "Oslo", "Rome"}), 2);
+  SetAlertsAllowed(false);  // the nothing-to-print alert is a line on the standard error
+  for (const int16_t inputFormTable : {int16_t(0), int16_t(1)}) {
+    CurrentAppShellState().inputForm.table = inputFormTable;
+    RunInProcess([](LanguageTask*) {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "fill"), &started);
+      DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationPrintItem);
+    });
+    EXPECT_EQ(PageCount(), inputFormTable ? 1 : -1) << "input form's table " << inputFormTable << " (-1: no PDF)";
+  }
+  CurrentAppShellState().inputForm.table = 0;
 }
 
 // File > Labels prints the same selection as labels of the program's label: a 2 x 3 sheet of 180 x 72
