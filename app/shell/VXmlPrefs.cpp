@@ -220,6 +220,14 @@ bool VXmlPrefs::ParseBuffer(const void* bytes, int32_t length) {
   return fDocument && fDocument->getDocumentElement();
 }
 
+bool VXmlPrefs::RootIsNamed(const char* name) const {
+  const DOMElement* root = fDocument ? fDocument->getDocumentElement() : nullptr;
+  if (!root) return true;
+  const XMLCh* found = root->getLocalName() ? root->getLocalName() : root->getTagName();
+  const std::u16string wanted(name, name + std::strlen(name));
+  return found && std::u16string(found) == wanted;
+}
+
 bool VXmlPrefs::ParseText(const char* text) { return ParseBuffer(text, text ? int32_t(std::strlen(text)) : 0); }
 
 bool VXmlPrefs::AttachDocument(DOMDocument* document) {

@@ -99,6 +99,9 @@ class VXmlPrefs : public VObject {
   void SetNamespace(const char* uri);  // given to the root element of a tree made by writing
 
   XERCES_CPP_NAMESPACE::DOMDocument* GetDocument() const { return fDocument; }
+  // Whether the document's root element has that name (its local name under a namespace); true for
+  // an empty tree.
+  bool RootIsNamed(const char* name) const;
   TbHandle GetSerialized() const { return fSerialized; }  // the object's; null before Serialize
   const char* GetLastError() const { return fLastError; }  // null when there was none
 

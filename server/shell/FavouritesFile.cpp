@@ -73,6 +73,13 @@ VXmlQ9PrefsFile::VXmlQ9PrefsFile(VFile* file) : VXmlPrefsFile(file, kFavouritesN
 
 VXmlQ9PrefsFile::~VXmlQ9PrefsFile() { delete GetFile(); }
 
+bool VXmlQ9PrefsFile::Load() {
+  if (!VXmlPrefsFile::Load()) return false;
+  if (RootIsNamed("OpenDatabasePreferences")) return true;
+  Clear();
+  return false;
+}
+
 void VXmlQ9PrefsFile::ReadRecentItems(VXmlComplexList& list) const {
   ReadComplexList(Text(kRecentItemsPath), Text(kElementName), VXmlFavorisDatabases(), list);
 }

@@ -42,6 +42,10 @@ class VXmlQ9PrefsFile : public VXmlPrefsFile {
   explicit VXmlQ9PrefsFile(VFile* file);
   ~VXmlQ9PrefsFile() override;
 
+  // Read as VXmlPrefsFile reads; false also for a document of another root than the list's, whose
+  // list could be neither read nor written (a save would then empty the file).
+  bool Load();
+
   virtual void RemoveRecentItem(const VString& path);
   // The path moves to the top (a new item with the mark when it was not there); the tree only.
   virtual void AddRecentItem(const VString& path, int32_t mark);

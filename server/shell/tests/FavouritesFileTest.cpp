@@ -95,6 +95,19 @@ TEST_F(FavouritesFile, AnEmptyFileLeftByTheLastRemovalTakesTheNextDatabase) {
   EXPECT_EQ(Listed(), std::vector<std::string>{"/d.Q9B"});
 }
 
+// A file of another shape (its records at the top, no list around them) is not the list: it is left as
+// it is, where reading it as the list and saving would have emptied it and lost the new database too.
+TEST_F(FavouritesFile, AFileOfAnotherShapeIsLeftAsItIs) {
+  std::filesystem::create_directories(std::filesystem::path(FilePath()).parent_path());
+  const std::string foreign =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Database><DatabaseName>/a.Q9B</DatabaseName></Database>";
+  std::ofstream(FilePath(), std::ios::binary) << foreign;
+  std::unique_ptr<VXmlQ9PrefsFile> file(OpenFavouritesFile());
+  EXPECT_EQ(file, nullptr);
+  std::ifstream in(FilePath(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+}
+
 TEST_F(FavouritesFile, ADatabaseOpenedAgainMovesToTheTopAndIsListedOnce) {
   for (const char* p : {"/a.Q9B", "/b.Q9B", "/c.Q9B", "/d.Q9B"}) Add(p);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"/d.Q9B", "/c.Q9B", "/b.Q9B", "/a.Q9B"}));
