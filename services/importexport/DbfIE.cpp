@@ -1,3 +1,4 @@
+#include "services/importexport/PascalTexts.h"
 #include "services/importexport/DbfIE.h"
 
 #include <algorithm>
@@ -27,10 +28,6 @@ std::string Digits(int32_t value, size_t width) {
   return s.substr(0, width);
 }
 
-void ToPascal(const std::string& s, unsigned char* p) {
-  p[0] = uint8_t(std::min<size_t>(s.size(), 255));
-  std::memcpy(p + 1, s.data(), p[0]);
-}
 
 }  // namespace
 

@@ -1,3 +1,5 @@
+#include "services/importexport/PascalTexts.h"
+#include "services/importexport/VariableNames.h"
 #include "services/importexport/IE.h"
 
 #include <algorithm>
@@ -455,12 +457,9 @@ void IE::StoreIntoVariable(const std::string& name, int32_t element, IE_Field& c
     if (!copy.text.handle) return;
     std::memcpy(*copy.text.handle, *v->text.handle, size_t(v->text.length));
   }
-  // Locals and interprocess variables keep their mark in their names.
-  const uint8_t scope = name[0] == '$' ? kScopeLocal : name.compare(0, 2, "<>") == 0 ? kScopeInterprocess : kScopeProcess;
   unsigned char pascal[32];
-  pascal[0] = uint8_t(std::min<size_t>(name.size(), 31));
-  std::memcpy(pascal + 1, name.data(), pascal[0]);
-  SetNamedVariable(scope, pascal, copy, 0);
+  ToPascal(name, pascal, 31);
+  SetNamedVariable(ScopeOfVariableName(name), pascal, copy, 0);
 }
 
 bool IE::ImportRecord(int32_t n) {

@@ -12,19 +12,15 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/ValueCopies.h"
 #include "services/importexport/ImportExportTexts.h"
+#include "services/importexport/PascalTexts.h"
+#include "services/importexport/VariableNames.h"
 #include "toolbox/values/DateTexts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/TimeTexts.h"
 
 namespace {
 
-std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-void ToPascal(const std::string& s, unsigned char* p, size_t most = 255) {
-  const size_t n = std::min(s.size(), most);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, s.data(), n);
-}
 
 // A text value holding a copy of the bytes (no handle for an empty one).
 LangValue TextValue(const std::string& text) {
@@ -45,13 +41,6 @@ std::string TextOf(const LangValue& v) {
   return std::string(reinterpret_cast<const char*>(bytes), size_t(length));
 }
 
-// The scope of the variable a text names: "$name" a local, "<>name" an interprocess one, else a
-// process variable; locals and interprocess variables keep their mark in their names.
-uint8_t ScopeOf(const std::string& name) {
-  if (!name.empty() && name[0] == '$') return kScopeLocal;
-  if (name.size() > 2 && name.compare(0, 2, "<>") == 0) return kScopeInterprocess;
-  return kScopeProcess;
-}
 
 }  // namespace
 
@@ -308,7 +297,7 @@ IE_VarField::IE_VarField(const IE_Item& bound) : IE_Field(0, "") {
 
 void IE_VarField::FetchValue(int32_t n) {
   if (!item || n < 0 || n >= kMostBlockValues) return;
-  const uint8_t scope = ScopeOf(item->text);
+  const uint8_t scope = ScopeOfVariableName(item->text);
   unsigned char name[256] = {0};
   ToPascal(item->text, name, 31);
   LangValue shallow;

@@ -1,3 +1,6 @@
+#include "services/importexport/ODBCTypes.h"
+#include "services/importexport/PascalTexts.h"
+#include "services/importexport/VariableNames.h"
 #include "services/importexport/ODBCCommands.h"
 
 #include <algorithm>
@@ -60,10 +63,6 @@ std::string NativeOfParam(const CommandCall& call, int16_t n) {
   return TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
 }
 
-void ToPascal(const std::string& s, unsigned char* p) {
-  p[0] = uint8_t(std::min<size_t>(s.size(), 255));
-  std::memcpy(p + 1, s.data(), p[0]);
-}
 
 // The element kinds a column reads into, from the variable's or the array's tag.
 uint8_t ElementKindOf(uint8_t tag) {
@@ -79,20 +78,6 @@ uint8_t ElementKindOf(uint8_t tag) {
     case kLangBlobArray: return kLangBlob;
     case kLangShortString: case kLangFixedString: case kLangUndefined: return kLangText;
     default: return tag;
-  }
-}
-
-uint8_t KindOfFieldType(uint8_t type) {
-  switch (type) {
-    case kFieldReal: return kLangReal;
-    case kFieldInteger: return kLangInteger;
-    case kFieldLong: return kLangLong;
-    case kFieldDate: return kLangDate;
-    case kFieldBoolean: return kLangBoolean;
-    case kFieldTime: return kLangTime;
-    case kFieldLong8: return kLangLong8;
-    case kFieldBlob: return kLangBlob;
-    default: return kLangText;
   }
 }
 
@@ -144,9 +129,7 @@ bool ResolveMarker(const std::string& text, Marker* m) {
     }
     return false;
   }
-  // Locals and interprocess variables keep their mark in their names.
-  if (!text.empty() && text[0] == '$') m->scope = kScopeLocal;
-  else if (text.compare(0, 2, "<>") == 0) m->scope = kScopeInterprocess;
+  m->scope = ScopeOfVariableName(text);
   m->name = text;
   m->name = m->name.substr(0, 31);
   return true;
@@ -323,7 +306,7 @@ bool BindColumns(ODBCCommands& o, CommandCall& call) {
       b->table = r.field.table;
       b->field = r.field.field;
       b->kind = FieldType(DescriptorOf(b->table), b->field);
-      b->elementKind = KindOfFieldType(b->kind);
+      b->elementKind = ValueKindOfFieldType(b->kind);
     } else if (r.kind == kReferenceVariable) {
       if (o.fieldTable != 0) {
         o.SetODBCError(kOdbcVariableAfterFields, nullptr);

@@ -4,7 +4,6 @@
 #include <sqlext.h>
 
 #include "language/core/TableDescriptors.h"
-#include "platform/porting/TbFileNames.h"
 #include "services/importexport/ODBCDatabase.h"
 #include "toolbox/values/LangValue.h"
 
@@ -45,5 +44,3 @@ char IdentifierQuote(CODBCDatabase& connection) {
     return char(quote[0]);
   return '"';
 }
-
-std::string NativeTextOf(const std::string& mac) { return TbMacRomanToUtf8(mac); }

@@ -3,12 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 class CODBCDatabase;
 
 uint8_t FieldTypeOfSqlType(int16_t sqlType);
 uint8_t ValueKindOfFieldType(uint8_t type);
 char IdentifierQuote(CODBCDatabase& connection);
-// Mac Roman text as the connection's native text (UTF-8).
-std::string NativeTextOf(const std::string& mac);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFileNames.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
@@ -104,7 +105,7 @@ bool CODBC_IE::WriteHeader() {
     if (!item.item || !item.item->field) continue;
     fFieldItems.push_back(i);
     if (!columns.empty()) columns += ", ", markers += ", ";
-    columns += QuotedName(NativeTextOf(item.GetTitle(false, false)));
+    columns += QuotedName(TbMacRomanToUtf8(item.GetTitle(false, false)));
     markers += "?";
   }
   if (fFieldItems.empty()) return false;

@@ -1,3 +1,4 @@
+#include "services/importexport/PascalTexts.h"
 #include "services/importexport/TextIE.h"
 
 #include <algorithm>
@@ -16,10 +17,6 @@
 
 namespace {
 
-void ToPascal(const std::string& s, unsigned char* p) {
-  p[0] = uint8_t(std::min<size_t>(s.size(), 255));
-  std::memcpy(p + 1, s.data(), p[0]);
-}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
