@@ -67,6 +67,26 @@ bool BlockFieldType(uint8_t type) {
   }
 }
 
+
+// Element e (from 1) of an array declared for the field's type takes the converted value.
+void StoreArrayElement(LangValue& array, int32_t e, const LangValue& v) {
+  switch (v.tag) {
+    case kLangFixedString: SetArrayElementText(array, e, v.fixed.string); break;
+    case kLangReal: SetArrayElementReal(array, e, v.real); break;
+    case kLangInteger: SetArrayElementInteger(array, e, v.integer); break;
+    case kLangLong: SetArrayElementLong(array, e, v.longValue); break;
+    case kLangDate: SetArrayElementDate(array, e, v.date); break;
+    case kLangBoolean: SetArrayElementBoolean(array, e, v.boolean != 0); break;
+    default: break;
+  }
+}
+
+void DisposeArrays(std::vector<LangValue>& arrays) {
+  for (LangValue& a : arrays) DisposeValue(a);
+}
+
+}  // namespace
+
 // The element in the form a field of the type keeps (an alphanumeric one cut to its declared
 // length); false when the field takes nothing from it. Texts are not converted here.
 bool ValueForField(uint8_t type, int16_t declared, const LangValue* v, LangValue* value) {
@@ -117,25 +137,6 @@ bool ValueForField(uint8_t type, int16_t declared, const LangValue* v, LangValue
       return false;
   }
 }
-
-// Element e (from 1) of an array declared for the field's type takes the converted value.
-void StoreArrayElement(LangValue& array, int32_t e, const LangValue& v) {
-  switch (v.tag) {
-    case kLangFixedString: SetArrayElementText(array, e, v.fixed.string); break;
-    case kLangReal: SetArrayElementReal(array, e, v.real); break;
-    case kLangInteger: SetArrayElementInteger(array, e, v.integer); break;
-    case kLangLong: SetArrayElementLong(array, e, v.longValue); break;
-    case kLangDate: SetArrayElementDate(array, e, v.date); break;
-    case kLangBoolean: SetArrayElementBoolean(array, e, v.boolean != 0); break;
-    default: break;
-  }
-}
-
-void DisposeArrays(std::vector<LangValue>& arrays) {
-  for (LangValue& a : arrays) DisposeValue(a);
-}
-
-}  // namespace
 
 bool IE::IsImport() const { return input != nullptr; }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/values/LangValue.h"
+
 class DataFileStream;
 class IE_Settings;
 
@@ -14,6 +16,10 @@ class IE_Settings;
 constexpr int16_t kEndOfData = -39;
 // No first record of a block held.
 constexpr int32_t kNoBlock = INT32_MAX;
+
+// The element in the form a field of the type keeps (an alphanumeric one cut to its declared
+// length); false when the field takes nothing from it. Texts are not converted here.
+bool ValueForField(uint8_t type, int16_t declared, const LangValue* element, LangValue* value);
 
 class IE {
  public:

@@ -1,3 +1,4 @@
+#include "services/importexport/IE.h"
 #include "services/importexport/ODBCTypes.h"
 #include "services/importexport/PascalTexts.h"
 #include "services/importexport/VariableNames.h"
@@ -85,14 +86,7 @@ uint8_t ElementKindOf(uint8_t tag) {
 LangValue FieldForm(uint8_t type, LangValue value, int16_t declared) {
   if (type != kFieldAlpha || value.tag != kLangText) return value;
   LangValue fixed;
-  fixed.tag = kLangFixedString;
-  fixed.fixed.capacity = 255;
-  const uint8_t* text = nullptr;
-  int32_t length = 0;
-  LangValueText(value, &text, &length);
-  const int32_t n = std::min<int32_t>({length, int32_t(declared > 0 ? declared : 0), 255});
-  fixed.fixed.string[0] = uint8_t(n);
-  if (n > 0) std::memcpy(fixed.fixed.string + 1, text, size_t(n));
+  ValueForField(kFieldAlpha, declared, &value, &fixed);
   DisposeValueContents(value);
   return fixed;
 }

@@ -284,12 +284,18 @@ int16_t TEXT_IE::ReadRecord() {
   const std::string rd = IE_Settings::Characters(settings.recordDelimiter);
   const int32_t element = currentRecord - firstOfBlock;
   int16_t stop = kCellAtEnd;
-  std::string cell = ReadDelimited(kShortCellCharacters, fd, rd, &stop);
-  if (stop == kCellAtMaximum) {
-    int16_t more = kCellAtEnd;
-    cell += ReadDelimited(kMostCellCharacters - kShortCellCharacters, fd, rd, &more);
-    stop = more == kCellAtMaximum ? kCellAtFieldDelimiter : more;
-  }
+  // A cell past a short one goes on up to the longest a column takes; what is past that begins the
+  // next cell.
+  auto readCell = [&] {
+    std::string cell = ReadDelimited(kShortCellCharacters, fd, rd, &stop);
+    if (stop == kCellAtMaximum) {
+      int16_t more = kCellAtEnd;
+      cell += ReadDelimited(kMostCellCharacters - kShortCellCharacters, fd, rd, &more);
+      stop = more == kCellAtMaximum ? int16_t(kCellAtFieldDelimiter) : more;
+    }
+    return cell;
+  };
+  std::string cell = readCell();
   if (cell.empty()) {
     if (stop == kCellAtEnd) {
       if (recordCount < 0) recordCount = currentRecord;
@@ -310,12 +316,7 @@ int16_t TEXT_IE::ReadRecord() {
   size_t column = 0;
   GiveCell(*settings.columns[column++], cell);
   while (stop == kCellAtFieldDelimiter) {
-    cell = ReadDelimited(kShortCellCharacters, fd, rd, &stop);
-    if (stop == kCellAtMaximum) {
-      int16_t more = kCellAtEnd;
-      cell += ReadDelimited(kMostCellCharacters - kShortCellCharacters, fd, rd, &more);
-      stop = more == kCellAtMaximum ? kCellAtFieldDelimiter : more;
-    }
+    cell = readCell();
     if (column < settings.columns.size()) GiveCell(*settings.columns[column], cell);
     ++column;
   }

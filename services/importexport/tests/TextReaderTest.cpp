@@ -159,7 +159,9 @@ TEST_F(TextReaderTest, SettingsFileKeptWholeAndRefusedWhenDamaged) {
     damaged.CreateEngine();
     SettingsBytes part(std::vector<uint8_t>(out.Bytes().begin(), out.Bytes().begin() + long(cut)));
     EXPECT_FALSE(damaged.Load(part, nullptr)) << cut;
-    if (cut < headerBytes) EXPECT_EQ(damaged.table, 1) << cut;
+    if (cut < headerBytes) {
+      EXPECT_EQ(damaged.table, 1) << cut;
+    }
   }
   // A version past the one this program writes is refused.
   std::vector<uint8_t> later = out.Bytes();
