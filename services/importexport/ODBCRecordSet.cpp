@@ -122,14 +122,8 @@ int16_t CODBCRecordSet::Fetch() {
 
 int16_t CODBCRecordSet::Close() {
   if (detached) return 0;
-  int16_t answer = 0;
-  if (cursorOpen && statement != nullptr) {
-    if (OdbcSucceeded(SQLFreeStmt(statement, SQL_CLOSE))) cursorOpen = false;
-    else answer = Failed();
-  }
-  if (answer == 0 && statement != nullptr && !fParameters.empty() &&
-      !OdbcSucceeded(SQLFreeStmt(statement, SQL_RESET_PARAMS)))
-    answer = Failed();
+  int16_t answer = CloseCursor();
+  if (answer == 0) answer = ResetParameters();
   fParameters.clear();
   resultColumns = 0;
   if (answer == 0) error.Clear();
