@@ -423,7 +423,8 @@ bool DoUserMenuChoice(int32_t choice) {
     // Print: the default table's selection through its output form; Print Preview: the same pages
     // shown in the preview first, which prints the pages asked for. The menus' own process has no
     // default table of its own: the table is then the one of the input form in front of the user.
-    const int16_t table = VEngine::GetDefaultTable() ? VEngine::GetDefaultTable() : CurrentAppShellState().inputForm.table;
+    const int16_t defaultTable = VEngine::GetDefaultTable();
+    const int16_t table = defaultTable ? defaultTable : CurrentAppShellState().inputForm.table;
     if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
       SetPrintPreview(number == kApplicationPrintPreviewItem);
       const bool printed = table != 0 && PrintSelectionWithForm(table, false, false, false);
