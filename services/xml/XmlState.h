@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "services/web/WebServer.h"
 #include "services/xml/HttpClient.h"
@@ -17,6 +19,7 @@ class SOAP_Handlers;
 class XMLMgr;
 class XSLTCommands;
 class SoapClient;
+class ASOAPWizardWindow;
 
 struct XmlState {
   std::shared_ptr<ProcInfoManager> published;
@@ -31,6 +34,8 @@ struct XmlState {
   HttpProxySettings proxy;  // read from the user's settings on first use
   bool proxyRead = false;
   std::map<int16_t, std::shared_ptr<SoapClient>> soapClients;  // by process number
+  ASOAPWizardWindow* soapWizard = nullptr;          // the open web-services wizard
+  std::vector<std::string> recentWsdlAddresses;     // most recent first, for the program run
 };
 
 XmlState& CurrentXmlState();
