@@ -22,6 +22,7 @@
 #include "services/xml/SoapCodes.h"
 #include "services/xml/SoapValues.h"
 #include "services/xml/XmlCommandValues.h"
+#include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/LangValue.h"
@@ -244,8 +245,25 @@ std::string SoapClient::Info(int32_t selector) const {
 }
 
 std::string SoapClient::Envelope(const std::string& method, const std::string& space) const {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + SoapEnvelopeStart(version == 1) +
-                    "<SOAP-ENV:Body>\n<mns:" + SoapEscaped(method) + " xmlns:mns=\"" + SoapEscaped(space) + "\">\n";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n" + SoapEnvelopeStart(version == 1) +
+                           "<SOAP-ENV:Body>\n";
+  const std::string tail = "</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
+  if (mode == 1 || mode == 3) {
+    // The caller's XML is the body: a document by its reference, or the parameter's own text.
+    std::string xml = TbMacRomanToUtf8(head);
+    for (const SoapParameter& p : parameters) {
+      std::string part;
+      uint32_t document = 0, node = 0;
+      if (p.text.size() == 16) DecodeXMLReference(p.text, &document, &node);
+      if (XMLQ9Doc* doc = document ? CurrentXMLMgr().FindDocument(document) : nullptr)
+        part = SerialiseXmlNode(*doc, nullptr, "UTF-8", false);
+      else
+        part = p.kind == kLangBlob ? p.text : TbMacRomanToUtf8(p.text);
+      xml += SkipXmlDeclaration(part);
+    }
+    return xml + TbMacRomanToUtf8(tail);
+  }
+  std::string xml = head + "<mns:" + SoapEscaped(method) + " xmlns:mns=\"" + SoapEscaped(space) + "\">\n";
   for (const SoapParameter& p : parameters) {
     const std::string type = p.type.empty() ? XsdTypeName(p.kind, 1) : p.type;
     const std::string name = SoapEscaped(p.name);
@@ -263,7 +281,7 @@ std::string SoapClient::Envelope(const std::string& method, const std::string& s
     const std::string value = p.kind == kLangBlob ? Base64Encode(p.text) : SoapEscaped(p.text);
     xml += "<" + SoapEscaped(p.name) + " xsi:type=\"xsd:" + type + "\">" + value + "</" + SoapEscaped(p.name) + ">\n";
   }
-  return xml + "</mns:" + SoapEscaped(method) + ">\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
+  return TbMacRomanToUtf8(xml + "</mns:" + SoapEscaped(method) + ">\n" + tail);
 }
 
 int16_t SoapClient::Call(const std::string& address, const std::string& action, const std::string& method,
@@ -288,7 +306,7 @@ int16_t SoapClient::Call(const std::string& address, const std::string& action, 
     if (version == 0) request.AddHeader("SOAPAction", "\"" + action + "\"");
     if (!user.empty()) request.SetBasicAuthorization(user, password);
     request.SetTimeOut(timeOut);
-    const int32_t exchanged = request.SendRequest(kHttpMethodPost, TbMacRomanToUtf8(Envelope(method, space)));
+    const int32_t exchanged = request.SendRequest(kHttpMethodPost, Envelope(method, space));
     if (exchanged != kHttpDone) {
       SetError(kSoapClientExchange, exchanged == kHttpHostUnknown ? kMessageUnknownHost : kMessageExchange,
                request.ErrorText(exchanged));

@@ -131,28 +131,6 @@ DOMElement* FollowPath(DOMDocument* document, DOMNode* from, const std::vector<P
   return IsElement(node) ? static_cast<DOMElement*>(node) : nullptr;
 }
 
-// The document or the node alone, through the DOM's serializer, in the document's encoding.
-std::string Serialise(XMLQ9Doc& doc, DOMNode* node, const std::string& encoding, bool byteOrderMark) {
-  static const XMLCh kLs[] = {chLatin_L, chLatin_S, chNull};
-  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(kLs);
-  DOMLSSerializer* serializer = implementation->createLSSerializer();
-  DOMConfiguration* c = serializer->getDomConfig();
-  c->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, doc.indentation);
-  c->setParameter(XMLUni::fgDOMWRTBOM, byteOrderMark);
-  static const XMLCh kNewLine[] = {chCR, chLF, chNull};
-  serializer->setNewLine(kNewLine);
-  MemBufFormatTarget target;
-  DOMLSOutput* output = implementation->createLSOutput();
-  const std::basic_string<XMLCh> name = Utf8ToXml(encoding);
-  output->setEncoding(name.c_str());
-  output->setByteStream(&target);
-  DOMNode* whole = doc.Document();
-  serializer->write(!node || node == doc.Document()->getDocumentElement() ? whole : node, output);
-  std::string bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
-  output->release();
-  serializer->release();
-  return bytes;
-}
 
 std::string EncodingOf(const XMLQ9Doc& doc) { return doc.encoding.empty() ? kDefaultEncoding : doc.encoding; }
 
@@ -207,7 +185,7 @@ void CmdExportXmlToFile(CommandCall& call) {
     SetOK(true);
     return;
   }
-  const std::string bytes = Serialise(*doc, node, EncodingOf(*doc), true);
+  const std::string bytes = SerialiseXmlNode(*doc, node, EncodingOf(*doc), true);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     FailXmlCommand(kErrorFileNotCreated);
@@ -224,7 +202,7 @@ void CmdExportXmlToVariable(CommandCall& call) {
   XMLQ9Doc* doc = DocumentOf(call, &node);
   if (!doc) return;
   if (GetParameterKind(call, 2) == kLangBlob) {
-    const std::string bytes = Serialise(*doc, node, EncodingOf(*doc), true);
+    const std::string bytes = SerialiseXmlNode(*doc, node, EncodingOf(*doc), true);
     TbHandle h = NewMemHandleQuiet(int32_t(bytes.size()));
     if (!h) return;
     if (!bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
@@ -232,7 +210,7 @@ void CmdExportXmlToVariable(CommandCall& call) {
     SetOK(true);
     return;
   }
-  std::string text = Serialise(*doc, node, kDefaultEncoding, false);
+  std::string text = SerialiseXmlNode(*doc, node, kDefaultEncoding, false);
   const std::string declared = std::string("encoding=\"") + kDefaultEncoding + "\"";
   if (const size_t at = text.find(declared); at != std::string::npos && text.find("?>") > at)
     text.replace(at, declared.size(), "encoding=\"" + EncodingOf(*doc) + "\"");

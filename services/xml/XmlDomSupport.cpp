@@ -2,6 +2,8 @@
 // raised, the references answered, an element's text and its attributes handed to arrays.
 #include "services/xml/XmlDomSupport.h"
 
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "services/xml/XmlCommandValues.h"
@@ -78,3 +80,34 @@ void AttributesToArrays(CommandCall& call, const DOMNode* element, int16_t first
   AppendToTextArray(call, int16_t(first + 1), values);
 }
 
+
+// The document or the node alone, through the DOM's serializer, in that encoding.
+std::string SerialiseXmlNode(XMLQ9Doc& doc, xercesc::DOMNode* node, const std::string& encoding, bool byteOrderMark) {
+  static const XMLCh kLs[] = {chLatin_L, chLatin_S, chNull};
+  DOMImplementation* implementation = DOMImplementationRegistry::getDOMImplementation(kLs);
+  DOMLSSerializer* serializer = implementation->createLSSerializer();
+  DOMConfiguration* c = serializer->getDomConfig();
+  c->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, doc.indentation);
+  c->setParameter(XMLUni::fgDOMWRTBOM, byteOrderMark);
+  static const XMLCh kNewLine[] = {chCR, chLF, chNull};
+  serializer->setNewLine(kNewLine);
+  MemBufFormatTarget target;
+  DOMLSOutput* output = implementation->createLSOutput();
+  const std::basic_string<XMLCh> name = Utf8ToXml(encoding);
+  output->setEncoding(name.c_str());
+  output->setByteStream(&target);
+  DOMNode* whole = doc.Document();
+  serializer->write(!node || node == doc.Document()->getDocumentElement() ? whole : node, output);
+  std::string bytes(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+  output->release();
+  serializer->release();
+  return bytes;
+}
+
+std::string SkipXmlDeclaration(const std::string& text) {
+  size_t at = 0;
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;
+  if (text.compare(at, 5, "<?xml") != 0) return text.substr(at);
+  const size_t end = text.find("?>", at);
+  return end == std::string::npos ? std::string() : text.substr(end + 2);
+}

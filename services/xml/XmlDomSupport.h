@@ -19,6 +19,10 @@ xercesc::DOMNode* ElementOf(CommandCall& call, XMLQ9Doc** doc);
 // The text children of the node, entity references walked; CDATA sections apart when asked for.
 void CollectElementText(const xercesc::DOMNode* node, std::string* text, std::string* cdata);
 std::string TextOf(const xercesc::DOMNode* node);
+// The document (node null or its root) or the node alone, written out in that encoding.
+std::string SerialiseXmlNode(XMLQ9Doc& doc, xercesc::DOMNode* node, const std::string& encoding, bool byteOrderMark);
+// The text after its XML declaration (and a byte order mark), or the whole text without one.
+std::string SkipXmlDeclaration(const std::string& text);
 bool IsElement(const xercesc::DOMNode* node);
 // Each attribute's name and text appended to the text arrays of parameters first and first + 1.
 void AttributesToArrays(CommandCall& call, const xercesc::DOMNode* element, int16_t first);

@@ -2988,6 +2988,18 @@ class WebServerWithSoapClient : public WebServerWithSoapMethods {
          "#777(\"values\";aIn)", "#777(\"words\";aWordsIn)", "#778(" + service + ";\"SumAll\";\"SumAll\";\"urn:demo\")",
          "vSum:=0", "#779(vSum)", "#778(" + service + ";\"ListNames\";\"ListNames\";\"urn:demo\")", "#222(aOut;0)",
          "#779(aOut;\"names\")", "#677(#10(vSum)+\"/\"+#10(#274(aOut))+\"/\"+aOut{1}+aOut{2}+aOut{3})"}));
+    // The caller's own XML as the body: a text (its declaration left out) read back as typed results,
+    // and a parsed document whose answer is read back as XML.
+    const std::string body = "\"<?xml version='1.0'?><m:AddUp xmlns:m='urn:demo'><Q9_arg1>40</Q9_arg1>"
+                             "<Q9_arg2>2</Q9_arg2></m:AddUp>\"";
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsAddUpWithItsXml", 97, kOfferedToWeb,
+                                    {"vBody:=" + body, "#777(\"XMLIn\";vBody)",
+                                     "#778(" + service + ";\"AddUp\";\"AddUp\";\"urn:demo\";1)", "vSum:=0",
+                                     "#779(vSum;\"Q9_arg0\")", "#677(#10(vSum)+\"/\"+#780(0))"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "CallsAddUpWithADocument", 98, kOfferedToWeb,
+                                    {"vBody:=" + body, "vRef:=#720(vBody)", "#777(\"XMLIn\";vRef)",
+                                     "#778(" + service + ";\"AddUp\";\"AddUp\";\"urn:demo\";3)", "vOut:=\"\"",
+                                     "#779(vOut;\"XMLOut\")", "#677(vOut+\"/\"+#780(0))"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "CallsNowhere", 95, kOfferedToWeb,
                                     {"#155(\"Noted\")", "#778(\"http://no-such-host.invalid/x\";\"a\";\"a\";\"urn:x\")",
                                      "#677(#780(0)+\"/\"+#780(1))"}));
@@ -3005,6 +3017,14 @@ TEST_F(WebServerWithSoapClient, AMethodCallsAWebServiceAndReadsItsResults) {
   const Reply arrays = Ask(Get("/Q9METHOD/CallsWithArrays"));
   ASSERT_EQ(arrays.status, 200) << arrays.head << arrays.body;
   EXPECT_EQ(arrays.body, "15/3/ab<c") << "arrays sent as parameters and read back as results";
+  const Reply ownXml = Ask(Get("/Q9METHOD/CallsAddUpWithItsXml"));
+  ASSERT_EQ(ownXml.status, 200) << ownXml.head << ownXml.body;
+  EXPECT_EQ(ownXml.body, "42/0") << "the method's own XML as the body, the result read typed";
+  const Reply document = Ask(Get("/Q9METHOD/CallsAddUpWithADocument"));
+  ASSERT_EQ(document.status, 200) << document.head << document.body;
+  EXPECT_NE(document.body.find("AddUpResponse"), std::string::npos) << document.body;
+  EXPECT_NE(document.body.find(">42<"), std::string::npos) << "the answer read back as XML: " << document.body;
+  EXPECT_EQ(document.body.substr(document.body.size() - 2), "/0") << document.body;
   const Reply nowhere = Ask(Get("/Q9METHOD/CallsNowhere"));
   ASSERT_EQ(nowhere.status, 200) << nowhere.head << nowhere.body;
   EXPECT_EQ(nowhere.body.rfind("9913/", 0), 0u) << nowhere.body;
