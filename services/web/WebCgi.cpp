@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <ctime>
 #include <map>
@@ -22,6 +23,7 @@
 #include "platform/host/HostProcesses.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebCodes.h"
+#include "services/web/WebIsapi.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebRequests.h"
@@ -284,10 +286,15 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
       {"SERVER_NAME", FormatIPv4(d.serverAddress)},
       {"SERVER_PORT_SECURE", d.secure ? "1" : "0"},
       {"REMOTE_ADDR", FormatIPv4(d.clientAddress)},
-      {"REQUEST_METHOD", d.method},
-      {"QUERY_STRING", d.query},
-      {"PATH_INFO", d.extraPath},
   };
+  if (d.extension) {
+    env.emplace_back("ALL_HTTP", c.Head());
+    env.emplace_back("ALL_RAW", c.Head());
+  }
+  env.emplace_back("REQUEST_METHOD", d.method);
+  if (d.extension) env.emplace_back("URL", d.fullUrl);
+  env.emplace_back("QUERY_STRING", d.query);
+  env.emplace_back("PATH_INFO", d.extraPath);
   if (!d.extraPath.empty()) {
     const std::string translated = MakeLocalPath(d.extraPath.substr(1));
     env.emplace_back("PATH_TRANSLATED", translated.substr(0, kMostPathTranslated));
@@ -334,6 +341,38 @@ std::vector<std::pair<std::string, std::string>> BuildCgiEnvironment(const CgiRe
   return env;
 }
 
+namespace {
+
+// An extension library is loaded into the server only from the web folder's own cgi-bin folder.
+bool InExtensionFolder(const std::string& webFolder, const std::string& real) {
+  char resolved[PATH_MAX];
+  if (!realpath((webFolder + kCgiFolder).c_str(), resolved)) return false;
+  const std::string folder = std::string(resolved) + "/";
+  struct stat st {};
+  return real.compare(0, folder.size(), folder) == 0 && stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int16_t RunExtensionUrl(WebRequestState& r, CgiRequest d, const std::string& real, const std::string& method) {
+  const WebSettings& s = CurrentWebSettings();
+  if (!InExtensionFolder(s.folder, real)) return ResultOf(r, kCgiForbidden);
+  IsapiRequest request;
+  d.extension = true;
+  request.environment = BuildCgiEnvironment(d, r.context);
+  if (method == "POST") request.body = r.context.body;
+  request.webFolder = s.folder;
+  std::string output;
+  const int16_t status = RunIsapiExtension(real, request, &output, CurrentWebState().extensions);
+  if (status != kIsapiDone) return ResultOf(r, status);
+  if (output.empty()) return ResultOf(r, kCgiFailed);
+  // The extension wrote its own status line and fields.
+  r.out = output;
+  r.replySent = true;
+  r.keepAlive = false;
+  return 0;
+}
+
+}  // namespace
+
 int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   const WebSettings& s = CurrentWebSettings();
   const std::string& path = r.context.Path();
@@ -363,10 +402,10 @@ int16_t RunCgiUrl(WebRequestState& r, const std::string& method) {
   if (real.empty()) return ResultOf(r, kCgiNotFound);
   std::string mime;
   const uint16_t kinds = GetSuffixKind(real, &mime);
-  // Extension libraries are not loaded into the server: only programs and scripts run.
-  if (!(kinds & (kKindExecutable | kKindScript))) return ResultOf(r, kCgiForbidden);
+  if (!(kinds & (kKindExecutable | kKindScript | kKindExtension))) return ResultOf(r, kCgiForbidden);
   if (d.extraPath.find("..") != std::string::npos || d.extraPath.find("//") != std::string::npos)
     return ResultOf(r, kCgiForbidden);
+  if (kinds & kKindExtension) return RunExtensionUrl(r, d, real, method);
   const std::string fileName = real.substr(real.rfind('/') + 1);
   const bool unparsed = StartsWithNoCase(fileName, "nph-");
   std::string output;

@@ -23,6 +23,7 @@ struct CgiRequest {
   uint32_t serverAddress = 0, clientAddress = 0;
   uint16_t serverPort = 0;
   bool secure = false;
+  bool extension = false;  // for an extension library: the raw head and the URL too
 };
 
 // The environment of the script (without the program's own), in the order the variables are made.

@@ -37,6 +37,7 @@
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebIsapi.h"
 #include "services/web/WebState.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -989,6 +990,7 @@ void WebListenerProcess() {
   s.secureFd = -1;
   ResetPageCache(0);
   CloseWebLog();
+  FreeExtensionLibraries(CurrentWebState().extensions);
   s.listener = 0;
 }
 

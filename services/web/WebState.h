@@ -5,6 +5,7 @@
 // descriptors the record holds and forgets the rest; the processes themselves are the scheduler's.
 #pragma once
 
+#include <set>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/network/SecureSockets.h"
+#include "services/web/WebIsapi.h"
 #include "services/web/WebContexts.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebServer.h"
@@ -103,6 +105,8 @@ struct WebState {
   WebCharacterSet characterSet;
   uint32_t pictureSerial = 0;  // 0 until the first picture address draws its start
   int32_t cgiRuns = 0;         // the UNIQUE_ID of the last CGI run
+  IsapiLibraryCache extensions;            // loaded on first use, freed when the listener ends
+  std::set<const void*> extensionCalls;    // the connection handles of the extension calls running
 };
 
 WebState& CurrentWebState();

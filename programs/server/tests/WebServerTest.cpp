@@ -2537,6 +2537,66 @@ TEST_F(WebServerWithScripts, AnswersWithWhatItsScriptsWrite) {
   EXPECT_TRUE(peer.ClosedByServer());
 }
 
+// An extension library of the cgi-bin folder, loaded into the server: what it is told and what it
+// writes, a posted body read in pieces, a pending request finished by an asynchronous write, and the
+// libraries it refuses to load.
+class WebServerWithExtensions : public WebServer {
+ protected:
+  // An extension's reply has no length: its body runs to the close.
+  Reply AskToClose(const std::string& request) {
+    WebPeer peer(webPort);
+    EXPECT_TRUE(peer.Send(request));
+    Reply reply = peer.Read();
+    reply.body += peer.ReadToClose();
+    return reply;
+  }
+  void BeforeStart() override {
+    const std::string web = folder.Path() + "/q9/Demo/WebFolder";
+    std::filesystem::create_directories(web + "/cgi-bin");
+    std::filesystem::create_directories(web + "/docs/cgi-bin");
+    std::filesystem::copy_file(Q9_ISAPI_ECHO, web + "/cgi-bin/echo.dll");
+    std::filesystem::copy_file(Q9_ISAPI_ECHO, web + "/docs/cgi-bin/echo.dll");
+    std::ofstream(web + "/cgi-bin/text.dll") << "not a library";
+  }
+};
+
+TEST_F(WebServerWithExtensions, AnswersWithWhatTheExtensionWrites) {
+  const Reply first = AskToClose(Get("/cgi-bin/echo.dll?a=1"));
+  ASSERT_EQ(first.status, 200) << first.head << first.body;
+  EXPECT_EQ(WebPeer::Field(first.head, "Content-Type"), "text/plain") << "its own head: " << first.head;
+  EXPECT_EQ(first.body, "call 1 method GET query a=1 length 0 url /cgi-bin/echo.dll?a=1 missing (none) small 0/4 "
+                        "keep 0 read 0");
+  const Reply second = AskToClose(Get("/cgi-bin/echo.dll"));
+  EXPECT_NE(second.body.find("call 2 "), std::string::npos) << "loaded once, kept: " << second.body;
+
+  const std::string posted = std::string(100, 'p');
+  const Reply post = AskToClose("POST /cgi-bin/echo.dll HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n" + posted);
+  ASSERT_EQ(post.status, 200) << post.head << post.body;
+  EXPECT_NE(post.body.find("method POST"), std::string::npos) << post.body;
+  EXPECT_NE(post.body.find("length 100"), std::string::npos) << post.body;
+  EXPECT_NE(post.body.find("read 64 read 36"), std::string::npos) << "the body in pieces: " << post.body;
+
+  const Reply pending = AskToClose(Get("/cgi-bin/echo.dll/pending"));
+  ASSERT_EQ(pending.status, 200) << pending.head << pending.body;
+  EXPECT_EQ(pending.body, "written later completed 13/0");
+  const Reply forgotten = AskToClose(Get("/cgi-bin/echo.dll/forgotten"));
+  EXPECT_EQ(forgotten.body, "queued") << "an order left when the extension answers is dropped";
+
+  struct Case {
+    const char* what;
+    const char* path;
+    int status;
+  };
+  for (const Case& c : {Case{"an extension that fails", "/cgi-bin/echo.dll/error", 502},
+                        Case{"a file that is no library", "/cgi-bin/text.dll", 404},
+                        Case{"no such library", "/cgi-bin/none.dll", 404},
+                        Case{"a library outside the extension folder", "/docs/cgi-bin/echo.dll", 403}}) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head << reply.body;
+  }
+  EXPECT_EQ(AskToClose(Get("/cgi-bin/echo.dll")).status, 200) << "the server goes on";
+}
+
 // The secure listener: the database's folder holds a certificate and key made for the test, and a
 // method tells whether its request came over it.
 class WebServerWithSecurePort : public WebServer {
