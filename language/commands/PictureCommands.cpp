@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "language/commands/BlobParameters.h"
@@ -25,8 +27,11 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/graphics/QuickTimeBridge.h"
+#include "toolbox/graphics/QuickTimeCalls.h"
 #include "toolbox/system/SoundPlayer.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -36,6 +41,7 @@ enum : int16_t {
   kCmdWritePictureDocument = 358,
   kCmdConvertDocument = 359,
   kCmdPictureToGifBlob = 671,
+  kCmdPictureExportFormats = 681,
   kCmdReadPictureFile = 678,
   kCmdCreateThumbnail = 679,
   kCmdWritePictureFile = 680,
@@ -275,12 +281,40 @@ void CmdPlaySound(CommandCall& call) {
 
 }  // namespace
 
+// Command 681: the codes of the picture exporters offered, and their names when asked; "PICT" alone
+// when none is.
+void CmdPictureExportFormats(CommandCall& call) {
+  std::vector<std::string> codes, names;
+  std::unique_ptr<VArrayListPtrOf<VQT_IEComponentInfo*>> list(ListImportExportComponents(kQTExporterType));
+  for (int32_t i = 1; list && i <= list->GetCount(); ++i) {
+    const VQT_IEComponentInfo* info = list->GetNth(i);
+    const TbTypeCode code = info->fSubtype;
+    codes.push_back({char(code >> 24), char(code >> 16), char(code >> 8), char(code)});
+    unsigned char name[256];
+    info->fName.ToPString(name, 255, kCharSetMac);
+    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  if (codes.empty()) codes = names = {"PICT"};
+  for (int16_t n = 1; n <= 2 && n <= call.paramCount; ++n) {
+    const std::vector<std::string>& texts = n == 1 ? codes : names;
+    PrepareTextArrayParameter(call, n, int32_t(texts.size()));
+    if (PendingRuntimeError() != 0) return;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      unsigned char text[256];
+      ToPString(texts[i], text);
+      SetFetchedTextArrayElement(int32_t(i + 1), text);
+    }
+    StoreTextArrayParameter(call, n);
+  }
+}
+
 void RegisterPictureCommands() {
   RegisterCommandRoutine(kCmdCompressPicture, CmdCompressPicture);
   RegisterCommandRoutine(kCmdReadPictureDocument, CmdReadPictureDocument);
   RegisterCommandRoutine(kCmdWritePictureDocument, CmdWritePictureDocument);
   RegisterCommandRoutine(kCmdConvertDocument, CmdConvertDocument);
   RegisterCommandRoutine(kCmdPictureToGifBlob, CmdPictureToBlob);
+  RegisterCommandRoutine(kCmdPictureExportFormats, CmdPictureExportFormats);
   RegisterCommandRoutine(kCmdReadPictureFile, CmdReadPictureFile);
   RegisterCommandRoutine(kCmdCreateThumbnail, CmdCreateThumbnail);
   RegisterCommandRoutine(kCmdWritePictureFile, CmdWritePictureFile);

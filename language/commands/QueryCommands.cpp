@@ -79,10 +79,13 @@ enum : int16_t {
   kCmdSetIndexScanLimit = 395,
   kCmdSetQueryDestination = 396,
   kCmdQueryWithArray = 644,
+  kCmdQueryByValues = 261,
   kCmdFindKey = 653,
   kCmdSetQueryLimit = 661,
   kCmdReleaseOtherLocks = 662,
 };
+
+constexpr int16_t kRuntimeErrorNotPlainValue = 2;
 
 enum : int16_t {
   kErrorNoRelation = 2,
@@ -460,6 +463,61 @@ void CmdQueryByIndex(CommandCall& call) {
     n = int16_t(n + 2 + values);
   }
   if (table == 0 || !Reachable(call)) return;
+  UnloadCurrentRecord(table);
+  RunCriteria(call, table, lines, false);
+}
+
+// The value of a field or variable parameter into the value (the caller disposes of it); false
+// for a parameter that holds neither.
+bool ReferencedValue(CommandCall& call, int16_t n, LangValue& value) {
+  if (n < 1 || n > call.paramCount || !call.params[n - 1] || !ParamIsReference(call, int16_t(n - 1))) return false;
+  const ValueReference* r = ParamReference(call, int16_t(n - 1));
+  if (r->kind == kReferenceField) return r->field.field != 0 && GetFieldReferenceValue(*r, value) == 0;
+  if (r->kind != kReferenceVariable || !FetchVariableParameter(call, n)) return false;
+  // The fetched value changes hands: the state's copy is left without its handles.
+  CommandProcessState& state = CommandState();
+  value = state.fetchedValue;
+  state.fetchedValue.tag = kLangUndefined;
+  state.fetchedValue.array = LangArrayPayload{0, nullptr, 0};
+  return true;
+}
+
+// Command 261: one "equal" line per pair of a field and a field or variable, all of them on the
+// default table; with fewer than two parameters the query runs with no line.
+void CmdQueryByValues(CommandCall& call) {
+  const int16_t table = DefaultTableOf(call);
+  TbHandle d = DescriptorOf(table);
+  if (!d) {
+    RaiseCommandError(kErrorNoDefaultTable, call);
+    return;
+  }
+  std::vector<CriterionLine> lines;
+  for (int16_t n = 1; call.paramCount >= 2 && n + 1 <= call.paramCount; n = int16_t(n + 2)) {
+    const ValueReference* field = FieldParameter(call, n);
+    const ValueReference* other = ParamIsReference(call, n) ? ParamReference(call, n) : nullptr;
+    const bool inSubtable = (field && field->field.pathLength > 0) ||
+                            (other && other->kind == kReferenceField && other->field.pathLength > 0);
+    if (!field || !other || inSubtable) {
+      RaiseMethodError(kRuntimeErrorNotPlainValue);
+      return;
+    }
+    const int16_t t = field->field.table != 0 ? field->field.table : table;
+    TbHandle fieldTable = DescriptorOf(t);
+    LangValue value{};
+    value.tag = kLangUndefined;
+    CriterionLine line;
+    line.table = t;
+    line.field = field->field.field;
+    line.op = kEqual;
+    line.conjunction = lines.empty() ? 0 : kAnd;
+    line.kind = fieldTable ? FieldType(fieldTable, line.field) : 0;
+    const bool added = fieldTable && ReferencedValue(call, int16_t(n + 1), value) && lines.size() < kCriteriaLimit &&
+                       ToFieldKind(value, line.kind, line.value);
+    DisposeValue(value);
+    if (!added) return;
+    lines.push_back(line);
+  }
+  if (!Reachable(call)) return;
   UnloadCurrentRecord(table);
   RunCriteria(call, table, lines, false);
 }
@@ -1148,6 +1206,7 @@ void RegisterQueryCommands() {
   RegisterCommandRoutine(kCmdQueryByForm, CmdQueryByForm);
   for (int16_t c : {kCmdQuery, kCmdQueryInSelection, kCmdQueryByFormula}) RegisterCommandRoutine(c, CmdQueryByCode);
   RegisterCommandRoutine(kCmdQueryWithArray, CmdQueryWithArray);
+  RegisterCommandRoutine(kCmdQueryByValues, CmdQueryByValues);
   RegisterCommandRoutine(kCmdFindKey, CmdFindKey);
   RegisterCommandRoutine(kCmdOrderBy, CmdOrderBy);
   RegisterCommandRoutine(kCmdOrderByIndex, CmdOrderByIndex);

@@ -191,3 +191,17 @@ TEST_F(PictureCommandsTest, APictureDocumentIsTheHeaderAndThePictureBigEndian) {
 }
 
 }  // namespace
+
+// The exporters the picture services offer, by code and name.
+TEST_F(PictureCommandsTest, TheExportFormatsAreTheExportersOffered) {
+  Outcome o = RunLines({"%DECLARE TEXT ARRAY%(codes;0)", "%DECLARE TEXT ARRAY%(names;0)",
+                        "%PICTURE EXPORT FORMATS%(codes;names)", "n:=%ARRAY SIZE%(codes)", "c:=codes{1}+\"/\"+codes{2}",
+                        "m:=%ARRAY SIZE%(names)", "%DECLARE TEXT ARRAY%(only;0)", "%PICTURE EXPORT FORMATS%(only)",
+                        "k:=%ARRAY SIZE%(only)"},
+                       {"n", "c", "m", "k"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["n"], "2");
+  EXPECT_EQ(o.values["c"], "PNGf/JPEG");
+  EXPECT_EQ(o.values["m"], "2");
+  EXPECT_EQ(o.values["k"], "2");
+}

@@ -155,6 +155,13 @@ TEST_F(QueryCommandsTest, QueriesByIndexAndWithAnArray) {
        [](const Person& p) { return p.age == 10 || p.age == 47; }, 0},
       {{"%DECLARE TEXT ARRAY%(t;1)", "%QUERY WITH ARRAY%([1:2];t)"}, nullptr, 54},
       {{"%DECLARE REAL ARRAY%(r;1)", "%QUERY WITH ARRAY%([1:3];r)"}, nullptr, 19},
+      // Pairs of a field and a variable or a field, on the default table, all of them holding.
+      {{"%DEFAULT TABLE%([1])", "v:=27", "%QUERY BY VALUES%([1:2];v)"}, [](const Person& p) { return p.age == 27; }, 0},
+      {{"%DEFAULT TABLE%([1])", "v:=27", "w:=\"Oslo\"", "%QUERY BY VALUES%([1:2];v;[1:5];w)"},
+       [](const Person& p) { return p.age == 27 && p.city == "Oslo"; }, 0},
+      {{"%DEFAULT TABLE%([1])", "%SELECTION TO FIRST%([1])", "%QUERY BY VALUES%([1:5];[1:5])"},
+       [](const Person& p) { return p.city == People().front().city; }, 0},
+      {{"%DEFAULT TABLE%([1])", "%QUERY BY VALUES%()"}, [](const Person&) { return false; }, 0},
   };
   for (const Case& c : cases) {
     Outcome o = Query(c.commands);
