@@ -59,6 +59,7 @@ struct IsapiConnection {
   void* completionContext = nullptr;
   std::unique_ptr<AsyncIOOrder> pending;
   EXTENSION_CONTROL_BLOCK* block = nullptr;
+  uint8_t noData = 0;  // the control block's data: an empty string
 };
 
 // The connections of the calls running now: a handle an extension gives back is checked against them.
@@ -325,8 +326,7 @@ int16_t RunIsapiExtension(const std::string& path, const IsapiRequest& request, 
   block.lpszContentType = Copy(Variable(request, "CONTENT_TYPE"));
   block.cbTotalBytes = DWORD(std::strtoul(Variable(request, "CONTENT_LENGTH").c_str(), nullptr, 10));
   block.cbAvailable = 0;
-  static uint8_t kNoData[1] = {0};
-  block.lpbData = kNoData;
+  block.lpbData = &connection.noData;
   block.GetServerVariable = GetServerVariable;
   block.WriteClient = WriteClient;
   block.ReadClient = ReadClient;

@@ -166,10 +166,11 @@ void ASOAPWizardWindow::RememberAddress(const std::string& address) {
 }
 
 bool ASOAPWizardWindow::ReadDocument(const std::string& address, std::string* bytes) {
-  static const std::string kFileScheme = "file://";
-  if (address.compare(0, kFileScheme.size(), kFileScheme) == 0) {
+  static constexpr char kFileScheme[] = "file://";
+  constexpr size_t kSchemeLength = sizeof kFileScheme - 1;
+  if (address.compare(0, kSchemeLength, kFileScheme) == 0) {
     ShowStatus(5, 15);
-    const std::string path = Utf8FromMac(address.substr(kFileScheme.size()));
+    const std::string path = Utf8FromMac(address.substr(kSchemeLength));
     std::ifstream in(path, std::ios::binary);
     struct stat info {};
     if (!in || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMostXmlBytes) {
@@ -349,7 +350,7 @@ void ASOAPWizardWindow::ShowSelection() {
   std::string nameSpace = info.GetInputNamespace();
   if (nameSpace.empty() && definition->schema) nameSpace = definition->schema->GetTargetNamespace();
   SetVariableText("vSoapNameSpace", MacFromUtf8(nameSpace));
-  const std::string& documentation = info.GetDocumentation();
+  const std::string documentation = info.GetDocumentation();
   SetVariableLongText(kDetails, documentation.empty() ? WebServiceText(kWebServiceMessages, kWebServiceNoOperationDoc)
                                                       : MacFromUtf8(documentation));
   EnableObject("bCreateUse", true);

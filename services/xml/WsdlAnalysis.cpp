@@ -165,10 +165,9 @@ std::string StripPrefix(const std::string& text) {
   return colon == std::string::npos ? text : text.substr(colon + 1);
 }
 
-const std::string& WSDL_OperationInfo::GetDocumentation() const {
-  static const std::string kNone;
+std::string WSDL_OperationInfo::GetDocumentation() const {
   if (!documentation.empty()) return documentation;
-  return operation ? operation->documentation : kNone;
+  return operation ? operation->documentation : std::string();
 }
 
 std::string WSDL_OperationInfo::GetName() const { return operation ? operation->name : std::string(); }

@@ -63,7 +63,7 @@ class WSDL_OperationInfo : public VObject {
   uint8_t unsupportedType = 0;
   std::vector<std::unique_ptr<WSDL_ArgumentInfo>> inputs, outputs;
 
-  const std::string& GetDocumentation() const;
+  std::string GetDocumentation() const;
   // Through the binding operation and the port; empty when either is missing.
   std::string GetName() const;
   std::string GetSoapAction() const;
