@@ -14,18 +14,32 @@
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "language/commands/LanguageProcessCommands.h"
+#include "language/core/MethodDebuggerServices.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
 constexpr char kForm[] = "ExecProc";
 constexpr char kListObject[] = "listeProc";
 constexpr char kExecuteObject[] = "bex";
+constexpr char kDebugObject[] = "bDebug";
+constexpr char kPlacesObject[] = "vClientsLists";
+constexpr char kNewProcessObject[] = "cbnewprocess";
+constexpr int16_t kPlacesList = 1029;
+enum : int16_t { kPlaceHere = 7, kPlaceServer = 8, kPlaceClientPrefix = 9 };
+constexpr int32_t kMethodProcessSlice = 4;
+constexpr int16_t kMethodProcessStackKind = 3;
 constexpr uint8_t kHiddenMethod = 1 << 0;
 constexpr int16_t kListTextLimit = 31;  // a method name's longest
 
@@ -33,12 +47,58 @@ DialogContext*& OpenDialogNow() { return CurrentAppShellState().openExecuteMetho
 
 std::string NameOf(const ProjectMethodEntry& e) { return std::string(reinterpret_cast<const char*>(e.name + 1), e.name[0]); }
 
-// The method chosen when the dialog closed on its execute button, 0 otherwise.
-int16_t RunLoop(DialogContext* c, HierList* list) {
+std::string ListText(int16_t item) {
+  unsigned char text[256];
+  GetIndexedString(text, kPlacesList, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+bool DebuggerAvailable() { return !DebuggerAbsent() && Installed<MethodDebuggerServices>().mayTrace(); }
+
+// Here, on the server, then each client registered with it; the clients' names.
+std::vector<std::string> FillPlaces(DialogContext* c) {
+  NewDialogTextArray(c, kPlacesObject);
+  std::vector<std::string> places = {ListText(kPlaceHere), ListText(kPlaceServer)};
+  const std::vector<std::string> clients = RegisteredClientNames();
+  for (const std::string& client : clients) places.push_back(ListText(kPlaceClientPrefix) + client);
+  for (const std::string& place : places) {
+    unsigned char text[256];
+    ToPString(place, text);
+    SetDialogArrayElementText(c, kPlacesObject, -1, text);
+  }
+  SetDialogArraySelection(c, kPlacesObject, 1);
+  EnableDialogObject(c, kDebugObject, DebuggerAvailable());
+  return clients;
+}
+
+// A new process and the debugger only here.
+void FollowPlace(DialogContext* c) {
+  const bool here = GetDialogArraySelection(c, kPlacesObject) <= 1;
+  if (!here) SetDialogVariableLong(c, kNewProcessObject, 0);
+  EnableDialogObject(c, kNewProcessObject, here);
+  EnableDialogObject(c, kDebugObject, here && DebuggerAvailable());
+}
+
+MethodPlace ChosenPlace(DialogContext* c, bool debug, const std::vector<std::string>& clients) {
+  MethodPlace place;
+  const int32_t chosen = std::max<int32_t>(1, GetDialogArraySelection(c, kPlacesObject));
+  place.debug = debug;
+  place.newProcess = GetDialogVariableLong(c, kNewProcessObject) != 0;
+  place.onServer = chosen == 2;
+  place.client = chosen >= 3 ? chosen - 2 : 0;
+  if (place.client > 0 && size_t(place.client) <= clients.size()) place.clientName = clients[size_t(place.client - 1)];
+  return place;
+}
+
+// The method chosen when the dialog closed on its execute or debug button, 0 otherwise.
+int16_t RunLoop(DialogContext* c, HierList* list, const std::vector<std::string>& clients, MethodPlace* place) {
   unsigned char object[32];
   bool cancelled = false;
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
-    if (!EqualPascalToCString(object, kExecuteObject)) continue;
+    if (EqualPascalToCString(object, kPlacesObject)) FollowPlace(c);
+    const bool debug = EqualPascalToCString(object, kDebugObject);
+    if (!debug && !EqualPascalToCString(object, kExecuteObject)) continue;
+    *place = ChosenPlace(c, debug, clients);
     HierItem selected = GetHierListSelectedItem(list);
     return selected ? int16_t(GetHierListItemReference(selected)) : 0;
   }
@@ -66,7 +126,7 @@ bool FillMethodList(HierList* list) {
   return true;
 }
 
-void ExecuteMethod(int16_t methodNumber) {
+void ExecuteMethod(int16_t methodNumber, const MethodPlace& place) {
   if (methodNumber == 0) return;
   const int16_t position = FindMethodPosition(methodNumber);
   if (position <= 0) return;
@@ -77,13 +137,47 @@ void ExecuteMethod(int16_t methodNumber) {
     ShowToolboxAlert(message);
     return;
   }
+  if (place.onServer) {
+    StartMethodOnServer(entry.name);
+    return;
+  }
+  if (place.client > 0) {
+    unsigned char client[256];
+    ToPString(place.clientName, client);
+    QueueMethodForClient(client, entry.name);
+    return;
+  }
+  AppShellState& shell = CurrentAppShellState();
+  if (place.newProcess) {
+    shell.pendingMethodProcess = entry.number;
+    shell.pendingMethodInDebugger = place.debug;
+    unsigned char process[32];
+    ToPString("P_" + std::to_string(++shell.methodProcesses), process);
+    NewLanguageProcess(RunMethodProcessMain, kMethodProcessSlice,
+                       int32_t(GetProcessStackSize(kMethodProcessStackKind)), process, 0, 0);
+    return;
+  }
+  if (place.debug && CurrentLanguageTask()) CurrentLanguageTask()->traceMode = 1;
   RunProjectMethod(entry.number, 0, nullptr);
+}
+
+void RunMethodProcessMain() {
+  AppShellState& shell = CurrentAppShellState();
+  const int16_t method = shell.pendingMethodProcess;
+  const bool debug = shell.pendingMethodInDebugger;
+  shell.pendingMethodProcess = 0;
+  shell.pendingMethodInDebugger = false;
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  if (debug) CurrentLanguageTask()->traceMode = 1;
+  if (method != 0) RunProjectMethod(method, 0, nullptr);
 }
 
 void RunExecuteMethodDialog() {
   HierList list{};
   InitHierList(&list, false, kListTextLimit);
   int16_t chosen = 0;
+  MethodPlace place;
   if (FillMethodList(&list)) {
     TbPort* savedPort = nullptr;
     DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort);
@@ -91,14 +185,15 @@ void RunExecuteMethodDialog() {
       if (!c->closed) {
         RetainDialog(c);
         SetDialogVariableLong(c, kListObject, int32_t(HierListReference(&list)));
+        const std::vector<std::string> clients = FillPlaces(c);
         ReleaseDialog(c);
         OpenDialogNow() = c;
-        chosen = RunLoop(c, &list);
+        chosen = RunLoop(c, &list, clients, &place);
         OpenDialogNow() = nullptr;
       }
       ClosePreferencesPageForm(c, savedPort);
     }
   }
   DisposeHierList(&list);
-  ExecuteMethod(chosen);
+  ExecuteMethod(chosen, place);
 }

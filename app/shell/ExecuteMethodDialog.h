@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct DialogContext;
 struct HierList;
@@ -11,9 +12,20 @@ struct HierList;
 void RunExecuteMethodDialog();
 // Every method not hidden, sorted by name, each item's reference its method number.
 bool FillMethodList(HierList* list);
-// Runs the method in the running process, once the user is found in its access group; error -9991
-// said in an alert otherwise. Nothing for 0.
-void ExecuteMethod(int16_t methodNumber);
+// Where the dialog runs a method: in the running process or a new one, on the server, or for the
+// clients registered under a name.
+struct MethodPlace {
+  bool debug = false;       // traced from its first line
+  bool newProcess = false;
+  bool onServer = false;
+  int32_t client = 0;       // 1 or more: a registered client
+  std::string clientName;   // Mac Roman
+};
+// Runs the method where asked, once the user is found in its access group; error -9991 said in an
+// alert otherwise. Nothing for 0.
+void ExecuteMethod(int16_t methodNumber, const MethodPlace& place = {});
+// The start routine of a process made to run one method (the one pending when it was made).
+void RunMethodProcessMain();
 
 // The dialog open now, for the tests that drive it; null when none.
 DialogContext* OpenExecuteMethodDialog();

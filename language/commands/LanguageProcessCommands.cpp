@@ -479,28 +479,30 @@ void CmdRegistration(CommandCall& call) {
   SetOK(services.startRegistration(call.paramCount >= 1 ? name : nullptr, shared));
 }
 
+std::vector<RegisteredClientEntry> RegisteredClients() {
+  std::vector<RegisteredClientEntry> list;
+  if (ProgramIsServer()) return RegisteredClientList();
+  TbHandle reply = nullptr;
+  Installed<ClientRecordServices>().request(kRequestRegisteredClients, nullptr, 0, &reply);
+  const int32_t size = reply ? TbGetHandleSize(reply) : 0;
+  int16_t count = 0;
+  if (size >= 2) std::memcpy(&count, *reply, 2);
+  for (int16_t i = 0; i < count && 2 + int64_t(i + 1) * kRegisteredClientEntryBytes <= size; ++i) {
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(*reply) + 2 + i * kRegisteredClientEntryBytes;
+    RegisteredClientEntry e;
+    CopyPString(at, e.name, 32);
+    std::memcpy(&e.waitingCalls, at + 32, 4);
+    list.push_back(e);
+  }
+  if (reply) TbDisposeHandle(reply);
+  return list;
+}
+
 // The registered clients' names and their waiting calls into the two arrays: the server's own list
 // on the server, request 175's answer on a client.
 void CmdListRegisteredClients(CommandCall& call) {
   SetOK(false);
-  std::vector<RegisteredClientEntry> list;
-  if (ProgramIsServer()) {
-    list = RegisteredClientList();
-  } else {
-    TbHandle reply = nullptr;
-    Installed<ClientRecordServices>().request(kRequestRegisteredClients, nullptr, 0, &reply);
-    const int32_t size = reply ? TbGetHandleSize(reply) : 0;
-    int16_t count = 0;
-    if (size >= 2) std::memcpy(&count, *reply, 2);
-    for (int16_t i = 0; i < count && 2 + int64_t(i + 1) * kRegisteredClientEntryBytes <= size; ++i) {
-      const uint8_t* at = reinterpret_cast<const uint8_t*>(*reply) + 2 + i * kRegisteredClientEntryBytes;
-      RegisteredClientEntry e;
-      CopyPString(at, e.name, 32);
-      std::memcpy(&e.waitingCalls, at + 32, 4);
-      list.push_back(e);
-    }
-    if (reply) TbDisposeHandle(reply);
-  }
+  const std::vector<RegisteredClientEntry> list = RegisteredClients();
   PrepareTextArrayParameter(call, 1, int32_t(list.size()));
   LangValue counts;
   if (PendingRuntimeError() != 0 || PrepareNumericArrayParameter(call, 2, int32_t(list.size()), counts)) return;
@@ -543,6 +545,42 @@ void CmdExecuteOnClient(CommandCall& call) {
 }
 
 }  // namespace
+
+std::vector<std::string> RegisteredClientNames() {
+  std::vector<std::string> names;
+  for (const RegisteredClientEntry& e : RegisteredClients())
+    names.emplace_back(reinterpret_cast<const char*>(e.name + 1), e.name[0]);
+  return names;
+}
+
+bool StartMethodOnServer(const unsigned char* method) {
+  if (ProgramIsServer()) return false;
+  ByteBuffer params;
+  InitWriteBuffer(&params, Installed<ServerCallServices>().serverOrderDiffers(), false);
+  uint8_t header[kStartHeaderBytes] = {0};
+  CopyPString(method, header + kStartMethodName, 32);
+  CopyPString(method, header + kStartProcessName, 32);
+  const int32_t stack = -1, one = 1;
+  std::memcpy(header + kStartStackSize, &stack, 4);
+  std::memcpy(header + kStartStackSize + 4, &one, 4);
+  TbHandle reply = AskServer(kRequestStartServerProcess, kStartHeaderTemplate, header, kStartHeaderBytes, params);
+  if (!reply) return false;
+  TbDisposeHandle(reply);
+  return true;
+}
+
+bool QueueMethodForClient(const unsigned char* client, const unsigned char* method) {
+  uint8_t record[kServerCallRecordBytes] = {0};
+  CopyPString(method, record + kCallMethodName, 32);
+  CopyPString(client, record + kCallTargetName, 32);
+  if (ProgramIsServer()) return QueueClientCall(std::vector<uint8_t>(record, record + kServerCallRecordBytes)) >= 0;
+  ByteBuffer params;
+  InitWriteBuffer(&params, Installed<ServerCallServices>().serverOrderDiffers(), false);
+  TbHandle reply = AskServer(kRequestQueueClientCall, kCallRecordTemplate, record, kServerCallRecordBytes, params);
+  if (!reply) return false;
+  TbDisposeHandle(reply);
+  return true;
+}
 
 void RegisterLanguageProcessCommands() {
   RegisterCommandRoutine(kCmdStartProcess, CmdStartProcess);

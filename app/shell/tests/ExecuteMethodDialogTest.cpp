@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
@@ -29,6 +30,7 @@
 #include "tests/ModalDialogScreen.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierListView.h"
@@ -83,6 +85,12 @@ class ExecuteMethodDialogTest : public LanguageProcessFixture {
     }
     ASSERT_TRUE(WriteNewPseudoResource(list.data(), int32_t(list.size()), kMethodListType, 0, 0));
     LoadMethodNameList();
+    // What an earlier test's method left.
+    LangValue none;
+    none.tag = kLangShortString;
+    none.string[0] = 0;
+    static const unsigned char kName[] = "\x06<>vRan";
+    SetNamedVariable(kScopeInterprocess, kName, none, 0);
     ClearModalDialogScreen();
     gVSystem = &fSystem;
     SetAlertsAllowed(true);
@@ -150,6 +158,18 @@ class ExecuteMethodDialogTest : public LanguageProcessFixture {
 TEST_F(ExecuteMethodDialogTest, ListsTheMethodsByNameAndRunsTheOneClicked) {
   ChooseExecuteMethod({CheckListed({"Alpha", "Zeta"}), ClickRow(2), Click("bex")});
   EXPECT_EQ(Ran(), "Zeta");
+}
+
+// Where to run: here or on the server, and no client without a server; a new process only here.
+TEST_F(ExecuteMethodDialogTest, RunsTheMethodInANewProcessWhenAsked) {
+  ChooseExecuteMethod({[] {
+                         EXPECT_EQ(GetDialogArraySize(Dialog(), "vClientsLists"), 2) << "here and on the server";
+                         EXPECT_EQ(GetDialogArraySelection(Dialog(), "vClientsLists"), 1);
+                         return true;
+                       },
+                       ClickRow(2), Click("cbnewprocess"), Click("bex")});
+  EXPECT_EQ(CurrentAppShellState().methodProcesses, 1) << "a process of its own, \"P_1\"";
+  ASSERT_TRUE(Pass([] { return Ran() == "Zeta"; }));
 }
 
 TEST_F(ExecuteMethodDialogTest, CancelledRunsNothing) {
