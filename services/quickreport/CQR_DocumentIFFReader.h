@@ -30,6 +30,7 @@ class CQR_DocumentIFFReader : public CIFF_File {
   int32_t BreakChunk(IFFContext& c, int32_t id);
   int32_t ReadFont(IFFContext& c, CQR_FontInfo& font);
   void NoteDamaged(int32_t id);
+  int32_t TagOfFailedHeader(const IFFContext& g);
 
   CQR_Document& fReport;
   std::string fPath;

@@ -17,6 +17,7 @@
 #include "toolbox/streams/VHandleStream.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/VText.h"
 
@@ -190,6 +191,20 @@ void CQR_DocumentIFFReader::NoteDamaged(int32_t id) {
   if (fDamaged.empty()) fDamaged = fPath + TagName(id);
 }
 
+int32_t CQR_DocumentIFFReader::TagOfFailedHeader(const IFFContext& g) {
+  // A header whose size passes its group's end was read whole: its tag lies 8 bytes back.
+  VStream& stream = GetStream();
+  const int32_t saved = stream.GetPos();
+  const int32_t at = GetStart() + g.position - 8;
+  uint8_t tag[4] = {'?', '?', '?', '?'};
+  int32_t count = 4;
+  if (at >= GetStart() && stream.SetPos(at) == 0) stream.GetRawData(tag, &count);
+  stream.SetPos(saved);
+  const uint32_t big = uint32_t(tag[0]) << 24 | uint32_t(tag[1]) << 16 | uint32_t(tag[2]) << 8 | tag[3];
+  const uint32_t little = uint32_t(tag[3]) << 24 | uint32_t(tag[2]) << 16 | uint32_t(tag[1]) << 8 | tag[0];
+  return int32_t(g.swap ? big : little);
+}
+
 int32_t CQR_DocumentIFFReader::OnForm(IFFContext& context) {
   if (context.subtype != kReportGroup) return 0;
   return ReadGroup(context, kReportGroup);
@@ -222,7 +237,7 @@ int32_t CQR_DocumentIFFReader::ReadGroup(IFFContext& parent, int32_t type) {
     const int32_t id = GetChunkHeader(g);
     if (id == kIFFEndOfGroup) break;
     if (id < 0) {
-      NoteDamaged(type);
+      NoteDamaged(TagOfFailedHeader(g));
       r = id;
       break;
     }
@@ -463,7 +478,7 @@ bool CQR_Document::SaveDocument(const std::string& path) {
     stream.CloseWriting(true);
   }
   std::string bytes;
-  if (h) bytes.assign(*h, size_t(TbGetHandleSize(h)));
+  if (h) bytes.assign(*h, size_t(gDefaultMemoryMgr->GetBlockSize(h)));
   if (h) DisposeMemHandle(h);
   if (r != 0 || WriteFileDurably(target, bytes) != 0) return false;
   fDocumentPath = target;

@@ -27,6 +27,7 @@
 #include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VText.h"
 
 namespace {
@@ -644,7 +645,7 @@ void CmdQuickReportToBlob(CommandCall& call) {
   if (!area) return;
   TbHandle h = nullptr;
   if (!area->SaveReportToHandle(&h) || !h) return;
-  std::vector<uint8_t> bytes(size_t(TbGetHandleSize(h)));
+  std::vector<uint8_t> bytes(size_t(gDefaultMemoryMgr->GetBlockSize(h)));
   if (!bytes.empty()) std::memcpy(bytes.data(), *h, bytes.size());
   DisposeMemHandle(h);
   StoreBlobResult(call, 2, bytes);
