@@ -282,10 +282,8 @@ int32_t CQR_DocumentIFFReader::ReadFont(IFFContext& c, CQR_FontInfo& font) {
   font.style = uint8_t(words[3]);
   font.backColor = back;
   font.alternateColor = alternate < 0 ? -1 : alternate;
-  if (name.GetLength() > 0)
-    font.SetFontName(name);
-  else
-    font.SetFontNumber(words[0]);
+  // The number is the name's, looked up again: numbers differ between machines, names do not.
+  font.SetFontName(name);
   return 0;
 }
 
