@@ -59,6 +59,14 @@ void ExpandBandText(const VString& text, int16_t page, VString& out) {
   }
 }
 
+// A text without a carriage return stays on one line: the page's text measures a little wider than
+// the measuring painter's at some sizes, and a wrapped last word would fall below the line.
+int32_t SingleLineFlag(const VString& text) {
+  for (int32_t i = 1; i <= text.GetLength(); ++i)
+    if (text.GetUniChar(i) == 13) return 0;
+  return 1;
+}
+
 }  // namespace
 
 CQR_Printer_Output::CQR_Printer_Output(CQR_Document& report, bool noDialog) : CQR_Output(report), fNoDialog(noDialog) {}
@@ -186,7 +194,8 @@ void CQR_Printer_Output::MeasureBuffer(VPainter& painter, const CQR_CellBuffer& 
     *height += h;
     widest = std::max(widest, w);
   }
-  *width = std::max(available, widest) + 4;
+  // One pixel more than the text: the painter shortens a single line as wide as its box.
+  *width = std::max(available, widest + 1) + 4;
   *height += 3;
 }
 
@@ -214,7 +223,7 @@ void CQR_Printer_Output::TitleCell(const VValue* value, CQR_Column& column, int1
 void CQR_Printer_Output::MeasureTitleCell(const VValue* value, CQR_Column& column, int16_t level, int32_t* width,
                                           int32_t* height) {
   *width = *height = 0;
-  VPainter* painter = GetQRMeasuringPainter();
+  VPainter* painter = PagePainter();
   if (!painter || !value) return;
   (level == -1 ? column.titleFont : column.FontOfRow(level)).ApplyTo(*painter);
   VText text;
@@ -256,7 +265,7 @@ void CQR_Printer_Output::Cell(CGenValueArray* values, CQR_Column& column, int16_
   for (int32_t i = 0; i < Report().ColumnCount(); ++i)
     if (Report().Column(i) == &column)
       if (CQR_CellBorders* border = Report().Border(i, row)) cell->border = *border;
-  if (VPainter* painter = GetQRMeasuringPainter()) {
+  if (VPainter* painter = PagePainter()) {
     int32_t width = 0, height = 0;
     MeasureBuffer(*painter, *cell, column.automaticWidth ? 0 : cell->width, &width, &height);
     fLineHeight = int16_t(std::max<int32_t>(fLineHeight, std::min(height, 32000)));
@@ -271,7 +280,7 @@ void CQR_Printer_Output::MeasureCell(CGenValueArray* values, CQR_Column& column,
   cell.column = &column;
   cell.rowKind = level;
   *width = *height = 0;
-  if (VPainter* painter = GetQRMeasuringPainter())
+  if (VPainter* painter = PagePainter())
     MeasureBuffer(*painter, cell, column.hidden || column.automaticWidth ? 0 : column.EffectiveWidth(), width, height);
 }
 
@@ -314,7 +323,8 @@ void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cel
       if (!value) continue;
       VText text;
       QRValueText(value, cell.column->format, text);
-      DrawQRTextInBox(painter, text, JustificationOf(cell), 0, x + 2, y + 2 + k * slot, width - 4, slot);
+      DrawQRTextInBox(painter, text, JustificationOf(cell), SingleLineFlag(text), x + 2, y + 2 + k * slot, width - 4,
+                      slot);
     }
   }
   CQR_CellBorders set = cell.border;
@@ -340,6 +350,8 @@ void CQR_Printer_Output::GetDestinationText(VString& text) const {
 }
 
 VPainter* CQR_Printer_Output::GetMeasuringPainter() { return GetQRMeasuringPainter(); }
+
+VPainter* CQR_Printer_Output::PagePainter() const { return fPainter ? fPainter : GetQRMeasuringPainter(); }
 
 int16_t CQR_Printer_Output::GetDriverError() const { return fJobOpen ? GetPrintError() : 0; }
 

@@ -66,6 +66,9 @@ class CQR_Printer_Output : public CQR_Output {
   void DrawSides(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height, const CQR_CellBorders& set,
                  int32_t flags);
   const CQR_FontInfo& FontOf(const CQR_CellBuffer& cell) const;
+  // Cells are measured on the page while a job is open: text on a printer's page can measure wider
+  // than on the screen's measuring painter, and must still fit its box.
+  VPainter* PagePainter() const;
   int16_t JustificationOf(const CQR_CellBuffer& cell) const;
 
   VPainter* fPainter = nullptr;

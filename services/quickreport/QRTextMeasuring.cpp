@@ -4,6 +4,7 @@
 #include "services/quickreport/QRTextMeasuring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "toolbox/graphics/GraphicsGlobals.h"
@@ -36,7 +37,8 @@ bool IsWordSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'-' |
 int32_t WidthOf(VPainter& painter, const VString& text, int32_t start, int32_t end) {
   VText piece;
   for (int32_t i = start; i < end; ++i) piece.AppendUniChar(text.GetUniChar(i + 1));
-  return int32_t(painter.GetTextWidth(piece) + 0.5f);
+  // Rounded up: a box as wide as the measure must not wrap the text.
+  return int32_t(std::ceil(painter.GetTextWidth(piece)));
 }
 
 void BreakParagraph(VPainter& painter, const VString& text, int32_t start, int32_t end, int32_t maxWidth,
