@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QRRun.h"
@@ -19,11 +20,30 @@ namespace {
 enum : int32_t { kLeft = 0, kMiddle = 1, kRight = 2 };
 enum : int16_t { kHeadingsLevel = 2, kRowsLevel = 3, kBottomLevel = 4 };
 
+// A text's characters, a number's bits, or another value's text: equal keys for equal values of
+// one kind (a value of another kind that compares equal is found by the search that follows a miss).
 std::u16string KeyOf(const VValue& value) {
+  std::u16string key;
+  const int32_t kind = value.GetValueKind();
+  if (kind == kValueString) {
+    const auto& text = static_cast<const VString&>(value);
+    key.resize(size_t(text.GetLength()) + 1);
+    key[0] = u's';
+    const int32_t n = text.ToUniChars(key.data() + 1, text.GetLength());
+    key.resize(size_t(std::max(0, n)) + 1);
+    return key;
+  }
+  if (value.IsNumeric() && !value.IsNull()) {
+    const double x = value.GetReal() + 0.0;  // -0 and 0 are one key
+    char16_t bits[4];
+    std::memcpy(bits, &x, sizeof x);
+    key.push_back(u'n');
+    key.append(bits, 4);
+    return key;
+  }
   VText text;
   value.GetString(text);
-  std::u16string key;
-  key.reserve(size_t(text.GetLength()));
+  key.push_back(u't');
   for (int32_t i = 1; i <= text.GetLength(); ++i) key.push_back(text.GetUniChar(i));
   return key;
 }
@@ -177,7 +197,7 @@ void CollectCrossTable(QRRun& run, CQR_CrossData& grid) {
     UpdateProgress(r, count);
     run.Yield();
     if (!run.LoadRecord(r)) continue;
-    run.FetchValues();
+    run.FetchValues(false);
     const int32_t lines = run.SubrecordLines();
     for (int32_t s = 1; s <= lines; ++s) {
       if (lines > 1) run.TakeSubrecordValues(s);

@@ -151,9 +151,10 @@ void CQR_Column::DropValues() {
   fPrevious.reset();
 }
 
-void CQR_Column::TakeValue(VValue* value) {
+void CQR_Column::TakeValue(VValue* value, bool compare) {
   fPrevious = std::move(fCurrent);
   fCurrent.reset(value);
+  if (!compare) return;
   if (!fCurrent || !fPrevious)
     changed = (fCurrent != nullptr) != (fPrevious != nullptr);
   else

@@ -119,8 +119,8 @@ class CQR_Column : public VObject {
   VValue* Current() const { return fCurrent.get(); }
   VValue* Previous() const { return fPrevious.get(); }
   void DropValues();
-  // The current value moves to the previous one; changed says whether the two differ.
-  void TakeValue(VValue* value);
+  // The current value moves to the previous one; with compare, changed says whether the two differ.
+  void TakeValue(VValue* value, bool compare = true);
 
   // The width the column prints at; computed on first need when automatic.
   int16_t EffectiveWidth();

@@ -104,15 +104,30 @@ void QRRun::Yield() { YieldIfSliceOver(); }
 bool QRRun::LoadRecord(int32_t r) {
   fReport.fCurrentRecord = r;
   fReport.fCurrentSubrecord = 1;
+  fRecord = r;
+  if (fBlock) return fBlock->Ensure(r);
   return QRLoadRecord(fWalked, r);
 }
 
-void QRRun::FetchValues() {
+void QRRun::FetchValues(bool compare) {
   for (int32_t i = 0; i < fReport.ColumnCount(); ++i) {
     CQR_Column* column = fReport.Column(i);
     CQR_Data_Ref* reference = column->Reference();
-    column->TakeValue(reference ? reference->FetchValue(fReport.MainTable()) : nullptr);
+    VValue* value = fBlock ? fBlock->Value(fRecord, size_t(i))
+                           : reference ? reference->FetchValue(fReport.MainTable()) : nullptr;
+    column->TakeValue(value, compare);
   }
+}
+
+void QRRun::ChooseBlockFetch() {
+  std::vector<int16_t> fields;
+  for (int32_t i = 0; i < fReport.ColumnCount(); ++i) {
+    const auto* reference = dynamic_cast<const CQR_Data_Field_Ref*>(fReport.Column(i)->Reference());
+    if (!reference || reference->IsSubfield() || reference->TableNumber() != fWalked) return;
+    fields.push_back(reference->Field());
+  }
+  auto block = std::make_unique<QRFieldBlock>();
+  if (block->Prepare(fWalked, fields)) fBlock = std::move(block);
 }
 
 int32_t QRRun::SubrecordLines() const {
@@ -463,6 +478,7 @@ bool QRRun::Execute() {
       SortCrossTable(*this);
     else
       Sort();
+    ChooseBlockFetch();
     bool anyAutomatic = false;
     for (int32_t i = 0; i < fReport.ColumnCount(); ++i) {
       CQR_Column* column = fReport.Column(i);

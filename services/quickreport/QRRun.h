@@ -29,8 +29,8 @@ class QRRun {
   bool Stopped() const;
   void Yield();
   bool LoadRecord(int32_t r);
-  // Every column's value fetched anew (previous = current); changed flags set.
-  void FetchValues();
+  // Every column's value fetched anew (previous = current); with compare the changed flags set.
+  void FetchValues(bool compare = true);
   int32_t SubrecordLines() const;
   // Columns whose reference gives a value for subrecord s take it; answers whether any did.
   bool TakeSubrecordValues(int32_t s);
@@ -42,6 +42,7 @@ class QRRun {
 
  private:
   bool CanRun() const;
+  void ChooseBlockFetch();
   void Sort();
   void LayOutColumns();
   bool BeginPageAndTitles();
@@ -62,4 +63,7 @@ class QRRun {
   bool fMeasuring = false;
   bool fPageBreakInBreaks = false;
   QRRecordContext fContext;
+  // Set when every column is a plain field of the walked table: values come by blocks.
+  std::unique_ptr<QRFieldBlock> fBlock;
+  int32_t fRecord = 0;
 };
