@@ -105,7 +105,8 @@ q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams to
 # The quick report: a report's model, its computation over a table's selection into an output (the print
 # session of form printing, text, HTML), its document file and the language's commands.
 q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/dialogs language/core language/commands server/engine forms/printing)
+          toolbox/graphics toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
+          forms/printing)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)

@@ -27,8 +27,8 @@ class CQR_BuilderPlugin {
   void ShowSurfaceForKind(int32_t kind) { fShownKind = kind; }
   int32_t ShownKind() const { return fShownKind; }
   int32_t Changes() const { return fChanges; }
-  // The spreadsheet area needs the spreadsheet plug-in, which this program does not carry.
-  bool AcceptsOutputKind(int32_t kind) const { return kind != kQRSpreadsheetOutput && kind != kQRGraphOutput; }
+  // The graph output needs the charts, which this program does not carry.
+  bool AcceptsOutputKind(int32_t kind) const { return kind != kQRGraphOutput; }
   static bool SpreadsheetOutputAvailable() { return false; }
 
   // The method the area calls for its events (at most 63 characters).
