@@ -102,6 +102,11 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
 # runtime's form objects onto the print session's pages.
 q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/looks toolbox/dialogs
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
+# The quick report: a report's model, its computation over a table's selection into an output (the print
+# session of form printing, text, HTML), its document file and the language's commands.
+q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/graphics toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
+          forms/printing)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)
@@ -133,7 +138,7 @@ q9_tier(shells "the shells that start the programs and own their dialogs, what s
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime forms/printing
-          app/dataentry services/debugger services/web services/xml services/importexport platform/state)
+          app/dataentry services/debugger services/web services/xml services/importexport services/quickreport platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

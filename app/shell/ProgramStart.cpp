@@ -61,6 +61,7 @@
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/grids/GridsHooks.h"
 #include "services/importexport/ImportExportHooks.h"
+#include "services/quickreport/QuickReportHooks.h"
 #include "toolbox/system/SystemColors.h"
 
 void InstallProgramHooks() {
@@ -85,6 +86,7 @@ void InstallProgramHooks() {
   InstallWebHooks();
   InstallXmlHooks();
   InstallImportExportHooks();
+  InstallQuickReportHooks();
   InstallShellHooks();
 }
 

@@ -1,10 +1,11 @@
 // QuickReportSelectors: the quick-report selectors of a client (the server answers -1). A report
 // travels as a 12-byte record made with TbNewPtr: a 32-bit 0, the tag 'NQR ' and the report
-// object's address; a value at 266 that is not such a record makes them do nothing. The quick
-// report subsystem is not part of this program yet, so no report object can be made: 520 and 526
-// answer no record, the editor is a cancel, and a valid record runs into an empty output.
+// object's id in the quick report's table; a value at 266 that is not such a record makes them do
+// nothing. The report objects are the quick report's (QuickReportSelectorServices); the editor is a
+// cancel until it can be shown.
 #include <cstring>
 
+#include "language/callback/QuickReportSelectorServices.h"
 #include "language/callback/SelectorGuard.h"
 #include "language/core/LanguageTask.h"
 #include "language/callback/SelectorTable.h"
@@ -52,29 +53,66 @@ int16_t ReportTable(const EngineBlock& block) {
 // Without the report editor the dialog cannot be shown: as a cancel.
 void SelEditQuickReport(int16_t, EngineBlock& block) { block.error = kEditorCancelled; }
 
-// No report object can be made, so there is no record to hand back.
-void SelNewQuickReport(int16_t, EngineBlock& block) { block.handle = 0; }
-void SelLoadQuickReport(int16_t selector, EngineBlock& block) { SelNewQuickReport(selector, block); }
+uint32_t ReportOf(TbPtr record) {
+  QuickReportRecord r;
+  std::memcpy(&r, record, sizeof r);
+  return r.report;
+}
+
+// A new report and its record at 266; none (0) when no report could be made.
+TbPtr NewRecordFor(int16_t table) {
+  const uint32_t id = Installed<QuickReportSelectorServices>().newReport(table);
+  if (id == 0) return nullptr;
+  TbPtr p = TbNewPtr(kQuickReportRecordBytes);
+  if (!p) {
+    Installed<QuickReportSelectorServices>().disposeReport(id);
+    return nullptr;
+  }
+  const QuickReportRecord record{0, kQuickReportTag, id};
+  std::memcpy(p, &record, sizeof record);
+  return p;
+}
+
+void SelNewQuickReport(int16_t, EngineBlock& block) {
+  block.handle = reinterpret_cast<intptr_t>(NewRecordFor(ReportTable(block)));
+}
+
+// 266 brings the document's address and 272 its length; 266 then receives the new record.
+void SelLoadQuickReport(int16_t, EngineBlock& block) {
+  const auto* bytes = reinterpret_cast<const void*>(block.handle);
+  const intptr_t size = block.first;
+  TbPtr record = NewRecordFor(ReportTable(block));
+  block.handle = reinterpret_cast<intptr_t>(record);
+  if (record && bytes && size > 0 && size <= INT32_MAX)
+    Installed<QuickReportSelectorServices>().loadReport(ReportOf(record), bytes, int32_t(size));
+}
 
 void SelDisposeQuickReport(int16_t, EngineBlock& block) {
-  if (TbPtr record = ValidRecord(block)) TbDisposePtr(record);
+  if (TbPtr record = ValidRecord(block)) {
+    Installed<QuickReportSelectorServices>().disposeReport(ReportOf(record));
+    TbDisposePtr(record);
+  }
 }
 
 void SelRunQuickReport(int16_t, EngineBlock& block) {
   block.first = 0;
-  if (!ValidRecord(block)) return;
-  if (ReportTable(block) == 0) {
+  TbPtr record = ValidRecord(block);
+  if (!record) return;
+  const int16_t table = ReportTable(block);
+  if (table == 0) {
     block.error = kEngineBadTable;
     return;
   }
-  // The report computes into a text document whose kind is neither 4 nor 6 without the
-  // subsystem: 272 stays 0 and the error is the memory error.
-  block.error = TbMemError();
+  TbHandle text = nullptr;
+  Installed<QuickReportSelectorServices>().runReport(ReportOf(record), table, &text);
+  block.first = reinterpret_cast<intptr_t>(text);
+  if (!text) block.error = TbMemError();
 }
 
-// A valid record's report has no columns to extend until the subsystem is built, and an invalid
-// one makes the selector do nothing: nothing to do either way.
-void SelAddQuickReportColumn(int16_t, EngineBlock&) {}
+void SelAddQuickReportColumn(int16_t, EngineBlock& block) {
+  if (TbPtr record = ValidRecord(block))
+    Installed<QuickReportSelectorServices>().addColumn(ReportOf(record), block.table, block.field, block.flag != 0);
+}
 
 // An area's rows and columns: without a report object no area has any, so every column and row
 // number is out of range (-1), as is a block that is no area or an operation of no known name.
@@ -90,6 +128,24 @@ const SelectorRow kRows[] = {
     {kSelQuickReportAreaCall, SelQuickReportAreaCall, SelectorSide::kClient},
 };
 
+uint32_t NoReport(int16_t) { return 0; }
+bool NothingLoaded(uint32_t, const void*, int32_t) { return false; }
+void NothingToDispose(uint32_t) {}
+bool NothingRuns(uint32_t, int16_t, TbHandle* text) {
+  *text = nullptr;
+  return false;
+}
+void NoColumn(uint32_t, int16_t, int16_t, bool) {}
+
 }  // namespace
+
+template <>
+const QuickReportSelectorServices ServiceHook<QuickReportSelectorServices>::kStandard = {
+    .newReport = NoReport,
+    .loadReport = NothingLoaded,
+    .disposeReport = NothingToDispose,
+    .runReport = NothingRuns,
+    .addColumn = NoColumn,
+};
 
 std::span<const SelectorRow> QuickReportSelectorRows() { return kRows; }

@@ -1,0 +1,54 @@
+// CQR_BuilderPlugin: the area that hosts a quick report: an area of a form, a window of the design
+// environment, or an off-screen area made by a command. It owns its report and offers the language
+// and the call-back the report's operations; commands name it by the 32-bit reference the area
+// registry gives it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "services/quickreport/CQR_Document.h"
+
+class CQR_BuilderPlugin {
+ public:
+  // An area made by a command (no form parameters) is off-screen and the language may delete it.
+  CQR_BuilderPlugin(int16_t table, bool madeByCommand);
+  ~CQR_BuilderPlugin();
+  CQR_BuilderPlugin(const CQR_BuilderPlugin&) = delete;
+  CQR_BuilderPlugin& operator=(const CQR_BuilderPlugin&) = delete;
+
+  CQR_Document& Report() { return *fReport; }
+  int32_t Reference() const { return fReference; }
+  bool MadeByCommand() const { return fMadeByCommand; }
+
+  // The report tells of every change; an on-screen area redraws.
+  void ReportChanged() { ++fChanges; }
+  void ShowSurfaceForKind(int32_t kind) { fShownKind = kind; }
+  int32_t ShownKind() const { return fShownKind; }
+  int32_t Changes() const { return fChanges; }
+  // The graph output needs the charts, which this program does not carry.
+  bool AcceptsOutputKind(int32_t kind) const { return kind != kQRGraphOutput; }
+  static bool SpreadsheetOutputAvailable() { return false; }
+
+  // The method the area calls for its events (at most 63 characters).
+  void SetCallbackName(const std::string& name) { fCallbackName = name; }
+  const std::string& CallbackName() const { return fCallbackName; }
+
+  // The report's bytes of the document form, and back.
+  bool SaveReportToHandle(TbHandle* handle);
+  int32_t LoadReportFromBytes(const void* bytes, int32_t size);
+
+ private:
+  std::unique_ptr<CQR_Document> fReport;
+  int32_t fReference = 0;
+  int32_t fChanges = 0;
+  int32_t fShownKind = kQRListReport;
+  bool fMadeByCommand;
+  std::string fCallbackName;
+};
+
+// The live areas by reference (0: none).
+CQR_BuilderPlugin* FindQuickReportArea(int32_t reference);
+// Every live area, in the order they were made.
+int32_t QuickReportAreaCount();

@@ -1,0 +1,368 @@
+// Positions are the print port's pixels. The content rectangle is the printable rectangle of the
+// job less the report's margins. A cell's text box is its frame moved 2 right and down, 4 narrower
+// and 3 lower; n values share the line's height in equal slots. Borders are drawn with each cell
+// (left, right, top, bottom of the set), the line between two rows of one level in the style of
+// the inner horizontal line.
+#include "services/quickreport/CQR_Printer_Output.h"
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintPreview.h"
+#include "language/commands/CommandSupport.h"
+#include "services/quickreport/QRTextMeasuring.h"
+#include "services/quickreport/QuickReportTexts.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/VValue.h"
+#include "toolbox/values/ValueCodes.h"
+
+namespace {
+
+enum : int32_t { kSideLeft = 1, kSideTop = 2, kSideRight = 4, kSideBottom = 8 };
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr double kPenOfKind[5] = {0, 0.25, 0.5, 1, 2};
+
+int16_t Justification(int16_t alignment) {
+  switch (alignment) {
+    case kQRAlignRight: case -1: return -1;
+    case kQRAlignCentre: case 1: return 1;
+    default: return 0;
+  }
+}
+
+// "#p" the page number, "#d" today's date.
+void ExpandBandText(const VString& text, int16_t page, VString& out) {
+  out.Clear();
+  const int32_t length = text.GetLength();
+  for (int32_t i = 1; i <= length; ++i) {
+    const char16_t c = text.GetUniChar(i);
+    if (c == u'#' && i < length && (text.GetUniChar(i + 1) == u'p' || text.GetUniChar(i + 1) == u'd')) {
+      std::string piece;
+      if (text.GetUniChar(i + 1) == u'p') {
+        piece = std::to_string(page);
+      } else {
+        char date[32];
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(date, sizeof date, "%x", &local);
+        piece = date;
+      }
+      out.AppendBytes(piece.data(), int32_t(piece.size()), kCharSetMac);
+      ++i;
+      continue;
+    }
+    out.AppendUniChar(c);
+  }
+}
+
+// A text without a carriage return stays on one line: the page's text measures a little wider than
+// the measuring painter's at some sizes, and a wrapped last word would fall below the line.
+int32_t SingleLineFlag(const VString& text) {
+  for (int32_t i = 1; i <= text.GetLength(); ++i)
+    if (text.GetUniChar(i) == 13) return 0;
+  return 1;
+}
+
+}  // namespace
+
+CQR_Printer_Output::CQR_Printer_Output(CQR_Document& report, bool noDialog) : CQR_Output(report), fNoDialog(noDialog) {}
+
+CQR_Printer_Output::~CQR_Printer_Output() {
+  if (fJobOpen) End();
+}
+
+bool CQR_Printer_Output::WouldOverflow(int32_t height) { return fContent[1] + fContent[3] < height + fY; }
+
+bool CQR_Printer_Output::Begin() {
+  if (fJobOpen) End();
+  // The print-job dialog waits for the desktop's print dialog: the run prints as if it was accepted.
+  OpenPrintJob();
+  if (!HoldsPrinter()) {
+    SetOK(false);
+    return false;
+  }
+  fJobOpen = true;
+  SetPrintDocumentName("");
+  BeginPrintPage();
+  fPainter = PrintPort();
+  if (!fPainter || GetPrintError() != kPrintNoError) {
+    End();
+    return false;
+  }
+  UpdatePrintableRect();
+  const TbRect printable = GetPrintableRect();
+  int16_t m[4];
+  Report().GetMargins(m);  // left, right, top, bottom
+  fContent[0] = std::max<int32_t>(0, m[0]);
+  fContent[1] = std::max<int32_t>(0, m[2]);
+  fContent[2] = std::max<int32_t>(1, printable.right - printable.left - fContent[0] - std::max<int16_t>(0, m[1]));
+  fContent[3] = std::max<int32_t>(1, printable.bottom - printable.top - fContent[1] - std::max<int16_t>(0, m[3]));
+  fPageCount = 0;
+  fPageOpen = 0;
+  return true;
+}
+
+void CQR_Printer_Output::End() {
+  if (!fJobOpen) return;
+  fLineCells.clear();
+  EndPrintPage();
+  ClosePrintDocument();
+  ClosePrintJob();
+  fPainter = nullptr;
+  fJobOpen = false;
+  fPageOpen = 0;
+}
+
+bool CQR_Printer_Output::BeginPage() {
+  if (!fJobOpen) return false;
+  if (fPageCount > 0) {
+    EndPrintPage();
+    BeginPrintPage();
+    fPainter = PrintPort();
+    if (!fPainter || GetPrintError() != kPrintNoError) {
+      fPageOpen = 0;
+      return false;
+    }
+  }
+  fPageOpen = 1;
+  ++fPageCount;
+  fY = fContent[1];
+  fLinesOnPage = 0;
+  fLineLevel = -1000;
+  DrawBand(0);
+  DrawBand(1);
+  return true;
+}
+
+void CQR_Printer_Output::EndPage() { fPageOpen = 0; }
+
+void CQR_Printer_Output::DrawBand(int32_t which) {
+  const int16_t height = Report().GetBandHeight(which);
+  if (height <= 0 || !fPainter) return;
+  CQR_FontInfo font;
+  Report().GetFont(0, which == 0 ? kQRPageHeaderRow : kQRPageFooterRow, font);
+  font.ApplyTo(*fPainter);
+  fPainter->SetTextRGB(COLORREF(font.textColor));
+  const int32_t top = which == 0 ? fY : fContent[1] + fContent[3] - height;
+  const int16_t justifications[3] = {0, 1, -1};
+  for (int32_t part = 0; part < 3; ++part) {
+    VText text, expanded;
+    Report().GetBandText(which, part, text);
+    if (text.GetLength() == 0) continue;
+    ExpandBandText(text, fPageCount, expanded);
+    DrawQRTextInBox(*fPainter, expanded, justifications[part], 0, fContent[0], top, fContent[2], height);
+  }
+  if (Report().GetFrame()) {
+    fPainter->SetLineRGB(0);
+    fPainter->SetLineSize(0.25);
+    DrawQROutline(*fPainter, fContent[0], top, fContent[2], height);
+  }
+  if (which == 0) fY += height;
+}
+
+const CQR_FontInfo& CQR_Printer_Output::FontOf(const CQR_CellBuffer& cell) const {
+  return cell.column->FontOfRow(cell.rowKind < 0 ? kQRTitleRow : Report().ReportKind() == kQRCrossTable ? kQRDetailRow
+                                                                                                        : cell.rowKind);
+}
+
+int16_t CQR_Printer_Output::JustificationOf(const CQR_CellBuffer& cell) const {
+  if (Report().ReportKind() == kQRListReport) return Justification(cell.column->AlignmentFor(cell.rowKind));
+  const CQR_FontInfo& font = FontOf(cell);
+  if (font.alignment != kQRAlignByType) return Justification(font.alignment);
+  const int16_t type = cell.column->DataType();
+  return type == 1 || type == 8 || type == 9 || type == 25 ? -1 : 0;
+}
+
+void CQR_Printer_Output::MeasureBuffer(VPainter& painter, const CQR_CellBuffer& cell, int32_t available,
+                                       int32_t* width, int32_t* height) const {
+  *width = 0;
+  *height = 0;
+  if (!cell.values) return;
+  FontOf(cell).ApplyTo(painter);
+  int32_t widest = 0;
+  for (int32_t i = 0; i < cell.values->GetCount(); ++i) {
+    const VValue* value = cell.values->At(i);
+    if (!value) continue;
+    VText text;
+    QRValueText(value, cell.column->format, text);
+    int32_t w = available > 0 ? std::max(1, available - 4) : 0, h = 0;
+    MeasureQRText(painter, text, &w, &h);
+    *height += h;
+    widest = std::max(widest, w);
+  }
+  // One pixel more than the text: the painter shortens a single line as wide as its box.
+  *width = std::max(available, widest + 1) + 4;
+  *height += 3;
+}
+
+void CQR_Printer_Output::TitleCell(const VValue* value, CQR_Column& column, int16_t level, bool, bool) {
+  if (!fPainter || !fPageOpen) return;
+  const int32_t x = column.x + fContent[0], width = column.hidden ? 0 : column.EffectiveWidth();
+  const int32_t height = column.titleHeight;
+  const CQR_FontInfo& font = level == -1 ? column.titleFont : column.FontOfRow(level);
+  if (font.backColor != kWhite) {
+    fPainter->SetFillRGB(COLORREF(font.backColor));
+    fPainter->FillRectCoords(x, fY, width, height);
+  }
+  if (value) {
+    VText text;
+    value->GetString(text);
+    font.ApplyTo(*fPainter);
+    fPainter->SetTextRGB(COLORREF(font.textColor));
+    DrawQRTextInBox(*fPainter, text, Justification(font.alignment == 0 ? kQRAlignLeft : font.alignment), 0, x + 2,
+                    fY + 2, width - 4, height - 3);
+  }
+  DrawSides(*fPainter, x, fY, width, height, column.titleBorder, kSideLeft | kSideTop | kSideRight | kSideBottom);
+  fTitleHeight = std::max<int16_t>(fTitleHeight, int16_t(height));
+}
+
+void CQR_Printer_Output::MeasureTitleCell(const VValue* value, CQR_Column& column, int16_t level, int32_t* width,
+                                          int32_t* height) {
+  *width = *height = 0;
+  VPainter* painter = PagePainter();
+  if (!painter || !value) return;
+  (level == -1 ? column.titleFont : column.FontOfRow(level)).ApplyTo(*painter);
+  VText text;
+  value->GetString(text);
+  int32_t w = 0, h = 0;
+  MeasureQRText(*painter, text, &w, &h);
+  *width = w + 4;
+  *height = h + 3;
+}
+
+void CQR_Printer_Output::EndTitleRow() {
+  fY += fTitleHeight;
+  fLineLevel = -1000;
+}
+
+void CQR_Printer_Output::BeginRow(int16_t level) {
+  fLineCells.clear();
+  fLineHeight = 0;
+  fSameLevel = level == fLineLevel;
+  fLineLevel = level;
+  fSpacingAfter = 0;
+  if (level >= kQRFirstBreakRow && Report().ReportKind() == kQRListReport) {
+    CQR_Column* first = Report().Column(0);
+    const int32_t k = level;
+    if (first && k - 1 <= int32_t(Report().SortOrder().size()) && k - 1 < first->BreakCount())
+      fSpacingAfter = first->Break(k - 2)->spacing;
+  }
+}
+
+void CQR_Printer_Output::Cell(CGenValueArray* values, CQR_Column& column, int16_t level, int16_t flag) {
+  auto cell = std::make_unique<CQR_CellBuffer>();
+  cell->values.reset(values);
+  cell->column = &column;
+  cell->rowKind = level;
+  cell->x = column.x;
+  cell->width = column.hidden ? 0 : column.EffectiveWidth();
+  cell->repeated = uint8_t(flag != 0);
+  const int32_t row = level == kQRDetailRow && Report().ReportKind() == kQRListReport ? -2 : level - 1;
+  for (int32_t i = 0; i < Report().ColumnCount(); ++i)
+    if (Report().Column(i) == &column)
+      if (CQR_CellBorders* border = Report().Border(i, row)) cell->border = *border;
+  if (VPainter* painter = PagePainter()) {
+    int32_t width = 0, height = 0;
+    MeasureBuffer(*painter, *cell, column.automaticWidth ? 0 : cell->width, &width, &height);
+    fLineHeight = int16_t(std::max<int32_t>(fLineHeight, std::min(height, 32000)));
+  }
+  fLineCells.push_back(std::move(cell));
+}
+
+void CQR_Printer_Output::MeasureCell(CGenValueArray* values, CQR_Column& column, int16_t level, int16_t,
+                                     int32_t* width, int32_t* height) {
+  CQR_CellBuffer cell;
+  cell.values.reset(values);
+  cell.column = &column;
+  cell.rowKind = level;
+  *width = *height = 0;
+  if (VPainter* painter = PagePainter())
+    MeasureBuffer(*painter, cell, column.hidden || column.automaticWidth ? 0 : column.EffectiveWidth(), width, height);
+}
+
+void CQR_Printer_Output::DrawSides(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height,
+                                   const CQR_CellBorders& set, int32_t flags) {
+  struct Side {
+    int32_t flag, index, x1, y1, x2, y2;
+  };
+  const Side sides[] = {{kSideTop, CQR_CellBorders::kTop, x, y, x + width, y},
+                        {kSideBottom, CQR_CellBorders::kBottom, x, y + height, x + width, y + height},
+                        {kSideLeft, CQR_CellBorders::kLeft, x, y, x, y + height},
+                        {kSideRight, CQR_CellBorders::kRight, x + width, y, x + width, y + height}};
+  for (const Side& s : sides) {
+    if (!(flags & s.flag)) continue;
+    const CQR_BorderLine& line = set[s.index];
+    if (!IsDrawn(line)) continue;
+    painter.SetLineRGBComponents(line.color[0], line.color[1], line.color[2]);
+    if (line.GetColor() == -1) painter.SetLineRGB(0);
+    painter.SetLineSize(kPenOfKind[line.kind]);
+    painter.DrawLineCoords(s.x1, s.y1, s.x2, s.y2);
+  }
+}
+
+void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cell, size_t) {
+  const int32_t x = cell.x + fContent[0], y = fY, width = cell.width, height = fLineHeight;
+  const CQR_FontInfo& font = FontOf(cell);
+  const int32_t back = font.alternateColor == -1 || (fLinesOnPage % 2) == 1 ? font.backColor : font.alternateColor;
+  if (back != kWhite) {
+    painter.SetFillRGB(COLORREF(back));
+    painter.FillRectCoords(x, y, width, height);
+  }
+  const bool showValues = !(cell.repeated && fLinesOnPage > 0);
+  if (cell.values && showValues && cell.values->GetCount() > 0) {
+    font.ApplyTo(painter);
+    painter.SetTextRGB(COLORREF(font.textColor));
+    const int32_t n = cell.values->GetCount();
+    const int32_t slot = std::max(1, (height - 3) / n);
+    for (int32_t k = 0; k < n; ++k) {
+      const VValue* value = cell.values->At(k);
+      if (!value) continue;
+      VText text;
+      QRValueText(value, cell.column->format, text);
+      DrawQRTextInBox(painter, text, JustificationOf(cell), SingleLineFlag(text), x + 2, y + 2 + k * slot, width - 4,
+                      slot);
+    }
+  }
+  CQR_CellBorders set = cell.border;
+  if (fSameLevel && fLinesOnPage > 0) set[CQR_CellBorders::kTop] = cell.border[CQR_CellBorders::kInnerHorizontal];
+  DrawSides(painter, x, y, width, height, set, kSideLeft | kSideTop | kSideRight | kSideBottom);
+}
+
+void CQR_Printer_Output::EndRow() {
+  if (fPainter && fPageOpen)
+    for (size_t i = 0; i < fLineCells.size(); ++i) DrawBuffer(*fPainter, *fLineCells[i], i);
+  fLineCells.clear();
+  fY += fLineHeight;
+  // A negative spacing is a percentage of the line's height.
+  fY += fSpacingAfter >= 0 ? fSpacingAfter : (-fSpacingAfter * fLineHeight) / 100;
+  ++fLinesOnPage;
+}
+
+int32_t CQR_Printer_Output::KindCode() const { return kQRPrinterOutput; }
+
+void CQR_Printer_Output::GetDestinationText(VString& text) const {
+  text.Clear();
+  if (fNoDialog) text.AppendUniChar(u'*');
+}
+
+VPainter* CQR_Printer_Output::GetMeasuringPainter() { return GetQRMeasuringPainter(); }
+
+VPainter* CQR_Printer_Output::PagePainter() const { return fPainter ? fPainter : GetQRMeasuringPainter(); }
+
+int16_t CQR_Printer_Output::GetDriverError() const { return fJobOpen ? GetPrintError() : 0; }
+
+int32_t CQR_Printer_Output::GetPageWidth() const {
+  const TbRect r = GetPrintableRect();
+  return r.right - r.left;
+}
+
+CQR_PrinterPreviewOutput::CQR_PrinterPreviewOutput(CQR_Document& report)
+    : CQR_Printer_Output(report, false), fPreviousPreview(PrintingToPreview()) {
+  SetPrintPreview(true);
+}
+
+CQR_PrinterPreviewOutput::~CQR_PrinterPreviewOutput() { SetPrintPreview(fPreviousPreview); }

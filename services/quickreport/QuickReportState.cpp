@@ -1,0 +1,19 @@
+#include "services/quickreport/QuickReportState.h"
+
+#include "platform/state/ProgramState.h"
+#include "services/quickreport/CQR_BuilderPlugin.h"
+
+namespace {
+
+QuickReportState gState;
+const bool kRegistered = RegisterStateReset("services/quickreport", ResetQuickReportState);
+
+}  // namespace
+
+QuickReportState& CurrentQuickReportState() { return gState; }
+
+void ResetQuickReportState() {
+  // An area takes itself out of the map when deleted.
+  while (!gState.areas.empty()) delete gState.areas.begin()->second;
+  gState = QuickReportState();
+}

@@ -1,0 +1,170 @@
+// The ".q9qr" document: a report written, read into another area and written again gives the same
+// bytes and prints the same lines; a damaged chunk is refused with its name and leaves an empty
+// report; a document naming no table of the structure does not open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "services/quickreport/tests/QuickReportFixture.h"
+#include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/VMemoryMgr.h"
+
+namespace {
+
+class DocumentFileTest : public QuickReportFixture {
+ protected:
+  // A report of every kind of setting the document holds.
+  static void MakeReport(CQR_Document& r, const std::string& output) {
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    ASSERT_TRUE(r.InsertColumn(2, T("[People]Salary")));
+    r.SetSortOrder({-1});
+    r.SetBreakText(0, 0, T("Total #"));
+    r.SetBreakOperations(1, 0, kQRSum | kQRCount);
+    r.SetBreakOperations(2, 1, kQRAverage);
+    r.SetBreakSpacing(0, 7);
+    r.SetTitle(1, T("Years"));
+    r.SetWidth(2, 120);
+    r.SetRepeatedValuesShown(0, false);
+    r.SetBandText(0, 1, T("People\rby city"));
+    r.SetBandHeight(1, 40);
+    const int16_t margins[4] = {10, 20, 30, 40};
+    r.SetMargins(margins);
+    CQR_FontInfo font(21, 14, kQRAlignCentre, 3, 0x0000FF, 0xEEEEEE, 0xDDDDDD);
+    r.SetFont(1, kQRDetailRow, font);
+    (*r.Border(2, -2))[CQR_CellBorders::kBottom].kind = kQRTwoPointLine;
+    (*r.Border(2, -2))[CQR_CellBorders::kBottom].SetColor(0x123456);
+    r.SetOutput(new CQR_FileOutput(r, output));
+  }
+
+  static std::string Bytes(CQR_Document& r) {
+    TbHandle h = nullptr;
+    {
+      VHandleStream stream(&h);
+      EXPECT_EQ(stream.OpenWriting(), 0);
+      EXPECT_EQ(r.WriteToStream(stream), 0);
+      stream.CloseWriting(true);
+    }
+    std::string bytes(*h, size_t(gDefaultMemoryMgr->GetBlockSize(h)));
+    DisposeMemHandle(h);
+    return bytes;
+  }
+};
+
+TEST_F(DocumentFileTest, AReportSavedAndOpenedAgainIsTheSameReport) {
+  FillPeople(60, 5, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
+  const std::string document = Path("people.q9qr");
+  std::string first, second;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    MakeReport(area.Report(), Path("first.txt"));
+    ASSERT_TRUE(area.Report().SaveDocument(Path("people")));
+    first = Bytes(area.Report());
+    ASSERT_TRUE(area.Report().Run());
+    CQR_BuilderPlugin other(kPeople, true);
+    ASSERT_TRUE(other.Report().OpenDocument(document)) << other.Report().DamagedChunkName();
+    second = Bytes(other.Report());
+    CQR_FontInfo font;
+    ASSERT_TRUE(other.Report().GetFont(1, kQRDetailRow, font));
+    EXPECT_EQ(font.alignment, kQRAlignCentre);
+    EXPECT_EQ(font.alternateColor, 0xDDDDDD);
+    EXPECT_EQ((*other.Report().Border(2, -2))[CQR_CellBorders::kBottom].GetColor(), 0x123456);
+    EXPECT_EQ(other.Report().GetWidth(2), 120);
+    EXPECT_FALSE(other.Report().GetRepeatedValuesShown(0));
+    other.Report().SetOutput(new CQR_FileOutput(other.Report(), Path("second.txt")));
+    ASSERT_TRUE(other.Report().Run());
+  });
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.substr(0, 4), std::string("\x80\x1A\x00\x02", 4));
+  EXPECT_FALSE(Contents(Path("first.txt")).empty());
+  EXPECT_EQ(Contents(Path("first.txt")), Contents(Path("second.txt")));
+  EXPECT_FALSE(std::filesystem::exists(document + ".saving"));
+}
+
+// The offset of a chunk in a written document (tags are 32-bit numbers in the writer's order: on
+// this machine their characters stand reversed).
+size_t ChunkAt(const std::string& bytes, const char* tag, int nth = 1) {
+  const std::string name(tag);
+  const std::string reversed(name.rbegin(), name.rend());
+  size_t at = 0;
+  for (int i = 0; i < nth && at != std::string::npos; ++i) at = bytes.find(reversed, i == 0 ? 0 : at + 1);
+  return at;
+}
+
+TEST_F(DocumentFileTest, ADamagedChunkIsRefusedWithItsName) {
+  FillPeople(5, 5, {"Ann"}, {"Lyon"});
+  struct Case {
+    const char* tag;
+    int nth;
+    const char* named;
+  };
+  // The column's 'Info' (the second one: the report's comes first), the first break group's font,
+  // the report's margins.
+  const Case kCases[] = {{"Info", 2, "REPT/Col /Info"}, {"Tfon", 1, "REPT/Col /Tfon"}, {"Mrgn", 1, "REPT/Mrgn"}};
+  for (const Case& c : kCases) {
+    std::string bytes;
+    InProcess([&] {
+      CQR_BuilderPlugin area(kPeople, true);
+      MakeReport(area.Report(), Path("x.txt"));
+      bytes = Bytes(area.Report());
+    });
+    const size_t at = ChunkAt(bytes, c.tag, c.nth);
+    ASSERT_NE(at, std::string::npos) << c.tag;
+    // The size runs past the group's end.
+    bytes[at + 4] = bytes[at + 5] = bytes[at + 6] = '\x7F';
+    const std::string path = Path("damaged.q9qr");
+    std::ofstream(path, std::ios::binary) << bytes;
+    InProcess([&] {
+      CQR_BuilderPlugin area(kPeople, true);
+      EXPECT_FALSE(area.Report().OpenDocument(path)) << c.tag;
+      EXPECT_EQ(area.Report().DamagedChunkName(), c.named);
+      EXPECT_EQ(area.Report().ColumnCount(), 0) << "a document that fails leaves an empty report";
+    });
+  }
+}
+
+TEST_F(DocumentFileTest, ADocumentNamingTableZeroDoesNotOpen) {
+  FillPeople(5, 5, {"Ann"}, {"Lyon"});
+  std::string bytes;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    MakeReport(area.Report(), Path("x.txt"));
+    bytes = Bytes(area.Report());
+  });
+  const size_t info = ChunkAt(bytes, "Info");
+  ASSERT_NE(info, std::string::npos);
+  std::memset(&bytes[info + 12], 0, 4);  // the main table, after the kind
+  const std::string path = Path("table0.q9qr");
+  std::ofstream(path, std::ios::binary) << bytes;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    EXPECT_FALSE(area.Report().OpenDocument(path));
+    EXPECT_EQ(area.Report().ColumnCount(), 0);
+    EXPECT_EQ(area.Report().DamagedChunkName(), "REPT/Info");
+  });
+}
+
+TEST_F(DocumentFileTest, ACrossTableWithTwoColumnsGetsAThirdAutomaticOne) {
+  FillPeople(5, 5, {"Ann"}, {"Lyon"});
+  std::string bytes;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    r.SetReportKind(kQRCrossTable);
+    r.DeleteColumn(2);
+    ASSERT_EQ(r.ColumnCount(), 2);
+    bytes = Bytes(r);
+  });
+  const std::string path = Path("cross.q9qr");
+  std::ofstream(path, std::ios::binary) << bytes;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    ASSERT_TRUE(area.Report().OpenDocument(path));
+    EXPECT_EQ(area.Report().ReportKind(), kQRCrossTable);
+    EXPECT_EQ(area.Report().ColumnCount(), 3);
+    EXPECT_TRUE(area.Report().IsAutomaticWidth(2));
+    EXPECT_EQ(area.Report().Column(2)->BreakCount(), 3);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The printer output: a report printed by the print job of form printing into a PDF file, read back
+// by pdftotext as an outside reader sees it: the titles, every city's break row with its count, the
+// header text with its page number; a long report breaks its pages and prints the titles again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "forms/printing/PrintJobs.h"
+#include "services/quickreport/CQR_Printer_Output.h"
+#include "services/quickreport/tests/QuickReportFixture.h"
+
+namespace {
+
+class PrinterOutputTest : public QuickReportFixture {
+ protected:
+  static std::string PdfText(const std::string& pdf) {
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout " + pdf + " - 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      pclose(pipe);
+    }
+    return text;
+  }
+
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
+  FillPeople(150, 4, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
+  const std::string pdf = Path("report.pdf");
+  SetPrintOutputFile(pdf);
+  int16_t pages = 0;
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Name")));
+    r.SetTitle(1, T("Person"));
+    r.SetSortOrder({1});
+    r.SetBreakText(0, 0, T("Count in #:"));
+    r.SetBreakOperations(1, 0, kQRCount);
+    r.SetBandText(0, 2, T("Page #p"));
+    auto* output = new CQR_Printer_Output(r, true);
+    r.SetOutput(output);
+    ASSERT_TRUE(r.Run());
+    pages = output->PageCount();
+  });
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty()) << "no PDF at " << pdf;
+  EXPECT_GT(pages, 1) << "150 lines fill more than a page";
+  EXPECT_EQ(Count(text, "Person"), pages) << "the titles on every page";
+  EXPECT_NE(text.find("Page 1"), std::string::npos);
+  EXPECT_NE(text.find("Page " + std::to_string(pages)), std::string::npos);
+  for (const auto& row : Query("SELECT city, COUNT(*) FROM people GROUP BY city")) {
+    const size_t at = text.find("Count in " + row[0] + ":");
+    ASSERT_NE(at, std::string::npos) << row[0] << "\n" << text;
+    const size_t line = text.find('\n', at);
+    EXPECT_NE(text.substr(at, line - at).find(row[1]), std::string::npos) << text.substr(at, line - at);
+  }
+}
+
+}  // namespace
