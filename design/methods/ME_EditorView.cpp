@@ -23,6 +23,7 @@ constexpr int32_t kGutterMarks = 14;
 constexpr int32_t kBlockColumn = 31;
 constexpr int32_t kNoBlockColumn = 14;
 constexpr int32_t kPastLine = 32767;
+constexpr int16_t kPlainPattern = 6;  // the fill and line pattern of the colour alone
 constexpr double kEditorFontSize = 11;
 constexpr char kEditorFontName[] = "Tahoma";
 // Past this many units a line's width is estimated from its count, so that a pasted megabyte line
@@ -335,6 +336,8 @@ void ME_EditorView::Draw(VPainter& painter) {
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
   SetEditorFont(painter);
+  painter.SetFillPattern(kPlainPattern);
+  painter.SetLinePattern(kPlainPattern);
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.FillRectCoords(ox, oy, GetWidth(), GetHeight());
   const int32_t top = oy, bottom = oy + GetHeight();
