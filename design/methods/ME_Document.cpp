@@ -13,6 +13,7 @@
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorTexts.h"
 #include "design/methods/MethodEditorState.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -85,7 +86,8 @@ int32_t MapCaret(const std::u16string& plain, int32_t caret, const std::u16strin
 }
 
 int16_t CurrentUser() {
-  const int16_t user = Installed<MethodEditorShellServices>().currentUserID();
+  const auto currentUserId = Installed<ApplicationServices>().currentUserId;
+  const int16_t user = currentUserId ? currentUserId() : 1;
   return user == 0 ? 1 : user;
 }
 

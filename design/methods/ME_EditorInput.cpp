@@ -236,8 +236,31 @@ void ME_EditorView::DeleteKey(bool forward) {
   Invalidate(kRedrawLater);
 }
 
+namespace {
+
+// A key that comes through a form's area carries its character alone: the navigation and editing keys
+// are known by their classic characters then.
+int16_t KeyTypeOf(const VKeySwitch& key) {
+  TbEventRecord record{};
+  if (!key.GetEventRecord(&record) || ((record.message >> 8) & 0xFF) != 0) return key.GetKeyType();
+  const struct {
+    uint8_t character;
+    int16_t type;
+  } kByCharacter[] = {
+      {1, kKeyHome},      {3, kKeyEnter},   {4, kKeyEnd},   {8, kKeyBackspace}, {9, kKeyTab},  {11, kKeyPageUp},
+      {12, kKeyPageDown}, {13, kKeyReturn}, {27, kKeyEscape}, {28, kKeyLeft},   {29, kKeyRight}, {30, kKeyUp},
+      {31, kKeyDown},     {127, kKeyDelete},
+  };
+  const uint8_t character = uint8_t(record.message & 0xFF);
+  for (const auto& k : kByCharacter)
+    if (k.character == character) return k.type;
+  return key.GetKeyType();
+}
+
+}  // namespace
+
 int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
-  const int16_t type = key.GetKeyType();
+  const int16_t type = KeyTypeOf(key);
   const bool shift = key.IsShift(), command = key.IsCommand();
   if (type != kKeyUp && type != kKeyDown && type != kKeyHome && type != kKeyEnd && type != kKeyPageUp &&
       type != kKeyPageDown)
@@ -356,6 +379,13 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kFileMenu, 8):
       fDocument.Revert();
+      return true;
+    case MenuCommand(kFindMenu, 1):
+      FindCommand(*this);
+      return true;
+    case MenuCommand(kFindMenu, 6):
+      if (fDocument.IsEditable()) ReplaceCommand(*this);
+      else TbSysBeep(kBeep);
       return true;
     case MenuCommand(kFindMenu, 2):
     case MenuCommand(kFindMenu, 3):

@@ -4,7 +4,6 @@
 
 namespace {
 
-int16_t Designer() { return 1; }
 void NoBreakpoints(int16_t, std::vector<uint16_t>* marks) { marks->clear(); }
 uint16_t NoBreakpointSet(int16_t, int32_t) { return 0; }
 void NoMark(uint16_t) {}
@@ -14,7 +13,6 @@ void NobodyHears(int16_t) {}
 
 template <>
 const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard = {
-    .currentUserID = Designer,
     .methodBreakpoints = NoBreakpoints,
     .setBreakpoint = NoBreakpointSet,
     .removeMark = NoMark,

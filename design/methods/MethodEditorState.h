@@ -12,8 +12,9 @@
 
 #include "toolbox/values/ServiceHook.h"
 
+class MethodEditor;
+
 struct MethodEditorShellServices {
-  int16_t (*currentUserID)();  // 1 for the designer
   // The identifiers of the enabled breakpoints of the method, at the index of their line minus one.
   void (*methodBreakpoints)(int16_t methodNumber, std::vector<uint16_t>* marks);
   // A breakpoint set on a line (from 1) of the method: its identifier, 0 when none was set; and removed.
@@ -22,7 +23,9 @@ struct MethodEditorShellServices {
   // The method was written: the published-method table, the explorer and the compiled code follow.
   void (*methodSaved)(int16_t methodNumber);
 };
-// Default-only until the shell installs it: the designer, no breakpoints, a save that nobody hears of.
+// Without the break manager a mark set in the gutter stays in the view; without the published-method table
+// a save is heard of by nobody.
+// Default-only: neither the break manager nor the published-method table is in this tree yet.
 template <>
 const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard;
 
@@ -56,6 +59,9 @@ struct MethodEditorState {
   std::vector<std::u16string> replaceHistory;
   bool findWholeWord = false;
   bool findMatchCase = false;
+  // The open method editor windows, and the method a new editor's process is about to open.
+  std::vector<MethodEditor*> openEditors;
+  int16_t pendingOpen = 0;
 
   static ME_Appearance DefaultAppearance();
 };
