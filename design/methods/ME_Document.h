@@ -243,10 +243,10 @@ std::u16string ME_FilterInsertedText(const std::u16string& text);
 std::u16string ME_Utf8ToText(const std::string& utf8);
 // The text without its hidden runs.
 std::u16string ME_PlainText(const std::u16string& text);
-// A code unit that opens a hidden run: 0 to 5 followed by a unit from 1 to 15. Only the text writer
-// makes runs, always of three units (1, style, 1), since inserted text keeps no unit below 32 but tabs
-// and line ends.
+// A code unit that opens a hidden run: 0 to 5 followed by a unit from 1 to 15 and the first unit again.
+// Only the text writer makes runs, always of three units (1, style, 1), since inserted text keeps no unit
+// below 32 but tabs and line ends; the closing unit tells a run from the text before it when walking back.
 inline bool ME_IsRunStart(const std::u16string& text, size_t at) {
-  return at + 2 < text.size() && text[at] <= 5 && text[at + 1] >= 1 && text[at + 1] <= 15;
+  return at + 2 < text.size() && text[at] <= 5 && text[at + 1] >= 1 && text[at + 1] <= 15 && text[at + 2] == text[at];
 }
 constexpr int32_t kRunLength = 3;
