@@ -6,6 +6,7 @@
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
+#include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTime.h"
@@ -367,6 +368,9 @@ bool ME_EditorView::DoCommand(int32_t command) {
       fDocument.SetSelection(0, int32_t(fDocument.Text().size()));
       Invalidate(kRedrawLater);
       fDocument.UpdateMenus();
+      return true;
+    case MenuCommand(kMethodMenu, 25):
+      if (fDocument.HasProjectName()) ShowMethodProperties(fDocument.MethodNumber(), nullptr);
       return true;
     case MenuCommand(kMethodMenu, 8):
       fDocument.ExpandAll();

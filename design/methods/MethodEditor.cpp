@@ -10,6 +10,7 @@
 
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
+#include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbTextConversion.h"
@@ -92,6 +93,7 @@ bool MethodEditor::AfterOpen() {
   SetVariableLong(kLockVariable, fDocument.IsLocked() ? 0 : 1);
   // A form or object method runs with its form: it has no run button of its own.
   EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
+  EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
   Layout();
   FocusObject(kAreaName);
@@ -129,6 +131,8 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
     fDocument.ExpandAll();
   } else if (name == "me_tb_18") {
     fDocument.Relock();
+  } else if (name == "me_tb_19" && fDocument.HasProjectName()) {
+    ShowMethodProperties(fDocument.MethodNumber(), this);
   }
   if (view) view->RequestFocus();
 }

@@ -11,6 +11,9 @@ enum : int16_t {
   kTextAlreadyEdited = 2,
   kTextLoadFailed = 3,
   kTextChangedOnServer = 4,
+  kTextEmptyMethodName = 5,
+  kTextMethodNameTaken = 6,
+  kTextNotAServiceName = 7,
 };
 constexpr int16_t kUnreadableLineFormat = 6;  // "^1" the line, "^2" the reason
 

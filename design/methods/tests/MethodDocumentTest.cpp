@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/methods/ME_Document.h"
+#include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/tests/TokeniserFixture.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -330,6 +331,42 @@ TEST_F(MethodDocumentTest, ExportedTextHasNoRunsAndNoLineEndAfterTheLastLine) {
   ME_Document d(nullptr, nullptr, false);
   ASSERT_TRUE(d.Load(kNumber));
   EXPECT_EQ(d.ExportText(), "vA:=1\r\n\xCA\xCA`note");
+}
+
+}  // namespace
+
+namespace {
+
+// A method's properties stored in its entry of the method list: a name another method has is refused
+// (the rest stored), a published method's name must suit a web service, the action URL bit is kept.
+TEST_F(MethodDocumentTest, MethodPropertiesAreStoredInTheMethodListWithTheirRefusals) {
+  TokenisedMethod(1, "first", {"vA:=1"});
+  TokenisedMethod(2, "second", {"vA:=2"});
+  struct Case {
+    MethodProperties given;
+    int16_t outcome;
+    MethodProperties stored;
+  };
+  const Case kCases[] = {
+      {{"renamed", true, false, false, true}, kPropertiesStored, {"renamed", true, false, false, true}},
+      {{"second", false, false, false, false}, kPropertiesNameTaken, {"renamed", false, false, false, false}},
+      {{"2pub", false, true, true, false}, kPropertiesNotAServiceName, {"renamed", false, false, false, false}},
+      {{"published", false, true, true, false}, kPropertiesStored, {"published", false, true, true, false}},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(StoreMethodProperties(1, c.given), c.outcome) << c.given.name;
+    MethodProperties read;
+    ASSERT_TRUE(ReadMethodProperties(1, &read));
+    EXPECT_EQ(read.name, c.stored.name) << c.given.name;
+    EXPECT_EQ(read.hidden, c.stored.hidden) << c.given.name;
+    EXPECT_EQ(read.webService, c.stored.webService) << c.given.name;
+    EXPECT_EQ(read.wsdl, c.stored.wsdl) << c.given.name;
+    EXPECT_EQ(read.notActionUrl, c.stored.notActionUrl) << c.given.name;
+  }
+  EXPECT_EQ(StoreMethodProperties(9, MethodProperties{"x"}), kPropertiesNotFound);
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(1));
+  EXPECT_EQ(d.Name(), "published") << "the language's list follows";
 }
 
 }  // namespace
