@@ -174,6 +174,8 @@ std::string ClientServerFolder(const std::string& root, const std::string& addre
   return root + "/" + name;
 }
 
+const char* ClientStructureFileName() { return kStructureCacheName; }
+
 int16_t OpenClientDatabase(const ServerChoice& choice, const std::string& root, ClientDatabase* out) {
   *out = ClientDatabase{};
   auto fail = [&](const char* step, int16_t error) {

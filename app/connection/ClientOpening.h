@@ -32,6 +32,8 @@ int16_t ConnectFirstProcess(const ServerChoice& choice);
 
 // The client's folder of a server: the address with ",", "." and ":" made "_", under `root`.
 std::string ClientServerFolder(const std::string& root, const std::string& address);
+// The name of the client's copy of the server's structure in that folder.
+const char* ClientStructureFileName();
 
 struct ClientDatabase {
   int16_t structure = 0;  // the mirror's reference number

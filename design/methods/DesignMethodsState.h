@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/MethodEditorState.h"
+
 struct CommandEntry {
   unsigned char name[256];
   int16_t number;
@@ -23,6 +25,7 @@ struct CommandNames {
 struct DesignMethodsState {
   CommandNames commandNames;
   bool syntaxFileTried = false;
+  MethodEditorState editor;
 };
 
 DesignMethodsState& TheDesignMethodsState();

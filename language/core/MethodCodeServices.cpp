@@ -1,6 +1,8 @@
 #include "language/core/MethodCodeServices.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -11,6 +13,8 @@
 
 namespace {
 constexpr int16_t kDamagedCode = -1;
+constexpr int16_t kCodeNotWritten = -2;
+constexpr int16_t kLineTooLongToStore = -3;
 
 }  // namespace
 
@@ -72,4 +76,52 @@ TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32
   TbHandle code = nullptr;
   ReadMethodCode(*resource, TbGetHandleSize(resource), &code, lineCount, header);
   return code;
+}
+
+bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4]) {
+  const int32_t count = negativeCount < 0 ? -int32_t(negativeCount) : negativeCount;
+  std::vector<char> image(kMethodCodeLinesOffset, 0);
+  if (rectangle) std::memcpy(image.data(), rectangle, kMethodCodeHeadSize);
+  std::memcpy(image.data() + kMethodCodeCountOffset, &negativeCount, 2);
+  for (int32_t i = 0; i < count; ++i) {
+    const TbHandle line = lines[i];
+    const int64_t size = line && *line ? TbGetHandleSize(line) : 0;
+    if (size <= 0 || size > INT16_MAX) {
+      LastMemError = kLineTooLongToStore;
+      return false;
+    }
+    const int16_t length = int16_t(size);
+    const size_t at = image.size();
+    image.resize(at + 2 + size_t(length));
+    std::memcpy(image.data() + at, &length, 2);
+    std::memcpy(image.data() + at + 2, *line, size_t(length));
+  }
+  int16_t number = *methodNumber;
+  TbHandle resource = number != 0 ? Get1PseudoResource(kMethodCodeType, number) : nullptr;
+  const int32_t bytes = int32_t(image.size());
+  if (resource) {
+    TbSetHandleSize(resource, bytes);
+    if (TbGetHandleSize(resource) != bytes) {
+      LastMemError = kCodeNotWritten;
+      return false;
+    }
+    std::memcpy(*resource, image.data(), image.size());
+    if (!ChangedPseudoResource(resource)) {
+      LastMemError = kCodeNotWritten;
+      return false;
+    }
+  } else {
+    if (number == 0) number = UniquePseudoResourceID(kMethodCodeType);
+    TbHandle fresh = NewMemHandle(bytes);
+    if (!fresh) return false;
+    std::memcpy(*fresh, image.data(), image.size());
+    if (!AddPseudoResource(fresh, kMethodCodeType, number)) {
+      TbDisposeHandle(fresh);
+      LastMemError = kCodeNotWritten;
+      return false;
+    }
+  }
+  *methodNumber = number;
+  LastMemError = 0;
+  return true;
 }

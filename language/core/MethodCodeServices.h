@@ -28,3 +28,9 @@ inline TbHandle LoadMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t
 bool ReadMethodCode(const char* resource, int32_t size, TbHandle* lines, int16_t* lineCount, int32_t* header);
 // The code of a method read from the structure's pseudo-resources and unpacked.
 TbHandle LoadStructureMethodCode(int16_t methodNumber, int16_t* lineCount, int32_t* header);
+// Writes the method's code resource from its tokenised lines (each a line handle: head and tokens):
+// the rectangle's 8 bytes, the count (given negative, as the editor stores it), then per line its
+// 16-bit length and its bytes. A number of 0, or of a resource that does not exist, gets a new
+// unused number, answered in *methodNumber. False with the error in LastMemError (a line longer
+// than a length word holds, no memory, or the resource not written).
+bool SaveMethodCode(int16_t* methodNumber, const TbHandle* lines, int16_t negativeCount, const int16_t rectangle[4]);

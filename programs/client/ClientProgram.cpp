@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
+#include "app/shell/DesignCommandFile.h"
 #include "app/shell/InputFormWindow.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
@@ -268,6 +269,8 @@ int RunClientProgram() {
       Line("form " + shown.name + " shown at " + std::to_string(shown.x) + " " + std::to_string(shown.y));
     else
       Line("no form is shown: " + failure);
+    const std::string structure = ClientServerFolder(opening.root, choice.address) + "/" + ClientStructureFileName();
+    for (int16_t method : RunDesignCommandFile(structure)) Line("method " + std::to_string(method) + " opens in the method editor");
   }
   Line("ready (SIGINT or SIGTERM stops the client)");
   auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };

@@ -1,0 +1,109 @@
+// ME_EditorView: the scrolled pane that shows and edits one method document: lines indented by their block
+// level, tokens in the colour and face of their style, a gutter with line numbers and breakpoint marks,
+// block markers that fold and unfold blocks, the selection and the caret. Several views may show one
+// document; each keeps its own scroll position, caret and goal column. Keys and commands turn into the
+// document's edits; a keystroke redraws only the band of the caret's line unless the layout changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolbox/views/VScrolledView.h"
+
+class ME_Document;
+class VPainter;
+
+// The menu commands of the editor: menu * 65536 + item.
+constexpr int32_t MenuCommand(int32_t menu, int32_t item) { return menu * 65536 + item; }
+enum : int32_t {
+  kEditMenu = 1500,
+  kFileMenu = 1400,
+  kMethodMenu = 300,
+  kFindMenu = 151,
+};
+
+class ME_EditorView : public VScrolledView {
+ public:
+  ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& document);
+  ~ME_EditorView() override;
+
+  void Draw(VPainter& painter) override;
+  bool MouseDown(VClic& clic) override;
+  bool MouseUp(VClic& clic) override;
+  bool IsTrackingMouse() const override { return fTracking; }
+  void TrackMouse(VClic& clic) override;
+  void HandleWheel(VClic& clic) override;
+  int16_t HandleKey(VKeySwitch& key) override;
+  void TakeFocus() override;
+  void LoseFocus(VFrame* newFocus) override;
+  void Idle(bool mouseDown) override;
+  int32_t GetCursorIdAt(const VPoint& point) override;
+  int32_t GetVerticalLineStep(bool) const override { return fLineHeight; }
+  int32_t GetHorizontalLineStep(bool) const override { return 30; }
+  int32_t GetHorizontalPageStep(bool) const override { return GetWidth() - 30; }
+  int32_t GetVerticalPageStep(bool) const override { return GetHeight() - fLineHeight; }
+
+  ME_Document& Document() const { return fDocument; }
+
+  // Geometry.
+  int32_t LineHeight() const { return fLineHeight; }
+  int32_t GetLineNumberWidth() const;
+  int32_t GetTextLeft() const { return GetLineNumberWidth() + 14; }
+  int32_t GetLineLeft(int32_t line) const;
+  int32_t LineTop(int32_t line) const;  // -1 for a hidden line
+  int32_t PositionFromPoint(int32_t x, int32_t y);
+  // The caret's place at a position: x (32767 past the line's text), the line's top.
+  void RectFromPosition(int32_t position, bool preferPreviousLine, int32_t* x, int32_t* top);
+  // Each line's drawn width (with its indentation) for the lines not measured yet.
+  void MeasureLines();
+  void UpdateFontMetrics();
+
+  // Selection and caret.
+  void ShowSelection(int16_t mode);
+  void HideSelection();
+  void ShowSelectionAgain(bool keepIdle);
+  void SetCaret(int32_t position);
+  void SelectRange(int32_t a, int32_t b);
+  void MoveCaretHorizontally(int32_t direction, bool byWord, bool extend);
+  void MoveCaretVertically(bool up, bool extend);
+  void MoveToLineEdge(bool end, bool wholeText, bool extend);
+  void ScrollTo(int32_t x, int32_t y);
+
+  // Keys and commands.
+  void TypeCharacter(char16_t c);
+  void DeleteKey(bool forward);
+  // A menu command (menu * 65536 + item); false when the editor does not answer it.
+  bool DoCommand(int32_t command);
+  // The band of a line redrawn, across the view.
+  void InvalidateLine(int32_t line);
+
+  // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
+  void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
+
+ private:
+  void SetEditorFont(VPainter& painter) const;
+  void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
+  void DrawSelection(VPainter& painter, int32_t firstLine, int32_t lastLine);
+  void DrawBlockFurniture(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
+  // The width of a line's units [from, to) drawn from its start, faces switched by its style runs.
+  int32_t MeasureSpan(VPainter& painter, int32_t line, int32_t to);
+  int32_t WordEdge(int32_t position, int32_t direction) const;
+  int32_t StepPosition(int32_t position, int32_t direction) const;
+  void AfterCaretMove();
+  void LeaveLineIfNeeded(int32_t newLine);
+  void SelectWordAt(int32_t position);
+  void SelectLineAt(int32_t line);
+
+  ME_Document& fDocument;
+  int32_t fLineHeight = 16;
+  int32_t fAscent = 12;
+  int32_t fDigitWidth = 7;
+  int32_t fWideWidth = 11;
+  int32_t fGoalX = -1;
+  int16_t fClickMode = 0;
+  bool fTracking = false;
+  bool fCaretOn = true;
+  bool fSelectionShown = true;
+  uint32_t fNextBlink = 0;
+  int32_t fCounterSeen = -1;
+};

@@ -1,0 +1,57 @@
+// ME_Find: the method editor's find and replace: the search over a document's text, which steps over the
+// hidden style runs, the shared find and replace texts with their histories (kept in the editor's state),
+// and the commands that search again, replace the next occurrence or every one. The dialogs that ask for
+// the texts are ME_FindDialog and ME_ReplaceDialog (forms "ME_Find" and "ME_FindReplace").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolbox/dialogs/VDialQ9.h"
+
+class ME_Document;
+class ME_EditorView;
+
+constexpr size_t kFindHistoryLength = 15;
+
+// Whether the character separates words: everything but letters, digits, "$", "_", "[", "]", the
+// apostrophe and the characters past 127 does.
+bool IsWordBreak(char16_t c);
+// The occurrence of the pattern from *start (forwards: at or after it; backwards: ending at or before
+// it); false when there is none. An empty pattern is never found.
+bool FindInText(const std::u16string& text, const std::u16string& pattern, int16_t direction, bool wholeWord,
+                bool caseSensitive, int32_t* start, int32_t* end);
+// The find text stored and added to the top of its history (a text already in it keeps its place).
+void SetFindText(const std::u16string& text);
+void SetReplaceText(const std::u16string& text);
+// The stored find text searched from the selection's end (or start, backwards) and selected; false when
+// not found.
+bool FindAgain(ME_EditorView& view, bool backwards);
+// The next (or previous) occurrence replaced by the replace text in an undo group of kind 5.
+bool ReplaceNext(ME_EditorView& view, bool backwards);
+// Every occurrence from the method's start replaced, as one undo group; the count replaced.
+int32_t ReplaceAll(ME_EditorView& view);
+// The window's search field: searched from the selection's start, then once more from the method's
+// start; false when not found.
+bool SearchFromField(ME_EditorView& view, const std::u16string& text);
+
+class ME_FindReplaceDialog : public VDialQ9 {
+ public:
+  ME_FindReplaceDialog(const char* formName, bool replace) : VDialQ9(nullptr, formName, true), fReplace(replace) {}
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  bool Accepted() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  bool ReplaceAllAsked() const { return fReplaceAll; }
+
+ private:
+  bool fReplace;
+  bool fReplaceAll = false;
+};
+
+// The dialogs run to their end; true when accepted with a text to find.
+bool RunFindDialog();
+bool RunReplaceDialog(bool* replaceAll);
+// The commands 151/1 and 151/6: the selection proposed as the find text, the dialog, then the search.
+void FindCommand(ME_EditorView& view);
+void ReplaceCommand(ME_EditorView& view);

@@ -1,0 +1,264 @@
+// The method editor window. Its dialog runs in a language process of its own, so the window is modeless
+// for the rest of the program; the messages of the design windows' manager reach the editor object from
+// any process, since every process runs on the one thread. A close saves first and is refused while a
+// line cannot be stored, so that no edit is lost with the window.
+#include "design/methods/MethodEditor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_Find.h"
+#include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/ME_PlugIn.h"
+#include "design/methods/MethodEditorState.h"
+#include "platform/porting/TbTextConversion.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+constexpr char kFormName[] = "method_editor";
+constexpr char kAreaName[] = "editor";
+constexpr char kErrorVariable[] = "vError";
+constexpr char kLockVariable[] = "me_lock";
+constexpr char kRunButton[] = "me_tb_1";
+constexpr int16_t kDocumentWindowType = 5;
+constexpr int16_t kToolbarHeight = 30;
+constexpr int16_t kErrorLineHeight = 22;
+constexpr int16_t kMargin = 4;
+constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 640, kDefaultHeight = 480;
+constexpr uint32_t kEditorSlice = 6;
+constexpr uint32_t kEditorStack = 1024 * 1024;
+constexpr int32_t kTitleLimit = 255;
+
+std::string Mac(const std::u16string& text) { return TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(text)); }
+
+// The process of one editor window: the method it was asked to open, its window run until it closes.
+void RunEditorProcess() {
+  DesignWindowRecord record;
+  record.objectNumber = std::exchange(TheMethodEditorState().pendingOpen, int16_t(0));
+  LanguageProcessStarted();
+  MethodEditorWindowProc(&record, kDesignOpen, nullptr, nullptr);
+}
+
+}  // namespace
+
+MethodEditor::MethodEditor(DesignWindowRecord& record)
+    : VDialQ9(nullptr, kFormName, true), fRecord(record), fDocument(this, record.context, false) {
+  record.editor = this;
+  TheMethodEditorState().openEditors.push_back(this);
+}
+
+MethodEditor::~MethodEditor() {
+  auto& open = TheMethodEditorState().openEditors;
+  open.erase(std::remove(open.begin(), open.end(), this), open.end());
+  fRecord.editor = nullptr;
+}
+
+bool MethodEditor::OpenAndRun(const std::string& title) {
+  if (!fDocument.Load(fRecord.objectNumber)) {
+    fRecord.openFailed = true;
+    return false;
+  }
+  SetTitle(title.empty() ? fDocument.Name() : title);
+  int16_t rect[4] = {};
+  if (fDocument.LoadWindowRect(rect))
+    SetWindowBounds(rect[1], rect[0], int16_t(rect[3] - rect[1]), int16_t(rect[2] - rect[0]));
+  else
+    SetWindowBounds(kDefaultLeft, kDefaultTop, kDefaultWidth, kDefaultHeight);
+  SetWindowType(kDocumentWindowType, true, true, true);
+  SetHorizontallyResizable(true);
+  SetVerticallyResizable(true);
+  Open(0, kDocumentWindowType);
+  return true;
+}
+
+ME_EditorView* MethodEditor::ActiveView() const { return fDocument.ActiveView(); }
+
+bool MethodEditor::BindAreas() {
+  BindAreaCallback(kAreaName);
+  return true;
+}
+
+VPlugIn* MethodEditor::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (areaName != kAreaName || fPlugIn) return nullptr;
+  fPlugIn = new ME_PlugIn(this, data ? data->name : nullptr, data, fDocument);
+  return fPlugIn;
+}
+
+bool MethodEditor::AfterOpen() {
+  fRecord.window = GetNativeWindow();
+  SetVariableLong(kLockVariable, fDocument.IsLocked() ? 0 : 1);
+  // A form or object method runs with its form: it has no run button of its own.
+  EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
+  EnableObject("me_tb_19", fDocument.HasProjectName());
+  SetVariableText(kErrorVariable, fDocument.ErrorText());
+  Layout();
+  FocusObject(kAreaName);
+  if (ME_EditorView* view = ActiveView()) view->RequestFocus();
+  return true;
+}
+
+bool MethodEditor::SavedForClose() {
+  if (fDropChanges) return true;
+  const int16_t outcome = fDocument.Save();
+  fRecord.refused = outcome != kSaveDone && outcome != kSaveNothingToDo;
+  return !fRecord.refused;
+}
+
+bool MethodEditor::CanCancel(const std::string&, int16_t) { return SavedForClose(); }
+bool MethodEditor::CanAccept(const std::string&, int16_t) { return SavedForClose(); }
+
+void MethodEditor::Close(bool save) {
+  if (!save) {
+    fDropChanges = true;
+    fDocument.SetDirty(false);
+  }
+  if (IsOpen()) Cancel();
+}
+
+void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
+  ME_EditorView* view = ActiveView();
+  if (name == kRunButton) {
+    fDocument.Run(false, false);
+  } else if (name == "me_tb_2" && view) {
+    FindCommand(*view);
+  } else if (name == "me_tb_15") {
+    fDocument.CollapseAll();
+  } else if (name == "me_tb_16") {
+    fDocument.ExpandAll();
+  } else if (name == "me_tb_18") {
+    fDocument.Relock();
+  } else if (name == "me_tb_19" && fDocument.HasProjectName()) {
+    ShowMethodProperties(fDocument.MethodNumber(), this);
+  }
+  if (view) view->RequestFocus();
+}
+
+void MethodEditor::Layout() {
+  int16_t width = 0, height = 0;
+  GetWindowSize(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  const int16_t areaBottom = int16_t(std::max<int>(kToolbarHeight + 50, height - kErrorLineHeight - kMargin));
+  MoveObject(kAreaName, TbRect{kToolbarHeight, kMargin, areaBottom, int16_t(width - kMargin)});
+  MoveObject(kErrorVariable, TbRect{int16_t(areaBottom + 2), kMargin, int16_t(height - kMargin), int16_t(width - kMargin)});
+}
+
+void MethodEditor::WindowResized(int16_t) { Layout(); }
+
+void MethodEditor::DoUndo() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 1));
+}
+void MethodEditor::DoCut() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 4));
+}
+void MethodEditor::DoCopy() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 5));
+}
+void MethodEditor::DoPaste() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 6));
+}
+void MethodEditor::DoClear() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 7));
+}
+void MethodEditor::DoSelectAll() {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 8));
+}
+
+void MethodEditor::MenuCommand(int16_t menu, int16_t item) {
+  if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(menu, item));
+}
+
+void MethodEditor::SetErrorText(const std::string& text) {
+  if (IsOpen()) SetVariableText(kErrorVariable, text);
+}
+
+void MethodEditor::SetLockShown(bool unlocked) {
+  if (IsOpen()) SetVariableLong(kLockVariable, unlocked ? 1 : 0);
+}
+
+void MethodEditor::GetWindowRect(int16_t rect[4]) {
+  if (!IsOpen()) return;
+  const TbRect bounds = GetWindowBounds();
+  rect[0] = bounds.top, rect[1] = bounds.left, rect[2] = bounds.bottom, rect[3] = bounds.right;
+}
+
+void MethodEditor::UpdateMenus() {
+  if (!IsOpen()) return;
+  EnableObject("me_tb_18", !fDocument.IsLocked());
+}
+
+void MethodEditor::RefreshPanel() {
+  if (ME_EditorView* view = ActiveView()) view->Invalidate(kRedrawLater);
+}
+
+int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsigned char* text, const TbEventRecord* event) {
+  if (!record) return 0;
+  MethodEditor* editor = record->editor;
+  switch (message) {
+    case kDesignOpen: {
+      if (editor) return 1;
+      auto owned = std::make_unique<MethodEditor>(*record);
+      const std::string title = text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
+      owned->OpenAndRun(title);
+      return record->openFailed ? 0 : 1;
+    }
+    case kDesignClose:
+    case kDesignCloseWithoutSaving:
+      if (editor) editor->Close(message == kDesignClose);
+      return 1;
+    case kDesignSave:
+      if (editor) {
+        const int16_t outcome = editor->Document().Save();
+        record->refused = outcome != kSaveDone && outcome != kSaveNothingToDo;
+      }
+      return 1;
+    case kDesignShowLine:
+      if (editor) editor->BringToFront();
+      return 1;
+    case kDesignFind:
+      if (editor && text && editor->ActiveView()) {
+        std::u16string wanted;
+        for (int i = 1; i <= text[0]; ++i) wanted += char16_t(text[i]);
+        const ME_Selection kept = editor->Document().Selection();
+        editor->Document().SetSelection(0, 0);
+        if (!SearchFromField(*editor->ActiveView(), wanted)) editor->Document().SetSelection(kept.start, kept.end);
+      }
+      return 1;
+    case kDesignCommand:
+      if (editor && event && editor->ActiveView()) {
+        const uint32_t message32 = event->message;
+        const TbTypeCode code = message32;
+        if (code == TbFourCC("UNDO")) editor->ActiveView()->DoCommand(MenuCommand(kEditMenu, 1));
+        else if (code == TbFourCC("REDO")) editor->ActiveView()->DoCommand(MenuCommand(kEditMenu, 2));
+      }
+      return 1;
+    case kDesignTitle:
+      if (editor && text) {
+        const std::string title = Mac(ME_PlainText(editor->Document().GetSelectedText())).substr(0, kTitleLimit);
+        text[0] = uint8_t(title.size());
+        std::memcpy(text + 1, title.data(), title.size());
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int16_t OpenMethodEditor(int16_t methodNumber) {
+  if (MethodEditor* open = FindMethodEditor(methodNumber)) {
+    open->BringToFront();
+    return 0;
+  }
+  TheMethodEditorState().pendingOpen = methodNumber;
+  static const unsigned char kName[] = "\x0DMethod editor";
+  return NewLanguageProcess(RunEditorProcess, int32_t(kEditorSlice), int32_t(kEditorStack), kName, 0, 0);
+}
+
+MethodEditor* FindMethodEditor(int16_t methodNumber) {
+  for (MethodEditor* editor : TheMethodEditorState().openEditors)
+    if (editor->Document().MethodNumber() == methodNumber) return editor;
+  return nullptr;
+}

@@ -1,0 +1,102 @@
+// MethodEditor: the window in which one method is edited: a dialog over the form "method_editor" whose area
+// "editor" holds the ME_PlugIn panel with the editor view, a toolbar (run, find, collapse and expand all,
+// ask for the lock again) and the error line "vError". The window owns its document. The design windows'
+// manager drives it through its design window record and MethodEditorWindowProc's numbered messages; each
+// window runs in a language process of its own, so that several are open side by side.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "design/methods/ME_Document.h"
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/VDialQ9.h"
+
+class ME_PlugIn;
+class ME_EditorView;
+class MethodEditor;
+
+// The design window record of a method editor (kind 1): the method, its window and table context, and
+// the editor that answers for it.
+struct DesignWindowRecord {
+  int16_t kind = 1;
+  int16_t objectNumber = 0;
+  TbWindowPtr window = nullptr;
+  TbHandle context = nullptr;  // the table descriptor of a form or object method
+  MethodEditor* editor = nullptr;
+  bool openFailed = false;
+  bool refused = false;  // the last close or save was refused (a line that cannot be stored)
+};
+
+// The messages of the design windows.
+enum : int16_t {
+  kDesignOpen = 0,
+  kDesignEvent = 1,
+  kDesignClose = 2,
+  kDesignCloseWithoutSaving = 7,
+  kDesignSave = 8,
+  kDesignShowLine = 9,
+  kDesignFind = 15,
+  kDesignCommand = 19,
+  kDesignTitle = 127,
+};
+
+class MethodEditor : public VDialQ9, public ME_DocumentOwner {
+ public:
+  explicit MethodEditor(DesignWindowRecord& record);
+  ~MethodEditor() override;
+
+  // Loads the method and runs the window until it closes; false when the method could not be read.
+  bool OpenAndRun(const std::string& title);
+  // Closes the window after its save, which may refuse (the window then stays); without saving: the
+  // changes are dropped.
+  void Close(bool save);
+  ME_Document& Document() { return fDocument; }
+  ME_EditorView* ActiveView() const;
+
+  // The dialog's hooks.
+  bool BindAreas() override;
+  VPlugIn* CreateAreaView(const std::string& areaName, AreaCallData* data) override;
+  bool AfterOpen() override;
+  bool CanCancel(const std::string& name, int16_t page) override;
+  bool CanAccept(const std::string& name, int16_t page) override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void WindowResized(int16_t page) override;
+  void DoUndo() override;
+  void DoCut() override;
+  void DoCopy() override;
+  void DoPaste() override;
+  void DoClear() override;
+  void DoSelectAll() override;
+  void MenuCommand(int16_t menu, int16_t item) override;
+
+  // What the document tells its window.
+  void SetErrorText(const std::string& text) override;
+  void SetLockShown(bool unlocked) override;
+  void GetWindowRect(int16_t rect[4]) override;
+  void UpdateMenus() override;
+  void RefreshPanel() override;
+
+ private:
+  // The window closes only once its method is stored (or nothing is to be stored).
+  bool SavedForClose();
+  void Layout();
+
+  DesignWindowRecord& fRecord;
+  ME_Document fDocument;
+  ME_PlugIn* fPlugIn = nullptr;  // deleted by the area's close
+  bool fDropChanges = false;
+};
+
+// The design window manager's door to the method editor (kind 1): 0 opens the record's method (and runs
+// its window in a process of its own), 2 closes, 7 closes without saving, 8 saves, 9 shows the pending
+// line, 15 finds the text, 19 runs the command of the four-character code ('PRNT', 'UNDO', 'REDO') at
+// byte 2 of the event's data, 127 answers the selected text as the title. 1 when handled.
+int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsigned char* text,
+                               const TbEventRecord* event);
+// A project method opened in a method editor window of its own; the process that runs it, 0 when it
+// could not be made. The window's title is the method's name.
+int16_t OpenMethodEditor(int16_t methodNumber);
+// The open editor of the method, null when none.
+MethodEditor* FindMethodEditor(int16_t methodNumber);

@@ -1,0 +1,32 @@
+#include "design/methods/MethodEditorState.h"
+
+#include "design/methods/DesignMethodsState.h"
+
+namespace {
+
+void NoBreakpoints(int16_t, std::vector<uint16_t>* marks) { marks->clear(); }
+uint16_t NoBreakpointSet(int16_t, int32_t) { return 0; }
+void NoMark(uint16_t) {}
+void NobodyHears(int16_t) {}
+
+}  // namespace
+
+template <>
+const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard = {
+    .methodBreakpoints = NoBreakpoints,
+    .setBreakpoint = NoBreakpointSet,
+    .removeMark = NoMark,
+    .methodSaved = NobodyHears,
+};
+
+ME_Appearance MethodEditorState::DefaultAppearance() {
+  ME_Appearance a;
+  a.styles[4].face = 2;                       // 5 commands: italic
+  a.styles[5].face = a.styles[6].face = 1;    // 6, 7 keywords and plug-in commands: bold
+  a.styles[7].face = 3;                       // 8 unknown words: bold italic
+  a.styles[8].red = 255;                      // 9 comments: red
+  a.styles[13].face = 4;                      // 14: underlined
+  return a;
+}
+
+MethodEditorState& TheMethodEditorState() { return TheDesignMethodsState().editor; }

@@ -1,0 +1,70 @@
+// MethodEditorState: what the method editor keeps for the whole run, shared by its windows: the clipboard
+// history (ten texts, newest first) and the ten clipboard slots, the appearance settings of the views, the
+// editor font, the delimiter-matching mode, the find and replace texts with their histories. One accessor,
+// reset with the folder's state. MethodEditorShellServices: what the editor asks of the application
+// shell and the debugger above it (the current user, a method's breakpoints, a save to announce).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolbox/values/ServiceHook.h"
+
+class MethodEditor;
+
+struct MethodEditorShellServices {
+  // The identifiers of the enabled breakpoints of the method, at the index of their line minus one.
+  void (*methodBreakpoints)(int16_t methodNumber, std::vector<uint16_t>* marks);
+  // A breakpoint set on a line (from 1) of the method: its identifier, 0 when none was set; and removed.
+  uint16_t (*setBreakpoint)(int16_t methodNumber, int32_t line);
+  void (*removeMark)(uint16_t mark);
+  // The method was written: the published-method table, the explorer and the compiled code follow.
+  void (*methodSaved)(int16_t methodNumber);
+};
+// Without the break manager a mark set in the gutter stays in the view; without the published-method table
+// a save is heard of by nobody.
+// Default-only: neither the break manager nor the published-method table is in this tree yet.
+template <>
+const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard;
+
+// One of the fourteen styles of the views: its colour and face (bit 0 bold, 1 italic, 2 underline).
+struct ME_Style {
+  uint8_t red = 0, green = 0, blue = 0, face = 0;
+};
+
+struct ME_Appearance {
+  std::array<ME_Style, 14> styles{};
+  bool lineNumbers = false;
+  bool blockDisplay = true;
+  bool dragAllowed = true;
+  bool typeAhead = true;
+  int16_t indentation = 20;
+  bool read = false;  // the settings resource was looked for
+};
+
+struct MethodEditorState {
+  std::array<std::u16string, 10> clipboardHistory;
+  std::array<std::u16string, 10> clipboardSlots;
+  ME_Appearance appearance = DefaultAppearance();
+  int16_t fontNumber = -1;  // -1: not read yet
+  double fontSize = 0;
+  std::string fontName;
+  int16_t bracketMode = 0;
+  // Find and replace.
+  std::u16string findText;
+  std::u16string replaceText;
+  std::vector<std::u16string> findHistory;
+  std::vector<std::u16string> replaceHistory;
+  bool findWholeWord = false;
+  bool findMatchCase = false;
+  // The open method editor windows, and the method a new editor's process is about to open.
+  std::vector<MethodEditor*> openEditors;
+  int16_t pendingOpen = 0;
+
+  static ME_Appearance DefaultAppearance();
+};
+
+// The editor's part of the folder's state record (DesignMethodsState), reset with it.
+MethodEditorState& TheMethodEditorState();

@@ -1,0 +1,24 @@
+// MethodEditorTexts: the method editor's messages, items of its string lists in the program's resources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int16_t kMethodEditorAlerts = 188;
+constexpr int16_t kUnreadableLineTexts = 873;
+enum : int16_t {
+  kTextLineLimit = 1,
+  kTextAlreadyEdited = 2,
+  kTextLoadFailed = 3,
+  kTextChangedOnServer = 4,
+  kTextEmptyMethodName = 5,
+  kTextMethodNameTaken = 6,
+  kTextNotAServiceName = 7,
+};
+constexpr int16_t kUnreadableLineFormat = 6;  // "^1" the line, "^2" the reason
+
+std::string MethodEditorText(int16_t item);
+// The reason of a parser error (1 to 4) or of a line that holds what was not text (5).
+std::string UnreadableReason(int16_t error);
+// "Line n cannot be stored: reason".
+std::string UnreadableLineText(int32_t line, int16_t error);

@@ -1,0 +1,116 @@
+// The editor view on the headless screen, driven by injected keys and clicks as a user drives it: typing
+// with the normal form taken when a line ends, the arrows, Home and End, Backspace and Delete, undo and
+// redo by their shortcuts, clicks that place the caret and fold blocks, and the drawing of the lines.
+#include <gtest/gtest.h>
+
+#include "design/methods/MethodEditorState.h"
+#include "design/methods/tests/EditorScreen.h"
+
+namespace {
+
+class EditorViewKeysTest : public EditorScreen {};
+
+TEST_F(EditorViewKeysTest, TypedLinesTakeTheirNormalFormAndUndoByTheShortcut) {
+  TokenisedMethod(3, "typing", {""});
+  Open(3);
+  Type("va:=1\nvb:=length(\"xy\")+va\n");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"va:=1", "vb:=LENGTH(\"xy\")+va", ""}));
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{""})) << "the typing run is one step";
+  Key('y', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"va:=1", "vb:=LENGTH(\"xy\")+va", ""}));
+}
+
+TEST_F(EditorViewKeysTest, ArrowsHomeEndAndTheDeletionKeys) {
+  TokenisedMethod(3, "keys", {"vA:=12", "vB:=34"});
+  Open(3);
+  Key(0, kEnd);
+  EXPECT_EQ(BeforeCaret(), "vA:=12");
+  Key(28, kLeft);
+  Key(8, kBackspace);
+  EXPECT_EQ(Lines()[0], "vA:=2");
+  Key(127, kForwardDelete);
+  EXPECT_EQ(Lines()[0], "vA:=");
+  Key(31, kDown);
+  EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), 1);
+  Key(0, kHome);
+  EXPECT_EQ(BeforeCaret(), "");
+  Key(8, kBackspace);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=vB:=34"})) << "Backspace at a line's start joins it to the line above";
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=", "vB:=34"}));
+}
+
+TEST_F(EditorViewKeysTest, UpOnTheFirstLineBeepsAndLeavesTheCaret) {
+  TokenisedMethod(3, "beep", {"vA:=1"});
+  Open(3);
+  const int32_t before = fDocument->Selection().start;
+  const int beeps = DisplayBeepCount();
+  Key(30, kUp);
+  EXPECT_EQ(DisplayBeepCount(), beeps + 1);
+  EXPECT_EQ(fDocument->Selection().start, before);
+}
+
+TEST_F(EditorViewKeysTest, AClickRightOfALinesEndPutsTheCaretBeforeItsLineBreak) {
+  TokenisedMethod(3, "click", {"vA:=1", "vB:=2"});
+  ME_EditorView& view = Open(3);
+  Click(500, view.LineHeight() / 2);
+  EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), 0);
+  EXPECT_EQ(BeforeCaret(), "vA:=1");
+  Click(500, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(BeforeCaret(), "vB:=2");
+}
+
+TEST_F(EditorViewKeysTest, LeavingALineWithTheMouseWritesItInItsNormalForm) {
+  TokenisedMethod(3, "leave", {"vA:=1", "vB:=2"});
+  ME_EditorView& view = Open(3);
+  Click(500, view.LineHeight() / 2);
+  Type(" + length(vT)");
+  EXPECT_EQ(Lines()[0], "vA:=1 + length(vT)") << "as typed while the caret is on it";
+  Click(500, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(Lines()[0], "vA:=1+LENGTH(vT)");
+  EXPECT_EQ(BeforeCaret(), "vB:=2") << "the click still lands on the line below";
+}
+
+TEST_F(EditorViewKeysTest, AClickOnABlockMarkerFoldsTheBlock) {
+  TokenisedMethod(3, "fold", {"If (vA=1)", "vB:=1", "End if", "vC:=1"});
+  ME_EditorView& view = Open(3);
+  const int32_t markerX = view.GetLineNumberWidth() + 14 + 6;
+  Click(markerX, view.LineHeight() / 2);
+  EXPECT_FALSE(fDocument->Lines()[1].visible);
+  EXPECT_EQ(fDocument->CountVisibleLines(), 3);
+  Click(markerX, view.LineHeight() / 2);
+  EXPECT_TRUE(fDocument->Lines()[1].visible);
+}
+
+TEST_F(EditorViewKeysTest, EachTokenIsDrawnInTheColourOfItsStyle) {
+  // Style 10 is the comments' (class 9 plus one).
+  TheMethodEditorState().appearance.styles[9] = ME_Style{255, 0, 0, 0};
+  TokenisedMethod(3, "colours", {"`a remark that is long enough", "vA:=1"});
+  ME_EditorView& view = Open(3);
+  Paint();
+  const auto count = [&](int32_t line, auto test) {
+    int n = 0;
+    for (int32_t y = line * view.LineHeight(); y < (line + 1) * view.LineHeight(); ++y)
+      for (int32_t x = view.GetTextLeft(); x < 300; ++x) n += test(Pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  const auto red = [](COLORREF p) { return GetRValue(p) > 200 && GetGValue(p) < 80 && GetBValue(p) < 80; };
+  const auto dark = [](COLORREF p) { return GetRValue(p) < 80 && GetGValue(p) < 80 && GetBValue(p) < 80; };
+  EXPECT_GT(count(0, red), 20) << "the comment line takes its style's colour";
+  EXPECT_GT(count(1, dark), 20) << "the code line is black";
+  EXPECT_EQ(count(1, red), 0);
+}
+
+TEST_F(EditorViewKeysTest, TheGutterGrowsWithTheDigitsOfTheLineCount) {
+  TheMethodEditorState().appearance.lineNumbers = true;
+  TokenisedMethod(3, "gutter", std::vector<std::string>(9, "vA:=1"));
+  ME_EditorView& view = Open(3);
+  const int32_t nine = view.GetLineNumberWidth();
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  Type("\n");
+  EXPECT_EQ(fDocument->LineCount(), 10);
+  EXPECT_GT(view.GetLineNumberWidth(), nine) << "two digits from ten lines";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The method editor in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server: the
+// design command file beside the client's copy of the structure opens a project method in its editor
+// window, where real X keys replace its text, undo a typing run, replace a word through the replace
+// dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
+// the client, which the test sees by the semaphore that version takes on the server.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/connection/ServerRequestSender.h"
+#include "app/network/ClientServerProtocol.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "tests/DesktopScripts.h"
+#include "tests/LoopbackPort.h"
+#include "tests/ProgramRun.h"
+#include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+
+namespace {
+
+// The tests of this folder's helper take ports from their own range, and the screen its own display.
+constexpr uint16_t kFirstPort = 21100, kLastPort = 21199;
+constexpr int kDisplay = 62;
+// The demo's method that sorts first in the execute-method dialog.
+constexpr int16_t kEditedMethod = 10;
+
+uint16_t FreePortInRange(uint16_t after) {
+  for (uint16_t port = after; port <= kLastPort; ++port) {
+    uint16_t bound = 0;
+    if (loopback_port_detail::Binds(port, &bound)) return port;
+  }
+  return 0;
+}
+
+// The demo database a first run of the server makes, then served on ports of the range.
+uint16_t PrepareDemo(const std::string& dataHome, std::string* structure) {
+  *structure = dataHome + "/q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(dataHome, {});
+    if (!first.Started()) return 0;
+    first.WaitForOutput("serving on port");
+    first.Stop(SIGTERM);
+  }
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure->c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return 0;
+  UsePseudoResFile(ref);
+  const int32_t port = FreePortInRange(kFirstPort);
+  const int32_t web = port ? FreePortInRange(uint16_t(port + 1)) : 0;
+  const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
+                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
+  ClosePseudoResFile(ref, true);
+  return written ? uint16_t(port) : 0;
+}
+
+// A connection of the Designer's that asks the server for a semaphore's owner (mode 0) or takes it (1).
+class SemaphoreAsker {
+ public:
+  explicit SemaphoreAsker(const std::string& address) {
+    if (OpenServerConnection(address.c_str(), &fConnection) != 0) return;
+    uint8_t session[kSessionBlockBytes] = {};
+    session[kSessionUserName] = 8;
+    std::memcpy(session + kSessionUserName + 1, "Designer", 8);
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSessionUser, session, kSessionBlockBytes, 0, 0))
+      TbDisposeHandle(h);
+    fOpen = LastRequestError() == 0;
+  }
+  int16_t Semaphore(const char* name, int16_t mode) {
+    if (!fOpen) return -1;
+    uint8_t block[kSemaphoreNameBytes + 6] = {};
+    block[0] = uint8_t(std::strlen(name));
+    std::memcpy(block + 1, name, block[0]);
+    std::memcpy(block + kSemaphoreNameBytes + 4, &mode, 2);
+    int16_t answer = -1;
+    if (TbHandle h = SendServerRequestOn(fConnection, kRequestSemaphore, block, sizeof block, 0, 0)) {
+      if (TbGetHandleSize(h) >= 2) std::memcpy(&answer, *h, 2);
+      TbDisposeHandle(h);
+    }
+    return answer;
+  }
+
+ private:
+  ServerConnection fConnection;
+  bool fOpen = false;
+};
+
+constexpr const char* kScriptHead = R"script(set -u
+client=$1 out=$2 address=$3
+export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
+coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
+exec 3<&"${CLIENT[0]}"
+pid=$CLIENT_PID
+)script";
+
+// The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
+// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
+constexpr const char* kEditScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 '<>held:=semaphore test and set("zzz ran")'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'repeat'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'until (semaphore test("test done"))'
+xdotool key --delay 80 End
+xdotool type --delay 40 'vjunk'
+xdotool key --delay 80 ctrl+z
+settled typed
+xdotool key --delay 80 ctrl+Home
+xdotool key --delay 80 ctrl+r
+settled dialog typed.xwd
+xdotool type --delay 40 'zzz'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 'edited'
+xdotool key --delay 80 Return
+settled replaced dialog.xwd
+xdotool key --delay 80 ctrl+s
+settled saved replaced.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
+// The editor closed, the form's window is in front with the File menu of user mode; its second item
+// opens the execute-method dialog (centred on the screen), whose list begins with the edited method:
+// chosen, Return runs it.
+// The script then waits for the test to have seen the method run.
+constexpr const char* kRunScript = R"script(xdotool mousemove --window "$id" 20 8 click 1
+settled menu closed.xwd
+xdotool mousemove --window "$id" 60 44 click 1
+settled execute menu.xwd
+xdotool mousemove --window "$id" 420 194 click 1
+settled chosen execute.xwd
+xdotool key --delay 80 Return
+for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  // The command file: open method 10 in the method editor.
+  const std::filesystem::path clientFolder = folder / ("q9/Client/127_0_0_1_" + std::to_string(port));
+  std::filesystem::create_directories(clientFolder);
+  const int16_t record[2] = {1, kEditedMethod};
+  std::ofstream(clientFolder / "Structure.LOCQ.cmd", std::ios::binary).write(reinterpret_cast<const char*>(record), 4);
+
+  TempFolder out;
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
+  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kEditScript << kRunScript
+                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
+  SemaphoreAsker asker(address);
+  ASSERT_EQ(asker.Semaphore("test done", 0), 0);
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 150 xvfb-run -n " + std::to_string(kDisplay) +
+                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
+                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
+                              (out / "status") + "'";
+  // The script runs beside the test, which watches the server for the semaphore the new version takes.
+  ASSERT_EQ(std::system(("(" + command + ") &").c_str()), 0);
+  int16_t holder = 0;
+  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+    holder = asker.Semaphore("edited ran", 0);
+    if (holder <= 0) usleep(100000);
+  }
+  EXPECT_GT(holder, 0) << "the saved method ran in its new version, its word replaced";
+  EXPECT_EQ(asker.Semaphore("zzz ran", 0), 0) << "the word before the replacement";
+  EXPECT_EQ(asker.Semaphore("test done", 1), 0);
+  std::ofstream(out / "seen") << "seen\n";
+  for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
