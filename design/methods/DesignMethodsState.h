@@ -1,9 +1,10 @@
 // DesignMethodsState: the method editor's mutable state in one record: the command names read from
-// the resources (or the syntax list) and whether the auxiliary resource file of the command syntax
-// was looked for. One accessor, one reset for the test fixtures.
+// the resources (or the syntax list), whether the auxiliary resource file of the command syntax
+// was looked for, and the macros of the macros files. One accessor, one reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,17 @@ struct CommandNames {
   std::vector<CommandEntry> sorted;
 };
 
+class ME_MacroArray;
+struct MacroArrayDeleter {
+  void operator()(ME_MacroArray* macros) const;
+};
+
 struct DesignMethodsState {
   CommandNames commandNames;
   bool syntaxFileTried = false;
+  // The macros of the macros files and the newest modification date among those files.
+  std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
+  int64_t macroFilesDate = 0;
 };
 
 DesignMethodsState& TheDesignMethodsState();
