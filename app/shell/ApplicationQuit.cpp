@@ -11,6 +11,7 @@
 #include "app/connection/ClientRegistration.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/shell/AppShellState.h"
+#include "design/methods/MacroFiles.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -239,6 +240,8 @@ bool CloseDatabaseOrQuit(bool proceed) {
   }
   Quit().databaseClose.quit = 1;
   Quit().databaseClose.closing = 0;
+  // The macros belong to the session of the database: the next one reads the files again.
+  if (proceed) DeleteMacros();
   return proceed;
 }
 

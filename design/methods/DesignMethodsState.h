@@ -32,6 +32,7 @@ struct DesignMethodsState {
   // The macros of the macros files and the newest modification date among those files.
   std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
   int64_t macroFilesDate = 0;
+  uint32_t macrosGeneration = 0;
 };
 
 DesignMethodsState& TheDesignMethodsState();
