@@ -1,6 +1,7 @@
 // DesignMethodsState: the method editor's mutable state in one record: the command names read from
 // the resources (or the syntax list), whether the auxiliary resource file of the command syntax
-// was looked for, and the macros of the macros files. One accessor, one reset for the test fixtures.
+// was looked for, the macros of the macros files and the help-tips managers. One accessor, one
+// reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ class ME_MacroArray;
 struct MacroArrayDeleter {
   void operator()(ME_MacroArray* macros) const;
 };
+class DesignTipsManager;
+class ModuleTipsManager;
+struct TipsManagerDeleter {
+  void operator()(DesignTipsManager* manager) const;
+  void operator()(ModuleTipsManager* manager) const;
+};
 
 struct DesignMethodsState {
   CommandNames commandNames;
@@ -33,6 +40,9 @@ struct DesignMethodsState {
   std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
   int64_t macroFilesDate = 0;
   uint32_t macrosGeneration = 0;
+  // The help tips of the open structure and of the components.
+  std::unique_ptr<DesignTipsManager, TipsManagerDeleter> designTips;
+  std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
 };
 
 DesignMethodsState& TheDesignMethodsState();
