@@ -83,7 +83,7 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
         shells start")
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser.
-q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views language/core
+q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/text language/core
           language/callback)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.

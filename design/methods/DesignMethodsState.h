@@ -1,7 +1,7 @@
 // DesignMethodsState: the method editor's mutable state in one record: the command names read from
 // the resources (or the syntax list), whether the auxiliary resource file of the command syntax
-// was looked for, the macros of the macros files and the help-tips managers. One accessor, one
-// reset for the test fixtures.
+// was looked for, the macros of the macros files, the help-tips managers and
+// the live comment panes. One accessor, one reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,8 @@ struct DesignMethodsState {
   // The help tips of the open structure and of the components.
   std::unique_ptr<DesignTipsManager, TipsManagerDeleter> designTips;
   std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
+  // The live comment panes, not owned: each leaves the list when it is deleted.
+  std::vector<class CommentEditor*> commentPanes;
 };
 
 DesignMethodsState& TheDesignMethodsState();
