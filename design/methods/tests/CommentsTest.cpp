@@ -164,3 +164,26 @@ TEST_F(Comments, APaneSavesTheCommentItLeavesAndRestoresTheSelection) {
   EXPECT_FALSE(pane.IsAttached());
   EXPECT_EQ(Read(kCommentTable, 2).substr(0, 4), "#N#D");
 }
+
+TEST_F(Comments, TheAreaHookOpensAPaneAndClosesIt) {
+  unsigned char name[] = "\x0D" "explo_comment";
+  VPlugIn* slot = nullptr;
+  TbEventRecord event{};
+  AreaCallData data;
+  data.event = &event;
+  data.name = name;
+  data.panelSlot = &slot;
+  event.what = kAreaInitEvent;
+  CommentEditorHook(&slot, &data, 0, &event);
+  ASSERT_NE(slot, nullptr);
+  auto* pane = dynamic_cast<CommentEditor*>(slot);
+  ASSERT_NE(pane, nullptr);
+  Store(kCommentForm, 3, "a form's comment");
+  pane->ShowComment(fFile.get(), kCommentForm, 3, true);
+  ReloadCommentsOf(nullptr, kCommentForm, 3);
+  EXPECT_EQ(Str(pane->GetEditor()->GetTextBlock(true)), "a form's comment");
+  event.what = kAreaCloseEvent;
+  CommentEditorHook(&slot, &data, 0, &event);
+  EXPECT_EQ(slot, nullptr);
+  ReloadAllComments();  // no pane is left to reload
+}
