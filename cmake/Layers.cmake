@@ -82,7 +82,7 @@ q9_folder(language/callback USES platform/state platform/host platform/porting t
 q9_tier(runtime "the runtime, the services and the editors: over the commands, each a program's part that the
         shells start")
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
-# call-back's parser.
+# call-back's parser; its comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/text language/core
           language/callback)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
@@ -137,8 +137,8 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
-          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback design/methods
-          server/index server/engine server/records server/requests app/shell services/web services/xml)
+          toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
+          server/requests app/shell services/web services/xml)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell
