@@ -16,6 +16,7 @@
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/StructureCounts.h"
 
 namespace {
 
@@ -93,6 +94,13 @@ bool FindHolder(TbHandle wanted, TbHandle in, std::vector<int16_t>* path) {
     path->pop_back();
   }
   return false;
+}
+
+// The field counts the engine and the language size their tables by, from the loaded descriptors.
+void CountFields() {
+  std::vector<int16_t> counts;
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) counts.push_back(DescriptorFieldCount(GetTableDescriptor(t)));
+  SetStructureCounts(counts);
 }
 
 void Send(int16_t code, const void* block, int32_t length, int16_t dataTemplate) {
@@ -200,6 +208,7 @@ int16_t AddTableResources(int16_t file, const unsigned char* name, bool subtable
   ChangedPseudoResource(names);
   ChangedPseudoResource(head);
   SetTableDescriptor(number, d);
+  CountFields();
   *out = number;
   if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
   return 0;
@@ -234,6 +243,7 @@ int16_t AddFieldToTable(int16_t file, int16_t table, int16_t subtableField, cons
     (*d)[kDescriptorHasSubtables] = 1;
   }
   ChangedPseudoResource(d);
+  CountFields();
   if (IsLocalPseudoResFile(CurPseudoResFile())) UpdatePseudoResFile(CurPseudoResFile());
   *outField = field;
   return 0;
