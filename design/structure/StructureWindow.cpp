@@ -409,7 +409,10 @@ void DrawStructure() {
   DrawAllRelations(content);
   TbPenNormal();
   auto drawTree = [&](const TableBox& box, auto&& self) -> void {
-    DrawTableBox(box);
+    // A box out of sight costs nothing: with hundreds of tables most of them are.
+    TbRect seen{};
+    const TbRect r = BoxRect(box), reach{r.top, r.left, int16_t(r.bottom + 2), int16_t(r.right + 2)};
+    if (TbSectRect(&reach, &content, &seen)) DrawTableBox(box);
     for (TableBox* sub : box.subtables)
       if (sub) self(*sub, self);
   };
