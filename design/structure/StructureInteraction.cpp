@@ -9,6 +9,7 @@
 
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
+#include "design/structure/StructureMenus.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/StructureCache.h"
@@ -180,8 +181,10 @@ void PressInBox(TableBox& box, const TbEventRecord& event, TbPoint at) {
     if (at.h > r.right - 14 && box.firstRow + box.visibleRows < DescriptorFieldCount(box.descriptor))
       return ScrollFieldList(box, (event.modifiers & kTbShiftKey) ? box.visibleRows : 1);
   }
+  const bool contextual = (event.modifiers & kTbControlKey) != 0;
   if (const int16_t field = FieldAt(box, at)) {
     SelectField(&box, field);
+    if (contextual) return (void)ShowFieldMenu(box, field, event.where);
     if (twice) return (void)OpenFieldProperties(&box, field);
     if (IsRelationSourceType(FieldType(box.descriptor, field))) {
       // Only a drag starts a relation: a click leaves the field selected.
@@ -199,6 +202,7 @@ void PressInBox(TableBox& box, const TbEventRecord& event, TbPoint at) {
     return;
   }
   SelectTable(&box);
+  if (contextual) return (void)ShowTableMenu(box, event.where);
   if (twice) return;
   MoveBox(box, at);
 }

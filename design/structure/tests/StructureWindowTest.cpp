@@ -6,10 +6,12 @@
 
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureMenus.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
 
@@ -148,6 +150,44 @@ TEST_F(StructureWindowScreen, DraggingFromAFieldToAFieldOfItsTypeMakesTheRelatio
   ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
   StructureWindowEvent(event);
   EXPECT_EQ(FieldWord(d, link, kFieldEntryRelatedTable), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A press with the Control key on a box, released `rows` rows of the menu below the press.
+void ContextPress(TbPoint local, int16_t rows) {
+  TheStructureView().lastClick = 0;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&TheStructureView().window->port);
+  TbPoint global = local;
+  TbLocalToGlobal(&global);
+  TbSetPort(saved);
+  DisplayInjectMouseDown(DisplayPoint{global.v, global.h}, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+}
+
+TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInvisible) {
+  TbHandle d = GetTableDescriptor(one);
+  const int16_t fields = DescriptorFieldCount(d);
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuNewField - 1);
+  ASSERT_EQ(DescriptorFieldCount(d), fields + 1) << "the table menu's new field";
+  EXPECT_EQ(FieldFlagsOf(d, int16_t(fields + 1)), kNewFieldFlags);
+  EXPECT_EQ(FieldWord(d, int16_t(fields + 1), kFieldEntryAlphaLength), 20);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuIndexed - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, key) & kFlagIndexed);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuInvisible - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, key) & kFlagInvisible);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuIndexed - 1);
+  EXPECT_FALSE(FieldFlagsOf(d, key) & kFlagIndexed) << "chosen again, the index goes";
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuInvisible - 1);
+  EXPECT_EQ(TableEntryByte(one, kEntryInvisible), 1);
 }
 
 }  // namespace
