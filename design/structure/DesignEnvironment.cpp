@@ -121,7 +121,8 @@ void DesignProcessMain() {
   LanguageTaskScope scope;
   CurrentLanguageTask()->interfaceFlag = 1;
   StructureState& s = State();
-  if (OpenDesignConnection() != 0) {
+  const int16_t connected = OpenDesignConnection();
+  if (connected != 0) {
     s.designProcess = 0;
     s.designStarted = true;
     return;

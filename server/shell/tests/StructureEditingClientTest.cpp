@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "app/connection/ClientOpening.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserModeWindow.h"
+#include "design/structure/DesignEnvironment.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -192,6 +198,26 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
   EXPECT_EQ(change(designer, retyped), kBadRequestData) << "a long integer field's records would read as integers";
   EXPECT_EQ(ServersDescriptor(designer, id), d) << "both changes refused: the descriptor is as it was";
   EXPECT_EQ(change(designer, renamed), 0) << "a new name keeps the records readable";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignProcessUntilItsWindowCloses) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(MayUseDesignEnvironment()) << "the Designer";
+  ASSERT_TRUE(DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationDesignItem));
+  ASSERT_TRUE(DesignProcessRunning()) << "the design process runs beside the others";
+  ASSERT_NE(TheStructureView().window, nullptr) << "with its structure window";
+  EXPECT_EQ(TheStructureView().boxes.size(), 2u) << "a box for each table";
+  QuitDesign();
+  for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
+  EXPECT_FALSE(DesignProcessRunning());
+  EXPECT_EQ(TheStructureView().window, nullptr);
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
 }
 
 }  // namespace
