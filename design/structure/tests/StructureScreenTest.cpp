@@ -14,16 +14,7 @@
 
 namespace {
 
-constexpr const char* kSteps = R"script(wait_for() {
-  local n
-  for n in $(seq 60); do
-    next
-    case "$last" in "$1"*) return 0;; esac
-  done
-  echo "(no line beginning with \"$1\")" >> "$out/lines"
-  exit 1
-}
-next
+constexpr const char* kSteps = R"script(next
 read -r _ tx ty sx sy kx ky <<< "$last"
 wait_for "state fields=1 relation=0:0"
 id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
@@ -54,7 +45,7 @@ TEST(StructureScreen, RealXInputAddsAFieldAndDrawsARelationUnderXvfb) {
   const std::filesystem::path program = folder / "q9_structure_screen_program";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
-  std::ofstream(out / "check.sh") << kScreenScriptOpening << kSteps;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
   const std::string command = "timeout 60 xvfb-run -n 63 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());

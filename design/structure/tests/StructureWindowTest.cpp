@@ -8,6 +8,7 @@
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/tests/StructureWindowDrags.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
@@ -40,24 +41,7 @@ class StructureWindowScreen : public StructureFixture {
     StructureFixture::TearDown();
   }
   // A point of the window's content in screen coordinates.
-  static DisplayPoint Global(TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&TheStructureView().window->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
-  static TbPoint Centre(const TbRect& r) { return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)}; }
-  // A press at `from`, the mouse moved to `to` and released there, handed to the window.
-  static void Drag(TbPoint from, TbPoint to) {
-    TheStructureView().lastClick = 0;  // each drag a press of its own, never the second of a double click
-    DisplayInjectMouseDown(Global(from));
-    DisplayMoveMouse(Global(to));
-    DisplayInjectMouseUp(Global(to));
-    TbEventRecord event{};
-    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-    StructureWindowEvent(event);
-  }
+  static void Drag(TbPoint from, TbPoint to) { DragInStructure(from, to); }
   void Relate(int16_t from, int16_t to) {
     SetFieldWord(GetTableDescriptor(many), from, kFieldEntryRelatedTable, one);
     SetFieldWord(GetTableDescriptor(many), from, kFieldEntryRelatedField, to);
@@ -159,12 +143,8 @@ namespace {
 // A press with the Control key on a box, released `rows` rows of the menu below the press.
 void ContextPress(TbPoint local, int16_t rows) {
   TheStructureView().lastClick = 0;
-  TbPort* saved = TbGetPort();
-  TbSetPort(&TheStructureView().window->port);
-  TbPoint global = local;
-  TbLocalToGlobal(&global);
-  TbSetPort(saved);
-  DisplayInjectMouseDown(DisplayPoint{global.v, global.h}, kDisplayControlKey);
+  const DisplayPoint global = StructureGlobal(local);
+  DisplayInjectMouseDown(global, kDisplayControlKey);
   const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
   DisplayMoveMouse(release);
   DisplayInjectMouseUp(release);

@@ -20,6 +20,7 @@
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/tests/StructureWindowDrags.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
@@ -111,23 +112,7 @@ class StructureEditingClient : public ::testing::Test {
     InitPseudoResources();
   }
 
-  static DisplayPoint Global(TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&TheStructureView().window->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{local.v, local.h};
-  }
-  static TbPoint Centre(const TbRect& r) { return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)}; }
-  static void Drag(TbPoint from, TbPoint to) {
-    TheStructureView().lastClick = 0;
-    DisplayInjectMouseDown(Global(from));
-    DisplayMoveMouse(Global(to));
-    DisplayInjectMouseUp(Global(to));
-    TbEventRecord event{};
-    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-    StructureWindowEvent(event);
-  }
+  static void Drag(TbPoint from, TbPoint to) { DragInStructure(from, to); }
 
   TempFolder structureFolder, root;
   TestServerSettings settings;
