@@ -14,10 +14,8 @@
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
-#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -38,8 +36,6 @@ constexpr int16_t kProcessNames = 170, kDesignProcessName = 3;
 constexpr int16_t kTitles = 33, kStructureTitle = 10;
 constexpr int16_t kNoProcessMessage = 95, kNoProcessCode = -9958;
 constexpr int16_t kDefaultHeight = 220, kDefaultWidth = 350;
-constexpr uint8_t kUsableVersion = 15, kOldestVersion = 9;
-constexpr int16_t kVersionTexts = 400, kVersionItem = 12;
 
 StructureState& State() { return CurrentStructureState(); }
 
@@ -176,15 +172,3 @@ bool EnterDesign() {
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 
 void QuitDesign() { State().designQuit = true; }
-
-bool CheckStructureVersion(TbHandle head) {
-  if (!head || !*head || TbGetHandleSize(head) <= kHeadVersion) return false;
-  const uint8_t version = uint8_t((*head)[kHeadVersion]);
-  if (version == kUsableVersion) return true;
-  if (version > kOldestVersion) {
-    unsigned char text[256];
-    GetIndexedString(text, kVersionTexts, kVersionItem);
-    if (text[0]) ShowAttentionAlert(text);
-  }
-  return false;
-}

@@ -7,14 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/porting/TbTypes.h"
-
 // Starts the design process, or brings its structure window to the front; false when no process could
 // be made (error message 95 with -9958 is shown).
 bool EnterDesign();
 bool DesignProcessRunning();
 // The design loop asked to end at its next turn.
 void QuitDesign();
-// A structure head's version byte: 15 is usable, 9 or less refused silently, any other refused with a
-// message.
-bool CheckStructureVersion(TbHandle head);

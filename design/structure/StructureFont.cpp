@@ -8,26 +8,29 @@ namespace {
 constexpr unsigned char kTypeColumnSample[] = "\x03" "A88";
 constexpr unsigned char kFontName[] = "\x06" "Geneva";
 
-// The editor's own port, opened at first use: measuring never depends on a window being current.
+// A port of its own while there is no current one, so that measuring never depends on a window; the
+// current port's text is put back afterwards.
 class MeasuringPort {
  public:
   MeasuringPort() : fSaved(TbGetPort()) {
-    // It lives as long as the program, like the screen it measures for: no reset touches it.
-    static TbPort measuring;
-    static const bool opened = (TbOpenPort(&measuring), true);
-    (void)opened;
-    if (!fSaved) TbSetPort(&measuring);
+    if (!fSaved) {
+      TbOpenPort(&fOwn);
+      TbSetPort(&fOwn);
+    }
     TbGetPortText(TbGetPort(), &fFont, &fSize, &fFace);
   }
   ~MeasuringPort() {
     TbTextFont(fFont);
     TbTextSize(fSize);
     TbTextFace(fFace);
-    if (!fSaved) TbSetPort(nullptr);
+    if (!fSaved) TbClosePort(&fOwn);
   }
+  MeasuringPort(const MeasuringPort&) = delete;
+  MeasuringPort& operator=(const MeasuringPort&) = delete;
 
  private:
   TbPort* fSaved;
+  TbPort fOwn{};
   int16_t fFont = 0, fSize = 0;
   uint8_t fFace = 0;
 };

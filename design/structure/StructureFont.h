@@ -1,7 +1,7 @@
 // StructureFont: the font the structure window draws table boxes in, and the measures the records and
 // the window share (a name's width, the title and row heights, the type column). Measuring needs no
-// window: it is done in a port of the editor's own, so the server's copy of the call-back's operations
-// measures as a client does.
+// window: without a current port it is done in a port of its own, so the server's copy of the
+// call-back's operations measures as a client does.
 #pragma once
 
 #include <cstdint>
