@@ -216,6 +216,7 @@ void PressOutside(const TbEventRecord& event, TbPoint at) {
     return;
   }
   ClearSelection();
+  if (event.modifiers & kTbControlKey) ShowBackgroundMenu(event.where, at);
 }
 
 void RemoveSelectedRelation() {

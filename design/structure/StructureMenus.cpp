@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int16_t kTableMenu = 552, kFieldMenu = 553;
-constexpr int16_t kTableMenuItems = 7, kFieldMenuItems = 6;
+constexpr int16_t kBackgroundMenu = 554, kTableMenu = 552, kFieldMenu = 553;
+constexpr int16_t kBackgroundMenuItems = 4, kTableMenuItems = 7, kFieldMenuItems = 6;
 constexpr unsigned char kSeparator[] = "\x02" "(-";
 
 TbMenuHandle BuildMenu(int16_t id, int16_t items) {
@@ -43,6 +43,20 @@ int16_t Choose(TbMenuHandle menu, TbPoint global) {
 bool TopIsTable(const TableBox& box) { return box.table >= 1; }
 
 }  // namespace
+
+int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
+  TbMenuHandle menu = BuildMenu(kBackgroundMenu, kBackgroundMenuItems);
+  if (!menu) return 0;
+  TbDisableMenuItem(menu, kBackgroundMenuPreferences);
+  TbDisableMenuItem(menu, kBackgroundMenuPrint);
+  const int16_t item = Choose(menu, global);
+  if (item == kBackgroundMenuNewTable) {
+    const StructureView& view = TheStructureView();
+    const TbPoint at{int16_t(local.v + view.originV), int16_t(local.h + view.originH)};
+    NewTable(&at, nullptr);
+  }
+  return item;
+}
 
 int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);

@@ -17,6 +17,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/StructureMenus.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -24,6 +25,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
@@ -203,6 +205,35 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
   EXPECT_EQ(TheStructureView().window, nullptr);
   DisposeSchedulerTables();
   DisposeTaskUserList();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheWindowWasPressed) {
+  const TbPoint empty{300, 200};
+  ASSERT_EQ(TableAt(empty), nullptr) << "a point of the background";
+  TheStructureView().lastClick = 0;
+  const DisplayPoint global = StructureGlobal(empty);
+  DisplayInjectMouseDown(global, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + (kBackgroundMenuNewTable - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+  ASSERT_EQ(DescriptorTableCount(), 3) << "the new table on this client";
+  TableBox* made = BoxOfTable(3);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(DescriptorBox(made->descriptor).left, empty.h + 30) << "placed where the window was pressed";
+  EXPECT_EQ(DescriptorBox(made->descriptor).top, empty.v + 20);
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  EXPECT_EQ(head.Word(0), 3) << "the server's table count";
+  EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(3)).status, 0) << "the data file knows the table";
 }
 
 }  // namespace
