@@ -171,3 +171,31 @@ TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInv
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesBackwards) {
+  const TbRect box = BoxRect(Box(one));
+  const TbPoint band{int16_t(box.bottom - 2), int16_t((box.left + box.right) / 2)};
+  Drag(band, TbPoint{int16_t(band.v - 300), band.h});
+  const TbRect small = DescriptorBox(GetTableDescriptor(one));
+  EXPECT_GE(small.bottom - small.top, 55) << "never lower than 55 pixels";
+  EXPECT_LT(small.bottom - small.top, box.bottom - box.top);
+
+  // Tab makes the table drawn before the current one current, wrapping from the first to the last.
+  SelectTable(&Box(one));
+  auto tab = [] {
+    DisplayInjectKeyDown(kKeyTab, 0x30);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+    StructureWindowEvent(event);
+  };
+  const int16_t front = TheStructureView().order.back();
+  tab();
+  ASSERT_NE(TheStructureView().current, nullptr);
+  EXPECT_NE(TheStructureView().current->table, front) << "another table";
+  tab();
+  EXPECT_EQ(TheStructureView().current->table, front) << "two tables: back to the first after two steps";
+}
+
+}  // namespace
