@@ -95,6 +95,11 @@ q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
           toolbox/dialogs app/network app/connection language/commands)
 
+# The structure editor and the design process of the client: the structure's records changed under the
+# language core's edit locks, sent as changed resources through the connection, drawn in a window.
+q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
+          toolbox/dialogs app/network app/connection language/core server/engine)
+
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
           toolbox/views toolbox/looks toolbox/text toolbox/dialogs language/core language/commands language/callback design/formeditor
@@ -138,8 +143,9 @@ q9_tier(shells "the shells that start the programs and own their dialogs, what s
 # The application shell, which starts both programs: over everything it starts.
 q9_folder(app/shell USES platform/display platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
-          language/commands language/callback design/methods design/formeditor design/toolkit forms/runtime forms/printing
-          app/dataentry services/debugger services/web services/xml services/importexport services/quickreport platform/state)
+          language/commands language/callback design/methods design/formeditor design/toolkit design/structure forms/runtime
+          forms/printing app/dataentry services/debugger services/web services/xml services/importexport services/quickreport
+          platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

@@ -56,3 +56,17 @@ inline int RunScreenScript(const std::string& body, const std::filesystem::path&
                               (out / "xvfb-stderr").string() + "'";
   return std::system(command.c_str());
 }
+
+// wait_for TEXT, for the scripts' bodies: reads the program's lines until one begins with TEXT, within a
+// bound.
+inline const std::string kWaitForLine = R"script(wait_for() {
+  local n
+  for n in $(seq 60); do
+    next
+    case "$last" in "$1"*) return 0;; esac
+  done
+  echo "(no line beginning with \"$1\")" >> "$out/lines"
+  exit 1
+}
+)script";
+

@@ -608,6 +608,8 @@ int16_t OpenProcessConnectionAsFirst() {
   return OpenProcessConnection(login.address.c_str(), login.user.c_str(), login.password.c_str(), login.encrypted);
 }
 
+int16_t OpenDesignConnection() { return OpenProcessConnectionAsFirst(); }
+
 void CloseProcessConnection(int16_t process) {
   auto& all = ProcessConnections();
   const auto found = all.find(process);

@@ -77,6 +77,9 @@ bool SendProcessIdentity(const char* user, const char* password);
 // The calling process's own connection opened with the address and login of the program's first
 // process connection; 0, or the error (kConnectionFailed before there is a first one).
 int16_t OpenProcessConnectionAsFirst();
+// The design process's own connection, with the first connection's address and login: 0, or the
+// error (-108 when memory runs short).
+int16_t OpenDesignConnection();
 // The calling process's own connection without its identity: the requests served before a session
 // can go out on it until SendProcessIdentity opens the session.
 int16_t ConnectProcess(const char* address, bool wantEncryption = false);

@@ -4,6 +4,8 @@
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/views/ClipboardWindow.h"
+#include "design/structure/StructureHooks.h"
+#include "design/structure/StructureWindow.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ void BuildWindowKindTable(bool server) {
     if (server && !k.onServer) continue;
     WindowKindHookProc hook = k.code == kDialogWindowKind ? DialogWindowKindHook
                               : k.code == kClipboardWindowKind ? ClipboardWindowHandler
+                              : k.code == kStructureWindowKind  ? StructureWindowKindHook
                                                                 : nullptr;
     AddWindowKind(k.code, hook, k.idleEvents, nullptr);
   }

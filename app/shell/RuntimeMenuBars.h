@@ -116,6 +116,7 @@ constexpr int16_t kApplicationPrintItem = 4;
 constexpr int16_t kApplicationPrintPreviewItem = 5;
 constexpr int16_t kApplicationLabelsItem = 6;
 constexpr int16_t kApplicationQuitItem = 8;
+constexpr int16_t kApplicationDesignItem = 10;  // the design environment, for users with design access
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;

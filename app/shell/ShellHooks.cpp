@@ -8,6 +8,7 @@
 #include "app/shell/AccessAlerts.h"
 #include "app/shell/ApplicationActivity.h"
 #include "design/toolkit/ToolkitHooks.h"
+#include "design/structure/StructureHooks.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/ApplicationQuit.h"
@@ -63,6 +64,7 @@ void SetWebUser(int16_t user) {
 
 void InstallShellHooks() {
   InstallToolkitHooks();
+  InstallStructureHooks();
   InstallHook<ShellServices>(ShellServices{
       .preQuit = PrepareShellQuit,
       .cleanUp = CleanUpShell,

@@ -415,3 +415,5 @@ UserCommandServices ShellUserCommands() {
       .usersFromModule = UsersFromModule,
   };
 }
+
+bool MayUseDesignEnvironment() { return CurrentUserHasDesignAccess(); }

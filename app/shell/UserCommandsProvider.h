@@ -17,6 +17,8 @@ UserCommandServices ShellUserCommands();
 // Whether the current user may change the design: the Designer, or a member of the structure's
 // design access group.
 bool CurrentUserHasDesignAccess();
+// Whether the current user may enter the design environment: the same access.
+bool MayUseDesignEnvironment();
 
 // The number of the last user of that name (31 characters at most, in the language's text order):
 // i in the Designer's list, -11.. in the Administrator's; 0 when none.

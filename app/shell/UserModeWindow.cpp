@@ -18,7 +18,9 @@
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserEditMenu.h"
+#include "design/structure/DesignEnvironment.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/MenuItemCommands.h"
@@ -434,6 +436,10 @@ bool DoUserMenuChoice(int32_t choice) {
     // Labels: the default table's selection printed as labels of the program's label.
     if (number == kApplicationLabelsItem) PrintLabelsOfSelection(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
+    if (number == kApplicationDesignItem) {
+      if (MayUseDesignEnvironment()) EnterDesign();
+      else ShowAttentionAlert(reinterpret_cast<const unsigned char*>("\x39Only the Designer and the design access group may design."));
+    }
     return true;
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);

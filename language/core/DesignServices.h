@@ -27,6 +27,5 @@ struct DesignServices {
   // The process that shows the design displays; 0 when none is designated.
   int16_t (*interfaceProcess)() = nullptr;
 };
-// Default-only: the design environment's method and structure editors are not built yet.
 template <>
 const DesignServices ServiceHook<DesignServices>::kStandard;

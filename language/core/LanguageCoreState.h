@@ -119,6 +119,9 @@ struct LanguageStartedState {
   bool numberedStringsIndexed = false;
   std::vector<DescriptorEntry> descriptors;
   std::vector<SubtableDescriptor> subtables;
+  // The loaded form list of each descriptor, kept beside it: the head's 32-bit place for it cannot
+  // hold a handle, and the bytes after it are the table's box.
+  std::vector<std::pair<TbHandle, TbHandle>> fieldLists;
   MethodListState methods;
   RoutineIndex routines;
   CommandRoutine commandRoutines[kLastCommandNumber + 1] = {};  // by command number

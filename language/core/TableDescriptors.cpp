@@ -17,6 +17,7 @@ namespace {
 
 std::vector<DescriptorEntry>& Descriptors() { return CurrentLanguageCoreState().started.descriptors; }
 std::vector<SubtableDescriptor>& Subtables() { return CurrentLanguageCoreState().started.subtables; }
+std::vector<std::pair<TbHandle, TbHandle>>& FieldLists() { return CurrentLanguageCoreState().started.fieldLists; }
 
 std::vector<SubtableDescriptor>::iterator FindSubtable(int16_t id) {
   return std::lower_bound(Subtables().begin(), Subtables().end(), id,
@@ -68,6 +69,7 @@ TbHandle NewTableDescriptor(int16_t tableNumber, int16_t fields) {
   if (!d) return nullptr;
   // It may lie where a disposed descriptor lay, whose layout must not be taken for its own.
   NoteDescriptorChange();
+  SetDescriptorFieldList(d, nullptr);
   std::memcpy(*d + kDescriptorFieldCount, &fields, 2);
   std::memcpy(*d + kDescriptorTableNumber, &tableNumber, 2);
   for (int16_t f = 1; f <= fields; ++f) SetFieldWord(d, f, kFieldEntryIndex, -1);
@@ -155,11 +157,22 @@ int16_t DescriptorPathLength(TbHandle descriptor, int16_t field) {
 }
 
 TbHandle DescriptorFieldList(TbHandle descriptor) {
-  return SizeOf(descriptor) >= kTableDescriptorHeadSize ? Read<TbHandle>(*descriptor + kDescriptorFieldList) : nullptr;
+  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return nullptr;
+  for (const auto& [d, list] : FieldLists())
+    if (d == descriptor) return list;
+  return nullptr;
 }
 
 void SetDescriptorFieldList(TbHandle descriptor, TbHandle list) {
-  if (SizeOf(descriptor) >= kTableDescriptorHeadSize) std::memcpy(*descriptor + kDescriptorFieldList, &list, sizeof list);
+  if (SizeOf(descriptor) < kTableDescriptorHeadSize) return;
+  auto& lists = FieldLists();
+  auto at = std::find_if(lists.begin(), lists.end(), [&](const auto& e) { return e.first == descriptor; });
+  if (at != lists.end()) {
+    if (list) at->second = list;
+    else lists.erase(at);
+  } else if (list) {
+    lists.emplace_back(descriptor, list);
+  }
 }
 
 bool DescriptorHasSubtables(TbHandle descriptor) {
@@ -206,6 +219,7 @@ void ClearDescriptorArray() {
 void ForgetTableDescriptors() {
   Descriptors().clear();
   Subtables().clear();
+  FieldLists().clear();
   NoteDescriptorChange();
 }
 

@@ -2,9 +2,10 @@
 // in memory, one relocatable block each: a 30-byte head, then one 66-byte entry per field (field n
 // at 30 + 66 x (n - 1): its 32-byte name, then its type at 32), in host order; the descriptor of each
 // table (one entry per table) and of each subtable (by its 'FIQ9' id); and the walk that marks every
-// table leading to a set of tables through subtable fields and relations. The handles a loaded
-// descriptor keeps (its field list in the head, a subtable's descriptor in a subtable field's entry)
-// take 8 bytes where the stored form has 4; their places are free up to the next field.
+// table leading to a set of tables through subtable fields and relations. A loaded descriptor's form
+// list is kept beside it, not in its head, whose bytes after the list's 32-bit place are the table's
+// box and travel to the server with every change; a subtable's descriptor takes 8 bytes of a subtable
+// field's entry, whose relation words such a field does not use.
 #pragma once
 
 #include <cstdint>

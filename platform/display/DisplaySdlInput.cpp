@@ -239,13 +239,16 @@ DisplayPoint ScreenPoint(SDL_Window* window, int x, int y) {
                       int16_t(std::clamp(h, int(screen.left), screen.right - 1))};
 }
 
-// Only the left button makes clicks: the Windows build's events leave the others out.
+// The left button makes clicks, and the right one the contextual click the code tests for: a click with
+// the Control key, which no key of this keyboard gives (Ctrl is the command key). The others are left out.
 bool TakeButton(SDL_Window* window, const SDL_MouseButtonEvent& event) {
   Keys().altAlone = false;
-  if (event.button != SDL_BUTTON_LEFT) return false;
+  if (event.button != SDL_BUTTON_LEFT && event.button != SDL_BUTTON_RIGHT) return false;
+  const uint16_t modifiers =
+      event.button == SDL_BUTTON_RIGHT ? uint16_t(Keys().modifiers | kDisplayControlKey) : Keys().modifiers;
   DisplayPoint where = ScreenPoint(window, event.x, event.y);
-  if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, Keys().modifiers);
-  else DisplayInjectMouseUp(where, Keys().modifiers);
+  if (event.type == SDL_MOUSEBUTTONDOWN) DisplayInjectMouseDown(where, modifiers);
+  else DisplayInjectMouseUp(where, modifiers);
   return true;
 }
 

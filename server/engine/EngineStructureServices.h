@@ -1,7 +1,7 @@
 // EngineStructureServices: what the engine asks of the structure editor when the server adds a
 // table to the structure: a new table definition (an empty field list and the table's box in the
-// structure window). The structure editor is to install it; the default makes an empty descriptor with
-// its box at the place given, as a structure without its editor would hold it.
+// structure window). The structure editor installs it (design/structure); the default makes an empty
+// descriptor with its box at the place given, as a structure without its editor would hold it.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,5 @@
 struct EngineStructureServices {
   TbHandle (*newTableDefinition)(int16_t left, int16_t top, const unsigned char* name, int16_t table);
 };
-// Default-only: the structure editor is not built yet; its default is the structure without the editor.
 template <>
 const EngineStructureServices ServiceHook<EngineStructureServices>::kStandard;

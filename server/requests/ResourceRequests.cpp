@@ -2,6 +2,7 @@
 // changed and removed, the map image, new ids, edit locks, names, and the list of the files. A
 // reference is served only when it names a file inside the database folder; writes need the
 // user's right to change the design. Every other client hears of a change before its next reply.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "server/requests/ServerReply.h"
 #include "server/requests/ServerRequestHandlers.h"
 #include "server/requests/ServerSessionServices.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -56,8 +59,35 @@ bool Served(const ResourceAddress& a) {
 bool MayChangeDesign() {
   const ServerProcessRecord* p = CurrentServerProcess();
   if (p && p->sessionOpen && SessionMayChangeDesign(p->user)) return true;
+  // Every refusal is on the record: a client outside the design group that tries is worth knowing of.
+  std::fprintf(stderr, "Q9Server: a design change of user %d (process %d) was refused: no design access\n",
+               p ? int(p->user) : 0, int(CurrentProcessNumber()));
   ServerReplyStatus(kNoDesignAccess);
   return false;
+}
+
+// A table's descriptor may take new fields, names, flags, indexes, relations and its box; the type,
+// the length or the place of a field its records already hold would have them read wrongly, so a
+// change of one of those, or fewer fields, is refused.
+bool KeepsRecordsReadable(TbHandle old, const uint8_t* next, int32_t size) {
+  if (!old || !*old) return true;
+  const int32_t had = TbGetHandleSize(old);
+  if (had < kTableDescriptorHeadSize || size < kTableDescriptorHeadSize) return size >= had;
+  int16_t oldCount = 0, newCount = 0;
+  std::memcpy(&oldCount, *old, 2);
+  std::memcpy(&newCount, next, 2);
+  if (newCount < oldCount || int64_t(kTableDescriptorHeadSize) + int64_t(newCount) * kFieldEntrySize > size) return false;
+  for (int16_t f = 0; f < oldCount; ++f) {
+    const int32_t at = kTableDescriptorHeadSize + kFieldEntrySize * f;
+    if (at + kFieldEntrySize > had) break;
+    const uint8_t type = uint8_t((*old)[at + kFieldEntryType]);
+    if (next[at + kFieldEntryType] != type) return false;
+    int16_t oldLength = 0, newLength = 0;
+    std::memcpy(&oldLength, *old + at + kFieldEntryAlphaLength, 2);
+    std::memcpy(&newLength, next + at + kFieldEntryAlphaLength, 2);
+    if (type == kFieldAlpha && newLength < oldLength) return false;
+  }
+  return true;
 }
 
 void TellOtherClients(const ResourceAddress& a, uint8_t kind) {
@@ -140,6 +170,8 @@ void StoreResource(const uint8_t* data, int32_t length, bool add) {
   bool done = false;
   if (!add && existed) {
     TbHandle resource = a.file->GetResource(a.type, a.id, true);
+    if (resource && a.type == kTableDescriptorType && !KeepsRecordsReadable(resource, in.Rest(), size))
+      return (void)ServerReplyStatus(kBadRequestData);
     if (resource) {
       TbSetHandleSize(resource, size);
       if (TbMemError() == 0) {
@@ -156,6 +188,8 @@ void StoreResource(const uint8_t* data, int32_t length, bool add) {
   }
   if (!done) return (void)ServerReplyStatus(PseudoResError ? PseudoResError : int16_t(kPseudoResNoMemory));
   PseudoResWritten = true;
+  // What is computed from descriptors (the record layouts) is computed again.
+  if (a.type == kTableDescriptorType) NoteDescriptorChange();
   TellOtherClients(a, existed ? kNoticeChanged : kNoticeAdded);
   ServerReplyStatus(0);
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "server/requests/ServerRequestHandlers.h"
 
 #include <cstring>
@@ -48,7 +49,10 @@ void BeginEngineWork() { SetPendingEngineError(0); }
 
 bool SessionMayChangeStructure() {
   const ServerProcessRecord* p = CurrentServerProcess();
-  return p && p->sessionOpen && SessionMayChangeDesign(p->user);
+  if (p && p->sessionOpen && SessionMayChangeDesign(p->user)) return true;
+  std::fprintf(stderr, "Q9Server: a design request of user %d (process %d) was refused: no design access\n",
+               p ? int(p->user) : 0, int(CurrentProcessNumber()));
+  return false;
 }
 
 bool CheckServedTable(const RequestData& in, int16_t table) {

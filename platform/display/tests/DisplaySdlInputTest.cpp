@@ -128,6 +128,18 @@ TEST(DisplaySdlInput, AltPressedAndReleasedAloneAsksForTheMenuBarAsF10Does) {
   for (const Between& b : kNotAlone) EXPECT_EQ(Feed(b.events).size(), b.inputs) << b.what;
 }
 
+TEST(DisplaySdlInput, TheRightButtonClicksWithTheControlKeyAndTheMiddleOneNotAtAll) {
+  SDL_Event click{};
+  click.type = SDL_MOUSEBUTTONDOWN;
+  click.button.button = SDL_BUTTON_RIGHT;
+  SDL_Event middle = click;
+  middle.button.button = SDL_BUTTON_MIDDLE;
+  std::vector<DisplayInput> in = Feed({click, middle});
+  ASSERT_EQ(in.size(), 1u) << "the middle button makes no click";
+  EXPECT_EQ(in[0].what, kDisplayMouseDown);
+  EXPECT_EQ(in[0].modifiers & kDisplayControlKey, kDisplayControlKey);
+}
+
 TEST(DisplaySdlInput, TheWheelAndTheWindowsClosingGoIn) {
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;

@@ -1,0 +1,174 @@
+// DesignEnvironment: the design process waits for its events like every language process, so the
+// application's other processes (the user environment among them) keep running beside it; the press of
+// a window that is not its own goes back to the loop of that window's process.
+#include "design/structure/DesignEnvironment.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/connection/ServerRequestSender.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/UpdateRecords.h"
+
+namespace {
+
+constexpr uint32_t kDesignWait = 5;
+constexpr uint32_t kDesignSlice = 4;
+constexpr uint32_t kDesignStack = 0x80000;
+constexpr uint32_t kSyncTicks = 600;
+constexpr int16_t kProcessNames = 170, kDesignProcessName = 3;
+constexpr int16_t kTitles = 33, kStructureTitle = 10;
+constexpr int16_t kNoProcessMessage = 95, kNoProcessCode = -9958;
+constexpr int16_t kDefaultHeight = 220, kDefaultWidth = 350;
+
+StructureState& State() { return CurrentStructureState(); }
+
+void Title(unsigned char* out) {
+  GetIndexedString(out, kTitles, kStructureTitle);
+  if (out[0] == 0) std::memcpy(out, "\x09" "Structure", 10);
+}
+
+TbRect WindowBounds() {
+  TbRect client{};
+  GetMainClientBounds(&client, true);
+  TbRect r{int16_t(client.top + 40), int16_t(client.left + 10), 0, 0};
+  r.bottom = int16_t(std::max<int32_t>(r.top + kDefaultHeight, client.bottom - 20));
+  r.right = int16_t(std::max<int32_t>(r.left + kDefaultWidth, client.right - 20));
+  return r;
+}
+
+// A press: the window's title band moves it, its close box ends the design loop, its content goes to
+// the structure window.
+void Press(const TbEventRecord& event) {
+  StructureView& view = TheStructureView();
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (!under || under != view.window) return;
+  if (TbFrontWindow() != view.window) TbSelectWindow(view.window);
+  switch (part) {
+    case kTbInDrag: {
+      TbRect limits{};
+      GetMainClientBounds(&limits, true);
+      TbDragWindow(view.window, event.where, &limits);
+      return;
+    }
+    case kTbInGoAway:
+      if (TbTrackGoAway(view.window, event.where)) State().designQuit = true;
+      return;
+    case kTbInContent: StructureWindowEvent(event); return;
+    default: return;
+  }
+}
+
+void Dispatch(const TbEventRecord& event) {
+  StructureView& view = TheStructureView();
+  switch (event.what) {
+    case kTbMouseDown: return Press(event);
+    case kTbKeyDown:
+    case kTbAutoKey:
+      if (TbFrontWindow() == view.window) StructureWindowEvent(event);
+      return;
+    case kTbUpdateEvt:
+      if (TbWindowFromMessage(event.message) == view.window) DrawStructure();
+      else if (TbWindowPtr other = TbWindowFromMessage(event.message)) {
+        // An update left unanswered would come back at every wait.
+        BeginWindowUpdate(other);
+        EndWindowUpdate(other);
+      }
+      return;
+    case kTbWheelEvent: StructureWindowEvent(event); return;
+    default: return;
+  }
+}
+
+// The structure in step with the server: what other designers changed comes in, and the boxes follow.
+void SyncStructure(uint32_t* lastSync, uint32_t* seenChanges) {
+  if (TbTickCount() - *lastSync >= kSyncTicks) {
+    *lastSync = TbTickCount();
+    const int16_t before = DescriptorTableCount();
+    SyncStructureIfChanged();
+    if (PropertiesTableCount() > before) ExtendTableArrays(before);
+  }
+  if (DescriptorChangeCount() != *seenChanges) {
+    *seenChanges = DescriptorChangeCount();
+    RebuildTableBoxes();
+    InvalidateStructure();
+  }
+}
+
+void DesignProcessMain() {
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  CurrentLanguageTask()->interfaceFlag = 1;
+  StructureState& s = State();
+  const int16_t connected = OpenDesignConnection();
+  if (connected != 0) {
+    s.designProcess = 0;
+    s.designStarted = true;
+    return;
+  }
+  unsigned char title[256];
+  Title(title);
+  s.designQuit = false;
+  const bool opened = OpenStructureWindow(WindowBounds(), title);
+  s.designStarted = true;
+  if (opened && DescriptorTableCount() == 0) {
+    const TbPoint first{20, 20};
+    NewTable(&first, nullptr);
+  }
+  uint32_t lastSync = TbTickCount(), seen = DescriptorChangeCount();
+  TbEventRecord event{};
+  while (opened && !s.designQuit && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
+    if (WaitNextProcessEvent(kTbEveryEvent, &event, kDesignWait)) Dispatch(event);
+    else StructureWindowIdle();
+    SyncStructure(&lastSync, &seen);
+  }
+  CloseStructureWindow();
+  s.designProcess = 0;
+}
+
+}  // namespace
+
+bool EnterDesign() {
+  StructureState& s = State();
+  if (DesignProcessRunning()) {
+    if (TbWindowPtr w = TheStructureView().window) {
+      TbShowWindow(w);
+      TbSelectWindow(w);
+    }
+    return true;
+  }
+  unsigned char name[256];
+  GetIndexedString(name, kProcessNames, kDesignProcessName);
+  if (name[0] == 0) std::memcpy(name, "\x06" "Design", 7);
+  s.designStarted = false;
+  s.designProcess = NewLanguageProcess(DesignProcessMain, kDesignSlice, kDesignStack, name);
+  if (s.designProcess <= 0) {
+    s.designProcess = 0;
+    ShowErrorMessage(kNoProcessMessage, kNoProcessCode);
+    return false;
+  }
+  // The caller goes on once the structure window is there, or the process has ended.
+  while (!s.designStarted && ProcessIsAlive(s.designProcess)) RunSchedulerPass(true);
+  return true;
+}
+
+bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
+
+void QuitDesign() { State().designQuit = true; }

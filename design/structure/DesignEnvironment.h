@@ -1,0 +1,15 @@
+// DesignEnvironment: the design environment of a client in its least form: one language process of its
+// own, the design process, with its own connection to the server, which owns the structure window and
+// runs the design loop (events with a wait of 5 ticks, the structure brought in step with the server
+// every 600 ticks) until the developer closes the window or the program quits. Only a user with design
+// access enters it (the shell asks before it calls); the server checks every change again.
+#pragma once
+
+#include <cstdint>
+
+// Starts the design process, or brings its structure window to the front; false when no process could
+// be made (error message 95 with -9958 is shown).
+bool EnterDesign();
+bool DesignProcessRunning();
+// The design loop asked to end at its next turn.
+void QuitDesign();

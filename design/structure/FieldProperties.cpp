@@ -1,0 +1,73 @@
+#include "design/structure/FieldProperties.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/connection/RecordLayout.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+constexpr int16_t kFieldNameList = 79;
+constexpr int16_t kFieldNameItem = 4;
+constexpr int16_t kNewAlphaLength = 20;
+constexpr int16_t kIndexRatio = 50;
+
+uint8_t& DefaultType() { return TheStructureView().defaultFieldType; }
+
+void NewFieldName(int16_t number, unsigned char* out) {
+  GetIndexedString(out, kFieldNameList, kFieldNameItem);
+  if (out[0] == 0) std::memcpy(out, "\x05" "Field", 6);
+  const std::string digits = std::to_string(number);
+  const size_t n = std::min<size_t>(digits.size(), size_t(31 - std::min<int>(out[0], 31)));
+  out[0] = uint8_t(std::min<int>(out[0], 31));
+  std::memcpy(out + 1 + out[0], digits.data(), n);
+  out[0] = uint8_t(out[0] + n);
+}
+
+}  // namespace
+
+void SetDefaultFieldType(uint8_t type) { DefaultType() = type == kFieldSubtable ? uint8_t(kFieldAlpha) : type; }
+
+int16_t OpenFieldProperties(TableBox* box, int16_t field) {
+  if (!box) return 0;
+  if (field != kNewField) {
+    SelectField(box, field);
+    return field;
+  }
+  TbHandle d = box->descriptor;
+  const int16_t number = int16_t(DescriptorFieldCount(d) + 1);
+  if (number > kMostFieldsOfDialog) return 0;
+  if (!LockTableForChange(d)) return 0;
+  unsigned char name[32];
+  NewFieldName(number, name);
+  const int16_t added = AppendFieldEntry(d, name, DefaultType(), kNewAlphaLength, kNewFieldFlags);
+  if (added > 0) {
+    ComputeBoxSize(*box, false);
+    MarkDescriptorChanged(d);
+    box->subtables.resize(size_t(added), nullptr);
+    SelectField(box, added);
+  }
+  UnlockTable(d);
+  return added;
+}
+
+bool SetFieldIndexed(TableBox* box, int16_t field, bool indexed) {
+  if (!box || !IsIndexKeepingType(FieldType(box->descriptor, field))) return false;
+  const bool now = (FieldFlagsOf(box->descriptor, field) & kFlagIndexed) != 0;
+  if (now == indexed) return true;
+  if (!LockTableForChange(box->descriptor)) return false;
+  ChangeFieldIndex(box->descriptor, field, indexed, kIndexRatio, true);
+  UnlockTable(box->descriptor);
+  InvalidateStructure();
+  return true;
+}
+
+void RefillPropertyDialogs() {}
+
+void ClosePropertyDialogs() {}

@@ -1,0 +1,45 @@
+#include "design/structure/StructureHooks.h"
+
+#include "design/structure/StructureFont.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/DesignServices.h"
+#include "language/core/TableDescriptors.h"
+#include "server/engine/EngineStructureServices.h"
+#include "toolbox/system/WindowKinds.h"
+
+namespace {
+
+// The server's new table (request 66) as the editor lays it out: its box from the name's width.
+TbHandle NewDefinition(int16_t left, int16_t top, const unsigned char* name, int16_t table) {
+  TbHandle d = NewTableDescriptor(table, 0);
+  if (!d) return nullptr;
+  SetDescriptorBox(d, TbRect{top, left, int16_t(top + kNewTableBoxHeight),
+                             int16_t(left + StructureNameWidth(name, 0) + kNewTableNameMargin)});
+  return d;
+}
+
+// A table another designer changed is drawn again as it now stands.
+void RefreshTable(int32_t) {
+  if (!TheStructureView().window) return;
+  RebuildTableBoxes();
+  InvalidateStructure();
+}
+
+}  // namespace
+
+void InstallStructureHooks() {
+  InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
+  InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+}
+
+int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {
+  if (window != TheStructureView().window) return 0;
+  if (event == kWindowKindEventClose) {
+    CloseStructureWindow();
+    return 1;
+  }
+  const auto* record = reinterpret_cast<const TbEventRecord*>(data);
+  return record && StructureWindowEvent(*record) ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+// StructureMenus: the layer's pop-up menu answers the item under the mouse where the button came up,
+// the menu's first item at the press; so a press and release in place chooses the first item, and a
+// drag down to a row chooses that row's item.
+#include "design/structure/StructureMenus.h"
+
+#include "design/structure/FieldProperties.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+constexpr int16_t kBackgroundMenu = 554, kTableMenu = 552, kFieldMenu = 553;
+constexpr int16_t kBackgroundMenuItems = 4, kTableMenuItems = 7, kFieldMenuItems = 6;
+constexpr unsigned char kSeparator[] = "\x02" "(-";
+
+TbMenuHandle BuildMenu(int16_t id, int16_t items) {
+  TbMenuHandle menu = TbNewMenu(id, reinterpret_cast<const unsigned char*>("\x00"));
+  if (!menu) return nullptr;
+  for (int16_t i = 1; i <= items; ++i) {
+    unsigned char text[256];
+    GetIndexedString(text, id, i);
+    if (text[0] == 0) TbAppendMenu(menu, kSeparator);
+    else TbAppendMenuItem(menu, text);
+  }
+  return menu;
+}
+
+// Waits for the release, then the item under the mouse.
+int16_t Choose(TbMenuHandle menu, TbPoint global) {
+  while (TbStillDown()) {
+  }
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  return int16_t(choice & 0xFFFF);
+}
+
+bool TopIsTable(const TableBox& box) { return box.table >= 1; }
+
+}  // namespace
+
+int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
+  TbMenuHandle menu = BuildMenu(kBackgroundMenu, kBackgroundMenuItems);
+  if (!menu) return 0;
+  TbDisableMenuItem(menu, kBackgroundMenuPreferences);
+  TbDisableMenuItem(menu, kBackgroundMenuPrint);
+  const int16_t item = Choose(menu, global);
+  if (item == kBackgroundMenuNewTable) {
+    const StructureView& view = TheStructureView();
+    const TbPoint at{int16_t(local.v + view.originV), int16_t(local.h + view.originH)};
+    NewTable(&at, nullptr);
+  }
+  return item;
+}
+
+int16_t ShowTableMenu(TableBox& box, TbPoint global) {
+  TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
+  if (!menu) return 0;
+  for (int16_t item : {kTableMenuProperties, kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms})
+    TbDisableMenuItem(menu, item);
+  if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuInvisible);
+  TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
+  const int16_t item = Choose(menu, global);
+  if (item) DoTableMenuItem(box, item);
+  return item;
+}
+
+int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global) {
+  TbMenuHandle menu = BuildMenu(kFieldMenu, kFieldMenuItems);
+  if (!menu) return 0;
+  const uint16_t flags = FieldFlagsOf(box.descriptor, field);
+  const uint8_t type = FieldType(box.descriptor, field);
+  TbDisableMenuItem(menu, kFieldMenuColour);
+  TbCheckMenuItem(menu, kFieldMenuInvisible, type != kFieldSubtable && (flags & kFlagInvisible));
+  if (type == kFieldSubtable) TbDisableMenuItem(menu, kFieldMenuInvisible);
+  if (!IsIndexKeepingType(type)) TbDisableMenuItem(menu, kFieldMenuIndexed);
+  TbCheckMenuItem(menu, kFieldMenuIndexed, (flags & kFlagIndexed) != 0);
+  if (!(flags & kFlagIndexed)) TbDisableMenuItem(menu, kFieldMenuRebuildIndex);
+  const int16_t item = Choose(menu, global);
+  if (item) DoFieldMenuItem(box, field, item);
+  return item;
+}
+
+void DoTableMenuItem(TableBox& box, int16_t item) {
+  switch (item) {
+    case kTableMenuNewField: OpenFieldProperties(&box, kNewField); break;
+    case kTableMenuInvisible: {
+      if (!TopIsTable(box)) break;
+      TbHandle head = StructureHead();
+      SetTableEntryByte(box.table, kEntryInvisible, TableEntryByte(box.table, kEntryInvisible) ? 0 : 1);
+      if (head) ChangedPseudoResource(head);
+      SetStructureModified(true);
+      break;
+    }
+    default: break;
+  }
+  InvalidateStructure();
+}
+
+void DoFieldMenuItem(TableBox& box, int16_t field, int16_t item) {
+  TbHandle d = box.descriptor;
+  switch (item) {
+    case kFieldMenuProperties: OpenFieldProperties(&box, field); break;
+    case kFieldMenuInvisible:
+      if (FieldType(d, field) == kFieldSubtable || !LockTableForChange(d)) break;
+      SetFieldFlags(d, field, uint16_t(FieldFlagsOf(d, field) ^ kFlagInvisible));
+      MarkDescriptorChanged(d);
+      UnlockTable(d);
+      break;
+    case kFieldMenuIndexed: SetFieldIndexed(&box, field, !(FieldFlagsOf(d, field) & kFlagIndexed)); break;
+    case kFieldMenuRebuildIndex:
+      if (!(FieldFlagsOf(d, field) & kFlagIndexed) || !LockTableForChange(d)) break;
+      ChangeFieldIndex(d, field, true, 50, true);
+      UnlockTable(d);
+      break;
+    default: break;
+  }
+  ComputeBoxSize(box, false);
+  InvalidateStructure();
+}

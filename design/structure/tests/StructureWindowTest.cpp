@@ -1,0 +1,201 @@
+// The structure window on the headless screen: relations routed around or between boxes by their
+// distance, a self-relation's oval, the hit bands of a line, a box moved by a drag of its title and a
+// relation drawn by dragging from one field to a field of the same type, both stored in the
+// descriptors; a press that moves less than 5 pixels changes nothing.
+#include <gtest/gtest.h>
+
+#include "design/structure/RelationLines.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureMenus.h"
+#include "design/structure/StructureWindow.h"
+#include "design/structure/tests/StructureWindowDrags.h"
+#include "design/structure/tests/StructureFixture.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbWindows.h"
+
+namespace {
+
+class StructureWindowScreen : public StructureFixture {
+ protected:
+  void SetUp() override {
+    StructureFixture::SetUp();
+    one = Table("One", 20, 20);
+    many = Table("Many", 300, 20);
+    key = Field(one, "Key", kFieldLong);
+    Field(one, "Label", kFieldAlpha);
+    link = Field(many, "Link", kFieldLong);
+    note = Field(many, "Note", kFieldText);
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    static const unsigned char kTitle[] = "\x09" "Structure";
+    ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, kTitle));
+    DrawStructure();
+  }
+  void TearDown() override {
+    CloseStructureWindow();
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    StructureFixture::TearDown();
+  }
+  // A point of the window's content in screen coordinates.
+  static void Drag(TbPoint from, TbPoint to) { DragInStructure(from, to); }
+  void Relate(int16_t from, int16_t to) {
+    SetFieldWord(GetTableDescriptor(many), from, kFieldEntryRelatedTable, one);
+    SetFieldWord(GetTableDescriptor(many), from, kFieldEntryRelatedField, to);
+  }
+  TableBox& Box(int16_t table) { return *BoxOfTable(table); }
+
+  int16_t one = 0, many = 0, key = 0, link = 0, note = 0;
+};
+
+TEST_F(StructureWindowScreen, TheLegLiesHalfwayFromFortyPixelsApartElseBeyondTheFarSide) {
+  Relate(link, key);
+  const int16_t sourceRight = BoxRect(Box(many)).right;
+  struct Case {
+    int16_t gap;  // between the widened rows
+    bool halfway;
+  };
+  for (const Case c : {Case{39, false}, Case{40, true}}) {
+    TbRect r = DescriptorBox(GetTableDescriptor(one));
+    const int16_t width = int16_t(r.right - r.left);
+    r.left = int16_t(sourceRight + 10 + c.gap);
+    r.right = int16_t(r.left + width);
+    SetDescriptorBox(GetTableDescriptor(one), r);
+    const RelationRoute route = RouteRelation(Box(many), link);
+    ASSERT_TRUE(route.hasTarget) << c.gap;
+    const TbRect target = FieldRowRect(Box(one), key);
+    if (c.halfway) {
+      EXPECT_EQ(route.d.h, target.left - 5 - 2) << "D at the target's near side";
+      EXPECT_EQ(route.b.h, (sourceRight + 5) + (target.left - 5 - (sourceRight + 5)) / 2);
+    } else {
+      EXPECT_EQ(route.d.h, target.right + 5 + 2) << "D at the target's far side";
+      EXPECT_EQ(route.b.h, target.right + 5 + 20) << "the leg 20 beyond it";
+    }
+    EXPECT_EQ(route.b.h, route.c.h) << "a vertical leg";
+  }
+}
+
+TEST_F(StructureWindowScreen, ASelfRelationIsAnOvalAndALineIsHitWithinItsBand) {
+  SetFieldWord(GetTableDescriptor(one), key, kFieldEntryRelatedTable, one);
+  SetFieldWord(GetTableDescriptor(one), key, kFieldEntryRelatedField, key);
+  const RelationRoute self = RouteRelation(Box(one), key);
+  EXPECT_TRUE(self.self);
+  EXPECT_EQ(self.bounds.right - self.bounds.left, 30);
+  EXPECT_EQ(self.bounds.bottom - self.bounds.top, 32);
+
+  Relate(link, key);
+  const RelationRoute route = RouteRelation(Box(many), link);
+  const int16_t along = int16_t((route.a.h + route.b.h) / 2);
+  struct Case {
+    int16_t below;
+    bool hit;
+  };
+  for (const Case c : {Case{0, true}, Case{4, true}, Case{5, false}, Case{-1, true}, Case{-2, false}}) {
+    TableBox* box = nullptr;
+    int16_t field = 0;
+    const bool hit = RelationAt(TbPoint{int16_t(route.a.v + c.below), along}, &box, &field);
+    EXPECT_EQ(hit, c.hit) << c.below << " below";
+    if (c.hit && hit && box == &Box(many)) EXPECT_EQ(field, link);
+  }
+}
+
+TEST_F(StructureWindowScreen, ADragOfTheTitleMovesTheBoxAndAShortOneDoesNot) {
+  const TbRect before = DescriptorBox(GetTableDescriptor(many));
+  const TbRect title = FieldRowRect(Box(many), 0);
+  Drag(Centre(title), TbPoint{int16_t(Centre(title).v + 3), int16_t(Centre(title).h + 2)});
+  EXPECT_EQ(DescriptorBox(GetTableDescriptor(many)).left, before.left) << "3 pixels is a click";
+  Drag(Centre(title), TbPoint{int16_t(Centre(title).v + 30), int16_t(Centre(title).h + 40)});
+  const TbRect after = DescriptorBox(GetTableDescriptor(many));
+  EXPECT_EQ(after.left, before.left + 40);
+  EXPECT_EQ(after.top, before.top + 30);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+TEST_F(StructureWindowScreen, DraggingFromAFieldToAFieldOfItsTypeMakesTheRelation) {
+  TbHandle d = GetTableDescriptor(many);
+  // Onto a field of another type: no relation.
+  Drag(Centre(FieldRowRect(Box(many), link)), Centre(FieldRowRect(Box(one), 2)));
+  EXPECT_EQ(FieldWord(d, link, kFieldEntryRelatedTable), 0) << "an alphanumeric field takes no long integer relation";
+  // From a text field nothing starts.
+  Drag(Centre(FieldRowRect(Box(many), note)), Centre(FieldRowRect(Box(one), key)));
+  EXPECT_EQ(FieldWord(d, note, kFieldEntryRelatedTable), 0);
+  Drag(Centre(FieldRowRect(Box(many), link)), Centre(FieldRowRect(Box(one), key)));
+  EXPECT_EQ(FieldWord(d, link, kFieldEntryRelatedTable), one);
+  EXPECT_EQ(FieldWord(d, link, kFieldEntryRelatedField), key);
+  EXPECT_EQ(FieldWord(d, link, kFieldEntryPathLength), 0);
+  EXPECT_TRUE(FieldFlagsOf(GetTableDescriptor(one), key) & kFlagRelationTarget);
+  EXPECT_EQ(TheStructureView().selection, SelectionKind::kRelation);
+  // Delete removes the selected relation.
+  DisplayInjectKeyDown(kKeyDelete, 0x33);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+  StructureWindowEvent(event);
+  EXPECT_EQ(FieldWord(d, link, kFieldEntryRelatedTable), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A press with the Control key on a box, released `rows` rows of the menu below the press.
+void ContextPress(TbPoint local, int16_t rows) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint global = StructureGlobal(local);
+  DisplayInjectMouseDown(global, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+}
+
+TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInvisible) {
+  TbHandle d = GetTableDescriptor(one);
+  const int16_t fields = DescriptorFieldCount(d);
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuNewField - 1);
+  ASSERT_EQ(DescriptorFieldCount(d), fields + 1) << "the table menu's new field";
+  EXPECT_EQ(FieldFlagsOf(d, int16_t(fields + 1)), kNewFieldFlags);
+  EXPECT_EQ(FieldWord(d, int16_t(fields + 1), kFieldEntryAlphaLength), 20);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuIndexed - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, key) & kFlagIndexed);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuInvisible - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, key) & kFlagInvisible);
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuIndexed - 1);
+  EXPECT_FALSE(FieldFlagsOf(d, key) & kFlagIndexed) << "chosen again, the index goes";
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuInvisible - 1);
+  EXPECT_EQ(TableEntryByte(one, kEntryInvisible), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesBackwards) {
+  const TbRect box = BoxRect(Box(one));
+  const TbPoint band{int16_t(box.bottom - 2), int16_t((box.left + box.right) / 2)};
+  Drag(band, TbPoint{int16_t(band.v - 300), band.h});
+  const TbRect small = DescriptorBox(GetTableDescriptor(one));
+  EXPECT_GE(small.bottom - small.top, 55) << "never lower than 55 pixels";
+  EXPECT_LT(small.bottom - small.top, box.bottom - box.top);
+
+  // Tab makes the table drawn before the current one current, wrapping from the first to the last.
+  SelectTable(&Box(one));
+  auto tab = [] {
+    DisplayInjectKeyDown(kKeyTab, 0x30);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &event));
+    StructureWindowEvent(event);
+  };
+  const int16_t front = TheStructureView().order.back();
+  tab();
+  ASSERT_NE(TheStructureView().current, nullptr);
+  EXPECT_NE(TheStructureView().current->table, front) << "another table";
+  tab();
+  EXPECT_EQ(TheStructureView().current->table, front) << "two tables: back to the first after two steps";
+}
+
+}  // namespace

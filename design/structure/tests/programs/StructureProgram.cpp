@@ -1,0 +1,120 @@
+// The structure window on the SDL2 screen, for the screen test under Xvfb: a local structure of two
+// tables of a long integer field each, the window's events handed to it as the design loop does. It
+// prints where the test is to press ("places": the first table's title, the second table's field and the
+// first table's field, in screen coordinates), then a "state" line whenever the first table's field
+// count or the second table's relation changes; it ends after 30 s without input.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayNative.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceTypeSwap.h"
+#include "toolbox/streams/StreamsHooks.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/SystemHooks.h"
+#include "toolbox/system/ToolboxStartUp.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/values/VEngine.h"
+
+namespace {
+
+constexpr uint32_t kWaitTicks = 2;
+constexpr uint32_t kGiveUpTicks = 60 * 30;
+
+const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
+
+TbPoint Global(TbPoint local) {
+  TbSetPort(&TheStructureView().window->port);
+  TbLocalToGlobal(&local);
+  return local;
+}
+TbPoint Centre(const TbRect& r) { return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)}; }
+
+std::string State() {
+  TbHandle many = GetTableDescriptor(2);
+  return "state fields=" + std::to_string(DescriptorFieldCount(GetTableDescriptor(1))) + " relation=" +
+         std::to_string(FieldWord(many, 1, kFieldEntryRelatedTable)) + ":" +
+         std::to_string(FieldWord(many, 1, kFieldEntryRelatedField));
+}
+
+int ShowStructure(const std::filesystem::path& folder) {
+  if (DisplayScreenKind() != DisplayKind::kSdl) {
+    std::printf("headless\n");
+    return 1;
+  }
+  SetProgramIsServer(true);  // a local structure: nothing is sent
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "Screen.q9b").c_str(), &spec);
+  const int16_t file = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  UsePseudoResFile(file);
+  InitEmptyStructure(0);
+  int16_t table = 0, field = 0;
+  AddTableResources(0, P("\x09" "Customers"), false, true, 40, 40, &table);
+  AddFieldToTable(0, table, 0, P("\x03" "Key"), kFieldLong, 0, kNewFieldFlags, &field);
+  AddTableResources(0, P("\x06" "Orders"), false, true, 400, 60, &table);
+  AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
+  OpenStructureWindow(TbRect{80, 60, 560, 860}, P("\x09" "Structure"));
+  DrawStructure();
+  const TbPoint title = Global(Centre(FieldRowRect(*BoxOfTable(1), 0)));
+  const TbPoint source = Global(Centre(FieldRowRect(*BoxOfTable(2), 1)));
+  const TbPoint target = Global(Centre(FieldRowRect(*BoxOfTable(1), 1)));
+  std::printf("places %d %d %d %d %d %d\n", title.h, title.v, source.h, source.v, target.h, target.v);
+
+  std::string reported;
+  uint32_t lastInput = TbTickCount();
+  while (TbTickCount() - lastInput < kGiveUpTicks) {
+    TbEventRecord event{};
+    if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
+      StructureWindowEvent(event);
+      if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
+      continue;
+    }
+    if (IsWindowUpdatePending(TheStructureView().window)) DrawStructure();
+    const std::string now = State();
+    if (now != reported) {
+      std::printf("%s\n", now.c_str());
+      reported = now;
+    }
+  }
+  CloseStructureWindow();
+  ClosePseudoResFile(file, false);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  InstallStreamsHooks();
+  InstallSystemHooks();
+  InstallResourceTypeConversion();
+  TbOpenModuleResFile();
+  StartToolbox(VEngine::GetCallBack(), kIntlUserDefaultLocale);
+  LoadByteSwapTemplates();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("q9structscreen." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  DisplayStartScreen("Q9 structure test");
+  const int answer = ShowStructure(folder);
+  DisplayStopScreen();
+  StopToolbox();
+  std::filesystem::remove_all(folder);
+  return answer;
+}

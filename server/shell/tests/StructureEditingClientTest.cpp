@@ -1,0 +1,239 @@
+// The structure editor of a client against a real server (a process of its own): a field added, a box
+// moved and a relation drawn by injected events in the structure window, then the structure read back
+// from the server by a second client, which kept entering records meanwhile: those entered before and
+// after the new field both load. The server refuses a design change of a user outside the design group,
+// and a change of a field's type that would have its records read wrongly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/connection/ClientOpening.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserModeWindow.h"
+#include "design/structure/DesignEnvironment.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/Scheduler.h"
+#include "design/structure/FieldProperties.h"
+#include "design/structure/StructureMenus.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "design/structure/tests/StructureWindowDrags.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbPorts.h"
+#include "server/requests/ServerSessionServices.h"
+#include "server/requests/tests/TestServer.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResRemote.h"
+#include "toolbox/streams/PseudoResRequests.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+std::string gStructureFolder;  // where the server's child makes its structure
+
+int16_t AdmitUser(const std::string& name, const std::string&, int16_t* user) {
+  *user = name == "Designer" ? 1 : 5;
+  return 0;
+}
+ServerSessionServices gUsers{
+    .checkSessionUser = AdmitUser,
+    .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+    .connectionClosed = [](int32_t, int32_t, int32_t) {},
+};
+
+const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
+
+// In the server's process: a structure of the editor's own making, two tables of a long integer key.
+void MakeEditorStructure() {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec((gStructureFolder + "/Base.Q9B").c_str(), &spec);
+  const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  UsePseudoResFile(ref);
+  InitEmptyStructure(0);
+  int16_t table = 0, field = 0;
+  AddTableResources(0, P("\x09" "Customers"), false, true, 20, 20, &table);
+  AddFieldToTable(0, table, 0, P("\x03" "Key"), kFieldLong, 0, kNewFieldFlags, &field);
+  AddTableResources(0, P("\x06" "Orders"), false, true, 320, 20, &table);
+  AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
+  UpdatePseudoResFile(ref);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
+}
+
+Fields Address(TbTypeCode type, int16_t id) { return Fields().L(gServerStructureRef).L(int32_t(type)).W(id).W(0); }
+
+// The server's copy of a table's descriptor, as another client reads it.
+std::vector<uint8_t> ServersDescriptor(TestClient& other, int16_t id) {
+  Reply r = other.Send(kRequestGetResource, Address(kStructureDescriptorType, id));
+  if (r.status != 0 || r.data.size() < 4) return {};
+  r.data.resize(r.data.size() - 4);  // its stamp
+  return r.data;
+}
+int16_t WordAt(const std::vector<uint8_t>& d, size_t at) {
+  int16_t v = 0;
+  if (d.size() >= at + 2) std::memcpy(&v, d.data() + at, 2);
+  return v;
+}
+size_t FieldAtOffset(int16_t field, int32_t offset) { return size_t(kTableDescriptorHeadSize + kFieldEntrySize * (field - 1) + offset); }
+
+class StructureEditingClient : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gStructureFolder = structureFolder.Path();
+    SetProgramIsServer(false);
+    PseudoResOnServer = false;
+    InitPseudoResources();
+    ForgetTableDescriptors();
+    settings.session = &gUsers;
+    settings.describe = MakeEditorStructure;
+    server = std::make_unique<TestServer>(settings);
+    ASSERT_TRUE(server->started);
+    ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
+        << (database.failedStep ? database.failedStep : "");
+    ASSERT_EQ(DescriptorTableCount(), 2);
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, P("\x09" "Structure")));
+    DrawStructure();
+  }
+  void TearDown() override {
+    CloseStructureWindow();
+    CloseClientDatabase(database);
+    if (server) EXPECT_EQ(server->Stop(), 0);
+    ForgetTableDescriptors();
+    PseudoResOnServer = true;
+    InitPseudoResources();
+  }
+
+  static void Drag(TbPoint from, TbPoint to) { DragInStructure(from, to); }
+
+  TempFolder structureFolder, root;
+  TestServerSettings settings;
+  std::unique_ptr<TestServer> server;
+  ClientDatabase database;
+};
+
+TEST_F(StructureEditingClient, EditsInTheWindowReachTheServerWhileAnotherClientEntersRecords) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply before = other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(11));
+  ASSERT_EQ(before.status, 0) << "a record of the one field";
+
+  TableBox* customers = BoxOfTable(1);
+  TableBox* orders = BoxOfTable(2);
+  ASSERT_TRUE(customers && orders);
+  EXPECT_EQ(OpenFieldProperties(customers, kNewField), 2) << "a new field after Key";
+  const TbRect title = FieldRowRect(*orders, 0);
+  const TbRect was = DescriptorBox(orders->descriptor);
+  Drag(Centre(title), TbPoint{int16_t(Centre(title).v + 40), int16_t(Centre(title).h + 30)});
+  Drag(Centre(FieldRowRect(*orders, 1)), Centre(FieldRowRect(*customers, 1)));
+  EXPECT_EQ(FieldWord(orders->descriptor, 1, kFieldEntryRelatedTable), 1) << "the relation on this client";
+
+  // The second client goes on entering: a record of both fields, and one of the first field only.
+  const Reply after = other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(2).L(22).W(3).Bytes("abc"));
+  EXPECT_EQ(after.status, 0);
+  const Reply shorter = other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(33));
+  EXPECT_EQ(shorter.status, 0);
+  EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(1)).Long(), 3);
+  for (int32_t record = 0; record < 3; ++record) {
+    const Reply loaded = other.Send(kRequestLoadRecord, Fields().W(1).L(record).W(0));
+    EXPECT_EQ(loaded.status, 0) << "record " << record;
+    EXPECT_EQ(loaded.Long(10 + 4), record == 0 ? 11 : record == 1 ? 22 : 33) << "record " << record << "'s key";
+  }
+
+  const std::vector<uint8_t> first = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(WordAt(first, kDescriptorFieldCount), 2) << "the server holds the new field";
+  EXPECT_EQ(first[FieldAtOffset(2, kFieldEntryType)], kFieldAlpha);
+  EXPECT_TRUE(uint16_t(WordAt(first, FieldAtOffset(1, kFieldEntryFlags))) & kFlagRelationTarget);
+  const std::vector<uint8_t> second = ServersDescriptor(other, TableEntryWord(2, kEntryDescriptorId));
+  EXPECT_EQ(WordAt(second, kDescriptorBox + 2), was.left + 30) << "the box's new place";
+  EXPECT_EQ(WordAt(second, kDescriptorBox), was.top + 40);
+  EXPECT_EQ(WordAt(second, FieldAtOffset(1, kFieldEntryRelatedTable)), 1);
+  EXPECT_EQ(WordAt(second, FieldAtOffset(1, kFieldEntryRelatedField)), 1);
+}
+
+TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisreadRecords) {
+  const int16_t id = TableEntryWord(1, kEntryDescriptorId);
+  TestClient guest, designer;
+  ASSERT_EQ(guest.Open(*server), 0);
+  ASSERT_EQ(guest.Session("Guest"), 0);
+  ASSERT_EQ(designer.Open(*server), 0);
+  ASSERT_EQ(designer.Session("Designer"), 0);
+  std::vector<uint8_t> d = ServersDescriptor(designer, id);
+  ASSERT_FALSE(d.empty());
+  auto change = [&](TestClient& who, std::vector<uint8_t> bytes) {
+    Fields f = Fields().L(gServerStructureRef).L(int32_t(kStructureDescriptorType)).W(id);
+    f.Put(bytes.data(), bytes.size());
+    return who.Send(kRequestChangedResource, f).status;
+  };
+  std::vector<uint8_t> renamed = d;
+  renamed[FieldAtOffset(1, 1)] = 'Q';
+  EXPECT_EQ(change(guest, renamed), -9991) << "no design access";
+  std::vector<uint8_t> retyped = d;
+  retyped[FieldAtOffset(1, kFieldEntryType)] = kFieldInteger;
+  EXPECT_EQ(change(designer, retyped), kBadRequestData) << "a long integer field's records would read as integers";
+  EXPECT_EQ(ServersDescriptor(designer, id), d) << "both changes refused: the descriptor is as it was";
+  EXPECT_EQ(change(designer, renamed), 0) << "a new name keeps the records readable";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignProcessUntilItsWindowCloses) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(MayUseDesignEnvironment()) << "the Designer";
+  ASSERT_TRUE(DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationDesignItem));
+  ASSERT_TRUE(DesignProcessRunning()) << "the design process runs beside the others";
+  ASSERT_NE(TheStructureView().window, nullptr) << "with its structure window";
+  EXPECT_EQ(TheStructureView().boxes.size(), 2u) << "a box for each table";
+  QuitDesign();
+  for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
+  EXPECT_FALSE(DesignProcessRunning());
+  EXPECT_EQ(TheStructureView().window, nullptr);
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheWindowWasPressed) {
+  const TbPoint empty{300, 200};
+  ASSERT_EQ(TableAt(empty), nullptr) << "a point of the background";
+  TheStructureView().lastClick = 0;
+  const DisplayPoint global = StructureGlobal(empty);
+  DisplayInjectMouseDown(global, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + (kBackgroundMenuNewTable - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+  ASSERT_EQ(DescriptorTableCount(), 3) << "the new table on this client";
+  TableBox* made = BoxOfTable(3);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(DescriptorBox(made->descriptor).left, empty.h + 30) << "placed where the window was pressed";
+  EXPECT_EQ(DescriptorBox(made->descriptor).top, empty.v + 20);
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  EXPECT_EQ(head.Word(0), 3) << "the server's table count";
+  EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(3)).status, 0) << "the data file knows the table";
+}
+
+}  // namespace
