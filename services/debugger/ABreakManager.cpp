@@ -338,6 +338,19 @@ void ABreakManager::ClearAll() {
   fLiveProcesses = 0;
 }
 
+void ABreakManager::DatabaseOpened() {
+  ClearAll();
+  LoadBreakpoints();
+  LoadCatches();
+}
+
+// Saved before they go, so that closing the database loses none the user set.
+void ABreakManager::DatabaseClosing() {
+  SaveBreakpoints();
+  SaveCatches();
+  ClearAll();
+}
+
 int32_t ABreakManager::CountMemoryShortage() {
   ++fShortagesCounted;
   const uint32_t now = TbTickCount();

@@ -85,6 +85,9 @@ class ABreakManager : public VObject {
   void LoadBreakpoints();
   void LoadCatches();
   void ClearAll();
+  // A database opened: the lists of its current user read; closed: saved, then everything cleared.
+  void DatabaseOpened();
+  void DatabaseClosing();
   int32_t CountMemoryShortage();
   int32_t GetShortagesOfLastMinute() const { return fShortagesLastMinute; }
 

@@ -72,7 +72,8 @@ void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().Regis
 
 bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
 
-void RequestTrace(int16_t, int16_t processNumber) { RequestStop(kStopErrorTrace, processNumber); }
+// The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
+void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, processNumber); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(1, "test", {"a:=1", "b:=a+1", "M:callee", "c:=b*10", "done:=1"});
     AddMethod(2, "callee", {"<>inside:=7", "<>inside:=<>inside+1"});
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
+    AddMethod(4, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -154,6 +155,18 @@ TEST_F(DebuggerSession, AbortLeavesTheMethodsOfTheProcess) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["b"], "2");
   EXPECT_EQ(outcome.values["c"], "undefined") << "the line the method stopped at never ran";
+}
+
+TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
+  Outcome outcome;
+  const int16_t n = Start("traced", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "the trace command stops before the line after it; error " << outcome.error;
+  EXPECT_EQ(w->ReasonCaption(), "TRACE command");
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+  EXPECT_EQ(DebugStops(n), 1);
 }
 
 }  // namespace
