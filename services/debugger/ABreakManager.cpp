@@ -12,6 +12,7 @@
 #include "platform/porting/TbTime.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/views/VMsgHandler.h"
@@ -339,6 +340,10 @@ void ABreakManager::ClearAll() {
 }
 
 void ABreakManager::DatabaseOpened() {
+  // The scheduler's process menu and explorer key serve a user who may use the design environment.
+  const uint8_t designer = Installed<ApplicationServices>().mayUseDebugger() ? 1 : 0;
+  gShellAccess.debugger = designer;
+  gShellAccess.explorer = designer;
   ClearAll();
   LoadBreakpoints();
   LoadCatches();

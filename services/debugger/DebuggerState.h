@@ -49,6 +49,8 @@ struct DebuggerState {
   std::map<int16_t, ProcessDebugState> processes;
   TbRect lastWindowRect{50, 50, 600, 600};
   bool traceNextMethod = false;             // the next method run from the design menu stops
+  void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
+  bool explorerOpening = false;
 };
 
 DebuggerState& CurrentDebuggerState();
