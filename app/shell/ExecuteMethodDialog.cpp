@@ -13,6 +13,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
+#include "services/debugger/DebugHooks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -77,6 +78,8 @@ void ExecuteMethod(int16_t methodNumber) {
     ShowToolboxAlert(message);
     return;
   }
+  // The debugger's "trace the next method" stops this one at its first line.
+  if (TakeTraceNextMethod()) RequestStop(kStopDesignTrace, 0);
   RunProjectMethod(entry.number, 0, nullptr);
 }
 

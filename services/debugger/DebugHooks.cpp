@@ -135,6 +135,13 @@ void RequestStop(int16_t kind, int16_t processNumber) {
   if (stack) stack->SetStopReason(kind, nullptr);
 }
 
+bool TakeTraceNextMethod() {
+  bool& asked = CurrentDebuggerState().traceNextMethod;
+  const bool was = asked;
+  asked = false;
+  return was;
+}
+
 const MethodDebuggerServices& DebuggerMethodServices() {
   static const MethodDebuggerServices services{
       .checkLineBreakpoint = DebugCheckLine,

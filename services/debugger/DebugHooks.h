@@ -28,5 +28,7 @@ int16_t GetEndMark(MethodCall* frame, int16_t lineCountPlusOne);
 void DebugMethodEnd(int16_t endMark);
 // Process 0: the current one.
 void RequestStop(int16_t kind, int16_t processNumber);
+// Whether the debugger window asked to trace the next method run from the menu; the request is used up.
+bool TakeTraceNextMethod();
 
 const MethodDebuggerServices& DebuggerMethodServices();
