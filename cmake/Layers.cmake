@@ -104,7 +104,7 @@ q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams to
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
-q9_folder(services/debugger USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
+q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
           language/core server/engine app/connection design/methods platform/state)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
