@@ -182,14 +182,38 @@ int16_t ACodeView::LineAt(TbPoint point) const {
 TbPoint ACodeView::PointOfLine(int16_t line, bool margin) const {
   TbPoint p{};
   p.v = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight() + LineHeight() / 2);
-  p.h = int16_t(fBounds.left + (margin ? kMarginWidth / 2 : kTextIndent + 4));
+  p.h = int16_t(fBounds.left + (margin ? kMarginWidth / 2 : kMarginWidth + 6));
   return p;
 }
 
+bool ACodeView::MayMoveArrow() const {
+  const AStackDesc* top = fStack ? fStack->Top() : nullptr;
+  return fFrame && top && top->frame == fFrame;
+}
+
+// The arrow dragged to another line: the method goes on from that line when it is released.
+void ACodeView::TrackMouse(TbPoint point) {
+  if (!fMovingArrow) return;
+  if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
+    fNextLine = line;
+    Invalidate();
+  }
+}
+
 void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
-  if (mouseUp) return;
+  if (mouseUp) {
+    if (fMovingArrow && fFrame) fFrame->lineNumber = fNextLine;
+    fMovingArrow = false;
+    return;
+  }
   const int16_t line = LineAt(point);
   if (line == 0) return;
+  if (point.h >= fBounds.left + kMarginWidth && point.h < fBounds.left + kTextIndent && line == fNextLine &&
+      MayMoveArrow()) {
+    fMovingArrow = true;
+    fWindow->SetTracking(true);
+    return;
+  }
   if (point.h < fBounds.left + kMarginWidth) {
     ClickMargin(line, modifiers);
     return;

@@ -49,10 +49,14 @@ class ACodeView : public AView {
   void SetFrame(MethodCall* frame, int16_t nextLine);
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  void TrackMouse(TbPoint point) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
 
   int16_t LineAt(TbPoint point) const;  // 0 outside the lines
+  // The arrow may be moved only in the innermost level, whose next line the interpreter runs.
+  bool MayMoveArrow() const;
+  // The middle of the line in the breakpoint margin, or else in the arrow's column.
   TbPoint PointOfLine(int16_t line, bool margin) const;
   void ClickMargin(int16_t line, uint16_t modifiers);
   int16_t NextLine() const { return fNextLine; }
@@ -77,6 +81,7 @@ class ACodeView : public AView {
   std::vector<std::string> fTexts;  // made on first draw
   std::vector<int16_t> fDepths;
   std::string fSelection;
+  bool fMovingArrow = false;
 };
 
 // The call chain, innermost first; a call with a frame shows its parameters below it. A click on a

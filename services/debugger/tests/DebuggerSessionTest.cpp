@@ -15,6 +15,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(2, "callee", {"<>inside:=7", "<>inside:=<>inside+1"});
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
     AddMethod(4, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
+    AddMethod(5, "jump", {"a:=1", "b:=2", "c:=3", "done:=1"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -155,6 +156,26 @@ TEST_F(DebuggerSession, AbortLeavesTheMethodsOfTheProcess) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["b"], "2");
   EXPECT_EQ(outcome.values["c"], "undefined") << "the line the method stopped at never ran";
+}
+
+TEST_F(DebuggerSession, DraggingTheArrowChoosesTheLineTheMethodGoesOnFrom) {
+  Break(5, 2);
+  Outcome outcome;
+  const int16_t n = Start("jump", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  DisplayInjectMouseDown(Global(w, w->GetCodeView()->PointOfLine(2, false)));
+  ASSERT_TRUE(Drive([&] { return w->IsTracking(); })) << "a press on the arrow takes it";
+  DisplayMoveMouse(Global(w, w->GetCodeView()->PointOfLine(4, false)));
+  ASSERT_TRUE(Drive([&] { return w->GetCodeView()->NextLine() == 4; })) << "the arrow follows the mouse";
+  DisplayInjectMouseUp(Global(w, w->GetCodeView()->PointOfLine(4, false)));
+  ASSERT_TRUE(Drive([&] { return !w->IsTracking(); }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["a"], "1");
+  EXPECT_EQ(outcome.values["b"], "undefined") << "the lines the arrow passed over did not run";
+  EXPECT_EQ(outcome.values["c"], "undefined");
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
