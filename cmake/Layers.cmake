@@ -115,7 +115,8 @@ q9_folder(services/quickreport USES platform/state platform/porting toolbox/valu
           forms/printing)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
-q9_folder(services/debugger USES toolbox/values toolbox/system toolbox/views platform/state)
+q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
+          language/core server/engine app/connection design/methods platform/state)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
@@ -150,7 +151,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
-          server/requests app/shell services/web services/xml)
+          server/requests app/shell services/web services/xml services/debugger)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell

@@ -13,6 +13,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/RuntimeErrors.h"
+#include "services/debugger/DebugHooks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -157,7 +158,8 @@ void ExecuteMethod(int16_t methodNumber, const MethodPlace& place) {
                        int32_t(GetProcessStackSize(kMethodProcessStackKind)), process, 0, 0);
     return;
   }
-  if (place.debug && CurrentLanguageTask()) CurrentLanguageTask()->traceMode = 1;
+  // Asked for in the debugger, or the debugger's "trace the next method": stopped at its first line.
+  if (TakeTraceNextMethod() || place.debug) RequestStop(kStopDesignTrace, 0);
   RunProjectMethod(entry.number, 0, nullptr);
 }
 
@@ -169,7 +171,7 @@ void RunMethodProcessMain() {
   shell.pendingMethodInDebugger = false;
   LanguageProcessStarted();
   LanguageTaskScope scope;
-  if (debug) CurrentLanguageTask()->traceMode = 1;
+  if (debug) RequestStop(kStopDesignTrace, 0);
   if (method != 0) RunProjectMethod(method, 0, nullptr);
 }
 

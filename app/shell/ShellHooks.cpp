@@ -83,6 +83,8 @@ void InstallShellHooks() {
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };
   users.currentUserId = VSecurityManager::GetCurrentUserID;
+  // The debugger opens for a user who may use the design environment.
+  users.mayUseDebugger = CurrentUserHasDesignAccess;
   users.settingsFileSpec = DatabaseSettingsFileSpec;
   users.checkTableAccess = CheckTableAccess;
   users.showAccessDeniedAlert = ShowAccessDeniedAlert;

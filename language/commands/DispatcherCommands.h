@@ -17,6 +17,7 @@ enum : int16_t {
   kCmdRandom = 100,
   kCmdPreviousSubrecord = 111,
   kCmdAbort = 156,
+  kCmdTrace = 157,
   kCmdNoTrace = 158,
   kCmdSetCommandSwitch = 175,
   kCmdClearCommandSwitch = 181,

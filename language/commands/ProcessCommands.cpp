@@ -5,6 +5,7 @@
 #include "language/commands/DispatcherServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
 #include "toolbox/system/ProcessControl.h"
@@ -12,6 +13,9 @@
 #include "toolbox/system/WindowLayers.h"
 
 namespace {
+
+// The stop kind of the trace command, as the debugger names it.
+constexpr int16_t kTraceCommandStop = 1;
 
 // The table a table or field reference names; 0 when the parameter is no such reference.
 int16_t ReferencedTable(const CommandCall& call, int16_t n) {
@@ -37,6 +41,10 @@ bool RunProcessCommand(CommandCall& call) {
       return true;
     case kCmdAbort:
       PendingRuntimeError() = kErrorAbortedByCommand;
+      return true;
+    case kCmdTrace:
+      // Stops before the next line, when the user may debug.
+      Installed<MethodDebuggerServices>().requestTrace(kTraceCommandStop, 0);
       return true;
     case kCmdNoTrace:
       Installed<DispatcherServices>().closePendingDebugWindow();

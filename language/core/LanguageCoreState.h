@@ -215,6 +215,7 @@ struct LanguageCoreState {
   ParamBlock* noParameters[1] = {nullptr};  // the slots of a call without parameters
   // The tests' switch: the runner leaves out the compiled form of the lines, to compare both roads.
   bool compiledLinesOff = false;
+  bool debuggerChecksEveryLine = false;  // a catch command of the debugger is armed
   uint64_t compiledBatches = 0;  // the runs of compiled lines, for the tests to see them taken
   CommandCallState command;
   LanguageSettingsState settings;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "language/core/LanguageCoreState.h"
+#include "language/core/MethodDebuggerServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
@@ -109,6 +110,7 @@ LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   lent.methodNumber = methodNumber;
   if (!CachesCode(task)) {
     lent.code = LoadMethodCode(methodNumber, &lent.lineCount, lent.header);
+    DebuggerRegisterMethodCode(methodNumber, lent.code);
     return lent;
   }
   const uint64_t stamp = PseudoResourceChangeStamp();
@@ -134,6 +136,7 @@ LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task) {
   HandleStateSaver lock(resource);
   const char* bytes = *resource;
   ReadMethodCode(bytes, size, &lent.code, &lent.lineCount, lent.header);
+  DebuggerRegisterMethodCode(methodNumber, lent.code);
   if (!lent.code || (found != cache.methods.end() && found->second.loans > 0)) return lent;
   if (found != cache.methods.end()) Release(cache, found->second);
   if (cache.methods.size() >= kMostMethods || cache.bytes + size_t(size) > kMostBytes) ReleaseIdle(cache);
@@ -166,4 +169,14 @@ void ReturnKeptCode(LentCode& lent) {
     }
   }
   lent = LentCode{};
+}
+
+void NoteMethodCodeMarked(TbHandle code) {
+  if (!code || !CurrentLanguageCoreState().codeCache) return;
+  for (auto& [number, kept] : TheCache().methods) {
+    if (kept.code != code || !kept.lines) continue;
+    kept.markers = true;
+    kept.lines->NoteMarked();
+  }
+  gLastLentCode = LastLentCode{};
 }

@@ -71,6 +71,10 @@ inline void ReturnMethodCode(LentCode& lent);
 // while both stand. Cleared whenever a kept method is released or leaves the map.
 extern LastLentCode& gLastLentCode;
 
+// The debugger wrote a mark into a line of that code: the kept code it is now lends to one call at a
+// time, and the runner checks its lines.
+void NoteMethodCodeMarked(TbHandle code);
+
 // BorrowMethodCode past the method lent last, and ReturnMethodCode past a loan of kept code that
 // leaves it as it was: apart, so that the common loans take no registers.
 [[gnu::noinline]] LentCode BorrowLookedUp(int16_t methodNumber, const LanguageTask* task);

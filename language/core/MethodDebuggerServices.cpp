@@ -1,5 +1,6 @@
 #include "language/core/MethodDebuggerServices.h"
 
+#include "language/core/LanguageCoreState.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "toolbox/values/LangValue.h"
@@ -12,7 +13,8 @@ bool CheckLine(MethodCall*, int16_t marker) {
   }
   return true;
 }
-int32_t Enter(MethodCall*, int16_t) { return 0; }
+int32_t Enter(MethodCall*, TbHandle, int16_t) { return 0; }
+void Register(int16_t, TbHandle) {}
 void Leave(int32_t) {}
 void Show(int16_t, bool, bool, MethodCall*) {}
 void Nothing() {}
@@ -39,7 +41,10 @@ const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard = {
     .mayTrace = No,
     .requestTrace = Request,
     .openForInterrupt = Nothing,
+    .registerMethodCode = Register,
 };
+
+bool& DebuggerChecksEveryLine() { return CurrentLanguageCoreState().debuggerChecksEveryLine; }
 
 void PushMethodCallDesc(int16_t position) {
   if (!CompiledCodeHook) DebuggerPushTraceList(ProjectMethodAt(position).number, nullptr);

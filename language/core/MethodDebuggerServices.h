@@ -1,6 +1,6 @@
 // MethodDebuggerServices: what the method runner and the runtime errors need of the debugger, which sits
 // above the language core (the breakpoints, the debugger window, its trace list and call-chain
-// views), and of the structure editor's interrupt window. The debugger is to install them; without it
+// views), and of the structure editor's interrupt window. The debugger installs them; without it
 // a one-time stop turns trace mode on and is consumed, no window opens, and nothing may trace.
 #pragma once
 
@@ -14,7 +14,8 @@ struct MethodCall;
 struct MethodDebuggerServices {
   // False when the line stops: marker -3 (a one-time stop) turns trace mode on; 0 never stops.
   bool (*checkLineBreakpoint)(MethodCall* call, int16_t marker);
-  int32_t (*enterMethod)(MethodCall* call, int16_t lineCountPlusOne);
+  // code: the call's line handles, whose heads hold the marks; answers the end-of-method mark.
+  int32_t (*enterMethod)(MethodCall* call, TbHandle code, int16_t lineCountPlusOne);
   void (*leaveMethod)(int32_t id);
   // Shows the debugger at the line (the end of the method with atEnd) and runs it until the user
   // steps or continues; nothing with skip.
@@ -28,8 +29,9 @@ struct MethodDebuggerServices {
   bool (*mayTrace)();  // the process's debugger context lets it trace
   void (*requestTrace)(int16_t mode, int16_t processNumber);
   void (*openForInterrupt)();
+  // A method's code unpacked: the debugger writes its breakpoints' marks into the line heads.
+  void (*registerMethodCode)(int16_t methodNumber, TbHandle code);
 };
-// Default-only: the breakpoints, the trace window and the call-chain views are not built yet.
 template <>
 const MethodDebuggerServices ServiceHook<MethodDebuggerServices>::kStandard;
 
@@ -41,12 +43,19 @@ constexpr int16_t kOneTimeStopMarker = -3;
 inline bool DebuggerAbsent() {
   return &Installed<MethodDebuggerServices>() == &ServiceHook<MethodDebuggerServices>::kStandard;
 }
-inline int32_t DebuggerEnterMethod(MethodCall* call, int16_t lineCountPlusOne) {
+inline int32_t DebuggerEnterMethod(MethodCall* call, TbHandle code, int16_t lineCountPlusOne) {
   if (DebuggerAbsent()) return 0;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();
   if (d.enterMethod == ServiceHook<MethodDebuggerServices>::kStandard.enterMethod) return 0;
-  return d.enterMethod(call, lineCountPlusOne);
+  return d.enterMethod(call, code, lineCountPlusOne);
 }
+inline void DebuggerRegisterMethodCode(int16_t methodNumber, TbHandle code) {
+  if (DebuggerAbsent() || !code) return;
+  Installed<MethodDebuggerServices>().registerMethodCode(methodNumber, code);
+}
+// Set by the debugger while a catch command is armed: every line of a method is checked, not only
+// the lines that hold a mark.
+bool& DebuggerChecksEveryLine();
 inline void DebuggerLeaveMethod(int32_t id) {
   if (DebuggerAbsent()) return;
   const MethodDebuggerServices& d = Installed<MethodDebuggerServices>();

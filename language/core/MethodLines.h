@@ -49,6 +49,8 @@ class MethodLines {
   CompiledLines& Compiled() { return fCompiled ? *fCompiled : MakeCompiled(); }
   // Some line's head holds a breakpoint marker (read when the table is made).
   bool HasMarkers() const { return fHasMarkers; }
+  // The debugger wrote a mark into a line's head since the table was made.
+  void NoteMarked() { fHasMarkers = true; }
   // A line's head was written: the code no longer is what its resource holds.
   void NoteHeadWritten() { fHeadWritten = true; }
   bool HeadWritten() const { return fHeadWritten; }

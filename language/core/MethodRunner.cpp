@@ -497,12 +497,17 @@ void CheckDebuggerAtLine(Walk& w, uint8_t* kind) {
   char* head = w.code.Head(w.line);
   int16_t marker = 0;
   if (head) std::memcpy(&marker, head, 2);
+  const bool everyLine = DebuggerChecksEveryLine();
   // No breakpoint to check and no trace to show: what the steps below would do.
-  if (marker == 0 && !task->traceMode) return;
+  if (marker == 0 && !task->traceMode && !everyLine) return;
   NeedLocals(w, task);
   bool skip = *kind == kTokenEndOfLine || *kind == kTokenComment;
   bool traceBefore = task->traceMode != 0;
-  if (marker != 0 && !Installed<MethodDebuggerServices>().checkLineBreakpoint(w.call, marker)) {
+  // The catch commands read the line about to run.
+  w.call->lineNumber = w.line;
+  if (everyLine) w.call->currentLine = w.code.Line(w.line);
+  if ((marker != 0 || everyLine) && !Installed<MethodDebuggerServices>().checkLineBreakpoint(w.call, marker) &&
+      marker != 0) {
     int16_t zero = 0;
     std::memcpy(head, &zero, 2);
     w.code.NoteHeadWritten();
@@ -1203,7 +1208,7 @@ inline bool EndedQuietly(const Walk& w, LanguageTask* task) {
 }
 
 void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const FastRun* first) {
-  const bool markers = w.code.HasMarkers() && !debugger.Off();
+  bool markers = (w.code.HasMarkers() || DebuggerChecksEveryLine()) && !debugger.Off();
   bool clear = false;
   for (;;) {
     FastRun run;
@@ -1227,7 +1232,11 @@ void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const
     const bool due = LineChecksDue(task);
     uint8_t kind = KindAt(w, w.line);
     // Without a breakpoint marker in the method, the debugger has a line to see only in trace mode.
-    if (markers || (due && !debugger.Off())) CheckDebuggerAtLine(w, &kind);
+    if (markers || (due && !debugger.Off())) {
+      CheckDebuggerAtLine(w, &kind);
+      // The debugger may have set a breakpoint in this code or armed a catch meanwhile.
+      markers = (w.code.HasMarkers() || DebuggerChecksEveryLine()) && !debugger.Off();
+    }
     if (w.line < 1 || w.line > w.lines) break;
     // The entry End while left for its While is taken off when another line comes (End while
     // closing another kind of entry, or the debugger moving on): End while took it off.
@@ -1250,7 +1259,7 @@ void WalkStructured(Walk& w, LanguageTask* task, DebuggerSwitch& debugger, const
 void RunStructured(Walk& w) {
   LanguageTask* task = CurrentLanguageTask();
   DebuggerSwitch debugger;
-  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   WalkStructured(w, task, debugger, nullptr);
   DebuggerLeaveMethod(debuggerId);
 }
@@ -1260,7 +1269,7 @@ void RunStructured(Walk& w) {
 // finds), the walk is over without its general loop, which otherwise goes on from there.
 [[gnu::always_inline]] inline void RunStructuredDirect(Walk& w, LanguageTask* task) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = DebuggerEnterMethod(w.call, int16_t(w.lines + 1));
+  int32_t debuggerId = DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1));
   if (task->linesUntilChecks > 1) {
     const FastRun first = FastLine(w, task, false);
     const bool ended = first != FastRun::kDeclined && EndedQuietly(w, task);
@@ -1275,7 +1284,7 @@ void RunStructured(Walk& w) {
 // withDebugger: the debugger's steps are installed (asked once for the call's frame).
 [[gnu::always_inline]] inline void RunCalleeDirect(Walk& w, LanguageTask* task, bool withDebugger) {
   DebuggerSwitch debugger;
-  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, int16_t(w.lines + 1)) : 0;
+  int32_t debuggerId = withDebugger ? DebuggerEnterMethod(w.call, w.code.Code(), int16_t(w.lines + 1)) : 0;
   if (task->linesUntilChecks > 1) {
     bool alone = false;
     const FastRun first = CalleeLines(w, task, withDebugger, &alone);
@@ -1611,7 +1620,7 @@ template <bool inPlace>
     return;
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
-      !code.lines->HasMarkers() && !task->errorMethodStarting) {
+      !code.lines->HasMarkers() && !task->errorMethodStarting && !DebuggerChecksEveryLine()) {
     if (inPlace) RunLentFrame<true>(caller, code, paramCount, params, task, numbers);
     else RunLentFrameApart(caller, code, paramCount, params, task, numbers);
     return;

@@ -33,6 +33,7 @@
 #include "platform/display/DisplayNative.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
+#include "services/debugger/ABreakManager.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/text/SpellingBinding.h"
 #include "toolbox/streams/PseudoResRemote.h"
@@ -233,6 +234,7 @@ int RunClientProgram() {
   const ServerChoice& choice = opening.choice;
   ClientDatabase& database = opening.database;
   Line("connected to " + choice.address);
+  TheBreakManager().DatabaseOpened();
   LoadConstantsResources();  // the plug-ins loaded with the database add theirs
   if (const std::string upgrade = PrepareClientUpgrade(); !upgrade.empty())
     Line("a newer client of this server is ready, not started, in " + upgrade);
@@ -287,6 +289,7 @@ int RunClientProgram() {
   // and only then do the structure, the plug-ins and the connections close.
   if (CloseDatabaseOrQuit(true)) {
     ShutDownSpelling();
+    TheBreakManager().DatabaseClosing();
     CloseClientDatabase(database);
   } else {
     Line("a process did not stop in time and was ended");

@@ -4,6 +4,7 @@
 // shown. A document that is not a database is reported and opens nothing.
 #include "server/shell/OpenDatabaseSequence.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "server/shell/ServiceMode.h"
 #include "server/shell/StructureDataLink.h"
 #include "server/shell/StructureOpening.h"
+#include "services/debugger/BoundDatabase.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -160,6 +162,23 @@ bool OpenChosenDatabase(const TbFileSpec& structure, bool* stop) {
   return gDatabase.databaseOpen;
 }
 
+namespace {
+
+// A server built for one database carries its mark ('erka' 1 of its own resources), which the
+// database's resource file carries too.
+bool FindDatabaseBoundToServer(TbFileSpec* structure) {
+  TbHandle mark = TbGetResource(kBindingMarkType, 1);
+  if (!mark || TbGetHandleSize(mark) < 1) return false;
+  unsigned char text[256] = {0};
+  const int32_t size = TbGetHandleSize(mark);
+  const uint8_t length = uint8_t(std::min<int32_t>((*mark)[0] & 0xFF, size - 1));
+  text[0] = length;
+  std::memcpy(text + 1, *mark + 1, length);
+  return FindBoundDatabase(structure, text);
+}
+
+}  // namespace
+
 bool ChooseAndOpenDatabase() {
   ++gDatabase.openCount;
   TbFileSpec structure{};
@@ -167,6 +186,8 @@ bool ChooseAndOpenDatabase() {
   if (gDatabase.openCount == 1) {
     if (TbCountLaunchFiles() > 0) {
       found = FindLaunchDocument(&structure);
+    } else if (FindDatabaseBoundToServer(&structure)) {
+      found = true;
     } else if (gNextOpening.chooseWithDialog) {
       choose = true;
     } else {

@@ -3,6 +3,8 @@
 #include <deque>
 #include <map>
 
+#include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -12,10 +14,15 @@ std::deque<DebugRequest>& DebugRequests() { return CurrentDebuggerState().debugR
 
 std::map<int16_t, int32_t>& StackSpace() { return CurrentDebuggerState().stackSpace; }
 
-void NoteExplorerRequest(int16_t) { ++CurrentDebuggerState().explorerRequests; }
+void NoteExplorerRequest(int16_t flag) {
+  ++CurrentDebuggerState().explorerRequests;
+  OpenRuntimeExplorerWindow(flag != 0);
+}
 
+// The process menu's choice stops the process for tracing.
 void NoteDebugRequest(int16_t mode, int16_t processNumber) {
   DebugRequests().push_back(DebugRequest{mode, processNumber});
+  RequestStop(kStopErrorTrace, processNumber);
 }
 
 void NoteStackSpace(int32_t freeBytes) {

@@ -1,21 +1,56 @@
-// DebuggerState: what the debugger's stand-in keeps between the language's notes and the shell's reads:
-// the explorer and debug requests not yet taken and each process's lowest free stack space. Reached
-// through CurrentDebuggerState(); its reset is registered with the program's state resets.
+// DebuggerState: what the debugger keeps between the language's calls and the shell's reads: the
+// explorer and debug requests not yet taken, each process's lowest free stack space, the break
+// manager, the serial counter of the stop places, each process's call chain and the last debugger
+// window's rectangle. Reached through CurrentDebuggerState(); its reset is registered with the
+// program's state resets.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+class ABreakManager;
+class ADebugWindow;
+class AStack;
+struct LanguageTask;
 
 struct DebugRequest {
   int16_t mode;
   int16_t process;
 };
 
+struct ProcessDebugState {
+  std::unique_ptr<AStack> stack;
+  LanguageTask* task = nullptr;  // the record the chain belongs to
+  ADebugWindow* shown = nullptr;  // the debugger window the process runs now
+  std::vector<std::string> watches;  // the expression list, kept from one stop to the next
+  int32_t stops = 0;                 // the debugger windows the process has shown
+  ~ProcessDebugState();
+  ProcessDebugState() = default;
+  ProcessDebugState(ProcessDebugState&&) noexcept;
+  ProcessDebugState& operator=(ProcessDebugState&&) noexcept;
+};
+
 struct DebuggerState {
+  DebuggerState();
+  ~DebuggerState();
+  DebuggerState& operator=(DebuggerState&&) noexcept;
+
   int32_t explorerRequests = 0;             // not yet taken
   std::deque<DebugRequest> debugRequests;   // oldest first
   std::map<int16_t, int32_t> stackSpace;    // the lowest free bytes seen, by process
+  int32_t serialCounter = 0;                // the last serial number handed to a stop place
+  std::unique_ptr<ABreakManager> breakManager;
+  std::map<int16_t, ProcessDebugState> processes;
+  TbRect lastWindowRect{50, 50, 600, 600};
+  bool traceNextMethod = false;             // the next method run from the design menu stops
+  void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
+  bool explorerOpening = false;
 };
 
 DebuggerState& CurrentDebuggerState();

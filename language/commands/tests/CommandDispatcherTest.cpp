@@ -121,7 +121,7 @@ TEST(CommandTable, TheListsHaveTheirCounts) {
     serverNothing += ClassifyCommand(n, true) == CommandKind::kNothing;
   }
   EXPECT_EQ(clientNothing, 103) << "101 numbers without a routine, and 311 and 531";
-  EXPECT_EQ(own, 52);
+  EXPECT_EQ(own, 53);
   EXPECT_EQ(serverNothing, 12) << "ten numbers, and 311 and 531";
   EXPECT_EQ(serverRefused, 126);
 }

@@ -1,0 +1,118 @@
+// ABreakManager: the program's one holder of breakpoints and catch commands. It binds breakpoints
+// to the tokenised code of the methods that are loaded (a line's first word is its mark: a
+// breakpoint's serial number, 0 none, -3 one stop), tells the views of changes, and keeps each
+// user's lists in the structure ('brkp' and 'atbl', numbered by user). Reached through
+// TheBreakManager(); the interpreter reaches it through the hooks of DebugHooks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "services/debugger/TraceDescs.h"
+#include "services/debugger/VMsgHandlerArray.h"
+#include "toolbox/values/VObject.h"
+
+class ACodeDesc;
+class VMsgHandler;
+
+constexpr TbTypeCode kBreakpointsType = TbFourCC("brkp");
+constexpr TbTypeCode kCatchesType = TbFourCC("atbl");
+constexpr int32_t kMsgBreakpointsChanged = 4242;
+constexpr int16_t kMarkStopOnce = -3;
+constexpr uint32_t kShortageMinuteTicks = 3600;
+
+// Pairs (handle, number), kept sorted by the handle's address.
+class AHandleRegistrator : public VObject {
+ public:
+  void Register(int16_t number, TbHandle handle);
+  bool FindNumber(TbHandle handle, int16_t* number) const;
+  int16_t Unregister(TbHandle handle);  // 0 when absent
+  void Clear() { fPairs.clear(); }
+  const std::vector<std::pair<TbHandle, int16_t>>& Pairs() const { return fPairs; }
+
+ private:
+  std::vector<std::pair<TbHandle, int16_t>> fPairs;
+};
+
+class ABreakManager : public VObject {
+ public:
+  ABreakManager();
+
+  // Breakpoints.
+  int32_t AddBreakpoint(const ACodeDesc& code, int16_t line, bool persistent);
+  void RemoveBreakpoint(int32_t serial);
+  void RemoveBreakpointsAt(const ACodeDesc& code, int16_t line);
+  void ToggleBreakpoint(int32_t serial);
+  void ClearBreakpoints();
+  ABreakDesc* FindBreakpoint(int32_t serial) const;
+  ABreakDesc* FindBreakpointAt(int16_t methodID, int16_t line) const;
+  int16_t GetBreakpointIcon(int16_t mark) const;
+  bool SetBreakpointCondition(int32_t serial, std::string* text);
+  // Serial numbers of the method's persistent breakpoints at (line - 1).
+  void FillLineBreakpoints(int16_t methodID, std::vector<int32_t>* lines) const;
+  void NotifyListeners();
+  void AddListener(VMsgHandler* handler) { fListeners.AddHandler(handler); }
+  void RemoveListener(VMsgHandler* handler) { fListeners.RemoveHandler(handler); }
+
+  // Catch commands.
+  ACatchDesc* AddCatchCommand(int16_t command);
+  ACatchDesc* AddCatch(ACatchDesc* catchDesc);
+  void RemoveCatch(int32_t serial);
+  void ToggleCatch(int32_t serial);
+  bool SetCatchCondition(int32_t serial, std::string* text);
+  ACatchDesc* FindCatch(int32_t serial) const;
+  void ClearCatches();
+  void ReplaceCatch(int32_t serial, ACatchDesc* replacement);
+  // From the last to the first: the first enabled catch that matches and should stop.
+  ACatchDesc* CheckCatches(MethodCall* frame);
+
+  // Loaded code and forms.
+  void RegisterForm(int16_t formNumber, TbHandle form) { fForms.Register(formNumber, form); }
+  void UnregisterForm(TbHandle form) { fForms.Unregister(form); }
+  bool FindFormNumber(TbHandle form, int16_t* number) const { return fForms.FindNumber(form, number); }
+  void RegisterMethodCode(int16_t methodID, TbHandle lines);
+  void UnregisterMethodCode(TbHandle lines);
+  void MarkMethodCode(TbHandle lines, int16_t methodID);
+  void SetLineMarks(int16_t methodID, int32_t serial, int16_t line);
+  void ClearLineMarks(int16_t methodID, int16_t line);
+
+  // Persistence.
+  void SaveBreakpoints();
+  void SaveCatches();
+  void LoadBreakpoints();
+  void LoadCatches();
+  void ClearAll();
+  // A database opened: the lists of its current user read; closed: saved, then everything cleared.
+  void DatabaseOpened();
+  void DatabaseClosing();
+  int32_t CountMemoryShortage();
+  int32_t GetShortagesOfLastMinute() const { return fShortagesLastMinute; }
+
+  ABreakDescArray& Breakpoints() { return fBreakpoints; }
+  ACatchDescArray& Catches() { return fCatches; }
+  int32_t& LiveProcesses() { return fLiveProcesses; }
+
+ private:
+  void ArmEveryLineChecks();
+
+  AHandleRegistrator fForms;
+  AHandleRegistrator fCode;
+  ABreakDescArray fBreakpoints;
+  ACatchDescArray fCatches;
+  VMsgHandlerArray fListeners;
+  int32_t fLiveProcesses = 0;
+  int32_t fShortagesLastMinute = 0;
+  int32_t fShortagesCounted = 0;
+  uint32_t fMinuteStart;
+};
+
+ABreakManager& TheBreakManager();
+
+// A line's mark, read from and written into the first word of its handle.
+int16_t LineMark(TbHandle line);
+void SetLineMark(TbHandle line, int16_t mark);
+// The line handle of the code (an array of line handles), null beyond it.
+TbHandle CodeLine(TbHandle code, int16_t line);

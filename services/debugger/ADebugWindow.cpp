@@ -1,0 +1,626 @@
+#include "services/debugger/ADebugWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "design/methods/LineTexts.h"
+#include "language/core/CodeDescriptors.h"
+#include "language/core/MethodEditorServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodCodeCache.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "services/debugger/ABreakManager.h"
+#include "services/debugger/AStack.h"
+#include "services/debugger/DebugEvaluation.h"
+#include "services/debugger/DebuggerState.h"
+#include "toolbox/dialogs/ADrawnViews.h"
+#include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr int16_t kMarginWidth = 12;
+constexpr int16_t kTextIndent = 27;
+constexpr int16_t kNestWidth = 14;
+constexpr int16_t kRowHeight = 14;
+constexpr int16_t kPaneGap = 6;
+constexpr int16_t kEntryHeight = 20;
+constexpr uint8_t kFunctionKey = 16;
+constexpr uint8_t kKeyReturn = 13;
+constexpr int16_t kMinimumSide = 200;
+
+struct ButtonSpec {
+  int32_t command;
+  const char* title;
+};
+const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugStepOver, "Over"},
+                               {kDebugTrace, "Into"},    {kDebugStepOut, "Out"},       {kDebugTraceNextMethod, "Next"},
+                               {kDebugSaveLayout, "Save"}};
+
+// The function keys as the Command letters they stand for.
+struct KeySpec {
+  uint8_t keyCode;
+  uint8_t letter;
+};
+const KeySpec kFunctionKeys[] = {{0x60, 'R'}, {0x61, 'K'}, {0x62, 'U'}, {0x64, 'T'},
+                                 {0x6D, 'S'}, {0x76, 'S'}, {0x78, 'E'}};
+constexpr uint8_t kKeyF3 = 0x63;
+constexpr uint8_t kKeyF9 = 0x65;
+
+struct LetterSpec {
+  uint8_t letter;
+  int32_t command;
+};
+const LetterSpec kLetters[] = {{'D', kDebugWatchSelection}, {'E', kDebugEdit}, {'K', kDebugAbort}, {'R', kDebugGo},
+                               {'S', kDebugStepOver},       {'T', kDebugTrace}, {'U', kDebugStepOut}};
+
+void DrawText(int16_t h, int16_t v, const std::string& text) {
+  unsigned char p[256];
+  const size_t n = std::min<size_t>(text.size(), 255);
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, text.data(), n);
+  TbMoveTo(h, v);
+  TbDrawString(p);
+}
+
+void PString(const std::string& text, unsigned char* p) {
+  const size_t n = std::min<size_t>(text.size(), 255);
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, text.data(), n);
+}
+
+// The nesting a line's first token opens or closes: before the line and after it.
+void DepthChange(uint8_t kind, int16_t* before, int16_t* after) {
+  *before = 0;
+  *after = 0;
+  switch (kind) {
+    case kTokenWhile: case kTokenIf: case kTokenFor: case kTokenRepeat: *after = 1; break;
+    case kTokenEndWhile: case kTokenEndIf: case kTokenEndFor: case kTokenUntil: *before = -1; break;
+    case kTokenElse: case kTokenCaseBranch: *before = -1; *after = 1; break;
+    case kTokenCaseOf: *after = 2; break;
+    case kTokenEndCase: *before = -2; break;
+    default: break;
+  }
+}
+
+int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
+  const int32_t index = stack ? stack->IndexOfFrame(frame) : -1;
+  return index < 0 ? 0 : index + 1;
+}
+
+}  // namespace
+
+void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
+  fFrame = frame;
+  const AStackDesc* entry = fStack ? fStack->FindFrame(frame) : nullptr;
+  fLines = entry ? entry->lines : nullptr;
+  fLineCount = entry ? entry->lineCount : 0;
+  fNextLine = nextLine;
+  fTexts.assign(size_t(fLineCount), std::string());
+  fDepths.assign(size_t(fLineCount), 0);
+  int16_t depth = 0;
+  for (int16_t l = 1; l <= fLineCount; ++l) {
+    int16_t before = 0, after = 0;
+    DepthChange(FirstTokenKind(CodeLine(fLines, l)), &before, &after);
+    depth = int16_t(depth + before);
+    fDepths[size_t(l - 1)] = std::max<int16_t>(depth, 0);
+    depth = int16_t(depth + after);
+  }
+  // The lines are written as the method editor prints them.
+  for (int16_t l = 1; l <= fLineCount; ++l) {
+    MethodLineText text;
+    if (!LineTextWithToken(nullptr, CodeLine(fLines, l), -1, &text)) continue;
+    fTexts[size_t(l - 1)].assign(*text.text, size_t(text.length));
+    TbDisposeHandle(text.text);
+  }
+  Centre();
+  Invalidate();
+}
+
+std::string ACodeView::LineText(int16_t line) {
+  return line >= 1 && line <= fLineCount ? fTexts[size_t(line - 1)] : std::string();
+}
+
+int16_t ACodeView::VisibleLines() const {
+  const int16_t h = int16_t(fBounds.bottom - fBounds.top);
+  return std::max<int16_t>(1, int16_t(h / LineHeight()));
+}
+
+void ACodeView::Centre() {
+  const int16_t positions = int16_t(fLineCount + 1);
+  fFirstVisible = int16_t(fNextLine - VisibleLines() / 2);
+  fFirstVisible = std::min<int16_t>(fFirstVisible, int16_t(positions - VisibleLines()));
+  fFirstVisible = std::max<int16_t>(fFirstVisible, 0);
+}
+
+int16_t ACodeView::MarkOf(int16_t line) const {
+  if (line == fLineCount + 1) {
+    const AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
+    return entry ? entry->endMark : 0;
+  }
+  return LineMark(CodeLine(fLines, line));
+}
+
+void ACodeView::DrawContent() {
+  TbEraseRect(&fBounds);
+  TbTextFont(0);
+  TbTextSize(10);
+  TbMoveTo(int16_t(fBounds.left + 24), fBounds.top);
+  TbLineTo(int16_t(fBounds.left + 24), int16_t(fBounds.bottom - 1));
+  for (int16_t i = 0; i < VisibleLines(); ++i) {
+    const int16_t line = int16_t(fFirstVisible + 1 + i);
+    if (line > fLineCount + 1) break;
+    const int16_t base = int16_t(fBounds.top + (i + 1) * LineHeight() - 3);
+    if (const int16_t icon = TheBreakManager().GetBreakpointIcon(MarkOf(line)); icon != 0) {
+      TbRect dot{int16_t(base - 9), int16_t(fBounds.left + 2), int16_t(base - 1), int16_t(fBounds.left + 10)};
+      if (icon == kPictureBreakpointDisabled) TbFrameRect(&dot);
+      else TbPaintRect(&dot);
+    }
+    if (line == fNextLine) DrawText(int16_t(fBounds.left + kMarginWidth + 1), base, ">");
+    if (line <= fLineCount)
+      DrawText(int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth), base, LineText(line));
+  }
+}
+
+int16_t ACodeView::LineAt(TbPoint point) const {
+  if (point.v < fBounds.top || point.v >= fBounds.bottom) return 0;
+  const int16_t line = int16_t((point.v - fBounds.top) / LineHeight() + fFirstVisible + 1);
+  return line <= fLineCount + 1 ? line : 0;
+}
+
+TbPoint ACodeView::PointOfLine(int16_t line, bool margin) const {
+  TbPoint p{};
+  p.v = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight() + LineHeight() / 2);
+  p.h = int16_t(fBounds.left + (margin ? kMarginWidth / 2 : kMarginWidth + 6));
+  return p;
+}
+
+bool ACodeView::MayMoveArrow() const {
+  const AStackDesc* top = fStack ? fStack->Top() : nullptr;
+  return fFrame && top && top->frame == fFrame;
+}
+
+// The arrow dragged to another line: the method goes on from that line when it is released.
+void ACodeView::TrackMouse(TbPoint point) {
+  if (!fMovingArrow) return;
+  if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
+    fNextLine = line;
+    Invalidate();
+  }
+}
+
+void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
+  if (mouseUp) {
+    if (fMovingArrow && fFrame) fFrame->lineNumber = fNextLine;
+    fMovingArrow = false;
+    return;
+  }
+  const int16_t line = LineAt(point);
+  if (line == 0) return;
+  if (point.h >= fBounds.left + kMarginWidth && point.h < fBounds.left + kTextIndent && line == fNextLine &&
+      MayMoveArrow()) {
+    fMovingArrow = true;
+    fWindow->SetTracking(true);
+    return;
+  }
+  if (point.h < fBounds.left + kMarginWidth) {
+    ClickMargin(line, modifiers);
+    return;
+  }
+  // A click on a line's text selects it for the expression list (Command-D).
+  fSelection = LineText(line);
+}
+
+// Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
+void ACodeView::ClickMargin(int16_t line, uint16_t modifiers) {
+  AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
+  if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
+  ABreakManager& manager = TheBreakManager();
+  manager.RemoveListener(fWindow);
+  const int16_t mark = MarkOf(line);
+  int16_t result = 0;
+  if (mark <= 0) {
+    const bool temporary = (modifiers & kTbOptionKey) && (modifiers & kTbShiftKey);
+    result = int16_t(manager.AddBreakpoint(*entry->code, line, !temporary));
+  } else {
+    manager.RemoveBreakpointsAt(*entry->code, line);
+  }
+  if (line == fLineCount + 1) {
+    entry->endMark = result;
+  } else if (TbHandle h = CodeLine(fLines, line)) {
+    SetLineMark(h, result);
+    if (result > 0) NoteMethodCodeMarked(fLines);
+  }
+  manager.AddListener(fWindow);
+  Invalidate();
+}
+
+bool ACodeView::KeyDown(uint8_t character, uint16_t) {
+  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
+  switch (character) {
+    case kKeyHome: fFirstVisible = 0; break;
+    case kKeyEnd: fFirstVisible = most; break;
+    case kKeyPageUp: fFirstVisible = std::max<int16_t>(0, int16_t(fFirstVisible - VisibleLines())); break;
+    case kKeyPageDown: fFirstVisible = std::min<int16_t>(most, int16_t(fFirstVisible + VisibleLines())); break;
+    default: return false;
+  }
+  Invalidate();
+  return true;
+}
+
+void AStackView::Fill() {
+  fRows.clear();
+  if (!fStack) return;
+  fChanges = fStack->ChangeCounter();
+  for (int32_t i = fStack->Count() - 1; i >= 0; --i) {
+    const AStackDesc* e = fStack->Entry(i);
+    unsigned char name[256] = {0};
+    if (e->code) e->code->GetName(name, 255, true);
+    fRows.push_back({i, -1, std::string(reinterpret_cast<const char*>(name + 1), name[0])});
+    if (!e->frame) continue;
+    for (int16_t p = 0; p <= std::max<int16_t>(e->frame->paramCount, 0); ++p) {
+      std::string value;
+      AWatchParameter parameter(p);
+      parameter.GetValueText(fStack, e->frame, &value);
+      fRows.push_back({i, p, "  $" + std::to_string(p) + ": " + value});
+    }
+  }
+  Invalidate();
+}
+
+bool AStackView::RefillIfChanged() {
+  if (fStack && fStack->ChangeCounter() == fChanges) return false;
+  Fill();
+  return true;
+}
+
+void AStackView::DrawContent() {
+  TbEraseRect(&fBounds);
+  TbFrameRect(&fBounds);
+  TbTextFont(0);
+  TbTextSize(10);
+  for (size_t r = 0; r < fRows.size(); ++r) {
+    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
+    if (base >= fBounds.bottom) break;
+    DrawText(int16_t(fBounds.left + 4), base, fRows[r].text);
+  }
+}
+
+TbPoint AStackView::PointOfRow(size_t row) const {
+  return TbPoint{.v = int16_t(fBounds.top + row * kRowHeight + kRowHeight / 2), .h = int16_t(fBounds.left + 10)};
+}
+
+void AStackView::Click(TbPoint point, uint16_t, bool mouseUp) {
+  if (mouseUp || !fStack) return;
+  const size_t row = size_t((point.v - fBounds.top) / kRowHeight);
+  if (row >= fRows.size()) return;
+  const Row& r = fRows[row];
+  const AStackDesc* e = fStack->Entry(r.entry);
+  if (!e || !e->frame) return;
+  if (r.parameter < 0) {
+    fWindow->DoCommand(kDebugShowLevel, 0, reinterpret_cast<intptr_t>(e->frame));
+    return;
+  }
+  AWatchParameter parameter(r.parameter);
+  fWindow->DoCommand(kDebugAddWatch, 0, reinterpret_cast<intptr_t>(&parameter));
+}
+
+void AWatchView::AddItem(const AWatch& item) {
+  for (const auto& existing : fItems)
+    if (existing->IsSame(item)) return;
+  fItems.emplace_back(item.Clone());
+  fValues.emplace_back();
+  UpdateRows();
+}
+
+bool AWatchView::AddItemFromText(const std::string& text) {
+  AWatchExpression item(text);
+  if (!item.IsValid()) return false;
+  AddItem(item);
+  return true;
+}
+
+void AWatchView::UpdateRows() {
+  for (size_t i = 0; i < fItems.size(); ++i) {
+    if (!fItems[i]->GetValueText(fStack, fFrame, &fValues[i])) fValues[i].clear();
+  }
+  Invalidate();
+}
+
+void AWatchView::DrawContent() {
+  TbEraseRect(&fBounds);
+  TbFrameRect(&fBounds);
+  TbTextFont(0);
+  TbTextSize(10);
+  for (size_t r = 0; r < fItems.size(); ++r) {
+    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
+    if (base >= fBounds.bottom) break;
+    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]);
+  }
+}
+
+void AWatchView::Click(TbPoint point, uint16_t, bool mouseUp) {
+  if (mouseUp) return;
+  const int32_t row = (point.v - fBounds.top) / kRowHeight;
+  fSelected = row < Count() ? row : -1;
+  Invalidate();
+}
+
+bool AWatchView::KeyDown(uint8_t character, uint16_t) {
+  constexpr uint8_t kBackspace = 8, kDelete = 127;
+  if ((character != kBackspace && character != kDelete) || fSelected < 0 || fSelected >= Count()) return false;
+  fItems.erase(fItems.begin() + fSelected);
+  fValues.erase(fValues.begin() + fSelected);
+  fSelected = -1;
+  Invalidate();
+  return true;
+}
+
+ADebugWindow::ADebugWindow(AStack* stack) : fStack(stack) { TheBreakManager().AddListener(this); }
+
+ADebugWindow::~ADebugWindow() { TheBreakManager().RemoveListener(this); }
+
+void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) {
+  *out = CurrentDebuggerState().lastWindowRect;
+  *width = 400;
+  *height = 300;
+}
+
+void ADebugWindow::CreateViews() {
+  const TbRect none{0, 0, 10, 10};
+  const unsigned char empty[1] = {0};
+  for (const ButtonSpec& b : kButtons) {
+    unsigned char title[32];
+    PString(b.title, title);
+    const int16_t item = AddPushButton(this, none, true, title, nullptr);
+    if (AView* view = GetItem(item)) view->SetCommand(b.command);
+    fButtons.push_back({b.command, item});
+  }
+  fMethodItem = AddStaticText(this, none, true, empty, nullptr);
+  fReasonItem = AddStaticText(this, none, true, empty, nullptr);
+  fWatches = new AWatchView(fStack);
+  fWatches->Init(this, none, true, empty, nullptr, -1);
+  fEntry = new ATextEditView;
+  fEntry->Init(this, none, true, empty, nullptr, -1);
+  fCalls = new AStackView(fStack);
+  fCalls->Init(this, none, true, empty, nullptr, -1);
+  fCode = new ACodeView(fStack);
+  fCode->Init(this, none, true, empty, nullptr, -1);
+  Layout();
+}
+
+// The bar across the top; below it the expression list and its entry field on the left, the call
+// chain on the right, and the code across the lower half.
+void ADebugWindow::Layout() {
+  if (!fWindow || !fCode) return;
+  const TbRect content = fWindow->port.portRect;
+  int16_t left = int16_t(content.left + kPaneGap);
+  for (const auto& [command, item] : fButtons) {
+    SetItemRect(item, TbRect{int16_t(content.top + 7), left, int16_t(content.top + 28), int16_t(left + 44)}, false);
+    left = int16_t(left + 48);
+  }
+  const int16_t barBottom = int16_t(content.top + kButtonBarHeight);
+  SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
+  SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
+  const int16_t middle = int16_t((content.left + content.right) / 2);
+  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) * 2 / 5);
+  fWatches->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
+                             int16_t(split - kEntryHeight - kPaneGap), int16_t(middle - kPaneGap)}, false);
+  fEntry->SetBounds(TbRect{int16_t(split - kEntryHeight), int16_t(content.left + kPaneGap), int16_t(split - 2),
+                           int16_t(middle - kPaneGap)}, false);
+  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
+                           int16_t(content.right - kPaneGap)}, false);
+  fCode->SetBounds(TbRect{int16_t(split + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
+                          int16_t(content.right - kPaneGap)}, false);
+}
+
+TbPoint ADebugWindow::ButtonPoint(int32_t command) const {
+  for (const auto& [c, item] : fButtons) {
+    if (c != command) continue;
+    const TbRect r = GetItemRect(item);
+    return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
+  }
+  return TbPoint{};
+}
+
+void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
+  if (!frame || !fStack) return;
+  AStackDesc* entry = fStack->FindFrame(frame);
+  if (!entry) return;
+  const bool changed = fShownFrame != frame || fShownCall != entry->callNumber;
+  fShownFrame = frame;
+  fShownCall = entry->callNumber;
+  SetDismissCode(0);
+  CurrentDebuggerState().traceNextMethod = false;
+  fCode->SetFrame(frame, line);
+  fWatches->SetContext(frame);
+  fWatches->UpdateRows();
+  fCalls->RefillIfChanged();
+  if (changed) {
+    unsigned char name[256] = {0};
+    if (entry->code) entry->code->GetName(name, 255, true);
+    fMethodName.assign(reinterpret_cast<const char*>(name + 1), name[0]);
+    unsigned char p[256];
+    PString(fMethodName, p);
+    SetItemText(fMethodItem, p);
+  }
+  fReason = fStack->GetStopReason();
+  unsigned char p[256];
+  PString(fReason, p);
+  SetItemText(fReasonItem, p);
+}
+
+bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t, intptr_t) {
+  if (code != kMsgBreakpointsChanged) return false;
+  if (fCode) fCode->Invalidate();
+  return true;
+}
+
+// Stepping keeps the trace on and lets the lines of deeper calls pass (ShowDebugger skips them), so
+// that a breakpoint in a called method still stops it.
+void ADebugWindow::StepOver() {
+  const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
+  if (depth > 0) fStack->StopDepth() = depth;
+}
+
+void ADebugWindow::StepOut() {
+  const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
+  if (depth >= 2) fStack->StopDepth() = depth - 1;
+  else SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 0);
+}
+
+bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
+  LanguageTask* task = CurrentLanguageTask();
+  switch (command) {
+    case kDebugAbort:
+      fStack->ClearStopReason();
+      SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      PendingRuntimeError() = kErrorAbortAsked;
+      Continue();
+      return true;
+    case kDebugTrace:
+      PendingRuntimeError() = 0;
+      fStack->ClearStopReason();
+      Continue();
+      return true;
+    case kDebugTraceNextMethod:
+      PendingRuntimeError() = 0;
+      fStack->ClearStopReason();
+      CurrentDebuggerState().traceNextMethod = true;
+      Continue();
+      return true;
+    case kDebugStepOut:
+      PendingRuntimeError() = 0;
+      fStack->ClearStopReason();
+      StepOut();
+      Continue();
+      return true;
+    case kDebugStepOver:
+      PendingRuntimeError() = 0;
+      fStack->ClearStopReason();
+      StepOver();
+      Continue();
+      return true;
+    case kDebugGo:
+      PendingRuntimeError() = 0;
+      fStack->ClearStopReason();
+      if (VSystem::IsShiftKeyDown()) fStack->IgnoreTrace() = true;
+      SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      Continue();
+      return true;
+    case kDebugShowLevel: {
+      auto* frame = reinterpret_cast<MethodCall*>(object);
+      ShowFrame(frame, frame ? frame->lineNumber : 0);
+      return true;
+    }
+    case kDebugAddWatch:
+      if (object) fWatches->AddItem(*reinterpret_cast<const AWatch*>(object));
+      return true;
+    case kDebugAddWatchText:
+      if (object) fWatches->AddItemFromText(*reinterpret_cast<const std::string*>(object));
+      return true;
+    case kDebugRefreshWatches:
+      fWatches->UpdateRows();
+      return true;
+    case kDebugWatchSelection:
+      if (!fCode->SelectedText().empty()) fWatches->AddItemFromText(fCode->SelectedText());
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ADebugWindow::KeyDown(const TbEventRecord& event) {
+  uint8_t character = uint8_t(event.message & 0xFF);
+  const uint8_t keyCode = uint8_t((event.message >> 8) & 0xFF);
+  bool command = (event.modifiers & kTbCmdKey) != 0;
+  if (character == kFunctionKey) {
+    if (keyCode == kKeyF3) return DoCommand(kDebugSaveLayout, 0, 0);
+    if (keyCode == kKeyF9) return DoCommand(kDebugRefreshWatches, 0, 0);
+    for (const KeySpec& k : kFunctionKeys)
+      if (k.keyCode == keyCode) {
+        character = k.letter;
+        command = true;
+      }
+  }
+  // Return in the entry field adds its text to the expression list.
+  if (!command && character == kKeyReturn && GetFocusedItem() == fEntry) {
+    const std::string text = fEntry->GetText();
+    if (fWatches->AddItemFromText(text)) {
+      const unsigned char empty[1] = {0};
+      fEntry->SetText(empty);
+    }
+    return true;
+  }
+  if (command) {
+    const uint8_t upper = uint8_t(character >= 'a' && character <= 'z' ? character - 32 : character);
+    for (const LetterSpec& l : kLetters)
+      if (l.letter == upper) return DoCommand(l.command, 0, 0);
+  }
+  return AWindowDesc::KeyDown(event);
+}
+
+ADebugWindow* ShownDebugWindow(int16_t processNumber) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(processNumber);
+  return it == processes.end() ? nullptr : it->second.shown;
+}
+
+int32_t DebugStops(int16_t processNumber) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(processNumber);
+  return it == processes.end() ? 0 : it->second.stops;
+}
+
+void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
+  AStack* stack = CurrentStack();
+  LanguageTask* task = CurrentLanguageTask();
+  if (withoutMarks || !stack || !frame || !stack->FindFrame(frame)) return;
+  if (stack->StopDepth() > 0 && DepthOf(stack, frame) > stack->StopDepth()) return;
+  stack->StopDepth() = 0;
+  (void)atEnd;
+  unsigned char title[256] = {0};
+  GetIndexedString(title, kDebuggerTitleList, 1);
+  const std::string caption = std::string(reinterpret_cast<const char*>(title + 1), title[0]) +
+                              std::to_string(CurrentProcessNumber());
+  PString(caption, title);
+  DebuggerState& state = CurrentDebuggerState();
+  TbRect bounds = state.lastWindowRect;
+  if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
+  if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
+  TbPort* savedPort = TbGetPort();
+  TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
+  if (!window) return;
+  auto* desc = new ADebugWindow(stack);
+  desc->Open(window);
+  TbSetPort(&window->port);
+  desc->CreateViews();
+  ProcessDebugState& process = state.processes[CurrentProcessNumber()];
+  for (const std::string& text : process.watches) desc->GetWatchView()->AddItemFromText(text);
+  desc->ShowFrame(frame, line);
+  process.shown = desc;
+  ++process.stops;
+  task->debuggerRunning = 1;
+  RunWindowModal(desc);
+  task->debuggerRunning = 0;
+  task->lastDebuggerTick = TbTickCount();
+  process.shown = nullptr;
+  process.watches.clear();
+  for (int32_t i = 0; i < desc->GetWatchView()->Count(); ++i) process.watches.push_back(desc->GetWatchView()->NameAt(i));
+  // The next stop opens where this one was.
+  state.lastWindowRect = bounds;
+  delete desc;
+  if (TbIsWindow(window)) TbDisposeWindow(window);
+  TbSetPort(savedPort);
+}

@@ -1,0 +1,189 @@
+// ADebugWindow: the window a stopped process shows, run modally inside that process until the user
+// chooses how to go on: abort, trace the next line, step over, step out, go on without trace. It
+// holds a button bar with the shown method's name and the stop reason, the expression list (watch
+// items evaluated in the shown level), the call chain and the code of the shown level with its
+// breakpoints and the line that runs next. Keys: F4/F10 or Command-S step over, F7 or Command-U step
+// out, F8 or Command-T trace, F5 or Command-R go, F6 or Command-K abort, F9 refresh the watches,
+// Command-D watch the code's selection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "services/debugger/AWatch.h"
+#include "toolbox/dialogs/AView.h"
+#include "toolbox/dialogs/AWindowDesc.h"
+
+class AStack;
+class ATextEditView;
+struct MethodCall;
+
+enum : int32_t {
+  kDebugAbort = 1,
+  kDebugTrace = 2,
+  kDebugTraceNextMethod = 3,
+  kDebugStepOut = 4,
+  kDebugStepOver = 5,
+  kDebugEdit = 6,
+  kDebugAbortAndEdit = 7,
+  kDebugGo = 8,
+  kDebugShowLevel = 9,
+  kDebugAddWatch = 10,
+  kDebugAddWatchText = 11,
+  kDebugRefreshWatches = 24,
+  kDebugWatchSelection = 26,
+  kDebugSaveLayout = 34,
+};
+
+constexpr int16_t kDebuggerTitleList = 77;
+constexpr int16_t kButtonBarHeight = 35;
+
+// The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
+// language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
+class ACodeView : public AView {
+ public:
+  ACodeView(AStack* stack) : fStack(stack) {}
+  void SetFrame(MethodCall* frame, int16_t nextLine);
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  void TrackMouse(TbPoint point) override;
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
+  bool CanFocus() override { return true; }
+
+  int16_t LineAt(TbPoint point) const;  // 0 outside the lines
+  // The arrow may be moved only in the innermost level, whose next line the interpreter runs.
+  bool MayMoveArrow() const;
+  // The middle of the line in the breakpoint margin, or else in the arrow's column.
+  TbPoint PointOfLine(int16_t line, bool margin) const;
+  void ClickMargin(int16_t line, uint16_t modifiers);
+  int16_t NextLine() const { return fNextLine; }
+  int16_t LineCount() const { return fLineCount; }
+  int16_t FirstVisible() const { return fFirstVisible; }
+  std::string LineText(int16_t line);
+  int16_t MarkOf(int16_t line) const;
+  std::string SelectedText() const { return fSelection; }
+  void SetSelection(const std::string& text) { fSelection = text; }
+
+ private:
+  int16_t LineHeight() const { return 14; }
+  int16_t VisibleLines() const;
+  void Centre();
+
+  AStack* fStack;
+  MethodCall* fFrame = nullptr;
+  TbHandle fLines = nullptr;
+  int16_t fLineCount = 0;  // the method's lines; the position after them is shown too
+  int16_t fNextLine = 0;
+  int16_t fFirstVisible = 0;
+  std::vector<std::string> fTexts;  // made on first draw
+  std::vector<int16_t> fDepths;
+  std::string fSelection;
+  bool fMovingArrow = false;
+};
+
+// The call chain, innermost first; a call with a frame shows its parameters below it. A click on a
+// call shows its level; a click on a parameter watches it.
+class AStackView : public AView {
+ public:
+  explicit AStackView(AStack* stack) : fStack(stack) {}
+  void Fill();
+  bool RefillIfChanged();
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+
+  struct Row {
+    int32_t entry;      // the chain's index, 0 the outermost
+    int16_t parameter;  // -1 the call's own row
+    std::string text;
+  };
+  const std::vector<Row>& Rows() const { return fRows; }
+  TbPoint PointOfRow(size_t row) const;
+
+ private:
+  AStack* fStack;
+  std::vector<Row> fRows;
+  int32_t fChanges = -1;
+};
+
+// The expression list: one watch item per row, "name: value" in the shown level; an entry field
+// below it takes a new expression (Return adds it); Delete removes the selected row.
+class AWatchView : public AView {
+ public:
+  explicit AWatchView(AStack* stack) : fStack(stack) {}
+  void SetContext(MethodCall* frame) { fFrame = frame; }
+  void AddItem(const AWatch& item);
+  bool AddItemFromText(const std::string& text);
+  void UpdateRows();
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  bool KeyDown(uint8_t character, uint16_t modifiers) override;
+  bool CanFocus() override { return true; }
+  void RemoveAll() {
+    fItems.clear();
+    fValues.clear();
+  }
+
+  int32_t Count() const { return int32_t(fItems.size()); }
+  std::string NameAt(int32_t row) const { return fItems[size_t(row)]->GetName(); }
+  std::string ValueAt(int32_t row) const { return fValues[size_t(row)]; }
+
+ private:
+  AStack* fStack;
+  MethodCall* fFrame = nullptr;
+  std::vector<std::unique_ptr<AWatch>> fItems;
+  std::vector<std::string> fValues;
+  int32_t fSelected = -1;
+};
+
+class ADebugWindow : public AWindowDesc {
+ public:
+  explicit ADebugWindow(AStack* stack);
+  ~ADebugWindow() override;
+
+  bool ReceiveMessage(VObject* sender, int32_t code, intptr_t, intptr_t) override;
+  bool DoCommand(int32_t command, intptr_t argument, intptr_t object) override;
+  bool KeyDown(const TbEventRecord& event) override;
+  void Close(const TbEventRecord&) override { DoCommand(kDebugGo, 0, 0); }
+  void Layout() override;
+  void GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) override;
+
+  void CreateViews();
+  void ShowFrame(MethodCall* frame, int16_t line);
+
+  ACodeView* GetCodeView() const { return fCode; }
+  AStackView* GetStackView() const { return fCalls; }
+  AWatchView* GetWatchView() const { return fWatches; }
+  ATextEditView* GetWatchEntry() const { return fEntry; }
+  std::string MethodCaption() const { return fMethodName; }
+  std::string ReasonCaption() const { return fReason; }
+  TbPoint ButtonPoint(int32_t command) const;
+
+ private:
+  void Continue() { SetDismissCode(1); }
+  void StepOver();
+  void StepOut();
+
+  AStack* fStack;
+  MethodCall* fShownFrame = nullptr;
+  int32_t fShownCall = -1;
+  ACodeView* fCode = nullptr;
+  AStackView* fCalls = nullptr;
+  AWatchView* fWatches = nullptr;
+  ATextEditView* fEntry = nullptr;
+  std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
+  int16_t fMethodItem = 0;
+  int16_t fReasonItem = 0;
+  std::string fMethodName;
+  std::string fReason;
+};
+
+// The interpreter's stop: the debugger window shown at the frame's line and run until the user
+// goes on; nothing when the code runs without marks or while a step passes deeper calls.
+void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame);
+// The window a process is showing now, null when none (what the tests drive).
+ADebugWindow* ShownDebugWindow(int16_t processNumber);
+// How many times the process has stopped in the debugger.
+int32_t DebugStops(int16_t processNumber);

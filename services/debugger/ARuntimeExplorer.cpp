@@ -1,0 +1,443 @@
+#include "services/debugger/ARuntimeExplorer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/connection/ServerRequestSender.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/CodeDescriptors.h"
+#include "language/core/LanguageTask.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "server/engine/EngineStatistics.h"
+#include "services/debugger/ABreakManager.h"
+#include "services/debugger/AStack.h"
+#include "services/debugger/DebugHooks.h"
+#include "services/debugger/DebugRequests.h"
+#include "services/debugger/DebuggerState.h"
+#include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/SchedulerAccounting.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/WebListenerState.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+constexpr int16_t kRowHeight = 14;
+constexpr int16_t kBarHeight = 30;
+constexpr int16_t kDesignProcess = 1;
+constexpr int32_t kExplorerStack = 256 * 1024;
+constexpr uint32_t kExplorerSlice = 4;
+constexpr TbRect kExplorerBounds{80, 20, 420, 600};
+
+const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
+                                   "Waiting for a flag", "Paused", "Hidden"};
+
+struct ButtonSpec {
+  int32_t command;
+  const char* title;
+};
+const ButtonSpec kPageButtons[] = {{kExplorerPageCommand + kExplorerPageWatches, "Watch"},
+                                   {kExplorerPageCommand + kExplorerPageProcesses, "Processes"},
+                                   {kExplorerPageCommand + kExplorerPageBreakpoints, "Breaks"},
+                                   {kExplorerPageCommand + kExplorerPageCatches, "Catches"}};
+const ButtonSpec kProcessButtons[] = {{kProcessPause, "Pause"}, {kProcessResume, "Resume"}, {kProcessTrace, "Trace"},
+                                      {kProcessHide, "Hide"},   {kProcessShow, "Show"},     {kProcessToFront, "Front"},
+                                      {kProcessAbort, "Abort"}};
+const ButtonSpec kListButtons[] = {{kListToggle, "Toggle"}, {kListDelete, "Delete"}, {kListClear, "Clear"},
+                                   {kListAddCatch, "Add"}};
+
+void DrawText(int16_t h, int16_t v, const std::string& text) {
+  unsigned char p[256];
+  const size_t n = std::min<size_t>(text.size(), 255);
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, text.data(), n);
+  TbMoveTo(h, v);
+  TbDrawString(p);
+}
+
+std::string ProcessName(int16_t n) {
+  TaskUserBasic* record = GetProcessRecord(n);
+  if (!record) return {};
+  return std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]);
+}
+
+std::string StateText(int16_t state) {
+  if (state >= 0 && state < int16_t(std::size(kStateTexts))) return kStateTexts[state];
+  return state == kProcessStateNotAlive ? "Ended" : "";
+}
+
+std::string Percent(EngineCacheKind kind) {
+  const EngineCacheCounters& c = CacheCounters();
+  const int32_t lookUps = c.lookUps[kind];
+  return std::to_string(lookUps > 0 ? int64_t(c.hits[kind]) * 100 / lookUps : 0) + "%";
+}
+
+bool IsWebListener(int16_t process) { return gWebListener.process > 0 && gWebListener.process == process; }
+
+}  // namespace
+
+void AExplorerList::SetLines(std::vector<std::string> lines) {
+  fLines = std::move(lines);
+  if (fSelected >= int32_t(fLines.size())) fSelected = -1;
+  Invalidate();
+}
+
+void AExplorerList::DrawContent() {
+  TbEraseRect(&fBounds);
+  TbFrameRect(&fBounds);
+  TbTextFont(0);
+  TbTextSize(10);
+  for (size_t r = 0; r < fLines.size(); ++r) {
+    const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
+    if (base >= fBounds.bottom) break;
+    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "  ") + fLines[r]);
+  }
+}
+
+TbPoint AExplorerList::PointOfRow(int32_t row) const {
+  return TbPoint{.v = int16_t(fBounds.top + row * kRowHeight + kRowHeight / 2), .h = int16_t(fBounds.left + 20)};
+}
+
+void AExplorerList::Click(TbPoint point, uint16_t, bool mouseUp) {
+  if (mouseUp) return;
+  const int32_t row = (point.v - fBounds.top) / kRowHeight;
+  fSelected = row < int32_t(fLines.size()) ? row : -1;
+  Invalidate();
+  if (fWindow) fWindow->DoCommand(kExplorerPageCommand, 0, 0);
+}
+
+ARuntimeExplorer::ARuntimeExplorer() {
+  CurrentDebuggerState().explorer = this;
+  SchedulerStatisticsSwitch = 1;
+}
+
+ARuntimeExplorer::~ARuntimeExplorer() {
+  DebuggerState& state = CurrentDebuggerState();
+  if (state.explorer == this) state.explorer = nullptr;
+  SchedulerStatisticsSwitch = 0;
+}
+
+ARuntimeExplorer* OpenExplorer() { return static_cast<ARuntimeExplorer*>(CurrentDebuggerState().explorer); }
+
+void ARuntimeExplorer::CreateViews() {
+  const TbRect none{0, 0, 10, 10};
+  const unsigned char empty[1] = {0};
+  auto add = [&](const ButtonSpec& b) {
+    unsigned char title[32];
+    title[0] = uint8_t(std::strlen(b.title));
+    std::memcpy(title + 1, b.title, title[0]);
+    const int16_t item = AddPushButton(this, none, true, title, nullptr);
+    if (AView* view = GetItem(item)) view->SetCommand(b.command);
+    fButtons.push_back({b.command, item});
+  };
+  for (const ButtonSpec& b : kPageButtons) add(b);
+  for (const ButtonSpec& b : kProcessButtons) add(b);
+  for (const ButtonSpec& b : kListButtons) add(b);
+  fList = new AExplorerList;
+  fList->Init(this, none, true, empty, nullptr, -1);
+  Layout();
+  Refresh();
+}
+
+void ARuntimeExplorer::Layout() {
+  if (!fWindow || !fList) return;
+  const TbRect content = fWindow->port.portRect;
+  int16_t left = int16_t(content.left + 6);
+  size_t i = 0;
+  for (; i < std::size(kPageButtons); ++i) {
+    SetItemRect(fButtons[i].second, TbRect{int16_t(content.top + 5), left, int16_t(content.top + 25), int16_t(left + 70)}, false);
+    left = int16_t(left + 74);
+  }
+  left = int16_t(content.left + 6);
+  for (; i < fButtons.size(); ++i) {
+    SetItemRect(fButtons[i].second, TbRect{int16_t(content.bottom - 26), left, int16_t(content.bottom - 6), int16_t(left + 52)},
+                false);
+    left = int16_t(left + 56);
+  }
+  fList->SetBounds(TbRect{int16_t(content.top + kBarHeight + 4), int16_t(content.left + 6), int16_t(content.bottom - 32),
+                          int16_t(content.right - 6)}, false);
+  UpdateButtons();
+}
+
+TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
+  for (const auto& [c, item] : fButtons) {
+    if (c != command) continue;
+    const TbRect r = GetItemRect(item);
+    return TbPoint{.v = int16_t((r.top + r.bottom) / 2), .h = int16_t((r.left + r.right) / 2)};
+  }
+  return TbPoint{};
+}
+
+// Only the buttons of the shown page are visible, and the process actions only when they apply.
+void ARuntimeExplorer::UpdateButtons() {
+  for (const auto& [command, item] : fButtons) {
+    bool visible = command > kExplorerPageCommand;
+    if (command >= kProcessPause && command <= kProcessAbort) visible = fPage == kExplorerPageProcesses;
+    if (command <= kListAddCatch)
+      visible = fPage == kExplorerPageBreakpoints ? command != kListAddCatch : fPage == kExplorerPageCatches;
+    ShowItem(item, visible);
+    if (command >= kProcessPause && command <= kProcessAbort)
+      EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
+  }
+}
+
+void ARuntimeExplorer::ShowPage(int16_t page) {
+  if (page < kExplorerPageWatches || page > kExplorerPageCatches) return;
+  fPage = page;
+  fList->Select(-1);
+  FillList();
+  UpdateButtons();
+}
+
+int16_t ARuntimeExplorer::SelectedProcess() const {
+  if (fPage != kExplorerPageProcesses) return fSelectedProcess;
+  const int32_t row = fList ? fList->Selected() : -1;
+  return row >= 0 && row < int32_t(fRows.size()) ? fRows[size_t(row)].process : fSelectedProcess;
+}
+
+void ARuntimeExplorer::SelectProcess(int16_t process) {
+  fSelectedProcess = process;
+  for (size_t r = 0; r < fRows.size(); ++r)
+    if (fRows[r].process == process && fPage == kExplorerPageProcesses) fList->Select(int32_t(r));
+  UpdateButtons();
+}
+
+// Every process of the table except the explorer's own; one that ended keeps its row, shown ended.
+void ARuntimeExplorer::RefreshProcesses() {
+  const uint32_t now = TbTickCount();
+  const uint32_t elapsed = std::max<uint32_t>(1, (now - fLastRefresh) / 60);
+  fLastRefresh = now;
+  const int16_t self = CurrentProcessNumber();
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    if (n == self) continue;
+    auto it = std::find_if(fRows.begin(), fRows.end(), [n](const ExplorerProcessRow& r) { return r.process == n; });
+    if (it == fRows.end()) {
+      if (!ProcessIsAlive(n)) continue;
+      ExplorerProcessRow row;
+      row.process = n;
+      row.states.assign(kActivityHistory + 1, 0);
+      row.loads.assign(kActivityHistory + 1, 0);
+      fRows.push_back(std::move(row));
+      it = fRows.end() - 1;
+    }
+    ExplorerProcessRow& row = *it;
+    const ProcessEntry* entry = ProcessTableEntry(n);
+    row.state = ProcessIsAlive(n) ? GetProcessState(n) : kProcessStateNotAlive;
+    if (ProcessIsAlive(n)) row.name = ProcessName(n);
+    const uint32_t used = entry ? entry->ticksUsed : row.ticksUsed;
+    row.load = int32_t((used - row.ticksUsed) / elapsed);
+    row.ticksUsed = used;
+    row.historyIndex = int16_t(row.historyIndex % kActivityHistory + 1);
+    row.states[size_t(row.historyIndex)] = row.state;
+    row.loads[size_t(row.historyIndex)] = row.load;
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> ARuntimeExplorer::Counters() const {
+  std::vector<std::pair<std::string, std::string>> counters;
+  const int16_t process = SelectedProcess();
+  const AStack* stack = process > 0 ? StackOfProcess(process) : nullptr;
+  const int32_t lowest = LowestStackSpace(process);
+  counters.push_back({"Process", process > 0 ? std::to_string(process) + " " + ProcessName(process) : ""});
+  counters.push_back({"Calls running", stack ? std::to_string(stack->Count()) : "0"});
+  counters.push_back({"Lowest free stack", lowest < 0 ? "" : std::to_string(lowest)});
+  counters.push_back({"Memory shortages of the last minute", std::to_string(TheBreakManager().GetShortagesOfLastMinute())});
+  const SchedulerTimeSnapshot& times = PublishedSchedulerTimes();
+  counters.push_back({"Scheduler: processes (us)", std::to_string(times.totals[kSchedulerCategoryProcess])});
+  counters.push_back({"Scheduler: event waits (us)", std::to_string(times.totals[kSchedulerCategoryEventWait])});
+  if (const ServerConnection* c = ProgramIsServer() ? nullptr : CurrentServerConnection()) {
+    counters.push_back({"Requests sent", std::to_string(c->requestCount)});
+    counters.push_back({"Bytes received", std::to_string(c->bytesReceived)});
+    counters.push_back({"Bytes sent", std::to_string(c->bytesSent)});
+  }
+  if (ProgramIsServer()) {
+    counters.push_back({"Cache: hits", Percent(kCacheKindAll)});
+    counters.push_back({"Cache: records", Percent(kCacheKindRecords)});
+    counters.push_back({"Cache: index pages", Percent(kCacheKindIndexPages)});
+    counters.push_back({"Cache: address tables", Percent(kCacheKindAddressTables)});
+    counters.push_back({"Cache: index address tables", Percent(kCacheKindIndexAddressTables)});
+    counters.push_back({"Cache: bit tables", Percent(kCacheKindBitTables)});
+  }
+  return counters;
+}
+
+void ARuntimeExplorer::FillList() {
+  std::vector<std::string> lines;
+  ABreakManager& manager = TheBreakManager();
+  switch (fPage) {
+    case kExplorerPageWatches:
+      for (const auto& [name, value] : Counters()) lines.push_back(name + ": " + value);
+      break;
+    case kExplorerPageProcesses:
+      for (const ExplorerProcessRow& r : fRows)
+        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + StateText(r.state) + "  " +
+                        std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
+      break;
+    case kExplorerPageBreakpoints:
+      for (int32_t i = 0; i < manager.Breakpoints().GetCount(); ++i) {
+        ABreakDesc* b = manager.Breakpoints().Break(i);
+        if (b->IsPersistent())
+          lines.push_back((b->IsDisabled() ? "( ) " : "(*) ") + b->GetText() + "  " + b->GetConditionText());
+      }
+      break;
+    case kExplorerPageCatches:
+      for (int32_t i = 0; i < manager.Catches().GetCount(); ++i) {
+        ACatchDesc* c = manager.Catches().Catch(i);
+        lines.push_back((c->IsDisabled() ? "( ) " : "(*) ") + c->GetText() + "  " + c->GetConditionText());
+      }
+      break;
+    default:
+      break;
+  }
+  fList->SetLines(std::move(lines));
+}
+
+void ARuntimeExplorer::Refresh() {
+  RefreshProcesses();
+  FillList();
+  UpdateButtons();
+}
+
+void ARuntimeExplorer::Idle() {
+  AWindowDesc::Idle();
+  if (TbTickCount() - fLastRefresh >= fRefreshTicks) Refresh();
+}
+
+bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
+  if (process <= 0 || process == CurrentProcessNumber() || !ProcessIsAlive(process)) return false;
+  switch (action) {
+    case kProcessHide: return process != kDesignProcess;
+    case kProcessShow:
+    case kProcessToFront: return true;
+    case kProcessTrace:
+      return process != kDesignProcess && !CompiledCodeHook && !IsWebListener(process) &&
+             Installed<ApplicationServices>().mayUseDebugger();
+    case kProcessPause:
+    case kProcessResume:
+    case kProcessAbort: return process != kDesignProcess && !IsWebListener(process);
+    default: return false;
+  }
+}
+
+void ARuntimeExplorer::ApplyProcessAction(int32_t action) {
+  const int16_t process = SelectedProcess();
+  if (!CanApplyProcessAction(process, action)) return;
+  switch (action) {
+    case kProcessPause: PauseProcess(process); break;
+    case kProcessResume: ResumeProcess(process); break;
+    case kProcessTrace: RequestStop(kStopErrorTrace, process); break;
+    case kProcessHide: HideProcess(process); break;
+    case kProcessShow: ShowProcess(process); break;
+    case kProcessToFront: BringProcessToFront(process); break;
+    case kProcessAbort:
+      if (LanguageTask* task = LanguageTaskOfProcess(process)) SetInterruptFlag(task, InterruptFlag::kAbortAsked, 1);
+      break;
+    default: break;
+  }
+  Refresh();
+}
+
+// The rows of the break page are the persistent breakpoints in the manager's order.
+void ARuntimeExplorer::ListCommand(int32_t command) {
+  ABreakManager& manager = TheBreakManager();
+  const int32_t row = fList->Selected();
+  int32_t serial = 0;
+  if (fPage == kExplorerPageBreakpoints) {
+    int32_t shown = -1;
+    for (int32_t i = 0; i < manager.Breakpoints().GetCount() && serial == 0; ++i)
+      if (manager.Breakpoints().Break(i)->IsPersistent() && ++shown == row) serial = manager.Breakpoints().Break(i)->GetSerial();
+    if (command == kListClear) manager.ClearBreakpoints();
+    if (command == kListDelete && serial) manager.RemoveBreakpoint(serial);
+    if (command == kListToggle && serial) manager.ToggleBreakpoint(serial);
+  } else if (fPage == kExplorerPageCatches) {
+    if (row >= 0 && row < manager.Catches().GetCount()) serial = manager.Catches().Catch(row)->GetSerial();
+    if (command == kListClear) manager.ClearCatches();
+    if (command == kListDelete && serial) manager.RemoveCatch(serial);
+    if (command == kListToggle && serial) manager.ToggleCatch(serial);
+    if (command == kListAddCatch) manager.AddCatchCommand(kCatchCommandOfNewRows);
+  }
+  FillList();
+  if (command == kListToggle) fList->Select(row);
+}
+
+bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
+  if (command == kExplorerPageCommand) {
+    if (fPage == kExplorerPageProcesses) fSelectedProcess = SelectedProcess();
+    UpdateButtons();
+    return true;
+  }
+  if (command > kExplorerPageCommand) {
+    ShowPage(int16_t(command - kExplorerPageCommand));
+    return true;
+  }
+  if (command >= kProcessPause && command <= kProcessAbort) {
+    ApplyProcessAction(command);
+    return true;
+  }
+  if (command == kListClear || command == kListDelete || command == kListToggle || command == kListAddCatch) {
+    ListCommand(command);
+    return true;
+  }
+  return false;
+}
+
+// Closing saves the lists the user may have changed here.
+void ARuntimeExplorer::Close(const TbEventRecord&) {
+  TheBreakManager().SaveBreakpoints();
+  TheBreakManager().SaveCatches();
+  SetDismissCode(kDismissClose);
+}
+
+namespace {
+
+void ShowExplorer() {
+  TbRect bounds = kExplorerBounds;
+  const unsigned char title[] = "\x10Runtime Explorer";
+  TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
+  if (!window) {
+    CurrentDebuggerState().explorerOpening = false;
+    return;
+  }
+  auto* explorer = new ARuntimeExplorer;
+  CurrentDebuggerState().explorerOpening = false;
+  explorer->Open(window);
+  TbSetPort(&window->port);
+  explorer->CreateViews();
+  RunWindowModal(explorer);
+  delete explorer;
+  if (TbIsWindow(window)) TbDisposeWindow(window);
+}
+
+void RunExplorerProcess() {
+  LanguageProcessStarted();
+  LanguageTaskScope scope;
+  ShowExplorer();
+}
+
+}  // namespace
+
+void OpenRuntimeExplorerWindow(bool inOwnProcess) {
+  DebuggerState& state = CurrentDebuggerState();
+  if (!Installed<ApplicationServices>().mayUseDebugger() || state.explorerOpening) return;
+  if (ARuntimeExplorer* open = OpenExplorer()) {
+    if (TbWindowPtr w = open->GetWindowRecord()) TbSelectWindow(w);
+    return;
+  }
+  state.explorerOpening = true;
+  if (!inOwnProcess) {
+    ShowExplorer();
+    return;
+  }
+  const unsigned char name[] = "\x10Runtime Explorer";
+  if (NewLanguageProcess(RunExplorerProcess, kExplorerSlice, kExplorerStack, name) <= 0) state.explorerOpening = false;
+}

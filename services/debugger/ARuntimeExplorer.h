@@ -1,0 +1,120 @@
+// ARuntimeExplorer: the design environment's window that watches the application while it runs, in
+// a language process of its own so that it keeps working while other processes are stopped in the
+// debugger. Its pages: the processes with their states, running times and loads, and the actions
+// pause, resume, trace, hide, show, bring to front and abort on the selected one; the information
+// counters of the selected process, the connection and, on the server, the cache; the persistent
+// breakpoints and the catch commands, which it enables, disables and deletes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/AView.h"
+#include "toolbox/dialogs/AWindowDesc.h"
+
+enum : int32_t {
+  kProcessPause = 27,
+  kProcessResume = 28,
+  kProcessTrace = 29,
+  kProcessHide = 30,
+  kProcessShow = 31,
+  kProcessToFront = 32,
+  kProcessAbort = 33,
+};
+
+enum : int16_t {
+  kExplorerPageWatches = 1,
+  kExplorerPageProcesses = 2,
+  kExplorerPageBreakpoints = 3,
+  kExplorerPageCatches = 4,
+};
+
+// The list commands of the break and catch pages.
+enum : int32_t {
+  kListClear = 12,
+  kListDelete = 21,
+  kListToggle = 22,
+  kListAddCatch = 23,
+  kExplorerPageCommand = 100,  // + the page number
+};
+
+constexpr int16_t kActivityHistory = 1024;
+constexpr int16_t kCatchCommandOfNewRows = 41;
+
+// One process's row on the process page, with its recent activity.
+struct ExplorerProcessRow {
+  int16_t process = 0;
+  std::string name;
+  int16_t state = 0;
+  uint32_t ticksUsed = 0;       // at the last refresh
+  int32_t load = 0;             // ticks used per second since the last refresh
+  int16_t historyIndex = 0;     // 1 to kActivityHistory, wrapping
+  std::vector<int16_t> states;  // by history index
+  std::vector<int32_t> loads;
+};
+
+// A page's rows drawn as lines of text; one may be selected.
+class AExplorerList : public AView {
+ public:
+  void DrawContent() override;
+  void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
+  bool CanFocus() override { return true; }
+  void SetLines(std::vector<std::string> lines);
+  const std::vector<std::string>& Lines() const { return fLines; }
+  int32_t Selected() const { return fSelected; }
+  void Select(int32_t row) { fSelected = row; }
+  TbPoint PointOfRow(int32_t row) const;
+
+ private:
+  std::vector<std::string> fLines;
+  int32_t fSelected = -1;
+};
+
+class ARuntimeExplorer : public AWindowDesc {
+ public:
+  ARuntimeExplorer();
+  ~ARuntimeExplorer() override;
+  bool DoCommand(int32_t command, intptr_t argument, intptr_t object) override;
+  void Idle() override;
+  void Close(const TbEventRecord&) override;
+  void Layout() override;
+
+  void CreateViews();
+  void Refresh();
+  void ShowPage(int16_t page);
+  int16_t Page() const { return fPage; }
+  TbPoint ButtonPoint(int32_t command) const;
+  AExplorerList* List() const { return fList; }
+  // The processes the process page lists, in table order (never the explorer's own).
+  const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
+  int16_t SelectedProcess() const;
+  void SelectProcess(int16_t process);
+  // The information counters of the selected process as the counters page shows them.
+  std::vector<std::pair<std::string, std::string>> Counters() const;
+
+  static bool CanApplyProcessAction(int16_t process, int32_t action);
+  void ApplyProcessAction(int32_t action);
+
+ private:
+  void RefreshProcesses();
+  void FillList();
+  void ListCommand(int32_t command);
+  void UpdateButtons();
+
+  int16_t fPage = kExplorerPageProcesses;
+  AExplorerList* fList = nullptr;
+  std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
+  std::vector<ExplorerProcessRow> fRows;
+  int16_t fSelectedProcess = 0;
+  uint32_t fLastRefresh = 0;
+  uint32_t fRefreshTicks = 120;  // the refresh rate, 2 seconds
+  int32_t fBreakChanges = -1;
+};
+
+// Opens the explorer, in a process of its own when asked; an open one comes to the front instead.
+// Only for a user who may use the design environment.
+void OpenRuntimeExplorerWindow(bool inOwnProcess);
+// The open explorer, null when none.
+ARuntimeExplorer* OpenExplorer();

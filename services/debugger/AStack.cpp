@@ -1,0 +1,114 @@
+#include "services/debugger/AStack.h"
+
+#include "language/core/CodeDescriptors.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "services/debugger/DebuggerState.h"
+#include "services/debugger/TraceDescs.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessTable.h"
+
+AStack::~AStack() {
+  for (AStackDesc& e : fEntries) delete e.code;
+}
+
+int32_t AStack::PushCall(ACodeDesc* code) {
+  if (!fEntries.empty()) fEntries.back().locals = CurrentLanguageTask()->localVariables;
+  AStackDesc entry;
+  entry.code = code;
+  fEntries.push_back(entry);
+  return ++fChanges;
+}
+
+void AStack::PopCall() {
+  if (fEntries.empty()) return;
+  delete fEntries.back().code;
+  fEntries.pop_back();
+  ++fChanges;
+}
+
+void AStack::EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount) {
+  if (fEntries.empty()) return;
+  AStackDesc& top = fEntries.back();
+  LanguageTask* task = CurrentLanguageTask();
+  top.frame = frame;
+  top.callNumber = fChanges;
+  top.locals = task->localVariables;
+  top.self = task->selfObject;
+  top.lines = lines;
+  top.lineCount = lineCount;
+  ++fChanges;
+}
+
+void AStack::LeaveCall() {
+  if (fEntries.empty()) return;
+  fEntries.back().frame = nullptr;
+  ++fChanges;
+}
+
+const AStackDesc* AStack::Entry(int32_t index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  if (fEntries[size_t(index)].code) fEntries[size_t(index)].code->Resolve();
+  return &fEntries[size_t(index)];
+}
+
+int32_t AStack::IndexOfFrame(const MethodCall* frame) const {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (frame && fEntries[size_t(i)].frame == frame) return i;
+  return -1;
+}
+
+AStackDesc* AStack::FindFrame(const MethodCall* frame) {
+  const int32_t i = IndexOfFrame(frame);
+  return i < 0 ? nullptr : &fEntries[size_t(i)];
+}
+
+// The innermost level's locals are the process's current ones; a caller's were saved when it called.
+VQ9Variables* AStack::GetLocals(const MethodCall* frame) const {
+  const int32_t i = IndexOfFrame(frame);
+  if (i < 0) return nullptr;
+  if (i == Count() - 1) return CurrentLanguageTask()->localVariables;
+  return fEntries[size_t(i)].locals;
+}
+
+void AStack::SetStopReason(int16_t kind, const std::string* descriptorKindName) {
+  constexpr int16_t kTraceCommandKind = 1;
+  if (kind == kTraceCommandKind && fIgnoreTrace) return;
+  fIgnoreTrace = false;
+  fStopDepth = 0;
+  if (LanguageTask* task = LanguageTaskOfProcess(fOwner)) SetInterruptFlag(task, InterruptFlag::kTraceMode, 1);
+  if (descriptorKindName) {
+    fStopReason = *descriptorKindName;
+    return;
+  }
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kStopReasonList, int16_t(kind + 1));
+  fStopReason.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void AStack::NoteFreeStack(int32_t freeBytes) {
+  if (freeBytes < 0) return;
+  if (fLowestFreeStack < 0 || freeBytes < fLowestFreeStack) fLowestFreeStack = freeBytes;
+}
+
+AStack* CurrentStack() {
+  const int16_t n = CurrentProcessNumber();
+  if (n <= 0) return nullptr;
+  DebuggerState& state = CurrentDebuggerState();
+  LanguageTask* task = CurrentLanguageTask();
+  ProcessDebugState& process = state.processes[n];
+  // A new process in the slot of an ended one starts a new chain.
+  if (!process.stack || process.task != task) {
+    process = ProcessDebugState{};
+    process.stack = std::make_unique<AStack>(n);
+    process.task = task;
+  }
+  return process.stack.get();
+}
+
+AStack* StackOfProcess(int16_t n) {
+  auto& processes = CurrentDebuggerState().processes;
+  auto it = processes.find(n);
+  if (it == processes.end() || !it->second.stack || it->second.task != LanguageTaskOfProcess(n)) return nullptr;
+  return it->second.stack.get();
+}

@@ -1,0 +1,75 @@
+// AStack: the call chain of one language process, one entry per running call from the outermost to
+// the innermost: what is called (a code descriptor), the method frame once the call runs, its line
+// handles and the locals of its level. The debugger window, its views and the watch items read it;
+// the interpreter's hooks (DebugHooks) keep it. A change counter tells the views when to refill.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+
+class ACodeDesc;
+class VQ9Variables;
+struct MethodCall;
+
+struct AStackDesc {
+  MethodCall* frame = nullptr;  // none before the entry and after the exit
+  int32_t callNumber = 0;
+  VQ9Variables* locals = nullptr;
+  ACodeDesc* code = nullptr;    // owned
+  void* self = nullptr;
+  TbHandle lines = nullptr;     // the running code's line handles
+  int16_t lineCount = 0;
+  int16_t endMark = 0;          // the mark of the position after the last line
+  bool pushedAtEntry = false;   // no caller described the call: the entry goes at the exit
+};
+
+class AStack {
+ public:
+  explicit AStack(int16_t owner) : fOwner(owner) {}
+  ~AStack();
+  AStack(const AStack&) = delete;
+  AStack& operator=(const AStack&) = delete;
+
+  int32_t PushCall(ACodeDesc* code);
+  void PopCall();
+  void EnterCall(MethodCall* frame, TbHandle lines, int16_t lineCount);
+  void LeaveCall();
+
+  int32_t Count() const { return int32_t(fEntries.size()); }
+  const AStackDesc* Entry(int32_t index) const;  // 0 the outermost
+  AStackDesc* Top() { return fEntries.empty() ? nullptr : &fEntries.back(); }
+  AStackDesc* FindFrame(const MethodCall* frame);
+  int32_t IndexOfFrame(const MethodCall* frame) const;
+  VQ9Variables* GetLocals(const MethodCall* frame) const;
+  int32_t GetCurrentCallNumber() const { return fEntries.empty() ? 0 : fEntries.back().callNumber; }
+  int32_t ChangeCounter() const { return fChanges; }
+
+  void SetStopReason(int16_t kind, const std::string* descriptorKindName);
+  std::string GetStopReason() const { return fStopReason; }
+  void ClearStopReason() { fStopReason.clear(); }
+
+  int16_t Owner() const { return fOwner; }
+  int32_t LowestFreeStack() const { return fLowestFreeStack; }
+  void NoteFreeStack(int32_t freeBytes);
+  bool& IgnoreTrace() { return fIgnoreTrace; }
+  // Step over and step out: the process stops at the next line run at this depth or above (0 none).
+  int32_t& StopDepth() { return fStopDepth; }
+
+ private:
+  std::vector<AStackDesc> fEntries;
+  int32_t fChanges = 0;
+  std::string fStopReason;
+  int16_t fOwner;
+  int32_t fLowestFreeStack = -1;
+  bool fIgnoreTrace = false;
+  int32_t fStopDepth = 0;
+};
+
+// The running process's chain, made at its first call; null outside a language process.
+AStack* CurrentStack();
+// The chain of process n, null when it has none.
+AStack* StackOfProcess(int16_t n);

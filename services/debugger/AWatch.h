@@ -1,0 +1,65 @@
+// AWatch: the watch items, each backing one row of the debugger's watch views: it names itself,
+// gives its value as text in a level of the call chain, and writes itself to a stream. Expressions
+// (kind 10) cover what a user types or drops: a variable, a local, a field, a parameter or any
+// expression of the language; a parameter item (kind 5) shows one parameter of a call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VStreamableObject.h"
+
+class AStack;
+struct MethodCall;
+
+enum : int32_t {
+  kWatchParameter = 5,
+  kWatchExpression = 10,
+};
+
+class AWatch : public VStreamableObject {
+ public:
+  explicit AWatch(int32_t kind) : fKind(kind) {}
+  int32_t GetKind() const { return fKind; }
+  virtual std::string GetName() const = 0;
+  // The value as text in the level of the frame; false when it cannot be had.
+  virtual bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) = 0;
+  virtual AWatch* Clone() const = 0;
+  virtual bool IsSame(const AWatch& other) const { return other.fKind == fKind && other.GetName() == GetName(); }
+
+ private:
+  int32_t fKind;
+};
+
+class AWatchExpression : public AWatch {
+ public:
+  explicit AWatchExpression(const std::string& text = {});
+  ~AWatchExpression() override;
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+  std::string GetName() const override { return fText; }
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchExpression(fText); }
+  bool IsValid() const { return fTokens != nullptr; }
+
+ protected:
+  void SetText(const std::string& text);
+
+ private:
+  std::string fText;  // in the language's own layout once tokenised
+  TbHandle fTokens = nullptr;
+};
+
+class AWatchParameter : public AWatchExpression {
+ public:
+  explicit AWatchParameter(int16_t number);
+  AWatch* Clone() const override { return new AWatchParameter(fNumber); }
+
+ private:
+  int16_t fNumber;
+};
+
+// The line evaluated in a level of the chain: the level's locals and call current for the time.
+bool EvaluateInLevel(AStack* stack, MethodCall* frame, TbHandle line, std::string* text);

@@ -1,0 +1,23 @@
+// DebugEvaluation: what the debugger does with the language's text: a text tokenised into one line,
+// a line written back in the language's own layout, and a line evaluated as a value in a stopped
+// method's call without disturbing it: the pending error and the current line are put back, and an
+// error of the evaluation only makes the answer false.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/LangValue.h"
+
+struct MethodCall;
+
+// A new tokenised line of the text (Macintosh characters), null when it does not tokenise.
+TbHandle TokeniseDebugText(const std::string& text, const MethodCall* frame);
+// The line's text in the language's layout; empty for none.
+std::string DebugLineText(TbHandle line, int16_t defaultTable);
+// Evaluates the line in the call (none: the process's context); false on an error, the value then
+// undefined. The caller disposes the value.
+bool EvaluateDebugLine(TbHandle line, MethodCall* frame, LangValue& value);
+// The value as the watch views show it (at most 255 characters).
+std::string DebugValueText(const LangValue& value);

@@ -1,0 +1,163 @@
+#include "services/debugger/DebugHooks.h"
+
+#include "language/core/ApplicationServices.h"
+#include "language/core/CodeDescriptors.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodDebuggerServices.h"
+#include "services/debugger/ABreakManager.h"
+#include "services/debugger/ADebugWindow.h"
+#include "services/debugger/AStack.h"
+#include "services/debugger/DebuggerState.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/LangValue.h"
+
+namespace {
+
+bool Compiled() { return CompiledCodeHook != nullptr; }
+
+int32_t PushDesc(ACodeDesc* code) {
+  AStack* stack = CurrentStack();
+  if (!stack || !code) {
+    delete code;
+    return 0;
+  }
+  return stack->PushCall(code);
+}
+
+// A call that no caller described (a form's method, a trigger) is described at its entry.
+int32_t EnterMethod(MethodCall* frame, TbHandle code, int16_t lineCountPlusOne) {
+  if (Compiled()) return 0;
+  AStack* stack = CurrentStack();
+  if (!stack) return 0;
+  AStackDesc* top = stack->Top();
+  if (!top || top->frame) {
+    stack->PushCall(new AProcDesc(frame->methodNumber, true));
+    top = stack->Top();
+    top->pushedAtEntry = true;
+  }
+  stack->EnterCall(frame, code, int16_t(lineCountPlusOne - 1));
+  top = stack->Top();
+  top->endMark = GetEndMark(frame, lineCountPlusOne);
+  return top->endMark;
+}
+
+void LeaveMethod(int32_t endMark) {
+  if (Compiled()) return;
+  AStack* stack = CurrentStack();
+  if (!stack || !stack->Top()) return;
+  const bool pushedAtEntry = stack->Top()->pushedAtEntry;
+  stack->LeaveCall();
+  DebugMethodEnd(int16_t(endMark));
+  if (pushedAtEntry) stack->PopCall();
+}
+
+void PushTraceList(int16_t methodNumber, const unsigned char* name) {
+  if (Compiled()) return;
+  if (methodNumber > 0 || !name) PushProjectMethod(methodNumber);
+  else PushDesc(new AProcDesc(name));
+}
+
+void PopTraceList() {
+  if (!Compiled()) PopCall();
+}
+
+void ShowAtLine(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame) {
+  ShowDebugger(line, withoutMarks, atEnd, frame);
+}
+
+void ForgetBreakpoints(TbHandle code) { TheBreakManager().UnregisterMethodCode(code); }
+
+void RegisterCode(int16_t methodNumber, TbHandle code) { TheBreakManager().RegisterMethodCode(methodNumber, code); }
+
+bool MayTrace() { return Installed<ApplicationServices>().mayUseDebugger(); }
+
+// The mode is the stop kind: 1 the trace command, 2 the trace button of an error.
+void RequestTrace(int16_t mode, int16_t processNumber) { RequestStop(mode, processNumber); }
+
+}  // namespace
+
+int32_t PushProjectMethod(int16_t methodNumber) {
+  if (Compiled()) return 0;
+  AStack* stack = CurrentStack();
+  if (stack && stack->Count() == 0) stack->IgnoreTrace() = false;
+  return PushDesc(new AProcDesc(methodNumber, true));
+}
+
+void PopCall() {
+  if (AStack* stack = CurrentStack()) stack->PopCall();
+}
+
+bool DebugCheckLine(MethodCall* frame, int16_t mark) {
+  ABreakManager& manager = TheBreakManager();
+  AStack* stack = CurrentStack();
+  if (!stack) return true;
+  if (manager.Catches().GetCount() > 0) {
+    const AStackDesc* top = stack->Top();
+    if (top && frame->lineNumber >= 1 && frame->lineNumber <= top->lineCount) {
+      if (ACatchDesc* c = manager.CheckCatches(frame)) {
+        const std::string reason = c->GetKindName();
+        stack->SetStopReason(kStopCatch, &reason);
+      }
+    }
+  }
+  if (mark == kMarkStopOnce) {
+    SetInterruptFlag(CurrentLanguageTask(), InterruptFlag::kTraceMode, 1);
+    return false;
+  }
+  if (mark > 0) {
+    ABreakDesc* b = manager.FindBreakpoint(mark);
+    if (!b) return false;
+    if (b->IsDisabled()) return true;
+    if (b->ShouldStop(frame)) {
+      const std::string reason = b->GetKindName();
+      stack->SetStopReason(kStopBreakpoint, &reason);
+    }
+  }
+  return true;
+}
+
+int16_t GetEndMark(MethodCall* frame, int16_t lineCountPlusOne) {
+  ABreakDesc* b = TheBreakManager().FindBreakpointAt(frame->methodNumber, lineCountPlusOne);
+  return b ? int16_t(b->GetSerial()) : 0;
+}
+
+void DebugMethodEnd(int16_t endMark) {
+  ABreakManager& manager = TheBreakManager();
+  if (ABreakDesc* b = endMark > 0 ? manager.FindBreakpoint(endMark) : nullptr; b && !b->IsPersistent())
+    manager.RemoveBreakpoint(endMark);
+}
+
+void RequestStop(int16_t kind, int16_t processNumber) {
+  if (Compiled() || !Installed<ApplicationServices>().mayUseDebugger()) return;
+  if (processNumber != 0 && !ProcessIsAlive(processNumber)) return;
+  AStack* stack = processNumber == 0 ? CurrentStack() : StackOfProcess(processNumber);
+  if (stack) stack->SetStopReason(kind, nullptr);
+}
+
+bool TakeTraceNextMethod() {
+  bool& asked = CurrentDebuggerState().traceNextMethod;
+  const bool was = asked;
+  asked = false;
+  return was;
+}
+
+const MethodDebuggerServices& DebuggerMethodServices() {
+  static const MethodDebuggerServices services{
+      .checkLineBreakpoint = DebugCheckLine,
+      .enterMethod = EnterMethod,
+      .leaveMethod = LeaveMethod,
+      .showAtLine = ShowAtLine,
+      .closePendingWindow = nullptr,
+      .pushCallContext = nullptr,
+      .popCallContext = nullptr,
+      .pushTraceList = PushTraceList,
+      .popTraceList = PopTraceList,
+      .forgetBreakpoints = ForgetBreakpoints,
+      .mayTrace = MayTrace,
+      .requestTrace = RequestTrace,
+      .openForInterrupt = nullptr,
+      .registerMethodCode = RegisterCode,
+  };
+  return services;
+}

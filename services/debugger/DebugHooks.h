@@ -1,0 +1,34 @@
+// DebugHooks: the debugger's side of the interpreter's hooks, all on the current process: a call
+// described and entered, the test before each line (catch commands, then the line's mark), the end
+// of a method, the stop request of the trace command and of the error dialog, and the showing of
+// the debugger window at a stopped line. In compiled mode the chain is not kept.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+
+struct MethodCall;
+struct MethodDebuggerServices;
+
+// The stop kinds of RequestStop.
+enum : int16_t {
+  kStopDesignTrace = 0,
+  kStopTraceCommand = 1,
+  kStopErrorTrace = 2,
+  kStopBreakpoint = 3,
+  kStopCatch = 4,
+};
+
+int32_t PushProjectMethod(int16_t methodNumber);
+void PopCall();
+// False when the interpreter is to clear the mark (a stop once, or a stale breakpoint).
+bool DebugCheckLine(MethodCall* frame, int16_t mark);
+int16_t GetEndMark(MethodCall* frame, int16_t lineCountPlusOne);
+void DebugMethodEnd(int16_t endMark);
+// Process 0: the current one.
+void RequestStop(int16_t kind, int16_t processNumber);
+// Whether the debugger window asked to trace the next method run from the menu; the request is used up.
+bool TakeTraceNextMethod();
+
+const MethodDebuggerServices& DebuggerMethodServices();

@@ -1,0 +1,193 @@
+// The debugger driven as a user drives it: a method stops at a breakpoint, the window shows its line,
+// a typed expression is watched in the stopped level, step over, into and out and go continue it,
+// and what the method computed afterwards is what it computes without the debugger.
+#include <gtest/gtest.h>
+
+#include "services/debugger/tests/DebuggerFixture.h"
+
+namespace {
+
+class DebuggerSession : public DebuggerFixture {
+ protected:
+  void SetUp() override {
+    DebuggerFixture::SetUp();
+    AddMethod(1, "test", {"a:=1", "b:=a+1", "M:callee", "c:=b*10", "done:=1"});
+    AddMethod(2, "callee", {"<>inside:=7", "<>inside:=<>inside+1"});
+    AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
+    AddMethod(4, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
+    AddMethod(5, "jump", {"a:=1", "b:=2", "c:=3", "done:=1"});
+  }
+  const std::vector<std::string> kRead{"a", "b", "c", "done"};
+};
+
+TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr) << "the breakpoint on line 2 stops the method before the line";
+  EXPECT_EQ(w->MethodCaption(), "test");
+  EXPECT_EQ(w->ReasonCaption(), "Breakpoint");
+  EXPECT_EQ(w->GetCodeView()->MarkOf(2), TheBreakManager().Breakpoints().Break(0)->GetSerial());
+  EXPECT_EQ(w->GetCodeView()->LineText(2).rfind("b:=a+", 0), 0u) << "the code is shown in the language's layout";
+  Watch(w, "a+100");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(0), "101") << "the watch is evaluated in the stopped level";
+
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "step over stops at the next line of the same method";
+  EXPECT_EQ(w->GetWatchView()->NameAt(0), "a+100") << "the expression list is kept from one stop to the next";
+
+  Command('t');
+  w = Stopped(n, 1, "callee");
+  ASSERT_NE(w, nullptr) << "trace at a call stops at the first line of the called method";
+  ASSERT_GE(w->GetStackView()->Rows().size(), 2u);
+  EXPECT_EQ(w->GetStackView()->Rows()[0].text, "callee") << "the innermost call comes first";
+
+  Command('u');
+  w = Stopped(n, 4, "test");
+  ASSERT_NE(w, nullptr) << "step out stops at the caller's next line";
+
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "20");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, TheFunctionKeysStepAsTheirLetters) {
+  Break(1, 1);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ASSERT_NE(Stopped(n, 1), nullptr);
+  FunctionKey(0x6D);  // F10: step over
+  ASSERT_NE(Stopped(n, 2), nullptr);
+  FunctionKey(0x76);  // F4: step over
+  ASSERT_NE(Stopped(n, 3), nullptr);
+  FunctionKey(0x64);  // F8: trace
+  ASSERT_NE(Stopped(n, 1, "callee"), nullptr);
+  FunctionKey(0x60);  // F5: go
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// Each case stops the loop's line 2 at the passes listed, going on after each stop.
+TEST_F(DebuggerSession, SkipCountsConditionsAndTheDisabledFlagChooseThePassesThatStop) {
+  struct Case {
+    int16_t skip;
+    const char* condition;
+    bool disabled;
+    std::vector<std::string> stops;  // i at each stop
+    const char* why;
+  };
+  const Case kCases[] = {
+      {3, "", false, {"4", "5"}, "three passes let go, then every pass stops"},
+      {0, "i>3", false, {"4", "5"}, "a Boolean condition decides"},
+      {2, "i>1", false, {"4", "5"}, "a false condition does not use up the skips"},
+      {0, "\"text\"", false, {"1", "2", "3", "4", "5"}, "a condition of another kind stops"},
+      {0, "", true, {}, "a disabled breakpoint never stops"},
+  };
+  for (const Case& c : kCases) {
+    TheBreakManager().ClearBreakpoints();
+    ABreakDesc* b = TheBreakManager().FindBreakpoint(Break(3, 2));
+    ASSERT_NE(b, nullptr);
+    b->SetSkipCount(c.skip);
+    b->SetCondition(c.condition);
+    b->SetDisabled(c.disabled);
+    Outcome outcome;
+    const int16_t n = Start("loop", {"done"}, outcome);
+    std::vector<std::string> stops;
+    for (;;) {
+      ADebugWindow* w = Stopped(n);
+      if (!w) break;
+      if (w->GetWatchView()->Count() == 0) {
+        Watch(w, "i");
+        ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; })) << c.why;
+      }
+      stops.push_back(ShownDebugWindow(n)->GetWatchView()->ValueAt(0));
+      const int32_t stopped = DebugStops(n);
+      Command('r');
+      ASSERT_TRUE(Drive([&] { return DebugStops(n) != stopped || !ProcessIsAlive(n); })) << c.why;
+    }
+    EXPECT_EQ(stops, c.stops) << c.why;
+    EXPECT_EQ(outcome.values["done"], "1") << c.why;
+  }
+}
+
+TEST_F(DebuggerSession, AClickInTheMarginSetsABreakpointTheMethodStopsAtAndASecondRemovesIt) {
+  Break(1, 1);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  ClickAt(w, w->GetCodeView()->PointOfLine(4, true));
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpointAt(1, 4) != nullptr; }));
+  EXPECT_GT(w->GetCodeView()->MarkOf(4), 0) << "the running code is marked at once";
+  Command('r');
+  w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr) << "the method stops at the breakpoint set while it was stopped";
+  ClickAt(w, w->GetCodeView()->PointOfLine(4, true));
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpointAt(1, 4) == nullptr; }));
+  EXPECT_EQ(w->GetCodeView()->MarkOf(4), 0);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, ACatchOnAMethodStopsTheLineThatCallsItUnderAnyCase) {
+  TheBreakManager().AddCatch(new ACatchMethod("CALLEE"));
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "the line calling the method stops before it runs";
+  EXPECT_EQ(w->ReasonCaption(), "Catch: CALLEE");
+  TheBreakManager().ClearCatches();
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, AbortLeavesTheMethodsOfTheProcess) {
+  Break(1, 4);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ASSERT_NE(Stopped(n, 4), nullptr);
+  Command('k');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["b"], "2");
+  EXPECT_EQ(outcome.values["c"], "undefined") << "the line the method stopped at never ran";
+}
+
+TEST_F(DebuggerSession, DraggingTheArrowChoosesTheLineTheMethodGoesOnFrom) {
+  Break(5, 2);
+  Outcome outcome;
+  const int16_t n = Start("jump", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  DisplayInjectMouseDown(Global(w, w->GetCodeView()->PointOfLine(2, false)));
+  ASSERT_TRUE(Drive([&] { return w->IsTracking(); })) << "a press on the arrow takes it";
+  DisplayMoveMouse(Global(w, w->GetCodeView()->PointOfLine(4, false)));
+  ASSERT_TRUE(Drive([&] { return w->GetCodeView()->NextLine() == 4; })) << "the arrow follows the mouse";
+  DisplayInjectMouseUp(Global(w, w->GetCodeView()->PointOfLine(4, false)));
+  ASSERT_TRUE(Drive([&] { return !w->IsTracking(); }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["a"], "1");
+  EXPECT_EQ(outcome.values["b"], "undefined") << "the lines the arrow passed over did not run";
+  EXPECT_EQ(outcome.values["c"], "undefined");
+  EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
+  Outcome outcome;
+  const int16_t n = Start("traced", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr) << "the trace command stops before the line after it; error " << outcome.error;
+  EXPECT_EQ(w->ReasonCaption(), "TRACE command");
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+  EXPECT_EQ(DebugStops(n), 1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The runtime explorer in its own process, driven by clicks: it lists the running processes and
+// aborts the one chosen, shows the persistent breakpoints and toggles them, and its counters read
+// what the engine and the debugger count themselves.
+#include <gtest/gtest.h>
+
+#include "server/engine/EngineStatistics.h"
+#include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+class RuntimeExplorer : public DebuggerFixture {
+ protected:
+  void SetUp() override {
+    DebuggerFixture::SetUp();
+    AddMethod(1, "spin", {"n:=0", "While (1=1)", "n:=n+1", "End while"});
+    AddMethod(2, "short", {"a:=1", "b:=2"});
+  }
+  void TearDown() override {
+    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    Drive([] { return OpenExplorer() == nullptr; });
+    DebuggerFixture::TearDown();
+  }
+  ARuntimeExplorer* Opened() {
+    OpenRuntimeExplorerWindow(true);
+    Drive([] { return OpenExplorer() != nullptr; });
+    return OpenExplorer();
+  }
+  void Click(ARuntimeExplorer* e, TbPoint local) {
+    TbWindowPtr w = e->GetWindowRecord();
+    TbPort* saved = TbGetPort();
+    TbSetPort(&w->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    DisplayInjectMouseDown(DisplayPoint{.v = local.v, .h = local.h});
+    DisplayInjectMouseUp(DisplayPoint{.v = local.v, .h = local.h});
+  }
+};
+
+TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
+  // Process 1 is the design process, which the explorer never stops: one that waits takes its place.
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ASSERT_EQ(first, 1);
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(first, kProcessAbort));
+  Outcome outcome;
+  const int16_t spinning = Start("spin", {"n"}, outcome);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    for (const ExplorerProcessRow& r : e->Processes())
+      if (r.process == spinning) return true;
+    return false;
+  }));
+  size_t row = 0;
+  while (e->Processes()[row].process != spinning) ++row;
+  Click(e, e->List()->PointOfRow(int32_t(row)));
+  ASSERT_TRUE(Drive([&] { return e->SelectedProcess() == spinning; }));
+  EXPECT_TRUE(ARuntimeExplorer::CanApplyProcessAction(spinning, kProcessAbort));
+  EXPECT_FALSE(ARuntimeExplorer::CanApplyProcessAction(spinning, 40)) << "no such action";
+  Click(e, e->ButtonPoint(kProcessAbort));
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); })) << "the abort ends the chosen process";
+  EXPECT_NE(outcome.values["n"], "undefined");
+
+  const int16_t processes = ProcessCount();
+  OpenRuntimeExplorerWindow(true);
+  Drive([] { return false; }, 20);
+  EXPECT_EQ(OpenExplorer(), e) << "a second request brings the open explorer forward";
+  EXPECT_EQ(ProcessCount(), processes) << "and starts no other process";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }));
+}
+
+TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheChosenOne) {
+  const int32_t kept = Break(2, 1);
+  ASSERT_GT(Break(2, 2, false), 0);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  ASSERT_EQ(e->List()->Lines().size(), 1u) << "a temporary breakpoint is not listed";
+  EXPECT_EQ(e->List()->Lines()[0], "(*) short line 1  ");
+  Click(e, e->List()->PointOfRow(0));
+  Click(e, e->ButtonPoint(kListToggle));
+  ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
+  EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+}
+
+TEST_F(RuntimeExplorer, TheCountersReadWhatTheEngineAndTheDebuggerCount) {
+  SetProgramIsServer(true);
+  ResetCacheCounters();
+  CountCacheLookUps(kCacheKindRecords, 10, 7);
+  CountCacheLookUps(kCacheKindIndexPages, 3, 1);
+  for (int i = 0; i < 3; ++i) TheBreakManager().CountMemoryShortage();
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  std::map<std::string, std::string> counters;
+  for (const auto& [name, value] : e->Counters()) counters[name] = value;
+  struct Case {
+    const char* name;
+    EngineCacheKind kind;
+  };
+  const Case kCases[] = {{"Cache: hits", kCacheKindAll},
+                         {"Cache: records", kCacheKindRecords},
+                         {"Cache: index pages", kCacheKindIndexPages},
+                         {"Cache: bit tables", kCacheKindBitTables}};
+  for (const Case& c : kCases) {
+    const int32_t lookUps = CacheCounters().lookUps[c.kind];
+    const std::string own = std::to_string(lookUps ? int(CacheHitPercent(c.kind)) : 0) + "%";
+    EXPECT_EQ(counters[c.name], own) << c.name << " against the engine's own ratio";
+  }
+  EXPECT_EQ(counters["Memory shortages of the last minute"],
+            std::to_string(TheBreakManager().GetShortagesOfLastMinute()));
+  SetProgramIsServer(false);
+}
+
+}  // namespace
