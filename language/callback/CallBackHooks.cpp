@@ -1,5 +1,6 @@
 #include "language/callback/CallBackHooks.h"
 
+#include "language/callback/CompiledCodeLoader.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
@@ -10,4 +11,5 @@ void InstallCallBackHooks() {
   VEngine::SetCallBack(DispatchEngineCallBack);
   InstallHook<PluginServices>(PluginCommandServices());
   InstallHook<ProcessWindowRoutes>(PluginWindowRoutes());
+  InstallCompiledCodeLoader();
 }
