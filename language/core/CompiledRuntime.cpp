@@ -329,28 +329,35 @@ void RtConvertNumber(int32_t code, const void* source, void* result) {
   }
 }
 
+// The result may be either operand's own record: appending to the left one grows its handle in
+// place; any other result is filled in its own handle (resized) or a new one, and a right operand
+// that is the result gives its handle up only once its characters are copied.
 void RtConcatTexts(const LangValue* right, const LangValue* left, LangValue* result) {
   const int32_t l = left->text.handle ? left->text.length : 0;
   const int32_t r = right->text.handle ? right->text.length : 0;
   const int32_t total = l + r > kMostTextLength ? kMostTextLength : l + r;
-  TbHandle h = result->tag == kLangText ? result->text.handle : nullptr;
-  if (total == 0) {
-    DisposeValue(*result);
-    result->tag = kLangText;
-    result->text = LangTextPayload{0, nullptr};
+  if (result == left && left->tag == kLangText && left->text.handle) {
+    TbHandle h = left->text.handle;
+    if (total > l && SetMemHandleSize(h, total) != 0) return;
+    if (total > l) std::memmove(*h + l, *right->text.handle, size_t(total - l));
+    result->text.length = int16_t(total);
     return;
   }
-  // The result's own handle is resized in place when it is neither operand's.
-  const bool shared = h && (h == left->text.handle || h == right->text.handle);
-  TbHandle out = shared || !h ? NewMemHandle(total) : h;
-  if (out == h && SetMemHandleSize(h, total) != 0) return;
-  if (!out) return;
-  std::memmove(*out, left->text.handle ? *left->text.handle : nullptr, size_t(l));
-  if (total > l) std::memcpy(*out + l, *right->text.handle, size_t(total - l));
-  if (out != h) {
-    if (!shared) DisposeValue(*result);
-    result->tag = kLangText;
+  TbHandle own = result->tag == kLangText && result != right ? result->text.handle : nullptr;
+  TbHandle out = own;
+  if (total > 0) {
+    if (!out) out = NewMemHandle(total);
+    else if (SetMemHandleSize(out, total) != 0) return;
+    if (!out) return;
+    if (l > 0) std::memmove(*out, *left->text.handle, size_t(l));
+    if (total > l) std::memmove(*out + l, *right->text.handle, size_t(total - l));
+  } else if (out) {
+    DisposeMemHandle(out);
+    out = nullptr;
   }
+  if (!own) DisposeValue(*result);
+  result->tag = kLangText;
+  result->marker = kLangMarkerNone;
   result->text = LangTextPayload{int16_t(total), out};
 }
 

@@ -345,9 +345,19 @@ class Generator {
     return {Ty::kBoolean, B.CreateZExt(c, i8)};
   }
 
+  // An operand read where it lies: the operators take their operands without keeping them, so a
+  // local or parameter held as a value is lent, not copied.
+  R Operand(const Expr& e) {
+    if (e.kind == Expr::kLocal || e.kind == Expr::kParameter) {
+      const Slot& s = e.kind == Expr::kLocal ? Local(e.text) : fParams[size_t(e.number)];
+      if (HeldAsValue(s.ty)) return {Ty::kValue, s.ptr};
+    }
+    return Eval(e);
+  }
+
   R Binary(const Expr& e) {
-    R a = Eval(e.kids[0]);
-    R b = Eval(e.kids[1]);
+    R a = Operand(e.kids[0]);
+    R b = Operand(e.kids[1]);
     const uint8_t op = e.op;
     const bool comparison = (op >= 4 && op <= 7) || op == 11 || op == 12;
     if (a.ty == Ty::kLong && b.ty == Ty::kLong) {
@@ -388,6 +398,11 @@ class Generator {
         case 7: return {Ty::kBoolean, B.CreateZExt(B.CreateICmpNE(a.v, b.v), i8)};
         default: break;
       }
+    }
+    if (op == 0 && e.kids[0].ty == Ty::kText && e.kids[1].ty == Ty::kText) {
+      llvm::Value* result = Temp();
+      Service(kRtConcatTexts, B.getVoidTy(), {Boxed(b), Boxed(a), result});
+      return {Ty::kValue, result};
     }
     // Every other pair: the interpreter's own operator.
     llvm::Value* left = Boxed(a);
@@ -461,7 +476,20 @@ class Generator {
   void Assign(const Stmt& s) {
     const Expr& t = s.target;
     switch (t.kind) {
-      case Expr::kLocal: Store(Local(t.text), Eval(s.value)); break;
+      case Expr::kLocal: {
+        Slot& target = Local(t.text);
+        const Expr& v = s.value;
+        // A text made of two texts goes straight into the variable's own handle.
+        if (target.ty == Ty::kText && v.kind == Expr::kBinary && v.op == 0 && v.kids[0].ty == Ty::kText &&
+            v.kids[1].ty == Ty::kText) {
+          R a = Operand(v.kids[0]);
+          R b = Operand(v.kids[1]);
+          Service(kRtConcatTexts, B.getVoidTy(), {Boxed(b), Boxed(a), target.ptr});
+          break;
+        }
+        Store(target, Eval(v));
+        break;
+      }
       case Expr::kParameter: Store(fParams[size_t(t.number)], Eval(s.value)); break;
       case Expr::kProcess:
       case Expr::kInterprocess: {
