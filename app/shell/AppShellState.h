@@ -199,6 +199,7 @@ struct MenuBarsState {
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
+  TbMenuHandle designMenu = nullptr;       // the design menu, likewise (the Designer's)
   TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
@@ -233,6 +234,7 @@ struct AppShellState {
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
   DialogContext* openExecuteMethod = nullptr;
+  DialogContext* openCompilerErrors = nullptr;  // the compiler's error window while it is open
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

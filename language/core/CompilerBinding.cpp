@@ -408,6 +408,8 @@ int32_t ReadBigEndian(TbHandle h) {
 
 }  // namespace
 
+namespace compiled_state {
+
 int32_t StructureChangeCounter() { return ReadBigEndian(CounterResource()); }
 
 void MarkStructureChanged() {
@@ -464,6 +466,8 @@ void RemoveCompiledCode() {
   }
   UpdatePseudoResFile(CurPseudoResFile());
 }
+
+}  // namespace compiled_state
 
 int16_t CurrentStructureCodeKind() {
   const bool compiled = Get1PseudoResource(TbFourCC("VART"), 0) != nullptr &&

@@ -119,12 +119,18 @@ ACompiler* GetCompiler();
 ACompiler* SetUpCompiler();
 void DeleteCompiler();
 
-// The compiled state in the current pseudo-resource file.
+// The compiled state in the current pseudo-resource file (its names are apart from the toolbox's mark
+// of a changed structure, which is another record).
+namespace compiled_state {
 void MarkStructureChanged();
 void MarkStructureChangedIfCompiler();
 bool IsChangedSinceCompile();
 int32_t StructureChangeCounter();
 void RemoveCompiledCode();
+}  // namespace compiled_state
+using compiled_state::IsChangedSinceCompile;
+using compiled_state::RemoveCompiledCode;
+using compiled_state::StructureChangeCounter;
 // 1 compiled code only, 2 interpreted and compiled code, 3 interpreted code only, for the current
 // pseudo-resource file.
 int16_t CurrentStructureCodeKind();

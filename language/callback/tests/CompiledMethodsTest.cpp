@@ -224,9 +224,9 @@ TEST_F(CompiledMethods, AFailedCompileLeavesNoCodeAndTheErrorFileListsTheErrors)
 
 TEST_F(CompiledMethods, TheChangeCounterStartsAtZeroAndAFullCompileResetsIt) {
   EXPECT_FALSE(IsChangedSinceCompile());
-  MarkStructureChanged();
+  compiled_state::MarkStructureChanged();
   EXPECT_FALSE(IsChangedSinceCompile());
-  MarkStructureChanged();
+  compiled_state::MarkStructureChanged();
   EXPECT_TRUE(IsChangedSinceCompile());
   AddMethod(1, "Main", {"result:=1"});
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
