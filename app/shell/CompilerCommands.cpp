@@ -6,9 +6,11 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/core/CompilerBinding.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -26,6 +28,8 @@ constexpr char kErrorsObject[] = "vErrors";
 constexpr char kOpenObject[] = "bGoTo";
 constexpr int16_t kCompilerTexts = 190;
 constexpr int16_t kNoMethodItem = 60;
+constexpr int16_t kRunInterpretedItem = 9;
+constexpr int16_t kRunCompiledItem = 10;
 constexpr int16_t kTextLimit = 255;
 // A message item's reference: the method's place in the tree above, the message's place below.
 constexpr int32_t kMessagesPerMethod = 65536;
@@ -79,9 +83,24 @@ DialogContext* OpenCompilerErrorWindow() { return CurrentAppShellState().openCom
 bool DesignMenuShown() { return VSecurityManager::IsCurrentUserDesigner(); }
 
 bool DoDesignMenuChoice(int16_t item) {
+  if (item == kDesignRunModeItem) {
+    SwitchRunMode();
+    return true;
+  }
   if (item != kDesignCompileItem) return false;
   RunCompileCommand();
   return true;
+}
+
+void SwitchRunMode() {
+  const bool compiled = !StartChoiceIsCompiled();
+  SetStartChoice(compiled);
+  int16_t item = 0;
+  if (TbMenuHandle menu = FindBuiltInMenu((int32_t(kDesignMenuId) << 16) | kDesignRunModeItem, &item)) {
+    unsigned char text[256];
+    TbGetIndString(text, kCompilerTexts, compiled ? kRunInterpretedItem : kRunCompiledItem);
+    if (text[0] > 0) TbSetMenuItemText(menu, item, text);
+  }
 }
 
 bool FillCompilerErrorList(HierList* list) {

@@ -11,11 +11,15 @@ struct HierList;
 
 constexpr int16_t kDesignMenuId = 1600;
 constexpr int16_t kDesignCompileItem = 1;
+constexpr int16_t kDesignRunModeItem = 2;
 
 // The design menu is shown to the Designer while the structure has menu bars.
 bool DesignMenuShown();
 // A choice of the design menu; true when it was one.
 bool DoDesignMenuChoice(int16_t item);
+// The run-mode item: the start choice turned over (from the database's next opening) and the item's
+// text set to the switch it now offers.
+void SwitchRunMode();
 // Design > Compile: true when the compile succeeded.
 bool RunCompileCommand();
 // The error tree of the compiler's list as the window shows it: one item per method (its reference

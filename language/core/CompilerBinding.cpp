@@ -476,3 +476,33 @@ int16_t CurrentStructureCodeKind() {
   if (!compiled) return 3;
   return CountPseudoResources(kMethodCodeResource, true) == 0 ? 1 : 2;
 }
+
+bool StartChoiceIsCompiled() {
+  TbHandle h = Get1PseudoResource(kCompiledStateType, kStartChoiceId);
+  return h && ReadBigEndian(h) == 1;
+}
+
+void SetStartChoice(bool compiled) {
+  if (CurPseudoResFile() <= 0) return;
+  TbHandle h = Get1PseudoResource(kCompiledStateType, kStartChoiceId);
+  if (!h) {
+    h = NewMemHandle(4);
+    if (!h) return;
+    if (!AddPseudoResource(h, kCompiledStateType, kStartChoiceId)) {
+      TbDisposeHandle(h);
+      return;
+    }
+  } else if (TbGetHandleSize(h) != 4 && SetMemHandleSize(h, 4) != 0) {
+    return;
+  }
+  uint8_t* p = reinterpret_cast<uint8_t*>(*h);
+  p[0] = p[1] = p[2] = 0;
+  p[3] = compiled ? 1 : 0;
+  ChangedPseudoResource(h);
+  UpdatePseudoResFile(CurPseudoResFile());
+}
+
+bool StructureRunsCompiled() {
+  const int16_t kind = CurrentStructureCodeKind();
+  return kind == 1 || (kind == 2 && StartChoiceIsCompiled());
+}

@@ -134,3 +134,9 @@ using compiled_state::StructureChangeCounter;
 // 1 compiled code only, 2 interpreted and compiled code, 3 interpreted code only, for the current
 // pseudo-resource file.
 int16_t CurrentStructureCodeKind();
+// Whether the database is to run compiled when it opens: compiled code only, or compiled and
+// interpreted code with the start choice ('Q9Q9' 4) set to compiled.
+bool StructureRunsCompiled();
+// The start choice stored (1 compiled, 0 interpreted); it takes effect when the database next opens.
+void SetStartChoice(bool compiled);
+bool StartChoiceIsCompiled();

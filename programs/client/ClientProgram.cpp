@@ -23,6 +23,8 @@
 #include "app/shell/SealedServerFile.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
+#include "language/callback/CompiledCodeLoader.h"
+#include "language/core/CompilerBinding.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -131,7 +133,10 @@ int16_t OpenThrough(const std::string& argument, void* context) {
   Opening& o = *static_cast<Opening*>(context);
   o.chooseError = ChooseServer(argument, &o.choice);
   if (o.chooseError != 0) return o.chooseError;
-  return OpenClientDatabase(o.choice, o.root, &o.database);
+  const int16_t err = OpenClientDatabase(o.choice, o.root, &o.database);
+  // The database runs compiled when its structure asks for it and the package links.
+  if (err == 0 && StructureRunsCompiled() && LoadCompiledCode() != 0) Line("compiled code: " + CompiledCodeLoadError());
+  return err;
 }
 
 // What a later copy hands over: the running copy comes to the front and keeps the database it has open.

@@ -153,6 +153,11 @@ TEST_F(CompiledMethods, NativeMethodsAreListedAndTheOthersKeptForTheInterpreter)
   ASSERT_EQ(compiler->errors.Warnings(), 1);
   EXPECT_EQ(compiler->errors.Tree().at(0).children.at(0)->line, 2);
   EXPECT_EQ(CurrentStructureCodeKind(), 2);
+  EXPECT_FALSE(StructureRunsCompiled()) << "both kinds of code: interpreted until the start choice says compiled";
+  SetStartChoice(true);
+  EXPECT_TRUE(StructureRunsCompiled());
+  SetStartChoice(false);
+  EXPECT_FALSE(StructureRunsCompiled());
 }
 
 TEST_F(CompiledMethods, AnErrorRunsTheSameCourseCompiled) {
