@@ -78,6 +78,11 @@ void RunLoop(DialogContext* c, HierList* list) {
 
 }  // namespace
 
+std::string StartCompiledCodeIfAsked() {
+  if (!StructureRunsCompiled() || LoadCompiledCode() == 0) return {};
+  return CompiledCodeLoadError();
+}
+
 DialogContext* OpenCompilerErrorWindow() { return CurrentAppShellState().openCompilerErrors; }
 
 bool DesignMenuShown() { return VSecurityManager::IsCurrentUserDesigner(); }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct DialogContext;
 struct HierList;
@@ -13,6 +14,9 @@ constexpr int16_t kDesignMenuId = 1600;
 constexpr int16_t kDesignCompileItem = 1;
 constexpr int16_t kDesignRunModeItem = 2;
 
+// After the database opened: its compiled code loaded when its structure asks to run compiled.
+// Answers why the package could not be linked (the database then runs interpreted), empty otherwise.
+std::string StartCompiledCodeIfAsked();
 // The design menu is shown to the Designer while the structure has menu bars.
 bool DesignMenuShown();
 // A choice of the design menu; true when it was one.

@@ -4,6 +4,7 @@
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
+#include "language/core/CompiledCodeServices.h"
 #include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/values/VEngine.h"
 
@@ -11,5 +12,5 @@ void InstallCallBackHooks() {
   VEngine::SetCallBack(DispatchEngineCallBack);
   InstallHook<PluginServices>(PluginCommandServices());
   InstallHook<ProcessWindowRoutes>(PluginWindowRoutes());
-  InstallCompiledCodeLoader();
+  InstallHook<CompiledCodeServices>(CompiledCodeLoaderServices());
 }

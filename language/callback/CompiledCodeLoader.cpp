@@ -130,6 +130,4 @@ uint32_t CompiledNameHash(const unsigned char* name) {
   return hash;
 }
 
-void InstallCompiledCodeLoader() {
-  InstallHook<CompiledCodeServices>({.findCompiledMethod = FindNative, .compiledCodeInUse = InUse});
-}
+CompiledCodeServices CompiledCodeLoaderServices() { return {.findCompiledMethod = FindNative, .compiledCodeInUse = InUse}; }

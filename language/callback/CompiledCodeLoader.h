@@ -28,7 +28,8 @@ bool CompiledCodeLoaded();
 int32_t CompiledMethodCount();
 // Selector 7: for each character c, hash = (hash + c) x 4.
 uint32_t CompiledNameHash(const unsigned char* name);
-// The entry installed into the language core (InstallCallBackHooks).
-void InstallCompiledCodeLoader();
+// The table InstallCallBackHooks installs into the language core.
+struct CompiledCodeServices;
+CompiledCodeServices CompiledCodeLoaderServices();
 // Why the last load failed, for the log and the tests.
 const std::string& CompiledCodeLoadError();

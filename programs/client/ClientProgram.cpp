@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
+#include "app/shell/CompilerCommands.h"
 #include "app/shell/InputFormWindow.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
@@ -23,8 +24,6 @@
 #include "app/shell/SealedServerFile.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
-#include "language/callback/CompiledCodeLoader.h"
-#include "language/core/CompilerBinding.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -134,8 +133,10 @@ int16_t OpenThrough(const std::string& argument, void* context) {
   o.chooseError = ChooseServer(argument, &o.choice);
   if (o.chooseError != 0) return o.chooseError;
   const int16_t err = OpenClientDatabase(o.choice, o.root, &o.database);
-  // The database runs compiled when its structure asks for it and the package links.
-  if (err == 0 && StructureRunsCompiled() && LoadCompiledCode() != 0) Line("compiled code: " + CompiledCodeLoadError());
+  if (err == 0) {
+    const std::string failure = StartCompiledCodeIfAsked();
+    if (!failure.empty()) Line("compiled code: " + failure);
+  }
   return err;
 }
 
