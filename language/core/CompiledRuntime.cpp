@@ -216,40 +216,73 @@ int32_t EnterMethodSlot(CompiledEnv* env, int32_t) {
   return env->stop ? 0 : 1;
 }
 
+// The services in slot order, each of its own type, so that the table is a constant the loader never
+// writes; a slot this platform does not serve does nothing.
 struct ServiceTable {
-  void* slots[kRtServiceSlots];
-  ServiceTable() {
-    for (void*& s : slots) s = reinterpret_cast<void*>(&Nothing);
-    slots[kRtCompareReals] = reinterpret_cast<void*>(&CompareRealsSlot);
-    slots[kRtCopyText] = reinterpret_cast<void*>(&CopyTextSlot);
-    slots[kRtConcatTexts] = reinterpret_cast<void*>(&RtConcatTexts);
-    slots[kRtMultiply] = reinterpret_cast<void*>(&MultiplySlot);
-    slots[kRtDivide] = reinterpret_cast<void*>(&RtDivide);
-    slots[kRtModulo] = reinterpret_cast<void*>(&RtModulo);
-    slots[kRtRealOperation] = reinterpret_cast<void*>(&RtRealOperation);
-    slots[kRtReleaseValue] = reinterpret_cast<void*>(&ReleaseValueSlot);
-    slots[kRtCheckIndex] = reinterpret_cast<void*>(&CheckIndexSlot);
-    slots[kRtCheckCount] = reinterpret_cast<void*>(&CheckCountSlot);
-    slots[kRtCompareRealsReversed] = reinterpret_cast<void*>(&CompareRealsReversedSlot);
-    slots[kRtPower] = reinterpret_cast<void*>(&PowerSlot);
-    slots[kRtConvertNumber] = reinterpret_cast<void*>(&RtConvertNumber);
-    slots[kRtApplyOperator] = reinterpret_cast<void*>(&ApplyOperatorSlot);
-    slots[kRtValueToReal] = reinterpret_cast<void*>(&ValueToRealSlot);
-    slots[kRtValueToLong] = reinterpret_cast<void*>(&ValueToLongSlot);
-    slots[kRtValueToBoolean] = reinterpret_cast<void*>(&ValueToBooleanSlot);
-    slots[kRtTextConstant] = reinterpret_cast<void*>(&TextConstantSlot);
-    slots[kRtCopyValue] = reinterpret_cast<void*>(&CopyValueSlot);
-    slots[kRtGetVariable] = reinterpret_cast<void*>(&GetVariableSlot);
-    slots[kRtSetVariable] = reinterpret_cast<void*>(&SetVariableSlot);
-    slots[kRtCallMethod] = reinterpret_cast<void*>(&CallMethodSlot);
-    slots[kRtRunLine] = reinterpret_cast<void*>(&RunLineSlot);
-    slots[kRtDeclareArray] = reinterpret_cast<void*>(&DeclareArraySlot);
-    slots[kRtElementAddress] = reinterpret_cast<void*>(&ElementAddressSlot);
-    slots[kRtLoopCheck] = reinterpret_cast<void*>(&LoopCheckSlot);
-    slots[kRtEnterMethod] = reinterpret_cast<void*>(&EnterMethodSlot);
-  }
+  decltype(&Nothing) slot0 = Nothing;
+  decltype(&CompareRealsSlot) slot1 = CompareRealsSlot;  // kRtCompareReals
+  decltype(&Nothing) slot2 = Nothing;
+  decltype(&Nothing) slot3 = Nothing;
+  decltype(&CopyTextSlot) slot4 = CopyTextSlot;  // kRtCopyText
+  decltype(&Nothing) slot5 = Nothing;
+  decltype(&Nothing) slot6 = Nothing;
+  decltype(&RtConcatTexts) slot7 = RtConcatTexts;  // kRtConcatTexts
+  decltype(&Nothing) slot8 = Nothing;
+  decltype(&Nothing) slot9 = Nothing;
+  decltype(&Nothing) slot10 = Nothing;
+  decltype(&Nothing) slot11 = Nothing;
+  decltype(&Nothing) slot12 = Nothing;
+  decltype(&Nothing) slot13 = Nothing;
+  decltype(&Nothing) slot14 = Nothing;
+  decltype(&Nothing) slot15 = Nothing;
+  decltype(&Nothing) slot16 = Nothing;
+  decltype(&MultiplySlot) slot17 = MultiplySlot;  // kRtMultiply
+  decltype(&RtDivide) slot18 = RtDivide;  // kRtDivide
+  decltype(&RtModulo) slot19 = RtModulo;  // kRtModulo
+  decltype(&Nothing) slot20 = Nothing;
+  decltype(&Nothing) slot21 = Nothing;
+  decltype(&RtRealOperation) slot22 = RtRealOperation;  // kRtRealOperation
+  decltype(&Nothing) slot23 = Nothing;
+  decltype(&Nothing) slot24 = Nothing;
+  decltype(&Nothing) slot25 = Nothing;
+  decltype(&Nothing) slot26 = Nothing;
+  decltype(&Nothing) slot27 = Nothing;
+  decltype(&Nothing) slot28 = Nothing;
+  decltype(&Nothing) slot29 = Nothing;
+  decltype(&ReleaseValueSlot) slot30 = ReleaseValueSlot;  // kRtReleaseValue
+  decltype(&Nothing) slot31 = Nothing;
+  decltype(&Nothing) slot32 = Nothing;
+  decltype(&Nothing) slot33 = Nothing;
+  decltype(&Nothing) slot34 = Nothing;
+  decltype(&Nothing) slot35 = Nothing;
+  decltype(&Nothing) slot36 = Nothing;
+  decltype(&CheckIndexSlot) slot37 = CheckIndexSlot;  // kRtCheckIndex
+  decltype(&CheckCountSlot) slot38 = CheckCountSlot;  // kRtCheckCount
+  decltype(&Nothing) slot39 = Nothing;
+  decltype(&Nothing) slot40 = Nothing;
+  decltype(&CompareRealsReversedSlot) slot41 = CompareRealsReversedSlot;  // kRtCompareRealsReversed
+  decltype(&Nothing) slot42 = Nothing;
+  decltype(&Nothing) slot43 = Nothing;
+  decltype(&PowerSlot) slot44 = PowerSlot;  // kRtPower
+  decltype(&RtConvertNumber) slot45 = RtConvertNumber;  // kRtConvertNumber
+  decltype(&Nothing) slot46 = Nothing;
+  decltype(&ApplyOperatorSlot) slot47 = ApplyOperatorSlot;  // kRtApplyOperator
+  decltype(&ValueToRealSlot) slot48 = ValueToRealSlot;  // kRtValueToReal
+  decltype(&ValueToLongSlot) slot49 = ValueToLongSlot;  // kRtValueToLong
+  decltype(&ValueToBooleanSlot) slot50 = ValueToBooleanSlot;  // kRtValueToBoolean
+  decltype(&TextConstantSlot) slot51 = TextConstantSlot;  // kRtTextConstant
+  decltype(&CopyValueSlot) slot52 = CopyValueSlot;  // kRtCopyValue
+  decltype(&GetVariableSlot) slot53 = GetVariableSlot;  // kRtGetVariable
+  decltype(&SetVariableSlot) slot54 = SetVariableSlot;  // kRtSetVariable
+  decltype(&CallMethodSlot) slot55 = CallMethodSlot;  // kRtCallMethod
+  decltype(&RunLineSlot) slot56 = RunLineSlot;  // kRtRunLine
+  decltype(&DeclareArraySlot) slot57 = DeclareArraySlot;  // kRtDeclareArray
+  decltype(&ElementAddressSlot) slot58 = ElementAddressSlot;  // kRtElementAddress
+  decltype(&LoopCheckSlot) slot59 = LoopCheckSlot;  // kRtLoopCheck
+  decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
 };
-const ServiceTable kServices;
+static_assert(sizeof(ServiceTable) == kRtServiceSlots * sizeof(void*), "one pointer per service slot");
+constexpr ServiceTable kServices{};
 
 }  // namespace
 
@@ -259,7 +292,7 @@ const CompiledCodeServices ServiceHook<CompiledCodeServices>::kStandard = {
     .compiledCodeInUse = NotInUse,
 };
 
-void* const* CompiledServiceTable() { return kServices.slots; }
+void* const* CompiledServiceTable() { return reinterpret_cast<void* const*>(&kServices); }
 
 double RoundReal(double x) { return std::floor(x + 0.5); }
 

@@ -10,9 +10,9 @@
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
-#include "platform/state/ProgramState.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "language/core/LanguageCoreState.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -34,14 +34,7 @@ constexpr TbTypeCode kMethodCodeResource = TbFourCC("CCQ9");
 constexpr uint32_t kTaskSlice = 4;
 constexpr uint32_t kPauseStep = 15;
 
-struct CompilerState {
-  std::unique_ptr<ACompiler> compiler;
-};
-CompilerState& State() {
-  static CompilerState state;
-  return state;
-}
-const bool kResetRegistered = RegisterStateReset("language/core compiler", [] { DeleteCompiler(); });
+LanguageCoreState& State() { return CurrentLanguageCoreState(); }
 
 std::string ExtensionsFolder() {
   std::unique_ptr<VPath> folder(Installed<ApplicationFileServices>().getApplicationFolder(kApplicationExtensionsFolder, 0));
@@ -386,9 +379,9 @@ void ACompiler::WriteErrorFileIfWanted() {
 ACompiler* GetCompiler() { return State().compiler.get(); }
 
 ACompiler* SetUpCompiler() {
-  CompilerState& s = State();
+  LanguageCoreState& s = State();
   if (!s.compiler) {
-    s.compiler = std::make_unique<ACompiler>();
+    s.compiler = std::make_shared<ACompiler>();
     s.compiler->Init();
   }
   return s.compiler.get();
