@@ -52,7 +52,7 @@ q9_tier(language "the wire protocol and the language core, over the toolbox; the
 # built-in TCP/IP one; below the language core, whose client helpers name its codes.
 q9_folder(app/network USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system)
 # The language core: the interpreter that every command and everything that runs methods stands on.
-q9_folder(language/core USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
+q9_folder(language/core USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs app/network)
 
 q9_tier(data "the index, the engine and the record formats both programs share: over the language core, with
         no dialog: what they show goes through hooks" BARS toolbox/dialogs)

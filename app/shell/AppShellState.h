@@ -199,6 +199,7 @@ struct MenuBarsState {
   TbMenuHandle applicationMenu = nullptr;  // the program's, made at its first showing
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
+  TbMenuHandle designMenu = nullptr;       // the design menu, likewise (the Designer's)
   TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
@@ -236,6 +237,7 @@ struct AppShellState {
   int16_t pendingMethodProcess = 0;     // the method the next method process runs
   bool pendingMethodInDebugger = false;  // ... traced from its first line
   int32_t methodProcesses = 0;          // the count that names them "P_1", "P_2", ...
+  DialogContext* openCompilerErrors = nullptr;  // the compiler's error window while it is open
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

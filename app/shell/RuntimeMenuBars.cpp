@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/CompilerCommands.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
@@ -247,6 +248,7 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   for (const auto& [resource, built] : State().menus) target.Delete(built.id);
   target.Delete(kApplicationMenuId);
   target.Delete(kStandardEditMenuId);
+  target.Delete(kDesignMenuId);
   target.Delete(kWindowsMenuId);
   target.Delete(kHelpMenuId);
   if (!resources.empty()) {
@@ -255,6 +257,10 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     if (State().applicationMenu) target.Insert(State().applicationMenu);
     if (!State().editMenu) State().editMenu = MenuFromResource(kStandardEditMenuId);
     if (State().editMenu) target.Insert(State().editMenu);
+    if (DesignMenuShown()) {
+      if (!State().designMenu) State().designMenu = MenuFromResource(kDesignMenuId);
+      if (State().designMenu) target.Insert(State().designMenu);
+    }
   }
   for (int16_t resource : resources) {
     const BuiltUserMenu* built = MenuOfResource(resource);
@@ -455,6 +461,7 @@ TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item) {
   TbMenuHandle menu = id == kApplicationMenuId    ? State().applicationMenu
                       : id == kStandardEditMenuId ? State().editMenu
                       : id == kWindowsMenuId      ? State().windowsMenu
+                      : id == kDesignMenuId       ? State().designMenu
                                                   : nullptr;
   if (!menu) menu = ProcessGetMenuHandle(id);
   if (!menu || n < 1 || n > TbCountMenuItems(menu)) return nullptr;
@@ -536,6 +543,10 @@ void FreeUserMenuTables() {
   if (state.windowsMenu) {
     TbDeleteMenu(kWindowsMenuId);
     TbDisposeMenu(state.windowsMenu);
+  }
+  if (state.designMenu) {
+    TbDeleteMenu(kDesignMenuId);
+    TbDisposeMenu(state.designMenu);
   }
   if (state.helpMenu) {
     TbDeleteMenu(kHelpMenuId);

@@ -12,6 +12,7 @@
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationMenuCommands.h"
+#include "app/shell/CompilerCommands.h"
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/HelpFiles.h"
@@ -443,6 +444,7 @@ bool DoUserMenuChoice(int32_t choice) {
     return true;
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
+  if (menu == kDesignMenuId) return DoDesignMenuChoice(number);
   if (menu == kHelpMenuId) return HandleHelpMenuItem(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;

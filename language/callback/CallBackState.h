@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "language/callback/ModuleMgr.h"
@@ -53,6 +54,8 @@ struct FormEventPass {
 
 class VEngineTaskRunner;
 
+struct CompiledPackage;
+
 struct CallBackState {
   int16_t pictureSetting = 0;   // read by the picture code; its address goes to plug-ins (159)
   int32_t startupSetting = 0;   // set at start-up; its address goes to plug-ins (163)
@@ -95,6 +98,9 @@ struct CallBackState {
   int16_t taskResFile = 0;                     // the resource file the tasks run in
   VEngineTaskRunner* volatile runningTask = nullptr;
   SelectorTables selectorTables;               // built once at start; the reset keeps them
+  // The compiled code linked for the open database (CompiledCodeLoader), null while it runs interpreted.
+  std::shared_ptr<CompiledPackage> compiledPackage;
+  std::string compiledLoadError;               // why the last load failed
 };
 
 CallBackState& TheCallBackState();

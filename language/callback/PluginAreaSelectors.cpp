@@ -14,6 +14,7 @@
 #include "language/callback/AreaEngineCall.h"
 #include "language/callback/CallBackServices.h"
 #include "language/callback/CallBackState.h"
+#include "language/callback/CompiledCodeLoader.h"
 #include "language/callback/PluginWindows.h"
 #include "language/callback/SelectorTable.h"
 #include "language/commands/SystemEnvironmentCommands.h"
@@ -57,14 +58,14 @@ void SelGetPluginResourceBase(int16_t, EngineBlock& block) {
 
 void SelIsEngineThere(int16_t, EngineBlock& block) { block.first = 1; }
 
-// Bits 30 and 26 are always set; 27 would say compiled code runs (the interpreter runs every
-// method here). The values the program keeps no counterpart of stay 0: the progress and process
+// Bits 30 and 26 are always set; 27 says compiled code runs (its native code is loaded). The values the program keeps no counterpart of stay 0: the progress and process
 // bits 28 and 24, the engine's bit 29 of 266, the folder's value at 280 and the program value at
 // 304, which the toolbox reads as a resource file of the engine's (0: none).
 constexpr uint32_t kEnvironmentAlwaysSet = (1u << 30) | (1u << 26);
+constexpr uint32_t kEnvironmentCompiled = 1u << 27;
 
 void SelGetEnvironment(int16_t, EngineBlock& block) {
-  block.first = intptr_t(kEnvironmentAlwaysSet);
+  block.first = intptr_t(kEnvironmentAlwaysSet | (CompiledCodeLoaded() ? kEnvironmentCompiled : 0u));
   block.handle = 0;
   block.text[0] = 0;
   block.small[1] = 0;

@@ -24,6 +24,7 @@ class VQ9Variables;
 struct KeptCode;
 struct LanguageTask;
 struct MethodCodeCache;
+class ACompiler;
 
 // The command being called: its number (negative while its routine is looked up) and its result.
 struct CommandCallState {
@@ -237,6 +238,7 @@ struct LanguageCoreState {
   SentInformationState sentInformation;
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
+  std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
   LastLentCode lastLentCode;
   // The system script's word table, looked up once a run.
   bool wordTableLooked = false;

@@ -1,6 +1,6 @@
 // MethodEditorServices: the displayable text of a method line with a range selected, which the
 // method editor above the language core builds for the runtime-error dialog. Without the editor a
-// line has no text to show.
+// line has no text to show and no method opens at a line.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ struct MethodLineText {
 struct MethodEditorServices {
   // False when the line has no text; position -1 selects the whole line.
   bool (*lineText)(TbHandle line, int16_t position, MethodLineText* out);
+  // Opens the project method in the method editor at the line (1-based), the message shown beside
+  // it; false when no editor can open it.
+  bool (*openMethodAtLine)(int16_t methodNumber, int32_t line, const unsigned char* message, bool warning);
 };
 template <>
 const MethodEditorServices ServiceHook<MethodEditorServices>::kStandard;

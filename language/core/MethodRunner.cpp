@@ -17,6 +17,8 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodCalls.h"
+#include "language/core/CompiledCodeServices.h"
+#include "language/core/CompiledRuntime.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLines.h"
 #include "language/core/MethodLookup.h"
@@ -1448,6 +1450,7 @@ namespace {
                                                 uint8_t formEvent, int16_t paramCount, TbHandle params,
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
+  if (RunCompiledMethodIfAny(CurrentLanguageTask()->currentCall, methodNumber, paramCount, params)) return;
   LanguageTask* task = CurrentLanguageTask();
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1615,6 +1618,14 @@ template <bool inPlace>
 [[gnu::always_inline]] inline void RunLent(MethodCall* caller, const LentCode& code, int16_t paramCount,
                                            TbHandle params, LanguageTask* task, NumberParameters* numbers = nullptr) {
   if (!code.code) return;
+  if (Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
+    int16_t declared = 0;
+    if (Installed<CompiledCodeServices>().findCompiledMethod(code.methodNumber, &declared)) {
+      if (numbers && !(params = MakeNumberParameterBlock(*numbers))) return;
+      RunCompiledMethodIfAny(caller, code.methodNumber, paramCount, params);
+      return;
+    }
+  }
   if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
     StackFullAlert();
     return;

@@ -71,3 +71,29 @@ foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_B
 endforeach()
 add_custom_target(q9_spelling DEPENDS ${spelling_outputs})
 add_dependencies(q9_platform_host q9_spelling)
+
+# The compiler library over LLVM 14, with its companion resource file, in each extensions folder.
+find_package(LLVM 14 REQUIRED CONFIG PATHS /usr/lib/llvm-14/lib/cmake/llvm NO_DEFAULT_PATH)
+add_library(q9compiler SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/CompilerLibrary.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/MethodSyntax.cpp
+            ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/NativeCode.cpp)
+set_target_properties(q9compiler PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9 Compiler" CXX_VISIBILITY_PRESET hidden
+                      LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions")
+target_include_directories(q9compiler PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(q9compiler SYSTEM PRIVATE ${LLVM_INCLUDE_DIRS})
+target_compile_definitions(q9compiler PRIVATE ${LLVM_DEFINITIONS})
+target_link_libraries(q9compiler PRIVATE LLVM)
+set(compiler_outputs "")
+foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client)
+  set(extensions "${folder}/Q9 Extensions")
+  add_custom_command(
+    OUTPUT "${extensions}/Q9 Compiler.rsr"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${extensions}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:q9compiler> "${extensions}/"
+    COMMAND ${CMAKE_COMMAND} -E touch "${extensions}/Q9 Compiler.rsr"
+    DEPENDS q9compiler
+    VERBATIM)
+  list(APPEND compiler_outputs "${extensions}/Q9 Compiler.rsr")
+endforeach()
+add_custom_target(q9_compiler_library DEPENDS ${compiler_outputs})
+add_dependencies(q9_platform_host q9_compiler_library)

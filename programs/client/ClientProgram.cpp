@@ -15,6 +15,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
+#include "app/shell/CompilerCommands.h"
 #include "app/shell/DesignCommandFile.h"
 #include "app/shell/InputFormWindow.h"
 #include "app/shell/UserModeWindow.h"
@@ -133,7 +134,12 @@ int16_t OpenThrough(const std::string& argument, void* context) {
   Opening& o = *static_cast<Opening*>(context);
   o.chooseError = ChooseServer(argument, &o.choice);
   if (o.chooseError != 0) return o.chooseError;
-  return OpenClientDatabase(o.choice, o.root, &o.database);
+  const int16_t err = OpenClientDatabase(o.choice, o.root, &o.database);
+  if (err == 0) {
+    const std::string failure = StartCompiledCodeIfAsked();
+    if (!failure.empty()) Line("compiled code: " + failure);
+  }
+  return err;
 }
 
 // What a later copy hands over: the running copy comes to the front and keeps the database it has open.

@@ -2,6 +2,7 @@
 
 #include "app/shell/DatabaseSettingsFile.h"
 #include "language/commands/DisplayLists.h"
+#include "language/callback/CompiledCodeLoader.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCalls.h"
 #include "language/core/TableDescriptors.h"
@@ -32,6 +33,7 @@ int16_t CloseDatabase() {
 
 void CloseStructure() {
   SetDatabaseOpen(false);
+  ReleaseCompiledCode();
   ForgetTableDescriptors();
   DisposeDisplayLists();  // its entries name the descriptors just freed
   SetStructureCounts({});

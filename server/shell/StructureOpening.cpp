@@ -12,9 +12,11 @@
 #include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/PublicationSettings.h"
 #include "app/network/NetworkOptions.h"
+#include "language/callback/CompiledCodeLoader.h"
 #include "language/callback/ModuleMgr.h"
 #include "app/network/SecureSockets.h"
 #include "language/callback/PluginCalls.h"
+#include "language/core/CompilerBinding.h"
 #include "language/core/FileNames.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
@@ -279,6 +281,9 @@ int16_t LoadDatabase() {
   }
   EnsureResource(kTypeLook, kLookId, 1, kLookAtEnd);
   RestoreSchedulerSettings();
+  // Compiled code runs when the structure asks for it and its package links; otherwise every method
+  // runs interpreted.
+  gDatabase.runsCompiled = StructureRunsCompiled() && LoadCompiledCode() == 0 && CompiledCodeLoaded();
   VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
   SetDatabaseOpen(true);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});

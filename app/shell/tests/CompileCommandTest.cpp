@@ -1,0 +1,175 @@
+// Design > Compile, chosen in a language process on the headless screen: the structure compiled by
+// the compiler library, its errors listed in the error window under their method, and a double
+// click on a message opening the method at its line through the method editor's hook.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/CompilerCommands.h"
+#include "app/shell/UserModeWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/CompilerBinding.h"
+#include "language/core/MethodEditorServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "tests/DialogClicks.h"
+#include "tests/LanguageProcess.h"
+#include "tests/ModalDialogScreen.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+struct Opened {
+  int16_t method = 0;
+  int32_t line = 0;
+  std::string message;
+};
+Opened gOpened;
+
+bool RecordOpening(int16_t method, int32_t line, const unsigned char* message, bool) {
+  gOpened = {method, line, std::string(reinterpret_cast<const char*>(message + 1), message[0])};
+  return true;
+}
+
+class CompileCommandTest : public LanguageProcessFixture {
+ protected:
+  static void SetUpTestSuite() {
+    const ApplicationServices application = Installed<ApplicationServices>();
+    shipped_syntax::Prepare();
+    InstallHook<ApplicationServices>(application);
+  }
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    ASSERT_GT(structure.File(), 0);
+    ClearModalDialogScreen();
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+    gOpened = {};
+    editor = Installed<MethodEditorServices>();
+    MethodEditorServices recording = editor;
+    recording.openMethodAtLine = RecordOpening;
+    InstallHook<MethodEditorServices>(recording);
+  }
+  void TearDown() override {
+    InstallHook<MethodEditorServices>(editor);
+    SetAlertsAllowed(false);
+    ClearModalDialogScreen();
+    gVSystem = nullptr;
+    DeleteCompiler();
+    LanguageProcessFixture::TearDown();
+  }
+
+  void Methods(const std::vector<std::pair<std::string, std::vector<std::string>>>& methods) {
+    std::vector<uint8_t> list(methods.size() * kMethodEntrySize, 0);
+    for (size_t i = 0; i < methods.size(); ++i) {
+      const int16_t number = int16_t(i + 1);
+      const size_t at = i * kMethodEntrySize;
+      list[at] = uint8_t(methods[i].first.size());
+      std::memcpy(&list[at + 1], methods[i].first.data(), list[at]);
+      std::memcpy(&list[at + 32], &number, 2);
+      const std::vector<uint8_t> code = AssembleMethod(methods[i].second);
+      ASSERT_TRUE(WriteNewPseudoResource(code.data(), int32_t(code.size()), TbFourCC("CCQ9"), number, 0));
+    }
+    ASSERT_TRUE(WriteNewPseudoResource(list.data(), int32_t(list.size()), kMethodListType, 0, 0));
+    LoadMethodNameList();
+  }
+
+  using Step = std::function<bool()>;
+  void ChooseCompile(std::vector<Step> steps) {
+    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignCompileItem); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (next < steps.size() && OpenCompilerErrorWindow() && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the window did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size());
+  }
+  static HierList* List() {
+    return HierListFromReference(uint32_t(GetDialogVariableLong(OpenCompilerErrorWindow(), "vErrors")));
+  }
+  static Step DoubleClickRow(int32_t line) {
+    return [line] {
+      TbRect row{};
+      HierList* list = List();
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      InjectClickInFrontWindow(row);
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+  static Step Click(const char* variable) {
+    return [variable] {
+      VFormObject* object =
+          static_cast<VFormContext*>(OpenCompilerErrorWindow()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  static Step CheckLines(const std::vector<std::string>& expected) {
+    return [expected] {
+      std::vector<std::string> shown;
+      HierList* list = List();
+      if (list) UpdateHierListLines(list);
+      for (int32_t line = 1; list && line <= list->lineCount; ++line) {
+        unsigned char text[256] = {0};
+        GetHierListItemText(GetHierListLineItem(list, line), text);
+        shown.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+      }
+      EXPECT_EQ(shown, expected);
+      return true;
+    };
+  }
+
+  TemporaryStructure structure;
+  VSystem fSystem;
+  MethodEditorServices editor{};
+};
+
+TEST_F(CompileCommandTest, ErrorsListUnderTheirMethodAndADoubleClickOpensTheLine) {
+  Methods({{"Good", {"$x:=1"}}, {"Faulty", {"$x:=1", "$y:=2", "$x:=\"text\""}}});
+  ChooseCompile({CheckLines({"Faulty", "3: the variable $x is Long integer and here Text"}), DoubleClickRow(2),
+                 Click("bClose")});
+  EXPECT_EQ(gOpened.method, 2);
+  EXPECT_EQ(gOpened.line, 3);
+  ASSERT_NE(GetCompiler(), nullptr);
+  EXPECT_FALSE(GetCompiler()->lastSuccess);
+}
+
+TEST_F(CompileCommandTest, ACleanStructureCompilesToNativeCode) {
+  Methods({{"Good", {"$x:=1", "<>done:=$x+1"}}});
+  SetAlertsAllowed(false);
+  const int16_t n = Spawn([](LanguageTask*) { EXPECT_TRUE(RunCompileCommand()); });
+  ASSERT_GT(n, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+  }
+  EXPECT_FALSE(ProcessIsAlive(n));
+  EXPECT_NE(Get1PseudoResource(TbFourCC("MX64"), 1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// CompilerMethodFuzz: a method's stored code from outside through the compiler library's reader and
+// its typing, as a compile reads every 'CCQ9' resource of a structure. The seeds are methods the
+// language core's assembler writes: control statements, calls, arrays, texts and mistakes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzTarget.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/libraries/compiler/MethodSyntax.h"
+
+void FuzzStartUp() {}
+
+std::vector<FuzzSeed> FuzzSeeds() {
+  return {
+      {"loops", AssembleMethod({"$s:=0", "For ($i;1;10)", "While ($s<5)", "$s:=$s+1", "End while", "End for"})},
+      {"calls", AssembleMethod({"If ($1<2)", "$0:=$1", "Else", "$0:=M:Fib($1-1)+M:Fib($1-2)", "End if"})},
+      {"texts", AssembleMethod({"$t:=\"a\"+\"b\"", "Case of", ":($t=\"ab\")", "result:=1", "End case"})},
+      {"arrays", AssembleMethod({"#219($a;3)", "$a{1}:=2.5", "result:=$a{1}"})},
+      {"mistakes", AssembleMethod({"If (1", "End while", "$x:=1", "$x:=\"a\"", "~junk"})},
+  };
+}
+
+void FuzzOneInput(const uint8_t* data, size_t size) {
+  static const std::map<std::string, int16_t> kMethods = {{"fib", 1}, {"main", 2}};
+  std::vector<q9c::Method> methods(2);
+  methods[0].number = 1;
+  methods[0].name = "Fib";
+  methods[1].number = 2;
+  methods[1].name = "Main";
+  const std::vector<uint8_t> resource(data, data + size);
+  q9c::ReadMethod(resource, methods[0], kMethods);
+  q9c::ReadMethod(resource, methods[1], kMethods);
+  q9c::InferTypes(methods);
+}

@@ -1,0 +1,262 @@
+// CompiledMethodsTest: the compiler library bound from the extensions folder compiles a structure's
+// methods, the loader links the native code, and every probe gives the same outcome compiled as
+// interpreted; a structure with mistakes gets its errors at their lines, in the list and the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "language/callback/CompiledCodeLoader.h"
+#include "language/commands/CommandsHooks.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/CompilerBinding.h"
+#include "language/core/LanguageCoreHooks.h"
+#include "language/core/tests/LanguageFixture.h"
+#include "toolbox/dialogs/Alerts.h"
+
+namespace {
+
+struct Probe {
+  const char* what;
+  std::vector<std::pair<std::string, std::vector<std::string>>> methods;  // the first is run
+  const char* expected;  // the process variable "result" as text afterwards
+};
+
+const Probe kProbes[] = {
+    {"operands combine left to right", {{"Main", {"result:=3+4*2"}}}, "14"},
+    {"a real quotient", {{"Main", {"result:=7.5/2"}}}, "3.75"},
+    {"long integers divide to a real", {{"Main", {"result:=7/2"}}}, "3.5"},
+    {"integer division and modulo", {{"Main", {"$a:=17", "$b:=5", "result:=($a\\$b)*100+($a%$b)"}}}, "302"},
+    {"a negated operand", {{"Main", {"$x:=-7", "result:=$x%2"}}}, "-1"},
+    {"reals equal within the comparison level", {{"Main", {"result:=(1.0000001=1.0)"}}}, "true"},
+    {"reals apart by more than the level", {{"Main", {"result:=(1.00001>1.0)"}}}, "true"},
+    {"long integers wrap", {{"Main", {"$a:=2147483647", "result:=$a+1"}}}, "-2147483648"},
+    {"a mixed sum is a real", {{"Main", {"$a:=5", "result:=$a+0.5"}}}, "5.5"},
+    {"Booleans combine", {{"Main", {"result:=(1<2)&(3>2)|(1=2)"}}}, "true"},
+    {"a While loop",
+     {{"Main", {"$i:=0", "$s:=0", "While ($i<10)", "$i:=$i+1", "$s:=$s+$i", "End while", "result:=$s"}}},
+     "55"},
+    {"a For loop stepping down",
+     {{"Main", {"$s:=0", "For ($i;10;1;-2)", "$s:=$s+$i", "End for", "result:=$s*100+$i"}}},
+     "3000"},
+    {"a For loop over reals", {{"Main", {"$s:=0", "For ($i;0.5;3)", "$s:=$s+$i", "End for", "result:=$s"}}}, "4.5"},
+    {"a For loop that never runs", {{"Main", {"$s:=7", "For ($i;5;1)", "$s:=0", "End for", "result:=$s"}}}, "7"},
+    {"Repeat until",
+     {{"Main", {"$n:=1", "Repeat", "$n:=$n*3", "Until ($n>100)", "result:=$n"}}},
+     "243"},
+    {"If and Else nested",
+     {{"Main", {"$x:=15", "If ($x>10)", "If ($x>20)", "result:=1", "Else", "result:=2", "End if", "Else", "result:=3",
+                "End if"}}},
+     "2"},
+    {"Case of takes the first true branch",
+     {{"Main", {"$x:=3", "Case of", ":($x=1)", "result:=\"one\"", ":($x>2)", "result:=\"big\"", ":($x=3)",
+                "result:=\"three\"", "Else", "result:=\"other\"", "End case"}}},
+     "big"},
+    {"Case of falls to Else",
+     {{"Main", {"$x:=9", "Case of", ":($x=1)", "result:=\"one\"", "Else", "result:=\"other\"", "End case"}}},
+     "other"},
+    {"texts concatenate",
+     {{"Main", {"$a:=\"ab\"", "$b:=\"cd\"", "$t:=$a+$b", "$t:=$t+\"e\"", "result:=$t"}}},
+     "abcde"},
+    {"a text grows at either end and by itself",
+     {{"Main", {"$t:=\"ab\"", "$a:=\"c\"", "$t:=$t+$a", "$t:=\"z\"+$t", "$t:=$t+$t", "$u:=$t+$t", "result:=$u"}}},
+     "zabczabczabczabc"},
+    {"texts compare in the language's order", {{"Main", {"$a:=\"abc\"", "result:=($a=\"ABC\")"}}}, "true"},
+    {"a recursive method",
+     {{"Main", {"result:=M:Fib(15)"}}, {"Fib", {"If ($1<2)", "$0:=$1", "Else", "$0:=M:Fib($1-1)+M:Fib($1-2)", "End if"}}},
+     "610"},
+    {"a method of texts",
+     {{"Main", {"result:=M:Twice(\"ab\")+M:Twice(\"c\")"}}, {"Twice", {"$0:=$1+$1"}}},
+     "ababcc"},
+    {"parameters are copies",
+     {{"Main", {"$x:=1", "M:Change($x)", "result:=$x"}}, {"Change", {"$1:=$1+100"}}},
+     "1"},
+    {"a real array filled and read",
+     {{"Main", {"#219($a;5)", "For ($i;1;5)", "$a{$i}:=$i*1.5", "End for", "result:=$a{4}+$a{0}"}}},
+     "6"},
+    {"a long integer array",
+     {{"Main", {"#221($a;3)", "$a{1}:=7", "$a{2}:=$a{1}*6", "result:=$a{2}"}}},
+     "42"},
+    {"process variables between methods",
+     {{"Main", {"counter:=0", "For ($i;1;4)", "M:Bump", "End for", "result:=counter"}}, {"Bump", {"counter:=counter+2"}}},
+     "8"},
+    {"an interprocess variable", {{"Main", {"<>shared:=20", "result:=<>shared*2"}}}, "40"},
+    {"a method the interpreter keeps, called from compiled code",
+     {{"Main", {"result:=M:Size(\"hello\")+1"}}, {"Size", {"$t:=$1", "$0:=#16($t)"}}},
+     "6"},
+    {"a line of commands run inside compiled code",
+     {{"Main", {"$x:=2", "result:=#16(\"abcd\")", "result:=result*$x"}}},
+     "8"},
+    {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
+};
+
+class CompiledMethods : public LanguageFixture {
+ protected:
+  void SetUp() override {
+    SetAlertsAllowed(false);
+    InitPseudoResources();
+    InstallLanguageCoreHooks();
+    InstallCommandsHooks();
+    shipped_syntax::Prepare();
+    LanguageFixture::SetUp();
+  }
+  void TearDown() override {
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    LanguageFixture::TearDown();
+  }
+
+  void Write(const Probe& p) {
+    int16_t number = 1;
+    for (const auto& [name, lines] : p.methods) AddMethod(number++, name, lines);
+  }
+
+  // A request of the mode run by the compile task to its end.
+  bool RunCompile(int32_t mode) {
+    ACompiler* compiler = SetUpCompiler();
+    if (!compiler || !compiler->IsBound()) return false;
+    const bool started = mode == kCompilerModeFullCompile ? compiler->CompileDatabase(false) : compiler->CheckSyntax();
+    if (!started) return false;
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    return compiler->lastSuccess;
+  }
+};
+
+TEST_F(CompiledMethods, EveryProbeGivesTheSameOutcomeCompiledAndInterpreted) {
+  for (const Probe& p : kProbes) {
+    Write(p);
+    const Outcome interpreted = Run(p.methods.front().first, {"result"});
+    ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << p.what;
+    ASSERT_EQ(LoadCompiledCode(), 0) << p.what << ": " << CompiledCodeLoadError();
+    ASSERT_TRUE(CompiledCodeLoaded()) << p.what;
+    const Outcome compiled = Run(p.methods.front().first, {"result"});
+    EXPECT_EQ(interpreted.error, 0) << p.what;
+    EXPECT_EQ(compiled.error, interpreted.error) << p.what;
+    EXPECT_EQ(interpreted.values.at("result"), p.expected) << p.what << " interpreted";
+    EXPECT_EQ(compiled.values.at("result"), p.expected) << p.what << " compiled";
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    for (int16_t n = 1; n <= int16_t(p.methods.size()); ++n) RemovePseudoResourceById(TbFourCC("CCQ9"), n, true);
+    fMethodList.clear();
+  }
+}
+
+TEST_F(CompiledMethods, NativeMethodsAreListedAndTheOthersKeptForTheInterpreter) {
+  AddMethod(1, "Main", {"result:=M:Size(\"abc\")"});
+  AddMethod(2, "Size", {"$t:=$1", "$0:=#16($t)"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  EXPECT_EQ(CompiledMethodCount(), 1);
+  ACompiler* compiler = GetCompiler();
+  compiler->errors.ShowFiltered();
+  ASSERT_EQ(compiler->errors.Warnings(), 1);
+  EXPECT_EQ(compiler->errors.Tree().at(0).children.at(0)->line, 2);
+  EXPECT_EQ(CurrentStructureCodeKind(), 2);
+  EXPECT_FALSE(StructureRunsCompiled()) << "both kinds of code: interpreted until the start choice says compiled";
+  SetStartChoice(true);
+  EXPECT_TRUE(StructureRunsCompiled());
+  SetStartChoice(false);
+  EXPECT_FALSE(StructureRunsCompiled());
+}
+
+TEST_F(CompiledMethods, AnErrorRunsTheSameCourseCompiled) {
+  AddMethod(1, "Main", {"#219($a;3)", "result:=1", "$a{5}:=2", "result:=2"});
+  const Outcome interpreted = Run("Main", {"result"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  const Outcome compiled = Run("Main", {"result"});
+  EXPECT_NE(interpreted.error, 0);
+  EXPECT_EQ(compiled.error, interpreted.error);
+  EXPECT_EQ(compiled.values.at("result"), "1");
+  EXPECT_EQ(interpreted.values.at("result"), "1");
+}
+
+struct Mistake {
+  const char* what;
+  std::vector<std::string> lines;
+  int32_t line;
+};
+
+const Mistake kMistakes[] = {
+    {"an If never closed", {"$x:=1", "If ($x=1)", "$x:=2"}, 2},
+    {"a stray End while", {"$x:=1", "$x:=2", "End while"}, 3},
+    {"a variable of two types", {"$x:=1", "$y:=2", "$x:=\"text\""}, 3},
+    {"text that is not code", {"$x:=1", "~what is this"}, 2},
+    {"an unknown method", {"$x:=M:Nowhere(1)"}, 1},
+    {"an element of a variable that is no array", {"$x:=1", "$x{1}:=2"}, 2},
+};
+
+TEST_F(CompiledMethods, MistakesAreReportedAtTheirLines) {
+  for (const Mistake& m : kMistakes) {
+    AddMethod(1, "Faulty", m.lines);
+    EXPECT_FALSE(RunCompile(kCompilerModeSyntaxCheck)) << m.what;
+    ACompiler* compiler = GetCompiler();
+    ASSERT_NE(compiler, nullptr);
+    EXPECT_EQ(compiler->lastResultMessage, kCompilerMessageCheckFailed) << m.what;
+    compiler->errors.ShowFiltered();
+    ASSERT_EQ(compiler->errors.Errors(), 1) << m.what;
+    const auto& tree = compiler->errors.Tree();
+    ASSERT_EQ(tree.size(), 1u) << m.what;
+    EXPECT_EQ(tree[0].name, "Faulty") << m.what;
+    EXPECT_EQ(tree[0].children.at(0)->line, m.line) << m.what << ": " << tree[0].children.at(0)->message;
+    DeleteCompiler();
+  }
+}
+
+TEST_F(CompiledMethods, AFailedCompileLeavesNoCodeAndTheErrorFileListsTheErrors) {
+  AddMethod(1, "Good", {"result:=1"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  EXPECT_NE(Get1PseudoResource(TbFourCC("MX64"), 1), nullptr);
+  DeleteCompiler();
+  AddMethod(2, "Bad <one>", {"$x:=1", "$x:=\"a&b\""});
+  ACompiler* compiler = SetUpCompiler();
+  compiler->writeErrorFile = 1;
+  ASSERT_TRUE(compiler->CompileDatabase(false));
+  Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+  EXPECT_FALSE(compiler->lastSuccess);
+  EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 1), nullptr);
+  EXPECT_EQ(CurrentStructureCodeKind(), 3);
+  std::ifstream in(fFolder / "structure.q9b.xml", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string doc = text.str();
+  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u) << doc;
+  EXPECT_NE(doc.find("\t<Method name=\"Bad &lt;one>\">\r\n"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("\t\t<Error line=\"2\">"), std::string::npos) << doc;
+  EXPECT_NE(doc.find("</ErrorList>\r\n"), std::string::npos) << doc;
+}
+
+TEST_F(CompiledMethods, TheChangeCounterStartsAtZeroAndAFullCompileResetsIt) {
+  EXPECT_FALSE(IsChangedSinceCompile());
+  compiled_state::MarkStructureChanged();
+  EXPECT_FALSE(IsChangedSinceCompile());
+  compiled_state::MarkStructureChanged();
+  EXPECT_TRUE(IsChangedSinceCompile());
+  AddMethod(1, "Main", {"result:=1"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  EXPECT_FALSE(IsChangedSinceCompile());
+  EXPECT_NE(Get1PseudoResource(TbFourCC("Q9Q9"), 3), nullptr);
+  RemoveCompiledCode();
+  EXPECT_EQ(Get1PseudoResource(TbFourCC("Q9Q9"), 3), nullptr);
+  EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 0), nullptr);
+}
+
+TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {
+  AddMethod(1, "Main", {"$s:=0", "For ($i;1;3000000)", "$s:=$s+1", "End for", "result:=$s"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  int32_t otherTurns = 0;
+  int16_t other = Spawn([&](LanguageTask*) {
+    for (int i = 0; i < 1000; ++i) {
+      ++otherTurns;
+      YieldToScheduler();
+    }
+  });
+  const Outcome compiled = Run("Main", {"result"});
+  EXPECT_EQ(compiled.values.at("result"), "3000000");
+  EXPECT_GT(otherTurns, 0);
+  Pass([&] { return !ProcessIsAlive(other); });
+}
+
+}  // namespace

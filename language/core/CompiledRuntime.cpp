@@ -1,0 +1,427 @@
+// CompiledRuntime: the services compiled code calls and the gate into it. The services work on the
+// interpreter's own value records with the interpreter's own routines (its operators, copies,
+// arrays and variables), so that a compiled method gives what the same method gives interpreted. A
+// service that raises an error leaves the pending runtime error as the interpreter does and sets the
+// environment's stop flag, after which the native code goes to its end; a stop is how a compiled
+// method is abandoned here (the native code releases its values on the way out).
+#include "language/core/CompiledRuntime.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "language/core/ArrayValues.h"
+#include "language/core/BinaryOperators.h"
+#include "language/core/CompiledCodeServices.h"
+#include "language/core/ExpressionEvaluator.h"
+#include "language/core/FormServices.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/NumberResults.h"
+#include "language/core/RealComparison.h"
+#include "language/core/RuntimeErrors.h"
+#include "language/core/RuntimeSupport.h"
+#include "platform/porting/TbErrors.h"
+#include "language/core/ValueCopies.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+CompiledMethodEntry NoCompiledMethod(int16_t, int16_t*) { return nullptr; }
+bool NotInUse() { return false; }
+
+void Undefine(LangValue* v) { *v = LangValue(); }
+
+// The stop flag follows the pending error after every service that can raise one.
+inline void Follow(CompiledEnv* env) {
+  if (PendingRuntimeError() != 0) env->stop = 1;
+}
+inline void Raise(CompiledEnv* env, int16_t code) {
+  RaiseMethodError(code);
+  env->stop = 1;
+}
+
+void Nothing() {}
+
+// ---- routines of the runtime table
+int32_t CompareRealsSlot(double a, double b) { return RtCompareReals(a, b, RealEpsilon()); }
+int32_t CompareRealsReversedSlot(double a, double b) { return RtCompareRealsReversed(a, b, RealEpsilon()); }
+int32_t MultiplySlot(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+void CopyTextSlot(const LangValue* source, LangValue* target) {
+  if (!source->text.handle) {
+    DisposeValue(*target);
+    target->tag = kLangText;
+    target->text = LangTextPayload{0, nullptr};
+    return;
+  }
+  CopyValue(*source, *target);
+}
+void ReleaseValueSlot(LangValue* value) {
+  DisposeValue(*value);
+  Undefine(value);
+}
+void PowerSlot(const double* exponent, const double* base, double* result) { *result = std::pow(*base, *exponent); }
+int32_t CheckIndexSlot(int32_t index, int32_t bound, uint8_t kind) {
+  if (kind != kLangUndefined && index >= 0 && index <= bound) return index;
+  RaiseMethodError(kErrorElementOutOfRange);
+  return 0;
+}
+uint32_t CheckCountSlot(uint32_t requested, uint32_t limit) {
+  if (requested >= 1 && requested <= limit) return requested;
+  if (requested == 0 && limit != 0) return limit;
+  RaiseMethodError(kErrorElementOutOfRange);
+  return 0;
+}
+
+// ---- services of this platform's native code
+void ApplyOperatorSlot(CompiledEnv* env, int32_t op, LangValue* left, LangValue* right, LangValue* result) {
+  DisposeValue(*result);
+  const int16_t code = ApplyBinaryOperator(*left, *right, uint8_t(op), *result, false);
+  if (code != kOperatorDone) Raise(env, code);
+}
+
+double ValueToRealSlot(CompiledEnv* env, const LangValue* v) {
+  if (IsNumberKind(v->tag)) return ValueToReal(*v);
+  Raise(env, kOperatorNoRule);
+  return 0;
+}
+int32_t ValueToLongSlot(CompiledEnv* env, const LangValue* v) {
+  if (v->tag == kLangReal) return RoundToLong(v->real);
+  if (IsNumberKind(v->tag)) return ValueToLong(*v);
+  Raise(env, kOperatorNoRule);
+  return 0;
+}
+uint8_t ValueToBooleanSlot(CompiledEnv* env, const LangValue* v) {
+  if (v->tag == kLangBoolean) return v->boolean ? 1 : 0;
+  Raise(env, kErrorConditionNotBoolean);
+  return 0;
+}
+
+void TextConstantSlot(CompiledEnv* env, const char* characters, int32_t length, LangValue* result) {
+  DisposeValue(*result);
+  result->tag = kLangText;
+  result->marker = kLangMarkerNone;
+  result->text = LangTextPayload{0, nullptr};
+  if (length <= 0) return;
+  TbHandle h = NewMemHandle(length);
+  if (!h) return Raise(env, kTbMemFullErr);
+  std::memcpy(*h, characters, size_t(length));
+  result->text = LangTextPayload{int16_t(length), h};
+}
+
+void CopyValueSlot(CompiledEnv* env, const LangValue* source, LangValue* target) {
+  CopyValue(*source, *target);
+  Follow(env);
+}
+
+void GetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
+  LangValue shared;
+  GetNamedVariable(uint8_t(scope), name, shared, 0);
+  CopyValue(shared, *result);
+  Follow(env);
+}
+void SetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
+  LangValue copy;
+  CopyValue(*value, copy);
+  SetNamedVariable(uint8_t(scope), name, copy, 0);
+  Follow(env);
+}
+
+// The arguments are moved into a block of the program's form, the method run as any call runs it,
+// its result moved out.
+void CallMethodSlot(CompiledEnv* env, int32_t method, LangValue* arguments, int32_t count, LangValue* result) {
+  TbHandle block = NewMemHandle(int32_t(sizeof(LangValue)) * (count + 1));
+  if (!block) {
+    for (int32_t k = 0; k < count; ++k) DisposeValue(arguments[k]);
+    return Raise(env, kTbMemFullErr);
+  }
+  LangValue* slots = reinterpret_cast<LangValue*>(*block);
+  slots[0] = LangValue();
+  for (int32_t k = 0; k < count; ++k) std::memcpy(&slots[k + 1], &arguments[k], sizeof(LangValue));
+  if (!RunProjectMethod(int16_t(method), int16_t(count), block) && PendingRuntimeError() == 0)
+    RaiseMethodError(kErrorUnknownMethod);
+  slots = reinterpret_cast<LangValue*>(*block);
+  DisposeValue(*result);
+  std::memcpy(result, &slots[0], sizeof(LangValue));
+  slots[0] = LangValue();
+  DisposeParameterBlock(block, int16_t(count));
+  Follow(env);
+}
+
+// A line of commands or fields, run by the interpreter in the running compiled call.
+void RunLineSlot(CompiledEnv* env, int32_t method, int32_t line) {
+  int16_t lineCount = 0;
+  int32_t header[2];
+  TbHandle code = LoadMethodCode(int16_t(method), &lineCount, header);
+  if (!code) return Raise(env, kErrorUnknownMethod);
+  const int16_t count = int16_t(lineCount < 0 ? -lineCount : lineCount);
+  if (line >= 1 && line <= count) {
+    TbHandle handle = reinterpret_cast<TbHandle*>(*code)[line - 1];
+    MethodCall* call = CurrentLanguageTask()->currentCall;
+    if (call) {
+      call->lineNumber = int16_t(line);
+      EvaluateLine(handle, call->recordContext, call->formData, kStatementMode, nullptr, call->defaultTable,
+                   call->formEvent, call->entryContext, call->paramCount, call->params, call);
+    }
+  }
+  DisposeHandleArray(&code, &lineCount);
+  Follow(env);
+}
+
+void DeclareArraySlot(CompiledEnv* env, int32_t command, LangValue* array, int32_t size) {
+  const int16_t kind = command == kDeclareRealArrayCommand ? kLangRealArray : kLangLongArray;
+  const bool remake = array->tag != kind;
+  if (remake) DisposeValue(*array);
+  if (!DeclareArray(*array, kind, size < 0 ? 0 : size, false, 0, remake)) {
+    DisposeValue(*array);
+    Undefine(array);
+  }
+  Follow(env);
+}
+
+void* ElementAddressSlot(CompiledEnv* env, LangValue* array, int32_t index, int32_t kind) {
+  if (array->tag != kind) {
+    Raise(env, kErrorNotAnArray);
+    return nullptr;
+  }
+  if (index < 0 || index > array->array.count || !array->array.handle) {
+    Raise(env, kErrorElementOutOfRange);
+    return nullptr;
+  }
+  return *array->array.handle + int64_t(index) * (kind == kLangRealArray ? 8 : 4);
+}
+
+// The loops' look at the scheduler: the slice given up when it is over, an abort or a trace
+// request taken as the interpreter takes it after a line.
+int32_t LoopCheckSlot(CompiledEnv* env) {
+  env->budget = kCompiledLoopBudget;
+  YieldIfSliceOver();
+  LanguageTask* task = CurrentLanguageTask();
+  if (task->currentCall) CheckInterrupt(task->currentCall);
+  if (ProcessBeingStopped() && PendingRuntimeError() == 0) PendingRuntimeError() = kErrorAbortedByCommand;
+  Follow(env);
+  return env->stop;
+}
+
+int32_t EnterMethodSlot(CompiledEnv* env, int32_t) {
+  LanguageTask* task = CurrentLanguageTask();
+  if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
+    StackFullAlert();
+    env->stop = 1;
+    return 0;
+  }
+  return env->stop ? 0 : 1;
+}
+
+// The services in slot order, each of its own type, so that the table is a constant the loader never
+// writes; a slot this platform does not serve does nothing.
+using Unserved = decltype(&Nothing);
+struct ServiceTable {
+  Unserved slot0 = Nothing;
+  decltype(&CompareRealsSlot) slot1 = CompareRealsSlot;  // kRtCompareReals
+  Unserved slots2To3[2] = {Nothing, Nothing};
+  decltype(&CopyTextSlot) slot4 = CopyTextSlot;  // kRtCopyText
+  Unserved slots5To6[2] = {Nothing, Nothing};
+  decltype(&RtConcatTexts) slot7 = RtConcatTexts;  // kRtConcatTexts
+  Unserved slots8To16[9] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
+  decltype(&MultiplySlot) slot17 = MultiplySlot;  // kRtMultiply
+  decltype(&RtDivide) slot18 = RtDivide;  // kRtDivide
+  decltype(&RtModulo) slot19 = RtModulo;  // kRtModulo
+  Unserved slots20To21[2] = {Nothing, Nothing};
+  decltype(&RtRealOperation) slot22 = RtRealOperation;  // kRtRealOperation
+  Unserved slots23To29[7] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
+  decltype(&ReleaseValueSlot) slot30 = ReleaseValueSlot;  // kRtReleaseValue
+  Unserved slots31To36[6] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
+  decltype(&CheckIndexSlot) slot37 = CheckIndexSlot;  // kRtCheckIndex
+  decltype(&CheckCountSlot) slot38 = CheckCountSlot;  // kRtCheckCount
+  Unserved slots39To40[2] = {Nothing, Nothing};
+  decltype(&CompareRealsReversedSlot) slot41 = CompareRealsReversedSlot;  // kRtCompareRealsReversed
+  Unserved slots42To43[2] = {Nothing, Nothing};
+  decltype(&PowerSlot) slot44 = PowerSlot;  // kRtPower
+  decltype(&RtConvertNumber) slot45 = RtConvertNumber;  // kRtConvertNumber
+  Unserved slot46 = Nothing;
+  decltype(&ApplyOperatorSlot) slot47 = ApplyOperatorSlot;  // kRtApplyOperator
+  decltype(&ValueToRealSlot) slot48 = ValueToRealSlot;  // kRtValueToReal
+  decltype(&ValueToLongSlot) slot49 = ValueToLongSlot;  // kRtValueToLong
+  decltype(&ValueToBooleanSlot) slot50 = ValueToBooleanSlot;  // kRtValueToBoolean
+  decltype(&TextConstantSlot) slot51 = TextConstantSlot;  // kRtTextConstant
+  decltype(&CopyValueSlot) slot52 = CopyValueSlot;  // kRtCopyValue
+  decltype(&GetVariableSlot) slot53 = GetVariableSlot;  // kRtGetVariable
+  decltype(&SetVariableSlot) slot54 = SetVariableSlot;  // kRtSetVariable
+  decltype(&CallMethodSlot) slot55 = CallMethodSlot;  // kRtCallMethod
+  decltype(&RunLineSlot) slot56 = RunLineSlot;  // kRtRunLine
+  decltype(&DeclareArraySlot) slot57 = DeclareArraySlot;  // kRtDeclareArray
+  decltype(&ElementAddressSlot) slot58 = ElementAddressSlot;  // kRtElementAddress
+  decltype(&LoopCheckSlot) slot59 = LoopCheckSlot;  // kRtLoopCheck
+  decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
+};
+static_assert(sizeof(ServiceTable) == kRtServiceSlots * sizeof(void*), "one pointer per service slot");
+constexpr ServiceTable kServices{};
+
+}  // namespace
+
+template <>
+const CompiledCodeServices ServiceHook<CompiledCodeServices>::kStandard = {
+    .findCompiledMethod = NoCompiledMethod,
+    .compiledCodeInUse = NotInUse,
+};
+
+void* const* CompiledServiceTable() { return reinterpret_cast<void* const*>(&kServices); }
+
+double RoundReal(double x) { return std::floor(x + 0.5); }
+
+int32_t RtCompareReals(double a, double b, double epsilon) {
+  if (std::fabs(a - b) < epsilon) return 0;
+  return a > b ? 1 : -1;
+}
+
+int32_t RtCompareRealsReversed(double a, double b, double epsilon) {
+  if (std::fabs(a - b) < epsilon || a == b) return 0;
+  return b > a ? 1 : -1;
+}
+
+int32_t RtDivide(int32_t divisor, int32_t dividend) {
+  if (divisor == 0) return 0;
+  if (divisor == -1) return int32_t(0u - uint32_t(dividend));
+  return dividend / divisor;
+}
+
+int32_t RtModulo(int32_t divisor, int32_t dividend) {
+  if (divisor == 0 || divisor == -1) return 0;
+  return dividend % divisor;
+}
+
+void RtRealOperation(int32_t operation, const double* left, const double* right, double* result) {
+  switch (operation) {
+    case 0: *result = *left + *right; break;
+    case 2: *result = *left - *right; break;
+    case 4: *result = *left * *right; break;
+    case 6: *result = *left / *right; break;
+    case 22: *result = std::floor(*left / *right); break;
+    default: break;
+  }
+}
+
+void RtConvertNumber(int32_t code, const void* source, void* result) {
+  double real;
+  int32_t number;
+  int16_t integer;
+  switch (code) {
+    case 1:
+      std::memcpy(&number, source, sizeof number);
+      real = double(number);
+      std::memcpy(result, &real, sizeof real);
+      break;
+    case 2:
+      std::memcpy(&real, source, sizeof real);
+      number = int32_t(RoundReal(real));
+      std::memcpy(result, &number, sizeof number);
+      break;
+    case 3:
+      std::memcpy(&integer, source, sizeof integer);
+      real = double(integer);
+      std::memcpy(result, &real, sizeof real);
+      break;
+    case 4:
+      std::memcpy(&real, source, sizeof real);
+      integer = int16_t(RoundReal(real));
+      std::memcpy(result, &integer, sizeof integer);
+      break;
+    case 5:
+      std::memcpy(&real, source, sizeof real);
+      real = -real;
+      std::memcpy(result, &real, sizeof real);
+      break;
+    default: break;
+  }
+}
+
+// The result may be either operand's own record: appending to the left one grows its handle in
+// place; any other result is filled in its own handle (resized) or a new one, and a right operand
+// that is the result gives its handle up only once its characters are copied.
+void RtConcatTexts(const LangValue* right, const LangValue* left, LangValue* result) {
+  const int32_t l = left->text.handle ? left->text.length : 0;
+  const int32_t r = right->text.handle ? right->text.length : 0;
+  const int32_t total = l + r > kMostTextLength ? kMostTextLength : l + r;
+  if (result == left && left->tag == kLangText && left->text.handle) {
+    TbHandle h = left->text.handle;
+    if (total > l && SetMemHandleSize(h, total) != 0) return;
+    if (total > l) std::memmove(*h + l, *right->text.handle, size_t(total - l));
+    result->text.length = int16_t(total);
+    return;
+  }
+  TbHandle own = result->tag == kLangText && result != right ? result->text.handle : nullptr;
+  TbHandle out = own;
+  if (total > 0) {
+    if (!out) out = NewMemHandle(total);
+    else if (SetMemHandleSize(out, total) != 0) return;
+    if (!out) return;
+    if (l > 0) std::memmove(*out, *left->text.handle, size_t(l));
+    if (total > l) std::memmove(*out + l, *right->text.handle, size_t(total - l));
+  } else if (out) {
+    DisposeMemHandle(out);
+    out = nullptr;
+  }
+  if (!own) DisposeValue(*result);
+  result->tag = kLangText;
+  result->marker = kLangMarkerNone;
+  result->text = LangTextPayload{int16_t(total), out};
+}
+
+bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t paramCount, TbHandle params) {
+  const CompiledCodeServices& services = Installed<CompiledCodeServices>();
+  if (methodNumber <= 0 || !services.compiledCodeInUse()) return false;
+  int16_t declared = 0;
+  CompiledMethodEntry entry = services.findCompiledMethod(methodNumber, &declared);
+  if (!entry) return false;
+  if (ProcessBeingStopped()) return true;
+  LanguageTask* task = CurrentLanguageTask();
+  FreshMethodCall fresh;
+  MethodCall& call = fresh.Call();
+  if (caller) {
+    call.recordContext = caller->recordContext;
+    call.defaultTable = caller->defaultTable;
+    call.formData = caller->formData;
+    call.formEvent = caller->formEvent;
+  }
+  const int16_t given = params ? paramCount : int16_t(0);
+  call.paramCount = given;
+  call.params = params;
+  call.methodNumber = methodNumber;
+  // The block the method reads: the caller's, or one with a slot for each declared parameter,
+  // sharing the caller's values (the native code copies what it keeps) and undefined beyond them.
+  const int32_t slots = (given > declared ? given : declared) + 1;
+  const bool own = !params || given < declared;
+  TbHandle block = params;
+  if (own) {
+    block = NewMemHandle(int32_t(sizeof(LangValue)) * slots);
+    if (!block) {
+      RaiseMethodError(kTbMemFullErr);
+      return true;
+    }
+    LangValue* mine = reinterpret_cast<LangValue*>(*block);
+    for (int32_t k = 0; k < slots; ++k) mine[k] = LangValue();
+    if (params) std::memcpy(mine, *params, sizeof(LangValue) * size_t(given + 1));
+  }
+  MethodCall* saved = task->currentCall;
+  VQ9Variables* callerLocals = task->localVariables;
+  task->localVariables = nullptr;
+  task->currentCall = &call;
+  CompiledEnv env{CompiledServiceTable(), RealEpsilon(), kCompiledLoopBudget, 0, 0, {0, 0}};
+  {
+    HandleStateSaver lock(block);
+    entry(&env, *block, slots - 1);
+  }
+  task->currentCall = saved;
+  task->localVariables = callerLocals;
+  if (own) {
+    LangValue* mine = reinterpret_cast<LangValue*>(*block);
+    if (params) std::memcpy(*params, &mine[0], sizeof(LangValue));
+    else DisposeValue(mine[0]);
+    DisposeMemHandle(block);
+  }
+  return true;
+}

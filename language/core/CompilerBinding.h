@@ -1,0 +1,142 @@
+// CompilerBinding: the compiler library bound by name ("Q9 Compiler.dll" in the extensions folder),
+// the call-back object it reads the structure through, the compile task that runs its requests in a
+// process of its own, the requests' settings, and the compiled state of the structure (its change
+// counter, compile time and compiled-code resources). One ACompiler exists while a database is open
+// for interpreted use; every compile action does nothing without it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "language/core/CompilerErrorList.h"
+#include "platform/host/CompilerLibraryInterface.h"
+#include "platform/porting/TbTypes.h"
+
+class Q9CtoQ9;
+
+// Request modes.
+enum : int32_t {
+  kCompilerModeNone = 0,
+  kCompilerModeSyntaxCheck = 1,
+  kCompilerModeDeclarations = 2,
+  kCompilerModeFullCompile = 3,
+};
+
+// Items of string list 190 that the compiler answers with.
+enum : int16_t {
+  kCompilerMessageNoLibraryFile = 1,
+  kCompilerMessageFullFailed = 38,
+  kCompilerMessageFullDone = 39,
+  kCompilerMessageCheckFailed = 42,
+  kCompilerMessageCheckDone = 43,
+  kCompilerMessageNoMethod = 56,
+  kCompilerMessageDeclarationsDone = 58,
+  kCompilerMessageDeclarationsFailed = 59,
+};
+
+constexpr TbTypeCode kCompiledStateType = TbFourCC("Q9Q9");
+constexpr int16_t kChangeCounterId = 2;
+constexpr int16_t kCompileTimeId = 3;
+constexpr int16_t kStartChoiceId = 4;
+constexpr TbTypeCode kCompilerSettingsType = TbFourCC("comp");
+constexpr int16_t kCompilerSettingsId = 1;
+// The compile task's stack: the library's code generator recurses far deeper than the 64,000 bytes
+// of the original's task.
+constexpr uint32_t kCompilerTaskStack = 8 * 1024 * 1024;
+
+class ACompilerTask {
+ public:
+  void Reset();
+  void QueueRequest(ICompilerOptions* options, bool notify);
+  bool IsIdle() const { return pendingRequest == nullptr; }
+  void Pause();
+  void Resume();
+  void Stop();
+
+  ICompilerOptions* pendingRequest = nullptr;
+  int16_t waiting = 0;
+  int32_t step = 0;
+  std::string stepText;
+  int32_t progress = 0;
+  int32_t progressTotal = 0;
+  int32_t progressValue3 = 0;
+  int32_t progressValue4 = 0;
+  std::string progressText;
+  uint8_t pauseRequested = 0;
+  uint8_t stopRequested = 0;
+  uint8_t notify = 0;
+  int16_t process = 0;
+  bool ending = false;
+};
+
+class ACompiler {
+ public:
+  ACompiler();
+  ~ACompiler();
+  ACompiler(const ACompiler&) = delete;
+  ACompiler& operator=(const ACompiler&) = delete;
+
+  // Binds the library and starts the task; true when the task exists.
+  bool Init();
+  bool IsBound() const { return compiler != nullptr; }
+  bool IsCompilerIdle() const { return task && task->IsIdle(); }
+
+  // The compile actions: a full compile (Design > Compile), a syntax check and the declaration
+  // methods. Each starts one request when the task is idle; true when it did.
+  bool CompileDatabase(bool interactive);
+  bool CheckSyntax();
+  bool GenerateDeclarations();
+  bool StartRequest(ICompilerOptions* options, bool notify);
+  void CleanCompiledCode();
+  void WriteErrorFileIfWanted();
+
+  ICompilerOptions* DefaultOptions();
+  ICompilerOptions* LoadStoredOptions();
+  ICompilerOptions* BuildRequest(int32_t mode);
+
+  // The task's body runs one pending request.
+  void RunRequest(bool full);
+
+  void* library = nullptr;
+  ICompiler* compiler = nullptr;
+  std::unique_ptr<Q9CtoQ9> callBack;
+  int16_t structureFile = -1;
+  std::unique_ptr<ACompilerTask> task;
+  ACompilerErrorList errors;
+  int32_t mode = kCompilerModeNone;
+  uint8_t writeErrorFile = 0;
+  // The outcome of the last request: its message of list 190 (0 before any) and success.
+  int16_t lastResultMessage = 0;
+  bool lastSuccess = false;
+  // The structure's database folder, where the error file goes (empty: beside the structure).
+  std::string errorFileFolder;
+};
+
+// The one compiler of the program; null while none is set up.
+ACompiler* GetCompiler();
+// Sets up the compiler for the open database (interpreted use): the library bound when it is there.
+ACompiler* SetUpCompiler();
+void DeleteCompiler();
+
+// The compiled state in the current pseudo-resource file (its names are apart from the toolbox's mark
+// of a changed structure, which is another record).
+namespace compiled_state {
+void MarkStructureChanged();
+void MarkStructureChangedIfCompiler();
+bool IsChangedSinceCompile();
+int32_t StructureChangeCounter();
+void RemoveCompiledCode();
+}  // namespace compiled_state
+using compiled_state::IsChangedSinceCompile;
+using compiled_state::RemoveCompiledCode;
+using compiled_state::StructureChangeCounter;
+// 1 compiled code only, 2 interpreted and compiled code, 3 interpreted code only, for the current
+// pseudo-resource file.
+int16_t CurrentStructureCodeKind();
+// Whether the database is to run compiled when it opens: compiled code only, or compiled and
+// interpreted code with the start choice ('Q9Q9' 4) set to compiled.
+bool StructureRunsCompiled();
+// The start choice stored (1 compiled, 0 interpreted); it takes effect when the database next opens.
+void SetStartChoice(bool compiled);
+bool StartChoiceIsCompiled();
