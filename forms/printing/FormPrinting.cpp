@@ -21,8 +21,10 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/ServiceHook.h"
 
 namespace {
 
@@ -39,12 +41,16 @@ struct BreakValue {
   }
 };
 
+// A field's value of the current record, or a formula's result evaluated in the printing process.
+bool CriterionValue(const BreakCriterion& c, int16_t formTable, LangValue& raw) {
+  if (c.formula) return Installed<EngineLanguageServices>().evaluateFormula(c.formula, formTable, &raw);
+  return c.field != 0 && ReadCurrentField(c.table != 0 ? c.table : formTable, c.field, raw);
+}
+
 BreakValue CurrentBreakValue(const BreakCriterion& c, int16_t formTable) {
   BreakValue v;
-  if (c.field == 0) return v;
   LangValue raw;
-  const int16_t table = c.table != 0 ? c.table : formTable;
-  if (ReadCurrentField(table, c.field, raw)) {
+  if (CriterionValue(c, formTable, raw)) {
     FormatForDisplay(raw, std::string(), &v.text, nullptr);
     v.text.resize(std::min<size_t>(v.text.size(), 80));
     v.numeric = LangValueNumber(raw, &v.number) && raw.tag != kLangShortString && raw.tag != kLangText;
