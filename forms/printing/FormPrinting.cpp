@@ -262,8 +262,8 @@ FormAreas AreasOfForm(const TableFormEntry& form) {
 bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
 
 // This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
-// as with noDialogs; the settings the print session holds are kept, as with keepPrintSettings.
-bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
+// as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
+bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
   int32_t output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
   if (output < 0 || output >= int32_t(forms.size())) return false;
@@ -279,6 +279,7 @@ bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
     SetOK(false);
     return true;
   }
+  if (!keepPrintSettings) SetCurrentPrintSettings(entry.printTemplate.data(), entry.printTemplate.size());
   if (!S().breakLevelsExplicit) S().pageBreakLevel = 0;
   S().printingProcess = CurrentProcessNumber();
   S().abort = false;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/tests/PrintFixture.h"
@@ -89,6 +90,35 @@ TEST_F(FormPrintingTest, AFormulaCriterionBreaksWhereItsResultChanges) {
     ASSERT_NE(found, std::string::npos) << shown << " after the one before, in:\n" << text;
     at = found;
   }
+}
+
+// The output form's stored print settings set up the page: a print record of US letter (612 x 792
+// points at 72 dots to the inch, its page 18 points inside the paper) gives pages of that size; the
+// star option keeps the current settings, here the printer's A4.
+TEST_F(FormPrintingTest, TheFormsStoredPrintSettingsSetUpThePageUnlessKept) {
+  std::array<uint8_t, kFormEntryPrintTemplateSize> letter{};
+  auto word = [&](size_t at, int16_t value) { std::memcpy(letter.data() + at, &value, 2); };
+  word(4, 72);
+  word(6, 72);
+  const int16_t page[4] = {0, 0, 756, 576}, paper[4] = {-18, -18, 774, 594};
+  for (size_t i = 0; i < 4; ++i) word(8 + 2 * i, page[i]), word(16 + 2 * i, paper[i]);
+  StoreFormList(letter);
+  auto pageSize = [this] {
+    const std::string out = fOutput / "info.txt";
+    if (std::system(("pdfinfo '" + Pdf() + "' > '" + out + "'").c_str()) != 0) return std::string("no pdfinfo");
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Page size:", 0) == 0) return line;
+    return std::string("no page size");
+  };
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.push_back("%PRINT SELECTION%([1];*)");
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  EXPECT_NE(pageSize().find("(A4)"), std::string::npos) << "kept: " << pageSize();
+  std::filesystem::remove(Pdf());
+  ASSERT_EQ(RunLines({"%SELECT WHOLE TABLE%([1])", "%PRINT SELECTION%([1];>)"}, {}).error, 0);
+  ASSERT_EQ(PageCount(), 1) << "printed again";
+  EXPECT_NE(pageSize().find("612 x 792 pts"), std::string::npos) << "the form's own: " << pageSize();
 }
 
 // Sixty people of one town: a page holds the header and as many 20-pixel details as fit above the
