@@ -184,11 +184,20 @@ int16_t LabelMethodNumber(const LabelRecord& label) {
   return entry.number;
 }
 
+// The player draws in the context's own units: a painter that scales its lengths (a printer's
+// dots) has the rectangle scaled the same way first.
+void PlayPictureIn(VPainter& p, const std::vector<uint8_t>& picture, const PixelRect& r) {
+  const double sx = p.IsScaleActive() ? p.GetScaleX() : 1.0, sy = p.IsScaleActive() ? p.GetScaleY() : 1.0;
+  const RECT place{int32_t(r.left * sx), int32_t(r.top * sy), int32_t((r.left + r.width) * sx),
+                   int32_t((r.top + r.height) * sy)};
+  PictPlayer player(p.GetDC(), place);
+  player.Play(picture.data(), int32_t(picture.size()));
+}
+
 // A picture scaled into its bounds; without one, a black-patterned box crossed by its diagonals.
 void DrawPictureObject(VPainter& p, const LabelObject& o, const PixelRect& r) {
   if (o.picture.size() > 10) {
-    PictPlayer player(p.GetDC(), RECT{r.left, r.top, r.left + r.width, r.top + r.height});
-    player.Play(o.picture.data(), int32_t(o.picture.size()));
+    PlayPictureIn(p, o.picture, r);
     return;
   }
   p.SetFillRGB(ColorOf(o.fillColor));
@@ -273,8 +282,7 @@ void DrawLabelObjects(VPainter& painter) {
     const TbRect frame = PictureFrame(layout), a = label->editingArea;
     const int32_t w = frame.right - frame.left, h = frame.bottom - frame.top;
     const int32_t left = a.left + (a.right - a.left - w) / 2, top = a.top + (a.bottom - a.top - h) / 2;
-    PictPlayer player(painter.GetDC(), RECT{left, top, left + w, top + h});
-    player.Play(layout.data(), int32_t(layout.size()));
+    PlayPictureIn(painter, layout, PixelRect{left, top, w, h});
     return;
   }
   for (int16_t i = 1; i <= label->ObjectCount(); ++i) DrawLabelObject(painter, i, 0, 0, false);
