@@ -26,6 +26,7 @@
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/MenuItemCommands.h"
 #include "forms/printing/FormPrinting.h"
+#include "forms/printing/LabelEditor.h"
 #include "forms/printing/LabelPrinting.h"
 #include "forms/printing/PrintPreview.h"
 #include "language/core/LanguageTask.h"
@@ -434,8 +435,8 @@ bool DoUserMenuChoice(int32_t choice) {
       SetPrintPreview(false);
       if (!printed) ShowAttentionAlert(reinterpret_cast<const unsigned char*>("\x3FThere is no output form of a table to print the selection with."));
     }
-    // Labels: the default table's selection printed as labels of the program's label.
-    if (number == kApplicationLabelsItem) PrintLabelsOfSelection(table);
+    // Labels: the label editor on the table; accepted, the selection prints as its labels.
+    if (number == kApplicationLabelsItem && table != 0 && RunLabelEditor(table)) PrintLabelsOfSelection(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();

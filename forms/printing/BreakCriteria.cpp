@@ -17,6 +17,6 @@ std::vector<BreakCriterion> SortCriteriaOf(int16_t table) {
   const auto* c = reinterpret_cast<const SortCriterion*>(*s->sortCriteria);
   const int64_t room = TbGetHandleSize(s->sortCriteria) / int64_t(sizeof(SortCriterion));
   for (int64_t i = 0; i < std::min<int64_t>(s->sortCriteriaCount, room); ++i)
-    out.push_back(c[i].isField ? BreakCriterion{c[i].field, c[i].table} : BreakCriterion{});
+    out.push_back(c[i].isField ? BreakCriterion{c[i].field, c[i].table} : BreakCriterion{0, 0, c[i].formula});
   return out;
 }

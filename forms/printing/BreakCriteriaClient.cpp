@@ -14,6 +14,7 @@ std::vector<BreakCriterion> ClientSortCriteriaOf(int16_t table) {
   const auto* c = reinterpret_cast<const SortCriterion*>(*list->entries);
   const int64_t room = TbGetHandleSize(list->entries) / int64_t(sizeof(SortCriterion));
   for (int64_t i = 0; i < std::min<int64_t>(list->count, room); ++i)
-    out.push_back(c[i].isField ? BreakCriterion{c[i].field.field, c[i].field.table} : BreakCriterion{});
+    out.push_back(c[i].isField ? BreakCriterion{c[i].field.field, c[i].field.table}
+                               : BreakCriterion{0, 0, c[i].formula});
   return out;
 }

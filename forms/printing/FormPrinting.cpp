@@ -21,8 +21,10 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/ServiceHook.h"
 
 namespace {
 
@@ -39,12 +41,16 @@ struct BreakValue {
   }
 };
 
+// A field's value of the current record, or a formula's result evaluated in the printing process.
+bool CriterionValue(const BreakCriterion& c, int16_t formTable, LangValue& raw) {
+  if (c.formula) return Installed<EngineLanguageServices>().evaluateFormula(c.formula, formTable, &raw);
+  return c.field != 0 && ReadCurrentField(c.table != 0 ? c.table : formTable, c.field, raw);
+}
+
 BreakValue CurrentBreakValue(const BreakCriterion& c, int16_t formTable) {
   BreakValue v;
-  if (c.field == 0) return v;
   LangValue raw;
-  const int16_t table = c.table != 0 ? c.table : formTable;
-  if (ReadCurrentField(table, c.field, raw)) {
+  if (CriterionValue(c, formTable, raw)) {
     FormatForDisplay(raw, std::string(), &v.text, nullptr);
     v.text.resize(std::min<size_t>(v.text.size(), 80));
     v.numeric = LangValueNumber(raw, &v.number) && raw.tag != kLangShortString && raw.tag != kLangText;
@@ -256,8 +262,8 @@ FormAreas AreasOfForm(const TableFormEntry& form) {
 bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
 
 // This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
-// as with noDialogs; the settings the print session holds are kept, as with keepPrintSettings.
-bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
+// as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
+bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
   int32_t output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
   if (output < 0 || output >= int32_t(forms.size())) return false;
@@ -273,6 +279,7 @@ bool PrintSelectionWithForm(int16_t table, bool, bool, bool currentRecordOnly) {
     SetOK(false);
     return true;
   }
+  if (!keepPrintSettings) SetCurrentPrintSettings(entry.printTemplate.data(), entry.printTemplate.size());
   if (!S().breakLevelsExplicit) S().pageBreakLevel = 0;
   S().printingProcess = CurrentProcessNumber();
   S().abort = false;

@@ -34,6 +34,7 @@ FormAreas AreasOfForm(const TableFormEntry& form);
 
 // Prints with the table's output form, once the printer is free; the OK variable becomes 0 when
 // printing was aborted or could not start, else 1. False when the table has no output form that loads.
+// Unless keepPrintSettings, the form's stored print settings (when it has any) set up the page.
 bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSettings, bool currentRecordOnly);
 // The current process is printing a selection.
 bool IsPrintingSelection();

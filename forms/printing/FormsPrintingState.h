@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/PrintAccumulators.h"
 #include "platform/porting/TbTypes.h"
 
@@ -17,6 +18,8 @@ class VPainter;
 class VPrintSession;
 struct DialogContext;
 struct LabelRecord;
+struct TbWindowRecord;
+class VDialQ9;
 
 // The pages of a job printed to the preview, and how the dialog shows them.
 struct PrintPreviewState {
@@ -33,6 +36,17 @@ struct PrintProgressState {
   int16_t nesting = 0;
   int16_t previousPosition = -1;  // the page position drawn last
   int16_t savedFrontmost = 0;     // the process in front before the dialog opened
+};
+
+// The label editor while it runs, and what outlives it: the undo snapshot and the palette.
+struct LabelEditorState {
+  DialogContext* dialog = nullptr;
+  VDialQ9* object = nullptr;
+  TbWindowRecord* window = nullptr;
+  int16_t table = 0;
+  LabelPalette palette;
+  std::vector<uint8_t> snapshot;
+  std::vector<uint8_t> layoutPicture;  // the layout form's picture, empty when none
 };
 
 // The process's four print margins in pixels; -1 takes the printer's printable area on that side.
@@ -70,6 +84,7 @@ struct FormsPrintingState {
   PrintAccumulators accumulators;
   std::unique_ptr<LabelRecord> label;  // the program's one label, made on first use
   int32_t labelError = 0;              // the result of the last snapshot written
+  LabelEditorState labelEditor;
 };
 
 FormsPrintingState& CurrentFormsPrintingState();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintProgress.h"
@@ -19,6 +20,7 @@
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
 #include "language/core/StructureCache.h"
+#include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
@@ -37,7 +39,17 @@ bool PatternShows(const uint8_t pattern[8]) {
   return std::any_of(pattern, pattern + 8, [](uint8_t bits) { return bits != 0; });
 }
 
+// The editor's colour popups give 255 + n for the n-th of the sixteen colours of the palette
+// (white first, black last); 255 itself is the plain black of a frame.
+constexpr COLORREF kPaletteColors[16] = {
+    RGB(255, 255, 255), RGB(252, 243, 5),  RGB(255, 100, 2),   RGB(221, 8, 6),    RGB(242, 8, 132), RGB(70, 0, 165),
+    RGB(0, 0, 212),     RGB(2, 171, 234),  RGB(31, 183, 20),   RGB(0, 100, 17),   RGB(86, 44, 5),   RGB(144, 113, 58),
+    RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64),   RGB(0, 0, 0)};
+constexpr int16_t kPaletteColorBase = 255;
+
 COLORREF ColorOf(int16_t number) {
+  if (number == kPaletteColorBase) return RGB(0, 0, 0);
+  if (number > kPaletteColorBase && number <= kPaletteColorBase + 16) return kPaletteColors[number - kPaletteColorBase - 1];
   COLORREF color = RGB(0, 0, 0);
   ColorNumberToRGB(number, &color);
   return color;
@@ -100,8 +112,11 @@ PixelRect PixelsOf(const TbRect& r, int16_t originVertical, int16_t originHorizo
 }
 
 void PaintShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
-  if (!PatternShows(o.fillPattern)) return;
+  // A clear pattern over a transparent background leaves the shape unpainted.
+  if (!PatternShows(o.fillPattern) && o.fillBackColor < 0) return;
+  p.SetFillPatternBits(o.fillPattern);
   p.SetFillRGB(ColorOf(o.fillColor));
+  p.SetBackRGB(o.fillBackColor < 0 ? RGB(255, 255, 255) : ColorOf(o.fillBackColor));
   p.SetLineRGB(ColorOf(o.fillColor));
   switch (o.kind) {
     case kLabelRectangle:
@@ -118,10 +133,11 @@ void PaintShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
   }
 }
 
-void FrameShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
+void FrameShape(VPainter& p, const LabelObject& o, const PixelRect& r, double scale) {
   if (o.lineThickness <= 0 || !PatternShows(o.framePattern)) return;
+  p.SetLinePatternBits(o.framePattern);
   p.SetLineRGB(ColorOf(o.frameColor));
-  p.SetLineSize(LabelPointsToPixels(o.lineThickness));
+  p.SetLineSize(std::max<int32_t>(int32_t(o.lineThickness * scale), 1));
   switch (o.kind) {
     case kLabelRectangle:
       p.FrameRectCoords(r.left, r.top, r.width, r.height);
@@ -144,9 +160,10 @@ void FrameShape(VPainter& p, const LabelObject& o, const PixelRect& r) {
   p.SetLineSize(1);
 }
 
-void DrawText(VPainter& p, const LabelObject& o, const PixelRect& r, const std::string& text) {
+// Text sizes and pen sizes follow the page's pixels when printing and the editing zoom on the screen.
+void DrawText(VPainter& p, const LabelObject& o, const PixelRect& r, const std::string& text, double scale) {
   if (text.empty()) return;
-  SetTextFont(p, o.fontNumber, int16_t(LabelPointsToPixels(std::max<int16_t>(o.fontSize, 6))), o.textStyle);
+  SetTextFont(p, o.fontNumber, int16_t(std::max<int32_t>(int32_t(o.fontSize * scale), 6)), o.textStyle);
   p.SetTextRGB(ColorOf(o.fillColor));  // texts draw in the fill's foreground, over its background
   p.DrawTextInRect(TextOf(text), HorizontalOfJustification(o.justification), 0,
                    VRect(r.left, r.top, r.width, r.height), false);
@@ -167,9 +184,35 @@ int16_t LabelMethodNumber(const LabelRecord& label) {
   return entry.number;
 }
 
+// The player draws in the context's own units: a painter that scales its lengths (a printer's
+// dots) has the rectangle scaled the same way first.
+void PlayPictureIn(VPainter& p, const std::vector<uint8_t>& picture, const PixelRect& r) {
+  const double sx = p.IsScaleActive() ? p.GetScaleX() : 1.0, sy = p.IsScaleActive() ? p.GetScaleY() : 1.0;
+  const RECT place{int32_t(r.left * sx), int32_t(r.top * sy), int32_t((r.left + r.width) * sx),
+                   int32_t((r.top + r.height) * sy)};
+  PictPlayer player(p.GetDC(), place);
+  player.Play(picture.data(), int32_t(picture.size()));
+}
+
+// A picture scaled into its bounds; without one, a black-patterned box crossed by its diagonals.
+void DrawPictureObject(VPainter& p, const LabelObject& o, const PixelRect& r) {
+  if (o.picture.size() > 10) {
+    PlayPictureIn(p, o.picture, r);
+    return;
+  }
+  p.SetFillRGB(ColorOf(o.fillColor));
+  p.PaintRectCoords(r.left, r.top, r.width, r.height);
+  p.SetLineRGB(ColorOf(o.frameColor));
+  p.SetLineSize(1);
+  p.FrameRectCoords(r.left, r.top, r.width, r.height);
+  p.DrawLineCoords(r.left, r.top, r.left + r.width, r.top + r.height);
+  p.DrawLineCoords(r.left, r.top + r.height, r.left + r.width, r.top);
+}
+
 bool InsideLabel(const LabelRecord& label, const LabelObject& o) {
-  return o.bounds.left >= 0 && o.bounds.top >= 0 && o.bounds.right <= label.labelWidth &&
-         o.bounds.bottom <= label.labelHeight;
+  const TbRect& c = label.labelRect;
+  return o.bounds.left >= c.left && o.bounds.top >= c.top && o.bounds.right - c.left <= label.labelWidth &&
+         o.bounds.bottom - c.top <= label.labelHeight;
 }
 
 }  // namespace
@@ -189,7 +232,18 @@ void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, i
   const LabelRecord* label = ProgramLabel();
   if (!label || index < 1 || index > label->ObjectCount()) return;
   const LabelObject& o = label->objects[size_t(index)];
-  const PixelRect r = PixelsOf(o.bounds, originVertical, originHorizontal);
+  PixelRect r{};
+  if (printing) {
+    // Objects are kept from the label rectangle's corner in the editor.
+    const TbRect& corner = label->labelRect;
+    const TbRect b{int16_t(o.bounds.top - corner.top), int16_t(o.bounds.left - corner.left),
+                   int16_t(o.bounds.bottom - corner.top), int16_t(o.bounds.right - corner.left)};
+    r = PixelsOf(b, originVertical, originHorizontal);
+  } else {
+    const TbRect z = ZoomRect(o.bounds);
+    r = PixelRect{z.left, z.top, z.right - z.left, z.bottom - z.top};
+  }
+  const double scale = printing ? 96.0 / 72.0 : label->editingZoom != 0 ? label->editingZoom : 1.0;
   switch (o.kind) {
     case kLabelStaticText:
       // An opaque text box shows its fill behind the text; an empty text draws nothing at all.
@@ -198,16 +252,40 @@ void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, i
         painter.SetLineRGB(ColorOf(o.fillBackColor));
         painter.PaintRectCoords(r.left, r.top, r.width, r.height);
       }
-      DrawText(painter, o, r, o.text);
+      DrawText(painter, o, r, o.text, scale);
       break;
     case kLabelFieldObject:
-      DrawText(painter, o, r, printing ? FieldObjectText(o) : CaptionOf(o));
+      if (!printing) {
+        // The editor frames a field object so that an empty one can still be found.
+        painter.SetLineRGB(RGB(128, 128, 128));
+        painter.SetLineSize(1);
+        painter.FrameRectCoords(r.left - 1, r.top - 1, r.width + 2, r.height + 2);
+      }
+      DrawText(painter, o, r, printing ? FieldObjectText(o) : CaptionOf(o), scale);
+      break;
+    case kLabelPicture:
+      DrawPictureObject(painter, o, r);
       break;
     default:
       PaintShape(painter, o, r);
-      FrameShape(painter, o, r);
+      FrameShape(painter, o, r, scale);
       break;
   }
+}
+
+void DrawLabelObjects(VPainter& painter) {
+  const LabelRecord* label = ProgramLabel();
+  if (!label) return;
+  const std::vector<uint8_t>& layout = CurrentFormsPrintingState().labelEditor.layoutPicture;
+  if (label->layoutFormNumber >= 0 && !layout.empty()) {
+    // The layout form's picture at its own size, centred in the editing area.
+    const TbRect frame = PictureFrame(layout), a = label->editingArea;
+    const int32_t w = frame.right - frame.left, h = frame.bottom - frame.top;
+    const int32_t left = a.left + (a.right - a.left - w) / 2, top = a.top + (a.bottom - a.top - h) / 2;
+    PlayPictureIn(painter, layout, PixelRect{left, top, w, h});
+    return;
+  }
+  for (int16_t i = 1; i <= label->ObjectCount(); ++i) DrawLabelObject(painter, i, 0, 0, false);
 }
 
 namespace {

@@ -24,6 +24,9 @@ int32_t LabelPointsToPixels(int32_t points);
 void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, int16_t originHorizontal,
                      bool printing);
 
+// Every object in order in the editor's zoom, or the layout form's picture when the label has one.
+void DrawLabelObjects(VPainter& painter);
+
 // Prints the table's selection as labels of the program's label (made when there is none), running
 // the label's method before each record's labels or before each label, as the label asks. Sets
 // the process's OK variable: true when every label was printed; false when nothing was (no

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "forms/printing/LabelModel.h"
+#include "forms/printing/LegacyLabelSettings.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/IFFChunkStreams.h"
@@ -413,8 +414,6 @@ int32_t LoadLabelSettingsFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (::fstat(fd, &info) != 0 || info.st_size < 0 || info.st_size > kMostLabelFileSize) {
     answer = kIFFDamaged;
-  } else if (info.st_size == kLegacyLabelSize || info.st_size == kShortLegacyLabelSize) {
-    answer = kLabelFileLegacy;
   } else {
     bytes.resize(size_t(info.st_size));
     size_t done = 0;
@@ -427,6 +426,12 @@ int32_t LoadLabelSettingsFile(const std::string& path) {
   }
   ::close(fd);
   if (answer != 0) return answer;
+  if (bytes.size() == size_t(kLegacyLabelSize) || bytes.size() == size_t(kShortLegacyLabelSize)) {
+    // An older fixed record: converted into the label rather than read as a form.
+    if (ImportLegacyLabelSettings(bytes.data(), bytes.size()) != 0) return kLabelFileLegacy;
+    ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
+    return 0;
+  }
   if (!ProgramLabel()) NewLabelRecord();
   answer = ReadLabelForm(bytes.data(), bytes.size(), ProgramLabel());
   if (answer == 0) ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);

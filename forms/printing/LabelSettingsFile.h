@@ -22,7 +22,7 @@ constexpr int64_t kMostLabelFileSize = 64 * 1024 * 1024;
 // Results beside the IFF layer's negative codes.
 enum : int32_t {
   kLabelFileCannotOpen = -100,
-  kLabelFileLegacy = -1,  // a legacy record, which this build does not convert
+  kLabelFileLegacy = -1,  // a legacy record that could not be converted
 };
 
 // 0 when written, else the first IFF error.
@@ -35,5 +35,6 @@ int32_t ReadLabelForm(const uint8_t* data, size_t size, LabelRecord* label);
 // The program's label saved under path: written beside it and moved over it once complete, so that
 // a writer stopped midway leaves the old file. 0, or the first error (an errno or an IFF code).
 int32_t SaveLabelSettingsFile(const std::string& path);
-// The program's label (made when there is none) read from path; the name becomes its file name.
+// The program's label (made when there is none) read from path, an older fixed record converted;
+// the name becomes its file name.
 int32_t LoadLabelSettingsFile(const std::string& path);

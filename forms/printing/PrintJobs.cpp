@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintPreview.h"
@@ -185,4 +186,58 @@ TbRect GetPrintableRect() { return S().printableRect; }
 
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   S().margins = PrintMargins{top, left, bottom, right};
+}
+
+namespace {
+
+// The print record's fields read here (its other fields are the print manager's).
+constexpr size_t kRecordSize = 120;
+constexpr int32_t kVerticalResAt = 4, kHorizontalResAt = 6, kPageRectAt = 8, kPaperRectAt = 16;
+constexpr int32_t kHundredthsPerInch = 2540;
+constexpr int16_t kMostResolution = 10000;
+
+int16_t RecordWord(const uint8_t* record, int32_t at) {
+  int16_t value = 0;
+  std::memcpy(&value, record + at, 2);
+  return value;
+}
+
+TbRect RecordRect(const uint8_t* record, int32_t at) {
+  return TbRect{RecordWord(record, at), RecordWord(record, at + 2), RecordWord(record, at + 4), RecordWord(record, at + 6)};
+}
+
+int32_t Hundredths(int32_t dots, int16_t resolution) { return int32_t(int64_t(dots) * kHundredthsPerInch / resolution); }
+
+}  // namespace
+
+bool SetCurrentPrintSettings(const uint8_t* stored, size_t size) {
+  if (!stored || size < kRecordSize || !S().session || !HoldsPrinter()) return false;
+  const int16_t vres = RecordWord(stored, kVerticalResAt), hres = RecordWord(stored, kHorizontalResAt);
+  const TbRect page = RecordRect(stored, kPageRectAt), paper = RecordRect(stored, kPaperRectAt);
+  const bool sound = vres > 0 && vres <= kMostResolution && hres > 0 && hres <= kMostResolution &&
+                     page.bottom > page.top && page.right > page.left && paper.top <= page.top &&
+                     paper.left <= page.left && paper.bottom >= page.bottom && paper.right >= page.right;
+  if (!sound) return false;
+  PrintPageSetup setup;
+  S().session->GetPageSetup(&setup);
+  setup.paperCode = 0;
+  setup.landscape = 0;
+  setup.width = Hundredths(paper.right - paper.left, hres);
+  setup.height = Hundredths(paper.bottom - paper.top, vres);
+  setup.minLeft = Hundredths(page.left - paper.left, hres);
+  setup.minRight = Hundredths(paper.right - page.right, hres);
+  setup.minTop = Hundredths(page.top - paper.top, vres);
+  setup.minBottom = Hundredths(paper.bottom - page.bottom, vres);
+  setup.left = std::max(setup.left, setup.minLeft);
+  setup.right = std::max(setup.right, setup.minRight);
+  setup.top = std::max(setup.top, setup.minTop);
+  setup.bottom = std::max(setup.bottom, setup.minBottom);
+  setup.horizontalResolution = hres;
+  setup.verticalResolution = vres;
+  // The set-up given is the one to keep, not one the device's record overrides: setting a paper
+  // size first marks the session's settings as its own.
+  S().session->SetPaperSizeFromPixels(1, 1);
+  S().session->SetPageSetup(setup);
+  UpdatePrintableRect();
+  return true;
 }

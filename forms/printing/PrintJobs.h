@@ -5,6 +5,7 @@
 // or kept as a PDF file. Page positions are pixels from the top of the printable area.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,12 @@ void CheckPrintError();
 void SetPrintDocumentName(const std::string& name);
 // Jobs write this PDF file (empty: the printer's own way: CUPS, or a PDF in the documents folder).
 void SetPrintOutputFile(const std::string& path);
+
+// Stored print settings (a form's, a label's): the 120-byte print record they hold, in host order,
+// becomes the page set-up of the job the current process holds: its paper, and its page as the
+// printable area. False, the set-up left as it was, without a job or for a record whose resolutions
+// or rectangles make no page (a form that never had print settings of its own holds zeros).
+bool SetCurrentPrintSettings(const uint8_t* stored, size_t size);
 
 // Printable area and margins.
 void UpdatePrintableRect();

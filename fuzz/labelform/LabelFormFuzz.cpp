@@ -1,12 +1,16 @@
 // LabelFormFuzz: label settings files from outside, read into a label as the open command and the
 // label printing read them. The seed is a form the writer makes of a label with a text, a shape and
-// a field object, its print settings beside them.
+// a field object, its print settings beside them. The same bytes, cut or padded to the older fixed
+// record's two sizes, are converted as an older settings record.
+#include <algorithm>
 #include <vector>
 
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelSettingsFile.h"
+#include "forms/printing/LegacyLabelSettings.h"
 #include "fuzz/FuzzTarget.h"
-#include "fuzz/StartValues.h"
+#include "fuzz/StartGraphics.h"
+#include "toolbox/streams/ByteSwapTemplates.h"
 
 namespace {
 
@@ -29,7 +33,10 @@ LabelRecord SeedLabel() {
 
 }  // namespace
 
-void FuzzStartUp() { StartValuesForFuzzing(); }
+void FuzzStartUp() {
+  StartGraphicsForFuzzing();
+  LoadByteSwapTemplates();
+}
 
 std::vector<FuzzSeed> FuzzSeeds() {
   std::vector<uint8_t> bytes;
@@ -41,4 +48,9 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   LabelRecord label;
   label.objects.resize(1);
   ReadLabelForm(data, size, &label);
+  for (int64_t legacy : {kLegacyLabelSize, kShortLegacyLabelSize}) {
+    std::vector<uint8_t> record(data, data + std::min<size_t>(size, size_t(legacy)));
+    record.resize(size_t(legacy), 0);
+    ImportLegacyLabelSettings(record.data(), record.size());
+  }
 }

@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/OrderByEditor.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/EngineProcess.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "server/engine/Selections.h"
 
 namespace {
@@ -60,6 +61,25 @@ bool SortWithCriteria(int16_t table, const std::vector<SortCriterion>& criteria,
   if (keep && kept) kept->values = context.TakeFirstCache(&kept->width);
   ReleaseCurrentRecord(table);
   return !context.Cancelled();
+}
+
+// The order a formula sort made stays the table's sort order, as a field sort's does, so that what
+// follows it (the breaks of form printing) sees its criteria; the store keeps copies of the formulas.
+void StoreFormulaOrder(int16_t table, const std::vector<SortCriterion>& criteria) {
+  std::vector<SortCriterion> kept = criteria;
+  bool copied = true;
+  for (SortCriterion& c : kept) {
+    if (c.isField || !c.formula) continue;
+    TbHandle copy = nullptr;
+    if (copied && DuplicateMemHandleChecked(c.formula, &copy)) c.formula = copy;
+    else copied = false, c.formula = nullptr;
+  }
+  if (copied) SetSortCriteria(table, kept);
+  TableSelectionState* s = TableState(table);
+  if (copied && s && s->sortCriteria) return;
+  // Memory ran short: the copies go, and the order stays the one before.
+  for (SortCriterion& c : kept)
+    if (!c.isField) DisposeMemHandleRef(&c.formula);
 }
 
 bool Sortable(uint8_t type) {
@@ -118,5 +138,7 @@ bool SortSelection(int16_t table, const std::vector<SortCriterion>& given, bool 
     SetSortCriteria(table, criteria);
     return EngineSortSelection(table, false, false);
   }
-  return SortWithCriteria(table, criteria, keep, kept);
+  const bool sorted = SortWithCriteria(table, criteria, keep, kept);
+  if (sorted) StoreFormulaOrder(table, criteria);
+  return sorted;
 }

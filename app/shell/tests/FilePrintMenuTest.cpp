@@ -8,6 +8,13 @@
 #include "app/shell/UserModeWindow.h"
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/LabelEditor.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "tests/DialogClicks.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbWindows.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "toolbox/looks/VI_Manager.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -70,7 +77,8 @@ TEST_F(FilePrintMenuTest, WithoutADefaultTablePrintPrintsTheInputFormsTable) {
   CurrentAppShellState().inputForm.table = 0;
 }
 
-// File > Labels prints the same selection as labels of the program's label: a 2 x 3 sheet of 180 x 72
+// File > Labels opens the label editor, and accepted (Return) prints the same selection as labels of
+// the program's label: a 2 x 3 sheet of 180 x 72
 // points from margins of 36 and 45 points, one red 24-point square 12 across and 6 down in each
 // label; three people fill the first row and the first cell of the second (a point is 4/3 pixel).
 TEST_F(FilePrintMenuTest, LabelsPrintsTheDefaultTablesSelectionAsLabels) {
@@ -90,12 +98,27 @@ TEST_F(FilePrintMenuTest, LabelsPrintsTheDefaultTablesSelectionAsLabels) {
   square.bounds = TbRect{6, 12, 30, 36};
   square.fillColor = 2;  // red
   label.objects.push_back(square);
-  bool chosen = false;
-  RunInProcess([&chosen](LanguageTask*) {
+  bool chosen = false, ended = false;
+  const int16_t n = Spawn([&](LanguageTask*) {
     bool started = false;
     RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "fill"), &started);
     chosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationLabelsItem);
+    ended = true;
   });
+  ASSERT_GT(n, 0);
+  bool accepted = false;
+  for (int i = 0; i < 20000 && !ended; ++i) {
+    RunSchedulerPass(true);
+    TbWindowPtr editor = CurrentFormsPrintingState().labelEditor.window;
+    if (!accepted && editor && TbFrontWindow() == editor && DisplayPendingInputCount() == 0) {
+      VFormObject* print = LabelEditorDialog()->form->FindFormObjectByVariable("b_LabelsPrint");
+      ASSERT_NE(print, nullptr);
+      const ObjectRect r = print->GetRecord()->rect;
+      PostDialogClick(LabelEditorDialog(), int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+      accepted = true;
+    }
+  }
+  EXPECT_TRUE(accepted) << "the label editor opened";
   EXPECT_TRUE(chosen);
   ASSERT_EQ(PageCount(), 1) << "the job's PDF";
   DecodedImage page;

@@ -8,10 +8,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "language/commands/SelectionSorting.h"
+#include "language/core/tests/MethodAssembler.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -55,6 +60,65 @@ TEST_F(FormPrintingTest, AreasStandWhereTheirHeightsPutThemAndBreaksShowTheirSub
   EXPECT_LT(text.find("Sub 50"), text.find("Sub 23")) << "Oslo's group before Paris's";
   EXPECT_NE(text.find("Sum 113 mean 18.8"), std::string::npos) << "the footer's statistics over the printed records:\n"
                                                                << text;
+}
+
+// A sort by a formula breaks where the formula's result changes: the ages' decades group Cid and Dee
+// (0: 12), Eve (1: 11), Bob (2: 20), Ann (3: 30) and Fay (4: 40), each group's subtotal in its break
+// area, where the town order the selection had before shows no more.
+TEST_F(FormPrintingTest, AFormulaCriterionBreaksWhereItsResultChanges) {
+  Method("fill", People(kPeople, kCities), 2);
+  const std::vector<uint8_t> code = AssembleLine(Commands("[1:2]\\10"));
+  TbHandle decade = TbNewHandle(int32_t(code.size()));
+  ASSERT_NE(decade, nullptr);
+  std::memcpy(*decade, code.data(), code.size());
+  bool sorted = false;
+  RunInProcess([&](LanguageTask*) {
+    bool started = false;
+    RunMethodByName(reinterpret_cast<const unsigned char*>("\x04" "fill"), &started);
+    sorted = SortSelection(1, {SortCriterion{1, 0, 0, 0, decade}, SortCriterion{1, 1, kName, 1, nullptr}}, false,
+                           false, false);
+    PrintSelectionWithForm(1, true, true, false);
+  });
+  TbDisposeHandle(decade);
+  ASSERT_TRUE(sorted);
+  ASSERT_EQ(PageCount(), 1);
+  const std::string text = Text(1);
+  size_t at = 0;
+  for (const char* shown : {"Cid", "Dee", "Sub 12 level 1", "Eve", "Sub 11 level 1", "Bob", "Sub 20 level 1", "Ann",
+                            "Sub 30 level 1", "Fay", "Sub 40 level 1", "Total 113 level 0"}) {
+    const size_t found = text.find(shown, at);
+    ASSERT_NE(found, std::string::npos) << shown << " after the one before, in:\n" << text;
+    at = found;
+  }
+}
+
+// The output form's stored print settings set up the page: a print record of US letter (612 x 792
+// points at 72 dots to the inch, its page 18 points inside the paper) gives pages of that size; the
+// star option keeps the current settings, here the printer's A4.
+TEST_F(FormPrintingTest, TheFormsStoredPrintSettingsSetUpThePageUnlessKept) {
+  std::array<uint8_t, kFormEntryPrintTemplateSize> letter{};
+  auto word = [&](size_t at, int16_t value) { std::memcpy(letter.data() + at, &value, 2); };
+  word(4, 72);
+  word(6, 72);
+  const int16_t page[4] = {0, 0, 756, 576}, paper[4] = {-18, -18, 774, 594};
+  for (size_t i = 0; i < 4; ++i) word(8 + 2 * i, page[i]), word(16 + 2 * i, paper[i]);
+  StoreFormList(letter);
+  auto pageSize = [this] {
+    const std::string out = fOutput / "info.txt";
+    if (std::system(("pdfinfo '" + Pdf() + "' > '" + out + "'").c_str()) != 0) return std::string("no pdfinfo");
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Page size:", 0) == 0) return line;
+    return std::string("no page size");
+  };
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.push_back("%PRINT SELECTION%([1];*)");
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  EXPECT_NE(pageSize().find("(A4)"), std::string::npos) << "kept: " << pageSize();
+  std::filesystem::remove(Pdf());
+  ASSERT_EQ(RunLines({"%SELECT WHOLE TABLE%([1])", "%PRINT SELECTION%([1];>)"}, {}).error, 0);
+  ASSERT_EQ(PageCount(), 1) << "printed again";
+  EXPECT_NE(pageSize().find("612 x 792 pts"), std::string::npos) << "the form's own: " << pageSize();
 }
 
 // Sixty people of one town: a page holds the header and as many 20-pixel details as fit above the

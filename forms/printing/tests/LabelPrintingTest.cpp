@@ -11,6 +11,7 @@
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelPrinting.h"
 #include "forms/printing/tests/PrintFixture.h"
+#include "toolbox/graphics/tests/PictBuilder.h"
 
 namespace {
 
@@ -206,6 +207,34 @@ TEST_F(LabelPrintingTest, CellsStepByTheLabelAndItsGaps) {
     EXPECT_EQ(cell.left, c.left) << "order " << int(c.fillOrder) << " label " << c.index;
     EXPECT_EQ(cell.top, c.top) << "order " << int(c.fillOrder) << " label " << c.index;
   }
+}
+
+// A picture on the label prints scaled into its bounds: a picture of one red rectangle over its whole
+// frame (20 x 30) placed at 24 x 24 points shows as a red square where the label's cells put it.
+TEST_F(LabelPrintingTest, APictureOnTheLabelPrintsScaledIntoItsBounds) {
+  AddPeople({"Ann"});
+  NewLabelRecord();
+  LabelRecord& l = *ProgramLabel();
+  l.leftMargin = kLeft;
+  l.topMargin = kTop;
+  l.labelWidth = kWidth;
+  l.labelHeight = kHeight;
+  l.labelsAcross = 2;
+  l.labelsDown = 3;
+  PictBuilder red(20, 30);
+  red.Word(0x001A).Word(0xFFFF).Word(0).Word(0);  // the fore colour
+  red.Word(0x0031).Word(0).Word(0).Word(20).Word(30);  // the frame painted
+  red.End();
+  LabelObject picture;
+  picture.kind = kLabelPicture;
+  picture.bounds = TbRect{kSquareTop, kSquareLeft, kSquareTop + kSquareSize, kSquareLeft + kSquareSize};
+  picture.picture = red.Bytes();
+  l.objects.push_back(picture);
+  ASSERT_TRUE(PrintLabels());
+  ASSERT_EQ(PageCount(), 1);
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  ExpectCorners(RedCorners(page), {SquareAt(0, 0)}, "the picture's red square");
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(LabelSettingsFileTest, AFreshLabelHasTheDefaultSheetAndOnlyItsTemplate) {
   EXPECT_EQ(ProgramLabel()->objects.size(), 1u) << "deleting the last object leaves the template";
 }
 
-TEST_F(LabelSettingsFileTest, ASavedFileLoadsAndALegacyOrMissingOneIsNotTaken) {
+TEST_F(LabelSettingsFileTest, ASavedFileLoadsAndAMissingOneIsNotTaken) {
   NewLabelRecord();
   *ProgramLabel() = SampleLabel();
   const std::string path = fFolder / "Labels.q9lb";
@@ -250,9 +250,7 @@ TEST_F(LabelSettingsFileTest, ASavedFileLoadsAndALegacyOrMissingOneIsNotTaken) {
   ASSERT_EQ(LoadLabelSettingsFile(path), 0);
   ExpectSameLabel(*ProgramLabel(), saved, "the label loaded");
   EXPECT_EQ(LoadLabelSettingsFile(fFolder / "none.q9lb"), kLabelFileCannotOpen);
-  std::ofstream(fFolder / "old.q9lb", std::ios::binary) << std::string(size_t(kLegacyLabelSize), '\0');
-  EXPECT_EQ(LoadLabelSettingsFile(fFolder / "old.q9lb"), kLabelFileLegacy);
-  ExpectSameLabel(*ProgramLabel(), saved, "after files that were not taken");
+  ExpectSameLabel(*ProgramLabel(), saved, "after a file that was not taken");
 }
 
 // A child saves two labels in turn, telling each save done; it is killed right after some of them,

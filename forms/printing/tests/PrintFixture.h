@@ -5,6 +5,7 @@
 // pdftotext.
 #pragma once
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,8 +51,10 @@ class PrintFixture : public CommandFixture {
 
   std::string Pdf() const { return fOutput / "people.pdf"; }
 
-  void StoreFormList() {
+  // The form list with the output form; its stored print settings those given (none by default).
+  void StoreFormList(const std::array<uint8_t, kFormEntryPrintTemplateSize>& printTemplate = {}) {
     TableFormEntry e;
+    e.printTemplate = printTemplate;
     e.name = "Output";
     e.formNumber = kOutputForm;
     e.methodNumber = kFormMethod;

@@ -1,14 +1,17 @@
 // The form printing tests start the toolbox as the programs do, with the hooks of the folders a
 // printed form is drawn and its methods run through (graphics, looks, views, text, the language
-// core, the commands, the forms runtime) and form printing's own; the pseudo-resources for the
+// core, the commands, the forms runtime), the dialogs and the call-back the label editor's dialog
+// goes through, and form printing's own; the pseudo-resources for the
 // structure files the tests make, and the shipped command syntax for the methods they run.
 #include "forms/printing/FormsPrintingHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/callback/CallBackHooks.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
+#include "toolbox/dialogs/DialogsHooks.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 #include "toolbox/looks/VI_Manager.h"
@@ -24,8 +27,10 @@ void InstallPrintingTestHooks() {
   InstallLooksHooks();
   InstallViewsHooks();
   InstallTextHooks();
+  InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallCommandsHooks();
+  InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallFormsPrintingHooks();
   RefreshSystemColors();

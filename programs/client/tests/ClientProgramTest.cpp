@@ -552,16 +552,21 @@ bool WritePng(const XwdImage& image, uint32_t left, uint32_t top, uint32_t width
 // Runs a desktop script for the client under Xvfb, the frame at the saved place given, in a program
 // folder of its own: one copy runs per folder, and the frame's test may run beside this one. The
 // script's status.
+// Documents the client prints without a printer go to out/docs. The display is Xvfb's first free one
+// unless one is given.
 int RunClientScript(const TempFolder& folder, const TempFolder& out, const char* frame, const std::string& script,
-                    const std::string& address) {
+                    const std::string& address, int display = 0) {
   std::filesystem::create_directories(out / "config");
+  std::filesystem::create_directories(out / "docs");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
   std::ofstream(out / "client.sh") << kClientScriptHead << kDesktopScriptFunctions << script;
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
   std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string server = display > 0 ? "-n " + std::to_string(display) : std::string("-a");
   const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + (out / "client.sh") +
+                              "' XDG_DOCUMENTS_DIR='" + (out / "docs") + "' timeout 120 xvfb-run " + server +
+                              " -s '-screen 0 1280x1024x24' bash '" + (out / "client.sh") +
                               "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
                               (out / "xvfb-stderr") + "'";
   return std::system(command.c_str());
@@ -1487,6 +1492,88 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(tiled, 0, 0, tiled.width, tiled.height, shots / "windows-tiled.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// File > Labels over the demo's input form, worked by real X input: the File menu opened by a click on
+// its title and Labels chosen by keys, the label editor found by its title bar (the active colour
+// of the input form's), the Customers table opened in its field list and its Name field (the fourth
+// by name) clicked, which places a field object below the label; the object dragged onto the label, and Print, which
+// prints the selection's labels into a PDF in the documents folder. screenshots/label-editor.png
+// shows the editor with the field on the label.
+const std::string kLabelEditorScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+titlebar() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+r, g, b = (int(v) for v in sys.argv[2:5])
+want = bytes((b, g, r)) if lsb else bytes((r, g, b))
+at = 0 if lsb else 1
+top = None
+for y in range(height):
+    row = d[start + y * line:start + y * line + width * 4]
+    xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
+    if len(xs) >= 600 and top is None:
+        top, left = y, xs[0]
+    elif top is not None and len(xs) < 300:
+        print(left, y)
+        sys.exit(0)
+sys.exit(1)
+EOF
+}
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Return
+settled editor "$out/before.xwd"
+set -- $(titlebar "$out/editor.xwd" $colour)
+ex=$1 ey=$2
+echo "editor at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 19)) $((ey + 38)) click 1
+settled opened "$out/editor.xwd"
+xdotool mousemove --window "$id" $((ex + 70)) $((ey + 115)) click 1
+settled field "$out/opened.xwd"
+xdotool mousemove --window "$id" $((ex + 184)) $((ey + 314)) mousedown 1
+sleep 0.6
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$id" $((ex + 184 + step * 24)) $((ey + 314 - step * 34))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged "$out/field.xwd"
+xdotool mousemove --window "$id" $((ex + 610)) $((ey + 442)) click 1
+for n in $(seq 100); do
+  pdf=$(ls "$out/docs/"*.pdf 2>/dev/null | head -n 1)
+  [ -n "$pdf" ] && break
+  sleep 0.1
+done
+sleep 0.5
+[ -n "$pdf" ] && pdftotext "$pdf" "$out/labels.txt"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelEditorScript, demo.address, 68);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
+  XwdImage dragged;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "label-editor.png"));
+  const std::string labels = ReadText(out / "labels.txt");
+  EXPECT_NE(labels.find("Hopper Instruments"), std::string::npos)
+      << "the first customer's name on a label: " << labels << "\n" << lines << ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

@@ -1,0 +1,164 @@
+// The label editor run in a language process on the headless screen and driven as a user drives it:
+// clicks and keys injected on the screen reach the editing area, the tool and the sheet pages, and the
+// label the dialog hands back is the one it shows.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/LabelEditingArea.h"
+#include "forms/printing/LabelEditor.h"
+#include "forms/printing/LabelModel.h"
+#include "forms/printing/LabelSheetLayout.h"
+#include "forms/printing/tests/PrintFixture.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
+
+namespace {
+
+class LabelEditorTest : public PrintFixture {
+ protected:
+  void SetUp() override {
+    PrintFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
+  static ObjectRect ObjectOf(const char* variable) {
+    DialogContext* d = LabelEditorDialog();
+    VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(variable) : nullptr;
+    return o ? o->GetRecord()->rect : ObjectRect{};
+  }
+  static TbPoint Global(int16_t v, int16_t h) { return DialogPointToGlobal(LabelEditorDialog(), v, h); }
+  // Runs the editor in a process; the steps act in turn once the dialog is open, each waiting until
+  // the screen's input is taken and its condition holds.
+  struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+    const char* what;
+  };
+  bool RunEditor(const std::vector<Step>& steps) {
+    bool accepted = false, ended = false;
+    const int16_t n = Spawn([&](LanguageTask*) {
+      accepted = RunLabelEditor(1);
+      ended = true;
+    });
+    EXPECT_GT(n, 0);
+    EXPECT_TRUE(Pass([] {
+      TbWindowPtr w = CurrentFormsPrintingState().labelEditor.window;
+      return LabelEditorDialog() != nullptr && w && TbFrontWindow() == w;
+    })) << "the editor opens in front";
+    int shot = 0;
+    for (const Step& s : steps) {
+      if (!LabelEditorDialog()) break;
+      if (getenv("Q9_SHOT")) DisplaySaveScreenPng(("/tmp/pr/shot" + std::to_string(shot++) + ".png").c_str());
+      s.act();
+      int passes = 0;
+      while (passes++ < 2000 && !(DisplayPendingInputCount() == 0 && s.done())) RunSchedulerPass(true);
+      EXPECT_TRUE(s.done()) << s.what;
+    }
+    EXPECT_TRUE(Pass([&] { return ended; })) << "the editor ends";
+    return accepted;
+  }
+  static void Click(const char* object) {
+    const ObjectRect r = ObjectOf(object);
+    ASSERT_GT(r.bottom, r.top) << object;
+    ClickAt(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+  }
+  static void ClickAt(int16_t v, int16_t h, uint16_t modifiers = 0) {
+    const TbPoint at = Global(v, h);
+    DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h}, modifiers);
+    DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h}, modifiers);
+  }
+  static bool Always() { return true; }
+};
+
+LabelRecord& Label() { return *ProgramLabel(); }
+
+TEST_F(LabelEditorTest, TheEditorOpensOnTheTableAndPrintAcceptsIt) {
+  const bool accepted = RunEditor({{[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+                                   {[] { Click("b_LabelsPrint"); }, [] { return LabelEditorDialog() == nullptr; },
+                                    "Print accepts the dialog"}});
+  EXPECT_TRUE(accepted);
+  ASSERT_NE(ProgramLabel(), nullptr) << "the editor made the program's label";
+  EXPECT_EQ(Label().labelWidth, 255) << "a new label's defaults";
+}
+
+// A rectangle drawn with the tool, selected and moved by the keys, a text added from the entry, the
+// sheet's count raised on the sheet page and the first label chosen in its preview; Cancel answers
+// false and leaves the edits in the label.
+TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
+  TbRect drawn{};
+  TbPoint from{}, to{};
+  const ObjectRect* area = nullptr;
+  ObjectRect areaRect{};
+  auto areaPoint = [&](int16_t dv, int16_t dh) {
+    const TbRect& r = Label().labelRect;
+    return TbPoint{int16_t(r.top + dv), int16_t(r.left + dh)};
+  };
+  const bool accepted = RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[&] {
+         areaRect = ObjectOf("ext_EtikArea");
+         area = &areaRect;
+         Label().currentTool = kToolRectangle;  // as the tool popup chooses it
+         from = areaPoint(10, 20);
+         to = areaPoint(40, 90);
+         const TbPoint a = Global(from.v, from.h);
+         DisplayInjectMouseDown(DisplayPoint{.v = a.v, .h = a.h});
+       },
+       [] { return true; }, "the press"},
+      {[&] {
+         const TbPoint b = Global(to.v, to.h);
+         DisplayInjectMouseUp(DisplayPoint{.v = b.v, .h = b.h});
+       },
+       [] { return Label().ObjectCount() == 1; }, "the rectangle is drawn"},
+      {[&] {
+         drawn = Label().objects[1].bounds;
+         ClickAt(int16_t(from.v + 5), int16_t(from.h + 5));
+       },
+       [] { return Label().objects[1].selected == 1; }, "a click selects it"},
+      {[] { DisplayInjectKeyDown(29, 0x7C); }, [&] { return Label().objects[1].bounds.left == drawn.left + 1; },
+       "the right arrow moves it by one"},
+      {[] { DisplayInjectKeyDown(29, 0x7C, kDisplayCmdKey); },
+       [&] { return Label().objects[1].bounds.left == drawn.left + 11; }, "by ten with Command"},
+      {[&] { ClickAt(int16_t(from.v + 5), int16_t(from.h + 5), kDisplayShiftKey); },
+       [] { return Label().objects[1].selected == 0; }, "a Shift-click deselects it"},
+      {[] {
+         Click("v_Static_Text");
+         for (char c : std::string("Hello")) DisplayInjectKeyDown(uint8_t(c), 0);
+       },
+       [] { return true; }, "the text typed"},
+      {[] { Click("b_CopyText"); },
+       [] { return Label().ObjectCount() == 2 && Label().objects[2].kind == kLabelStaticText; },
+       "Add the text makes a static text"},
+      {[] { Click("b_LayoutPage"); }, [] { return GetDialogPage(LabelEditorDialog()) == 2; }, "the sheet page"},
+      {[] { Click("b_Accross_Up"); }, [] { return Label().labelsAcross == 3; }, "one more label across"},
+      {[] {}, [] { return Label().verticalPreviewArea.bottom > Label().verticalPreviewArea.top; }, "the preview drawn"},
+      {[] {
+         // The middle of the second cell of the first row, worked out as the preview lays it out.
+         const ObjectRect r = ObjectOf("ext_LabelArea1");
+         const TbRect inset{int16_t(r.top + 1), int16_t(r.left + 1), int16_t(r.bottom - 1), int16_t(r.right - 1)};
+         const PreviewGeometry g = ComputePreview(Label(), inset, false);
+         const TbRect cell = PreviewCell(Label(), g, 2);
+         ClickAt(int16_t((cell.top + cell.bottom) / 2), int16_t((cell.left + cell.right) / 2));
+       },
+       [] { return Label().firstLabel == 2; }, "a click in the preview chooses the first label"},
+      {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
+  });
+  EXPECT_FALSE(accepted);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(Label().ObjectCount(), 2) << "the edits stay in the label";
+  const TbRect& r = Label().objects[1].bounds;
+  EXPECT_EQ(r.bottom - r.top, to.v - from.v);
+  EXPECT_EQ(r.right - r.left, to.h - from.h);
+  EXPECT_EQ(Label().objects[2].text, "Hello");
+  EXPECT_EQ(Label().currentTool, kToolArrow) << "the tool returns to the arrow";
+}
+
+}  // namespace
