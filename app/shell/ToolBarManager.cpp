@@ -36,6 +36,7 @@ bool ToolBarQ9::InOwnProcess() const {
 
 ToolBarQ9::~ToolBarQ9() {
   fIcons.Detach();
+  if (fWindow && gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   if (fWindow) TbDisposeWindow(fWindow);
   fWindow = nullptr;
 }
@@ -92,6 +93,8 @@ bool ToolBarQ9::MakeWindow() {
   static const unsigned char kTitle[] = "\x07ToolBar";
   fWindow = TbNewCWindow(nullptr, &bounds, kTitle, false, kPlainBoxWindow, kTbInFrontOfAll, false, 0);
   if (fWindow) RegisterWindowKind(fWindow, kToolbarWindowTag);
+  // The language's toolbar commands show and hide this window.
+  gShellWindows.toolbarWindow = fWindow;
   return fWindow != nullptr;
 }
 
@@ -144,6 +147,7 @@ void ToolBarQ9::CloseToolBar() {
     TbHideWindow(fWindow);
     TbDisposeWindow(fWindow);
   }
+  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   fWindow = nullptr;
   fShifted = 0;
   fMode = -1;
