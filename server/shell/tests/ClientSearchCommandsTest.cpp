@@ -903,6 +903,12 @@ TEST_F(OrderByEditorOnAClient, TheChosenFieldAndOrderSortTheServersSelection) {
   const std::vector<int32_t> before = ServerSelection();
   SortAsked([&](DialogContext* c) {
     AddFirstField(c);
+    ClickLine(c, "tSortedFields", 1);
+    ASSERT_TRUE(Pass([c] { return List(c, "tSortedFields")->selectedLine == 1; }));
+    TbPostEvent(kTbKeyDown, 127);
+    EXPECT_TRUE(Pass([c] { return Lines(c, "tSortedFields") == 0; })) << "Delete took the criterion out";
+    EXPECT_FALSE(IsDialogObjectEnabled(c, reinterpret_cast<const unsigned char*>("\x03" "bOK")));
+    AddFirstField(c);
     ClickObject(c, "bCancel");
   });
   EXPECT_EQ(Number("<>vOK"), 0) << "cancelled";
