@@ -204,7 +204,13 @@ TbWindowPtr GetToolBarWindow() {
   return manager ? manager->GetWindow() : nullptr;
 }
 
-void SetToolbarActive(bool active) { ToolBar().SetEnabled(active); }
+TbWindowPtr DesignToolbarWindow() {
+  TbWindowPtr window = GetToolBarWindow();
+  return window && TbIsWindowVisible(window) ? window : nullptr;
+}
+
+void SetToolbarActive() { ToolBar().SetEnabled(true); }
+void SetToolbarInactive() { ToolBar().SetEnabled(false); }
 
 void SetMenuIcons(int16_t menu, TbHandle list) { ToolBar().Icons().SetMenuIcons(menu, list); }
 

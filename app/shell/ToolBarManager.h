@@ -64,10 +64,13 @@ class ToolBarQ9 : public VObject {
 };
 
 // The program's toolbar manager, made at the first call; GetToolBarWindow the strip's window (null
-// without one), SetToolbarActive the manager's enabled flag (while off, the mode is not changed).
+// without one), DesignToolbarWindow the same while it shows; SetToolbarActive and SetToolbarInactive
+// set and clear the manager's active mark (while clear, the mode is not changed).
 ToolBarQ9& ToolBar();
 TbWindowPtr GetToolBarWindow();
-void SetToolbarActive(bool active);
+TbWindowPtr DesignToolbarWindow();
+void SetToolbarActive();
+void SetToolbarInactive();
 // The runtime menu bars' registration of a menu's toolbar pictures, and its removal.
 void SetMenuIcons(int16_t menu, TbHandle list);
 void RemoveMenuIcons(int16_t menu);

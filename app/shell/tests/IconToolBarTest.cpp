@@ -95,6 +95,7 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
   RunWithEvents([&] {
     Show();
     ASSERT_NE(GetToolBarWindow(), nullptr);
+    EXPECT_EQ(DesignToolbarWindow(), GetToolBarWindow()) << "shown";
     EXPECT_EQ(ToolBar().GetMode(), 2);
     const TbRect r = GetToolBarWindow()->port.portRect;
     EXPECT_EQ(r.bottom - r.top, kIconToolbarHeight);
@@ -128,6 +129,14 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
 
     EXPECT_EQ(Click(45, 45), (int32_t(kFirstMenu) << 16) | 2) << "the second button's item";
     EXPECT_EQ(Click(20, 150), 0) << "released outside the button";
+
+    ToolBar().CloseToolBar();
+    SetToolbarInactive();
+    ToolBar().ChooseMode();
+    EXPECT_EQ(GetToolBarWindow(), nullptr) << "an inactive manager changes no mode";
+    SetToolbarActive();
+    ToolBar().ChooseMode();
+    EXPECT_NE(GetToolBarWindow(), nullptr);
   });
 }
 
