@@ -211,11 +211,16 @@ ADialOrderBy::~ADialOrderBy() {
 
 void ADialOrderBy::BeforeOpen() {
   DialogContext* c = GetContext();
-  for (const OrderByField& f : fTable.fields) {
-    HierItem item = AppendHierListTopItem(&fFields, f.name, int16_t(kFieldKindBase + f.type));
-    if (!item) continue;
-    SetHierListItemReference(item, f.field);
-    if (f.indexed) reinterpret_cast<HierListItem*>(*item)->style = kBold;
+  // The table's fields as the design dialogs list them; the caller's list where no structure is loaded.
+  if (TbHandle descriptor = Installed<DesignStructureServices>().tableDescriptor(fTable.table)) {
+    BuildFieldList(descriptor, kListNoSubtables, &fFields);
+  } else {
+    for (const OrderByField& f : fTable.fields) {
+      HierItem item = AppendHierListTopItem(&fFields, f.name, int16_t(kFieldKindBase + f.type));
+      if (!item) continue;
+      SetHierListItemReference(item, f.field);
+      if (f.indexed) reinterpret_cast<HierListItem*>(*item)->style = kBold;
+    }
   }
   RebuildHierListLines(&fFields);
   SetDialogVariableLong(c, kFieldsList, int32_t(HierListReference(&fFields)));

@@ -3,6 +3,7 @@
 // along. Resources read here ('SCD#') are bounded by their size before any entry is read.
 #include "toolbox/dialogs/DesignDialogProcedures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
@@ -16,6 +17,19 @@ const FormulaEditorServices ServiceHook<FormulaEditorServices>::kStandard = {
     .editFormula = [](int16_t, TbHandle) { return false; },
     .fieldFormula = [](int16_t, int16_t) -> TbHandle { return nullptr; },
     .singleField = [](TbHandle, int16_t*, int16_t*) { return false; },
+};
+
+template <>
+const DesignStructureServices ServiceHook<DesignStructureServices>::kStandard = {
+    .tableCount = [] { return int16_t(0); },
+    .tableDescriptor = [](int16_t) -> TbHandle { return nullptr; },
+    .tableName = [](int16_t, unsigned char* name) { name[0] = 0; },
+    .fieldCount = [](TbHandle) { return int16_t(0); },
+    .fieldName = [](TbHandle, int16_t, unsigned char* name) { name[0] = 0; },
+    .fieldType = [](TbHandle, int16_t) { return uint8_t(255); },
+    .fieldFlags = [](TbHandle, int16_t) { return uint16_t(0); },
+    .relatedTable = [](TbHandle, int16_t) { return int16_t(0); },
+    .subtable = [](TbHandle, int16_t) -> TbHandle { return nullptr; },
 };
 
 namespace {
@@ -36,7 +50,123 @@ int16_t Big16(const uint8_t* at) { return int16_t((at[0] << 8) | at[1]); }
 
 HierItem TopOf(HierList* list) { return list->firstItem; }
 
+constexpr uint8_t kStyleBold = 1, kStyleItalic = 2;
+constexpr int32_t kMostSubtableDepth = 16;
+
+const DesignStructureServices& Structure() { return Installed<DesignStructureServices>(); }
+
+// The name between the language's table marks.
+void Marked(const unsigned char* name, unsigned char* out) {
+  out[0] = 0;
+  out[++out[0]] = '[';
+  for (int i = 1; i <= name[0] && out[0] < 254; ++i) out[++out[0]] = name[i];
+  out[++out[0]] = ']';
+}
+
+bool LeftOut(uint8_t type, int32_t flags) {
+  return (type == kDesignTypeText && (flags & kListNoText)) || (type == kDesignTypePicture && (flags & kListNoPictures)) ||
+         (type == kDesignTypeBlob && (flags & kListNoBlobs)) || (type == kDesignTypeSubtable && (flags & kListNoSubtables));
+}
+
+HierItem AddItem(HierList* list, HierItem parent, const unsigned char* text, int16_t kind) {
+  return parent ? AppendHierListChild(list, parent, text, kind) : AppendHierListTopItem(list, text, kind);
+}
+
+// The fields as items under the parent (the top level without one); the first item added.
+HierItem AddFields(TbHandle descriptor, int32_t flags, HierList* list, HierItem parent, int32_t depth) {
+  const DesignStructureServices& s = Structure();
+  HierItem first = nullptr;
+  for (int16_t f = 1; descriptor && f <= s.fieldCount(descriptor); ++f) {
+    const uint8_t type = s.fieldType(descriptor, f);
+    if (LeftOut(type, flags)) continue;
+    unsigned char name[256];
+    s.fieldName(descriptor, f, name);
+    const bool subtable = type == kDesignTypeSubtable;
+    unsigned char text[256];
+    if (subtable) Marked(name, text);
+    HierItem item = AddItem(list, parent, subtable ? text : name, int16_t(kFieldItemKindBase + type));
+    if (!item) continue;
+    SetHierListItemReference(item, f);
+    if (subtable) {
+      P(item)->style = kStyleItalic;
+      if (depth < kMostSubtableDepth) AddFields(s.subtable(descriptor, f), flags, list, item, depth + 1);
+    } else if (s.fieldFlags(descriptor, f) & kDesignFieldIndexed) {
+      P(item)->style = kStyleBold;
+    }
+    if (!first) first = item;
+  }
+  return first;
+}
+
+bool ContainsSubtable(TbHandle table, TbHandle other, int32_t depth) {
+  const DesignStructureServices& s = Structure();
+  if (!table || depth > kMostSubtableDepth) return false;
+  for (int16_t f = 1; f <= s.fieldCount(table); ++f) {
+    if (s.fieldType(table, f) != kDesignTypeSubtable) continue;
+    TbHandle sub = s.subtable(table, f);
+    if (sub == other || ContainsSubtable(sub, other, depth + 1)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+HierItem BuildFieldList(TbHandle descriptor, int32_t flags, HierList* list) {
+  if (!IsValidHierList(list)) return nullptr;
+  HierItem first = AddFields(descriptor, flags, list, nullptr, 0);
+  if (flags & kListSorted) SortHierList(list, true);
+  RebuildHierListLines(list);
+  return first;
+}
+
+int32_t BuildStructureList(int16_t table, int16_t kind, int32_t flags, HierList* list) {
+  if (!IsValidHierList(list)) return 0;
+  ClearHierList(list);
+  const DesignStructureServices& s = Structure();
+  if (kind == 1 && table > 0) {
+    BuildFieldList(s.tableDescriptor(table), flags, list);
+    return 1;
+  }
+  const int16_t count = s.tableCount();
+  for (int16_t t = 1; t <= count; ++t) {
+    unsigned char name[256], text[256];
+    s.tableName(t, name);
+    Marked(name, text);
+    HierItem item = AppendHierListTopItem(list, text, kTableItemKind);
+    if (!item) continue;
+    SetHierListItemReference(item, t);
+    AddFields(s.tableDescriptor(t), flags & ~kListSorted, list, item, 0);
+  }
+  if (flags & kListSorted) SortHierList(list, true);
+  RebuildHierListLines(list);
+  return count;
+}
+
+void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t room) {
+  text[0] = 0;
+  const DesignStructureServices& s = Structure();
+  TbHandle d = s.tableDescriptor(table);
+  if ((uint16_t(field) & 0x8000) || !d || field < 1 || field > s.fieldCount(d)) return;
+  s.fieldName(d, field, text);
+  if (text[0] > room) text[0] = uint8_t(std::max<int16_t>(room, 0));
+}
+
+bool IsSubtableOf(TbHandle table, TbHandle other) { return ContainsSubtable(table, other, 0); }
+
+int16_t FindRelationField(int16_t start, int16_t target, std::vector<int16_t>* visited) {
+  if (std::find(visited->begin(), visited->end(), start) != visited->end()) return -1;
+  visited->push_back(start);
+  const DesignStructureServices& s = Structure();
+  TbHandle d = s.tableDescriptor(start);
+  for (int16_t f = 1; d && f <= s.fieldCount(d); ++f) {
+    const uint8_t type = s.fieldType(d, f);
+    if (type == kDesignTypeText || type == kDesignTypeSubtable || type == kDesignTypeBlob) continue;
+    const int16_t to = s.relatedTable(d, f);
+    if (to <= 0) continue;
+    if (to == target || FindRelationField(to, target, visited) >= 0) return f;
+  }
+  return -1;
+}
 
 bool EditFormulaWithRestore(int16_t table, FormulaCriterion* criterion) {
   const FormulaEditorServices& editor = Installed<FormulaEditorServices>();

@@ -25,6 +25,57 @@ struct FormulaEditorServices {
 template <>
 const FormulaEditorServices ServiceHook<FormulaEditorServices>::kStandard;
 
+// The structure as the design dialogs read it: tables by number and their fields by descriptor (a
+// table's or a subtable's, the language's loaded records). Standard: no structure.
+struct DesignStructureServices {
+  int16_t (*tableCount)();
+  TbHandle (*tableDescriptor)(int16_t table);
+  void (*tableName)(int16_t table, unsigned char* name);
+  int16_t (*fieldCount)(TbHandle descriptor);
+  void (*fieldName)(TbHandle descriptor, int16_t field, unsigned char* name);
+  uint8_t (*fieldType)(TbHandle descriptor, int16_t field);
+  uint16_t (*fieldFlags)(TbHandle descriptor, int16_t field);  // kDesignField bits
+  int16_t (*relatedTable)(TbHandle descriptor, int16_t field);  // 0 for none
+  TbHandle (*subtable)(TbHandle descriptor, int16_t field);     // a subtable field's descriptor
+};
+template <>
+const DesignStructureServices ServiceHook<DesignStructureServices>::kStandard;
+
+enum : uint16_t {
+  kDesignFieldIndexed = 1u << 0,
+  kDesignFieldInvisible = 1u << 1,
+};
+enum : uint8_t {
+  kDesignTypeText = 2,
+  kDesignTypePicture = 3,
+  kDesignTypeSubtable = 7,
+  kDesignTypeBlob = 30,
+};
+// Flags of the structure lists.
+enum : int32_t {
+  kListSorted = 1 << 0,
+  kListNoSubtables = 1 << 1,
+  kListNoBlobs = 1 << 2,
+  kListNoText = 1 << 4,
+  kListNoPictures = 1 << 5,
+};
+constexpr int16_t kFieldItemKindBase = 1150;
+constexpr int16_t kTableItemKind = 500;
+
+// One item per field of the descriptor (text the name, reference the number, kind 1150 + type); an indexed
+// field in style 1; a subtable field (unless kListNoSubtables) as [name] in style 2 over its own fields.
+// Answers the first item added.
+HierItem BuildFieldList(TbHandle descriptor, int32_t flags, HierList* list);
+// Kind 1: the table's fields; kind 3 (or no table): the tables, each over its fields. Answers the count
+// of tables used.
+int32_t BuildStructureList(int16_t table, int16_t kind, int32_t flags, HierList* list);
+// Empty for bit 15 set or a number past the fields; the name cut to the room.
+void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t room);
+bool IsSubtableOf(TbHandle table, TbHandle other);
+// The first field of the start table (other than text, subtable and blob) leading to the target table,
+// directly or through the tables it points to; -1 when none. A relation cycle is walked once.
+int16_t FindRelationField(int16_t start, int16_t target, std::vector<int16_t>* visited);
+
 // A criterion the formula editor edits: a field (isField) or a formula handle the caller owns.
 struct FormulaCriterion {
   bool isField = false;
