@@ -1,5 +1,7 @@
 #include "app/shell/AppShellState.h"
 
+#include "app/shell/ToolBarManager.h"
+
 #include <utility>
 
 #include "app/shell/ClientPassCodeModule.h"

@@ -28,6 +28,7 @@
 #include "platform/porting/TbWindows.h"
 
 struct DialogContext;
+class ToolBarQ9;
 class VFile;
 class VXmlPrefsFile;
 
@@ -171,6 +172,7 @@ struct MenuItemDefinition {
   uint8_t mark = 0;
   int16_t group = 0;
   int16_t action = 0;
+  int16_t icon = 0;  // the picture its toolbar button shows, 0 none
 };
 
 struct BuiltUserMenu {
@@ -246,6 +248,7 @@ struct AppShellState {
   InstanceState instance;
   ClientPassCodeState passCode;
   MenuBarsState menuBars;
+  std::unique_ptr<ToolBarQ9> toolBar;  // the toolbar manager, made at its first use
   SealedServer sealedServer;
   std::unique_ptr<VQ9Variables> constantTable;  // the startup constants, while a database is open
 };

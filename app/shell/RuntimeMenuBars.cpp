@@ -4,6 +4,8 @@
 // menus are shown, since one built menu serves every process.
 #include "app/shell/RuntimeMenuBars.h"
 
+#include "app/shell/ToolBarManager.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cstring>
@@ -110,7 +112,29 @@ uint8_t ItemModifiers(const MenuItemDefinition& item, bool hasKey) {
 
 // The texts are read with the menu metacharacters, as the structure's menus always were; the
 // item's own settings are applied after them.
+// The items given a toolbar picture are the menu's icon list for the icon toolbar: a count, then pairs
+// of (item, picture); a menu without any has none.
+void RegisterMenuIcons(const BuiltUserMenu& built) {
+  std::vector<int16_t> words{0};
+  for (size_t i = 0; i < built.items.size(); ++i) {
+    if (built.items[i].icon <= 0) continue;
+    words.push_back(int16_t(i + 1));
+    words.push_back(built.items[i].icon);
+  }
+  words[0] = int16_t((words.size() - 1) / 2);
+  if (words[0] == 0) {
+    RemoveMenuIcons(built.id);
+    return;
+  }
+  TbHandle list = TbNewHandle(int32_t(words.size() * sizeof(int16_t)));
+  if (!list) return;
+  std::memcpy(*list, words.data(), words.size() * sizeof(int16_t));
+  SetMenuIcons(built.id, list);
+  TbDisposeHandle(list);
+}
+
 void AppendItems(BuiltUserMenu& built) {
+  RegisterMenuIcons(built);
   for (const MenuItemDefinition& item : built.items) {
     unsigned char text[256];
     ToPascal(item.flags & kItemSeparator ? std::string("-") : Resolved(item.text, " "), text);
@@ -143,6 +167,7 @@ bool ReadMenu(int16_t resource, std::string* title, std::vector<MenuItemDefiniti
     item.mark = bytes[at + kItemMarkAt];
     item.group = Word(bytes, at + kItemGroupAt);
     item.action = std::max<int16_t>(Word(bytes, at + kItemActionAt), 0);
+    item.icon = Word(bytes, at + kItemIconAt);
     if (item.text == "(-") item.flags |= kItemSeparator;
     items->push_back(item);
   }
@@ -194,6 +219,7 @@ void ReleaseMenu(int16_t resource) {
   // disposed of; one that bar does not hold is disposed of alone.
   if (ProcessGetMenuHandle(found->second.id) == found->second.menu) ProcessDisposeMenu(found->second.id);
   else TbDisposeMenu(found->second.menu);
+  RemoveMenuIcons(found->second.id);
   state.ids[size_t(found->second.id - kFirstRuntimeMenuId)] = false;
   state.menus.erase(found);
 }

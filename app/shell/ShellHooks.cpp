@@ -35,8 +35,10 @@
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "toolbox/graphics/ShellHelperServices.h"
 #include "toolbox/streams/UsersResourceServices.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/ShellServices.h"
 
 namespace {
@@ -79,6 +81,9 @@ void InstallShellHooks() {
       .swapApplicationResource = SwapApplicationResource,
   });
   InstallHook<UsersResourceServices>({.combineWithUsersKey = CombineWithUsersKey});
+  ShellHelperServices helpers = Installed<ShellHelperServices>();
+  helpers.toolBarHeight = [] { return GetToolBarHeight(int16_t(-1)); };
+  InstallHook<ShellHelperServices>(helpers);
   ApplicationServices users = Installed<ApplicationServices>();
   users.applicationFolder = [](int16_t kind) { return GetApplicationFolder(kind, 0); };
   users.isUserInGroup = [](int16_t group) { return VSecurityManager::IsUserInGroup(group, nullptr); };

@@ -2,6 +2,7 @@
 // TakeMenuBarPress and TakeMenuKey, which hand them to DoUserMenuChoice in the process that took
 // the press, so a form window's process runs its choices as its own.
 #include "app/shell/UserModeWindow.h"
+#include "app/shell/ToolBarManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -273,6 +274,7 @@ bool OwnWindowPress(const TbEventRecord& event) {
 void UpdateUserModeMenus() { DisableEditMenuItems(); }
 
 void Dispatch(const TbEventRecord& event) {
+  if (ToolBar().HandleEvent(event)) return;
   switch (event.what) {
     case kTbMouseDown:
       UpdateUserModeMenus();
@@ -310,12 +312,18 @@ void RunUserMode() {
   RegisterWindowKind(User().window, kUserWindowKind);
   User().currentBar = kFirstUserBar;
   InstallUserMenuBar(User().currentBar, false);
+  // The application's menus as icons under the menu bar, when the structure asks for them.
+  ToolBar().SetOwnerProcess(CurrentProcessNumber());
+  ToolBar().ReadSettings();
+  ToolBar().ChooseMode();
   DrawUserModeBackground();
   UpdateUserModeMenus();
   TbEventRecord event{};
   while (!User().endAsked && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kSleepTicks)) Dispatch(event);
+    else ToolBar().Idle();
   }
+  ToolBar().CloseToolBar();
   InstallUserMenuBar(0, false);
   User().currentBar = 0;
   HideUserModeWindow();

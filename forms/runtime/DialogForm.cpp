@@ -641,6 +641,7 @@ const DialogFormServices& DialogFormTable() {
       .setPageDisabled = DisablePage,
       .editState = EditStateOf,
       .editCommand = EditCommandOn,
+      .dropElement = [](saisierec* form) { return form->GetDropRecord().element; },
   };
   return table;
 }

@@ -4,6 +4,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/SortContext.h"
+#include "language/commands/TitleSets.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/OrderByEditor.h"
@@ -82,21 +83,19 @@ void StoreFormulaOrder(int16_t table, const std::vector<SortCriterion>& criteria
     if (!c.isField) DisposeMemHandleRef(&c.formula);
 }
 
-bool Sortable(uint8_t type) {
-  return type != kFieldPicture && type != kFieldSubtable && type != kFieldBlob && type != 255;
-}
-
 // The criteria the user chooses in the order-by editor from the table's fields, starting from the
 // given ones; false when cancelled.
 bool AskCriteria(int16_t table, std::vector<SortCriterion>& criteria) {
   OrderByContext context;
   context.table = table;
+  GetTableDisplayName(table, context.tableName, false);
   if (TbHandle descriptor = DescriptorOf(table)) {
     for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) {
-      if (!Sortable(FieldType(descriptor, f))) continue;
       OrderByField field;
       field.table = table;
       field.field = f;
+      field.type = FieldType(descriptor, f);
+      field.indexed = (uint16_t(FieldWord(descriptor, f, kFieldEntryFlags)) & kFieldFlagIndexed) != 0;
       DescriptorFieldName(descriptor, f, field.name);
       context.fields.push_back(field);
     }

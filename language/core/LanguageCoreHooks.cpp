@@ -11,7 +11,9 @@
 #include "language/core/RealTexts.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ACachedResourceArray.h"
+#include "toolbox/dialogs/DesignDialogProcedures.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/streams/FileAccessServices.h"
 #include "toolbox/system/LanguageServices.h"
@@ -27,6 +29,30 @@ bool AlertsAllowed() {
 }
 
 void SetPendingError(int16_t code) { PendingRuntimeError() = code; }
+
+// The descriptors as the design dialogs read them.
+uint16_t DesignFieldFlags(TbHandle descriptor, int16_t field) {
+  if (FieldType(descriptor, field) == kFieldSubtable) return 0;
+  const uint16_t flags = uint16_t(FieldWord(descriptor, field, kFieldEntryFlags));
+  return uint16_t(((flags & kFieldFlagIndexed) ? kDesignFieldIndexed : 0) |
+                  ((flags & kFieldFlagInvisible) ? kDesignFieldInvisible : 0));
+}
+
+const DesignStructureServices kDesignStructure = {
+    .tableCount = DescriptorTableCount,
+    .tableDescriptor = TableDescriptor,
+    .tableName = StructureTableName,
+    .fieldCount = DescriptorFieldCount,
+    .fieldName = DescriptorFieldName,
+    .fieldType = FieldType,
+    .fieldFlags = DesignFieldFlags,
+    .relatedTable = [](TbHandle d, int16_t f) {
+      return FieldType(d, f) == kFieldSubtable ? int16_t(0) : DescriptorRelatedTable(d, f);
+    },
+    .subtable = [](TbHandle d, int16_t f) {
+      return FieldType(d, f) == kFieldSubtable ? DescriptorSubtable(d, f) : TbHandle(nullptr);
+    },
+};
 }  // namespace
 
 void InstallLanguageCoreHooks() {
@@ -49,4 +75,5 @@ void InstallLanguageCoreHooks() {
       .setPendingError = SetPendingError,
       .tableName = StructureTableName,
   });
+  InstallHook<DesignStructureServices>(kDesignStructure);
 }

@@ -21,6 +21,7 @@ enum : int32_t {
   kItemModifiersAt = 66,  // the modifier flags byte
   kItemShortcutAt = 68,
   kItemMarkAt = 69,
+  kItemIconAt = 70,    // the picture of the item's toolbar button, 0 for none
   kItemGroupAt = 72,
   kItemActionAt = 74,  // the standard action, for an item that names no method
 };

@@ -68,4 +68,5 @@ const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     .setPageDisabled = NoPageState,
     .editState = NoEditState,
     .editCommand = NoEditCommand,
+    .dropElement = [](saisierec*) { return int32_t(-1); },
 };

@@ -149,6 +149,8 @@ struct DialogFormServices {
   // kDialogEdit bits, 0 without one), and that command done (the edit menu's item numbers).
   int32_t (*editState)(saisierec* form);
   bool (*editCommand)(saisierec* form, int16_t item);
+  // The line (the row) of the list the last drop on the form went to; -1 for none or below the lines.
+  int32_t (*dropElement)(saisierec* form);
 };
 template <>
 const DialogFormServices ServiceHook<DialogFormServices>::kStandard;

@@ -7,6 +7,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/dialogs/ADialOrderBy.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogItemList.h"
 
@@ -33,6 +34,9 @@ TbHandle ItemList() {
   return items;
 }
 
+// This dialog offers what the engine's sort takes: every type but pictures, subtables and blobs.
+bool TypedHere(uint8_t type) { return type != 3 && type != 7 && type != 30 && type != 255; }
+
 unsigned char Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c; }
 
 // The field named by the text: the one of that name, else the first whose name begins with it.
@@ -40,7 +44,7 @@ const OrderByField* FindField(const OrderByContext& context, const unsigned char
   if (text[0] == 0) return nullptr;
   const OrderByField* begins = nullptr;
   for (const OrderByField& f : context.fields) {
-    if (f.name[0] < text[0]) continue;
+    if (f.name[0] < text[0] || !TypedHere(f.type)) continue;
     bool same = true;
     for (int i = 1; i <= text[0] && same; ++i) same = Lower(f.name[i]) == Lower(text[i]);
     if (!same) continue;
@@ -94,8 +98,13 @@ bool ReturnAddsTheTypedField(TbDialogPtr dialog, TbEventRecord* event, int16_t* 
 
 }  // namespace
 
+bool IsUnsortableFieldType(uint8_t type) {
+  return type == 2 || type == 3 || type == 7 || type == 10 || type == 30;
+}
+
 bool RunOrderByEditor(OrderByContext& context) {
   if (!AlertsAllowed()) return false;
+  if (const std::optional<bool> answer = RunOrderByDialog(context)) return *answer;
   TbHandle items = ItemList();
   if (!items) return false;
   const TbRect bounds{60, 60, int16_t(60 + kHeight), int16_t(60 + kWidth)};

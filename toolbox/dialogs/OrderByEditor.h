@@ -15,7 +15,12 @@ struct OrderByField {
   int16_t table = 0;
   int16_t field = 0;
   TbStr255 name = {0};
+  uint8_t type = 0;     // the field's type: text, picture, subtable, blob and 10 cannot be sorted
+  uint8_t indexed = 0;
 };
+
+// The field types that no criterion can sort by.
+bool IsUnsortableFieldType(uint8_t type);
 
 // One criterion: the order, a field (its number and its table's) or a formula the caller owns.
 struct OrderByLine {
@@ -28,11 +33,14 @@ struct OrderByLine {
 
 struct OrderByContext {
   int16_t table = 0;
+  TbStr255 tableName = {0};
   std::vector<OrderByField> fields;
   std::vector<OrderByLine> lines;
 };
 
-// True when accepted, with the lines as the user left them; when cancelled the lines stay as given.
+// True when accepted, with the lines as the user left them. Inside a language process the editor is the
+// design dialog on the form "Order By" (ADialOrderBy.h), which leaves the lines edited also when
+// cancelled; elsewhere a dialog of the porting layer, after whose cancel the lines stay as given.
 bool RunOrderByEditor(OrderByContext& context);
 
 // The items of the editor's dialog, for those who drive it.

@@ -1,7 +1,7 @@
 // ShellHelperServices: what the older drawing and menu helpers ask of the application shell: the
-// height of the design toolbar in its current mode, which a window's global rectangle leaves out,
-// and the database parameters set before a pop-up menu opens. The shell is to install them with its
-// toolbar and its database parameters; without them there is no toolbar and no parameter to set.
+// height of the toolbar strip in its current mode, which a window's global rectangle leaves out,
+// and the database parameters set before a pop-up menu opens. The shell installs the toolbar's height;
+// without it there is no toolbar, and without a shell no parameter to set.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@ struct ShellHelperServices {
   int16_t (*toolBarHeight)();
   void (*setDatabaseParameter)(int16_t table, int16_t parameter, int32_t value);
 };
-// Default-only: the shell's design toolbar is not built yet.
 template <>
 const ShellHelperServices ServiceHook<ShellHelperServices>::kStandard;
 

@@ -125,6 +125,7 @@ struct HierList {
   int16_t scrollBarPage = 0;
   uint8_t laidOut = 0;
   uint8_t touched = 0;
+  uint8_t reordered = 0;  // lines moved by hand: the design dialogs' order numbers no longer apply
   uint32_t lastClickTick = 0;
 };
 

@@ -50,8 +50,16 @@ bool IsControlClickEvent(const TbEventRecord* event) {
   return event->what == kMouseDownEvent && (event->modifiers & kControlKeyModifier) != 0;
 }
 
+int32_t MenuChoiceFromEvent(const TbEventRecord* event) {
+  constexpr uint32_t kToolbarChoice = TbFourCC("Tool");
+  if (!event || event->what != kMouseDownEvent || event->message != kToolbarChoice) return 0;
+  if (event->where.h != -1 || event->where.v != -1) return 0;
+  return int32_t(event->when);
+}
+
 bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult) {
-  *menuResult = 0;
+  *menuResult = MenuChoiceFromEvent(event);
+  if (*menuResult != 0) return true;
   TbWindowPtr window = nullptr;
   if (event->what != kMouseDownEvent || TbFindWindow(event->where, &window) != kTbInMenuBar) return false;
   *menuResult = Installed<ToolboxWrapperServices>().selectMenuFromEvent(event);

@@ -27,7 +27,11 @@ bool GetMouseAndButtonInPort(TbWindowPtr window, TbPoint* point);
 bool IsControlKeyDownNow();
 bool IsCapsLockOnNow();
 bool IsControlClickEvent(const TbEventRecord* event);  // a mouse-down with the control key
-// For a mouse-down in the menu bar: true with the chosen menu and item; otherwise false and 0.
+// A menu choice the toolbar posted ((menu << 16) | item after the message 'Tool', at -1, -1); 0 for any
+// other event.
+int32_t MenuChoiceFromEvent(const TbEventRecord* event);
+// For a mouse-down in the menu bar, or a toolbar's choice: true with the chosen menu and item;
+// otherwise false and 0.
 bool MenuBarClick(const TbEventRecord* event, int32_t* menuResult);
 // A press in the band runs the classic bar's loop and gives its choice to the shell for the running
 // process; true when the press was in the band. A key with the command key that an item of the bar

@@ -35,7 +35,12 @@
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/VSystem.h"
+#include "tests/DialogClicks.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/StructureCounts.h"
 
@@ -791,6 +796,123 @@ TEST_F(ClientSearchCommands, AClientsMethodBuildsAndDropsAFieldsIndexOnTheServer
   const std::vector<int32_t> holding = RecordsWhere([](int32_t v) { return v == 12; });
   ASSERT_EQ(Run({"%SELECT WHOLE TABLE%([1])", "vKey:=12", "<>vFound:=%FIND KEY%([1:1];vKey)"}), 0);
   EXPECT_EQ(Number("<>vFound"), holding.empty() ? -1 : holding.front()) << "the new index answers";
+}
+
+}  // namespace
+
+namespace {
+
+// ORDER BY given no criteria opens the order-by editor on the client over the table's fields: the
+// field chosen there, with its order turned by a click on the line's order mark, is what the server
+// sorts its selection by; OK is refused while there is no criterion, and a cancel sorts nothing.
+class OrderByEditorOnAClient : public ClientSearchCommands {
+ protected:
+  struct Line { int16_t v, h; };
+  // Runs ORDER BY([1]) after a query while drive acts on the editor once it is open.
+  void SortAsked(const std::function<void(DialogContext*)>& drive) {
+    structure.Add(1, "Search", {Commands("%QUERY BY CRITERIA%([1:1];<;30)"), "<>vOK:=7",
+                                Commands("%ORDER BY%([1])"), "<>vOK:=OK"});
+    gError = 0;
+    const int16_t process =
+        NewLanguageProcess(RunSearch, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x06" "Search"));
+    ASSERT_GT(process, 0);
+    ASSERT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the editor did not open";
+    DialogContext* c = GetWindowDialogContext(TbGetWindowList());
+    ASSERT_NE(c, nullptr);
+    drive(c);
+    EXPECT_TRUE(Pass([process] { return !ProcessIsAlive(process); })) << "the method ran to its end";
+    EXPECT_EQ(gError, 0);
+  }
+  static bool Pass(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < end) RunSchedulerPass(true);
+    return done();
+  }
+  static HierList* List(DialogContext* c, const char* name) {
+    return HierListFromReference(uint32_t(GetDialogVariableLong(c, name)));
+  }
+  // A click at the line's middle, or dx pixels left of its right edge.
+  static void ClickLine(DialogContext* c, const char* list, int32_t line, int16_t fromRight = 0) {
+    TbRect r{};
+    ASSERT_TRUE(GetHierListLineGeometry(List(c, list), line, &r, nullptr)) << list << " line " << line;
+    PostDialogClick(c, int16_t((r.top + r.bottom) / 2), fromRight ? int16_t(r.right - fromRight) : int16_t(r.left + 20));
+  }
+  static void ClickObject(DialogContext* c, const char* name) {
+    unsigned char p[32];
+    p[0] = uint8_t(std::strlen(name));
+    std::memcpy(p + 1, name, p[0]);
+    const TbRect r = GetDialogObjectRect(c, p);
+    PostDialogClick(c, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+  }
+  // The first field selected once the list is on the screen, then added with "bOne".
+  static void AddFirstField(DialogContext* c) {
+    ASSERT_TRUE(Pass([c] { return List(c, "tFields")->laidOut != 0; }));
+    ClickLine(c, "tFields", 1);
+    ASSERT_TRUE(Pass([c] { return List(c, "tFields")->selectedLine == 1; }));
+    ClickObject(c, "bOne");
+    ASSERT_TRUE(Pass([c] { return Lines(c, "tSortedFields") == 1; })) << "the field became a criterion";
+  }
+  static int32_t Lines(DialogContext* c, const char* name) {
+    HierList* list = List(c, name);
+    if (!list) return -1;
+    UpdateHierListLines(list);
+    return list->lineCount;
+  }
+  void SetUp() override {
+    ClientSearchCommands::SetUp();
+    InstallFormsRuntimeHooks();
+    fSavedSystem = gVSystem;
+    gVSystem = &fSystem;
+    SetAlertsAllowed(true);
+    ClearModalDialogScreen();
+  }
+  void TearDown() override {
+    ClearModalDialogScreen();
+    ClientSearchCommands::TearDown();
+  }
+};
+
+TEST_F(OrderByEditorOnAClient, TheChosenFieldAndOrderSortTheServersSelection) {
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;30)"}), 0);
+  std::vector<int32_t> descending;
+  for (int32_t r : RecordsWhere([](int32_t v) { return v < 30; })) descending.push_back(ValueOf(r));
+  std::sort(descending.rbegin(), descending.rend());
+  SortAsked([&](DialogContext* c) {
+    EXPECT_EQ(Lines(c, "tFields"), 1) << "the table's one field";
+    EXPECT_EQ(Lines(c, "tSortedFields"), 0);
+    EXPECT_FALSE(IsDialogObjectEnabled(c, reinterpret_cast<const unsigned char*>("\x03" "bOK")))
+        << "no criterion yet";
+    AddFirstField(c);
+    ClickObject(c, "bOne");
+    ClickLine(c, "tFields", 1);
+    ClickObject(c, "bOne");
+    EXPECT_TRUE(Pass([c] { return List(c, "tFields")->selectedLine == 1; }));
+    EXPECT_EQ(Lines(c, "tSortedFields"), 1) << "a field already a criterion is not added twice";
+    EXPECT_TRUE(IsDialogObjectEnabled(c, reinterpret_cast<const unsigned char*>("\x03" "bOK")));
+    ClickLine(c, "tSortedFields", 1, 13);
+    ASSERT_TRUE(Pass([c] { return GetHierListItemReference(GetHierListLineItem(List(c, "tSortedFields"), 1)) == 0; }))
+        << "the click on the order mark turned it to descending";
+    ClickObject(c, "bOK");
+  });
+  EXPECT_EQ(Number("<>vOK"), 1);
+  std::vector<int32_t> values;
+  for (int32_t r : ServerSelection()) values.push_back(ValueOf(r));
+  EXPECT_EQ(values, descending) << "sorted on the server by the field, descending";
+
+  ASSERT_EQ(Run({"%QUERY BY CRITERIA%([1:1];<;30)"}), 0);
+  const std::vector<int32_t> before = ServerSelection();
+  SortAsked([&](DialogContext* c) {
+    AddFirstField(c);
+    ClickLine(c, "tSortedFields", 1);
+    ASSERT_TRUE(Pass([c] { return List(c, "tSortedFields")->selectedLine == 1; }));
+    TbPostEvent(kTbKeyDown, 127);
+    EXPECT_TRUE(Pass([c] { return Lines(c, "tSortedFields") == 0; })) << "Delete took the criterion out";
+    EXPECT_FALSE(IsDialogObjectEnabled(c, reinterpret_cast<const unsigned char*>("\x03" "bOK")));
+    AddFirstField(c);
+    ClickObject(c, "bCancel");
+  });
+  EXPECT_EQ(Number("<>vOK"), 0) << "cancelled";
+  EXPECT_EQ(ServerSelection(), before) << "a cancel sorts nothing";
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// ToolBarManager: the strip is a plain-box window at the top of the frame's client area (below the
+// classic menu bar), as wide as the screen; the height it takes is what the shell's helper hook
+// answers, so that the document windows placed later stay below it.
+#include "app/shell/ToolBarManager.h"
+
+#include "app/shell/AppShellState.h"
+#include "language/core/StoredResources.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbTime.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/system/InputWrappers.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/WindowKinds.h"
+
+namespace {
+
+constexpr int16_t kPlainBoxWindow = 2;
+constexpr int16_t kFirstProcess = 1;
+constexpr int16_t kIconMode = 2;
+constexpr uint32_t kRefreshTicks = 30;
+
+bool StopPending() { return (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested(); }
+
+}  // namespace
+
+ToolBarQ9::ToolBarQ9() { ReadSettings(); }
+
+bool ToolBarQ9::InOwnProcess() const {
+  const int16_t running = CurrentProcessNumber();
+  return running == 0 || running == fProcess;
+}
+
+ToolBarQ9::~ToolBarQ9() {
+  fIcons.Detach();
+  if (fWindow && gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
+  if (fWindow) TbDisposeWindow(fWindow);
+  fWindow = nullptr;
+}
+
+void ToolBarQ9::ReadSettings() {
+  fShowInDesign = ReadResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, 1) != 0;
+  fShowInApplication = ReadResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, 0) != 0;
+  fSettingsChanged = false;
+}
+
+void ToolBarQ9::SetShowInDesign(bool on, bool save) {
+  fShowInDesign = on;
+  if (!save) return;
+  WriteResourceLong(kShowToolbarInDesign, kToolbarSettingNumber, on ? 1 : 0);
+  fSettingsChanged = true;
+}
+
+void ToolBarQ9::SetShowInApplication(bool on, bool save) {
+  fShowInApplication = on;
+  if (!save) return;
+  WriteResourceLong(kShowToolbarInApplication, kToolbarSettingNumber, on ? 1 : 0);
+  fSettingsChanged = true;
+}
+
+bool ToolBarQ9::IsModeShown(int16_t mode) const {
+  if (StopPending()) return false;
+  if (mode == 0 || mode == 1) return fShowInDesign;
+  return mode == kIconMode && fShowInApplication;
+}
+
+void ToolBarQ9::ChooseMode() {
+  if (!fEnabled) return;
+  if (!InOwnProcess()) {
+    PostProcessMessage(fProcess, kMessageChangeMenuBar, 0);
+    return;
+  }
+  // The design toolbar is not built: every front window is served by the icon toolbar.
+  const int16_t mode = kIconMode;
+  if (fWindow && mode == fMode) {
+    if (!IsModeShown(mode)) {
+      CloseToolBar();
+    } else {
+      fIcons.Update(true);
+    }
+    return;
+  }
+  SetMode(mode);
+}
+
+bool ToolBarQ9::MakeWindow() {
+  const DisplayRect screen = DisplayGetScreenBounds();
+  const int16_t top = GetClassicMenuBarHeight();
+  const TbRect bounds{top, 0, int16_t(top + kIconToolbarHeight), int16_t(screen.right - screen.left)};
+  static const unsigned char kTitle[] = "\x07ToolBar";
+  fWindow = TbNewCWindow(nullptr, &bounds, kTitle, false, kPlainBoxWindow, kTbInFrontOfAll, false, 0);
+  if (fWindow) RegisterWindowKind(fWindow, kToolbarWindowTag);
+  // The language's toolbar commands show and hide this window.
+  gShellWindows.toolbarWindow = fWindow;
+  return fWindow != nullptr;
+}
+
+void ToolBarQ9::SetHeight(int16_t mode) {
+  if (!fWindow) return;
+  const int16_t wanted = mode == 0 || mode == 1 ? kDesignToolbarHeight : kIconToolbarHeight;
+  const TbRect r = fWindow->port.portRect;
+  if (r.bottom - r.top != wanted) TbSizeWindow(fWindow, int16_t(r.right - r.left), wanted, true);
+  fShifted = wanted;
+  // The windows placed from now on stay below the strip.
+  gShellOptions.toolbarShown = 1;
+  gShellOptions.toolbarMode = mode;
+}
+
+void ToolBarQ9::SetMode(int16_t mode) {
+  if (mode == fMode && fWindow) return;
+  if (!IsModeShown(mode) || mode != kIconMode) {
+    CloseToolBar();
+    return;
+  }
+  if (!fWindow && !MakeWindow()) return;
+  SetHeight(mode);
+  fIcons.Attach(fWindow);
+  fLastRefresh = 0;
+  fMode = mode;
+  TbShowWindow(fWindow);
+  TbInvalWindowRect(fWindow, &fWindow->port.portRect);
+  fIcons.Draw();
+}
+
+void ToolBarQ9::ShowToolBar() {
+  if (fWindow) return;
+  if (fMode == -1) {
+    ChooseMode();
+    return;
+  }
+  const int16_t mode = fMode;
+  fMode = -1;
+  SetMode(mode);
+}
+
+void ToolBarQ9::CloseToolBar() {
+  if (!InOwnProcess()) {
+    if (fWindow) TbHideWindow(fWindow);
+    PostProcessMessage(fProcess, kMessageChangeMenuBar, 2);
+    return;
+  }
+  fIcons.Detach();
+  if (fWindow) {
+    TbHideWindow(fWindow);
+    TbDisposeWindow(fWindow);
+  }
+  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
+  fWindow = nullptr;
+  fShifted = 0;
+  fMode = -1;
+  gShellOptions.toolbarShown = 0;
+}
+
+void ToolBarQ9::Refresh(bool force) {
+  if (!InOwnProcess()) return;
+  if (fSettingsChanged) {
+    fSettingsChanged = false;
+    ChooseMode();
+    return;
+  }
+  if (!fWindow) return;
+  const uint32_t now = TbTickCount();
+  if (!force && now - fLastRefresh < kRefreshTicks) return;
+  fLastRefresh = now;
+  if (fMode == kIconMode) fIcons.Update(force);
+}
+
+void ToolBarQ9::Idle() {
+  Refresh(false);
+  if (fWindow && fMode == kIconMode) {
+    TbEventRecord idle{};
+    idle.what = kTbNullEvent;
+    fIcons.HandleEvent(idle);
+  }
+}
+
+void ToolBarQ9::HandleMessage(uint32_t message, uint16_t value) {
+  if (message != kMessageChangeMenuBar) return;
+  if (value == 0) ChooseMode();
+  else if (value == 1) Refresh(true);
+  else if (value == 2) CloseToolBar();
+}
+
+bool ToolBarQ9::HandleEvent(const TbEventRecord& event) {
+  if (event.what == kEventProcessMessage) {
+    if (event.message != kMessageChangeMenuBar) return false;
+    HandleMessage(event.message, event.modifiers);
+    return true;
+  }
+  return fWindow && fMode == kIconMode && fIcons.HandleEvent(event);
+}
+
+ToolBarQ9& ToolBar() {
+  std::unique_ptr<ToolBarQ9>& manager = CurrentAppShellState().toolBar;
+  if (!manager) manager = std::make_unique<ToolBarQ9>();
+  return *manager;
+}
+
+TbWindowPtr GetToolBarWindow() {
+  const std::unique_ptr<ToolBarQ9>& manager = CurrentAppShellState().toolBar;
+  return manager ? manager->GetWindow() : nullptr;
+}
+
+TbWindowPtr DesignToolbarWindow() {
+  TbWindowPtr window = GetToolBarWindow();
+  return window && TbIsWindowVisible(window) ? window : nullptr;
+}
+
+void SetToolbarActive() { ToolBar().SetEnabled(true); }
+void SetToolbarInactive() { ToolBar().SetEnabled(false); }
+
+void SetMenuIcons(int16_t menu, TbHandle list) { ToolBar().Icons().SetMenuIcons(menu, list); }
+
+void RemoveMenuIcons(int16_t menu) {
+  if (CurrentAppShellState().toolBar) ToolBar().Icons().RemoveMenuIcons(menu);
+}
