@@ -92,7 +92,10 @@ HMODULE LoadLibraryA(const char* name) {
     ++found->second->references;
     return found->second;
   }
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after its last FreeLibrary: a library it brought in (the text layout's GLib) may run a
+  // thread of its own that outlives the module, and unmapping its code under that thread crashes the
+  // program at its end.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle) return nullptr;
   if (auto attach = reinterpret_cast<HostLibraryAttachProc>(dlsym(handle, "Q9LibraryAttach"))) {
     if (!attach(HostServicesForLibraries())) {
