@@ -130,7 +130,7 @@ q9_folder(services/web USES platform/host platform/porting toolbox/values toolbo
           language/commands app/network toolbox/graphics forms/runtime app/dataentry platform/state)
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
-q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs toolbox/grids language/core design/methods language/commands
+q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs toolbox/grids language/core design/methods design/structure language/commands
           app/dataentry app/network platform/host services/web platform/state)
 
 # Import and export of a table's records through data files (delimited and fixed-width text), their

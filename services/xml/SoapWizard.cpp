@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "design/methods/MethodTexts.h"
+#include "design/structure/MethodFromText.h"
 #include "services/web/WebSettings.h"
 #include "services/xml/HttpClient.h"
 #include "services/xml/WebServiceTexts.h"
@@ -16,8 +17,6 @@
 #include "toolbox/values/Utf8Conversion.h"
 
 namespace {
-
-int16_t CannotCreate(const std::string&, const std::string&, bool) { return 1; }
 
 constexpr char kFormName[] = "SoapWizard";
 constexpr char kServicesList[] = "hlSoapWebServiceDetails";
@@ -107,9 +106,6 @@ void SelectLine(HierList* list, int32_t line) {
 }
 
 }  // namespace
-
-template <>
-const ProxyMethodServices ServiceHook<ProxyMethodServices>::kStandard = {.createMethodFromText = CannotCreate};
 
 ASOAPWizardWindow::ASOAPWizardWindow() : VDialQ9(nullptr, kFormName, true) {
   SetWindowType(1, true, false, true);
@@ -464,7 +460,7 @@ int16_t ASOAPWizardWindow::GenerateProxyMethod(const std::string& methodName) {
   } else {
     d.operationName = d.methodName.substr(std::min(d.methodName.size(), d.prefix.size()));
   }
-  return Installed<ProxyMethodServices>().createMethodFromText(d.methodName, GenerateProxyMethodText(d), false);
+  return CreateMethodFromText(d.methodName, GenerateProxyMethodText(d), false);
 }
 
 void ASOAPWizardWindow::SelectionChanged(const std::string& name, int16_t page) { ObjectClicked(name, page); }

@@ -11,20 +11,10 @@
 #include "services/xml/CodeGenerator.h"
 #include "services/xml/WsdlAnalysis.h"
 #include "toolbox/dialogs/VDialQ9.h"
-#include "toolbox/values/ServiceHook.h"
 
 struct HierList;
 
 constexpr int32_t kMostRecentWsdlAddresses = 15;
-
-// How the proxy method reaches the structure: created, or replaced, from its text.
-struct ProxyMethodServices {
-  // 0 when done, 1 when it cannot be made.
-  int16_t (*createMethodFromText)(const std::string& name, const std::string& text, bool openInEditor);
-};
-// Default-only: the structure editor that stores methods is not built yet; without it no method is made.
-template <>
-const ProxyMethodServices ServiceHook<ProxyMethodServices>::kStandard;
 
 class ASOAPWizardWindow : public VDialQ9 {
  public:

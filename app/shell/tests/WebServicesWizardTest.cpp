@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLookup.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "services/xml/SoapWizard.h"
@@ -180,6 +184,19 @@ TEST_F(WebServicesWizardTest, ADescriptionFromAFileFillsServicesOperationsAndPar
       }),
       Click("bDelete"),
       Check([] { EXPECT_EQ(Shown(List("hlSoapParamNameList")).size(), 3u); }),
+      // The proxy method is made in the structure, one tokenised line per line of its text.
+      Click("bCreateUse"),
+      Check([] {
+        MethodSite site;
+        const int16_t position = FindProjectMethod(reinterpret_cast<const unsigned char*>("\x0Bproxy_Price"), site);
+        ASSERT_GT(position, 0) << "the method is in the structure's list";
+        int16_t lines = 0;
+        int32_t header = 0;
+        TbHandle code = LoadStructureMethodCode(ProjectMethodAt(position).number, &lines, &header);
+        ASSERT_NE(code, nullptr);
+        EXPECT_GE(std::abs(lines), 15) << "the header, declarations, call and results";
+        TbDisposeHandle(code);
+      }),
       // The service again: no method, no parameters.
       ClickRow("hlSoapWebServiceDetails", 1),
       Check([] {
