@@ -7,11 +7,14 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
+#include "design/structure/DesignEnvironment.h"
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
+#include "services/xml/SoapWizard.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -90,6 +93,18 @@ bool DesignMenuShown() { return VSecurityManager::IsCurrentUserDesigner(); }
 bool DoDesignMenuChoice(int16_t item) {
   if (item == kDesignRunModeItem) {
     SwitchRunMode();
+    return true;
+  }
+  if (item == kDesignStructureItem) {
+    if (MayUseDesignEnvironment()) EnterDesign();
+    return true;
+  }
+  if (item == kDesignWebServicesWizardItem) {
+    OpenSoapWizard();
+    return true;
+  }
+  if (item == kDesignCompilerWindowItem) {
+    RunCompilerErrorWindow();
     return true;
   }
   if (item != kDesignCompileItem) return false;

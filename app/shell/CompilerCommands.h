@@ -13,6 +13,9 @@ struct HierList;
 constexpr int16_t kDesignMenuId = 1600;
 constexpr int16_t kDesignCompileItem = 1;
 constexpr int16_t kDesignRunModeItem = 2;
+constexpr int16_t kDesignStructureItem = 3;
+constexpr int16_t kDesignWebServicesWizardItem = 5;
+constexpr int16_t kDesignCompilerWindowItem = 7;
 
 // After the database opened: its compiled code loaded when its structure asks to run compiled.
 // Answers why the package could not be linked (the database then runs interpreted), empty otherwise.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/CompilerCommands.h"
+#include "app/shell/UserModeWindow.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -94,8 +96,11 @@ class WebServicesWizardTest : public LanguageProcessFixture {
   }
 
   using Step = std::function<bool()>;
+  // The wizard as the design menu opens it.
   void RunWizard(std::vector<Step> steps) {
-    const int16_t n = Spawn([](LanguageTask*) { OpenSoapWizard(); });
+    const int16_t n = Spawn([](LanguageTask*) {
+      DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignWebServicesWizardItem);
+    });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t next = 0;
