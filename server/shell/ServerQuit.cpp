@@ -14,6 +14,7 @@
 #include "server/requests/ServerProcessRecord.h"
 #include "server/shell/ShellTexts.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/UpdateRecords.h"
 
 namespace {
 
@@ -96,7 +97,16 @@ void UpdateShutDownWindow(bool timed, uint32_t secondsLeft, int32_t users, int32
 
 bool ShutdownDialogEvent(const TbEventRecord& event, bool* cancel) {
   *cancel = false;
-  if (!ShutDown() || !TbIsDialogEvent(&event)) return false;
+  if (!ShutDown()) return false;
+  // Drawn through the process's own update, which takes the window's update record away: the
+  // dialog's bare update left it, and the process was sent the same update for ever.
+  if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == ShutDown()) {
+    BeginWindowUpdate(ShutDown());
+    TbDrawDialog(ShutDown());
+    EndWindowUpdate(ShutDown());
+    return true;
+  }
+  if (!TbIsDialogEvent(&event)) return false;
   TbDialogPtr dialog = nullptr;
   int16_t hit = 0;
   if (!TbDialogSelect(&event, &dialog, &hit) || dialog != ShutDown()) return dialog == ShutDown();

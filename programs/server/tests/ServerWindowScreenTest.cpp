@@ -26,6 +26,7 @@
 #include "platform/porting/TbMemory.h"
 #include "server/shell/ServerWindowView.h"
 #include "tests/DemoOnItsOwnPort.h"
+#include "tests/RawPeer.h"
 #include "tests/DesktopScripts.h"
 #include "tests/TempFolder.h"
 #include "tests/XwdImage.h"
@@ -38,6 +39,7 @@ export Q9_DISPLAY=sdl
 coproc SERVER { exec "$program" 2>"$out/stderr"; }
 exec 3<&"${SERVER[0]}"
 pid=$SERVER_PID
+echo "$pid" > "$out/pid"
 )script";
 
 // The test connects once "ready" is there and tells with "connected"; the script then waits for
@@ -325,6 +327,16 @@ TEST_F(ServerWindowScreen, TheFileMenusQuitAsksTellsTheClientsAndCanBeCancelled)
   EXPECT_GT(ReceivedServerNotices().shutDownSeconds, 40);
   EXPECT_LE(ReceivedServerNotices().shutDownSeconds, 60);
   EXPECT_TRUE(ConnectionRefused(port)) << "no new client while the quit runs";
+  {
+    // The shut-down window waits out the time without drawing itself again and again.
+    const pid_t server = pid_t(std::stol("0" + ReadText(out / "pid")));
+    const long before = ProcessorTicks(server);
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double share = double(ProcessorTicks(server) - before) / double(sysconf(_SC_CLK_TCK)) / elapsed;
+    EXPECT_LT(share, 0.1) << "the waiting server used " << share * 100 << "% of a processor";
+  }
   checked("timed");
   reached = reached && WaitForFile(out / "resumed", 60);
   EXPECT_TRUE(reached && client->Ask());
