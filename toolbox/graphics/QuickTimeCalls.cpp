@@ -1,5 +1,7 @@
 #include "toolbox/graphics/QuickTimeCalls.h"
 
+#include <string>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -57,11 +59,15 @@ bool BindLibrary() {
   return false;
 }
 
-// "-s" from the command line's second character up to its first double quote.
+// The service switch "-s" as an argument of its own: a "-s" inside the program's path or another
+// argument (a folder named "my-server") is no switch.
 bool ServiceSwitchGiven() {
-  const char* line = GetCommandLineA();
-  for (const char* p = line[0] ? line + 1 : line; *p && *p != '"'; ++p)
-    if (p[0] == '-' && p[1] == 's') return true;
+  const std::string line = GetCommandLineA();
+  for (size_t at = line.find("-s"); at != std::string::npos; at = line.find("-s", at + 2)) {
+    const bool starts = at == 0 || line[at - 1] == ' ';
+    const bool ends = at + 2 == line.size() || line[at + 2] == ' ';
+    if (starts && ends && at > 0) return true;
+  }
   return false;
 }
 
