@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ struct DesignMethodsState {
   // The help tips of the open structure and of the components.
   std::unique_ptr<DesignTipsManager, TipsManagerDeleter> designTips;
   std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
+  // The macro calls under way, by the number of the process that runs each: its creator's, not owned.
+  std::map<int16_t, struct PendingMacroCall*> macroCalls;
   // The live comment panes, not owned: each leaves the list when it is deleted.
   std::vector<class CommentEditor*> commentPanes;
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "design/methods/CParser.h"
+#include "design/methods/DesignMethodsState.h"
 #include "design/methods/MacroTags.h"
 #include "design/methods/MethodTexts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int32_t kLongestTextVariable = 32000;  // a text variable holds less; the blob holds it all
 constexpr uint32_t kCallSlice = 10;
 constexpr uint32_t kCallStack = 512 * 1024;
+constexpr int16_t kCallBeingMade = 0;  // the key of a call whose process is being made
 
 std::u16string Plain(const VSharedUniString& s) { return std::u16string(s.GetText(), size_t(s.GetLength())); }
 VSharedUniString Shared(const std::u16string& s) { return VSharedUniString(s.data(), int32_t(s.size())); }
@@ -122,13 +124,16 @@ void RunMethodCall(std::u16string& text, const MacroDocument& document, bool* re
   text.replace(open.start, end - open.start, Plain(answer));
 }
 
+}  // namespace
+
 // What the call process is handed and answers.
-struct PendingCall {
+struct PendingMacroCall {
   std::u16string call, selection, method;
   std::u16string answer;
   int32_t action = 0;
 };
-PendingCall* gPendingCall = nullptr;  // lives only while its creator waits for the call to end
+
+namespace {
 
 void SetVariable(VQ9Variables* variables, const char* name, LangValue& value) {
   unsigned char n[32];
@@ -209,8 +214,12 @@ std::u16string TextOf(VQ9Variables* variables, const char* name) {
 }
 
 void RunCallProcess() {
-  PendingCall* pending = gPendingCall;
-  if (!pending) return;
+  auto& calls = TheDesignMethodsState().macroCalls;
+  auto found = calls.find(CurrentProcessNumber());
+  if (found == calls.end()) found = calls.find(kCallBeingMade);
+  if (found == calls.end()) return;
+  PendingMacroCall* pending = found->second;
+  calls.erase(found);
   LanguageTaskScope scope;
   VQ9Variables* variables = scope.Task()->processVariables;
   if (!variables) return;
@@ -246,16 +255,28 @@ void RunCallProcess() {
 
 VSharedUniString MacroCall(const std::u16string& call, const MacroDocument& document, int32_t* action) {
   *action = kMacroInsertNothing;
-  PendingCall pending;
+  // Inside a handler the scheduler runs, nothing may yield: the call could never end, so it is not made.
+  if (YieldsSuppressed()) return VSharedUniString();
+  PendingMacroCall pending;
   pending.call = call;
   pending.selection = Plain(document.SelectedText());
   pending.method = Plain(document.WholeText());
-  PendingCall* saved = gPendingCall;
-  gPendingCall = &pending;
   static const unsigned char kName[] = "\x0AMacro_Call";
+  // The new process may start while it is made: it takes the call being made; else it finds its
+  // call under its number.
+  auto& calls = TheDesignMethodsState().macroCalls;
+  calls[kCallBeingMade] = &pending;
   const int16_t process = NewLanguageProcess(RunCallProcess, kCallSlice, kCallStack, kName);
-  while (process > 0 && ProcessIsAlive(process)) YieldIfSliceOver();
-  gPendingCall = saved;
+  if (calls.count(kCallBeingMade)) {
+    calls.erase(kCallBeingMade);
+    if (process > 0) calls[process] = &pending;
+  }
+  // Waiting yields at once rather than at the end of the slice: the caller has nothing to do.
+  while (process > 0 && ProcessIsAlive(process)) {
+    if (CurrentProcessNumber() == 0) RunSchedulerPass(true);
+    else YieldToScheduler();
+  }
+  if (process > 0) calls.erase(process);
   *action = pending.action;
   return Shared(pending.answer);
 }
