@@ -10,7 +10,6 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
-#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -89,14 +88,11 @@ int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global) {
 void DoTableMenuItem(TableBox& box, int16_t item) {
   switch (item) {
     case kTableMenuNewField: OpenFieldProperties(&box, kNewField); break;
-    case kTableMenuInvisible: {
-      if (!TopIsTable(box)) break;
-      TbHandle head = StructureHead();
+    case kTableMenuInvisible:
+      if (!TopIsTable(box) || !LockStructureHead()) break;
       SetTableEntryByte(box.table, kEntryInvisible, TableEntryByte(box.table, kEntryInvisible) ? 0 : 1);
-      if (head) ChangedPseudoResource(head);
-      SetStructureModified(true);
+      UnlockStructureHead();
       break;
-    }
     default: break;
   }
   InvalidateStructure();

@@ -11,7 +11,10 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureState.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -28,6 +31,7 @@ constexpr int16_t kSubtableBoxOffset = 260;
 constexpr int16_t kOtherTypeLength = 30;
 constexpr int16_t kNoIndex = -1;
 constexpr int16_t kNoChoiceList = -1;
+constexpr int16_t kHeadInUseList = 302, kHeadInUseItem = 1;
 
 template <typename T>
 T ReadAt(TbHandle h, int32_t at) {
@@ -446,6 +450,22 @@ void LinkTableBoxes(LayoutBox& a, LayoutBox& b) {
   if (std::find(b.links.begin(), b.links.end(), &a) == b.links.end()) b.links.push_back(&a);
   ++a.outgoing;
   ++b.incoming;
+}
+
+bool LockStructureHead() {
+  if (ProgramIsServer()) return true;
+  if (!ReloadStructureProperties()) return true;
+  ReleasePseudoResourceLock(kStructureHeadType, 0);
+  unsigned char text[256];
+  GetIndexedString(text, kHeadInUseList, kHeadInUseItem);
+  ShowAttentionAlert(text);
+  return false;
+}
+
+void UnlockStructureHead() {
+  if (TbHandle head = StructureHead()) ChangedPseudoResource(head);
+  SetStructureModified(true);
+  if (!ProgramIsServer()) ReleasePseudoResourceLock(kStructureHeadType, 0);
 }
 
 void MarkDescriptorChanged(TbHandle descriptor) {

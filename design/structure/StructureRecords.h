@@ -162,6 +162,11 @@ struct LayoutBox {
 };
 void LinkTableBoxes(LayoutBox& a, LayoutBox& b);
 
+// The structure head's edit lock, for a change of the head or the table names: false (after the alert of
+// list 302) when another user holds it. The unlock marks the head changed and gives the lock back.
+bool LockStructureHead();
+void UnlockStructureHead();
+
 // A descriptor changed in place: marked changed (sent to the server), the structure marked modified.
 void MarkDescriptorChanged(TbHandle descriptor);
 bool StructureModified();

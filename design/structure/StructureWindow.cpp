@@ -508,7 +508,8 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   // The server tells the other clients of the new table's resources, not this one: the mirror compares
   // its map with the server's.
   ReadPseudoResMirrorsAgain();
-  ReloadStructureProperties();
+  // Read without the head's edit lock, which would keep every other designer from changing it.
+  ReadStructureProperties();
   ExtendTableArrays(old);
   if (name && name[0]) RenameTable(table, name);
   RebuildTableBoxes();

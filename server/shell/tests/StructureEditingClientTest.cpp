@@ -237,3 +237,27 @@ TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheW
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAgain) {
+  const DisplayPoint global = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0)));
+  TheStructureView().lastClick = 0;
+  DisplayInjectMouseDown(global, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + (kTableMenuInvisible - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  ASSERT_GT(head.data.size(), size_t(kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible));
+  EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible], 1) << "the second table is invisible";
+  const Reply edit = other.Send(kRequestFetchForEditing, Address(kStructureHeadType, 0));
+  EXPECT_EQ(edit.status, 0) << "no client keeps the head's edit lock";
+}
+
+}  // namespace
