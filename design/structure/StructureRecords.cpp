@@ -145,6 +145,15 @@ void SetTableEntryByte(int16_t table, int32_t at, uint8_t value) {
 }
 uint8_t StructureHeadByte(int32_t at) { return ReadAt<uint8_t>(StructureHead(), at); }
 
+void TableNameOf(int16_t table, unsigned char* name) {
+  name[0] = 0;
+  TbHandle names = GetPseudoResource(kStructureNamesType, 0, true);
+  if (table < 1 || !names || !*names || TbGetHandleSize(names) < kTableNameSlot * table) return;
+  const uint8_t length = uint8_t(std::min<int>(uint8_t((*names)[kTableNameSlot * (table - 1)]), kTableNameSlot - 1));
+  name[0] = length;
+  std::memcpy(name + 1, *names + kTableNameSlot * (table - 1) + 1, length);
+}
+
 TbRect DescriptorBox(TbHandle descriptor) {
   TbRect r{};
   r.top = ReadAt<int16_t>(descriptor, kDescriptorBox);

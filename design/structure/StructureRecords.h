@@ -113,6 +113,8 @@ uint8_t TableEntryByte(int16_t table, int32_t at);
 void SetTableEntryWord(int16_t table, int32_t at, int16_t value);
 void SetTableEntryByte(int16_t table, int32_t at, uint8_t value);
 uint8_t StructureHeadByte(int32_t at);
+// Table t's name from the table names (length-prefixed, at most 31 characters; empty outside them).
+void TableNameOf(int16_t table, unsigned char* name);
 
 // A descriptor's box (top, left, bottom, right in structure coordinates) and head words.
 TbRect DescriptorBox(TbHandle descriptor);

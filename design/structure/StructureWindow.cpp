@@ -186,7 +186,7 @@ void RebuildTableBoxes() {
     TbHandle d = GetTableDescriptor(t);
     if (!d) continue;
     unsigned char name[32] = {};
-    StructureTableName(t, name);
+    TableNameOf(t, name);
     view.boxes.push_back(MakeBox(d, t, TableEntryWord(t, kEntryDescriptorId), name, nullptr, 0));
     AddSubtableBoxes(view, view.boxes.back().get(), 0);
   }

@@ -57,7 +57,7 @@ bool CheckTableName(const unsigned char* name, int16_t table) {
   for (int16_t t = 1; t <= tables; ++t) {
     if (t == table || TableEntryByte(t, kEntryInvisible)) continue;
     unsigned char other[32] = {};
-    StructureTableName(t, other);
+    TableNameOf(t, other);
     if (Same(other, name)) {
       Refuse(kNameTaken);
       return false;

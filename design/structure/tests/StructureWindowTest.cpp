@@ -140,18 +140,7 @@ TEST_F(StructureWindowScreen, DraggingFromAFieldToAFieldOfItsTypeMakesTheRelatio
 
 namespace {
 
-// A press with the Control key on a box, released `rows` rows of the menu below the press.
-void ContextPress(TbPoint local, int16_t rows) {
-  TheStructureView().lastClick = 0;
-  const DisplayPoint global = StructureGlobal(local);
-  DisplayInjectMouseDown(global, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
-  TbEventRecord event{};
-  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-  StructureWindowEvent(event);
-}
+void ContextPress(TbPoint local, int16_t rows) { ContextPressInStructure(local, rows); }
 
 TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInvisible) {
   TbHandle d = GetTableDescriptor(one);
@@ -196,6 +185,28 @@ TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesB
   EXPECT_NE(TheStructureView().current->table, front) << "another table";
   tab();
   EXPECT_EQ(TheStructureView().current->table, front) << "two tables: back to the first after two steps";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheRelationsMenuTogglesItsAutomaticWaysAndGoesToItsTables) {
+  Relate(link, key);
+  TbHandle d = GetTableDescriptor(many);
+  SetFieldFlags(d, link, uint16_t(FieldFlagsOf(d, link) & ~(kFlagAutoOneToMany | kFlagAutoManyToOne | kFlagIndexed)));
+  const RelationRoute route = RouteRelation(Box(many), link);
+  const TbPoint on{route.a.v, int16_t((route.a.h + route.b.h) / 2)};
+  ContextPress(on, kRelationMenuManyToOne - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagAutoManyToOne);
+  ContextPress(on, kRelationMenuOneToMany - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagAutoOneToMany);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagIndexed) << "the one-to-many way indexes the source";
+  ContextPress(on, kRelationMenuManyToOne - 1);
+  EXPECT_FALSE(FieldFlagsOf(d, link) & kFlagAutoManyToOne) << "chosen again, the way goes";
+  ContextPress(on, kRelationMenuRelatedTable - 1);
+  ASSERT_NE(TheStructureView().current, nullptr);
+  EXPECT_EQ(TheStructureView().current->table, one) << "the related table is current";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
@@ -88,6 +89,7 @@ size_t FieldAtOffset(int16_t field, int32_t offset) { return size_t(kTableDescri
 class StructureEditingClient : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetAlertsAllowed(false);
     gStructureFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
@@ -214,15 +216,7 @@ namespace {
 TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheWindowWasPressed) {
   const TbPoint empty{300, 200};
   ASSERT_EQ(TableAt(empty), nullptr) << "a point of the background";
-  TheStructureView().lastClick = 0;
-  const DisplayPoint global = StructureGlobal(empty);
-  DisplayInjectMouseDown(global, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + (kBackgroundMenuNewTable - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
-  TbEventRecord event{};
-  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-  StructureWindowEvent(event);
+  ContextPressInStructure(empty, kBackgroundMenuNewTable - 1);
   ASSERT_EQ(DescriptorTableCount(), 3) << "the new table on this client";
   TableBox* made = BoxOfTable(3);
   ASSERT_NE(made, nullptr);
@@ -241,15 +235,7 @@ TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheW
 namespace {
 
 TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAgain) {
-  const DisplayPoint global = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0)));
-  TheStructureView().lastClick = 0;
-  DisplayInjectMouseDown(global, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + (kTableMenuInvisible - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
-  TbEventRecord event{};
-  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-  StructureWindowEvent(event);
+  ContextPressInStructure(Centre(FieldRowRect(*BoxOfTable(2), 0)), kTableMenuInvisible - 1);
   TestClient other;
   ASSERT_EQ(other.Open(*server), 0);
   ASSERT_EQ(other.Session("Designer"), 0);
