@@ -210,3 +210,17 @@ TEST_F(StructureWindowScreen, TheRelationsMenuTogglesItsAutomaticWaysAndGoesToIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheDrawingOrderIsKeptWhenTheWindowClosesAndComesBackWithItsNewTables) {
+  SelectTable(&Box(one));  // drawn last, in front
+  ASSERT_EQ(TheStructureView().order.back(), one);
+  CloseStructureWindow();
+  const int16_t third = Table("Third", 600, 20);
+  ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, reinterpret_cast<const unsigned char*>("\x09" "Structure")));
+  const std::vector<int16_t> expected = {many, one, third};
+  EXPECT_EQ(TheStructureView().order, expected) << "the order as it was, the new table appended";
+}
+
+}  // namespace
