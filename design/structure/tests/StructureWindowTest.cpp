@@ -4,6 +4,7 @@
 // descriptors; a press that moves less than 5 pixels changes nothing.
 #include <gtest/gtest.h>
 
+#include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureMenus.h"
@@ -221,6 +222,33 @@ TEST_F(StructureWindowScreen, TheDrawingOrderIsKeptWhenTheWindowClosesAndComesBa
   ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, reinterpret_cast<const unsigned char*>("\x09" "Structure")));
   const std::vector<int16_t> expected = {many, one, third};
   EXPECT_EQ(TheStructureView().order, expected) << "the order as it was, the new table appended";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, AFieldTakesANameThatBeginsWithALetterAndNoOtherVisibleFieldHas) {
+  TbHandle d = GetTableDescriptor(one);
+  struct Case {
+    const char* typed;
+    bool given;
+    const char* shown;  // the name the field has afterwards
+    const char* why;
+  };
+  const Case cases[] = {
+      {"\x05" "Label", false, "Key", "the name of the table's other field"},
+      {"\x04" "9Key", false, "Key", "a digit first"},
+      {"\x03" "   ", false, "Key", "nothing but spaces"},
+      {"\x0B" "  Number   ", true, "Number", "trimmed"},
+      {"\x28" "A name far longer than thirty-one chars", true, "A name far longer than thirty-o", "cut to 31"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApplyFieldName(&Box(one), key, reinterpret_cast<const unsigned char*>(c.typed)), c.given) << c.why;
+    unsigned char name[32];
+    DescriptorFieldName(d, key, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.shown) << c.why;
+  }
 }
 
 }  // namespace
