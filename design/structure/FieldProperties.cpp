@@ -1,5 +1,7 @@
 #include "design/structure/FieldProperties.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -17,6 +21,8 @@ constexpr int16_t kFieldNameList = 79;
 constexpr int16_t kFieldNameItem = 4;
 constexpr int16_t kNewAlphaLength = 20;
 constexpr int16_t kIndexRatio = 50;
+constexpr int16_t kFieldNamePrompt = 5;
+constexpr int16_t kErrorMessages = 91, kNameNotALetter = 120, kNameTaken = 121;
 
 uint8_t& DefaultType() { return TheStructureView().defaultFieldType; }
 
@@ -34,10 +40,49 @@ void NewFieldName(int16_t number, unsigned char* out) {
 
 void SetDefaultFieldType(uint8_t type) { DefaultType() = type == kFieldSubtable ? uint8_t(kFieldAlpha) : type; }
 
+bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
+  if (!box || field < 1 || field > DescriptorFieldCount(box->descriptor)) return false;
+  int from = 1, to = typed[0];
+  while (from <= to && typed[from] == ' ') ++from;
+  while (to >= from && typed[to] == ' ') --to;
+  unsigned char name[32];
+  name[0] = uint8_t(std::clamp(to - from + 1, 0, 31));
+  std::memcpy(name + 1, typed + from, name[0]);
+  auto refuse = [](int16_t item) {
+    unsigned char text[256];
+    GetIndexedString(text, kErrorMessages, item);
+    ShowAttentionAlert(text);
+    return false;
+  };
+  if (name[0] == 0 || std::isdigit(name[1])) return refuse(kNameNotALetter);
+  TbHandle d = box->descriptor;
+  for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
+    if (f == field || FieldType(d, f) == kFieldSubtable || (FieldFlagsOf(d, f) & kFlagInvisible)) continue;
+    unsigned char other[32];
+    DescriptorFieldName(d, f, other);
+    if (other[0] == name[0] && std::equal(other + 1, other + 1 + other[0], name + 1,
+                                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+      return refuse(kNameTaken);
+  }
+  if (!LockTableForChange(d)) return false;
+  char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
+  std::memset(entry, 0, 32);
+  std::memcpy(entry, name, size_t(name[0]) + 1);
+  ComputeBoxSize(*box, false);
+  MarkDescriptorChanged(d);
+  UnlockTable(d);
+  InvalidateStructure();
+  return true;
+}
+
 int16_t OpenFieldProperties(TableBox* box, int16_t field) {
   if (!box) return 0;
   if (field != kNewField) {
     SelectField(box, field);
+    unsigned char prompt[256], name[256];
+    GetIndexedString(prompt, kFieldNameList, kFieldNamePrompt);
+    DescriptorFieldName(box->descriptor, field, name);
+    if (ShowRequestDialog(prompt, name, nullptr, nullptr)) ApplyFieldName(box, field, name);
     return field;
   }
   TbHandle d = box->descriptor;

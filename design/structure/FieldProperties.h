@@ -1,8 +1,9 @@
-// FieldProperties: the field editing of the structure window in its least form: no dialog is shown. A
-// new field (-1) is appended to the table with the defaults a new field takes (its name item 4 of
-// string list 79 and its number, length 20, the type last applied, flags 3168, no choice list and no
-// index, options 16384) and applied at once; an existing field is only selected. The index of a field
-// is added and removed as the field menu does. Each change is made under the table's edit lock.
+// FieldProperties: the field editing of the structure window in its least form, without the dialog of
+// the field's properties. A new field (-1) is appended to the table with the defaults a new field takes
+// (its name item 4 of string list 79 and its number, length 20, the type last applied, flags 3168, no
+// choice list and no index, options 16384) and applied at once; for an existing field its name is asked
+// for and given. The index of a field is added and removed as the field menu does. Each change is made
+// under the table's edit lock.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ constexpr int16_t kMostFieldsOfDialog = 511;
 
 // The field's number (the new one for -1), or 0 when nothing was done (a lock held elsewhere, room).
 int16_t OpenFieldProperties(TableBox* box, int16_t field);
+// The name typed for a field, trimmed and cut to 31 characters: refused (with item 120 of string list 91)
+// when empty or beginning with a digit, or (item 121) when another visible field of the table that is
+// not a subtable has it; false then, or when the table's lock is held elsewhere.
+bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed);
 // The type the next new field takes (a subtable type counts as alphanumeric).
 void SetDefaultFieldType(uint8_t type);
 // The field's index added (with the index options' synchronous ratio 50) or removed.

@@ -213,6 +213,7 @@ void PressOutside(const TbEventRecord& event, TbPoint at) {
   if (RelationAt(at, &box, &field)) {
     SelectRelation(box, field);
     IsDoubleClick(event, at);
+    if (event.modifiers & kTbControlKey) ShowRelationMenu(*box, field, event.where);
     return;
   }
   ClearSelection();

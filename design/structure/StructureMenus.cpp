@@ -3,21 +3,26 @@
 // drag down to a row chooses that row's item.
 #include "design/structure/StructureMenus.h"
 
+#include <cstring>
+
 #include "design/structure/FieldProperties.h"
+#include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/TableNaming.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
-#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
 
-constexpr int16_t kBackgroundMenu = 554, kTableMenu = 552, kFieldMenu = 553;
-constexpr int16_t kBackgroundMenuItems = 4, kTableMenuItems = 7, kFieldMenuItems = 6;
+constexpr int16_t kBackgroundMenu = 554, kRelationMenu = 551, kTableMenu = 552, kFieldMenu = 553;
+constexpr int16_t kBackgroundMenuItems = 4, kRelationMenuItems = 8, kTableMenuItems = 7, kFieldMenuItems = 6;
 constexpr unsigned char kSeparator[] = "\x02" "(-";
+constexpr int16_t kTableNameTexts = 550, kTableNamePrompt = 6;
 
 TbMenuHandle BuildMenu(int16_t id, int16_t items) {
   TbMenuHandle menu = TbNewMenu(id, reinterpret_cast<const unsigned char*>("\x00"));
@@ -58,11 +63,24 @@ int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
   return item;
 }
 
+int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
+  TbMenuHandle menu = BuildMenu(kRelationMenu, kRelationMenuItems);
+  if (!menu) return 0;
+  const uint16_t flags = FieldFlagsOf(box.descriptor, field);
+  TbDisableMenuItem(menu, kRelationMenuProperties);
+  TbDisableMenuItem(menu, kRelationMenuColour);
+  TbCheckMenuItem(menu, kRelationMenuManyToOne, (flags & kFlagAutoManyToOne) != 0);
+  TbCheckMenuItem(menu, kRelationMenuOneToMany, (flags & kFlagAutoOneToMany) != 0);
+  const int16_t item = Choose(menu, global);
+  if (item) DoRelationMenuItem(box, field, item);
+  return item;
+}
+
 int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
   if (!menu) return 0;
-  for (int16_t item : {kTableMenuProperties, kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms})
-    TbDisableMenuItem(menu, item);
+  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
+  if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuProperties);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuInvisible);
   TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
   const int16_t item = Choose(menu, global);
@@ -86,17 +104,52 @@ int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global) {
   return item;
 }
 
-void DoTableMenuItem(TableBox& box, int16_t item) {
+void DoRelationMenuItem(TableBox& box, int16_t field, int16_t item) {
+  TbHandle d = box.descriptor;
   switch (item) {
-    case kTableMenuNewField: OpenFieldProperties(&box, kNewField); break;
-    case kTableMenuInvisible: {
-      if (!TopIsTable(box)) break;
-      TbHandle head = StructureHead();
-      SetTableEntryByte(box.table, kEntryInvisible, TableEntryByte(box.table, kEntryInvisible) ? 0 : 1);
-      if (head) ChangedPseudoResource(head);
-      SetStructureModified(true);
+    case kRelationMenuManyToOne:
+    case kRelationMenuOneToMany: {
+      if (!LockTableForChange(d)) break;
+      const uint16_t bit = item == kRelationMenuManyToOne ? kFlagAutoManyToOne : kFlagAutoOneToMany;
+      const uint16_t flags = uint16_t(FieldFlagsOf(d, field) ^ bit);
+      SetFieldFlags(d, field, flags);
+      // The automatic one-to-many reaches the related records through the source's index.
+      if (bit == kFlagAutoOneToMany && (flags & bit) && !(flags & kFlagIndexed)) RequestFieldIndex(d, field, 0, true);
+      MarkDescriptorChanged(d);
+      UnlockTable(d);
       break;
     }
+    case kRelationMenuSourceTable:
+    case kRelationMenuRelatedTable: {
+      TableBox* to = item == kRelationMenuSourceTable ? &box : RelatedFieldOf(box, field).box;
+      while (to && to->parent) to = to->parent;
+      if (!to) break;
+      SelectTable(to);
+      ScrollToTable(*to);
+      break;
+    }
+    default: break;
+  }
+  InvalidateStructure();
+}
+
+void DoTableMenuItem(TableBox& box, int16_t item) {
+  switch (item) {
+    case kTableMenuProperties: {
+      // Of the table's properties its name: asked for, checked and given under the head's lock.
+      if (!TopIsTable(box)) break;
+      unsigned char prompt[256], name[256];
+      GetIndexedString(prompt, kTableNameTexts, kTableNamePrompt);
+      std::memcpy(name, box.name, size_t(box.name[0]) + 1);
+      if (ShowRequestDialog(prompt, name, nullptr, nullptr)) RenameTable(box.table, name);
+      break;
+    }
+    case kTableMenuNewField: OpenFieldProperties(&box, kNewField); break;
+    case kTableMenuInvisible:
+      if (!TopIsTable(box) || !LockStructureHead()) break;
+      SetTableEntryByte(box.table, kEntryInvisible, TableEntryByte(box.table, kEntryInvisible) ? 0 : 1);
+      UnlockStructureHead();
+      break;
     default: break;
   }
   InvalidateStructure();

@@ -1,5 +1,5 @@
-// StructureMenus: the structure window's context menus of the background, of a table (552) and of a field
-// (553), opened by a press with the Control key and chosen where the button comes up. What each item does is made
+// StructureMenus: the structure window's context menus of the background, of a relation (551), of a table
+// (552) and of a field (553), opened by a press with the Control key and chosen where the button comes up. What each item does is made
 // under the table's edit lock; items this editor does not offer yet are disabled.
 #pragma once
 
@@ -11,6 +11,14 @@ enum : int16_t {
   kBackgroundMenuPreferences = 1,
   kBackgroundMenuNewTable = 3,
   kBackgroundMenuPrint = 4,
+};
+enum : int16_t {
+  kRelationMenuProperties = 1,
+  kRelationMenuManyToOne = 3,
+  kRelationMenuOneToMany = 4,
+  kRelationMenuColour = 5,
+  kRelationMenuSourceTable = 7,
+  kRelationMenuRelatedTable = 8,
 };
 enum : int16_t {
   kTableMenuProperties = 1,
@@ -31,8 +39,10 @@ enum : int16_t {
 // The menu shown at a press (global point) and the item chosen at the release: 0 none. The background's
 // new table is made at the press (a point of the window's content).
 int16_t ShowBackgroundMenu(TbPoint global, TbPoint local);
+int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global);
 int16_t ShowTableMenu(TableBox& box, TbPoint global);
 int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global);
 // What an item does.
+void DoRelationMenuItem(TableBox& box, int16_t field, int16_t item);
 void DoTableMenuItem(TableBox& box, int16_t item);
 void DoFieldMenuItem(TableBox& box, int16_t field, int16_t item);

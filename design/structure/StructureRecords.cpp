@@ -11,7 +11,10 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureState.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -28,6 +31,7 @@ constexpr int16_t kSubtableBoxOffset = 260;
 constexpr int16_t kOtherTypeLength = 30;
 constexpr int16_t kNoIndex = -1;
 constexpr int16_t kNoChoiceList = -1;
+constexpr int16_t kHeadInUseList = 302, kHeadInUseItem = 1;
 
 template <typename T>
 T ReadAt(TbHandle h, int32_t at) {
@@ -140,6 +144,15 @@ void SetTableEntryByte(int16_t table, int32_t at, uint8_t value) {
     WriteAt<uint8_t>(StructureHead(), kTableEntryBase + kTableEntryBytes * table + at, value);
 }
 uint8_t StructureHeadByte(int32_t at) { return ReadAt<uint8_t>(StructureHead(), at); }
+
+void TableNameOf(int16_t table, unsigned char* name) {
+  name[0] = 0;
+  TbHandle names = GetPseudoResource(kStructureNamesType, 0, true);
+  if (table < 1 || !names || !*names || TbGetHandleSize(names) < kTableNameSlot * table) return;
+  const uint8_t length = uint8_t(std::min<int>(uint8_t((*names)[kTableNameSlot * (table - 1)]), kTableNameSlot - 1));
+  name[0] = length;
+  std::memcpy(name + 1, *names + kTableNameSlot * (table - 1) + 1, length);
+}
 
 TbRect DescriptorBox(TbHandle descriptor) {
   TbRect r{};
@@ -446,6 +459,22 @@ void LinkTableBoxes(LayoutBox& a, LayoutBox& b) {
   if (std::find(b.links.begin(), b.links.end(), &a) == b.links.end()) b.links.push_back(&a);
   ++a.outgoing;
   ++b.incoming;
+}
+
+bool LockStructureHead() {
+  if (ProgramIsServer()) return true;
+  if (!ReloadStructureProperties()) return true;
+  ReleasePseudoResourceLock(kStructureHeadType, 0);
+  unsigned char text[256];
+  GetIndexedString(text, kHeadInUseList, kHeadInUseItem);
+  ShowAttentionAlert(text);
+  return false;
+}
+
+void UnlockStructureHead() {
+  if (TbHandle head = StructureHead()) ChangedPseudoResource(head);
+  SetStructureModified(true);
+  if (!ProgramIsServer()) ReleasePseudoResourceLock(kStructureHeadType, 0);
 }
 
 void MarkDescriptorChanged(TbHandle descriptor) {

@@ -113,6 +113,8 @@ uint8_t TableEntryByte(int16_t table, int32_t at);
 void SetTableEntryWord(int16_t table, int32_t at, int16_t value);
 void SetTableEntryByte(int16_t table, int32_t at, uint8_t value);
 uint8_t StructureHeadByte(int32_t at);
+// Table t's name from the table names (length-prefixed, at most 31 characters; empty outside them).
+void TableNameOf(int16_t table, unsigned char* name);
 
 // A descriptor's box (top, left, bottom, right in structure coordinates) and head words.
 TbRect DescriptorBox(TbHandle descriptor);
@@ -161,6 +163,11 @@ struct LayoutBox {
   int16_t incoming = 0;
 };
 void LinkTableBoxes(LayoutBox& a, LayoutBox& b);
+
+// The structure head's edit lock, for a change of the head or the table names: false (after the alert of
+// list 302) when another user holds it. The unlock marks the head changed and gives the lock back.
+bool LockStructureHead();
+void UnlockStructureHead();
 
 // A descriptor changed in place: marked changed (sent to the server), the structure marked modified.
 void MarkDescriptorChanged(TbHandle descriptor);

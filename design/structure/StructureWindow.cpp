@@ -13,6 +13,7 @@
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -152,6 +153,49 @@ void DrawSelection() {
   TbPenNormal();
 }
 
+// The drawing order of each user ('fbo_', minus the user's number): the count, the current table's
+// place, the hide-invisible and show-all flags, then the table numbers, the last drawn in front.
+constexpr TbTypeCode kTableOrderType = TbFourCC("fbo_");
+constexpr int32_t kTableOrderHead = 4;
+
+int16_t TableOrderId() { return int16_t(-Installed<ApplicationServices>().currentUserId()); }
+
+void ReadTableOrder() {
+  StructureView& view = TheStructureView();
+  view.order.clear();
+  TbHandle stored = GetPseudoResource(kTableOrderType, TableOrderId(), false);
+  if (!stored || !*stored) return;
+  const int32_t words = TbGetHandleSize(stored) / 2;
+  std::vector<int16_t> w(size_t(std::max(words, 0)));
+  if (words > 0) std::memcpy(w.data(), *stored, size_t(words) * 2);
+  if (words < kTableOrderHead) return;
+  view.hideInvisible = w[2] != 0;
+  const int32_t count = std::clamp<int32_t>(w[0], 0, words - kTableOrderHead);
+  for (int32_t i = 0; i < count; ++i) view.order.push_back(w[size_t(kTableOrderHead + i)]);
+}
+
+void WriteTableOrder() {
+  StructureView& view = TheStructureView();
+  if (view.order.empty()) return;
+  const auto current = view.current ? std::find(view.order.begin(), view.order.end(), view.current->table) : view.order.end();
+  std::vector<int16_t> w = {int16_t(view.order.size()),
+                            int16_t(current == view.order.end() ? 0 : current - view.order.begin()),
+                            int16_t(view.hideInvisible ? 1 : 0), 0};
+  w.insert(w.end(), view.order.begin(), view.order.end());
+  const int32_t bytes = int32_t(w.size() * 2);
+  if (TbHandle stored = GetPseudoResource(kTableOrderType, TableOrderId(), false)) {
+    TbSetHandleSize(stored, bytes);
+    if (TbGetHandleSize(stored) != bytes) return;
+    std::memcpy(*stored, w.data(), size_t(bytes));
+    ChangedPseudoResource(stored);
+    return;
+  }
+  TbHandle made = TbNewHandle(bytes);
+  if (!made) return;
+  std::memcpy(*made, w.data(), size_t(bytes));
+  if (!AddPseudoResource(made, kTableOrderType, TableOrderId())) TbDisposeHandle(made);
+}
+
 bool Drawn(const TableBox& box) {
   const StructureView& view = TheStructureView();
   const TableBox* top = &box;
@@ -186,7 +230,7 @@ void RebuildTableBoxes() {
     TbHandle d = GetTableDescriptor(t);
     if (!d) continue;
     unsigned char name[32] = {};
-    StructureTableName(t, name);
+    TableNameOf(t, name);
     view.boxes.push_back(MakeBox(d, t, TableEntryWord(t, kEntryDescriptorId), name, nullptr, 0));
     AddSubtableBoxes(view, view.boxes.back().get(), 0);
   }
@@ -220,6 +264,7 @@ bool OpenStructureWindow(const TbRect& bounds, const unsigned char* title) {
   if (!view.window) return false;
   RegisterWindowKind(view.window, kStructureWindowKind);
   SetWindowHandlerPair(view.window, UpdateHandler, 0, nullptr, nullptr);
+  ReadTableOrder();
   // The window's transient mark of every field is cleared when it opens.
   const int16_t tables = DescriptorTableCount();
   for (int16_t t = 1; t <= tables; ++t)
@@ -235,6 +280,7 @@ bool OpenStructureWindow(const TbRect& bounds, const unsigned char* title) {
 void CloseStructureWindow() {
   StructureView& view = TheStructureView();
   ClosePropertyDialogs();
+  if (view.window) WriteTableOrder();
   if (view.window && TbIsWindow(view.window)) {
     TbHideWindow(view.window);
     TbDisposeWindow(view.window);
@@ -508,7 +554,8 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   // The server tells the other clients of the new table's resources, not this one: the mirror compares
   // its map with the server's.
   ReadPseudoResMirrorsAgain();
-  ReloadStructureProperties();
+  // Read without the head's edit lock, which would keep every other designer from changing it.
+  ReadStructureProperties();
   ExtendTableArrays(old);
   if (name && name[0]) RenameTable(table, name);
   RebuildTableBoxes();

@@ -57,7 +57,7 @@ bool CheckTableName(const unsigned char* name, int16_t table) {
   for (int16_t t = 1; t <= tables; ++t) {
     if (t == table || TableEntryByte(t, kEntryInvisible)) continue;
     unsigned char other[32] = {};
-    StructureTableName(t, other);
+    TableNameOf(t, other);
     if (Same(other, name)) {
       Refuse(kNameTaken);
       return false;
@@ -73,13 +73,16 @@ bool CheckTableName(const unsigned char* name, int16_t table) {
 bool RenameTable(int16_t table, const unsigned char* name) {
   unsigned char trimmed[32];
   Trimmed(name, trimmed);
-  if (!CheckTableName(trimmed, table)) return false;
+  if (!CheckTableName(trimmed, table) || !LockStructureHead()) return false;
   TbHandle names = GetPseudoResource(kStructureNamesType, 0, true);
-  if (!names || TbGetHandleSize(names) < kTableNameSlot * table) return false;
+  if (!names || TbGetHandleSize(names) < kTableNameSlot * table) {
+    UnlockStructureHead();
+    return false;
+  }
   std::memset(*names + kTableNameSlot * (table - 1), 0, kTableNameSlot);
   std::memcpy(*names + kTableNameSlot * (table - 1), trimmed, size_t(trimmed[0]) + 1);
   ChangedPseudoResource(names);
   if (TableBox* box = BoxOfTable(table)) std::memcpy(box->name, trimmed, size_t(trimmed[0]) + 1);
-  SetStructureModified(true);
+  UnlockStructureHead();
   return true;
 }

@@ -22,6 +22,7 @@
 #include "toolbox/streams/PseudoResRequests.h"
 #include "app/network/ClientServerProtocol.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/StructureCounts.h"
 
 namespace {
 
@@ -188,8 +189,14 @@ void StoreResource(const uint8_t* data, int32_t length, bool add) {
   }
   if (!done) return (void)ServerReplyStatus(PseudoResError ? PseudoResError : int16_t(kPseudoResNoMemory));
   PseudoResWritten = true;
-  // What is computed from descriptors (the record layouts) is computed again.
-  if (a.type == kTableDescriptorType) NoteDescriptorChange();
+  // What is computed from descriptors (the record layouts, the field counts requests are checked by)
+  // follows the new descriptor.
+  if (a.type == kTableDescriptorType) {
+    NoteDescriptorChange();
+    std::vector<int16_t> counts;
+    for (int16_t t = 1; t <= DescriptorTableCount(); ++t) counts.push_back(DescriptorFieldCount(GetTableDescriptor(t)));
+    SetStructureCounts(counts);
+  }
   TellOtherClients(a, existed ? kNoticeChanged : kNoticeAdded);
   ServerReplyStatus(0);
 }

@@ -9,10 +9,12 @@
 #include "design/structure/StructureRecords.h"
 #include "language/core/TableDescriptors.h"
 #include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
 
 class StructureFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetAlertsAllowed(false);  // an alert would wait for an answer nobody gives
     ForgetTableDescriptors();
     ASSERT_GT(structure.File(), 0);
     ASSERT_TRUE(InitEmptyStructure(0));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "design/structure/StructureRecords.h"
+#include "design/structure/TableNaming.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/StructureCache.h"
 #include "platform/porting/TbMemory.h"
@@ -113,6 +114,29 @@ TEST_F(StructureRecords, ASegmentOverlapsARectangleAlongItsOwnAxis) {
   EXPECT_EQ(b.links.size(), 1u);
   EXPECT_EQ(a.outgoing, 2);
   EXPECT_EQ(b.incoming, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureRecords, ATableTakesANameNoVisibleTableHasThatTheLanguageReads) {
+  const int16_t first = Table("Customers"), second = Table("Orders");
+  struct Case {
+    const char* name;
+    bool accepted;
+    const char* why;
+  };
+  const Case cases[] = {{"\x09" "Customers", false, "a visible table's name"},
+                        {"\x07" "2Orders", false, "no name of the language"},
+                        {"\x00", false, "empty"},
+                        {"\x0D" "  Purchases  ", true, "trimmed"}};
+  for (const Case& c : cases) EXPECT_EQ(RenameTable(second, P(c.name)), c.accepted) << c.why;
+  unsigned char name[32] = {};
+  TableNameOf(second, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Purchases");
+  SetTableEntryByte(first, kEntryInvisible, 1);
+  EXPECT_TRUE(RenameTable(second, P("\x09" "Customers"))) << "an invisible table's name may be taken";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "design/structure/StructureWindow.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 
 inline DisplayPoint StructureGlobal(TbPoint local) {
@@ -30,3 +31,17 @@ inline void DragInStructure(TbPoint from, TbPoint to) {
   ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
   StructureWindowEvent(event);
 }
+
+// A press with the Control key (the contextual click), released `rows` rows of the pop-up menu below it.
+inline void ContextPressInStructure(TbPoint local, int16_t rows) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint global = StructureGlobal(local);
+  DisplayInjectMouseDown(global, kDisplayControlKey);
+  const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  TbEventRecord event{};
+  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+  StructureWindowEvent(event);
+}
+

@@ -4,6 +4,7 @@
 // descriptors; a press that moves less than 5 pixels changes nothing.
 #include <gtest/gtest.h>
 
+#include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureMenus.h"
@@ -140,18 +141,7 @@ TEST_F(StructureWindowScreen, DraggingFromAFieldToAFieldOfItsTypeMakesTheRelatio
 
 namespace {
 
-// A press with the Control key on a box, released `rows` rows of the menu below the press.
-void ContextPress(TbPoint local, int16_t rows) {
-  TheStructureView().lastClick = 0;
-  const DisplayPoint global = StructureGlobal(local);
-  DisplayInjectMouseDown(global, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + rows * kTbPopUpItemHeight), int16_t(global.h + 4)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
-  TbEventRecord event{};
-  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-  StructureWindowEvent(event);
-}
+void ContextPress(TbPoint local, int16_t rows) { ContextPressInStructure(local, rows); }
 
 TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInvisible) {
   TbHandle d = GetTableDescriptor(one);
@@ -196,6 +186,69 @@ TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesB
   EXPECT_NE(TheStructureView().current->table, front) << "another table";
   tab();
   EXPECT_EQ(TheStructureView().current->table, front) << "two tables: back to the first after two steps";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheRelationsMenuTogglesItsAutomaticWaysAndGoesToItsTables) {
+  Relate(link, key);
+  TbHandle d = GetTableDescriptor(many);
+  SetFieldFlags(d, link, uint16_t(FieldFlagsOf(d, link) & ~(kFlagAutoOneToMany | kFlagAutoManyToOne | kFlagIndexed)));
+  const RelationRoute route = RouteRelation(Box(many), link);
+  const TbPoint on{route.a.v, int16_t((route.a.h + route.b.h) / 2)};
+  ContextPress(on, kRelationMenuManyToOne - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagAutoManyToOne);
+  ContextPress(on, kRelationMenuOneToMany - 1);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagAutoOneToMany);
+  EXPECT_TRUE(FieldFlagsOf(d, link) & kFlagIndexed) << "the one-to-many way indexes the source";
+  ContextPress(on, kRelationMenuManyToOne - 1);
+  EXPECT_FALSE(FieldFlagsOf(d, link) & kFlagAutoManyToOne) << "chosen again, the way goes";
+  ContextPress(on, kRelationMenuRelatedTable - 1);
+  ASSERT_NE(TheStructureView().current, nullptr);
+  EXPECT_EQ(TheStructureView().current->table, one) << "the related table is current";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheDrawingOrderIsKeptWhenTheWindowClosesAndComesBackWithItsNewTables) {
+  SelectTable(&Box(one));  // drawn last, in front
+  ASSERT_EQ(TheStructureView().order.back(), one);
+  CloseStructureWindow();
+  const int16_t third = Table("Third", 600, 20);
+  ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, reinterpret_cast<const unsigned char*>("\x09" "Structure")));
+  const std::vector<int16_t> expected = {many, one, third};
+  EXPECT_EQ(TheStructureView().order, expected) << "the order as it was, the new table appended";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, AFieldTakesANameThatBeginsWithALetterAndNoOtherVisibleFieldHas) {
+  TbHandle d = GetTableDescriptor(one);
+  struct Case {
+    const char* typed;
+    bool given;
+    const char* shown;  // the name the field has afterwards
+    const char* why;
+  };
+  const Case cases[] = {
+      {"\x05" "Label", false, "Key", "the name of the table's other field"},
+      {"\x04" "9Key", false, "Key", "a digit first"},
+      {"\x03" "   ", false, "Key", "nothing but spaces"},
+      {"\x0B" "  Number   ", true, "Number", "trimmed"},
+      {"\x28" "A name far longer than thirty-one chars", true, "A name far longer than thirty-o", "cut to 31"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApplyFieldName(&Box(one), key, reinterpret_cast<const unsigned char*>(c.typed)), c.given) << c.why;
+    unsigned char name[32];
+    DescriptorFieldName(d, key, name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.shown) << c.why;
+  }
 }
 
 }  // namespace

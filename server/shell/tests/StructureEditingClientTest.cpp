@@ -30,6 +30,7 @@
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
@@ -88,6 +89,7 @@ size_t FieldAtOffset(int16_t field, int32_t offset) { return size_t(kTableDescri
 class StructureEditingClient : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetAlertsAllowed(false);
     gStructureFolder = structureFolder.Path();
     SetProgramIsServer(false);
     PseudoResOnServer = false;
@@ -214,15 +216,7 @@ namespace {
 TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheWindowWasPressed) {
   const TbPoint empty{300, 200};
   ASSERT_EQ(TableAt(empty), nullptr) << "a point of the background";
-  TheStructureView().lastClick = 0;
-  const DisplayPoint global = StructureGlobal(empty);
-  DisplayInjectMouseDown(global, kDisplayControlKey);
-  const DisplayPoint release{int16_t(global.v + (kBackgroundMenuNewTable - 1) * kTbPopUpItemHeight), int16_t(global.h + 4)};
-  DisplayMoveMouse(release);
-  DisplayInjectMouseUp(release);
-  TbEventRecord event{};
-  ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
-  StructureWindowEvent(event);
+  ContextPressInStructure(empty, kBackgroundMenuNewTable - 1);
   ASSERT_EQ(DescriptorTableCount(), 3) << "the new table on this client";
   TableBox* made = BoxOfTable(3);
   ASSERT_NE(made, nullptr);
@@ -234,6 +228,22 @@ TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheW
   Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
   EXPECT_EQ(head.Word(0), 3) << "the server's table count";
   EXPECT_EQ(other.Send(kRequestRecordCount, Fields().W(3)).status, 0) << "the data file knows the table";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAgain) {
+  ContextPressInStructure(Centre(FieldRowRect(*BoxOfTable(2), 0)), kTableMenuInvisible - 1);
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  ASSERT_GT(head.data.size(), size_t(kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible));
+  EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible], 1) << "the second table is invisible";
+  const Reply edit = other.Send(kRequestFetchForEditing, Address(kStructureHeadType, 0));
+  EXPECT_EQ(edit.status, 0) << "no client keeps the head's edit lock";
 }
 
 }  // namespace

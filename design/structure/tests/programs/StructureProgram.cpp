@@ -2,11 +2,12 @@
 // tables of a long integer field each, the window's events handed to it as the design loop does. It
 // prints where the test is to press ("places": the first table's title, the second table's field and the
 // first table's field, in screen coordinates), then a "state" line whenever the first table's field
-// count or the second table's relation changes; it ends after 30 s without input.
+// count or the second table's relation changes; it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "design/structure/StructureInteraction.h"
@@ -37,6 +38,9 @@ namespace {
 
 constexpr uint32_t kWaitTicks = 2;
 constexpr uint32_t kGiveUpTicks = 60 * 30;
+
+// The test's kill ends the loop, so that the structure's folder goes with the program.
+volatile sig_atomic_t gStop = 0;
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
@@ -80,7 +84,7 @@ int ShowStructure(const std::filesystem::path& folder) {
 
   std::string reported;
   uint32_t lastInput = TbTickCount();
-  while (TbTickCount() - lastInput < kGiveUpTicks) {
+  while (!gStop && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
     if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
       StructureWindowEvent(event);
@@ -103,6 +107,7 @@ int ShowStructure(const std::filesystem::path& folder) {
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  signal(SIGTERM, [](int) { gStop = 1; });
   InstallStreamsHooks();
   InstallSystemHooks();
   InstallResourceTypeConversion();
