@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
+#include "services/quickreport/QRFiles.h"
 #include "services/quickreport/QRTextOutputs.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/QuickReportTexts.h"
@@ -33,6 +35,8 @@
 namespace {
 
 enum : int16_t {
+  kCmdQuickReport = 197,
+  kCmdQuickReportCheck = 216,
   kCmdNewArea = 735,
   kCmdSetRowSource = 736,
   kCmdSetLeftSource = 737,
@@ -86,6 +90,7 @@ enum : int32_t {
 };
 
 constexpr int32_t kMostSorts = 30;
+constexpr int16_t kErrorSelectionNotEmpty = 51;
 
 int16_t gLastError = 0;
 
@@ -700,11 +705,75 @@ void CmdSetReportCallbackName(CommandCall& call) {
   if (area) area->SetCallbackName(QRUtf8(name));
 }
 
+
+// 197 and 216 take an optional table, then a document's name or "*"; 197 may end with options, a "*"
+// among them suppressing the print dialog.
+struct DocumentParameters {
+  int16_t table = 0;
+  std::string name;
+  bool star = false;
+};
+
+bool TakeDocumentParameters(CommandCall& call, DocumentParameters& p) {
+  int16_t n = 1;
+  p.table = TakeTableParameter(call, n);
+  if (p.table == 0) return false;
+  for (int16_t k = n; k <= call.paramCount; ++k)
+    if (IsStarParameter(call, k)) p.star = true;
+  if (n <= call.paramCount && !IsStarParameter(call, n)) {
+    unsigned char text[256] = {0};
+    GetParamText(call, n, text);
+    p.name = NativePathOfText(text);
+  }
+  return true;
+}
+
+void CmdQuickReport(CommandCall& call) {
+  SetOK(false);
+  DocumentParameters p;
+  if (!TakeDocumentParameters(call, p)) return;
+  std::string path;
+  if (!LoadQuickReportDocument(p.name, p.table, &path)) return;  // the editor is not built: OK stays 0
+  SetOK(RunQuickReportDocument(p.table, path, p.star));
+}
+
+void CmdQuickReportCheck(CommandCall& call) {
+  SetOK(false);
+  DocumentParameters p;
+  if (!TakeDocumentParameters(call, p)) return;
+  if (SelectionSizeOf(p.table) != 0) RaiseCommandError(kErrorSelectionNotEmpty, call);
+}
+
 }  // namespace
+
+bool LoadQuickReportDocument(const std::string& name, int16_t table, std::string* path) {
+  if (name.empty() || table < 1 || table > DescriptorTableCount()) return false;
+  for (const std::string& candidate : {name, name + ".q9qr"}) {
+    const std::string resolved = QRResolvePath(candidate);
+    char head[2] = {0, 0};
+    std::ifstream in(resolved, std::ios::binary);
+    if (in.read(head, 2) && uint8_t(head[0]) == (kQRDocumentMagic >> 8) && uint8_t(head[1]) == (kQRDocumentMagic & 0xFF)) {
+      *path = resolved;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RunQuickReportDocument(int16_t table, const std::string& path, bool noDialog) {
+  CQR_BuilderPlugin area(table, true);
+  CQR_Document& r = area.Report();
+  if (!r.OpenDocument(path)) return false;
+  r.SetMainTable(table);
+  if (noDialog && r.Output() && r.Output()->KindCode() == kQRPrinterOutput) r.SetOutput(new CQR_Printer_Output(r, true));
+  return r.Run();
+}
 
 int16_t LastQuickReportError() { return gLastError; }
 
 void RegisterQuickReportCommands() {
+  RegisterCommandRoutine(kCmdQuickReport, CmdQuickReport);
+  RegisterCommandRoutine(kCmdQuickReportCheck, CmdQuickReportCheck);
   RegisterCommandRoutine(kCmdNewArea, CmdNewOffscreenReportArea);
   RegisterCommandRoutine(kCmdDeleteArea, CmdDeleteOffscreenReportArea);
   RegisterCommandRoutine(kCmdSetKind, CmdSetReportKind);

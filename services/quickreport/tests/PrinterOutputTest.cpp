@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "forms/printing/PrintJobs.h"
+#include "language/commands/tests/DocumentFiles.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
 
@@ -62,6 +63,37 @@ TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
     const size_t line = text.find('\n', at);
     EXPECT_NE(text.substr(at, line - at).find(row[1]), std::string::npos) << text.substr(at, line - at);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// QUICK REPORT with a stored document: the document opened for the table and printed into its PDF;
+// a name of no document leaves OK at 0; QUICK REPORT CHECK refuses a table with records.
+TEST_F(PrinterOutputTest, TheQuickReportCommandPrintsAStoredDocument) {
+  FillPeople(20, 8, {"Ann"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("stored.pdf");
+  SetPrintOutputFile(pdf);
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    r.SetSortOrder({1});
+    r.SetBreakText(0, 0, T("Seen in #"));
+    ASSERT_TRUE(r.SaveDocument(Path("cities")));
+  });
+  Outcome o = RunLines({"%QUICK REPORT%([1];" + document_files::Quoted(Path("cities")) + ";*)", "done:=OK",
+                        "%QUICK REPORT%([1];" + document_files::Quoted(Path("none")) + ")", "none:=OK"},
+                       {"done", "none"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["done"], "1");
+  EXPECT_EQ(o.values["none"], "0");
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Seen in Lyon"), std::string::npos) << text;
+  EXPECT_NE(text.find("Seen in Oslo"), std::string::npos) << text;
+  Outcome check = RunLines({"%QUICK REPORT CHECK%([1];*)"}, {});
+  EXPECT_EQ(check.error, 51) << "a table whose selection holds records";
 }
 
 }  // namespace
