@@ -77,6 +77,15 @@ enum : int16_t {
   kCmdGetHeaderFooter = 775,
   kCmdFindColumn = 776,
   kCmdSetCallbackName = 790,
+  kCmdGetAreaEvent = 747,
+  kCmdSetOption = 772,
+  kCmdGetOption = 773,
+  kCmdExecuteEditorCommand = 791,
+  kCmdGetEditorCommandStatus = 792,
+  kCmdGetSelection = 793,
+  kCmdSetSelection = 794,
+  kCmdGetDisplayElement = 795,
+  kCmdSetDisplayElement = 796,
   kCmdSetTotals = 797,
   kCmdGetTotals = 798,
 };
@@ -90,14 +99,14 @@ enum : int32_t {
 };
 
 constexpr int32_t kMostSorts = 30;
+constexpr int32_t kLastEditorCommand = 3006;
+constexpr int32_t kDisplayElements = 7;
 constexpr int16_t kErrorSelectionNotEmpty = 51;
-
-int16_t gLastError = 0;
 
 std::string CommandName(int16_t command) { return "Quick report command " + std::to_string(command); }
 
 void Report(CommandCall& call, int16_t code) {
-  gLastError = code;
+  CurrentQuickReportState().lastError = code;
   SetErrorVariable(code);
   const std::string text = CommandName(call.command) + ": error " + std::to_string(code);
   unsigned char message[256];
@@ -107,7 +116,7 @@ void Report(CommandCall& call, int16_t code) {
 }
 
 CQR_BuilderPlugin* Area(CommandCall& call, bool report = true) {
-  gLastError = 0;
+  CurrentQuickReportState().lastError = 0;
   CQR_BuilderPlugin* area = FindQuickReportArea(GetParamLong(call, 1));
   if (!area && report) Report(call, kQRErrorNoArea);
   return area;
@@ -706,6 +715,80 @@ void CmdSetReportCallbackName(CommandCall& call) {
 }
 
 
+void CmdGetReportAreaEvent(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call, false);
+  SetResultLong(call, area ? area->TakePendingEvent() : 0);
+}
+
+void CmdSetReportOption(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t option = GetParamLong(call, 2), value = GetParamLong(call, 3);
+  if (option != 1 && option != 2) return ParamError(call, 2);
+  if (option == 2 && (value < 0 || value > 2)) return ParamError(call, 3);
+  area->options[option - 1] = option == 1 ? (value != 0) : value;
+}
+
+void CmdGetReportOption(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t option = GetParamLong(call, 2);
+  if (option != 1 && option != 2) return ParamError(call, 2);
+  if (option == 1)
+    SetResultBoolean(call, area->options[0] != 0);
+  else
+    SetResultLong(call, area->options[1]);
+}
+
+// The editor's commands: an off-screen area has no editor, which refuses every command.
+void CmdExecuteReportCommand(CommandCall& call) {
+  if (!Area(call)) return;
+  ParamError(call, 2);
+}
+
+void CmdGetReportCommandStatus(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t command = GetParamLong(call, 2);
+  if (command < 0 || command > kLastEditorCommand) return ParamError(call, 2);
+  SetResultLong(call, 0);
+  if (call.paramCount >= 3) SetTextVariable(call, 3, VText());
+}
+
+void CmdGetReportSelection(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  for (int16_t k = 0; k < 4 && k + 2 <= call.paramCount; ++k) SetVariableParamLong(call, int16_t(k + 2), area->selection[k]);
+}
+
+void CmdSetReportSelection(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t left = GetParamLong(call, 2), top = GetParamLong(call, 3);
+  const bool block = call.paramCount >= 5;
+  const int32_t right = block ? GetParamLong(call, 4) : left, bottom = block ? GetParamLong(call, 5) : top;
+  const int32_t chosen[4] = {left, top, right, bottom};
+  std::copy(chosen, chosen + 4, area->selection);
+}
+
+void CmdGetReportDisplayElement(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t element = GetParamLong(call, 2);
+  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  SetResultBoolean(call, (area->shownElements >> (element - 1)) & 1);
+}
+
+void CmdSetReportDisplayElement(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t element = GetParamLong(call, 2);
+  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  if (area->MadeByCommand()) return;  // ignored while the area is off-screen
+  const uint8_t bit = uint8_t(1 << (element - 1));
+  area->shownElements = uint8_t(GetParamLong(call, 3) ? (area->shownElements | bit) : (area->shownElements & ~bit));
+}
+
 // 197 and 216 take an optional table, then a document's name or "*"; 197 may end with options, a "*"
 // among them suppressing the print dialog.
 struct DocumentParameters {
@@ -769,7 +852,7 @@ bool RunQuickReportDocument(int16_t table, const std::string& path, bool noDialo
   return r.Run();
 }
 
-int16_t LastQuickReportError() { return gLastError; }
+int16_t LastQuickReportError() { return CurrentQuickReportState().lastError; }
 
 void RegisterQuickReportCommands() {
   RegisterCommandRoutine(kCmdQuickReport, CmdQuickReport);
@@ -814,4 +897,13 @@ void RegisterQuickReportCommands() {
   RegisterCommandRoutine(kCmdSetHeaderFooter, CmdSetQuickReportHeaderFooter);
   RegisterCommandRoutine(kCmdGetHeaderFooter, CmdGetQuickReportHeaderFooter);
   RegisterCommandRoutine(kCmdSetCallbackName, CmdSetReportCallbackName);
+  RegisterCommandRoutine(kCmdGetAreaEvent, CmdGetReportAreaEvent);
+  RegisterCommandRoutine(kCmdSetOption, CmdSetReportOption);
+  RegisterCommandRoutine(kCmdGetOption, CmdGetReportOption);
+  RegisterCommandRoutine(kCmdExecuteEditorCommand, CmdExecuteReportCommand);
+  RegisterCommandRoutine(kCmdGetEditorCommandStatus, CmdGetReportCommandStatus);
+  RegisterCommandRoutine(kCmdGetSelection, CmdGetReportSelection);
+  RegisterCommandRoutine(kCmdSetSelection, CmdSetReportSelection);
+  RegisterCommandRoutine(kCmdGetDisplayElement, CmdGetReportDisplayElement);
+  RegisterCommandRoutine(kCmdSetDisplayElement, CmdSetReportDisplayElement);
 }
