@@ -168,3 +168,47 @@ TEST_F(DocumentFileTest, ACrossTableWithTwoColumnsGetsAThirdAutomaticOne) {
 }
 
 }  // namespace
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A child saves two reports in turn under one name, telling each save done; it is killed right after
+// some saves and in the middle of others. The document under the name then always opens as one of them.
+TEST_F(DocumentFileTest, AWriterKilledAtAnyMomentLeavesADocumentThatOpens) {
+  CQR_BuilderPlugin a(kPeople, true), b(kPeople, true);
+  ASSERT_TRUE(a.Report().InsertColumn(0, T("[People]City")));
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(b.Report().InsertColumn(i, T(i % 2 ? "[People]Name" : "[People]Age")));
+  b.Report().SetBandText(0, 1, T(std::string(200, 'x')));
+  const std::string first = Bytes(a.Report()), second = Bytes(b.Report());
+  const std::string path = Path("killed.q9qr");
+  ASSERT_TRUE(a.Report().SaveDocument(path));
+  for (int round = 0; round < 12; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      for (int n = 0;; ++n) {
+        if (!(n % 2 ? b : a).Report().SaveDocument(path)) _exit(1);
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(1);
+      }
+    }
+    close(ready[1]);
+    char done = 0;
+    for (int n = 0; n <= round; ++n) ASSERT_EQ(read(ready[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    CQR_BuilderPlugin opened(kPeople, true);
+    ASSERT_TRUE(opened.Report().OpenDocument(path)) << "round " << round << ": " << opened.Report().DamagedChunkName();
+    const std::string bytes = Bytes(opened.Report());
+    EXPECT_TRUE(bytes == first || bytes == second) << "round " << round;
+  }
+}
+
+}  // namespace
