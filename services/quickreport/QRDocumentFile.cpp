@@ -471,9 +471,14 @@ class OldRecord {
     std::memcpy(p + 1, fBytes.data() + at + 1, p[0]);
     text.FromMacPString(p);
   }
+  // The font takes the name of its number, and then the number of that name, as fonts read from
+  // the newer documents do.
   CQR_FontInfo Font(int32_t number, int32_t size, int32_t alignment, int32_t style) const {
-    return CQR_FontInfo(Word(number), Word(size), alignment >= 0 ? Word(alignment) : kQRAlignByType, Byte(style), 0,
-                        0xFFFFFF, -1);
+    CQR_FontInfo font(Word(number), Word(size), alignment >= 0 ? Word(alignment) : kQRAlignByType, Byte(style), 0,
+                      0xFFFFFF, -1);
+    const VStr<63> name(font.fontName);
+    font.SetFontName(name);
+    return font;
   }
   std::vector<uint8_t>& Bytes() { return fBytes; }
 
@@ -538,8 +543,10 @@ int32_t CQR_Document::ReadOldRecords(VStream& stream, int16_t version) {
       column->breakLines.Add(breakLine);
     }
     if (record.Byte(114)) {
-      const int16_t table = record.Word(152) == 0 ? fMainTable : record.Word(152);
-      column->SetReference(new CQR_Data_Field_Ref(table, record.Word(154), record.Word(156)));
+      // A field the structure does not hold is not taken, as the newer documents' reader refuses it.
+      const int16_t table = record.Word(152) == 0 ? fMainTable : record.Word(152), field = record.Word(154);
+      if (table >= 1 && table <= DescriptorTableCount() && field >= 0 && field <= DescriptorFieldCount(TableDescriptor(table)))
+        column->SetReference(new CQR_Data_Field_Ref(table, field, record.Word(156)));
       continue;
     }
     // A formula's tokens are of the older editors' form, which this program does not convert: the
