@@ -27,6 +27,8 @@ namespace {
 constexpr int32_t kProgressKind = 15;
 constexpr uint8_t kThermometerStyle = 255;
 constexpr int32_t kMostCountText = 8;
+// The thermometer moves every 256 records: its update costs more than a record of a pass.
+constexpr int32_t kProgressStep = 255;
 
 double NumberOf(const VValue* value) {
   if (!value || value->IsNull()) return std::nan("");
@@ -439,7 +441,7 @@ void QRRun::MeasuringPass() {
     }
   }
   for (int32_t r = 1; r <= fRecordCount && !Stopped(); ++r) {
-    UpdateProgress(r, fRecordCount);
+    if ((r & kProgressStep) == 0 || r == fRecordCount) UpdateProgress(r, fRecordCount);
     Yield();
     if (!LoadRecord(r)) continue;
     FetchValues();
