@@ -115,6 +115,15 @@ void Report(CommandCall& call, int16_t code) {
   ShowAttentionAlert(message);
 }
 
+// A report document refused: the alert names the document and the chunk the reading stopped at.
+void ShowDamagedDocument(const std::string& document, const std::string& chunk) {
+  const std::string text = "The report in " + document + " cannot be read" + (chunk.empty() ? "" : " (at " + chunk + ")") + ".";
+  unsigned char message[256];
+  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(message + 1, text.data(), message[0]);
+  ShowAttentionAlert(message);
+}
+
 CQR_BuilderPlugin* Area(CommandCall& call, bool report = true) {
   CurrentQuickReportState().lastError = 0;
   CQR_BuilderPlugin* area = FindQuickReportArea(GetParamLong(call, 1));
@@ -671,6 +680,7 @@ void CmdBlobToQuickReport(CommandCall& call) {
   std::vector<uint8_t> bytes;
   if (call.paramCount < 2 || !GetBlobParameterBytes(call, 2, bytes)) return ParamError(call, 2);
   const int32_t r = area->LoadReportFromBytes(bytes.data(), int32_t(bytes.size()));
+  if (r != 0) ShowDamagedDocument("the BLOB", area->Report().DamagedChunkName());
   SetOK(r == 0);
 }
 
@@ -846,7 +856,10 @@ bool LoadQuickReportDocument(const std::string& name, int16_t table, std::string
 bool RunQuickReportDocument(int16_t table, const std::string& path, bool noDialog) {
   CQR_BuilderPlugin area(table, true);
   CQR_Document& r = area.Report();
-  if (!r.OpenDocument(path)) return false;
+  if (!r.OpenDocument(path)) {
+    ShowDamagedDocument(path, r.DamagedChunkName());
+    return false;
+  }
   r.SetMainTable(table);
   if (noDialog && r.Output() && r.Output()->KindCode() == kQRPrinterOutput) r.SetOutput(new CQR_Printer_Output(r, true));
   return r.Run();
