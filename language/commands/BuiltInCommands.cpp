@@ -2,6 +2,7 @@
 
 #include "language/commands/AdministrationCommands.h"
 #include "language/commands/ArrayCommands.h"
+#include "language/commands/ArrayElementCommands.h"
 #include "language/commands/BlobCommands.h"
 #include "language/commands/BlobCompressionCommands.h"
 #include "language/commands/BlobImageCommands.h"
@@ -60,6 +61,7 @@ void RegisterBuiltInCommands() {
   RegisterDateFunctions();
   RegisterVariableCommands();
   RegisterArrayCommands();
+  RegisterArrayElementCommands();
   RegisterRelationSettingCommands();
   RegisterQueryCommands();
   RegisterSubrecordCommands();

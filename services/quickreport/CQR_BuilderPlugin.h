@@ -35,6 +35,17 @@ class CQR_BuilderPlugin {
   void SetCallbackName(const std::string& name) { fCallbackName = name; }
   const std::string& CallbackName() const { return fCallbackName; }
 
+  // What the language reads and sets of the area's editor: its pending event, two options, the
+  // selected cells and which of its elements show. An off-screen area has no editor to show them.
+  int32_t TakePendingEvent() {
+    const int32_t event = fPendingEvent;
+    fPendingEvent = 0;
+    return event;
+  }
+  int32_t options[2] = {0, 0};
+  int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
+  uint8_t shownElements = 0x7F;              // bit k - 1 for element k
+
   // The report's bytes of the document form, and back.
   bool SaveReportToHandle(TbHandle* handle);
   int32_t LoadReportFromBytes(const void* bytes, int32_t size);
@@ -45,6 +56,7 @@ class CQR_BuilderPlugin {
   int32_t fChanges = 0;
   int32_t fShownKind = kQRListReport;
   bool fMadeByCommand;
+  int32_t fPendingEvent = 0;
   std::string fCallbackName;
 };
 

@@ -19,11 +19,13 @@ namespace {
 
 enum : int32_t { kLeft = 0, kMiddle = 1, kRight = 2 };
 enum : int16_t { kHeadingsLevel = 2, kRowsLevel = 3, kBottomLevel = 4 };
+// The thermometer moves every 256 records: its update costs more than a record of the collection.
+constexpr int32_t kProgressStep = 255;
 
 // A text's characters, a number's bits, or another value's text: equal keys for equal values of
 // one kind (a value of another kind that compares equal is found by the search that follows a miss).
-std::u16string KeyOf(const VValue& value) {
-  std::u16string key;
+void KeyOf(const VValue& value, std::u16string& key) {
+  key.clear();
   const int32_t kind = value.GetValueKind();
   if (kind == kValueString) {
     const auto& text = static_cast<const VString&>(value);
@@ -31,7 +33,7 @@ std::u16string KeyOf(const VValue& value) {
     key[0] = u's';
     const int32_t n = text.ToUniChars(key.data() + 1, text.GetLength());
     key.resize(size_t(std::max(0, n)) + 1);
-    return key;
+    return;
   }
   if (value.IsNumeric() && !value.IsNull()) {
     const double x = value.GetReal() + 0.0;  // -0 and 0 are one key
@@ -39,18 +41,18 @@ std::u16string KeyOf(const VValue& value) {
     std::memcpy(bits, &x, sizeof x);
     key.push_back(u'n');
     key.append(bits, 4);
-    return key;
+    return;
   }
   VText text;
   value.GetString(text);
   key.push_back(u't');
   for (int32_t i = 1; i <= text.GetLength(); ++i) key.push_back(text.GetUniChar(i));
-  return key;
 }
 
+// The key buffer is the caller's, so that a lookup allocates nothing once it has grown.
 int32_t Find(const std::vector<const VValue*>& values, std::unordered_multimap<std::u16string, int32_t>& index,
-             const VValue& value) {
-  const std::u16string key = KeyOf(value);
+             const VValue& value, std::u16string& key) {
+  KeyOf(value, key);
   int32_t found = -1;
   auto [from, to] = index.equal_range(key);
   for (auto it = from; it != to; ++it)
@@ -80,9 +82,9 @@ void CQR_CrossRefDataColumnArray::Sort(bool ascending) {
   });
 }
 
-int32_t CQR_CrossData::FindHeading(const VValue& value) { return Find(fHeadingValues, fHeadingIndex, value); }
+int32_t CQR_CrossData::FindHeading(const VValue& value) { return Find(fHeadingValues, fHeadingIndex, value, fKey); }
 
-int32_t CQR_CrossData::FindRow(const VValue& value) { return Find(fRowValues, fRowIndex, value); }
+int32_t CQR_CrossData::FindRow(const VValue& value) { return Find(fRowValues, fRowIndex, value, fKey); }
 
 void CQR_CrossData::Add(const VValue* a, const VValue* b, const VValue* x) {
   if (!a || !b) return;
@@ -91,14 +93,16 @@ void CQR_CrossData::Add(const VValue* a, const VValue* b, const VValue* x) {
     auto column = std::make_unique<CQR_CrossRefDataColumn>(a->Clone());
     for (int32_t r = 0; r < rowCount; ++r) column->cells.Append();
     h = headings.GetCount();
-    fHeadingIndex.emplace(KeyOf(*a), h);
+    KeyOf(*a, fKey);
+    fHeadingIndex.emplace(fKey, h);
     fHeadingValues.push_back(column->headingValue.get());
     headings.Append(std::move(column));
   }
   int32_t r = FindRow(*b);
   if (r < 0) {
     r = rowCount++;
-    fRowIndex.emplace(KeyOf(*b), r);
+    KeyOf(*b, fKey);
+    fRowIndex.emplace(fKey, r);
     rowValues.emplace_back(b->Clone());
     fRowValues.push_back(rowValues.back().get());
     for (int32_t i = 0; i < headings.GetCount(); ++i) headings.At(i)->cells.Append();
@@ -194,7 +198,7 @@ void CollectCrossTable(QRRun& run, CQR_CrossData& grid) {
   CQR_Column* right = report.Column(kRight);
   const int32_t count = run.RecordCount();
   for (int32_t r = 1; r <= count && !run.Stopped(); ++r) {
-    UpdateProgress(r, count);
+    if ((r & kProgressStep) == 0 || r == count) UpdateProgress(r, count);
     run.Yield();
     if (!run.LoadRecord(r)) continue;
     run.FetchValues(false);

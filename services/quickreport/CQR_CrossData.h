@@ -86,6 +86,7 @@ class CQR_CrossData : public VObject {
   std::vector<const VValue*> fRowValues;
   std::unordered_multimap<std::u16string, int32_t> fHeadingIndex;
   std::unordered_multimap<std::u16string, int32_t> fRowIndex;
+  std::u16string fKey;
 };
 
 // The run's sort of a cross table: the heading direction from the entry of column 1, the rows' sort

@@ -273,6 +273,17 @@ int32_t CQR_Data_Formula_Ref::Read(CIFF_File& file, IFFContext& context, const C
   if (int32_t r = file.ReadLongs(context, &size, 4)) return r;
   // The code's length is the document's word: it must fit in what the chunk holds.
   if (size < 0 || size > kMostFormulaCode || size > context.size - context.bytesSoFar) return kQRInvalidReference;
+  if (size == 0) {
+    // An empty formula (one an older document's code became) keeps its number and gives no value.
+    int16_t number = -1;
+    if (context.size - context.bytesSoFar >= 2)
+      if (int32_t r = file.ReadWords(context, &number, 2)) return r;
+    if (fCode) TbDisposeHandle(fCode);
+    fCode = nullptr;
+    fTable = report.MainTable();
+    SetFormulaNumber(number);
+    return 0;
+  }
   TbHandle code = TbNewHandle(size);
   if (!code) return kQRInvalidReference;
   if (int32_t r = size > 0 ? file.ReadBytes(context, *code, size) : 0) {

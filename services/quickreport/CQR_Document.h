@@ -293,6 +293,9 @@ class CQR_Document : public CQR_ArrayColumns {
   friend class QRDocumentWriter;
 
   void DeleteAllColumns();
+  // The fixed big-endian records of the older editors (versions 0 and 1), after the header when
+  // there is one; 0, or the first failure.
+  int32_t ReadOldRecords(VStream& stream, int16_t version);
   // For cross tables: three automatic columns, each with three break lines.
   void MakeCrossColumns();
   int32_t LevelOfRow(int32_t row) const;

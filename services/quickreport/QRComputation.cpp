@@ -27,6 +27,8 @@ namespace {
 constexpr int32_t kProgressKind = 15;
 constexpr uint8_t kThermometerStyle = 255;
 constexpr int32_t kMostCountText = 8;
+// The thermometer moves every 256 records: its update costs more than a record of a pass.
+constexpr int32_t kProgressStep = 255;
 
 double NumberOf(const VValue* value) {
   if (!value || value->IsNull()) return std::nan("");
@@ -106,7 +108,23 @@ bool QRRun::LoadRecord(int32_t r) {
   fReport.fCurrentSubrecord = 1;
   fRecord = r;
   if (fBlock) return fBlock->Ensure(r);
-  return QRLoadRecord(fWalked, r);
+  if (!QRLoadRecord(fWalked, r)) return false;
+  for (const auto& path : fRelations) QRLoadRelated(path);
+  return true;
+}
+
+void QRRun::FindRelations() {
+  std::vector<int16_t> tables;
+  for (int32_t i = 0; i < fReport.ColumnCount(); ++i)
+    if (CQR_Data_Ref* reference = fReport.Column(i)->Reference();
+        reference && reference->NeedsRelatedRecords(fWalked) && reference->TableNumber() > 0 &&
+        std::find(tables.begin(), tables.end(), reference->TableNumber()) == tables.end())
+      tables.push_back(reference->TableNumber());
+  for (int16_t table : tables)
+    if (auto path = QRRelationPath(fWalked, table); !path.empty()) {
+      for (const QRRelationStep& step : path) fRelatedContexts.push_back(QRSaveRecordContext(step.relatedTable));
+      fRelations.push_back(std::move(path));
+    }
 }
 
 void QRRun::FetchValues(bool compare) {
@@ -423,7 +441,7 @@ void QRRun::MeasuringPass() {
     }
   }
   for (int32_t r = 1; r <= fRecordCount && !Stopped(); ++r) {
-    UpdateProgress(r, fRecordCount);
+    if ((r & kProgressStep) == 0 || r == fRecordCount) UpdateProgress(r, fRecordCount);
     Yield();
     if (!LoadRecord(r)) continue;
     FetchValues();
@@ -479,6 +497,7 @@ bool QRRun::Execute() {
     else
       Sort();
     ChooseBlockFetch();
+    if (!fBlock) FindRelations();
     bool anyAutomatic = false;
     for (int32_t i = 0; i < fReport.ColumnCount(); ++i) {
       CQR_Column* column = fReport.Column(i);
@@ -526,6 +545,7 @@ bool QRRun::Execute() {
   fReport.fRunning = 0;
   ++fReport.fChangeCount;
   if (fReport.Host()) fReport.Host()->ReportChanged();
+  for (auto c = fRelatedContexts.rbegin(); c != fRelatedContexts.rend(); ++c) QRRestoreRecordContext(*c);
   QRRestoreRecordContext(fContext);
   return ran;
 }

@@ -412,10 +412,12 @@ int32_t CQR_Document::ReadFromStream(VStream& stream) {
   int32_t result = 0;
   if (stream.GetRawData(header, &count) != 0 || count != 4) {
     result = kQRStreamUnusable;
-  } else if (((header[0] << 8) | header[1]) != kQRDocumentMagic || ((header[2] << 8) | header[3]) != kQRDocumentVersion) {
-    // Without the header, or of an older version: the fixed records of the older editors.
-    result = kIFFNotIFF;
-    fDamagedChunk = "header";
+  } else if (((header[0] << 8) | header[1]) != kQRDocumentMagic) {
+    // Without the header: version 0, from the first byte.
+    stream.SetPos(0);
+    result = ReadOldRecords(stream, 0);
+  } else if (((header[2] << 8) | header[3]) != kQRDocumentVersion) {
+    result = ((header[2] << 8) | header[3]) == 1 ? ReadOldRecords(stream, 1) : kIFFNotIFF;
   } else {
     CQR_DocumentIFFReader reader(stream, *this);
     reader.SetStart(4);
@@ -438,6 +440,133 @@ int32_t CQR_Document::ReadFromStream(VStream& stream) {
   if (fHost) fHost->ReportChanged();
   fModified = 0;
   return result;
+}
+
+// The older fixed records.
+
+namespace {
+
+constexpr int32_t kOldHeaderSize = 834;
+constexpr int32_t kOldColumnSize = 194;
+constexpr int32_t kOldColumnSizeV0 = 174;
+constexpr int32_t kOldColumnHeadV0 = 132;  // bytes 0 to 131; the rest lands at 152
+constexpr int32_t kOldBreakSize = 112;
+constexpr int32_t kOldTextSlot = 82;
+constexpr int32_t kOldMostSorts = 20;
+
+// A record read whole, its fields big-endian at their offsets.
+class OldRecord {
+ public:
+  explicit OldRecord(int32_t size) : fBytes(size_t(size), 0) {}
+  bool Read(VStream& stream, int32_t count, int32_t at = 0) {
+    int32_t n = count;
+    return stream.GetRawData(fBytes.data() + at, &n) == 0 && n == count;
+  }
+  int16_t Word(int32_t at) const { return int16_t(fBytes[size_t(at)] << 8 | fBytes[size_t(at) + 1]); }
+  uint8_t Byte(int32_t at) const { return fBytes[size_t(at)]; }
+  // A length-prefixed text in a slot of the given size.
+  void Text(int32_t at, int32_t slot, VString& text) const {
+    unsigned char p[256] = {0};
+    p[0] = uint8_t(std::min<int32_t>(fBytes[size_t(at)], slot - 1));
+    std::memcpy(p + 1, fBytes.data() + at + 1, p[0]);
+    text.FromMacPString(p);
+  }
+  // The font takes the name of its number, and then the number of that name, as fonts read from
+  // the newer documents do.
+  CQR_FontInfo Font(int32_t number, int32_t size, int32_t alignment, int32_t style) const {
+    CQR_FontInfo font(Word(number), Word(size), alignment >= 0 ? Word(alignment) : kQRAlignByType, Byte(style), 0,
+                      0xFFFFFF, -1);
+    const VStr<63> name(font.fontName);
+    font.SetFontName(name);
+    return font;
+  }
+  std::vector<uint8_t>& Bytes() { return fBytes; }
+
+ private:
+  std::vector<uint8_t> fBytes;
+};
+
+}  // namespace
+
+int32_t CQR_Document::ReadOldRecords(VStream& stream, int16_t version) {
+  fReportKind = kQRListReport;
+  OldRecord header(kOldHeaderSize);
+  if (!header.Read(stream, kOldHeaderSize)) return kQRStreamUnusable;
+  fBandHeight[0] = header.Word(0);
+  fBandHeight[1] = header.Word(2);
+  fMargins[0] = header.Word(4);
+  fMargins[1] = header.Word(6);
+  fMargins[2] = fMargins[3] = 0;
+  fBandFont[0] = header.Font(10, 12, -1, 18);
+  fBandFont[1] = header.Font(14, 16, -1, 19);
+  fFrame = header.Byte(20) ? 1 : 0;
+  const bool flagsCleared = header.Word(22) >= 0;
+  const int16_t columns = header.Word(28);
+  for (int32_t part = 0; part < 3; ++part) {
+    header.Text(114 + part * kOldTextSlot, kOldTextSlot, fBandTexts[0][part]);
+    header.Text(360 + part * kOldTextSlot, kOldTextSlot, fBandTexts[1][part]);
+  }
+  const int16_t sorts = std::clamp<int16_t>(header.Word(650), 0, kOldMostSorts);
+  for (int16_t p = 0; p < sorts; ++p) fSortOrder.push_back(header.Word(610 + 2 * p));
+  auto rowHidden = [&header](int32_t bit) { return (header.Byte(698 + bit / 8) >> (bit % 8)) & 1; };
+  const int16_t levels = header.Word(704);
+  if (columns < 0 || levels < 0 || levels > 4 * kOldMostSorts) return kQRInvalidReference;
+  const int32_t columnSize = version == 0 ? kOldColumnSizeV0 : kOldColumnSize;
+  for (int16_t c = 0; c < columns; ++c) {
+    OldRecord record(kOldColumnSize);
+    const bool read = version == 0 ? record.Read(stream, kOldColumnHeadV0) &&
+                                         record.Read(stream, columnSize - kOldColumnHeadV0, 152)
+                                   : record.Read(stream, kOldColumnSize);
+    if (!read) return kQRStreamUnusable;
+    auto* column = new CQR_Column(this);
+    AppendObject(column);
+    record.Text(0, 52, column->title);
+    column->titleFont = record.Font(52, 54, 56, 58);
+    record.Text(62, 52, column->format);
+    column->automaticWidth = record.Byte(115) ? 1 : 0;
+    column->dataFont = record.Font(158, 160, 162, 166);
+    column->setWidth = record.Word(172);
+    column->effectiveWidth = column->automaticWidth ? -1 : column->setWidth;
+    column->oldFlag = record.Byte(174);
+    column->repeatedValuesShown = flagsCleared ? 0 : record.Byte(190) ? 1 : 0;
+    column->hidden = flagsCleared ? 0 : record.Byte(191) ? 1 : 0;
+    column->titleRowHidden = uint8_t(rowHidden(0));
+    column->detailRowHidden = uint8_t(rowHidden(1));
+    for (int16_t k = 0; k < levels; ++k) {
+      OldRecord line(kOldBreakSize);
+      if (!line.Read(stream, kOldBreakSize)) return kQRStreamUnusable;
+      VStr<63> text;
+      line.Text(0, 52, text);
+      auto* breakLine = new CQR_BreakLine(text, line.Font(52, 54, 56, 58));
+      breakLine->operations = uint8_t(line.Byte(59) & kQRAllOperations);
+      breakLine->hidden = uint8_t(rowHidden(k + 2));
+      column->breakLines.Add(breakLine);
+    }
+    if (record.Byte(114)) {
+      // A field the structure does not hold is not taken, as the newer documents' reader refuses it.
+      const int16_t table = record.Word(152) == 0 ? fMainTable : record.Word(152), field = record.Word(154);
+      if (table >= 1 && table <= DescriptorTableCount() && field >= 0 && field <= DescriptorFieldCount(TableDescriptor(table)))
+        column->SetReference(new CQR_Data_Field_Ref(table, field, record.Word(156)));
+      continue;
+    }
+    // A formula's tokens are of the older editors' form, which this program does not convert: the
+    // column keeps an empty formula under its number.
+    OldRecord length(2);
+    if (!length.Read(stream, 2)) return kQRStreamUnusable;
+    const int32_t size = uint16_t(length.Word(0));
+    if (size > 0 && stream.MovePos(size) != 0) return kQRStreamUnusable;
+    VStr<16> label;
+    record.Text(120, 16, label);
+    int16_t number = -1;
+    if (label.GetLength() > 1) {
+      number = 0;
+      for (int32_t i = 2; i <= label.GetLength(); ++i) number = int16_t(number * 10 + (label.GetUniChar(i) - u'0'));
+    }
+    auto* formula = new CQR_Data_Formula_Ref();
+    formula->SetFormulaNumber(number);
+    column->SetReference(formula);
+  }
+  return 0;
 }
 
 bool CQR_Document::OpenDocument(const std::string& path) {

@@ -109,6 +109,45 @@ VValue* QRFieldBlock::Value(int32_t r, size_t i) const {
   return VEngine::LangValueToValue(v, false, false);
 }
 
+std::vector<QRRelationStep> QRRelationPath(int16_t from, int16_t to) {
+  // Breadth first over the relation fields, so the chain found is a shortest one.
+  const int16_t tables = DescriptorTableCount();
+  if (from < 1 || from > tables || to < 1 || to > tables || from == to) return {};
+  std::vector<QRRelationStep> reached(size_t(tables) + 1);
+  std::vector<bool> seen(size_t(tables) + 1, false);
+  std::vector<int16_t> queue{from};
+  seen[size_t(from)] = true;
+  for (size_t head = 0; head < queue.size() && !seen[size_t(to)]; ++head) {
+    const int16_t t = queue[head];
+    TbHandle d = TableDescriptor(t);
+    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+      const int16_t related = DescriptorRelatedTable(d, f);
+      if (related < 1 || related > tables || seen[size_t(related)] || DescriptorPathLength(d, f) != 0) continue;
+      seen[size_t(related)] = true;
+      reached[size_t(related)] = QRRelationStep{t, f, related, FieldWord(d, f, kFieldEntryRelatedField)};
+      queue.push_back(related);
+    }
+  }
+  std::vector<QRRelationStep> path;
+  if (!seen[size_t(to)]) return path;
+  for (int16_t t = to; t != from; t = reached[size_t(t)].table) path.insert(path.begin(), reached[size_t(t)]);
+  return path;
+}
+
+void QRLoadRelated(const std::vector<QRRelationStep>& path) {
+  bool found = true;
+  for (const QRRelationStep& step : path) {
+    int32_t record = -1;
+    LangValue key;
+    if (found && ReadCurrentField(step.table, step.field, key)) record = FindKeyRecord(step.relatedTable, step.relatedField, key);
+    DisposeValueContents(key);
+    found = record >= 0;
+    if (CurrentRecordOf(step.relatedTable) == record) continue;
+    UnloadCurrentRecord(step.relatedTable);
+    if (found) found = LoadCurrentRecord(record, step.relatedTable, false, true);
+  }
+}
+
 QRRecordContext QRSaveRecordContext(int16_t table) {
   QRRecordContext c;
   c.table = table;

@@ -40,6 +40,20 @@ class QRFieldBlock {
   int32_t fCount = 0;
 };
 
+// One step of a many-to-one relation: the field of a table whose value names the record of the
+// related table that holds it in the related field.
+struct QRRelationStep {
+  int16_t table = 0;
+  int16_t field = 0;
+  int16_t relatedTable = 0;
+  int16_t relatedField = 0;
+};
+// The shortest chain of many-to-one relations from one table to another (empty when none joins them).
+std::vector<QRRelationStep> QRRelationPath(int16_t from, int16_t to);
+// Along the chain from the current record, the related records made current, read-only; a step
+// that finds no record leaves its table and those after it without one.
+void QRLoadRelated(const std::vector<QRRelationStep>& path);
+
 // The process's current record of the table before a run, and back after it.
 struct QRRecordContext {
   int16_t table = 0;

@@ -43,6 +43,7 @@ class QRRun {
  private:
   bool CanRun() const;
   void ChooseBlockFetch();
+  void FindRelations();
   void Sort();
   void LayOutColumns();
   bool BeginPageAndTitles();
@@ -66,4 +67,7 @@ class QRRun {
   // Set when every column is a plain field of the walked table: values come by blocks.
   std::unique_ptr<QRFieldBlock> fBlock;
   int32_t fRecord = 0;
+  // The chains to the other tables the columns show, followed for each record.
+  std::vector<std::vector<QRRelationStep>> fRelations;
+  std::vector<QRRecordContext> fRelatedContexts;
 };

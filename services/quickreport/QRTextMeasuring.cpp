@@ -1,12 +1,12 @@
 // The painter and the icons live as long as the program (the editor and the outputs ask for them
-// often and never own them), so they are kept in one static table rather than in the folder's state:
-// a reset of the state must not pull the painter from under a measuring caller.
+// often and never own them): they are kept in the part of the folder's state that a reset keeps.
 #include "services/quickreport/QRTextMeasuring.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "services/quickreport/QuickReportState.h"
 #include "toolbox/graphics/GraphicsGlobals.h"
 #include "toolbox/graphics/VComputingPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -20,17 +20,6 @@ constexpr int32_t kOperationIcons = 6;
 constexpr char16_t kCarriageReturn = 13;
 constexpr int32_t kPrintClipEdge = -32000, kPrintClipSize = 64000;
 constexpr char16_t kOperationSigns[kOperationIcons] = {u'+', u'~', u'<', u'>', u'#', u's'};
-
-struct MeasuringTable {
-  std::unique_ptr<VComputingPainter> painter;
-  QROperationIcon icons[kOperationIcons];
-  bool iconsMade = false;
-};
-
-MeasuringTable& Table() {
-  static MeasuringTable table;
-  return table;
-}
 
 bool IsWordSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'-' || c == u','; }
 
@@ -72,14 +61,14 @@ void BreakParagraph(VPainter& painter, const VString& text, int32_t start, int32
 }  // namespace
 
 VPainter* GetQRMeasuringPainter() {
-  MeasuringTable& t = Table();
-  if (!t.painter) t.painter = std::make_unique<VComputingPainter>();
+  QuickReportStartedState& t = CurrentQuickReportState().started;
+  if (!t.painter) t.painter = std::make_shared<VComputingPainter>();
   return t.painter.get();
 }
 
 const QROperationIcon* GetQROperationIcon(int32_t index) {
   if (index < 0 || index >= kOperationIcons) return nullptr;
-  MeasuringTable& t = Table();
+  QuickReportStartedState& t = CurrentQuickReportState().started;
   if (!t.iconsMade) {
     for (int32_t i = 0; i < kOperationIcons; ++i) t.icons[i].operation = uint8_t(1 << i);
     t.iconsMade = true;

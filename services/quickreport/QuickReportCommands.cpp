@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
+#include "services/quickreport/QRFiles.h"
 #include "services/quickreport/QRTextOutputs.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/QuickReportTexts.h"
@@ -33,6 +35,8 @@
 namespace {
 
 enum : int16_t {
+  kCmdQuickReport = 197,
+  kCmdQuickReportCheck = 216,
   kCmdNewArea = 735,
   kCmdSetRowSource = 736,
   kCmdSetLeftSource = 737,
@@ -73,6 +77,15 @@ enum : int16_t {
   kCmdGetHeaderFooter = 775,
   kCmdFindColumn = 776,
   kCmdSetCallbackName = 790,
+  kCmdGetAreaEvent = 747,
+  kCmdSetOption = 772,
+  kCmdGetOption = 773,
+  kCmdExecuteEditorCommand = 791,
+  kCmdGetEditorCommandStatus = 792,
+  kCmdGetSelection = 793,
+  kCmdSetSelection = 794,
+  kCmdGetDisplayElement = 795,
+  kCmdSetDisplayElement = 796,
   kCmdSetTotals = 797,
   kCmdGetTotals = 798,
 };
@@ -86,13 +99,14 @@ enum : int32_t {
 };
 
 constexpr int32_t kMostSorts = 30;
-
-int16_t gLastError = 0;
+constexpr int32_t kLastEditorCommand = 3006;
+constexpr int32_t kDisplayElements = 7;
+constexpr int16_t kErrorSelectionNotEmpty = 51;
 
 std::string CommandName(int16_t command) { return "Quick report command " + std::to_string(command); }
 
 void Report(CommandCall& call, int16_t code) {
-  gLastError = code;
+  CurrentQuickReportState().lastError = code;
   SetErrorVariable(code);
   const std::string text = CommandName(call.command) + ": error " + std::to_string(code);
   unsigned char message[256];
@@ -101,8 +115,17 @@ void Report(CommandCall& call, int16_t code) {
   ShowAttentionAlert(message);
 }
 
+// A report document refused: the alert names the document and the chunk the reading stopped at.
+void ShowDamagedDocument(const std::string& document, const std::string& chunk) {
+  const std::string text = "The report in " + document + " cannot be read" + (chunk.empty() ? "" : " (at " + chunk + ")") + ".";
+  unsigned char message[256];
+  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(message + 1, text.data(), message[0]);
+  ShowAttentionAlert(message);
+}
+
 CQR_BuilderPlugin* Area(CommandCall& call, bool report = true) {
-  gLastError = 0;
+  CurrentQuickReportState().lastError = 0;
   CQR_BuilderPlugin* area = FindQuickReportArea(GetParamLong(call, 1));
   if (!area && report) Report(call, kQRErrorNoArea);
   return area;
@@ -657,6 +680,7 @@ void CmdBlobToQuickReport(CommandCall& call) {
   std::vector<uint8_t> bytes;
   if (call.paramCount < 2 || !GetBlobParameterBytes(call, 2, bytes)) return ParamError(call, 2);
   const int32_t r = area->LoadReportFromBytes(bytes.data(), int32_t(bytes.size()));
+  if (r != 0) ShowDamagedDocument("the BLOB", area->Report().DamagedChunkName());
   SetOK(r == 0);
 }
 
@@ -700,11 +724,152 @@ void CmdSetReportCallbackName(CommandCall& call) {
   if (area) area->SetCallbackName(QRUtf8(name));
 }
 
+
+void CmdGetReportAreaEvent(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call, false);
+  SetResultLong(call, area ? area->TakePendingEvent() : 0);
+}
+
+void CmdSetReportOption(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t option = GetParamLong(call, 2), value = GetParamLong(call, 3);
+  if (option != 1 && option != 2) return ParamError(call, 2);
+  if (option == 2 && (value < 0 || value > 2)) return ParamError(call, 3);
+  area->options[option - 1] = option == 1 ? (value != 0) : value;
+}
+
+void CmdGetReportOption(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t option = GetParamLong(call, 2);
+  if (option != 1 && option != 2) return ParamError(call, 2);
+  if (option == 1)
+    SetResultBoolean(call, area->options[0] != 0);
+  else
+    SetResultLong(call, area->options[1]);
+}
+
+// The editor's commands: an off-screen area has no editor, which refuses every command.
+void CmdExecuteReportCommand(CommandCall& call) {
+  if (!Area(call)) return;
+  ParamError(call, 2);
+}
+
+void CmdGetReportCommandStatus(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t command = GetParamLong(call, 2);
+  if (command < 0 || command > kLastEditorCommand) return ParamError(call, 2);
+  SetResultLong(call, 0);
+  if (call.paramCount >= 3) SetTextVariable(call, 3, VText());
+}
+
+void CmdGetReportSelection(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  for (int16_t k = 0; k < 4 && k + 2 <= call.paramCount; ++k) SetVariableParamLong(call, int16_t(k + 2), area->selection[k]);
+}
+
+void CmdSetReportSelection(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t left = GetParamLong(call, 2), top = GetParamLong(call, 3);
+  const bool block = call.paramCount >= 5;
+  const int32_t right = block ? GetParamLong(call, 4) : left, bottom = block ? GetParamLong(call, 5) : top;
+  const int32_t chosen[4] = {left, top, right, bottom};
+  std::copy(chosen, chosen + 4, area->selection);
+}
+
+void CmdGetReportDisplayElement(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t element = GetParamLong(call, 2);
+  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  SetResultBoolean(call, (area->shownElements >> (element - 1)) & 1);
+}
+
+void CmdSetReportDisplayElement(CommandCall& call) {
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t element = GetParamLong(call, 2);
+  if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
+  if (area->MadeByCommand()) return;  // ignored while the area is off-screen
+  const uint8_t bit = uint8_t(1 << (element - 1));
+  area->shownElements = uint8_t(GetParamLong(call, 3) ? (area->shownElements | bit) : (area->shownElements & ~bit));
+}
+
+// 197 and 216 take an optional table, then a document's name or "*"; 197 may end with options, a "*"
+// among them suppressing the print dialog.
+struct DocumentParameters {
+  int16_t table = 0;
+  std::string name;
+  bool star = false;
+};
+
+bool TakeDocumentParameters(CommandCall& call, DocumentParameters& p) {
+  int16_t n = 1;
+  p.table = TakeTableParameter(call, n);
+  if (p.table == 0) return false;
+  for (int16_t k = n; k <= call.paramCount; ++k)
+    if (IsStarParameter(call, k)) p.star = true;
+  if (n <= call.paramCount && !IsStarParameter(call, n)) {
+    unsigned char text[256] = {0};
+    GetParamText(call, n, text);
+    p.name = NativePathOfText(text);
+  }
+  return true;
+}
+
+void CmdQuickReport(CommandCall& call) {
+  SetOK(false);
+  DocumentParameters p;
+  if (!TakeDocumentParameters(call, p)) return;
+  std::string path;
+  if (!LoadQuickReportDocument(p.name, p.table, &path)) return;  // the editor is not built: OK stays 0
+  SetOK(RunQuickReportDocument(p.table, path, p.star));
+}
+
+void CmdQuickReportCheck(CommandCall& call) {
+  SetOK(false);
+  DocumentParameters p;
+  if (!TakeDocumentParameters(call, p)) return;
+  if (SelectionSizeOf(p.table) != 0) RaiseCommandError(kErrorSelectionNotEmpty, call);
+}
+
 }  // namespace
 
-int16_t LastQuickReportError() { return gLastError; }
+bool LoadQuickReportDocument(const std::string& name, int16_t table, std::string* path) {
+  if (name.empty() || table < 1 || table > DescriptorTableCount()) return false;
+  for (const std::string& candidate : {name, name + ".q9qr"}) {
+    const std::string resolved = QRResolvePath(candidate);
+    char head[2] = {0, 0};
+    std::ifstream in(resolved, std::ios::binary);
+    if (in.read(head, 2) && uint8_t(head[0]) == (kQRDocumentMagic >> 8) && uint8_t(head[1]) == (kQRDocumentMagic & 0xFF)) {
+      *path = resolved;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RunQuickReportDocument(int16_t table, const std::string& path, bool noDialog) {
+  CQR_BuilderPlugin area(table, true);
+  CQR_Document& r = area.Report();
+  if (!r.OpenDocument(path)) {
+    ShowDamagedDocument(path, r.DamagedChunkName());
+    return false;
+  }
+  r.SetMainTable(table);
+  if (noDialog && r.Output() && r.Output()->KindCode() == kQRPrinterOutput) r.SetOutput(new CQR_Printer_Output(r, true));
+  return r.Run();
+}
+
+int16_t LastQuickReportError() { return CurrentQuickReportState().lastError; }
 
 void RegisterQuickReportCommands() {
+  RegisterCommandRoutine(kCmdQuickReport, CmdQuickReport);
+  RegisterCommandRoutine(kCmdQuickReportCheck, CmdQuickReportCheck);
   RegisterCommandRoutine(kCmdNewArea, CmdNewOffscreenReportArea);
   RegisterCommandRoutine(kCmdDeleteArea, CmdDeleteOffscreenReportArea);
   RegisterCommandRoutine(kCmdSetKind, CmdSetReportKind);
@@ -745,4 +910,13 @@ void RegisterQuickReportCommands() {
   RegisterCommandRoutine(kCmdSetHeaderFooter, CmdSetQuickReportHeaderFooter);
   RegisterCommandRoutine(kCmdGetHeaderFooter, CmdGetQuickReportHeaderFooter);
   RegisterCommandRoutine(kCmdSetCallbackName, CmdSetReportCallbackName);
+  RegisterCommandRoutine(kCmdGetAreaEvent, CmdGetReportAreaEvent);
+  RegisterCommandRoutine(kCmdSetOption, CmdSetReportOption);
+  RegisterCommandRoutine(kCmdGetOption, CmdGetReportOption);
+  RegisterCommandRoutine(kCmdExecuteEditorCommand, CmdExecuteReportCommand);
+  RegisterCommandRoutine(kCmdGetEditorCommandStatus, CmdGetReportCommandStatus);
+  RegisterCommandRoutine(kCmdGetSelection, CmdGetReportSelection);
+  RegisterCommandRoutine(kCmdSetSelection, CmdSetReportSelection);
+  RegisterCommandRoutine(kCmdGetDisplayElement, CmdGetReportDisplayElement);
+  RegisterCommandRoutine(kCmdSetDisplayElement, CmdSetReportDisplayElement);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/state/ProgramState.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "toolbox/graphics/VComputingPainter.h"
 
 namespace {
 
@@ -15,5 +16,7 @@ QuickReportState& CurrentQuickReportState() { return gState; }
 void ResetQuickReportState() {
   // An area takes itself out of the map when deleted.
   while (!gState.areas.empty()) delete gState.areas.begin()->second;
+  QuickReportStartedState started = std::move(gState.started);
   gState = QuickReportState();
+  gState.started = std::move(started);
 }

@@ -1,18 +1,32 @@
 // QuickReportState: the quick report's live areas, each under the reference the language names it
-// by, and the next reference to give.
+// by, and the next reference to give; the code the last command reported; and, kept by a reset, the
+// measuring painter and the operation icons, made once for the life of the program.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "services/quickreport/QRTextMeasuring.h"
+
 class CQR_BuilderPlugin;
+class VComputingPainter;
+
+// Made on first request, never released: measuring callers hold the painter without owning it.
+struct QuickReportStartedState {
+  std::shared_ptr<VComputingPainter> painter;
+  QROperationIcon icons[6];
+  bool iconsMade = false;
+};
 
 struct QuickReportState {
   std::map<int32_t, CQR_BuilderPlugin*> areas;
   int32_t nextReference = 1;
   // The method the areas call for their events when their own name is empty.
   std::string defaultCallbackName;
+  int16_t lastError = 0;
+  QuickReportStartedState started;
 };
 
 QuickReportState& CurrentQuickReportState();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "services/quickreport/tests/QuickReportFixture.h"
+#include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/VMemoryMgr.h"
 
@@ -165,6 +166,139 @@ TEST_F(DocumentFileTest, ACrossTableWithTwoColumnsGetsAThirdAutomaticOne) {
     EXPECT_TRUE(area.Report().IsAutomaticWidth(2));
     EXPECT_EQ(area.Report().Column(2)->BreakCount(), 3);
   });
+}
+
+}  // namespace
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A child saves two reports in turn under one name, telling each save done; it is killed right after
+// some saves and in the middle of others. The document under the name then always opens as one of them.
+TEST_F(DocumentFileTest, AWriterKilledAtAnyMomentLeavesADocumentThatOpens) {
+  CQR_BuilderPlugin a(kPeople, true), b(kPeople, true);
+  ASSERT_TRUE(a.Report().InsertColumn(0, T("[People]City")));
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(b.Report().InsertColumn(i, T(i % 2 ? "[People]Name" : "[People]Age")));
+  b.Report().SetBandText(0, 1, T(std::string(200, 'x')));
+  const std::string first = Bytes(a.Report()), second = Bytes(b.Report());
+  const std::string path = Path("killed.q9qr");
+  ASSERT_TRUE(a.Report().SaveDocument(path));
+  for (int round = 0; round < 12; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      for (int n = 0;; ++n) {
+        if (!(n % 2 ? b : a).Report().SaveDocument(path)) _exit(1);
+        const char done = 1;
+        if (write(ready[1], &done, 1) != 1) _exit(1);
+      }
+    }
+    close(ready[1]);
+    char done = 0;
+    for (int n = 0; n <= round; ++n) ASSERT_EQ(read(ready[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    CQR_BuilderPlugin opened(kPeople, true);
+    ASSERT_TRUE(opened.Report().OpenDocument(path)) << "round " << round << ": " << opened.Report().DamagedChunkName();
+    const std::string bytes = Bytes(opened.Report());
+    EXPECT_TRUE(bytes == first || bytes == second) << "round " << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixed records of the older editors: big-endian, a header of 834 bytes, per column a record of 194
+// bytes (174 in version 0) and its break records of 112 bytes.
+class OldDocument {
+ public:
+  explicit OldDocument(int version) : fVersion(version) {
+    if (version == 1) fBytes = std::string("\x80\x1A\x00\x01", 4);
+    fHeader.assign(834, '\0');
+  }
+  static void Word(std::string& r, size_t at, int16_t v) {
+    r[at] = char(uint16_t(v) >> 8);
+    r[at + 1] = char(v & 0xFF);
+  }
+  static void Text(std::string& r, size_t at, const std::string& text) {
+    r[at] = char(text.size());
+    r.replace(at + 1, text.size(), text);
+  }
+  std::string& Header() { return fHeader; }
+  void Column(const std::string& title, int16_t field, const std::vector<std::pair<std::string, uint8_t>>& breaks) {
+    std::string c(194, '\0');
+    Text(c, 0, title);
+    c[114] = 1;  // a field
+    c[115] = 1;  // automatic width
+    Word(c, 152, 0);
+    Word(c, 154, field);
+    Word(c, 158, 1);
+    Word(c, 160, 12);
+    c[190] = 1;
+    if (fVersion == 0) c = c.substr(0, 132) + c.substr(152, 42);
+    fColumns += c;
+    for (const auto& [text, operations] : breaks) {
+      std::string b(112, '\0');
+      Text(b, 0, text);
+      Word(b, 52, 1);
+      Word(b, 54, 10);
+      b[59] = char(operations);
+      fColumns += b;
+    }
+  }
+  std::string Bytes() const { return fBytes + fHeader + fColumns; }
+
+ private:
+  int fVersion;
+  std::string fBytes, fHeader, fColumns;
+};
+
+TEST_F(DocumentFileTest, DocumentsOfTheOlderEditorsOpenAndRun) {
+  FillPeople(50, 12, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  for (int version : {0, 1}) {
+    OldDocument old(version);
+    std::string& h = old.Header();
+    OldDocument::Word(h, 0, 30);
+    OldDocument::Word(h, 2, 20);
+    OldDocument::Word(h, 4, 5);
+    OldDocument::Word(h, 22, -1);  // the columns' repeated-values and hidden bytes count
+    OldDocument::Word(h, 28, 2);
+    OldDocument::Text(h, 114 + 82, "Old report");
+    OldDocument::Word(h, 610, 1);
+    OldDocument::Word(h, 650, 1);
+    OldDocument::Word(h, 704, 2);
+    old.Column("City", kCity, {{"Total #", 0}, {"All", 0}});
+    old.Column("Age", kAge, {{"", kQRSum}, {"", kQRSum}});
+    const std::string path = Path("old" + std::to_string(version) + ".q9qr");
+    std::ofstream(path, std::ios::binary) << old.Bytes();
+    const std::string file = Path("old" + std::to_string(version) + ".txt");
+    InProcess([&] {
+      CQR_BuilderPlugin area(kPeople, true);
+      CQR_Document& r = area.Report();
+      ASSERT_TRUE(r.OpenDocument(path)) << "version " << version << ": " << r.DamagedChunkName();
+      EXPECT_EQ(r.ColumnCount(), 2);
+      EXPECT_EQ(r.SortOrder(), std::vector<int16_t>{1});
+      EXPECT_EQ(r.GetBandHeight(0), 30);
+      VText text;
+      r.GetBandText(0, 1, text);
+      EXPECT_EQ(QRUtf8(text), "Old report");
+      r.SetOutput(new CQR_FileOutput(r, file));
+      ASSERT_TRUE(r.Run());
+    });
+    std::map<std::string, std::string> sums;
+    for (const auto& line : Lines(file))
+      if (line[0].rfind("Total ", 0) == 0) sums[line[0].substr(6)] = line[1];
+    for (const auto& row : Query("SELECT city, SUM(age) FROM people GROUP BY city"))
+      EXPECT_TRUE(Near(sums[row[0]], row[1])) << "version " << version << ", " << row[0] << ": " << sums[row[0]];
+  }
 }
 
 }  // namespace

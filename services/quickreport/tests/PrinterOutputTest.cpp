@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "forms/printing/PrintJobs.h"
+#include "language/commands/tests/DocumentFiles.h"
 #include "services/quickreport/CQR_Printer_Output.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
 
@@ -62,6 +63,82 @@ TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
     const size_t line = text.find('\n', at);
     EXPECT_NE(text.substr(at, line - at).find(row[1]), std::string::npos) << text.substr(at, line - at);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// QUICK REPORT with a stored document: the document opened for the table and printed into its PDF;
+// a name of no document leaves OK at 0; QUICK REPORT CHECK refuses a table with records.
+TEST_F(PrinterOutputTest, TheQuickReportCommandPrintsAStoredDocument) {
+  FillPeople(20, 8, {"Ann"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("stored.pdf");
+  SetPrintOutputFile(pdf);
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    r.SetSortOrder({1});
+    r.SetBreakText(0, 0, T("Seen in #"));
+    ASSERT_TRUE(r.SaveDocument(Path("cities")));
+  });
+  Outcome o = RunLines({"%QUICK REPORT%([1];" + document_files::Quoted(Path("cities")) + ";*)", "done:=OK",
+                        "%QUICK REPORT%([1];" + document_files::Quoted(Path("none")) + ")", "none:=OK"},
+                       {"done", "none"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["done"], "1");
+  EXPECT_EQ(o.values["none"], "0");
+  const std::string text = PdfText(pdf);
+  EXPECT_NE(text.find("Seen in Lyon"), std::string::npos) << text;
+  EXPECT_NE(text.find("Seen in Oslo"), std::string::npos) << text;
+  Outcome check = RunLines({"%QUICK REPORT CHECK%([1];*)"}, {});
+  EXPECT_EQ(check.error, 51) << "a table whose selection holds records";
+}
+
+}  // namespace
+
+#include "forms/printing/PrintPreview.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/DialogContexts.h"
+
+namespace {
+
+// A preview run on the headless screen: the report's first page is shown in the preview dialog, its
+// Stop ends the run, and the report has its own output back.
+TEST_F(PrinterOutputTest, APreviewShowsTheFirstPageAndStopEndsTheRun) {
+  FillPeople(150, 4, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
+  bool ran = false;
+  CQR_Output* own = nullptr;
+  CQR_Output* after = nullptr;
+  const int16_t process = Spawn([&](LanguageTask*) {
+    SelectEveryRecord(kPeople);
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Name")));
+    own = r.Output();
+    ran = r.RunPreview();
+    after = r.Output();
+  });
+  ASSERT_GT(process, 0);
+  Pass([] { return PrintPreviewDialog() != nullptr; }, 2000);
+  ASSERT_NE(PrintPreviewDialog(), nullptr) << "the preview opens on the first page";
+  EXPECT_EQ(ShownPreviewPage(), 1);
+  VFormObject* stop = PrintPreviewDialog()->form->FindFormObjectByVariable("b2");
+  ASSERT_NE(stop, nullptr);
+  const ObjectRect r = stop->GetRecord()->rect;
+  const TbPoint at = DialogPointToGlobal(PrintPreviewDialog(), int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+  DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+  DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+  for (int i = 0; i < 400 && !(DisplayPendingInputCount() == 0 && !ProcessIsAlive(process)); ++i) RunSchedulerPass(true);
+  EXPECT_FALSE(ProcessIsAlive(process)) << "Stop ends the run";
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(after, own) << "the report's output is its own again";
+  EXPECT_EQ(PrintPreviewDialog(), nullptr);
 }
 
 }  // namespace

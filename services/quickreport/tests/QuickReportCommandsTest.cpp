@@ -101,4 +101,19 @@ TEST_F(QuickReportCommandsTest, AJustificationSetAsCentreReadsBackAsCentre) {
   EXPECT_EQ(o.values["c"], "255");
 }
 
+// An off-screen area keeps its options and selection, shows nothing and has no editor to run commands.
+TEST_F(QuickReportCommandsTest, AnOffscreenAreaKeepsItsOptionsAndRefusesEditorCommands) {
+  Outcome o = RunLines({"a:=%QR NEW OFFSCREEN AREA%", "%QR SET OPTION%(a;2;2)", "two:=%QR GET OPTION%(a;2)",
+                        "%QR SET SELECTION%(a;2;3)", "%QR GET SELECTION%(a;l;t;r;b)",
+                        "%QR SET DISPLAY ELEMENT%(a;3;0)", "shown:=%QR GET DISPLAY ELEMENT%(a;3)", "ERROR:=0",
+                        "%QR EXECUTE COMMAND%(a;2000)", "refused:=ERROR", "event:=%QR GET AREA EVENT%(a)"},
+                       {"two", "l", "t", "r", "b", "shown", "refused", "event"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["two"], "2");
+  EXPECT_EQ(o.values["l"] + o.values["t"] + o.values["r"] + o.values["b"], "2323") << "one cell selected";
+  EXPECT_EQ(o.values["shown"], "true") << "an off-screen area ignores what it would show";
+  EXPECT_EQ(o.values["refused"], "9852");
+  EXPECT_EQ(o.values["event"], "0");
+}
+
 }  // namespace

@@ -193,3 +193,38 @@ TEST_F(ReportComputationTest, AReportThatCannotRunBeginsNoOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column of the cities table in a report of people shows, on each person's line, the field of the
+// city the person's City field names: the many-to-one relation is followed for every record.
+TEST_F(ReportComputationTest, AColumnOfARelatedTableShowsTheRelatedRecordsField) {
+  RunInProcess([](LanguageTask*) {
+    const std::pair<const char*, int32_t> kCitiesOf[] = {{"Lyon", 513275}, {"Oslo", 709037}};
+    for (const auto& [name, population] : kCitiesOf) {
+      MakeNewRecord(::kCities);
+      LangValue city = Text(name), count;
+      count.tag = kLangLong;
+      count.longValue = population;
+      WriteCurrentField(::kCities, kCityName, city);
+      WriteCurrentField(::kCities, kPopulation, count);
+      ASSERT_EQ(SaveRecord(::kCities), 0);
+    }
+  });
+  FillPeople(25, 6, kNames, {"Lyon", "Oslo", "Rome"});
+  const std::string file = Path("related.txt");
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, true);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[Cities]Population")));
+    r.SetOutput(new CQR_FileOutput(r, file));
+    ASSERT_TRUE(r.Run());
+  });
+  const auto lines = Lines(file);
+  ASSERT_EQ(lines.size(), 1 + fPeople.size());
+  const std::map<std::string, std::string> expected = {{"Lyon", "513275"}, {"Oslo", "709037"}, {"Rome", ""}};
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i][1], expected.at(lines[i][0])) << lines[i][0];
+}
+
+}  // namespace
