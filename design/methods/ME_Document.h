@@ -15,6 +15,7 @@
 #include "toolbox/values/VObject.h"
 
 class ME_EditorView;
+class VPrintSession;
 
 // What a document tells the window that shows it (the method editor window; none for a preview).
 class ME_DocumentOwner {
@@ -181,6 +182,8 @@ class ME_Document : public VObject {
   bool InTypingRun() const { return fInTypingRun; }
   std::vector<uint16_t>& BreakMarks() { return fBreakMarks; }
   bool HadLoadError() const { return fLoadFailed; }
+  // Made at the first print and kept until the document goes.
+  VPrintSession& PrintSession();
 
   // The typing run's lines (Part of the undo model).
   int16_t typingFirstLine = -1;
@@ -229,6 +232,7 @@ class ME_Document : public VObject {
   std::vector<uint16_t> fBreakMarks;
   std::string fErrorText;
   ME_UnreadableLine fUnreadable;
+  std::unique_ptr<VPrintSession> fPrintSession;
 
   friend class ME_Undo;
 };

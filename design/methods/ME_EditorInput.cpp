@@ -9,6 +9,7 @@
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/graphics/VPrintSession.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
 #include "toolbox/views/FrameMessages.h"
@@ -383,6 +384,12 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kFileMenu, 8):
       fDocument.Revert();
+      return true;
+    case MenuCommand(kFileMenu, 10):
+      fDocument.PrintSession().PageSetupDialog();
+      return true;
+    case MenuCommand(kFileMenu, 11):
+      if (!fDocument.Text().empty()) PrintMethod(true);
       return true;
     case MenuCommand(kFindMenu, 1):
       FindCommand(*this);

@@ -79,9 +79,12 @@ class ME_EditorView : public VScrolledView {
 
   // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
   void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
+  void SetEditorFont(VPainter& painter) const;
+  // The method printed on the pages of the document's print session, after its print dialog when asked;
+  // false when the session could not be prepared or the dialog was cancelled.
+  bool PrintMethod(bool askDialog);
 
  private:
-  void SetEditorFont(VPainter& painter) const;
   void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
   void DrawSelection(VPainter& painter, int32_t firstLine, int32_t lastLine);
   void DrawBlockFurniture(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);

@@ -3,8 +3,16 @@
 // redo by their shortcuts, clicks that place the caret and fold blocks, and the drawing of the lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/graphics/VPrintSession.h"
+#include "toolbox/graphics/tests/PdfPrinterProfile.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -111,6 +119,35 @@ TEST_F(EditorViewKeysTest, TheGutterGrowsWithTheDigitsOfTheLineCount) {
   Type("\n");
   EXPECT_EQ(fDocument->LineCount(), 10);
   EXPECT_GT(view.GetLineNumberWidth(), nine) << "two digits from ten lines";
+}
+
+}  // namespace
+
+namespace {
+
+// A method printed to a PDF file through the document's print session: every line, those of a
+// collapsed block too, under a header with the method's name, on as many pages as its lines need.
+TEST_F(EditorViewKeysTest, AMethodPrintsEveryLineUnderItsHeader) {
+  PdfPrinterProfile profile;
+  std::vector<std::string> lines = {"If (vA=1)", "vHidden:=1", "End if"};
+  for (int i = 0; i < 150; ++i) lines.push_back("vLine" + std::to_string(i) + ":=" + std::to_string(i));
+  TokenisedMethod(3, "printed", lines);
+  ME_EditorView& view = Open(3);
+  fDocument->ToggleBlock(0, false);
+  TempFolder out;
+  VStr<255> file;
+  file.FromCString((out / "method.pdf").c_str(), kCharSetAnsi);
+  fDocument->PrintSession().SetOutput(kPrintToFile, file);
+  ASSERT_TRUE(view.PrintMethod(false));
+  ASSERT_EQ(std::system(("pdftotext -layout '" + (out / "method.pdf") + "' '" + (out / "method.txt") + "'").c_str()), 0);
+  std::ifstream in(out / "method.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("printed"), std::string::npos) << "the name in the header";
+  EXPECT_NE(text.find("vHidden:=1"), std::string::npos) << "a line of a collapsed block";
+  EXPECT_NE(text.find("vLine149:=149"), std::string::npos) << "the last line";
+  size_t pages = 0;
+  for (char c : text) pages += c == '\f';
+  EXPECT_GE(pages, 2u) << "more than one page";
 }
 
 }  // namespace
