@@ -151,3 +151,42 @@ TEST_F(EditorViewKeysTest, AMethodPrintsEveryLineUnderItsHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gutter sets and removes breakpoints through the table the break manager installs: a click on a
+// line without a mark sets one on that line, a click on a mark removes it; a loaded method shows the
+// marks the break manager keeps.
+std::vector<std::pair<int16_t, int32_t>> gSet;
+std::vector<uint16_t> gRemoved;
+
+TEST_F(EditorViewKeysTest, TheGutterSetsAndRemovesBreakpointsThroughTheBreakManager) {
+  gSet.clear();
+  gRemoved.clear();
+  InstallHook<MethodEditorShellServices>(MethodEditorShellServices{
+      .methodBreakpoints = [](int16_t, std::vector<uint16_t>* marks) { *marks = {0, 0, 7}; },
+      .setBreakpoint = [](int16_t method, int32_t line) -> uint16_t {
+        gSet.emplace_back(method, line);
+        return uint16_t(40 + line);
+      },
+      .removeMark = [](uint16_t mark) { gRemoved.push_back(mark); },
+  });
+  TokenisedMethod(3, "marks", {"vA:=1", "vB:=2", "vC:=3"});
+  ME_EditorView& view = Open(3);
+  EXPECT_EQ(fDocument->BreakMarks(), (std::vector<uint16_t>{0, 0, 7})) << "the kept marks";
+  Click(4, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(gSet, (std::vector<std::pair<int16_t, int32_t>>{{3, 2}})) << "on line 2 of method 3";
+  EXPECT_EQ(fDocument->BreakMarks()[1], 42);
+  Click(4, 2 * view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(gRemoved, (std::vector<uint16_t>{7}));
+  EXPECT_EQ(fDocument->BreakMarks()[2], 0);
+  Paint();
+  const auto red = [](COLORREF p) { return GetRValue(p) > 150 && GetGValue(p) < 60 && GetBValue(p) < 60; };
+  int marked = 0;
+  for (int32_t y = view.LineHeight(); y < 2 * view.LineHeight(); ++y)
+    for (int32_t x = 0; x < view.GetTextLeft(); ++x) marked += red(Pixel(x, y));
+  EXPECT_GT(marked, 10) << "the mark is drawn in the gutter";
+  InstallHook<MethodEditorShellServices>(MethodEditorShellServices{});
+}
+
+}  // namespace
