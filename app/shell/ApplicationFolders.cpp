@@ -1,13 +1,18 @@
 #include "app/shell/ApplicationFolders.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/connection/ClientPlugins.h"
+#include "language/core/ApplicationServices.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/host/HostProgramFolder.h"
 #include "toolbox/streams/ExtensionsFolder.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/PreferenceStartUp.h"
@@ -206,4 +211,40 @@ std::string GetApplicationFolderPath(int16_t kind, int16_t flag) {
   // The plug-in folders are found as paths: no folder object made only to be read back.
   if (IsPluginFolderKind(kind)) return PluginFolderPath(kind, flag);
   return FolderPathOf(GetApplicationFolder(kind, flag));
+}
+
+void GetPathBaseFolder(const unsigned char* path, int16_t* volume, int32_t* folder) {
+  *volume = 0;
+  *folder = 0;
+  for (int i = 2; path && i <= path[0]; ++i)
+    if (path[i] == ':') return;
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(HostGetProgramFolder().c_str(), &spec) != 0) return;
+  *volume = spec.vRefNum;
+  *folder = spec.parID;
+}
+
+namespace {
+
+int16_t UserResourceId() {
+  const int16_t user = Installed<ApplicationServices>().currentUserId();
+  return user == 0 ? 1 : user;
+}
+
+}  // namespace
+
+TbHandle GetUserResource(TbTypeCode type) { return GetPseudoResource(type, UserResourceId(), true); }
+
+void SetUserResourceValue(TbTypeCode type, const uint8_t value[8]) {
+  TbHandle h = GetUserResource(type);
+  if (!h) {
+    WriteNewPseudoResource(value, 8, type, UserResourceId(), 0);
+    return;
+  }
+  if (TbGetHandleSize(h) < 8) TbSetHandleSize(h, 8);
+  if (TbGetHandleSize(h) >= 8) {
+    std::memcpy(*h, value, 8);
+    ChangedPseudoResource(h);
+  }
+  ReleasePseudoResource(h);
 }

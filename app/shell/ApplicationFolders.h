@@ -5,12 +5,14 @@
 // client-local folder ("ClientLocal" beside the client when it is there, else the client's folder of
 // the server it opened; the program's folder on the server): "WinQ9X" (string 2 of list 10135),
 // "Plugins", "Plugins" in "Q9" (string 13; the program's "Plugins" on the server) and the folder of
-// string 15 (none without it), each with its "Cache" of archives.
+// string 15 (none without it), each with its "Cache" of archives. Also the base folder of a path and the
+// design resources kept per user (the saved rectangles of windows).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 
 // A new path of the folder of that kind, null when it cannot be found; the caller deletes it. With
@@ -26,3 +28,11 @@ std::string GetApplicationFolderPath(int16_t kind, int16_t flag);
 
 // The user's data folder of the program, with a final "/"; empty without a home folder.
 std::string DataFolderPath();
+
+// A full path (a ":" after its first character) answers volume and folder 0; any other is relative to
+// the program's folder, whose volume and folder id are answered.
+void GetPathBaseFolder(const unsigned char* path, int16_t* volume, int32_t* folder);
+// The structure's resource of that type numbered by the current user's id (1 without a user).
+TbHandle GetUserResource(TbTypeCode type);
+// The 8 bytes stored in that resource, made (8 bytes) when missing, else marked changed; released.
+void SetUserResourceValue(TbTypeCode type, const uint8_t value[8]);

@@ -11,6 +11,8 @@
 #include "app/connection/ClientRegistration.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/shell/AppShellState.h"
+#include "design/methods/MacroFiles.h"
+#include "design/methods/TipsManager.h"
 #include "language/core/LanguageProcessEnd.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
@@ -239,6 +241,11 @@ bool CloseDatabaseOrQuit(bool proceed) {
   }
   Quit().databaseClose.quit = 1;
   Quit().databaseClose.closing = 0;
+  // The macros and the tips managers belong to the session of the database.
+  if (proceed) {
+    DeleteMacros();
+    DeleteTipsManagers();
+  }
   return proceed;
 }
 

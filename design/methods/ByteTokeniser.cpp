@@ -5,6 +5,8 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "design/methods/ExternalReferences.h"
 #include "design/methods/MethodTexts.h"
@@ -24,6 +26,13 @@ namespace {
 
 constexpr int32_t kLengthLimit = 32767;
 constexpr int32_t kCollectLimit = 80;
+constexpr size_t kPieceLimit = 81;  // the bytes of one text or comment token, as the editor cuts them
+
+unsigned char* Pascal(const std::string& s, unsigned char* out) {
+  out[0] = uint8_t(s.size());
+  std::memcpy(out + 1, s.data(), s.size());
+  return out;
+}
 constexpr int16_t kNoMemory = -108;
 
 // The bytes of the text one at a time. On a two-byte system each character is first looked up among
@@ -90,18 +99,38 @@ class ByteScanner {
       Keep(n, out);
     }
   }
-  // The rest of the text, at most 80 bytes kept.
-  void Rest(unsigned char* out) {
-    out[0] = 0;
+  // Every byte up to the closing mark (consumed; with none, to the end), in pieces of at most limit
+  // bytes that never split a two-byte character: a long text or comment is kept whole, as the editor
+  // keeps it, where one buffer would cut it.
+  std::vector<std::string> CollectPieces(int close, size_t limit) {
+    std::vector<std::string> pieces(1);
+    auto keep = [&](const uint8_t* bytes, size_t n) {
+      if (pieces.back().size() + n > limit) pieces.emplace_back();
+      pieces.back().append(reinterpret_cast<const char*>(bytes), n);
+    };
     if (!fSymbols) {
       while (!AtEnd()) {
-        uint8_t b = Next();
-        if (out[0] < kCollectLimit) out[++out[0]] = b;
+        const uint8_t c = Next();
+        if (close >= 0 && c == uint8_t(close)) break;
+        keep(&c, 1);
       }
-      return;
+      return pieces;
     }
     Rewind();
-    while (fPosition < fLength) Keep(CharacterBytes(fText + fPosition, fText + fLength), out);
+    while (fPosition < fLength) {
+      const int32_t n = CharacterBytes(fText + fPosition, fText + fLength);
+      const char* role = SymbolSpelling(fSymbols->Find(fText + fPosition, n));
+      const bool closes = close >= 0 && ((role[0] == char(close) && role[1] == 0) || (n == 1 && fText[fPosition] == close));
+      if (closes) {
+        fPosition += n;
+        return pieces;
+      }
+      uint8_t bytes[2];
+      for (int32_t i = 0; i < n && i < 2; ++i) bytes[i] = fText[fPosition + i] ? fText[fPosition + i] : 1;
+      keep(bytes, size_t(n < 2 ? n : 2));
+      fPosition += n;
+    }
+    return pieces;
   }
 
  private:
@@ -259,10 +288,15 @@ class ByteTokeniser {
         Emit(DateConstant(date.day, date.month, date.year));
         return;
       }
-      case '"':
-        s.Collect('"', text);
-        Emit(TextConstant(text));
+      case '"': {
+        bool first = true;
+        for (const std::string& piece : s.CollectPieces('"', kPieceLimit)) {
+          if (!first) Op(0);
+          first = false;
+          Emit(TextConstant(Pascal(piece, text)));
+        }
         return;
+      }
       case '#': Op(7); return;
       case '%': Op(17); return;
       case '&': Op(8); return;
@@ -300,8 +334,8 @@ class ByteTokeniser {
       case '>': Op(Take(s, '=') ? 12 : Take(s, '>') ? 20 : 5); return;
       case '?': Op(Take(s, '+') ? 22 : Take(s, '-') ? 23 : (Take(s, '?'), 24)); return;
       case '`':
-        s.Rest(text);
-        Emit(TextToken(kTokenComment, text));
+        for (const std::string& piece : s.CollectPieces(-1, kPieceLimit))
+          Emit(TextToken(kTokenComment, Pascal(piece, text)));
         return;
       case kMacDagger:
         if (Take(s, '+')) Op(22);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "design/methods/CBitMask.h"
 #include "design/methods/CLex.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/ExternalReferences.h"
@@ -61,6 +62,27 @@ void AddMac(unsigned char* text, char16_t c, int32_t limit) {
 }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The characters a date or a time constant may hold, by code.
+bool AllowCharacters(CBitMask& mask, const char* punctuation) {
+  mask.SetRange(u'0', 10);
+  for (const char* p = punctuation; *p; ++p) mask.Set(*p);
+  return true;
+}
+
+const CBitMask& DateCharacters() {
+  static CBitMask mask(128);
+  static const bool filled = AllowCharacters(mask, " -./");
+  (void)filled;
+  return mask;
+}
+
+const CBitMask& TimeCharacters() {
+  static CBitMask mask(128);
+  static const bool filled = AllowCharacters(mask, " :");
+  (void)filled;
+  return mask;
+}
 
 // Leading and trailing characters below 33 (spaces, tabs, line ends) and non-breaking spaces: a tab
 // after a name is no part of it.
@@ -278,7 +300,7 @@ void CParser::ScanDate() {
   char16_t c;
   int32_t count = 0;
   while (fLex->Next(&c) && Mapped(c) != u'!') {
-    if (!(c == u' ' || c == u'-' || c == u'.' || c == u'/' || IsDigit(c))) valid = false;
+    if (!DateCharacters().Test(c)) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
   }
@@ -300,7 +322,7 @@ void CParser::ScanTime() {
   char16_t c;
   int32_t count = 0;
   while (fLex->NextMapped(&c) && (c = Mapped(c)) != kDagger && (fSymbols || c != u'?')) {
-    if (!(c == u' ' || c == u':' || IsDigit(c))) valid = false;
+    if (!TimeCharacters().Test(c)) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
   }

@@ -80,6 +80,7 @@ class CParser : public VObject {
 
   // Table and field names read through the names set for display (null: the structure's names).
   void SetUseDisplayNames(const NameTranslation* translation) { fTranslation = translation; }
+  const NameTranslation* DisplayNames() const { return fTranslation; }
   void SetStoreTableNumber(bool store) { fStoreTableNumber = store; }
   bool Continuation() const { return fContinuation; }
 

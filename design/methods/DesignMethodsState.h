@@ -1,9 +1,12 @@
 // DesignMethodsState: the method editor's mutable state in one record: the command names read from
-// the resources (or the syntax list) and whether the auxiliary resource file of the command syntax
-// was looked for. One accessor, one reset for the test fixtures.
+// the resources (or the syntax list), whether the auxiliary resource file of the command syntax
+// was looked for, the macros of the macros files, the help-tips managers and
+// the live comment panes. One accessor, one reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,32 @@ struct CommandNames {
   std::vector<CommandEntry> sorted;
 };
 
+class ME_MacroArray;
+struct MacroArrayDeleter {
+  void operator()(ME_MacroArray* macros) const;
+};
+class DesignTipsManager;
+class ModuleTipsManager;
+struct TipsManagerDeleter {
+  void operator()(DesignTipsManager* manager) const;
+  void operator()(ModuleTipsManager* manager) const;
+};
+
 struct DesignMethodsState {
   CommandNames commandNames;
   bool syntaxFileTried = false;
   MethodEditorState editor;
+  // The macros of the macros files and the newest modification date among those files.
+  std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
+  int64_t macroFilesDate = 0;
+  uint32_t macrosGeneration = 0;
+  // The help tips of the open structure and of the components.
+  std::unique_ptr<DesignTipsManager, TipsManagerDeleter> designTips;
+  std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
+  // The macro calls under way, by the number of the process that runs each: its creator's, not owned.
+  std::map<int16_t, struct PendingMacroCall*> macroCalls;
+  // The live comment panes, not owned: each leaves the list when it is deleted.
+  std::vector<class CommentEditor*> commentPanes;
 };
 
 DesignMethodsState& TheDesignMethodsState();

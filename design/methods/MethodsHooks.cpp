@@ -8,6 +8,7 @@
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/LineCheck.h"
 #include "design/methods/LineTexts.h"
+#include "design/methods/TipsManager.h"
 #include "language/callback/CallBackServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
@@ -15,6 +16,7 @@
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/HelpTipTexts.h"
 
 namespace {
 
@@ -54,9 +56,16 @@ bool RunningLineText(TbHandle line, int16_t position, MethodLineText* out) {
   return LineTextWithToken(table > 0 ? TableDescriptor(table) : nullptr, line, position, out);
 }
 
+// A tip of the tips managers (a component's in a process of a component), else the list item.
+bool HelpTipText(int16_t tip, int16_t list, int16_t item, unsigned char* text, int16_t maximum) {
+  const int16_t size = int16_t(maximum < 0 ? 1 : maximum > 255 ? 256 : maximum + 1);
+  return GetObjectTipText(tip, list, item, 0, 0, text, size);
+}
+
 }  // namespace
 
 void InstallMethodsHooks() {
+  InstallHook<HelpTipTextServices>(HelpTipTextServices{.helpTipText = HelpTipText});
   InstallHook<MethodEditorServices>(MethodEditorServices{.lineText = RunningLineText});
   InstallHook<TokeniserServices>(TokeniserServices{
       .tokenise = Tokeniser,

@@ -1,7 +1,8 @@
 // MethodTextFuzz: lines of method text from outside through both tokenisers and back. The first byte
 // chooses the tokeniser: the runtime's, over the rest as Macintosh bytes (with bit 2 on a system of
 // two-byte characters, Shift-JIS), or the editor's, over the rest as UTF-16 units (two bytes each,
-// low byte first), whose line check and syntax hint run too. Each line's stream is validated, written
+// low byte first), whose line check and syntax hint run too; with bit 3 the rest is pasted text
+// (UTF-8 bytes, any line ends), read line by line as the editor takes it. Each line's stream is validated, written
 // back as text and tokenised again; a stream that fails its validation is a fault.
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/LineCheck.h"
 #include "design/methods/LineStream.h"
+#include "design/methods/MethodTextLines.h"
 #include "design/methods/MethodsHooks.h"
 #include "fuzz/FuzzTarget.h"
 #include "fuzz/StartSystem.h"
@@ -89,7 +91,8 @@ std::vector<FuzzSeed> FuzzSeeds() {
           Seed("marks", 'b', "vD:=!12/03/2024!+\xA0" "12:30:05\xA0" "+\xD4k17;2\xD4"),
           Seed("operators", 'e', "vX:=(vA ^| 3) << 2 >> 1 ?+ 4 ?? 5 & vB | vC"),
           Seed("fields", 'b', "[T]F'G:=[T]+${1}->vP"),
-          Seed("two-byte", 'f', "v\x95\x5C:=\"\x81\x69\"+1 `\x95\x5C")};
+          Seed("two-byte", 'f', "v\x95\x5C:=\"\x81\x69\"+1 `\x95\x5C"),
+          Seed("pasted", 'h', "vA:=1\r\nvB:=\x01\x05\x01\xC3\xA9\rvC:=\xFF\xC0\xAF\n\n`\xE2\x80")};
 }
 
 // The runtime's tokeniser as a Japanese system runs it.
@@ -107,9 +110,27 @@ void TwoByteRoundTrip(const uint8_t* text, size_t size) {
   gCurrentIntlMgr = saved;
 }
 
+// Every line read is a valid stream or none, and a line read writes back to text that reads again.
+void PastedText(const uint8_t* data, size_t size) {
+  std::vector<MethodTextLine> lines = ReadMethodTextLines(data, size, nullptr);
+  for (const MethodTextLine& line : lines) {
+    if (!line.stream) continue;
+    Check(line.stream);
+    CTokens2Text writer(line.stream, nullptr);
+    VSharedUniString styled;
+    writer.GetText(styled);
+    const std::u16string plain = PlainText(styled);
+    CParser again;
+    again.Parse(nullptr, VSharedUniString(plain.data(), int32_t(plain.size())), false, nullptr);
+    Check(again.Stream());
+  }
+  DisposeMethodTextLines(lines);
+}
+
 void FuzzOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > kLongestLine) return;
-  if (data[0] & 1) EditorRoundTrip(data + 1, size - 1);
+  if (data[0] & 8) PastedText(data + 1, size - 1);
+  else if (data[0] & 1) EditorRoundTrip(data + 1, size - 1);
   else if (data[0] & 4) TwoByteRoundTrip(data + 1, size - 1);
   else BytesRoundTrip(data + 1, size - 1);
 }

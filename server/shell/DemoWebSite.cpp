@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "language/core/MethodCode.h"
+#include "server/shell/DemoMethodTexts.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StoredResources.h"
 #include "language/core/StructureCache.h"
@@ -27,48 +28,6 @@
 #include "toolbox/values/PStrings.h"
 
 namespace {
-
-struct DemoMethod {
-  int16_t number;
-  const char* name;
-  std::initializer_list<const char*> lines;
-  uint8_t attributes = kMethodOfferedToWeb;
-};
-
-// A text constant holds at most 80 characters: longer pages are joined from pieces.
-constexpr DemoMethod kMethods[] = {
-    {1, "SelectCustomers", {"SELECT WHOLE TABLE([Customers])"}},
-    {2, "Hello",
-     {"vWord:=$1", "vPage:=\"<HTML><BODY><P id='hello'>The method ran with <!--Q9VAR vWord--></P>\"",
-      "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
-    {3, "Greet",
-     {"vPage:=\"<HTML><BODY><P id='greeting'>Hello, <!--Q9VAR vName--></P>\"",
-      "vPage:=vPage+\"<A href='/'>Back</A></BODY></HTML>\"", "SEND HTML TEXT(vPage)"}},
-    // A web service: POST a call of it to /Q9SOAP/, its description is /Q9WSDL.
-    {4, "Welcome", {"$0:=\"Welcome, \"+$1+\"!\""}, kMethodOfferedAsWebService | kMethodPublishedInWsdl},
-    // The demo menu bar's "All Customers": the whole table in its list form, open for changes.
-    {5, "ShowCustomers", {"SELECT WHOLE TABLE([Customers])", "EDIT SELECTION LIST([Customers])"}, 0},
-    // The rest of the demo menu bar's Customers menu, each through the system's own commands; what
-    // they find is listed even when it is one customer (the star).
-    {6, "NewCustomer", {"ENTER NEW RECORD([Customers])"}, 0},
-    {7, "FindCustomer",
-     {"vFindName:=\"\"", "vFindActive:=0", "SHOW FORM AS DIALOG([Customers];\"Find Customer\")", "If (OK=1)",
-      "If (vFindActive=1)", "QUERY BY CRITERIA([Customers];[Customers]Name;=;vFindName+\"@\";*)",
-      "QUERY BY CRITERIA([Customers];&;[Customers]Active;=;1=1)", "Else",
-      "QUERY BY CRITERIA([Customers];[Customers]Name;=;vFindName+\"@\")", "End if",
-      "EDIT SELECTION LIST([Customers];*)", "End if"},
-     0},
-    {8, "QueryCustomers", {"QUERY([Customers])", "If (OK=1)", "EDIT SELECTION LIST([Customers];*)", "End if"}, 0},
-    {9, "OrderCustomers",
-     {"If (SELECTION SIZE([Customers])=0)", "SELECT WHOLE TABLE([Customers])", "End if", "ORDER BY([Customers])",
-      "If (OK=1)", "EDIT SELECTION LIST([Customers];*)", "End if"},
-     0},
-    // The customers highlighted in the list, once confirmed.
-    {10, "DeleteCustomers",
-     {"SELECT WHOLE TABLE([Customers])", "SHOW SELECTION LIST([Customers];*)", "USE SET(\"UserSet\")",
-      "CONFIRM(\"Delete the customers chosen?\")", "If (OK=1)", "REMOVE SELECTION RECORDS([Customers])", "End if"},
-     0},
-};
 
 // The stored description of the web service: its text parameter and its text result.
 bool DescribeWelcome() {
@@ -136,7 +95,7 @@ int16_t AddMethods() {
   for (int16_t i = 1; i <= count; ++i) next = std::max<int16_t>(next, int16_t(ProjectMethodNumberAt(i) + 1));
   // Found by name before anything is written, while the list is the one read.
   std::vector<const DemoMethod*> missing;
-  for (const DemoMethod& m : kMethods) {
+  for (const DemoMethod& m : DemoMethods()) {
     unsigned char name[32];
     CStringToPString(m.name, name, sizeof name);
     if (FindMethodByName(stored, count, name, true) == 0) missing.push_back(&m);

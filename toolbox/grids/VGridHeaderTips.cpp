@@ -1,7 +1,6 @@
-// VGridView and VFormGridView: the headers' help tips. A tip's text is the database's tip resource of
-// its number (a length-prefixed text of at most 255 characters, bounded by the resource's size); a
-// header without one shows the string list item its two values name. The running list box asks for
-// the tip when the mouse rests over a header.
+// VGridView and VFormGridView: the headers' help tips. A tip's text is the database's tip of its
+// number (GetHelpTipText); a header without one shows the string list item its two values name. The
+// running list box asks for the tip when the mouse rests over a header.
 #include <algorithm>
 #include <cstring>
 
@@ -12,25 +11,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VFormGridView.h"
 #include "toolbox/views/HelpTip.h"
-
-namespace {
-
-constexpr TbTypeCode kTypeTipText = TbFourCC("HEQ9");
-
-void ReadTipResource(int16_t number, unsigned char text[256]) {
-  TbHandle h = TbGetResource(kTypeTipText, number);
-  if (!h) return;
-  const int32_t size = TbGetHandleSize(h);
-  if (size > 0 && *h) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(*h);
-    const int32_t length = std::min<int32_t>(bytes[0], size - 1);
-    text[0] = uint8_t(length);
-    std::memcpy(text + 1, bytes + 1, size_t(length));
-  }
-  TbReleaseResource(h);
-}
-
-}  // namespace
+#include "toolbox/views/HelpTipTexts.h"
 
 void VGridView::SetHeaderTip(int32_t column, int16_t number) {
   if (VGridHeader* header = GetHeader(column)) header->SetHelpTip(number);
@@ -45,10 +26,7 @@ void VGridView::GetHeaderTipText(int32_t column, unsigned char text[256]) const 
   text[0] = 0;
   const VGridHeader* header = GetHeader(column);
   if (!header || header->GetHelpTip() == 0) return;
-  const VGridHeader& info = *header;
-  ReadTipResource(info.helpTip, text);
-  if (text[0] == 0 && info.GetHelpTipData()[0] != 0 && info.GetHelpTipData()[1] > 0)
-    TbGetIndString(text, info.GetHelpTipData()[0], info.GetHelpTipData()[1]);
+  GetHelpTipText(header->GetHelpTip(), header->GetHelpTipData()[0], header->GetHelpTipData()[1], text, 255);
 }
 
 bool VFormGridView::ShowHeaderTip(const VPoint& point) {

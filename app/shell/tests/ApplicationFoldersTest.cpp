@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/shell/ApplicationFolders.h"
 #include "platform/host/HostProgramFolder.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/streams/VPath.h"
 #include "toolbox/values/ValueCodes.h"
@@ -112,3 +116,46 @@ TEST(ApplicationFolders, EachKindIsItsFolderMadeOnlyWhenAsked) {
 }
 
 }  // namespace
+
+TEST(ApplicationFolders, APathIsFullWhenAColonFollowsItsFirstCharacter) {
+  struct Case {
+    const char* path;
+    bool full;
+  };
+  const Case kCases[] = {{"\x0E" "Disk:Folder:Doc", true}, {"\x07" "Doc.txt", false}, {"\x05" ":Doc1", false},
+                         {"\x00", false}};
+  TbFileSpec program{};
+  ASSERT_EQ(TbPathToFileSpec(HostGetProgramFolder().c_str(), &program), 0);
+  for (const Case& c : kCases) {
+    int16_t volume = -1;
+    int32_t folder = -1;
+    GetPathBaseFolder(reinterpret_cast<const unsigned char*>(c.path), &volume, &folder);
+    EXPECT_EQ(volume, c.full ? 0 : program.vRefNum) << c.path + 1;
+    EXPECT_EQ(folder, c.full ? 0 : program.parID) << c.path + 1;
+  }
+}
+
+TEST(ApplicationFolders, AUserResourceIsMadeThenChangedInTheStructure) {
+  TempFolder folder;
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec((folder / "users.q9b").c_str(), &spec);
+  const int16_t previous = CurPseudoResFile();
+  const int16_t file = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  ASSERT_GT(file, 0);
+  UsePseudoResFile(file);
+  constexpr TbTypeCode kType = TbFourCC("lXYZ");
+  EXPECT_EQ(GetUserResource(kType), nullptr);
+  const uint8_t first[8] = {1, 2, 3, 4, 5, 6, 7, 8}, second[8] = {8, 7, 6, 5, 4, 3, 2, 1};
+  SetUserResourceValue(kType, first);
+  TbHandle h = GetUserResource(kType);
+  ASSERT_NE(h, nullptr) << "made, numbered 1 without a current user";
+  EXPECT_EQ(TbGetHandleSize(h), 8);
+  EXPECT_EQ(std::memcmp(*h, first, 8), 0);
+  SetUserResourceValue(kType, second);
+  h = GetUserResource(kType);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(std::memcmp(*h, second, 8), 0);
+  ClosePseudoResFile(file, true);
+  UsePseudoResFile(previous);
+}

@@ -168,9 +168,14 @@ TEST_F(TokenKinds, ByteTextsFollowTheRuntimesRules) {
     EXPECT_EQ(KindsOf(Records(line)), c.tokens);
     TbDisposeHandle(line);
   }
+  // A long text or comment is kept whole in pieces, as the editor keeps it, never cut.
   const std::string longText(100, 'y');
   TbHandle line = ByteLine("\"" + longText + "\"");
-  EXPECT_EQ(KindsOf(Records(line)), "2:c0/80");
+  EXPECT_EQ(KindsOf(Records(line)), "2:c0/81 0:0 2:c0/19");
+  TbDisposeHandle(line);
+  line = ByteLine("`" + std::string(170, 'z'));
+  const std::string z81(81, 'z');
+  EXPECT_EQ(KindsOf(Records(line)), "23:" + z81 + " 23:" + z81 + " 23:zzzzzzzz");
   TbDisposeHandle(line);
 }
 
