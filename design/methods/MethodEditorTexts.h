@@ -5,7 +5,7 @@
 #include <string>
 
 constexpr int16_t kMethodEditorAlerts = 188;
-constexpr int16_t kUnreadableLineTexts = 873;
+constexpr int16_t kUnreadableLineTexts = 876;
 enum : int16_t {
   kTextLineLimit = 1,
   kTextAlreadyEdited = 2,
