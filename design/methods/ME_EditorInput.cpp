@@ -7,6 +7,7 @@
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/graphics/VPrintSession.h"
@@ -267,10 +268,33 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
   if (type != kKeyUp && type != kKeyDown && type != kKeyHome && type != kKeyEnd && type != kKeyPageUp &&
       type != kKeyPageDown)
     fGoalX = -1;
+  // While the type-ahead list is open it takes the moves in it, its acceptance and Escape.
+  if (fTips) {
+    switch (type) {
+      case kKeyUp:
+      case kKeyDown:
+        fTips->Move(type == kKeyUp ? -1 : 1);
+        return kKeyHandled;
+      case kKeyTab:
+      case kKeyReturn:
+      case kKeyEnter:
+        AcceptCompletion();
+        return kKeyHandled;
+      case kKeyEscape:
+        CloseCompletions();
+        return kKeyHandled;
+      default: {
+        const char16_t c = key.GetCharacter();
+        if (command || c == u'(' || c == u')' || c == u':' || c == u';') AcceptCompletion();
+        else if (fTips) fTips->NoteTyping();
+        break;
+      }
+    }
+  }
   switch (type) {
     case kKeyTab:
       if (shift) return kKeyNotHandled;
-      if (!command) TypeCharacter(u'\t');
+      OfferCompletions();
       return kKeyHandled;
     case kKeyReturn:
       TypeCharacter(kLineEnd);
@@ -433,6 +457,7 @@ void ME_EditorView::SelectLineAt(int32_t line) {
 
 bool ME_EditorView::MouseDown(VClic& clic) {
   fGoalX = -1;
+  CloseCompletions();
   RequestFocus();
   const int32_t x = clic.GetX(), y = clic.GetY();
   int32_t ox = 0, oy = 0;
@@ -533,6 +558,7 @@ void ME_EditorView::LoseFocus(VFrame* newFocus) {
 }
 
 void ME_EditorView::Idle(bool) {
+  TrackCompletions();
   const ME_Selection& sel = fDocument.Selection();
   if (sel.counter != fCounterSeen) {
     fCounterSeen = sel.counter;

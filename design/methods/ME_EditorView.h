@@ -11,6 +11,8 @@
 #include "toolbox/views/VScrolledView.h"
 
 class ME_Document;
+class ME_TipsWindow;
+struct ME_Candidate;
 class VPainter;
 
 // The menu commands of the editor: menu * 65536 + item.
@@ -84,6 +86,15 @@ class ME_EditorView : public VScrolledView {
   // false when the session could not be prepared or the dialog was cancelled.
   bool PrintMethod(bool askDialog);
 
+  // Type-ahead: the candidates of the word before the caret offered (Tab), the selected one taken,
+  // the list closed, the list kept with the word typed on (each idle pass).
+  void OfferCompletions();
+  void AcceptCompletion();
+  void CloseCompletions();
+  void TrackCompletions();
+  void InsertCompletion(const ME_Candidate& candidate, int32_t prefixStart, int32_t caret);
+  ME_TipsWindow* Completions() const { return fTips; }
+
  private:
   void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
   void DrawSelection(VPainter& painter, int32_t firstLine, int32_t lastLine);
@@ -109,4 +120,5 @@ class ME_EditorView : public VScrolledView {
   bool fSelectionShown = true;
   uint32_t fNextBlink = 0;
   int32_t fCounterSeen = -1;
+  ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
 };

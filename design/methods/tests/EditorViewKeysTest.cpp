@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
 #include "tests/TempFolder.h"
@@ -187,6 +188,39 @@ TEST_F(EditorViewKeysTest, TheGutterSetsAndRemovesBreakpointsThroughTheBreakMana
     for (int32_t x = 0; x < view.GetTextLeft(); ++x) marked += red(Pixel(x, y));
   EXPECT_GT(marked, 10) << "the mark is drawn in the gutter";
   InstallHook<MethodEditorShellServices>(MethodEditorShellServices{});
+}
+
+}  // namespace
+
+namespace {
+
+// Tab offers the candidates of the word before the caret: one is typed at once, several open the list,
+// where Down moves and Return takes the selected one over the typed word; Escape closes it.
+TEST_F(EditorViewKeysTest, TabCompletesTheWordThroughTheTypeAheadList) {
+  TokenisedMethod(3, "typeahead", {""});
+  Open(3);
+  Type("vT:=substrin");
+  Key('\t', 48);
+  EXPECT_EQ(fView->Completions(), nullptr) << "one candidate is typed at once";
+  EXPECT_EQ(Lines()[0], "vT:=SUBSTRING");
+  Type("\nvU:=se");
+  Key('\t', 48);
+  ASSERT_NE(fView->Completions(), nullptr) << "several candidates open the list";
+  const std::vector<ME_Candidate> offered = fView->Completions()->Candidates();
+  ASSERT_GE(offered.size(), 2u);
+  Key(31, kDown);
+  Key(13, kReturn);
+  EXPECT_EQ(fView->Completions(), nullptr);
+  EXPECT_EQ(Lines()[1], "vU:=" + TbUtf16ToUtf8(offered[1].text)) << "the second candidate over the typed word";
+  Type("\nvV:=se");
+  Key('\t', 48);
+  ASSERT_NE(fView->Completions(), nullptr);
+  Key(27, 53);
+  EXPECT_EQ(fView->Completions(), nullptr) << "Escape closes the list";
+  EXPECT_EQ(Lines()[2], "vV:=se");
+  Type("zz");
+  Key('\t', 48);
+  EXPECT_EQ(fView->Completions(), nullptr) << "no candidate: nothing happens";
 }
 
 }  // namespace
