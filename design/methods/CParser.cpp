@@ -64,24 +64,10 @@ void AddMac(unsigned char* text, char16_t c, int32_t limit) {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The characters a date or a time constant may hold, by code.
-bool AllowCharacters(CBitMask& mask, const char* punctuation) {
+// The digits and the punctuation: 16 bytes, made for each constant scanned.
+void AllowCharacters(CBitMask& mask, const char* punctuation) {
   mask.SetRange(u'0', 10);
   for (const char* p = punctuation; *p; ++p) mask.Set(*p);
-  return true;
-}
-
-const CBitMask& DateCharacters() {
-  static CBitMask mask(128);
-  static const bool filled = AllowCharacters(mask, " -./");
-  (void)filled;
-  return mask;
-}
-
-const CBitMask& TimeCharacters() {
-  static CBitMask mask(128);
-  static const bool filled = AllowCharacters(mask, " :");
-  (void)filled;
-  return mask;
 }
 
 // Leading and trailing characters below 33 (spaces, tabs, line ends) and non-breaking spaces: a tab
@@ -299,8 +285,10 @@ void CParser::ScanDate() {
   bool valid = true;
   char16_t c;
   int32_t count = 0;
+  CBitMask allowed(128);
+  AllowCharacters(allowed, " -./");
   while (fLex->Next(&c) && Mapped(c) != u'!') {
-    if (!DateCharacters().Test(c)) valid = false;
+    if (!allowed.Test(c)) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
   }
@@ -321,8 +309,10 @@ void CParser::ScanTime() {
   bool valid = true;
   char16_t c;
   int32_t count = 0;
+  CBitMask allowed(128);
+  AllowCharacters(allowed, " :");
   while (fLex->NextMapped(&c) && (c = Mapped(c)) != kDagger && (fSymbols || c != u'?')) {
-    if (!TimeCharacters().Test(c)) valid = false;
+    if (!allowed.Test(c)) valid = false;
     ++count;
     AddMac(text, c, kMarkedLimit);
   }

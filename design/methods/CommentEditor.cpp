@@ -9,6 +9,7 @@
 #include "design/methods/DesignMethodsState.h"
 #include "design/methods/MethodTexts.h"
 #include "language/core/RuntimeHousekeeping.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/streams/VDesignResFile.h"
 #include "toolbox/streams/VMacResFile.h"
 #include "toolbox/streams/VResourceFile.h"
@@ -82,10 +83,11 @@ CommentEditor::CommentEditor(VObject* dialog, const unsigned char* areaName, Are
   fEditor->SetPosition(0, 0, kRedrawNone);
   fEditor->SetSize(GetWidth(), GetHeight(), kRedrawNone);
   SetContent(fEditor);
-  if (VMacResFile* program = VEngine::GetEngineResFile()) {
-    LoadCommands(*program, kCommentFormatMenu);
-    LoadCommands(*program, kCommentInsertMenu);
-  }
+  // One list holds the commands of both menus (loading a list replaces the commands loaded before),
+  // found through every open file, the program's own among them.
+  VMacResFile chain(TbCurResFile());
+  chain.SetSearchAll(true);
+  LoadCommands(chain, kCommentCommands);
   SetVisible(true);
   Panes().push_back(this);
 }

@@ -19,8 +19,7 @@ enum : int32_t {
   kCommentInsertDate = 552,
   kCommentInsertTime = 553,
 };
-constexpr int16_t kCommentFormatMenu = 540;
-constexpr int16_t kCommentInsertMenu = 550;
+constexpr int16_t kCommentCommands = 540;  // 'XCOM': the commands of the format menu 540 and the insert menu 550
 constexpr TbTypeCode kAutoCommentPreference = TbFourCC("TRHE");
 constexpr int16_t kAutoCommentPreferenceNumber = -1;
 

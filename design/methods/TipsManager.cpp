@@ -6,6 +6,7 @@
 #include "design/methods/DesignMethodsState.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VDesignResFile.h"
+#include "toolbox/streams/ResourceWatchers.h"
 #include "toolbox/streams/VMacResFile.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -304,8 +305,24 @@ bool TipsManager::GetTipData(int16_t tip, int16_t* first, int16_t* second) {
 
 // ---- DesignTipsManager
 
+namespace {
+
+// A change of the tips list by another designer: read it again when next used.
+void TipListWatch(int16_t, int16_t, void* data, TbTypeCode, int16_t id) {
+  if (id == 0) static_cast<DesignTipsManager*>(data)->ListChanged();
+}
+
+}  // namespace
+
+// The server's manager never locks and never listens: its designers are the clients.
 DesignTipsManager::DesignTipsManager(VResourceFile* file)
-    : TipsManager(file ? file : VEngine::GetDesignResFile()), fLocalDesign(ProgramIsServer()) {}
+    : TipsManager(file ? file : VEngine::GetDesignResFile()), fLocalDesign(ProgramIsServer()) {
+  if (!fLocalDesign) AddResourceWatcher(kTipListType, TipListWatch, this, 0);
+}
+
+DesignTipsManager::~DesignTipsManager() {
+  if (!fLocalDesign) RemoveResourceWatcher(kTipListType, TipListWatch, this);
+}
 
 bool DesignTipsManager::GetTipText(int16_t tip, int16_t, int16_t, unsigned char* text, int16_t size, bool evaluate) {
   text[0] = 0;
@@ -377,6 +394,13 @@ bool DesignTipsManager::ReadList() {
 void DesignTipsManager::ListChanged() {
   fStale = true;
   Changed();
+}
+
+// The loaded list keeps its handle and its lock: its entries are counted again.
+void DesignTipsManager::Refresh() {
+  if (!fStale || !fList) return;
+  fStale = false;
+  SetList(fList);
 }
 
 // ---- ModuleTipsManager

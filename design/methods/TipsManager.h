@@ -61,7 +61,9 @@ class TipsManager : public VObject {
   // Reads the list for the time of one operation unless it is loaded.
   class ListUse {
    public:
-    explicit ListUse(TipsManager& m) : fManager(m), fRead(!m.fLoaded && !m.fList && m.ReadList()) {}
+    explicit ListUse(TipsManager& m) : fManager(m), fRead(!m.fLoaded && !m.fList && m.ReadList()) {
+      if (m.fLoaded) m.Refresh();
+    }
     ~ListUse() {
       if (fRead && !fManager.fLoaded) fManager.ReleaseList();
     }
@@ -72,6 +74,8 @@ class TipsManager : public VObject {
     bool fRead;
   };
 
+  // A loaded list brought up to date before it is used.
+  virtual void Refresh() {}
   int32_t FindEntry(int16_t tip) const;  // the entry's index from 0, -1 when none
   void ReadTipResource(int16_t tip, unsigned char* text) const;
   void Changed() { ++fChangeCount; }
@@ -89,6 +93,7 @@ class DesignTipsManager : public TipsManager {
  public:
   // Over the open structure's design file (null: the engine's).
   explicit DesignTipsManager(VResourceFile* file = nullptr);
+  ~DesignTipsManager() override;
 
   bool GetTipText(int16_t tip, int16_t list, int16_t item, unsigned char* text, int16_t size, bool evaluate) override;
   bool Load() override;
@@ -97,6 +102,9 @@ class DesignTipsManager : public TipsManager {
   bool ReadList() override;
   // A change notice of the list: read again when next used.
   void ListChanged();
+
+ protected:
+  void Refresh() override;
 
  private:
   bool fLocalDesign;

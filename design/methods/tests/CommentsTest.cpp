@@ -136,6 +136,8 @@ TEST_F(Comments, APaneSavesTheCommentItLeavesAndRestoresTheSelection) {
   Store(kCommentTable, 2, "second table");
   unsigned char name[] = "\x0D" "explo_comment";
   CommentEditor pane(nullptr, name, nullptr);
+  for (int32_t command : {541, 547, int(kCommentInsertUserName), int(kCommentInsertTime)})
+    EXPECT_NE(pane.GetCommand(command), nullptr) << "the pane's commands: " << command;
   pane.ShowComment(fFile.get(), kCommentTable, 1, true);
   EXPECT_TRUE(pane.IsShowing(nullptr, kCommentTable, 1));
   EXPECT_EQ(Str(pane.GetEditor()->GetTextBlock(true)), "first table");

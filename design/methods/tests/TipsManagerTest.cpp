@@ -10,7 +10,9 @@
 #include "design/methods/tests/TokeniserFixture.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/ResourceWatchers.h"
 #include "toolbox/streams/VMacResFile.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/views/HelpTipTexts.h"
 
 namespace {
@@ -147,4 +149,25 @@ TEST_F(TipsManagers, AnObjectShowsItsTipOrElseItsListItem) {
     EXPECT_EQ(Str(text), c.expected) << "through the views' hook";
   }
   TheDesignMethodsState().designTips.reset();
+}
+
+TEST_F(TipsManagers, OnAClientAChangeOfTheListByAnotherDesignerIsCounted) {
+  int16_t tip = 0;
+  ASSERT_TRUE(fManager->CreateTip(&tip, P("first").b, P("x").b));
+  {
+    SetProgramIsServer(false);
+    DesignTipsManager client(fFile.get());
+    SetProgramIsServer(true);
+    const int32_t changes = client.ChangeCount();
+    NotifyResourceWatchers(kTipListType, 0, kResourceWatchChanged);
+    EXPECT_GT(client.ChangeCount(), changes) << "the tips page notices the change";
+    const int32_t after = client.ChangeCount();
+    NotifyResourceWatchers(kTipListType, 5, kResourceWatchChanged);
+    EXPECT_EQ(client.ChangeCount(), after) << "another resource of the type";
+    unsigned char name[32];
+    EXPECT_TRUE(client.GetTipName(tip, name));
+  }
+  const int32_t server = fManager->ChangeCount();
+  NotifyResourceWatchers(kTipListType, 0, kResourceWatchChanged);
+  EXPECT_EQ(fManager->ChangeCount(), server) << "the server's manager does not listen; the client's left with it";
 }
