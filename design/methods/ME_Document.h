@@ -128,6 +128,12 @@ class ME_Document : public VObject {
   void Undo();
   void Redo();
   void EndTypingRun();
+  // The lines the selection touches commented (a backquote put first) or, when all are comment lines,
+  // uncommented, in one undo group of kind 8.
+  void ToggleComment();
+  // Every line in its normal form (one undo group of kind 6 when one changed) and the blocks checked: the
+  // first line that is wrong (from 0) selected with its message in the error text; -1 when none is.
+  int32_t CheckMethod();
   // Every line written in its normal form, within the open group; true when one changed.
   bool NormaliseLines();
   void SwapContent(std::u16string& text, std::vector<ME_Line>& lines) {

@@ -300,6 +300,8 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
       TypeCharacter(kLineEnd);
       return kKeyHandled;
     case kKeyEnter:
+      fDocument.CheckMethod();
+      ShowSelection(1);
       return kKeyHandled;
     case kKeyHome:
     case kKeyEnd:
@@ -396,6 +398,9 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kMethodMenu, 25):
       if (fDocument.HasProjectName()) ShowMethodProperties(fDocument.MethodNumber(), nullptr);
+      return true;
+    case MenuCommand(kMethodMenu, 14):
+      fDocument.ToggleComment();
       return true;
     case MenuCommand(kMethodMenu, 8):
       fDocument.ExpandAll();
