@@ -5,6 +5,7 @@
 
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/ME_TipsWindow.h"
@@ -398,6 +399,11 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kMethodMenu, 25):
       if (fDocument.HasProjectName()) ShowMethodProperties(fDocument.MethodNumber(), nullptr);
+      return true;
+    case MenuCommand(kMethodMenu, 1):
+      TheMethodEditorState().appearance.lineNumbers = !TheMethodEditorState().appearance.lineNumbers;
+      SaveEditorSettings();
+      ++fDocument.Selection().counter;
       return true;
     case MenuCommand(kMethodMenu, 14):
       fDocument.ToggleComment();

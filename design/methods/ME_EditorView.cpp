@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "design/methods/ME_Document.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/host/HostGdiTypes.h"
 #include "toolbox/graphics/VPainter.h"
@@ -54,6 +55,7 @@ ME_EditorView::ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& d
     : VScrolledView(parent, shape), fDocument(document) {
   SetEnabled(true);
   SetCursorId(1);
+  LoadEditorSettings();
   fDocument.AddView(this);
   UpdateFontMetrics();
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
@@ -221,6 +222,39 @@ TEST_F(EditorViewKeysTest, TabCompletesTheWordThroughTheTypeAheadList) {
   Type("zz");
   Key('\t', 48);
   EXPECT_EQ(fView->Completions(), nullptr) << "no candidate: nothing happens";
+}
+
+}  // namespace
+
+namespace {
+
+// The appearance read from the structure's 'MeP#' 1000: a resource shorter than 59 bytes turns block
+// display on and keeps the drag setting; the 61 bytes written read back the same.
+TEST_F(EditorViewKeysTest, TheEditorSettingsReadAndWriteTheirResource) {
+  std::vector<uint8_t> shortOne(57, 0);
+  shortOne[4 * 8] = 10;  // style 9's red
+  shortOne[56] = 1;      // line numbers
+  ME_Appearance a = MethodEditorState::DefaultAppearance();
+  a.blockDisplay = false;
+  a.dragAllowed = false;
+  ReadAppearance(shortOne, &a);
+  EXPECT_TRUE(a.lineNumbers);
+  EXPECT_TRUE(a.blockDisplay) << "a short resource turns block display on";
+  EXPECT_FALSE(a.dragAllowed) << "and keeps the drag setting";
+  EXPECT_EQ(a.styles[8].red, 10);
+  a.indentation = 25;
+  a.typeAhead = false;
+  const std::vector<uint8_t> bytes = AppearanceBytes(a);
+  ASSERT_EQ(bytes.size(), size_t(kEditorSettingsBytes));
+  ME_Appearance back = MethodEditorState::DefaultAppearance();
+  ReadAppearance(bytes, &back);
+  EXPECT_EQ(AppearanceBytes(back), bytes);
+
+  Replace(TbFourCC("MeP#"), 1000, bytes);
+  TokenisedMethod(3, "settings", {"If (vA=1)", "vB:=1", "End if"});
+  ME_EditorView& view = Open(3);
+  EXPECT_TRUE(TheMethodEditorState().appearance.lineNumbers) << "the first view reads the structure's settings";
+  EXPECT_EQ(view.GetLineLeft(1), view.GetLineNumberWidth() + 25 + 31);
 }
 
 }  // namespace
