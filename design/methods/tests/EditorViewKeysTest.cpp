@@ -258,3 +258,23 @@ TEST_F(EditorViewKeysTest, TheEditorSettingsReadAndWriteTheirResource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A megabyte line pasted from outside is shown, clicked into, typed into and drawn like any other.
+TEST_F(EditorViewKeysTest, AMegabyteLineIsClickedTypedIntoAndDrawn) {
+  TokenisedMethod(3, "huge", {"vA:=1"});
+  ME_EditorView& view = Open(3);
+  const std::string huge = "vE:=\"" + std::string(1 << 20, 'x') + "\"";
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  fDocument->Paste(ME_Utf8ToText("\r" + huge), kUndoPaste);
+  ASSERT_EQ(fDocument->LineCount(), 2);
+  Click(300, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), 1);
+  Type("y");
+  EXPECT_EQ(ME_PlainText(fDocument->GetLineText(1, false)).size(), huge.size() + 1) << "the character went in";
+  Paint();
+  EXPECT_FALSE(fDocument->ErrorText().empty()) << "the line is marked as one that cannot be stored";
+}
+
+}  // namespace
