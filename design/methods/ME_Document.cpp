@@ -20,6 +20,7 @@
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -175,6 +176,11 @@ ME_Document::ME_Document(ME_DocumentOwner* editor, TbHandle context, bool readOn
 ME_Document::~ME_Document() {
   fUndo.Clear();
   ReleaseLock();
+}
+
+VPrintSession& ME_Document::PrintSession() {
+  if (!fPrintSession) fPrintSession = std::make_unique<VPrintSession>();
+  return *fPrintSession;
 }
 
 void ME_Document::ReleaseLock() {

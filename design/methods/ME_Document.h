@@ -15,6 +15,7 @@
 #include "toolbox/values/VObject.h"
 
 class ME_EditorView;
+class VPrintSession;
 
 // What a document tells the window that shows it (the method editor window; none for a preview).
 class ME_DocumentOwner {
@@ -127,6 +128,12 @@ class ME_Document : public VObject {
   void Undo();
   void Redo();
   void EndTypingRun();
+  // The lines the selection touches commented (a backquote put first) or, when all are comment lines,
+  // uncommented, in one undo group of kind 8.
+  void ToggleComment();
+  // Every line in its normal form (one undo group of kind 6 when one changed) and the blocks checked: the
+  // first line that is wrong (from 0) selected with its message in the error text; -1 when none is.
+  int32_t CheckMethod();
   // Every line written in its normal form, within the open group; true when one changed.
   bool NormaliseLines();
   void SwapContent(std::u16string& text, std::vector<ME_Line>& lines) {
@@ -181,6 +188,8 @@ class ME_Document : public VObject {
   bool InTypingRun() const { return fInTypingRun; }
   std::vector<uint16_t>& BreakMarks() { return fBreakMarks; }
   bool HadLoadError() const { return fLoadFailed; }
+  // Made at the first print and kept until the document goes.
+  VPrintSession& PrintSession();
 
   // The typing run's lines (Part of the undo model).
   int16_t typingFirstLine = -1;
@@ -229,6 +238,7 @@ class ME_Document : public VObject {
   std::vector<uint16_t> fBreakMarks;
   std::string fErrorText;
   ME_UnreadableLine fUnreadable;
+  std::unique_ptr<VPrintSession> fPrintSession;
 
   friend class ME_Undo;
 };

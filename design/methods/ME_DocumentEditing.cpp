@@ -6,7 +6,10 @@
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorState.h"
+#include "design/methods/MethodEditorTexts.h"
+#include "language/core/MethodCode.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbResources.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/VClipScrap.h"
 
@@ -288,4 +291,152 @@ bool ME_Document::NormaliseLines() {
   SetSelection(caret, caret);
   fDirty = true;
   return true;
+}
+
+// ---- whole lines: comments and the block check ----
+
+namespace {
+
+// The keyword names of the block kinds, as list 34 numbers them.
+int16_t KeywordItem(uint8_t kind) {
+  switch (kind) {
+    case kTokenIf: return 1;
+    case kTokenElse: return 2;
+    case kTokenEndIf: return 3;
+    case kTokenWhile: return 4;
+    case kTokenEndWhile: return 5;
+    case kTokenCaseOf: return 6;
+    case kTokenCaseBranch: return 7;
+    case kTokenEndCase: return 8;
+    case kTokenFor: return 9;
+    case kTokenEndFor: return 10;
+    case kTokenRepeat: return 11;
+    case kTokenUntil: return 12;
+    default: return 0;
+  }
+}
+
+uint8_t CloserOf(uint8_t opener) {
+  switch (opener) {
+    case kTokenWhile: return kTokenEndWhile;
+    case kTokenIf: return kTokenEndIf;
+    case kTokenCaseOf: return kTokenEndCase;
+    case kTokenFor: return kTokenEndFor;
+    case kTokenRepeat: return kTokenUntil;
+    default: return 0;
+  }
+}
+
+uint8_t OpenerOf(uint8_t closer) {
+  for (uint8_t opener : {kTokenWhile, kTokenIf, kTokenCaseOf, kTokenFor, kTokenRepeat})
+    if (CloserOf(opener) == closer) return opener;
+  return 0;
+}
+
+}  // namespace
+
+void ME_Document::ToggleComment() {
+  if (!IsEditable()) {
+    TbSysBeep(kBeep);
+    return;
+  }
+  const int32_t first = LineOfOffset(fSelection.start, false);
+  int32_t end = fSelection.end;
+  while (fSelection.end > fSelection.start && end >= kRunLength && ME_IsRunStart(fText, size_t(end - kRunLength)))
+    end -= kRunLength;
+  int32_t last = LineOfOffset(end, false);
+  if (fSelection.end > fSelection.start && last > first && fLines[size_t(last)].start == end) --last;
+  const bool uncomment = !SelectionHasCodeLine();
+  EndTypingRun();
+  fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoComment);
+  fUndo.Push(std::make_unique<ME_UndoWhole>(*this));
+  for (int32_t line = first; line <= last; ++line) {
+    std::u16string text = GetLineText(line, false);
+    if (uncomment) {
+      for (size_t i = 0; i < text.size();) {
+        if (ME_IsRunStart(text, i)) {
+          i += kRunLength;
+          continue;
+        }
+        if (text[i] == u'`') {
+          text.erase(0, i + 1);
+          break;
+        }
+        if (text[i] != u' ' && text[i] != 160) break;
+        ++i;
+      }
+    } else {
+      text.insert(0, 1, u'`');
+    }
+    ParsedLine parsed = ParseLine(text, true, nullptr, true);
+    if (line + 1 < LineCount()) parsed.text += kLineEnd;
+    ReplaceLines(line, 1, parsed.text);
+    fLines[size_t(line)].kind = parsed.kind;
+  }
+  const int32_t s = fLines[size_t(first)].start;
+  int32_t e = 0, ignored = 0;
+  GetLineRange(last, &ignored, &e);
+  SetSelection(s, e);
+  Reindent();
+  fDirty = true;
+  Relayout(true, true);
+}
+
+int32_t ME_Document::CheckMethod() {
+  EndTypingRun();
+  bool recorded = false;
+  const int32_t caret = fSelection.start;
+  const int32_t caretLine = LineOfOffset(caret, false);
+  const int32_t inLine = caret - fLines[size_t(caretLine)].start;
+  std::vector<uint8_t> open;
+  std::string error;
+  int32_t errorLine = -1;
+  const auto fail = [&](int32_t line, const std::string& text) {
+    if (errorLine >= 0) return;
+    errorLine = line;
+    error = text;
+  };
+  const auto name = [](uint8_t kind) { return TbIndText(34, KeywordItem(kind)); };
+  for (int32_t line = 0; line < LineCount(); ++line) {
+    const std::u16string old = GetLineText(line, false);
+    ParsedLine parsed = ParseLine(old, true, nullptr, true);
+    if (parsed.text != old) {
+      if (!recorded) {
+        fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoRetokenise);
+        fUndo.Push(std::make_unique<ME_UndoWhole>(*this));
+        recorded = true;
+      }
+      std::u16string replacement = parsed.text;
+      if (line + 1 < LineCount()) replacement += kLineEnd;
+      ReplaceLines(line, 1, replacement);
+    }
+    fLines[size_t(line)].kind = parsed.kind;
+    if (parsed.error != 0) fail(line, parsed.check);
+    const uint8_t kind = parsed.kind;
+    if (CloserOf(kind)) {
+      open.push_back(kind);
+    } else if (OpenerOf(kind)) {
+      if (open.empty() || open.back() != OpenerOf(kind)) {
+        if (open.empty()) fail(line, ReplaceMarks(BlockCheckText(kTextBlockWithoutOpener), name(OpenerOf(kind)), ""));
+        else fail(line, ReplaceMarks(BlockCheckText(kTextBlockExpected), name(CloserOf(open.back())), ""));
+      } else {
+        open.pop_back();
+      }
+    } else if (kind == kTokenElse && (open.empty() || (open.back() != kTokenIf && open.back() != kTokenCaseOf))) {
+      fail(line, ReplaceMarks(BlockCheckText(kTextBlockOutside), name(kTokenElse), name(kTokenIf) + ", " + name(kTokenCaseOf)));
+    } else if (kind == kTokenCaseBranch && (open.empty() || open.back() != kTokenCaseOf)) {
+      fail(line, ReplaceMarks(BlockCheckText(kTextBlockOutside), name(kTokenCaseBranch), name(kTokenCaseOf)));
+    }
+  }
+  if (!open.empty()) fail(LineCount() - 1, ReplaceMarks(BlockCheckText(kTextBlockExpected), name(CloserOf(open.back())), ""));
+  Reindent();
+  if (recorded) {
+    fDirty = true;
+    const int32_t start = fLines[size_t(std::min(caretLine, LineCount() - 1))].start;
+    SetSelection(std::min<int32_t>(start + inLine, int32_t(fText.size())), std::min<int32_t>(start + inLine, int32_t(fText.size())));
+  }
+  SetErrorText(error);
+  if (errorLine >= 0) SelectLine(errorLine + 1);
+  Relayout(true, true);
+  return errorLine;
 }

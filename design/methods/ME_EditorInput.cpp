@@ -5,10 +5,13 @@
 
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/graphics/VPrintSession.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbUserSettings.h"
 #include "toolbox/views/FrameMessages.h"
@@ -266,15 +269,40 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
   if (type != kKeyUp && type != kKeyDown && type != kKeyHome && type != kKeyEnd && type != kKeyPageUp &&
       type != kKeyPageDown)
     fGoalX = -1;
+  // While the type-ahead list is open it takes the moves in it, its acceptance and Escape.
+  if (fTips) {
+    switch (type) {
+      case kKeyUp:
+      case kKeyDown:
+        fTips->Move(type == kKeyUp ? -1 : 1);
+        return kKeyHandled;
+      case kKeyTab:
+      case kKeyReturn:
+      case kKeyEnter:
+        AcceptCompletion();
+        return kKeyHandled;
+      case kKeyEscape:
+        CloseCompletions();
+        return kKeyHandled;
+      default: {
+        const char16_t c = key.GetCharacter();
+        if (command || c == u'(' || c == u')' || c == u':' || c == u';') AcceptCompletion();
+        else if (fTips) fTips->NoteTyping();
+        break;
+      }
+    }
+  }
   switch (type) {
     case kKeyTab:
       if (shift) return kKeyNotHandled;
-      if (!command) TypeCharacter(u'\t');
+      OfferCompletions();
       return kKeyHandled;
     case kKeyReturn:
       TypeCharacter(kLineEnd);
       return kKeyHandled;
     case kKeyEnter:
+      fDocument.CheckMethod();
+      ShowSelection(1);
       return kKeyHandled;
     case kKeyHome:
     case kKeyEnd:
@@ -372,6 +400,14 @@ bool ME_EditorView::DoCommand(int32_t command) {
     case MenuCommand(kMethodMenu, 25):
       if (fDocument.HasProjectName()) ShowMethodProperties(fDocument.MethodNumber(), nullptr);
       return true;
+    case MenuCommand(kMethodMenu, 1):
+      TheMethodEditorState().appearance.lineNumbers = !TheMethodEditorState().appearance.lineNumbers;
+      SaveEditorSettings();
+      ++fDocument.Selection().counter;
+      return true;
+    case MenuCommand(kMethodMenu, 14):
+      fDocument.ToggleComment();
+      return true;
     case MenuCommand(kMethodMenu, 8):
       fDocument.ExpandAll();
       return true;
@@ -383,6 +419,12 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kFileMenu, 8):
       fDocument.Revert();
+      return true;
+    case MenuCommand(kFileMenu, 10):
+      fDocument.PrintSession().PageSetupDialog();
+      return true;
+    case MenuCommand(kFileMenu, 11):
+      if (!fDocument.Text().empty()) PrintMethod(true);
       return true;
     case MenuCommand(kFindMenu, 1):
       FindCommand(*this);
@@ -426,6 +468,7 @@ void ME_EditorView::SelectLineAt(int32_t line) {
 
 bool ME_EditorView::MouseDown(VClic& clic) {
   fGoalX = -1;
+  CloseCompletions();
   RequestFocus();
   const int32_t x = clic.GetX(), y = clic.GetY();
   int32_t ox = 0, oy = 0;
@@ -526,6 +569,7 @@ void ME_EditorView::LoseFocus(VFrame* newFocus) {
 }
 
 void ME_EditorView::Idle(bool) {
+  TrackCompletions();
   const ME_Selection& sel = fDocument.Selection();
   if (sel.counter != fCounterSeen) {
     fCounterSeen = sel.counter;

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "design/methods/ME_Document.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/host/HostGdiTypes.h"
 #include "toolbox/graphics/VPainter.h"
@@ -54,6 +55,7 @@ ME_EditorView::ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& d
     : VScrolledView(parent, shape), fDocument(document) {
   SetEnabled(true);
   SetCursorId(1);
+  LoadEditorSettings();
   fDocument.AddView(this);
   UpdateFontMetrics();
 }
@@ -385,22 +387,32 @@ int32_t ME_EditorView::PositionFromPoint(int32_t x, int32_t y) {
     while (at < lineEnd && ME_IsRunStart(text, size_t(at))) at += kRunLength;
     return at;
   }
+  int32_t result = lineEnd;
+  if (lineEnd - s > kMeasuredUnits) {
+    // As wide as its measure estimates it: a unit of the widest letter each.
+    result = std::min(lineEnd, s + (dx + fWideWidth / 2) / std::max(fWideWidth, int32_t(1)));
+    while (result < lineEnd && ME_IsRunStart(text, size_t(result))) result += kRunLength;
+    return result;
+  }
   VPainter* painter = GetPainter();
   if (!painter) return lineEnd;
   SetEditorFont(*painter);
-  int32_t previousWidth = 0, result = lineEnd;
+  PlainStyle(*painter);
+  // Each character's width added to the ones before: one measure per character.
+  double previous = 0;
   for (int32_t at = s; at < lineEnd;) {
     if (ME_IsRunStart(text, size_t(at))) {
+      ApplyStyle(*painter, text[size_t(at) + 1]);
       at += kRunLength;
       continue;
     }
-    const int32_t before = at;
-    const int32_t width = MeasureSpan(*painter, line, at + 1);
+    const char16_t c = text[size_t(at)] == 9 ? u' ' : text[size_t(at)];
+    const double width = previous + painter->MeasureText(&c, 1, kCharSetUnicode, 1.0);
     if (width >= dx) {
-      result = dx > (previousWidth + width) / 2 ? at + 1 : before;
+      result = dx > int32_t(previous + width) / 2 ? at + 1 : at;
       break;
     }
-    previousWidth = width;
+    previous = width;
     ++at;
   }
   ReleasePainter();

@@ -11,6 +11,8 @@
 #include "toolbox/views/VScrolledView.h"
 
 class ME_Document;
+class ME_TipsWindow;
+struct ME_Candidate;
 class VPainter;
 
 // The menu commands of the editor: menu * 65536 + item.
@@ -79,9 +81,21 @@ class ME_EditorView : public VScrolledView {
 
   // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
   void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
+  void SetEditorFont(VPainter& painter) const;
+  // The method printed on the pages of the document's print session, after its print dialog when asked;
+  // false when the session could not be prepared or the dialog was cancelled.
+  bool PrintMethod(bool askDialog);
+
+  // Type-ahead: the candidates of the word before the caret offered (Tab), the selected one taken,
+  // the list closed, the list kept with the word typed on (each idle pass).
+  void OfferCompletions();
+  void AcceptCompletion();
+  void CloseCompletions();
+  void TrackCompletions();
+  void InsertCompletion(const ME_Candidate& candidate, int32_t prefixStart, int32_t caret);
+  ME_TipsWindow* Completions() const { return fTips; }
 
  private:
-  void SetEditorFont(VPainter& painter) const;
   void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
   void DrawSelection(VPainter& painter, int32_t firstLine, int32_t lastLine);
   void DrawBlockFurniture(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
@@ -106,4 +120,5 @@ class ME_EditorView : public VScrolledView {
   bool fSelectionShown = true;
   uint32_t fNextBlink = 0;
   int32_t fCounterSeen = -1;
+  ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
 };

@@ -4,6 +4,7 @@
 #include "design/methods/ME_EditorView.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VViewScroller.h"
 
 ME_PlugIn::ME_PlugIn(VObject* dialog, const unsigned char* name, AreaCallData* data, ME_Document& document)
@@ -28,6 +29,17 @@ void ME_PlugIn::TakeFocus() {
 }
 
 void ME_PlugIn::HandleAreaEvent(AreaCallData& data) {
+  // Tab without Shift is the editor's (type-ahead), not the form's move to its next object.
+  constexpr uint16_t kShiftModifier = 0x0200;
+  constexpr uint32_t kTabCharacter = 9;
+  TbEventRecord* event = data.event;
+  if (event && (event->what == kAreaKeyDownEvent || event->what == kAreaAutoKeyEvent) &&
+      (event->message & 0xFF) == kTabCharacter && !(event->modifiers & kShiftModifier) && fView && fView->IsFocused()) {
+    VKeySwitch key(*event, 1);
+    fView->HandleKey(key);
+    event->message = kAreaAnswerTaken;
+    return;
+  }
   VPlugIn::HandleAreaEvent(data);
   constexpr uint32_t kTakesKeys = 1 << 8;
   if (data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)

@@ -231,7 +231,8 @@ int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsi
       if (editor && event && editor->ActiveView()) {
         const uint32_t message32 = event->message;
         const TbTypeCode code = message32;
-        if (code == TbFourCC("UNDO")) editor->ActiveView()->DoCommand(MenuCommand(kEditMenu, 1));
+        if (code == TbFourCC("PRNT")) editor->ActiveView()->DoCommand(MenuCommand(kFileMenu, 11));
+        else if (code == TbFourCC("UNDO")) editor->ActiveView()->DoCommand(MenuCommand(kEditMenu, 1));
         else if (code == TbFourCC("REDO")) editor->ActiveView()->DoCommand(MenuCommand(kEditMenu, 2));
       }
       return 1;

@@ -28,6 +28,9 @@ constexpr int16_t kAreaMouseDown = 1, kAreaKeyDown = 3;
 constexpr uint32_t kAnswerTakesClicks = 101;
 constexpr uint32_t kAnswerKeepsFocus = 103;  // the answer to a deselection that refuses it
 constexpr uint32_t kCharacterOnly = 0x80000000u;
+constexpr uint8_t kTabCharacter = 9;
+// The answers by which an area hands a Tab back to the form.
+constexpr uint32_t kAnswerTabNext = 110, kAnswerTabPrevious = 111, kAnswerNotHandled = 112;
 // The per-record notices and their answers (in the modifiers).
 constexpr int16_t kAreaRecordChanged = 69, kAreaSelection = 70, kAreaAskRefresh = 72;
 constexpr uint16_t kAnswerAcknowledged = 1, kAnswerRedraw = 1;
@@ -342,5 +345,8 @@ bool VFormObject_Plugin::HandleKey(uint8_t character, int16_t, uint16_t modifier
   SetEvent(kAreaKeyDown, uint32_t(character) | kCharacterOnly, TbPoint{}, modifiers);
   SendAreaEvent();
   Invalidate();
-  return ThePluginWindows().areaEvent.message != 0;
+  const uint32_t answer = ThePluginWindows().areaEvent.message;
+  if (character == kTabCharacter && (answer == kAnswerTabNext || answer == kAnswerTabPrevious || answer == kAnswerNotHandled))
+    return false;
+  return answer != 0;
 }

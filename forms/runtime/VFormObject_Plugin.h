@@ -38,6 +38,8 @@ class VFormObject_Plugin : public VFormObject {
   bool CanTakeFocus(int16_t how) const override;
   void HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) override;
   bool HandleKey(uint8_t character, int16_t keyType, uint16_t modifiers) override;
+  // An area that takes keys is offered Tab first; it moves on to the next object when the area says so.
+  bool HandlesTab() const override { return fActive && fTakesKeys; }
   void GainFocus(int16_t how) override;
   // While active the area is told where the mouse moved over it (event 18, the point in the window).
   void MouseMove(int16_t v, int16_t h) override;

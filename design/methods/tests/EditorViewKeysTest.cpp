@@ -3,8 +3,18 @@
 // redo by their shortcuts, clicks that place the caret and fold blocks, and the drawing of the lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "design/methods/ME_EditorSettings.h"
+#include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/graphics/VPrintSession.h"
+#include "toolbox/graphics/tests/PdfPrinterProfile.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -111,6 +121,160 @@ TEST_F(EditorViewKeysTest, TheGutterGrowsWithTheDigitsOfTheLineCount) {
   Type("\n");
   EXPECT_EQ(fDocument->LineCount(), 10);
   EXPECT_GT(view.GetLineNumberWidth(), nine) << "two digits from ten lines";
+}
+
+}  // namespace
+
+namespace {
+
+// A method printed to a PDF file through the document's print session: every line, those of a
+// collapsed block too, under a header with the method's name, on as many pages as its lines need.
+TEST_F(EditorViewKeysTest, AMethodPrintsEveryLineUnderItsHeader) {
+  PdfPrinterProfile profile;
+  std::vector<std::string> lines = {"If (vA=1)", "vHidden:=1", "End if"};
+  for (int i = 0; i < 150; ++i) lines.push_back("vLine" + std::to_string(i) + ":=" + std::to_string(i));
+  TokenisedMethod(3, "printed", lines);
+  ME_EditorView& view = Open(3);
+  fDocument->ToggleBlock(0, false);
+  TempFolder out;
+  VStr<255> file;
+  file.FromCString((out / "method.pdf").c_str(), kCharSetAnsi);
+  fDocument->PrintSession().SetOutput(kPrintToFile, file);
+  ASSERT_TRUE(view.PrintMethod(false));
+  ASSERT_EQ(std::system(("pdftotext -layout '" + (out / "method.pdf") + "' '" + (out / "method.txt") + "'").c_str()), 0);
+  std::ifstream in(out / "method.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("printed"), std::string::npos) << "the name in the header";
+  EXPECT_NE(text.find("vHidden:=1"), std::string::npos) << "a line of a collapsed block";
+  EXPECT_NE(text.find("vLine149:=149"), std::string::npos) << "the last line";
+  size_t pages = 0;
+  for (char c : text) pages += c == '\f';
+  EXPECT_GE(pages, 2u) << "more than one page";
+}
+
+}  // namespace
+
+namespace {
+
+// The gutter sets and removes breakpoints through the table the break manager installs: a click on a
+// line without a mark sets one on that line, a click on a mark removes it; a loaded method shows the
+// marks the break manager keeps.
+std::vector<std::pair<int16_t, int32_t>> gSet;
+std::vector<uint16_t> gRemoved;
+
+TEST_F(EditorViewKeysTest, TheGutterSetsAndRemovesBreakpointsThroughTheBreakManager) {
+  gSet.clear();
+  gRemoved.clear();
+  InstallHook<MethodEditorShellServices>(MethodEditorShellServices{
+      .methodBreakpoints = [](int16_t, std::vector<uint16_t>* marks) { *marks = {0, 0, 7}; },
+      .setBreakpoint = [](int16_t method, int32_t line) -> uint16_t {
+        gSet.emplace_back(method, line);
+        return uint16_t(40 + line);
+      },
+      .removeMark = [](uint16_t mark) { gRemoved.push_back(mark); },
+  });
+  TokenisedMethod(3, "marks", {"vA:=1", "vB:=2", "vC:=3"});
+  ME_EditorView& view = Open(3);
+  EXPECT_EQ(fDocument->BreakMarks(), (std::vector<uint16_t>{0, 0, 7})) << "the kept marks";
+  Click(4, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(gSet, (std::vector<std::pair<int16_t, int32_t>>{{3, 2}})) << "on line 2 of method 3";
+  EXPECT_EQ(fDocument->BreakMarks()[1], 42);
+  Click(4, 2 * view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(gRemoved, (std::vector<uint16_t>{7}));
+  EXPECT_EQ(fDocument->BreakMarks()[2], 0);
+  Paint();
+  const auto red = [](COLORREF p) { return GetRValue(p) > 150 && GetGValue(p) < 60 && GetBValue(p) < 60; };
+  int marked = 0;
+  for (int32_t y = view.LineHeight(); y < 2 * view.LineHeight(); ++y)
+    for (int32_t x = 0; x < view.GetTextLeft(); ++x) marked += red(Pixel(x, y));
+  EXPECT_GT(marked, 10) << "the mark is drawn in the gutter";
+  InstallHook<MethodEditorShellServices>(MethodEditorShellServices{});
+}
+
+}  // namespace
+
+namespace {
+
+// Tab offers the candidates of the word before the caret: one is typed at once, several open the list,
+// where Down moves and Return takes the selected one over the typed word; Escape closes it.
+TEST_F(EditorViewKeysTest, TabCompletesTheWordThroughTheTypeAheadList) {
+  TokenisedMethod(3, "typeahead", {""});
+  Open(3);
+  Type("vT:=substrin");
+  Key('\t', 48);
+  EXPECT_EQ(fView->Completions(), nullptr) << "one candidate is typed at once";
+  EXPECT_EQ(Lines()[0], "vT:=SUBSTRING");
+  Type("\nvU:=se");
+  Key('\t', 48);
+  ASSERT_NE(fView->Completions(), nullptr) << "several candidates open the list";
+  const std::vector<ME_Candidate> offered = fView->Completions()->Candidates();
+  ASSERT_GE(offered.size(), 2u);
+  Key(31, kDown);
+  Key(13, kReturn);
+  EXPECT_EQ(fView->Completions(), nullptr);
+  EXPECT_EQ(Lines()[1], "vU:=" + TbUtf16ToUtf8(offered[1].text)) << "the second candidate over the typed word";
+  Type("\nvV:=se");
+  Key('\t', 48);
+  ASSERT_NE(fView->Completions(), nullptr);
+  Key(27, 53);
+  EXPECT_EQ(fView->Completions(), nullptr) << "Escape closes the list";
+  EXPECT_EQ(Lines()[2], "vV:=se");
+  Type("zz");
+  Key('\t', 48);
+  EXPECT_EQ(fView->Completions(), nullptr) << "no candidate: nothing happens";
+}
+
+}  // namespace
+
+namespace {
+
+// The appearance read from the structure's 'MeP#' 1000: a resource shorter than 59 bytes turns block
+// display on and keeps the drag setting; the 61 bytes written read back the same.
+TEST_F(EditorViewKeysTest, TheEditorSettingsReadAndWriteTheirResource) {
+  std::vector<uint8_t> shortOne(57, 0);
+  shortOne[4 * 8] = 10;  // style 9's red
+  shortOne[56] = 1;      // line numbers
+  ME_Appearance a = MethodEditorState::DefaultAppearance();
+  a.blockDisplay = false;
+  a.dragAllowed = false;
+  ReadAppearance(shortOne, &a);
+  EXPECT_TRUE(a.lineNumbers);
+  EXPECT_TRUE(a.blockDisplay) << "a short resource turns block display on";
+  EXPECT_FALSE(a.dragAllowed) << "and keeps the drag setting";
+  EXPECT_EQ(a.styles[8].red, 10);
+  a.indentation = 25;
+  a.typeAhead = false;
+  const std::vector<uint8_t> bytes = AppearanceBytes(a);
+  ASSERT_EQ(bytes.size(), size_t(kEditorSettingsBytes));
+  ME_Appearance back = MethodEditorState::DefaultAppearance();
+  ReadAppearance(bytes, &back);
+  EXPECT_EQ(AppearanceBytes(back), bytes);
+
+  Replace(TbFourCC("MeP#"), 1000, bytes);
+  TokenisedMethod(3, "settings", {"If (vA=1)", "vB:=1", "End if"});
+  ME_EditorView& view = Open(3);
+  EXPECT_TRUE(TheMethodEditorState().appearance.lineNumbers) << "the first view reads the structure's settings";
+  EXPECT_EQ(view.GetLineLeft(1), view.GetLineNumberWidth() + 25 + 31);
+}
+
+}  // namespace
+
+namespace {
+
+// A megabyte line pasted from outside is shown, clicked into, typed into and drawn like any other.
+TEST_F(EditorViewKeysTest, AMegabyteLineIsClickedTypedIntoAndDrawn) {
+  TokenisedMethod(3, "huge", {"vA:=1"});
+  ME_EditorView& view = Open(3);
+  const std::string huge = "vE:=\"" + std::string(1 << 20, 'x') + "\"";
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  fDocument->Paste(ME_Utf8ToText("\r" + huge), kUndoPaste);
+  ASSERT_EQ(fDocument->LineCount(), 2);
+  Click(300, view.LineHeight() + view.LineHeight() / 2);
+  EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), 1);
+  Type("y");
+  EXPECT_EQ(ME_PlainText(fDocument->GetLineText(1, false)).size(), huge.size() + 1) << "the character went in";
+  Paint();
+  EXPECT_FALSE(fDocument->ErrorText().empty()) << "the line is marked as one that cannot be stored";
 }
 
 }  // namespace

@@ -370,3 +370,46 @@ TEST_F(MethodDocumentTest, MethodPropertiesAreStoredInTheMethodListWithTheirRefu
 }
 
 }  // namespace
+
+namespace {
+
+// The comment toggle comments the lines a selection touches, or uncomments them when all are comments,
+// as one undo step.
+TEST_F(MethodDocumentTest, TheCommentToggleCommentsOrUncommentsTheSelectedLines) {
+  TokenisedMethod(kNumber, "toggle", {"vA:=1", "vB:=2", "vC:=3"});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  d.SetSelection(d.Lines()[0].start + 1, d.Lines()[2].start);
+  d.ToggleComment();
+  EXPECT_EQ(Lines(d), (std::vector<std::string>{"__`vA:=1", "__`vB:=2", "vC:=3"}));
+  EXPECT_TRUE(d.IsCommentLine(0) && d.IsCommentLine(1));
+  d.ToggleComment();
+  EXPECT_EQ(Lines(d), (std::vector<std::string>{"vA:=1", "vB:=2", "vC:=3"}));
+  d.Undo();
+  EXPECT_EQ(Lines(d), (std::vector<std::string>{"__`vA:=1", "__`vB:=2", "vC:=3"})) << "one step each";
+}
+
+// The block check finds the first line whose block is wrong and names what it expected.
+TEST_F(MethodDocumentTest, TheBlockCheckFindsTheFirstWrongLine) {
+  struct Case {
+    std::vector<std::string> lines;
+    int32_t wrongLine;
+    const char* says;
+  };
+  const Case kCases[] = {
+      {{"If (vA=1)", "vB:=1", "End if"}, -1, ""},
+      {{"If (vA=1)", "End while"}, 1, "End if"},
+      {{"vA:=1", "End for"}, 1, "For"},
+      {{"While (vA<1)", "vA:=vA+1"}, 1, "End while"},
+      {{"Else"}, 0, "Else"},
+  };
+  for (const Case& c : kCases) {
+    TokenisedMethod(kNumber, "blocks", c.lines);
+    ME_Document d(nullptr, nullptr, false);
+    ASSERT_TRUE(d.Load(kNumber));
+    EXPECT_EQ(d.CheckMethod(), c.wrongLine) << c.lines.back();
+    EXPECT_NE(d.ErrorText().find(c.says), std::string::npos) << d.ErrorText();
+  }
+}
+
+}  // namespace

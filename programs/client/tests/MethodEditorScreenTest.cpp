@@ -1,7 +1,7 @@
 // The method editor in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server: the
 // design command file beside the client's copy of the structure opens a project method in its editor
-// window, where real X keys replace its text, undo a typing run, replace a word through the replace
-// dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
+// window, where real X keys replace its text (a command's name completed by the type-ahead), undo a
+// typing run, replace a word through the replace dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
 // the client, which the test sees by the semaphore that version takes on the server.
 #include <gtest/gtest.h>
 
@@ -114,7 +114,9 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled opened
 xdotool mousemove --window "$id" 300 100 click 1
 xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 '<>held:=semaphore test and set("zzz ran")'
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return

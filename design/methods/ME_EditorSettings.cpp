@@ -1,0 +1,71 @@
+#include "design/methods/ME_EditorSettings.h"
+
+#include "design/methods/ME_Document.h"
+#include "design/methods/ME_EditorView.h"
+#include "design/methods/MethodEditor.h"
+#include "language/core/StoredResources.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/views/FrameMessages.h"
+
+namespace {
+
+constexpr TbTypeCode kSettingsType = TbFourCC("MeP#");
+constexpr int16_t kSettingsId = 1000;
+constexpr size_t kStyleBytes = 56;
+enum : size_t { kLineNumbersAt = 56, kDragAt = 57, kBlocksAt = 58, kIndentAt = 59, kTypeAheadAt = 60 };
+
+}  // namespace
+
+void ReadAppearance(const std::vector<uint8_t>& bytes, ME_Appearance* a) {
+  for (size_t i = 0; i < a->styles.size() && 4 * i + 3 < bytes.size() && 4 * i + 3 < kStyleBytes; ++i)
+    a->styles[i] = ME_Style{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+  if (bytes.size() > kLineNumbersAt) a->lineNumbers = bytes[kLineNumbersAt] != 0;
+  // Without the later bytes block display is on.
+  a->blockDisplay = true;
+  if (bytes.size() > kBlocksAt) {
+    a->dragAllowed = bytes[kDragAt] != 0;
+    a->blockDisplay = bytes[kBlocksAt] != 0;
+  }
+  if (bytes.size() > kIndentAt && bytes[kIndentAt] != 0) a->indentation = bytes[kIndentAt];
+  if (bytes.size() > kTypeAheadAt) a->typeAhead = bytes[kTypeAheadAt] != 0;
+}
+
+std::vector<uint8_t> AppearanceBytes(const ME_Appearance& a) {
+  std::vector<uint8_t> bytes(kEditorSettingsBytes, 0);
+  for (size_t i = 0; i < a.styles.size(); ++i) {
+    bytes[4 * i] = a.styles[i].red;
+    bytes[4 * i + 1] = a.styles[i].green;
+    bytes[4 * i + 2] = a.styles[i].blue;
+    bytes[4 * i + 3] = a.styles[i].face;
+  }
+  bytes[kLineNumbersAt] = a.lineNumbers;
+  bytes[kDragAt] = a.dragAllowed;
+  bytes[kBlocksAt] = a.blockDisplay;
+  bytes[kIndentAt] = uint8_t(a.indentation);
+  bytes[kTypeAheadAt] = a.typeAhead;
+  return bytes;
+}
+
+void LoadEditorSettings() {
+  ME_Appearance& appearance = TheMethodEditorState().appearance;
+  if (appearance.read) return;
+  appearance.read = true;
+  TbHandle data = nullptr;
+  if (GetStoredResource(kSettingsType, kSettingsId, &data, true) != 0 || !data) return;
+  const int32_t size = TbGetHandleSize(data);
+  std::vector<uint8_t> bytes(*data, *data + (size > 0 ? size : 0));
+  TbDisposeHandle(data);
+  ReadAppearance(bytes, &appearance);
+}
+
+void SaveEditorSettings() {
+  const std::vector<uint8_t> bytes = AppearanceBytes(TheMethodEditorState().appearance);
+  WriteResourceData(kSettingsType, kSettingsId, bytes.data(), int32_t(bytes.size()), true);
+  for (MethodEditor* editor : TheMethodEditorState().openEditors) {
+    ME_Document& document = editor->Document();
+    if (!TheMethodEditorState().appearance.blockDisplay) document.ExpandAll();
+    for (ME_EditorView* view : document.Views()) view->UpdateFontMetrics();
+    for (ME_Line& line : document.MutableLines()) line.width = -1;
+    document.Relayout(true, true);
+  }
+}

@@ -1,0 +1,20 @@
+// ME_EditorSettings: the appearance of the method editor's views as the structure keeps it, in the
+// design resource 'MeP#' 1000: fourteen styles (colour and face), then whether line numbers show, whether
+// selected text may be dragged, whether blocks fold, the indentation width and whether type-ahead is on.
+// Read once per run; a shorter resource leaves the later settings at their defaults.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "design/methods/MethodEditorState.h"
+
+constexpr int32_t kEditorSettingsBytes = 61;
+
+// The settings read from the structure the first time they are asked for.
+void LoadEditorSettings();
+// The settings stored in the structure, and every open editor drawn again with them.
+void SaveEditorSettings();
+// The resource's bytes read into an appearance, and an appearance as the resource's bytes.
+void ReadAppearance(const std::vector<uint8_t>& bytes, ME_Appearance* appearance);
+std::vector<uint8_t> AppearanceBytes(const ME_Appearance& appearance);
