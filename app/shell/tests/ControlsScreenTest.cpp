@@ -47,7 +47,7 @@ id=$(xdotool search --sync --onlyvisible --name '^Q9 controls test$')
 xdotool windowfocus --sync "$id"
 xwd -id "$id" -silent > "$out/controls.xwd"
 # What the program carries: GL drivers mapped (none wanted) and its threads.
-echo "gl $(grep -c -E 'libGL|libLLVM|_dri\.so' /proc/$pid/maps) $(grep '^Threads:' /proc/$pid/status)" > "$out/weight"
+echo "gl $(grep -c -E 'libGL|_dri\.so' /proc/$pid/maps) $(grep '^Threads:' /proc/$pid/status)" > "$out/weight"
 xdotool mousemove --window "$id" 240 182 click 1; next
 # Each click's result is on the screen by the time the program has told of its command.
 xdotool mousemove --window "$id" 230 217 click 1; next
@@ -150,7 +150,8 @@ TEST(ControlsScreen, TheControlsAnswerRealClicksUnderXvfb) {
   std::filesystem::create_directories(folder / "screenshots");
   EXPECT_TRUE(WritePng(picture, folder / "screenshots" / "controls.png"));
 
-  // The SDL2 screen draws in software: no GL driver (nor its compiler) in the program, one thread.
+  // The SDL2 screen draws in software: no GL driver in the program, one thread (the compiled-code loader
+  // brings the code generator's library, the driver would bring its own GL libraries).
   EXPECT_EQ(ReadText(out / "weight"), "gl 0 Threads:\t1\n");
 
   // The check box's glyph shows its mark, and then the toggle button its held-in face, at once.
