@@ -178,6 +178,30 @@ TEST_F(DebuggerSession, DraggingTheArrowChoosesTheLineTheMethodGoesOnFrom) {
   EXPECT_EQ(outcome.values["done"], "1");
 }
 
+TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) {
+  Break(1, 2);
+  Outcome first;
+  const int16_t n = Start("test", kRead, first);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  Watch(w, "a*3");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  FunctionKey(0x63);  // F3: save the layout
+  ASSERT_TRUE(Drive([&] { return GetPseudoResource(TbFourCC("dbws"), -1, false) != nullptr; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+
+  Outcome second;
+  const int16_t m = Start("test", kRead, second);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->GetWatchView()->Count(), 1) << "the user's saved expressions fill the list of a new process";
+  EXPECT_EQ(w->GetWatchView()->NameAt(0), "a*3");
+  EXPECT_EQ(w->GetWatchView()->ValueAt(0), "3");
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   Outcome outcome;
   const int16_t n = Start("traced", kRead, outcome);
