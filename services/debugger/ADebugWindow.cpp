@@ -11,6 +11,8 @@
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/VQ9Variables.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
@@ -409,10 +411,31 @@ bool AWatchView::AddItemFromText(const std::string& text) {
   return true;
 }
 
+void AWatchView::AddCategory(const char* heading, VQ9Variables* table) {
+  constexpr int32_t kMostRows = 200;
+  fVariables.push_back(heading);
+  for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
+    TbHandle entry = table->EntryAt(i);
+    if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
+    unsigned char name[32];
+    std::memcpy(name, *entry, sizeof name);
+    name[0] = std::min<uint8_t>(name[0], 31);
+    LangValue value;
+    table->GetVariable(name, value);
+    fVariables.push_back("  " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) + ": " +
+                         DebugValueText(value));
+  }
+}
+
 void AWatchView::UpdateRows() {
   for (size_t i = 0; i < fItems.size(); ++i) {
     if (!fItems[i]->GetValueText(fStack, fFrame, &fValues[i])) fValues[i].clear();
   }
+  fVariables.clear();
+  LanguageTask* task = CurrentLanguageTask();
+  AddCategory("Local variables", fStack && fFrame ? fStack->GetLocals(fFrame) : nullptr);
+  AddCategory("Process variables", task ? task->processVariables : nullptr);
+  AddCategory("Interprocess variables", InterprocessVariables());
   Invalidate();
 }
 
@@ -421,10 +444,12 @@ void AWatchView::DrawContent() {
   TbFrameRect(&fBounds);
   TbTextFont(0);
   TbTextSize(10);
-  for (size_t r = 0; r < fItems.size(); ++r) {
+  for (size_t r = 0; r < fItems.size() + fVariables.size(); ++r) {
     const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
     if (base >= fBounds.bottom) break;
-    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]);
+    const std::string text = r < fItems.size() ? (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]
+                                               : fVariables[r - fItems.size()];
+    DrawText(int16_t(fBounds.left + 4), base, text);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/porting/TbWindows.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/DebuggerState.h"
 #include "services/debugger/TraceDescs.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-ABreakpointDialog*& OpenDialog() {
-  static ABreakpointDialog* open = nullptr;
-  return open;
-}
+ABreakpointDialog*& OpenDialog() { return CurrentDebuggerState().breakpointDialog; }
 
 void PString(const std::string& text, unsigned char* p) {
   const size_t n = std::min<size_t>(text.size(), 255);

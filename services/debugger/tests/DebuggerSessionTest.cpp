@@ -3,6 +3,8 @@
 // and what the method computed afterwards is what it computes without the debugger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/debugger/tests/DebuggerFixture.h"
 
 namespace {
@@ -33,6 +35,10 @@ TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
   Watch(w, "a+100");
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
   EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(0), "101") << "the watch is evaluated in the stopped level";
+
+  const std::vector<std::string>& variables = ShownDebugWindow(n)->GetWatchView()->VariableRows();
+  EXPECT_NE(std::find(variables.begin(), variables.end(), "  a: 1"), variables.end())
+      << "the process variables are listed with their values";
 
   Command('s');
   w = Stopped(n, 3);
