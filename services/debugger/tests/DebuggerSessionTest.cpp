@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
 namespace {
@@ -18,6 +19,16 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
     AddMethod(4, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
     AddMethod(5, "jump", {"a:=1", "b:=2", "c:=3", "done:=1"});
+    // Written as the method editor tokenises it, whose locals are named without their "$".
+    std::vector<std::vector<uint8_t>> lines;
+    for (const char* text : {"For ($i;1;3)", "$n:=$i", "End for", "c:=$i", "done:=1"}) {
+      TbHandle line = TokeniseDebugText(text, nullptr);
+      ASSERT_NE(line, nullptr) << text;
+      lines.emplace_back(*line, *line + TbGetHandleSize(line));
+      TbDisposeHandle(line);
+    }
+    AddMethod(6, "locals", {});
+    AddCode(6, MethodResource(lines, -int16_t(lines.size())));
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -206,6 +217,20 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   EXPECT_EQ(w->GetWatchView()->ValueAt(0), "3");
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
+  Break(6, 4);
+  Outcome outcome;
+  const int16_t n = Start("locals", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  Watch(w, "$i*10");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueAt(0);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(watched, std::to_string(std::stoi(outcome.values["c"]) * 10));
 }
 
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
