@@ -35,6 +35,7 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 
@@ -722,6 +723,9 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   TbPort* savedPort = TbGetPort();
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
+  // A stop brings its process's windows forward and its window active, whatever the user was in.
+  BringProcessToFront(CurrentProcessNumber());
+  TbSelectWindow(window);
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
   TbSetPort(&window->port);
