@@ -27,8 +27,10 @@ int16_t UserNumber() {
 // The pointer's bits, compared unsigned, order the pairs.
 uintptr_t Key(TbHandle h) { return reinterpret_cast<uintptr_t>(h); }
 
-void SaveArray(const VStreamableObject& array, TbTypeCode type) {
+void SaveArray(const VObjectPtrArray& array, TbTypeCode type) {
   if (CompiledCodeHook) return;
+  // An empty list that was never stored leaves the structure untouched.
+  if (array.GetCount() == 0 && !GetPseudoResource(type, UserNumber(), false)) return;
   TbHandle written = nullptr;
   if (WriteObjectToHandle(array, &written) != 0 || !written) {
     if (written) TbDisposeHandle(written);

@@ -79,6 +79,11 @@ class ABreakManager : public VObject {
   void SetLineMarks(int16_t methodID, int32_t serial, int16_t line);
   void ClearLineMarks(int16_t methodID, int16_t line);
 
+  // The breakpoint's properties dialog: its location, condition, skip count, disabled flag and
+  // whether it is kept with the database; true when validated. A new breakpoint cannot be made
+  // temporary there.
+  bool EditBreakpoint(int32_t serial, bool isNew);
+
   // Persistence.
   void SaveBreakpoints();
   void SaveCatches();

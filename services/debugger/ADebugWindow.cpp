@@ -4,14 +4,18 @@
 #include <cstring>
 
 #include "design/methods/LineTexts.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeCache.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/VQ9Variables.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
@@ -21,12 +25,17 @@
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/ADrawnViews.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/VHandleStreamVIT.h"
+#include "toolbox/values/VStreamVIT.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowLayers.h"
 
 namespace {
 
@@ -97,6 +106,78 @@ void DepthChange(uint8_t kind, int16_t* before, int16_t* after) {
 int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
   const int32_t index = stack ? stack->IndexOfFrame(frame) : -1;
   return index < 0 ? 0 : index + 1;
+}
+
+constexpr TbTypeCode kLayoutType = TbFourCC("dbpr");
+constexpr TbTypeCode kExpressionsType = TbFourCC("dbws");
+constexpr int16_t kLayoutVersion = 1;
+constexpr int16_t kEvenSplit = 50;
+
+// The user's layout and expressions are numbered with the negated user number.
+int16_t LayoutNumber() {
+  const int16_t user = Installed<ApplicationServices>().currentUserId();
+  return int16_t(user > 0 ? -user : -1);
+}
+
+// The window's rectangle, its three splitter percentages and the two lists' options.
+class DebuggerLayout : public VStreamableObject {
+ public:
+  int32_t ReadContent(VStreamVIT& stream, int32_t) override {
+    int16_t version = 0;
+    int32_t err = stream.GetWord(&version);
+    if (!err) err = stream.GetRect(&rect);
+    return err;
+  }
+  int32_t WriteContent(VStreamVIT& stream) const override {
+    int32_t err = stream.PutWord(kLayoutVersion);
+    if (!err) err = stream.PutRect(rect);
+    for (int i = 0; i < 3 && !err; ++i) err = stream.PutWord(kEvenSplit);
+    for (int i = 0; i < 2 && !err; ++i) err = stream.PutLong(0);
+    return err;
+  }
+  TbRect rect{};
+};
+
+// The expression list: a count, then each expression's text.
+class DebuggerExpressions : public VStreamableObject {
+ public:
+  int32_t ReadContent(VStreamVIT& stream, int32_t) override {
+    int32_t count = 0;
+    int32_t err = stream.GetLong(&count);
+    texts.clear();
+    for (int32_t i = 0; i < count && !err; ++i) {
+      if (stream.GetRemaining() >= 0 && stream.GetRemaining() < 2) return kStreamVITEndOfData;
+      unsigned char text[256] = {0};
+      err = stream.GetString(text, 255);
+      if (!err) texts.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    return err;
+  }
+  int32_t WriteContent(VStreamVIT& stream) const override {
+    int32_t err = stream.PutLong(int32_t(texts.size()));
+    for (const std::string& t : texts) {
+      unsigned char text[256];
+      PString(t, text);
+      if (!err) err = stream.PutString(text);
+    }
+    return err;
+  }
+  std::vector<std::string> texts;
+};
+
+void StoreResource(const VStreamableObject& object, TbTypeCode type) {
+  TbHandle written = nullptr;
+  if (WriteObjectToHandle(object, &written) != 0 || !written) return;
+  if (TbHandle existing = GetPseudoResource(type, LayoutNumber(), false)) {
+    RemovePseudoResource(existing);
+    TbDisposeHandle(existing);
+  }
+  if (!AddPseudoResource(written, type, LayoutNumber())) TbDisposeHandle(written);
+}
+
+bool ReadResource(VStreamableObject& object, TbTypeCode type) {
+  TbHandle stored = GetPseudoResource(type, LayoutNumber(), false);
+  return stored && ReadObjectFromHandle(object, stored) == 0;
 }
 
 }  // namespace
@@ -331,10 +412,31 @@ bool AWatchView::AddItemFromText(const std::string& text) {
   return true;
 }
 
+void AWatchView::AddCategory(const char* heading, VQ9Variables* table) {
+  constexpr int32_t kMostRows = 200;
+  fVariables.push_back(heading);
+  for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
+    TbHandle entry = table->EntryAt(i);
+    if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
+    unsigned char name[32];
+    std::memcpy(name, *entry, sizeof name);
+    name[0] = std::min<uint8_t>(name[0], 31);
+    LangValue value;
+    table->GetVariable(name, value);
+    fVariables.push_back("  " + std::string(reinterpret_cast<const char*>(name + 1), name[0]) + ": " +
+                         DebugValueText(value));
+  }
+}
+
 void AWatchView::UpdateRows() {
   for (size_t i = 0; i < fItems.size(); ++i) {
     if (!fItems[i]->GetValueText(fStack, fFrame, &fValues[i])) fValues[i].clear();
   }
+  fVariables.clear();
+  LanguageTask* task = CurrentLanguageTask();
+  AddCategory("Local variables", fStack && fFrame ? fStack->GetLocals(fFrame) : nullptr);
+  AddCategory("Process variables", task ? task->processVariables : nullptr);
+  AddCategory("Interprocess variables", InterprocessVariables());
   Invalidate();
 }
 
@@ -343,10 +445,12 @@ void AWatchView::DrawContent() {
   TbFrameRect(&fBounds);
   TbTextFont(0);
   TbTextSize(10);
-  for (size_t r = 0; r < fItems.size(); ++r) {
+  for (size_t r = 0; r < fItems.size() + fVariables.size(); ++r) {
     const int16_t base = int16_t(fBounds.top + (r + 1) * kRowHeight - 3);
     if (base >= fBounds.bottom) break;
-    DrawText(int16_t(fBounds.left + 4), base, (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]);
+    const std::string text = r < fItems.size() ? (int32_t(r) == fSelected ? "> " : "") + NameAt(int32_t(r)) + ": " + fValues[r]
+                                               : fVariables[r - fItems.size()];
+    DrawText(int16_t(fBounds.left + 4), base, text);
   }
 }
 
@@ -536,6 +640,15 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
     case kDebugWatchSelection:
       if (!fCode->SelectedText().empty()) fWatches->AddItemFromText(fCode->SelectedText());
       return true;
+    case kDebugSaveLayout: {
+      DebuggerLayout layout;
+      layout.rect = CurrentDebuggerState().lastWindowRect;
+      StoreResource(layout, kLayoutType);
+      DebuggerExpressions expressions;
+      for (int32_t i = 0; i < fWatches->Count(); ++i) expressions.texts.push_back(fWatches->NameAt(i));
+      StoreResource(expressions, kExpressionsType);
+      return true;
+    }
     default:
       return false;
   }
@@ -596,12 +709,23 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
                               std::to_string(CurrentProcessNumber());
   PString(caption, title);
   DebuggerState& state = CurrentDebuggerState();
+  ProcessDebugState& own = state.processes[CurrentProcessNumber()];
+  // The user's saved layout and expressions, unless Shift is held; the process's own come first.
+  DebuggerLayout layout;
+  DebuggerExpressions expressions;
+  if (!VSystem::IsShiftKeyDown() && own.stops == 0) {
+    if (ReadResource(layout, kLayoutType)) state.lastWindowRect = layout.rect;
+    if (own.watches.empty() && ReadResource(expressions, kExpressionsType)) own.watches = expressions.texts;
+  }
   TbRect bounds = state.lastWindowRect;
   if (bounds.bottom - bounds.top < kMinimumSide) bounds.bottom = int16_t(bounds.top + kMinimumSide);
   if (bounds.right - bounds.left < kMinimumSide) bounds.right = int16_t(bounds.left + kMinimumSide);
   TbPort* savedPort = TbGetPort();
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) return;
+  // A stop brings its process's windows forward and its window active, whatever the user was in.
+  BringProcessToFront(CurrentProcessNumber());
+  TbSelectWindow(window);
   auto* desc = new ADebugWindow(stack);
   desc->Open(window);
   TbSetPort(&window->port);
@@ -618,7 +742,15 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   process.shown = nullptr;
   process.watches.clear();
   for (int32_t i = 0; i < desc->GetWatchView()->Count(); ++i) process.watches.push_back(desc->GetWatchView()->NameAt(i));
-  // The next stop opens where this one was.
+  // The next stop opens where this one was left.
+  if (TbIsWindow(window)) {
+    TbSetPort(&window->port);
+    const TbRect content = window->port.portRect;
+    TbPoint topLeft{.v = content.top, .h = content.left};
+    TbLocalToGlobal(&topLeft);
+    bounds = TbRect{topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
+                    int16_t(topLeft.h + content.right - content.left)};
+  }
   state.lastWindowRect = bounds;
   delete desc;
   if (TbIsWindow(window)) TbDisposeWindow(window);

@@ -19,6 +19,7 @@
 
 class AStack;
 class ATextEditView;
+class VQ9Variables;
 struct MethodCall;
 
 enum : int32_t {
@@ -129,12 +130,18 @@ class AWatchView : public AView {
   int32_t Count() const { return int32_t(fItems.size()); }
   std::string NameAt(int32_t row) const { return fItems[size_t(row)]->GetName(); }
   std::string ValueAt(int32_t row) const { return fValues[size_t(row)]; }
+  // The categories below the expressions: the locals of the shown level, the process variables and
+  // the interprocess variables, each "name: value".
+  const std::vector<std::string>& VariableRows() const { return fVariables; }
 
  private:
+  void AddCategory(const char* heading, VQ9Variables* table);
+
   AStack* fStack;
   MethodCall* fFrame = nullptr;
   std::vector<std::unique_ptr<AWatch>> fItems;
   std::vector<std::string> fValues;
+  std::vector<std::string> fVariables;
   int32_t fSelected = -1;
 };
 

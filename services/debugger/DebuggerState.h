@@ -15,6 +15,7 @@
 #include "platform/porting/TbTypes.h"
 
 class ABreakManager;
+class ABreakpointDialog;
 class ADebugWindow;
 class AStack;
 struct LanguageTask;
@@ -51,6 +52,7 @@ struct DebuggerState {
   bool traceNextMethod = false;             // the next method run from the design menu stops
   void* explorer = nullptr;                 // the open runtime explorer (an ARuntimeExplorer)
   bool explorerOpening = false;
+  ABreakpointDialog* breakpointDialog = nullptr;  // the properties window open now
 };
 
 DebuggerState& CurrentDebuggerState();

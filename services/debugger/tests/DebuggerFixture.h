@@ -3,6 +3,7 @@
 // shows with injected keys and clicks, and reads what the window shows.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,13 @@ class DebuggerFixture : public LanguageFixture {
     });
   }
 
-  // Passes with the screen's input handed to the processes, until the condition holds.
+  // Passes with the screen's input handed to the processes, until the condition holds, for at least
+  // `bound` passes and at most ten seconds (a process waiting for events sleeps a few ticks).
   bool Drive(const std::function<bool()>& done, int bound = 3000) {
-    for (int i = 0; i < bound; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int i = 0; i < bound || std::chrono::steady_clock::now() < limit; ++i) {
       if (done()) return true;
+      if (i >= bound && std::chrono::steady_clock::now() >= limit) break;
       RunSchedulerPass(true);
     }
     return done();

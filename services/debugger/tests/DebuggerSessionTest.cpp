@@ -3,6 +3,9 @@
 // and what the method computed afterwards is what it computes without the debugger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
 namespace {
@@ -16,6 +19,16 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(3, "loop", {"For (i;1;5)", "n:=i", "End for", "done:=1"});
     AddMethod(4, "traced", {"a:=1", "#157", "b:=2", "done:=1"});
     AddMethod(5, "jump", {"a:=1", "b:=2", "c:=3", "done:=1"});
+    // Written as the method editor tokenises it, whose locals are named without their "$".
+    std::vector<std::vector<uint8_t>> lines;
+    for (const char* text : {"For ($i;1;3)", "$n:=$i", "End for", "c:=$i", "done:=1"}) {
+      TbHandle line = TokeniseDebugText(text, nullptr);
+      ASSERT_NE(line, nullptr) << text;
+      lines.emplace_back(*line, *line + TbGetHandleSize(line));
+      TbDisposeHandle(line);
+    }
+    AddMethod(6, "locals", {});
+    AddCode(6, MethodResource(lines, -int16_t(lines.size())));
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -33,6 +46,10 @@ TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
   Watch(w, "a+100");
   ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
   EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(0), "101") << "the watch is evaluated in the stopped level";
+
+  const std::vector<std::string>& variables = ShownDebugWindow(n)->GetWatchView()->VariableRows();
+  EXPECT_NE(std::find(variables.begin(), variables.end(), "  a: 1"), variables.end())
+      << "the process variables are listed with their values";
 
   Command('s');
   w = Stopped(n, 3);
@@ -176,6 +193,44 @@ TEST_F(DebuggerSession, DraggingTheArrowChoosesTheLineTheMethodGoesOnFrom) {
   EXPECT_EQ(outcome.values["b"], "undefined") << "the lines the arrow passed over did not run";
   EXPECT_EQ(outcome.values["c"], "undefined");
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) {
+  Break(1, 2);
+  Outcome first;
+  const int16_t n = Start("test", kRead, first);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  Watch(w, "a*3");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  FunctionKey(0x63);  // F3: save the layout
+  ASSERT_TRUE(Drive([&] { return GetPseudoResource(TbFourCC("dbws"), -1, false) != nullptr; }));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+
+  Outcome second;
+  const int16_t m = Start("test", kRead, second);
+  w = Stopped(m, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->GetWatchView()->Count(), 1) << "the user's saved expressions fill the list of a new process";
+  EXPECT_EQ(w->GetWatchView()->NameAt(0), "a*3");
+  EXPECT_EQ(w->GetWatchView()->ValueAt(0), "3");
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
+  Break(6, 4);
+  Outcome outcome;
+  const int16_t n = Start("locals", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  Watch(w, "$i*10");
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueAt(0);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(watched, std::to_string(std::stoi(outcome.values["c"]) * 10));
 }
 
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {

@@ -3,6 +3,8 @@
 // what the engine and the debugger count themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/tests/DebuggerFixture.h"
@@ -68,9 +70,40 @@ TEST_F(RuntimeExplorer, ItListsTheProcessesAndAbortsTheOneChosen) {
 
   const int16_t processes = ProcessCount();
   OpenRuntimeExplorerWindow(true);
-  Drive([] { return false; }, 20);
+  for (int i = 0; i < 20; ++i) RunSchedulerPass(true);
   EXPECT_EQ(OpenExplorer(), e) << "a second request brings the open explorer forward";
   EXPECT_EQ(ProcessCount(), processes) << "and starts no other process";
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }));
+}
+
+TEST_F(RuntimeExplorer, TheTraceActionStopsTheChosenProcessInTheDebugger) {
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  Outcome outcome;
+  const int16_t spinning = Start("spin", {"n"}, outcome);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return std::any_of(e->Processes().begin(), e->Processes().end(),
+                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
+  }));
+  e->SelectProcess(spinning);
+  Click(e, e->ButtonPoint(kProcessTrace));
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(spinning) != nullptr; })) << "the process stops at its next line";
+  EXPECT_EQ(ShownDebugWindow(spinning)->ReasonCaption(), "Trace after an error");
+  ADebugWindow* w = ShownDebugWindow(spinning);
+  TbPoint abort = w->ButtonPoint(kDebugAbort);
+  TbPort* saved = TbGetPort();
+  TbSetPort(&w->GetWindowRecord()->port);
+  TbLocalToGlobal(&abort);
+  TbSetPort(saved);
+  DisplayInjectMouseDown(DisplayPoint{.v = abort.v, .h = abort.h});
+  DisplayInjectMouseUp(DisplayPoint{.v = abort.v, .h = abort.h});
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); })) << "the debugger's abort ends it";
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }));
 }

@@ -1,0 +1,109 @@
+// The debugger on a client of a real server (a process of its own on loopback): a method that stores
+// records on the server stops at a breakpoint before it asks for their count, an expression typed in
+// the stopped level is watched, a step over runs the request, and the go-on lets the method end with
+// what the server holds.
+#include <chrono>
+
+#include "language/commands/tests/CommandNames.h"
+#include "language/core/CodeDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "server/shell/tests/ClientMethodFixture.h"
+#include "services/debugger/ABreakManager.h"
+#include "services/debugger/ADebugWindow.h"
+#include "toolbox/dialogs/ATextEditView.h"
+#include "toolbox/dialogs/WindowFramework.h"
+
+namespace {
+
+const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldLong, kFieldSubtable}};
+
+class ClientDebugger : public ClientMethodFixture {
+ protected:
+  ClientDebugger() : ClientMethodFixture(kSettings) {}
+  void SetUp() override {
+    ClientMethodFixture::SetUp();
+    if (HasFatalFailure()) return;
+    ApplicationServices application = Installed<ApplicationServices>();
+    application.mayUseDebugger = [] { return true; };
+    application.debuggerDisabled = [] { return false; };
+    InstallHook<ApplicationServices>(application);
+    if (!WindowFrameworkStarted()) StartWindowFramework();
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
+    DisplayClearInput();
+    ClientMethodFixture::TearDown();
+  }
+
+  // Passes with the screen's input and the server's replies handed to the process.
+  bool Drive(const std::function<bool()>& done, int seconds = 20) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    return done();
+  }
+  DisplayPoint Global(ADebugWindow* w, TbPoint local) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&w->GetWindowRecord()->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{.v = local.v, .h = local.h};
+  }
+  ADebugWindow* StoppedAt(int16_t process, int16_t line) {
+    Drive([&] {
+      ADebugWindow* w = ShownDebugWindow(process);
+      return (w && w->GetCodeView()->NextLine() == line) || !ProcessIsAlive(process);
+    });
+    ADebugWindow* w = ShownDebugWindow(process);
+    return w && w->GetCodeView()->NextLine() == line ? w : nullptr;
+  }
+};
+
+TEST_F(ClientDebugger, ABreakpointStopsAMethodOfTheServersRecordsAndTheStepsRunItsRequests) {
+  const std::vector<std::string> lines = {"For(i;1;3)",
+                                          "%NEW CURRENT RECORD%([1])",
+                                          "[1:1]:=\"S\"+%TO TEXT%(i)",
+                                          "[1:2]:=i",
+                                          "%STORE CURRENT RECORD%([1])",
+                                          "End for",
+                                          "%SELECT WHOLE TABLE%([1])",
+                                          "<>vCount:=%SELECTION SIZE%([1])",
+                                          "<>vI:=i"};
+  std::vector<std::string> assembled;
+  for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
+  AddMethod(1, "onclient", assembled);
+  ASSERT_GT(TheBreakManager().AddBreakpoint(AProcDesc(1, true), 8, true), 0);
+  bool connected = false;
+  int16_t error = -1;
+  const int16_t n = Spawn([&](LanguageTask* task) {
+    task->interfaceFlag = 1;
+    connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;
+    bool started = false;
+    if (connected) RunMethodByName(reinterpret_cast<const unsigned char*>("\x08onclient"), &started);
+    error = PendingRuntimeError();
+    ForgetClientTables(CurrentProcessNumber());
+  });
+  ADebugWindow* w = StoppedAt(n, 8);
+  ASSERT_NE(w, nullptr) << "the breakpoint stops the line before its request; connected " << connected;
+  const TbRect entry = w->GetWatchEntry()->GetBounds();
+  const DisplayPoint field = Global(w, TbPoint{.v = int16_t((entry.top + entry.bottom) / 2), .h = int16_t(entry.left + 5)});
+  DisplayInjectMouseDown(field);
+  DisplayInjectMouseUp(field);
+  for (char c : std::string("i*10")) DisplayInjectKeyDown(uint8_t(c), 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == 1; }));
+  const std::string watched = ShownDebugWindow(n)->GetWatchView()->ValueAt(0);
+
+  DisplayInjectKeyDown('s', 0, kTbCmdKey);
+  ASSERT_NE(StoppedAt(n, 9), nullptr) << "step over runs the request and stops at the next line";
+  DisplayInjectKeyDown('r', 0, kTbCmdKey);
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(InterprocessLong("<>vCount"), 3) << "the server's three records";
+  EXPECT_EQ(watched, std::to_string(InterprocessLong("<>vI") * 10)) << "the watch read the process's variable as it stood";
+}
+
+}  // namespace
