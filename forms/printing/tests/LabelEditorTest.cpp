@@ -161,4 +161,34 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
   EXPECT_EQ(Label().currentTool, kToolArrow) << "the tool returns to the arrow";
 }
 
+// A standard sheet chosen on the sheet page takes its counts, sizes, margins and gaps from its
+// resource, and the first label goes back to 1; the method popup lists the project methods after
+// "no method", and the one chosen becomes the label's.
+TEST_F(LabelEditorTest, AStandardSheetSetsTheSheetsNumbersAndTheMethodPopupTheLabelsMethod) {
+  Method("stamp", {"x:=1"}, 3);
+  RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[] { Click("b_LayoutPage"); }, [] { return GetDialogPage(LabelEditorDialog()) == 2; }, "the sheet page"},
+      {[] {
+         Label().firstLabel = 5;
+         // The second sheet of the list, as the popup chooses it.
+         SetDialogVariableLong(LabelEditorDialog(), "dd_StandardCode", 2);
+         LabelEditorObjectEvent("dd_StandardCode", false, false, false);
+       },
+       [] { return Label().labelsAcross == 2 && Label().labelsDown == 7; }, "the sheet's counts"},
+      {[] {
+         SetDialogVariableLong(LabelEditorDialog(), "dd_Proc2Run", 2);
+         LabelEditorObjectEvent("dd_Proc2Run", false, false, false);
+       },
+       [] { return Label().methodName == "stamp"; }, "the method chosen"},
+      {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
+  });
+  const LabelRecord& l = Label();
+  EXPECT_EQ(l.labelWidth, 280);
+  EXPECT_EQ(l.labelHeight, 108);
+  EXPECT_EQ(l.leftMargin, 17);
+  EXPECT_EQ(l.topMargin, 43);
+  EXPECT_EQ(l.firstLabel, 1);
+}
+
 }  // namespace
