@@ -661,10 +661,15 @@ void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data,
         DrawLabelArea(painter, area, true);
       }
       break;
-    case kAreaMouseDownEvent:
+    case kAreaMouseDownEvent: {
       L().areaFocused = 1;
-      event->message = LabelAreaMouseDown(event->where, LastDialogEvent().modifiers) ? kAreaChanged : 0;
+      const uint16_t modifiers = LastDialogEvent().modifiers;
+      event->message = LabelAreaMouseDown(event->where, modifiers) ? kAreaChanged : 0;
+      // The area takes its clicks itself, so the form sends no click of it: the click's part of the
+      // form method (the palette showing the clicked object) runs from here.
+      if (Running()) Running()->Handle("ext_EtikArea", false, modifiers & kTbShiftKey, modifiers & kTbOptionKey);
       break;
+    }
     case kAreaKeyDownEvent:
     case kAreaAutoKeyEvent:
       event->message = LabelAreaKey(uint8_t(event->message & 0xFF), event->modifiers);

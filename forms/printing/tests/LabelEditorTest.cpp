@@ -120,9 +120,17 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
        [] { return Label().ObjectCount() == 1; }, "the rectangle is drawn"},
       {[&] {
          drawn = Label().objects[1].bounds;
+         Label().objects[1].lineThickness = 3;
          ClickAt(int16_t(from.v + 5), int16_t(from.h + 5));
        },
        [] { return Label().objects[1].selected == 1; }, "a click selects it"},
+      {[] {},
+       [] {
+         // The one selected object's settings shown in the palette: thickness 3 is item 4.
+         return GetDialogVariableLong(LabelEditorDialog(), "pp_PicPop_Thick") == 4 &&
+                GetDialogVariableLong(LabelEditorDialog(), "pp_PicPop_Frame") == 2;
+       },
+       "the palette shows the selected object"},
       {[] { DisplayInjectKeyDown(29, 0x7C); }, [&] { return Label().objects[1].bounds.left == drawn.left + 1; },
        "the right arrow moves it by one"},
       {[] { DisplayInjectKeyDown(29, 0x7C, kDisplayCmdKey); },
