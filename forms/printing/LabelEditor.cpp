@@ -13,9 +13,11 @@
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/LabelSheetLayout.h"
+#include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -51,10 +53,46 @@ const char* const kStyleBoxes[] = {"chk_Bold", "chk_Italic", "chk_Underline", "c
 const char* const kLengthFields[] = {"v_Margin_Top", "v_Margin_Left", "v_Margin_Bottom", "v_Margin_Right", "v_Gap_H",
                                      "v_Gap_V"};
 
+constexpr TbTypeCode kStandardFormatType = TbFourCC("EtiQ");
+constexpr char kNotFound[] = "Not found";
+constexpr int32_t kStandardFormatWords = 8;
+
+// A standard sheet: eight words (down, across, width, height, left, top and the two gaps, in points)
+// and its name, read within the resource's size.
+struct StandardFormat {
+  int16_t words[kStandardFormatWords] = {};
+  std::string name;
+};
+
+bool ReadStandardFormat(TbHandle resource, StandardFormat* f) {
+  const int32_t size = TbGetHandleSize(resource);
+  if (size < 2 * kStandardFormatWords + 1) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*resource);
+  std::memcpy(f->words, bytes, sizeof f->words);
+  const int32_t length = std::min<int32_t>(bytes[2 * kStandardFormatWords], size - 2 * kStandardFormatWords - 1);
+  f->name.assign(reinterpret_cast<const char*>(bytes + 2 * kStandardFormatWords + 1), size_t(length));
+  return true;
+}
+
 std::string IndexedText(int16_t list, int16_t item) {
   unsigned char text[256] = {0};
   TbGetIndString(text, list, item);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The method popup: "no method", then the project methods a label may run (not the editor's own,
+// none whose attributes hide it).
+constexpr uint8_t kMethodHidden = 0x01;
+std::vector<std::string> MethodChoices() {
+  std::vector<std::string> choices{IndexedText(kSheetTexts, 7)};
+  const std::string own = IndexedText(kEditorTexts, 4);
+  LoadMethodNameList();
+  for (int16_t position = 1; position <= ProjectMethodCount(); ++position) {
+    const ProjectMethodEntry entry = ProjectMethodAt(position);
+    const std::string name(reinterpret_cast<const char*>(entry.name + 1), entry.name[0]);
+    if (name != own && !(entry.attributes & kMethodHidden)) choices.push_back(name);
+  }
+  return choices;
 }
 
 // The number a size text shows: its digits accumulate, other characters are skipped.
@@ -87,6 +125,7 @@ class LabelEditorDialogObject : public VDialQ9 {
   }
   void ObjectPressed(const std::string& name, int16_t, TbPoint, bool shift, bool option, bool) override {
     Handle(name, false, shift, option);
+    if (name == "bb_Debug" && GetVariableLong("bb_Debug") == 1) TbSysBeep(5);
   }
   void ObjectClicked(const std::string& name, int16_t) override {
     const uint16_t m = LastDialogEvent().modifiers;
@@ -107,6 +146,8 @@ class LabelEditorDialogObject : public VDialQ9 {
   void SetPaletteDefaults();
   void ShowLayoutValues();
   void ShowMarginCaptions();
+  void FillStandardFormats();
+  bool ApplyStandardFormat();
   int16_t PreviewPage() const { return L().orientation == 1 ? kLandscapePage : kPortraitPage; }
   bool LabelPageButton(const std::string& name, bool shift, bool option);
   bool PaletteEvent(const std::string& name, bool dataChange, bool shift);
@@ -209,10 +250,69 @@ void LabelEditorDialogObject::FillLabelPage(bool fillLists) {
 
 void LabelEditorDialogObject::ShowMarginCaptions() {
   const bool sizeMode = L().sizeMode == 1;
-  SetVariableText("txt_Margin_Right", IndexedText(kSheetTexts, sizeMode ? 3 : 1));
-  SetVariableText("txt_Margin_Bottom", IndexedText(kSheetTexts, sizeMode ? 4 : 2));
-  ShowLayoutValues();
+  const std::string right = IndexedText(kSheetTexts, sizeMode ? 3 : 1), bottom = IndexedText(kSheetTexts, sizeMode ? 4 : 2);
+  if (right.empty() || bottom.empty()) {
+    // Without the sheet's texts the captions say so, and the two values are not refreshed.
+    SetVariableText("txt_Margin_Right", kNotFound);
+    SetVariableText("txt_Margin_Bottom", kNotFound);
+  } else {
+    SetVariableText("txt_Margin_Right", right);
+    SetVariableText("txt_Margin_Bottom", bottom);
+    ShowLayoutValues();
+  }
+  SetVariableLong("dd_StandardCode", 0);
   L().layoutChanged = 1;
+}
+
+void LabelEditorDialogObject::FillStandardFormats() {
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+  const int16_t count = TbCountResources(kStandardFormatType);
+  for (int16_t i = 1; i <= count; ++i) {
+    TbHandle format = TbGetIndResource(kStandardFormatType, i);
+    if (!format) continue;
+    int16_t id = 0;
+    TbTypeCode type = 0;
+    unsigned char ignored[256] = {0};
+    TbGetResInfo(format, &id, &type, ignored);
+    StandardFormat f;
+    if (ReadStandardFormat(format, &f)) {
+      names.push_back(f.name);
+      numbers.push_back(id);
+    }
+    TbReleaseResource(format);
+  }
+  SetTextArray("dd_StandardCode", names);
+  SetLongArray("dd_StandardCodeNum", numbers);
+  SetVariableLong("dd_StandardCode", 0);
+}
+
+bool LabelEditorDialogObject::ApplyStandardFormat() {
+  const int32_t item = GetVariableLong("dd_StandardCode");
+  const int32_t number = item >= 1 ? GetArrayElementNumber("dd_StandardCodeNum", int16_t(item)) : 0;
+  if (number == 0) return true;
+  TbHandle resource = TbGetResource(kStandardFormatType, int16_t(number));
+  StandardFormat f;
+  const bool read = resource && ReadStandardFormat(resource, &f);
+  if (resource) TbReleaseResource(resource);
+  if (!read) return true;
+  TakeAreaSnapshot();
+  LabelRecord& l = L();
+  l.labelsDown = std::clamp<int16_t>(f.words[0], 1, kMostLabelsDown);
+  l.labelsAcross = std::clamp<int16_t>(f.words[1], 1, kMostLabelsAcross);
+  l.labelWidth = f.words[2];
+  l.labelHeight = f.words[3];
+  l.leftMargin = f.words[4];
+  l.topMargin = f.words[5];
+  l.horizontalGap = f.words[6];
+  l.verticalGap = f.words[7];
+  l.firstLabel = 1;
+  SetVariableReal("v_Lab_Accross", l.labelsAcross);
+  SetVariableReal("v_Lab_Down", l.labelsDown);
+  ShowLayoutValues();
+  l.previewDrawn = 0;
+  l.layoutChanged = 1;
+  return true;
 }
 
 void LabelEditorDialogObject::ShowLayoutValues() {
@@ -232,8 +332,13 @@ void LabelEditorDialogObject::FillLayoutPages(bool fillLists) {
     std::vector<std::string> perRecord;
     for (int i = 1; i <= kMostPerRecord; ++i) perRecord.push_back(std::to_string(i));
     SetTextArray("dd_Lab_Recs", perRecord);
-    SetTextArray("dd_Proc2Run", {IndexedText(kSheetTexts, 7)});
+    SetTextArray("dd_Proc2Run", MethodChoices());
+    FillStandardFormats();
   }
+  // The label's method, or the first item ("no method") when it has none or names no listed method.
+  const std::vector<std::string> methods = MethodChoices();
+  const auto chosen = std::find(methods.begin() + 1, methods.end(), l.methodName);
+  SetVariableLong("dd_Proc2Run", l.methodName.empty() || chosen == methods.end() ? 1 : int32_t(chosen - methods.begin()) + 1);
   SetVariableReal("v_Lab_Accross", l.labelsAcross);
   SetVariableReal("v_Lab_Down", l.labelsDown);
   SetVariableLong("dd_Unit_Grid", int32_t(l.unit));
@@ -445,6 +550,7 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
     }
     if (l.layoutChanged) AutoSizeLabels(l, GetVariableLong("b_AutoResize") != 0);
     if (l.layoutChanged) ShowLayoutValues();
+    if (!l.previewDrawn) SetVariableLong("dd_StandardCode", 0);
     return name.rfind("v_", 0) == 0;
   }
   if (name == "dd_Unit_Grid") {
@@ -456,6 +562,13 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
     const int32_t item = GetVariableLong("dd_Lab_Recs");
     l.labelsPerRecord = int16_t(std::max<int32_t>(item, 1));
     if (item < 1) SetVariableLong("dd_Lab_Recs", 1);
+    return true;
+  }
+  if (name == "dd_StandardCode") return ApplyStandardFormat();
+  if (name == "dd_Proc2Run") {
+    const int32_t item = GetVariableLong("dd_Proc2Run");
+    const std::vector<std::string> methods = MethodChoices();
+    l.methodName = item > 1 && item <= int32_t(methods.size()) ? methods[size_t(item - 1)] : std::string();
     return true;
   }
   if (name == "crb_RunRecord" || name == "crb_RunLab") {
@@ -499,6 +612,7 @@ bool LabelEditorDialogObject::LayoutEvent(const std::string& name, bool dataChan
     if (GetVariableLong("b_AutoResize") != 0 || shift) AutoSizeLabels(l, true);
     else AutoSizeLabels(l, false);
     ShowLayoutValues();
+    SetVariableLong("dd_StandardCode", 0);
     l.previewDrawn = 0;
     return true;
   }
@@ -547,10 +661,15 @@ void LabelEditorDialogObject::EditingAreaCallback(VPlugIn**, AreaCallData* data,
         DrawLabelArea(painter, area, true);
       }
       break;
-    case kAreaMouseDownEvent:
+    case kAreaMouseDownEvent: {
       L().areaFocused = 1;
-      event->message = LabelAreaMouseDown(event->where, LastDialogEvent().modifiers) ? kAreaChanged : 0;
+      const uint16_t modifiers = LastDialogEvent().modifiers;
+      event->message = LabelAreaMouseDown(event->where, modifiers) ? kAreaChanged : 0;
+      // The area takes its clicks itself, so the form sends no click of it: the click's part of the
+      // form method (the palette showing the clicked object) runs from here.
+      if (Running()) Running()->Handle("ext_EtikArea", false, modifiers & kTbShiftKey, modifiers & kTbOptionKey);
       break;
+    }
     case kAreaKeyDownEvent:
     case kAreaAutoKeyEvent:
       event->message = LabelAreaKey(uint8_t(event->message & 0xFF), event->modifiers);

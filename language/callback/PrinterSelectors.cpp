@@ -2,11 +2,14 @@
 // for the program (a process number; 0 when none holds it). Taking the job waits, yielding, while
 // a live process holds it; the job of a process that has ended is free again, so that no process
 // waits for good on one that is gone. The porting layer has no print manager of its own to open:
-// opening answers whether the caller has just become the holder.
+// opening answers whether the caller has just become the holder. Whether drawing goes to the printer
+// is form printing's to say.
 #include "language/callback/CallBackState.h"
 #include "language/callback/SelectorTable.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ToolboxWrapperServices.h"
+#include "toolbox/values/ServiceHook.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -26,33 +29,39 @@ int16_t TakeWaiting() {
   return previous;
 }
 
-void TakePrinter(int16_t, EngineBlock& block) { block.first = TakeWaiting(); }
+void SelTakePrinter(int16_t, EngineBlock& block) { block.first = TakeWaiting(); }
 
-void ReleasePrinter(int16_t, EngineBlock&) {
+void SelReleasePrinter(int16_t, EngineBlock&) {
   if (Holder() == CurrentProcessNumber()) TheCallBackState().printerHolder = 0;
 }
 
-void PrinterHolder(int16_t, EngineBlock& block) {
+void SelGetPrinterHolder(int16_t, EngineBlock& block) {
   block.first = Holder();
   if (block.first == 0) TheCallBackState().printerHolder = CurrentProcessNumber();
 }
 
-void OpenPrinting(int16_t, EngineBlock& block) {
+void SelOpenPrinting(int16_t, EngineBlock& block) {
   block.first = TakeWaiting();
   block.second = block.first == CurrentProcessNumber() ? 0 : 1;
 }
 
-void ClosePrinting(int16_t selector, EngineBlock& block) { ReleasePrinter(selector, block); }
+void SelClosePrinting(int16_t selector, EngineBlock& block) { SelReleasePrinter(selector, block); }
 
-void OpenPrintingIfFree(int16_t selector, EngineBlock& block) {
-  PrinterHolder(selector, block);
+void SelOpenPrintingIfFree(int16_t selector, EngineBlock& block) {
+  SelGetPrinterHolder(selector, block);
   block.second = block.first != 0 ? 0 : 1;
 }
 
+void SelIsPrintingToPrinter(int16_t, EngineBlock& block) {
+  const ToolboxWrapperServices& services = Installed<ToolboxWrapperServices>();
+  block.first = services.isPrintingToPrinterPort && services.isPrintingToPrinterPort() ? 1 : 0;
+}
+
 const SelectorRow kRows[] = {
-    {kSelTakePrinter, TakePrinter},         {kSelReleasePrinter, ReleasePrinter},
-    {kSelGetPrinterHolder, PrinterHolder},  {kSelOpenPrinting, OpenPrinting},
-    {kSelClosePrinting, ClosePrinting},     {kSelOpenPrintingIfFree, OpenPrintingIfFree},
+    {kSelTakePrinter, SelTakePrinter},           {kSelReleasePrinter, SelReleasePrinter},
+    {kSelGetPrinterHolder, SelGetPrinterHolder}, {kSelOpenPrinting, SelOpenPrinting},
+    {kSelClosePrinting, SelClosePrinting},       {kSelOpenPrintingIfFree, SelOpenPrintingIfFree},
+    {kSelIsPrintingToPrinter, SelIsPrintingToPrinter},
 };
 
 }  // namespace

@@ -173,6 +173,7 @@ enum : int16_t {
   kSelOpenPrinting = 556,
   kSelClosePrinting = 557,
   kSelOpenPrintingIfFree = 558,
+  kSelIsPrintingToPrinter = 550,  // 1 in first while the current drawing goes to the printer
 };
 
 // Selectors of the other families that the toolbox calls.

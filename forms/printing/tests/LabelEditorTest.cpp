@@ -120,9 +120,17 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
        [] { return Label().ObjectCount() == 1; }, "the rectangle is drawn"},
       {[&] {
          drawn = Label().objects[1].bounds;
+         Label().objects[1].lineThickness = 3;
          ClickAt(int16_t(from.v + 5), int16_t(from.h + 5));
        },
        [] { return Label().objects[1].selected == 1; }, "a click selects it"},
+      {[] {},
+       [] {
+         // The one selected object's settings shown in the palette: thickness 3 is item 4.
+         return GetDialogVariableLong(LabelEditorDialog(), "pp_PicPop_Thick") == 4 &&
+                GetDialogVariableLong(LabelEditorDialog(), "pp_PicPop_Frame") == 2;
+       },
+       "the palette shows the selected object"},
       {[] { DisplayInjectKeyDown(29, 0x7C); }, [&] { return Label().objects[1].bounds.left == drawn.left + 1; },
        "the right arrow moves it by one"},
       {[] { DisplayInjectKeyDown(29, 0x7C, kDisplayCmdKey); },
@@ -159,6 +167,36 @@ TEST_F(LabelEditorTest, ShapesTextsAndTheSheetAreEditedByMouseAndKeys) {
   EXPECT_EQ(r.right - r.left, to.h - from.h);
   EXPECT_EQ(Label().objects[2].text, "Hello");
   EXPECT_EQ(Label().currentTool, kToolArrow) << "the tool returns to the arrow";
+}
+
+// A standard sheet chosen on the sheet page takes its counts, sizes, margins and gaps from its
+// resource, and the first label goes back to 1; the method popup lists the project methods after
+// "no method", and the one chosen becomes the label's.
+TEST_F(LabelEditorTest, AStandardSheetSetsTheSheetsNumbersAndTheMethodPopupTheLabelsMethod) {
+  Method("stamp", {"x:=1"}, 3);
+  RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[] { Click("b_LayoutPage"); }, [] { return GetDialogPage(LabelEditorDialog()) == 2; }, "the sheet page"},
+      {[] {
+         Label().firstLabel = 5;
+         // The second sheet of the list, as the popup chooses it.
+         SetDialogVariableLong(LabelEditorDialog(), "dd_StandardCode", 2);
+         LabelEditorObjectEvent("dd_StandardCode", false, false, false);
+       },
+       [] { return Label().labelsAcross == 2 && Label().labelsDown == 7; }, "the sheet's counts"},
+      {[] {
+         SetDialogVariableLong(LabelEditorDialog(), "dd_Proc2Run", 2);
+         LabelEditorObjectEvent("dd_Proc2Run", false, false, false);
+       },
+       [] { return Label().methodName == "stamp"; }, "the method chosen"},
+      {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
+  });
+  const LabelRecord& l = Label();
+  EXPECT_EQ(l.labelWidth, 280);
+  EXPECT_EQ(l.labelHeight, 108);
+  EXPECT_EQ(l.leftMargin, 17);
+  EXPECT_EQ(l.topMargin, 43);
+  EXPECT_EQ(l.firstLabel, 1);
 }
 
 }  // namespace
