@@ -24,8 +24,7 @@ struct MethodEditorShellServices {
   void (*methodSaved)(int16_t methodNumber);
 };
 // Without the break manager a mark set in the gutter stays in the view; without the published-method table
-// a save is heard of by nobody.
-// Default-only: neither the break manager nor the published-method table is in this tree yet.
+// a save is heard of by nobody. The debugger installs the breakpoints' slots.
 template <>
 const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard;
 

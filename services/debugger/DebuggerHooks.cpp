@@ -1,5 +1,10 @@
 #include "services/debugger/DebuggerHooks.h"
 
+#include <climits>
+#include <vector>
+
+#include "design/methods/MethodEditorState.h"
+#include "language/core/CodeDescriptors.h"
 #include "language/core/MemoryShortage.h"
 #include "language/core/MethodDebuggerServices.h"
 #include "services/debugger/ABreakManager.h"
@@ -14,4 +19,20 @@ void InstallDebuggerHooks() {
   MemoryShortageServices shortage = Installed<MemoryShortageServices>();
   shortage.debuggerCaches = [] { return TheBreakManager().CountMemoryShortage(); };
   InstallHook<MemoryShortageServices>(shortage);
+  // The method editor's gutter sets and shows the break manager's breakpoints.
+  MethodEditorShellServices editor{};
+  editor.methodBreakpoints = [](int16_t method, std::vector<uint16_t>* marks) {
+    std::vector<int32_t> serials;
+    TheBreakManager().FillLineBreakpoints(method, &serials);
+    marks->clear();
+    for (int32_t serial : serials) marks->push_back(uint16_t(serial > 0 && serial <= 0xFFFF ? serial : 0));
+  };
+  editor.setBreakpoint = [](int16_t method, int32_t line) -> uint16_t {
+    if (line < 1 || line > INT16_MAX) return 0;
+    const AProcDesc code(method, true);
+    const int32_t serial = TheBreakManager().AddBreakpoint(code, int16_t(line), true);
+    return uint16_t(serial > 0 && serial <= 0xFFFF ? serial : 0);
+  };
+  editor.removeMark = [](uint16_t mark) { TheBreakManager().RemoveBreakpoint(mark); };
+  InstallHook<MethodEditorShellServices>(editor);
 }
