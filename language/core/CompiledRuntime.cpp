@@ -384,7 +384,9 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
   if (caller) {
     call.recordContext = caller->recordContext;
     call.defaultTable = caller->defaultTable;
+    call.formContext = caller->formContext;
     call.formData = caller->formData;
+    call.entryContext = caller->entryContext;
     call.formEvent = caller->formEvent;
   }
   const int16_t given = params ? paramCount : int16_t(0);

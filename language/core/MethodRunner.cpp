@@ -1441,7 +1441,18 @@ namespace {
                                                 uint8_t formEvent, int16_t paramCount, TbHandle params,
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
-  if (RunCompiledMethodIfAny(CurrentLanguageTask()->currentCall, methodNumber, paramCount, params)) return;
+  if (Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
+    // The compiled call inherits what this one would have: its record context, form and table.
+    FreshMethodCall setting;
+    MethodCall& from = setting.Call();
+    from.recordContext = recordContext;
+    from.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
+    from.formContext = formContext;
+    from.formData = formData;
+    from.entryContext = formContext ? Installed<FormServices>().entryContext(formContext) : nullptr;
+    from.formEvent = formEvent;
+    if (RunCompiledMethodIfAny(&from, methodNumber, paramCount, params)) return;
+  }
   LanguageTask* task = CurrentLanguageTask();
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();

@@ -173,3 +173,14 @@ enum : uint8_t {
   kNativeKindBoolean = 3,
   kNativeKindValue = 4,
 };
+
+// The native-code linker, "Q9 Native Code.dll" in the extensions folder, loaded only when a database
+// runs compiled (a program without compiled code never carries the code generator). Link takes the
+// package's object and the entry symbols, answers a linked package (null with the reason in error)
+// and each symbol's address; Release frees the package and its executable memory.
+constexpr const char kNativeLinkerLibrary[] = "Q9 Native Code.dll";
+constexpr const char kNativeLinkEntryName[] = "Q9NativeLink";
+constexpr const char kNativeReleaseEntryName[] = "Q9NativeRelease";
+using NativeLinkEntry = void* (*)(const void* object, uint64_t size, const char* const* symbols, int32_t count,
+                                  void** addresses, char* error, int32_t errorSize);
+using NativeReleaseEntry = void (*)(void* package);

@@ -10,6 +10,7 @@
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -88,6 +89,16 @@ const Probe kProbes[] = {
     {"a line of commands run inside compiled code",
      {{"Main", {"$x:=2", "result:=#16(\"abcd\")", "result:=result*$x"}}},
      "8"},
+    {"declared variables keep their types",
+     {{"Main", {"#283($n)", "#285($r)", "#284($t)", "$n:=7.6", "$r:=$n/2", "$t:=$t+\"x\"", "If ($t=\"x\")",
+                "result:=$n*10+$r", "End if"}}},
+     "73.5"},
+    {"a declaration converts what the variable held",
+     {{"Main", {"$n:=2.5", "#283($n)", "result:=$n"}}},
+     "2"},
+    {"a method's parameters declared by another method",
+     {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "#285($0)", "$0:=$1/2"}}, {"Types", {"#285(M:Half;$1)"}}},
+     "3.5"},
     {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
 };
 
@@ -130,6 +141,8 @@ TEST_F(CompiledMethods, EveryProbeGivesTheSameOutcomeCompiledAndInterpreted) {
     ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << p.what;
     ASSERT_EQ(LoadCompiledCode(), 0) << p.what << ": " << CompiledCodeLoadError();
     ASSERT_TRUE(CompiledCodeLoaded()) << p.what;
+    int16_t declared = 0;
+    EXPECT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr) << p.what << ": run interpreted";
     const Outcome compiled = Run(p.methods.front().first, {"result"});
     EXPECT_EQ(interpreted.error, 0) << p.what;
     EXPECT_EQ(compiled.error, interpreted.error) << p.what;
