@@ -1441,18 +1441,6 @@ namespace {
                                                 uint8_t formEvent, int16_t paramCount, TbHandle params,
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
-  if (Installed<CompiledCodeServices>().compiledCodeInUse()) [[unlikely]] {
-    // The compiled call inherits what this one would have: its record context, form and table.
-    FreshMethodCall setting;
-    MethodCall& from = setting.Call();
-    from.recordContext = recordContext;
-    from.defaultTable = int16_t(defaultTable < 0 ? -defaultTable : defaultTable);
-    from.formContext = formContext;
-    from.formData = formData;
-    from.entryContext = formContext ? Installed<FormServices>().entryContext(formContext) : nullptr;
-    from.formEvent = formEvent;
-    if (RunCompiledMethodIfAny(&from, methodNumber, paramCount, params)) return;
-  }
   LanguageTask* task = CurrentLanguageTask();
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1462,6 +1450,10 @@ namespace {
   call.formData = formData;
   call.entryContext = formContext ? Installed<FormServices>().entryContext(formContext) : nullptr;
   call.formEvent = formEvent;
+  // A compiled method inherits what this call holds so far: its record context, form and table.
+  if (Installed<CompiledCodeServices>().compiledCodeInUse() &&
+      RunCompiledMethodIfAny(&call, methodNumber, paramCount, params)) [[unlikely]]
+    return;
   call.paramCount = paramCount;
   call.params = params;
   if (lent && params) call.paramSlots = int32_t(paramCount) + 1;
