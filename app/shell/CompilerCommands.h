@@ -13,6 +13,7 @@ struct HierList;
 constexpr int16_t kDesignMenuId = 1600;
 constexpr int16_t kDesignCompileItem = 1;
 constexpr int16_t kDesignRunModeItem = 2;
+constexpr int16_t kDesignDeclarationsItem = 3;
 
 // After the database opened: its compiled code loaded when its structure asks to run compiled.
 // Answers why the package could not be linked (the database then runs interpreted), empty otherwise.
@@ -24,6 +25,8 @@ bool DoDesignMenuChoice(int16_t item);
 // The run-mode item: the start choice turned over (from the database's next opening) and the item's
 // text set to the switch it now offers.
 void SwitchRunMode();
+// The compiler methods written from the inferred types: true when the request succeeded.
+bool RunDeclarationsCommand();
 // Design > Compile: true when the compile succeeded.
 bool RunCompileCommand();
 // The error tree of the compiler's list as the window shows it: one item per method (its reference

@@ -255,6 +255,48 @@ TEST_F(CompiledMethods, TheChangeCounterStartsAtZeroAndAFullCompileResetsIt) {
   EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 0), nullptr);
 }
 
+// The tokens of each line of a stored method.
+std::vector<std::vector<uint8_t>> LineTokens(TbHandle code) {
+  std::vector<std::vector<uint8_t>> lines;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*code);
+  int16_t count;
+  std::memcpy(&count, bytes + 8, 2);
+  size_t at = 10;
+  for (int16_t n = 0; n < -count; ++n) {
+    int16_t length, tokens;
+    std::memcpy(&length, bytes + at, 2);
+    std::memcpy(&tokens, bytes + at + 4, 2);
+    lines.emplace_back(bytes + at + 2 + 16, bytes + at + 2 + 16 + tokens);
+    at += 2 + size_t(length);
+  }
+  return lines;
+}
+
+TEST_F(CompiledMethods, TheParametersTypesAreWrittenIntoTheCompilerMethodOnce) {
+  AddMethod(1, "Main", {"result:=M:Half(7)"});
+  AddMethod(2, "Half", {"$0:=$1/2"});
+  for (int round = 0; round < 2; ++round) {
+    ACompiler* compiler = SetUpCompiler();
+    ASSERT_TRUE(compiler->GenerateDeclarations());
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    EXPECT_TRUE(compiler->lastSuccess);
+    EXPECT_EQ(compiler->lastResultMessage, kCompilerMessageDeclarationsDone);
+    DeleteCompiler();
+  }
+  LoadMethodNameList();
+  unsigned char name[32];
+  CStringToPString("Compiler_Methods", name);
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  ASSERT_GT(position, 0);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), ProjectMethodAt(position).number);
+  ASSERT_NE(code, nullptr);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {}, AssembleTokens("//Half"), AssembleTokens("#285(M:Half;$0)"), AssembleTokens("#283(M:Half;$1)")};
+  EXPECT_EQ(LineTokens(code), expected) << "the declarations are written once, under the method's name";
+  fMethodList.erase(3);
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << "the declarations agree with the types found";
+}
+
 TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {
   AddMethod(1, "Main", {"$s:=0", "For ($i;1;3000000)", "$s:=$s+1", "End for", "result:=$s"});
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
