@@ -144,7 +144,10 @@ enum : int32_t {
   kRtLoopCheck = 59,
   // (env, method) at entry -> 0 when the stack is short (the method does not run).
   kRtEnterMethod = 60,
-  kRtServiceSlots = 61,
+  // (env, method, line, count, names, values): the line run by the interpreter with those locals
+  // lent to it in a table of the line's own; their values afterwards written back.
+  kRtRunLineWithLocals = 61,
+  kRtServiceSlots = 62,
 };
 
 // Array declaration commands the native code serves itself.

@@ -99,6 +99,12 @@ const Probe kProbes[] = {
     {"a method's parameters declared by another method",
      {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "#285($0)", "$0:=$1/2"}}, {"Types", {"#285(M:Half;$1)"}}},
      "3.5"},
+    {"commands over locals run with the locals lent to them",
+     {{"Main", {"$t:=\"hello\"", "$n:=#16($t)", "$u:=#13($t)", "result:=$u+\" \"+$t", "If ($n=5)", "result:=result+\"!\"", "End if"}}},
+     "HELLO hello!"},
+    {"a declared local keeps its type through a command",
+     {{"Main", {"#283($n)", "$t:=\"abc\"", "$n:=#16($t)", "result:=$n/2"}}},
+     "1.5"},
     {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace q9c {
 
@@ -344,15 +345,22 @@ void ReadSimple(Reader& r, Stmt& s, const Line& line) {
       throw Malformed{"a statement that does nothing"};
     }
   } catch (const NotNative&) {
-    // A line of commands or fields alone runs in the interpreter, as it would interpreted.
+    // A line of commands or fields runs in the interpreter, as it would interpreted, with the locals
+    // it names lent to it; a line that names a parameter keeps its method for the interpreter.
     Reader whole(line.tokens, line.size, {});
-    bool locals = false;
+    std::set<std::string> locals;
     for (const uint8_t* k = whole.Next(); k; k = whole.Next()) {
       if (k[0] == kUntokenised) throw Malformed{"text that is not code"};
-      if (k[0] == kLocal || k[0] == kParameter) locals = true;
+      if (k[0] == kParameter) throw;
+      if (k[0] == kLocal) locals.insert(Reader::NameOf(k));
     }
-    if (locals) throw;
     s.kind = Stmt::kRunLine;
+    for (const std::string& name : locals) {
+      Expr local;
+      local.kind = Expr::kLocal;
+      local.text = name;
+      s.declaredItems.push_back(std::move(local));
+    }
     return;
   }
   if (!r.AtEnd()) throw Malformed{"tokens after the end of the statement"};
@@ -688,6 +696,13 @@ class Typer {
           Statements(body);
         }
         Statements(s.otherwise);
+        break;
+      case Stmt::kRunLine:
+        // The interpreter may leave any kind of value in the locals it was lent.
+        for (Expr& item : s.declaredItems) {
+          const Ty now = fMethod->locals[item.text];
+          if (now != Ty::kRealArray && now != Ty::kLongArray) Target(item, Ty::kValue, s.line);
+        }
         break;
       case Stmt::kDeclare:
         TypeOf(s.value, s.line);

@@ -39,7 +39,8 @@ struct Stmt {
   Expr start, end, step;  // kFor: target is the counter
   bool hasStep = false;
   int16_t command = 0;  // kDeclare
-  // kTypes: the variables and parameters a declaration command gives its type (their empty value).
+  // kTypes: the variables and parameters a declaration command gives its type (their empty value);
+  // kRunLine: the locals the line names, lent to the interpreter for the line.
   Ty declared = Ty::kUnknown;
   std::vector<Expr> declaredItems;
 };

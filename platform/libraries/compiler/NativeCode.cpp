@@ -568,6 +568,31 @@ class Generator {
     B.SetInsertPoint(after);
   }
 
+  // The locals a line names, lent to the interpreter: their records (a number boxed for the time
+  // of the line) and names in two arrays of the frame, the values read back afterwards.
+  void RunLineWithLocals(const Stmt& s) {
+    const size_t n = s.declaredItems.size();
+    llvm::IRBuilder<> at(fEntry);
+    llvm::Value* names = at.CreateAlloca(ptr, at.getInt32(uint32_t(n)));
+    llvm::Value* values = at.CreateAlloca(ptr, at.getInt32(uint32_t(n)));
+    std::vector<std::pair<Slot*, llvm::Value*>> boxed;
+    for (size_t k = 0; k < n; ++k) {
+      Slot& slot = Local(s.declaredItems[k].text);
+      llvm::Value* record = slot.ptr;
+      if (!HeldAsValue(slot.ty)) {
+        record = Temp();
+        Box({slot.ty, B.CreateLoad(Native(slot.ty), slot.ptr)}, record);
+        boxed.emplace_back(&slot, record);
+      }
+      B.CreateStore(NameConstant(s.declaredItems[k].text), B.CreateConstInBoundsGEP1_64(ptr, names, k));
+      B.CreateStore(record, B.CreateConstInBoundsGEP1_64(ptr, values, k));
+    }
+    Service(kRtRunLineWithLocals, B.getVoidTy(),
+            {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line), B.getInt32(int32_t(n)), names, values});
+    for (auto& [slot, record] : boxed) Store(*slot, {Ty::kValue, record});
+    CheckStop();
+  }
+
   void Statement(const Stmt& s) {
     switch (s.kind) {
       case Stmt::kAssign: Assign(s); break;
@@ -657,8 +682,12 @@ class Generator {
         }
         break;
       case Stmt::kRunLine:
-        Service(kRtRunLine, B.getVoidTy(), {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line)});
-        CheckStop();
+        if (s.declaredItems.empty()) {
+          Service(kRtRunLine, B.getVoidTy(), {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line)});
+          CheckStop();
+        } else {
+          RunLineWithLocals(s);
+        }
         break;
       case Stmt::kNothing: break;
     }
