@@ -1,6 +1,7 @@
 // NativeLinker: "Q9 Native Code.dll", the compiled package linked into executable memory through
-// LLVM's ORC JIT. The object reaches the program only through its table of services; the few routines
-// of the C library the code generator may call (memcpy, floor) come from the process.
+// LLVM's ORC JIT. The object reaches the program only through its table of services; of the
+// process's own symbols it may bind only the few routines of the C library that the code generator
+// calls (memcpy, floor and the like): any other name it asks for leaves it unlinked.
 #include <llvm/ExecutionEngine/Orc/ExecutionUtils.h>
 #include <llvm/ExecutionEngine/Orc/LLJIT.h>
 #include <llvm/Support/MemoryBuffer.h>
@@ -33,7 +34,14 @@ extern "C" __attribute__((visibility("default"))) void* Q9NativeLink(const void*
   auto built = llvm::orc::LLJITBuilder().create();
   if (!built) return Refuse(llvm::toString(built.takeError()), error, errorSize);
   std::unique_ptr<llvm::orc::LLJIT> jit = std::move(*built);
-  auto process = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(jit->getDataLayout().getGlobalPrefix());
+  auto process = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(
+      jit->getDataLayout().getGlobalPrefix(), [](const llvm::orc::SymbolStringPtr& name) {
+        static const char* const kAllowed[] = {"memcpy", "memmove", "memset", "floor", "ceil", "rint", "trunc",
+                                               "fabs", "pow", "fmod", "sqrt", "fmin", "fmax"};
+        for (const char* allowed : kAllowed)
+          if (*name == allowed) return true;
+        return false;
+      });
   if (!process) return Refuse(llvm::toString(process.takeError()), error, errorSize);
   jit->getMainJITDylib().addGenerator(std::move(*process));
   auto buffer = llvm::MemoryBuffer::getMemBufferCopy(llvm::StringRef(static_cast<const char*>(object), size_t(size)),
