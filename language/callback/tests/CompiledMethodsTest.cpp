@@ -204,6 +204,8 @@ const Mistake kMistakes[] = {
     {"text that is not code", {"$x:=1", "~what is this"}, 2},
     {"an unknown method", {"$x:=M:Nowhere(1)"}, 1},
     {"an element of a variable that is no array", {"$x:=1", "$x{1}:=2"}, 2},
+    {"a text into a declared long integer", {"#283($n)", "$y:=1", "$n:=\"a\""}, 3},
+    {"a variable declared with two types", {"#283($n)", "#284($n)"}, 2},
 };
 
 TEST_F(CompiledMethods, MistakesAreReportedAtTheirLines) {
