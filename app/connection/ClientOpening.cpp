@@ -41,6 +41,8 @@ constexpr char kStructureCacheName[] = "Structure.LOCQ";
 constexpr int16_t kTablesIncomplete = -9989;
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
 constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+// The native code of this machine, beside the other machine's ('MX64', the compiler library's package).
+constexpr TbTypeCode kThisMachineCodeType = TbFourCC("MX64");
 constexpr uint8_t kTabCharacter = 9;      // the import and export field delimiter at an opening
 constexpr uint8_t kReturnCharacter = 13;  // and the record delimiter
 
@@ -133,7 +135,8 @@ int16_t ConnectFirstProcess(const ServerChoice& choice) {
 }
 
 int16_t CheckCompiledCode() {
-  return StructureHas(kCompiledVariablesType, 0) && !StructureHas(kNativeCodeType, 0) ? kCompiledCodeMissing : 0;
+  const bool native = StructureHas(kNativeCodeType, 0) || StructureHas(kThisMachineCodeType, 0);
+  return StructureHas(kCompiledVariablesType, 0) && !native ? kCompiledCodeMissing : 0;
 }
 
 void InitOpeningVariables() {

@@ -107,6 +107,10 @@ bool DoDesignMenuChoice(int16_t item) {
     RunCompilerErrorWindow();
     return true;
   }
+  if (item == kDesignDeclarationsItem) {
+    RunDeclarationsCommand();
+    return true;
+  }
   if (item != kDesignCompileItem) return false;
   RunCompileCommand();
   return true;
@@ -168,15 +172,29 @@ void RunCompilerErrorWindow() {
   DisposeHierList(&list);
 }
 
-bool RunCompileCommand() {
+namespace {
+
+// The request started by start, waited for while the other processes run, its errors shown in the
+// error window, or its outcome in an alert.
+bool RunRequest(bool (*start)(ACompiler&)) {
   ACompiler* compiler = SetUpCompiler();
   if (!compiler || !compiler->IsBound()) {
     AlertOfList(kCompilerMessageNoLibraryFile);
     return false;
   }
-  if (!compiler->CompileDatabase(true)) return false;
+  if (!start(*compiler)) return false;
   while (!compiler->IsCompilerIdle() && !gCurrentTaskUser->fAbortRequested) YieldToScheduler();
   if (compiler->errors.Errors() > 0 || compiler->errors.Warnings() > 0) RunCompilerErrorWindow();
   else AlertOfList(compiler->lastResultMessage);
   return compiler->lastSuccess;
+}
+
+}  // namespace
+
+bool RunDeclarationsCommand() {
+  return RunRequest([](ACompiler& c) { return c.GenerateDeclarations(); });
+}
+
+bool RunCompileCommand() {
+  return RunRequest([](ACompiler& c) { return c.CompileDatabase(true); });
 }

@@ -14,6 +14,7 @@ constexpr int16_t kDesignMenuId = 1600;
 constexpr int16_t kDesignCompileItem = 1;
 constexpr int16_t kDesignRunModeItem = 2;
 constexpr int16_t kDesignStructureItem = 3;
+constexpr int16_t kDesignDeclarationsItem = 4;
 constexpr int16_t kDesignWebServicesWizardItem = 5;
 constexpr int16_t kDesignCompilerWindowItem = 7;
 
@@ -27,6 +28,8 @@ bool DoDesignMenuChoice(int16_t item);
 // The run-mode item: the start choice turned over (from the database's next opening) and the item's
 // text set to the switch it now offers.
 void SwitchRunMode();
+// The compiler methods written from the inferred types: true when the request succeeded.
+bool RunDeclarationsCommand();
 // Design > Compile: true when the compile succeeded.
 bool RunCompileCommand();
 // The error tree of the compiler's list as the window shows it: one item per method (its reference

@@ -283,10 +283,6 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     if (State().applicationMenu) target.Insert(State().applicationMenu);
     if (!State().editMenu) State().editMenu = MenuFromResource(kStandardEditMenuId);
     if (State().editMenu) target.Insert(State().editMenu);
-    if (DesignMenuShown()) {
-      if (!State().designMenu) State().designMenu = MenuFromResource(kDesignMenuId);
-      if (State().designMenu) target.Insert(State().designMenu);
-    }
   }
   for (int16_t resource : resources) {
     const BuiltUserMenu* built = MenuOfResource(resource);
@@ -299,6 +295,11 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     target.Insert(built->menu);
   }
   if (!resources.empty()) {
+    // The Designer's design menu after the bars' menus, then the windows and help menus.
+    if (DesignMenuShown()) {
+      if (!State().designMenu) State().designMenu = MenuFromResource(kDesignMenuId);
+      if (State().designMenu) target.Insert(State().designMenu);
+    }
     if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);
     if (State().windowsMenu) target.Insert(State().windowsMenu);
     if (!State().helpMenu) State().helpMenu = MenuFromResource(kHelpMenuId);

@@ -1,23 +1,24 @@
 // CompiledCodeLoader: the package read, checked and linked. The directory is bounded by the
-// resource's size before any entry is read; the object is handed to the JIT's linker, which
-// relocates it into memory of its own (the stored bytes are never changed), and each method's entry
-// symbol is looked up once. The package lives in CallBackState.
+// resource's size before any entry is read; the object is handed to the native-code linker (loaded
+// by name from the extensions folder: LLVM's ORC JIT), which relocates it into memory of its own (the
+// stored bytes are never changed) and answers each method's entry once. The package lives in
+// CallBackState.
 #include "language/callback/CompiledCodeLoader.h"
-
-#include <llvm/ExecutionEngine/Orc/ExecutionUtils.h>
-#include <llvm/ExecutionEngine/Orc/LLJIT.h>
-#include <llvm/Support/MemoryBuffer.h>
-#include <llvm/Support/TargetSelect.h>
 
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "language/callback/CallBackState.h"
 #include "language/core/CompiledCodeServices.h"
 #include "platform/host/CompilerLibraryInterface.h"
+#include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VPath.h"
 #include "toolbox/values/VEngine.h"
 
 struct NativeMethod {
@@ -25,14 +26,32 @@ struct NativeMethod {
   int16_t declared;
 };
 
+// The linked package: the linker's library, its package and the methods' entries; released with it.
 struct CompiledPackage {
-  std::unique_ptr<llvm::orc::LLJIT> jit;
+  HMODULE linker = nullptr;
+  NativeReleaseEntry release = nullptr;
+  void* linked = nullptr;
   std::map<int16_t, NativeMethod> methods;
+  CompiledPackage() = default;
+  CompiledPackage(const CompiledPackage&) = delete;
+  CompiledPackage& operator=(const CompiledPackage&) = delete;
+  ~CompiledPackage() {
+    if (linked && release) release(linked);
+    if (linker) FreeLibrary(linker);
+  }
 };
 
 namespace {
 
 CallBackState& State() { return TheCallBackState(); }
+
+std::string ExtensionsFolder() {
+  std::unique_ptr<VPath> folder(Installed<ApplicationFileServices>().getApplicationFolder(kApplicationExtensionsFolder, 0));
+  if (!folder) return {};
+  std::string path = folder->GetNativePath();
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
 
 uint32_t BigEndian(const uint8_t* p, int bytes) {
   uint32_t v = 0;
@@ -79,27 +98,31 @@ int16_t LoadCompiledCode() {
     return Fail("the directory of the native code lists more methods than it holds");
   const std::vector<uint8_t> object = ResourceBytes(kNativeCodeType, kNativeObjectId);
   if (object.empty()) return Fail("the native code is missing");
-  llvm::InitializeNativeTarget();
-  llvm::InitializeNativeTargetAsmPrinter();
-  auto jit = llvm::orc::LLJITBuilder().create();
-  if (!jit) return Fail(llvm::toString(jit.takeError()));
-  package->jit = std::move(*jit);
-  // The native code reaches the program only through its table; the few routines of the C library
-  // that LLVM's code generator may call (memcpy, floor) come from the process.
-  auto process = llvm::orc::DynamicLibrarySearchGenerator::GetForCurrentProcess(package->jit->getDataLayout().getGlobalPrefix());
-  if (!process) return Fail(llvm::toString(process.takeError()));
-  package->jit->getMainJITDylib().addGenerator(std::move(*process));
-  auto buffer = llvm::MemoryBuffer::getMemBufferCopy(
-      llvm::StringRef(reinterpret_cast<const char*>(object.data()), object.size()), "q9methods");
-  if (auto added = package->jit->addObjectFile(std::move(buffer))) return Fail(llvm::toString(std::move(added)));
-  std::map<int16_t, NativeMethod> methods;
+  const std::string folder = ExtensionsFolder();
+  if (folder.empty()) return Fail("there is no extensions folder");
+  package->linker = LoadLibraryA((folder + kNativeLinkerLibrary).c_str());
+  if (!package->linker) return Fail(std::string("the native-code linker is missing: ") + kNativeLinkerLibrary);
+  auto link = reinterpret_cast<NativeLinkEntry>(GetProcAddress(package->linker, kNativeLinkEntryName));
+  package->release = reinterpret_cast<NativeReleaseEntry>(GetProcAddress(package->linker, kNativeReleaseEntryName));
+  if (!link || !package->release) return Fail("the native-code linker lacks its entries");
+  std::vector<std::string> names;
+  std::vector<const char*> symbols;
+  std::vector<int16_t> numbers, declared;
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* e = directory.data() + kNativeDirectoryHead + size_t(i) * kNativeDirectoryEntry;
-    const int16_t number = int16_t(BigEndian(e, 2));
-    auto symbol = package->jit->lookup("q9m" + std::to_string(number));
-    if (!symbol) return Fail(llvm::toString(symbol.takeError()));
-    methods[number] = {reinterpret_cast<CompiledMethodEntry>(symbol->getAddress()), int16_t(e[2])};
+    numbers.push_back(int16_t(BigEndian(e, 2)));
+    declared.push_back(int16_t(e[2]));
+    names.push_back("q9m" + std::to_string(numbers.back()));
   }
+  for (const std::string& n : names) symbols.push_back(n.c_str());
+  std::vector<void*> addresses(count, nullptr);
+  char error[512] = {0};
+  package->linked = link(object.data(), object.size(), symbols.data(), int32_t(count), addresses.data(), error,
+                         int32_t(sizeof error));
+  if (!package->linked) return Fail(error);
+  std::map<int16_t, NativeMethod> methods;
+  for (uint32_t i = 0; i < count; ++i)
+    methods[numbers[i]] = {reinterpret_cast<CompiledMethodEntry>(addresses[i]), declared[i]};
   if (methods.empty()) return 0;
   package->methods = std::move(methods);
   State().compiledPackage = std::move(package);

@@ -24,6 +24,7 @@
 #include "language/core/RuntimeSupport.h"
 #include "platform/porting/TbErrors.h"
 #include "language/core/ValueCopies.h"
+#include "language/core/VQ9Variables.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -171,6 +172,30 @@ void RunLineSlot(CompiledEnv* env, int32_t method, int32_t line) {
   Follow(env);
 }
 
+// The same with the locals the line names: each lent as a copy in a table of the line's own, then
+// its value afterwards copied back into the compiled frame's record.
+void RunLineWithLocalsSlot(CompiledEnv* env, int32_t method, int32_t line, int32_t count,
+                           const unsigned char* const* names, LangValue* const* values) {
+  LanguageTask* task = CurrentLanguageTask();
+  VQ9Variables* own = task->localVariables;
+  VQ9Variables* lent = new VQ9Variables;
+  task->localVariables = lent;
+  for (int32_t k = 0; k < count; ++k) {
+    LangValue copy;
+    CopyValue(*values[k], copy);
+    SetNamedVariable(kScopeLocal, names[k], copy, 0);
+  }
+  RunLineSlot(env, method, line);
+  for (int32_t k = 0; k < count; ++k) {
+    LangValue shared;
+    GetNamedVariable(kScopeLocal, names[k], shared, 0);
+    CopyValue(shared, *values[k]);
+  }
+  task->localVariables = own;
+  lent->Release();
+  Follow(env);
+}
+
 void DeclareArraySlot(CompiledEnv* env, int32_t command, LangValue* array, int32_t size) {
   const int16_t kind = command == kDeclareRealArrayCommand ? kLangRealArray : kLangLongArray;
   const bool remake = array->tag != kind;
@@ -257,6 +282,7 @@ struct ServiceTable {
   decltype(&ElementAddressSlot) slot58 = ElementAddressSlot;  // kRtElementAddress
   decltype(&LoopCheckSlot) slot59 = LoopCheckSlot;  // kRtLoopCheck
   decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
+  decltype(&RunLineWithLocalsSlot) slot61 = RunLineWithLocalsSlot;  // kRtRunLineWithLocals
 };
 static_assert(sizeof(ServiceTable) == kRtServiceSlots * sizeof(void*), "one pointer per service slot");
 constexpr ServiceTable kServices{};
@@ -384,7 +410,9 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
   if (caller) {
     call.recordContext = caller->recordContext;
     call.defaultTable = caller->defaultTable;
+    call.formContext = caller->formContext;
     call.formData = caller->formData;
+    call.entryContext = caller->entryContext;
     call.formEvent = caller->formEvent;
   }
   const int16_t given = params ? paramCount : int16_t(0);

@@ -18,8 +18,8 @@ struct MethodCall;
 void* const* CompiledServiceTable();
 
 // Runs the project method compiled when it has native code: true when it ran (its result in slot 0
-// of params), false when it is to run interpreted. caller: the call whose record context, form data
-// and table the method inherits, null for none.
+// of params), false when it is to run interpreted. caller: the call whose record context, form,
+// form data, event and table the method inherits, null for none.
 bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t paramCount, TbHandle params);
 
 // Routines of the runtime table that carry the language's own rules (tested on their own).

@@ -12,6 +12,7 @@
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/ApplicationFileServices.h"
+#include "language/core/CompilerDeclarations.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
@@ -140,7 +141,12 @@ class Q9CtoQ9 final : public IQ9CtoQ9 {
   void DeclareComponents() override {}
   void DeclarePluginVariables() override {}
   void Unused12(int32_t, int32_t) override {}
-  void WriteDeclarations(const void*, int32_t, const void*, int32_t, int32_t) override {}
+  // The argument the original leaves unread carries the pool's size here, so that no name is read
+  // past the pool.
+  void WriteDeclarations(const void* records, int32_t count, const void* pool, int32_t poolSize, int32_t index) override {
+    ::WriteDeclarations(static_cast<const uint8_t*>(records), count, static_cast<const uint8_t*>(pool), poolSize, index);
+    YieldIfSliceOver();
+  }
   int16_t GetProgramResourceFile() override { return TbCurResFile(); }
   int32_t DeclareListBoxVariables(const void*, uint32_t, void*) override { return 0; }
 
@@ -233,6 +239,7 @@ bool ACompiler::Init() {
     callBack = std::make_unique<Q9CtoQ9>(*this);
     compiler = reinterpret_cast<CompilerInitEntry>(entry)(callBack.get());
     if (!compiler) return false;
+    LoadCompilerMethodNames();
     task = std::make_unique<ACompilerTask>();
     task->process = CreateProcessFiber(CompilerTaskBody, kTaskSlice, kCompilerTaskStack, true);
     if (task->process <= 0) {

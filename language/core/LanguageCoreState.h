@@ -5,8 +5,10 @@
 // and the change counts go on. The hook tables are wiring, not state, and are not part of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -239,6 +241,7 @@ struct LanguageCoreState {
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
+  std::array<std::string, 5> compilerMethodNames;  // 'CMN#' 0's names; empty: the default name
   LastLentCode lastLentCode;
   // The system script's word table, looked up once a run.
   bool wordTableLooked = false;

@@ -1450,7 +1450,6 @@ namespace {
                                                 uint8_t formEvent, int16_t paramCount, TbHandle params,
                                                 MethodLines* lent) {
   if (ProcessBeingStopped()) return;
-  if (RunCompiledMethodIfAny(CurrentLanguageTask()->currentCall, methodNumber, paramCount, params)) return;
   LanguageTask* task = CurrentLanguageTask();
   FreshMethodCall fresh;
   MethodCall& call = fresh.Call();
@@ -1460,6 +1459,10 @@ namespace {
   call.formData = formData;
   call.entryContext = formContext ? Installed<FormServices>().entryContext(formContext) : nullptr;
   call.formEvent = formEvent;
+  // A compiled method inherits what this call holds so far: its record context, form and table.
+  if (Installed<CompiledCodeServices>().compiledCodeInUse() &&
+      RunCompiledMethodIfAny(&call, methodNumber, paramCount, params)) [[unlikely]]
+    return;
   call.paramCount = paramCount;
   call.params = params;
   if (lent && params) call.paramSlots = int32_t(paramCount) + 1;

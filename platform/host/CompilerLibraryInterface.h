@@ -144,7 +144,10 @@ enum : int32_t {
   kRtLoopCheck = 59,
   // (env, method) at entry -> 0 when the stack is short (the method does not run).
   kRtEnterMethod = 60,
-  kRtServiceSlots = 61,
+  // (env, method, line, count, names, values): the line run by the interpreter with those locals
+  // lent to it in a table of the line's own; their values afterwards written back.
+  kRtRunLineWithLocals = 61,
+  kRtServiceSlots = 62,
 };
 
 // Array declaration commands the native code serves itself.
@@ -173,3 +176,14 @@ enum : uint8_t {
   kNativeKindBoolean = 3,
   kNativeKindValue = 4,
 };
+
+// The native-code linker, "Q9 Native Code.dll" in the extensions folder, loaded only when a database
+// runs compiled (a program without compiled code never carries the code generator). Link takes the
+// package's object and the entry symbols, answers a linked package (null with the reason in error)
+// and each symbol's address; Release frees the package and its executable memory.
+constexpr const char kNativeLinkerLibrary[] = "Q9 Native Code.dll";
+constexpr const char kNativeLinkEntryName[] = "Q9NativeLink";
+constexpr const char kNativeReleaseEntryName[] = "Q9NativeRelease";
+using NativeLinkEntry = void* (*)(const void* object, uint64_t size, const char* const* symbols, int32_t count,
+                                  void** addresses, char* error, int32_t errorSize);
+using NativeReleaseEntry = void (*)(void* package);

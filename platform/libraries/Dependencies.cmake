@@ -72,7 +72,8 @@ endforeach()
 add_custom_target(q9_spelling DEPENDS ${spelling_outputs})
 add_dependencies(q9_platform_host q9_spelling)
 
-# The compiler library over LLVM 14, with its companion resource file, in each extensions folder.
+# The compiler library over LLVM 14, with its companion resource file, and the linker of its packages,
+# in each extensions folder.
 find_package(LLVM 14 REQUIRED CONFIG PATHS /usr/lib/llvm-14/lib/cmake/llvm NO_DEFAULT_PATH)
 add_library(q9compiler SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/CompilerLibrary.cpp
             ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/MethodSyntax.cpp
@@ -83,15 +84,23 @@ target_include_directories(q9compiler PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(q9compiler SYSTEM PRIVATE ${LLVM_INCLUDE_DIRS})
 target_compile_definitions(q9compiler PRIVATE ${LLVM_DEFINITIONS})
 target_link_libraries(q9compiler PRIVATE LLVM)
+# The linker of compiled packages, loaded only when a database runs compiled.
+add_library(q9nativecode SHARED ${CMAKE_SOURCE_DIR}/platform/libraries/compiler/NativeLinker.cpp)
+set_target_properties(q9nativecode PROPERTIES PREFIX "" SUFFIX ".dll" OUTPUT_NAME "Q9 Native Code"
+                      CXX_VISIBILITY_PRESET hidden LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/Q9 Extensions")
+target_include_directories(q9nativecode PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(q9nativecode SYSTEM PRIVATE ${LLVM_INCLUDE_DIRS})
+target_compile_definitions(q9nativecode PRIVATE ${LLVM_DEFINITIONS})
+target_link_libraries(q9nativecode PRIVATE LLVM)
 set(compiler_outputs "")
 foreach(folder ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/programs/server ${CMAKE_BINARY_DIR}/programs/client)
   set(extensions "${folder}/Q9 Extensions")
   add_custom_command(
     OUTPUT "${extensions}/Q9 Compiler.rsr"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${extensions}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:q9compiler> "${extensions}/"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:q9compiler> $<TARGET_FILE:q9nativecode> "${extensions}/"
     COMMAND ${CMAKE_COMMAND} -E touch "${extensions}/Q9 Compiler.rsr"
-    DEPENDS q9compiler
+    DEPENDS q9compiler q9nativecode
     VERBATIM)
   list(APPEND compiler_outputs "${extensions}/Q9 Compiler.rsr")
 endforeach()

@@ -16,6 +16,8 @@ namespace {
 constexpr TbTypeCode kCompiledVariablesType = TbFourCC("VART");
 constexpr TbTypeCode kMethodTextType = TbFourCC("CCQ9");
 constexpr TbTypeCode kNativeCodeType = TbFourCC("MX86");
+// The native code of this machine, beside the other machine's ('MX64', the compiler library's package).
+constexpr TbTypeCode kThisMachineCodeType = TbFourCC("MX64");
 constexpr TbTypeCode kProgramSettingsType = TbFourCC("Q9Q9");
 constexpr int16_t kStartChoiceId = 4;
 
@@ -29,7 +31,8 @@ int32_t CompiledState() {
   CPseudoResFile* structure = gStructurePseudoResFile;
   if (!structure || structure->GetResourceSize(kCompiledVariablesType, 0) < 0) return kNoCompiledCode;
   if (structure->CountResources(kMethodTextType, true) == 0) return kCompiledCodeAlone;
-  if (structure->CountResources(kNativeCodeType, true) > 0) return kCompiledAndInterpreted;
+  if (structure->CountResources(kNativeCodeType, true) > 0 || structure->CountResources(kThisMachineCodeType, true) > 0)
+    return kCompiledAndInterpreted;
   return kNoCompiledCode;
 }
 

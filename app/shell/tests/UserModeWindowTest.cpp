@@ -55,8 +55,8 @@ namespace {
 constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u << 9, kShortcut = 1u << 10;
 constexpr uint8_t kCommandAndShift = 0x81;  // the modifier flags byte: the command key's flag and Shift
 constexpr int16_t kCountCode = 80;
-constexpr int16_t kToolsInBand = 4;  // after the application's menu, the standard edit menu and the design menu
-constexpr int16_t kWindowsMenuAfter = 2;  // the windows and help menus end the band
+constexpr int16_t kToolsInBand = 3;  // after the application's menu and the standard edit menu
+constexpr int16_t kWindowsMenuAfter = 3;  // the Designer's design menu, then the windows and help menus end the band
 
 struct Item {
   const char* text;
@@ -377,11 +377,11 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
     return all;
   };
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Design Tools Windows Help ");
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   SetMenuBarOwner(form);
-  EXPECT_EQ(titles(), "File Edit Design Tools Form Windows Help ") << "the form's own bar after the user's";
+  EXPECT_EQ(titles(), "File Edit Tools Form Design Windows Help ") << "the form's own bar after the user's";
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Design Tools Windows Help ");
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
 }

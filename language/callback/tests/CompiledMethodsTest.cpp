@@ -10,6 +10,7 @@
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/CompilerBinding.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/tests/LanguageFixture.h"
@@ -88,6 +89,22 @@ const Probe kProbes[] = {
     {"a line of commands run inside compiled code",
      {{"Main", {"$x:=2", "result:=#16(\"abcd\")", "result:=result*$x"}}},
      "8"},
+    {"declared variables keep their types",
+     {{"Main", {"#283($n)", "#285($r)", "#284($t)", "$n:=7.6", "$r:=$n/2", "$t:=$t+\"x\"", "If ($t=\"x\")",
+                "result:=$n*10+$r", "End if"}}},
+     "73.5"},
+    {"a declaration converts what the variable held",
+     {{"Main", {"$n:=2.5", "#283($n)", "result:=$n"}}},
+     "2"},
+    {"a method's parameters declared by another method",
+     {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "#285($0)", "$0:=$1/2"}}, {"Types", {"#285(M:Half;$1)"}}},
+     "3.5"},
+    {"commands over locals run with the locals lent to them",
+     {{"Main", {"$t:=\"hello\"", "$n:=#16($t)", "$u:=#13($t)", "result:=$u+\" \"+$t", "If ($n=5)", "result:=result+\"!\"", "End if"}}},
+     "HELLO hello!"},
+    {"a declared local keeps its type through a command",
+     {{"Main", {"#283($n)", "$t:=\"abc\"", "$n:=#16($t)", "result:=$n/2"}}},
+     "1.5"},
     {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
 };
 
@@ -130,6 +147,8 @@ TEST_F(CompiledMethods, EveryProbeGivesTheSameOutcomeCompiledAndInterpreted) {
     ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << p.what;
     ASSERT_EQ(LoadCompiledCode(), 0) << p.what << ": " << CompiledCodeLoadError();
     ASSERT_TRUE(CompiledCodeLoaded()) << p.what;
+    int16_t declared = 0;
+    EXPECT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr) << p.what << ": run interpreted";
     const Outcome compiled = Run(p.methods.front().first, {"result"});
     EXPECT_EQ(interpreted.error, 0) << p.what;
     EXPECT_EQ(compiled.error, interpreted.error) << p.what;
@@ -185,6 +204,8 @@ const Mistake kMistakes[] = {
     {"text that is not code", {"$x:=1", "~what is this"}, 2},
     {"an unknown method", {"$x:=M:Nowhere(1)"}, 1},
     {"an element of a variable that is no array", {"$x:=1", "$x{1}:=2"}, 2},
+    {"a text into a declared long integer", {"#283($n)", "$y:=1", "$n:=\"a\""}, 3},
+    {"a variable declared with two types", {"#283($n)", "#284($n)"}, 2},
 };
 
 TEST_F(CompiledMethods, MistakesAreReportedAtTheirLines) {
@@ -240,6 +261,48 @@ TEST_F(CompiledMethods, TheChangeCounterStartsAtZeroAndAFullCompileResetsIt) {
   RemoveCompiledCode();
   EXPECT_EQ(Get1PseudoResource(TbFourCC("Q9Q9"), 3), nullptr);
   EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 0), nullptr);
+}
+
+// The tokens of each line of a stored method.
+std::vector<std::vector<uint8_t>> LineTokens(TbHandle code) {
+  std::vector<std::vector<uint8_t>> lines;
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(*code);
+  int16_t count;
+  std::memcpy(&count, bytes + 8, 2);
+  size_t at = 10;
+  for (int16_t n = 0; n < -count; ++n) {
+    int16_t length, tokens;
+    std::memcpy(&length, bytes + at, 2);
+    std::memcpy(&tokens, bytes + at + 4, 2);
+    lines.emplace_back(bytes + at + 2 + 16, bytes + at + 2 + 16 + tokens);
+    at += 2 + size_t(length);
+  }
+  return lines;
+}
+
+TEST_F(CompiledMethods, TheParametersTypesAreWrittenIntoTheCompilerMethodOnce) {
+  AddMethod(1, "Main", {"result:=M:Half(7)"});
+  AddMethod(2, "Half", {"$0:=$1/2"});
+  for (int round = 0; round < 2; ++round) {
+    ACompiler* compiler = SetUpCompiler();
+    ASSERT_TRUE(compiler->GenerateDeclarations());
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    EXPECT_TRUE(compiler->lastSuccess);
+    EXPECT_EQ(compiler->lastResultMessage, kCompilerMessageDeclarationsDone);
+    DeleteCompiler();
+  }
+  LoadMethodNameList();
+  unsigned char name[32];
+  CStringToPString("Compiler_Methods", name);
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), name, true);
+  ASSERT_GT(position, 0);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), ProjectMethodAt(position).number);
+  ASSERT_NE(code, nullptr);
+  const std::vector<std::vector<uint8_t>> expected = {
+      {}, AssembleTokens("//Half"), AssembleTokens("#285(M:Half;$0)"), AssembleTokens("#283(M:Half;$1)")};
+  EXPECT_EQ(LineTokens(code), expected) << "the declarations are written once, under the method's name";
+  fMethodList.erase(3);
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << "the declarations agree with the types found";
 }
 
 TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {

@@ -23,6 +23,34 @@ constexpr uint32_t kMethodCode = FourCC("CCQ9");
 constexpr uint32_t kVariableTable = FourCC("VART");
 constexpr uint32_t kMethodOrder = FourCC("CRCM");
 constexpr int32_t kVariableTableHead = 32;
+// The declarations request (key 5) and the record the program's compiler methods take.
+constexpr int32_t kDeclarationsKey = 5;
+constexpr int32_t kDeclarationRecord = 14;
+constexpr uint8_t kParameterRecord = 3;
+constexpr int32_t kParametersMethod = 4;
+
+// The declaring command of a type the native code holds as such, 0 for a type left to the values.
+int16_t DeclaringCommand(q9c::Ty t) {
+  switch (t) {
+    case q9c::Ty::kReal: return 285;
+    case q9c::Ty::kLong: return 283;
+    case q9c::Ty::kText: return 284;
+    case q9c::Ty::kBoolean: return 305;
+    default: return 0;
+  }
+}
+
+// Whether the method gives $0 a value somewhere (its result is then declared with the parameters).
+bool AssignsResult(const std::vector<q9c::Stmt>& body) {
+  for (const q9c::Stmt& s : body) {
+    if (s.kind == q9c::Stmt::kAssign && s.target.kind == q9c::Expr::kParameter && s.target.number == 0) return true;
+    if (AssignsResult(s.body) || AssignsResult(s.otherwise)) return true;
+    for (const auto& branch : s.branches)
+      if (AssignsResult(branch.second)) return true;
+  }
+  return false;
+}
+bool ResultIsSet(const q9c::Method& m) { return AssignsResult(m.body); }
 
 // The settings: keys 1 to 15 with the defaults the program gives them; the stored form is the
 // fifteen values, big-endian.
@@ -90,6 +118,7 @@ class Compiler final : public ICompiler {
     return fCallBack->PutStructureResource(type, id, bytes.data(), int32_t(bytes.size())) == 0;
   }
   bool StoreCompiledCode(const std::vector<q9c::Method>& methods, bool rangeChecking);
+  void WriteParameterDeclarations(const std::vector<q9c::Method>& methods);
 
   IQ9CtoQ9* fCallBack;
   std::vector<uint8_t> fReceived;
@@ -140,6 +169,38 @@ bool Compiler::StoreCompiledCode(const std::vector<q9c::Method>& methods, bool r
          Store(kMethodOrder, 0, order);
 }
 
+// The parameters' types as declarations of the compiler method of parameters: one 14-byte record
+// (host order) per typed parameter and result, the methods' names in a pool beside them.
+void Compiler::WriteParameterDeclarations(const std::vector<q9c::Method>& methods) {
+  std::vector<uint8_t> records, pool;
+  int32_t count = 0;
+  for (const q9c::Method& m : methods) {
+    if (!m.native) continue;
+    const int32_t name = int32_t(pool.size());
+    bool named = false;
+    for (size_t n = 0; n < m.params.size(); ++n) {
+      const int16_t command = DeclaringCommand(m.params[n]);
+      if (command == 0 || (n == 0 && m.declaredParams.count(0) == 0 && !ResultIsSet(m))) continue;
+      if (!named) {
+        pool.push_back(uint8_t(m.name.size()));
+        pool.insert(pool.end(), m.name.begin(), m.name.end());
+        named = true;
+      }
+      const int32_t number = int32_t(n);
+      const int16_t length = 0;
+      uint8_t record[kDeclarationRecord] = {0};
+      std::memcpy(record, &number, 4);
+      std::memcpy(record + 4, &name, 4);
+      std::memcpy(record + 8, &command, 2);
+      std::memcpy(record + 10, &length, 2);
+      record[12] = kParameterRecord;
+      records.insert(records.end(), record, record + kDeclarationRecord);
+      ++count;
+    }
+  }
+  if (count > 0) fCallBack->WriteDeclarations(records.data(), count, pool.data(), int32_t(pool.size()), kParametersMethod);
+}
+
 uint8_t Compiler::Compile(ICompilerOptions* options) {
   const bool full = options->Get(kCompilerKeyFullCompile) != 0 || options->Get(kCompilerKeyCompileBoth) != 0;
   fCallBack->SetCompileStep(1, "Reading the methods");
@@ -175,6 +236,11 @@ uint8_t Compiler::Compile(ICompilerOptions* options) {
       Report(m, {m.keptAt, "runs interpreted: " + m.keptBecause + " is not compiled", false});
   }
   fCallBack->SetCompileProgress(done, int32_t(methods.size()), 0, 0, "", 0, 0);
+  if (!errors && options->Get(kDeclarationsKey) == 1) {
+    fCallBack->SetCompileStep(3, "Writing the declarations");
+    WriteParameterDeclarations(methods);
+    return 1;
+  }
   if (errors || !full) return errors ? 0 : 1;
   if (!fCallBack->ShouldContinueCompile()) return 0;
   fCallBack->SetCompileStep(3, "Generating the native code");

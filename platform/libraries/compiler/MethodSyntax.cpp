@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace q9c {
 
@@ -19,6 +20,14 @@ enum : uint8_t {
 };
 enum : uint8_t { kString = 0, kRealConst = 1, kDateConst = 4, kLongConst = 9, kTimeConst = 11, kLong8Const = 25 };
 enum : uint8_t { kOpAdd = 0, kOpSubtract = 1, kOpDivide = 2, kOpMultiply = 3 };
+// The declaration commands of the simple types.
+enum : int16_t {
+  kDeclareLong = 282,
+  kDeclareLongInteger = 283,
+  kDeclareText = 284,
+  kDeclareReal = 285,
+  kDeclareBoolean = 305,
+};
 
 constexpr int32_t kLineHead = 16;
 
@@ -257,6 +266,43 @@ void ReadFor(Reader& r, Stmt& s) {
   r.Expect(kClose, "a closing parenthesis");
 }
 
+// The type a declaration command gives its variables, kUnknown for any other command.
+Ty DeclaredType(int16_t command) {
+  switch (command) {
+    case kDeclareLong:
+    case kDeclareLongInteger: return Ty::kLong;
+    case kDeclareText: return Ty::kText;
+    case kDeclareReal: return Ty::kReal;
+    case kDeclareBoolean: return Ty::kBoolean;
+    default: return Ty::kUnknown;
+  }
+}
+
+// DECLARE ...(variables) of locals and parameters, or (method; parameters) of another method's.
+void ReadTypes(Reader& r, Stmt& s, Ty declared) {
+  r.Next();
+  s.kind = Stmt::kTypes;
+  s.declared = declared;
+  if (!r.NextIs(kOpen)) return;
+  r.Next();
+  for (;;) {
+    Expr item = r.Operand();
+    if (item.kind == Expr::kCall && item.kids.empty()) {
+      s.target = std::move(item);
+    } else if (item.kind == Expr::kLocal || item.kind == Expr::kParameter) {
+      s.declaredItems.push_back(std::move(item));
+    } else {
+      throw NotNative{"a declaration of other variables than locals and parameters"};
+    }
+    if (!r.NextIs(kSeparator)) break;
+    r.Next();
+  }
+  r.Expect(kClose, "a closing parenthesis");
+  if (s.target.kind == Expr::kCall && std::any_of(s.declaredItems.begin(), s.declaredItems.end(),
+                                                   [](const Expr& e) { return e.kind != Expr::kParameter; }))
+    throw Malformed{"a method's declaration names its parameters only"};
+}
+
 // A line that is not a control statement: an assignment, a method call, an array declaration, or a
 // line the interpreter runs (it names no local and no parameter).
 void ReadSimple(Reader& r, Stmt& s, const Line& line) {
@@ -265,6 +311,7 @@ void ReadSimple(Reader& r, Stmt& s, const Line& line) {
   if (t[0] == kCommand) {
     int16_t command;
     std::memcpy(&command, t + 2, 2);
+    if (const Ty declared = DeclaredType(command); declared != Ty::kUnknown) return ReadTypes(r, s, declared);
     if (command == 219 || command == 221) {
       r.Next();
       s.kind = Stmt::kDeclare;
@@ -298,15 +345,22 @@ void ReadSimple(Reader& r, Stmt& s, const Line& line) {
       throw Malformed{"a statement that does nothing"};
     }
   } catch (const NotNative&) {
-    // A line of commands or fields alone runs in the interpreter, as it would interpreted.
+    // A line of commands or fields runs in the interpreter, as it would interpreted, with the locals
+    // it names lent to it; a line that names a parameter keeps its method for the interpreter.
     Reader whole(line.tokens, line.size, {});
-    bool locals = false;
+    std::set<std::string> locals;
     for (const uint8_t* k = whole.Next(); k; k = whole.Next()) {
       if (k[0] == kUntokenised) throw Malformed{"text that is not code"};
-      if (k[0] == kLocal || k[0] == kParameter) locals = true;
+      if (k[0] == kParameter) throw;
+      if (k[0] == kLocal) locals.insert(Reader::NameOf(k));
     }
-    if (locals) throw;
     s.kind = Stmt::kRunLine;
+    for (const std::string& name : locals) {
+      Expr local;
+      local.kind = Expr::kLocal;
+      local.text = name;
+      s.declaredItems.push_back(std::move(local));
+    }
     return;
   }
   if (!r.AtEnd()) throw Malformed{"tokens after the end of the statement"};
@@ -314,6 +368,22 @@ void ReadSimple(Reader& r, Stmt& s, const Line& line) {
 
 void AddProblem(Method& m, int16_t line, std::string message, bool error) {
   m.problems.push_back({line, std::move(message), error});
+}
+
+// A declaration's types kept for the typing; a variable declared twice with two types is an error.
+void Declare(Method& m, const Stmt& s) {
+  for (const Expr& item : s.declaredItems) {
+    if (s.target.kind == Expr::kCall) {
+      m.declaresOfOthers.emplace_back(s.target.number, item.number, s.declared);
+      continue;
+    }
+    Ty& slot = item.kind == Expr::kLocal ? m.declaredLocals[item.text] : m.declaredParams[item.number];
+    if (slot != Ty::kUnknown && slot != s.declared) {
+      const std::string name = item.kind == Expr::kLocal ? item.text : "$" + std::to_string(item.number);
+      AddProblem(m, s.line, name + " is declared " + TypeName(slot) + " and here " + TypeName(s.declared), true);
+    }
+    slot = s.declared;
+  }
 }
 
 }  // namespace
@@ -419,6 +489,7 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
         }
         default: ReadSimple(r, s, lines[i]); break;
       }
+      if (s.kind == Stmt::kTypes) Declare(m, s);
       if (s.kind != Stmt::kNothing) into->push_back(std::move(s));
     } catch (const Malformed& bad) {
       AddProblem(m, number, bad.why, true);
@@ -482,12 +553,29 @@ class Typer {
     return found == fByNumber.end() ? nullptr : &fMethods[found->second];
   }
 
+  template <class Key>
+  static Ty Declared(const std::map<Key, Ty>& declared, const Key& key) {
+    auto found = declared.find(key);
+    return found == declared.end() ? Ty::kUnknown : found->second;
+  }
+
   Ty& Param(Method& m, int16_t n) {
     if (m.params.size() <= size_t(n)) m.params.resize(size_t(n) + 1, Ty::kUnknown);
     return m.params[size_t(n)];
   }
 
-  void Assign(Ty& slot, Ty t, int16_t line, const std::string& name) {
+  // A declared variable keeps its type: what is stored in it must convert to it.
+  static bool Converts(Ty declared, Ty t) {
+    return t == Ty::kUnknown || t == Ty::kValue || t == declared || (IsNumber(declared) && IsNumber(t));
+  }
+
+  void Assign(Ty& slot, Ty t, int16_t line, const std::string& name, Ty declared = Ty::kUnknown) {
+    if (declared != Ty::kUnknown) {
+      if (fReport && !Converts(declared, t))
+        AddProblem(*fMethod, line, "the variable " + name + " is declared " + TypeName(declared) + " and here " + TypeName(t), true);
+      slot = declared;
+      return;
+    }
     Ty before = slot;
     if (!Join(slot, t)) {
       if (fReport) AddProblem(*fMethod, line, "the variable " + name + " is " + TypeName(before) + " and here " + TypeName(t), true);
@@ -521,7 +609,8 @@ class Typer {
           if (callee && callee->native) {
             Method* saved = fMethod;
             fMethod = callee;
-            Assign(Param(*callee, int16_t(k + 1)), arg, line, "$" + std::to_string(k + 1) + " of " + callee->name);
+            Assign(Param(*callee, int16_t(k + 1)), arg, line, "$" + std::to_string(k + 1) + " of " + callee->name,
+                   Declared(callee->declaredParams, int16_t(k + 1)));
             fMethod = saved;
           }
         }
@@ -558,8 +647,13 @@ class Typer {
 
   void Target(Expr& target, Ty t, int16_t line) {
     switch (target.kind) {
-      case Expr::kLocal: Assign(fMethod->locals[target.text], t, line, target.text); break;
-      case Expr::kParameter: Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number)); break;
+      case Expr::kLocal:
+        Assign(fMethod->locals[target.text], t, line, target.text, Declared(fMethod->declaredLocals, target.text));
+        break;
+      case Expr::kParameter:
+        Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number),
+               Declared(fMethod->declaredParams, target.number));
+        break;
       case Expr::kElement: {
         TypeOf(target.kids[0], line);
         Ty array = fMethod->locals[target.text];
@@ -603,6 +697,13 @@ class Typer {
         }
         Statements(s.otherwise);
         break;
+      case Stmt::kRunLine:
+        // The interpreter may leave any kind of value in the locals it was lent.
+        for (Expr& item : s.declaredItems) {
+          const Ty now = fMethod->locals[item.text];
+          if (now != Ty::kRealArray && now != Ty::kLongArray) Target(item, Ty::kValue, s.line);
+        }
+        break;
       case Stmt::kDeclare:
         TypeOf(s.value, s.line);
         Assign(fMethod->locals[s.target.text], s.command == 219 ? Ty::kRealArray : Ty::kLongArray, s.line, s.target.text);
@@ -621,6 +722,28 @@ class Typer {
 }  // namespace
 
 void InferTypes(std::vector<Method>& methods) {
+  // The declared types first: of each method's own variables, then of the parameters other
+  // methods declare for it.
+  std::map<int16_t, Method*> byNumber;
+  for (Method& m : methods) byNumber[m.number] = &m;
+  for (Method& m : methods) {
+    for (const auto& [callee, n, t] : m.declaresOfOthers) {
+      auto found = byNumber.find(callee);
+      if (found == byNumber.end()) continue;
+      Ty& slot = found->second->declaredParams[n];
+      if (slot != Ty::kUnknown && slot != t) {
+        AddProblem(m, 0, "$" + std::to_string(n) + " of " + found->second->name + " is declared twice with two types", true);
+      }
+      slot = t;
+    }
+  }
+  for (Method& m : methods) {
+    for (const auto& [name, t] : m.declaredLocals) m.locals[name] = t;
+    for (const auto& [n, t] : m.declaredParams) {
+      if (m.params.size() <= size_t(n)) m.params.resize(size_t(n) + 1, Ty::kUnknown);
+      m.params[size_t(n)] = t;
+    }
+  }
   Typer typer(methods);
   for (int pass = 0; pass < 32 && typer.Pass(false); ++pass) {
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace q9c {
@@ -29,7 +30,7 @@ struct Expr {
 };
 
 struct Stmt {
-  enum Kind : uint8_t { kAssign, kCall, kIf, kWhile, kRepeat, kFor, kCase, kDeclare, kRunLine, kNothing };
+  enum Kind : uint8_t { kAssign, kCall, kIf, kWhile, kRepeat, kFor, kCase, kDeclare, kTypes, kRunLine, kNothing };
   Kind kind = kNothing;
   int16_t line = 0;  // 1-based
   Expr target, value;  // kAssign; kCall: value; conditions of kIf, kWhile, kRepeat
@@ -38,6 +39,10 @@ struct Stmt {
   Expr start, end, step;  // kFor: target is the counter
   bool hasStep = false;
   int16_t command = 0;  // kDeclare
+  // kTypes: the variables and parameters a declaration command gives its type (their empty value);
+  // kRunLine: the locals the line names, lent to the interpreter for the line.
+  Ty declared = Ty::kUnknown;
+  std::vector<Expr> declaredItems;
 };
 
 struct Problem {
@@ -56,6 +61,11 @@ struct Method {
   std::map<std::string, Ty> locals;
   std::vector<Ty> params;  // 0 the result, then $1...
   std::vector<Problem> problems;
+  // Types fixed by declarations: of this method's variables and parameters, and of other methods'
+  // parameters declared here (method number, parameter, type).
+  std::map<std::string, Ty> declaredLocals;
+  std::map<int16_t, Ty> declaredParams;
+  std::vector<std::tuple<int16_t, int16_t, Ty>> declaresOfOthers;
 };
 
 // The method list resource's entry size and its number's offset.

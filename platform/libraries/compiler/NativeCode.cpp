@@ -30,7 +30,7 @@ namespace {
 
 constexpr uint64_t kValueSize = 264;   // the value record, rounded up
 constexpr uint64_t kBlockSlot = 260;   // a slot of the program's parameter blocks
-constexpr uint8_t kTagReal = 1, kTagBoolean = 6, kTagLong = 9, kTagUndefined = 5;
+constexpr uint8_t kTagReal = 1, kTagText = 2, kTagBoolean = 6, kTagLong = 9, kTagUndefined = 5;
 constexpr uint8_t kTagRealArray = 14, kTagLongArray = 16;
 constexpr double kForTolerance = 0.000001;
 
@@ -463,7 +463,19 @@ class Generator {
   }
 
   // ---- statements
+  // A real stored into a long integer variable is cut toward zero, as the interpreter stores it into
+  // a variable of fixed type.
+  llvm::Value* Truncate(llvm::Value* real) {
+    llvm::Value* clamped = B.CreateMinNum(B.CreateMaxNum(real, llvm::ConstantFP::get(f64, -2147483648.0)),
+                                          llvm::ConstantFP::get(f64, 2147483647.0));
+    return B.CreateFPToSI(clamped, i32);
+  }
+
   void Store(Slot& s, const R& value) {
+    if (s.ty == Ty::kLong && value.ty != Ty::kLong) {
+      B.CreateStore(Truncate(ToReal(value)), s.ptr);
+      return;
+    }
     if (!HeldAsValue(s.ty)) {
       B.CreateStore(As(value, s.ty).v, s.ptr);
       return;
@@ -556,6 +568,31 @@ class Generator {
     B.SetInsertPoint(after);
   }
 
+  // The locals a line names, lent to the interpreter: their records (a number boxed for the time
+  // of the line) and names in two arrays of the frame, the values read back afterwards.
+  void RunLineWithLocals(const Stmt& s) {
+    const size_t n = s.declaredItems.size();
+    llvm::IRBuilder<> at(fEntry);
+    llvm::Value* names = at.CreateAlloca(ptr, at.getInt32(uint32_t(n)));
+    llvm::Value* values = at.CreateAlloca(ptr, at.getInt32(uint32_t(n)));
+    std::vector<std::pair<Slot*, llvm::Value*>> boxed;
+    for (size_t k = 0; k < n; ++k) {
+      Slot& slot = Local(s.declaredItems[k].text);
+      llvm::Value* record = slot.ptr;
+      if (!HeldAsValue(slot.ty)) {
+        record = Temp();
+        Box({slot.ty, B.CreateLoad(Native(slot.ty), slot.ptr)}, record);
+        boxed.emplace_back(&slot, record);
+      }
+      B.CreateStore(NameConstant(s.declaredItems[k].text), B.CreateConstInBoundsGEP1_64(ptr, names, k));
+      B.CreateStore(record, B.CreateConstInBoundsGEP1_64(ptr, values, k));
+    }
+    Service(kRtRunLineWithLocals, B.getVoidTy(),
+            {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line), B.getInt32(int32_t(n)), names, values});
+    for (auto& [slot, record] : boxed) Store(*slot, {Ty::kValue, record});
+    CheckStop();
+  }
+
   void Statement(const Stmt& s) {
     switch (s.kind) {
       case Stmt::kAssign: Assign(s); break;
@@ -628,9 +665,29 @@ class Generator {
         CheckStop();
         break;
       }
+      case Stmt::kTypes:
+        // Numbers and Booleans are their type from the start; a text not yet made is made empty.
+        if (s.target.kind != Expr::kCall) {
+          for (const Expr& item : s.declaredItems) {
+            Slot& slot = item.kind == Expr::kLocal ? Local(item.text) : fParams[size_t(item.number)];
+            if (slot.ty != Ty::kText) continue;
+            llvm::BasicBlock* make = llvm::BasicBlock::Create(C, "maketext", fF);
+            llvm::BasicBlock* made = llvm::BasicBlock::Create(C, "text", fF);
+            B.CreateCondBr(B.CreateICmpEQ(B.CreateLoad(i8, slot.ptr), B.getInt8(kTagText)), made, make);
+            B.SetInsertPoint(make);
+            Service(kRtTextConstant, B.getVoidTy(), {fEnv, B.CreateGlobalStringPtr(""), B.getInt32(0), slot.ptr});
+            B.CreateBr(made);
+            B.SetInsertPoint(made);
+          }
+        }
+        break;
       case Stmt::kRunLine:
-        Service(kRtRunLine, B.getVoidTy(), {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line)});
-        CheckStop();
+        if (s.declaredItems.empty()) {
+          Service(kRtRunLine, B.getVoidTy(), {fEnv, B.getInt32(fMethod->number), B.getInt32(s.line)});
+          CheckStop();
+        } else {
+          RunLineWithLocals(s);
+        }
         break;
       case Stmt::kNothing: break;
     }
