@@ -15,6 +15,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/ToolboxBridge.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 
@@ -129,6 +130,18 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
 
     EXPECT_EQ(Click(45, 45), (int32_t(kFirstMenu) << 16) | 2) << "the second button's item";
     EXPECT_EQ(Click(20, 150), 0) << "released outside the button";
+
+    // The toolbox's bridge to the engine sees the strip and shows or hides it.
+    bool shown = false;
+    int16_t height = 0;
+    GetToolbarState(&shown, &height);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(height, kIconToolbarHeight);
+    HideToolbar();
+    EXPECT_FALSE(TbIsWindowVisible(GetToolBarWindow()));
+    EXPECT_EQ(DesignToolbarWindow(), nullptr) << "hidden";
+    ToggleToolbar();
+    EXPECT_TRUE(TbIsWindowVisible(GetToolBarWindow()));
 
     ToolBar().CloseToolBar();
     SetToolbarInactive();
