@@ -89,6 +89,18 @@ class IconToolBar : public LanguageProcessFixture {
     }
     return choice;
   }
+  // A press and a release at two screen points, the events handed to the toolbar.
+  static void Drag(DisplayPoint from, DisplayPoint to) {
+    DisplayInjectMouseDown(from);
+    DisplayInjectMouseUp(to);
+    TbEventRecord event{};
+    for (int i = 0; i < 10; ++i)
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && event.what == kTbMouseDown) {
+        ToolBar().HandleEvent(event);
+        break;
+      }
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
   std::vector<TbMenuHandle> fMenus;
 };
 
@@ -150,6 +162,49 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
     SetToolbarActive();
     ToolBar().ChooseMode();
     EXPECT_NE(GetToolBarWindow(), nullptr);
+  });
+}
+
+TEST_F(IconToolBar, DraggedOffTheStripFloatsAndDraggedBackDocks) {
+  RunWithEvents([&] {
+    Show();
+    ASSERT_NE(GetToolBarWindow(), nullptr);
+    const DisplayPoint grip = OnScreen(15, 300);
+    Drag(grip, DisplayPoint{.v = int16_t(grip.v + 10), .h = grip.h});
+    EXPECT_FALSE(ToolBar().IsFloating()) << "dropped in the band under the menu bar: it stays";
+    Drag(grip, DisplayPoint{.v = 300, .h = 400});
+    ASSERT_TRUE(ToolBar().IsFloating()) << "dropped below the band";
+    TbWindowPtr floating = GetToolBarWindow();
+    ASSERT_NE(floating, nullptr);
+    TbRect content{}, structure{};
+    TbGetWindowContentRect(floating, &content);
+    TbGetWindowStructureRect(floating, &structure);
+    EXPECT_EQ(content.top, 300 - 15) << "the grab point stays under the mouse";
+    EXPECT_LT(structure.top, content.top) << "a caption to drag it by";
+    EXPECT_EQ(content.right - content.left, 115 + 7) << "as wide as its buttons";
+    ToolBar().Icons().Draw();
+    EXPECT_EQ(Pixel(15, 20), 0x404040u) << "its first button's mark, now in the floating window";
+    const uint32_t underStrip = DisplayGetScreenPixel(300, 30) & 0xFFFFFF;
+    EXPECT_NE(underStrip, 0xDDDDDDu) << "the strip left the top";
+    EXPECT_EQ(Click(45, 45), (int32_t(kFirstMenu) << 16) | 2) << "its buttons still choose their items";
+
+    // By its caption, back into the band: docked again.
+    const DisplayPoint caption{.v = int16_t(structure.top + 4), .h = int16_t(content.left + 30)};
+    Drag(caption, DisplayPoint{.v = 25, .h = int16_t(content.left + 30)});
+    ToolBar().Idle();
+    EXPECT_FALSE(ToolBar().IsFloating());
+    ASSERT_NE(GetToolBarWindow(), nullptr);
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    EXPECT_EQ(content.top, 20) << "under the menu bar";
+    EXPECT_EQ(content.left, 0);
+
+    // A place off a smaller screen comes inside it.
+    ToolBar().Float(30000, 30000);
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    const DisplayRect screen = DisplayGetScreenBounds();
+    EXPECT_LE(content.right, screen.right);
+    EXPECT_LE(content.bottom, screen.bottom);
+    ToolBar().Dock();
   });
 }
 

@@ -1,9 +1,10 @@
 // The icon toolbar on the SDL2 screen in a real X server: the toolbar program
 // (tests/programs/ToolbarProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and shows two menus' items
 // as buttons under the menu bar; real X input (xdotool) moves the mouse over the first button, which
-// stands out, and clicks the second and the fourth, whose items the program is told of as chosen.
-// The dumps (xwd) before and while hovering are saved beside the test program as
-// screenshots/toolbar.png and screenshots/toolbar-hover.png.
+// stands out, clicks the second, drags the strip off the top (it floats) and its window back by its
+// caption (it docks), and clicks the fourth; the program is told of the items chosen. The dumps (xwd)
+// are saved beside the test program as screenshots/toolbar.png, toolbar-hover.png and
+// toolbar-floating.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,14 @@ xdotool mousemove --window "$id" 20 35
 sleep 1
 xwd -id "$id" -silent > "$out/hover.xwd"
 xdotool mousemove --window "$id" 45 35 click 1; next
+# Its empty part dragged down: it floats, its content 15 pixels above the drop, 40 left of it.
+xdotool mousemove --window "$id" 300 35 mousedown 1
+xdotool mousemove --window "$id" 300 120 mousemove --window "$id" 400 300 mouseup 1; next
+sleep 0.5
+xwd -id "$id" -silent > "$out/floating.xwd"
+# By its caption back under the menu bar: docked.
+xdotool mousemove --window "$id" 400 279 mousedown 1
+xdotool mousemove --window "$id" 400 150 mousemove --window "$id" 400 30 mouseup 1; next
 xdotool mousemove --window "$id" 102 35 click 1; next
 wait "$pid"
 )script";
@@ -40,7 +49,7 @@ TEST(ToolbarScreen, TheIconToolbarAnswersRealClicksUnderXvfb) {
   const std::string command = "timeout 60 xvfb-run -n 66 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
-  EXPECT_EQ(ReadText(out / "lines"), "shown\nchoice 3101 2\nchoice 3102 2\n")
+  EXPECT_EQ(ReadText(out / "lines"), "shown\nchoice 3101 2\nfloating\ndocked\nchoice 3102 2\n")
       << "the program's stderr: " << ReadText(out / "stderr") << "\nxvfb-run's: " << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(status, 0) << ReadText(out / "stderr");
 
@@ -51,7 +60,12 @@ TEST(ToolbarScreen, TheIconToolbarAnswersRealClicksUnderXvfb) {
   EXPECT_EQ(plain.At(3, 35), 0xDDDDDDu) << "the strip's face";
   EXPECT_GT(ChangedPixels(hover, plain, 7, 23, 33, 48), 20) << "the hovered button stands out";
   EXPECT_EQ(ChangedPixels(hover, plain, 60, 23, 120, 48), 0) << "the others stay as they were";
+  XwdImage floating;
+  ASSERT_TRUE(ReadXwd(out / "floating.xwd", &floating)) << "no dump of the floating toolbar";
+  EXPECT_EQ(floating.At(380, 300), 0x404040u) << "the floating window's first button, 20 in from its left";
+  EXPECT_NE(floating.At(20, 35), 0x404040u) << "the strip left the top";
   std::filesystem::create_directories(folder / "screenshots");
+  EXPECT_TRUE(WritePng(floating, folder / "screenshots" / "toolbar-floating.png"));
   EXPECT_TRUE(WritePng(plain, folder / "screenshots" / "toolbar.png"));
   EXPECT_TRUE(WritePng(hover, folder / "screenshots" / "toolbar-hover.png"));
 }

@@ -1,8 +1,9 @@
 // ToolbarProgram: a program for the icon toolbar's test on the SDL2 screen. It starts as the client
 // starts and, in a language process, puts two menus of two items each in the menu bar, gives every
 // item a toolbar button and shows the toolbar under the menu bar. It tells on stdout, one line each,
-// "shown" once the strip is drawn, then "choice MENU ITEM" for each item chosen by its button; the
-// second menu's second item ends it, as does a long time without a choice.
+// "shown" once the strip is drawn, then "choice MENU ITEM" for each item chosen by its button, and
+// "floating" or "docked" when the strip was dragged off or back; the second menu's second item ends
+// it, as does a long time without a choice.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,7 +52,12 @@ void RunToolbar() {
   ToolBar().ChooseMode();
   ProgramLine(GetToolBarWindow() ? "shown" : "no toolbar");
   TbEventRecord event{};
+  bool floating = false;
   while (!gDone && GetToolBarWindow()) {
+    if (ToolBar().IsFloating() != floating) {
+      floating = ToolBar().IsFloating();
+      ProgramLine(floating ? "floating" : "docked");
+    }
     if (!WaitNextProcessEvent(kTbEveryEvent, &event, 2)) {
       ToolBar().Idle();
       continue;
