@@ -4,8 +4,11 @@
 #include "app/shell/ToolBarManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/MainFrame.h"
+#include "platform/host/HostIniFile.h"
 #include "language/core/StoredResources.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbPorts.h"
@@ -28,6 +31,33 @@ constexpr int16_t kIconMode = 2;
 constexpr uint32_t kRefreshTicks = 30;
 
 bool StopPending() { return (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested(); }
+
+constexpr char kLayoutSection[] = "Q9_Station";
+constexpr char kLayoutKey[] = "ToolBar";
+
+// The floating window's content rectangle as the user's profile keeps it; docked: the key removed.
+void SaveToolbarLayout(TbWindowPtr floating) {
+  if (!floating) {
+    WriteProfileStringA(kLayoutSection, kLayoutKey, nullptr);
+    return;
+  }
+  TbRect r{};
+  TbGetWindowContentRect(floating, &r);
+  const std::string text = std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                           std::to_string(r.bottom);
+  WriteProfileStringA(kLayoutSection, kLayoutKey, text.c_str());
+}
+
+// The place the strip floated at, read bounded as the frame's own place is; false for none.
+bool SavedFloatingPlace(int16_t* left, int16_t* top) {
+  char saved[128] = {0};
+  GetProfileStringA(kLayoutSection, kLayoutKey, "", saved, sizeof saved);
+  DisplayRect r{};
+  if (!ParseFramePlacement(saved, &r) || r.right <= r.left || r.bottom <= r.top) return false;
+  *left = int16_t(r.left);
+  *top = int16_t(r.top);
+  return true;
+}
 
 }  // namespace
 
@@ -127,6 +157,9 @@ void ToolBarQ9::SetMode(int16_t mode) {
   TbShowWindow(fWindow);
   TbInvalWindowRect(fWindow, &fWindow->port.portRect);
   fIcons.Draw();
+  // Where the user left it floating, it floats again (inside this screen, whatever the last one was).
+  int16_t left = 0, top = 0;
+  if (SavedFloatingPlace(&left, &top)) Float(left, top);
 }
 
 void ToolBarQ9::ShowToolBar() {
@@ -295,6 +328,7 @@ void ToolBarQ9::Float(int16_t left, int16_t top) {
   fFloating = true;
   fIcons.Attach(fWindow);
   fIcons.Draw();
+  SaveToolbarLayout(fWindow);
 }
 
 void ToolBarQ9::Dock() {
@@ -302,6 +336,7 @@ void ToolBarQ9::Dock() {
   DisposeWindow();
   fFloating = false;
   fMode = -1;
+  SaveToolbarLayout(nullptr);
   SetMode(kIconMode);
 }
 

@@ -40,7 +40,7 @@ class ToolBarQ9 : public VObject {
 
   // Dragged off the top by its empty part, the strip floats in a small window of its own at the
   // drop; that window dragged back into the band under the menu bar docks it again. A place off the
-  // screen is brought inside it.
+  // screen is brought inside it. The user's profile keeps where it floats ([Q9_Station] "ToolBar").
   void Float(int16_t left, int16_t top);
   void Dock();
   bool IsFloating() const { return fFloating; }

@@ -9,6 +9,7 @@
 
 #include "app/shell/ToolBarManager.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/host/HostIniFile.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
@@ -198,13 +199,26 @@ TEST_F(IconToolBar, DraggedOffTheStripFloatsAndDraggedBackDocks) {
     EXPECT_EQ(content.top, 20) << "under the menu bar";
     EXPECT_EQ(content.left, 0);
 
-    // A place off a smaller screen comes inside it.
-    ToolBar().Float(30000, 30000);
-    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    // A place kept from a larger screen, or a kept text that is no place, as the strip comes back.
     const DisplayRect screen = DisplayGetScreenBounds();
-    EXPECT_LE(content.right, screen.right);
-    EXPECT_LE(content.bottom, screen.bottom);
+    struct Case { const char* kept; bool floats; };
+    const Case kCases[] = {{"30000 30000 30122 30030", true}, {"200 300 322 330", true}, {"garbage", false},
+                           {"5 5 5 5", false}, {"99999999999 1 2", false}};
+    for (const Case& c : kCases) {
+      ToolBar().CloseToolBar();
+      WriteProfileStringA("Q9_Station", "ToolBar", c.kept);
+      ToolBar().ChooseMode();
+      ASSERT_NE(GetToolBarWindow(), nullptr) << c.kept;
+      EXPECT_EQ(ToolBar().IsFloating(), c.floats) << c.kept;
+      TbGetWindowContentRect(GetToolBarWindow(), &content);
+      EXPECT_LE(content.right, screen.right) << c.kept << ": inside this screen";
+      EXPECT_LE(content.bottom, screen.bottom) << c.kept;
+    }
+    ToolBar().Float(100, 200);
     ToolBar().Dock();
+    char kept[64] = "?";
+    GetProfileStringA("Q9_Station", "ToolBar", "", kept, sizeof kept);
+    EXPECT_STREQ(kept, "") << "docked: nothing kept";
   });
 }
 
