@@ -8,3 +8,9 @@ add_executable(q9_shell_controls_program ${CMAKE_CURRENT_LIST_DIR}/tests/program
                ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ChooserControls.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_shell_controls_program PRIVATE ${target} q9_module_client)
+
+# The small program that the icon toolbar's test runs under Xvfb with the SDL2 screen
+# (tests/ToolbarScreenTest.cpp), built beside the test programs.
+add_executable(q9_shell_toolbar_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ToolbarProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_shell_toolbar_program PRIVATE ${target} q9_module_client)

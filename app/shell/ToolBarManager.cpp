@@ -3,11 +3,18 @@
 // answers, so that the document windows placed later stay below it.
 #include "app/shell/ToolBarManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/shell/AppShellState.h"
+#include "app/shell/MainFrame.h"
+#include "platform/host/HostIniFile.h"
 #include "language/core/StoredResources.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/FrameworkTracking.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessEvents.h"
@@ -24,6 +31,33 @@ constexpr int16_t kIconMode = 2;
 constexpr uint32_t kRefreshTicks = 30;
 
 bool StopPending() { return (gCurrentTaskUser && gCurrentTaskUser->fAbortRequested) || ApplicationQuitRequested(); }
+
+constexpr char kLayoutSection[] = "Q9_Station";
+constexpr char kLayoutKey[] = "ToolBar";
+
+// The floating window's content rectangle as the user's profile keeps it; docked: the key removed.
+void SaveToolbarLayout(TbWindowPtr floating) {
+  if (!floating) {
+    WriteProfileStringA(kLayoutSection, kLayoutKey, nullptr);
+    return;
+  }
+  TbRect r{};
+  TbGetWindowContentRect(floating, &r);
+  const std::string text = std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+                           std::to_string(r.bottom);
+  WriteProfileStringA(kLayoutSection, kLayoutKey, text.c_str());
+}
+
+// The place the strip floated at, read bounded as the frame's own place is; false for none.
+bool SavedFloatingPlace(int16_t* left, int16_t* top) {
+  char saved[128] = {0};
+  GetProfileStringA(kLayoutSection, kLayoutKey, "", saved, sizeof saved);
+  DisplayRect r{};
+  if (!ParseFramePlacement(saved, &r) || r.right <= r.left || r.bottom <= r.top) return false;
+  *left = int16_t(r.left);
+  *top = int16_t(r.top);
+  return true;
+}
 
 }  // namespace
 
@@ -123,6 +157,9 @@ void ToolBarQ9::SetMode(int16_t mode) {
   TbShowWindow(fWindow);
   TbInvalWindowRect(fWindow, &fWindow->port.portRect);
   fIcons.Draw();
+  // Where the user left it floating, it floats again (inside this screen, whatever the last one was).
+  int16_t left = 0, top = 0;
+  if (SavedFloatingPlace(&left, &top)) Float(left, top);
 }
 
 void ToolBarQ9::ShowToolBar() {
@@ -142,13 +179,9 @@ void ToolBarQ9::CloseToolBar() {
     PostProcessMessage(fProcess, kMessageChangeMenuBar, 2);
     return;
   }
-  fIcons.Detach();
-  if (fWindow) {
-    TbHideWindow(fWindow);
-    TbDisposeWindow(fWindow);
-  }
-  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
-  fWindow = nullptr;
+  if (fWindow) TbHideWindow(fWindow);
+  DisposeWindow();
+  fFloating = false;
   fShifted = 0;
   fMode = -1;
   gShellOptions.toolbarShown = 0;
@@ -169,6 +202,7 @@ void ToolBarQ9::Refresh(bool force) {
 }
 
 void ToolBarQ9::Idle() {
+  DockWhenInBand();
   Refresh(false);
   if (fWindow && fMode == kIconMode) {
     TbEventRecord idle{};
@@ -190,7 +224,120 @@ bool ToolBarQ9::HandleEvent(const TbEventRecord& event) {
     HandleMessage(event.message, event.modifiers);
     return true;
   }
-  return fWindow && fMode == kIconMode && fIcons.HandleEvent(event);
+  if (!fWindow || fMode != kIconMode) return false;
+  DockWhenInBand();
+  if (!fWindow) return false;
+  if (event.what == kTbMouseDown) {
+    TbWindowPtr under = nullptr;
+    const int16_t part = TbFindWindow(event.where, &under);
+    if (under != fWindow) return false;
+    if (part == kTbInDrag && fFloating) {
+      DragFloating(event.where);
+      return true;
+    }
+    TbPoint local = event.where;
+    TbPortGlobalToLocal(&fWindow->port, &local);
+    if (part == kTbInContent && fIcons.ButtonAt(local) < 0) {
+      if (!fFloating) DragStrip(event.where);
+      return true;
+    }
+  }
+  return fIcons.HandleEvent(event);
+}
+
+namespace {
+
+// The mouse on the screen while the button is down; the last place once it is up.
+bool NextScreenMouse(TbWindowPtr window, TbPoint* mouse) {
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbPoint local = *mouse;
+  TbPortGlobalToLocal(&window->port, &local);
+  const bool down = NextTrackedMouse(&local);
+  if (!down) TbGetMouse(&local);
+  TbPortLocalToGlobal(&window->port, &local);
+  *mouse = local;
+  TbSetPort(saved);
+  return down;
+}
+
+TbRect ScreenRect() {
+  const DisplayRect screen = DisplayGetScreenBounds();
+  return TbRect{int16_t(screen.top), int16_t(screen.left), int16_t(screen.bottom), int16_t(screen.right)};
+}
+
+}  // namespace
+
+void ToolBarQ9::DragStrip(TbPoint press) {
+  TbPoint mouse = press;
+  while (NextScreenMouse(fWindow, &mouse)) {
+  }
+  const int16_t dockBottom = int16_t(GetClassicMenuBarHeight() + kToolbarDockBand);
+  if (mouse.v < dockBottom) return;
+  // The strip's grab point keeps its place under the mouse, as far as the strip's left part goes.
+  TbRect content{};
+  TbGetWindowContentRect(fWindow, &content);
+  Float(int16_t(mouse.h - std::min<int16_t>(int16_t(press.h - content.left), 40)), int16_t(mouse.v - (press.v - content.top)));
+}
+
+void ToolBarQ9::DragFloating(TbPoint press) {
+  const TbRect screen = ScreenRect();
+  TbDragWindow(fWindow, press, &screen);
+  DockWhenInBand();
+}
+
+// Wherever the floating window was dragged from (its caption here, or the layer's own drag), a window
+// left in the band under the menu bar docks.
+void ToolBarQ9::DockWhenInBand() {
+  if (!fFloating || !fWindow || TbButton()) return;
+  TbRect structure{};
+  TbGetWindowStructureRect(fWindow, &structure);
+  if (structure.top < GetClassicMenuBarHeight() + kToolbarDockBand) Dock();
+}
+
+void ToolBarQ9::DisposeWindow() {
+  fIcons.Detach();
+  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
+  if (fWindow) TbDisposeWindow(fWindow);
+  fWindow = nullptr;
+}
+
+void ToolBarQ9::Float(int16_t left, int16_t top) {
+  if (fFloating || !fWindow) return;
+  int16_t width = 60;
+  for (const OldQ9ToolBar::Button& b : fIcons.Buttons())
+    if (b.visible) width = std::max<int16_t>(width, int16_t(b.right + 7));
+  const TbRect screen = ScreenRect();
+  const int16_t caption = TbWindowTitleHeight(kFloatingToolbarProc);
+  // A place the screen does not hold (a smaller screen than the one it was left on) comes inside it.
+  left = std::clamp<int16_t>(left, screen.left, int16_t(std::max<int>(screen.left, screen.right - width)));
+  top = std::clamp<int16_t>(top, int16_t(GetClassicMenuBarHeight() + caption),
+                            int16_t(std::max<int>(GetClassicMenuBarHeight() + caption, screen.bottom - kIconToolbarHeight)));
+  DisposeWindow();
+  gShellOptions.toolbarShown = 0;
+  fShifted = 0;
+  const TbRect bounds{top, left, int16_t(top + kIconToolbarHeight), int16_t(left + width)};
+  static const unsigned char kTitle[] = "\x07ToolBar";
+  fWindow = TbNewCWindow(nullptr, &bounds, kTitle, true, kFloatingToolbarProc, kTbInFrontOfAll, false, 0);
+  if (!fWindow) {
+    fMode = -1;
+    return;
+  }
+  RegisterWindowKind(fWindow, kToolbarWindowTag);
+  gShellWindows.toolbarWindow = fWindow;
+  fFloating = true;
+  fIcons.Attach(fWindow);
+  fIcons.Draw();
+  SaveToolbarLayout(fWindow);
+}
+
+void ToolBarQ9::Dock() {
+  if (!fFloating) return;
+  DisposeWindow();
+  fFloating = false;
+  fMode = -1;
+  SaveToolbarLayout(nullptr);
+  SetMode(kIconMode);
 }
 
 ToolBarQ9& ToolBar() {

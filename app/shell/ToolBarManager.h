@@ -38,6 +38,13 @@ class ToolBarQ9 : public VObject {
   // An event of the strip's window; true when it was taken.
   bool HandleEvent(const TbEventRecord& event);
 
+  // Dragged off the top by its empty part, the strip floats in a small window of its own at the
+  // drop; that window dragged back into the band under the menu bar docks it again. A place off the
+  // screen is brought inside it. The user's profile keeps where it floats ([Q9_Station] "ToolBar").
+  void Float(int16_t left, int16_t top);
+  void Dock();
+  bool IsFloating() const { return fFloating; }
+
   int16_t GetMode() const { return fMode; }
   TbWindowPtr GetWindow() const { return fWindow; }
   OldQ9ToolBar& Icons() { return fIcons; }
@@ -49,6 +56,10 @@ class ToolBarQ9 : public VObject {
  private:
   bool InOwnProcess() const;
   bool MakeWindow();
+  void DragStrip(TbPoint press);
+  void DragFloating(TbPoint press);
+  void DockWhenInBand();
+  void DisposeWindow();
   void SetHeight(int16_t mode);
 
   int16_t fMode = -1;
@@ -61,7 +72,11 @@ class ToolBarQ9 : public VObject {
   uint32_t fLastRefresh = 0;
   bool fEnabled = true;
   int16_t fProcess = 1;
+  bool fFloating = false;
 };
+
+constexpr int16_t kFloatingToolbarProc = 720;
+constexpr int16_t kToolbarDockBand = 30;  // below the menu bar: a drop there docks
 
 // The program's toolbar manager, made at the first call; GetToolBarWindow the strip's window (null
 // without one), DesignToolbarWindow the same while it shows; SetToolbarActive and SetToolbarInactive

@@ -3,7 +3,8 @@
 // time of one step of the mouse and how many pixels of the window that step changed, beside a full
 // redraw of the window: a splitter step moves its grey copy only (the window is laid out and drawn
 // again once, at the release), and a step of a dragged row moves its outline and looks for the item
-// under it. Medians of 1,000 steps, in microseconds.
+// under it; a step of a floating toolbar dragged over the window moves the toolbar's window by a
+// pixel and answers the updates that uncovers. Medians of 1,000 steps, in microseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,11 +13,15 @@
 
 #include <unistd.h>
 
+#include "app/shell/ToolBarManager.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
@@ -180,6 +185,40 @@ int main() {
   }
   handler->EndDrag(TbPoint{20, 20});
   Report("dragged row: one step over 50 items", dragSteps, dragPixels);
+
+  // The application's icon toolbar, floating over the window: two menus of four buttons each.
+  for (int16_t id : {3101, 3102}) {
+    TbMenuHandle menu = TbNewMenu(id, reinterpret_cast<const unsigned char*>("\001M"));
+    for (int n = 0; n < 4; ++n) TbAppendMenu(menu, reinterpret_cast<const unsigned char*>("\004Item"));
+    TbInsertMenu(menu, 0);
+    const int16_t words[] = {4, 1, 0, 2, 0, 3, 0, 4, 0};
+    TbHandle icons = TbNewHandle(sizeof words);
+    std::memcpy(*icons, words, sizeof words);
+    SetMenuIcons(id, icons);
+    TbDisposeHandle(icons);
+  }
+  ToolBar().SetShowInApplication(true, false);
+  ToolBar().ChooseMode();
+  ToolBar().Float(100, 200);
+  TbWindowPtr bar = GetToolBarWindow();
+  std::vector<double> barSteps;
+  size_t barPixels = 0;
+  DisplayImage screenBefore, screenAfter;
+  for (int i = 1; bar && i <= kSteps; ++i) {
+    const int16_t h = int16_t(60 + i % 400), v = int16_t(150 + (i / 400) * 40);
+    if (i == kSteps / 2) DisplayComposeScreen(&screenBefore);
+    const auto t0 = Clock::now();
+    TbMoveWindow(bar, h, v, false);
+    while (TbGetNextEvent(kTbUpdateMask, &event))
+      if (!ToolBar().HandleEvent(event)) desc->DispatchEvent(&event);
+    barSteps.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    if (i == kSteps / 2) {
+      DisplayComposeScreen(&screenAfter);
+      barPixels = Changed(screenBefore.pixels, screenAfter.pixels);
+    }
+  }
+  ToolBar().CloseToolBar();
+  Report("floating toolbar: one step over 50 items", barSteps, barPixels);
   std::printf("a display refresh at 60 Hz leaves 16,667 us a frame\n");
 
   delete desc;

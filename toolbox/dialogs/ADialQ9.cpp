@@ -91,8 +91,10 @@ bool ADialQ9::Open(const char* formName, const TbRect& rect, bool modal, int16_t
   if (!fContext) return false;
   BeforeOpen();
   const bool placed = rect.right > rect.left && rect.bottom > rect.top;
+  // A modeless dialog is a window the user works in beside the others: it opens active all the same.
+  (void)modeless;
   DialogContext* opened = OpenDialog(formName, placed ? &rect : nullptr, modal ? kDialogModal : kDialogMovable,
-                                     windowKind, false, fContext, modeless);
+                                     windowKind, false, fContext, false);
   if (!opened || opened->closed) return false;
   RetainDialog(fContext);
   AfterOpen();

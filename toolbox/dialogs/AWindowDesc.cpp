@@ -277,12 +277,16 @@ void AWindowDesc::DrawItems() {
   SetLookBackgroundColor();
   TbEraseRect(&port);
   TbBackColor(kClassicWhite);
+  // During an update only the items that meet what is to be drawn again are drawn: a window moved
+  // over this one uncovers a strip, not the whole window.
+  const bool updating = fWindow->savedVisRgn != nullptr;
   for (size_t i = 0; i < fItems.size(); ++i) {
     AView* item = fItems[i];
     if (!item || !item->IsVisible()) continue;
     TbRect hit, meet;
     item->GetHitRect(&hit);
     if (!TbSectRect(&hit, &port, &meet)) continue;
+    if (updating && !TbRectInRgn(&hit, fWindow->port.visRgn)) continue;
     TbClipRect(&port);
     item->Redraw();
   }

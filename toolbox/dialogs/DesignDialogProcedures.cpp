@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -152,6 +154,47 @@ void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t
 }
 
 bool IsSubtableOf(TbHandle table, TbHandle other) { return ContainsSubtable(table, other, 0); }
+
+TbHandle TopTableOf(TbHandle table) {
+  const DesignStructureServices& s = Structure();
+  if (!table) return nullptr;
+  for (int16_t t = 1; t <= s.tableCount(); ++t)
+    if (s.tableDescriptor(t) == table) return table;
+  for (int16_t t = 1; t <= s.tableCount(); ++t)
+    if (TbHandle top = s.tableDescriptor(t); ContainsSubtable(top, table, 0)) return top;
+  return nullptr;
+}
+
+uint8_t FitFieldLabel(unsigned char* out, int16_t room, const unsigned char* name, const unsigned char* suffix,
+                      int16_t width) {
+  constexpr uint8_t kBoldFace = 1, kCondensedFace = 32;
+  constexpr uint8_t kShortestName = 3;
+  auto compose = [&](uint8_t nameLength, bool cut) {
+    unsigned char shown[256] = {0};
+    std::memcpy(shown + 1, name + 1, nameLength);
+    shown[0] = nameLength;
+    if (cut) {
+      for (int i = 0; i < 3 && shown[0] < 255; ++i) shown[++shown[0]] = '.';
+    }
+    Marked(shown, out);
+    for (int i = 1; suffix && i <= suffix[0] && out[0] < 255; ++i) out[++out[0]] = suffix[i];
+    if (out[0] > room) out[0] = uint8_t(std::max<int16_t>(room, 0));
+  };
+  int16_t font = 0, size = 0;
+  uint8_t face = 0;
+  TbGetPortText(TbGetPort(), &font, &size, &face);
+  compose(name[0], false);
+  if (TbStringWidth(out) <= width) return face;
+  face = uint8_t((face & ~kBoldFace) | kCondensedFace);
+  TbTextFace(face);
+  for (uint8_t kept = name[0]; TbStringWidth(out) > width && kept > kShortestName;) compose(--kept, true);
+  return face;
+}
+
+DialogContext* OpenDialogFor(const char* formName, const TbRect* position, int16_t windowKind, int16_t windowType,
+                             bool titleFlag, DialogContext* context, bool dontActivate) {
+  return OpenDialog(formName, position, windowKind, windowType, titleFlag, context, dontActivate);
+}
 
 int16_t FindRelationField(int16_t start, int16_t target, std::vector<int16_t>* visited) {
   if (std::find(visited->begin(), visited->end(), start) != visited->end()) return -1;

@@ -72,6 +72,17 @@ int32_t BuildStructureList(int16_t table, int16_t kind, int32_t flags, HierList*
 // Empty for bit 15 set or a number past the fields; the name cut to the room.
 void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t room);
 bool IsSubtableOf(TbHandle table, TbHandle other);
+// The table itself when it is one of the structure's tables, else the table that holds it as a subtable
+// at any depth; null when none does.
+TbHandle TopTableOf(TbHandle table);
+// Out: "[" name "]" suffix, in the current port; when wider than the width the face is condensed (bold
+// taken off), and then the name is shortened from its end with "..." (3 characters of it kept at least)
+// until it fits. Answers the port's face.
+uint8_t FitFieldLabel(unsigned char* out, int16_t room, const unsigned char* name, const unsigned char* suffix,
+                      int16_t width);
+// The dialog opened by name as OpenDialog does.
+DialogContext* OpenDialogFor(const char* formName, const TbRect* position, int16_t windowKind, int16_t windowType,
+                             bool titleFlag, DialogContext* context, bool dontActivate);
 // The first field of the start table (other than text, subtable and blob) leading to the target table,
 // directly or through the tables it points to; -1 when none. A relation cycle is walked once.
 int16_t FindRelationField(int16_t start, int16_t target, std::vector<int16_t>* visited);

@@ -9,12 +9,14 @@
 
 #include "app/shell/ToolBarManager.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/host/HostIniFile.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/ToolboxBridge.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
 
@@ -88,6 +90,18 @@ class IconToolBar : public LanguageProcessFixture {
     }
     return choice;
   }
+  // A press and a release at two screen points, the events handed to the toolbar.
+  static void Drag(DisplayPoint from, DisplayPoint to) {
+    DisplayInjectMouseDown(from);
+    DisplayInjectMouseUp(to);
+    TbEventRecord event{};
+    for (int i = 0; i < 10; ++i)
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && event.what == kTbMouseDown) {
+        ToolBar().HandleEvent(event);
+        break;
+      }
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
   std::vector<TbMenuHandle> fMenus;
 };
 
@@ -130,6 +144,18 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
     EXPECT_EQ(Click(45, 45), (int32_t(kFirstMenu) << 16) | 2) << "the second button's item";
     EXPECT_EQ(Click(20, 150), 0) << "released outside the button";
 
+    // The toolbox's bridge to the engine sees the strip and shows or hides it.
+    bool shown = false;
+    int16_t height = 0;
+    GetToolbarState(&shown, &height);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(height, kIconToolbarHeight);
+    HideToolbar();
+    EXPECT_FALSE(TbIsWindowVisible(GetToolBarWindow()));
+    EXPECT_EQ(DesignToolbarWindow(), nullptr) << "hidden";
+    ToggleToolbar();
+    EXPECT_TRUE(TbIsWindowVisible(GetToolBarWindow()));
+
     ToolBar().CloseToolBar();
     SetToolbarInactive();
     ToolBar().ChooseMode();
@@ -137,6 +163,62 @@ TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
     SetToolbarActive();
     ToolBar().ChooseMode();
     EXPECT_NE(GetToolBarWindow(), nullptr);
+  });
+}
+
+TEST_F(IconToolBar, DraggedOffTheStripFloatsAndDraggedBackDocks) {
+  RunWithEvents([&] {
+    Show();
+    ASSERT_NE(GetToolBarWindow(), nullptr);
+    const DisplayPoint grip = OnScreen(15, 300);
+    Drag(grip, DisplayPoint{.v = int16_t(grip.v + 10), .h = grip.h});
+    EXPECT_FALSE(ToolBar().IsFloating()) << "dropped in the band under the menu bar: it stays";
+    Drag(grip, DisplayPoint{.v = 300, .h = 400});
+    ASSERT_TRUE(ToolBar().IsFloating()) << "dropped below the band";
+    TbWindowPtr floating = GetToolBarWindow();
+    ASSERT_NE(floating, nullptr);
+    TbRect content{}, structure{};
+    TbGetWindowContentRect(floating, &content);
+    TbGetWindowStructureRect(floating, &structure);
+    EXPECT_EQ(content.top, 300 - 15) << "the grab point stays under the mouse";
+    EXPECT_LT(structure.top, content.top) << "a caption to drag it by";
+    EXPECT_EQ(content.right - content.left, 115 + 7) << "as wide as its buttons";
+    ToolBar().Icons().Draw();
+    EXPECT_EQ(Pixel(15, 20), 0x404040u) << "its first button's mark, now in the floating window";
+    const uint32_t underStrip = DisplayGetScreenPixel(300, 30) & 0xFFFFFF;
+    EXPECT_NE(underStrip, 0xDDDDDDu) << "the strip left the top";
+    EXPECT_EQ(Click(45, 45), (int32_t(kFirstMenu) << 16) | 2) << "its buttons still choose their items";
+
+    // By its caption, back into the band: docked again.
+    const DisplayPoint caption{.v = int16_t(structure.top + 4), .h = int16_t(content.left + 30)};
+    Drag(caption, DisplayPoint{.v = 25, .h = int16_t(content.left + 30)});
+    ToolBar().Idle();
+    EXPECT_FALSE(ToolBar().IsFloating());
+    ASSERT_NE(GetToolBarWindow(), nullptr);
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    EXPECT_EQ(content.top, 20) << "under the menu bar";
+    EXPECT_EQ(content.left, 0);
+
+    // A place kept from a larger screen, or a kept text that is no place, as the strip comes back.
+    const DisplayRect screen = DisplayGetScreenBounds();
+    struct Case { const char* kept; bool floats; };
+    const Case kCases[] = {{"30000 30000 30122 30030", true}, {"200 300 322 330", true}, {"garbage", false},
+                           {"5 5 5 5", false}, {"99999999999 1 2", false}};
+    for (const Case& c : kCases) {
+      ToolBar().CloseToolBar();
+      WriteProfileStringA("Q9_Station", "ToolBar", c.kept);
+      ToolBar().ChooseMode();
+      ASSERT_NE(GetToolBarWindow(), nullptr) << c.kept;
+      EXPECT_EQ(ToolBar().IsFloating(), c.floats) << c.kept;
+      TbGetWindowContentRect(GetToolBarWindow(), &content);
+      EXPECT_LE(content.right, screen.right) << c.kept << ": inside this screen";
+      EXPECT_LE(content.bottom, screen.bottom) << c.kept;
+    }
+    ToolBar().Float(100, 200);
+    ToolBar().Dock();
+    char kept[64] = "?";
+    GetProfileStringA("Q9_Station", "ToolBar", "", kept, sizeof kept);
+    EXPECT_STREQ(kept, "") << "docked: nothing kept";
   });
 }
 

@@ -18,6 +18,7 @@
 #include "app/shell/MenuItemProvider.h"
 #include "app/shell/ProgramStart.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/ToolBarManager.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "language/commands/tests/ShippedSyntax.h"
@@ -151,6 +152,7 @@ class UserModeWindowTest : public LanguageProcessFixture {
       menu[at + 66] = items[i].modifiers;
       Put(menu, at + 74, items[i].action);
     }
+    Put(menu, 24 + 70, 1);  // "Count here" has a toolbar button, showing picture 1
     ASSERT_TRUE(Write(TbFourCC("MENQ"), 5, menu));
     std::vector<uint8_t> form(24 + 86, 0);  // bar 2, a form's own: "Form" with one item
     Put(form, 0, 1);
@@ -268,6 +270,42 @@ TEST_F(UserModeWindowTest, ThePressInTheBandAndTheCommandKeyChooseTheItem) {
   });
   EXPECT_EQ(afterPress, 1);
   EXPECT_EQ(afterKey, 2);
+}
+
+// An item given a toolbar picture is a button of the icon toolbar, once the structure asks for the
+// toolbar: a click on it chooses the item as its menu would, and the item's method runs.
+TEST_F(UserModeWindowTest, TheIconToolbarsButtonChoosesItsItem) {
+  double afterClick = 0;
+  size_t buttons = 0;
+  RunWithEvents([&] {
+    StartCounting(0);
+    InstallUserMenuBar(1, false);
+    TbMenuHandle tools = ProcessMenuAt(1);
+    ASSERT_NE(tools, nullptr);
+    ToolBar().SetOwnerProcess(CurrentProcessNumber());
+    ToolBar().SetShowInApplication(true, false);
+    ToolBar().ChooseMode();
+    ASSERT_NE(GetToolBarWindow(), nullptr);
+    for (const OldQ9ToolBar::Button& b : ToolBar().Icons().Buttons())
+      buttons += b.menu == TbGetMenuID(tools) && b.item == 1;
+    TbRect content{};
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    const DisplayPoint button{int16_t(content.top + 15), int16_t(content.left + 20)};
+    DisplayInjectMouseDown(button);
+    DisplayInjectMouseUp(button);
+    // The press goes to the toolbar; the choice comes back to this process as a menu event, which its
+    // menu handling takes as a press in the band.
+    TbEventRecord event{};
+    for (int i = 0; i < 40 && Runs() < 1; ++i) {
+      if (!WaitNextProcessEvent(kTbEveryEvent, &event, 1)) continue;
+      if (!ToolBar().HandleEvent(event)) TakeMenuBarPress(&event);
+    }
+    afterClick = Runs();
+    ToolBar().CloseToolBar();
+    InstallUserMenuBar(0, false);
+  });
+  EXPECT_EQ(buttons, 1u) << "the item's button";
+  EXPECT_EQ(afterClick, 1) << "the click ran the item's method";
 }
 
 // An item whose shortcut asks for Shift besides the command key shows it in the format the start-up

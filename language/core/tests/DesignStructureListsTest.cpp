@@ -110,6 +110,8 @@ TEST_F(DesignStructureLists, TablesNamesAndRelationPaths) {
   }
   EXPECT_TRUE(IsSubtableOf(people, visits));
   EXPECT_FALSE(IsSubtableOf(towns, visits));
+  EXPECT_EQ(TopTableOf(visits), people) << "the table that holds the subtable";
+  EXPECT_EQ(TopTableOf(towns), towns);
 }
 
 }  // namespace

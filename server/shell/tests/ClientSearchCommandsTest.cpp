@@ -908,7 +908,9 @@ TEST_F(OrderByEditorOnAClient, TheChosenFieldAndOrderSortTheServersSelection) {
     TbPostEvent(kTbKeyDown, 127);
     EXPECT_TRUE(Pass([c] { return Lines(c, "tSortedFields") == 0; })) << "Delete took the criterion out";
     EXPECT_FALSE(IsDialogObjectEnabled(c, reinterpret_cast<const unsigned char*>("\x03" "bOK")));
-    AddFirstField(c);
+    ClickLine(c, "tFields", 1);
+    ClickLine(c, "tFields", 1);
+    EXPECT_TRUE(Pass([c] { return Lines(c, "tSortedFields") == 1; })) << "a double click adds the field";
     ClickObject(c, "bCancel");
   });
   EXPECT_EQ(Number("<>vOK"), 0) << "cancelled";

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "toolbox/dialogs/ADialQ9.h"
 #include "toolbox/dialogs/DesignDialogProcedures.h"
 #include "toolbox/grids/HierLists.h"
@@ -99,6 +101,30 @@ TEST(DesignDialogTexts, NumbersAndMasks) {
                        {9, 20, false}};
   for (const Hit& h : kHits)
     EXPECT_EQ(PointInMask(TbPoint{h.v, h.h}, bits, 2, bounds, 20, 10), h.in) << h.v << "," << h.h;
+}
+
+TEST(DesignDialogTexts, AFieldLabelIsCondensedThenShortenedToFit) {
+  TbPort port{};
+  TbOpenPort(&port);
+  TbPort* saved = TbGetPort();
+  TbSetPort(&port);
+  TbTextFont(0);
+  TbTextSize(12);
+  TbTextFace(1);
+  const unsigned char* name = reinterpret_cast<const unsigned char*>("\x16" "AVeryLongFieldNameHere");
+  const unsigned char* suffix = reinterpret_cast<const unsigned char*>("\x02" ": ");
+  unsigned char out[256];
+  EXPECT_EQ(FitFieldLabel(out, 255, name, suffix, 2000) & 1, 1) << "it fits: the face stays bold";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "[AVeryLongFieldNameHere]: ");
+  TbTextFace(1);
+  const uint8_t face = FitFieldLabel(out, 255, name, suffix, 80);
+  EXPECT_EQ(face & 1, 0) << "bold taken off";
+  EXPECT_NE(face & 32, 0) << "condensed";
+  const std::string shown(reinterpret_cast<char*>(out + 1), out[0]);
+  EXPECT_NE(shown.find("...]: "), std::string::npos) << shown;
+  EXPECT_TRUE(TbStringWidth(out) <= 80 || shown.size() == std::string("[AVe...]: ").size()) << shown;
+  TbSetPort(saved);
+  TbClosePort(&port);
 }
 
 TEST(DesignDialogBase, AFormThatDoesNotExistOpensNothing) {
