@@ -39,6 +39,7 @@ std::string Mac(const std::u16string& text) { return TbUtf8ToMacRomanApproximate
 void RunEditorProcess() {
   DesignWindowRecord record;
   record.objectNumber = std::exchange(TheMethodEditorState().pendingOpen, int16_t(0));
+  record.line = std::exchange(TheMethodEditorState().pendingLine, 0);
   LanguageProcessStarted();
   MethodEditorWindowProc(&record, kDesignOpen, nullptr, nullptr);
 }
@@ -63,6 +64,7 @@ bool MethodEditor::OpenAndRun(const std::string& title) {
     return false;
   }
   SetTitle(title.empty() ? fDocument.Name() : title);
+  if (fRecord.line > 0 && fDocument.SelectLine(fRecord.line)) fDocument.RevealSelection();
   int16_t rect[4] = {};
   if (fDocument.LoadWindowRect(rect))
     SetWindowBounds(rect[1], rect[0], int16_t(rect[3] - rect[1]), int16_t(rect[2] - rect[0]));
@@ -248,12 +250,14 @@ int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsi
   }
 }
 
-int16_t OpenMethodEditor(int16_t methodNumber) {
+int16_t OpenMethodEditor(int16_t methodNumber, int32_t line) {
   if (MethodEditor* open = FindMethodEditor(methodNumber)) {
+    if (line > 0 && open->Document().SelectLine(line)) open->Document().RevealSelection();
     open->BringToFront();
     return 0;
   }
   TheMethodEditorState().pendingOpen = methodNumber;
+  TheMethodEditorState().pendingLine = line;
   static const unsigned char kName[] = "\x0DMethod editor";
   return NewLanguageProcess(RunEditorProcess, int32_t(kEditorSlice), int32_t(kEditorStack), kName, 0, 0);
 }

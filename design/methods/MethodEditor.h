@@ -27,6 +27,7 @@ struct DesignWindowRecord {
   MethodEditor* editor = nullptr;
   bool openFailed = false;
   bool refused = false;  // the last close or save was refused (a line that cannot be stored)
+  int32_t line = 0;       // the line to show at the opening (from 1; 0: none)
 };
 
 // The messages of the design windows.
@@ -96,7 +97,7 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
 int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsigned char* text,
                                const TbEventRecord* event);
 // A project method opened in a method editor window of its own; the process that runs it, 0 when it
-// could not be made. The window's title is the method's name.
-int16_t OpenMethodEditor(int16_t methodNumber);
+// could not be made. The window's title is the method's name; a line above 0 is selected and shown.
+int16_t OpenMethodEditor(int16_t methodNumber, int32_t line = 0);
 // The open editor of the method, null when none.
 MethodEditor* FindMethodEditor(int16_t methodNumber);

@@ -61,6 +61,7 @@ struct MethodEditorState {
   // The open method editor windows, and the method a new editor's process is about to open.
   std::vector<MethodEditor*> openEditors;
   int16_t pendingOpen = 0;
+  int32_t pendingLine = 0;  // the line the method opens at (from 1; 0: its start)
 
   static ME_Appearance DefaultAppearance();
 };

@@ -12,6 +12,7 @@
 #include "language/callback/CallBackServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "design/methods/MethodEditor.h"
 #include "language/core/MethodEditorServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
@@ -66,7 +67,12 @@ bool HelpTipText(int16_t tip, int16_t list, int16_t item, unsigned char* text, i
 
 void InstallMethodsHooks() {
   InstallHook<HelpTipTextServices>(HelpTipTextServices{.helpTipText = HelpTipText});
-  InstallHook<MethodEditorServices>(MethodEditorServices{.lineText = RunningLineText});
+  // A compile error's method opened at its line.
+  InstallHook<MethodEditorServices>(MethodEditorServices{
+      .lineText = RunningLineText,
+      .openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
+        return OpenMethodEditor(method, line) > 0 || FindMethodEditor(method) != nullptr;
+      }});
   InstallHook<TokeniserServices>(TokeniserServices{
       .tokenise = Tokeniser,
       .lineText = LineText,
