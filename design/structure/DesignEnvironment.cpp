@@ -164,8 +164,13 @@ bool EnterDesign() {
     ShowErrorMessage(kNoProcessMessage, kNoProcessCode);
     return false;
   }
-  // The caller goes on once the structure window is there, or the process has ended.
-  while (!s.designStarted && ProcessIsAlive(s.designProcess)) RunSchedulerPass(true);
+  // The caller goes on once the structure window is there, or the process has ended. A caller that
+  // is itself a process (the menu's, the form's) lets the others run by yielding: a scheduler pass
+  // of its own would never switch to the new process.
+  while (!s.designStarted && ProcessIsAlive(s.designProcess)) {
+    if (CurrentProcessNumber() > 0) YieldToScheduler();
+    else RunSchedulerPass(true);
+  }
   return true;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/porting/TbPorts.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
+#include "toolbox/system/LanguageProcesses.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -205,6 +206,37 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
   for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
   EXPECT_FALSE(DesignProcessRunning());
   EXPECT_EQ(TheStructureView().window, nullptr);
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
+}  // namespace
+
+namespace {
+
+bool gDesignChosen = false;
+void ChooseDesignInAProcess() {
+  LanguageProcessStarted();
+  gDesignChosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationDesignItem);
+}
+
+// The menu is chosen in a process (the input form's, in the client): it yields while the design
+// process starts, and goes on.
+TEST_F(StructureEditingClient, TheApplicationMenuChosenInAProcessStartsTheDesignProcessAndGoesOn) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  gDesignChosen = false;
+  const int16_t chooser =
+      NewLanguageProcess(ChooseDesignInAProcess, uint32_t(4), uint32_t(0x80000), reinterpret_cast<const unsigned char*>("\x07" "chooser"));
+  ASSERT_GT(chooser, 0);
+  for (int i = 0; i < 2000 && ProcessIsAlive(chooser); ++i) RunSchedulerPass(true);
+  EXPECT_FALSE(ProcessIsAlive(chooser)) << "the chooser went on once the design process started";
+  EXPECT_TRUE(gDesignChosen);
+  ASSERT_TRUE(DesignProcessRunning());
+  EXPECT_NE(TheStructureView().window, nullptr);
+  QuitDesign();
+  for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
+  EXPECT_FALSE(DesignProcessRunning());
   DisposeSchedulerTables();
   DisposeTaskUserList();
 }
