@@ -88,7 +88,8 @@ std::string StartCompiledCodeIfAsked() {
 
 DialogContext* OpenCompilerErrorWindow() { return CurrentAppShellState().openCompilerErrors; }
 
-bool DesignMenuShown() { return VSecurityManager::IsCurrentUserDesigner(); }
+// The same right as the design environment's: the Designer or the design access group.
+bool DesignMenuShown() { return MayUseDesignEnvironment(); }
 
 bool DoDesignMenuChoice(int16_t item) {
   if (item == kDesignRunModeItem) {

@@ -131,6 +131,7 @@ bool ASOAPWizardWindow::AfterOpen() {
   SetVariableLong(kDirectionsList, int32_t(HierListReference(fDirections)));
   EnableObject("bCreateUse", false);
   EnableObject("bDelete", false);
+  SetVariableLongText(kDetails, std::string());
   SetTextArray("vSoapUrL", CurrentXmlState().recentWsdlAddresses);
   for (const char* name : {kStatus, kThermometer}) SetObjectVisible(name, false);
   return true;
