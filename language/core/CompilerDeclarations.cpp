@@ -183,8 +183,8 @@ int16_t ListNewMethod(const std::string& name, const std::vector<uint8_t>& code)
 
 std::string CompilerMethodName(int32_t index) {
   if (index < 0 || index >= kCompilerMethodCount) return {};
-  const std::string& kept = CurrentLanguageCoreState().compilerMethodNames[size_t(index)];
-  return kept.empty() ? kDefaultNames[index] : kept;
+  const auto& kept = CurrentLanguageCoreState().compilerMethodNames[size_t(index)];
+  return kept[0] == 0 ? std::string(kDefaultNames[index]) : std::string(reinterpret_cast<const char*>(&kept[1]), kept[0]);
 }
 
 void LoadCompilerMethodNames() {
@@ -195,7 +195,10 @@ void LoadCompilerMethodNames() {
   for (int32_t n = 0; n < kCompilerMethodCount && (n + 1) * kCompilerMethodNameSlot <= size; ++n) {
     const uint8_t* slot = bytes + n * kCompilerMethodNameSlot;
     const int32_t length = slot[0] < kMostName ? slot[0] : kMostName;
-    CurrentLanguageCoreState().compilerMethodNames[size_t(n)].assign(reinterpret_cast<const char*>(slot + 1), size_t(length));
+    auto& kept = CurrentLanguageCoreState().compilerMethodNames[size_t(n)];
+    const int32_t fitting = length < int32_t(kept.size()) - 1 ? length : int32_t(kept.size()) - 1;
+    kept[0] = uint8_t(fitting);
+    std::memcpy(&kept[1], slot + 1, size_t(fitting));
   }
   TbDisposeHandle(stored);
 }

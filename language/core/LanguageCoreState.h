@@ -241,7 +241,9 @@ struct LanguageCoreState {
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
-  std::array<std::string, 5> compilerMethodNames;  // 'CMN#' 0's names; empty: the default name
+  // 'CMN#' 0's names, length-prefixed (a fixed layout keeps the record constant-initialised); empty: the
+  // default name.
+  std::array<std::array<unsigned char, 32>, 5> compilerMethodNames{};
   LastLentCode lastLentCode;
   // The system script's word table, looked up once a run.
   bool wordTableLooked = false;
