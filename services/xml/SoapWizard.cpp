@@ -273,6 +273,8 @@ void ASOAPWizardWindow::FillServices() {
   }
   RebuildHierListLines(fServices);
   MarkHierListChanged(fServices);
+  // Given to its object again, so that the object takes the new lines and draws them.
+  SetVariableLong(kServicesList, int32_t(HierListReference(fServices)));
   InvalidateObject(kServicesList);
 }
 
@@ -317,6 +319,9 @@ void ASOAPWizardWindow::FillParameters(const WSDL_OperationInfo& info) {
       }
     }
   for (HierList* list : {fNames, fTypes, fDirections}) RebuildHierListLines(list);
+  SetVariableLong(kNamesList, int32_t(HierListReference(fNames)));
+  SetVariableLong(kTypesList, int32_t(HierListReference(fTypes)));
+  SetVariableLong(kDirectionsList, int32_t(HierListReference(fDirections)));
   EnableObject("bDelete", row > 0);
 }
 

@@ -1449,13 +1449,14 @@ TEST(FormWindows, OnADesktopTextIsCopiedToAndPastedFromAnotherProgramThroughTheC
 }
 
 // Windows > Tile chosen in the band with real X clicks: the input form, the one document window (user
-// mode's window behind the forms stays), fills the frame's area. The band's Windows title lies at 154
-// to 204 of the screen's top row; Tile is the second item of its drop-down, from 37 to 55.
+// mode's window behind the forms stays), fills the frame's area. The band's Windows title lies at 205
+// to 256 of the screen's top row, after the Designer's Design menu; Tile is the second item of its
+// drop-down, from 37 to 55.
 const std::string kTileScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 echo "caption $colour" >> "$out/lines"
-xdotool mousemove --window "$id" 175 10 click 1
+xdotool mousemove --window "$id" 226 10 click 1
 settled pulled "$out/before.xwd"
-xdotool mousemove --window "$id" 182 46 click 1
+xdotool mousemove --window "$id" 233 46 click 1
 settled tiled "$out/pulled.xwd"
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/lines"; done

@@ -288,8 +288,8 @@ TEST_F(BackupClientPages, ThePreferencesItemOfUserModeOpensThePages) {
       return done();
     };
     ASSERT_TRUE(StartUserMode());
-    // File, Edit, the bar's menu, the windows menu and the help menu.
-    ASSERT_TRUE(passUntil([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 5; }))
+    // File, Edit, the bar's menu, the Designer's design menu, the windows menu and the help menu.
+    ASSERT_TRUE(passUntil([] { return TbClassicMenuBarShown() && TbCountMenuBarMenus() == 6; }))
         << TbClassicMenuBarShown() << " " << TbCountMenuBarMenus() << " " << UserModeRunning();
     unsigned char title[256];
     TbGetMenuTitle(TbGetIndMenuBarMenu(2), title);
