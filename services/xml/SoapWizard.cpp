@@ -206,7 +206,12 @@ bool ASOAPWizardWindow::ReadDocument(const std::string& address, std::string* by
 }
 
 bool ASOAPWizardWindow::Discover() {
-  const std::string address = GetVariableText("vSoapURL");
+  // The address being typed is the entry's text until the entry is left.
+  std::string address = GetVariableText("vSoapURL");
+  if (GetCurrentObjectName() == "vSoapURL") {
+    const std::string typed = GetCurrentText();
+    if (!typed.empty() && typed != address) SetVariableText("vSoapURL", address = typed);
+  }
   if (address.empty()) return false;
   EnableObject("vSoapURL", false);
   for (const char* name : {kStatus, kThermometer}) SetObjectVisible(name, true);

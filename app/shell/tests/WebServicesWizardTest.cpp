@@ -156,7 +156,12 @@ class WebServicesWizardTest : public LanguageProcessFixture {
 TEST_F(WebServicesWizardTest, ADescriptionFromAFileFillsServicesOperationsAndParameters) {
   const std::string address = "file://" + folder.Path() + "/shop.wsdl";
   RunWizard({
-      Set("vSoapURL", address),
+      // The address typed key by key: the entry's text, not yet its variable, is what is discovered.
+      Click("vSoapURL"),
+      [address] {
+        for (char c : address) TbPostEvent(kTbKeyDown, uint8_t(c));
+        return true;
+      },
       Click("bSoapDiscover"),
       Check([&] {
         EXPECT_EQ(Shown(List("hlSoapWebServiceDetails")), (std::vector<std::string>{"Shop", "Price", "Stock"}));
