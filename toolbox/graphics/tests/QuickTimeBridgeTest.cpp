@@ -21,6 +21,8 @@
 #include "toolbox/graphics/tests/JpegFile.h"
 #include "toolbox/graphics/tests/PainterFixture.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
+#include "platform/host/HostCommandLine.h"
+#include "platform/host/HostState.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -281,3 +283,27 @@ TEST(QuickTimeBridge, WithoutQuickTimeImportsGiveNothingAndListsAreEmpty) {
 }
 
 }  // namespace
+
+// The service switch is an argument of its own: "-s" inside the program's path is none.
+TEST(QuickTimeBridge, OnlyAServiceSwitchOfItsOwnKeepsThePictureServicesFromStarting) {
+  HostStartedState& started = CurrentHostState().started;
+  const std::string kept = GetCommandLineA();
+  const struct {
+    const char* line;
+    bool starts;
+  } kCases[] = {{"/opt/my-server/Q9Server Base.Q9B", true},
+                {"/work/wt-struct/build/q9_tests --gtest_filter=x-s", true},
+                {"/opt/q9/Q9Server -s Base.Q9B", false},
+                {"/opt/q9/Q9Server Base.Q9B -s", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.line);
+    started.commandLine = c.line;
+    started.commandLineRead = true;
+    const int32_t version = QTBridgeStart();
+    EXPECT_EQ(version != 0, c.starts);
+    if (version != 0) QTBridgeStop();
+  }
+  started.commandLine = kept;
+  // The toolbox's own start again, for the tests after this one.
+  EXPECT_NE(QTBridgeStart(), 0);
+}
