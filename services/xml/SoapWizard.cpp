@@ -246,6 +246,8 @@ bool ASOAPWizardWindow::Discover() {
     SetVariableLongText(kDetails, std::string());
   }
   EndDiscovery();
+  // The entry shows the address discovered, whatever it held while it was disabled.
+  SetVariableText("vSoapURL", address);
   return analysed;
 }
 
