@@ -23,6 +23,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -37,16 +38,11 @@ constexpr int16_t kTextLimit = 255;
 // A message item's reference: the method's place in the tree above, the message's place below.
 constexpr int32_t kMessagesPerMethod = 65536;
 
-void Pascal(const std::string& s, unsigned char* out) {
-  const size_t n = s.size() > 255 ? 255 : s.size();
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, s.data(), n);
-}
 
 void AlertOfList(int16_t item) {
   unsigned char text[256];
   TbGetIndString(text, kCompilerTexts, item);
-  if (text[0] == 0) Pascal("The compiler gave no answer.", text);
+  if (text[0] == 0) ToPString("The compiler gave no answer.", text);
   ShowToolboxAlert(text);
 }
 
@@ -136,13 +132,13 @@ bool FillCompilerErrorList(HierList* list) {
   for (size_t m = 0; m < tree.size(); ++m) {
     const CompilerTreeItem& item = tree[m];
     unsigned char text[256];
-    Pascal(item.name, text);
+    ToPString(item.name, text);
     HierItem method = AppendHierListTopItem(list, text, 0);
     if (!method) return false;
     SetHierListItemReference(method, uint16_t(item.reference));
     for (size_t k = 0; k < item.children.size(); ++k) {
       const ACompilerError& e = *item.children[k];
-      Pascal(std::to_string(e.line) + ": " + e.message, text);
+      ToPString(std::to_string(e.line) + ": " + e.message, text);
       HierItem message = AppendHierListChild(list, method, text, 0);
       if (!message) return false;
       SetHierListItemReference(message, int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1));

@@ -22,6 +22,7 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -56,10 +57,6 @@ void CurrentTime(unsigned char* text) {
   FormatTime(now.tm_hour * 3600 + now.tm_min * 60 + now.tm_sec, text, 0);
 }
 
-void Pascal(const char* s, unsigned char* p) {
-  p[0] = uint8_t(std::min<size_t>(std::strlen(s), 255));
-  std::memcpy(p + 1, s, p[0]);
-}
 
 // The template's record read into the editor at its selection; false when there is none or the
 // editor refuses the insertion.
@@ -185,21 +182,21 @@ void CommentEditor::InsertText(const unsigned char* text) {
 void CommentEditor::InsertUserName(bool insertValues) {
   unsigned char text[256];
   if (insertValues) CurrentUserName(text);
-  else Pascal("#N", text);
+  else ToPString("#N", text);
   InsertText(text);
 }
 
 void CommentEditor::InsertDate(bool insertValues) {
   unsigned char text[256];
   if (insertValues) CurrentDate(text);
-  else Pascal("#D", text);
+  else ToPString("#D", text);
   InsertText(text);
 }
 
 void CommentEditor::InsertTime(bool insertValues) {
   unsigned char text[256];
   if (insertValues) CurrentTime(text);
-  else Pascal("#H", text);
+  else ToPString("#H", text);
   InsertText(text);
 }
 

@@ -8,6 +8,7 @@
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ void DisposeAll(std::vector<TbHandle>& handles) {
 
 // The method of that name in the structure's list (0: none).
 int16_t MethodNamed(const std::string& name) {
-  unsigned char wanted[32] = {uint8_t(name.size())};
-  std::memcpy(wanted + 1, name.data(), name.size());
+  unsigned char wanted[32];
+  ToPString(name, wanted, kLongestName);
   MethodSite site;
   const int16_t position = FindProjectMethod(wanted, site);
   return position > 0 ? ProjectMethodAt(position).number : 0;

@@ -36,6 +36,7 @@
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -83,11 +84,6 @@ void DrawText(int16_t h, int16_t v, const std::string& text) {
   TbDrawString(p);
 }
 
-void PString(const std::string& text, unsigned char* p) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-}
 
 // The nesting a line's first token opens or closes: before the line and after it.
 void DepthChange(uint8_t kind, int16_t* before, int16_t* after) {
@@ -157,7 +153,7 @@ class DebuggerExpressions : public VStreamableObject {
     int32_t err = stream.PutLong(int32_t(texts.size()));
     for (const std::string& t : texts) {
       unsigned char text[256];
-      PString(t, text);
+      ToPString(t, text);
       if (!err) err = stream.PutString(text);
     }
     return err;
@@ -486,7 +482,7 @@ void ADebugWindow::CreateViews() {
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
     unsigned char title[32];
-    PString(b.title, title);
+    ToPString(b.title, title);
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
     if (AView* view = GetItem(item)) view->SetCommand(b.command);
     fButtons.push_back({b.command, item});
@@ -556,12 +552,12 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
     if (entry->code) entry->code->GetName(name, 255, true);
     fMethodName.assign(reinterpret_cast<const char*>(name + 1), name[0]);
     unsigned char p[256];
-    PString(fMethodName, p);
+    ToPString(fMethodName, p);
     SetItemText(fMethodItem, p);
   }
   fReason = fStack->GetStopReason();
   unsigned char p[256];
-  PString(fReason, p);
+  ToPString(fReason, p);
   SetItemText(fReasonItem, p);
 }
 
@@ -707,7 +703,7 @@ void ShowDebugger(int16_t line, bool withoutMarks, bool atEnd, MethodCall* frame
   GetIndexedString(title, kDebuggerTitleList, 1);
   const std::string caption = std::string(reinterpret_cast<const char*>(title + 1), title[0]) +
                               std::to_string(CurrentProcessNumber());
-  PString(caption, title);
+  ToPString(caption, title);
   DebuggerState& state = CurrentDebuggerState();
   ProcessDebugState& own = state.processes[CurrentProcessNumber()];
   // The user's saved layout and expressions, unless Shift is held; the process's own come first.

@@ -11,16 +11,12 @@
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
 ABreakpointDialog*& OpenDialog() { return CurrentDebuggerState().breakpointDialog; }
 
-void PString(const std::string& text, unsigned char* p) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  p[0] = uint8_t(n);
-  std::memcpy(p + 1, text.data(), n);
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ ABreakpointDialog* OpenBreakpointDialog() { return OpenDialog(); }
 
 void ABreakpointDialog::CreateViews() {
   unsigned char text[256];
-  PString(fBreak->GetText(), text);
+  ToPString(fBreak->GetText(), text);
   AddStaticText(this, TbRect{10, 10, 28, 390}, true, text, nullptr);
   // The edit fields take their texts as C strings.
   const unsigned char empty[1] = {0};
@@ -38,9 +34,9 @@ void ABreakpointDialog::CreateViews() {
   fSkip = new ATextEditView;
   fSkip->Init(this, TbRect{62, 90, 80, 150}, true, empty, nullptr, -1);
   fSkip->SetText(reinterpret_cast<const unsigned char*>(std::to_string(fBreak->GetSkipCount()).c_str()));
-  PString("Condition", text);
+  ToPString("Condition", text);
   AddStaticText(this, TbRect{36, 10, 54, 85}, true, text, nullptr);
-  PString("Skip count", text);
+  ToPString("Skip count", text);
   AddStaticText(this, TbRect{62, 10, 80, 85}, true, text, nullptr);
   struct Control {
     int32_t command;
@@ -56,7 +52,7 @@ void ABreakpointDialog::CreateViews() {
       {kBreakDialogOK, {140, 310, 160, 390}, "OK", AddPushButton},
   };
   for (const Control& c : kControls) {
-    PString(c.title, text);
+    ToPString(c.title, text);
     fItems[c.command] = c.add(this, c.bounds, true, text, nullptr);
     if (AView* view = GetItem(fItems[c.command])) view->SetCommand(c.command);
   }

@@ -12,6 +12,13 @@
 #include "services/debugger/DebugRequests.h"
 #include "toolbox/system/DebuggerServices.h"
 
+namespace {
+
+// A breakpoint's serial as the method editor's 16-bit mark; 0 for none or one out of its range.
+uint16_t EditorMark(int32_t serial) { return uint16_t(serial > 0 && serial <= 0xFFFF ? serial : 0); }
+
+}  // namespace
+
 void InstallDebuggerHooks() {
   InstallHook<DebuggerServices>(DebugRequestServices());
   InstallHook<MethodDebuggerServices>(DebuggerMethodServices());
@@ -25,13 +32,12 @@ void InstallDebuggerHooks() {
     std::vector<int32_t> serials;
     TheBreakManager().FillLineBreakpoints(method, &serials);
     marks->clear();
-    for (int32_t serial : serials) marks->push_back(uint16_t(serial > 0 && serial <= 0xFFFF ? serial : 0));
+    for (int32_t serial : serials) marks->push_back(EditorMark(serial));
   };
   editor.setBreakpoint = [](int16_t method, int32_t line) -> uint16_t {
     if (line < 1 || line > INT16_MAX) return 0;
     const AProcDesc code(method, true);
-    const int32_t serial = TheBreakManager().AddBreakpoint(code, int16_t(line), true);
-    return uint16_t(serial > 0 && serial <= 0xFFFF ? serial : 0);
+    return EditorMark(TheBreakManager().AddBreakpoint(code, int16_t(line), true));
   };
   editor.removeMark = [](uint16_t mark) { TheBreakManager().RemoveBreakpoint(mark); };
   InstallHook<MethodEditorShellServices>(editor);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "design/methods/MethodTexts.h"
+#include "platform/porting/TbFileNames.h"
 #include "design/structure/MethodFromText.h"
 #include "services/web/WebSettings.h"
 #include "services/xml/HttpClient.h"
@@ -15,6 +16,7 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/values/Utf8Conversion.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -47,23 +49,6 @@ std::string MacFromUtf8(const std::string& text) {
   return out;
 }
 
-std::string Utf8FromMac(const std::string& text) {
-  std::u16string units;
-  for (char c : text) units += MacToUnicode(uint8_t(c));
-  std::string out(units.size() * 3 + 1, '\0');
-  int32_t read = 0, written = 0;
-  Utf16ToUtf8(units.data(), int32_t(units.size()), &read, reinterpret_cast<uint8_t*>(out.data()), int32_t(out.size()),
-              &written);
-  out.resize(size_t(written));
-  return out;
-}
-
-void PString(const std::string& text, unsigned char* out) {
-  const size_t length = std::min<size_t>(text.size(), 255);
-  out[0] = uint8_t(length);
-  text.copy(reinterpret_cast<char*>(out + 1), length);
-}
-
 std::string ItemText(HierItem item) {
   unsigned char text[256];
   GetHierListItemText(item, text);
@@ -86,7 +71,7 @@ void FreeList(HierList*& list) {
 
 void AppendRow(HierList* list, const std::string& text, int32_t row) {
   unsigned char name[256];
-  PString(text, name);
+  ToPString(text, name);
   if (HierItem item = AppendHierListTopItem(list, name, kParameterKind)) SetHierListItemReference(item, row);
 }
 
@@ -167,7 +152,7 @@ bool ASOAPWizardWindow::ReadDocument(const std::string& address, std::string* by
   constexpr size_t kSchemeLength = sizeof kFileScheme - 1;
   if (address.compare(0, kSchemeLength, kFileScheme) == 0) {
     ShowStatus(5, 15);
-    const std::string path = Utf8FromMac(address.substr(kSchemeLength));
+    const std::string path = TbMacRomanToUtf8(address.substr(kSchemeLength));
     std::ifstream in(path, std::ios::binary);
     struct stat info {};
     if (!in || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMostXmlBytes) {
@@ -178,7 +163,7 @@ bool ASOAPWizardWindow::ReadDocument(const std::string& address, std::string* by
     ShowStatus(6, 40);
     return true;
   }
-  HTTP request(Utf8FromMac(address), std::string(), false, false, true);
+  HTTP request(TbMacRomanToUtf8(address), std::string(), false, false, true);
   ShowStatus(2, 15);
   const int32_t error = request.SendRequest(kHttpMethodGet, std::string());
   ShowStatus(3, -1);
@@ -265,14 +250,14 @@ void ASOAPWizardWindow::FillServices() {
   for (const auto& service : definition->services) {
     ++s;
     unsigned char text[256];
-    PString(MacFromUtf8(service->name), text);
+    ToPString(MacFromUtf8(service->name), text);
     HierItem row = AppendHierListTopItem(fServices, text, kServiceKind);
     if (!row) break;
     SetHierListItemReference(row, s << 16);
     int32_t o = 0;
     for (const auto& info : service->operations) {
       ++o;
-      PString(MacFromUtf8(info->GetName()), text);
+      ToPString(MacFromUtf8(info->GetName()), text);
       if (HierItem child = AppendHierListChild(fServices, row, text, kOperationKind))
         SetHierListItemReference(child, (s << 16) | o);
     }
@@ -413,7 +398,7 @@ void ASOAPWizardWindow::SetParameter(int32_t row, const ProxyParameter& paramete
     UpdateHierListLines(lists[i]);
     if (HierItem item = GetHierListLineItem(lists[i], row)) {
       unsigned char text[256];
-      PString(texts[i], text);
+      ToPString(texts[i], text);
       SetHierListItemText(lists[i], item, text);
       MarkHierListChanged(lists[i]);
     }

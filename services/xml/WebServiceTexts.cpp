@@ -2,6 +2,7 @@
 
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/PStrings.h"
 
 std::string WebServiceText(int16_t list, int16_t item) {
   unsigned char text[256];
@@ -11,9 +12,7 @@ std::string WebServiceText(int16_t list, int16_t item) {
 
 void ShowWebServiceAlert(const std::string& message) {
   unsigned char text[256];
-  const size_t length = message.size() < 255 ? message.size() : 255;
-  text[0] = uint8_t(length);
-  message.copy(reinterpret_cast<char*>(text + 1), length);
+  ToPString(message, text);
   ShowAttentionAlert(text);
 }
 

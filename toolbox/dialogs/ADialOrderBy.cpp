@@ -18,6 +18,7 @@
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/values/VString.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -77,11 +78,6 @@ void DrawCriterionLine(const HierListDrawParams& params, VPainter& painter) {
   }
 }
 
-void ToPascal(const char* text, unsigned char* out) {
-  const size_t n = std::strlen(text);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text, n);
-}
 
 
 }  // namespace
@@ -254,9 +250,9 @@ void ADialOrderBy::RefreshCriteria() {
   UpdateHierListLines(&fSorted);
   UpdateButtons();
   unsigned char name[32];
-  ToPascal(kSortedList, name);
+  ToPString(kSortedList, name);
   InvalidateDialogObject(c, name);
-  ToPascal(kFieldsList, name);
+  ToPString(kFieldsList, name);
   InvalidateDialogObject(c, name);
   ReleaseDialog(c);
 }

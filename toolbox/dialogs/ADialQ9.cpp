@@ -20,6 +20,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/values/ServiceHook.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ constexpr int16_t kLastEditItem = 8;
 constexpr int16_t kMenuBarHeight = 20;
 constexpr int16_t kLowestTop = kMenuBarHeight + 40;
 
-void ToPascal(const char* text, unsigned char* out) {
-  const size_t n = std::min<size_t>(std::strlen(text), 255);
-  out[0] = uint8_t(n);
-  std::memcpy(out + 1, text, n);
-}
 
 bool SameName(const unsigned char* pascal, const char* text) {
   if (!pascal) return false;
@@ -158,14 +154,14 @@ void ADialQ9::EnableObject(const char* variableName, bool enabled) {
 void ADialQ9::SetEnterableIfChanged(const char* objectName, bool enterable) {
   if (!fContext || !fContext->form) return;
   unsigned char name[256];
-  ToPascal(objectName, name);
+  ToPString(objectName, name);
   SetDialogObjectEnterable(fContext, name, enterable);
 }
 
 int32_t ADialQ9::SetObjectState(const char* name, bool byVariableName, bool flag) {
   if (!fContext || !fContext->form) return 0;
   unsigned char pascal[256];
-  ToPascal(name, pascal);
+  ToPString(name, pascal);
   DialogObjectRequest request;
   request.operation = kObjectSetVisible;
   request.byObjectName = !byVariableName;
