@@ -5,6 +5,7 @@
 // and a change of a field's type that would have its records read wrongly.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,13 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
 
 namespace {
 
+// The design process sleeps between its events, so the passes are counted in time, not in number.
+template <typename Pred>
+void RunPassesWhile(Pred going) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (going() && std::chrono::steady_clock::now() < end) RunSchedulerPass(true);
+}
+
 TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignProcessUntilItsWindowCloses) {
   CloseStructureWindow();
   InitSchedulerSettings();
@@ -203,7 +211,7 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
   ASSERT_NE(TheStructureView().window, nullptr) << "with its structure window";
   EXPECT_EQ(TheStructureView().boxes.size(), 2u) << "a box for each table";
   QuitDesign();
-  for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
+  RunPassesWhile([] { return DesignProcessRunning(); });
   EXPECT_FALSE(DesignProcessRunning());
   EXPECT_EQ(TheStructureView().window, nullptr);
   DisposeSchedulerTables();
@@ -229,13 +237,13 @@ TEST_F(StructureEditingClient, TheApplicationMenuChosenInAProcessStartsTheDesign
   const int16_t chooser =
       NewLanguageProcess(ChooseDesignInAProcess, uint32_t(4), uint32_t(0x80000), reinterpret_cast<const unsigned char*>("\x07" "chooser"));
   ASSERT_GT(chooser, 0);
-  for (int i = 0; i < 2000 && ProcessIsAlive(chooser); ++i) RunSchedulerPass(true);
+  RunPassesWhile([&] { return ProcessIsAlive(chooser); });
   EXPECT_FALSE(ProcessIsAlive(chooser)) << "the chooser went on once the design process started";
   EXPECT_TRUE(gDesignChosen);
   ASSERT_TRUE(DesignProcessRunning());
   EXPECT_NE(TheStructureView().window, nullptr);
   QuitDesign();
-  for (int i = 0; i < 2000 && DesignProcessRunning(); ++i) RunSchedulerPass(true);
+  RunPassesWhile([] { return DesignProcessRunning(); });
   EXPECT_FALSE(DesignProcessRunning());
   DisposeSchedulerTables();
   DisposeTaskUserList();
