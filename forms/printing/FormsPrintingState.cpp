@@ -1,6 +1,7 @@
 #include "forms/printing/FormsPrintingState.h"
 
 #include "forms/printing/LabelModel.h"
+#include "platform/porting/TbPrintOptions.h"
 #include "platform/state/ProgramState.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPrintSession.h"

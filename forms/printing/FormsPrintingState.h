@@ -16,6 +16,7 @@
 class VOffscreenPainter;
 class VPainter;
 class VPrintSession;
+struct TbPrintRecord;
 struct DialogContext;
 struct LabelRecord;
 struct TbWindowRecord;
@@ -66,6 +67,7 @@ struct FormsPrintingState {
   int16_t pagePosition = -1;               // -1 before the first page, -2 right after a page began
   int16_t pageNumber = 0;
   TbRect printableRect{};                  // top, left, bottom, right in pixels of the paper
+  TbRect paperRect{};                      // the paper itself, in the same pixels
   std::string documentName;
   std::string outputFile;                  // a PDF file the next jobs write (empty: the printer's way)
   bool abort = false;
@@ -85,6 +87,14 @@ struct FormsPrintingState {
   std::unique_ptr<LabelRecord> label;  // the program's one label, made on first use
   int32_t labelError = 0;              // the result of the last snapshot written
   LabelEditorState labelEditor;
+  // The program's print options, made from the default printer on first use; jobs opened after a
+  // change print with them.
+  std::unique_ptr<TbPrintRecord> printRecord;
+  bool printSettingsChanged = false;
+  bool printerChanged = false;
+  bool printSettingsChosen = false;  // the print dialogs were confirmed: prints do not ask again
+  std::string keptOptionText;
+  uint8_t keptOptionByte = 0;
 };
 
 FormsPrintingState& CurrentFormsPrintingState();

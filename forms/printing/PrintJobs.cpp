@@ -11,6 +11,7 @@
 #include "forms/printing/PrintPreview.h"
 #include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
+#include "platform/porting/TbPrintOptions.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/system/ProcessTable.h"
@@ -54,6 +55,7 @@ void OpenPrintJob() {
   }
   if (!S().session) {
     S().session = std::make_unique<VPrintSession>();
+    if (S().printRecord && (S().printSettingsChanged || S().printerChanged)) S().session->AdoptPrintRecord(*S().printRecord);
     if (!S().outputFile.empty()) {
       VStr<255> file;
       file.FromCString(S().outputFile.c_str(), kCharSetAnsi);
@@ -64,7 +66,10 @@ void OpenPrintJob() {
 }
 
 void ClosePrintJob() {
-  if (!HoldsPrinter()) return;
+  // The session's own end of a job gives the printer word back, so a job whose word is free is
+  // still the caller's to close: left open, its settings would print the next job.
+  const int16_t owner = Absolute(OwnerWord());
+  if (owner != 0 && owner != CurrentProcessNumber()) return;
   S().session.reset();
   S().pendingPort = nullptr;
   OwnerWord() = 0;
@@ -176,6 +181,7 @@ void UpdatePrintableRect() {
   const TbRect page{Pixels(minTop), Pixels(minLeft), int16_t(paper.bottom - Pixels(minBottom)),
                     int16_t(paper.right - Pixels(minRight))};
   const PrintMargins& m = S().margins;
+  S().paperRect = paper;
   S().printableRect = TbRect{m.top < 0 ? page.top : int16_t(paper.top + m.top),
                              m.left < 0 ? page.left : int16_t(paper.left + m.left),
                              m.bottom < 0 ? page.bottom : int16_t(paper.bottom - m.bottom),

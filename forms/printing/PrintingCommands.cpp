@@ -3,10 +3,14 @@
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrinterOptionCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/graphics/VPrintSession.h"
 
 namespace {
 
@@ -38,6 +42,10 @@ void CmdPrintWithForm(CommandCall& call) {
 
 // 97: field {; page-break level}: the field's subtotal at the break level being printed.
 void CmdSubtotal(CommandCall& call) {
+  if (!IsPrintingSelection()) {
+    RaiseCommandError(kErrorSubtotalOutsidePrinting, call);
+    return;
+  }
   if (call.paramCount < 1 || !call.params[0] || !ParamIsReference(call, 0)) return;
   const ValueReference& r = *ParamReference(call, 0);
   int32_t pageBreak = 0;
@@ -53,7 +61,13 @@ void CmdSubtotal(CommandCall& call) {
   SetResultReal(call, S().accumulators.GetSubtotal(r.field.field, table, S().currentBreakLevel));
 }
 
-void CmdBreakLevel(CommandCall& call) { SetResultLong(call, S().currentBreakLevel); }
+void CmdBreakLevel(CommandCall& call) {
+  if (!IsPrintingSelection()) {
+    RaiseCommandError(kErrorBreakOutsidePrinting, call);
+    return;
+  }
+  SetResultLong(call, S().currentBreakLevel);
+}
 
 // 302: number of levels {; page-break level}.
 void CmdSetBreaks(CommandCall& call) {
@@ -65,22 +79,89 @@ void CmdSetBreaks(CommandCall& call) {
 }
 
 void CmdPrintingPage(CommandCall& call) {
-  SetResultLong(call, S().pageNumber);
-  SetOK(PrinterOwner() != 0);
+  const bool holds = HoldsPrinter();
+  SetResultLong(call, holds && S().pageNumber > 0 ? S().pageNumber : 0);
+  SetOK(holds);
 }
 
+// A margin is -1 (the printer's own edge) or at least 0; any other value stores none of them.
 void CmdSetPrintableMargins(CommandCall& call) {
-  SetPrintMargins(int16_t(GetParamLong(call, 1)), int16_t(GetParamLong(call, 2)), int16_t(GetParamLong(call, 3)),
-                  int16_t(GetParamLong(call, 4)));
+  int32_t m[4];
+  for (int16_t n = 1; n <= 4; ++n) {
+    m[n - 1] = GetParamLong(call, n);
+    if (m[n - 1] < -1 || m[n - 1] > INT16_MAX) {
+      SetOK(false);
+      return;
+    }
+  }
+  SetPrintMargins(int16_t(m[0]), int16_t(m[1]), int16_t(m[2]), int16_t(m[3]));
   SetOK(true);
 }
 
+// The margins as they fall on the paper: the printer's own edge where a margin is -1.
 void CmdGetPrintableMargins(CommandCall& call) {
-  const PrintMargins& m = S().margins;
-  SetVariableParamLong(call, 1, m.left);
-  SetVariableParamLong(call, 2, m.top);
-  SetVariableParamLong(call, 3, m.right);
-  SetVariableParamLong(call, 4, m.bottom);
+  UpdatePrintableRect();
+  const TbRect p = GetPrintableRect();
+  const TbRect r = S().paperRect;
+  SetVariableParamLong(call, 1, p.left - r.left);
+  SetVariableParamLong(call, 2, p.top - r.top);
+  SetVariableParamLong(call, 3, r.right - p.right);
+  SetVariableParamLong(call, 4, r.bottom - p.bottom);
+}
+
+void CmdGetPrintableArea(CommandCall& call) {
+  UpdatePrintableRect();
+  const TbRect p = GetPrintableRect();
+  SetVariableParamLong(call, 1, p.bottom - p.top);
+  if (call.paramCount >= 2) SetVariableParamLong(call, 2, p.right - p.left);
+}
+
+// A page that could not be ended or begun ends the job; the user's own stop is not reported.
+bool PageFailed() {
+  const int16_t error = GetPrintError();
+  if (error == kPrintNoError) return false;
+  if (error != kPrintAborted && PendingRuntimeError() == 0) ReportError(kPrintErrorMessage, error);
+  EndPrintJob();
+  return true;
+}
+
+// 6: a page break in the job the method prints itself. With a parameter the next page begins at
+// once ("*" cancels the job first); without one the page ends, and the document too unless a
+// selection is being printed.
+void CmdPageBreak(CommandCall& call) {
+  if (!HoldsPrinter()) return;
+  const bool star = call.paramCount >= 1 && IsStarParameter(call, 1);
+  if (star) CancelPrinting();
+  if (call.paramCount >= 1 && !star) {
+    EndPrintPage();
+    if (PageFailed()) return;
+    BeginPrintPage();
+    PageFailed();
+    return;
+  }
+  EndPrintPage();
+  if (GetPrintError() == kPrintAborted) {
+    EndPrintJob();
+    return;
+  }
+  if (PageFailed()) return;
+  if (IsPrintingSelection()) {
+    BeginPrintPage();
+    PageFailed();
+    return;
+  }
+  EndPrintJob();
+}
+
+// 106: the page set-up and print dialogs; confirmed, the prints that follow do not ask again.
+void CmdPrintSettings(CommandCall&) {
+  if (HoldsPrinter()) EndPrintJob();
+  OpenPrintJob();
+  bool ok = false;
+  if (HoldsPrinter() && S().session) ok = S().session->PageSetupDialog() && S().session->PrintDialog(nullptr);
+  if (ok) S().printSettingsChosen = true;
+  ClosePrintJob();
+  SetOK(ok);
 }
 
 }  // namespace
@@ -94,4 +175,8 @@ void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdPrintingPage, CmdPrintingPage);
   RegisterCommandRoutine(kCmdSetPrintableMargins, CmdSetPrintableMargins);
   RegisterCommandRoutine(kCmdGetPrintableMargins, CmdGetPrintableMargins);
+  RegisterCommandRoutine(kCmdGetPrintableArea, CmdGetPrintableArea);
+  RegisterCommandRoutine(kCmdPageBreak, CmdPageBreak);
+  RegisterCommandRoutine(kCmdPrintSettings, CmdPrintSettings);
+  RegisterPrinterOptionCommands();
 }

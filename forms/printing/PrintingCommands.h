@@ -1,12 +1,16 @@
 // PrintingCommands: the language's printing commands that stand on form printing: printing a
 // selection or the current record with the output form, the break level and subtotals while it
-// prints, the break options, the page being printed and the printable margins. Registered with the
+// prints, the break options, the page being printed, page breaks of a job the method draws itself,
+// the print dialogs, the printable area and margins. Registered with the
 // dispatcher from the folder's hooks.
 #pragma once
 
 #include <cstdint>
 
 enum : int16_t {
+  kCmdPageBreak = 6,
+  kCmdPrintSettings = 106,
+  kCmdGetPrintableArea = 703,
   kCmdPrintSelection = 60,
   kCmdPrintRecord = 71,
   kCmdSubtotal = 97,
@@ -18,5 +22,7 @@ enum : int16_t {
 };
 
 constexpr int16_t kErrorAlreadyPrinting = 253;
+constexpr int16_t kPrintErrorMessage = 46;
+constexpr int16_t kErrorBreakOutsidePrinting = -4, kErrorSubtotalOutsidePrinting = -7;
 
 void RegisterPrintingCommands();

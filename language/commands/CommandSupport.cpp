@@ -366,14 +366,19 @@ bool GetVariableParamLong(CommandCall& call, int16_t n, int32_t* out) {
   return ok;
 }
 
-bool IsNumericVariableParameter(CommandCall& call, int16_t n) {
-  if (n > call.paramCount) return false;
+int16_t VariableParameterTag(CommandCall& call, int16_t n) {
+  if (n > call.paramCount) return -1;
   ValueReference* block = FetchVariableParameter(call, n);
-  if (!block) return false;
+  if (!block) return -1;
   CommandProcessState& state = CommandState();
   const uint8_t tag = state.fetchedValue.tag;
   if (block->element != -1 && !IsLangArrayType(state.fetchedValue.tag)) DisposeValue(state.fetchedValue);
   MakeUndefined(state.fetchedValue);
+  return tag;
+}
+
+bool IsNumericVariableParameter(CommandCall& call, int16_t n) {
+  const int16_t tag = VariableParameterTag(call, n);
   return tag == kLangUndefined || tag == kLangReal || tag == kLangInteger || tag == kLangLong;
 }
 

@@ -76,6 +76,8 @@ void SetVariableParamTextHandle(CommandCall& call, int16_t n, TbHandle text);
 void SetVariableParamBytes(CommandCall& call, int16_t n, const void* bytes, int32_t length);
 bool GetVariableParamLong(CommandCall& call, int16_t n, int32_t* out);
 // Whether the variable parameter holds a number or nothing yet.
+// The value kind of the variable of parameter n; -1 when it is no variable.
+int16_t VariableParameterTag(CommandCall& call, int16_t n);
 bool IsNumericVariableParameter(CommandCall& call, int16_t n);
 void StoreValueInParameterVariable(CommandCall& call, int16_t n, LangValue& value);
 void StoreParameterVariable(const ValueReference& block, LangValue& value);

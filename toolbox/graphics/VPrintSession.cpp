@@ -12,6 +12,7 @@
 #include "platform/host/HostPaperSizes.h"
 #include "platform/host/HostPrinters.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPrintOptions.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/values/StreamCodes.h"
 #include "toolbox/values/VStream.h"
@@ -124,6 +125,24 @@ void VPrintSession::LoadDefaultPrinter() {
     }
   }
   ClosePrinter(printer);
+}
+
+void VPrintSession::AdoptPrintRecord(const TbPrintRecord& record) {
+  if (record.printer.empty()) return;
+  TbHandle adopted = TbNewHandleClear(kDeviceRecordSize);
+  if (!adopted) return;
+  FreeDeviceRecord();
+  DeleteInfoContext();
+  std::memcpy(*adopted, &record.mode, sizeof record.mode);
+  fDeviceRecord = adopted;
+  std::strncpy(fDeviceName, record.printer.c_str(), sizeof fDeviceName - 1);
+  std::strcpy(fDriverName, record.printer == kPdfPrinterName ? kPdfPrinterDriver : kCupsPrinterDriver);
+  TakeDeviceSettings();
+  if (record.output == kPrintToFile && !record.outputPath.empty()) {
+    VStr<255> file;
+    file.FromCString(record.outputPath.c_str(), kCharSetUtf8);
+    SetOutput(kPrintToFile, file);
+  }
 }
 
 HDC VPrintSession::GetInfoContext() {

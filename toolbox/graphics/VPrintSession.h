@@ -54,6 +54,8 @@ class VPrintSession : public VPrintSession_Root {
   virtual void GetProfilePrinter(char* deviceName, char* driverName) const;
 
   void LoadDefaultPrinter();
+  // The printer and device record of the program's print options become the session's.
+  void AdoptPrintRecord(const struct TbPrintRecord& record);
   // A printer information context for the device record, kept until the next synchronisation.
   HDC GetInfoContext();
   void ApplyDeviceRecord();

@@ -1,0 +1,322 @@
+#include "forms/printing/PrinterOptionCommands.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "forms/printing/FormsPrintingState.h"
+#include "language/commands/CommandSupport.h"
+#include "language/core/CommandDispatch.h"
+#include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbPrintOptions.h"
+#include "platform/porting/TbTextConversion.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int16_t kOptionPaper = 1, kOptionSource = 5, kOptionOutput = 9, kOptionSides = 11;
+constexpr int16_t kOptionKeptText = 12, kOptionKeptByte = 14;
+constexpr int16_t kErrorNumberExpected = 7, kErrorTextExpected = 8;
+constexpr int16_t kUnlistedSource = 15;
+constexpr double kPointsPerTenth = 72.0 / 254.0, kTenthsPerPoint = 254.0 / 72.0;
+
+FormsPrintingState& S() { return CurrentFormsPrintingState(); }
+
+TbPrintRecord& Record() {
+  if (!S().printRecord) S().printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
+  return *S().printRecord;
+}
+
+std::string TextParam(const CommandCall& call, int16_t n) {
+  unsigned char text[256] = {0};
+  GetParamText(call, n, text);
+  return TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+}
+
+void PutText(unsigned char* out, const std::string& utf8) { ToPString(TbUtf8ToMacRomanApproximately(utf8), out); }
+
+bool ParamIsText(const CommandCall& call, int16_t n) {
+  const LangValue* v = ParamValueAt(call, n);
+  return v && (v->tag == kLangText || v->tag == kLangShortString || v->tag == kLangFixedString);
+}
+
+struct Capability {
+  std::vector<uint8_t> data;
+  int32_t count = 0;
+  int32_t itemSize = 0;
+  bool ok = false;
+};
+
+Capability Read(int16_t capability) {
+  Capability c;
+  c.ok = TbGetPrinterCapability(Record(), capability, &c.count, &c.data, &c.itemSize);
+  return c;
+}
+
+int16_t WordAt(const Capability& c, int32_t index) {
+  if (index < 0 || index >= c.count || c.itemSize != 2) return -1;
+  int16_t value = 0;
+  std::memcpy(&value, c.data.data() + size_t(index) * 2, 2);
+  return value;
+}
+
+int32_t LongAt(const Capability& c, int32_t index, int32_t which) {
+  int32_t value = 0;
+  if (index >= 0 && index < c.count && c.itemSize == 8) std::memcpy(&value, c.data.data() + size_t(index) * 8 + size_t(which) * 4, 4);
+  return value;
+}
+
+std::string TextAt(const Capability& c, int32_t index) {
+  if (index < 0 || index >= c.count || c.itemSize <= 0) return std::string();
+  const char* at = reinterpret_cast<const char*>(c.data.data()) + size_t(index) * size_t(c.itemSize);
+  return std::string(at, strnlen(at, size_t(c.itemSize)));
+}
+
+int32_t FindText(int16_t capability, const std::string& name) {
+  const Capability c = Read(capability);
+  for (int32_t i = 0; i < c.count; ++i)
+    if (TextAt(c, i) == name) return i;
+  return -1;
+}
+
+int32_t FindWord(int16_t capability, int32_t value) {
+  const Capability c = Read(capability);
+  for (int32_t i = 0; i < c.count; ++i)
+    if (WordAt(c, i) == value) return i;
+  return -1;
+}
+
+// The paper of that size within two tenths of a millimetre; -1 when none.
+int32_t FindPaperBySize(int32_t width, int32_t length) {
+  const Capability c = Read(kTbCapabilityPaperSizes);
+  for (int32_t i = 0; i < c.count; ++i)
+    if (std::abs(LongAt(c, i, 0) - width) < 2 && std::abs(LongAt(c, i, 1) - length) < 2) return i;
+  return -1;
+}
+
+// The items of a capability into the array of parameter n: texts, or numbers times the scale.
+bool FillArray(CommandCall& call, int16_t n, int16_t capability, double scale, int32_t which = 0) {
+  const Capability c = Read(capability);
+  if (!c.ok) return false;
+  if (c.itemSize == 2 || c.itemSize == 8) {
+    LangValue work{};
+    if (PrepareNumericArrayParameter(call, n, c.count, work)) return false;
+    for (int32_t i = 0; i < c.count; ++i) {
+      const double value = c.itemSize == 2 ? WordAt(c, i) : LongAt(c, i, which);
+      SetNumericArrayElement(work, i + 1, int32_t(value * scale));
+    }
+    StoreNumericArrayParameter(call, n, work);
+    return true;
+  }
+  PrepareTextArrayParameter(call, n, c.count);
+  if (PendingRuntimeError() != 0) return false;
+  for (int32_t i = 0; i < c.count; ++i) {
+    unsigned char text[256];
+    PutText(text, TextAt(c, i));
+    SetFetchedTextArrayElement(i + 1, text);
+  }
+  StoreTextArrayParameter(call, n);
+  return true;
+}
+
+void OptionChanged(bool ok) {
+  if (ok) S().printSettingsChanged = true;
+  SetOK(ok);
+}
+
+void CmdSetCurrentPrinter(CommandCall& call) {
+  const bool ok = TbSetPrintOption(Record(), kTbPrintOptionPrinter, 0, 0, TextParam(call, 1));
+  if (ok) S().printerChanged = true;
+  SetOK(ok);
+}
+
+void CmdGetCurrentPrinter(CommandCall& call) {
+  std::string name;
+  int32_t a = 0, b = 0;
+  const bool ok = TbGetPrintOption(Record(), kTbPrintOptionPrinter, &a, &b, &name);
+  unsigned char text[256] = {0};
+  if (ok) PutText(text, name);
+  SetResultText(call, text);
+  SetOK(ok);
+}
+
+void CmdPrintersList(CommandCall& call) {
+  bool ok = FillArray(call, 1, kTbCapabilityPrinterNames, 1);
+  if (call.paramCount >= 2) ok = FillArray(call, 2, kTbCapabilityPrinterDrivers, 1) && ok;
+  if (call.paramCount >= 3) ok = FillArray(call, 3, kTbCapabilityPrinterPorts, 1) && ok;
+  SetOK(ok);
+}
+
+void CmdPrintOptionValues(CommandCall& call) {
+  const int32_t option = GetParamLong(call, 1);
+  bool ok = false;
+  if (option == kOptionPaper) {
+    ok = FillArray(call, 2, kTbCapabilityPaperNames, 1);
+    if (ok && call.paramCount >= 3) FillArray(call, 3, kTbCapabilityPaperSizes, kPointsPerTenth, 0);
+    if (ok && call.paramCount >= 4) FillArray(call, 4, kTbCapabilityPaperSizes, kPointsPerTenth, 1);
+  } else if (option == kOptionSource) {
+    if (call.paramCount >= 3) FillArray(call, 3, kTbCapabilitySourceNumbers, 1);
+    ok = FillArray(call, 2, kTbCapabilitySourceNames, 1);
+  }
+  SetOK(ok);
+}
+
+bool SetPaper(CommandCall& call) {
+  TbPrintRecord& r = Record();
+  if (call.paramCount >= 3)
+    return TbSetPrintOption(r, kOptionPaper, int32_t(GetParamLong(call, 2) * kTenthsPerPoint),
+                            int32_t(GetParamLong(call, 3) * kTenthsPerPoint), std::string());
+  const int32_t index = FindText(kTbCapabilityPaperNames, TextParam(call, 2));
+  if (index < 0) return false;
+  const Capability numbers = Read(kTbCapabilityPaperNumbers);
+  const int16_t number = WordAt(numbers, index);
+  if (number >= 1) return TbSetPrintOption(r, kOptionPaper, number, 0, std::string());
+  const Capability sizes = Read(kTbCapabilityPaperSizes);
+  return TbSetPrintOption(r, kOptionPaper, LongAt(sizes, index, 0), LongAt(sizes, index, 1), std::string());
+}
+
+bool SetSource(CommandCall& call) {
+  int32_t number = -1;
+  if (ParamIsText(call, 2)) {
+    const int32_t index = FindText(kTbCapabilitySourceNames, TextParam(call, 2));
+    number = WordAt(Read(kTbCapabilitySourceNumbers), index);
+  } else {
+    number = WordAt(Read(kTbCapabilitySourceNumbers), GetParamLong(call, 2) - 1);
+  }
+  return number >= 0 && TbSetPrintOption(Record(), kOptionSource, number, 0, std::string());
+}
+
+void CmdSetPrintOption(CommandCall& call) {
+  const int16_t option = int16_t(GetParamLong(call, 1));
+  TbPrintRecord& r = Record();
+  switch (option) {
+    case kOptionPaper: return OptionChanged(SetPaper(call));
+    case kOptionSource: return OptionChanged(SetSource(call));
+    case kOptionOutput: {
+      const int32_t value = GetParamLong(call, 2);
+      if (value != 1 && value != 2) return SetOK(false);
+      const std::string path = call.paramCount >= 3 ? TextParam(call, 3) : std::string();
+      return OptionChanged(TbSetPrintOption(r, kOptionOutput, value, 0, path));
+    }
+    case kOptionSides: {
+      const int32_t a = GetParamLong(call, 2);
+      int32_t b = 0;
+      GetOptionalParamLong(call, 3, &b);
+      if (a != 0 && b != 0 && b != 1) return SetOK(false);
+      const int32_t sides = a == 0 ? 1 : b == 0 ? 2 : 3;
+      return OptionChanged(TbSetPrintOption(r, kOptionSides, sides, 0, std::string()));
+    }
+    case kOptionKeptText: {
+      S().keptOptionText = call.paramCount >= 2 ? TextParam(call, 2) : std::string();
+      return SetOK(true);
+    }
+    case kOptionKeptByte:
+      S().keptOptionByte = uint8_t(GetParamLong(call, 2));
+      return OptionChanged(true);
+    case 2: case 3: case 4: case 6: case 7: case 8:
+      return OptionChanged(TbSetPrintOption(r, option, GetParamLong(call, 2), 0, std::string()));
+    default: return SetOK(false);
+  }
+}
+
+// Variables of the kinds asked for, or the runtime error that says which was expected.
+bool Expect(CommandCall& call, int16_t n, bool text) {
+  if (n > call.paramCount) return true;
+  const int16_t tag = VariableParameterTag(call, n);
+  const bool isText = tag == kLangText || tag == kLangShortString || tag == kLangFixedString;
+  const bool isNumber = tag == kLangReal || tag == kLangInteger || tag == kLangLong || tag == kLangLong8 ||
+                        tag == kLangTime || tag == kLangDate || tag == kLangUndefined;
+  if (text ? isText || tag == kLangUndefined : isNumber) return true;
+  RaiseCommandError(text ? kErrorTextExpected : kErrorNumberExpected, call);
+  return false;
+}
+
+void StoreNumber(CommandCall& call, int16_t n, double value) { SetVariableParamReal(call, n, value); }
+
+void StoreText(CommandCall& call, int16_t n, const std::string& utf8) {
+  unsigned char text[256] = {0};
+  PutText(text, utf8);
+  SetVariableParamText(call, n, text);
+}
+
+bool GetPaper(CommandCall& call) {
+  const bool two = call.paramCount < 3;
+  if (!Expect(call, 2, two) || !Expect(call, 3, false)) return false;
+  int32_t a = 0, b = 0;
+  TbGetPrintOption(Record(), kOptionPaper, &a, &b, nullptr);
+  const int32_t index = b != 0 ? FindPaperBySize(a, b) : FindWord(kTbCapabilityPaperNumbers, a);
+  if (index < 0) {
+    if (two) return false;
+    StoreNumber(call, 2, std::trunc(a * kPointsPerTenth));
+    StoreNumber(call, 3, std::trunc(b * kPointsPerTenth));
+    return true;
+  }
+  if (two) {
+    StoreText(call, 2, TextAt(Read(kTbCapabilityPaperNames), index));
+    return true;
+  }
+  const Capability sizes = Read(kTbCapabilityPaperSizes);
+  StoreNumber(call, 2, std::trunc(LongAt(sizes, index, 0) * kPointsPerTenth));
+  StoreNumber(call, 3, std::trunc(LongAt(sizes, index, 1) * kPointsPerTenth));
+  return true;
+}
+
+void CmdGetPrintOption(CommandCall& call) {
+  const int16_t option = int16_t(GetParamLong(call, 1));
+  const TbPrintRecord& r = Record();
+  int32_t a = 0, b = 0;
+  std::string text;
+  switch (option) {
+    case kOptionPaper: return SetOK(GetPaper(call));
+    case kOptionSource: {
+      if (!Expect(call, 2, false)) return;
+      TbGetPrintOption(r, kOptionSource, &a, &b, nullptr);
+      int32_t index = FindWord(kTbCapabilitySourceNumbers, a);
+      if (index < 0) index = FindWord(kTbCapabilitySourceNumbers, kUnlistedSource);
+      if (index < 0) return SetOK(false);
+      StoreNumber(call, 2, index + 1);
+      return SetOK(true);
+    }
+    case kOptionOutput:
+      if (!Expect(call, 2, false) || !Expect(call, 3, true)) return;
+      TbGetPrintOption(r, kOptionOutput, &a, &b, &text);
+      StoreNumber(call, 2, a);
+      if (call.paramCount >= 3) StoreText(call, 3, text);
+      return SetOK(true);
+    case kOptionSides:
+      if (!Expect(call, 2, false) || !Expect(call, 3, false)) return;
+      TbGetPrintOption(r, kOptionSides, &a, &b, nullptr);
+      // Stored as set: one side 1, the long edge 2, the short edge 3.
+      StoreNumber(call, 2, a == 1 ? 0 : 1);
+      if (call.paramCount >= 3) StoreNumber(call, 3, a == 3 ? 1 : 0);
+      return SetOK(true);
+    case kOptionKeptText:
+      if (!Expect(call, 2, true)) return;
+      StoreText(call, 2, S().keptOptionText);
+      return SetOK(true);
+    case kOptionKeptByte:
+      if (!Expect(call, 2, false)) return;
+      StoreNumber(call, 2, S().keptOptionByte);
+      return SetOK(true);
+    case 2: case 3: case 4: case 6: case 7: case 8:
+      if (!Expect(call, 2, false)) return;
+      if (!TbGetPrintOption(r, option, &a, &b, nullptr)) return SetOK(false);
+      StoreNumber(call, 2, a);
+      return SetOK(true);
+    default: return SetOK(false);
+  }
+}
+
+}  // namespace
+
+void RegisterPrinterOptionCommands() {
+  RegisterCommandRoutine(kCmdSetPrintOption, CmdSetPrintOption);
+  RegisterCommandRoutine(kCmdGetPrintOption, CmdGetPrintOption);
+  RegisterCommandRoutine(kCmdPrintOptionValues, CmdPrintOptionValues);
+  RegisterCommandRoutine(kCmdSetCurrentPrinter, CmdSetCurrentPrinter);
+  RegisterCommandRoutine(kCmdGetCurrentPrinter, CmdGetCurrentPrinter);
+  RegisterCommandRoutine(kCmdPrintersList, CmdPrintersList);
+}
