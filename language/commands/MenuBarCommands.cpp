@@ -3,7 +3,7 @@
 // the application shell's, found by the language's menu numbers through MenuItemServices; the items
 // are the porting layer's. An items text lists items separated by ";" or returns, read with the
 // menu metacharacters; one beginning with byte 1 lists them separated by bytes 1 and shows every
-// character as it is.
+// character as it is. A method may take the bar away and bring it back.
 #include "language/commands/MenuBarCommands.h"
 
 #include <algorithm>
@@ -35,6 +35,8 @@ enum : int16_t {
   kCmdSetMenuItemStyle = 425,
   kCmdGetMenuItemStyle = 426,
   kCmdGetMenuTitle = 430,
+  kCmdShowMenuBar = 431,
+  kCmdHideMenuBar = 432,
   kCmdPopUpMenu = 542,
 };
 
@@ -209,6 +211,15 @@ void CmdPopUpMenu(CommandCall& call) {
   SetResultLong(call, answer & 0xFFFF);
 }
 
+// 431 and 432: the bar comes back however often it was taken away.
+void CmdShowMenuBar(CommandCall&) {
+  if (!InWebProcess()) TbSetMenuBarHidden(false);
+}
+
+void CmdHideMenuBar(CommandCall&) {
+  if (!InWebProcess()) TbSetMenuBarHidden(true);
+}
+
 }  // namespace
 
 void RegisterMenuBarCommands() {
@@ -223,4 +234,6 @@ void RegisterMenuBarCommands() {
   RegisterCommandRoutine(kCmdGetMenuItemStyle, CmdGetMenuItemKeyOrStyle);
   RegisterCommandRoutine(kCmdGetMenuTitle, CmdGetMenuTitle);
   RegisterCommandRoutine(kCmdPopUpMenu, CmdPopUpMenu);
+  RegisterCommandRoutine(kCmdShowMenuBar, CmdShowMenuBar);
+  RegisterCommandRoutine(kCmdHideMenuBar, CmdHideMenuBar);
 }

@@ -15,6 +15,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/ProcessWindowStack.h"
 #include "platform/host/HostSystemParameters.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbScreenDevices.h"
@@ -50,6 +51,7 @@ enum : int16_t {
   kCmdNextWindow = 448,
   kCmdFindWindowAt = 449,
   kCmdGetWindowTitle = 450,
+  kCmdDragWindow = 452,
   kCmdMaximizeWindow = 453,
   kCmdMinimizeWindow = 454,
   kCmdRedrawWindow = 456,
@@ -286,6 +288,21 @@ void CmdFrontWindow(CommandCall& call) {
   SetResultLong(call, IdOf(found));
 }
 
+// 452: the front window follows the mouse while its button is held, as a press on its title would
+// make it, within the main window's client area.
+void CmdDragWindow(CommandCall&) {
+  if (InWebProcess()) return;
+  TbWindowPtr front = nullptr;
+  for (TbWindowPtr w = TbGetWindowList(); w && !front; w = TbGetNextWindow(w))
+    if (Listed(w, false)) front = w;
+  if (!front) return;
+  TbPoint mouse{};
+  TbGetGlobalMouse(&mouse);
+  TbRect limits{};
+  GetMainClientBounds(&limits, true);
+  TbDragWindow(front, mouse, &limits);
+}
+
 void CmdNextWindow(CommandCall& call) {
   TbWindowPtr after = InWebProcess() ? nullptr : WindowOfValue(GetParamLong(call, 1));
   TbWindowPtr found = nullptr;
@@ -388,6 +405,7 @@ void RegisterWindowScreenCommands() {
   RegisterCommandRoutine(kCmdWindowKind, CmdWindowKind);
   RegisterCommandRoutine(kCmdWindowProcessOf, CmdWindowProcessOf);
   RegisterCommandRoutine(kCmdFrontWindow, CmdFrontWindow);
+  RegisterCommandRoutine(kCmdDragWindow, CmdDragWindow);
   RegisterCommandRoutine(kCmdNextWindow, CmdNextWindow);
   RegisterCommandRoutine(kCmdFindWindowAt, CmdFindWindowAt);
   RegisterCommandRoutine(kCmdGetWindowTitle, CmdGetWindowTitle);

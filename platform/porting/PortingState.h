@@ -166,6 +166,7 @@ struct TbMenuState {
   std::vector<TbNativeMenu> classicMenus;
   std::vector<int32_t> classicChoices;  // identifier n: (menu id << 16) | item
   HWND barBeforeClassic = nullptr;      // whose bar the band showed before the classic one
+  bool barHidden = false;               // a method took the bar away: the band shows none
 };
 
 // Ports: the current one, the drawing state of each, and the offscreen worlds.

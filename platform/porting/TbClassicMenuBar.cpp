@@ -88,13 +88,21 @@ void TbDrawMenuBar() {
   m.classicMenus.clear();
   m.classicChoices.clear();
   m.classicBar = nullptr;
-  if (TbCountMenuBarMenus() > 0) ShowMirror();
+  if (TbCountMenuBarMenus() > 0 && !m.barHidden) ShowMirror();
   else HideMirror();
   if (oldBar) TbDestroyNativeMenu(oldBar);
   for (TbNativeMenu menu : oldMenus) TbDestroyNativeMenu(menu);
 }
 
 int32_t TbMenuBarDrawCount() { return Menus().barDrawCount; }
+
+void TbSetMenuBarHidden(bool hidden) {
+  if (Menus().barHidden == hidden) return;
+  Menus().barHidden = hidden;
+  TbDrawMenuBar();
+}
+
+bool TbMenuBarHidden() { return Menus().barHidden; }
 
 bool TbClassicMenuBarShown() {
   const TbMenuState& m = Menus();

@@ -53,6 +53,9 @@ void TbDrawMenuBar();
 int32_t TbMenuBarDrawCount();
 // True while the band shows the classic bar.
 bool TbClassicMenuBarShown();
+// A hidden bar keeps its menus and their keys; the band shows no bar until it is shown again.
+void TbSetMenuBarHidden(bool hidden);
+bool TbMenuBarHidden();
 // The loop of the classic bar from a press at a global point in the band: (menu id << 16) | item of
 // the enabled item chosen, 0 when none was.
 int32_t TbMenuSelect(TbPoint where);

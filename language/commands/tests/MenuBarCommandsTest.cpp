@@ -9,6 +9,7 @@
 #include "platform/porting/TbDisplayGeometry.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -35,6 +36,28 @@ TEST_F(MenuBarCommandsTest, APopUpMenuAnswersTheItemUnderTheMouse) {
     EXPECT_EQ(o.values["chosen"], c.expected) << c.call << ": " << c.why;
   }
   EXPECT_EQ(TbGetMenuHandle(TbUniqueID(TbFourCC("MENU"))), nullptr) << "the pop-up menu is gone";
+}
+
+// A bar taken away twice comes back with one call, with its menus and their keys kept.
+TEST_F(MenuBarCommandsTest, HidingTheBarTwiceAndShowingItOnceBringsItBack) {
+  TbMenuHandle file = TbNewMenu(300, reinterpret_cast<const unsigned char*>("\x04" "File"));
+  TbAppendMenuItem(file, reinterpret_cast<const unsigned char*>("\x04" "Open"));
+  TbSetMenuItemCommand(file, 1, 'O');
+  TbInsertMenu(file, 0);
+  TbDrawMenuBar();
+  ASSERT_TRUE(TbClassicMenuBarShown());
+  SetProgramIsServer(false);  // the server has no menu bar to hide
+  ASSERT_EQ(RunLines({"%HIDE MENU BAR%", "%HIDE MENU BAR%"}, {}).error, 0);
+  EXPECT_FALSE(TbClassicMenuBarShown()) << "hidden";
+  TbDrawMenuBar();
+  EXPECT_FALSE(TbClassicMenuBarShown()) << "a redrawing of the menus does not bring it back";
+  EXPECT_EQ(TbCountMenuBarMenus(), 1) << "its menus are kept";
+  ASSERT_EQ(RunLines({"%SHOW MENU BAR%"}, {}).error, 0);
+  EXPECT_TRUE(TbClassicMenuBarShown());
+  SetProgramIsServer(true);
+  TbDeleteMenu(300);
+  TbDisposeMenu(file);
+  TbDrawMenuBar();
 }
 
 }  // namespace
