@@ -363,8 +363,10 @@ VGridDropDownList::VGridDropDownList(VFrame* host) : VTextDropDown(host), itemHe
 }
 
 int32_t VGridDropDownList::GetListHeight(int32_t space) {
-  SetPopupBounds(popupBounds[0], popupBounds[1], popupBounds[2], space > 0 ? space : -1);
-  return GetPopupHeight();
+  // The rows lie inside the open list's frame.
+  SetPopupBounds(popupBounds[0], popupBounds[1], popupBounds[2], space > 0 ? std::max(0, space - 2 * kDropFrame) : -1);
+  const int32_t rows = GetPopupHeight();
+  return rows > 0 ? rows + 2 * kDropFrame : 0;
 }
 
 int32_t VGridDropDownList::GetPopupHeight() const {
@@ -384,7 +386,7 @@ bool VGridDropDownList::HasItems() const {
 
 void VGridDropDownList::FillDropWindow(VDropWindow* window) {
   fWindow = window;
-  BuildPopup(VRect(0, 0, window->GetWidth(), window->GetHeight()));
+  BuildPopup(VRect(kDropFrame, kDropFrame, window->GetWidth() - 2 * kDropFrame, window->GetHeight() - 2 * kDropFrame));
 }
 
 void VGridDropDownList::EmptyDropWindow() {

@@ -9,6 +9,9 @@ class VDropDown;
 
 constexpr int16_t kWindowPopup = 7;
 
+// The line round the open list, in pixels.
+constexpr int32_t kDropFrame = 1;
+
 class VDropWindow : public VWindow {
  public:
   explicit VDropWindow(VDropDown* dropDown);
@@ -16,6 +19,8 @@ class VDropWindow : public VWindow {
   void LoseFocus(VFrame* newFocus) override;
   void TakeFocus() override;
   void PrepareToClose() override;
+  // A line round the open list, which lies inside it.
+  void Draw(VPainter& painter) override;
 
   VDropDown* GetDropDown() const { return fDropDown; }
 

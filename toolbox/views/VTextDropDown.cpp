@@ -325,8 +325,8 @@ int32_t VTextDropDown::GetListHeight(int32_t space) {
   VArrayValue* choices = GetChoices();
   if (!choices || choices->GetCount() == 0 || fItemHeight <= 0) return 0;
   int32_t rows = std::min<int32_t>(fVisibleRows, choices->GetCount());
-  rows = std::min(rows, space / fItemHeight);
-  return fItemHeight * rows;
+  rows = std::min(rows, (space - 2 * kDropFrame) / fItemHeight);
+  return rows > 0 ? fItemHeight * rows + 2 * kDropFrame : 0;
 }
 
 void VTextDropDown::DrawValue(VPainter& painter, const VRect& textRect) {
@@ -353,8 +353,8 @@ void VTextDropDown::FillDropWindow(VDropWindow* window) {
   VArrayValue* choices = GetChoices();
   if (!choices) return;
   fListScroller = new VViewScroller(window, true, false, false);
-  fListScroller->SetPosition(0, 0, kRedrawNone);
-  fListScroller->SetSize(window->GetWidth(), window->GetHeight(), kRedrawNone);
+  fListScroller->SetPosition(kDropFrame, kDropFrame, kRedrawNone);
+  fListScroller->SetSize(window->GetWidth() - 2 * kDropFrame, window->GetHeight() - 2 * kDropFrame, kRedrawNone);
   fListView = new VTextDropDownList(fListScroller, choices, fFontList);
   fListScroller->SetScrolledView(fListView, true);
   fListView->SelectItem(choices->GetCurrentElement());

@@ -767,16 +767,16 @@ TEST_F(VFormGridViewTest, ACellsDropDownListIsAtMostSevenRowsHighAndKeepsRoomBel
   VGridDropDownList* list = view->GetDropDown()->GetList();
   const int32_t h = list->GetItemHeight();
   EXPECT_EQ(h, TextListItemHeight());
-  EXPECT_EQ(list->GetListHeight(0), 7 * h) << "20 items show 7";
-  EXPECT_EQ(list->GetListHeight(50), 47) << "the space given less 3";
+  EXPECT_EQ(list->GetListHeight(0), 7 * h + 2 * kDropFrame) << "20 items show 7, inside the frame";
+  EXPECT_EQ(list->GetListHeight(50), 47) << "the space given less 3, the frame included";
   const std::vector<std::string> seven(values.begin(), values.begin() + 7);
   grid->SetColumnRequiredValues(1, &seven);
   view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
-  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 7 * h);
+  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 7 * h + 2 * kDropFrame);
   const std::vector<std::string> three(values.begin(), values.begin() + 3);
   grid->SetColumnRequiredValues(1, &three);
   view = static_cast<VGridDropDownView*>(grid->ControlViewOverCell(1, 2));
-  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h) << "the items rebuilt from the new values";
+  EXPECT_EQ(view->GetDropDown()->GetList()->GetListHeight(0), 3 * h + 2 * kDropFrame) << "the items rebuilt from the new values";
 }
 
 TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakesNewItemsInPlace) {
@@ -818,8 +818,8 @@ TEST_F(VFormGridViewTest, ACellsDropDownPopupIsBuiltInItsWindowWhileOpenAndTakes
   VClic clic(arrow.GetLeft() + 3, arrow.GetTop() + 3, VSystem::GetTicks(), false, false, false, false, false, 1, 0);
   grid->CellClicked(grid->GetCellsPane(), 1, 2, clic);
   DisplayClearInput();
-  EXPECT_EQ(shown, 3 * list->GetPopupItemHeight()) << "the window is as high as the three items";
-  EXPECT_EQ(placed.GetHeight(), shown) << "the scroller fills the drop window";
+  EXPECT_EQ(shown, 3 * list->GetPopupItemHeight() + 2 * kDropFrame) << "the window holds the three items and its frame";
+  EXPECT_EQ(placed.GetHeight(), shown - 2 * kDropFrame) << "the scroller fills the drop window inside its frame";
   EXPECT_EQ(list->GetPopupList(), nullptr) << "the popup went with its window";
 
   VGridFormat format;

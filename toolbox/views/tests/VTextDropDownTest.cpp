@@ -173,8 +173,9 @@ TEST_F(VTextDropDownTest, TheListHeightIsWholeRowsWithinTheSpaceAndTheVisibleRow
   struct Case {
     int32_t space, rows;
   };
-  for (const Case& c : {Case{1000, 5}, Case{3 * h + h / 2, 3}, Case{h - 1, 0}}) {
-    EXPECT_EQ(dropDown->GetListHeight(c.space), c.rows * h) << "space " << c.space;
+  // The rows lie inside the list's frame.
+  for (const Case& c : {Case{1000, 5}, Case{3 * h + h / 2, 3}, Case{3 * h + 1, 2}, Case{h - 1, 0}}) {
+    EXPECT_EQ(dropDown->GetListHeight(c.space), c.rows ? c.rows * h + 2 * kDropFrame : 0) << "space " << c.space;
   }
 }
 
@@ -237,6 +238,36 @@ TEST_F(VTextDropDownTest, AValueThatIsNoChoiceOpensTheListOnItsFirstRows) {
   EXPECT_EQ(origin, 0) << "the list scrolled above its first row";
   EXPECT_EQ(firstRow, RecordedStateColor(kElementNormal)) << "the first row is drawn where it is seen";
   EXPECT_EQ(Value(), "apple");
+}
+
+// The open list has a line round it, and its rows lie inside the line, the last one whole.
+TEST_F(VTextDropDownTest, TheOpenListIsFramedAndItsRowsLieInside) {
+  Fruits();
+  const int32_t h = dropDown->GetItemHeight();
+  std::vector<COLORREF> edges;
+  COLORREF frame = 0, firstRow = 0, lastRow = 0;
+  int32_t height = 0;
+  Open({[&] {
+          VDropWindow* window = dropDown->GetDropWindow();
+          VPainter* painter = window->GetPainter();
+          const int32_t w = window->GetWidth();
+          height = window->GetHeight();
+          frame = painter->GetLookColor(10);
+          // Whatever stood there before, a painting of the window draws the line.
+          painter->SetFillRGB(RGB(255, 0, 0));
+          painter->FillRectCoords(0, 0, w, height);
+          window->Paint(*painter);
+          for (const auto& [x, y] : {std::pair{0, height / 2}, {w - 1, height / 2}, {w / 2, 0}, {w / 2, height - 1}})
+            edges.push_back(GetPixel(painter->GetDC(), x, y));
+          firstRow = GetPixel(painter->GetDC(), 4, kDropFrame);
+          lastRow = GetPixel(painter->GetDC(), 4, height - 2 * kDropFrame);
+          window->ReleasePainter();
+          Key(0, 0x35);
+        }});
+  EXPECT_EQ(edges, std::vector<COLORREF>(4, frame)) << "left, right, top and bottom";
+  EXPECT_EQ(height, 5 * h + 2 * kDropFrame);
+  EXPECT_EQ(firstRow, RecordedStateColor(kElementPushed)) << "the current row, first, just inside the line";
+  EXPECT_EQ(lastRow, RecordedStateColor(kElementNormal)) << "the fifth row, whole, just inside the line";
 }
 
 TEST_F(VTextDropDownTest, TypingSearchesTheBeginningsAndAPauseStartsAgain) {
