@@ -10,12 +10,19 @@
 
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/StoredResources.h"
+#include "language/core/StructureCache.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/system/VIntlMgr.h"
 
 namespace {
 
 constexpr int16_t kCmdGetPlatformProperties = 365;
+constexpr int16_t kCmdSetPlatformLook = 367;
+constexpr int32_t kStructureFormatByte = 5;
+constexpr uint8_t kNewestLookFormat = 14;
 constexpr int32_t kPlatformNumber = 3;
 constexpr int32_t kProcessorAmd64 = 8664, kProcessorArm64 = 12, kProcessorUnknown = 0;
 constexpr int32_t kLanguageMask = 0xFF;
@@ -47,6 +54,27 @@ void CmdGetPlatformProperties(CommandCall& call) {
   for (int16_t n = 1; n <= call.paramCount && n <= 4; ++n) SetVariableParamLong(call, n, values[n - 1]);
 }
 
+// 367: a structure of the older formats chooses the look by method (newer ones keep it in their
+// settings): n from 0 is look n + 1, -1 the database's own; every window is drawn again in it.
+void CmdSetPlatformLook(CommandCall& call) {
+  uint8_t properties[kStructureFormatByte + 1];
+  if (ReadResourceData(kStructurePropertiesType, 0, properties, int32_t(sizeof properties), true) != 0 ||
+      properties[kStructureFormatByte] > kNewestLookFormat || !gLookManager)
+    return;
+  int32_t look = GetParamLong(call, 1);
+  if (look >= 0) ++look;
+  if (look < -1 || look > kLookSecondPlatinum) return;
+  if (gLookManager->GetHandler(int16_t(look)) == gLookManager->currentHandler) return;
+  gLookManager->SetCurrentLook(int16_t(look));
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w)) {
+    if (TbGetWindowKind(w) == 0) continue;
+    TbInvalWindowRect(w, &w->port.portRect);
+  }
+}
+
 }  // namespace
 
-void RegisterPlatformCommands() { RegisterCommandRoutine(kCmdGetPlatformProperties, CmdGetPlatformProperties); }
+void RegisterPlatformCommands() {
+  RegisterCommandRoutine(kCmdGetPlatformProperties, CmdGetPlatformProperties);
+  RegisterCommandRoutine(kCmdSetPlatformLook, CmdSetPlatformLook);
+}

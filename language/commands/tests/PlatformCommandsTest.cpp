@@ -5,6 +5,8 @@
 #include <string>
 
 #include "language/commands/tests/CommandFixture.h"
+#include "language/core/StructureCache.h"
+#include "toolbox/looks/VI_Manager.h"
 
 namespace {
 
@@ -29,6 +31,27 @@ TEST_F(PlatformCommandsTest, ThePlatformsPropertiesIntoLongAndRealVariables) {
   for (const auto& c : cases) EXPECT_EQ(o.values[c.variable], c.expected) << c.variable << ": " << c.why;
   EXPECT_GT(std::stoi(o.values["major"]), 2) << "the kernel's major version";
   EXPECT_NE(o.values["cpu"], "undefined");
+}
+
+// Only a structure of an older format chooses its look by method; look n from 0 is the look
+// numbered n + 1, and numbers past the looks change nothing.
+TEST_F(PlatformCommandsTest, TheLookChosenByMethodIsAnOlderStructuresOnly) {
+  const bool made = gLookManager == nullptr;
+  if (made) CreateLookManager();
+  // The look in use afterwards, by its number.
+  auto run = [&](uint8_t format, int look) {
+    gLookManager->SetCurrentLook(kLook311);
+    Replace(kStructurePropertiesType, 0, {0, 0, 0, 0, 0, format, 0, 0});
+    EXPECT_EQ(RunLines({"%SET PLATFORM LOOK%(" + std::to_string(look) + ")"}, {}).error, 0);
+    for (int16_t n = kLookMacOS; n < kLookSlots; ++n)
+      if (gLookManager->currentHandler == gLookManager->handlers[n]) return int(n);
+    return -1;
+  };
+  EXPECT_EQ(run(14, 2), kLook2000) << "look 2 is the third";
+  EXPECT_EQ(run(14, 0), kLookMacOS);
+  EXPECT_EQ(run(14, 9), kLook311) << "past the looks: unchanged";
+  EXPECT_EQ(run(15, 2), kLook311) << "a structure of today's format keeps its look in its settings";
+  if (made) DisposeLookManager();
 }
 
 }  // namespace
