@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "language/commands/DatabaseAccess.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -11,12 +14,27 @@ bool IsAccumulatedType(uint8_t type) {
   return type == kFieldReal || type == kFieldInteger || type == kFieldLong || type == kFieldTime || type == kFieldLong8;
 }
 
-// The field of the current record as a number; false when the table has no current record.
-bool CurrentValue(int16_t table, int16_t field, double* value) {
+// The variable's value as a number: a local at the level that declared it, else its scope's.
+bool VariableValue(const AccumulatedValue& what, double* value) {
+  LanguageTask* task = CurrentLanguageTask();
+  if (!task) return false;
+  VQ9Variables* table = what.scope == kScopeLocal ? LocalTableAtLevel(what.level) : ProcessScopeTable(task, what.scope);
+  if (!table) return false;
+  unsigned char name[32];
+  ToPString(what.variable, name, 31);
+  LangValue v{};
+  const bool read = table->GetVariable(name, v) && LangValueNumber(v, value);
+  return read;
+}
+
+// The field of the current record, or the variable, as a number; false when the table has no
+// current record or the variable no number.
+bool CurrentValue(const AccumulatedValue& what, double* value) {
   *value = 0;
-  if (!HasCurrentRecord(table)) return false;
+  if (!what.variable.empty()) return VariableValue(what, value);
+  if (!HasCurrentRecord(what.table)) return false;
   LangValue raw;
-  const bool read = ReadCurrentField(table, field, raw) && LangValueNumber(raw, value);
+  const bool read = ReadCurrentField(what.table, what.field, raw) && LangValueNumber(raw, value);
   DisposeValue(raw);
   return read;
 }
@@ -37,17 +55,34 @@ void PrintAccumulators::Collect(int16_t table, int16_t levels) {
   const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : 0;
   for (int16_t f = 1; f <= count; ++f) {
     if (!IsAccumulatedType(FieldType(descriptor, f))) continue;
-    for (SummaryKind kind : {SummaryKind::kSum, SummaryKind::kSquares, SummaryKind::kMinimum, SummaryKind::kMaximum})
-      fSummaries.push_back({kind, kind == SummaryKind::kMinimum ? kNoMinimum : 0, f, table});
-    fSubtotals.push_back({{}, f, table});
+    AccumulatedValue what;
+    what.field = f;
+    what.table = table;
+    Add(what);
   }
+  for (const AccumulatedValue& what : fDeclared) Add(what);
+}
+
+void PrintAccumulators::Add(const AccumulatedValue& what) {
+  for (const SubtotalAccumulator& s : fSubtotals)
+    if (s.what.SameAs(what)) return;
+  for (SummaryKind kind : {SummaryKind::kSum, SummaryKind::kSquares, SummaryKind::kMinimum, SummaryKind::kMaximum})
+    fSummaries.push_back({kind, kind == SummaryKind::kMinimum ? kNoMinimum : 0, what});
+  SubtotalAccumulator subtotal;
+  subtotal.what = what;
+  fSubtotals.push_back(subtotal);
+}
+
+void PrintAccumulators::Declare(std::vector<AccumulatedValue> values) {
+  fDeclared = std::move(values);
+  for (const AccumulatedValue& what : fDeclared) Add(what);
 }
 
 void PrintAccumulators::AccumulateSummaries() {
   ++fRecords;
   for (SummaryAccumulator& s : fSummaries) {
     double v = 0;
-    if (!CurrentValue(s.table, s.field, &v) && s.kind == SummaryKind::kMinimum) v = kNoMinimum;
+    if (!CurrentValue(s.what, &v) && s.kind == SummaryKind::kMinimum) v = kNoMinimum;
     switch (s.kind) {
       case SummaryKind::kSum: s.value += v; break;
       case SummaryKind::kSquares: s.value += v * v; break;
@@ -61,7 +96,7 @@ void PrintAccumulators::AccumulateSubtotals(int16_t firstLevel) {
   for (SubtotalAccumulator& s : fSubtotals) {
     for (int32_t level = std::max<int32_t>(firstLevel, 0); level <= fLevels; ++level) s.values[level] = 0;
     double v = 0;
-    CurrentValue(s.table, s.field, &v);
+    CurrentValue(s.what, &v);
     for (int32_t level = 0; level <= fLevels; ++level) s.values[level] += v;
   }
 }
@@ -69,13 +104,20 @@ void PrintAccumulators::AccumulateSubtotals(int16_t firstLevel) {
 double PrintAccumulators::GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count) const {
   if (count) *count = fRecords;
   for (const SummaryAccumulator& s : fSummaries)
-    if (s.kind == kind && s.field == field && s.table == table) return s.value;
+    if (s.kind == kind && s.what.variable.empty() && s.what.field == field && s.what.table == table) return s.value;
   return 0;
 }
 
 double PrintAccumulators::GetSubtotal(int16_t field, int16_t table, int16_t level) const {
+  AccumulatedValue what;
+  what.field = field;
+  what.table = table;
+  return GetSubtotal(what, level);
+}
+
+double PrintAccumulators::GetSubtotal(const AccumulatedValue& what, int16_t level) const {
   if (level < 0 || level > kMostBreakLevels) return 0;
   for (const SubtotalAccumulator& s : fSubtotals)
-    if (s.field == field && s.table == table) return s.values[level];
+    if (s.what.SameAs(what)) return s.values[level];
   return 0;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int32_t kMostBreakLevels = 20;
@@ -13,17 +14,29 @@ constexpr double kNoMinimum = 1e50;
 
 enum class SummaryKind : uint8_t { kSum = 0, kSquares = 1, kMinimum = 3, kMaximum = 4 };
 
+// What is accumulated: a field of a table, or a variable by its name (31 characters at most), its
+// scope and, for a local, the call level that declared it.
+struct AccumulatedValue {
+  int16_t field = 0;
+  int16_t table = 0;
+  std::string variable;
+  uint8_t scope = 1;
+  int32_t level = 0;
+  bool SameAs(const AccumulatedValue& other) const {
+    return variable.empty() ? other.variable.empty() && field == other.field && table == other.table
+                            : variable == other.variable && scope == other.scope;
+  }
+};
+
 struct SummaryAccumulator {
   SummaryKind kind = SummaryKind::kSum;
   double value = 0;
-  int16_t field = 0;
-  int16_t table = 0;
+  AccumulatedValue what;
 };
 
 struct SubtotalAccumulator {
   double values[kMostBreakLevels + 1] = {};  // break levels 0 to 20
-  int16_t field = 0;
-  int16_t table = 0;
+  AccumulatedValue what;
 };
 
 class PrintAccumulators {
@@ -32,6 +45,9 @@ class PrintAccumulators {
   // within 0 to 20.
   void Collect(int16_t table, int16_t levels);
   void Clear();
+  // The fields of other tables and the variables a method declared, accumulated from now on and in
+  // every print that follows, until the next declaration.
+  void Declare(std::vector<AccumulatedValue> values);
   // Adds the table's current record to every summary.
   void AccumulateSummaries();
   // Clears the subtotals of the levels from firstLevel up and adds the current record to all levels.
@@ -40,8 +56,12 @@ class PrintAccumulators {
   double GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count) const;
   // 0 outside levels 0 to 20 or without such an accumulator.
   double GetSubtotal(int16_t field, int16_t table, int16_t level) const;
+  double GetSubtotal(const AccumulatedValue& what, int16_t level) const;
 
  private:
+  void Add(const AccumulatedValue& what);
+
+  std::vector<AccumulatedValue> fDeclared;
   std::vector<SummaryAccumulator> fSummaries;
   std::vector<SubtotalAccumulator> fSubtotals;
   int32_t fRecords = 0;

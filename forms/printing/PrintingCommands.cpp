@@ -1,5 +1,8 @@
 #include "forms/printing/PrintingCommands.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
@@ -7,6 +10,7 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ErrorReports.h"
@@ -40,6 +44,20 @@ void CmdPrintWithForm(CommandCall& call) {
   PrintSelectionWithForm(table, noDialogs || star, star, false);
 }
 
+// A field (of the method's table when the reference names none) or a variable.
+bool Designation(const CommandCall& call, const ValueReference& r, AccumulatedValue* what) {
+  if (r.kind == kReferenceField && r.field.field != 0) {
+    what->field = r.field.field;
+    what->table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
+    return true;
+  }
+  if (r.kind != kReferenceVariable || r.name[0] == 0) return false;
+  what->variable.assign(reinterpret_cast<const char*>(r.name + 1), std::min<size_t>(r.name[0], 31));
+  what->scope = r.scope;
+  what->level = r.scope == kScopeLocal ? CurrentCallLevel() : 0;
+  return true;
+}
+
 // 97: field {; page-break level}: the field's subtotal at the break level being printed.
 void CmdSubtotal(CommandCall& call) {
   if (!IsPrintingSelection()) {
@@ -53,12 +71,24 @@ void CmdSubtotal(CommandCall& call) {
     S().pageBreakLevel = int16_t(pageBreak);
     S().breakLevelsExplicit = true;
   }
-  if (r.kind != kReferenceField) {
+  AccumulatedValue what;
+  if (!Designation(call, r, &what)) {
     SetResultReal(call, 0);
     return;
   }
-  const int16_t table = r.field.table != 0 ? r.field.table : DefaultTableOf(call);
-  SetResultReal(call, S().accumulators.GetSubtotal(r.field.field, table, S().currentBreakLevel));
+  SetResultReal(call, S().accumulators.GetSubtotal(what, S().currentBreakLevel));
+}
+
+// 303: the fields and variables whose sums and subtotals the prints keep besides the printed
+// table's own numbers.
+void CmdDeclareAccumulation(CommandCall& call) {
+  std::vector<AccumulatedValue> declared;
+  for (int16_t n = 0; n < call.paramCount; ++n) {
+    if (!call.params[n] || !ParamIsReference(call, n)) continue;
+    AccumulatedValue what;
+    if (Designation(call, *ParamReference(call, n), &what)) declared.push_back(what);
+  }
+  S().accumulators.Declare(std::move(declared));
 }
 
 void CmdBreakLevel(CommandCall& call) {
@@ -178,5 +208,6 @@ void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdGetPrintableArea, CmdGetPrintableArea);
   RegisterCommandRoutine(kCmdPageBreak, CmdPageBreak);
   RegisterCommandRoutine(kCmdPrintSettings, CmdPrintSettings);
+  RegisterCommandRoutine(kCmdDeclareAccumulation, CmdDeclareAccumulation);
   RegisterPrinterOptionCommands();
 }

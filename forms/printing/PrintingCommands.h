@@ -11,6 +11,7 @@ enum : int16_t {
   kCmdPageBreak = 6,
   kCmdPrintSettings = 106,
   kCmdGetPrintableArea = 703,
+  kCmdDeclareAccumulation = 303,
   kCmdPrintSelection = 60,
   kCmdPrintRecord = 71,
   kCmdSubtotal = 97,

@@ -62,6 +62,19 @@ TEST_F(FormPrintingTest, AreasStandWhereTheirHeightsPutThemAndBreaksShowTheirSub
                                                                << text;
 }
 
+// A declared variable is accumulated like the fields: a variable of 1 counts each group's records.
+TEST_F(FormPrintingTest, ADeclaredVariableHasItsSubtotalsLikeAField) {
+  AddCode(kFormMethod, AssembleMethod({Commands("vSub:=%SUBTOTAL%(vOne)"), Commands("vLevel:=%BREAK LEVEL%"),
+                                       Commands("vPage:=%PRINTING PAGE%"), Commands("vSum:=0"), Commands("vMean:=0")}));
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"vOne:=1", "%ACCUMULATE%(vOne;[1:2])", "%PRINT SELECTION%([1];>)"});
+  ASSERT_EQ(RunLines(lines, {}).error, 0);
+  ASSERT_EQ(PageCount(), 1);
+  const std::string text = Text(1);
+  for (const char* shown : {"Sub 2 level 1", "Sub 3 level 1", "Sub 1 level 1", "Total 6 level 0"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
+}
+
 // A sort by a formula breaks where the formula's result changes: the ages' decades group Cid and Dee
 // (0: 12), Eve (1: 11), Bob (2: 20), Ann (3: 30) and Fay (4: 40), each group's subtotal in its break
 // area, where the town order the selection had before shows no more.
