@@ -8,6 +8,7 @@
 #include "platform/porting/TbScript.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ std::string Item(int16_t index) {
   char native[1024];
   if (!TbTextToNativeEx(text, native, int32_t(sizeof native))) return {};
   return native;
+}
+
+// The server opens a database by its structure or data file; the client's argument is a server, so
+// a file given to it would be taken for one: it opens none.
+bool OpensInThisProgram(const std::string& extension) {
+  return ProgramIsServer() && (extension == ".Q9B" || extension == ".Q9D");
 }
 
 }  // namespace
@@ -33,7 +40,7 @@ std::vector<HostDocumentType> ReadDocumentTypes() {
     type.className = Item(int16_t(first + 1));
     if (type.className.empty()) break;
     type.description = Item(int16_t(first + 2));
-    type.opens = type.extension == ".Q9B" || type.extension == ".Q9C";
+    type.opens = OpensInThisProgram(type.extension);
     types.push_back(type);
   }
   return types;
