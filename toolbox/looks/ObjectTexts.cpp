@@ -64,7 +64,7 @@ void VI_Handler::DrawObjectText(VIObj& object, const unsigned char* text, int16_
   if (!text || length <= 0) return;
   std::u16string chars = Unicode(text, length);
   LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification),
-                          vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, IsPrintingToPrinterPort(),
+                          vertical == kJustifyCentre ? kTextMiddle : kTextTop, wrap, PrinterPortInUse(),
                           !wrap};
   ClipTo clip(CentredLineClip(object, request));
   object.PushOrigin();
@@ -90,6 +90,6 @@ void DrawObjectTextBox(const unsigned char* text, int16_t length, const TbRect& 
   std::u16string chars = Unicode(text, length);
   ClipTo clip(rect);
   LookTextRequest request{chars.data(), int32_t(chars.size()), rect, Alignment(justification), kTextTop, true,
-                          IsPrintingToPrinterPort()};
+                          PrinterPortInUse()};
   DrawLookText(request);
 }

@@ -8,5 +8,3 @@ bool NeverPrinting() { return false; }
 
 template <>
 const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard = {.isPrintingToPrinterPort = NeverPrinting};
-
-bool IsPrintingToPrinterPort() { return Installed<PrinterPortServices>().isPrintingToPrinterPort(); }

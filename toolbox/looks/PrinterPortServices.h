@@ -11,4 +11,5 @@ struct PrinterPortServices {
 template <>
 const PrinterPortServices ServiceHook<PrinterPortServices>::kStandard;
 
-bool IsPrintingToPrinterPort();
+// The answer form printing installs.
+inline bool PrinterPortInUse() { return Installed<PrinterPortServices>().isPrintingToPrinterPort(); }

@@ -58,7 +58,7 @@ void VIObj_DrawingContext::Begin(TbPort* port) {
   fBufferDepth = kBufferDepth;
   TbSetPort(fPort);
   fPortDC = TbGetPortHDCOf(fPort);
-  fPrinting = IsPrintingToPrinterPort();
+  fPrinting = PrinterPortInUse();
   fOnScreenBuffered = 0;
   fActive = 1;
   fInDrawing = 1;

@@ -246,7 +246,7 @@ bool VI_Handler::UpdateButtonLikeOf(VIObj& object) {
 }
 
 void VI_Handler::GetColor(int32_t code, TbRGBColor& out) {
-  if (code == kWhiteWhilePrinting && IsPrintingToPrinterPort()) {
+  if (code == kWhiteWhilePrinting && PrinterPortInUse()) {
     out = TbRGBColor{0xFFFF, 0xFFFF, 0xFFFF};
     return;
   }
