@@ -259,6 +259,38 @@ FormAreas AreasOfForm(const TableFormEntry& form) {
   return a;
 }
 
+// One area of the form for the current record at the job's page position; a page that has not the
+// room left begins first. The job stays open for the method's next areas and its page break.
+int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t top, int16_t bottom) {
+  auto context = std::make_unique<VPrintingFormContext>();
+  int16_t error = 0;
+  if (!context->LoadFormObjects(table, form.name, &error)) return -1;
+  OpenPrintJob();
+  if (!HoldsPrinter()) return -1;
+  UpdatePrintableRect();
+  if (!PrintPort() || S().pageFinished) {
+    BeginPrintPage();
+    if (GetPrintError() != kPrintNoError) return -1;
+  }
+  const TbRect printable = GetPrintableRect();
+  const int16_t pageHeight = int16_t(printable.bottom - printable.top), height = int16_t(bottom - top);
+  if (S().pagePosition > 0 && pageHeight - S().pagePosition < height) {
+    EndPrintPage();
+    BeginPrintPage();
+    if (GetPrintError() != kPrintNoError) return -1;
+  }
+  if (height <= 0) return 0;
+  // The area's methods print as a selection's do: their break and subtotal functions answer.
+  const int16_t printing = S().printingProcess;
+  S().printingProcess = CurrentProcessNumber();
+  context->SetPrintOrigin(printable.left, int16_t(printable.top + std::max<int16_t>(S().pagePosition, 0) - top));
+  context->SendAreaEvent(kEventPrintingDetail, top, bottom);
+  if (VPainter* port = PrintPort()) context->DrawArea(*port, top, bottom);
+  S().printingProcess = printing;
+  S().pagePosition = int16_t(std::max<int16_t>(S().pagePosition, 0) + height);
+  return height;
+}
+
 bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
 
 // This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on

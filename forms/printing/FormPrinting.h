@@ -36,5 +36,9 @@ FormAreas AreasOfForm(const TableFormEntry& form);
 // printing was aborted or could not start, else 1. False when the table has no output form that loads.
 // Unless keepPrintSettings, the form's stored print settings (when it has any) set up the page.
 bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSettings, bool currentRecordOnly);
+// The form's area from top to bottom (form pixels) for the table's current record, printed at the
+// page position of the job the current process holds (opened, or a page begun, when needed); the
+// height printed, -1 when the form does not load or no page could be begun.
+int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t top, int16_t bottom);
 // The current process is printing a selection.
 bool IsPrintingSelection();

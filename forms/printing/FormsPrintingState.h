@@ -93,6 +93,7 @@ struct FormsPrintingState {
   bool printSettingsChanged = false;
   bool printerChanged = false;
   bool printSettingsChosen = false;  // the print dialogs were confirmed: prints do not ask again
+  std::vector<uint8_t> pageSetup;   // a form's stored page set-up the next jobs take, empty for none
   std::string keptOptionText;
   uint8_t keptOptionByte = 0;
 };

@@ -61,7 +61,10 @@ void OpenPrintJob() {
       file.FromCString(S().outputFile.c_str(), kCharSetAnsi);
       S().session->SetOutput(kPrintToFile, file);
     }
+    if (!S().pageSetup.empty()) SetCurrentPrintSettings(S().pageSetup.data(), S().pageSetup.size());
   }
+  // The session's use of the printer while it sets up gives the word back: the job is still ours.
+  if (OwnerWord() == 0) OwnerWord() = int16_t(-CurrentProcessNumber());
   S().printError = kPrintNoError;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "forms/printing/FormAreaCommands.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
@@ -210,4 +211,5 @@ void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdPrintSettings, CmdPrintSettings);
   RegisterCommandRoutine(kCmdDeclareAccumulation, CmdDeclareAccumulation);
   RegisterPrinterOptionCommands();
+  RegisterFormAreaCommands();
 }

@@ -2,9 +2,7 @@
 // forms: a window of a type and a rectangle (153, which the process's messages are then written in), a
 // window placed and sized for a form, at the user's kept place when asked (675), the process's input
 // and output forms with the window size and title they leave for the next window (54, 55), a form run
-// as a dialog (40). Printing a form (5) and taking a form's page setup (299) need the form printing
-// engine, which this program does not have: they report the print driver's failure as a failed print
-// does.
+// as a dialog (40). Printing a form's area (5) and taking its page set-up (299) are form printing's.
 #include "language/commands/WindowCommands.h"
 
 #include <algorithm>
@@ -32,19 +30,12 @@
 namespace {
 
 enum : int16_t {
-  kCmdPrintFormArea = 5,
   kCmdShowFormAsDialog = 40,
   kCmdSetInputForm = 54,
   kCmdSetOutputForm = 55,
   kCmdOpenProcessWindow = 153,
-  kCmdUseFormPageSetup = 299,
   kCmdOpenWindowForForm = 675,
 };
-
-// The failure of a print that the print engine reports (message 46 of the error list).
-constexpr int16_t kMessagePrintFailed = 46;
-// What opening the print driver answers when there is none to open.
-constexpr int16_t kPrintDriverNotFound = -192;
 
 // Window types.
 enum : int16_t {
@@ -221,17 +212,9 @@ void SetEntryForm(CommandCall& call, int16_t table, const unsigned char* name, i
   SetOK(true);
 }
 
-// 5 and 299: the form must exist; then the print driver is opened, and there is none.
-void FormPrinting(int16_t table, const unsigned char* name) {
-  FormWindowFacts facts;
-  if (!Installed<FormWindowServices>().describeForm(table, name, &facts)) return;
-  ReportError(kMessagePrintFailed, kPrintDriverNotFound);
-}
-
 // The commands of one table's form: an optional table (runtime error 5 without one), the form's
 // name, then the parameters of each command; OK cleared first.
 void CmdTableFormCommand(CommandCall& call) {
-  if (call.command == kCmdPrintFormArea) SetResultLong(call, 0);
   SetOK(false);
   int16_t n = 1;
   unsigned char name[256];
@@ -243,7 +226,7 @@ void CmdTableFormCommand(CommandCall& call) {
     case kCmdShowFormAsDialog:
       if (CheckDialogAllowed(call)) SetOK(Installed<FormWindowServices>().runFormDialog(table, name) == 1);
       break;
-    default: FormPrinting(table, name); break;
+    default: break;
   }
 }
 
@@ -252,6 +235,7 @@ void CmdTableFormCommand(CommandCall& call) {
 void RegisterWindowCommands() {
   RegisterCommandRoutine(kCmdOpenProcessWindow, CmdOpenWindow);
   RegisterCommandRoutine(kCmdOpenWindowForForm, CmdOpenFormWindow);
-  for (int16_t command : {kCmdSetInputForm, kCmdSetOutputForm, kCmdShowFormAsDialog, kCmdPrintFormArea, kCmdUseFormPageSetup})
+  // 5 and 299 print: form printing registers them.
+  for (int16_t command : {kCmdSetInputForm, kCmdSetOutputForm, kCmdShowFormAsDialog})
     RegisterCommandRoutine(command, CmdTableFormCommand);
 }

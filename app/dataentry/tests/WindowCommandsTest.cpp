@@ -151,16 +151,6 @@ TEST_F(WindowCommands, AFormsWindowAtAnEdgeOrWhereTheUserLeftIt) {
   EXPECT_EQ(place.bottom, 250);
 }
 
-TEST_F(WindowCommands, PrintingAFormReportsThatNoPrintDriverOpens) {
-  const Outcome missing = Lines({"h:=%PRINT FORM AREA%([1];\"Missing\")", "ok:=OK"}, {"h", "ok"});
-  EXPECT_EQ(missing.error, 0) << "a form that does not exist only leaves OK 0";
-  EXPECT_EQ(missing.values.at("ok"), "0");
-  const Outcome print = Lines({"h:=%PRINT FORM AREA%([1];\"Entry\")", "ok:=OK"}, {"h", "ok"});
-  EXPECT_EQ(print.error, -192) << "the print driver's failure";
-  const Outcome setup = Lines({"%USE FORM PAGE SETUP%([1];\"Entry\")"}, {});
-  EXPECT_EQ(setup.error, -192);
-}
-
 // The user form chosen with the input form is what an entry shows, while the variant is current.
 TEST_F(WindowCommands, TheInputFormIsTheUserFormChosenWithIt) {
   ASSERT_EQ(CreateUserForm(kForm, reinterpret_cast<const unsigned char*>("\x07" "Compact")), 0);

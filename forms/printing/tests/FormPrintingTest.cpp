@@ -75,6 +75,57 @@ TEST_F(FormPrintingTest, ADeclaredVariableHasItsSubtotalsLikeAField) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " in:\n" << text;
 }
 
+// A method prints its own job: the detail area of two records, then a marker's area, one below the
+// other, and its page break ends the document; the height printed is each command's answer.
+TEST_F(FormPrintingTest, AMethodPrintsFormAreasOfItsRecordsAndItsPageBreakEndsTheJob) {
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%SELECTION TO FIRST%([1])", "h1:=%PRINT FORM AREA%([1];\"Output\")", "ok1:=OK",
+                             "%SELECTION STEP FORWARD%([1])", "h2:=%PRINT FORM AREA%([1];\"Output\")",
+                             "h3:=%PRINT FORM AREA%([1];\"Output\";3)", "h4:=%PRINT FORM AREA%([1];\"Output\";100;90)",
+                             "missing:=%PRINT FORM AREA%([1];\"None\")", "okMissing:=OK", "%PAGE BREAK%"});
+  Outcome o = RunLines(lines, {"h1", "ok1", "h2", "h3", "h4", "missing", "okMissing"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["h1"], std::to_string(kDetail - kHeader)) << "the detail area, by default";
+  EXPECT_EQ(o.values["ok1"], "1");
+  EXPECT_EQ(o.values["h2"], std::to_string(kDetail - kHeader));
+  EXPECT_EQ(o.values["h3"], std::to_string(kBreak1 - kDetail)) << "marker 3, from the marker above it";
+  EXPECT_EQ(o.values["h4"], "0") << "a bottom above the top prints nothing";
+  EXPECT_EQ(o.values["missing"], "0");
+  EXPECT_EQ(o.values["okMissing"], "0");
+  ASSERT_EQ(PageCount(), 1) << "the page break ended the document";
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  // Two details from the page's top, then the break area below them.
+  ExpectTops(RedRuns(page, kDetailSquare), {kMarginTop + kDetailSquare.top, kMarginTop + 20 + kDetailSquare.top},
+             "detail");
+  ExpectTops(RedRuns(page, kBreakSquare), {kMarginTop + 40 + kBreakSquare.top}, "break");
+}
+
+// A form's stored page set-up is the next job's.
+TEST_F(FormPrintingTest, AFormsPageSetUpIsTheNextJobs) {
+  std::array<uint8_t, kFormEntryPrintTemplateSize> letter{};
+  auto word = [&](size_t at, int16_t value) { std::memcpy(letter.data() + at, &value, 2); };
+  word(4, 72);
+  word(6, 72);
+  const int16_t page[4] = {0, 0, 756, 576}, paper[4] = {-18, -18, 774, 594};
+  for (size_t i = 0; i < 4; ++i) word(8 + 2 * i, page[i]), word(16 + 2 * i, paper[i]);
+  StoreFormList(letter);
+  std::vector<std::string> lines = People(kPeople, kCities);
+  lines.insert(lines.end(), {"%USE FORM PAGE SETUP%([1];\"Output\")", "taken:=OK", "%SELECTION TO FIRST%([1])",
+                             "h:=%PRINT FORM AREA%([1];\"Output\")", "%PAGE BREAK%"});
+  Outcome o = RunLines(lines, {"taken", "h"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["taken"], "1");
+  EXPECT_EQ(o.values["h"], std::to_string(kDetail - kHeader));
+  const std::string out = fOutput / "info.txt";
+  ASSERT_EQ(std::system(("pdfinfo '" + Pdf() + "' > '" + out + "'").c_str()), 0);
+  std::ifstream in(out);
+  std::string size;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("Page size:", 0) == 0) size = line;
+  EXPECT_NE(size.find("612 x 792"), std::string::npos) << size;
+}
+
 // A sort by a formula breaks where the formula's result changes: the ages' decades group Cid and Dee
 // (0: 12), Eve (1: 11), Bob (2: 20), Ann (3: 30) and Fay (4: 40), each group's subtotal in its break
 // area, where the town order the selection had before shows no more.
