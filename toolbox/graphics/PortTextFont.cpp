@@ -1,8 +1,7 @@
 #include "toolbox/graphics/PortTextFont.h"
 
 #include "platform/porting/TbQuickDraw.h"
-
-void SetPortTextFont(int16_t font) { TbTextFont(font); }
+#include "toolbox/graphics/ToolboxText.h"
 
 void RestorePortText(int16_t font, int16_t size, uint8_t face) {
   int16_t nowFont = 0;

@@ -7,7 +7,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/PortTextFont.h"
 #include "toolbox/looks/PrinterPortServices.h"
-#include "toolbox/system/PortColors.h"
+#include "toolbox/system/ColorWrappers.h"
 
 namespace {
 
