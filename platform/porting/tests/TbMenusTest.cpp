@@ -238,6 +238,7 @@ TEST_F(TbHierarchicalPopUp, WithTheButtonDownTheMenuIsTrackedThroughItsSubMenus)
       {"dismissed", {kEscape}, 0},
   };
   for (const Case& c : cases) {
+    TbFlushEvents(kTbEveryEvent, 0);
     DisplayClearInput();
     DisplayInjectMouseDown({.v = 98, .h = 48});
     TbEventRecord press{};
