@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
@@ -399,7 +400,7 @@ int32_t TrackPopUp(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpIt
 
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
   if (!menu || menu->items.empty()) return 0;
-  if (DisplayIsButtonDown()) return TrackPopUp(menu, top, left, popUpItem);
+  if (DisplayScreenKind() == DisplayKind::kSdl || DisplayIsButtonDown()) return TrackPopUp(menu, top, left, popUpItem);
   const TbPoint mouse = TbFromDisplay(DisplayGetMouse());
   const int32_t first = int32_t(top) - int32_t(popUpItem > 0 ? popUpItem - 1 : 0) * kTbPopUpItemHeight;
   return ChoiceUnder(menu, first, left, mouse, 0);

@@ -90,7 +90,7 @@ bool TbIsMenuEnabled(TbMenuHandle menu);
 int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option);
 // (menu id << 16) | item of the enabled item chosen in a pop-up menu whose item popUpItem lies at
 // the point, 0 when none was; an item that opens a sub-menu is never the choice, the sub-menu's item
-// is. With the button up, as a script leaves it, the menu lies below the point, one item per 16
+// is. On the headless screen with the button up, as a script leaves it, the menu lies below the point, one item per 16
 // pixels and 200 pixels wide, each sub-menu to its right with its first item beside its own (where two
 // overlap, the earlier item's), and the item chosen is the one under the mouse. With the button down, as a press that pops the menu up
 // leaves it, the menu is shown and tracked on the screen until an item is chosen or it is dismissed.
