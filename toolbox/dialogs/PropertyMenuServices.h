@@ -15,7 +15,7 @@ struct PropertyMenuServices {
   // The command a pop-up answer from those menus stands for, 0 for none.
   int16_t (*commandOfMenuChoice)(TbMenuHandle menu, int32_t menuResult);
 };
-// Default-only: no command tables by theme are loaded yet, and the size is asked with the toolbox's request
-// dialog until the design environment's own size form exists.
+// The size is asked with the toolbox's request dialog until the design environment's own size form exists.
+// Default-only: no command tables by theme are loaded yet.
 template <>
 const PropertyMenuServices ServiceHook<PropertyMenuServices>::kStandard;
