@@ -302,3 +302,5 @@ int32_t ViewAreaEventProc(AView* view, const AreaViewEvent& event) {
       return 0;
   }
 }
+
+ADialWindowDesc::ADialWindowDesc(DialogContext* context) { fWindow = context ? GetDialogWindow(context) : nullptr; }

@@ -92,6 +92,22 @@ TEST_F(DesignDialogBase, AModelessDialogTakesItsEventsAndGoesWithItsForm) {
   });
 }
 
+TEST_F(DesignDialogBase, ADialogsWindowDescriptionIsItsWindow) {
+  RunWithEvents([&] {
+    std::vector<std::string> log;
+    auto* dialog = new Recording(&log);
+    ASSERT_TRUE(dialog->OpenModeless("daccord"));
+    {
+      ADialWindowDesc description(dialog->GetContext());
+      EXPECT_NE(description.GetWindowRecord(), nullptr);
+      EXPECT_EQ(description.GetWindowRecord(), GetDialogWindow(dialog->GetContext()));
+    }
+    EXPECT_TRUE(TbIsWindow(GetDialogWindow(dialog->GetContext()))) << "the window stays the dialog's";
+    delete dialog;
+    EXPECT_EQ(ADialWindowDesc(nullptr).GetWindowRecord(), nullptr);
+  });
+}
+
 TEST_F(DesignDialogBase, AModelessDialogTakesItsKeys) {
   struct Case {
     uint8_t key;
