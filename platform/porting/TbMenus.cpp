@@ -388,7 +388,7 @@ int32_t TrackPopUp(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpIt
   const uint16_t chosen = TbTrackNativeMenu(native, where, TbNativeMenuOwner{});
   if (chosen < 1 || chosen > mirror.choices.size()) return 0;
   const int32_t choice = mirror.choices[chosen - 1];
-  // The loop ran the program's idle work: the item must still be there and enabled.
+  // The choice must still stand in the menus as they are now.
   TbMenuHandle owner = nullptr;
   for (TbMenuHandle m : Menus().popUps)
     if (m->menuID == int16_t(choice >> 16)) owner = m;
