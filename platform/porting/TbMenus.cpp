@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/PortingState.h"
 #include "platform/porting/TbDisplayGeometry.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbOptions.h"
 
@@ -315,12 +317,91 @@ int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option) {
   return 0;
 }
 
+namespace {
+
+// The menu of the pop-up list an item opens, null for an item that opens none.
+TbMenuHandle SubMenuOf(const TbMenuItem& item) {
+  if (item.command != kTbHierarchicalCommand || item.mark == 0) return nullptr;
+  for (TbMenuHandle m : Menus().popUps)
+    if (m->menuID == item.mark) return m;
+  return nullptr;
+}
+
+int32_t ChoiceUnder(TbMenuHandle menu, int32_t first, int32_t left, TbPoint mouse, int depth) {
+  const int32_t count = int32_t(menu->items.size());
+  if (mouse.h >= left && mouse.h < left + kTbPopUpWidth && mouse.v >= first && mouse.v < first + count * kTbPopUpItemHeight) {
+    const int16_t item = int16_t((int32_t(mouse.v) - first) / kTbPopUpItemHeight + 1);
+    if (SubMenuOf(menu->items[size_t(item - 1)]) || !TbIsMenuItemEnabled(menu, item)) return 0;
+    return (int32_t(menu->menuID) << 16) | item;
+  }
+  if (depth >= kTbMaxSubMenuDepth) return 0;
+  for (int32_t k = 0; k < count; ++k) {
+    TbMenuHandle sub = SubMenuOf(menu->items[size_t(k)]);
+    if (!sub || sub == menu || !TbIsMenuItemEnabled(menu, int16_t(k + 1))) continue;
+    if (const int32_t choice = ChoiceUnder(sub, first + k * kTbPopUpItemHeight, left + kTbPopUpWidth, mouse, depth + 1))
+      return choice;
+  }
+  return 0;
+}
+
+// The menu as the screen's menus show it; the identifiers index the choices.
+struct PopUpMirror {
+  std::vector<TbNativeMenu> menus;
+  std::vector<int32_t> choices;
+  ~PopUpMirror() {
+    for (TbNativeMenu m : menus) TbDestroyNativeMenu(m);
+  }
+  TbNativeMenu Of(TbMenuHandle menu, int depth) {
+    TbNativeMenu native = TbCreatePopupMenu();
+    if (!native) return nullptr;
+    menus.push_back(native);
+    for (size_t k = 0; k < menu->items.size(); ++k) {
+      const TbMenuItem& source = menu->items[k];
+      const int16_t number = int16_t(k + 1);
+      TbNativeMenuItem item;
+      item.text.assign(reinterpret_cast<const char*>(source.text + 1), source.text[0]);
+      item.separator = !item.text.empty() && item.text[0] == '-';
+      item.enabled = !item.separator && TbIsMenuItemEnabled(menu, number);
+      TbMenuHandle sub = SubMenuOf(source);
+      if (sub && sub != menu && depth < kTbMaxSubMenuDepth) {
+        item.submenu = Of(sub, depth + 1);
+      } else if (!sub) {
+        item.checked = source.mark != 0;
+        item.shortcut = TbMenuShortcutText(source.command, source.modifiers);
+      }
+      if (!item.separator && !item.submenu) {
+        choices.push_back((int32_t(menu->menuID) << 16) | number);
+        item.identifier = uint16_t(choices.size());
+      }
+      TbAppendNativeMenuItem(native, item);
+    }
+    return native;
+  }
+};
+
+int32_t TrackPopUp(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
+  PopUpMirror mirror;
+  TbNativeMenu native = mirror.Of(menu, 0);
+  if (!native) return 0;
+  const int32_t above = int32_t(popUpItem > 1 ? popUpItem - 1 : 0) * kTbNativeItemHeight;
+  const TbPoint where{int16_t(std::max<int32_t>(0, top - above)), left};
+  const uint16_t chosen = TbTrackNativeMenu(native, where, TbNativeMenuOwner{});
+  if (chosen < 1 || chosen > mirror.choices.size()) return 0;
+  const int32_t choice = mirror.choices[chosen - 1];
+  // The choice must still stand in the menus as they are now.
+  TbMenuHandle owner = nullptr;
+  for (TbMenuHandle m : Menus().popUps)
+    if (m->menuID == int16_t(choice >> 16)) owner = m;
+  if (int16_t(choice >> 16) == menu->menuID) owner = menu;
+  return owner && TbIsMenuItemEnabled(owner, int16_t(choice & 0xFFFF)) ? choice : 0;
+}
+
+}  // namespace
+
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
-  if (!menu || menu->items.empty() || DisplayIsButtonDown()) return 0;
-  TbPoint mouse = TbFromDisplay(DisplayGetMouse());
-  int32_t first = int32_t(top) - int32_t(popUpItem > 0 ? popUpItem - 1 : 0) * kTbPopUpItemHeight;
-  if (mouse.h < left || mouse.h >= left + kTbPopUpWidth || mouse.v < first) return 0;
-  int32_t item = (int32_t(mouse.v) - first) / kTbPopUpItemHeight + 1;
-  if (item > int32_t(menu->items.size()) || !TbIsMenuItemEnabled(menu, int16_t(item))) return 0;
-  return (int32_t(menu->menuID) << 16) | item;
+  if (!menu || menu->items.empty()) return 0;
+  if (DisplayScreenKind() == DisplayKind::kSdl || DisplayIsButtonDown()) return TrackPopUp(menu, top, left, popUpItem);
+  const TbPoint mouse = TbFromDisplay(DisplayGetMouse());
+  const int32_t first = int32_t(top) - int32_t(popUpItem > 0 ? popUpItem - 1 : 0) * kTbPopUpItemHeight;
+  return ChoiceUnder(menu, first, left, mouse, 0);
 }

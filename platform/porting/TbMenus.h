@@ -1,7 +1,7 @@
 // TbMenus: the layer's menus: the menu bar (a list of menus, searched for command keys), pop-up
-// menus, and items with their text, enabled state, mark, style and command key. On the headless
-// screen a pop-up menu lies below its position, one item per 16 pixels and 200 pixels wide; the
-// item chosen is the one under the mouse when the button is up.
+// menus, and items with their text, enabled state, mark, style and command key. An item whose
+// command is kTbHierarchicalCommand opens, as its sub-menu, the menu of the pop-up list whose
+// number is its mark.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ constexpr int16_t kTbPopUpItemHeight = 16;
 constexpr int16_t kTbPopUpWidth = 200;
 constexpr int16_t kTbHierarchicalMenu = -1;  // TbInsertMenu: into the list of pop-up menus
 constexpr int16_t kTbCheckMark = 18;         // the mark of a checked item
+constexpr int16_t kTbHierarchicalCommand = 27;  // the item's mark numbers its sub-menu
+constexpr int kTbMaxSubMenuDepth = 5;           // levels below a pop-up; deeper ones are not opened
 
 TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title);
 void TbDisposeMenu(TbMenuHandle menu);
@@ -89,4 +91,10 @@ bool TbIsMenuEnabled(TbMenuHandle menu);
 
 // (menu id << 16) | item of the enabled item of a bar menu with that command key, 0 when none.
 int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option);
+// (menu id << 16) | item of the enabled item chosen in a pop-up menu whose item popUpItem lies at
+// the point, 0 when none was; an item that opens a sub-menu is never the choice, the sub-menu's item
+// is. On the headless screen with the button up, as a script leaves it, the menu lies below the point, one item per 16
+// pixels and 200 pixels wide, each sub-menu to its right with its first item beside its own (where two
+// overlap, the earlier item's), and the item chosen is the one under the mouse. With the button down, as a press that pops the menu up
+// leaves it, the menu is shown and tracked on the screen until an item is chosen or it is dismissed.
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/AWindowDesc.h"
@@ -42,13 +43,38 @@ void AControlView::Draw(bool pressed) {
   DrawWithLookHandler(object, 0, nullptr);
 }
 
-void AControlView::DrawContent() {
-  TbRGBColor back{};
-  TbGetBackColor(&back);
+void SavePortTextState(PortTextState* state) {
+  TbPort* port = TbGetPort();
+  if (!state || !port) return;
+  TbGetPortText(port, &state->font, &state->size, &state->face);
+  state->mode = TbGetPortTextMode(port);
+  TbGetForeColor(&state->foreColor);
+  TbGetBackColor(&state->backColor);
+}
+
+void RestorePortTextState(const PortTextState& state) {
+  if (!TbGetPort()) return;
+  TbTextFont(state.font);
+  TbTextSize(state.size);
+  TbTextFace(state.face);
+  TbTextMode(state.mode);
+  TbRGBForeColor(&state.foreColor);
+  TbRGBBackColor(&state.backColor);
+}
+
+void AControlView::SaveTextState(PortTextState* state) {
+  SavePortTextState(state);
   SetLookBackgroundColor();
+}
+
+void AControlView::RestoreTextState(const PortTextState& state) { RestorePortTextState(state); }
+
+void AControlView::DrawContent() {
+  PortTextState state;
+  SaveTextState(&state);
   TbEraseRect(&fBounds);
   Draw(false);
-  TbRGBBackColor(&back);
+  RestoreTextState(state);
 }
 
 void AControlView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {

@@ -6,7 +6,20 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/AView.h"
+
+// The current port's text state as a control's drawing changes it.
+struct PortTextState {
+  int16_t font = 0;
+  int16_t size = 0;
+  uint8_t face = 0;
+  int16_t mode = 0;
+  TbRGBColor foreColor{};
+  TbRGBColor backColor{};
+};
+void SavePortTextState(PortTextState* state);
+void RestorePortTextState(const PortTextState& state);
 
 class AControlView : public AView {
  public:
@@ -26,6 +39,9 @@ class AControlView : public AView {
   virtual int32_t GetMaximum() { return 1; }
   // The form object type the look draws the control as.
   virtual uint8_t GetControlKind(int32_t) = 0;
+  // Saves the port's text state and makes the look's background the back colour.
+  virtual void SaveTextState(PortTextState* state);
+  virtual void RestoreTextState(const PortTextState& state);
 
   int16_t GetLastPart() const { return fLastPart; }
   const unsigned char* GetTitle() const { return fTitle; }

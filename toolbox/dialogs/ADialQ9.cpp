@@ -19,6 +19,7 @@
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/ServiceHook.h"
 #include "toolbox/values/PStrings.h"
 
@@ -79,7 +80,12 @@ bool ADialQ9::OpenModeless(const char* formName) {
   GetInitialRect(&rect);
   if (!Open(formName, rect, false, fWindowKind, true)) return false;
   RegisterDialog(fContext, ModelessEventCallback);
-  if (TbWindowPtr window = GetDialogWindow(fContext)) RegisterWindowKind(window, kDialogWindowKind);
+  if (TbWindowPtr window = GetDialogWindow(fContext)) {
+    RegisterWindowKind(window, kDialogWindowKind);
+    // Keys go to the process's activated window, and a window of the dialogs' floating layer is not
+    // activated by being brought to the front: without this the dialog shows in front and hears no key.
+    ActivateWindowForProcess(window);
+  }
   return true;
 }
 
@@ -296,3 +302,5 @@ int32_t ViewAreaEventProc(AView* view, const AreaViewEvent& event) {
       return 0;
   }
 }
+
+ADialWindowDesc::ADialWindowDesc(DialogContext* context) { fWindow = context ? GetDialogWindow(context) : nullptr; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/views/VMsgHandler.h"
 
@@ -113,3 +114,10 @@ struct AreaViewEvent {
 };
 // Drives a framework view placed in a dialog area; answers what the area's call-back answers.
 int32_t ViewAreaEventProc(AView* view, const AreaViewEvent& event);
+
+// The window description of a dialog's window, for the framework items a tool window attaches to a
+// dialog: it adds nothing to AWindowDesc but takes its window from the dialog context.
+class ADialWindowDesc : public AWindowDesc {
+ public:
+  explicit ADialWindowDesc(DialogContext* context);
+};

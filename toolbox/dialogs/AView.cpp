@@ -4,6 +4,7 @@
 #include "toolbox/dialogs/AView.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbPatterns.h"
@@ -11,6 +12,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/dialogs/AEventHandler.h"
+#include "toolbox/dialogs/APropertyMenuHandler.h"
 #include "toolbox/dialogs/AScrollerView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 #include "toolbox/dialogs/InterfaceFont.h"
@@ -286,4 +288,23 @@ TbPort* AView::GetPortOfWindow() const {
 
 bool AView::IsWindowHilited() const {
   return fWindow && fWindow->GetWindowRecord() && fWindow->GetWindowRecord()->hilited;
+}
+
+intptr_t AView::ShowPropertyMenu(TbPoint point, int16_t menuNumber, int16_t* kind) {
+  constexpr int16_t kBusyCursor = 4;
+  if (kind) *kind = kPropertyChoiceNone;
+  if (fPropertyMenu) return 0;  // one at a time: a menu's own idle work cannot open another
+  TbSetCursor(TbGetCursor(kBusyCursor));
+  std::unique_ptr<APropertyMenuHandler> handler(new APropertyMenuHandler);  // null when memory is short
+  if (!handler || !handler->GetMenu()) {
+    TbInitCursor();
+    return 0;
+  }
+  fPropertyMenu = handler.get();
+  handler->Build(menuNumber);
+  FillPropertyMenu();
+  TbInitCursor();
+  const intptr_t chosen = handler->PopUp(point, kind);
+  fPropertyMenu = nullptr;
+  return chosen;
 }

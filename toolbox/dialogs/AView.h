@@ -11,6 +11,7 @@
 #include "toolbox/views/VMsgHandler.h"
 
 class ADropDataHandler;
+class APropertyMenuHandler;
 class AScrollerView;
 class AWindowDesc;
 struct ItemAttributes;
@@ -138,6 +139,11 @@ class AView : public VMsgHandler {
   virtual bool CanDrawContent() { return true; }
 
   void SetFocused(bool focused);
+  // Pops up the property menu built from that string list at a point of the view's port (after
+  // FillPropertyMenu, which may mark its sub-menus) and answers the choice, of the kind *kind says.
+  intptr_t ShowPropertyMenu(TbPoint point, int16_t menuNumber, int16_t* kind);
+  // While a property menu is shown, its handler; null otherwise.
+  APropertyMenuHandler* GetPropertyMenu() const { return fPropertyMenu; }
   TbRect GetHitRect(TbRect* out);
   struct TbPort* GetPortOfWindow() const;
   const TbRect& GetBounds() const { return fBounds; }
@@ -175,6 +181,7 @@ class AView : public VMsgHandler {
   AScrollerView* fHorizontalBar = nullptr;
   AScrollerView* fVerticalBar = nullptr;
   uint8_t fOwnCursor = 0;
+  APropertyMenuHandler* fPropertyMenu = nullptr;
 };
 
 // The grey pattern of the outlines the framework drags and highlights.

@@ -108,7 +108,8 @@ AWindowDesc::AWindowDesc() : fId(RegisterWindowDesc(this)) {}
 
 AWindowDesc::~AWindowDesc() {
   UnregisterWindowDesc(fId);
-  if (fWindow && TbIsWindow(fWindow)) {
+  // Only an opened description put its handlers on the window; a dialog's window keeps the dialog's.
+  if (fWindow && TbIsWindow(fWindow) && fEventHandler) {
     SetWindowHandlerPair(fWindow, nullptr, 0, nullptr, nullptr);
     SetWindowHandlerPair2(fWindow, nullptr, 0, nullptr, nullptr);
   }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kMenuTextLimit = 80;
 constexpr int32_t kFaceTextLimit = 31;
-constexpr int16_t kHierarchicalCommand = 27;
+constexpr int16_t kHierarchicalCommand = kTbHierarchicalCommand;
 
 HierListItem* P(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
 

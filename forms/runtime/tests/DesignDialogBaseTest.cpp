@@ -1,7 +1,7 @@
 // The design dialogs' base over a form of the program's resources, in a language process: run modally,
 // its hooks come in order, each activated object reaches HandleObject by name, a HandleObject that clears
 // "ended" keeps the dialog open, and a cancel answers 0 whatever HandleObject answered; run modelessly,
-// the dialog takes its window's events from the dialog chain and goes away with its form.
+// the dialog takes its window's events, its keys too, from the dialog chain and goes away with its form.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +90,44 @@ TEST_F(DesignDialogBase, AModelessDialogTakesItsEventsAndGoesWithItsForm) {
     EXPECT_EQ(log.back(), "deleted") << "the accepted form took its dialog with it";
     EXPECT_EQ(TbGetWindowList(), nullptr);
   });
+}
+
+TEST_F(DesignDialogBase, ADialogsWindowDescriptionIsItsWindow) {
+  RunWithEvents([&] {
+    std::vector<std::string> log;
+    auto* dialog = new Recording(&log);
+    ASSERT_TRUE(dialog->OpenModeless("daccord"));
+    {
+      ADialWindowDesc description(dialog->GetContext());
+      EXPECT_NE(description.GetWindowRecord(), nullptr);
+      EXPECT_EQ(description.GetWindowRecord(), GetDialogWindow(dialog->GetContext()));
+    }
+    EXPECT_TRUE(TbIsWindow(GetDialogWindow(dialog->GetContext()))) << "the window stays the dialog's";
+    delete dialog;
+    EXPECT_EQ(ADialWindowDesc(nullptr).GetWindowRecord(), nullptr);
+  });
+}
+
+TEST_F(DesignDialogBase, AModelessDialogTakesItsKeys) {
+  struct Case {
+    uint8_t key;
+    const char* object;  // the one the key activates
+  };
+  for (const Case c : {Case{'\r', "object bOK"}, Case{0x1B, "object bCancel"}}) {
+    RunWithEvents([&] {
+      std::vector<std::string> log;
+      auto* dialog = new Recording(&log);
+      ASSERT_TRUE(dialog->OpenModeless("daccord"));
+      TbPostEvent(kTbKeyDown, c.key);
+      TbEventRecord event{};
+      for (int i = 0; i < 200 && (log.empty() || log.back() != "deleted"); ++i)
+        if (WaitNextProcessEvent(kTbEveryEvent, &event, 1)) RouteEventToDialog(&event);
+      ASSERT_GE(log.size(), 2u) << c.object;
+      EXPECT_EQ(log.back(), "deleted") << c.object << ": the key reached the dialog in front";
+      EXPECT_EQ(log[log.size() - 2], c.object);
+      if (log.back() != "deleted") delete dialog;
+    });
+  }
 }
 
 }  // namespace

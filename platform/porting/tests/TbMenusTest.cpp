@@ -5,9 +5,11 @@
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTextConversion.h"
+#include "platform/porting/tests/PortingScreen.h"
 
 namespace {
 
@@ -154,6 +156,100 @@ TEST(TbMenus, APopUpChoosesTheItemUnderTheMouseOnceTheButtonIsUp) {
   EXPECT_EQ(TbPopUpMenuSelect(m, 100, 50, 1), 0) << "outside the menu";
   DisplayClearInput();
   TbDisposeMenu(m);
+}
+
+// A pop-up 992 ("a", "More" opening 993, "c") whose sub-menu 993 ("x", "y" disabled, "Deeper" opening 994)
+// opens 994 ("z").
+class TbHierarchicalPopUp : public PortingScreen {
+ protected:
+  void SetUp() override {
+    PortingScreen::SetUp();
+    DisplayClearInput();
+    main = Menu(992, {"\x01" "a", "\x04" "More", "\x01" "c"});
+    sub = Menu(993, {"\x01" "x", "\x01" "y", "\x06" "Deeper"});
+    deeper = Menu(994, {"\x01" "z"});
+    TbDisableMenuItem(sub, 2);
+    Attach(main, 2, sub);
+    Attach(sub, 3, deeper);
+  }
+  void TearDown() override {
+    for (TbMenuHandle m : {main, sub, deeper}) {
+      TbDeleteMenu(TbGetMenuID(m));
+      TbDisposeMenu(m);
+    }
+    DisplayClearInput();
+    PortingScreen::TearDown();
+  }
+  static TbMenuHandle Menu(int16_t id, std::initializer_list<const char*> items) {
+    TbMenuHandle m = TbNewMenu(id, P("\0"));
+    for (const char* item : items) TbAppendMenuItem(m, P(item));
+    return m;
+  }
+  static void Attach(TbMenuHandle menu, int16_t item, TbMenuHandle sub) {
+    TbInsertMenu(sub, kTbHierarchicalMenu);
+    TbSetMenuItemCommand(menu, item, kTbHierarchicalCommand);
+    TbSetMenuItemMark(menu, item, TbGetMenuID(sub));
+  }
+  TbMenuHandle main = nullptr, sub = nullptr, deeper = nullptr;
+};
+
+TEST_F(TbHierarchicalPopUp, WithTheButtonUpASubMenuLiesBesideItsItem) {
+  // The menu at (100, 50): items from y 100, 16 each; 993 at x 250 from y 116; 994 at x 450 from y 148.
+  struct Case {
+    const char* name;
+    DisplayPoint mouse;
+    int32_t choice;
+  };
+  const Case cases[] = {
+      {"an item of the menu", {.v = 105, .h = 60}, (992 << 16) | 1},
+      {"the item that opens a sub-menu is no choice", {.v = 120, .h = 60}, 0},
+      {"the sub-menu's first item, beside its own", {.v = 120, .h = 260}, (993 << 16) | 1},
+      {"a disabled item of the sub-menu", {.v = 136, .h = 260}, 0},
+      {"a sub-menu of the sub-menu", {.v = 150, .h = 460}, (994 << 16) | 1},
+      {"below the sub-menu", {.v = 170, .h = 260}, 0},
+      {"beside a plain item", {.v = 140, .h = 460}, 0},
+  };
+  for (const Case& c : cases) {
+    DisplayMoveMouse(c.mouse);
+    EXPECT_EQ(TbPopUpMenuSelect(main, 100, 50, 1), c.choice) << c.name;
+  }
+  TbDisableMenuItem(main, 2);
+  DisplayMoveMouse({.v = 120, .h = 260});
+  EXPECT_EQ(TbPopUpMenuSelect(main, 100, 50, 1), 0) << "a disabled item opens nothing";
+}
+
+TEST_F(TbHierarchicalPopUp, AMenuThatOpensItselfIsNotFollowed) {
+  Attach(deeper, 1, sub);  // 994's item now opens 993 again
+  DisplayMoveMouse({.v = 700, .h = 900});
+  EXPECT_EQ(TbPopUpMenuSelect(main, 100, 50, 1), 0) << "a bounded search";
+}
+
+TEST_F(TbHierarchicalPopUp, WithTheButtonDownTheMenuIsTrackedThroughItsSubMenus) {
+  enum : uint8_t { kReturn = 0x0D, kEscape = 0x1B, kRight = 0x1D, kDown = 0x1F };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> keys;
+    int32_t choice;
+  };
+  const std::vector<Case> cases = {
+      {"a plain item", {kDown, kReturn}, (992 << 16) | 1},
+      {"the sub-menu's first item", {kDown, kDown, kRight, kReturn}, (993 << 16) | 1},
+      {"past the disabled item, a sub-menu of the sub-menu", {kDown, kDown, kRight, kDown, kDown, kReturn, kReturn}, (994 << 16) | 1},
+      {"dismissed", {kEscape}, 0},
+  };
+  for (const Case& c : cases) {
+    TbFlushEvents(kTbEveryEvent, 0);
+    DisplayClearInput();
+    DisplayInjectMouseDown({.v = 98, .h = 48});
+    TbEventRecord press{};
+    ASSERT_TRUE(TbOwnGetNextEvent(kTbMouseDownMask, &press));
+    for (uint8_t key : c.keys) {
+      DisplayInjectKeyDown(key, 0);
+      DisplayInjectKeyUp(key, 0);
+    }
+    EXPECT_EQ(TbPopUpMenuSelect(main, 100, 50, 1), c.choice) << c.name;
+    EXPECT_EQ(TbTrackedMenuWindow(), nullptr) << c.name << ": the menu is gone";
+  }
 }
 
 TEST(TbTextConversion, MacRomanAndNativeTexts) {

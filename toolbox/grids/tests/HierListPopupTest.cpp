@@ -1,6 +1,7 @@
 // A hierarchical list as a pop-up menu: a choice in the menu of top-level items selects that item's
 // line, a choice in an item's sub-menu the line of that child; a menu left without a choice keeps the
-// selection. The menu is shown on the headless screen, where the item under the mouse is chosen.
+// selection. The menu is shown on the headless screen, where the item under the mouse is chosen; an
+// item with children opens their sub-menu beside it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,17 +74,28 @@ TEST_F(HierListPopupTest, EveryItemShowsAndChoicesMapToTheirLines) {
 }
 
 TEST_F(HierListPopupTest, APressOnAnItemOfTheMenuSelectsItAndNoChoiceKeepsTheSelection) {
-  list.selectedLine = 1;
-  // The menu opens with its first item at the box's corner plus one; the third item is "three".
-  DisplayInjectMouseUp({.v = int16_t(101 + 2 * kTbPopUpItemHeight + 4), .h = 80});
-  list.selectionEvent = 0;
-  EXPECT_TRUE(PopupHierList(&list, 100, 50));
-  EXPECT_EQ(Selected(&list), "three");
-  EXPECT_EQ(list.selectionEvent, 1);
-  DisplayClearInput();
-  DisplayInjectMouseUp({.v = 20, .h = 10});  // away from the menu
-  EXPECT_FALSE(PopupHierList(&list, 100, 50));
-  EXPECT_EQ(Selected(&list), "three");
+  // With "one" selected, the menu opens with its first item at the box's corner plus one; the fourth item is "four", and
+  // two's sub-menu lies to the right of the menu from two's row.
+  struct Case {
+    DisplayPoint mouse;
+    bool chosen;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {{.v = int16_t(101 + 3 * kTbPopUpItemHeight + 4), .h = 80}, true, "four"},
+      {{.v = int16_t(101 + 2 * kTbPopUpItemHeight + 4), .h = 80}, false, "one"},  // three opens its sub-menu
+      {{.v = int16_t(101 + 2 * kTbPopUpItemHeight + 4), .h = 51 + kTbPopUpWidth + 10}, true, "b"},
+      {{.v = 20, .h = 10}, false, "one"},  // away from the menu
+  };
+  for (const Case& c : cases) {
+    DisplayClearInput();
+    DisplayInjectMouseUp(c.mouse);
+    list.selectedLine = 1;
+    list.selectionEvent = 0;
+    EXPECT_EQ(PopupHierList(&list, 100, 50), c.chosen) << c.selected;
+    EXPECT_EQ(Selected(&list), c.selected);
+    EXPECT_EQ(list.selectionEvent, c.chosen ? 1 : 0) << c.selected;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // (Cut, Copy) and reports on stdout, one line each: "shown L1 R1 L2 R2" with the titles' left and
 // right ends once the band shows the bar, "open" once a press's drop-down is on the screen,
 // "chose MENU ITEM" when its loop ended (0 0 when nothing was chosen), "key MENU ITEM" for a key
-// with the command key, and "end" at Escape. A long
+// with the command key, "popup MENU ITEM" for a press in its window, which pops up "Open" and "More"
+// (opening "Alpha", "Beta") at the press, and "end" at Escape. A long
 // time without input ends it, so that a failed test leaves no program behind.
 #include <cstdio>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int16_t kFile = 128, kEdit = 129;
+constexpr int16_t kFile = 128, kEdit = 129, kPopUp = 130, kMore = 131;
 constexpr int16_t kCheckMark = 18;
 constexpr uint32_t kWaitTicks = 2;
 constexpr uint32_t kIdleTicks = 60 * 20;
@@ -57,6 +58,22 @@ BarMenus PutUpTheBar() {
   return {file, edit};
 }
 
+struct PopUpMenus {
+  TbMenuHandle menu;
+  TbMenuHandle more;
+};
+
+PopUpMenus MakeThePopUp() {
+  TbMenuHandle menu = TbNewMenu(kPopUp, P("\0"));
+  for (const char* item : {"\x04Open", "\x04More"}) TbAppendMenuItem(menu, P(item));
+  TbMenuHandle more = TbNewMenu(kMore, P("\0"));
+  for (const char* item : {"\x05" "Alpha", "\x04" "Beta"}) TbAppendMenuItem(more, P(item));
+  TbInsertMenu(more, kTbHierarchicalMenu);
+  TbSetMenuItemCommand(menu, 2, kTbHierarchicalCommand);
+  TbSetMenuItemMark(menu, 2, kMore);
+  return {menu, more};
+}
+
 }  // namespace
 
 int main() {
@@ -66,6 +83,7 @@ int main() {
     return 1;
   }
   const BarMenus menus = PutUpTheBar();
+  const PopUpMenus popUp = MakeThePopUp();
   TbRect first{}, second{};
   TbGetMenuBarTitleRect(1, &first);
   TbGetMenuBarTitleRect(2, &second);
@@ -84,6 +102,9 @@ int main() {
     const char* kind = "chose";
     if (e.what == kTbMouseDown && TbFindWindow(e.where, nullptr) == kTbInMenuBar) {
       choice = TbMenuSelect(e.where);
+    } else if (e.what == kTbMouseDown) {
+      choice = TbPopUpMenuSelect(popUp.menu, int16_t(e.where.v + 2), int16_t(e.where.h + 2), 1);
+      kind = "popup";
     } else if (e.what == kTbKeyDown && (e.modifiers & kTbCmdKey)) {
       choice = TbMenuKeyWithModifiers(int16_t(e.message & 0xFF), false, false);
       kind = "key";
@@ -103,6 +124,8 @@ int main() {
   // Leaving the bar does not dispose a menu: the program that made them does.
   TbDisposeMenu(menus.file);
   TbDisposeMenu(menus.edit);
+  TbDisposeMenu(popUp.menu);
+  TbDisposeMenu(popUp.more);
   DisplayStopScreen();
   return done ? 0 : 2;
 }
