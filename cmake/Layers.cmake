@@ -86,10 +86,12 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
 # comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs)
+# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
+q9_folder(design/formobjects USES platform/porting)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
 q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
-          design/methods)
+          design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
