@@ -264,6 +264,7 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
       f->tableNumber = fTable;
       f->fieldNumber = 1;
       f->events[0] = kDefaultEvents;
+      f->hasStoredEvents = true;
       f->font = fHeader.font;
       f->foreColor = kAutomaticFore;
       f->backColor = kAutomaticBack;
@@ -286,6 +287,7 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
       b->objectType = 2;
       b->variableName = "";
       b->events[0] = kDefaultEvents;
+      b->hasStoredEvents = true;
       b->font = fHeader.font;
       b->format = "Button";
       o = std::move(b);

@@ -286,7 +286,9 @@ bool EditableObject::HeadFields(ChunkFields& f) {
 
 bool EditableObject::SharedTail(ChunkFields& f) {
   uint32_t low = events[0];
-  if (!f.PString(name) || !f.Long(low)) return false;
+  // An object read without its events is written without them (and what follows them), so that the
+  // runtime goes on giving it the events of its kind.
+  if (!f.PString(name) || (!f.Reading() && !hasStoredEvents) || !f.Long(low)) return false;
   if (f.Reading()) {
     hasStoredEvents = true;
     events[0] = low;

@@ -116,6 +116,7 @@ void FillEveryKind(Chain& chain) {
   f->objectMethod = 12;
   f->events[0] = 0x1234;
   f->events[1] = 0x80000000u;
+  f->hasStoredEvents = true;
   f->foreColor = 0xFF0000;
   f->flags[kFlagVerticalBar] = true;
   f->keyboardLayout = 9;
@@ -129,6 +130,7 @@ void FillEveryKind(Chain& chain) {
   v->format = "OK";
   v->shortcutKey = 13;
   v->dataType = 2;
+  v->hasStoredEvents = true;
   v->choiceData = {'#', 'R', 'T', 'S', 1, 0, 2, 'a', 'b'};
   chain.Add(v);
 }
