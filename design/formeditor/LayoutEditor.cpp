@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "design/formeditor/OlderForm.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/ObjectStream.h"
 #include "platform/porting/TbMemory.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kOlderFormat = 13;
 constexpr int16_t kEntryOrderSlack = 4;
 
 // The base names of the class codes' default names; the counter's value goes behind them.
@@ -99,10 +99,12 @@ LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
 
 int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
   ClearPages();
-  if (size >= 1 && data[0] == kOlderFormat) return kChunkNoMemory;  // the older flat form is not read here
   FormPages pages;
   FormHeader header;
-  const int32_t err = ReadStoredFormChunks(data, size, this, &pages, &header);
+  fOlder = ::IsOlderForm(data, size, &fOlderBig);
+  if (fOlder) fOlderSecond = data[1];
+  const int32_t err = fOlder ? ReadOlderForm(data, size, this, &pages)
+                             : ReadStoredFormChunks(data, size, this, &pages, &header);
   if (err < 0) return err;
   fPages = std::move(pages);
   fHeader = std::move(header);
@@ -122,7 +124,13 @@ bool LayoutEditor::LoadForm() {
 
 bool LayoutEditor::WriteForm(std::vector<uint8_t>* out) {
   StoreChain();
-  if (!fHeader.manualEntryOrder) SortEntryOrder(false);
+  // An unchanged form keeps its order, and with it its bytes.
+  if (!fHeader.manualEntryOrder && fModified) SortEntryOrder(false);
+  if (fOlder) {
+    if (!WriteOlderForm(out, fPages, fOlderBig)) return false;
+    if (!fOlderBig && out->size() > 1) (*out)[1] = fOlderSecond;
+    return true;
+  }
   fHeader.version = kStoredVersion;
   return WriteStoredForm(out, fPages, fHeader) == 0;
 }

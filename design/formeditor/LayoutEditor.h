@@ -60,6 +60,7 @@ class LayoutEditor {
   void SetTool(int16_t tool) { fTool = tool; }
 
   bool Modified() const { return fModified; }
+  bool ReadFromOlderForm() const { return fOlder; }
   void SetModified(bool modified = true) { fModified = modified; }
 
   // Coordinates: form to window and back, with the view's origin, scroll, inset and zoom.
@@ -88,6 +89,10 @@ class LayoutEditor {
   int16_t fTool = kToolArrow;
   bool fModified = false;
   double fZoom = 1.0;
+  // A form of the older flat layout is written back in it.
+  bool fOlder = false;
+  bool fOlderBig = false;
+  uint8_t fOlderSecond = 0;
 };
 
 // The editor tools of the palette: the arrow and one tool per kind of object it makes.

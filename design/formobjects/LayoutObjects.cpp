@@ -65,6 +65,7 @@ void LayoutObject::CopyFieldsTo(LayoutObject& to) const {
   to.optionFlag = optionFlag;
   to.userEditable = userEditable;
   to.themes = themes;
+  to.olderRecord = olderRecord;
 }
 
 TbRect LayoutObject::GetOuterBounds() const {

@@ -139,6 +139,9 @@ class LayoutObject {
   std::vector<int32_t> themes;  // the property numbers a user may change in the user-mode editor
   LayoutObject* firstMember = nullptr;
   LayoutObject* lastMember = nullptr;
+  // An object of an older flat form: its record (kind byte, pad byte and payload, a group's without its
+  // members) as read, in the form's byte order, written back with the bounds it has now.
+  std::vector<uint8_t> olderRecord;
 
  protected:
   virtual std::unique_ptr<LayoutObject> MakeEmpty() const = 0;

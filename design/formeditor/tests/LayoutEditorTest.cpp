@@ -12,6 +12,8 @@
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -193,4 +195,48 @@ TEST_F(LayoutEditing, DamagedOrUnknownDataOpensNoForm) {
     EXPECT_LT(editor.LoadFormData(b.data(), int32_t(b.size())), 0) << c.what;
     EXPECT_EQ(editor.GetLayoutObjectAt(1), nullptr) << c.what;
   }
+}
+
+TEST_F(LayoutEditing, TheDemosOlderFormsAreWrittenBackAsTheyWere) {
+  for (int16_t id : {1101, 1102, 1103, 1322, 1303, 1301, 1302}) {
+    TbHandle resource = TbGetResource(TbFourCC("FOQ9"), id);
+    ASSERT_NE(resource, nullptr) << id;
+    const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+    LayoutEditor editor(id);
+    ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0) << id;
+    EXPECT_TRUE(editor.ReadFromOlderForm());
+    ASSERT_GT(editor.CountAllObjects(), 0) << id;
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(editor.WriteForm(&written)) << id;
+    EXPECT_EQ(written, original) << id;
+  }
+}
+
+TEST_F(LayoutEditing, AnOlderFormKeepsItsLayoutWithAnObjectMovedAndOneAdded) {
+  TbHandle resource = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(resource, nullptr);
+  const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+  LayoutEditor editor(1101);
+  ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0);
+  LayoutObject* name = editor.ObjectAt(TbPoint{50, 150});
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->IsField());
+  editor.SelectOnly(name);
+  editor.MoveSelection(40, 4);
+  ASSERT_NE(editor.CreateObject(kToolText, TbRect{300, 12, 316, 92}), nullptr);
+  const int16_t count = editor.CountAllObjects();
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(editor.WriteForm(&written));
+  LayoutEditor reopened(1101);
+  ASSERT_EQ(reopened.LoadFormData(written.data(), int32_t(written.size())), 0);
+  EXPECT_EQ(reopened.CountAllObjects(), count);
+  LayoutObject* moved = reopened.ObjectAt(TbPoint{50, 190});
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->bounds.top, 46);
+  EXPECT_EQ(moved->bounds.left, 140);
+  EXPECT_EQ(static_cast<FieldObject*>(moved)->fieldNumber, 2);
+  LayoutObject* added = reopened.ObjectAt(TbPoint{305, 20});
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(added->IsText());
+  EXPECT_EQ(static_cast<TextObject*>(added)->text, "Text");
 }
