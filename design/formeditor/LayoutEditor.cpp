@@ -36,7 +36,7 @@ const char* BaseName(int16_t code) {
 }
 
 bool Enterable(const LayoutObject* o) {
-  return o->IsEditable() && !o->IsListBox() && static_cast<const EditableObject*>(o)->flags[kFlagEnterable];
+  return o->IsEditable() && !o->IsListBox() && static_cast<const EditableObject*>(o)->flags[kObjectFlagEnterable];
 }
 
 // B belongs before A: tops within the slack ordered by left, else by top.

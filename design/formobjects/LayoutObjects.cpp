@@ -132,7 +132,7 @@ void LayoutObject::SetLayer(int16_t l) {
 void LayoutObject::SetName(const std::string& s) {
   name.clear();
   for (char c : s)
-    if (uint8_t(c) >= 32 && uint8_t(c) != 127 && name.size() < size_t(kLongestObjectName)) name += c;
+    if (uint8_t(c) >= 32 && uint8_t(c) != 127 && name.size() < size_t(kLongestLayoutName)) name += c;
 }
 
 DrawAttributes DrawingObject::Attributes() const {
@@ -262,14 +262,14 @@ void SubFormObject::CopyFieldsTo(LayoutObject& to) const {
 }
 
 EditableObject::EditableObject(LayoutEditor* e) : LayoutObject(e) {
-  flags[kFlagEnterable] = flags[kFlag248] = flags[kFlagNot260] = true;
+  flags[kObjectFlagEnterable] = flags[kObjectFlag248] = flags[kObjectFlagNot260] = true;
 }
 
 TbRect EditableObject::GetOuterBounds() const {
   constexpr int16_t kScrollBar = 16;
   TbRect r = LayoutObject::GetOuterBounds();
-  if (flags[kFlagVerticalBar]) r.right = int16_t(r.right + kScrollBar);
-  if (flags[kFlagHorizontalBar]) r.bottom = int16_t(r.bottom + kScrollBar);
+  if (flags[kObjectFlagVerticalBar]) r.right = int16_t(r.right + kScrollBar);
+  if (flags[kObjectFlagHorizontalBar]) r.bottom = int16_t(r.bottom + kScrollBar);
   return r;
 }
 
@@ -277,7 +277,7 @@ void EditableObject::CopyFieldsTo(LayoutObject& to) const {
   LayoutObject::CopyFieldsTo(to);
   auto& e = static_cast<EditableObject&>(to);
   e.font = font;
-  std::copy(flags, flags + kDataFlagCount, e.flags);
+  std::copy(flags, flags + kObjectFlagCount, e.flags);
   e.objectMethod = objectMethod;
   e.extraWord = extraWord;
   e.helpTip = helpTip;

@@ -52,7 +52,7 @@ enum : int16_t {
   kKindListBox = 37,
 };
 
-constexpr int32_t kLongestObjectName = 31;
+constexpr int32_t kLongestLayoutName = 31;
 constexpr int32_t kLayerCount = 10;
 constexpr int16_t kNoStyleSheet = -1;
 constexpr int32_t kAutomaticFore = -1, kAutomaticBack = -2;
@@ -375,17 +375,17 @@ class SubFormObject : public LayoutObject {
 
 // The data objects' ten flag bytes, in their stored order.
 enum : int {
-  kFlag272,
-  kFlagEnterable,
-  kFlag248,
-  kFlagDraggable,
-  kFlagDroppable,
-  kFlagVerticalBar,
-  kFlagNot260,
-  kFlagHorizontalBar,
-  kFlag515,
-  kFlag516,
-  kDataFlagCount
+  kObjectFlag272,
+  kObjectFlagEnterable,
+  kObjectFlag248,
+  kObjectFlagDraggable,
+  kObjectFlagDroppable,
+  kObjectFlagVerticalBar,
+  kObjectFlagNot260,
+  kObjectFlagHorizontalBar,
+  kObjectFlag515,
+  kObjectFlag516,
+  kObjectFlagCount
 };
 
 class EditableObject : public LayoutObject {
@@ -395,7 +395,7 @@ class EditableObject : public LayoutObject {
   TbRect GetOuterBounds() const override;
 
   FontAttributes font;
-  bool flags[kDataFlagCount] = {};
+  bool flags[kObjectFlagCount] = {};
   int16_t objectMethod = 0;
   int16_t extraWord = 0;
   int16_t helpTip = 0;

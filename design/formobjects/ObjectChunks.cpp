@@ -277,7 +277,7 @@ void EditableObject::WriteDataHead(ObjectWriteContext& c) const {
 }
 
 bool EditableObject::HeadFields(ChunkFields& f) {
-  if (!Bounds(f, bounds) || !f.Flag(flags[kFlag272]) || !f.Flag(flags[kFlagNot260]) || !f.Word(extraWord) ||
+  if (!Bounds(f, bounds) || !f.Flag(flags[kObjectFlag272]) || !f.Flag(flags[kObjectFlagNot260]) || !f.Word(extraWord) ||
       !f.Word(helpTip) || !f.Word(objectMethod) || !f.PString(format, kLongestFormat))
     return false;
   // The length byte and the characters make an even count.
@@ -294,19 +294,19 @@ bool EditableObject::SharedTail(ChunkFields& f) {
     events[0] = low;
     events[1] = 0;
   }
-  uint8_t b = uint8_t((flags[kFlagEnterable] ? kDataEnterable : 0) | (flags[kFlag248] ? kData248 : 0) |
-                      (flags[kFlagDraggable] ? kDataDraggable : 0) | (flags[kFlagDroppable] ? kDataDroppable : 0));
+  uint8_t b = uint8_t((flags[kObjectFlagEnterable] ? kDataEnterable : 0) | (flags[kObjectFlag248] ? kData248 : 0) |
+                      (flags[kObjectFlagDraggable] ? kDataDraggable : 0) | (flags[kObjectFlagDroppable] ? kDataDroppable : 0));
   if (!f.Byte(b)) return false;
-  flags[kFlagEnterable] = b & kDataEnterable;
-  flags[kFlag248] = b & kData248;
-  flags[kFlagDraggable] = b & kDataDraggable;
-  flags[kFlagDroppable] = b & kDataDroppable;
+  flags[kObjectFlagEnterable] = b & kDataEnterable;
+  flags[kObjectFlag248] = b & kData248;
+  flags[kObjectFlagDraggable] = b & kDataDraggable;
+  flags[kObjectFlagDroppable] = b & kDataDroppable;
   // The help tip's parts are written only when the tip and both parts are set; they are taken
   // back only in the user-mode editor, which this program does not run.
   uint32_t parts = helpTip && helpTipParts[0] && helpTipParts[1]
                        ? (uint32_t(uint16_t(helpTipParts[0])) << 16) | uint16_t(helpTipParts[1])
                        : 0;
-  return f.Byte(resizing) && f.Flag(flags[kFlagVerticalBar]) && f.Long(parts) && f.Flag(transparent) &&
+  return f.Byte(resizing) && f.Flag(flags[kObjectFlagVerticalBar]) && f.Long(parts) && f.Flag(transparent) &&
          f.Long(keyboardLayout);
 }
 
@@ -320,9 +320,9 @@ bool EditableObject::WholeEvents(ChunkFields& f) {
 bool FieldObject::Fields(ChunkFields& f) {
   uint8_t defaultsFlag = 0;
   return HeadFields(f) && f.Word(fieldNumber) && f.Word(tableNumber) && f.Byte(defaultsFlag) && f.Byte(fieldOption) &&
-         LookAndBorder(f) && SharedTail(f) && f.Flag(flags[kFlagHorizontalBar]) && f.Byte(layer) && WholeEvents(f) &&
-         f.Byte(displayOption) && f.Flag(optionFlag) && f.Flag(userEditable) && f.Flag(flags[kFlag515]) &&
-         f.Flag(flags[kFlag516]);
+         LookAndBorder(f) && SharedTail(f) && f.Flag(flags[kObjectFlagHorizontalBar]) && f.Byte(layer) && WholeEvents(f) &&
+         f.Byte(displayOption) && f.Flag(optionFlag) && f.Flag(userEditable) && f.Flag(flags[kObjectFlag515]) &&
+         f.Flag(flags[kObjectFlag516]);
 }
 
 int32_t FieldObject::ReadChunk(ObjectLoadContext& c, ChunkFields& f) {
@@ -334,7 +334,7 @@ int32_t FieldObject::ReadChunk(ObjectLoadContext& c, ChunkFields& f) {
     events[0] = kDefaultEvents;
     events[1] = 0;
   }
-  if (flags[kFlagVerticalBar] || flags[kFlagHorizontalBar]) transparent = false;
+  if (flags[kObjectFlagVerticalBar] || flags[kObjectFlagHorizontalBar]) transparent = false;
   return 0;
 }
 
@@ -349,8 +349,8 @@ int32_t FieldObject::WriteChunk(ObjectWriteContext& c) const {
 }
 
 void FieldObject::UpgradeFromVersion(int16_t version) {
-  if (version <= 0) flags[kFlagEnterable] = flags[kFlag248] = true;
-  if (version <= 2) flags[kFlag248] = flags[kFlagEnterable];
+  if (version <= 0) flags[kObjectFlagEnterable] = flags[kObjectFlag248] = true;
+  if (version <= 2) flags[kObjectFlag248] = flags[kObjectFlagEnterable];
 }
 
 bool VarObject::Fields(ChunkFields& f, bool* ended) {
@@ -381,9 +381,9 @@ bool VarObject::Fields(ChunkFields& f, bool* ended) {
   uint8_t marker = 1;
   if (!LookAndBorder(f) || !SharedTail(f) || !f.Flag(scrollBarHidden) || !f.Byte(marker)) return false;
   *ended = false;
-  return f.Flag(flags[kFlagHorizontalBar]) && f.Byte(layer) && WholeEvents(f) && f.Byte(displayOption) &&
-         f.Flag(flag510) && f.Flag(optionFlag) && f.Flag(userEditable) && f.Flag(flags[kFlag515]) &&
-         f.Flag(flags[kFlag516]) && f.Byte(dataType);
+  return f.Flag(flags[kObjectFlagHorizontalBar]) && f.Byte(layer) && WholeEvents(f) && f.Byte(displayOption) &&
+         f.Flag(flag510) && f.Flag(optionFlag) && f.Flag(userEditable) && f.Flag(flags[kObjectFlag515]) &&
+         f.Flag(flags[kObjectFlag516]) && f.Byte(dataType);
 }
 
 int32_t VarObject::ReadChunk(ObjectLoadContext& c, ChunkFields& f) {
@@ -397,7 +397,7 @@ int32_t VarObject::ReadChunk(ObjectLoadContext& c, ChunkFields& f) {
     events[0] = kDefaultEvents;
     events[1] = 0;
   }
-  if (flags[kFlagVerticalBar] || flags[kFlagHorizontalBar]) transparent = false;
+  if (flags[kObjectFlagVerticalBar] || flags[kObjectFlagHorizontalBar]) transparent = false;
   return 0;
 }
 
@@ -414,12 +414,12 @@ int32_t VarObject::WriteChunk(ObjectWriteContext& c) const {
 }
 
 void VarObject::UpgradeFromVersion(int16_t version) {
-  if (version <= 0) flags[kFlagEnterable] = true;
+  if (version <= 0) flags[kObjectFlagEnterable] = true;
   if (version <= 2) {
-    flags[kFlag248] = flags[kFlagEnterable];
+    flags[kObjectFlag248] = flags[kObjectFlagEnterable];
     static constexpr uint32_t kKeepEntry[] = {0, 1, 11, 21, 23, 25, 26};
     if (std::find(std::begin(kKeepEntry), std::end(kKeepEntry), objectType) == std::end(kKeepEntry))
-      flags[kFlagEnterable] = false;
+      flags[kObjectFlagEnterable] = false;
   }
 }
 

@@ -3,8 +3,12 @@
 // drag down to a row chooses that row's item.
 #include "design/structure/StructureMenus.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
@@ -47,6 +51,20 @@ int16_t Choose(TbMenuHandle menu, TbPoint global) {
 
 bool TopIsTable(const TableBox& box) { return box.table >= 1; }
 
+// The table's forms, the one chosen opened in the layout editor.
+void ChooseTableForm(const TableBox& box, const std::vector<TableFormEntry>& forms, TbPoint global) {
+  TbMenuHandle menu = TbNewMenu(kTableMenu + 1, reinterpret_cast<const unsigned char*>("\x00"));
+  if (!menu) return;
+  for (const TableFormEntry& entry : forms) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(entry.name.size(), 255));
+    std::memcpy(text + 1, entry.name.data(), text[0]);
+    TbAppendMenuItem(menu, text);
+  }
+  const int16_t chosen = Choose(menu, global);
+  if (chosen >= 1 && size_t(chosen) <= forms.size()) OpenLayoutWindow(box.table, forms[size_t(chosen) - 1].formNumber);
+}
+
 }  // namespace
 
 int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
@@ -79,12 +97,15 @@ int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
 int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
   if (!menu) return 0;
-  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
+  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields}) TbDisableMenuItem(menu, item);
+  const std::vector<TableFormEntry> forms = TopIsTable(box) ? TableForms(box.table) : std::vector<TableFormEntry>{};
+  if (forms.empty()) TbDisableMenuItem(menu, kTableMenuExplorerForms);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuProperties);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuInvisible);
   TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
   const int16_t item = Choose(menu, global);
-  if (item) DoTableMenuItem(box, item);
+  if (item == kTableMenuExplorerForms) ChooseTableForm(box, forms, global);
+  else if (item) DoTableMenuItem(box, item);
   return item;
 }
 

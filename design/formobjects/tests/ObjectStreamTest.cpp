@@ -118,7 +118,7 @@ void FillEveryKind(Chain& chain) {
   f->events[1] = 0x80000000u;
   f->hasStoredEvents = true;
   f->foreColor = 0xFF0000;
-  f->flags[kFlagVerticalBar] = true;
+  f->flags[kObjectFlagVerticalBar] = true;
   f->keyboardLayout = 9;
   f->entryControls = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0};
   f->entryControls.resize(60, 0);
