@@ -221,9 +221,9 @@ void Key(const TbEventRecord& event) {
 
 template <>
 const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
-    [](TbWindowPtr, const uint8_t*, int32_t, int16_t) -> void* { return nullptr; },
-    [](void*) {},
-    [](void*) {},
+    .showForm = [](TbWindowPtr, const uint8_t*, int32_t, int16_t) -> void* { return nullptr; },
+    .drawForm = [](void*) {},
+    .closeForm = [](void*) {},
 };
 
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
