@@ -150,6 +150,8 @@ bool LayoutEditor::SaveForm() {
     std::memcpy(*data, bytes.data(), bytes.size());
     if (!ChangedPseudoResource(data)) return false;
   }
+  // A structure of this machine is written through at once; a server's takes the change from its clients.
+  if (IsLocalPseudoResFile(CurPseudoResFile()) && !UpdatePseudoResFile(CurPseudoResFile())) return false;
   fModified = false;
   return true;
 }

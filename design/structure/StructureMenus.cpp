@@ -51,18 +51,16 @@ int16_t Choose(TbMenuHandle menu, TbPoint global) {
 
 bool TopIsTable(const TableBox& box) { return box.table >= 1; }
 
-// The table's forms, the one chosen opened in the layout editor.
-void ChooseTableForm(const TableBox& box, const std::vector<TableFormEntry>& forms, TbPoint global) {
-  TbMenuHandle menu = TbNewMenu(kTableMenu + 1, reinterpret_cast<const unsigned char*>("\x00"));
-  if (!menu) return;
+// Behind the menu's own items, a separator and the table's forms: the one chosen opens in the layout editor.
+void AppendTableForms(TbMenuHandle menu, const std::vector<TableFormEntry>& forms) {
+  if (forms.empty()) return;
+  TbAppendMenu(menu, kSeparator);
   for (const TableFormEntry& entry : forms) {
     unsigned char text[256];
     text[0] = uint8_t(std::min<size_t>(entry.name.size(), 255));
     std::memcpy(text + 1, entry.name.data(), text[0]);
     TbAppendMenuItem(menu, text);
   }
-  const int16_t chosen = Choose(menu, global);
-  if (chosen >= 1 && size_t(chosen) <= forms.size()) OpenLayoutWindow(box.table, forms[size_t(chosen) - 1].formNumber);
 }
 
 }  // namespace
@@ -97,14 +95,15 @@ int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
 int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
   if (!menu) return 0;
-  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields}) TbDisableMenuItem(menu, item);
+  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
   const std::vector<TableFormEntry> forms = TopIsTable(box) ? TableForms(box.table) : std::vector<TableFormEntry>{};
-  if (forms.empty()) TbDisableMenuItem(menu, kTableMenuExplorerForms);
+  AppendTableForms(menu, forms);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuProperties);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuInvisible);
   TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
   const int16_t item = Choose(menu, global);
-  if (item == kTableMenuExplorerForms) ChooseTableForm(box, forms, global);
+  const int32_t form = item - kTableMenuItems - 2;
+  if (form >= 0 && size_t(form) < forms.size()) OpenLayoutWindow(box.table, forms[size_t(form)].formNumber);
   else if (item) DoTableMenuItem(box, item);
   return item;
 }

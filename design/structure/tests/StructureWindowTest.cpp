@@ -4,6 +4,11 @@
 // descriptors; a press that moves less than 5 pixels changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
@@ -16,6 +21,9 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -249,6 +257,47 @@ TEST_F(StructureWindowScreen, AFieldTakesANameThatBeginsWithALetterAndNoOtherVis
     DescriptorFieldName(d, key, name);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.shown) << c.why;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheTableMenuListsTheTablesFormsAndOpensTheOneChosenInTheLayoutEditor) {
+  // A form of the table, listed in its form list.
+  LayoutEditor made(77);
+  made.AddPage();
+  made.AddPage();
+  made.CreateObject(kToolRect, TbRect{10, 10, 50, 90});
+  std::vector<uint8_t> form;
+  ASSERT_TRUE(made.WriteForm(&form));
+  TbHandle data = NewMemHandle(int32_t(form.size()));
+  std::memcpy(*data, form.data(), form.size());
+  ASSERT_TRUE(AddPseudoResource(data, kTypeForm, 77));
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(one) + kDescriptorFieldListNumber, 2);
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t count = 1;
+  std::memcpy(list.data(), &count, 2);
+  TableFormEntry entry;
+  entry.name = "One Input";
+  entry.formNumber = 77;
+  uint8_t raw[kFormListEntrySize];
+  WriteTableFormEntry(entry, raw);
+  list.insert(list.end(), raw, raw + sizeof raw);
+  if (TbHandle old = GetPseudoResource(kTableFormListType, listNumber, false)) RemovePseudoResource(old);
+  TbHandle h = NewMemHandle(int32_t(list.size()));
+  std::memcpy(*h, list.data(), list.size());
+  ASSERT_TRUE(AddPseudoResource(h, kTableFormListType, listNumber));
+
+  // Behind the menu's seven items and a separator, the first form.
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), 8);
+  ASSERT_NE(LayoutEditorWindow(), nullptr);
+  ASSERT_NE(CurrentLayoutEditor(), nullptr);
+  EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 77);
+  EXPECT_EQ(CurrentLayoutEditor()->CountAllObjects(), 1);
+  CloseLayoutWindow();
+  EXPECT_EQ(LayoutEditorWindow(), nullptr);
 }
 
 }  // namespace
