@@ -20,6 +20,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
+#include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileCodes.h"
@@ -47,20 +48,10 @@ class LayoutWindowScreen : public WindowScreen {
     const int16_t list = kListNumber;
     std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
     SetTableDescriptor(1, d);
-    std::vector<uint8_t> bytes(kFormListHeadSize, 0);
-    const int16_t count = 1;
-    std::memcpy(bytes.data(), &count, 2);
-    TableFormEntry entry;
-    entry.name = "Customers Input";
-    entry.formNumber = kFormNumber;
-    uint8_t raw[kFormListEntrySize];
-    WriteTableFormEntry(entry, raw);
-    bytes.insert(bytes.end(), raw, raw + sizeof raw);
-    ASSERT_TRUE(AddPseudoResource(Handle(bytes), kTableFormListType, kListNumber));
+    ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber)}));
     TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
     ASSERT_NE(demo, nullptr);
-    ASSERT_TRUE(AddPseudoResource(Handle(std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))), kTypeForm,
-                                  kFormNumber));
+    ASSERT_TRUE(StoreForm(kFormNumber, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
   }
   void TearDown() override {
     CloseLayoutWindow();
@@ -68,12 +59,6 @@ class LayoutWindowScreen : public WindowScreen {
     ForgetTableDescriptors();
     fStructure.reset();
     WindowScreen::TearDown();
-  }
-
-  static TbHandle Handle(const std::vector<uint8_t>& bytes) {
-    TbHandle h = NewMemHandle(int32_t(bytes.size()));
-    std::memcpy(*h, bytes.data(), bytes.size());
-    return h;
   }
 
   static DisplayPoint Global(TbWindowPtr window, TbPoint local) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "design/formeditor/LayoutWindow.h"
-#include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
@@ -21,9 +20,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/streams/FileCodes.h"
-#include "toolbox/streams/PseudoResources.h"
-#include "toolbox/values/MemoryHandles.h"
+#include "tests/StoredTableForms.h"
 
 namespace {
 
@@ -271,24 +268,10 @@ TEST_F(StructureWindowScreen, TheTableMenuListsTheTablesFormsAndOpensTheOneChose
   made.CreateObject(kToolRect, TbRect{10, 10, 50, 90});
   std::vector<uint8_t> form;
   ASSERT_TRUE(made.WriteForm(&form));
-  TbHandle data = NewMemHandle(int32_t(form.size()));
-  std::memcpy(*data, form.data(), form.size());
-  ASSERT_TRUE(AddPseudoResource(data, kTypeForm, 77));
+  ASSERT_TRUE(StoreForm(77, form));
   int16_t listNumber = 0;
   std::memcpy(&listNumber, *GetTableDescriptor(one) + kDescriptorFieldListNumber, 2);
-  std::vector<uint8_t> list(kFormListHeadSize, 0);
-  const int16_t count = 1;
-  std::memcpy(list.data(), &count, 2);
-  TableFormEntry entry;
-  entry.name = "One Input";
-  entry.formNumber = 77;
-  uint8_t raw[kFormListEntrySize];
-  WriteTableFormEntry(entry, raw);
-  list.insert(list.end(), raw, raw + sizeof raw);
-  if (TbHandle old = GetPseudoResource(kTableFormListType, listNumber, false)) RemovePseudoResource(old);
-  TbHandle h = NewMemHandle(int32_t(list.size()));
-  std::memcpy(*h, list.data(), list.size());
-  ASSERT_TRUE(AddPseudoResource(h, kTableFormListType, listNumber));
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("One Input", 77)}));
 
   // Behind the menu's seven items and a separator, the first form.
   ContextPress(Centre(FieldRowRect(Box(one), 0)), 8);

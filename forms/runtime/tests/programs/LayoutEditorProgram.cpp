@@ -24,6 +24,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
+#include "tests/StoredTableForms.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 #include "toolbox/looks/VI_Manager.h"
@@ -51,12 +52,6 @@ constexpr int16_t kListNumber = 31, kFormNumber = 5;
 
 volatile sig_atomic_t gStop = 0;
 
-TbHandle Handle(const std::vector<uint8_t>& bytes) {
-  TbHandle h = NewMemHandle(int32_t(bytes.size()));
-  std::memcpy(*h, bytes.data(), bytes.size());
-  return h;
-}
-
 TbPoint Global(TbWindowPtr window, TbPoint local) {
   TbSetPort(&window->port);
   TbLocalToGlobal(&local);
@@ -74,18 +69,9 @@ void MakeStructure() {
   const int16_t list = kListNumber;
   std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
   SetTableDescriptor(1, d);
-  std::vector<uint8_t> bytes(kFormListHeadSize, 0);
-  const int16_t count = 1;
-  std::memcpy(bytes.data(), &count, 2);
-  TableFormEntry entry;
-  entry.name = "Customers Input";
-  entry.formNumber = kFormNumber;
-  uint8_t raw[kFormListEntrySize];
-  WriteTableFormEntry(entry, raw);
-  bytes.insert(bytes.end(), raw, raw + sizeof raw);
-  AddPseudoResource(Handle(bytes), kTableFormListType, kListNumber);
-  TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
-  if (demo) AddPseudoResource(Handle(std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))), kTypeForm, kFormNumber);
+  StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber)});
+  if (TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101))
+    StoreForm(kFormNumber, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo)));
 }
 
 // The Name field's top as the structure now holds the form.
