@@ -15,6 +15,7 @@ FormEditorState& TheFormEditorState() {
 }
 
 void ResetFormEditorState() {
+  // A reset keeps nothing of an open form.
+  if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
   CloseLayoutWindow();
-  TheFormEditorState().editor.reset();
 }

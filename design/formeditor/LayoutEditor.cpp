@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "design/formeditor/OlderForm.h"
 #include "design/formobjects/LayoutObjectIterator.h"
@@ -10,29 +11,44 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
 constexpr int16_t kEntryOrderSlack = 4;
 
-// The base names of the class codes' default names; the counter's value goes behind them.
-const char* BaseName(int16_t code) {
+constexpr int16_t kDefaultItems = 803;
+constexpr char kNumberPlaceholder = '%';
+
+// The item of list 803 that holds a class code's base name; 0 for a code without one.
+int16_t BaseNameItem(int16_t code) {
   switch (code) {
-    case kCodeField: return "Field";
-    case kCodeRect: return "Rectangle";
-    case kCodeRoundRect: return "Rounded Rectangle";
-    case kCodeOval: return "Oval";
-    case kCodeText: return "Text";
-    case kCodeLine: return "Line";
-    case kCodeVariable: return "Variable";
-    case kCodePicture: return "Picture";
-    case kCodeSubForm: return "Subform";
-    case kCodeGroup: return "Group";
-    case kCodeMatrix: return "Matrix";
-    case kCodeGroupBox: return "Group Box";
-    default: return nullptr;
+    case kCodeField: return 33;
+    case kCodeRect: return 34;
+    case kCodeText: return 35;
+    case kCodeLine: return 36;
+    case kCodeVariable: return 37;
+    case kCodePicture: return 38;
+    case kCodeSubForm: return 39;
+    case kCodeMatrix: return 40;
+    case kCodeOval: return 41;
+    case kCodeRoundRect: return 42;
+    case kCodeGroup: return 43;
+    case kCodeGroupBox: return 44;
+    default: return 0;
   }
+}
+
+// The base name with the number in place of its placeholder (behind it when it has none).
+std::string NumberedName(int16_t item, int32_t number) {
+  unsigned char text[256];
+  GetIndexedString(text, kDefaultItems, item);
+  std::string base(reinterpret_cast<const char*>(text + 1), text[0]);
+  if (base.empty()) base = "Object%";
+  const size_t at = base.find(kNumberPlaceholder);
+  const std::string digits = std::to_string(number);
+  return at == std::string::npos ? base + digits : base.substr(0, at) + digits + base.substr(at + 1);
 }
 
 bool Enterable(const LayoutObject* o) {
@@ -334,12 +350,12 @@ void LayoutEditor::DeleteSelection() {
 
 void LayoutEditor::NameNewObject(LayoutObject* object) {
   const int16_t code = object->ClassCode();
-  const char* base = BaseName(code);
-  if (!object->name.empty() || !base || code < 0 || code >= kNameCounters) return;
+  const int16_t item = BaseNameItem(code);
+  if (!object->name.empty() || item == 0 || code < 0 || code >= kNameCounters) return;
   // A counter the form's other objects already use by name is taken further.
   for (;;) {
     const int32_t n = ++fHeader.nameCounters[size_t(code)];
-    const std::string name = std::string(base) + std::to_string(n);
+    const std::string name = NumberedName(item, n);
     bool taken = false;
     for (size_t page = 0; page < fPages.Count() && !taken; ++page) {
       LayoutObjectIterator it(GetLayoutObjectAt(int16_t(page)), false, true, true);
