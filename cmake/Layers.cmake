@@ -90,8 +90,8 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
 q9_folder(design/formobjects USES platform/porting)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
-q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/callback design/methods design/formobjects)
+q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
+          language/core language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids

@@ -9,6 +9,8 @@
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/ObjectStream.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int16_t kEntryOrderSlack = 4;
 
 constexpr int16_t kDefaultItems = 803;
+constexpr int16_t kFormNotSavedMessage = 16;
 constexpr char kNumberPlaceholder = '%';
 
 // The item of list 803 that holds a class code's base name; 0 for a code without one.
@@ -153,7 +156,17 @@ bool LayoutEditor::WriteForm(std::vector<uint8_t>* out) {
 
 bool LayoutEditor::SaveForm() {
   std::vector<uint8_t> bytes;
-  if (fResourceNumber == 0 || !WriteForm(&bytes)) return false;
+  if (fResourceNumber == 0) return false;
+  if (!WriteForm(&bytes)) {
+    ShowErrorMessage(kFormNotSavedMessage, kChunkNoMemory);
+    return false;
+  }
+  const bool saved = StoreForm(bytes);
+  if (!saved) ShowErrorMessage(kFormNotSavedMessage, PseudoResError ? PseudoResError : int16_t(kChunkNoMemory));
+  return saved;
+}
+
+bool LayoutEditor::StoreForm(const std::vector<uint8_t>& bytes) {
   TbHandle data = GetPseudoResource(kTypeForm, fResourceNumber, false);
   if (!data) {
     data = NewMemHandle(int32_t(bytes.size()));

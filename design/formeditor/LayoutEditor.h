@@ -27,6 +27,7 @@ class LayoutEditor {
   bool LoadForm();
   // Reads a stored form's bytes (a chunked form); 0 or the reader's error.
   int32_t LoadFormData(const uint8_t* data, int32_t size);
+  // Writes the form into the structure; a failure is shown (message 16 of list 91) and answered false.
   bool SaveForm();
   bool WriteForm(std::vector<uint8_t>* out);
 
@@ -78,6 +79,7 @@ class LayoutEditor {
  private:
   void StoreChain();
   void TakeChain();
+  bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;
   int16_t fTable = 0;

@@ -15,6 +15,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 
@@ -68,6 +69,7 @@ std::string RuntimeView(const std::vector<uint8_t>& bytes) {
 class LayoutEditing : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetAlertsAllowed(false);
     fStructure = std::make_unique<TemporaryStructure>();
     ASSERT_GT(fStructure->File(), 0);
     TbHandle d = NewTableDescriptor(1, 2);
