@@ -105,6 +105,10 @@ TEST_F(LayoutWindowScreen, AFieldMovedAndSavedRunsWhereItWasMoved) {
   EXPECT_EQ(moved->bounds.top, 322);
   EXPECT_GT(Dark(window, 99, 324, 102, 340), 0) << "drawn where it went";
   EXPECT_EQ(Dark(window, 99, 46, 102, 58), 0) << "and no more where it was";
+  // The selected field's bottom-right knob makes it 40 pixels narrower.
+  Drag(window, TbPoint{342, 300}, TbPoint{342, 260});
+  EXPECT_EQ(moved->bounds.right, 260);
+  EXPECT_EQ(moved->bounds.bottom, 342);
   // The palette's Save.
   TbWindowPtr palette = LayoutPaletteWindow();
   ASSERT_NE(palette, nullptr);
@@ -125,6 +129,8 @@ TEST_F(LayoutWindowScreen, AFieldMovedAndSavedRunsWhereItWasMoved) {
   TbWindowPtr shown = running->GetMacWindow();
   EXPECT_GT(Dark(shown, 99, 324, 102, 340), 0);
   EXPECT_EQ(Dark(shown, 99, 46, 102, 58), 0);
+  EXPECT_GT(Dark(shown, 258, 324, 261, 340), 0) << "the right edge where the knob left it";
+  EXPECT_EQ(Dark(shown, 280, 330, 300, 336), 0);
   delete running;
 }
 
