@@ -87,7 +87,9 @@ bool Look(IFFContext& c, StoredObject& o) {
   return true;
 }
 
-void ReadShape(IFFContext& c, StoredObject& o) { Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o); }
+void ReadShape(IFFContext& c, StoredObject& o) {
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle);
+}
 
 void ReadPicture(IFFContext& c, StoredObject& o) {
   int32_t length;
@@ -106,12 +108,12 @@ void ReadText(IFFContext& c, StoredObject& o) {
   uint8_t resizing;
   int32_t fore, back;
   Bytes(c, o.text.data(), length) && Text(c, o.name) && Byte(c, resizing) && Long(c, fore) && Long(c, back) &&
-      Look(c, o);
+      Look(c, o) && Word(c, o.borderStyle);
 }
 
 void ReadSubForm(IFFContext& c, StoredObject& o) {
-  int16_t border, flags;
-  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, border) && Word(c, flags) &&
+  int16_t flags;
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle) && Word(c, flags) &&
       Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm);
 }
 
@@ -169,10 +171,9 @@ bool DataTail(IFFContext& c, StoredObject& o) {
 }
 
 void ReadField(IFFContext& c, StoredObject& o) {
-  int16_t border;
   uint8_t horizontalBar, layer;
   if (ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Look(c, o) &&
-      Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, horizontalBar) && Byte(c, layer))
+      Word(c, o.borderStyle) && Text(c, o.name) && DataTail(c, o) && Byte(c, horizontalBar) && Byte(c, layer))
     WholeEvents(c, o);
 }
 
@@ -189,10 +190,9 @@ bool ReadVariableName(IFFContext& c, StoredObject& o) {
 }
 
 void ReadVariable(IFFContext& c, StoredObject& o) {
-  int16_t border;
   uint8_t barHidden, marker, horizontalBar, layer;
   if (ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
-      Look(c, o) && Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
+      Look(c, o) && Word(c, o.borderStyle) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
       Byte(c, marker) && Byte(c, horizontalBar) && Byte(c, layer))
     WholeEvents(c, o);
 }

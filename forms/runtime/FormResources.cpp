@@ -466,6 +466,11 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
       o->dragDrop->dropArea = lo.droppable ? 1 : 0;
       o->draggable = lo.draggable;
     }
+    if (o->type != kRecordListBox) {
+      // The border the object's chunk gives, as the older records hold it.
+      const bool narrow = o->type == kRecordActive || o->type == kRecordSubform;
+      o->borderStyle = narrow ? std::min<int16_t>(std::max<int16_t>(lo.borderStyle, 0), 3) : int16_t(lo.borderStyle & 7);
+    }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);
       if (o->kind == kActiveEnterable || o->kind == kActivePluginArea) o->flags |= kRecordFlagEnterable;

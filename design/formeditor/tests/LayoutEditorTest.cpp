@@ -44,7 +44,7 @@ void Describe(const std::vector<StoredObject>& chain, const std::string& indent,
            std::to_string(o.bounds.right) + " font " + std::to_string(o.font) + "/" + std::to_string(o.fontSize) +
            " events " + std::to_string(o.events[0]) + " field " + std::to_string(o.tableNumber) + ":" +
            std::to_string(o.fieldNumber) + " variable " + o.variable + " type " + std::to_string(o.objectType) +
-           " text " + o.text;
+           " text " + o.text + " border " + std::to_string(o.borderStyle);
     for (const std::string& c : o.choices) out += " [" + c + "]";
     out += "\n";
     Describe(o.members, indent + "  ", out);
@@ -129,6 +129,7 @@ TEST_F(LayoutEditing, AMovedObjectIsSavedIntoTheStructureAndComesBack) {
     LayoutObject* made = editor.CreateObject(kToolText, TbRect{200, 20, 216, 120});
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name, "Text1");
+    ASSERT_NE(editor.CreateObject(kToolField, TbRect{230, 20, 250, 120}), nullptr);
     ASSERT_TRUE(editor.SaveForm());
     EXPECT_FALSE(editor.Modified());
   }
@@ -141,11 +142,14 @@ TEST_F(LayoutEditing, AMovedObjectIsSavedIntoTheStructureAndComesBack) {
   EXPECT_EQ(field->bounds.left, 50);
   EXPECT_EQ(field->bounds.bottom, 72);
   EXPECT_EQ(field->bounds.right, 160);
-  EXPECT_EQ(reopened.CountAllObjects(), 7);
+  EXPECT_EQ(reopened.CountAllObjects(), 8);
   TbHandle stored = GetPseudoResource(kTypeForm, 5, false);
   ASSERT_NE(stored, nullptr);
   std::vector<uint8_t> bytes(*stored, *stored + TbGetHandleSize(stored));
   EXPECT_NE(RuntimeView(bytes).find("5 Text1 200,20,216,120"), std::string::npos) << RuntimeView(bytes);
+  // A new field has its border, which the runtime's reader takes.
+  EXPECT_NE(RuntimeView(bytes).find("1 Field2 230,20,250,120"), std::string::npos) << RuntimeView(bytes);
+  EXPECT_NE(RuntimeView(bytes).find("field 1:1 variable  type 0 text  border 1"), std::string::npos) << RuntimeView(bytes);
 }
 
 TEST_F(LayoutEditing, CoordinatesFollowTheZoom) {
