@@ -8,6 +8,7 @@
 
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
+#include "design/formeditor/TableForms.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -240,7 +241,13 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   const unsigned char kPaletteTitle[] = "\x05Tools";
   s.palette = NewProcessWindow(palette, false, kPaletteTitle, true, kPaletteProc, kTbInFrontOfAll, false,
                                kLayoutWindowReference);
-  unsigned char title[64] = "\x0BLayout Form";
+  // Titled with the form's name in its table's list.
+  std::string name = "Form";
+  for (const TableFormEntry& entry : TableForms(table))
+    if (entry.formNumber == resourceNumber) name = entry.name;
+  unsigned char title[64];
+  title[0] = uint8_t(std::min<size_t>(name.size(), 63));
+  std::memcpy(title + 1, name.data(), title[0]);
   s.window = NewProcessWindow(bounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true, kLayoutWindowReference);
   if (!s.window || !s.palette) {
     CloseLayoutWindow();
