@@ -88,8 +88,9 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
           language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs)
 # The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
 q9_folder(design/formobjects USES platform/porting)
-# The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
-# methods' texts written by the method editor's text writer.
+# The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
+# the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
+# method editor's text writer; an editor's alerts through the dialogs.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
           language/core language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
