@@ -86,10 +86,13 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
 # comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
           language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs)
-# The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
-# methods' texts written by the method editor's text writer.
-q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
-          design/methods)
+# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
+q9_folder(design/formobjects USES platform/porting)
+# The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
+# the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
+# method editor's text writer; an editor's alerts through the dialogs.
+q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
+          language/core language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
@@ -98,7 +101,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network app/connection language/core server/engine)
+          toolbox/dialogs app/network app/connection language/core server/engine design/formeditor)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
@@ -106,7 +109,7 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
           toolbox/grids platform/state)
 # Form printing: the printer's jobs and a selection printed through its output form, drawing the
 # runtime's form objects onto the print session's pages.
-q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
+q9_folder(forms/printing USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
 # The quick report: a report's model, its computation over a table's selection into an output (the print
 # session of form printing, text, HTML), its document file and the language's commands.

@@ -59,7 +59,7 @@ TbHandle MethodText(int16_t number, int16_t table) {
   return TextOfCode(code, count, table);
 }
 
-TbHandle ObjectMethodText(const LayoutObject& o, int16_t table) {
+TbHandle ObjectMethodText(const StoredObject& o, int16_t table) {
   if (o.methodData.empty()) return MethodText(o.objectMethod, table);
   int16_t count = 0;
   TbHandle code = nullptr;
@@ -69,7 +69,7 @@ TbHandle ObjectMethodText(const LayoutObject& o, int16_t table) {
 }
 
 // A data object's format, or its choice list one item per line; a text's text.
-std::string ObjectText(const LayoutObject& o) {
+std::string ObjectText(const StoredObject& o) {
   if (!o.format.empty()) return o.format;
   if (!o.text.empty()) return o.text;
   std::string list;
@@ -101,7 +101,7 @@ struct EntryWriter {
     return h;
   }
 
-  void Add(const LayoutObject& o, int16_t page, int16_t group) {
+  void Add(const StoredObject& o, int16_t page, int16_t group) {
     const size_t at = entries.size();
     entries.resize(at + kObjectEntrySize, 0);
     uint8_t* e = entries.data() + at;
@@ -125,14 +125,14 @@ struct EntryWriter {
     Put(e, kObjectEntryText, textHandle);
     Put(e, kObjectEntryMethodText, method);
     const int16_t self = int16_t(at / kObjectEntrySize + 1);
-    for (const LayoutObject& member : o.members) Add(member, page, self);
+    for (const StoredObject& member : o.members) Add(member, page, self);
   }
 };
 
 TbHandle RecordOf(int32_t index, const FormEditingContext& form, int16_t table, std::vector<TbHandle>& made) {
   EntryWriter writer{made, table, {}};
   for (size_t page = 0; page < form.Pages().size(); ++page)
-    for (const LayoutObject& o : form.Pages()[page].objects) writer.Add(o, int16_t(page), 0);
+    for (const StoredObject& o : form.Pages()[page].objects) writer.Add(o, int16_t(page), 0);
   TbHandle objects = HandleOf(std::string(writer.entries.begin(), writer.entries.end()), false);
   made.push_back(objects);
   TbHandle name = HandleOf(form.Name(), true);

@@ -22,7 +22,7 @@ class FormEditingContext {
   int16_t MethodNumber() const { return fMethodNumber; }
   int16_t Width() const { return fForm.header.width; }
   int16_t Height() const { return fForm.header.height; }
-  const std::vector<LayoutPage>& Pages() const { return fForm.pages; }
+  const std::vector<StoredPage>& Pages() const { return fForm.pages; }
 
  private:
   std::string fName;

@@ -80,43 +80,45 @@ bool Text(IFFContext& c, std::string& s, int32_t longest = kLongestName) {
 }
 
 // A 32-bit look number of which only the low 16 bits count.
-bool Look(IFFContext& c, LayoutObject& o) {
+bool Look(IFFContext& c, StoredObject& o) {
   int32_t look;
   if (!Long(c, look)) return false;
   o.lookNumber = int16_t(look);
   return true;
 }
 
-void ReadShape(IFFContext& c, LayoutObject& o) { Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o); }
+void ReadShape(IFFContext& c, StoredObject& o) {
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle);
+}
 
-void ReadPicture(IFFContext& c, LayoutObject& o) {
+void ReadPicture(IFFContext& c, StoredObject& o) {
   int32_t length;
   Bounds(c, o.bounds) && Long(c, length) && Skip(c, length) && Text(c, o.name);
 }
 
-void ReadLibraryPicture(IFFContext& c, LayoutObject& o) {
+void ReadLibraryPicture(IFFContext& c, StoredObject& o) {
   std::string libraryName;
   Bounds(c, o.bounds) && Word(c, o.libraryPicture) && Text(c, libraryName) && Text(c, o.name);
 }
 
-void ReadText(IFFContext& c, LayoutObject& o) {
+void ReadText(IFFContext& c, StoredObject& o) {
   int32_t length;
   if (!Bounds(c, o.bounds) || !Skip(c, 9) || !Long(c, length) || length < 0 || length > Left(c)) return;
   o.text.assign(size_t(length), '\0');
   uint8_t resizing;
   int32_t fore, back;
   Bytes(c, o.text.data(), length) && Text(c, o.name) && Byte(c, resizing) && Long(c, fore) && Long(c, back) &&
-      Look(c, o);
+      Look(c, o) && Word(c, o.borderStyle);
 }
 
-void ReadSubForm(IFFContext& c, LayoutObject& o) {
-  int16_t border, flags;
-  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, border) && Word(c, flags) &&
+void ReadSubForm(IFFContext& c, StoredObject& o) {
+  int16_t flags;
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle) && Word(c, flags) &&
       Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm);
 }
 
 // The head shared by fields and variables: 16 bytes of words, then the format padded to an even count.
-bool ReadDataHead(IFFContext& c, LayoutObject& o) {
+bool ReadDataHead(IFFContext& c, StoredObject& o) {
   int16_t head[kDataHeadWords];
   if (Left(c) < int32_t(sizeof head) || IFFReadChunkWords(&c, head, sizeof head) != 0) return false;
   o.bounds = LayoutBounds{head[0], head[1], head[2], head[3]};
@@ -133,7 +135,7 @@ bool ReadDataHead(IFFContext& c, LayoutObject& o) {
 }
 
 // The low long of the event set; once it is there the stored events replace the kind's default.
-bool LowEvents(IFFContext& c, LayoutObject& o) {
+bool LowEvents(IFFContext& c, StoredObject& o) {
   int32_t low;
   if (!Long(c, low)) return false;
   o.hasEvents = true;
@@ -143,7 +145,7 @@ bool LowEvents(IFFContext& c, LayoutObject& o) {
 }
 
 // The whole event set behind its length (two longs; another length is read past).
-void WholeEvents(IFFContext& c, LayoutObject& o) {
+void WholeEvents(IFFContext& c, StoredObject& o) {
   int32_t length;
   if (!Long(c, length) || length < 0 || length > Left(c)) return;
   if (length != kStoredEventBytes) {
@@ -159,7 +161,7 @@ void WholeEvents(IFFContext& c, LayoutObject& o) {
 // What fields and variables share behind their names: the low events, the flag byte (its draggable
 // and droppable bits give the object its part in drag and drop), resizing, the vertical bar, the
 // help tip's parts, the transparent byte and the keyboard layout.
-bool DataTail(IFFContext& c, LayoutObject& o) {
+bool DataTail(IFFContext& c, StoredObject& o) {
   uint8_t flags, resizing, verticalBar, transparent;
   int32_t tipParts, keyboard;
   if (!LowEvents(c, o) || !Byte(c, flags)) return false;
@@ -168,16 +170,15 @@ bool DataTail(IFFContext& c, LayoutObject& o) {
   return Byte(c, resizing) && Byte(c, verticalBar) && Long(c, tipParts) && Byte(c, transparent) && Long(c, keyboard);
 }
 
-void ReadField(IFFContext& c, LayoutObject& o) {
-  int16_t border;
+void ReadField(IFFContext& c, StoredObject& o) {
   uint8_t horizontalBar, layer;
   if (ReadDataHead(c, o) && Word(c, o.fieldNumber) && Word(c, o.tableNumber) && Skip(c, 2) && Look(c, o) &&
-      Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, horizontalBar) && Byte(c, layer))
+      Word(c, o.borderStyle) && Text(c, o.name) && DataTail(c, o) && Byte(c, horizontalBar) && Byte(c, layer))
     WholeEvents(c, o);
 }
 
 // The variable's name: a length byte L and L bytes holding the name as a length-prefixed string.
-bool ReadVariableName(IFFContext& c, LayoutObject& o) {
+bool ReadVariableName(IFFContext& c, StoredObject& o) {
   uint8_t stored;
   if (!Byte(c, stored)) return false;
   if (stored > kLongestStoredVariable || stored == 0) return Skip(c, stored);
@@ -188,11 +189,10 @@ bool ReadVariableName(IFFContext& c, LayoutObject& o) {
   return true;
 }
 
-void ReadVariable(IFFContext& c, LayoutObject& o) {
-  int16_t border;
+void ReadVariable(IFFContext& c, StoredObject& o) {
   uint8_t barHidden, marker, horizontalBar, layer;
   if (ReadDataHead(c, o) && ReadVariableName(c, o) && Long(c, o.objectType) && Skip(c, kVariableTail) &&
-      Look(c, o) && Word(c, border) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
+      Look(c, o) && Word(c, o.borderStyle) && Text(c, o.name) && DataTail(c, o) && Byte(c, barHidden) &&
       Byte(c, marker) && Byte(c, horizontalBar) && Byte(c, layer))
     WholeEvents(c, o);
 }
@@ -219,7 +219,7 @@ bool ReadWideName(IFFContext& c, std::string& name) {
 // 'GDTL': the frame objects' head (bounds, name, look, border, resizing, layer, the variable and its
 // mode, 2 for interprocess), the two drag flags, then the optional groups: the display option; the
 // event set with the object method; the option flag; the keyboard layout.
-void ReadListBox(IFFContext& c, LayoutObject& o) {
+void ReadListBox(IFFContext& c, StoredObject& o) {
   uint8_t resizing, layer, mode, draggable, droppable;
   if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Word(c, o.lookNumber) || !Word(c, o.borderStyle) ||
       !Byte(c, resizing) || !Byte(c, layer) || !ReadWideName(c, o.variable) || !Byte(c, mode))
@@ -242,7 +242,7 @@ void ReadListBox(IFFContext& c, LayoutObject& o) {
   o.objectMethod = method;
 }
 
-void ReadObject(IFFContext& c, LayoutObject& o) {
+void ReadObject(IFFContext& c, StoredObject& o) {
   switch (o.classCode) {
     case kClassField: ReadField(c, o); return;
     case kClassVariable: ReadVariable(c, o); return;
@@ -267,7 +267,7 @@ void PutOrdered(std::vector<uint8_t>& out, uint32_t v, bool big) {
 // 'GCLM', copied as they stand into a 'FORM' group of kind 'LBOX' for the grid's own reader. The
 // column count is only compared with the 'GCLM' chunks found; a list box without its grid, or a group
 // that ends first, is damaged.
-int32_t ReadListBoxGrid(IFFContext& group, LayoutObject& o) {
+int32_t ReadListBoxGrid(IFFContext& group, StoredObject& o) {
   constexpr int32_t kGridChunk = int32_t(TbFourCC("GRID")), kColumnChunk = int32_t(TbFourCC("GCLM"));
   const bool big = group.swap != 0;  // this program's order is little-endian
   std::vector<uint8_t> out;
@@ -306,7 +306,7 @@ int32_t ReadListBoxGrid(IFFContext& group, LayoutObject& o) {
 
 // A variable's choice list: the tag 'STR#' (byte-reversed in the other order, which also swaps
 // the count), the count and length-prefixed strings.
-void ReadChoices(IFFContext& c, LayoutObject& o) {
+void ReadChoices(IFFContext& c, StoredObject& o) {
   int32_t tag;
   int16_t count;
   if (!Bytes(c, &tag, 4) || !Bytes(c, &count, 2)) return;
@@ -342,7 +342,7 @@ void ReadEntrySettings(IFFContext& c, EntrySettings& s) {
 }
 
 // The next data object takes the settings read before it; any other object leaves them pending.
-void TakeEntrySettings(EntrySettings& s, LayoutObject& o, bool big) {
+void TakeEntrySettings(EntrySettings& s, StoredObject& o, bool big) {
   if (!s.read || (o.classCode != kClassField && o.classCode != kClassVariable)) return;
   o.hasEntryControls = true;
   o.entryBlock = s.block;
@@ -351,7 +351,7 @@ void TakeEntrySettings(EntrySettings& s, LayoutObject& o, bool big) {
   s = EntrySettings{};
 }
 
-void ReadCarriedMethod(IFFContext& c, LayoutObject& o) {
+void ReadCarriedMethod(IFFContext& c, StoredObject& o) {
   if (o.classCode != kClassField && o.classCode != kClassVariable) return;
   std::vector<uint8_t> data(size_t(Left(c)));
   if (!Bytes(c, data.data(), int32_t(data.size()))) return;
@@ -408,7 +408,7 @@ void ReadFlags(IFFContext& c, StoredFormHeader& h) {
 }
 
 // A field without a valid table takes the form's; a field beyond that table's fields becomes 1.
-void CheckFieldTable(LayoutObject& o, int16_t table) {
+void CheckFieldTable(StoredObject& o, int16_t table) {
   if (o.classCode != kClassField || table < 1) return;
   if (o.tableNumber < 1 || o.tableNumber > DescriptorTableCount()) {
     o.tableNumber = table;
@@ -480,7 +480,7 @@ void ReadDrawColors(IFFContext& c, DrawColors& d) {
 
 // Shapes, lines, matrices and data objects take the colours of the last 'DRAW' read; the shapes,
 // lines and matrices its pen and patterns too.
-void TakeDrawColors(const DrawColors& d, LayoutObject& o) {
+void TakeDrawColors(const DrawColors& d, StoredObject& o) {
   if (!d.read) return;
   switch (o.classCode) {
     case kClassRect: case kClassRoundRect: case kClassOval: case kClassLine: case kClassMatrix:
@@ -499,7 +499,7 @@ void TakeDrawColors(const DrawColors& d, LayoutObject& o) {
 }
 
 // Texts, group boxes and data objects take the attributes of the last 'FONT' read.
-void TakeFontAttributes(const FontAttributes& f, LayoutObject& o) {
+void TakeFontAttributes(const FontAttributes& f, StoredObject& o) {
   if (o.classCode != kClassText && o.classCode != kClassGroupBox && o.classCode != kClassField &&
       o.classCode != kClassVariable)
     return;
@@ -535,7 +535,7 @@ struct Reader {
   FontAttributes lastFont;
   DrawColors lastDraw;
 
-  void ClosePage(std::vector<LayoutObject>& chain) {
+  void ClosePage(std::vector<StoredObject>& chain) {
     if (pagesClosed >= int16_t(form->pages.size())) form->pages.resize(size_t(pagesClosed) + 1);
     form->pages[size_t(pagesClosed)].objects = std::move(chain);
     chain.clear();
@@ -544,17 +544,17 @@ struct Reader {
 
   void ReadPageCount(IFFContext& c) {
     int16_t last;
-    if (Word(c, last) && last >= 0) form->pages.assign(size_t(last) + 1, LayoutPage{});
+    if (Word(c, last) && last >= 0) form->pages.assign(size_t(last) + 1, StoredPage{});
   }
 
   // The chunks of one group into `chain`; the form's own chunks only at the top.
-  int32_t ReadChunks(IFFContext& group, std::vector<LayoutObject>& chain, int32_t depth) {
+  int32_t ReadChunks(IFFContext& group, std::vector<StoredObject>& chain, int32_t depth) {
     for (;;) {
       const int32_t id = IFFGetFormChunkHeader(&group);
       if (id == kIFFEndOfGroup) return 0;
       if (id < 0) return id;
       if (int16_t code = ClassOf(id)) {
-        LayoutObject o;
+        StoredObject o;
         o.chunk = TbTypeCode(id);
         o.classCode = code;
         ReadObject(group, o);
@@ -584,18 +584,18 @@ struct Reader {
   }
 
   // The 'OBJG' group behind a group object becomes its members; one behind anything else is read past.
-  int32_t ReadMembers(IFFContext& group, std::vector<LayoutObject>& chain, int32_t depth) {
+  int32_t ReadMembers(IFFContext& group, std::vector<StoredObject>& chain, int32_t depth) {
     if (depth + 1 > kMaxNesting) return kIFFDamaged;
     IFFContext inner;
     if (int32_t r = IFFOpenReadGroup(&group, &inner)) return r;
-    std::vector<LayoutObject> members;
+    std::vector<StoredObject> members;
     const int32_t r = ReadChunks(inner, members, depth + 1);
     IFFCloseReadGroup(&inner);
     if (!chain.empty() && chain.back().classCode == kClassGroup) chain.back().members = std::move(members);
     return r;
   }
 
-  void ReadFormChunk(IFFContext& c, int32_t id, std::vector<LayoutObject>& chain) {
+  void ReadFormChunk(IFFContext& c, int32_t id, std::vector<StoredObject>& chain) {
     if (id == int32_t(TbFourCC("Vers"))) Word(c, form->header.version);
     else if (id == int32_t(TbFourCC("FLAG"))) ReadFlags(c, form->header);
     else if (id == int32_t(TbFourCC("PAG#"))) ReadPageCount(c);
@@ -614,7 +614,7 @@ int32_t ReadLayout(ChunkStream* stream, StoredForm* form, int16_t table) {
   IFFContext group;
   if (int32_t r = IFFOpenReadGroup(&top, &group)) return r;
   Reader reader{form, table};
-  std::vector<LayoutObject> chain;
+  std::vector<StoredObject> chain;
   const int32_t r = reader.ReadChunks(group, chain, 0);
   IFFCloseReadGroup(&group);
   if (!chain.empty()) reader.ClosePage(chain);  // objects after the last page mark stay on a page

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "design/formeditor/LayoutObjects.h"
+#include "design/formeditor/StoredObjects.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kLayoutGroup = TbFourCC("LAYO");
@@ -46,7 +46,7 @@ struct StoredFont {
 
 struct StoredForm {
   StoredFormHeader header;
-  std::vector<LayoutPage> pages;  // page 0 shows on every page
+  std::vector<StoredPage> pages;  // page 0 shows on every page
   std::vector<StoredFont> fonts;
 };
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -59,6 +60,17 @@ void Press(const TbEventRecord& event) {
   StructureView& view = TheStructureView();
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
+  if (IsLayoutWindow(under)) {
+    if (TbFrontWindow() != under) TbSelectWindow(under);
+    if (part == kTbInDrag) {
+      TbRect limits{};
+      GetMainClientBounds(&limits, true);
+      TbDragWindow(under, event.where, &limits);
+    } else {
+      LayoutWindowEvent(event);
+    }
+    return;
+  }
   if (!under || under != view.window) return;
   if (TbFrontWindow() != view.window) TbSelectWindow(view.window);
   switch (part) {
@@ -83,9 +95,11 @@ void Dispatch(const TbEventRecord& event) {
     case kTbKeyDown:
     case kTbAutoKey:
       if (TbFrontWindow() == view.window) StructureWindowEvent(event);
+      else if (IsLayoutWindow(TbFrontWindow())) LayoutWindowEvent(event);
       return;
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == view.window) DrawStructure();
+      else if (IsLayoutWindow(TbWindowFromMessage(event.message))) LayoutWindowEvent(event);
       else if (TbWindowPtr other = TbWindowFromMessage(event.message)) {
         // An update left unanswered would come back at every wait.
         BeginWindowUpdate(other);
@@ -139,6 +153,7 @@ void DesignProcessMain() {
     else StructureWindowIdle();
     SyncStructure(&lastSync, &seen);
   }
+  CloseLayoutWindow();
   CloseStructureWindow();
   s.designProcess = 0;
 }

@@ -3,8 +3,12 @@
 // drag down to a row chooses that row's item.
 #include "design/structure/StructureMenus.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
@@ -47,6 +51,18 @@ int16_t Choose(TbMenuHandle menu, TbPoint global) {
 
 bool TopIsTable(const TableBox& box) { return box.table >= 1; }
 
+// Behind the menu's own items, a separator and the table's forms: the one chosen opens in the layout editor.
+void AppendTableForms(TbMenuHandle menu, const std::vector<TableFormEntry>& forms) {
+  if (forms.empty()) return;
+  TbAppendMenu(menu, kSeparator);
+  for (const TableFormEntry& entry : forms) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(entry.name.size(), 255));
+    std::memcpy(text + 1, entry.name.data(), text[0]);
+    TbAppendMenuItem(menu, text);
+  }
+}
+
 }  // namespace
 
 int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
@@ -80,11 +96,15 @@ int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
   if (!menu) return 0;
   for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
+  const std::vector<TableFormEntry> forms = TopIsTable(box) ? TableForms(box.table) : std::vector<TableFormEntry>{};
+  AppendTableForms(menu, forms);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuProperties);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuInvisible);
   TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
   const int16_t item = Choose(menu, global);
-  if (item) DoTableMenuItem(box, item);
+  const int32_t form = item - kTableMenuItems - 2;
+  if (form >= 0 && size_t(form) < forms.size()) OpenLayoutWindow(box.table, forms[size_t(form)].formNumber);
+  else if (item) DoTableMenuItem(box, item);
   return item;
 }
 

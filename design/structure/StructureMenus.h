@@ -1,6 +1,7 @@
 // StructureMenus: the structure window's context menus of the background, of a relation (551), of a table
 // (552) and of a field (553), opened by a press with the Control key and chosen where the button comes up. What each item does is made
-// under the table's edit lock; items this editor does not offer yet are disabled.
+// under the table's edit lock; items this editor does not offer yet are disabled. The table's menu lists
+// the table's forms behind its own items, and the one chosen opens in the layout editor.
 #pragma once
 
 #include <cstdint>

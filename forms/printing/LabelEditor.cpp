@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "design/formeditor/TableForms.h"
+#include "forms/printing/FormPictures.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/LabelModel.h"
@@ -142,6 +144,8 @@ class LabelEditorDialogObject : public VDialQ9 {
   }
   void ShowObjectProperties(int16_t index);
   void FillLabelPage(bool fillLists);
+  void ShowLayoutForm();
+  bool ChooseLayoutForm();
   void FillLayoutPages(bool fillLists);
   void SetPaletteDefaults();
   void ShowLayoutValues();
@@ -245,7 +249,66 @@ void LabelEditorDialogObject::FillLabelPage(bool fillLists) {
   SetVariableLong("dd_FontSize", size);
   SetVariableLong("dd_FontJust", 1);
   SetVariableLong("dd_FormatStr", 1);
+  ShowLayoutForm();
   SetPaletteDefaults();
+}
+
+// The layout form popup: "no layout form", then the table's forms but the editor's own, each numbered
+// by its place among the table's forms.
+std::vector<std::pair<std::string, int16_t>> LayoutFormChoices(int16_t table) {
+  std::vector<std::pair<std::string, int16_t>> choices{{IndexedText(kSheetTexts, 5), int16_t(-1)}};
+  const std::string own = IndexedText(kEditorTexts, 3);
+  int16_t position = 0;
+  for (const TableFormEntry& form : TableForms(table)) {
+    ++position;
+    if (form.name != own) choices.emplace_back(form.name, position);
+  }
+  return choices;
+}
+
+// The picture of the form at that place of the table's form list, kept as the label's layout form.
+void MakeLayoutPicture(int16_t table, int16_t position) {
+  std::vector<uint8_t>& picture = S().labelEditor.layoutPicture;
+  picture.clear();
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  if (position >= 1 && size_t(position) <= forms.size()) picture = MakeFormPicture(table, forms[size_t(position) - 1].formNumber);
+}
+
+void LabelEditorDialogObject::ShowLayoutForm() {
+  const auto choices = LayoutFormChoices(fTable);
+  std::vector<std::string> names;
+  std::vector<int32_t> numbers;
+  for (const auto& [name, number] : choices) {
+    names.push_back(name);
+    numbers.push_back(number);
+  }
+  SetTextArray("dd_LayoutLab", names);
+  SetLongArray("dd_LayoutLabNum", numbers);
+  LabelRecord& l = L();
+  int32_t item = 1;
+  if (!l.layoutFormName.empty() && l.layoutFormNumber >= 0) {
+    for (size_t i = 1; i < choices.size(); ++i)
+      if (choices[i].first == l.layoutFormName) item = int32_t(i + 1);
+    MakeLayoutPicture(fTable, l.layoutFormNumber);
+  }
+  SetVariableLong("dd_LayoutLab", item);
+}
+
+bool LabelEditorDialogObject::ChooseLayoutForm() {
+  LabelRecord& l = L();
+  const int32_t item = GetVariableLong("dd_LayoutLab");
+  const auto choices = LayoutFormChoices(fTable);
+  if (item <= 1 || size_t(item) > choices.size()) {
+    l.layoutFormNumber = -1;
+    l.layoutFormName.clear();
+    S().labelEditor.layoutPicture.clear();
+  } else {
+    l.layoutFormName = choices[size_t(item) - 1].first;
+    l.layoutFormNumber = choices[size_t(item) - 1].second;
+    MakeLayoutPicture(fTable, l.layoutFormNumber);
+  }
+  l.areaDrawn = 0;
+  return true;
 }
 
 void LabelEditorDialogObject::ShowMarginCaptions() {
@@ -633,7 +696,8 @@ bool LabelEditorDialogObject::Handle(const std::string& name, bool dataChange, b
   if (!ProgramLabel()) return false;
   RetainContext();
   bool handled = false;
-  if (!dataChange) handled = LabelPageButton(name, shift, option);
+  if (name == "dd_LayoutLab") handled = ChooseLayoutForm();
+  if (!handled && !dataChange) handled = LabelPageButton(name, shift, option);
   if (!handled) handled = PaletteEvent(name, dataChange, shift);
   if (!handled) handled = LayoutEvent(name, dataChange, shift);
   if (L().layoutChanged) L().editingArea = TbRect{};  // measured again at the next drawing

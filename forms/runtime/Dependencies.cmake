@@ -9,3 +9,9 @@ target_link_libraries(q9_forms_screen_program PRIVATE ${target} q9_module_client
 add_executable(q9_listbox_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ListBoxProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_listbox_screen_program PRIVATE ${target} q9_module_client)
+
+# The small program that the layout editor's screen test runs under Xvfb with the SDL2 screen
+# (tests/LayoutEditorScreenTest.cpp): the editor's window with the runtime drawing the form in it.
+add_executable(q9_layout_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/LayoutEditorProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_layout_screen_program PRIVATE ${target} q9_module_client)

@@ -385,7 +385,7 @@ int16_t ColorNumber(int32_t number, int16_t none) { return number >= 0 && number
 
 // The colours of the stored form's last drawing attributes: colour numbers as they are, or
 // 0x00RRGGBB values, the automatic ones (negative) leaving the look's.
-void TakeLayoutColors(const LayoutObject& lo, RuntimeObjectRecord& o) {
+void TakeLayoutColors(const StoredObject& lo, RuntimeObjectRecord& o) {
   if (lo.colorNumbers) {
     o.foreColor = ColorNumber(lo.foreColor, kNoForeColor);
     o.backColor = ColorNumber(lo.backColor, kNoBackColor);
@@ -397,9 +397,9 @@ void TakeLayoutColors(const LayoutObject& lo, RuntimeObjectRecord& o) {
   if (lo.backColor < 0) o.backColor = kNoBackColor;
 }
 
-bool ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::vector<FontRemap>& fonts,
+bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::vector<FontRemap>& fonts,
                           ObjectChain& chain) {
-  for (const LayoutObject& lo : objects) {
+  for (const StoredObject& lo : objects) {
     if (lo.classCode == kClassGroup) {
       ObjectChain members;
       if (!ConvertLayoutObjects(lo.members, fonts, members)) return false;
@@ -465,6 +465,11 @@ bool ConvertLayoutObjects(const std::vector<LayoutObject>& objects, const std::v
       o->dragDrop.emplace();
       o->dragDrop->dropArea = lo.droppable ? 1 : 0;
       o->draggable = lo.draggable;
+    }
+    if (o->type != kRecordListBox) {
+      // The border the object's chunk gives, as the older records hold it.
+      const bool narrow = o->type == kRecordActive || o->type == kRecordSubform;
+      o->borderStyle = narrow ? std::min<int16_t>(std::max<int16_t>(lo.borderStyle, 0), 3) : int16_t(lo.borderStyle & 7);
     }
     if (o->type == kRecordActive) {
       o->kind = uint8_t(lo.objectType == 15 ? 0 : lo.objectType);

@@ -1,22 +1,55 @@
 #include "forms/runtime/FormsRuntimeHooks.h"
 
+#include <memory>
+
+#include "design/formeditor/FormPreview.h"
+
 #include "forms/runtime/ActivationNotices.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormLooks.h"
 #include "forms/runtime/FormObjectOperations.h"
+#include "forms/runtime/FormResources.h"
 #include "forms/runtime/GridEntryFilters.h"
 #include "forms/runtime/ListBoxVariables.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/StringListReferences.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject_List.h"
+#include "forms/runtime/VFormWindow.h"
 #include "language/commands/DispatcherServices.h"
 #include "language/core/FormServices.h"
 #include "toolbox/grids/GridTextServices.h"
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/FormsServices.h"
 
+namespace {
+
+// The layout editor's form shown by the runtime in the editor's window, drawn but never run.
+struct ShownForm {
+  VFormContext context;
+  std::unique_ptr<VFormWindow> window;
+};
+
+FormPreviewServices FormPreviewTable() {
+  return {.showForm = [](TbWindowPtr window, const uint8_t* data, int32_t size, int16_t table) -> void* {
+            std::unique_ptr<FormRecord> form;
+            if (!window || ReadFormResource(data, size, table, &form) != 0 || !form) return nullptr;
+            auto shown = std::make_unique<ShownForm>();
+            shown->context.SetForm(std::move(form), table);
+            shown->window = std::make_unique<VFormWindow>(window, &shown->context);
+            return shown.release();
+          },
+          .drawForm = [](void* shown) {
+            if (VFormView* view = static_cast<ShownForm*>(shown)->window->GetView()) view->Invalidate(kRedrawNow);
+          },
+          .closeForm = [](void* shown) { delete static_cast<ShownForm*>(shown); }};
+}
+
+}  // namespace
+
 void InstallFormsRuntimeHooks() {
+  InstallHook<FormPreviewServices>(FormPreviewTable());
   // The methods of a form run with its table as their default table and with its entry context.
   InstallHook<FormServices>(
       {.entryContext = [](void* form) -> void* { return static_cast<VFormContext*>(form)->GetEntryContext(); },

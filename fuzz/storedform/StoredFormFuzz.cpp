@@ -87,8 +87,8 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   StoredForm form;
   if (ReadStoredFormChunks(handle, 0, &form) == 0) {
     const VRect place(0, 0, 300, 150);
-    for (const LayoutPage& page : form.pages)
-      for (const LayoutObject& object : page.objects) {
+    for (const StoredPage& page : form.pages)
+      for (const StoredObject& object : page.objects) {
         if (object.gridChunks.empty()) continue;
         auto* grid = new VGridView(nullptr, &place);
         grid->ReadChunkBytes(object.gridChunks.data(), object.gridChunks.size());

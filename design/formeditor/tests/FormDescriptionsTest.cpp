@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "design/formeditor/FormDescriptions.h"
-#include "design/formeditor/LayoutObjects.h"
+#include "design/formeditor/StoredObjects.h"
 #include "design/formeditor/TableForms.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "language/callback/ModuleMgr.h"

@@ -25,8 +25,8 @@ std::string Form(const StoredFormBytes& f) {
 }
 
 // One line per object, members indented.
-void Describe(const std::vector<LayoutObject>& chain, const std::string& indent, std::string& out) {
-  for (const LayoutObject& o : chain) {
+void Describe(const std::vector<StoredObject>& chain, const std::string& indent, std::string& out) {
+  for (const StoredObject& o : chain) {
     out += indent + std::to_string(o.classCode) + " " + o.name + " " + std::to_string(o.bounds.top) + "," +
            std::to_string(o.bounds.left) + "," + std::to_string(o.bounds.bottom) + "," +
            std::to_string(o.bounds.right);
@@ -110,7 +110,7 @@ TEST_F(StoredForms, ObjectsTakeTheirFontsEventsAndLooksAndTheFormItsFontTable) {
     StoredForm form;
     ASSERT_EQ(Read(bytes, &form), 0) << big;
     ASSERT_EQ(form.pages.size(), 2u) << big;
-    const std::vector<LayoutObject>& objects = form.pages[1].objects;
+    const std::vector<StoredObject>& objects = form.pages[1].objects;
     ASSERT_EQ(objects.size(), 5u) << big;
     struct Expected {
       const char* name;
@@ -126,7 +126,7 @@ TEST_F(StoredForms, ObjectsTakeTheirFontsEventsAndLooksAndTheFormItsFontTable) {
     };
     for (size_t i = 0; i < std::size(kObjects); ++i) {
       const Expected& e = kObjects[i];
-      const LayoutObject& o = objects[i];
+      const StoredObject& o = objects[i];
       EXPECT_EQ(o.name, e.name) << big;
       EXPECT_EQ(o.font, e.font) << e.name << big;
       EXPECT_EQ(o.fontSize, e.size) << e.name << big;
@@ -273,7 +273,7 @@ TEST_F(StoredForms, AListBoxKeepsItsVariableEventsMethodAndTheGridChunksBehindIt
         << order;
     ASSERT_EQ(form.pages.size(), 1u) << order;
     ASSERT_EQ(form.pages[0].objects.size(), 2u) << order << ": the grid's chunks are the list box's, not objects";
-    const LayoutObject& box = form.pages[0].objects[0];
+    const StoredObject& box = form.pages[0].objects[0];
     EXPECT_EQ(box.classCode, kClassListBox) << order;
     EXPECT_EQ(box.name, "Lines") << order;
     EXPECT_EQ(box.variable, "chosen") << order;
@@ -316,7 +316,7 @@ TEST_F(StoredForms, AnOlderListBoxChunkEndingAfterItsDragFlagsIsRead) {
   older.resize(older.size() - (1 + 4 + 8 + 2 + 1 + 4));  // display option, events, method, option, layout
   StoredForm form;
   ASSERT_EQ(Read(f.Group("LAYO", f.Chunk("GDTL", older) + GridChunks(f, 0, 0) + f.Chunk("PAGE", f.W(0))), &form), 0);
-  const LayoutObject& box = form.pages.at(0).objects.at(0);
+  const StoredObject& box = form.pages.at(0).objects.at(0);
   EXPECT_EQ(box.variable, "");
   EXPECT_FALSE(box.interprocess) << "a mode other than 2 is a process variable";
   EXPECT_FALSE(box.hasEvents);
@@ -351,7 +351,7 @@ TEST_F(StoredForms, TheDataObjectsFlagByteGivesTheirDragAndDropPart) {
           << c.what;
       ASSERT_EQ(form.pages.size(), 2u) << c.what;
       ASSERT_EQ(form.pages[1].objects.size(), 2u) << c.what;
-      for (const LayoutObject& o : form.pages[1].objects) {
+      for (const StoredObject& o : form.pages[1].objects) {
         EXPECT_EQ(o.draggable, c.draggable) << c.what << " " << o.name << (big ? " big-endian" : "");
         EXPECT_EQ(o.droppable, c.droppable) << c.what << " " << o.name << (big ? " big-endian" : "");
       }
@@ -388,7 +388,7 @@ TEST_F(StoredForms, ShapesAndDataObjectsTakeTheColoursOfTheLastDrawingAttributes
     ASSERT_EQ(Read(bytes, &form), 0) << big;
     ASSERT_EQ(form.pages.size(), 2u) << big;
     std::string seen;
-    for (const LayoutObject& o : form.pages[1].objects) {
+    for (const StoredObject& o : form.pages[1].objects) {
       seen += o.name + ":";
       if (o.hasColors)
         seen += std::string(o.colorNumbers ? "n" : "") + std::to_string(o.foreColor) + "/" + std::to_string(o.backColor);

@@ -4,6 +4,10 @@
 // descriptors; a press that moves less than 5 pixels changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "design/formeditor/LayoutWindow.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
@@ -16,6 +20,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
+#include "tests/StoredTableForms.h"
 
 namespace {
 
@@ -249,6 +254,33 @@ TEST_F(StructureWindowScreen, AFieldTakesANameThatBeginsWithALetterAndNoOtherVis
     DescriptorFieldName(d, key, name);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), c.shown) << c.why;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StructureWindowScreen, TheTableMenuListsTheTablesFormsAndOpensTheOneChosenInTheLayoutEditor) {
+  // A form of the table, listed in its form list.
+  LayoutEditor made(77);
+  made.AddPage();
+  made.AddPage();
+  made.CreateObject(kToolRect, TbRect{10, 10, 50, 90});
+  std::vector<uint8_t> form;
+  ASSERT_TRUE(made.WriteForm(&form));
+  ASSERT_TRUE(StoreForm(77, form));
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(one) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("One Input", 77)}));
+
+  // Behind the menu's seven items and a separator, the first form.
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), 8);
+  ASSERT_NE(LayoutEditorWindow(), nullptr);
+  ASSERT_NE(CurrentLayoutEditor(), nullptr);
+  EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 77);
+  EXPECT_EQ(CurrentLayoutEditor()->CountAllObjects(), 1);
+  CloseLayoutWindow();
+  EXPECT_EQ(LayoutEditorWindow(), nullptr);
 }
 
 }  // namespace

@@ -199,4 +199,27 @@ TEST_F(LabelEditorTest, AStandardSheetSetsTheSheetsNumbersAndTheMethodPopupTheLa
   EXPECT_EQ(l.firstLabel, 1);
 }
 
+// The layout form popup lists "no layout form" and the table's forms; the one chosen becomes the
+// label's layout form, pictured as the runtime draws it, and the first item takes it away again.
+TEST_F(LabelEditorTest, TheLayoutFormPopupGivesTheLabelATableFormsPicture) {
+  const auto& picture = CurrentFormsPrintingState().labelEditor.layoutPicture;
+  RunEditor({
+      {[] {}, [] { return ProgramLabel() && Label().areaDrawn; }, "the area is drawn"},
+      {[] {
+         SetDialogVariableLong(LabelEditorDialog(), "dd_LayoutLab", 2);
+         LabelEditorObjectEvent("dd_LayoutLab", false, false, false);
+       },
+       [&] { return Label().layoutFormNumber == 1 && Label().layoutFormName == "Output" && picture.size() > 10; },
+       "the output form chosen"},
+      {[] {}, [] { return Label().areaDrawn; }, "the area drawn with it"},
+      {[] {
+         SetDialogVariableLong(LabelEditorDialog(), "dd_LayoutLab", 1);
+         LabelEditorObjectEvent("dd_LayoutLab", false, false, false);
+       },
+       [&] { return Label().layoutFormNumber == -1 && Label().layoutFormName.empty() && picture.empty(); },
+       "no layout form"},
+      {[] { Click("bCancel"); }, [] { return LabelEditorDialog() == nullptr; }, "Cancel ends the dialog"},
+  });
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// LayoutObjects: the objects of a form as the form-editing context holds them after reading the
+// StoredObjects: the objects of a form as the form-editing context holds them after reading the
 // stored form: each object's class (its chunk identifier and class code), bounds and name, and
 // what its kind adds (a data object's format, method and field or variable, a text's text, a
 // subform's table and forms, a group's members, a list box's grid), its look and, for texts and
@@ -44,7 +44,7 @@ struct LayoutPen {
   bool fillShown = true, lineShown = true, hairline = false;
 };
 
-struct LayoutObject {
+struct StoredObject {
   TbTypeCode chunk = 0;
   int16_t classCode = 0;
   LayoutBounds bounds;
@@ -75,7 +75,7 @@ struct LayoutObject {
   std::string text;                  // a text's or a group box's text
   int16_t libraryPicture = 0;        // a picture of the picture library ('SPIC'): its number there
   std::string detailForm, listForm;  // a subform's forms
-  std::vector<LayoutObject> members;  // a group's
+  std::vector<StoredObject> members;  // a group's
   // Data objects and list boxes: their own event set, when stored (else the kind's default). List
   // boxes: the variable is the row selection's (interprocess when `interprocess`), the border
   // style their own, and the grid's definition the chunks that followed the object's,
@@ -96,6 +96,6 @@ struct LayoutObject {
   bool droppable = false;
 };
 
-struct LayoutPage {
-  std::vector<LayoutObject> objects;
+struct StoredPage {
+  std::vector<StoredObject> objects;
 };

@@ -1,0 +1,154 @@
+// The layout editor's window on the headless screen, driven by injected presses: a field of the
+// Customers input form moved and the form saved; opened again it is where it was moved, and the
+// forms runtime draws it there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/host/HostDrawing.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "tests/StoredTableForms.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/views/tests/WindowScreen.h"
+
+namespace {
+
+constexpr int16_t kListNumber = 31, kFormNumber = 5;
+
+class LayoutWindowScreen : public WindowScreen {
+ protected:
+  void SetUp() override {
+    WindowScreen::SetUp();
+    SetAlertsAllowed(false);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
+    TbHandle d = NewTableDescriptor(1, 6);
+    SetFieldType(d, 1, kFieldLong);
+    for (int16_t f = 2; f <= 3; ++f) SetFieldType(d, f, kFieldAlpha);
+    SetFieldType(d, 4, kFieldDate);
+    SetFieldType(d, 5, kFieldBoolean);
+    SetFieldType(d, 6, kFieldLong);
+    const int16_t list = kListNumber;
+    std::memcpy(*d + kDescriptorFieldListNumber, &list, 2);
+    SetTableDescriptor(1, d);
+    ASSERT_TRUE(StoreTableFormList(kListNumber, {FormEntry("Customers Input", kFormNumber)}));
+    TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(StoreForm(kFormNumber, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+  }
+  void TearDown() override {
+    CloseLayoutWindow();
+    DisposeMemHandle(GetTableDescriptor(1));
+    ForgetTableDescriptors();
+    fStructure.reset();
+    WindowScreen::TearDown();
+  }
+
+  static DisplayPoint Global(TbWindowPtr window, TbPoint local) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbLocalToGlobal(&local);
+    TbSetPort(saved);
+    return DisplayPoint{local.v, local.h};
+  }
+
+  static void Drag(TbWindowPtr window, TbPoint from, TbPoint to) {
+    DisplayInjectMouseDown(Global(window, from));
+    DisplayMoveMouse(Global(window, to));
+    DisplayInjectMouseUp(Global(window, to));
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    LayoutWindowEvent(event);
+  }
+
+  static int Dark(TbWindowPtr window, int left, int top, int right, int bottom) {
+    HDC dc = TbGetPortHDCOf(&window->port);
+    int dark = 0;
+    for (int x = left; x < right; ++x)
+      for (int y = top; y < bottom; ++y) dark += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    return dark;
+  }
+
+  std::unique_ptr<TemporaryStructure> fStructure;
+};
+
+TEST_F(LayoutWindowScreen, AFieldMovedAndSavedRunsWhereItWasMoved) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr window = LayoutEditorWindow();
+  ASSERT_NE(window, nullptr);
+  // The Name field's left edge, drawn by the runtime in the editor's window.
+  EXPECT_GT(Dark(window, 99, 44, 102, 60), 0);
+  EXPECT_EQ(Dark(window, 99, 320, 102, 336), 0);
+  Drag(window, TbPoint{52, 150}, TbPoint{332, 150});
+  LayoutEditor* editor = CurrentLayoutEditor();
+  ASSERT_NE(editor, nullptr);
+  LayoutObject* moved = editor->ObjectAt(TbPoint{330, 150});
+  ASSERT_NE(moved, nullptr);
+  EXPECT_TRUE(moved->IsField());
+  EXPECT_EQ(moved->bounds.top, 322);
+  EXPECT_GT(Dark(window, 99, 324, 102, 340), 0) << "drawn where it went";
+  EXPECT_EQ(Dark(window, 99, 46, 102, 58), 0) << "and no more where it was";
+  // The selected field's bottom-right knob makes it 40 pixels narrower.
+  Drag(window, TbPoint{342, 300}, TbPoint{342, 260});
+  EXPECT_EQ(moved->bounds.right, 260);
+  EXPECT_EQ(moved->bounds.bottom, 342);
+  // The palette's Save.
+  TbWindowPtr palette = LayoutPaletteWindow();
+  ASSERT_NE(palette, nullptr);
+  const TbPoint save{int16_t(kPaletteHeight / 2), int16_t(7 * kPaletteButtonWidth + kPaletteButtonWidth / 2)};
+  Drag(palette, save, save);
+  EXPECT_FALSE(editor->Modified());
+  CloseLayoutWindow();
+
+  // The runtime's own window on the saved form.
+  TbHandle stored = GetPseudoResource(kTypeForm, kFormNumber, false);
+  ASSERT_NE(stored, nullptr);
+  std::unique_ptr<FormRecord> form;
+  ASSERT_EQ(ReadFormResource(reinterpret_cast<const uint8_t*>(*stored), TbGetHandleSize(stored), 1, &form), 0);
+  VFormContext context;
+  context.SetForm(std::move(form), 1);
+  auto* running = new VFormWindow(&task, &context, 60, 60, "Customers");
+  running->GetView()->Invalidate(kRedrawNow);
+  TbWindowPtr shown = running->GetMacWindow();
+  EXPECT_GT(Dark(shown, 99, 324, 102, 340), 0);
+  EXPECT_EQ(Dark(shown, 99, 46, 102, 58), 0);
+  EXPECT_GT(Dark(shown, 258, 324, 261, 340), 0) << "the right edge where the knob left it";
+  EXPECT_EQ(Dark(shown, 280, 330, 300, 336), 0);
+  delete running;
+}
+
+TEST_F(LayoutWindowScreen, ATextMadeWithThePalettesToolIsSavedWhenTheWindowCloses) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbWindowPtr palette = LayoutPaletteWindow();
+  const TbPoint textTool{int16_t(kPaletteHeight / 2), int16_t(2 * kPaletteButtonWidth + 10)};
+  Drag(palette, textTool, textTool);
+  EXPECT_EQ(CurrentLayoutEditor()->CurrentTool(), kToolText);
+  Drag(LayoutEditorWindow(), TbPoint{340, 400}, TbPoint{360, 500});
+  EXPECT_EQ(CurrentLayoutEditor()->CurrentTool(), kToolArrow);
+  EXPECT_GT(Dark(LayoutEditorWindow(), 400, 340, 500, 360), 0);
+  CloseLayoutWindow();
+  LayoutEditor reopened(kFormNumber);
+  ASSERT_TRUE(reopened.LoadForm());
+  LayoutObject* text = reopened.ObjectAt(TbPoint{350, 450});
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->IsText());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "design/formeditor/FormEditorState.h"
+
+#include "design/formeditor/LayoutWindow.h"
+#include "platform/state/ProgramState.h"
+
+namespace {
+
+const bool kRegistered = RegisterStateReset("design/formeditor", ResetFormEditorState);
+
+}  // namespace
+
+FormEditorState& TheFormEditorState() {
+  static FormEditorState state;
+  return state;
+}
+
+void ResetFormEditorState() {
+  // A reset keeps nothing of an open form.
+  if (TheFormEditorState().editor) TheFormEditorState().editor->SetModified(false);
+  CloseLayoutWindow();
+}

@@ -1,0 +1,406 @@
+#include "design/formeditor/LayoutEditor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "design/formeditor/OlderForm.h"
+#include "design/formobjects/LayoutObjectIterator.h"
+#include "design/formobjects/ObjectStream.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int16_t kEntryOrderSlack = 4;
+
+constexpr int16_t kDefaultItems = 803;
+constexpr int16_t kFormNotSavedMessage = 16;
+constexpr char kNumberPlaceholder = '%';
+
+// The item of list 803 that holds a class code's base name; 0 for a code without one.
+int16_t BaseNameItem(int16_t code) {
+  switch (code) {
+    case kCodeField: return 33;
+    case kCodeRect: return 34;
+    case kCodeText: return 35;
+    case kCodeLine: return 36;
+    case kCodeVariable: return 37;
+    case kCodePicture: return 38;
+    case kCodeSubForm: return 39;
+    case kCodeMatrix: return 40;
+    case kCodeOval: return 41;
+    case kCodeRoundRect: return 42;
+    case kCodeGroup: return 43;
+    case kCodeGroupBox: return 44;
+    default: return 0;
+  }
+}
+
+// The base name with the number in place of its placeholder (behind it when it has none).
+std::string NumberedName(int16_t item, int32_t number) {
+  unsigned char text[256];
+  GetIndexedString(text, kDefaultItems, item);
+  std::string base(reinterpret_cast<const char*>(text + 1), text[0]);
+  if (base.empty()) base = "Object%";
+  const size_t at = base.find(kNumberPlaceholder);
+  const std::string digits = std::to_string(number);
+  return at == std::string::npos ? base + digits : base.substr(0, at) + digits + base.substr(at + 1);
+}
+
+bool Enterable(const LayoutObject* o) {
+  return o->IsEditable() && !o->IsListBox() && static_cast<const EditableObject*>(o)->flags[kObjectFlagEnterable];
+}
+
+// B belongs before A: tops within the slack ordered by left, else by top.
+bool Before(const LayoutObject* b, const LayoutObject* a) {
+  const int32_t dv = b->bounds.top - a->bounds.top;
+  if (dv >= -kEntryOrderSlack && dv <= kEntryOrderSlack) return b->bounds.left < a->bounds.left;
+  return dv < 0;
+}
+
+}  // namespace
+
+LayoutEditor::LayoutEditor(int16_t resourceNumber, int16_t formNumber)
+    : fResourceNumber(resourceNumber), fFormNumber(formNumber ? formNumber : resourceNumber) {}
+
+LayoutEditor::~LayoutEditor() { ClearPages(); }
+
+void LayoutEditor::StoreChain() {
+  if (size_t(fCurrentPage) < fPages.Count()) {
+    fPages[size_t(fCurrentPage)].first = fFirst;
+    fPages[size_t(fCurrentPage)].last = fLast;
+  }
+}
+
+void LayoutEditor::TakeChain() {
+  if (size_t(fCurrentPage) < fPages.Count()) {
+    fFirst = fPages[size_t(fCurrentPage)].first;
+    fLast = fPages[size_t(fCurrentPage)].last;
+  } else {
+    fFirst = fLast = nullptr;
+  }
+}
+
+void LayoutEditor::ClearPages() {
+  StoreChain();
+  fPages.Clear();
+  fFirst = fLast = nullptr;
+  fCurrentPage = 0;
+}
+
+int16_t LayoutEditor::AddPage() {
+  StoreChain();
+  fPages.Resize(fPages.Count() + 1);
+  fCurrentPage = int16_t(fPages.Count() - 1);
+  TakeChain();
+  return 0;
+}
+
+void LayoutEditor::SetCurrentPage(int16_t page) {
+  if (page < 0 || size_t(page) >= fPages.Count()) return;
+  StoreChain();
+  fCurrentPage = page;
+  TakeChain();
+}
+
+LayoutObject* LayoutEditor::GetLayoutObjectAt(int16_t page) const {
+  if (page == -1) return fFirst;
+  if (page < 0 || size_t(page) >= fPages.Count()) return nullptr;
+  return page == fCurrentPage ? fFirst : fPages[size_t(page)].first;
+}
+
+int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
+  ClearPages();
+  FormPages pages;
+  FormHeader header;
+  fOlder = ::IsOlderForm(data, size, &fOlderBig);
+  if (fOlder) fOlderSecond = data[1];
+  const int32_t err = fOlder ? ReadOlderForm(data, size, this, &pages)
+                             : ReadStoredFormChunks(data, size, this, &pages, &header);
+  if (err < 0) return err;
+  fPages = std::move(pages);
+  fHeader = std::move(header);
+  if (fPages.Count() < 2) fPages.Resize(2);
+  fCurrentPage = 1;
+  TakeChain();
+  fModified = false;
+  return 0;
+}
+
+bool LayoutEditor::LoadForm() {
+  if (fResourceNumber == 0) return false;
+  TbHandle data = GetPseudoResource(kTypeForm, fResourceNumber, false);
+  if (!data || !*data) return false;
+  return LoadFormData(reinterpret_cast<const uint8_t*>(*data), TbGetHandleSize(data)) == 0;
+}
+
+bool LayoutEditor::WriteForm(std::vector<uint8_t>* out) {
+  StoreChain();
+  // An unchanged form keeps its order, and with it its bytes.
+  if (!fHeader.manualEntryOrder && fModified) SortEntryOrder(false);
+  if (fOlder) {
+    if (!WriteOlderForm(out, fPages, fOlderBig)) return false;
+    if (!fOlderBig && out->size() > 1) (*out)[1] = fOlderSecond;
+    return true;
+  }
+  fHeader.version = kStoredVersion;
+  return WriteStoredForm(out, fPages, fHeader) == 0;
+}
+
+bool LayoutEditor::SaveForm() {
+  std::vector<uint8_t> bytes;
+  if (fResourceNumber == 0) return false;
+  if (!WriteForm(&bytes)) {
+    ShowErrorMessage(kFormNotSavedMessage, kChunkNoMemory);
+    return false;
+  }
+  const bool saved = StoreForm(bytes);
+  if (!saved) ShowErrorMessage(kFormNotSavedMessage, PseudoResError ? PseudoResError : int16_t(kChunkNoMemory));
+  return saved;
+}
+
+bool LayoutEditor::StoreForm(const std::vector<uint8_t>& bytes) {
+  TbHandle data = GetPseudoResource(kTypeForm, fResourceNumber, false);
+  if (!data) {
+    data = NewMemHandle(int32_t(bytes.size()));
+    if (!data) return false;
+    std::memcpy(*data, bytes.data(), bytes.size());
+    if (!AddPseudoResource(data, kTypeForm, fResourceNumber)) return false;
+  } else {
+    TbSetHandleSize(data, int32_t(bytes.size()));
+    if (TbGetHandleSize(data) != int32_t(bytes.size())) return false;
+    std::memcpy(*data, bytes.data(), bytes.size());
+    if (!ChangedPseudoResource(data)) return false;
+  }
+  // A structure of this machine is written through at once; a server's takes the change from its clients.
+  if (IsLocalPseudoResFile(CurPseudoResFile()) && !UpdatePseudoResFile(CurPseudoResFile())) return false;
+  fModified = false;
+  return true;
+}
+
+void LayoutEditor::InsertChainAfter(LayoutObject* first, LayoutObject* last, LayoutObject* anchor) {
+  if (!first) return;
+  if (anchor == reinterpret_cast<LayoutObject*>(-1)) anchor = fLast;
+  LayoutObject* after = anchor ? anchor->next : fFirst;
+  first->previous = anchor;
+  last->next = after;
+  if (anchor) anchor->next = first;
+  else fFirst = first;
+  if (after) after->previous = last;
+  else fLast = last;
+  for (LayoutObject* o = first; o; o = o == last ? nullptr : o->next) o->group = nullptr;
+  StoreChain();
+}
+
+void LayoutEditor::UnlinkObject(LayoutObject* object) {
+  UnlinkFromChain(fFirst, fLast, object);
+  StoreChain();
+}
+
+void LayoutEditor::SelectAll(bool select) {
+  for (LayoutObject* o = fFirst; o; o = o->next) {
+    const bool active = fHeader.layers[o->layer < kLayerCount ? o->layer : 0].active;
+    if (!select) o->selected = false;
+    else if (active) o->Select();
+  }
+}
+
+void LayoutEditor::SortEntryOrder(bool selectedOnly) {
+  const int16_t kept = fCurrentPage;
+  for (int16_t page = int16_t(fPages.Count() - 1); page >= 0; --page) {
+    if (selectedOnly && page != kept) continue;
+    SetCurrentPage(page);
+    std::vector<LayoutObject*> chain;
+    std::vector<size_t> slots;
+    for (LayoutObject* o = fFirst; o; o = o->next) {
+      if (Enterable(o) && (!selectedOnly || o->selected)) slots.push_back(chain.size());
+      chain.push_back(o);
+    }
+    // Neighbouring enterable objects out of order change places, pass after pass (bounded: the
+    // order with its slack of a few pixels is not transitive).
+    bool moved = true;
+    for (size_t pass = 0; moved && pass <= slots.size(); ++pass) {
+      moved = false;
+      for (size_t i = 1; i < slots.size(); ++i) {
+        LayoutObject*& a = chain[slots[i - 1]];
+        LayoutObject*& b = chain[slots[i]];
+        if (Before(b, a)) {
+          std::swap(a, b);
+          moved = true;
+        }
+      }
+    }
+    fFirst = fLast = nullptr;
+    for (LayoutObject* o : chain) AppendToChain(fFirst, fLast, o, nullptr);
+    StoreChain();
+  }
+  SetCurrentPage(kept);
+}
+
+int16_t LayoutEditor::CountAllObjects() const {
+  int32_t count = 0;
+  for (size_t page = 0; page < fPages.Count(); ++page) {
+    LayoutObjectIterator it(GetLayoutObjectAt(int16_t(page)), false, true, false);
+    for (; it.current; it.current = it.following, it.Advance()) ++count;
+  }
+  return int16_t(std::min<int32_t>(count, INT16_MAX));
+}
+
+LayoutObject* LayoutEditor::ObjectAt(TbPoint p) const {
+  LayoutObject* found = nullptr;
+  for (LayoutObject* o = fFirst; o; o = o->next)
+    if (o->ContainsPoint(p) && fHeader.layers[o->layer < kLayerCount ? o->layer : 0].active) found = o;
+  return found;
+}
+
+void LayoutEditor::SelectOnly(LayoutObject* object) {
+  DeselectChainExcept(fFirst, object);
+  if (object) object->Select();
+}
+
+bool LayoutEditor::HasSelection() const { return FirstSelected(fFirst) != nullptr; }
+
+void LayoutEditor::MoveSelection(int16_t dh, int16_t dv) {
+  if (dh == 0 && dv == 0) return;
+  bool moved = false;
+  for (LayoutObject* o = fFirst; o; o = o->next)
+    if (o->selected) {
+      o->MoveBy(dh, dv);
+      moved = true;
+    }
+  if (moved) SetModified();
+}
+
+void LayoutEditor::ResizeObject(LayoutObject* o, int16_t knob, int16_t dh, int16_t dv) {
+  if (!o || knob < 1 || knob > 8) return;
+  TbRect r = o->bounds;
+  // Knobs clockwise from the top-left: which edges each one drags.
+  static constexpr bool kTop[8] = {true, true, true, false, false, false, false, false};
+  static constexpr bool kRight[8] = {false, false, true, true, true, false, false, false};
+  static constexpr bool kBottom[8] = {false, false, false, false, true, true, true, false};
+  static constexpr bool kLeft[8] = {true, false, false, false, false, false, true, true};
+  const int i = knob - 1;
+  if (kTop[i]) r.top = int16_t(std::min<int32_t>(r.top + dv, r.bottom - 1));
+  if (kBottom[i]) r.bottom = int16_t(std::max<int32_t>(r.bottom + dv, r.top + 1));
+  if (kLeft[i]) r.left = int16_t(std::min<int32_t>(r.left + dh, r.right - 1));
+  if (kRight[i]) r.right = int16_t(std::max<int32_t>(r.right + dh, r.left + 1));
+  o->SetBounds(r);
+  SetModified();
+}
+
+LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
+  std::unique_ptr<LayoutObject> o;
+  switch (tool) {
+    case kToolField: {
+      auto f = std::make_unique<FieldObject>(this);
+      f->tableNumber = fTable;
+      f->fieldNumber = 1;
+      f->events[0] = kDefaultEvents;
+      f->hasStoredEvents = true;
+      f->font = fHeader.font;
+      f->foreColor = kAutomaticFore;
+      f->backColor = kAutomaticBack;
+      f->borderStyle = 1;
+      o = std::move(f);
+      break;
+    }
+    case kToolText: {
+      auto t = std::make_unique<TextObject>(this);
+      t->font = fHeader.font;
+      t->text = "Text";
+      o = std::move(t);
+      break;
+    }
+    case kToolRect: o = std::make_unique<RectObject>(this); break;
+    case kToolLine: o = std::make_unique<LineObject>(this); break;
+    case kToolOval: o = std::make_unique<OvalObject>(this); break;
+    case kToolButton: {
+      auto b = std::make_unique<VarObject>(this);
+      b->objectType = 2;
+      b->variableName = "";
+      b->events[0] = kDefaultEvents;
+      b->hasStoredEvents = true;
+      b->font = fHeader.font;
+      b->format = "Button";
+      o = std::move(b);
+      break;
+    }
+    default: return nullptr;
+  }
+  o->bounds = r;
+  o->layer = fHeader.currentLayer;
+  if (o->IsVariable()) {
+    NameNewObject(o.get());
+    static_cast<VarObject*>(o.get())->variableName = o->name;
+  } else {
+    NameNewObject(o.get());
+  }
+  LayoutObject* made = o.release();
+  InsertChainAfter(made, made, reinterpret_cast<LayoutObject*>(-1));
+  SelectOnly(made);
+  SetModified();
+  return made;
+}
+
+void LayoutEditor::DeleteSelection() {
+  for (LayoutObject* o = fFirst; o;) {
+    LayoutObject* following = o->next;
+    if (o->selected) {
+      UnlinkObject(o);
+      delete o;
+      SetModified();
+    }
+    o = following;
+  }
+}
+
+void LayoutEditor::NameNewObject(LayoutObject* object) {
+  const int16_t code = object->ClassCode();
+  const int16_t item = BaseNameItem(code);
+  if (!object->name.empty() || item == 0 || code < 0 || code >= kNameCounters) return;
+  // A counter the form's other objects already use by name is taken further.
+  for (;;) {
+    const int32_t n = ++fHeader.nameCounters[size_t(code)];
+    const std::string name = NumberedName(item, n);
+    bool taken = false;
+    for (size_t page = 0; page < fPages.Count() && !taken; ++page) {
+      LayoutObjectIterator it(GetLayoutObjectAt(int16_t(page)), false, true, true);
+      for (; it.current && !taken; it.current = it.following, it.Advance()) taken = it.current->name == name;
+    }
+    if (!taken) {
+      object->SetName(name);
+      return;
+    }
+  }
+}
+
+int16_t LayoutEditor::FormToWindow(int16_t c, bool horizontal) const {
+  const int32_t origin = horizontal ? viewRect.left : viewRect.top;
+  const int32_t scroll = horizontal ? hScroll : vScroll;
+  const double scaled = c * fZoom + (c < 0 ? -0.01 : 0.01);
+  return int16_t(origin + scroll + viewInset + int32_t(std::trunc(scaled)));
+}
+
+int16_t LayoutEditor::WindowToForm(int16_t w, bool horizontal) const {
+  const int32_t origin = horizontal ? viewRect.left : viewRect.top;
+  const int32_t scroll = horizontal ? hScroll : vScroll;
+  const int32_t d = w - origin - scroll - viewInset;
+  return int16_t(std::trunc(d * (1.0 / fZoom) + (d < 0 ? -0.01 : 0.01)));
+}
+
+double LayoutEditor::NextZoom(bool smaller) const {
+  static constexpr double kZooms[] = {0.5, 1, 2, 4, 8};
+  for (size_t i = 0; i < 5; ++i) {
+    if (kZooms[i] != fZoom) continue;
+    if (smaller) return i > 0 ? kZooms[i - 1] : fZoom;
+    return i < 4 ? kZooms[i + 1] : fZoom;
+  }
+  return 1.0;
+}

@@ -1,0 +1,108 @@
+// LayoutEditor: the editing context of one form: its pages of layout objects read from the form's
+// 'FOQ9' resource of the structure, the form's header, the current page, the view's zoom and the
+// editing operations the editor window's mouse and palette drive (selecting, moving, resizing,
+// adding objects), and the save that writes the form back into the structure.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "design/formeditor/StoredFormContainer.h"
+#include "design/formobjects/LayoutObjects.h"
+
+constexpr int16_t kToolArrow = 10;
+
+class LayoutEditor {
+ public:
+  LayoutEditor(int16_t resourceNumber, int16_t formNumber = 0);
+  ~LayoutEditor();
+  LayoutEditor(const LayoutEditor&) = delete;
+  LayoutEditor& operator=(const LayoutEditor&) = delete;
+
+  void SetForm(int16_t table) { fTable = table; }
+  int16_t Table() const { return fTable; }
+  int16_t ResourceNumber() const { return fResourceNumber; }
+  // Reads the form resource into pages; false when it could not be read (the editor has no pages then).
+  bool LoadForm();
+  // Reads a stored form's bytes (a chunked form); 0 or the reader's error.
+  int32_t LoadFormData(const uint8_t* data, int32_t size);
+  // Writes the form into the structure; a failure is shown (message 16 of list 91) and answered false.
+  bool SaveForm();
+  bool WriteForm(std::vector<uint8_t>* out);
+
+  LayoutObject* GetLayoutObjectAt(int16_t page) const;
+  int16_t PageCount() const { return int16_t(fPages.Count()); }
+  int16_t CurrentPage() const { return fCurrentPage; }
+  void SetCurrentPage(int16_t page);
+  int16_t AddPage();
+  void ClearPages();
+  FormHeader& Header() { return fHeader; }
+  const FormPages& Pages() const { return fPages; }
+
+  // The current page's chain.
+  void InsertChainAfter(LayoutObject* first, LayoutObject* last, LayoutObject* anchor);
+  void UnlinkObject(LayoutObject* object);
+  void SelectAll(bool select);
+  void SortEntryOrder(bool selectedOnly);
+  int16_t CountAllObjects() const;
+
+  // Editing, in form coordinates.
+  LayoutObject* ObjectAt(TbPoint p) const;  // the topmost top-level object of the current page
+  void SelectOnly(LayoutObject* object);
+  bool HasSelection() const;
+  void MoveSelection(int16_t dh, int16_t dv);
+  void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
+  // A new object of the tool's kind over the rectangle, on the current page and selected.
+  LayoutObject* CreateObject(int16_t tool, const TbRect& r);
+  // Deletes the selected top-level objects of the current page.
+  void DeleteSelection();
+  int16_t CurrentTool() const { return fTool; }
+  void SetTool(int16_t tool) { fTool = tool; }
+
+  bool Modified() const { return fModified; }
+  bool ReadFromOlderForm() const { return fOlder; }
+  void SetModified(bool modified = true) { fModified = modified; }
+
+  // Coordinates: form to window and back, with the view's origin, scroll, inset and zoom.
+  int16_t FormToWindow(int16_t c, bool horizontal) const;
+  int16_t WindowToForm(int16_t w, bool horizontal) const;
+  double NextZoom(bool smaller) const;
+  void SetZoom(double zoom) { fZoom = zoom; }
+  double Zoom() const { return fZoom; }
+  TbRect viewRect{0, 0, 0, 0};
+  int16_t hScroll = 0, vScroll = 0, viewInset = 0;
+
+  // The name a new object of the class code gets from the form's counters.
+  void NameNewObject(LayoutObject* object);
+
+ private:
+  void StoreChain();
+  void TakeChain();
+  bool StoreForm(const std::vector<uint8_t>& bytes);
+  int16_t fResourceNumber;
+  int16_t fFormNumber;
+  int16_t fTable = 0;
+  FormPages fPages;
+  FormHeader fHeader;
+  int16_t fCurrentPage = 0;
+  LayoutObject* fFirst = nullptr;
+  LayoutObject* fLast = nullptr;
+  int16_t fTool = kToolArrow;
+  bool fModified = false;
+  double fZoom = 1.0;
+  // A form of the older flat layout is written back in it.
+  bool fOlder = false;
+  bool fOlderBig = false;
+  uint8_t fOlderSecond = 0;
+};
+
+// The editor tools of the palette: the arrow and one tool per kind of object it makes.
+enum : int16_t {
+  kToolField = 1,
+  kToolText = 2,
+  kToolRect = 3,
+  kToolLine = 4,
+  kToolOval = 5,
+  kToolButton = 6,
+};

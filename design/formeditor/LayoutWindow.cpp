@@ -1,0 +1,327 @@
+#include "design/formeditor/LayoutWindow.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/formeditor/FormEditorState.h"
+#include "design/formeditor/FormPreview.h"
+#include "design/formeditor/TableForms.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/WindowTable.h"
+
+namespace {
+
+constexpr int16_t kDocumentProc = 8;
+constexpr int16_t kPaletteProc = 4;
+constexpr int32_t kLayoutWindowReference = -30;
+constexpr int16_t kLeastWidth = 666, kLeastHeight = 400;
+constexpr int16_t kDragThreshold = 3;
+constexpr int16_t kNewWidth = 80, kNewHeight = 17;
+constexpr int16_t kSaveButton = 7;
+constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
+constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
+constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
+const char* const kPaletteTitles[kPaletteButtons] = {"Arrow", "Field", "Text", "Rect", "Line", "Oval", "Button", "Save"};
+constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText, kToolRect,
+                                                         kToolLine,  kToolOval,  kToolButton};
+
+FormEditorState& State() { return TheFormEditorState(); }
+
+class PortScope {
+ public:
+  explicit PortScope(TbWindowPtr w) : fSaved(TbGetPort()) { TbSetPort(&w->port); }
+  ~PortScope() { TbSetPort(fSaved); }
+
+ private:
+  TbPort* fSaved;
+};
+
+void DrawString(const std::string& s) {
+  unsigned char text[256];
+  text[0] = uint8_t(std::min<size_t>(s.size(), 255));
+  std::memcpy(text + 1, s.data(), text[0]);
+  TbDrawString(text);
+}
+
+TbRect WindowRect(const LayoutEditor& e, const TbRect& r) {
+  return TbRect{e.FormToWindow(r.top, false), e.FormToWindow(r.left, true), e.FormToWindow(r.bottom, false),
+                e.FormToWindow(r.right, true)};
+}
+
+// Without the runtime: each object's frame and its name, page 0 behind the current page.
+void DrawOutlines(LayoutEditor& e) {
+  TbRGBForeColor(&kGrey);
+  for (int16_t page : {int16_t(0), e.CurrentPage()}) {
+    for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
+      const TbRect r = WindowRect(e, o->bounds);
+      TbFrameRect(&r);
+      TbMoveTo(int16_t(r.left + 2), int16_t(r.bottom - 3));
+      DrawString(o->IsText() ? static_cast<TextObject*>(o)->text : o->name);
+    }
+    if (page == e.CurrentPage()) break;
+  }
+  TbRGBForeColor(&kBlack);
+}
+
+void DrawKnobs(LayoutEditor& e) {
+  TbRGBForeColor(&kKnob);
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
+    if (!o->selected) continue;
+    for (int16_t k = 1; k <= 8; ++k) {
+      if (!o->IsFreelyResizable() && k != 5) continue;
+      const TbRect r = WindowRect(e, LayoutObject::KnobRect(o->bounds, k));
+      TbPaintRect(&r);
+    }
+  }
+  TbRGBForeColor(&kBlack);
+}
+
+void DrawPalette() {
+  FormEditorState& s = State();
+  if (!s.palette || !s.editor) return;
+  PortScope port(s.palette);
+  TbRGBBackColor(&kWhite);
+  TbEraseRect(&s.palette->port.portRect);
+  TbTextFont(0);
+  TbTextSize(10);
+  for (int16_t i = 0; i < kPaletteButtons; ++i) {
+    const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
+                   int16_t((i + 1) * kPaletteButtonWidth - 1)};
+    const bool chosen = i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool();
+    TbRGBForeColor(chosen ? &kGrey : &kWhite);
+    TbPaintRect(&r);
+    TbRGBForeColor(&kBlack);
+    TbFrameRect(&r);
+    TbMoveTo(int16_t(r.left + 5), int16_t(r.bottom - 7));
+    DrawString(kPaletteTitles[i]);
+  }
+}
+
+void PaletteUpdate(TbWindowPtr window, int32_t) {
+  if (window == State().palette) DrawPalette();
+}
+
+void WindowUpdate(TbWindowPtr window, int32_t) {
+  if (window == State().window) DrawLayoutWindow();
+}
+
+// The preview made again from the form as it now stands.
+void RefreshPreview() {
+  FormEditorState& s = State();
+  const FormPreviewServices& hook = Installed<FormPreviewServices>();
+  if (s.preview) hook.closeForm(s.preview);
+  s.preview = nullptr;
+  std::vector<uint8_t> bytes;
+  if (s.editor && s.window && s.editor->WriteForm(&bytes))
+    s.preview = hook.showForm(s.window, bytes.data(), int32_t(bytes.size()), s.editor->Table());
+}
+
+void Changed() {
+  RefreshPreview();
+  DrawLayoutWindow();
+  DrawPalette();
+}
+
+TbPoint LocalMouse() {
+  TbPoint p{};
+  TbGetMouse(&p);
+  return p;
+}
+
+// Follows the press until the button comes up: the point of release, and whether it moved.
+bool TrackPress(TbPoint start, TbPoint* end) {
+  bool moved = false;
+  for (;;) {
+    const bool down = TbStillDown();
+    const TbPoint p = LocalMouse();
+    if (std::abs(p.h - start.h) >= kDragThreshold || std::abs(p.v - start.v) >= kDragThreshold) moved = true;
+    if (!down) {
+      *end = p;
+      return moved;
+    }
+  }
+}
+
+TbPoint FormPoint(const LayoutEditor& e, TbPoint window) {
+  return TbPoint{e.WindowToForm(window.v, false), e.WindowToForm(window.h, true)};
+}
+
+void PressInForm(const TbEventRecord& event) {
+  FormEditorState& s = State();
+  LayoutEditor& e = *s.editor;
+  PortScope port(s.window);
+  TbPoint local = event.where;
+  TbGlobalToLocal(&local);
+  const TbPoint at = FormPoint(e, local);
+  TbPoint release{};
+  const bool moved = TrackPress(local, &release);
+  const TbPoint to = FormPoint(e, release);
+  const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
+  if (e.CurrentTool() != kToolArrow) {
+    TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
+    if (!moved || r.right - r.left < 4 || r.bottom - r.top < 4) r = TbRect{at.v, at.h, int16_t(at.v + kNewHeight), int16_t(at.h + kNewWidth)};
+    e.CreateObject(e.CurrentTool(), r);
+    e.SetTool(kToolArrow);
+    Changed();
+    return;
+  }
+  // A knob of a selected object resizes it.
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next) {
+    if (!o->selected) continue;
+    if (const int16_t knob = o->FindKnobAt(at)) {
+      if (moved) e.ResizeObject(o, knob, dh, dv);
+      Changed();
+      return;
+    }
+  }
+  LayoutObject* hit = e.ObjectAt(at);
+  const bool shift = (event.modifiers & kTbShiftKey) != 0;
+  if (!hit) e.SelectOnly(nullptr);
+  else if (shift) hit->selected = !hit->selected;
+  else if (!hit->selected) e.SelectOnly(hit);
+  if (hit && hit->selected && moved) e.MoveSelection(dh, dv);
+  Changed();
+}
+
+void PressInPalette(const TbEventRecord& event) {
+  FormEditorState& s = State();
+  PortScope port(s.palette);
+  TbPoint local = event.where;
+  TbGlobalToLocal(&local);
+  const int16_t button = int16_t(local.h / kPaletteButtonWidth);
+  if (button < 0 || button >= kPaletteButtons) return;
+  if (button == kSaveButton) s.editor->SaveForm();
+  else s.editor->SetTool(kPaletteTools[button]);
+  DrawPalette();
+}
+
+void Key(const TbEventRecord& event) {
+  LayoutEditor& e = *State().editor;
+  const uint8_t c = uint8_t(event.message & 0xFF);
+  if ((event.modifiers & kTbCmdKey) && (c == 's' || c == 'S')) {
+    e.SaveForm();
+  } else if (c == kBackspace || c == kDelete) {
+    e.DeleteSelection();
+  } else if (c >= kLeft && c <= kDown) {
+    e.MoveSelection(c == kLeft ? -1 : c == kRight ? 1 : 0, c == kUp ? -1 : c == kDown ? 1 : 0);
+  } else {
+    return;
+  }
+  Changed();
+}
+
+}  // namespace
+
+template <>
+const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
+    .showForm = [](TbWindowPtr, const uint8_t*, int32_t, int16_t) -> void* { return nullptr; },
+    .drawForm = [](void*) {},
+    .closeForm = [](void*) {},
+};
+
+bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
+  CloseLayoutWindow();
+  FormEditorState& s = State();
+  auto editor = std::make_unique<LayoutEditor>(resourceNumber);
+  editor->SetForm(table);
+  if (!editor->LoadForm()) return false;
+  s.editor = std::move(editor);
+  const int16_t width = std::max(s.editor->Header().width, kLeastWidth);
+  const int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  const TbRect palette{60, 40, int16_t(60 + kPaletteHeight), int16_t(40 + kPaletteButtons * kPaletteButtonWidth)};
+  const TbRect bounds{int16_t(palette.bottom + 30), 40, int16_t(palette.bottom + 30 + height), int16_t(40 + width)};
+  const unsigned char kPaletteTitle[] = "\x05Tools";
+  s.palette = NewProcessWindow(palette, false, kPaletteTitle, true, kPaletteProc, kTbInFrontOfAll, false,
+                               kLayoutWindowReference);
+  // Titled with the form's name in its table's list.
+  std::string name = "Form";
+  for (const TableFormEntry& entry : TableForms(table))
+    if (entry.formNumber == resourceNumber) name = entry.name;
+  unsigned char title[64];
+  title[0] = uint8_t(std::min<size_t>(name.size(), 63));
+  std::memcpy(title + 1, name.data(), title[0]);
+  s.window = NewProcessWindow(bounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true, kLayoutWindowReference);
+  if (!s.window || !s.palette) {
+    CloseLayoutWindow();
+    return false;
+  }
+  SetWindowHandlerPair(s.palette, PaletteUpdate, 0, nullptr, nullptr);
+  SetWindowHandlerPair(s.window, WindowUpdate, 0, nullptr, nullptr);
+  s.editor->viewRect = TbRect{0, 0, height, width};
+  RefreshPreview();
+  DrawLayoutWindow();
+  DrawPalette();
+  return true;
+}
+
+void CloseLayoutWindow() {
+  FormEditorState& s = State();
+  if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
+  s.preview = nullptr;
+  // Closing keeps what was changed.
+  if (s.editor && s.editor->Modified()) s.editor->SaveForm();
+  for (TbWindowPtr* w : {&s.window, &s.palette}) {
+    if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
+    *w = nullptr;
+  }
+  s.editor.reset();
+}
+
+bool IsLayoutWindow(TbWindowPtr window) {
+  return window && (window == State().window || window == State().palette);
+}
+
+void LayoutWindowEvent(const TbEventRecord& event) {
+  FormEditorState& s = State();
+  if (!s.editor) return;
+  switch (event.what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      const int16_t part = TbFindWindow(event.where, &under);
+      if (part == kTbInGoAway && under == s.window) {
+        if (TbTrackGoAway(s.window, event.where)) CloseLayoutWindow();
+        return;
+      }
+      if (part != kTbInContent) return;
+      if (under == s.window) PressInForm(event);
+      else if (under == s.palette) PressInPalette(event);
+      return;
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: Key(event); return;
+    case kTbUpdateEvt: {
+      TbWindowPtr w = TbWindowFromMessage(event.message);
+      BeginWindowUpdate(w);
+      if (w == s.window) DrawLayoutWindow();
+      else if (w == s.palette) DrawPalette();
+      EndWindowUpdate(w);
+      return;
+    }
+    default: return;
+  }
+}
+
+void DrawLayoutWindow() {
+  FormEditorState& s = State();
+  if (!s.window || !s.editor) return;
+  if (s.preview) Installed<FormPreviewServices>().drawForm(s.preview);
+  PortScope port(s.window);
+  if (!s.preview) {
+    TbRGBBackColor(&kWhite);
+    TbEraseRect(&s.window->port.portRect);
+    DrawOutlines(*s.editor);
+  }
+  DrawKnobs(*s.editor);
+}
+
+LayoutEditor* CurrentLayoutEditor() { return State().editor.get(); }
+TbWindowPtr LayoutEditorWindow() { return State().window; }
+TbWindowPtr LayoutPaletteWindow() { return State().palette; }

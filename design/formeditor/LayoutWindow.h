@@ -1,0 +1,28 @@
+// LayoutWindow: the layout editor's window on a table's form and its tool palette. The window shows
+// the form as the forms runtime draws it, with knobs on the selected objects; a press selects, moves
+// or, on a knob, resizes; with a tool of the palette chosen, a drag makes an object of its kind.
+// Delete removes the selection, the arrow keys move it by a pixel, Command-S and the palette's Save
+// write the form into the structure. The design process hands the windows' events here.
+#pragma once
+
+#include <cstdint>
+
+#include "design/formeditor/LayoutEditor.h"
+#include "platform/porting/TbTypes.h"
+#include "platform/porting/TbWindows.h"
+
+// The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
+constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
+constexpr int16_t kPaletteButtons = 8;  // arrow, field, text, rectangle, line, oval, button, Save
+
+// Opens the form of the table's form list with that resource number (the one window closes first
+// what it showed, saving a changed form); false when the form cannot be read.
+bool OpenLayoutWindow(int16_t table, int16_t resourceNumber);
+void CloseLayoutWindow();
+bool IsLayoutWindow(TbWindowPtr window);
+// A press in either window's content, a key while the layout window is in front, an update.
+void LayoutWindowEvent(const TbEventRecord& event);
+void DrawLayoutWindow();
+LayoutEditor* CurrentLayoutEditor();
+TbWindowPtr LayoutEditorWindow();
+TbWindowPtr LayoutPaletteWindow();

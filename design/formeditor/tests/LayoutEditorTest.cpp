@@ -1,0 +1,248 @@
+// The editing context of a form over the stored form's container: a form read and written again
+// keeps its bytes, what it writes reads in the runtime's reader as the original did, and an edit
+// saved into the structure comes back when the form is opened again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/StoredFormReader.h"
+#include "design/formeditor/tests/StoredFormBytes.h"
+#include "design/formobjects/LayoutObjectIterator.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "tests/TemporaryStructure.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+// A form as another writer laid it out: objects on both pages, a group, a variable with its choices.
+std::string Form(const StoredFormBytes& f) {
+  const std::string members = f.Chunk("TEXT", f.Text("Hello", "Label1")) + f.Chunk("LINE", f.Bounds(95, 20, 95, 200));
+  return f.Group("LAYO", f.Chunk("Vers", f.W(3)) + f.Chunk("FLAG", f.Flags(400, 300)) + f.Chunk("PAG#", f.W(1)) +
+                             f.Chunk("RECT", f.Bounds(0, 0, 300, 400) + f.P("Frame")) + f.Chunk("PAGE", f.W(0)) +
+                             f.Chunk("FONT", f.Font(3, 12, 0, 1)) +
+                             f.Chunk("FILD", f.FieldWithEvents(2, "Field1", 0, 0x1F, 0)) +
+                             f.Chunk("VAR ", f.Variable("vPop", 3, "Popup1")) +
+                             f.Chunk("DfSt", f.StringList({"One", "Two"})) +
+                             f.Chunk("GRUP", f.Bounds(70, 10, 100, 210) + f.P("Group1")) + f.Group("OBJG", members) +
+                             f.Chunk("PAGE", f.W(1)) + f.Chunk("FON#", f.FontTable({{3, "Geneva"}})));
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// What the runtime's reader makes of a stored form: one line per object, members indented.
+void Describe(const std::vector<StoredObject>& chain, const std::string& indent, std::string& out) {
+  for (const StoredObject& o : chain) {
+    out += indent + std::to_string(o.classCode) + " " + o.name + " " + std::to_string(o.bounds.top) + "," +
+           std::to_string(o.bounds.left) + "," + std::to_string(o.bounds.bottom) + "," +
+           std::to_string(o.bounds.right) + " font " + std::to_string(o.font) + "/" + std::to_string(o.fontSize) +
+           " events " + std::to_string(o.events[0]) + " field " + std::to_string(o.tableNumber) + ":" +
+           std::to_string(o.fieldNumber) + " variable " + o.variable + " type " + std::to_string(o.objectType) +
+           " text " + o.text + " border " + std::to_string(o.borderStyle);
+    for (const std::string& c : o.choices) out += " [" + c + "]";
+    out += "\n";
+    Describe(o.members, indent + "  ", out);
+  }
+}
+
+std::string RuntimeView(const std::vector<uint8_t>& bytes) {
+  TbHandle h = StoredFormBytes::HandleOf(std::string(bytes.begin(), bytes.end()));
+  StoredForm form;
+  const int32_t r = ReadStoredFormChunks(h, 1, &form);
+  DisposeMemHandle(h);
+  std::string out = "read " + std::to_string(r) + " size " + std::to_string(form.header.width) + "x" +
+                    std::to_string(form.header.height) + "\n";
+  for (size_t p = 0; p < form.pages.size(); ++p) {
+    out += "page " + std::to_string(p) + "\n";
+    Describe(form.pages[p].objects, "  ", out);
+  }
+  for (const StoredFont& font : form.fonts) out += "font " + std::to_string(font.number) + " " + font.name + "\n";
+  return out;
+}
+
+class LayoutEditing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetAlertsAllowed(false);
+    fStructure = std::make_unique<TemporaryStructure>();
+    ASSERT_GT(fStructure->File(), 0);
+    TbHandle d = NewTableDescriptor(1, 2);
+    SetFieldType(d, 1, kFieldLong);
+    SetFieldType(d, 2, kFieldAlpha);
+    SetTableDescriptor(1, d);
+  }
+  void TearDown() override {
+    DisposeMemHandle(GetTableDescriptor(1));
+    ForgetTableDescriptors();
+    fStructure.reset();
+  }
+  std::unique_ptr<TemporaryStructure> fStructure;
+};
+
+}  // namespace
+
+TEST_F(LayoutEditing, AFormReadAndWrittenAgainKeepsItsBytes) {
+  for (bool big : {false, true}) {
+    LayoutEditor editor(1);
+    ASSERT_EQ(editor.LoadFormData(Bytes(Form(StoredFormBytes(big))).data(), int32_t(Form(StoredFormBytes(big)).size())), 0)
+        << big;
+    std::vector<uint8_t> once;
+    ASSERT_TRUE(editor.WriteForm(&once));
+    LayoutEditor again(1);
+    ASSERT_EQ(again.LoadFormData(once.data(), int32_t(once.size())), 0);
+    std::vector<uint8_t> twice;
+    ASSERT_TRUE(again.WriteForm(&twice));
+    EXPECT_EQ(once, twice) << big;
+  }
+}
+
+TEST_F(LayoutEditing, WhatTheEditorWritesTheRuntimeReadsAsTheOriginal) {
+  for (bool big : {false, true}) {
+    const std::vector<uint8_t> original = Bytes(Form(StoredFormBytes(big)));
+    LayoutEditor editor(1);
+    ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0);
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(editor.WriteForm(&written));
+    EXPECT_EQ(RuntimeView(written), RuntimeView(original)) << big;
+  }
+}
+
+TEST_F(LayoutEditing, AMovedObjectIsSavedIntoTheStructureAndComesBack) {
+  ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(Form(StoredFormBytes(false))), kTypeForm, 5));
+  {
+    LayoutEditor editor(5);
+    editor.SetForm(1);
+    ASSERT_TRUE(editor.LoadForm());
+    LayoutObject* field = editor.ObjectAt(TbPoint{20, 50});
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->IsField());
+    editor.SelectOnly(field);
+    editor.MoveSelection(30, 40);
+    EXPECT_TRUE(editor.Modified());
+    editor.ResizeObject(field, 5, 10, 2);
+    LayoutObject* made = editor.CreateObject(kToolText, TbRect{200, 20, 216, 120});
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "Text1");
+    ASSERT_NE(editor.CreateObject(kToolField, TbRect{230, 20, 250, 120}), nullptr);
+    ASSERT_TRUE(editor.SaveForm());
+    EXPECT_FALSE(editor.Modified());
+  }
+  LayoutEditor reopened(5);
+  ASSERT_TRUE(reopened.LoadForm());
+  LayoutObject* field = reopened.ObjectAt(TbPoint{60, 100});
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->name, "Field1");
+  EXPECT_EQ(field->bounds.top, 50);
+  EXPECT_EQ(field->bounds.left, 50);
+  EXPECT_EQ(field->bounds.bottom, 72);
+  EXPECT_EQ(field->bounds.right, 160);
+  EXPECT_EQ(reopened.CountAllObjects(), 8);
+  TbHandle stored = GetPseudoResource(kTypeForm, 5, false);
+  ASSERT_NE(stored, nullptr);
+  std::vector<uint8_t> bytes(*stored, *stored + TbGetHandleSize(stored));
+  EXPECT_NE(RuntimeView(bytes).find("5 Text1 200,20,216,120"), std::string::npos) << RuntimeView(bytes);
+  // A new field has its border, which the runtime's reader takes.
+  EXPECT_NE(RuntimeView(bytes).find("1 Field2 230,20,250,120"), std::string::npos) << RuntimeView(bytes);
+  EXPECT_NE(RuntimeView(bytes).find("field 1:1 variable  type 0 text  border 1"), std::string::npos) << RuntimeView(bytes);
+}
+
+TEST_F(LayoutEditing, CoordinatesFollowTheZoom) {
+  LayoutEditor editor(1);
+  editor.SetZoom(2);
+  EXPECT_EQ(editor.FormToWindow(7, true), 14);
+  EXPECT_EQ(editor.WindowToForm(15, true), 7);
+  editor.SetZoom(0.5);
+  EXPECT_EQ(editor.WindowToForm(3, false), 6);
+  editor.SetZoom(8);
+  EXPECT_EQ(editor.NextZoom(false), 8);
+  editor.SetZoom(0.75);
+  EXPECT_EQ(editor.NextZoom(false), 1.0);
+}
+
+TEST_F(LayoutEditing, TheEntryOrderFollowsRowsWithinFourPixels) {
+  struct Case {
+    int16_t secondTop;
+    const char* order;
+  };
+  for (const Case& c : {Case{14, "B A "}, Case{15, "A B "}}) {
+    LayoutEditor editor(1);
+    editor.AddPage();
+    auto* a = new FieldObject(&editor);
+    a->name = "A";
+    a->bounds = {10, 100, 20, 200};
+    auto* b = new FieldObject(&editor);
+    b->name = "B";
+    b->bounds = {c.secondTop, 10, int16_t(c.secondTop + 10), 90};
+    editor.InsertChainAfter(a, a, reinterpret_cast<LayoutObject*>(-1));
+    editor.InsertChainAfter(b, b, reinterpret_cast<LayoutObject*>(-1));
+    editor.SortEntryOrder(false);
+    std::string order;
+    for (LayoutObject* o = editor.GetLayoutObjectAt(-1); o; o = o->next) order += o->name + " ";
+    EXPECT_EQ(order, c.order) << c.secondTop;
+  }
+}
+
+TEST_F(LayoutEditing, DamagedOrUnknownDataOpensNoForm) {
+  const std::string good = Form(StoredFormBytes(false));
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"cut", good.substr(0, good.size() / 2)}, Case{"empty", ""},
+                        Case{"other", std::string(40, 'x')}}) {
+    LayoutEditor editor(1);
+    const std::vector<uint8_t> b = Bytes(c.bytes);
+    EXPECT_LT(editor.LoadFormData(b.data(), int32_t(b.size())), 0) << c.what;
+    EXPECT_EQ(editor.GetLayoutObjectAt(1), nullptr) << c.what;
+  }
+}
+
+TEST_F(LayoutEditing, TheDemosOlderFormsAreWrittenBackAsTheyWere) {
+  for (int16_t id : {1101, 1102, 1103, 1322, 1303, 1301, 1302}) {
+    TbHandle resource = TbGetResource(TbFourCC("FOQ9"), id);
+    ASSERT_NE(resource, nullptr) << id;
+    const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+    LayoutEditor editor(id);
+    ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0) << id;
+    EXPECT_TRUE(editor.ReadFromOlderForm());
+    ASSERT_GT(editor.CountAllObjects(), 0) << id;
+    std::vector<uint8_t> written;
+    ASSERT_TRUE(editor.WriteForm(&written)) << id;
+    EXPECT_EQ(written, original) << id;
+  }
+}
+
+TEST_F(LayoutEditing, AnOlderFormKeepsItsLayoutWithAnObjectMovedAndOneAdded) {
+  TbHandle resource = TbGetResource(TbFourCC("FOQ9"), 1101);
+  ASSERT_NE(resource, nullptr);
+  const std::vector<uint8_t> original(*resource, *resource + TbGetHandleSize(resource));
+  LayoutEditor editor(1101);
+  ASSERT_EQ(editor.LoadFormData(original.data(), int32_t(original.size())), 0);
+  LayoutObject* name = editor.ObjectAt(TbPoint{50, 150});
+  ASSERT_NE(name, nullptr);
+  ASSERT_TRUE(name->IsField());
+  editor.SelectOnly(name);
+  editor.MoveSelection(40, 4);
+  ASSERT_NE(editor.CreateObject(kToolText, TbRect{300, 12, 316, 92}), nullptr);
+  const int16_t count = editor.CountAllObjects();
+  std::vector<uint8_t> written;
+  ASSERT_TRUE(editor.WriteForm(&written));
+  LayoutEditor reopened(1101);
+  ASSERT_EQ(reopened.LoadFormData(written.data(), int32_t(written.size())), 0);
+  EXPECT_EQ(reopened.CountAllObjects(), count);
+  LayoutObject* moved = reopened.ObjectAt(TbPoint{50, 190});
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->bounds.top, 46);
+  EXPECT_EQ(moved->bounds.left, 140);
+  EXPECT_EQ(static_cast<FieldObject*>(moved)->fieldNumber, 2);
+  LayoutObject* added = reopened.ObjectAt(TbPoint{305, 20});
+  ASSERT_NE(added, nullptr);
+  ASSERT_TRUE(added->IsText());
+  EXPECT_EQ(static_cast<TextObject*>(added)->text, "Text");
+}

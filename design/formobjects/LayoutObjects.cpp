@@ -1,0 +1,356 @@
+#include "design/formobjects/LayoutObjects.h"
+
+#include <algorithm>
+
+LayoutObject::~LayoutObject() { DeleteChain(firstMember); }
+
+void DeleteChain(LayoutObject* first) {
+  while (first) {
+    LayoutObject* following = first->next;
+    delete first;
+    first = following;
+  }
+}
+
+void AppendToChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object, LayoutObject* holder) {
+  object->next = nullptr;
+  object->previous = last;
+  object->group = holder;
+  if (last) last->next = object;
+  else first = object;
+  last = object;
+}
+
+void UnlinkFromChain(LayoutObject*& first, LayoutObject*& last, LayoutObject* object) {
+  if (object->previous) object->previous->next = object->next;
+  else if (first == object) first = object->next;
+  if (object->next) object->next->previous = object->previous;
+  else if (last == object) last = object->previous;
+  object->next = object->previous = nullptr;
+}
+
+void DeleteMember(LayoutObject* holder, LayoutObject* object) {
+  if (!holder || !object) return;
+  for (LayoutObject* o = holder->firstMember; o; o = o->next) {
+    if (o != object) continue;
+    UnlinkFromChain(holder->firstMember, holder->lastMember, o);
+    delete o;
+    return;
+  }
+}
+
+std::unique_ptr<LayoutObject> LayoutObject::Clone() const {
+  std::unique_ptr<LayoutObject> copy = MakeEmpty();
+  if (!copy) return nullptr;
+  CopyFieldsTo(*copy);
+  for (const LayoutObject* m = firstMember; m; m = m->next) {
+    std::unique_ptr<LayoutObject> member = m->Clone();
+    if (!member) return nullptr;
+    AppendToChain(copy->firstMember, copy->lastMember, member.release(), copy.get());
+  }
+  return copy;
+}
+
+void LayoutObject::CopyFieldsTo(LayoutObject& to) const {
+  to.bounds = bounds;
+  to.foreColor = foreColor;
+  to.backColor = backColor;
+  to.lookNumber = lookNumber;
+  to.borderStyle = borderStyle;
+  to.resizing = resizing;
+  to.name = name;
+  to.editor = editor;
+  to.layer = layer;
+  to.displayOption = displayOption;
+  to.optionFlag = optionFlag;
+  to.userEditable = userEditable;
+  to.themes = themes;
+  to.olderRecord = olderRecord;
+}
+
+TbRect LayoutObject::GetOuterBounds() const {
+  TbRect r = bounds;
+  const int16_t grow = borderStyle >= 1 && borderStyle <= 2 ? 1 : borderStyle >= 3 && borderStyle <= 5 ? 2 : 0;
+  r.top = int16_t(r.top - grow);
+  r.left = int16_t(r.left - grow);
+  r.bottom = int16_t(r.bottom + grow);
+  r.right = int16_t(r.right + grow);
+  return r;
+}
+
+void LayoutObject::MoveBy(int16_t dh, int16_t dv) {
+  bounds.left = int16_t(bounds.left + dh);
+  bounds.right = int16_t(bounds.right + dh);
+  bounds.top = int16_t(bounds.top + dv);
+  bounds.bottom = int16_t(bounds.bottom + dv);
+  GroupBoundsChanged();
+}
+
+void LayoutObject::SetBounds(const TbRect& r) {
+  bounds = r;
+  GroupBoundsChanged();
+}
+
+void LayoutObject::GroupBoundsChanged() {
+  for (LayoutObject* g = group; g; g = g->group)
+    if (g->IsGroup()) static_cast<GroupObject*>(g)->ComputeBounds();
+}
+
+bool LayoutObject::ContainsPoint(TbPoint p) const {
+  return p.h >= bounds.left - 1 && p.h < bounds.right + 1 && p.v >= bounds.top - 1 && p.v < bounds.bottom + 1;
+}
+
+bool LayoutObject::IntersectsRect(const TbRect& r) const {
+  return std::max(r.left, bounds.left) < std::min(r.right, bounds.right) &&
+         std::max(r.top, bounds.top) < std::min(r.bottom, bounds.bottom);
+}
+
+TbRect LayoutObject::KnobRect(const TbRect& b, int16_t knob) {
+  constexpr int16_t kHalf = 2;
+  const int16_t midH = int16_t((b.left + b.right) / 2), midV = int16_t((b.top + b.bottom) / 2);
+  // Clockwise from the top-left corner: corners and the middles of the sides.
+  const int16_t hs[8] = {b.left, midH, b.right, b.right, b.right, midH, b.left, b.left};
+  const int16_t vs[8] = {b.top, b.top, b.top, midV, b.bottom, b.bottom, b.bottom, midV};
+  if (knob < 1 || knob > 8) return TbRect{0, 0, 0, 0};
+  const int16_t h = hs[knob - 1], v = vs[knob - 1];
+  return TbRect{int16_t(v - kHalf), int16_t(h - kHalf), int16_t(v + kHalf + 1), int16_t(h + kHalf + 1)};
+}
+
+int16_t LayoutObject::FindKnobAt(TbPoint p) const {
+  for (int16_t k = 1; k <= 8; ++k) {
+    if (!IsFreelyResizable() && k != 5) continue;
+    const TbRect r = KnobRect(bounds, k);
+    if (p.h >= r.left && p.h < r.right && p.v >= r.top && p.v < r.bottom) return k;
+  }
+  return 0;
+}
+
+void LayoutObject::SetLayer(int16_t l) {
+  if (l >= 0 && l < kLayerCount) layer = uint8_t(l);
+}
+
+void LayoutObject::SetName(const std::string& s) {
+  name.clear();
+  for (char c : s)
+    if (uint8_t(c) >= 32 && uint8_t(c) != 127 && name.size() < size_t(kLongestLayoutName)) name += c;
+}
+
+DrawAttributes DrawingObject::Attributes() const {
+  DrawAttributes a;
+  std::copy(fillPattern, fillPattern + 8, a.fillPattern);
+  std::copy(linePattern, linePattern + 8, a.linePattern);
+  a.lineWidth = lineWidth;
+  a.lineHeight = lineHeight;
+  a.foreColor = foreColor;
+  a.backColor = backColor;
+  a.fillShown = fillShown;
+  a.lineShown = lineShown;
+  a.hairline = hairline;
+  return a;
+}
+
+void DrawingObject::TakeAttributes(const DrawAttributes& a) {
+  std::copy(a.fillPattern, a.fillPattern + 8, fillPattern);
+  std::copy(a.linePattern, a.linePattern + 8, linePattern);
+  lineWidth = a.lineWidth;
+  lineHeight = a.lineHeight;
+  foreColor = a.foreColor;
+  backColor = a.backColor;
+  fillShown = a.fillShown;
+  lineShown = a.lineShown;
+  hairline = a.hairline;
+}
+
+void DrawingObject::SetLineWidth(int16_t width, int16_t height) {
+  if (width != 0 && height != 0) {
+    lineWidth = width;
+    lineHeight = height;
+    hairline = false;
+  } else {
+    hairline = true;
+    lineWidth = lineHeight = 1;
+  }
+}
+
+void DrawingObject::CopyFieldsTo(LayoutObject& to) const {
+  LayoutObject::CopyFieldsTo(to);
+  static_cast<DrawingObject&>(to).TakeAttributes(Attributes());
+}
+
+void MatrixObject::CopyFieldsTo(LayoutObject& to) const {
+  DrawingObject::CopyFieldsTo(to);
+  auto& m = static_cast<MatrixObject&>(to);
+  m.rows = rows;
+  m.columns = columns;
+}
+
+void ImageObject::CopyFieldsTo(LayoutObject& to) const {
+  LayoutObject::CopyFieldsTo(to);
+  auto& p = static_cast<ImageObject&>(to);
+  p.picture = picture;
+  p.transparent = transparent;
+  p.pictureFormat = pictureFormat;
+}
+
+void LibraryImageObject::CopyFieldsTo(LayoutObject& to) const {
+  ImageObject::CopyFieldsTo(to);
+  auto& p = static_cast<LibraryImageObject&>(to);
+  p.libraryName = libraryName;
+  p.libraryNumber = libraryNumber;
+}
+
+TextObject::TextObject(LayoutEditor* e) : LayoutObject(e) {}
+
+void TextObject::CopyFieldsTo(LayoutObject& to) const {
+  LayoutObject::CopyFieldsTo(to);
+  auto& t = static_cast<TextObject&>(to);
+  std::copy(fillPattern, fillPattern + 8, t.fillPattern);
+  t.font = font;
+  t.text = text;
+  t.fillShown = fillShown;
+  t.textOption = textOption;
+  if (IsText() && ClassCode() == kCodeGroupBox)
+    static_cast<GroupBoxObj&>(to).titleOption = static_cast<const GroupBoxObj*>(this)->titleOption;
+}
+
+void GroupObject::ComputeBounds() {
+  if (!firstMember) return;
+  TbRect r = firstMember->bounds;
+  for (const LayoutObject* m = firstMember->next; m; m = m->next) {
+    r.top = std::min(r.top, m->bounds.top);
+    r.left = std::min(r.left, m->bounds.left);
+    r.bottom = std::max(r.bottom, m->bounds.bottom);
+    r.right = std::max(r.right, m->bounds.right);
+  }
+  bounds = r;
+}
+
+void GroupObject::MoveBy(int16_t dh, int16_t dv) {
+  if (!firstMember) {
+    LayoutObject::MoveBy(dh, dv);
+    return;
+  }
+  for (LayoutObject* m = firstMember; m; m = m->next) m->MoveBy(dh, dv);
+  ComputeBounds();
+  GroupBoundsChanged();
+}
+
+TbRect SubFormObject::GetOuterBounds() const {
+  TbRect r = LayoutObject::GetOuterBounds();
+  r.right = int16_t(r.right + 16);
+  return r;
+}
+
+void SubFormObject::InitNew() {
+  subFormFlags = (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (1 << 12) | (1 << 14);
+  actionCode = 12;
+  entryActionCode = 0;
+  displayChoice = 2;
+}
+
+void SubFormObject::CopyFieldsTo(LayoutObject& to) const {
+  LayoutObject::CopyFieldsTo(to);
+  auto& s = static_cast<SubFormObject&>(to);
+  s.subFormFlags = subFormFlags;
+  s.tableNumber = tableNumber;
+  s.detailFormName = detailFormName;
+  s.listFormName = listFormName;
+  s.sizeOption = sizeOption;
+  s.actionCode = actionCode;
+  s.entryActionCode = entryActionCode;
+  s.displayChoice = displayChoice;
+}
+
+EditableObject::EditableObject(LayoutEditor* e) : LayoutObject(e) {
+  flags[kObjectFlagEnterable] = flags[kObjectFlag248] = flags[kObjectFlagNot260] = true;
+}
+
+TbRect EditableObject::GetOuterBounds() const {
+  constexpr int16_t kScrollBar = 16;
+  TbRect r = LayoutObject::GetOuterBounds();
+  if (flags[kObjectFlagVerticalBar]) r.right = int16_t(r.right + kScrollBar);
+  if (flags[kObjectFlagHorizontalBar]) r.bottom = int16_t(r.bottom + kScrollBar);
+  return r;
+}
+
+void EditableObject::CopyFieldsTo(LayoutObject& to) const {
+  LayoutObject::CopyFieldsTo(to);
+  auto& e = static_cast<EditableObject&>(to);
+  e.font = font;
+  std::copy(flags, flags + kObjectFlagCount, e.flags);
+  e.objectMethod = objectMethod;
+  e.extraWord = extraWord;
+  e.helpTip = helpTip;
+  e.helpTipParts[0] = helpTipParts[0];
+  e.helpTipParts[1] = helpTipParts[1];
+  e.entryControls = entryControls;
+  e.events[0] = events[0];
+  e.events[1] = events[1];
+  e.hasStoredEvents = hasStoredEvents;
+  e.format = format;
+  e.keyboardLayout = keyboardLayout;
+  e.transparent = transparent;
+}
+
+void FieldObject::CopyFieldsTo(LayoutObject& to) const {
+  EditableObject::CopyFieldsTo(to);
+  auto& f = static_cast<FieldObject&>(to);
+  f.fieldNumber = fieldNumber;
+  f.tableNumber = tableNumber;
+  f.fieldOption = fieldOption;
+}
+
+void VarObject::CopyFieldsTo(LayoutObject& to) const {
+  EditableObject::CopyFieldsTo(to);
+  auto& v = static_cast<VarObject&>(to);
+  v.variableName = variableName;
+  v.objectType = objectType;
+  v.optionValue = optionValue;
+  v.interprocess = interprocess;
+  v.optionByte1 = optionByte1;
+  v.optionByte2 = optionByte2;
+  v.flag511 = flag511;
+  v.flag510 = flag510;
+  v.shortcutModifiers[0] = shortcutModifiers[0];
+  v.shortcutModifiers[1] = shortcutModifiers[1];
+  v.shortcutKey = shortcutKey;
+  v.scrollBarHidden = scrollBarHidden;
+  v.dataType = dataType;
+  v.choiceData = choiceData;
+}
+
+void VLayoutGrid::CopyFieldsTo(LayoutObject& to) const {
+  EditableObject::CopyFieldsTo(to);
+  auto& g = static_cast<VLayoutGrid&>(to);
+  g.chunkData = chunkData;
+  g.gridChunks = gridChunks;
+}
+
+int16_t KindOfObjectType(uint32_t t) {
+  // Object types 0 to 31 to their kinds; 15, 31 and the rest have none.
+  static constexpr int16_t kKinds[32] = {13, 13, 14, 22, 20, 28, 25, 16, 17, 24, 35, 100, 33, 34, 32, 0,
+                                         31, 29, 15, 21, 23, 28, 19, 26, 30, 27, 28, 18, 14, 36, 38, 0};
+  return t < 32 ? kKinds[t] : 0;
+}
+
+int16_t VarObject::GetKind() const { return KindOfObjectType(objectType); }
+
+std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* editor) {
+  switch (chunk) {
+    case TbFourCC("RECT"): return std::make_unique<RectObject>(editor);
+    case TbFourCC("RRCT"): return std::make_unique<RoundRectObject>(editor);
+    case TbFourCC("OVAL"): return std::make_unique<OvalObject>(editor);
+    case TbFourCC("LINE"): return std::make_unique<LineObject>(editor);
+    case TbFourCC("GRID"): return std::make_unique<MatrixObject>(editor);
+    case TbFourCC("PICT"): return std::make_unique<ImageObject>(editor);
+    case TbFourCC("SPIC"): return std::make_unique<LibraryImageObject>(editor);
+    case TbFourCC("TEXT"): return std::make_unique<TextObject>(editor);
+    case TbFourCC("GRPB"): return std::make_unique<GroupBoxObj>(editor);
+    case TbFourCC("GRUP"): return std::make_unique<GroupObject>(editor);
+    case TbFourCC("MULT"): return std::make_unique<SubFormObject>(editor);
+    case TbFourCC("FILD"): return std::make_unique<FieldObject>(editor);
+    case TbFourCC("VAR "): return std::make_unique<VarObject>(editor);
+    case TbFourCC("GDTL"): return std::make_unique<VLayoutGrid>(editor);
+    default: return nullptr;
+  }
+}

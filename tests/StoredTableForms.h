@@ -1,0 +1,43 @@
+// StoredTableForms: a table's form list ('TFQ9') and its forms ('FOQ9') put into the current
+// structure, for the tests and screen programs that open a table's forms.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "design/formeditor/TableForms.h"
+#include "toolbox/streams/FileCodes.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/MemoryHandles.h"
+
+inline TbHandle HandleOfBytes(const std::vector<uint8_t>& bytes) {
+  TbHandle h = NewMemHandle(int32_t(bytes.size()));
+  if (h && !bytes.empty()) std::memcpy(*h, bytes.data(), bytes.size());
+  return h;
+}
+
+// The list of that number holding the entries, in place of any list of that number.
+inline bool StoreTableFormList(int16_t listNumber, const std::vector<TableFormEntry>& entries) {
+  std::vector<uint8_t> list(kFormListHeadSize, 0);
+  const int16_t count = int16_t(entries.size());
+  std::memcpy(list.data(), &count, 2);
+  for (const TableFormEntry& entry : entries) {
+    uint8_t raw[kFormListEntrySize];
+    WriteTableFormEntry(entry, raw);
+    list.insert(list.end(), raw, raw + sizeof raw);
+  }
+  if (TbHandle old = GetPseudoResource(kTableFormListType, listNumber, false)) RemovePseudoResource(old);
+  return AddPseudoResource(HandleOfBytes(list), kTableFormListType, listNumber);
+}
+
+inline TableFormEntry FormEntry(const char* name, int16_t formNumber) {
+  TableFormEntry entry;
+  entry.name = name;
+  entry.formNumber = formNumber;
+  return entry;
+}
+
+inline bool StoreForm(int16_t number, const std::vector<uint8_t>& bytes) {
+  return AddPseudoResource(HandleOfBytes(bytes), kTypeForm, number);
+}
