@@ -3,6 +3,7 @@
 // prints as a document of its own, and Stop ends the job with OK at 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "forms/printing/PrintPreview.h"
@@ -30,7 +31,9 @@ class PrintPreviewTest : public PrintFixture {
     const TbPoint at = Global(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
     DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
     DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
-    for (int i = 0; i < 400 && !(DisplayPendingInputCount() == 0 && done()); ++i) RunSchedulerPass(true);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (!(DisplayPendingInputCount() == 0 && done())) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(true);
     EXPECT_TRUE(done()) << "after " << button;
   }
   // Red pixels of the page area on the screen.

@@ -3,6 +3,7 @@
 // clicks, stops the job: the OK variable is 0 and the partial document is removed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "forms/printing/PrintProgress.h"
@@ -52,7 +53,9 @@ TEST_F(PrintProgressTest, TheCancelButtonStopsTheJobAndItsDocumentIsRemoved) {
   DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
   DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
   bool ended = false;
-  for (int i = 0; i < 100000 && !(ended = !ProcessIsAlive(printer)); ++i) RunSchedulerPass(true);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (!(ended = !ProcessIsAlive(printer))) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(true);
   ASSERT_TRUE(ended) << "the job ends";
   EXPECT_EQ(outcome.values["printed"], "0") << "a stopped job answers OK 0";
   EXPECT_EQ(PrintProgressDialog(), nullptr) << "the dialog is closed";

@@ -2,6 +2,7 @@
 // answered with keys on the headless screen: OK and the text they give back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -35,10 +36,14 @@ class UserDialogCommands : public CommandFixture {
     EXPECT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the dialog came up";
     for (const char* k = keys; *k; ++k) {
       DisplayInjectKeyDown(uint8_t(*k), *k == '\r' ? 0x24 : *k == '\x1b' ? 0x35 : 0);
-      for (int i = 0; i < 200 && DisplayPendingInputCount() > 0; ++i) RunSchedulerPass(true);  // taken by the dialog
+      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (DisplayPendingInputCount() > 0) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(true);  // taken by the dialog
     }
     bool ended = false;
-    for (int i = 0; i < 2000 && !(ended = !ProcessIsAlive(n)); ++i) RunSchedulerPass(true);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (!(ended = !ProcessIsAlive(n))) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(true);
     EXPECT_TRUE(ended) << "the dialog was answered";
     return outcome;
   }
@@ -53,7 +58,9 @@ class UserDialogCommands : public CommandFixture {
     if (TbWindowPtr dialog = TbGetWindowList()) TbGetDialogItemText(dialog, kPromptItem, text);
     DisplayInjectKeyDown(0x1b, 0x35);
     bool ended = false;
-    for (int i = 0; i < 2000 && !(ended = !ProcessIsAlive(n)); ++i) RunSchedulerPass(true);
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (!(ended = !ProcessIsAlive(n))) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(true);
     EXPECT_TRUE(ended) << "the dialog was cancelled";
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
   }

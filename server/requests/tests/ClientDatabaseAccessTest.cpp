@@ -1,6 +1,9 @@
 // The client database access against a real server: a client's process creates, finds, pages
 // through, changes and deletes records on the server; two clients meet on one record's lock.
 #include "app/connection/ClientDatabaseAccess.h"
+
+#include <chrono>
+
 #include "language/core/ClientRecords.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -98,7 +101,9 @@ void LookAndEnd() { gCurrentSeen = ClientTable(2)->shared.record; }
 
 int16_t RunToItsEnd(LanguageProcessStart start) {
   const int16_t p = NewLanguageProcess(start, 4, 256 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Once"));
-  for (int i = 0; i < 20000 && ProcessIsAlive(p); ++i) RunSchedulerPass(false);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (ProcessIsAlive(p)) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(false);
   return ProcessIsAlive(p) ? 0 : p;
 }
 

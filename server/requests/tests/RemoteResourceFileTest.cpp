@@ -3,6 +3,7 @@
 // again, changes sent to the server and heard of by the other clients (a flood of them too, with
 // idle clients beside), edit locks between two clients, and crafted requests that name files
 // outside the database folder or run short.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -331,7 +332,9 @@ TEST(RemoteResourceProcesses, TwoProcessesWantingOneResourceSendOneRequest) {
   InitSchedulerSettings();
   const int16_t first = CreateProcessFiber(FirstProcess, 4, 256 * 1024, true);
   const int16_t second = CreateProcessFiber(SecondProcess, 4, 256 * 1024, true);
-  for (int i = 0; i < 200000 && (ProcessIsAlive(first) || ProcessIsAlive(second)); ++i) RunSchedulerPass(false);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       ((ProcessIsAlive(first) || ProcessIsAlive(second))) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(false);
   EXPECT_EQ(gFetched[0], "third");
   EXPECT_EQ(gFetched[1], "third");
   DisposeSchedulerTables();

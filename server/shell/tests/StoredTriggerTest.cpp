@@ -2,6 +2,7 @@
 // word 2) and its events, written into a closed structure in the stored form, read back when the
 // server opens the database, and the trigger run by the engine through the language the programs
 // install: it sees its event and refuses by its result.
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -100,7 +101,9 @@ TEST_F(StoredTrigger, TheReopenedStructuresTableRunsItsTriggerForItsEvents) {
   const int16_t process =
       NewLanguageProcess(RunTriggers, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x08Triggers"));
   ASSERT_GT(process, 0);
-  for (int i = 0; i < 2000 && ProcessIsAlive(process); ++i) RunSchedulerPass(false);
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (ProcessIsAlive(process)) && std::chrono::steady_clock::now() < end;)
+    RunSchedulerPass(false);
   ASSERT_FALSE(ProcessIsAlive(process));
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const TriggerCase& c = kCases[i];
