@@ -85,7 +85,7 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
 # call-back's parser; and the editor itself, its views drawn by the painter in a dialog of the framework, its
 # comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs)
+          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/grids toolbox/dialogs)
 # The form editor's core: the least form-editing context and the forms' descriptions of the call-back, the
 # methods' texts written by the method editor's text writer.
 q9_folder(design/formeditor USES platform/porting toolbox/values toolbox/streams language/core language/callback
