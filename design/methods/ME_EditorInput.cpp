@@ -640,6 +640,7 @@ void ME_EditorView::LoseFocus(VFrame* newFocus) {
 
 void ME_EditorView::Idle(bool) {
   TrackCompletions();
+  IdleTip();
   const ME_Selection& sel = fDocument.Selection();
   if (sel.counter != fCounterSeen) {
     fCounterSeen = sel.counter;

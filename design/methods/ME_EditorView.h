@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class ME_Document;
 class ME_TipsWindow;
+class CTipInfoArray;
 struct ME_Candidate;
 class VPainter;
 class VClic;
@@ -139,6 +141,14 @@ class ME_EditorView : public VScrolledView {
   void TrackCompletions();
   void InsertCompletion(const ME_Candidate& candidate, int32_t prefixStart, int32_t caret);
   ME_TipsWindow* Completions() const { return fTips; }
+  // The candidates of the word before the caret (its start in *prefixStart); null when it has none.
+  std::unique_ptr<CTipInfoArray> CandidatesBeforeCaret(int32_t* prefixStart) const;
+  // The help balloon's text for the word before the caret: a macro's first line, a command's syntax
+  // or the whole name of the first candidate; empty for none.
+  std::u16string CompleteWord() const;
+  // Once the caret rested 90 ticks in a typing run, the balloon with CompleteWord's text below it.
+  void IdleTip();
+  const std::u16string& TipText() const { return fTipText; }
 
  private:
   void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
@@ -168,4 +178,8 @@ class ME_EditorView : public VScrolledView {
   uint32_t fNextBlink = 0;
   int32_t fCounterSeen = -1;
   ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
+  static constexpr int64_t kTipDelay = 90;
+  int64_t fTipTime = -1;  // ticks when the balloon is due; -1 none
+  int32_t fTipCounterSeen = -1;
+  std::u16string fTipText;
 };

@@ -7,13 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
+#include <thread>
 
+#include "design/methods/CommandSyntax.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
 #include "design/methods/MethodTexts.h"
 #include "platform/porting/TbMenus.h"
 #include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/PreferenceStartUp.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -237,6 +243,48 @@ TEST_F(EditorToolsTest, TheRunSavesTheMethodAndHandsItToTheShell) {
   fDocument->Run(false);
   EXPECT_FALSE(fDocument->IsDirty()) << "saved first";
   EXPECT_EQ(gRuns, (std::vector<std::pair<int16_t, bool>>{{3, false}}));
+}
+
+}  // namespace
+
+namespace {
+
+// With the companion file that holds the commands' syntax lines, which the program's list 2 names.
+class EditorBalloonTest : public EditorToolsTest {
+ protected:
+  void SetUp() override {
+    EditorToolsTest::SetUp();
+    fNames = CreateOpenResFile(fFolder / "names.rsrc");
+    ASSERT_NE(fNames, -1);
+    TbAddResource(MakeStringList({"Q9 Server", "Q9 Server"}), kTbTypeStringList, 2, nullptr);
+    ASSERT_NE(OpenAuxiliaryResourceFile(), -1) << "the companion file beside the test program";
+    TbUseResFile(fNames);
+  }
+  void TearDown() override {
+    if (AuxiliaryResFile != -1) TbCloseResFile(AuxiliaryResFile);
+    AuxiliaryResFile = -1;
+    TbCloseResFile(fNames);
+    EditorToolsTest::TearDown();
+  }
+  int16_t fNames = -1;
+};
+
+// The balloon comes once the caret rested in a typing run: a command's syntax for its beginning.
+TEST_F(EditorBalloonTest, TheBalloonOfARestingCaretShowsTheSyntaxOfTheCommandTyped) {
+  TokenisedMethod(3, "balloon", {""});
+  Open(3);
+  Type("vT:=substrin");
+  fView->IdleTip();
+  EXPECT_TRUE(fView->TipText().empty()) << "not before the caret rested";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  fView->IdleTip();
+  unsigned char name[] = "\x09Substring";
+  VSharedUniString syntax;
+  GetCommandSyntax(FindCommand(name), syntax);
+  ASSERT_GT(syntax.GetLength(), 0);
+  EXPECT_EQ(TbUtf16ToUtf8(fView->TipText()), TbUtf16ToUtf8(std::u16string(syntax.GetText(), size_t(syntax.GetLength()))));
+  EXPECT_TRUE(HelpTipShown());
+  HideHelpTip(false);
 }
 
 }  // namespace
