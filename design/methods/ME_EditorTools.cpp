@@ -32,6 +32,7 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/FrameTextDrop.h"
 #include "toolbox/views/VClic.h"
 
 namespace {
@@ -369,6 +370,24 @@ void ME_Document::DropText(int32_t dropOffset, bool copy) {
   Relayout(true, true);
   RevealSelection();
   CheckLineCount();
+}
+
+// ---- text dropped from outside ----
+
+intptr_t ME_EditorView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code != kMsgDropText || !parameter) return VScrolledView::SendMessage(sender, code, parameter);
+  const auto& drop = *reinterpret_cast<const FrameTextDrop*>(parameter);
+  // A file's path is no method text; a document that may not change refuses the drop.
+  if (drop.file || !fDocument.IsEditable() || drop.text.empty()) return 0;
+  int32_t ox = 0, oy = 0;
+  GetScrollOrigin(&ox, &oy);
+  const int32_t at = PositionFromPoint(drop.x + ox, drop.y + oy);
+  fDocument.EndTypingRun();
+  fDocument.SetSelection(at, at);
+  fDocument.Paste(drop.text, kUndoPaste);
+  RequestFocus();
+  Invalidate(kRedrawLater);
+  return 1;
 }
 
 // ---- the context menu ----

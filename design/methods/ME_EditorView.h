@@ -56,6 +56,9 @@ class ME_EditorView : public VScrolledView {
   bool MouseUp(VClic& clic) override;
   // The context menu.
   bool RightMouseDown(VClic& clic) override;
+  // Text dropped from another program, pasted where it fell (undo kind 3); refused when the method may
+  // not change.
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   bool IsTrackingMouse() const override { return fTracking; }
   void TrackMouse(VClic& clic) override;
   void HandleWheel(VClic& clic) override;

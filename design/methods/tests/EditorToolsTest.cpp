@@ -235,6 +235,19 @@ TEST_F(EditorToolsTest, AFilesTextIsImportedAsOneUndoStepAndTheMethodExportedWho
   EXPECT_EQ(fDocument->LineCount(), 3);
 }
 
+TEST_F(EditorToolsTest, TextDroppedFromAnotherProgramIsPastedWhereItFell) {
+  TokenisedMethod(3, "drop", {"vA:=1", "vB:=2"});
+  Open(3);
+  DisplayInjectDrop(Screen(500, LineY(1)), kDisplayDropText, "+3\r\nvC:=4");
+  Deliver();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2+3", "vC:=4"}));
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2"}));
+  DisplayInjectDrop(Screen(500, LineY(0)), kDisplayDropFile, "/tmp/a file");
+  Deliver();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2"})) << "a file's path is not taken";
+}
+
 TEST_F(EditorToolsTest, TheRunSavesTheMethodAndHandsItToTheShell) {
   TokenisedMethod(3, "run", {"vA:=1"});
   Open(3);
