@@ -248,7 +248,7 @@ void ME_EditorView::DeleteKey(bool forward) {
 namespace {
 
 // A key that comes through a form's area carries its character alone: the navigation and editing keys
-// are known by their classic characters then.
+// are known by their classic characters then, and a function key is taken for the help key.
 int16_t KeyTypeOf(const VKeySwitch& key) {
   TbEventRecord record{};
   if (!key.GetEventRecord(&record) || ((record.message >> 8) & 0xFF) != 0) return key.GetKeyType();
@@ -258,7 +258,7 @@ int16_t KeyTypeOf(const VKeySwitch& key) {
   } kByCharacter[] = {
       {1, kKeyHome},      {3, kKeyEnter},   {4, kKeyEnd},   {8, kKeyBackspace}, {9, kKeyTab},  {11, kKeyPageUp},
       {12, kKeyPageDown}, {13, kKeyReturn}, {27, kKeyEscape}, {28, kKeyLeft},   {29, kKeyRight}, {30, kKeyUp},
-      {31, kKeyDown},     {127, kKeyDelete},
+      {31, kKeyDown},     {127, kKeyDelete}, {16, kKeyF1},
   };
   const uint8_t character = uint8_t(record.message & 0xFF);
   for (const auto& k : kByCharacter)

@@ -189,8 +189,11 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
 
 void MethodEditor::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
   if (name != kPanelListObject) return;
-  if (InsertPanelItem(GetHierListSelectedItem(&fPanelList)))
+  // The typing goes on in the editor after the insertion.
+  if (InsertPanelItem(GetHierListSelectedItem(&fPanelList))) {
+    FocusObject(kAreaName);
     if (ME_EditorView* view = ActiveView()) view->RequestFocus();
+  }
 }
 
 std::vector<int32_t> MethodEditor::ButtonChoices(bool macros) const {
