@@ -8,9 +8,11 @@
 #include <fstream>
 #include <iterator>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "design/methods/CommandSyntax.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
 #include "design/methods/MethodTexts.h"
@@ -298,6 +300,32 @@ TEST_F(EditorBalloonTest, TheBalloonOfARestingCaretShowsTheSyntaxOfTheCommandTyp
   EXPECT_EQ(TbUtf16ToUtf8(fView->TipText()), TbUtf16ToUtf8(std::u16string(syntax.GetText(), size_t(syntax.GetLength()))));
   EXPECT_TRUE(HelpTipShown());
   HideHelpTip(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The font the structure's preferences name, at their size, draws the lines; a size no font has is
+// taken for none.
+TEST_F(EditorToolsTest, TheLinesAreDrawnInTheFontAndSizeOfThePreferences) {
+  TokenisedMethod(3, "font", {"vA:=1"});
+  TheMethodEditorState().fontNumber = -1;
+  const int32_t standard = Open(3).LineHeight();
+  const struct {
+    int32_t size;
+    bool larger;
+  } kCases[] = {{28, true}, {5000, false}};
+  for (const auto& c : kCases) {
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &c.size, 4);
+    Replace(kFontSizeType, kFontId, bytes);
+    TheMethodEditorState().fontNumber = -1;
+    delete fWindow;
+    fWindow = nullptr;
+    EXPECT_EQ(Open(3).LineHeight() > standard, c.larger) << c.size;
+  }
+  TheMethodEditorState().fontNumber = -1;
 }
 
 }  // namespace
