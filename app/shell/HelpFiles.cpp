@@ -96,10 +96,15 @@ bool OpenDatabaseHelp(int32_t topic) {
   return OpenHelpFile(DatabaseHelpName(), &kind, &format, topic, false);
 }
 
+bool OpenProgramHelp(int32_t topic) {
+  int16_t kind = 0, format = 0;
+  return OpenHelpFile(MainHelpName(), &kind, &format, topic, false);
+}
+
 bool HandleHelpMenuItem(int16_t item) {
   int16_t kind = 0, format = 0;
   switch (item) {
-    case kHelpMainItem: OpenHelpFile(MainHelpName(), &kind, &format, 0, false); return true;
+    case kHelpMainItem: OpenProgramHelp(0); return true;
     case kHelpDatabaseItem: OpenHelpFile(DatabaseHelpName(), &kind, &format, 0, false); return true;
     case kHelpWebSiteItem: OpenLocalWebSite(); return true;
     default: return false;

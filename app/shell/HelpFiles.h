@@ -29,5 +29,8 @@ bool OpenHelpFile(const std::string& name, int16_t* folderKind, int16_t* format,
 std::string DatabaseHelpName();
 // The help key in an entry: the database's help page at the topic; whether it was found.
 bool OpenDatabaseHelp(int32_t topic);
+// The program's own help page, at the topic when it is not 0 (the method editor's F1: a command's
+// number); whether it was found.
+bool OpenProgramHelp(int32_t topic);
 // An item of the Help menu chosen; true when it was one the menu has.
 bool HandleHelpMenuItem(int16_t item);

@@ -15,6 +15,7 @@
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
 #include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/ExecuteMethodDialog.h"
 #include "app/shell/LanguageDialogs.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/MenuItemProvider.h"
@@ -26,6 +27,7 @@
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
+#include "design/methods/MethodEditorState.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageDialogServices.h"
@@ -51,6 +53,15 @@ int16_t CheckWebUser(const std::string& name, const std::string& password, int16
   if (!token) return kWebNameRefused;
   *user = token->GetUserID();
   return 0;
+}
+
+// The editor's run button: the method in a process of its own, since the editor's process is busy
+// with its window while the method runs.
+void RunMethodFromEditor(int16_t methodNumber, bool debug) {
+  MethodPlace place;
+  place.debug = debug;
+  place.newProcess = true;
+  ExecuteMethod(methodNumber, place);
 }
 
 bool WebPasswordsActive() { return !IsPasswordSystemOff(CurrentUsersAndGroups()); }
@@ -107,6 +118,10 @@ void InstallShellHooks() {
                                    .applyMenuStates = ApplyActionStates,
                                    .openContextHelp = OpenDatabaseHelp});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
+  MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
+  editor.runMethod = RunMethodFromEditor;
+  editor.openLanguageHelp = OpenProgramHelp;
+  InstallHook<MethodEditorShellServices>(editor);
   InstallHook<WebUserServices>({
       .checkWebUser = CheckWebUser,
       .passwordSystemActive = WebPasswordsActive,

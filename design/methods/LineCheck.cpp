@@ -103,6 +103,8 @@ class CommandCalls {
   std::unique_ptr<CCurrentCommand> fTop;
 };
 
+}  // namespace
+
 // The command whose call is open where the caret stands: the stack of the calls of the tokens that
 // end at or before it, so a nested call's syntax shows inside its parentheses and the enclosing
 // call's after them.
@@ -112,8 +114,6 @@ int16_t CommandAtCaret(const CParser& parser, int32_t caret) {
   for (int32_t i = 0; i < parser.TokenCount() && parser.GetToken(i)->End() <= caret; ++i) calls.Step(*parser.GetToken(i));
   return calls.Innermost();
 }
-
-}  // namespace
 
 bool CheckLine(const CParser& parser, VSharedUniString& text, int32_t caret, bool* hasSyntax, bool wantSyntax) {
   text = VSharedUniString();

@@ -40,6 +40,8 @@ class CCurrentCommand : public VObject {
   int16_t fCommand;
 };
 
+// The command whose call is open where the caret stands (a position in the styled text); 0 for none.
+int16_t CommandAtCaret(const CParser& parser, int32_t caret);
 // The message item for a line of these token kinds in order; 0 when none holds.
 int16_t LineMessage(const std::vector<uint8_t>& kinds);
 int16_t LineMessage(const CParser& parser);

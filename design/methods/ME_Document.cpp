@@ -22,7 +22,6 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/streams/PseudoResources.h"
-#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VSharedUniString.h"
 
@@ -412,13 +411,12 @@ std::string ME_Document::ExportText() const {
   return out;
 }
 
-void ME_Document::Run(bool debug, bool newProcess) {
+void ME_Document::Run(bool debug) {
   Save();
-  const int16_t position = FindMethodPosition(fMethodNumber);
-  if (position <= 0) return;
-  const uint32_t code = debug ? (newProcess ? TbFourCC("EXDN") : TbFourCC("EXEM"))
-                              : (newProcess ? TbFourCC("EXEN") : TbFourCC("EXND"));
-  PostProcessMessage(1, code, uint16_t(position));
+  // A method that cannot be stored does not run in its old form in the user's place.
+  if (fDirty) return;
+  if (FindMethodPosition(fMethodNumber) <= 0) return;
+  Installed<MethodEditorShellServices>().runMethod(fMethodNumber, debug);
 }
 
 // ---- parsing ----

@@ -88,6 +88,10 @@ class ME_Document : public VObject {
   void SaveWindowRect(const int16_t rect[4]) const;
   // Every line parsed: the text file form (lines joined by CR LF, no style runs, Macintosh set).
   std::string ExportText() const;
+  // The text form written to a file the user chooses, and to a path (whole or not at all); false with
+  // its alert when it could not be written.
+  void ExportToFile() const;
+  bool ExportToPath(const std::string& path) const;
 
   // Text operations: offsets in code units of text; lines from 0.
   int32_t InsertText(int32_t offset, const std::u16string& inserted, int32_t* caret);
@@ -124,6 +128,8 @@ class ME_Document : public VObject {
   void PasteHistory(int32_t entry);
   void PasteSlot(int32_t slot);
   void StoreSlot(int32_t slot);
+  // The selection dragged to an offset: copied there, or moved (one undo step); the caret after it.
+  void DropText(int32_t dropOffset, bool copy);
   void BeginReplace(int32_t kind, int32_t start, int32_t end, bool newGroup);
   void Undo();
   void Redo();
@@ -158,8 +164,9 @@ class ME_Document : public VObject {
   void UpdateMenus();
   ME_DocumentOwner* Editor() const { return fEditor; }
   void SetEditor(ME_DocumentOwner* editor) { fEditor = editor; }
-  // Saves, then asks process 1 to run the method (EXND, EXEM, EXEN, EXDN).
-  void Run(bool debug, bool newProcess);
+  // Saves, then runs the method as File > Execute Method does (in a process of its own); nothing when
+  // the save was refused.
+  void Run(bool debug);
 
   // State.
   const std::u16string& Text() const { return fText; }

@@ -2,6 +2,7 @@
 // typing run and redraws only its line's band when the layout stays; every other key or click ends the
 // run. Moving the caret to another line writes the line left in its normal form (undo kind 6).
 #include <algorithm>
+#include <utility>
 
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
@@ -17,6 +18,7 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VKeySwitch.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -35,8 +37,10 @@ enum : int16_t {
   kKeyDelete = 150,
   kKeyEnter = 152,
   kKeyEscape = 153,
+  kKeyF1 = 158,
 };
 constexpr int16_t kBeep = 1;
+constexpr int32_t kMoveCursor = 601, kCopyCursor = 602;
 
 bool IsWordCharacter(char16_t c) {
   if (c >= u'0' && c <= u'9') return true;
@@ -215,6 +219,7 @@ void ME_EditorView::TypeCharacter(char16_t c) {
   if (typedLineEnd) fDocument.CheckLineCount();
   fCaretOn = true;
   fNextBlink = TbTickCount() + TbGetCaretTime();
+  FlashBracket(c);
   ShowSelection(1);
 }
 
@@ -243,7 +248,7 @@ void ME_EditorView::DeleteKey(bool forward) {
 namespace {
 
 // A key that comes through a form's area carries its character alone: the navigation and editing keys
-// are known by their classic characters then.
+// are known by their classic characters then, and a function key is taken for the help key.
 int16_t KeyTypeOf(const VKeySwitch& key) {
   TbEventRecord record{};
   if (!key.GetEventRecord(&record) || ((record.message >> 8) & 0xFF) != 0) return key.GetKeyType();
@@ -253,7 +258,7 @@ int16_t KeyTypeOf(const VKeySwitch& key) {
   } kByCharacter[] = {
       {1, kKeyHome},      {3, kKeyEnter},   {4, kKeyEnd},   {8, kKeyBackspace}, {9, kKeyTab},  {11, kKeyPageUp},
       {12, kKeyPageDown}, {13, kKeyReturn}, {27, kKeyEscape}, {28, kKeyLeft},   {29, kKeyRight}, {30, kKeyUp},
-      {31, kKeyDown},     {127, kKeyDelete},
+      {31, kKeyDown},     {127, kKeyDelete}, {16, kKeyF1},
   };
   const uint8_t character = uint8_t(record.message & 0xFF);
   for (const auto& k : kByCharacter)
@@ -329,6 +334,9 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
       return kKeyHandled;
     case kKeyEscape:
       return kKeyNotHandled;
+    case kKeyF1:
+      ExplainError();
+      return kKeyHandled;
     default:
       break;
   }
@@ -408,6 +416,20 @@ bool ME_EditorView::DoCommand(int32_t command) {
     case MenuCommand(kMethodMenu, 14):
       fDocument.ToggleComment();
       return true;
+    case MenuCommand(kMethodMenu, 3):
+      GoToLineDialog();
+      return true;
+    case MenuCommand(kMethodMenu, 17):
+    case MenuCommand(kMethodMenu, 18):
+    case MenuCommand(kMethodMenu, 19):
+      SetBracketMode(int16_t(command - MenuCommand(kMethodMenu, 17)));
+      return true;
+    case MenuCommand(kMethodMenu, 22):
+      ImportFile();
+      return true;
+    case MenuCommand(kMethodMenu, 23):
+      fDocument.ExportToFile();
+      return true;
     case MenuCommand(kMethodMenu, 8):
       fDocument.ExpandAll();
       return true;
@@ -476,6 +498,8 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   const int32_t position = PositionFromPoint(x, y);
   const int32_t line = fDocument.LineOfOffset(position, false);
   const auto& lines = fDocument.Lines();
+  fDraggingText = false;
+  if (clic.IsRight()) return RightMouseDown(clic);
   // The gutter: a breakpoint set or removed on the line.
   if (x < ox + GetTextLeft()) {
     auto& marks = fDocument.BreakMarks();
@@ -500,6 +524,16 @@ bool ME_EditorView::MouseDown(VClic& clic) {
         !lines[size_t(fDocument.LineOfOffset(sel.end, false))].visible)
       fDocument.SetSelection(lines[size_t(line)].start, lines[size_t(line)].start);
     Invalidate(kRedrawLater);
+    return true;
+  }
+  // A press inside the selection drags it, when dragging is allowed.
+  const ME_Selection& current = fDocument.Selection();
+  if (TheMethodEditorState().appearance.dragAllowed && !clic.IsShift() && clic.GetClickCount() <= 1 &&
+      current.end > current.start && position > current.start && position < current.end && x >= ox + GetTextLeft()) {
+    fDocument.EndTypingRun();
+    fDraggingText = true;
+    fDropOffset = position;
+    fTracking = true;
     return true;
   }
   fClickMode = clic.IsShift() ? fClickMode : clic.GetClickCount() >= 3 ? 2 : clic.GetClickCount() == 2 ? 1 : 0;
@@ -529,9 +563,25 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   return true;
 }
 
+bool ME_EditorView::RightMouseDown(VClic& clic) {
+  fGoalX = -1;
+  CloseCompletions();
+  RequestFocus();
+  fDocument.EndTypingRun();
+  HandleContextClick(clic);
+  return true;
+}
+
 void ME_EditorView::TrackMouse(VClic& clic) {
   if (!fTracking) return;
   const int32_t position = PositionFromPoint(clic.GetX(), clic.GetY());
+  if (fDraggingText) {
+    // The drop caret follows the mouse; a place inside the selection drops nothing.
+    const ME_Selection& sel = fDocument.Selection();
+    fDropOffset = position > sel.start && position < sel.end ? -2 : position;
+    Invalidate(kRedrawLater);
+    return;
+  }
   fDocument.ExtendSelection(position);
   Invalidate(kRedrawLater);
 }
@@ -539,6 +589,21 @@ void ME_EditorView::TrackMouse(VClic& clic) {
 bool ME_EditorView::MouseUp(VClic& clic) {
   if (fTracking) TrackMouse(clic);
   fTracking = false;
+  if (fDraggingText) {
+    fDraggingText = false;
+    const int32_t drop = std::exchange(fDropOffset, -1);
+    const ME_Selection sel = fDocument.Selection();
+    if (drop == -2 || drop == sel.start || drop == sel.end) {
+      // Released where it was pressed: a plain click there.
+      const int32_t at = PositionFromPoint(clic.GetX(), clic.GetY());
+      fDocument.SetSelection(at, at);
+    } else if (drop >= 0) {
+      fDocument.DropText(drop, clic.IsCtrl());
+      ShowSelection(1);
+    }
+    Invalidate(kRedrawLater);
+    fDocument.UpdateMenus();
+  }
   return true;
 }
 
@@ -552,6 +617,11 @@ int32_t ME_EditorView::GetCursorIdAt(const VPoint& point) {
   int32_t ox = 0, oy = 0;
   GetScrollOrigin(&ox, &oy);
   if (fDocument.Text().empty() || point.GetX() < ox + GetTextLeft()) return 0;
+  const ME_Selection& sel = fDocument.Selection();
+  if (TheMethodEditorState().appearance.dragAllowed && sel.end > sel.start && !VSystem::IsShiftKeyDown()) {
+    const int32_t position = const_cast<ME_EditorView*>(this)->PositionFromPoint(point.GetX(), point.GetY());
+    if (position > sel.start && position < sel.end) return VSystem::IsControlKeyDown() ? kCopyCursor : kMoveCursor;
+  }
   return 1;
 }
 
@@ -570,6 +640,7 @@ void ME_EditorView::LoseFocus(VFrame* newFocus) {
 
 void ME_EditorView::Idle(bool) {
   TrackCompletions();
+  IdleTip();
   const ME_Selection& sel = fDocument.Selection();
   if (sel.counter != fCounterSeen) {
     fCounterSeen = sel.counter;

@@ -7,6 +7,9 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/views/FrameMessages.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr TbTypeCode kSettingsType = TbFourCC("MeP#");
@@ -56,6 +59,31 @@ void LoadEditorSettings() {
   std::vector<uint8_t> bytes(*data, *data + (size > 0 ? size : 0));
   TbDisposeHandle(data);
   ReadAppearance(bytes, &appearance);
+}
+
+void GetEditorFont(std::string* name, double* size) {
+  MethodEditorState& state = TheMethodEditorState();
+  if (state.fontNumber < 0) {
+    state.fontNumber = 0;
+    state.fontName.clear();
+    state.fontSize = 0;
+    TbHandle data = nullptr;
+    if (GetStoredResource(kFontSizeType, kFontId, &data, true) == 0 && data && TbGetHandleSize(data) >= 4) {
+      int32_t stored = 0;
+      std::memcpy(&stored, *data, 4);
+      // A size no font has is ignored.
+      if (stored >= kSmallestFontSize && stored <= kLargestFontSize) state.fontSize = stored;
+    }
+    if (data) TbDisposeHandle(data);
+    data = nullptr;
+    if (GetStoredResource(kFontNameType, kFontId, &data, true) == 0 && data && TbGetHandleSize(data) >= 1) {
+      const int32_t length = std::min<int32_t>(uint8_t(**data), TbGetHandleSize(data) - 1);
+      state.fontName.assign(*data + 1, size_t(std::max<int32_t>(length, 0)));
+    }
+    if (data) TbDisposeHandle(data);
+  }
+  *name = state.fontName.empty() ? std::string(kDefaultFontName) : state.fontName;
+  *size = state.fontSize > 0 ? state.fontSize : kDefaultFontSize;
 }
 
 void SaveEditorSettings() {

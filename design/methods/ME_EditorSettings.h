@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "design/methods/MethodEditorState.h"
+#include "platform/porting/TbTypes.h"
 
 constexpr int32_t kEditorSettingsBytes = 61;
 
@@ -15,6 +17,14 @@ constexpr int32_t kEditorSettingsBytes = 61;
 void LoadEditorSettings();
 // The settings stored in the structure, and every open editor drawn again with them.
 void SaveEditorSettings();
+// The editor's font, as the structure's preferences keep it ('fnam' and 'fsiz' 128: its name and size),
+// read at the first use; the program's own font and size where they are missing.
+constexpr TbTypeCode kFontNameType = TbFourCC("fnam"), kFontSizeType = TbFourCC("fsiz");
+constexpr int16_t kFontId = 128;
+constexpr char kDefaultFontName[] = "Tahoma";
+constexpr double kDefaultFontSize = 11;
+constexpr int32_t kSmallestFontSize = 4, kLargestFontSize = 96;
+void GetEditorFont(std::string* name, double* size);
 // The resource's bytes read into an appearance, and an appearance as the resource's bytes.
 void ReadAppearance(const std::vector<uint8_t>& bytes, ME_Appearance* appearance);
 std::vector<uint8_t> AppearanceBytes(const ME_Appearance& appearance);

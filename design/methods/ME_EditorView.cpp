@@ -25,8 +25,6 @@ constexpr int32_t kBlockColumn = 31;
 constexpr int32_t kNoBlockColumn = 14;
 constexpr int32_t kPastLine = 32767;
 constexpr int16_t kPlainPattern = 6;  // the fill and line pattern of the colour alone
-constexpr double kEditorFontSize = 11;
-constexpr char kEditorFontName[] = "Tahoma";
 // Past this many units a line's width is estimated from its count, so that a pasted megabyte line
 // is never shaped whole.
 constexpr int32_t kMeasuredUnits = 4096;
@@ -63,10 +61,13 @@ ME_EditorView::ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& d
 ME_EditorView::~ME_EditorView() { fDocument.RemoveView(this); }
 
 void ME_EditorView::SetEditorFont(VPainter& painter) const {
+  std::string fontName;
+  double size = 0;
+  GetEditorFont(&fontName, &size);
   VText name;
-  name.FromChars(kEditorFontName, 0, int32_t(sizeof kEditorFontName - 1), kCharSetMac);
+  name.FromChars(fontName.data(), 0, int32_t(fontName.size()), kCharSetMac);
   painter.SetFontName(name);
-  painter.SetFontSize(kEditorFontSize, false);
+  painter.SetFontSize(size, false);
   PlainStyle(painter);
 }
 

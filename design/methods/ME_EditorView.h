@@ -6,14 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "toolbox/views/VScrolledView.h"
 
 class ME_Document;
 class ME_TipsWindow;
+class CTipInfoArray;
 struct ME_Candidate;
 class VPainter;
+class VClic;
 
 // The menu commands of the editor: menu * 65536 + item.
 constexpr int32_t MenuCommand(int32_t menu, int32_t item) { return menu * 65536 + item; }
@@ -24,6 +28,24 @@ enum : int32_t {
   kFindMenu = 151,
 };
 
+// A text as a menu shows it: its line ends as " \n ", cut to 40 characters followed by "...".
+std::string ME_MenuEntryText(const std::u16string& text);
+// The opening character on the caret's line that a closer typed just before the caret matches
+// (parentheses, brackets and braces nested, a double quote the last one left open); -1 for none.
+int32_t ME_FindBracketOpener(const std::u16string& text, int32_t caret, char16_t typed);
+
+// The choices of the editor's pop-ups that are no menu command: a clipboard-history entry, a clipboard
+// slot, a macro (by its index in the macro list).
+constexpr int32_t kHistoryChoice = 1401, kSlotChoice = 1450, kMacroChoice = 4000;
+// A choice's text in a menu; the choices of the clipboard's texts and of the visible macros, in groups
+// apart (0: a separating line).
+std::string ME_ChoiceText(int32_t choice);
+std::vector<int32_t> ME_TextChoices(bool clipboard, bool macros);
+// A pop-up of choices at a point of the screen, the first ones with the texts given, each enabled
+// unless said otherwise, one item (from 1) checked; the choice made, 0 for none.
+int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<std::string>& commandTexts,
+                        const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left);
+
 class ME_EditorView : public VScrolledView {
  public:
   ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& document);
@@ -32,6 +54,11 @@ class ME_EditorView : public VScrolledView {
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
   bool MouseUp(VClic& clic) override;
+  // The context menu.
+  bool RightMouseDown(VClic& clic) override;
+  // Text dropped from another program, pasted where it fell (undo kind 3); refused when the method may
+  // not change.
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   bool IsTrackingMouse() const override { return fTracking; }
   void TrackMouse(VClic& clic) override;
   void HandleWheel(VClic& clic) override;
@@ -86,6 +113,29 @@ class ME_EditorView : public VScrolledView {
   // false when the session could not be prepared or the dialog was cancelled.
   bool PrintMethod(bool askDialog);
 
+  // Go to a line: the number asked, then the line (from 1; above the count the last, none or 0 the
+  // first) selected; a beep when it cannot be.
+  void GoToLineDialog();
+  bool GoToLine(const std::string& answer);
+  // After a closer is typed, the opening character it matches flashed (mode 1) or the text from it to
+  // the caret (mode 2); nothing in the text changes.
+  void FlashBracket(char16_t typed);
+  static void SetBracketMode(int16_t mode);
+  // F1: an unreadable line's reason in the error line with the language's help, else the help page of
+  // the command under the caret (or whose parameters hold it); a beep when there is none.
+  void ExplainError();
+  // A file's text inserted at the caret (undo kind 10): chosen in the open dialog, or from a path.
+  void ImportFile();
+  bool ImportPath(const std::string& path);
+  // The context menu at a right click: the editing commands, the clipboard history, the clipboard
+  // slots and the macros.
+  void HandleContextClick(const VClic& clic);
+  std::vector<int32_t> ContextChoices() const;
+  bool CommandEnabled(int32_t command) const;
+  // A history entry (1401 + n), a clipboard slot (1450 + n) or a macro (4000 + its index) chosen.
+  bool DoChoice(int32_t choice);
+  void RunMacro(int32_t index);
+
   // Type-ahead: the candidates of the word before the caret offered (Tab), the selected one taken,
   // the list closed, the list kept with the word typed on (each idle pass).
   void OfferCompletions();
@@ -94,6 +144,14 @@ class ME_EditorView : public VScrolledView {
   void TrackCompletions();
   void InsertCompletion(const ME_Candidate& candidate, int32_t prefixStart, int32_t caret);
   ME_TipsWindow* Completions() const { return fTips; }
+  // The candidates of the word before the caret (its start in *prefixStart); null when it has none.
+  std::unique_ptr<CTipInfoArray> CandidatesBeforeCaret(int32_t* prefixStart) const;
+  // The help balloon's text for the word before the caret: a macro's first line, a command's syntax
+  // or the whole name of the first candidate; empty for none.
+  std::u16string CompleteWord() const;
+  // Once the caret rested 90 ticks in a typing run, the balloon with CompleteWord's text below it.
+  void IdleTip();
+  const std::u16string& TipText() const { return fTipText; }
 
  private:
   void DrawGutter(VPainter& painter, int32_t top, int32_t bottom);
@@ -116,9 +174,15 @@ class ME_EditorView : public VScrolledView {
   int32_t fGoalX = -1;
   int16_t fClickMode = 0;
   bool fTracking = false;
+  bool fDraggingText = false;     // the press fell inside the selection: the release drops it there
+  int32_t fDropOffset = -1;
   bool fCaretOn = true;
   bool fSelectionShown = true;
   uint32_t fNextBlink = 0;
   int32_t fCounterSeen = -1;
   ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
+  static constexpr int64_t kTipDelay = 90;
+  int64_t fTipTime = -1;  // ticks when the balloon is due; -1 none
+  int32_t fTipCounterSeen = -1;
+  std::u16string fTipText;
 };

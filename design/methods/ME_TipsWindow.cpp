@@ -9,15 +9,23 @@
 #include "design/methods/CTipInfo.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/CTokens2Text.h"
+#include "design/methods/CommandSyntax.h"
 #include "design/methods/ME_Macro.h"
 #include "design/methods/MacroExpansion.h"
 #include "design/methods/MacroTags.h"
 #include "design/methods/MethodEditorState.h"
+#include "design/methods/MethodTexts.h"
 #include "platform/host/HostGdiTypes.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbTextConversion.h"
+#include "platform/porting/TbTime.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/ValueCodes.h"
+#include "toolbox/views/HelpTip.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 
@@ -131,6 +139,82 @@ bool ME_TipsWindow::MouseDown(VClic& clic) {
 
 // ---- the view's completions ----
 
+std::unique_ptr<CTipInfoArray> ME_EditorView::CandidatesBeforeCaret(int32_t* prefixStart) const {
+  const std::u16string& text = fDocument.Text();
+  const int32_t caret = fDocument.Selection().start;
+  int32_t start = caret;
+  while (start > 0 && text[size_t(start - 1)] >= 14) --start;
+  *prefixStart = start;
+  std::u16string typed = text.substr(size_t(start), size_t(caret - start));
+  if (typed.empty()) return nullptr;
+  std::u16string pattern = typed;
+  if (pattern.back() != kWildcard) pattern += kWildcard;
+  if (pattern.find(u'[') != std::u16string::npos && pattern.find(u']') == std::u16string::npos) pattern += u']';
+  const std::u16string trimmed = ME_PlainText(pattern);
+  if (trimmed.size() < 2 || trimmed[0] == u'`' || trimmed[0] == u'"') return nullptr;
+  CParser parser;
+  return CollectCandidates(parser, VSharedUniString(trimmed.data(), int32_t(trimmed.size())), fDocument.Context());
+}
+
+std::u16string ME_EditorView::CompleteWord() const {
+  int32_t start = 0;
+  const auto tips = CandidatesBeforeCaret(&start);
+  const std::vector<ME_Candidate> candidates = tips ? CandidatesOf(*tips) : std::vector<ME_Candidate>{};
+  if (candidates.empty()) return {};
+  const ME_Candidate& first = candidates.front();
+  if (first.macroIndex >= 0) {
+    // A macro: the first line of its text.
+    const ME_Macro* macro = TheMacros() ? TheMacros()->MacroAt(first.macroIndex) : nullptr;
+    if (!macro) return {};
+    std::u16string text = Own(macro->text);
+    const size_t end = text.find_first_of(u"\r\n");
+    return end == std::u16string::npos ? text : text.substr(0, end);
+  }
+  if (first.styleClass == kStyleCommand) {
+    unsigned char name[256];
+    ToPString(TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(first.text)), name);
+    VSharedUniString syntax;
+    if (const int16_t command = FindCommand(name); command > 0) GetCommandSyntax(command, syntax);
+    if (syntax.GetLength() > 0) return Own(syntax);
+  }
+  return first.text;
+}
+
+void ME_EditorView::IdleTip() {
+  const ME_Selection& sel = fDocument.Selection();
+  const uint32_t now = TbTickCount();
+  if (sel.counter != fTipCounterSeen) {
+    fTipCounterSeen = sel.counter;
+    fTipTime = int64_t(now) + kTipDelay;
+    return;
+  }
+  if (fTipTime < 0 || int64_t(now) < fTipTime) return;
+  fTipTime = -1;
+  if (!TheMethodEditorState().appearance.typeAhead || fTips || !IsFocused() || !fDocument.IsEditable() ||
+      sel.start != sel.end || !fDocument.InTypingRun())
+    return;
+  const std::u16string tip = CompleteWord();
+  if (tip == fTipText) return;
+  fTipText = tip;
+  TbWindowPtr window = GetMacWindow();
+  if (tip.empty() || !window) return;
+  // Below the caret's line, at the caret's left, in the window's port.
+  int32_t x = 0, top = 0, ox = 0, oy = 0, sx = 0, sy = 0;
+  RectFromPosition(sel.start, false, &x, &top);
+  GetScrollOrigin(&ox, &oy);
+  GetScreenPosition(&sx, &sy);
+  TbPoint at{int16_t(std::clamp<int32_t>(sy + top - oy + fLineHeight + 2, -2000, 2000)),
+             int16_t(std::clamp<int32_t>(sx + x - ox, -2000, 2000))};
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbGlobalToLocal(&at);
+  unsigned char text[256];
+  ToPString(TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(tip)), text);
+  const TbRect area{int16_t(at.v - fLineHeight - 2), at.h, at.v, int16_t(at.h + 1)};
+  ShowHelpTip(text, area, at.h, at.v);
+  TbSetPort(saved);
+}
+
 void ME_EditorView::OfferCompletions() {
   if (fTips) {
     AcceptCompletion();
@@ -140,21 +224,12 @@ void ME_EditorView::OfferCompletions() {
     TbSysBeep(kBeep);
     return;
   }
-  const std::u16string& text = fDocument.Text();
+  int32_t start = 0;
   const int32_t caret = fDocument.Selection().start;
-  int32_t start = caret;
-  while (start > 0 && text[size_t(start - 1)] >= 14) --start;
   fDocument.EndTypingRun();
   // The characters typed before the caret, with the wildcard: their candidates.
-  std::u16string typed = text.substr(size_t(start), size_t(caret - start));
-  if (typed.empty()) return;
-  std::u16string pattern = typed;
-  if (pattern.back() != kWildcard) pattern += kWildcard;
-  if (pattern.find(u'[') != std::u16string::npos && pattern.find(u']') == std::u16string::npos) pattern += u']';
-  const std::u16string trimmed = ME_PlainText(pattern);
-  if (trimmed.size() < 2 || trimmed[0] == u'`' || trimmed[0] == u'"') return;
-  CParser parser;
-  auto tips = CollectCandidates(parser, VSharedUniString(trimmed.data(), int32_t(trimmed.size())), fDocument.Context());
+  const auto tips = CandidatesBeforeCaret(&start);
+  if (!tips) return;
   std::vector<ME_Candidate> candidates = tips ? CandidatesOf(*tips) : std::vector<ME_Candidate>{};
   if (candidates.empty()) return;
   if (candidates.size() == 1) {

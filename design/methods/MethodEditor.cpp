@@ -8,12 +8,21 @@
 #include <cstring>
 #include <utility>
 
+#include "design/methods/CParser.h"
+#include "design/methods/CTipInfo.h"
+#include "design/methods/CTokens2Text.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_Macro.h"
+#include "design/methods/MacroFiles.h"
+#include "design/methods/MethodTexts.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/ME_PlugIn.h"
 #include "design/methods/MethodEditorState.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -32,8 +41,39 @@ constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 640, kDef
 constexpr uint32_t kEditorSlice = 6;
 constexpr uint32_t kEditorStack = 1024 * 1024;
 constexpr int32_t kTitleLimit = 255;
+constexpr int16_t kBeep = 1;
+constexpr char kPanelTitle[] = "me_titre1";
+constexpr char kPanelListObject[] = "me_lh_liste1";
+constexpr int16_t kPanelKindTexts = 189, kPanelTextLimit = 255, kTitleButtonHeight = 20;
+enum : int16_t { kPanelTablesAndFields = 1, kPanelMethods = 5, kPanelMacros = 9, kPanelCommands = 10,
+                 kPanelConstants = 14, kPanelPlugins = 18 };
+// The kinds the side list offers, in its title's menu.
+constexpr int16_t kPanelKinds[] = {kPanelTablesAndFields, kPanelMethods, kPanelMacros, kPanelCommands, kPanelConstants, kPanelPlugins};
 
 std::string Mac(const std::u16string& text) { return TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(text)); }
+
+// The names of a style class that the tokeniser's candidates for a pattern hold, in their order.
+std::vector<std::u16string> CandidateNames(const std::u16string& pattern, int16_t styleClass, TbHandle context) {
+  CParser parser;
+  parser.Parse(context, VSharedUniString(), false, nullptr);
+  std::vector<std::u16string> names;
+  auto tips = CollectCandidates(parser, VSharedUniString(pattern.data(), int32_t(pattern.size())), context);
+  for (int32_t i = 0; tips && i < tips->GetCount(); ++i) {
+    const CTipInfo* tip = tips->TipAt(i);
+    if (tip && !tip->groupBreak && tip->styleClass == styleClass)
+      names.emplace_back(tip->text.GetText(), size_t(tip->text.GetLength()));
+  }
+  return names;
+}
+
+HierItem AppendItem(HierList& list, HierItem parent, const std::u16string& text, int32_t reference) {
+  unsigned char name[256];
+  ToPString(Mac(text), name);
+  HierItem item = parent ? AppendHierListChild(&list, parent, name, 0) : AppendHierListTopItem(&list, name, 0);
+  if (item) SetHierListItemReference(item, reference);
+  return item;
+}
+
 
 // The process of one editor window: the method it was asked to open, its window run until it closes.
 void RunEditorProcess() {
@@ -47,12 +87,14 @@ void RunEditorProcess() {
 }  // namespace
 
 MethodEditor::MethodEditor(DesignWindowRecord& record)
-    : VDialQ9(nullptr, kFormName, true), fRecord(record), fDocument(this, record.context, false) {
+    : VDialQ9(nullptr, kFormName, true), fRecord(record), fDocument(this, record.context, false), fPanelKind(kPanelCommands) {
   record.editor = this;
   TheMethodEditorState().openEditors.push_back(this);
+  InitHierList(&fPanelList, false, kPanelTextLimit);
 }
 
 MethodEditor::~MethodEditor() {
+  DisposeHierList(&fPanelList);
   auto& open = TheMethodEditorState().openEditors;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   fRecord.editor = nullptr;
@@ -97,6 +139,7 @@ bool MethodEditor::AfterOpen() {
   EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
   EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
+  FillPanel();
   Layout();
   FocusObject(kAreaName);
   if (ME_EditorView* view = ActiveView()) view->RequestFocus();
@@ -124,7 +167,7 @@ void MethodEditor::Close(bool save) {
 void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   ME_EditorView* view = ActiveView();
   if (name == kRunButton) {
-    fDocument.Run(false, false);
+    fDocument.Run(false);
   } else if (name == "me_tb_2" && view) {
     FindCommand(*view);
   } else if (name == "me_tb_15") {
@@ -135,8 +178,126 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
     fDocument.Relock();
   } else if (name == "me_tb_19" && fDocument.HasProjectName()) {
     ShowMethodProperties(fDocument.MethodNumber(), this);
+  } else if (name == "me_tb_4" || name == "me_tb_5") {
+    ReloadMacrosIfChanged();
+    PopUpChoices(name.c_str(), ButtonChoices(name == "me_tb_4"));
+  } else if (name == kPanelTitle) {
+    ChoosePanelKind();
   }
   if (view) view->RequestFocus();
+}
+
+void MethodEditor::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
+  if (name != kPanelListObject) return;
+  // The typing goes on in the editor after the insertion.
+  if (InsertPanelItem(GetHierListSelectedItem(&fPanelList))) {
+    FocusObject(kAreaName);
+    if (ME_EditorView* view = ActiveView()) view->RequestFocus();
+  }
+}
+
+std::vector<int32_t> MethodEditor::ButtonChoices(bool macros) const {
+  if (macros && !fDocument.IsEditable()) return {};
+  return ME_TextChoices(!macros, macros);
+}
+
+void MethodEditor::PopUpChoices(const char* button, const std::vector<int32_t>& choices) {
+  ME_EditorView* view = ActiveView();
+  if (!view || choices.empty()) {
+    TbSysBeep(kBeep);
+    return;
+  }
+  const TbRect place = GetObjectRect(button);
+  const TbRect window = GetWindowBounds();
+  const int32_t choice = ME_PopUpChoices(choices, {}, {}, 0, int16_t(window.top + place.bottom), int16_t(window.left + place.left));
+  if (choice != 0) view->DoChoice(choice);
+}
+
+// ---- the side list ----
+
+void MethodEditor::SetPanelKind(int16_t kind) {
+  fPanelKind = kind;
+  FillPanel();
+}
+
+void MethodEditor::FillPanel() {
+  ClearHierList(&fPanelList);
+  fPanelTexts.clear();
+  const auto add = [this](HierItem parent, const std::u16string& shown, const std::u16string& inserted) {
+    fPanelTexts.push_back(inserted);
+    return AppendItem(fPanelList, parent, shown, int32_t(fPanelTexts.size()));
+  };
+  const TbHandle context = fDocument.Context();
+  switch (fPanelKind) {
+    case kPanelTablesAndFields:
+      for (const std::u16string& table : CandidateNames(u"[@", kStyleBadField, context)) {
+        const std::u16string tableText = u"[" + table + u"]";
+        HierItem parent = add(nullptr, table, tableText);
+        for (const std::u16string& field : CandidateNames(tableText + u"@", kStyleField, context))
+          add(parent, field, tableText + field);
+      }
+      break;
+    case kPanelMacros: {
+      int32_t n = 0;
+      for (const VSharedUniString& name : VisibleMacroNames()) {
+        const std::u16string text(name.GetText(), size_t(name.GetLength()));
+        add(nullptr, text, u"Macro:" + TbUtf8ToUtf16(std::to_string(++n)));
+      }
+      break;
+    }
+    default: {
+      const int16_t styleClass = fPanelKind == kPanelMethods     ? kStyleMethod
+                                 : fPanelKind == kPanelConstants ? kStyleConstant
+                                 : fPanelKind == kPanelPlugins   ? kStylePlugin
+                                                                 : kStyleCommand;
+      for (const std::u16string& name : CandidateNames(u"@", styleClass, context)) add(nullptr, name, name);
+      break;
+    }
+  }
+  if (!IsOpen()) return;
+  SetVariableLong(kPanelListObject, int32_t(HierListReference(&fPanelList)));
+  SetObjectTitle(kPanelTitle, false, TbIndText(kPanelKindTexts, fPanelKind));
+}
+
+bool MethodEditor::InsertPanelItem(HierItem item) {
+  const int32_t reference = item ? GetHierListItemReference(item) : 0;
+  ME_EditorView* view = ActiveView();
+  if (reference < 1 || reference > int32_t(fPanelTexts.size()) || !view) return false;
+  const std::u16string& text = fPanelTexts[size_t(reference - 1)];
+  if (!fDocument.IsEditable()) {
+    TbSysBeep(kBeep);
+    return false;
+  }
+  constexpr std::u16string_view kMacroPrefix = u"Macro:";
+  if (text.starts_with(kMacroPrefix)) {
+    int32_t n = 0;
+    for (char16_t c : text.substr(kMacroPrefix.size())) n = c >= u'0' && c <= u'9' ? n * 10 + (c - u'0') : n;
+    const int32_t index = TheMacros() ? TheMacros()->VisibleMacroIndex(n) : -1;
+    if (index >= 0) view->RunMacro(index);
+    return index >= 0;
+  }
+  fDocument.EndTypingRun();
+  fDocument.InsertTyped(text);
+  fDocument.EndTypingRun();
+  fDocument.Relayout(true, true);
+  fDocument.CheckLineCount();
+  view->ShowSelection(1);
+  return true;
+}
+
+void MethodEditor::ChoosePanelKind() {
+  std::vector<int32_t> choices;
+  std::vector<std::string> texts;
+  int16_t checked = 0;
+  for (int16_t kind : kPanelKinds) {
+    choices.push_back(kind);
+    texts.push_back(TbIndText(kPanelKindTexts, kind));
+    if (kind == fPanelKind) checked = int16_t(choices.size());
+  }
+  const TbRect place = GetObjectRect(kPanelTitle);
+  const TbRect window = GetWindowBounds();
+  const int32_t kind = ME_PopUpChoices(choices, texts, {}, checked, int16_t(window.top + place.bottom), int16_t(window.left + place.left));
+  if (kind > 0) SetPanelKind(int16_t(kind));
 }
 
 void MethodEditor::Layout() {
@@ -144,7 +305,12 @@ void MethodEditor::Layout() {
   GetWindowSize(&width, &height);
   if (width <= 0 || height <= 0) return;
   const int16_t areaBottom = int16_t(std::max<int>(kToolbarHeight + 50, height - kErrorLineHeight - kMargin));
-  MoveObject(kAreaName, TbRect{kToolbarHeight, kMargin, areaBottom, int16_t(width - kMargin)});
+  // The side list takes a third of the width, the editor keeps at least 50 pixels.
+  const int16_t panelLeft = int16_t(std::max<int>(kMargin + 50, width - width / 3));
+  const int16_t editorRight = int16_t(panelLeft - kMargin);
+  MoveObject(kAreaName, TbRect{kToolbarHeight, kMargin, areaBottom, editorRight});
+  MoveObject(kPanelTitle, TbRect{kToolbarHeight, panelLeft, int16_t(kToolbarHeight + kTitleButtonHeight), int16_t(width - kMargin)});
+  MoveObject(kPanelListObject, TbRect{int16_t(kToolbarHeight + kTitleButtonHeight + 4), panelLeft, areaBottom, int16_t(width - kMargin)});
   MoveObject(kErrorVariable, TbRect{int16_t(areaBottom + 2), kMargin, int16_t(height - kMargin), int16_t(width - kMargin)});
 }
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "design/methods/ME_Document.h"
 #include "platform/porting/TbTypes.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/dialogs/VDialQ9.h"
 
 class ME_PlugIn;
@@ -63,6 +65,7 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   bool CanCancel(const std::string& name, int16_t page) override;
   bool CanAccept(const std::string& name, int16_t page) override;
   void ObjectClicked(const std::string& name, int16_t page) override;
+  void ObjectDoubleClicked(const std::string& name, int16_t page, TbPoint where) override;
   void WindowResized(int16_t page) override;
   void DoUndo() override;
   void DoCut() override;
@@ -79,6 +82,15 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void UpdateMenus() override;
   void RefreshPanel() override;
 
+  // The side list: its kind (the numbers of the panel kinds' string list), filled with the names of
+  // that kind; an item's text inserted at the caret as typed (a macro runs), false for no item.
+  int16_t PanelKind() const { return fPanelKind; }
+  void SetPanelKind(int16_t kind);
+  HierList& PanelList() { return fPanelList; }
+  bool InsertPanelItem(HierItem item);
+  // The texts the toolbar's macro and clipboard buttons pop up, as the choices of the view.
+  std::vector<int32_t> ButtonChoices(bool macros) const;
+
  private:
   // The window closes only once its method is stored (or nothing is to be stored).
   bool SavedForClose();
@@ -88,6 +100,13 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   ME_Document fDocument;
   ME_PlugIn* fPlugIn = nullptr;  // deleted by the area's close
   bool fDropChanges = false;
+  HierList fPanelList{};
+  int16_t fPanelKind;
+  std::vector<std::u16string> fPanelTexts;  // an item's reference - 1
+
+  void FillPanel();
+  void ChoosePanelKind();
+  void PopUpChoices(const char* button, const std::vector<int32_t>& choices);
 };
 
 // The design window manager's door to the method editor (kind 1): 0 opens the record's method (and runs

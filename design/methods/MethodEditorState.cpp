@@ -8,6 +8,8 @@ void NoBreakpoints(int16_t, std::vector<uint16_t>* marks) { marks->clear(); }
 uint16_t NoBreakpointSet(int16_t, int32_t) { return 0; }
 void NoMark(uint16_t) {}
 void NobodyHears(int16_t) {}
+void NoRun(int16_t, bool) {}
+bool NoHelp(int32_t) { return false; }
 
 }  // namespace
 
@@ -17,6 +19,8 @@ const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandar
     .setBreakpoint = NoBreakpointSet,
     .removeMark = NoMark,
     .methodSaved = NobodyHears,
+    .runMethod = NoRun,
+    .openLanguageHelp = NoHelp,
 };
 
 ME_Appearance MethodEditorState::DefaultAppearance() {

@@ -22,9 +22,15 @@ struct MethodEditorShellServices {
   void (*removeMark)(uint16_t mark);
   // The method was written: the published-method table, the explorer and the compiled code follow.
   void (*methodSaved)(int16_t methodNumber);
+  // The method run as File > Execute Method runs it, in a process of its own.
+  void (*runMethod)(int16_t methodNumber, bool debug);
+  // The language's help page opened at the topic (a command's number; 0 its first page); false when
+  // no page could be opened.
+  bool (*openLanguageHelp)(int32_t topic);
 };
 // Without the break manager a mark set in the gutter stays in the view; without the published-method table
-// a save is heard of by nobody. The debugger installs the breakpoints' slots.
+// a save is heard of by nobody, the run button and F1 do nothing. The debugger installs the breakpoints'
+// slots, the application shell the run and the help.
 template <>
 const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard;
 

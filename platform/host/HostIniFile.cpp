@@ -176,9 +176,11 @@ std::vector<std::string> EditedLines(std::vector<std::string> lines, const char*
   return lines;
 }
 
+}  // namespace
+
 // Written beside the file and renamed over it: a crash leaves one whole file. An existing file keeps
 // its permissions.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
+bool HostReplaceFile(const std::string& path, const std::string& bytes) {
   struct stat info;
   const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
   const std::string temporary = path + ".new";
@@ -200,8 +202,6 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-}  // namespace
-
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* fileName) {
   if (!section || !*section || !key || !*key || !fileName) return false;
   std::string path;
@@ -217,7 +217,7 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
   }
   std::ostringstream out;
   for (const std::string& line : EditedLines(std::move(lines), section, key, value)) out << line << "\n";
-  return ReplaceFile(path, out.str());
+  return HostReplaceFile(path, out.str());
 }
 
 bool WriteProfileStringA(const char* section, const char* key, const char* value) {

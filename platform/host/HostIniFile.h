@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// The file's bytes replaced whole: written beside it, flushed and renamed over it, so that a crash or a
+// full disk leaves the old file or the new one; an existing file keeps its permissions.
+bool HostReplaceFile(const std::string& path, const std::string& bytes);
+
 // The value's leading decimal number (sign allowed), 0 when it has none; the default when the
 // file, the section or the key is missing.
 uint32_t GetPrivateProfileIntA(const char* section, const char* key, int32_t defaultValue,

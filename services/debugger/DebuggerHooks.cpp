@@ -27,7 +27,7 @@ void InstallDebuggerHooks() {
   shortage.debuggerCaches = [] { return TheBreakManager().CountMemoryShortage(); };
   InstallHook<MemoryShortageServices>(shortage);
   // The method editor's gutter sets and shows the break manager's breakpoints.
-  MethodEditorShellServices editor{};
+  MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
   editor.methodBreakpoints = [](int16_t method, std::vector<uint16_t>* marks) {
     std::vector<int32_t> serials;
     TheBreakManager().FillLineBreakpoints(method, &serials);

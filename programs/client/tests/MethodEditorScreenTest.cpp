@@ -2,7 +2,9 @@
 // design command file beside the client's copy of the structure opens a project method in its editor
 // window, where real X keys replace its text (a command's name completed by the type-ahead), undo a
 // typing run, replace a word through the replace dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
-// the client, which the test sees by the semaphore that version takes on the server.
+// the client, which the test sees by the semaphore that version takes on the server. A second run
+// goes through the editor's own tools: its side list, its context menu's go-to-line, F1's help and
+// its run button.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,8 +36,8 @@ constexpr int kDisplay = 62;
 // The demo's method that sorts first in the execute-method dialog.
 constexpr int16_t kEditedMethod = 10;
 
-uint16_t FreePortInRange(uint16_t after) {
-  for (uint16_t port = after; port <= kLastPort; ++port) {
+uint16_t FreePortInRange(uint16_t after, uint16_t last = kLastPort) {
+  for (uint16_t port = after; port <= last; ++port) {
     uint16_t bound = 0;
     if (loopback_port_detail::Binds(port, &bound)) return port;
   }
@@ -43,7 +45,8 @@ uint16_t FreePortInRange(uint16_t after) {
 }
 
 // The demo database a first run of the server makes, then served on ports of the range.
-uint16_t PrepareDemo(const std::string& dataHome, std::string* structure) {
+uint16_t PrepareDemo(const std::string& dataHome, std::string* structure, uint16_t firstPort = kFirstPort,
+                     uint16_t lastPort = kLastPort) {
   *structure = dataHome + "/q9/Demo/Demo.Q9B";
   {
     ServerRun first(dataHome, {});
@@ -57,8 +60,8 @@ uint16_t PrepareDemo(const std::string& dataHome, std::string* structure) {
   const int16_t ref = OpenPseudoResFile(&spec, false);
   if (ref == 0) return 0;
   UsePseudoResFile(ref);
-  const int32_t port = FreePortInRange(kFirstPort);
-  const int32_t web = port ? FreePortInRange(uint16_t(port + 1)) : 0;
+  const int32_t port = FreePortInRange(firstPort, lastPort);
+  const int32_t web = port ? FreePortInRange(uint16_t(port + 1), lastPort) : 0;
   const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
                        WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
   ClosePseudoResFile(ref, true);
@@ -201,4 +204,117 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+namespace {
+
+// The editor's tools with real input, on a display and ports of their own.
+constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
+constexpr int kToolsDisplay = 67;
+
+// The editor's text replaced by a loop and a comment that the side list's first command, double-clicked,
+// ends; the context menu's "Go to Line..." (its eleventh item, ten
+// rows of 16 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
+// inside the call's parentheses opens the help page of the command through the browser's stand-in;
+// the run button runs the method, which the test sees by its semaphore.
+constexpr const char* kToolsScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 'repeat'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'until (semaphore test("test done"))'
+xdotool key --delay 80 Return
+xdotool type --delay 40 '`'
+settled typed
+xdotool mousemove --window "$id" 530 124 click --repeat 2 --delay 60 1
+settled inserted typed.xwd
+xdotool mousemove --window "$id" 300 100 mousedown 3
+sleep 0.3
+xdotool mousemove --window "$id" 304 262
+sleep 0.3
+xdotool mouseup 3
+settled request inserted.xwd
+xdotool type --delay 40 '1'
+xdotool key --delay 80 Return
+settled line request.xwd
+xdotool key --delay 80 Home
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("me3 ran")'
+xdotool key --delay 80 Return
+xdotool key --delay 80 Up End Left Left F1
+for n in $(seq 100); do [ -s "$out/help-url" ] && break; sleep 0.1; done
+settled helped
+xdotool mousemove --window "$id" 94 74 click 1
+settled ran helped.xwd
+for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonRunsTheMethod) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kToolsFirstPort, kToolsLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  const std::filesystem::path clientFolder = folder / ("q9/Client/127_0_0_1_" + std::to_string(port));
+  std::filesystem::create_directories(clientFolder);
+  const int16_t record[2] = {1, kEditedMethod};
+  std::ofstream(clientFolder / "Structure.LOCQ.cmd", std::ios::binary).write(reinterpret_cast<const char*>(record), 4);
+
+  TempFolder out;
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
+  // The browser's stand-in notes the address it is given.
+  std::ofstream(out / "browser.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (out / "help-url") << "'\n";
+  std::filesystem::permissions(out / "browser.sh", std::filesystem::perms::owner_all);
+  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kToolsScript
+                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
+  SemaphoreAsker asker(address);
+  ASSERT_EQ(asker.Semaphore("test done", 0), 0);
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  std::ofstream(out / "program/Q9Client Help.htm") << "<html><body>Help</body></html>\n";
+  const std::string command = "Q9_BROWSER='" + (out / "browser.sh") + "' Q9_APPLICATION_FOLDER='" + (out / "program") +
+                              "' XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -n " +
+                              std::to_string(kToolsDisplay) + " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") +
+                              "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + address + "' 2>'" +
+                              (out / "xvfb-stderr") + "'; echo $? > '" + (out / "status") + "'";
+  ASSERT_EQ(std::system(("(" + command + ") &").c_str()), 0);
+  int16_t holder = 0;
+  for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+    holder = asker.Semaphore("me3 ran", 0);
+    if (holder <= 0) usleep(100000);
+  }
+  EXPECT_GT(holder, 0) << "the run button ran the method with the line typed at line 1";
+  EXPECT_EQ(asker.Semaphore("test done", 1), 0);
+  std::ofstream(out / "seen") << "seen\n";
+  for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string url = ReadText(out / "help-url");
+  EXPECT_NE(url.find("Q9Client%20Help.htm#"), std::string::npos) << url;
+  EXPECT_GT(std::atoi(url.substr(url.find('#') + 1).c_str()), 0) << "at the command's topic: " << url;
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  // The method as the server stored it holds the comment with the side list's first command.
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  EXPECT_NE(stored.find("ABSOLUTE"), std::string::npos) << "the side list's command in the comment";
 }

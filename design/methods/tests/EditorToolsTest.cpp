@@ -1,0 +1,331 @@
+// The editor view's tools on the headless screen, driven by injected clicks and keys: the context menu
+// (its commands, the clipboard history, the go-to-line request), a selection dragged to another place
+// (moved, or copied with Control, and one undo step), the bracket's flash, F1's help, a file imported
+// and the method exported, and the run of the method through the shell.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "design/methods/CommandSyntax.h"
+#include "design/methods/ME_EditorSettings.h"
+#include "design/methods/MethodEditorState.h"
+#include "design/methods/tests/EditorScreen.h"
+#include "design/methods/MethodTexts.h"
+#include "platform/porting/TbMenus.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
+#include "toolbox/system/PreferenceStartUp.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/views/HelpTip.h"
+
+namespace {
+
+int32_t gTopic = -1;
+std::vector<std::pair<int16_t, bool>> gRuns;
+std::string gDialogPath;
+
+class EditorToolsTest : public EditorScreen {
+ protected:
+  void SetUp() override {
+    EditorScreen::SetUp();
+    fShell = Installed<MethodEditorShellServices>();
+    MethodEditorShellServices shell = fShell;
+    shell.openLanguageHelp = [](int32_t topic) {
+      gTopic = topic;
+      return true;
+    };
+    shell.runMethod = [](int16_t method, bool debug) { gRuns.emplace_back(method, debug); };
+    InstallHook<MethodEditorShellServices>(shell);
+    fDialogs = Installed<FileDialogServices>();
+    const auto answer = [](const FileDialogRequest&, FileDialogAnswer* a) -> TbOSErr {
+      a->path = gDialogPath;
+      return 0;
+    };
+    InstallHook<FileDialogServices>({.runSaveDialog = answer, .runOpenDialog = answer});
+    gTopic = -1;
+    gRuns.clear();
+    for (auto& s : TheMethodEditorState().clipboardHistory) s.clear();
+    TheMethodEditorState().bracketMode = 0;
+  }
+  void TearDown() override {
+    InstallHook<MethodEditorShellServices>(fShell);
+    InstallHook<FileDialogServices>(fDialogs);
+    EditorScreen::TearDown();
+  }
+
+  // The screen's point of a place of the view's content.
+  DisplayPoint Screen(int32_t x, int32_t y) const {
+    int32_t sx = 0, sy = 0;
+    fView->GetScreenPosition(&sx, &sy);
+    return DisplayPoint{.v = int16_t(sy + y), .h = int16_t(sx + x)};
+  }
+  // A right click (Control with the button) at a place of the view, released on the item of the
+  // context menu that opened there.
+  void ContextChoose(int32_t x, int32_t y, int32_t item) {
+    const DisplayPoint at = Screen(x, y);
+    DisplayInjectMouseDown(at, kDisplayControlKey);
+    const DisplayPoint release{int16_t(at.v + (item - 1) * kTbPopUpItemHeight + 2), int16_t(at.h + 4)};
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release);
+    Deliver();
+  }
+  // The press at one place, the release at another.
+  void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, uint16_t modifiers = 0) {
+    DisplayInjectMouseDown(Screen(fromX, fromY), modifiers);
+    DisplayMoveMouse(Screen(toX, toY));
+    DisplayInjectMouseUp(Screen(toX, toY), modifiers);
+    Deliver();
+  }
+  // The offset of a column of a line's shown characters, past the style runs before it.
+  int32_t Offset(int32_t line, int32_t column) const {
+    const std::u16string& text = fDocument->Text();
+    size_t at = size_t(fDocument->Lines()[size_t(line)].start);
+    for (int32_t seen = 0;; ++at) {
+      while (ME_IsRunStart(text, at)) at += kRunLength;
+      if (seen++ == column || at >= text.size()) return int32_t(at);
+    }
+  }
+  // The x of a column of a line, from the view's own measure.
+  int32_t ColumnX(int32_t line, int32_t column) {
+    int32_t x = 0, top = 0;
+    fView->RectFromPosition(Offset(line, column), false, &x, &top);
+    return x;
+  }
+  int32_t LineY(int32_t line) const { return line * fView->LineHeight() + fView->LineHeight() / 2; }
+
+  MethodEditorShellServices fShell{};
+  FileDialogServices fDialogs{};
+};
+
+// The items of the context menu, from 1, as the editor builds it.
+enum { kUndoItem = 2, kCopyItem = 5, kSelectAllItem = 7, kGoToLineItem = 11, kFlashFromItem = 16, kHistoryItem = 18 };
+
+TEST_F(EditorToolsTest, TheContextMenuSelectsAllAndPastesAnEntryOfTheClipboardHistory) {
+  TokenisedMethod(3, "context", {"vA:=1", "vB:=2"});
+  Open(3);
+  ContextChoose(200, LineY(0), kSelectAllItem);
+  EXPECT_EQ(fDocument->Selection().start, 0);
+  EXPECT_EQ(fDocument->Selection().end, int32_t(fDocument->Text().size()));
+  ContextChoose(200, LineY(0), kCopyItem);
+  EXPECT_EQ(TbUtf16ToUtf8(ME_PlainText(TheMethodEditorState().clipboardHistory[0])), "vA:=1\rvB:=2");
+  Click(500, LineY(1));
+  Key(13, kReturn);
+  ContextChoose(200, LineY(2), kHistoryItem);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", "vA:=1", "vB:=2"}));
+  ContextChoose(200, LineY(0), kUndoItem);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", ""})) << "the paste is one undo step";
+}
+
+TEST_F(EditorToolsTest, GoToLineAsksForTheNumberAndSelectsThatLine) {
+  TokenisedMethod(3, "lines", {"vA:=1", "vB:=2", "vC:=3", "vD:=4"});
+  Open(3);
+  SetAlertsAllowed(true);
+  // The request opens at the menu's choice and takes the keys that follow.
+  const DisplayPoint at = Screen(200, LineY(0));
+  DisplayInjectMouseDown(at, kDisplayControlKey);
+  const DisplayPoint release{int16_t(at.v + (kGoToLineItem - 1) * kTbPopUpItemHeight + 2), int16_t(at.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  DisplayInjectKeyDown('3', 20);
+  DisplayInjectKeyUp('3', 20);
+  DisplayInjectKeyDown(13, kReturn);
+  DisplayInjectKeyUp(13, kReturn);
+  Deliver();
+  SetAlertsAllowed(false);
+  EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), 2) << "line 3";
+  const struct {
+    const char* answer;
+    int32_t line;
+  } kCases[] = {{"2", 1}, {"99", 3}, {"", 0}, {"0", 0}, {"4 lines", 3}};
+  for (const auto& c : kCases) {
+    EXPECT_TRUE(fView->GoToLine(c.answer)) << c.answer;
+    EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), c.line) << c.answer;
+  }
+}
+
+TEST_F(EditorToolsTest, ASelectionDraggedMovesOrWithControlCopiesAsOneUndoStep) {
+  TokenisedMethod(3, "drag", {"vA:=vB+vC"});
+  Open(3);
+  // "vB" selected, dragged to the line's end: moved there.
+  fDocument->SetSelection(Offset(0, 4), Offset(0, 6));
+  Drag(ColumnX(0, 5), LineY(0), 500, LineY(0));
+  EXPECT_EQ(Lines()[0], "vA:=+vCvB");
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines()[0], "vA:=vB+vC") << "one undo step puts it back";
+  // With Control the text is copied in front of the line.
+  fDocument->SetSelection(Offset(0, 7), Offset(0, 9));
+  Drag(ColumnX(0, 8), LineY(0), ColumnX(0, 0) + 1, LineY(0), kDisplayCmdKey);
+  EXPECT_EQ(Lines()[0], "vCvA:=vB+vC");
+  // Released inside the selection: a click there, nothing moves.
+  fDocument->SetSelection(Offset(0, 0), Offset(0, 4));
+  Drag(ColumnX(0, 1), LineY(0), ColumnX(0, 3), LineY(0));
+  EXPECT_EQ(Lines()[0], "vCvA:=vB+vC");
+  EXPECT_EQ(fDocument->Selection().start, fDocument->Selection().end);
+}
+
+TEST_F(EditorToolsTest, TheBracketACloserMatchesIsFoundOnItsLine) {
+  const struct {
+    const char16_t* text;
+    char16_t typed;
+    int32_t opener;
+  } kCases[] = {
+      {u"a:=(b+(c)", u')', 3},      {u"a:=(b+(c", u')', 6},   {u"x:=[t]y[", u']', 7},
+      {u"a:=\"xy\" + \"z", u'"', 10}, {u"a:=\"x\\\"y", u'"', 3}, {u"a:=b", u')', -1},
+      {u"(\ra:=b", u')', -1},       {u"s{2}", u'}', -1},      {u"s{", u'}', 1},
+  };
+  for (const auto& c : kCases) {
+    const std::u16string text = std::u16string(c.text) + c.typed;
+    EXPECT_EQ(ME_FindBracketOpener(text, int32_t(text.size()), c.typed), c.opener) << TbUtf16ToUtf8(text);
+  }
+}
+
+TEST_F(EditorToolsTest, TheFlashFromTheOpenerChangesNothingAndLeavesTheCaretAfterTheCloser) {
+  TokenisedMethod(3, "flash", {""});
+  Open(3);
+  ContextChoose(200, LineY(0), kFlashFromItem);
+  EXPECT_EQ(TheMethodEditorState().bracketMode, 2);
+  Type("vA:=(b)");
+  EXPECT_EQ(BeforeCaret(), "vA:=(b)");
+  EXPECT_EQ(fDocument->Selection().start, fDocument->Selection().end);
+}
+
+TEST_F(EditorToolsTest, F1OpensTheHelpOfTheCommandUnderTheCaretOrSaysWhyTheLineIsWrong) {
+  TokenisedMethod(3, "help", {"vA:=Length(\"xy\")+1"});
+  Open(3);
+  unsigned char name[] = "\x06Length";
+  const int16_t length = FindCommand(name);
+  ASSERT_GT(length, 0);
+  const struct {
+    int32_t column;
+    int32_t topic;
+  } kCases[] = {{6, length}, {13, length}, {1, -1}};
+  for (const auto& c : kCases) {
+    gTopic = -1;
+    const int beeps = DisplayBeepCount();
+    fDocument->SetSelection(Offset(0, c.column), Offset(0, c.column));
+    Key(16, 122);
+    EXPECT_EQ(gTopic, c.topic) << "column " << c.column;
+    EXPECT_EQ(DisplayBeepCount(), beeps + (c.topic < 0 ? 1 : 0)) << "a beep where no command is";
+  }
+}
+
+TEST_F(EditorToolsTest, AFilesTextIsImportedAsOneUndoStepAndTheMethodExportedWhole) {
+  TokenisedMethod(3, "files", {"vA:=1", "vB:=length(\"é\")"});
+  Open(3);
+  TempFolder folder;
+  gDialogPath = folder / "method.txt";
+  fView->DoCommand(MenuCommand(kMethodMenu, 23));
+  std::ifstream in(gDialogPath, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(written, "vA:=1\r\nvB:=LENGTH(\"\x8E\")") << "lines joined by CR LF, in the Macintosh set";
+  EXPECT_FALSE(std::filesystem::exists(gDialogPath + ".new"));
+  // The same file read back at the end of the method; undo takes it away again.
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  Key(13, kReturn);
+  fView->DoCommand(MenuCommand(kMethodMenu, 22));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=LENGTH(\"é\")", "vA:=1", "vB:=LENGTH(\"é\")"}));
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=LENGTH(\"é\")", ""}));
+  // A file that cannot be read inserts nothing.
+  gDialogPath = folder / "missing.txt";
+  EXPECT_FALSE(fView->ImportPath(gDialogPath));
+  EXPECT_EQ(fDocument->LineCount(), 3);
+}
+
+TEST_F(EditorToolsTest, TextDroppedFromAnotherProgramIsPastedWhereItFell) {
+  TokenisedMethod(3, "drop", {"vA:=1", "vB:=2"});
+  Open(3);
+  DisplayInjectDrop(Screen(500, LineY(1)), kDisplayDropText, "+3\r\nvC:=4");
+  Deliver();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2+3", "vC:=4"}));
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2"}));
+  DisplayInjectDrop(Screen(500, LineY(0)), kDisplayDropFile, "/tmp/a file");
+  Deliver();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2"})) << "a file's path is not taken";
+}
+
+TEST_F(EditorToolsTest, TheRunSavesTheMethodAndHandsItToTheShell) {
+  TokenisedMethod(3, "run", {"vA:=1"});
+  Open(3);
+  Click(500, LineY(0));
+  Type("2");
+  fDocument->Run(false);
+  EXPECT_FALSE(fDocument->IsDirty()) << "saved first";
+  EXPECT_EQ(gRuns, (std::vector<std::pair<int16_t, bool>>{{3, false}}));
+}
+
+}  // namespace
+
+namespace {
+
+// With the companion file that holds the commands' syntax lines, which the program's list 2 names.
+class EditorBalloonTest : public EditorToolsTest {
+ protected:
+  void SetUp() override {
+    EditorToolsTest::SetUp();
+    fNames = CreateOpenResFile(fFolder / "names.rsrc");
+    ASSERT_NE(fNames, -1);
+    TbAddResource(MakeStringList({"Q9 Server", "Q9 Server"}), kTbTypeStringList, 2, nullptr);
+    ASSERT_NE(OpenAuxiliaryResourceFile(), -1) << "the companion file beside the test program";
+    TbUseResFile(fNames);
+  }
+  void TearDown() override {
+    if (AuxiliaryResFile != -1) TbCloseResFile(AuxiliaryResFile);
+    AuxiliaryResFile = -1;
+    TbCloseResFile(fNames);
+    EditorToolsTest::TearDown();
+  }
+  int16_t fNames = -1;
+};
+
+// The balloon comes once the caret rested in a typing run: a command's syntax for its beginning.
+TEST_F(EditorBalloonTest, TheBalloonOfARestingCaretShowsTheSyntaxOfTheCommandTyped) {
+  TokenisedMethod(3, "balloon", {""});
+  Open(3);
+  Type("vT:=substrin");
+  fView->IdleTip();
+  EXPECT_TRUE(fView->TipText().empty()) << "not before the caret rested";
+  std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+  fView->IdleTip();
+  unsigned char name[] = "\x09Substring";
+  VSharedUniString syntax;
+  GetCommandSyntax(FindCommand(name), syntax);
+  ASSERT_GT(syntax.GetLength(), 0);
+  EXPECT_EQ(TbUtf16ToUtf8(fView->TipText()), TbUtf16ToUtf8(std::u16string(syntax.GetText(), size_t(syntax.GetLength()))));
+  EXPECT_TRUE(HelpTipShown());
+  HideHelpTip(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The font the structure's preferences name, at their size, draws the lines; a size no font has is
+// taken for none.
+TEST_F(EditorToolsTest, TheLinesAreDrawnInTheFontAndSizeOfThePreferences) {
+  TokenisedMethod(3, "font", {"vA:=1"});
+  TheMethodEditorState().fontNumber = -1;
+  const int32_t standard = Open(3).LineHeight();
+  const struct {
+    int32_t size;
+    bool larger;
+  } kCases[] = {{28, true}, {5000, false}};
+  for (const auto& c : kCases) {
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &c.size, 4);
+    Replace(kFontSizeType, kFontId, bytes);
+    TheMethodEditorState().fontNumber = -1;
+    delete fWindow;
+    fWindow = nullptr;
+    EXPECT_EQ(Open(3).LineHeight() > standard, c.larger) << c.size;
+  }
+  TheMethodEditorState().fontNumber = -1;
+}
+
+}  // namespace
