@@ -18,6 +18,11 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/FieldPropertiesDialog.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -174,10 +179,11 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
   ASSERT_EQ(guest.Session("Guest"), 0);
   ASSERT_EQ(designer.Open(*server), 0);
   ASSERT_EQ(designer.Session("Designer"), 0);
+  ASSERT_EQ(designer.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(11)).status, 0) << "a record to misread";
   std::vector<uint8_t> d = ServersDescriptor(designer, id);
   ASSERT_FALSE(d.empty());
-  auto change = [&](TestClient& who, std::vector<uint8_t> bytes) {
-    Fields f = Fields().L(gServerStructureRef).L(int32_t(kStructureDescriptorType)).W(id);
+  auto change = [&](TestClient& who, std::vector<uint8_t> bytes, int16_t of = 0) {
+    Fields f = Fields().L(gServerStructureRef).L(int32_t(kStructureDescriptorType)).W(of ? of : id);
     f.Put(bytes.data(), bytes.size());
     return who.Send(kRequestChangedResource, f).status;
   };
@@ -189,6 +195,11 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
   EXPECT_EQ(change(designer, retyped), kBadRequestData) << "a long integer field's records would read as integers";
   EXPECT_EQ(ServersDescriptor(designer, id), d) << "both changes refused: the descriptor is as it was";
   EXPECT_EQ(change(designer, renamed), 0) << "a new name keeps the records readable";
+  const int16_t empty = TableEntryWord(2, kEntryDescriptorId);
+  std::vector<uint8_t> orders = ServersDescriptor(designer, empty);
+  ASSERT_FALSE(orders.empty());
+  orders[FieldAtOffset(1, kFieldEntryType)] = kFieldAlpha;
+  EXPECT_EQ(change(designer, orders, empty), 0) << "a table without records has nothing to misread";
 }
 
 }  // namespace
@@ -284,6 +295,91 @@ TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAg
   EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible], 1) << "the second table is invisible";
   const Reply edit = other.Send(kRequestFetchForEditing, Address(kStructureHeadType, 0));
   EXPECT_EQ(edit.status, 0) << "no client keeps the head's edit lock";
+}
+
+}  // namespace
+
+namespace {
+
+VFormObject* DialogObject(VDialQ9* dialog, const char* variable) {
+  DialogContext* c = dialog ? dialog->GetContext() : nullptr;
+  return c ? static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable) : nullptr;
+}
+
+DisplayPoint ObjectCentre(VFormObject* object) {
+  const auto& r = object->GetRecord()->rect;
+  TbRect content{};
+  TbGetWindowContentRect(TbGetWindowList(), &content);
+  return DisplayPoint{int16_t(content.top + (r.top + r.bottom) / 2), int16_t(content.left + (r.left + r.right) / 2)};
+}
+
+// In the design process: a double click on the key field opens its dialog; the type popup is pulled
+// down to Alpha, the name typed anew, the length given; OK applies. A second client reads the field
+// from the server as the dialog left it.
+TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClientReadsBack) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(EnterDesign());
+  ASSERT_TRUE(DesignProcessRunning());
+  TableBox* customers = BoxOfTable(1);
+  ASSERT_NE(customers, nullptr);
+  const DisplayPoint key = StructureGlobal(Centre(FieldRowRect(*customers, 1)));
+  for (int i = 0; i < 2; ++i) {
+    DisplayInjectMouseDown(key);
+    DisplayInjectMouseUp(key);
+  }
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr);
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click opened the field's dialog";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Key");
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong));
+
+  // The popup's list opens on the current type; Alpha is four rows up.
+  VFormObject* popup = DialogObject(dialog, "ListType");
+  ASSERT_NE(popup, nullptr);
+  const DisplayPoint press = ObjectCentre(popup);
+  DisplayInjectMouseDown(press);
+  DisplayInjectMouseUp(press);
+  constexpr uint8_t kUp = 0x1E, kReturn = 0x0D;
+  for (int i = 1; i < ListPositionOfFieldType(kFieldLong); ++i) DisplayInjectKeyDown(kUp, 0);
+  DisplayInjectKeyDown(kReturn, 0);
+  RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), 1) << "Alpha chosen";
+
+  for (const char* variable : {"fieldname", "lenalpha"}) {
+    VFormObject* entry = DialogObject(dialog, variable);
+    ASSERT_NE(entry, nullptr) << variable;
+    const DisplayPoint at = ObjectCentre(entry);
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);  // the caret comes at the end
+    for (char c : std::string(variable[0] == 'f' ? "Code" : "200")) DisplayInjectKeyDown(uint16_t(c), 0);
+    RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
+  }
+  VFormObject* ok = DialogObject(dialog, "oClose");
+  ASSERT_NE(ok, nullptr);
+  const DisplayPoint at = ObjectCentre(ok);
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr) << "OK closed the dialog";
+
+  EXPECT_EQ(FieldType(TableDescriptor(1), 1), kFieldAlpha) << "on this client";
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryAlphaLength + 2));
+  EXPECT_EQ(d[FieldAtOffset(1, kFieldEntryType)], kFieldAlpha) << "the server holds the new type";
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryAlphaLength)), 80) << "a length of 200 cut to 80";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Code");
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
 }
 
 }  // namespace
