@@ -85,7 +85,7 @@ q9_tier(runtime "the runtime, the services and the editors: over the commands, e
 # call-back's parser; and the editor itself, its views drawn by the painter in a dialog of the framework, its
 # comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs)
+          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/dialogs toolbox/grids)
 # The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
 q9_folder(design/formobjects USES platform/porting)
 # The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
@@ -101,7 +101,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs app/network app/connection language/core server/engine design/formeditor)
+          toolbox/dialogs app/network app/connection language/core server/engine design/formeditor design/methods)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

@@ -1,5 +1,7 @@
 #include "design/structure/StructureHooks.h"
 
+#include "design/methods/GlobalSearchWindow.h"
+#include "design/structure/FieldProperties.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -27,9 +29,24 @@ void RefreshTable(int32_t) {
   InvalidateStructure();
 }
 
+// A result of the global search shown in the structure window: the table's box scrolled to and
+// selected, and a field's properties opened.
+bool ShowTableField(int16_t tableIndex, int16_t fieldIndex) {
+  TableBox* box = TheStructureView().window ? BoxOfTable(int16_t(tableIndex + 1)) : nullptr;
+  if (!box) return false;
+  ScrollToTable(*box);
+  if (fieldIndex < 0 || fieldIndex >= DescriptorFieldCount(box->descriptor)) {
+    SelectTable(box);
+    return true;
+  }
+  OpenFieldProperties(box, int16_t(fieldIndex + 1));
+  return true;
+}
+
 }  // namespace
 
 void InstallStructureHooks() {
+  InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
 }

@@ -1,0 +1,210 @@
+#include "design/methods/GlobalSearch.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "design/methods/CTokens2Text.h"
+#include "design/methods/CommentRecord.h"
+#include "design/methods/MethodEditorState.h"
+#include "language/core/LanguageTextCompare.h"
+#include "language/core/MethodCodeServices.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTime.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/VSharedUniString.h"
+
+namespace {
+
+constexpr char kWildcard = '@';
+constexpr int16_t kLongestName = 255;
+// Subtables lie at most this deep: a damaged descriptor that names itself is not followed forever.
+constexpr int kDeepestSubtable = 8;
+
+std::string PString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+void ToPascal(const std::string& text, unsigned char* out) {
+  const size_t n = std::min<size_t>(text.size(), kLongestName);
+  out[0] = uint8_t(n);
+  std::memcpy(out + 1, text.data(), n);
+}
+
+std::string FieldText(const std::string& table, const unsigned char* field) { return "[" + table + "]" + PString(field); }
+
+}  // namespace
+
+GlobalSearchSettings& TheGlobalSearchSettings() { return TheMethodEditorState().globalSearch; }
+
+void ApplySearchKind(GlobalSearchSettings& s, int16_t kind, bool searchForms, bool searchMethods) {
+  s.kind = std::clamp<int16_t>(kind, kSearchKindExpression, kSearchKindAnyText);
+  s.forms = searchForms;
+  s.methods = searchMethods;
+  s.menus = s.lists = s.names = s.comments = s.variables = s.fields = s.texts = s.objects = s.help = s.spare =
+      s.tokens = s.methodNames = false;
+  switch (s.kind) {
+    case kSearchKindExpression: s.menus = s.names = s.variables = s.fields = s.tokens = true; break;
+    case kSearchKindVariable: s.variables = s.tokens = true; break;
+    case kSearchKindField: s.names = s.fields = s.tokens = true; break;
+    case kSearchKindObjectName:
+      s.objects = true;
+      s.forms = true;
+      s.methods = false;
+      break;
+    case kSearchKindComment: s.comments = s.tokens = true; break;
+    default:
+      s.menus = s.lists = s.names = s.comments = s.variables = s.fields = s.texts = s.objects = s.help = s.spare =
+          s.methodNames = true;
+      break;
+  }
+  // Whole words and case belong to the kinds that compare names.
+  if (s.kind >= kSearchKindComment) s.wholeWord = s.caseSensitive = false;
+  if (!s.wholeWord) s.caseSensitive = false;
+}
+
+GlobalSearchMatcher::GlobalSearchMatcher(const GlobalSearchSettings& s) : fCaseSensitive(s.caseSensitive) {
+  const std::string text = s.text.substr(0, kLongestName - 2);
+  fTextPattern = kWildcard + text + kWildcard;
+  fNamePattern = s.wholeWord ? text : fTextPattern;
+}
+
+bool GlobalSearchMatcher::MatchName(const unsigned char* name) {
+  if (fNamePattern.empty() || fNamePattern == std::string(2, kWildcard)) return false;
+  bool matched;
+  if (fCaseSensitive) {
+    matched = PString(name) == fNamePattern;
+  } else {
+    unsigned char pattern[256];
+    ToPascal(fNamePattern, pattern);
+    matched = CompareText255(name, pattern, true) == 0;
+  }
+  if (matched) ++fCount;
+  return matched;
+}
+
+bool GlobalSearchMatcher::MatchText(const uint8_t* text, int32_t length) {
+  if (fTextPattern.size() <= 2 || length <= 0) return false;
+  const bool matched = CompareTextRuns(text, reinterpret_cast<const uint8_t*>(fTextPattern.data()), length,
+                                       int32_t(fTextPattern.size())) == 0;
+  if (matched) ++fCount;
+  return matched;
+}
+
+int32_t GlobalSearchMatcher::SearchMethodCode(int16_t methodNumber) {
+  int16_t lineCount = 0;
+  int32_t header[2] = {0, 0};
+  TbHandle code = LoadMethodCode(methodNumber, &lineCount, header);
+  if (!code) return 0;
+  const int32_t count = std::min<int32_t>(lineCount < 0 ? -int32_t(lineCount) : lineCount,
+                                          TbGetHandleSize(code) / int32_t(sizeof(TbHandle)));
+  int32_t found = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    TbHandle line = nullptr;
+    std::memcpy(&line, *code + int64_t(i) * int64_t(sizeof(TbHandle)), sizeof line);
+    if (!found && line) {
+      CTokens2Text writer(line, nullptr);
+      VSharedUniString styled;
+      writer.GetText(styled);
+      const std::string text = PlainMacText(styled);
+      if (MatchText(reinterpret_cast<const uint8_t*>(text.data()), int32_t(text.size()))) found = i + 1;
+    }
+    if (line) TbDisposeHandle(line);
+  }
+  TbDisposeHandle(code);
+  return found;
+}
+
+bool GlobalSearchMatcher::SearchComment(uint32_t type, int16_t number) {
+  TbHandle resource = GetPseudoResource(type, number, true);
+  if (!resource || !*resource) return false;
+  CommentContent content;
+  if (!ReadCommentRecord(reinterpret_cast<const uint8_t*>(*resource), size_t(TbGetHandleSize(resource)), &content))
+    return false;
+  return MatchText(content.text.data(), int32_t(content.text.size()));
+}
+
+GlobalSearchRun::GlobalSearchRun(const GlobalSearchSettings& settings) : fSettings(settings), fMatcher(settings) {
+  if (settings.text.empty()) fPhase = kPhaseDone;
+  else LoadMethodNameList();
+}
+
+void GlobalSearchRun::Next() {
+  fPosition = 0;
+  ++fPhase;
+  // The phases of the menus, choice lists, forms and pictures find nothing yet.
+  while (fPhase == 2 || (fPhase >= 3 && fPhase <= 5) || fPhase == 8) ++fPhase;
+}
+
+bool GlobalSearchRun::Step() {
+  switch (fPhase) {
+    case 1: TableStep(); break;
+    case 6: MethodStep(); break;
+    case 7: TriggerStep(); break;
+    default:
+      if (fPhase < kPhaseDone) Next();
+      break;
+  }
+  return !Done();
+}
+
+void GlobalSearchRun::Run(uint32_t ticks) {
+  const uint32_t start = TbTickCount();
+  while (Step())
+    if (ticks && TbTickCount() - start >= ticks) break;
+}
+
+void GlobalSearchRun::TableStep() {
+  if (fPosition >= DescriptorTableCount()) return Next();
+  const int16_t table = int16_t(fPosition + 1);
+  TbHandle d = TableDescriptor(table);
+  unsigned char name[256];
+  StructureTableName(table, name);
+  if (d && name[0]) {
+    const std::string tableName = PString(name);
+    if (fSettings.names && fMatcher.MatchName(name))
+      fResults.push_back(SearchResult{kResultTable, tableName, fPosition, 0, 0, {}});
+    // The fields, and those of its subtables named under the same table.
+    auto visit = [&](auto& self, TbHandle descriptor, int depth) -> void {
+      if (!descriptor || depth > kDeepestSubtable) return;
+      for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) {
+        unsigned char field[32];
+        DescriptorFieldName(descriptor, f, field);
+        const uint8_t type = FieldType(descriptor, f);
+        if (fSettings.names && fMatcher.MatchName(field))
+          fResults.push_back(SearchResult{int16_t(kResultFieldBase + type), FieldText(tableName, field), fPosition,
+                                          f - 1, 0, {}});
+        if (type == kFieldSubtable) self(self, DescriptorSubtable(descriptor, f), depth + 1);
+      }
+    };
+    visit(visit, d, 0);
+  }
+  ++fPosition;
+}
+
+void GlobalSearchRun::MethodStep() {
+  if (!fSettings.methods || fPosition >= ProjectMethodCount()) return Next();
+  const ProjectMethodEntry entry = ProjectMethodAt(int16_t(fPosition + 1));
+  ++fPosition;
+  if (entry.number == 0) return;
+  const std::string name = PString(entry.name);
+  if (fSettings.methodNames && fMatcher.MatchName(entry.name)) {
+    fResults.push_back(SearchResult{kResultMethod, name, entry.number, 0, 0, {}});
+  } else if (const int32_t line = fMatcher.SearchMethodCode(entry.number)) {
+    fResults.push_back(SearchResult{kResultMethod, name, entry.number, 0, line, {}});
+  }
+  if (fSettings.comments && fMatcher.SearchComment(kCommentMethod, entry.number))
+    fResults.push_back(SearchResult{kResultComment, name, 3, entry.number, 0, {}});
+}
+
+void GlobalSearchRun::TriggerStep() {
+  if (!fSettings.methods || fPosition >= DescriptorTableCount()) return Next();
+  const int16_t table = int16_t(++fPosition);
+  TbHandle d = TableDescriptor(table);
+  const int16_t method = d ? DescriptorTriggerMethod(d) : 0;
+  if (method <= 0) return;
+  unsigned char name[256];
+  StructureTableName(table, name);
+  if (const int32_t line = fMatcher.SearchMethodCode(method))
+    fResults.push_back(SearchResult{kResultMethod, PString(name), method, 0, line, {}});
+}
