@@ -12,6 +12,8 @@
 #include "platform/porting/TbWindows.h"
 
 class FieldPropertiesDialog;
+class TablePropertiesDialog;
+class RelationPropertiesDialog;
 
 // A table's or a subtable's box: its descriptor, the first visible field row (from 0) and how many
 // rows show, its name and 'FIQ9' id; a subtable's box knows the box and field that hold it.
@@ -50,6 +52,8 @@ struct StructureView {
   bool printing = false;
   uint8_t defaultFieldType = 0;  // of the next new field
   FieldPropertiesDialog* fieldDialog = nullptr;  // the open field dialog, not owned
+  TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
+  RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned
 };
 
 struct StructureState {

@@ -19,6 +19,9 @@
 #include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/FieldPropertiesDialog.h"
+#include "design/structure/RelationLines.h"
+#include "design/structure/RelationPropertiesDialog.h"
+#include "design/structure/TablePropertiesDialog.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -380,6 +383,125 @@ TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClient
   RunPassesWhile([] { return DesignProcessRunning(); });
   DisposeSchedulerTables();
   DisposeTaskUserList();
+}
+
+}  // namespace
+
+namespace {
+
+// The design process with its structure window, the dialogs opened by double clicks in it.
+class StructureDialogsClient : public StructureEditingClient {
+ protected:
+  void SetUp() override {
+    StructureEditingClient::SetUp();
+    CloseStructureWindow();
+    InitSchedulerSettings();
+    ASSERT_TRUE(EnterDesign());
+  }
+  void TearDown() override {
+    QuitDesign();
+    RunPassesWhile([] { return DesignProcessRunning(); });
+    DisposeSchedulerTables();
+    DisposeTaskUserList();
+    StructureEditingClient::TearDown();
+  }
+  static bool Quiet() { return DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr); }
+  static void DoubleClick(DisplayPoint at) {
+    for (int i = 0; i < 2; ++i) {
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+    }
+  }
+  static void Click(VDialQ9* dialog, const char* variable) {
+    VFormObject* object = DialogObject(dialog, variable);
+    ASSERT_NE(object, nullptr) << variable;
+    const DisplayPoint at = ObjectCentre(object);
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    RunPassesWhile([] { return !Quiet(); });
+  }
+  std::vector<uint8_t> Servers(int16_t table) {
+    TestClient other;
+    EXPECT_EQ(other.Open(*server), 0);
+    EXPECT_EQ(other.Session("Designer"), 0);
+    return ServersDescriptor(other, TableEntryWord(table, kEntryDescriptorId));
+  }
+};
+
+TEST_F(StructureDialogsClient, ATablesDialogRenamesItAndSetsItsTriggerAndSecuredDeletionOnTheServer) {
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0))));
+  RunPassesWhile([] {
+    TablePropertiesDialog* open = OpenTablePropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  TablePropertiesDialog* dialog = OpenTablePropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click on the title opened the table's dialog";
+  EXPECT_EQ(dialog->GetVariableText("filename"), "Orders");
+  EXPECT_EQ(dialog->GetVariableLong("securedel"), 1) << "a new table's deletion is secured";
+  Click(dialog, "filename");
+  for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);
+  for (char c : std::string("Sales")) DisplayInjectKeyDown(uint8_t(c), 0);
+  RunPassesWhile([] { return !Quiet(); });
+  Click(dialog, "newtrig");
+  Click(dialog, "securedel");
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenTablePropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenTablePropertiesDialog(), nullptr) << "OK closed the dialog";
+
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply names = other.Send(kRequestGetResource, Address(kStructureNamesType, 0));
+  ASSERT_GE(names.data.size(), size_t(64));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data.data() + 33), names.data[32]), "Sales");
+  const Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  ASSERT_GT(head.data.size(), size_t(kTableEntryBase + kTableEntryBytes * 2 + kEntryDeletionNotSecured));
+  EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryDeletionNotSecured], 1) << "deletion not secured";
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(2, kEntryDescriptorId));
+  ASSERT_GT(d.size(), size_t(kDescriptorTriggers + 4));
+  EXPECT_EQ(d[kDescriptorTriggers], 1) << "the trigger on saving a new record";
+  EXPECT_EQ(d[kDescriptorTriggers + 1], 0);
+}
+
+TEST_F(StructureDialogsClient, ARelationsDialogSetsItsAutomaticBehavioursOnTheServer) {
+  TableBox* customers = BoxOfTable(1);
+  TableBox* orders = BoxOfTable(2);
+  // The relation drawn as a user draws it, from the order's customer to the customer's key.
+  const DisplayPoint from = StructureGlobal(Centre(FieldRowRect(*orders, 1)));
+  const DisplayPoint to = StructureGlobal(Centre(FieldRowRect(*customers, 1)));
+  TheStructureView().lastClick = 0;
+  DisplayInjectMouseDown(from);
+  DisplayMoveMouse(DisplayPoint{from.v, int16_t(from.h - 40)});
+  DisplayMoveMouse(to);
+  DisplayInjectMouseUp(to);
+  RunPassesWhile([] { return !Quiet() || FieldWord(TableDescriptor(2), 1, kFieldEntryRelatedTable) == 0; });
+  ASSERT_EQ(FieldWord(TableDescriptor(2), 1, kFieldEntryRelatedTable), 1) << "the relation drawn";
+  const RelationRoute route = RouteRelation(*BoxOfTable(2), 1);
+  ASSERT_TRUE(route.hasTarget);
+  TheStructureView().lastClick = 0;
+  DoubleClick(StructureGlobal(TbPoint{route.a.v, int16_t((route.a.h + route.b.h) / 2)}));
+  RunPassesWhile([] {
+    RelationPropertiesDialog* open = OpenRelationPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  RelationPropertiesDialog* dialog = OpenRelationPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click on the line opened the relation's dialog";
+  EXPECT_EQ(dialog->GetVariableText("StartName"), "[Orders]Customer");
+  EXPECT_EQ(dialog->GetVariableText("EndName"), "[Customers]Key");
+  const int32_t manyToOne = dialog->GetVariableLong("autoaller");
+  Click(dialog, "autoaller");
+  Click(dialog, "autoassign");
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenRelationPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenRelationPropertiesDialog(), nullptr);
+
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
+  const uint16_t flags = uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags)));
+  EXPECT_EQ((flags & kFlagAutoManyToOne) != 0, manyToOne == 0) << "automatic many to one turned over";
+  EXPECT_TRUE(flags & kFlagAutoAssign);
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedTable)), 1);
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedField)), 1);
 }
 
 }  // namespace
