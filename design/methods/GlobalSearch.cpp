@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/methods/CParser.h"
 #include "design/methods/CTokens2Text.h"
+#include "design/methods/LineStream.h"
 #include "design/methods/CommentRecord.h"
 #include "design/methods/MethodEditorState.h"
 #include "language/core/LanguageTextCompare.h"
+#include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/StructureCache.h"
@@ -15,6 +18,8 @@
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/VSharedUniString.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -63,10 +68,133 @@ void ApplySearchKind(GlobalSearchSettings& s, int16_t kind, bool searchForms, bo
   if (!s.wholeWord) s.caseSensitive = false;
 }
 
-GlobalSearchMatcher::GlobalSearchMatcher(const GlobalSearchSettings& s) : fCaseSensitive(s.caseSensitive) {
+GlobalSearchMatcher::GlobalSearchMatcher(const GlobalSearchSettings& s)
+    : fCaseSensitive(s.caseSensitive), fWholeWord(s.wholeWord), fTokens(s.tokens), fComments(s.comments),
+      fVariables(s.variables), fFields(s.fields) {
   const std::string text = s.text.substr(0, kLongestName - 2);
+  fText = text;
   fTextPattern = kWildcard + text + kWildcard;
   fNamePattern = s.wholeWord ? text : fTextPattern;
+  if (!fTokens || text.empty()) return;
+  // The search text read as one line of the language.
+  VText converted;
+  converted.FromChars(text.data(), 0, int32_t(text.size()), kCharSetMac);
+  std::u16string units;
+  for (int32_t i = 1; i <= converted.GetLength(); ++i) units += converted.GetUniChar(i);
+  CParser parser;
+  parser.Parse(nullptr, VSharedUniString(units.data(), int32_t(units.size())), true, nullptr);
+  if (TbHandle stream = parser.Stream()) {
+    int32_t at = 0;
+    for (TokenRecord r = ReadRecord(stream, &at); r.Kind() != kTokenEndOfLine; r = ReadRecord(stream, &at))
+      fPatternTokens.emplace_back(r.bytes, r.bytes + kTokenRecordSize);
+  }
+}
+
+GlobalSearchMatcher::~GlobalSearchMatcher() = default;
+
+bool GlobalSearchMatcher::Contains(const uint8_t* text, int32_t length) const {
+  if (fText.empty() || length <= 0) return false;
+  if (fCaseSensitive)
+    return std::string(reinterpret_cast<const char*>(text), size_t(length)).find(fText) != std::string::npos;
+  return CompareTextRuns(text, reinterpret_cast<const uint8_t*>(fTextPattern.data()), length,
+                         int32_t(fTextPattern.size())) == 0;
+}
+
+// Names of tokens: equal with whole words, else the line's contains the pattern's.
+bool GlobalSearchMatcher::NameRule(const uint8_t* line, const uint8_t* pattern) const {
+  const int32_t n = std::min<int32_t>(line[0], kTokenNameLimit), m = std::min<int32_t>(pattern[0], kTokenNameLimit);
+  if (fWholeWord) {
+    if (fCaseSensitive) return n == m && std::memcmp(line + 1, pattern + 1, size_t(n)) == 0;
+    unsigned char a[32], b[32];
+    a[0] = uint8_t(n), b[0] = uint8_t(m);
+    std::memcpy(a + 1, line + 1, size_t(n));
+    std::memcpy(b + 1, pattern + 1, size_t(m));
+    return CompareText255(a, b, true) == 0;
+  }
+  std::string wild = kWildcard + std::string(reinterpret_cast<const char*>(pattern + 1), size_t(m)) + kWildcard;
+  return CompareTextRuns(line + 1, reinterpret_cast<const uint8_t*>(wild.data()), n, int32_t(wild.size())) == 0;
+}
+
+bool GlobalSearchMatcher::MatchToken(const uint8_t* line, const uint8_t* pattern) const {
+  const uint8_t kind = line[0], wanted = pattern[0];
+  auto isLocal = [](uint8_t k) { return k == kTokenLocalVariable || k == kTokenInterprocessVariable; };
+  if (fVariables && !fFields) {
+    if (kind == kTokenProcessVariable) {
+      unsigned char name[256], patternText[256];
+      ToPascal(std::string(reinterpret_cast<const char*>(line + 3), std::min<int32_t>(line[2], kTokenNameLimit)), name);
+      ToPascal(fNamePattern, patternText);
+      return fCaseSensitive ? std::string(reinterpret_cast<const char*>(name + 1), name[0]) == fNamePattern
+                            : CompareText255(name, patternText, true) == 0;
+    }
+    if (isLocal(kind) && (!fWholeWord || kind == wanted)) return NameRule(line + 2, pattern + 2);
+    return false;
+  }
+  if (fFields && !fVariables) {
+    if (kind != kTokenField) return false;
+    int16_t table = 0, field = 0;
+    std::memcpy(&field, line + 2, 2);
+    std::memcpy(&table, line + 4, 2);
+    TbHandle d = TableDescriptor(table);
+    if (!d) return false;
+    unsigned char tableName[256], fieldName[32];
+    StructureTableName(table, tableName);
+    DescriptorFieldName(d, field, fieldName);
+    const std::string full = "[" + PString(tableName) + "]" + PString(fieldName);
+    unsigned char name[256], patternText[256];
+    ToPascal(full, name);
+    ToPascal(fNamePattern, patternText);
+    return fCaseSensitive ? full == fNamePattern : CompareText255(name, patternText, true) == 0;
+  }
+  if (kind != wanted && !(!fWholeWord && isLocal(kind) && isLocal(wanted))) return false;
+  switch (kind) {
+    case kTokenOperator: return line[2] == pattern[2];
+    case kTokenCommand:
+    case kTokenParameter: return std::memcmp(line + 2, pattern + 2, 2) == 0;
+    case kTokenConstant:
+      if (line[2] != pattern[2]) return false;
+      if (line[2] == kConstantString) return NameRule(line + 4, pattern + 4);
+      if (line[2] == kConstantReal || line[2] == kConstantDate || line[2] == kConstantLong ||
+          line[2] == kConstantTime || line[2] == kConstantLong8)
+        return std::memcmp(line + 4, pattern + 4, 10) == 0;
+      return false;
+    case kTokenField: {
+      int16_t depth = 0;
+      std::memcpy(&depth, line + 6, 2);
+      depth = std::clamp<int16_t>(depth, 0, int16_t((kTokenRecordSize - 8) / 2));
+      return std::memcmp(line + 2, pattern + 2, size_t(6 + 2 * depth)) == 0;
+    }
+    case kTokenProcessVariable:
+    case kTokenMethod:
+    case kTokenPluginRoutine:
+    case kTokenNamedConstant:
+    case kTokenLocalVariable:
+    case kTokenInterprocessVariable: return NameRule(line + 2, pattern + 2);
+    case kTokenComment:
+    case kTokenUntokenised: return NameRule(line + 4, pattern + 4);
+    default: return true;
+  }
+}
+
+bool GlobalSearchMatcher::MatchTokenLine(TbHandle line) {
+  if (!line) return false;
+  std::vector<std::vector<uint8_t>> tokens;
+  int32_t at = 0;
+  for (TokenRecord r = ReadRecord(line, &at); r.Kind() != kTokenEndOfLine; r = ReadRecord(line, &at))
+    tokens.emplace_back(r.bytes, r.bytes + kTokenRecordSize);
+  if (fComments) {
+    for (const auto& t : tokens)
+      if (t[0] == kTokenComment && Contains(t.data() + 5, std::min<int32_t>(t[4], kTokenRecordSize - 5))) return true;
+    if (!fVariables && !fFields) return false;
+  }
+  if (fPatternTokens.empty()) return false;
+  for (size_t start = 0; start < tokens.size(); ++start) {
+    size_t i = 0;
+    while (i < fPatternTokens.size() && start + i < tokens.size() &&
+           MatchToken(tokens[start + i].data(), fPatternTokens[i].data()))
+      ++i;
+    if (i == fPatternTokens.size()) return true;
+  }
+  return false;
 }
 
 bool GlobalSearchMatcher::MatchName(const unsigned char* name) {
@@ -102,7 +230,12 @@ int32_t GlobalSearchMatcher::SearchMethodCode(int16_t methodNumber) {
   for (int32_t i = 0; i < count; ++i) {
     TbHandle line = nullptr;
     std::memcpy(&line, *code + int64_t(i) * int64_t(sizeof(TbHandle)), sizeof line);
-    if (!found && line) {
+    if (!found && line && fTokens) {
+      if (MatchTokenLine(line)) {
+        found = i + 1;
+        ++fCount;
+      }
+    } else if (!found && line) {
       CTokens2Text writer(line, nullptr);
       VSharedUniString styled;
       writer.GetText(styled);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/porting/TbTypes.h"
+
 // One record for the run of the program; the flags below "forms" follow the kind when a search is asked.
 struct GlobalSearchSettings {
   std::string text;  // Macintosh characters
@@ -56,21 +58,32 @@ struct SearchResult {
 class GlobalSearchMatcher {
  public:
   explicit GlobalSearchMatcher(const GlobalSearchSettings& settings);
+  ~GlobalSearchMatcher();
+  GlobalSearchMatcher(const GlobalSearchMatcher&) = delete;
+  GlobalSearchMatcher& operator=(const GlobalSearchMatcher&) = delete;
   // The name compared with the name pattern ("@" any run; case ignored unless case-sensitive, which
   // compares whole names exactly); a match counts.
   bool MatchName(const unsigned char* name);
   // Whether the text contains the search text, in the language's order; a match counts.
   bool MatchText(const uint8_t* text, int32_t length);
-  // The first line (from 1) of the method's code that holds the search text, 0 when none or when the
-  // code cannot be read.
+  // The first line (from 1) of the method's code that holds the search text (token by token when the
+  // settings ask for tokens), 0 when none or when the code cannot be read.
   int32_t SearchMethodCode(int16_t methodNumber);
+  // Whether the line's tokens hold the search text's tokens in order (or, for comments, a comment that
+  // contains the text).
+  bool MatchTokenLine(TbHandle line);
   // Whether the comment of that type and number holds the search text.
   bool SearchComment(uint32_t type, int16_t number);
   int32_t Count() const { return fCount; }
 
  private:
-  std::string fNamePattern, fTextPattern;
-  bool fCaseSensitive;
+  bool MatchToken(const uint8_t* line, const uint8_t* pattern) const;
+  bool NameRule(const uint8_t* a, const uint8_t* b) const;
+  bool Contains(const uint8_t* text, int32_t length) const;
+
+  std::string fNamePattern, fTextPattern, fText;
+  bool fCaseSensitive, fWholeWord, fTokens, fComments, fVariables, fFields;
+  std::vector<std::vector<uint8_t>> fPatternTokens;  // the search text's records, without the end
   int32_t fCount = 0;
 };
 

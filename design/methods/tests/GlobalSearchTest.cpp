@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/CParser.h"
 #include "design/methods/GlobalSearch.h"
+#include "language/core/MethodCodeServices.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/MemoryHandles.h"
 #include "design/methods/tests/TokeniserFixture.h"
 #include "toolbox/dialogs/Alerts.h"
 
@@ -20,6 +24,25 @@ class GlobalSearchTest : public TokeniserFixture {
     AddMethod(1, "Move", {"vTown:=\"Paris\"", "vCity:=vTown+\"!\"", "vCity:=\"\""});
     AddMethod(2, "CityCount", {"$0:=1"});
     AddMethod(3, "Other", {"$0:=2"});
+    AddMethod(4, "Sum", {"$0:=0", "$total:=1", "$0:=$total+[People]Age"});
+    // As the editor stores them: each line through the editor's tokeniser.
+    for (const auto& [number, lines] : std::vector<std::pair<int16_t, std::vector<std::string>>>{
+             {1, {"vTown:=\"Paris\"", "vCity:=vTown+\"!\"", "vCity:=\"\""}},
+             {4, {"`the total of the cities", "$total:=1", "$0:=$total+[People]Age"}}}) {
+      std::vector<TbHandle> handles;
+      for (const std::string& line : lines) {
+        CParser parser;
+        ASSERT_EQ(parser.Parse(People(), Uni(line), true, nullptr), 0) << line;
+        TbHandle copy = nullptr;
+        DuplicateMemHandle(parser.Stream(), &copy);
+        ASSERT_NE(copy, nullptr);
+        handles.push_back(copy);
+      }
+      int16_t n = number;
+      const int16_t rect[4] = {0, 0, 0, 0};
+      ASSERT_TRUE(SaveMethodCode(&n, handles.data(), int16_t(-int16_t(handles.size())), rect));
+      for (TbHandle h : handles) TbDisposeHandle(h);
+    }
     LoadMethodNameList();
   }
 
@@ -65,9 +88,9 @@ TEST_F(GlobalSearchTest, AnyTextFindsTablesFieldsAndTheFirstLineOfAMethod) {
   run.Run(0);
   ASSERT_TRUE(run.Done());
   EXPECT_EQ(Texts(run), (std::vector<std::string>{"1150 [People]City", "450 Cities", "1150 [Cities]CityName",
-                                                  "458 Move:2", "458 CityCount"}))
-      << "a method whose name matches is not searched further";
-  EXPECT_EQ(run.Count(), 5);
+                                                  "458 Move:2", "458 CityCount", "458 Sum:1"}))
+      << "a method whose name matches is not searched further; a comment line is text";
+  EXPECT_EQ(run.Count(), 6);
   GlobalSearchRun kid(Settings("KidAge", kSearchKindAnyText));
   kid.Run(0);
   EXPECT_EQ(Texts(kid), (std::vector<std::string>{"1150 [People]KidAge"})) << "a subtable's field under its table";
@@ -84,6 +107,34 @@ TEST_F(GlobalSearchTest, ACommentSearchLeavesTheNamesAndAnEmptyTextFindsNothing)
   absent.Run(0);
   EXPECT_TRUE(absent.Done());
   EXPECT_TRUE(absent.Results().empty());
+}
+
+// Kinds 1 to 5 compare the method's tokens with the search text's: a variable by its name, a field by
+// its full name, a comment by its text, an expression token by token.
+TEST_F(GlobalSearchTest, TokenSearchesCompareVariablesFieldsCommentsAndExpressions) {
+  struct Case {
+    const char* text;
+    int16_t kind;
+    bool whole;
+    std::vector<std::string> found;
+  } const cases[] = {
+      {"Cit", kSearchKindVariable, false, {"458 Move:2"}},
+      {"vCity", kSearchKindVariable, true, {"458 Move:2"}},
+      {"vCit", kSearchKindVariable, true, {}},
+      {"$tot", kSearchKindVariable, false, {"458 Sum:2"}},
+      {"$total", kSearchKindVariable, true, {"458 Sum:2"}},
+      {"[People]Age", kSearchKindField, true, {"458 Sum:3"}},
+      {"Age", kSearchKindField, true, {"1150 [People]Age"}},
+      {"cities", kSearchKindComment, false, {"458 Sum:1"}},
+      {"$total+[People]Age", kSearchKindExpression, true, {"458 Sum:3"}},
+      {"vCity:=vTown", kSearchKindExpression, false, {"458 Move:2"}},
+      {"vTown:=vCity", kSearchKindExpression, false, {}},
+  };
+  for (const Case& c : cases) {
+    GlobalSearchRun run(Settings(c.text, c.kind, c.whole));
+    run.Run(0);
+    EXPECT_EQ(Texts(run), c.found) << c.text << " kind " << c.kind << (c.whole ? " whole" : "");
+  }
 }
 
 }  // namespace
