@@ -13,6 +13,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -59,6 +60,36 @@ bool TypeLocked(TbHandle d, int16_t field) {
 }
 
 FieldPropertiesDialog*& OpenDialog() { return TheStructureView().fieldDialog; }
+
+// A field's help text: 'Fi' and the two bytes of its table's 'FIQ9' id, numbered by the field.
+TbTypeCode HelpType(const TableBox& box) { return TbTypeCode((uint32_t('F') << 24) | (uint32_t('i') << 16) | uint16_t(box.id)); }
+
+std::string HelpText(const TableBox& box, int16_t field) {
+  TbHandle h = GetPseudoResource(HelpType(box), field, true);
+  if (!h || !*h) return std::string();
+  return std::string(*h, size_t(TbGetHandleSize(h)));
+}
+
+// Stored when it has content, removed when it has none.
+void StoreHelpText(const TableBox& box, int16_t field, const std::string& text) {
+  TbHandle h = GetPseudoResource(HelpType(box), field, true);
+  if (text.empty()) {
+    if (h) RemovePseudoResourceByID(HelpType(box), field, true);
+    return;
+  }
+  if (h && *h && std::string(*h, size_t(TbGetHandleSize(h))) == text) return;
+  if (h) {
+    TbSetHandleSize(h, int32_t(text.size()));
+    if (TbMemError() != 0) return;
+    std::memcpy(*h, text.data(), text.size());
+    ChangedPseudoResource(h);
+    return;
+  }
+  TbHandle made = TbNewHandle(int32_t(text.size()));
+  if (!made) return;
+  std::memcpy(*made, text.data(), text.size());
+  if (!AddPseudoResource(made, HelpType(box), field)) TbDisposeHandle(made);
+}
 
 }  // namespace
 
@@ -116,6 +147,7 @@ void FieldPropertiesDialog::Fill() {
   unsigned char name[32];
   DescriptorFieldName(d, fField, name);
   SetVariableText("fieldname", std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  SetVariableText("helpmess", HelpText(*fBox, fField));
   const uint8_t type = FieldType(d, fField);
   fTypeLocked = TypeLocked(d, fField);
   SetVariableLong("FieldTyp", type);
@@ -211,6 +243,7 @@ bool FieldPropertiesDialog::Apply() {
   } else {
     entry[kFieldEntryPathLength] = GetVariableLong("invisible") ? 1 : 0;
   }
+  StoreHelpText(*fBox, fField, TypedText("helpmess"));
   ComputeRecordLayout(d);
   ComputeBoxSize(*fBox, false);
   MarkDescriptorChanged(d);

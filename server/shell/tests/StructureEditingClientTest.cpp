@@ -352,14 +352,14 @@ TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClient
   RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
   EXPECT_EQ(dialog->GetVariableLong("ListType"), 1) << "Alpha chosen";
 
-  for (const char* variable : {"fieldname", "lenalpha"}) {
+  for (const auto& [variable, typed] : {std::pair{"fieldname", "Code"}, {"lenalpha", "200"}, {"helpmess", "Its code"}}) {
     VFormObject* entry = DialogObject(dialog, variable);
     ASSERT_NE(entry, nullptr) << variable;
     const DisplayPoint at = ObjectCentre(entry);
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
     for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);  // the caret comes at the end
-    for (char c : std::string(variable[0] == 'f' ? "Code" : "200")) DisplayInjectKeyDown(uint16_t(c), 0);
+    for (char c : std::string(typed)) DisplayInjectKeyDown(uint8_t(c), 0);
     RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
   }
   VFormObject* ok = DialogObject(dialog, "oClose");
@@ -379,6 +379,10 @@ TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClient
   EXPECT_EQ(d[FieldAtOffset(1, kFieldEntryType)], kFieldAlpha) << "the server holds the new type";
   EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryAlphaLength)), 80) << "a length of 200 cut to 80";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Code");
+  const TbTypeCode help = TbTypeCode((uint32_t('F') << 24) | (uint32_t('i') << 16) | uint16_t(TableEntryWord(1, kEntryDescriptorId)));
+  const Reply text = other.Send(kRequestGetResource, Address(help, 1));
+  ASSERT_EQ(text.status, 0) << "the field's help text";
+  EXPECT_EQ(std::string(text.data.begin(), text.data.end() - 4), "Its code");
   QuitDesign();
   RunPassesWhile([] { return DesignProcessRunning(); });
   DisposeSchedulerTables();
