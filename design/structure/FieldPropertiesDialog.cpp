@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cstdlib>
 
+#include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/RecordLayout.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/StructureInteraction.h"
@@ -12,6 +13,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -19,7 +21,7 @@
 namespace {
 
 constexpr const char kFormName[] = "Field Properties";
-constexpr int16_t kButtonTitles = 1000, kApplyNewItem = 5, kApplyItem = 10;
+constexpr int16_t kButtonTitles = 1000, kApplyItem = 10, kRecordsKeepTypeItem = 11;
 constexpr int16_t kConfirmTexts = 852, kDropIndexItem = 54;
 constexpr int16_t kIndexRatio = 50;
 constexpr int16_t kNoIndex = -1;
@@ -189,6 +191,18 @@ bool FieldPropertiesDialog::Apply() {
     SetVariableLong("ListType", ListPositionOfFieldType(oldType));
     return false;
   }
+  // Records already stored would be read wrongly with another type or a shorter length, and they are
+  // not converted: such a change is refused on a table that holds records (or whose count is unknown).
+  const int16_t newLength = AppliedFieldLength(newType, TypedNumber("lenalpha"));
+  const bool reshaped = newType != oldType || (oldType == kFieldAlpha && newLength < FieldWord(d, fField, kFieldEntryAlphaLength));
+  if (reshaped && (fBox->table < 1 || ClientRecordsInTable(fBox->table) != 0)) {
+    unsigned char text[256];
+    GetIndexedString(text, kButtonTitles, kRecordsKeepTypeItem);
+    ShowAttentionAlert(text);
+    SetVariableLong("ListType", ListPositionOfFieldType(oldType));
+    SetVariableText("lenalpha", std::to_string(FieldWord(d, fField, kFieldEntryAlphaLength)));
+    return false;
+  }
   const bool wantIndexed = GetVariableLong("indexed") != 0;
   const bool wasIndexed = (oldFlags & kFlagIndexed) != 0;
   bool dropIndex = false;
@@ -210,7 +224,7 @@ bool FieldPropertiesDialog::Apply() {
   std::memset(entry, 0, 32);
   std::memcpy(entry, name, size_t(name[0]) + 1);
   SetFieldType(d, fField, newType);
-  SetFieldWord(d, fField, kFieldEntryAlphaLength, AppliedFieldLength(newType, TypedNumber("lenalpha")));
+  SetFieldWord(d, fField, kFieldEntryAlphaLength, newLength);
   if (newType == kFieldPicture && oldType != kFieldPicture) {
     SetFieldWord(d, fField, kFieldEntryRelatedTable, 0);
     SetFieldWord(d, fField, kFieldEntryRelatedField, 0);

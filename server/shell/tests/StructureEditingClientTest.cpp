@@ -422,7 +422,13 @@ class StructureDialogsClient : public StructureEditingClient {
     const DisplayPoint at = ObjectCentre(object);
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
+    Settle();
+  }
+  // The input taken and the steps it started run to their end.
+  static void Settle() {
     RunPassesWhile([] { return !Quiet(); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    RunPassesWhile([&] { return std::chrono::steady_clock::now() < until; });
   }
   std::vector<uint8_t> Servers(int16_t table) {
     TestClient other;
@@ -445,7 +451,7 @@ TEST_F(StructureDialogsClient, ATablesDialogRenamesItAndSetsItsTriggerAndSecured
   Click(dialog, "filename");
   for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);
   for (char c : std::string("Sales")) DisplayInjectKeyDown(uint8_t(c), 0);
-  RunPassesWhile([] { return !Quiet(); });
+  Settle();
   Click(dialog, "newtrig");
   Click(dialog, "securedel");
   Click(dialog, "oClose");
@@ -506,6 +512,42 @@ TEST_F(StructureDialogsClient, ARelationsDialogSetsItsAutomaticBehavioursOnTheSe
   EXPECT_TRUE(flags & kFlagAutoAssign);
   EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedTable)), 1);
   EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedField)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A table that holds a record keeps its field's type: the records are not converted, so the dialog
+// refuses the change and stays open, and Escape leaves the field as it was here and on the server.
+TEST_F(StructureDialogsClient, AFieldOfATableWithRecordsKeepsItsType) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  ASSERT_EQ(other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(11)).status, 0);
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, "ListType");
+  constexpr uint8_t kUp = 0x1E, kReturn = 0x0D;
+  for (int i = 1; i < ListPositionOfFieldType(kFieldLong); ++i) DisplayInjectKeyDown(kUp, 0);
+  DisplayInjectKeyDown(kReturn, 0);
+  Settle();
+  ASSERT_EQ(dialog->GetVariableLong("ListType"), 1) << "Alpha chosen";
+  Click(dialog, "oClose");
+  EXPECT_EQ(OpenFieldPropertiesDialog(), dialog) << "the refusal keeps the dialog open";
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong)) << "the type shown again";
+  DisplayInjectKeyDown(0x1B, 0x35);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr) << "Escape closed it";
+  EXPECT_EQ(FieldType(TableDescriptor(1), 1), kFieldLong);
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryType));
+  EXPECT_EQ(d[FieldAtOffset(1, kFieldEntryType)], kFieldLong);
 }
 
 }  // namespace
