@@ -10,6 +10,7 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/StructurePrinting.h"
 #include "design/structure/RelationPropertiesDialog.h"
 #include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
@@ -68,13 +69,13 @@ int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
   TbMenuHandle menu = BuildMenu(kBackgroundMenu, kBackgroundMenuItems);
   if (!menu) return 0;
   TbDisableMenuItem(menu, kBackgroundMenuPreferences);
-  TbDisableMenuItem(menu, kBackgroundMenuPrint);
   const int16_t item = Choose(menu, global);
   if (item == kBackgroundMenuNewTable) {
     const StructureView& view = TheStructureView();
     const TbPoint at{int16_t(local.v + view.originV), int16_t(local.h + view.originH)};
     NewTable(&at, nullptr);
   }
+  if (item == kBackgroundMenuPrint) PrintStructureCommand();
   return item;
 }
 
