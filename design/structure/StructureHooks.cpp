@@ -9,6 +9,7 @@
 #include "language/core/DesignServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineStructureServices.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/WindowKinds.h"
 
 namespace {
@@ -24,7 +25,13 @@ TbHandle NewDefinition(int16_t left, int16_t top, const unsigned char* name, int
 
 // A table another designer changed is drawn again as it now stands.
 void RefreshTable(int32_t) {
-  if (!TheStructureView().window) return;
+  StructureView& view = TheStructureView();
+  if (!view.window) return;
+  // An open property dialog holds its table's box: the boxes are made again once it has closed.
+  if (view.fieldDialog || view.tableDialog || view.relationDialog) {
+    view.rebuildPending = true;
+    return;
+  }
   RebuildTableBoxes();
   InvalidateStructure();
 }
@@ -39,7 +46,9 @@ bool ShowTableField(int16_t tableIndex, int16_t fieldIndex) {
     SelectTable(box);
     return true;
   }
-  OpenFieldProperties(box, int16_t(fieldIndex + 1));
+  SelectField(box, int16_t(fieldIndex + 1));
+  // The dialog belongs to the design process, whose loop waits while it is open.
+  if (CurrentProcessNumber() == CurrentStructureState().designProcess) OpenFieldProperties(box, int16_t(fieldIndex + 1));
   return true;
 }
 

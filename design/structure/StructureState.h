@@ -54,6 +54,7 @@ struct StructureView {
   FieldPropertiesDialog* fieldDialog = nullptr;  // the open field dialog, not owned
   TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
   RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned
+  bool rebuildPending = false;  // boxes to make again once no dialog holds one
 };
 
 struct StructureState {
