@@ -9,6 +9,7 @@
 #include "design/methods/CommentRecord.h"
 #include "design/methods/MethodEditorState.h"
 #include "language/core/LanguageTextCompare.h"
+#include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -265,13 +266,14 @@ GlobalSearchRun::GlobalSearchRun(const GlobalSearchSettings& settings) : fSettin
 void GlobalSearchRun::Next() {
   fPosition = 0;
   ++fPhase;
-  // The phases of the menus, choice lists, forms and pictures find nothing yet.
-  while (fPhase == 2 || (fPhase >= 3 && fPhase <= 5) || fPhase == 8) ++fPhase;
+  // The phases of the choice lists, forms and pictures find nothing yet.
+  while (fPhase == 2 || fPhase == 4 || fPhase == 5 || fPhase == 8) ++fPhase;
 }
 
 bool GlobalSearchRun::Step() {
   switch (fPhase) {
     case 1: TableStep(); break;
+    case 3: MenuStep(); break;
     case 6: MethodStep(); break;
     case 7: TriggerStep(); break;
     default:
@@ -313,6 +315,50 @@ void GlobalSearchRun::TableStep() {
     visit(visit, d, 0);
   }
   ++fPosition;
+}
+
+// Every bar's menus, in one step: each menu's title, then its items' texts.
+void GlobalSearchRun::MenuStep() {
+  if (fSettings.menus) {
+    TbHandle index = GetPseudoResource(kMenuBarIndexType, 0, true);
+    const int32_t indexSize = index && *index ? TbGetHandleSize(index) : 0;
+    int16_t bars = 0;
+    if (indexSize >= 2) std::memcpy(&bars, *index, 2);
+    bars = int16_t(std::clamp<int32_t>(bars, 0, indexSize / 2 - 1));
+    for (int16_t b = 1; b <= bars; ++b) {
+      int16_t barNumber = 0;
+      std::memcpy(&barNumber, *index + 2 * b, 2);
+      TbHandle bar = barNumber == -1 ? nullptr : GetPseudoResource(kBarDefinitionType, barNumber, true);
+      const int32_t barSize = bar && *bar ? TbGetHandleSize(bar) : 0;
+      if (barSize < kBarHeadBytes) continue;
+      int16_t menus = 0;
+      std::memcpy(&menus, *bar, 2);
+      menus = int16_t(std::clamp<int32_t>(menus, 0, (barSize - kBarHeadBytes) / kBarEntryBytes));
+      for (int16_t m = 0; m < menus; ++m) {
+        int16_t menuNumber = 0;
+        std::memcpy(&menuNumber, *bar + kBarHeadBytes + kBarEntryBytes * m, 2);
+        TbHandle menu = GetPseudoResource(kMenuDefinitionType, menuNumber, true);
+        const int32_t menuSize = menu && *menu ? TbGetHandleSize(menu) : 0;
+        if (menuSize < kMenuHeadBytes) continue;
+        unsigned char title[kMenuTitleBytes + 1];
+        title[0] = uint8_t(std::min<int32_t>(uint8_t((*menu)[kMenuTitleAt]), kMenuTitleBytes - 1));
+        std::memcpy(title + 1, *menu + kMenuTitleAt + 1, title[0]);
+        if (fMatcher.MatchName(title)) fResults.push_back(SearchResult{kResultMenu, PString(title), menuNumber, 0, 0, {}});
+        int16_t items = 0;
+        std::memcpy(&items, *menu, 2);
+        items = int16_t(std::clamp<int32_t>(items, 0, (menuSize - kMenuHeadBytes) / kMenuItemBytes));
+        for (int16_t i = 0; i < items; ++i) {
+          const char* record = *menu + kMenuHeadBytes + kMenuItemBytes * i;
+          unsigned char text[64];
+          text[0] = uint8_t(std::min<int32_t>(uint8_t(record[0]), 62));
+          std::memcpy(text + 1, record + 1, text[0]);
+          if (fMatcher.MatchName(text))
+            fResults.push_back(SearchResult{kResultMenu, PString(text), menuNumber, i + 1, 0, {}});
+        }
+      }
+    }
+  }
+  Next();
 }
 
 void GlobalSearchRun::MethodStep() {

@@ -87,8 +87,8 @@ class GlobalSearchMatcher {
   int32_t fCount = 0;
 };
 
-// The search in its phases (1 tables and fields, 6 project methods, 7 table methods, then 9 done),
-// each step one table or one method, results added as found.
+// The search in its phases (1 tables and fields, 3 menu bars, 6 project methods, 7 table methods,
+// then 9 done), each step one table, all the menus or one method, results added as found.
 class GlobalSearchRun {
  public:
   explicit GlobalSearchRun(const GlobalSearchSettings& settings);
@@ -104,6 +104,7 @@ class GlobalSearchRun {
 
  private:
   void TableStep();
+  void MenuStep();
   void MethodStep();
   void TriggerStep();
   void Next();

@@ -296,9 +296,9 @@ void FieldPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*pag
   }
 }
 
-bool FieldPropertiesDialog::CanAccept(const std::string& name, int16_t /*page*/) {
-  // "oClose" applies first; a refusal keeps the dialog open.
-  return name != "oClose" || Apply();
+bool FieldPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
+  // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
+  return Apply();
 }
 
 bool RunFieldPropertiesDialog(TableBox* box, int16_t field) {

@@ -170,8 +170,9 @@ void RelationPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*
   else if (name == "Apply" && Apply()) Fill();
 }
 
-bool RelationPropertiesDialog::CanAccept(const std::string& name, int16_t /*page*/) {
-  return name != "oClose" || Apply();
+bool RelationPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
+  // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
+  return Apply();
 }
 
 bool OpenRelationProperties(TableBox* box, int16_t field) {

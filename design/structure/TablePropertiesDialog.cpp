@@ -82,8 +82,9 @@ void TablePropertiesDialog::ObjectClicked(const std::string& name, int16_t /*pag
   if (name == "Apply" && Apply()) Fill();
 }
 
-bool TablePropertiesDialog::CanAccept(const std::string& name, int16_t /*page*/) {
-  return name != "oClose" || Apply();
+bool TablePropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
+  // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
+  return Apply();
 }
 
 bool OpenTableProperties(TableBox* box) {

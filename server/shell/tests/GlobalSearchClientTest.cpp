@@ -15,6 +15,7 @@
 #include "platform/porting/TbFiles.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
+#include "server/shell/DemoMenuBar.h"
 #include "server/shell/DemoMethodTexts.h"
 #include "server/shell/DemoWebSite.h"
 #include "tests/TempFolder.h"
@@ -50,7 +51,7 @@ void MakeMethodsStructure() {
   std::memcpy(*head, &none, 2);
   AddPseudoResource(head, TbFourCC("PRQ9"), 0);
   AddPseudoResource(TbNewHandleClear(0), TbFourCC("WNQ9"), 0);
-  if (AddMissingDemoMethods() != 0) _exit(6);
+  if (AddMissingDemoMethods() != 0 || AddDemoMenuBar() != 0) _exit(6);
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -117,6 +118,21 @@ TEST_F(GlobalSearchClient, TheDemosMethodsAreFoundAtTheirFirstLineThatHoldsTheTe
     EXPECT_FALSE(expected.empty()) << word;
     EXPECT_EQ(found, expected) << word;
   }
+}
+
+// The demo's menu bar: its menu's title and its items are found by their text.
+TEST_F(GlobalSearchClient, TheMenusTitlesAndItemsAreFound) {
+  GlobalSearchSettings s;
+  s.text = "customer";
+  ApplySearchKind(s, kSearchKindAnyText, true, false);
+  GlobalSearchRun run(s);
+  run.Run(0);
+  std::vector<std::string> menus;
+  for (const SearchResult& r : run.Results())
+    if (r.icon == kResultMenu) menus.push_back(r.text + (r.data ? "/" + std::to_string(r.data) : ""));
+  ASSERT_FALSE(menus.empty());
+  EXPECT_EQ(menus.front(), "Customers") << "the title first";
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "New Customer/4"), menus.end()) << "an item at its place";
 }
 
 }  // namespace
