@@ -551,3 +551,39 @@ TEST_F(StructureDialogsClient, AFieldOfATableWithRecordsKeepsItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+// "apply" applies and keeps the dialog on the field; Escape then closes it without applying more.
+TEST_F(StructureDialogsClient, TheFieldDialogsApplyKeepsItOpenOnTheField) {
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, "fieldname");
+  for (int i = 0; i < 10; ++i) DisplayInjectKeyDown(0x08, 0x33);
+  for (char c : std::string("Buyer")) DisplayInjectKeyDown(uint8_t(c), 0);
+  Settle();
+  Click(dialog, "mandatory");
+  Click(dialog, "apply");
+  ASSERT_EQ(OpenFieldPropertiesDialog(), dialog) << "apply keeps the dialog open";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Buyer") << "filled again from the field";
+  unsigned char name[32];
+  DescriptorFieldName(TableDescriptor(2), 1, name);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Buyer");
+  EXPECT_TRUE(FieldFlagsOf(TableDescriptor(2), 1) & kFlagMandatory);
+  Click(dialog, "mandatory");
+  DisplayInjectKeyDown(0x1B, 0x35);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr);
+  EXPECT_TRUE(FieldFlagsOf(TableDescriptor(2), 1) & kFlagMandatory) << "Escape applied nothing more";
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
+  EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagMandatory) << "on the server";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Buyer");
+}
+
+}  // namespace
