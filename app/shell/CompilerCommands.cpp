@@ -8,6 +8,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "design/methods/GlobalSearchWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/structure/DesignEnvironment.h"
 #include "language/callback/CompiledCodeLoader.h"
@@ -102,6 +103,10 @@ bool DoDesignMenuChoice(int16_t item) {
   }
   if (item == kDesignCompilerWindowItem) {
     RunCompilerErrorWindow();
+    return true;
+  }
+  if (item == kDesignGlobalSearchItem) {
+    if (MayUseDesignEnvironment()) OpenGlobalSearch();
     return true;
   }
   if (item == kDesignDeclarationsItem) {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/GlobalSearch.h"
 #include "toolbox/values/ServiceHook.h"
 
 class MethodEditor;
+class SearchList_Dialog;
 
 struct MethodEditorShellServices {
   // The identifiers of the enabled breakpoints of the method, at the index of their line minus one.
@@ -68,6 +70,9 @@ struct MethodEditorState {
   std::vector<MethodEditor*> openEditors;
   int16_t pendingOpen = 0;
   int32_t pendingLine = 0;  // the line the method opens at (from 1; 0: its start)
+  // The global search's settings, kept from one search to the next, and its open results window.
+  GlobalSearchSettings globalSearch;
+  SearchList_Dialog* searchResults = nullptr;
 
   static ME_Appearance DefaultAppearance();
 };

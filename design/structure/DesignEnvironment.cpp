@@ -119,8 +119,9 @@ void SyncStructure(uint32_t* lastSync, uint32_t* seenChanges) {
     SyncStructureIfChanged();
     if (PropertiesTableCount() > before) ExtendTableArrays(before);
   }
-  if (DescriptorChangeCount() != *seenChanges) {
+  if (DescriptorChangeCount() != *seenChanges || TheStructureView().rebuildPending) {
     *seenChanges = DescriptorChangeCount();
+    TheStructureView().rebuildPending = false;
     RebuildTableBoxes();
     InvalidateStructure();
   }

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/connection/RecordLayout.h"
+#include "design/structure/FieldPropertiesDialog.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -21,7 +21,6 @@ constexpr int16_t kFieldNameList = 79;
 constexpr int16_t kFieldNameItem = 4;
 constexpr int16_t kNewAlphaLength = 20;
 constexpr int16_t kIndexRatio = 50;
-constexpr int16_t kFieldNamePrompt = 5;
 constexpr int16_t kErrorMessages = 91, kNameNotALetter = 120, kNameTaken = 121;
 
 uint8_t& DefaultType() { return TheStructureView().defaultFieldType; }
@@ -40,12 +39,11 @@ void NewFieldName(int16_t number, unsigned char* out) {
 
 void SetDefaultFieldType(uint8_t type) { DefaultType() = type == kFieldSubtable ? uint8_t(kFieldAlpha) : type; }
 
-bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
+bool CheckFieldName(TableBox* box, int16_t field, const unsigned char* typed, unsigned char* name) {
   if (!box || field < 1 || field > DescriptorFieldCount(box->descriptor)) return false;
   int from = 1, to = typed[0];
   while (from <= to && typed[from] == ' ') ++from;
   while (to >= from && typed[to] == ' ') --to;
-  unsigned char name[32];
   name[0] = uint8_t(std::clamp(to - from + 1, 0, 31));
   std::memcpy(name + 1, typed + from, name[0]);
   auto refuse = [](int16_t item) {
@@ -64,6 +62,13 @@ bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
                                           [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
       return refuse(kNameTaken);
   }
+  return true;
+}
+
+bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
+  unsigned char name[32];
+  if (!CheckFieldName(box, field, typed, name)) return false;
+  TbHandle d = box->descriptor;
   if (!LockTableForChange(d)) return false;
   char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
   std::memset(entry, 0, 32);
@@ -78,11 +83,8 @@ bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
 int16_t OpenFieldProperties(TableBox* box, int16_t field) {
   if (!box) return 0;
   if (field != kNewField) {
-    SelectField(box, field);
-    unsigned char prompt[256], name[256];
-    GetIndexedString(prompt, kFieldNameList, kFieldNamePrompt);
-    DescriptorFieldName(box->descriptor, field, name);
-    if (ShowRequestDialog(prompt, name, nullptr, nullptr)) ApplyFieldName(box, field, name);
+    if (field < 1 || field > DescriptorFieldCount(box->descriptor)) return 0;
+    RunFieldPropertiesDialog(box, field);
     return field;
   }
   TbHandle d = box->descriptor;

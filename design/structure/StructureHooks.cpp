@@ -1,5 +1,7 @@
 #include "design/structure/StructureHooks.h"
 
+#include "design/methods/GlobalSearchWindow.h"
+#include "design/structure/FieldProperties.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -7,6 +9,7 @@
 #include "language/core/DesignServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineStructureServices.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/WindowKinds.h"
 
 namespace {
@@ -22,14 +25,37 @@ TbHandle NewDefinition(int16_t left, int16_t top, const unsigned char* name, int
 
 // A table another designer changed is drawn again as it now stands.
 void RefreshTable(int32_t) {
-  if (!TheStructureView().window) return;
+  StructureView& view = TheStructureView();
+  if (!view.window) return;
+  // An open property dialog holds its table's box: the boxes are made again once it has closed.
+  if (view.fieldDialog || view.tableDialog || view.relationDialog) {
+    view.rebuildPending = true;
+    return;
+  }
   RebuildTableBoxes();
   InvalidateStructure();
+}
+
+// A result of the global search shown in the structure window: the table's box scrolled to and
+// selected, and a field's properties opened.
+bool ShowTableField(int16_t tableIndex, int16_t fieldIndex) {
+  TableBox* box = TheStructureView().window ? BoxOfTable(int16_t(tableIndex + 1)) : nullptr;
+  if (!box) return false;
+  ScrollToTable(*box);
+  if (fieldIndex < 0 || fieldIndex >= DescriptorFieldCount(box->descriptor)) {
+    SelectTable(box);
+    return true;
+  }
+  SelectField(box, int16_t(fieldIndex + 1));
+  // The dialog belongs to the design process, whose loop waits while it is open.
+  if (CurrentProcessNumber() == CurrentStructureState().designProcess) OpenFieldProperties(box, int16_t(fieldIndex + 1));
+  return true;
 }
 
 }  // namespace
 
 void InstallStructureHooks() {
+  InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
 }

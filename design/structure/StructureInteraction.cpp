@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "design/structure/FieldProperties.h"
+#include "design/structure/RelationPropertiesDialog.h"
+#include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureRecords.h"
@@ -180,6 +182,8 @@ void PressInBox(TableBox& box, const TbEventRecord& event, TbPoint at) {
     if (at.h < r.left + 14 && box.firstRow > 0) return ScrollFieldList(box, (event.modifiers & kTbShiftKey) ? int16_t(-box.visibleRows) : -1);
     if (at.h > r.right - 14 && box.firstRow + box.visibleRows < DescriptorFieldCount(box.descriptor))
       return ScrollFieldList(box, (event.modifiers & kTbShiftKey) ? box.visibleRows : 1);
+    // A double click on a table's name shows its properties.
+    if (twice && (event.modifiers & kTbControlKey) == 0 && !box.parent) return (void)OpenTableProperties(&box);
   }
   const bool contextual = (event.modifiers & kTbControlKey) != 0;
   if (const int16_t field = FieldAt(box, at)) {
@@ -212,8 +216,9 @@ void PressOutside(const TbEventRecord& event, TbPoint at) {
   int16_t field = 0;
   if (RelationAt(at, &box, &field)) {
     SelectRelation(box, field);
-    IsDoubleClick(event, at);
+    const bool twice = IsDoubleClick(event, at);
     if (event.modifiers & kTbControlKey) ShowRelationMenu(*box, field, event.where);
+    else if (twice) OpenRelationProperties(box, field);
     return;
   }
   ClearSelection();

@@ -10,15 +10,16 @@
 #include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/StructurePrinting.h"
+#include "design/structure/RelationPropertiesDialog.h"
+#include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
-#include "design/structure/TableNaming.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
-#include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/system/IndexedStrings.h"
 
 namespace {
@@ -26,7 +27,6 @@ namespace {
 constexpr int16_t kBackgroundMenu = 554, kRelationMenu = 551, kTableMenu = 552, kFieldMenu = 553;
 constexpr int16_t kBackgroundMenuItems = 4, kRelationMenuItems = 8, kTableMenuItems = 7, kFieldMenuItems = 6;
 constexpr unsigned char kSeparator[] = "\x02" "(-";
-constexpr int16_t kTableNameTexts = 550, kTableNamePrompt = 6;
 
 TbMenuHandle BuildMenu(int16_t id, int16_t items) {
   TbMenuHandle menu = TbNewMenu(id, reinterpret_cast<const unsigned char*>("\x00"));
@@ -69,13 +69,13 @@ int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
   TbMenuHandle menu = BuildMenu(kBackgroundMenu, kBackgroundMenuItems);
   if (!menu) return 0;
   TbDisableMenuItem(menu, kBackgroundMenuPreferences);
-  TbDisableMenuItem(menu, kBackgroundMenuPrint);
   const int16_t item = Choose(menu, global);
   if (item == kBackgroundMenuNewTable) {
     const StructureView& view = TheStructureView();
     const TbPoint at{int16_t(local.v + view.originV), int16_t(local.h + view.originH)};
     NewTable(&at, nullptr);
   }
+  if (item == kBackgroundMenuPrint) PrintStructureCommand();
   return item;
 }
 
@@ -83,7 +83,6 @@ int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kRelationMenu, kRelationMenuItems);
   if (!menu) return 0;
   const uint16_t flags = FieldFlagsOf(box.descriptor, field);
-  TbDisableMenuItem(menu, kRelationMenuProperties);
   TbDisableMenuItem(menu, kRelationMenuColour);
   TbCheckMenuItem(menu, kRelationMenuManyToOne, (flags & kFlagAutoManyToOne) != 0);
   TbCheckMenuItem(menu, kRelationMenuOneToMany, (flags & kFlagAutoOneToMany) != 0);
@@ -127,6 +126,7 @@ int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global) {
 void DoRelationMenuItem(TableBox& box, int16_t field, int16_t item) {
   TbHandle d = box.descriptor;
   switch (item) {
+    case kRelationMenuProperties: OpenRelationProperties(&box, field); break;
     case kRelationMenuManyToOne:
     case kRelationMenuOneToMany: {
       if (!LockTableForChange(d)) break;
@@ -155,15 +155,9 @@ void DoRelationMenuItem(TableBox& box, int16_t field, int16_t item) {
 
 void DoTableMenuItem(TableBox& box, int16_t item) {
   switch (item) {
-    case kTableMenuProperties: {
-      // Of the table's properties its name: asked for, checked and given under the head's lock.
-      if (!TopIsTable(box)) break;
-      unsigned char prompt[256], name[256];
-      GetIndexedString(prompt, kTableNameTexts, kTableNamePrompt);
-      std::memcpy(name, box.name, size_t(box.name[0]) + 1);
-      if (ShowRequestDialog(prompt, name, nullptr, nullptr)) RenameTable(box.table, name);
+    case kTableMenuProperties:
+      if (TopIsTable(box)) OpenTableProperties(&box);
       break;
-    }
     case kTableMenuNewField: OpenFieldProperties(&box, kNewField); break;
     case kTableMenuInvisible:
       if (!TopIsTable(box) || !LockStructureHead()) break;

@@ -11,6 +11,10 @@
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
+class FieldPropertiesDialog;
+class TablePropertiesDialog;
+class RelationPropertiesDialog;
+
 // A table's or a subtable's box: its descriptor, the first visible field row (from 0) and how many
 // rows show, its name and 'FIQ9' id; a subtable's box knows the box and field that hold it.
 struct TableBox {
@@ -47,6 +51,10 @@ struct StructureView {
   uint16_t relationDefaults = 0x0060;  // bits 5 and 6 of the relation last applied
   bool printing = false;
   uint8_t defaultFieldType = 0;  // of the next new field
+  FieldPropertiesDialog* fieldDialog = nullptr;  // the open field dialog, not owned
+  TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
+  RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned
+  bool rebuildPending = false;  // boxes to make again once no dialog holds one
 };
 
 struct StructureState {

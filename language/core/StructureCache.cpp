@@ -339,6 +339,8 @@ int16_t PropertiesTableCount() {
 
 void StructureTableName(int16_t table, unsigned char* name) {
   name[0] = 0;
+  // The names were fetched without their data (a client's cache): they are read once asked for.
+  if (!Cache().tableNames || !*Cache().tableNames) Cache().tableNames = GetPseudoResource(kTableNamesType, 0, true);
   if (!Cache().tableNames || table < 1 || int64_t(table) * kTableNameSize > TbGetHandleSize(Cache().tableNames)) return;
   const char* entry = *Cache().tableNames + int64_t(table - 1) * kTableNameSize;
   uint8_t n = uint8_t(entry[0]) > 31 ? 31 : uint8_t(entry[0]);

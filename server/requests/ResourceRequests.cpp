@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "server/engine/Transactions.h"
 #include "server/requests/RequestData.h"
 #include "server/requests/ServerDispatch.h"
 #include "server/requests/ServerProcessRecord.h"
@@ -69,9 +70,12 @@ bool MayChangeDesign() {
 
 // A table's descriptor may take new fields, names, flags, indexes, relations and its box; the type,
 // the length or the place of a field its records already hold would have them read wrongly, so a
-// change of one of those, or fewer fields, is refused.
+// change of one of those, or fewer fields, is refused. A table that holds no record has nothing to
+// misread: its fields' types and lengths may change.
 bool KeepsRecordsReadable(TbHandle old, const uint8_t* next, int32_t size) {
   if (!old || !*old) return true;
+  const int16_t table = DescriptorTableNumber(old);
+  const bool empty = table > 0 && IsServedTable(table) && TransactionAwareRecordCount(table) == 0;
   const int32_t had = TbGetHandleSize(old);
   if (had < kTableDescriptorHeadSize || size < kTableDescriptorHeadSize) return size >= had;
   int16_t oldCount = 0, newCount = 0;
@@ -82,6 +86,7 @@ bool KeepsRecordsReadable(TbHandle old, const uint8_t* next, int32_t size) {
     const int32_t at = kTableDescriptorHeadSize + kFieldEntrySize * f;
     if (at + kFieldEntrySize > had) break;
     const uint8_t type = uint8_t((*old)[at + kFieldEntryType]);
+    if (empty) continue;
     if (next[at + kFieldEntryType] != type) return false;
     int16_t oldLength = 0, newLength = 0;
     std::memcpy(&oldLength, *old + at + kFieldEntryAlphaLength, 2);

@@ -18,6 +18,14 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/Scheduler.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/FieldPropertiesDialog.h"
+#include "design/structure/RelationLines.h"
+#include "design/structure/RelationPropertiesDialog.h"
+#include "design/structure/TablePropertiesDialog.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "toolbox/dialogs/DialogContexts.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -174,10 +182,11 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
   ASSERT_EQ(guest.Session("Guest"), 0);
   ASSERT_EQ(designer.Open(*server), 0);
   ASSERT_EQ(designer.Session("Designer"), 0);
+  ASSERT_EQ(designer.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(11)).status, 0) << "a record to misread";
   std::vector<uint8_t> d = ServersDescriptor(designer, id);
   ASSERT_FALSE(d.empty());
-  auto change = [&](TestClient& who, std::vector<uint8_t> bytes) {
-    Fields f = Fields().L(gServerStructureRef).L(int32_t(kStructureDescriptorType)).W(id);
+  auto change = [&](TestClient& who, std::vector<uint8_t> bytes, int16_t of = 0) {
+    Fields f = Fields().L(gServerStructureRef).L(int32_t(kStructureDescriptorType)).W(of ? of : id);
     f.Put(bytes.data(), bytes.size());
     return who.Send(kRequestChangedResource, f).status;
   };
@@ -189,6 +198,11 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
   EXPECT_EQ(change(designer, retyped), kBadRequestData) << "a long integer field's records would read as integers";
   EXPECT_EQ(ServersDescriptor(designer, id), d) << "both changes refused: the descriptor is as it was";
   EXPECT_EQ(change(designer, renamed), 0) << "a new name keeps the records readable";
+  const int16_t empty = TableEntryWord(2, kEntryDescriptorId);
+  std::vector<uint8_t> orders = ServersDescriptor(designer, empty);
+  ASSERT_FALSE(orders.empty());
+  orders[FieldAtOffset(1, kFieldEntryType)] = kFieldAlpha;
+  EXPECT_EQ(change(designer, orders, empty), 0) << "a table without records has nothing to misread";
 }
 
 }  // namespace
@@ -284,6 +298,292 @@ TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAg
   EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryInvisible], 1) << "the second table is invisible";
   const Reply edit = other.Send(kRequestFetchForEditing, Address(kStructureHeadType, 0));
   EXPECT_EQ(edit.status, 0) << "no client keeps the head's edit lock";
+}
+
+}  // namespace
+
+namespace {
+
+VFormObject* DialogObject(VDialQ9* dialog, const char* variable) {
+  DialogContext* c = dialog ? dialog->GetContext() : nullptr;
+  return c ? static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(variable) : nullptr;
+}
+
+DisplayPoint ObjectCentre(VFormObject* object) {
+  const auto& r = object->GetRecord()->rect;
+  TbRect content{};
+  TbGetWindowContentRect(TbGetWindowList(), &content);
+  return DisplayPoint{int16_t(content.top + (r.top + r.bottom) / 2), int16_t(content.left + (r.left + r.right) / 2)};
+}
+
+// In the design process: a double click on the key field opens its dialog; the type popup is pulled
+// down to Alpha, the name typed anew, the length given; OK applies. A second client reads the field
+// from the server as the dialog left it.
+TEST_F(StructureEditingClient, TheFieldDialogChangesAFieldsTypeThatASecondClientReadsBack) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(EnterDesign());
+  ASSERT_TRUE(DesignProcessRunning());
+  TableBox* customers = BoxOfTable(1);
+  ASSERT_NE(customers, nullptr);
+  const DisplayPoint key = StructureGlobal(Centre(FieldRowRect(*customers, 1)));
+  for (int i = 0; i < 2; ++i) {
+    DisplayInjectMouseDown(key);
+    DisplayInjectMouseUp(key);
+  }
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr);
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click opened the field's dialog";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Key");
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong));
+
+  // The popup's list opens on the current type; Alpha is four rows up.
+  VFormObject* popup = DialogObject(dialog, "ListType");
+  ASSERT_NE(popup, nullptr);
+  const DisplayPoint press = ObjectCentre(popup);
+  DisplayInjectMouseDown(press);
+  DisplayInjectMouseUp(press);
+  constexpr uint8_t kUp = 0x1E, kReturn = 0x0D;
+  for (int i = 1; i < ListPositionOfFieldType(kFieldLong); ++i) DisplayInjectKeyDown(kUp, 0);
+  DisplayInjectKeyDown(kReturn, 0);
+  RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), 1) << "Alpha chosen";
+
+  for (const auto& [variable, typed] : {std::pair{"fieldname", "Code"}, {"lenalpha", "200"}, {"helpmess", "Its code"}}) {
+    VFormObject* entry = DialogObject(dialog, variable);
+    ASSERT_NE(entry, nullptr) << variable;
+    const DisplayPoint at = ObjectCentre(entry);
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);  // the caret comes at the end
+    for (char c : std::string(typed)) DisplayInjectKeyDown(uint8_t(c), 0);
+    RunPassesWhile([] { return DisplayPendingInputCount() != 0 || TbEventAvail(kTbEveryEvent, nullptr); });
+  }
+  VFormObject* ok = DialogObject(dialog, "oClose");
+  ASSERT_NE(ok, nullptr);
+  const DisplayPoint at = ObjectCentre(ok);
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr) << "OK closed the dialog";
+
+  EXPECT_EQ(FieldType(TableDescriptor(1), 1), kFieldAlpha) << "on this client";
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryAlphaLength + 2));
+  EXPECT_EQ(d[FieldAtOffset(1, kFieldEntryType)], kFieldAlpha) << "the server holds the new type";
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryAlphaLength)), 80) << "a length of 200 cut to 80";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Code");
+  const TbTypeCode help = TbTypeCode((uint32_t('F') << 24) | (uint32_t('i') << 16) | uint16_t(TableEntryWord(1, kEntryDescriptorId)));
+  const Reply text = other.Send(kRequestGetResource, Address(help, 1));
+  ASSERT_EQ(text.status, 0) << "the field's help text";
+  EXPECT_EQ(std::string(text.data.begin(), text.data.end() - 4), "Its code");
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
+
+}  // namespace
+
+namespace {
+
+// The design process with its structure window, the dialogs opened by double clicks in it.
+class StructureDialogsClient : public StructureEditingClient {
+ protected:
+  void SetUp() override {
+    StructureEditingClient::SetUp();
+    CloseStructureWindow();
+    InitSchedulerSettings();
+    ASSERT_TRUE(EnterDesign());
+  }
+  void TearDown() override {
+    QuitDesign();
+    RunPassesWhile([] { return DesignProcessRunning(); });
+    DisposeSchedulerTables();
+    DisposeTaskUserList();
+    StructureEditingClient::TearDown();
+  }
+  static bool Quiet() { return DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr); }
+  static void DoubleClick(DisplayPoint at) {
+    for (int i = 0; i < 2; ++i) {
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+    }
+  }
+  static void Click(VDialQ9* dialog, const char* variable) {
+    VFormObject* object = DialogObject(dialog, variable);
+    ASSERT_NE(object, nullptr) << variable;
+    const DisplayPoint at = ObjectCentre(object);
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    Settle();
+  }
+  // The input taken and the steps it started run to their end.
+  static void Settle() {
+    RunPassesWhile([] { return !Quiet(); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    RunPassesWhile([&] { return std::chrono::steady_clock::now() < until; });
+  }
+  std::vector<uint8_t> Servers(int16_t table) {
+    TestClient other;
+    EXPECT_EQ(other.Open(*server), 0);
+    EXPECT_EQ(other.Session("Designer"), 0);
+    return ServersDescriptor(other, TableEntryWord(table, kEntryDescriptorId));
+  }
+};
+
+TEST_F(StructureDialogsClient, ATablesDialogRenamesItAndSetsItsTriggerAndSecuredDeletionOnTheServer) {
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0))));
+  RunPassesWhile([] {
+    TablePropertiesDialog* open = OpenTablePropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  TablePropertiesDialog* dialog = OpenTablePropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click on the title opened the table's dialog";
+  EXPECT_EQ(dialog->GetVariableText("filename"), "Orders");
+  EXPECT_EQ(dialog->GetVariableLong("securedel"), 1) << "a new table's deletion is secured";
+  Click(dialog, "filename");
+  for (int i = 0; i < 8; ++i) DisplayInjectKeyDown(0x08, 0x33);
+  for (char c : std::string("Sales")) DisplayInjectKeyDown(uint8_t(c), 0);
+  Settle();
+  Click(dialog, "newtrig");
+  Click(dialog, "securedel");
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenTablePropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenTablePropertiesDialog(), nullptr) << "OK closed the dialog";
+
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply names = other.Send(kRequestGetResource, Address(kStructureNamesType, 0));
+  ASSERT_GE(names.data.size(), size_t(64));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(names.data.data() + 33), names.data[32]), "Sales");
+  const Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  ASSERT_GT(head.data.size(), size_t(kTableEntryBase + kTableEntryBytes * 2 + kEntryDeletionNotSecured));
+  EXPECT_EQ(head.data[kTableEntryBase + kTableEntryBytes * 2 + kEntryDeletionNotSecured], 1) << "deletion not secured";
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(2, kEntryDescriptorId));
+  ASSERT_GT(d.size(), size_t(kDescriptorTriggers + 4));
+  EXPECT_EQ(d[kDescriptorTriggers], 1) << "the trigger on saving a new record";
+  EXPECT_EQ(d[kDescriptorTriggers + 1], 0);
+}
+
+TEST_F(StructureDialogsClient, ARelationsDialogSetsItsAutomaticBehavioursOnTheServer) {
+  TableBox* customers = BoxOfTable(1);
+  TableBox* orders = BoxOfTable(2);
+  // The relation drawn as a user draws it, from the order's customer to the customer's key.
+  const DisplayPoint from = StructureGlobal(Centre(FieldRowRect(*orders, 1)));
+  const DisplayPoint to = StructureGlobal(Centre(FieldRowRect(*customers, 1)));
+  TheStructureView().lastClick = 0;
+  DisplayInjectMouseDown(from);
+  DisplayMoveMouse(DisplayPoint{from.v, int16_t(from.h - 40)});
+  DisplayMoveMouse(to);
+  DisplayInjectMouseUp(to);
+  RunPassesWhile([] { return !Quiet() || FieldWord(TableDescriptor(2), 1, kFieldEntryRelatedTable) == 0; });
+  ASSERT_EQ(FieldWord(TableDescriptor(2), 1, kFieldEntryRelatedTable), 1) << "the relation drawn";
+  const RelationRoute route = RouteRelation(*BoxOfTable(2), 1);
+  ASSERT_TRUE(route.hasTarget);
+  TheStructureView().lastClick = 0;
+  DoubleClick(StructureGlobal(TbPoint{route.a.v, int16_t((route.a.h + route.b.h) / 2)}));
+  RunPassesWhile([] {
+    RelationPropertiesDialog* open = OpenRelationPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  RelationPropertiesDialog* dialog = OpenRelationPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "the double click on the line opened the relation's dialog";
+  EXPECT_EQ(dialog->GetVariableText("StartName"), "[Orders]Customer");
+  EXPECT_EQ(dialog->GetVariableText("EndName"), "[Customers]Key");
+  const int32_t manyToOne = dialog->GetVariableLong("autoaller");
+  Click(dialog, "autoaller");
+  Click(dialog, "autoassign");
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenRelationPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenRelationPropertiesDialog(), nullptr);
+
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
+  const uint16_t flags = uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags)));
+  EXPECT_EQ((flags & kFlagAutoManyToOne) != 0, manyToOne == 0) << "automatic many to one turned over";
+  EXPECT_TRUE(flags & kFlagAutoAssign);
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedTable)), 1);
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedField)), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A table that holds a record keeps its field's type: the records are not converted, so the dialog
+// refuses the change and stays open, and Escape leaves the field as it was here and on the server.
+TEST_F(StructureDialogsClient, AFieldOfATableWithRecordsKeepsItsType) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  ASSERT_EQ(other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(11)).status, 0);
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, "ListType");
+  constexpr uint8_t kUp = 0x1E, kReturn = 0x0D;
+  for (int i = 1; i < ListPositionOfFieldType(kFieldLong); ++i) DisplayInjectKeyDown(kUp, 0);
+  DisplayInjectKeyDown(kReturn, 0);
+  Settle();
+  ASSERT_EQ(dialog->GetVariableLong("ListType"), 1) << "Alpha chosen";
+  Click(dialog, "oClose");
+  EXPECT_EQ(OpenFieldPropertiesDialog(), dialog) << "the refusal keeps the dialog open";
+  EXPECT_EQ(dialog->GetVariableLong("ListType"), ListPositionOfFieldType(kFieldLong)) << "the type shown again";
+  DisplayInjectKeyDown(0x1B, 0x35);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr) << "Escape closed it";
+  EXPECT_EQ(FieldType(TableDescriptor(1), 1), kFieldLong);
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryType));
+  EXPECT_EQ(d[FieldAtOffset(1, kFieldEntryType)], kFieldLong);
+}
+
+}  // namespace
+
+namespace {
+
+// "apply" applies and keeps the dialog on the field; Escape then closes it without applying more.
+TEST_F(StructureDialogsClient, TheFieldDialogsApplyKeepsItOpenOnTheField) {
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, "fieldname");
+  for (int i = 0; i < 10; ++i) DisplayInjectKeyDown(0x08, 0x33);
+  for (char c : std::string("Buyer")) DisplayInjectKeyDown(uint8_t(c), 0);
+  Settle();
+  Click(dialog, "mandatory");
+  Click(dialog, "apply");
+  ASSERT_EQ(OpenFieldPropertiesDialog(), dialog) << "apply keeps the dialog open";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Buyer") << "filled again from the field";
+  unsigned char name[32];
+  DescriptorFieldName(TableDescriptor(2), 1, name);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Buyer");
+  EXPECT_TRUE(FieldFlagsOf(TableDescriptor(2), 1) & kFlagMandatory);
+  Click(dialog, "mandatory");
+  DisplayInjectKeyDown(0x1B, 0x35);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(OpenFieldPropertiesDialog(), nullptr);
+  EXPECT_TRUE(FieldFlagsOf(TableDescriptor(2), 1) & kFlagMandatory) << "Escape applied nothing more";
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
+  EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagMandatory) << "on the server";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Buyer");
 }
 
 }  // namespace

@@ -1,0 +1,317 @@
+#include "design/structure/FieldPropertiesDialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/RecordLayout.h"
+#include "design/structure/FieldProperties.h"
+#include "design/structure/StructureInteraction.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbOptions.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+
+namespace {
+
+constexpr const char kFormName[] = "Field Properties";
+constexpr int16_t kButtonTitles = 1000, kApplyItem = 10, kRecordsKeepTypeItem = 11;
+constexpr int16_t kConfirmTexts = 852, kDropIndexItem = 54;
+constexpr int16_t kIndexRatio = 50;
+constexpr int16_t kNoIndex = -1;
+constexpr int16_t kOtherTypeLength = 30, kShortestAlpha = 2, kLongestAlpha = 80;
+
+constexpr uint8_t kListTypes[] = {kFieldAlpha, kFieldText,    kFieldReal,    kFieldInteger, kFieldLong,  kFieldDate,
+                                  kFieldTime,  kFieldBoolean, kFieldPicture, kFieldSubtable, kFieldBlob};
+
+struct CheckBit {
+  const char* name;
+  uint16_t bit;
+  bool inverted;
+};
+constexpr CheckBit kCheckBits[] = {
+    {"mandatory", kFlagMandatory, false},  {"displayonly", kFlagEnterable, true},
+    {"nonmodifiab", kFlagModifiable, true}, {"unique", kFlagUnique, false},
+    {"invisible", kFlagInvisible, false},   {"choicelist", kFlagChoiceListOnly, false},
+};
+
+std::string Text(int16_t list, int16_t item) {
+  unsigned char text[256];
+  GetIndexedString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string Trimmed(const std::string& typed) {
+  const size_t from = typed.find_first_not_of(' ');
+  if (from == std::string::npos) return std::string();
+  const size_t to = typed.find_last_not_of(' ');
+  return typed.substr(from, std::min<size_t>(to - from + 1, 31));
+}
+
+// A relation leaves from the field or ends at it: its type is that of the other end.
+bool TypeLocked(TbHandle d, int16_t field) {
+  if (FieldType(d, field) == kFieldSubtable) return true;
+  if (FieldFlagsOf(d, field) & kFlagRelationTarget) return true;
+  return FieldWord(d, field, kFieldEntryRelatedTable) != 0 && FieldWord(d, field, kFieldEntryRelatedField) != 0;
+}
+
+FieldPropertiesDialog*& OpenDialog() { return TheStructureView().fieldDialog; }
+
+// A field's help text: 'Fi' and the two bytes of its table's 'FIQ9' id, numbered by the field.
+TbTypeCode HelpType(const TableBox& box) { return TbTypeCode((uint32_t('F') << 24) | (uint32_t('i') << 16) | uint16_t(box.id)); }
+
+std::string HelpText(const TableBox& box, int16_t field) {
+  TbHandle h = GetPseudoResource(HelpType(box), field, true);
+  if (!h || !*h) return std::string();
+  return std::string(*h, size_t(TbGetHandleSize(h)));
+}
+
+// Stored when it has content, removed when it has none.
+void StoreHelpText(const TableBox& box, int16_t field, const std::string& text) {
+  TbHandle h = GetPseudoResource(HelpType(box), field, true);
+  if (text.empty()) {
+    if (h) RemovePseudoResourceByID(HelpType(box), field, true);
+    return;
+  }
+  if (h && *h && std::string(*h, size_t(TbGetHandleSize(h))) == text) return;
+  if (h) {
+    TbSetHandleSize(h, int32_t(text.size()));
+    if (TbMemError() != 0) return;
+    std::memcpy(*h, text.data(), text.size());
+    ChangedPseudoResource(h);
+    return;
+  }
+  TbHandle made = TbNewHandle(int32_t(text.size()));
+  if (!made) return;
+  std::memcpy(*made, text.data(), text.size());
+  if (!AddPseudoResource(made, HelpType(box), field)) TbDisposeHandle(made);
+}
+
+}  // namespace
+
+uint8_t FieldTypeOfListPosition(int32_t position) {
+  if (position < 1 || position > int32_t(sizeof kListTypes)) return kFieldAlpha;
+  return kListTypes[position - 1];
+}
+
+int32_t ListPositionOfFieldType(uint8_t type) {
+  for (size_t i = 0; i < sizeof kListTypes; ++i)
+    if (kListTypes[i] == type) return int32_t(i + 1);
+  return 1;
+}
+
+int16_t AppliedFieldLength(uint8_t type, int32_t typed) {
+  if (type != kFieldAlpha) return kOtherTypeLength;
+  return int16_t(std::clamp<int32_t>(typed, kShortestAlpha, kLongestAlpha));
+}
+
+FieldPropertiesDialog::FieldPropertiesDialog(TableBox* box, int16_t field)
+    : VDialQ9(nullptr, kFormName, true), fBox(box), fField(field) {
+  OpenDialog() = this;
+}
+
+FieldPropertiesDialog::~FieldPropertiesDialog() {
+  if (OpenDialog() == this) OpenDialog() = nullptr;
+}
+
+bool FieldPropertiesDialog::BeforeOpen() {
+  std::vector<std::string> types;
+  for (uint8_t type : kListTypes) types.push_back(Text(21, int16_t(type + 1)));
+  SetTextArray("ListType", types);
+  return true;
+}
+
+bool FieldPropertiesDialog::AfterOpen() {
+  Fill();
+  FocusObject("fieldname");
+  return true;
+}
+
+// The entry being typed in gives its text to its variable only when left: until then it is read
+// from the entry itself.
+std::string FieldPropertiesDialog::TypedText(const char* name) {
+  if (GetCurrentObjectName() == name) return GetCurrentText();
+  return GetVariableText(name);
+}
+
+int32_t FieldPropertiesDialog::TypedNumber(const char* name) {
+  return int32_t(std::strtol(TypedText(name).c_str(), nullptr, 10));
+}
+
+void FieldPropertiesDialog::Fill() {
+  TbHandle d = fBox->descriptor;
+  unsigned char name[32];
+  DescriptorFieldName(d, fField, name);
+  SetVariableText("fieldname", std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+  SetVariableText("helpmess", HelpText(*fBox, fField));
+  const uint8_t type = FieldType(d, fField);
+  fTypeLocked = TypeLocked(d, fField);
+  SetVariableLong("FieldTyp", type);
+  SetVariableLong("ListType", ListPositionOfFieldType(type));
+  EnableObject("ListType", !fTypeLocked);
+  SetVariableLong("peutchangertype", fTypeLocked ? 0 : 1);
+  SetVariableLong("pastouchetyp", fTypeLocked ? 1 : 0);
+  SetVariableLong("majtyp", 1);
+  // The length is entered as text: a number variable would take no typed digits.
+  SetVariableText("lenalpha", std::to_string(FieldWord(d, fField, kFieldEntryAlphaLength)));
+  SetVariableLong("fileno", fBox->table);
+  SetVariableLong("fieldno", fField);
+  const uint16_t flags = FieldFlagsOf(d, fField);
+  for (const CheckBit& c : kCheckBits) SetVariableLong(c.name, ((flags & c.bit) != 0) != c.inverted ? 1 : 0);
+  SetVariableLong("indexed", (flags & kFlagIndexed) ? 1 : 0);
+  const uint16_t options = uint16_t(FieldWord(d, fField, kFieldEntryOptions));
+  SetVariableLong("trigger", type != kFieldPicture && (options & kOptionTrigger) ? 1 : 0);
+  EnableObject("trigger", type != kFieldPicture);
+  SetObjectTitle("apply", true, Text(kButtonTitles, kApplyItem));
+  SetVariableLong("disabletout", 0);
+}
+
+bool FieldPropertiesDialog::Apply() {
+  TbHandle d = fBox->descriptor;
+  if (fField < 1 || fField > DescriptorFieldCount(d)) return false;
+  const std::string typed = Trimmed(TypedText("fieldname"));
+  SetVariableText("fieldname", typed);
+  unsigned char pascal[256], name[32];
+  pascal[0] = uint8_t(typed.size());
+  std::memcpy(pascal + 1, typed.data(), typed.size());
+  if (!CheckFieldName(fBox, fField, pascal, name)) return false;
+
+  const uint8_t oldType = FieldType(d, fField);
+  const uint16_t oldFlags = FieldFlagsOf(d, fField);
+  const uint8_t newType = fTypeLocked ? oldType : FieldTypeOfListPosition(GetVariableLong("ListType"));
+  // A field does not become a subtable here: its records would have to move into a table of their own.
+  if (newType == kFieldSubtable && oldType != kFieldSubtable) {
+    TbSysBeep(1);
+    SetVariableLong("ListType", ListPositionOfFieldType(oldType));
+    return false;
+  }
+  // Records already stored would be read wrongly with another type or a shorter length, and they are
+  // not converted: such a change is refused on a table that holds records (or whose count is unknown).
+  const int16_t newLength = AppliedFieldLength(newType, TypedNumber("lenalpha"));
+  const bool reshaped = newType != oldType || (oldType == kFieldAlpha && newLength < FieldWord(d, fField, kFieldEntryAlphaLength));
+  if (reshaped && (fBox->table < 1 || ClientRecordsInTable(fBox->table) != 0)) {
+    unsigned char text[256];
+    GetIndexedString(text, kButtonTitles, kRecordsKeepTypeItem);
+    ShowAttentionAlert(text);
+    SetVariableLong("ListType", ListPositionOfFieldType(oldType));
+    SetVariableText("lenalpha", std::to_string(FieldWord(d, fField, kFieldEntryAlphaLength)));
+    return false;
+  }
+  const bool wantIndexed = GetVariableLong("indexed") != 0;
+  const bool wasIndexed = (oldFlags & kFlagIndexed) != 0;
+  bool dropIndex = false;
+  if (wasIndexed && (!wantIndexed || !IsIndexKeepingType(newType))) {
+    // Dropping an index costs its rebuilding later: the designer says so first.
+    if (IsIndexKeepingType(newType)) {
+      unsigned char question[256];
+      GetIndexedString(question, kConfirmTexts, kDropIndexItem);
+      if (!ShowConfirmDialog(nullptr, question)) {
+        SetVariableLong("indexed", 1);
+        return false;
+      }
+    }
+    dropIndex = true;
+  }
+  if (!LockTableForChange(d)) return false;
+  const int16_t oldIndex = wasIndexed ? FieldWord(d, fField, kFieldEntryIndex) : kNoIndex;
+  char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (fField - 1);
+  std::memset(entry, 0, 32);
+  std::memcpy(entry, name, size_t(name[0]) + 1);
+  SetFieldType(d, fField, newType);
+  SetFieldWord(d, fField, kFieldEntryAlphaLength, newLength);
+  if (newType == kFieldPicture && oldType != kFieldPicture) {
+    SetFieldWord(d, fField, kFieldEntryRelatedTable, 0);
+    SetFieldWord(d, fField, kFieldEntryRelatedField, 0);
+    const uint16_t old = uint16_t(FieldWord(d, fField, kFieldEntryPictureOptions));
+    SetFieldWord(d, fField, kFieldEntryPictureOptions, int16_t((old & 16383) + 16384));
+    SetFieldWord(d, fField, kFieldEntryPictureOptions + 2, 0);
+  }
+  uint16_t flags = oldFlags;
+  bool buildIndex = false;
+  if (newType != kFieldSubtable) {
+    for (const CheckBit& c : kCheckBits) {
+      const bool on = (GetVariableLong(c.name) != 0) != c.inverted;
+      flags = on ? uint16_t(flags | c.bit) : uint16_t(flags & ~c.bit);
+    }
+    if (dropIndex) {
+      flags = uint16_t(flags & ~(kFlagIndexed | kFlagIndexPending));
+    } else if (IsIndexKeepingType(newType) && wantIndexed && (!wasIndexed || newType != oldType)) {
+      // A new index, or the old one rebuilt for the new type.
+      flags = uint16_t(flags | kFlagIndexed | kFlagIndexPending);
+      buildIndex = true;
+      dropIndex = wasIndexed;
+    }
+    if (dropIndex || buildIndex) SetFieldWord(d, fField, kFieldEntryIndex, kNoIndex);
+    SetFieldFlags(d, fField, flags);
+    if (newType != kFieldPicture) {
+      uint16_t options = uint16_t(FieldWord(d, fField, kFieldEntryOptions));
+      options = GetVariableLong("trigger") ? uint16_t(options | kOptionTrigger) : uint16_t(options & ~kOptionTrigger);
+      SetFieldWord(d, fField, kFieldEntryOptions, int16_t(options));
+    }
+  } else {
+    entry[kFieldEntryPathLength] = GetVariableLong("invisible") ? 1 : 0;
+  }
+  StoreHelpText(*fBox, fField, TypedText("helpmess"));
+  ComputeRecordLayout(d);
+  ComputeBoxSize(*fBox, false);
+  MarkDescriptorChanged(d);
+  UnlockTable(d);
+  if (dropIndex && oldIndex >= 0) {
+    NotifyFieldIndexChange(d, fField);
+    RequestDeleteIndex(oldIndex);
+  }
+  if (buildIndex) RequestFieldIndex(d, fField, kIndexRatio, true);
+  SetDefaultFieldType(newType);
+  InvalidateStructure();
+  return true;
+}
+
+void FieldPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*page*/) {
+  if (name == "ListType") {
+    const uint8_t chosen = FieldTypeOfListPosition(GetVariableLong("ListType"));
+    const uint8_t type = FieldType(fBox->descriptor, fField);
+    const bool nested = chosen == kFieldSubtable && fBox->parent != nullptr;
+    if ((fTypeLocked && chosen != type) || nested) {
+      TbSysBeep(1);
+      SetVariableLong("ListType", ListPositionOfFieldType(type));
+      SetVariableLong("majtyp", 1);
+      return;
+    }
+    SetVariableLong("FieldTyp", chosen);
+    SetVariableLong("majtyp", 1);
+    EnableObject("lenalpha", chosen == kFieldAlpha);
+    EnableObject("trigger", chosen != kFieldPicture);
+  } else if (name == "fieldname") {
+    SetVariableText("fieldname", Trimmed(GetVariableText("fieldname")));
+  } else if (name == "apply") {
+    if (Apply()) Fill();
+  } else if (name == "choicelist" && GetVariableLong("choicelist") == 0) {
+    SetVariableLong("choicelist", 0);
+  }
+}
+
+bool FieldPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
+  // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
+  return Apply();
+}
+
+bool RunFieldPropertiesDialog(TableBox* box, int16_t field) {
+  if (!box || field < 1 || field > DescriptorFieldCount(box->descriptor)) return false;
+  if (OpenDialog()) {
+    OpenDialog()->BringToFront();
+    return false;
+  }
+  SelectField(box, field);
+  FieldPropertiesDialog dialog(box, field);
+  const bool accepted = dialog.Open(0, 1);
+  InvalidateStructure();
+  return accepted;
+}
+
+FieldPropertiesDialog* OpenFieldPropertiesDialog() { return OpenDialog(); }
