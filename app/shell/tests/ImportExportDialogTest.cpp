@@ -1,0 +1,251 @@
+// File > Import and File > Export on the headless screen, driven by injected clicks and keys: a CSV
+// typed into the import dialog is imported into the people's table by the mapping the dialog
+// proposes, or with a column mapped again by a double-click or by a drag of a field onto it, and the
+// records are read back; the export dialog writes the fields double-clicked into a file read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/AppShellState.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "services/importexport/IE_Dialog.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportExportDialogTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    InitPseudoResources();
+    shipped_syntax::Prepare();
+    CreateLookManager();
+    CommandFixture::SetUp();
+    SetAlertsAllowed(false);
+    CurrentAppShellState().inputForm.table = kPeople;
+  }
+  void TearDown() override {
+    fScript.reset();
+    CurrentAppShellState().inputForm.table = 0;
+    DisplayClearInput();
+    CommandFixture::TearDown();
+    DisposeLookManager();
+  }
+
+  using Step = std::function<bool()>;
+
+  static IE_Dialog* Dialog() { return OpenImportExportDialog(); }
+  static VFormObject* Object(const char* variable) {
+    return static_cast<VFormContext*>(Dialog()->GetContext()->form)->FindFormObjectByVariable(variable);
+  }
+  static DisplayPoint Global(int16_t v, int16_t h) {
+    TbRect content{};
+    TbGetWindowContentRect(TbGetWindowList(), &content);
+    return DisplayPoint{.v = int16_t(content.top + v), .h = int16_t(content.left + h)};
+  }
+  static Step Click(const char* variable) {
+    return [variable] {
+      VFormObject* object = Object(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  // The entry that has the focus emptied (forward, then back over it), the text typed and Tab to leave.
+  static Step Type(const std::string& text) {
+    return [text] {
+      for (int n = 0; n < 80; ++n) DisplayInjectKeyDown(0x7F, 0x75);
+      for (int n = 0; n < 80; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char c : text) {
+        DisplayInjectKeyDown(uint8_t(c), 0);
+      }
+      DisplayInjectKeyDown('\t', 0x30);
+      return true;
+    };
+  }
+  static HierList* FieldsList() {
+    return HierListFromReference(uint32_t(GetDialogVariableLong(Dialog()->GetContext(), "l_Fields")));
+  }
+  // The line of "l_Fields" that shows the name.
+  static TbRect FieldLine(const std::string& name) {
+    HierList* list = FieldsList();
+    TbRect row{};
+    if (!list) return row;
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      unsigned char text[256] = {0};
+      if (HierItem item = GetHierListLineItem(list, line)) GetHierListItemText(item, text);
+      if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == name &&
+          GetHierListLineGeometry(list, line, &row, nullptr))
+        return row;
+    }
+    return TbRect{};
+  }
+  static Step DoubleClickField(const std::string& name) {
+    return [name] {
+      const TbRect row = FieldLine(name);
+      if (row.bottom <= row.top) return false;
+      InjectClickInFrontWindow(row);
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+  static TbRect PaneColumn(int32_t column) {
+    const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
+    const int16_t left = int16_t(pane.left + column * kPaneColumnWidth);
+    return TbRect{pane.top, left, int16_t(pane.top + kPaneHeaderHeight), int16_t(left + kPaneColumnWidth)};
+  }
+  static Step ClickColumn(int32_t column) {
+    return [column] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      InjectClickInFrontWindow(PaneColumn(column));
+      return true;
+    };
+  }
+ public:
+  // A press on the field's line, the mouse carried with the button down onto the column and released.
+  Step DragFieldOntoColumn(const std::string& name, int32_t column) {
+    return [this, name, column] {
+      const TbRect row = FieldLine(name);
+      if (row.bottom <= row.top || Dialog()->ColumnCount() <= column) return false;
+      const TbRect to = PaneColumn(column);
+      const DisplayPoint from = Global(int16_t((row.top + row.bottom) / 2), int16_t(row.left + 20));
+      const DisplayPoint at = Global(int16_t((to.top + to.bottom) / 2), int16_t((to.left + to.right) / 2));
+      std::deque<DisplayPoint> path;
+      for (int i = 0; i < 4; ++i) path.push_back(from);
+      for (int i = 1; i <= 8; ++i)
+        path.push_back(DisplayPoint{.v = int16_t(from.v + (at.v - from.v) * i / 8), .h = int16_t(from.h + (at.h - from.h) * i / 8)});
+      for (int i = 0; i < 6; ++i) path.push_back(at);
+      DisplayMoveMouse(from);
+      DisplayInjectMouseDown(from);
+      fScript.emplace(std::move(path));
+      return true;
+    };
+  }
+  static Step Expect(std::function<bool()> condition) { return condition; }
+
+ protected:
+
+  // The menu's item chosen in a process of its own; the steps run in turn once the dialog is open
+  // and the screen has no input left, each again until it answers true.
+  void RunMenu(int16_t item, std::vector<Step> steps) {
+    const int16_t n = Spawn([item](LanguageTask*) { DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | item); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (fScript && !DisplayIsButtonDown() && DisplayPendingInputCount() == 0) fScript.reset();
+      if (next < steps.size() && !fScript && Dialog() && Dialog()->IsOpen() && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size());
+    EXPECT_EQ(Dialog(), nullptr);
+  }
+
+  // The people's names, ages, cities and notes, ordered by name, one line each.
+  std::string People() {
+    Outcome o = RunLines({"%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:1];>)", "%SELECTION TO FIRST%([1])",
+                          "t:=\"\"", "For($i;1;%SELECTION SIZE%([1]))",
+                          "t:=t+[1:1]+\"|\"+%TO TEXT%([1:2])+\"|\"+[1:5]+\"|\"+[1:7]+\";\"",
+                          "%SELECTION STEP FORWARD%([1])", "End for"},
+                         {"t"});
+    EXPECT_EQ(o.error, 0);
+    return o.values["t"];
+  }
+
+  std::string Csv(const std::string& contents) {
+    const fs::path file = fFolder / "people.csv";
+    std::ofstream(file, std::ios::binary) << contents;
+    return file.string();
+  }
+
+  std::optional<InputScript> fScript;
+};
+
+// The columns as the dialog proposes them, then each way of mapping one again.
+TEST_F(ImportExportDialogTest, ImportTakesTheFileByTheColumnsMapping) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<Step>(ImportExportDialogTest*)> remap;
+    const char* people;
+  };
+  const Case cases[] = {
+      {"first fit: the text column takes Name, the number Age", [](ImportExportDialogTest*) { return std::vector<Step>{}; },
+       "Ann|31|Oslo|;Bob|7|Rome|;"},
+      {"a double-click puts Notes in the current column",
+       [](ImportExportDialogTest*) { return std::vector<Step>{ClickColumn(2), DoubleClickField("Notes")}; },
+       "Ann|31||Oslo;Bob|7||Rome;"},
+      {"a field dropped on a column leaves the column that held it",
+       [](ImportExportDialogTest* t) { return std::vector<Step>{t->DragFieldOntoColumn("Name", 2)}; },
+       "Oslo|31||;Rome|7||;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+    const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+    std::vector<Step> steps{Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                            Expect([] { return Dialog()->ColumnCount() == 3 && Dialog()->Preview().size() == 2; })};
+    for (Step& s : c.remap(this)) steps.push_back(std::move(s));
+    steps.push_back(Click("b_OK"));
+    RunMenu(kApplicationImportItem, std::move(steps));
+    EXPECT_EQ(People(), c.people);
+  }
+}
+
+// A file that is no data leaves OK disabled and Cancel imports nothing.
+TEST_F(ImportExportDialogTest, CancelImportsNothing) {
+  const std::string path = Csv("Ann,31\r\n");
+  bool okEnabled = true;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path + ".missing"), Expect([&okEnabled] {
+                                     okEnabled = Dialog()->IsObjectEnabled("b_OK");
+                                     return true;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(People(), "");
+}
+
+TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%STORE CURRENT RECORD%([1])"},
+           {});
+  const fs::path file = fFolder / "out.txt";
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Name"), Click("v_FileName"), Type(file.string()),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("b_OK")});
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream contents;
+  contents << in.rdbuf();
+  const std::string text = contents.str();
+  EXPECT_TRUE(text == "31\tAnn\r\n7\tBob\r\n" || text == "7\tBob\r\n31\tAnn\r\n") << text;
+}
+
+}  // namespace

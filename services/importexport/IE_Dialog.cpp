@@ -1,0 +1,649 @@
+// The dialogs draw their pane themselves through the area call-back of the form's plug-in area; the
+// list's drag is the form's own, noted as the dialog's drag source, and the drop reaches the dialog
+// as the area's drop event with the point in the drop record.
+#include "services/importexport/IE_Dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/FormObjectDrag.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "services/importexport/IE.h"
+#include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportState.h"
+#include "services/importexport/PascalTexts.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/views/VPlugIn.h"
+
+namespace {
+
+constexpr char kNotImported[] = "Not imported";
+constexpr char kNoField[] = "(no field)";
+const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
+                                      "XML"};
+
+ImportExportState& S() { return CurrentImportExportState(); }
+
+// The named choices of the end of field; the last stands for a value the user types.
+struct DelimiterChoice {
+  const char* name;
+  uint8_t value;
+};
+constexpr DelimiterChoice kFieldDelimiters[] = {{"Tab", 9}, {"Comma", 44}, {"Semicolon", 59}, {"Space", 32},
+                                                {"Other", 0}};
+constexpr int32_t kOtherDelimiter = int32_t(std::size(kFieldDelimiters));
+
+// A value's characters as their decimal codes, separated by spaces.
+std::string CodesText(const std::array<uint8_t, 4>& value) {
+  std::string text;
+  for (size_t i = 0; i < 3 && value[i] != 0; ++i) text += (text.empty() ? "" : " ") + std::to_string(value[i]);
+  return text;
+}
+
+// Decimal codes separated by anything else, three at most; a code above 255 keeps its last byte.
+std::array<uint8_t, 4> ParseCodes(const std::string& text) {
+  std::array<uint8_t, 4> value{0, 0, 0, 0};
+  size_t n = 0, at = 0;
+  while (at < text.size() && n < 3) {
+    while (at < text.size() && (text[at] < '0' || text[at] > '9')) ++at;
+    if (at == text.size()) break;
+    uint32_t code = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) code = (code * 10 + uint32_t(text[at] - '0')) & 0xFFFF;
+    value[n++] = uint8_t(code);
+  }
+  return value;
+}
+
+std::string TableName(int16_t table) {
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  return FromPascal(name);
+}
+
+// The kinds the fields list leaves out (each written as its number plus one): those no run moves.
+std::string ExcludedKinds() {
+  std::string kinds;
+  for (int type = 0; type < 40; ++type)
+    if (!TransferableFieldType(uint8_t(type)) || type == kFieldBlob) kinds.push_back(char(type + 1));
+  return kinds;
+}
+
+VText MacText(const std::string& text) {
+  unsigned char pascal[256] = {0};
+  ToPascal(text, pascal);
+  VText t;
+  t.FromMacPString(pascal);
+  return t;
+}
+
+}  // namespace
+
+IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName)
+    : VDialQ9(nullptr, formName, true), fSettings(settings), fPaneName(paneName) {
+  SetWindowType(5, true, false, true);
+}
+
+IE_Dialog::~IE_Dialog() {
+  if (S().dialog == this) S().dialog = nullptr;
+}
+
+void IE_Dialog::SetCurrentColumn(int32_t column) {
+  fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
+  RedrawPane();
+}
+
+std::string IE_Dialog::ColumnTitle(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return {};
+  const IE_Field& c = *Columns()[size_t(column)];
+  if (!c.item || c.item->field == 0) return kNotImported;
+  return c.item->GetTitle(c.item->table != fSettings.table, false);
+}
+
+std::string IE_Dialog::ColumnName(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return {};
+  return Columns()[size_t(column)]->name;
+}
+
+int32_t IE_Dialog::ColumnAt(int16_t h) {
+  const TbRect r = GetObjectRect(fPaneName);
+  if (h < r.left || h >= r.right) return -1;
+  const int32_t column = (h - r.left) / kPaneColumnWidth;
+  return column < ColumnCount() ? column : -1;
+}
+
+void IE_Dialog::AssignListSelection(int32_t column) {
+  int16_t table = 0, field = 0;
+  if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+  AssignFieldToColumn(table, field, column);
+}
+
+void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
+
+int16_t IE_Dialog::ChosenTable() {
+  const int32_t element = GetVariableLong("a_Table");
+  return element >= 1 && element <= TableCountOfStructure() ? int16_t(element) : fSettings.table;
+}
+
+void IE_Dialog::ShowTable() {
+  std::vector<std::string> names;
+  for (int16_t t = 1; t <= TableCountOfStructure(); ++t) names.push_back(TableName(t));
+  SetTextArray("a_Table", names);
+  SetVariableLong("a_Table", fSettings.table);
+}
+
+void IE_Dialog::FillFieldsList() {
+  FillWithFieldTree("l_Fields", fSettings.table, ExcludedKinds());
+  // The first line is the table itself, open on its fields.
+  if (HierList* list = HierListFromReference(uint32_t(GetVariableLong("l_Fields")))) {
+    UpdateHierListLines(list);
+    if (HierItem table = GetHierListLineItem(list, 1)) SetHierListItemExpanded(table, list, true);
+    UpdateHierListLines(list);
+  }
+  SetObjectEnterable("l_Fields", false);
+  InvalidateObject("l_Fields");
+}
+
+std::string IE_Dialog::EntryText(const char* name) {
+  if (GetCurrentObjectName() == name) return GetCurrentText();
+  return GetVariableText(name);
+}
+
+void IE_Dialog::ShowFieldDelimiter() {
+  std::vector<std::string> names;
+  for (const DelimiterChoice& c : kFieldDelimiters) names.push_back(c.name);
+  SetTextArray("a_EndField", names);
+  int32_t element = kOtherDelimiter;
+  for (int32_t i = 0; i + 1 < kOtherDelimiter; ++i)
+    if (fSettings.fieldDelimiter == std::array<uint8_t, 4>{kFieldDelimiters[i].value, 0, 0, 0}) element = i + 1;
+  SetVariableLong("a_EndField", element);
+  fShownDelimiter = CodesText(fSettings.fieldDelimiter);
+  SetVariableText("v_EndField", fShownDelimiter);
+}
+
+bool IE_Dialog::HandleDelimiter(const std::string& name) {
+  if (name == "a_EndField") {
+    const int32_t element = GetVariableLong("a_EndField");
+    if (element == kOtherDelimiter) {
+      FocusObject("v_EndField");
+      return true;
+    }
+    if (element < 1 || element > kOtherDelimiter) return true;
+    fSettings.fieldDelimiter = {kFieldDelimiters[element - 1].value, 0, 0, 0};
+  } else if (name == "v_EndField") {
+    const std::string text = EntryText("v_EndField");
+    if (text == fShownDelimiter) return true;
+    fSettings.fieldDelimiter = ParseCodes(text);
+  } else {
+    return false;
+  }
+  ShowFieldDelimiter();
+  DelimiterChanged();
+  return true;
+}
+
+bool IE_Dialog::BindAreas() {
+  BindAreaCallback(fPaneName, PaneCallback);
+  return true;
+}
+
+bool IE_Dialog::BeforeOpen() {
+  S().dialog = this;
+  return true;
+}
+
+bool IE_Dialog::AfterOpen() {
+  // The list gives its lines to drags and the pane takes them.
+  if (auto* form = static_cast<VFormContext*>(GetContext()->form)) {
+    if (VFormObject* list = form->FindFormObjectByVariable("l_Fields")) {
+      list->GetRecord()->dragDrop.emplace();
+      list->GetRecord()->draggable = true;
+    }
+    if (VFormObject* pane = form->FindFormObjectByVariable(fPaneName)) {
+      pane->GetRecord()->dragDrop.emplace();
+      pane->GetRecord()->dragDrop->dropArea = 1;
+    }
+  }
+  ShowTable();
+  FillFieldsList();
+  ShowFieldDelimiter();
+  return true;
+}
+
+void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
+  RetainContext();
+  if (name == "b_Browse") {
+    ChooseFile();
+  } else if (name == "v_FileName") {
+    const std::string path = EntryText("v_FileName");
+    if (path != fShownPath) FileNameChanged(path);
+  } else if (!HandleDelimiter(name) && !Handle(name)) {
+    ReleaseContext();
+    return;
+  }
+  UpdateOKButton();
+  ReleaseContext();
+}
+
+void IE_Dialog::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
+  if (name != "l_Fields") return;
+  RetainContext();
+  DoubleClickField();
+  UpdateOKButton();
+  RedrawPane();
+  ReleaseContext();
+}
+
+void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
+  if (name != fPaneName) return;
+  const DialogDragSource& from = GetContext()->dragSource;
+  if (std::strcmp(from.variable, "l_Fields") != 0) return;
+  auto* form = static_cast<VFormContext*>(GetContext()->form);
+  const int16_t h = form ? form->GetDropRecord().h : int16_t(-1);
+  RetainContext();
+  DropField(ColumnAt(h));
+  UpdateOKButton();
+  RedrawPane();
+  ReleaseContext();
+}
+
+bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+  // A path typed and not yet left is taken as the user's.
+  const std::string path = EntryText("v_FileName");
+  if (path != fShownPath) FileNameChanged(path);
+  HandleDelimiter("v_EndField");
+  UpdateOKButton();
+  return IsObjectEnabled("b_OK");
+}
+
+void IE_Dialog::CleanUp() {
+  if (S().dialog == this) S().dialog = nullptr;
+}
+
+void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+  IE_Dialog* dialog = S().dialog;
+  if (!dialog || !data || !event) return;
+  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
+  dialog->fPaneRect = area;
+  switch (event->what) {
+    case kAreaUpdateEvent: dialog->DrawPane(area); break;
+    case kAreaMouseDownEvent: {
+      const int32_t column = (event->where.h - area.left) / kPaneColumnWidth;
+      if (event->where.h >= area.left && column < dialog->ColumnCount()) dialog->SetCurrentColumn(column);
+      break;
+    }
+    case kAreaKeyDownEvent:
+    case kAreaAutoKeyEvent: {
+      const uint8_t key = uint8_t(event->message & 0xFF);
+      event->message = key == 9 || key == 13 ? ((event->modifiers & kTbShiftKey) ? 111 : 110) : 112;
+      break;
+    }
+    case kAreaActiveQuery: event->message = kAreaAnswerActive; break;
+    default: break;
+  }
+}
+
+void IE_Dialog::DrawPane(const TbRect& area) {
+  HDC dc = TbGetPortHDC();
+  if (!dc) return;
+  VPainter painter(dc, false);
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  painter.EraseRectCoords(area.left, area.top, width, height);
+  painter.SetFontByNumber(5);
+  painter.SetFontSize(9, false);
+  painter.FrameRectCoords(area.left, area.top, width, height);
+  painter.MovePenTo(area.left, area.top + kPaneHeaderHeight, true);
+  painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
+  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
+  for (int32_t c = 0; c < ColumnCount(); ++c) {
+    const int32_t left = area.left + c * kPaneColumnWidth;
+    if (left >= area.right) break;
+    const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
+    painter.DrawTextInBox(MacText(ColumnTitle(c)), 1, 0, left + 2, area.top + 2, w - 4, 15, true);
+    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, left + 2, area.top + 17, w - 4, 15, true);
+    painter.FrameRectCoords(left + w - 1, area.top, 1, height);
+    for (int32_t r = 0; r < rows; ++r) {
+      const auto& row = fPreview[size_t(r)];
+      if (size_t(c) < row.size())
+        painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + kPaneHeaderHeight + r * kPaneRowHeight,
+                              w - 6, kPaneRowHeight, true);
+    }
+    if (c == fCurrent) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, kPaneHeaderHeight - 2);
+  }
+}
+
+IE_Dialog* OpenImportExportDialog() { return S().dialog; }
+
+namespace {
+
+// The import: the file's columns as the format found them, each taking one field of the table at most.
+class IE_ImportDialog : public IE_Dialog {
+ public:
+  explicit IE_ImportDialog(IE_Settings& settings) : IE_Dialog(settings, "Import", "ImportView") {}
+
+  std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.columns; }
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    std::vector<std::string> formats(std::begin(kImportFormats), std::end(kImportFormats));
+    SetTextArray("a_Format", formats);
+    EnableObject("a_Format", false);
+    ShowMode();
+    if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
+    UpdateOKButton();
+    return true;
+  }
+
+  void ShowMode() {
+    SetVariableLong("rb_Create", fSettings.importMode == kImportAdd);
+    SetVariableLong("rb_Replace", fSettings.importMode == kImportReplace);
+    SetVariableLong("rb_Update", fSettings.importMode == kImportUpdate);
+  }
+
+  void ChooseFile() override {
+    FileDialogRequest request;
+    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+    request.parent = GetNativeWindow();
+    FileDialogAnswer answer;
+    if (RunOpenFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+  }
+
+  void FileNameChanged(const std::string& path) override {
+    fShownPath = path;
+    SetVariableText("v_FileName", path);
+    fPreview.clear();
+    fCurrent = -1;
+    std::string error;
+    if (path.empty() || !fSettings.OpenDataFile(path, false, &error)) {
+      fSettings.columns.clear();
+      if (!path.empty()) ShowAttentionAlert(reinterpret_cast<const unsigned char*>(PascalOf(error).c_str()));
+      RedrawPane();
+      return;
+    }
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  // The file read again with the new delimiter: its columns as they now fall.
+  void DelimiterChanged() override {
+    if (!fSettings.engine || fSettings.format != kFormatDelimited) return;
+    fSettings.ResetColumns();
+    fCurrent = -1;
+    ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  static std::string PascalOf(const std::string& text) {
+    const std::string cut = text.substr(0, 255);
+    return std::string(1, char(cut.size())) + cut;
+  }
+
+  // First fit: each column, in order, takes the first field that suits it and no column holds yet.
+  void ProposeMapping() {
+    const TbHandle d = DescriptorOf(fSettings.table);
+    const int16_t fields = d ? DescriptorFieldCount(d) : 0;
+    std::vector<bool> held(size_t(fields) + 1, false);
+    for (auto& column : fSettings.columns) {
+      IE_Item item{0, 0, ""};
+      for (int16_t f = 1; f <= fields; ++f) {
+        const uint8_t type = FieldType(d, f);
+        if (held[size_t(f)] || !TransferableFieldType(type) || type == kFieldBlob || !column->Accepts(type)) continue;
+        item = IE_Item{fSettings.table, f, ""};
+        held[size_t(f)] = true;
+        break;
+      }
+      column->SetItem(&item, true);
+    }
+  }
+
+  void RefreshPreview() override {
+    fPreview.clear();
+    IE* engine = fSettings.engine.get();
+    if (engine && !fSettings.columns.empty()) {
+      engine->previewing = true;
+      engine->Rewind();
+      engine->firstOfBlock = kNoBlock;
+      engine->EnsureBlock(0, kMostPreviewRows);
+      const int32_t known = engine->currentRecord - (engine->firstOfBlock == kNoBlock ? 0 : engine->firstOfBlock);
+      for (int32_t r = 0; r < std::min(known, kMostPreviewRows); ++r) {
+        std::vector<std::string> row;
+        for (auto& column : fSettings.columns) row.push_back(column->ElementText(r, true));
+        fPreview.push_back(std::move(row));
+      }
+      engine->Rewind();
+      engine->firstOfBlock = kNoBlock;
+    }
+    RedrawPane();
+  }
+
+  // A field is held by one column at most: the column that had it lets it go.
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || table <= 0 || field <= 0) return;
+    const IE_Item none{0, 0, ""};
+    for (auto& c : fSettings.columns)
+      if (c->item && c->item->table == table && c->item->field == field) c->SetItem(&none, false);
+    const IE_Item item{table, field, ""};
+    fSettings.columns[size_t(column)]->SetItem(&item, false);
+    RedrawPane();
+  }
+
+  // The current column (the first when none is) takes the field, and the next column becomes current.
+  void DoubleClickField() override {
+    if (ColumnCount() == 0) return;
+    const int32_t column = fCurrent >= 0 ? fCurrent : 0;
+    AssignListSelection(column);
+    const int32_t line = GetListSelectedLine("l_Fields");
+    SetListSelectedLine("l_Fields", line > 0 && line < GetListLineCount("l_Fields") ? line + 1 : 0);
+    SetCurrentColumn(column + 1 < ColumnCount() ? column + 1 : column);
+  }
+
+  void DropField(int32_t column) override {
+    if (column < 0) return;
+    AssignListSelection(column);
+    SetCurrentColumn(column);
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {
+      fSettings.importMode = name == "rb_Create" ? kImportAdd : name == "rb_Replace" ? kImportReplace : kImportUpdate;
+      ShowMode();
+      return true;
+    }
+    if (name == "a_Table") {
+      const int16_t table = ChosenTable();
+      if (table == fSettings.table) return true;
+      fSettings.SetTable(table);
+      FillFieldsList();
+      ProposeMapping();
+      RefreshPreview();
+      return true;
+    }
+    return false;
+  }
+
+  // OK takes a file whose format counts records and at least one column with a field.
+  void UpdateOKButton() override {
+    bool mapped = false;
+    for (auto& c : fSettings.columns) mapped = mapped || (c->item && c->item->field != 0);
+    EnableObject("b_OK", fSettings.table != 0 && fSettings.engine && fSettings.engine->recordCount != 0 && mapped);
+  }
+};
+
+// The export: the items the user lists, from the fields of the table; the same field may be listed twice.
+class IE_ExportDialog : public IE_Dialog {
+ public:
+  explicit IE_ExportDialog(IE_Settings& settings) : IE_Dialog(settings, "Export", "ExportView") {}
+
+  std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    std::vector<std::string> formats(std::begin(kImportFormats), std::end(kImportFormats));
+    SetTextArray("a_Format", formats);
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowRecords();
+    if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    RefreshPreview();
+    UpdateOKButton();
+    return true;
+  }
+
+  void ShowRecords() {
+    SetVariableLong("r_All", fSettings.allRecords != 0);
+    SetVariableLong("r_Select", fSettings.allRecords == 0);
+    if (fSettings.engine) fSettings.engine->Rewind();
+    const int32_t count = fSettings.engine ? std::abs(fSettings.engine->recordCount) : 0;
+    SetVariableText("v_SelRec", std::to_string(count) + (count == 1 ? " record" : " records"));
+  }
+
+  void ChooseFile() override {
+    FileDialogRequest request;
+    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+    request.parent = GetNativeWindow();
+    request.proposedName = TableName(fSettings.table) + ".txt";
+    FileDialogAnswer answer;
+    if (RunSaveFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+  }
+
+  void FileNameChanged(const std::string& path) override {
+    fShownPath = path;
+    SetVariableText("v_FileName", path);
+    fSettings.SetDataFile(path);
+  }
+
+  void RefreshPreview() override {
+    fPreview.clear();
+    IE* engine = fSettings.engine.get();
+    if (engine && !fSettings.items.empty()) {
+      for (auto& item : fSettings.items) item->owner = engine;
+      engine->previewing = true;
+      engine->Rewind();
+      const int32_t rows = std::min(std::abs(engine->recordCount), kMostPreviewRows);
+      if (rows > 0 && engine->EnsureBlock(0, rows) == 0)
+        for (int32_t r = 0; r < rows; ++r) {
+          std::vector<std::string> row;
+          for (auto& item : fSettings.items) row.push_back(item->ElementText(r, false));
+          fPreview.push_back(std::move(row));
+        }
+      for (auto& item : fSettings.items) item->ResetValues();
+      engine->Rewind();
+    }
+    RedrawPane();
+  }
+
+  void AppendItem(int16_t table, int16_t field) {
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    fSettings.items.push_back(std::move(item));
+  }
+
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || field <= 0) return;
+    const IE_Item item{table, field, ""};
+    fSettings.items[size_t(column)]->SetItem(&item, true);
+  }
+
+  void AddSelectedField() {
+    int16_t table = 0, field = 0;
+    if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    AppendItem(table, field);
+    RefreshPreview();
+  }
+
+  void DoubleClickField() override { AddSelectedField(); }
+  void DelimiterChanged() override {}
+  // A field dropped anywhere on the pane is added as "add field" does.
+  void DropField(int32_t) override { AddSelectedField(); }
+
+  bool Handle(const std::string& name) override {
+    if (name == "b_AddField") {
+      AddSelectedField();
+    } else if (name == "b_AddAll") {
+      fSettings.ExportAllFields();
+      RefreshPreview();
+    } else if (name == "b_DelField") {
+      if (fCurrent >= 0 && fCurrent < ColumnCount()) fSettings.items.erase(fSettings.items.begin() + fCurrent);
+      fCurrent = std::min(fCurrent, ColumnCount() - 1);
+      RefreshPreview();
+    } else if (name == "b_DelAll") {
+      fSettings.items.clear();
+      fCurrent = -1;
+      RefreshPreview();
+    } else if (name == "r_All" || name == "r_Select") {
+      fSettings.allRecords = name == "r_All" ? 1 : 0;
+      ShowRecords();
+      RefreshPreview();
+    } else if (name == "a_Format") {
+      const int32_t element = GetVariableLong("a_Format");
+      if (element < 1 || element > int32_t(std::size(kImportFormats))) return true;
+      fSettings.format = uint8_t(element - 1);
+      if (fSettings.format == kFormatDelimited) fSettings.fieldDelimiter = {9, 0, 0, 0};
+      if (fSettings.format == kFormatFixedWidth) fSettings.fieldDelimiter = {0, 0, 0, 0};
+      ShowFieldDelimiter();
+    } else if (name == "a_Table") {
+      const int16_t table = ChosenTable();
+      if (table == fSettings.table) return true;
+      fSettings.SetTable(table);
+      fSettings.items.clear();
+      fCurrent = -1;
+      FillFieldsList();
+      ShowRecords();
+      RefreshPreview();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // OK takes at least one item, some records to write and a file.
+  void UpdateOKButton() override {
+    const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
+    EnableObject("b_OK", !fSettings.items.empty() && records && !fShownPath.empty());
+  }
+};
+
+}  // namespace
+
+bool RunImportDialog(int16_t table) {
+  if (table <= 0) return false;
+  IE_Settings settings(table, false);
+  settings.importMode = kImportAdd;
+  bool ok = false;
+  {
+    IE_ImportDialog dialog(settings);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  ok = settings.engine && settings.engine->RunImport();
+  settings.CloseDataFile();
+  return ok;
+}
+
+bool RunExportDialog(int16_t table) {
+  if (table <= 0) return false;
+  IE_Settings settings(table, false);
+  settings.CreateEngine();
+  {
+    IE_ExportDialog dialog(settings);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  if (settings.dataFilePath.empty() || !settings.CreateExportEngine()) return false;
+  settings.engine->Rewind();
+  return settings.engine->RunExport();
+}
