@@ -20,7 +20,11 @@
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCCommands.h"
+#include "services/importexport/ODBCDatabase.h"
+#include "services/importexport/ODBC_IE.h"
 #include "services/importexport/PascalTexts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -333,7 +337,8 @@ namespace {
 // The import: the file's columns as the format found them, each taking one field of the table at most.
 class IE_ImportDialog : public IE_Dialog {
  public:
-  explicit IE_ImportDialog(IE_Settings& settings) : IE_Dialog(settings, "Import", "ImportView") {}
+  explicit IE_ImportDialog(IE_Settings& settings, const char* formName = "Import")
+      : IE_Dialog(settings, formName, "ImportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.columns; }
 
@@ -489,7 +494,8 @@ class IE_ImportDialog : public IE_Dialog {
 // The export: the items the user lists, from the fields of the table; the same field may be listed twice.
 class IE_ExportDialog : public IE_Dialog {
  public:
-  explicit IE_ExportDialog(IE_Settings& settings) : IE_Dialog(settings, "Export", "ExportView") {}
+  explicit IE_ExportDialog(IE_Settings& settings, const char* formName = "Export")
+      : IE_Dialog(settings, formName, "ExportView") {}
 
   std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
 
@@ -619,6 +625,187 @@ class IE_ExportDialog : public IE_Dialog {
   }
 };
 
+
+// What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
+// connection while it is open, else one of the run's own, made without a password), and the tables
+// its catalog lists in "a_TableName", whose first element chooses none.
+class ODBCSource {
+ public:
+  ODBCSource(VDialQ9& dialog, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* processConnection,
+             std::string& table)
+      : fDialog(dialog), fOwn(own), fConnection(processConnection), fTable(table) {}
+
+  CODBCDatabase* Connection() const { return fConnection && fConnection->connected ? fConnection : nullptr; }
+  const std::string& Table() const { return fTable; }
+
+  void ShowDataSources() {
+    CODBCDatabase lister;
+    std::vector<std::string> names;
+    lister.DataSourceNames(&names);
+    fSources = {kChooseDataSource};
+    fSources.insert(fSources.end(), names.begin(), names.end());
+    fDialog.SetTextArray("a_DataSource", fSources);
+    int32_t element = 1;
+    if (Connection())
+      for (size_t i = 1; i < fSources.size(); ++i)
+        if (fSources[i] == Connection()->dataSourceName) element = int32_t(i + 1);
+    fDialog.SetVariableLong("a_DataSource", element);
+    fDialog.SetVariableText("v_DataSourceName", Connection() ? Connection()->GetConnectionText() : std::string());
+  }
+
+  // A data source chosen: connected on a connection of the run's own; false when it could not be.
+  bool ChooseDataSource() {
+    const int32_t element = fDialog.GetVariableLong("a_DataSource");
+    if (element < 2 || element > int32_t(fSources.size())) return false;
+    const std::string& name = fSources[size_t(element - 1)];
+    if (Connection() && Connection()->dataSourceName == name) return false;
+    auto connection = std::make_unique<CODBCDatabase>();
+    if (connection->Connect(name, nullptr, nullptr) != 0) {
+      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + connection->error.message);
+      ShowDataSources();
+      return false;
+    }
+    fOwn = std::move(connection);
+    fConnection = fOwn.get();
+    fTable.clear();
+    ShowDataSources();
+    return true;
+  }
+
+  void ShowTables() {
+    std::vector<std::string> names;
+    if (Connection()) Connection()->TableNames(&names);
+    fTables = {kChooseTable};
+    fTables.insert(fTables.end(), names.begin(), names.end());
+    fDialog.SetTextArray("a_TableName", fTables);
+    int32_t element = 1;
+    for (size_t i = 1; i < fTables.size(); ++i)
+      if (fTables[i] == fTable) element = int32_t(i + 1);
+    fDialog.SetVariableLong("a_TableName", element);
+    if (element == 1 && !fTable.empty()) {
+      fTable.clear();
+      ShowImportExportText("This table does not exist on the data source anymore.");
+    }
+  }
+
+  // The table chosen; false for the first element, which chooses none, or the same table.
+  bool ChooseTable() {
+    const int32_t element = fDialog.GetVariableLong("a_TableName");
+    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == fTable) return false;
+    fTable = fTables[size_t(element - 1)];
+    return true;
+  }
+
+ private:
+  static constexpr const char* kChooseDataSource = "Choose a data source";
+  static constexpr const char* kChooseTable = "Choose a table";
+  VDialQ9& fDialog;
+  std::unique_ptr<CODBCDatabase>& fOwn;
+  CODBCDatabase* fConnection;
+  std::string& fTable;
+  std::vector<std::string> fSources, fTables;
+};
+
+// The import of a data source's table: its columns are those of the table, mapped as a file's are.
+class ODBC_IE_ImportDialog : public IE_ImportDialog {
+ public:
+  ODBC_IE_ImportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
+                       std::string& table)
+      : IE_ImportDialog(settings, "ODBC Import"), fSource(*this, own, process, table) {}
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    ShowMode();
+    fSource.ShowDataSources();
+    fSource.ShowTables();
+    if (!fSource.Table().empty()) ReadSource();
+    UpdateOKButton();
+    return true;
+  }
+
+  void ReadSource() {
+    fSettings.columns.clear();
+    fPreview.clear();
+    fCurrent = -1;
+    fSettings.engine.reset();
+    if (!fSource.Connection() || fSource.Table().empty()) {
+      RedrawPane();
+      return;
+    }
+    fSettings.engine = std::make_unique<CODBC_IE>(fSettings, *fSource.Connection(), true, fSource.Table());
+    if (fSettings.engine->AnalyseFile() != 0) {
+      ShowImportExportText(fSettings.engine->ReaderFault() + ".");
+      fSettings.engine.reset();
+      fSettings.columns.clear();
+      CurrentImportExportState().error = false;
+      RedrawPane();
+      return;
+    }
+    ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "a_DataSource") {
+      if (fSource.ChooseDataSource()) {
+        fSource.ShowTables();
+        ReadSource();
+      }
+      return true;
+    }
+    if (name == "a_TableName") {
+      if (fSource.ChooseTable()) ReadSource();
+      return true;
+    }
+    return IE_ImportDialog::Handle(name);
+  }
+  void DelimiterChanged() override {}
+
+ private:
+  ODBCSource fSource;
+};
+
+// The export of the records into a data source's table: each field goes to the column of its name.
+class ODBC_ExportDialog : public IE_ExportDialog {
+ public:
+  ODBC_ExportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
+                    std::string& table)
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, own, process, table) {}
+
+  bool AfterOpen() override {
+    IE_ExportDialog::AfterOpen();
+    fSource.ShowDataSources();
+    fSource.ShowTables();
+    UpdateOKButton();
+    return true;
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "a_DataSource") {
+      if (fSource.ChooseDataSource()) fSource.ShowTables();
+      return true;
+    }
+    if (name == "a_TableName") {
+      fSource.ChooseTable();
+      return true;
+    }
+    return IE_ExportDialog::Handle(name);
+  }
+
+  void UpdateOKButton() override {
+    const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
+    EnableObject("b_OK", !fSettings.items.empty() && records && fSource.Connection() && !fSource.Table().empty());
+  }
+  bool CanAccept(const std::string&, int16_t) override {
+    UpdateOKButton();
+    return IsObjectEnabled("b_OK");
+  }
+
+ private:
+  ODBCSource fSource;
+};
+
 }  // namespace
 
 bool RunImportDialog(int16_t table) {
@@ -646,4 +833,46 @@ bool RunExportDialog(int16_t table) {
   if (settings.dataFilePath.empty() || !settings.CreateExportEngine()) return false;
   settings.engine->Rewind();
   return settings.engine->RunExport();
+}
+
+bool RunODBCImportDialog(int16_t table, const std::string& source) {
+  if (table <= 0) return false;
+  ODBCCommands* odbc = ExistingODBCCommands();
+  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
+  std::unique_ptr<CODBCDatabase> own;
+  std::string chosen = source;
+  IE_Settings settings(table, false);
+  settings.format = kFormatOdbc;
+  {
+    ODBC_IE_ImportDialog dialog(settings, own, process, chosen);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  bool ok = settings.engine && settings.engine->RunImport();
+  settings.engine.reset();
+  return ok;
+}
+
+bool RunODBCExportDialog(int16_t table, const std::string& destination) {
+  if (table <= 0) return false;
+  ODBCCommands* odbc = ExistingODBCCommands();
+  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
+  std::unique_ptr<CODBCDatabase> own;
+  std::string chosen = destination;
+  IE_Settings settings(table, false);
+  settings.CreateEngine();
+  CODBCDatabase* connection = nullptr;
+  {
+    ODBC_ExportDialog dialog(settings, own, process, chosen);
+    if (!dialog.Open(0, kDialogModal)) return false;
+    connection = own ? own.get() : process;
+  }
+  if (!connection || !connection->connected || chosen.empty()) return false;
+  settings.format = kFormatOdbc;
+  settings.engine = std::make_unique<CODBC_IE>(settings, *connection, false, chosen);
+  for (auto& item : settings.items) item->owner = settings.engine.get();
+  settings.engine->Rewind();
+  const bool ok = settings.engine->RunExport();
+  if (!ok && !settings.engine->ReaderFault().empty()) ShowImportExportText(settings.engine->ReaderFault() + ".");
+  settings.engine.reset();
+  return ok;
 }

@@ -89,5 +89,9 @@ class IE_Dialog : public VDialQ9 {
 // dialog was accepted and the run succeeded.
 bool RunImportDialog(int16_t table);
 bool RunExportDialog(int16_t table);
+// The import of a data source's table and the export into one, through the process's ODBC connection
+// or one the dialog makes with the data source chosen there; the table given is shown chosen.
+bool RunODBCImportDialog(int16_t table, const std::string& source);
+bool RunODBCExportDialog(int16_t table, const std::string& destination);
 // The dialog open now, null otherwise.
 IE_Dialog* OpenImportExportDialog();

@@ -4,6 +4,8 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
 #include "platform/porting/TbFileNames.h"
+#include "toolbox/system/ProgramKind.h"
+#include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ODBCCommands.h"
@@ -30,9 +32,13 @@ void CmdImportExportOdbc(CommandCall& call) {
   GetParamText(call, 1, text);
   const std::string name = TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
   const int16_t table = DefaultTableOf(call);
-  // The import and export dialogs of a data source are not there: a call that asks for one (no
-  // second parameter, or a last "*") ends as one cancelled.
+  // A call that asks for the dialog (no second parameter, or a last "*") opens it on the table named;
+  // the server has no desktop to show it and ends such a call as one cancelled.
   const bool dialogAsked = call.paramCount == 1 || IsStarParameter(call, call.paramCount);
+  if (table != 0 && dialogAsked && !ProgramIsServer() && DatabaseReachable(call)) {
+    SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
+    return;
+  }
   if (table == 0 || dialogAsked || !DatabaseReachable(call) || name.empty()) {
     SetOK(false);
     return;

@@ -1,7 +1,8 @@
 // File > Import and File > Export on the headless screen, driven by injected clicks and keys: a CSV
 // typed into the import dialog is imported into the people's table by the mapping the dialog
 // proposes, or with a column mapped again by a double-click or by a drag of a field onto it, and the
-// records are read back; the export dialog writes the fields double-clicked into a file read back.
+// records are read back; the export dialog writes the fields double-clicked into a file read back;
+// the data-source dialogs import a table of the SQLite driver's data source and export into one.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -151,10 +152,22 @@ class ImportExportDialogTest : public CommandFixture {
 
  protected:
 
+  // The dialog an entry opens in a process of its own, after the method of those lines ran there.
+  void RunEntry(const std::vector<std::string>& before, std::function<void()> entry, std::vector<Step> steps) {
+    Method("before", before, 2);
+    RunProcess([entry] {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "before"), &started);
+      entry();
+    }, std::move(steps));
+  }
+  void RunMenu(int16_t item, std::vector<Step> steps) {
+    RunProcess([item] { DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | item); }, std::move(steps));
+  }
   // The menu's item chosen in a process of its own; the steps run in turn once the dialog is open
   // and the screen has no input left, each again until it answers true.
-  void RunMenu(int16_t item, std::vector<Step> steps) {
-    const int16_t n = Spawn([item](LanguageTask*) { DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | item); });
+  void RunProcess(std::function<void()> body, std::vector<Step> steps) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     size_t next = 0;
@@ -246,6 +259,73 @@ TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
   contents << in.rdbuf();
   const std::string text = contents.str();
   EXPECT_TRUE(text == "31\tAnn\r\n7\tBob\r\n" || text == "7\tBob\r\n31\tAnn\r\n") << text;
+}
+
+// A data source of the SQLite driver, named in files of the test's own folder.
+class ODBCDialogTest : public ImportExportDialogTest {
+ protected:
+  static constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+  void SetUp() override {
+    ImportExportDialogTest::SetUp();
+    if (!fs::exists(kDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    std::ofstream(fFolder / "odbcinst.ini") << "[SQLite3]\nDriver=" << kDriver << "\n";
+    std::ofstream(fFolder / "odbc.ini") << "[Q9Test]\nDriver=SQLite3\nDatabase=" << (fFolder / "test.db") << "\n";
+    setenv("ODBCSYSINI", fFolder.Path().c_str(), 1);
+    setenv("ODBCINI", (fFolder / "odbc.ini").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ODBCSYSINI");
+    unsetenv("ODBCINI");
+    ImportExportDialogTest::TearDown();
+  }
+  static std::vector<std::string> Sql(const std::vector<std::string>& statements) {
+    std::vector<std::string> lines{"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"};
+    for (const std::string& sql : statements) {
+      lines.push_back("%EXECUTE SQL STATEMENT%(\"" + sql + "\")");
+      lines.push_back("%CANCEL ODBC LOAD%");
+    }
+    return lines;
+  }
+};
+
+// The source's table, chosen by the entry, lists its columns over its rows; first fit gives the
+// number to Population, and the city's name (a text column, which no alphanumeric field suits by
+// itself) takes CityName by a drag onto it.
+TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
+  std::vector<std::string> tables;
+  RunEntry(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)",
+                "INSERT INTO city VALUES ('O''Hare', 12)", "CREATE TABLE other (x INTEGER)"}),
+           [] { RunODBCImportDialog(kCities, "city"); },
+           {Expect([&tables] {
+              if (Dialog()->ColumnCount() != 2 || Dialog()->Preview().size() != 2) return false;
+              for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
+                tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
+              return true;
+            }),
+            DragFieldOntoColumn("CityName", 0), Click("b_OK")});
+  EXPECT_EQ(tables, (std::vector<std::string>{"Choose a table", "city", "other"}));
+  Outcome o = RunLines({"%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])",
+                        "t:=\"\"", "For($i;1;%SELECTION SIZE%([2]))", "t:=t+[2:1]+\"=\"+%TO TEXT%([2:2])+\";\"",
+                        "%SELECTION STEP FORWARD%([2])", "End for"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "O'Hare=12;Lyon=513275;");
+}
+
+// The records of the selection go into the data source's table, each field into the column of its name.
+TEST_F(ODBCDialogTest, ExportWritesTheRecordsIntoTheDataSourcesTable) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%STORE CURRENT RECORD%([1])"},
+           {});
+  RunEntry(Sql({"CREATE TABLE people (Name TEXT, Age INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"),
+            Expect([] { return Dialog()->Preview().size() == 2; }), Click("b_OK")});
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "%DECLARE TEXT ARRAY%($names;0)",
+                        "%DECLARE LONG ARRAY%($ages;0)",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT Name, Age FROM people ORDER BY Age\";$names;$ages)",
+                        "%LOAD ODBC RECORDS%(-1)", "t:=\"\"", "For($i;1;%ARRAY SIZE%($names))",
+                        "t:=t+$names{$i}+\"=\"+%TO TEXT%($ages{$i})+\";\"", "End for", "%CLOSE ODBC CONNECTION%"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "Bob=7;Ann=31;");
 }
 
 }  // namespace
