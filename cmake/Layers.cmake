@@ -136,7 +136,7 @@ q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams tool
 # Import and export of a table's records through data files (delimited and fixed-width text), their
 # settings files, the language's import, export and ODBC commands, over the commands' database access
 # and the ODBC driver manager.
-q9_folder(services/importexport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
+q9_folder(services/importexport USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
           toolbox/graphics toolbox/grids toolbox/dialogs language/core language/commands server/engine forms/runtime services/xml)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the

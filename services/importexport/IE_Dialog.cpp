@@ -15,6 +15,7 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/importexport/IE.h"
@@ -31,7 +32,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/FileDialogs.h"
-#include "toolbox/values/VText.h"
+#include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
@@ -87,13 +88,13 @@ std::string ExcludedKinds() {
   return kinds;
 }
 
-VText MacText(const std::string& text) {
-  unsigned char pascal[256] = {0};
-  ToPascal(text, pascal);
-  VText t;
-  t.FromMacPString(pascal);
-  return t;
+VStr<255> MacText(const std::string& text) {
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return shown;
 }
+
+constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 }  // namespace
 
@@ -304,13 +305,27 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
 void IE_Dialog::DrawPane(const TbRect& area) {
   HDC dc = TbGetPortHDC();
   if (!dc) return;
-  VPainter painter(dc, false);
+  // The painter's text goes where it moved the pen, as in a window's buffer.
+  const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+  DrawPaneIn(dc, area);
+  SetTextAlign(dc, align);
+}
+
+void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
+  VPainter painter(static_cast<HDC>(context), false);
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  painter.EraseRectCoords(area.left, area.top, width, height);
+  painter.SetFillPatternBits(kSolid);
+  painter.SetLinePatternBits(kSolid);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(area.left, area.top, width, height);
+  painter.SetFillRGB(RGB(230, 230, 230));
+  painter.PaintRectCoords(area.left, area.top, width, kPaneHeaderHeight);
+  painter.SetLineRGB(RGB(0, 0, 0));
+  painter.SetTextRGB(RGB(0, 0, 0));
+  painter.SetLineSize(1);
   painter.SetFontByNumber(5);
   painter.SetFontSize(9, false);
   painter.FrameRectCoords(area.left, area.top, width, height);
-  painter.MovePenTo(area.left, area.top + kPaneHeaderHeight, true);
   painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
   const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
   for (int32_t c = 0; c < ColumnCount(); ++c) {

@@ -74,6 +74,7 @@ class IE_Dialog : public VDialQ9 {
   virtual void DropField(int32_t column) = 0;
   static void PaneCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
   void DrawPane(const TbRect& area);
+  void DrawPaneIn(void* deviceContext, const TbRect& area);
 
   IE_Settings& fSettings;
   const char* fPaneName;
