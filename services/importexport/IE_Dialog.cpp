@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +15,11 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/StructureCache.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -22,6 +27,7 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/ImportExportState.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBCDatabase.h"
@@ -88,6 +94,22 @@ std::string ExcludedKinds() {
   return kinds;
 }
 
+bool EqualNames(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+// A table's name: 1 to 31 characters, none of the language's separators, not beginning with a
+// punctuation mark that starts another kind of name.
+bool IsNewTableName(const std::string& name) {
+  if (name.empty() || name.size() > 31 || std::string("!.,'@:[] ").find(name[0]) != std::string::npos) return false;
+  for (char c : name)
+    if (uint8_t(c) < 32 || std::string("[]:;\"+-*/=<>()&|#^%{}").find(c) != std::string::npos) return false;
+  return true;
+}
+
 VStr<255> MacText(const std::string& text) {
   VStr<255> shown;
   shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
@@ -97,6 +119,54 @@ VStr<255> MacText(const std::string& text) {
 constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 }  // namespace
+
+std::string NewFieldName(const IE_Settings& settings, int32_t column) {
+  if (column < 0 || size_t(column) >= settings.columns.size()) return {};
+  const std::string& name = settings.columns[size_t(column)]->name;
+  return (name.empty() ? std::string(kNewFieldStem) + std::to_string(column + 1) : name).substr(0, 31);
+}
+
+int16_t CreateNewTable(IE_Settings& settings) {
+  const int16_t count = int16_t(std::min<size_t>(settings.columns.size(), size_t(kMostNewTableFields)));
+  if (count == 0 || TableCountOfStructure() >= kMostStructureTables) return 0;
+  TbHandle descriptions = TbNewHandle(2 + int32_t(count) * kFieldEntrySize);
+  if (!descriptions) return 0;
+  std::memset(*descriptions, 0, size_t(TbGetHandleSize(descriptions)));
+  std::memcpy(*descriptions, &count, 2);
+  for (int16_t c = 0; c < count; ++c) {
+    auto* d = reinterpret_cast<uint8_t*>(*descriptions) + 2 + int32_t(c) * kFieldEntrySize;
+    unsigned char name[32] = {0};
+    ToPascal(NewFieldName(settings, c), name, 31);
+    std::memcpy(d, name, size_t(name[0]) + 1);
+    const IE_Field& column = *settings.columns[size_t(c)];
+    const uint8_t kind = column.kind;
+    const bool plain = kind == kFieldReal || kind == kFieldText || kind == kFieldDate || kind == kFieldBoolean ||
+                       kind == kFieldTime || kind == kFieldInteger || kind == kFieldLong;
+    d[kFieldEntryType] = plain ? kind : uint8_t(kFieldAlpha);
+    const int16_t length = column.width > 0 ? int16_t(std::clamp<int>(column.width, 2, 80)) : int16_t(80);
+    std::memcpy(d + kFieldEntryAlphaLength, &length, 2);
+  }
+  const int16_t before = TableCountOfStructure();
+  EngineBlock block{};
+  block.handle = reinterpret_cast<intptr_t>(descriptions);
+  unsigned char tableName[256] = {0};
+  ToPascal(settings.newTableName.substr(0, 31), tableName, 31);
+  std::memcpy(block.secondText, tableName, size_t(tableName[0]) + 1);
+  DispatchEngineCallBack(kSelCreateTable, &block);
+  TbDisposeHandle(descriptions);
+  const int16_t table = TableCountOfStructure();
+  if (block.error != 0 || table <= before) {
+    ShowImportExportText("The new table \"" + settings.newTableName + "\" could not be made (error " +
+                         std::to_string(block.error) + ").");
+    return 0;
+  }
+  for (int16_t c = 0; c < count; ++c) {
+    const IE_Item item{table, int16_t(c + 1), ""};
+    settings.columns[size_t(c)]->SetItem(&item, true);
+  }
+  settings.SetTable(table);
+  return table;
+}
 
 IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName)
     : VDialQ9(nullptr, formName, true), fSettings(settings), fPaneName(paneName) {
@@ -115,6 +185,7 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
 std::string IE_Dialog::ColumnTitle(int32_t column) {
   if (column < 0 || column >= ColumnCount()) return {};
   const IE_Field& c = *Columns()[size_t(column)];
+  if (fSettings.createTable && fSettings.engine && fSettings.engine->IsImport()) return NewFieldName(fSettings, column);
   if (!c.item || c.item->field == 0) return kNotImported;
   return c.item->GetTitle(c.item->table != fSettings.table, false);
 }
@@ -363,9 +434,38 @@ class IE_ImportDialog : public IE_Dialog {
     SetTextArray("a_Format", formats);
     EnableObject("a_Format", false);
     ShowMode();
+    ShowNewTable();
     if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
     UpdateOKButton();
     return true;
+  }
+
+  // "ck_Create" is offered while the structure takes one more table; its name is typed in "v_TableName".
+  void ShowNewTable() {
+    SetObjectVisible("ck_Create", TableCountOfStructure() < kMostStructureTables);
+    SetVariableLong("ck_Create", fSettings.createTable != 0);
+    SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
+    EnableObject("v_TableName", fSettings.createTable != 0);
+    EnableObject("a_Table", fSettings.createTable == 0);
+  }
+
+  // The new table's name must differ from every table's and be a name of the language.
+  bool NewTableNameAccepted() {
+    const std::string& name = fSettings.newTableName;
+    std::string problem;
+    for (int16_t t = 1; t <= TableCountOfStructure() && problem.empty(); ++t)
+      if (EqualNames(TableName(t), name)) problem = "A table named \"" + name + "\" exists already.";
+    if (problem.empty() && !IsNewTableName(name)) problem = "\"" + name + "\" is not a valid table name.";
+    if (problem.empty()) return true;
+    ShowImportExportText(problem);
+    return false;
+  }
+
+  bool CanAccept(const std::string& name, int16_t page) override {
+    if (!IE_Dialog::CanAccept(name, page)) return false;
+    const std::string typed = EntryText("v_TableName");
+    if (fSettings.createTable && typed != fShownTableName) fSettings.newTableName = fShownTableName = typed;
+    return !fSettings.createTable || NewTableNameAccepted();
   }
 
   void ShowMode() {
@@ -466,7 +566,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   // The current column (the first when none is) takes the field, and the next column becomes current.
   void DoubleClickField() override {
-    if (ColumnCount() == 0) return;
+    if (ColumnCount() == 0 || fSettings.createTable) return;
     const int32_t column = fCurrent >= 0 ? fCurrent : 0;
     AssignListSelection(column);
     const int32_t line = GetListSelectedLine("l_Fields");
@@ -475,12 +575,29 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void DropField(int32_t column) override {
-    if (column < 0) return;
+    if (column < 0 || fSettings.createTable) return;
     AssignListSelection(column);
     SetCurrentColumn(column);
   }
 
   bool Handle(const std::string& name) override {
+    if (name == "ck_Create") {
+      fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
+      ShowNewTable();
+      if (fSettings.createTable) {
+        // The columns make the new table's fields, in order: none is bound to a field before.
+        const IE_Item none{0, 0, ""};
+        for (auto& column : fSettings.columns) column->SetItem(&none, false);
+      } else {
+        ProposeMapping();
+      }
+      RedrawPane();
+      return true;
+    }
+    if (name == "v_TableName") {
+      fSettings.newTableName = fShownTableName = EntryText("v_TableName");
+      return true;
+    }
     if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {
       fSettings.importMode = name == "rb_Create" ? kImportAdd : name == "rb_Replace" ? kImportReplace : kImportUpdate;
       ShowMode();
@@ -500,10 +617,13 @@ class IE_ImportDialog : public IE_Dialog {
 
   // OK takes a file whose format counts records and at least one column with a field.
   void UpdateOKButton() override {
-    bool mapped = false;
+    bool mapped = fSettings.createTable && !fSettings.columns.empty();
     for (auto& c : fSettings.columns) mapped = mapped || (c->item && c->item->field != 0);
     EnableObject("b_OK", fSettings.table != 0 && fSettings.engine && fSettings.engine->recordCount != 0 && mapped);
   }
+
+ protected:
+  std::string fShownTableName;
 };
 
 // The export: the items the user lists, from the fields of the table; the same field may be listed twice.
@@ -831,6 +951,10 @@ bool RunImportDialog(int16_t table) {
   {
     IE_ImportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  if (settings.createTable && settings.engine && CreateNewTable(settings) == 0) {
+    settings.CloseDataFile();
+    return false;
   }
   ok = settings.engine && settings.engine->RunImport();
   settings.CloseDataFile();

@@ -86,6 +86,14 @@ class IE_Dialog : public VDialQ9 {
   std::string fShownDelimiter;
 };
 
+// A new table holds as many fields, and the structure as many tables, as these.
+constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;
+// The name of the new table's field made from an import column: its title, else "Field" and its number.
+std::string NewFieldName(const IE_Settings& settings, int32_t column);
+// The import's new table made in the structure, its fields one per column in order, the columns
+// bound to them and the settings' table the new one; its number, 0 (after an alert) when refused.
+int16_t CreateNewTable(IE_Settings& settings);
+
 // File > Import and File > Export: the dialog on the table, then, accepted, the run. True when the
 // dialog was accepted and the run succeeded.
 bool RunImportDialog(int16_t table);

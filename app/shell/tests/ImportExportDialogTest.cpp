@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/connection/RecordFormCodec.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
@@ -244,6 +245,34 @@ TEST_F(ImportExportDialogTest, CancelImportsNothing) {
                                    Click("b_Cancel")});
   EXPECT_FALSE(okEnabled);
   EXPECT_EQ(People(), "");
+}
+
+// Records in the form the programs keep them, which a table made during the test has too.
+class NewTableDialogTest : public ImportExportDialogTest {
+ protected:
+  void InstallRecordForm() override { InstallHook<RecordFormServices>(RecordFormCodec()); }
+};
+
+// "New table" makes a table of the file's columns, their kinds as the file shows them: a name that
+// a table has already is refused and the dialog stays open; another imports into the new table.
+TEST_F(NewTableDialogTest, ANewTableIsMadeFromTheFilesColumns) {
+  const std::string path = Csv("Ann,31\r\nBob,7\r\n");
+  bool stayedOpen = false;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2; }), Click("ck_Create"), Click("v_TableName"), Type("people"),
+           Click("b_OK"), Expect([&stayedOpen] {
+             stayedOpen = Dialog() != nullptr && Dialog()->ColumnTitle(0) == "Field1";
+             return true;
+           }),
+           Click("v_TableName"), Type("Guests"), Click("b_OK")});
+  EXPECT_TRUE(stayedOpen) << "a table is named People already";
+  Outcome o = RunLines({"n:=%TABLE NAME%(4)", "%SELECT WHOLE TABLE%([4])", "%ORDER BY%([4];[4:2];>)",
+                        "%SELECTION TO FIRST%([4])", "t:=[4:1]+\"=\"+%TO TEXT%([4:2]+1)", "s:=%SELECTION SIZE%([4])"},
+                       {"n", "t", "s"});
+  EXPECT_EQ(o.values["n"], "Guests");
+  EXPECT_EQ(o.values["s"], "2");
+  EXPECT_EQ(o.values["t"], "Bob=8") << "the second column is a number";
 }
 
 TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
