@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -92,6 +94,57 @@ std::string ExcludedKinds() {
   for (int type = 0; type < 40; ++type)
     if (!TransferableFieldType(uint8_t(type)) || type == kFieldBlob) kinds.push_back(char(type + 1));
   return kinds;
+}
+
+// The settings files: type 'Q9SI', known by their extension.
+constexpr char kSettingsExtension[] = ".q9si";
+constexpr int64_t kMostSettingsFileBytes = 1 << 20;
+
+bool IsSettingsFile(const std::string& path) {
+  const size_t n = std::strlen(kSettingsExtension);
+  if (path.size() <= n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(uint8_t(path[path.size() - n + i])) != kSettingsExtension[i]) return false;
+  return true;
+}
+
+// Written beside the file under a temporary name and renamed over it once on disk.
+bool WriteSettingsFile(const IE_Settings& settings, const std::string& path) {
+  SettingsBytes out;
+  settings.Save(out);
+  const std::string temporary = path + ".saving";
+  DataFileStream file;
+  int fault = file.CreateForWriting(temporary);
+  if (fault == 0) {
+    file.Write(out.Bytes().data(), out.Bytes().size());
+    fault = file.Close();
+  }
+  if (fault == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) fault = errno;
+  if (fault == 0) return true;
+  std::remove(temporary.c_str());
+  ShowImportExportText("The settings could not be saved in \"" + path + "\": " + std::strerror(fault) + ".");
+  return false;
+}
+
+// The bytes of a settings file: empty when it is not one, cannot be read or is too large to be one.
+std::vector<uint8_t> ReadSettingsFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  DataFileStream file;
+  if (!IsSettingsFile(path) || file.OpenForReading(path) != 0 || file.Size() > kMostSettingsFileBytes) return bytes;
+  bytes.reserve(size_t(file.Size()));
+  for (int c = file.ReadByte(); c >= 0; c = file.ReadByte()) bytes.push_back(uint8_t(c));
+  return bytes;
+}
+
+std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
+  request.parent = parent;
+  if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
+  FileDialogAnswer answer;
+  const TbOSErr r = save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  if (r != 0 || answer.path.empty()) return {};
+  return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
 bool EqualNames(const std::string& a, const std::string& b) {
@@ -272,6 +325,31 @@ bool IE_Dialog::HandleDelimiter(const std::string& name) {
   return true;
 }
 
+bool IE_Dialog::SaveSettings(const std::string& path) {
+  // What is typed and not yet left belongs to the settings saved.
+  const std::string typed = EntryText("v_FileName");
+  if (typed != fShownPath) FileNameChanged(typed);
+  return WriteSettingsFile(fSettings, path);
+}
+
+bool IE_Dialog::LoadSettings(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadSettingsFile(path);
+  if (bytes.empty()) return false;  // not a settings file: nothing changes
+  SettingsBytes in(bytes);
+  std::string error;
+  IE_Settings loaded(fSettings.table, false);
+  if (!loaded.Load(in, &error)) {
+    ShowImportExportText("The settings file \"" + path + "\" could not be read.");
+    return false;
+  }
+  SettingsBytes again(bytes);
+  const int16_t table = fSettings.table;
+  fSettings.Load(again, &error);
+  if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
+  SettingsLoaded(again);
+  return true;
+}
+
 bool IE_Dialog::BindAreas() {
   BindAreaCallback(fPaneName, PaneCallback);
   return true;
@@ -304,6 +382,10 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   RetainContext();
   if (name == "b_Browse") {
     ChooseFile();
+  } else if (name == "b_Save") {
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true); !path.empty()) SaveSettings(path);
+  } else if (name == "b_Load") {
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettings(path);
   } else if (name == "v_FileName") {
     const std::string path = EntryText("v_FileName");
     if (path != fShownPath) FileNameChanged(path);
@@ -498,6 +580,30 @@ class IE_ImportDialog : public IE_Dialog {
     ProposeMapping();
     RefreshPreview();
     SetCurrentColumn(0);
+  }
+
+  // The loaded settings' file opened and recognised, then its column list as the settings file keeps it.
+  void SettingsLoaded(SettingsBytes& rest) override {
+    const uint8_t format = fSettings.format;
+    const std::array<uint8_t, 4> delimiter = fSettings.fieldDelimiter;
+    ShowTable();
+    FillFieldsList();
+    ShowMode();
+    ShowNewTable();
+    fShownPath.clear();
+    FileNameChanged(fSettings.dataFilePath);
+    if (fSettings.engine) {
+      if (fSettings.format != format) fSettings.SetTextFormat(format);
+      fSettings.fieldDelimiter = delimiter;
+      fSettings.ResetColumns();
+      fSettings.ReadImportFieldList(rest);
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns)
+        if (!column->item) column->SetItem(&none, true);
+      RefreshPreview();
+      SetCurrentColumn(0);
+    }
+    ShowFieldDelimiter();
   }
 
   // The file read again with the new delimiter: its columns as they now fall.
@@ -710,6 +816,18 @@ class IE_ExportDialog : public IE_Dialog {
 
   void DoubleClickField() override { AddSelectedField(); }
   void DelimiterChanged() override {}
+  void SettingsLoaded(SettingsBytes& rest) override {
+    fSettings.items.clear();
+    fSettings.ReadExportFieldList(rest);
+    fCurrent = -1;
+    ShowTable();
+    FillFieldsList();
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowFieldDelimiter();
+    SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    ShowRecords();
+    RefreshPreview();
+  }
   // A field dropped anywhere on the pane is added as "add field" does.
   void DropField(int32_t) override { AddSelectedField(); }
 

@@ -15,6 +15,7 @@
 
 class IE_Field;
 class IE_Settings;
+class SettingsBytes;
 
 // The pane's geometry, in the form's pixels.
 constexpr int16_t kPaneColumnWidth = 110, kPaneHeaderHeight = 34, kPaneRowHeight = 16;
@@ -56,6 +57,11 @@ class IE_Dialog : public VDialQ9 {
   void ShowFieldDelimiter();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
+  // is none is ignored.
+  bool SaveSettings(const std::string& path);
+  bool LoadSettings(const std::string& path);
+  virtual void SettingsLoaded(SettingsBytes& rest) = 0;
   virtual void ChooseFile() = 0;
   virtual void FileNameChanged(const std::string& path) = 0;
 

@@ -150,6 +150,16 @@ class ImportExportDialogTest : public CommandFixture {
     };
   }
   static Step Expect(std::function<bool()> condition) { return condition; }
+  // Answers the file dialog that opens next with the path, typed over what it offers.
+  static Step AnswerPath(const std::string& path) {
+    return [path] {
+      if (TbGetWindowList() == Dialog()->GetNativeWindow()) return false;
+      for (int n = 0; n < 300; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char k : path) DisplayInjectKeyDown(uint8_t(k), 0);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
 
  protected:
 
@@ -232,6 +242,28 @@ TEST_F(ImportExportDialogTest, ImportTakesTheFileByTheColumnsMapping) {
     RunMenu(kApplicationImportItem, std::move(steps));
     EXPECT_EQ(People(), c.people);
   }
+}
+
+// The settings saved with a column mapped again are loaded by the next import, which maps it so.
+TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  const std::string settings = fFolder / "mapping.q9si";
+  SetAlertsAllowed(true);  // the file dialogs show on the screen
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickColumn(2),
+                                   DoubleClickField("Notes"), Click("b_Save"), AnswerPath(settings),
+                                   Expect([settings] { return fs::exists(settings); }), Click("b_Cancel")});
+  EXPECT_EQ(People(), "") << "a cancelled dialog imports nothing";
+  std::string loadedTitle;
+  RunMenu(kApplicationImportItem, {Click("b_Load"), AnswerPath(settings), Expect([&loadedTitle] {
+                                     if (Dialog()->ColumnCount() != 3 || Dialog()->Preview().size() != 2) return false;
+                                     loadedTitle = Dialog()->ColumnTitle(2);
+                                     return true;
+                                   }),
+                                   Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(loadedTitle, "Notes");
+  EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
 }
 
 // A file that is no data leaves OK disabled and Cancel imports nothing.
