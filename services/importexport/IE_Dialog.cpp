@@ -375,6 +375,7 @@ bool IE_Dialog::AfterOpen() {
   ShowTable();
   FillFieldsList();
   ShowFieldDelimiter();
+  SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
   return true;
 }
 
@@ -445,11 +446,7 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
       break;
     }
     case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent: {
-      const uint8_t key = uint8_t(event->message & 0xFF);
-      event->message = key == 9 || key == 13 ? ((event->modifiers & kTbShiftKey) ? 111 : 110) : 112;
-      break;
-    }
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
     case kAreaActiveQuery: event->message = kAreaAnswerActive; break;
     default: break;
   }
@@ -512,8 +509,6 @@ class IE_ImportDialog : public IE_Dialog {
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
-    std::vector<std::string> formats(std::begin(kImportFormats), std::end(kImportFormats));
-    SetTextArray("a_Format", formats);
     EnableObject("a_Format", false);
     ShowMode();
     ShowNewTable();
@@ -742,8 +737,6 @@ class IE_ExportDialog : public IE_Dialog {
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
-    std::vector<std::string> formats(std::begin(kImportFormats), std::end(kImportFormats));
-    SetTextArray("a_Format", formats);
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowRecords();
     if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
