@@ -344,6 +344,8 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   }
   SettingsBytes again(bytes);
   const int16_t table = fSettings.table;
+  // An export's items are read with the settings, in place of those listed now.
+  fSettings.items.clear();
   fSettings.Load(again, &error);
   if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
   SettingsLoaded(again);
@@ -809,9 +811,7 @@ class IE_ExportDialog : public IE_Dialog {
 
   void DoubleClickField() override { AddSelectedField(); }
   void DelimiterChanged() override {}
-  void SettingsLoaded(SettingsBytes& rest) override {
-    fSettings.items.clear();
-    fSettings.ReadExportFieldList(rest);
+  void SettingsLoaded(SettingsBytes&) override {
     fCurrent = -1;
     ShowTable();
     FillFieldsList();

@@ -2,6 +2,7 @@
 // typed into the import dialog is imported into the people's table by the mapping the dialog
 // proposes, or with a column mapped again by a double-click or by a drag of a field onto it, and the
 // records are read back; the export dialog writes the fields double-clicked into a file read back;
+// the settings of both are saved in a settings file and loaded by the next run;
 // the data-source dialogs import a table of the SQLite driver's data source and export into one.
 #include <gtest/gtest.h>
 
@@ -211,6 +212,13 @@ class ImportExportDialogTest : public CommandFixture {
     return file.string();
   }
 
+  static std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
   std::optional<InputScript> fScript;
 };
 
@@ -312,14 +320,22 @@ TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
             "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%STORE CURRENT RECORD%([1])"},
            {});
   const fs::path file = fFolder / "out.txt";
+  const std::string settings = fFolder / "export.q9si";
+  SetAlertsAllowed(true);  // the file dialogs show on the screen
   RunMenu(kApplicationExportItem,
           {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Name"), Click("v_FileName"), Type(file.string()),
-           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("b_OK")});
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  const std::string text = contents.str();
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("b_Save"),
+           AnswerPath(settings), Click("b_OK")});
+  const std::string text = Contents(file);
   EXPECT_TRUE(text == "31\tAnn\r\n7\tBob\r\n" || text == "7\tBob\r\n31\tAnn\r\n") << text;
+
+  // The settings saved on the way are loaded by the next export, which writes the same file again.
+  fs::remove(file);
+  RunMenu(kApplicationExportItem, {Click("b_Load"), AnswerPath(settings),
+                                   Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->ColumnTitle(0) == "Age"; }),
+                                   Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(Contents(file), text);
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.
