@@ -523,6 +523,7 @@ class IE_ImportDialog : public IE_Dialog {
   void ShowNewTable() {
     SetObjectVisible("ck_Create", TableCountOfStructure() < kMostStructureTables);
     SetVariableLong("ck_Create", fSettings.createTable != 0);
+    SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
     SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
     EnableObject("v_TableName", fSettings.createTable != 0);
     EnableObject("a_Table", fSettings.createTable == 0);
@@ -605,10 +606,20 @@ class IE_ImportDialog : public IE_Dialog {
 
   // The file read again with the new delimiter: its columns as they now fall.
   void DelimiterChanged() override {
-    if (!fSettings.engine || fSettings.format != kFormatDelimited) return;
+    if (fSettings.format == kFormatDelimited) Reanalyse();
+  }
+
+  // The columns made again from the file, with their titles from its first line when asked.
+  void Reanalyse() {
+    if (!fSettings.engine) return;
     fSettings.ResetColumns();
     fCurrent = -1;
-    ProposeMapping();
+    if (fSettings.createTable) {
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns) column->SetItem(&none, false);
+    } else {
+      ProposeMapping();
+    }
     RefreshPreview();
     SetCurrentColumn(0);
   }
@@ -699,6 +710,11 @@ class IE_ImportDialog : public IE_Dialog {
     }
     if (name == "v_TableName") {
       fSettings.newTableName = fShownTableName = EntryText("v_TableName");
+      return true;
+    }
+    if (name == "ck_ColumnTitle") {
+      fSettings.columnTitles = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
+      Reanalyse();
       return true;
     }
     if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {

@@ -293,24 +293,34 @@ class NewTableDialogTest : public ImportExportDialogTest {
   void InstallRecordForm() override { InstallHook<RecordFormServices>(RecordFormCodec()); }
 };
 
-// "New table" makes a table of the file's columns, their kinds as the file shows them: a name that
-// a table has already is refused and the dialog stays open; another imports into the new table.
+// "New table" makes a table of the file's columns, their kinds as the file shows them, named by the
+// columns' titles when the file's first line holds them ("Field" and the number otherwise): a name
+// that a table has already is refused and the dialog stays open; another imports into the new table.
 TEST_F(NewTableDialogTest, ANewTableIsMadeFromTheFilesColumns) {
-  const std::string path = Csv("Ann,31\r\nBob,7\r\n");
+  const std::string path = Csv("Nickname,Years\r\nAnn,31\r\nBob,7\r\n");
+  std::string untitled;
   bool stayedOpen = false;
   RunMenu(kApplicationImportItem,
           {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
-           Expect([] { return Dialog()->ColumnCount() == 2; }), Click("ck_Create"), Click("v_TableName"), Type("people"),
-           Click("b_OK"), Expect([&stayedOpen] {
-             stayedOpen = Dialog() != nullptr && Dialog()->ColumnTitle(0) == "Field1";
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 3; }), Click("ck_Create"),
+           Expect([&untitled] {
+             untitled = Dialog()->ColumnTitle(0);
+             return true;
+           }),
+           Click("ck_ColumnTitle"), Expect([] { return Dialog()->Preview().size() == 2; }), Click("v_TableName"),
+           Type("people"), Click("b_OK"), Expect([&stayedOpen] {
+             stayedOpen = Dialog() != nullptr && Dialog()->ColumnTitle(0) == "Nickname";
              return true;
            }),
            Click("v_TableName"), Type("Guests"), Click("b_OK")});
+  EXPECT_EQ(untitled, "Field1");
   EXPECT_TRUE(stayedOpen) << "a table is named People already";
-  Outcome o = RunLines({"n:=%TABLE NAME%(4)", "%SELECT WHOLE TABLE%([4])", "%ORDER BY%([4];[4:2];>)",
-                        "%SELECTION TO FIRST%([4])", "t:=[4:1]+\"=\"+%TO TEXT%([4:2]+1)", "s:=%SELECTION SIZE%([4])"},
-                       {"n", "t", "s"});
+  Outcome o = RunLines({"n:=%TABLE NAME%(4)", "f:=%FIELD NAME%(4;1)", "%SELECT WHOLE TABLE%([4])",
+                        "%ORDER BY%([4];[4:2];>)", "%SELECTION TO FIRST%([4])", "t:=[4:1]+\"=\"+%TO TEXT%([4:2]+1)",
+                        "s:=%SELECTION SIZE%([4])"},
+                       {"n", "f", "t", "s"});
   EXPECT_EQ(o.values["n"], "Guests");
+  EXPECT_EQ(o.values["f"], "Nickname");
   EXPECT_EQ(o.values["s"], "2");
   EXPECT_EQ(o.values["t"], "Bob=8") << "the second column is a number";
 }
