@@ -13,11 +13,15 @@
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormObjectDrag.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/StructureCache.h"
+#include "design/formeditor/TableForms.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -227,7 +231,66 @@ IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* pa
 }
 
 IE_Dialog::~IE_Dialog() {
+  if (fForms) {
+    DisposeHierList(fForms);
+    delete fForms;
+  }
   if (S().dialog == this) S().dialog = nullptr;
+}
+
+void IE_Dialog::FillFormsList() {
+  if (!fForms) {
+    fForms = new HierList;
+    InitHierList(fForms, false, 31);
+    fForms->displayMode = 1;
+  }
+  ClearHierList(fForms);
+  fFormNames.clear();
+  for (const TableFormEntry& form : TableForms(fSettings.table)) {
+    if (form.InTrash() || form.name.empty()) continue;
+    if (form.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(form.accessGroup)) continue;
+    unsigned char name[256] = {0};
+    ToPascal(form.name, name, 31);
+    AppendHierListTopItem(fForms, name, 0);
+    fFormNames.push_back(form.name);
+  }
+  MarkHierListChanged(fForms);
+  SetVariableLong("l_Form", int32_t(HierListReference(fForms)));
+  SetObjectEnterable("l_Form", false);
+  InvalidateObject("l_Form");
+}
+
+void IE_Dialog::ShowFormMode() {
+  const bool form = fSettings.formOption != 0;
+  SetVariableLong("t_Mode", form ? 2 : 1);
+  SetObjectVisible("l_Fields", !form);
+  SetObjectVisible("l_Form", form);
+  if (form) FillFormsList();
+}
+
+std::vector<IE_Dialog::FormValue> IE_Dialog::FormValues(const std::string& formName) {
+  std::vector<FormValue> values;
+  std::unique_ptr<FormRecord> form;
+  if (formName.empty() || LoadTableForm(fSettings.table, formName, &form) != 0 || !form) return values;
+  const TbHandle d = DescriptorOf(fSettings.table);
+  for (const ObjectChain& page : form->pages)
+    for (const auto& o : page) {
+      if (o->type == kRecordField) {
+        const int16_t table = o->tableIndex != 0 ? o->tableIndex : fSettings.table;
+        const TbHandle of = table == fSettings.table ? d : DescriptorOf(table);
+        if (!of || o->fieldNumber < 1 || o->fieldNumber > DescriptorFieldCount(of)) continue;
+        const uint8_t type = FieldType(of, o->fieldNumber);
+        if (!TransferableFieldType(type) || type == kFieldBlob) continue;
+        values.push_back(FormValue{table, o->fieldNumber, ""});
+      } else if (o->type == kRecordActive && !o->variable.empty()) {
+        // Buttons, pictures and the areas of other objects hold no value of a record.
+        const uint8_t k = o->kind;
+        if (k == kActiveEnterable || k == kActiveDisplay || k == kActiveCheckBox || k == kActivePopUp ||
+            k == kActiveDropDownList || k == kActiveComboBox)
+          values.push_back(FormValue{0, 0, o->variable});
+      }
+    }
+  return values;
 }
 
 void IE_Dialog::SetCurrentColumn(int32_t column) {
@@ -239,6 +302,7 @@ std::string IE_Dialog::ColumnTitle(int32_t column) {
   if (column < 0 || column >= ColumnCount()) return {};
   const IE_Field& c = *Columns()[size_t(column)];
   if (fSettings.createTable && fSettings.engine && fSettings.engine->IsImport()) return NewFieldName(fSettings, column);
+  if (c.item && c.item->field == 0 && !c.item->text.empty()) return c.item->text;  // a form's variable
   if (!c.item || c.item->field == 0) return kNotImported;
   return c.item->GetTitle(c.item->table != fSettings.table, false);
 }
@@ -378,7 +442,13 @@ bool IE_Dialog::AfterOpen() {
   FillFieldsList();
   ShowFieldDelimiter();
   SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
+  SetTextArray("t_Mode", {"Fields", "Form"});
+  ShowFormMode();
   return true;
+}
+
+void IE_Dialog::SelectionChanged(const std::string& name, int16_t page) {
+  if (name == "l_Form") ObjectClicked(name, page);
 }
 
 void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
@@ -392,6 +462,16 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "v_FileName") {
     const std::string path = EntryText("v_FileName");
     if (path != fShownPath) FileNameChanged(path);
+  } else if (name == "t_Mode") {
+    const bool form = GetVariableLong("t_Mode") == 2;
+    if (form != (fSettings.formOption != 0)) {
+      fSettings.formOption = form ? 1 : 0;
+      ShowFormMode();
+      ModeChanged();
+    }
+  } else if (name == "l_Form") {
+    const int32_t line = GetListSelectedLine("l_Form");
+    if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
   } else if (!HandleDelimiter(name) && !Handle(name)) {
     ReleaseContext();
     return;
@@ -604,6 +684,22 @@ class IE_ImportDialog : public IE_Dialog {
     ShowFieldDelimiter();
   }
 
+  // Each column, in order, takes the next value of the form: a field, or a variable named by the
+  // form's object; the columns beyond the form's values take nothing.
+  void FillFromForm(const std::string& formName) override {
+    const std::vector<FormValue> values = FormValues(formName);
+    for (size_t c = 0; c < fSettings.columns.size(); ++c) {
+      const IE_Item item = c < values.size() ? IE_Item{values[c].table, values[c].field, values[c].variable}
+                                             : IE_Item{0, 0, ""};
+      fSettings.columns[c]->SetItem(&item, false);
+    }
+    RedrawPane();
+  }
+  void ModeChanged() override {
+    if (!fSettings.formOption) ProposeMapping();
+    RedrawPane();
+  }
+
   // The file read again with the new delimiter: its columns as they now fall.
   void DelimiterChanged() override {
     if (fSettings.format == kFormatDelimited) Reanalyse();
@@ -737,7 +833,8 @@ class IE_ImportDialog : public IE_Dialog {
   // OK takes a file whose format counts records and at least one column with a field.
   void UpdateOKButton() override {
     bool mapped = fSettings.createTable && !fSettings.columns.empty();
-    for (auto& c : fSettings.columns) mapped = mapped || (c->item && c->item->field != 0);
+    for (auto& c : fSettings.columns)
+      mapped = mapped || (c->item && (c->item->field != 0 || (fSettings.formOption && !c->item->text.empty())));
     EnableObject("b_OK", fSettings.table != 0 && fSettings.engine && fSettings.engine->recordCount != 0 && mapped);
   }
 
@@ -827,6 +924,24 @@ class IE_ExportDialog : public IE_Dialog {
 
   void DoubleClickField() override { AddSelectedField(); }
   void DelimiterChanged() override {}
+  // The form's values become the exported items: its fields and its variables, in order.
+  void FillFromForm(const std::string& formName) override {
+    fSettings.items.clear();
+    for (const FormValue& v : FormValues(formName)) {
+      std::unique_ptr<IE_Field> item;
+      if (v.field) item = std::make_unique<IE_CritField>(IE_Item{v.table, v.field, ""});
+      else item = std::make_unique<IE_VarField>(IE_Item{0, 0, v.variable});
+      item->owner = fSettings.engine.get();
+      fSettings.items.push_back(std::move(item));
+    }
+    fCurrent = -1;
+    RefreshPreview();
+  }
+  void ModeChanged() override {
+    fSettings.items.clear();
+    fCurrent = -1;
+    RefreshPreview();
+  }
   void SettingsLoaded(SettingsBytes&) override {
     fCurrent = -1;
     ShowTable();

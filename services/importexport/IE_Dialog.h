@@ -62,6 +62,18 @@ class IE_Dialog : public VDialQ9 {
   bool SaveSettings(const std::string& path);
   bool LoadSettings(const std::string& path);
   virtual void SettingsLoaded(SettingsBytes& rest) = 0;
+  // Form mode ("t_Mode" tab 2): the columns come from the objects of the form chosen in "l_Form",
+  // one of the table's forms that is not in the trash and whose access group the user belongs to.
+  void ShowFormMode();
+  void FillFormsList();
+  virtual void FillFromForm(const std::string& formName) = 0;
+  virtual void ModeChanged() = 0;
+  // The fields and variables of a form's objects, in page and object order.
+  struct FormValue {
+    int16_t table = 0, field = 0;
+    std::string variable;
+  };
+  std::vector<FormValue> FormValues(const std::string& formName);
   virtual void ChooseFile() = 0;
   virtual void FileNameChanged(const std::string& path) = 0;
 
@@ -71,6 +83,7 @@ class IE_Dialog : public VDialQ9 {
   void ObjectClicked(const std::string& name, int16_t page) override;
   void ObjectDoubleClicked(const std::string& name, int16_t page, TbPoint where) override;
   void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
+  void SelectionChanged(const std::string& name, int16_t page) override;
   bool CanAccept(const std::string& name, int16_t page) override;
   void CleanUp() override;
 
@@ -90,6 +103,8 @@ class IE_Dialog : public VDialQ9 {
   bool fFileNameSeen = false;
   std::string fShownPath;
   std::string fShownDelimiter;
+  struct HierList* fForms = nullptr;
+  std::vector<std::string> fFormNames;
 };
 
 // A new table holds as many fields, and the structure as many tables, as these.

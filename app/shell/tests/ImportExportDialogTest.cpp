@@ -2,7 +2,8 @@
 // typed into the import dialog is imported into the people's table by the mapping the dialog
 // proposes, or with a column mapped again by a double-click or by a drag of a field onto it, and the
 // records are read back; the export dialog writes the fields double-clicked into a file read back;
-// the settings of both are saved in a settings file and loaded by the next run;
+// the settings of both are saved in a settings file and loaded by the next run; in form mode a
+// form's objects give the columns their fields;
 // the data-source dialogs import a table of the SQLite driver's data source and export into one.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 
 #include "app/connection/RecordFormCodec.h"
 #include "app/shell/AppShellState.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FormBytes.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
 #include "forms/runtime/DialogForm.h"
@@ -272,6 +276,77 @@ TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
   SetAlertsAllowed(false);
   EXPECT_EQ(loadedTitle, "Notes");
   EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+}
+
+// People's form "Entry": City above Name, then the variable vNote and a button, which holds no value.
+class FormModeDialogTest : public ImportExportDialogTest {
+ protected:
+  static constexpr int16_t kFormList = 7, kEntryForm = 50;
+  void SetUp() override {
+    ImportExportDialogTest::SetUp();
+    std::memcpy(*fDescriptors[0] + kDescriptorFieldListNumber, &kFormList, 2);
+    TableFormEntry e;
+    e.name = "Entry";
+    e.formNumber = kEntryForm;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    std::vector<uint8_t> list{1, 0, 1, 0, 1, 0};  // one form, the input and the output form
+    list.insert(list.end(), bytes, bytes + kFormListEntrySize);
+    Replace(kTableFormListType, kFormList, list);
+    FormBytes f;
+    f.Head(1);
+    f.Field(10, 10, 30, 200, 0, kCity);
+    f.Field(40, 10, 60, 200, 0, kName);
+    f.Active(kActiveEnterable, 70, 10, 90, 200, "vNote", "");
+    f.Active(kActiveButton, 100, 10, 120, 100, "bGo", "Go");
+    f.End();
+    Replace(kFormResourceType, kEntryForm, f.bytes);
+  }
+  // A click on the second tab of "t_Mode", right of the first.
+  static Step ClickFormTab() {
+    return [] {
+      VFormObject* tabs = Object("t_Mode");
+      if (!tabs) return false;
+      const ObjectRect r = tabs->GetRecord()->rect;
+      InjectClickInFrontWindow(ObjectRect{r.top, int16_t(r.left + 80), r.bottom, int16_t(r.left + 110)});
+      return true;
+    };
+  }
+  static Step ClickFormLine(int32_t line) {
+    return [line] {
+      HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(Dialog()->GetContext(), "l_Form")));
+      TbRect row{};
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+};
+
+// In form mode the columns take the form's values in order: City, Name, the variable.
+TEST_F(FormModeDialogTest, TheFormsObjectsGiveTheColumnsTheirFields) {
+  const std::string path = Csv("Ann,Oslo,x\r\nBob,Rome,y\r\n");
+  std::vector<std::string> titles;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickFormTab(),
+                                   ClickFormLine(1), Expect([&titles] {
+                                     if (Dialog()->ColumnTitle(0) != "City") return false;
+                                     for (int32_t c = 0; c < 3; ++c) titles.push_back(Dialog()->ColumnTitle(c));
+                                     return true;
+                                   }),
+                                   Click("b_OK")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"City", "Name", "vNote"}));
+  EXPECT_EQ(People(), "Oslo|0|Ann|;Rome|0|Bob|;");
+}
+
+// An export in form mode writes the form's fields and variables, in the form's order.
+TEST_F(FormModeDialogTest, AnExportWritesTheFormsValues) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "form.txt";
+  RunMenu(kApplicationExportItem, {Click("r_All"), ClickFormTab(), ClickFormLine(1),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
+                                   Type(file.string()), Click("b_OK")});
+  EXPECT_EQ(Contents(file), "Oslo\tAnn\t\r\n");
 }
 
 // A file that is no data leaves OK disabled and Cancel imports nothing.
