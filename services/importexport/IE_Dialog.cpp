@@ -27,6 +27,7 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/importexport/IE.h"
@@ -211,10 +212,16 @@ int16_t CreateNewTable(IE_Settings& settings) {
   std::memcpy(block.secondText, tableName, size_t(tableName[0]) + 1);
   DispatchEngineCallBack(kSelCreateTable, &block);
   TbDisposeHandle(descriptions);
+  // A client learns of the new table when its structure is next compared with the server's.
+  for (int tries = 0; block.error == 0 && TableCountOfStructure() <= before && tries < 20; ++tries) {
+    SetLastStructureCheck(0);
+    SyncStructureIfChanged();
+    if (TableCountOfStructure() <= before) HostWaitForDescriptors(50000000);
+  }
   const int16_t table = TableCountOfStructure();
   if (block.error != 0 || table <= before) {
-    ShowImportExportText("The new table \"" + settings.newTableName + "\" could not be made (error " +
-                         std::to_string(block.error) + ").");
+    ShowImportExportText("Error " + std::to_string(block.error) + ": the new table \"" + settings.newTableName +
+                         "\" could not be made.");
     return 0;
   }
   for (int16_t c = 0; c < count; ++c) {
@@ -1199,6 +1206,12 @@ bool RunImportDialog(int16_t table) {
     return false;
   }
   ok = settings.engine && settings.engine->RunImport();
+  // A run that stopped without saying why says how far it came.
+  if (settings.engine && !ok && settings.engine->ReaderFault().empty()) {
+    const int32_t n = SelectionSizeOf(settings.table);
+    ShowImportExportText("The import stopped before its end: " +
+                         (n == 1 ? std::string("1 record was") : std::to_string(n) + " records were") + " imported.");
+  }
   settings.CloseDataFile();
   return ok;
 }
