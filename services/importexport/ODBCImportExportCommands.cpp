@@ -78,18 +78,12 @@ void WriteODBCSettings(const IE_Settings& settings, const std::string& sourceTab
 bool ReadODBCSettings(const std::vector<uint8_t>& blob, IE_Settings& settings, std::string* sourceTable,
                       std::vector<OdbcListEntry>* list) {
   SettingsBytes in(blob);
-  uint32_t program = 0;
-  int16_t version = 0, table = 0, kept = 0, form = 0, mode = 0, count = 0;
-  uint8_t mark = 0, format = 0, useForm = 0, option = 0, all = 0, create = 0;
-  in.Get32(&program);
-  in.Get16(&version);
-  in.Get8(&mark);
-  if (mark == 1) version = int16_t(uint16_t(version) >> 8 | uint16_t(version) << 8);
-  if (!in.Ok() || version < 1 || version > kSettingsVersion) {
+  int16_t table = 0, kept = 0, form = 0, mode = 0, count = 0;
+  uint8_t format = 0, useForm = 0, option = 0, all = 0, create = 0;
+  if (ReadSettingsHead(in) == 0) {
     ShowImportExportError(kAlertUnknownSettingsVersion, 0, "");
     return false;
   }
-  in.SetSwapped(mark == 1);
   std::string name;
   in.Get16(&table);
   in.Get8(&format);
