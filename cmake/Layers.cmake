@@ -139,8 +139,9 @@ q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams tool
 # Import and export of a table's records through data files (delimited and fixed-width text), their
 # settings files, the language's import, export and ODBC commands, over the commands' database access
 # and the ODBC driver manager.
-q9_folder(services/importexport USES platform/state platform/porting toolbox/values toolbox/system toolbox/views toolbox/graphics
-          toolbox/dialogs language/core language/commands server/engine services/xml)
+q9_folder(services/importexport USES platform/state platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views
+          toolbox/graphics toolbox/grids toolbox/dialogs language/core language/callback language/commands server/engine design/formeditor
+          forms/runtime services/xml)
 
 q9_tier(shells "the shells that start the programs and own their dialogs, what stands on a shell, and the
         programs, benchmarks, tools and fuzz targets: over everything they start")

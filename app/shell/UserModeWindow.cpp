@@ -30,6 +30,7 @@
 #include "forms/printing/LabelEditor.h"
 #include "forms/printing/LabelPrinting.h"
 #include "forms/printing/PrintPreview.h"
+#include "services/importexport/IE_Dialog.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -445,6 +446,9 @@ bool DoUserMenuChoice(int32_t choice) {
     }
     // Labels: the label editor on the table; accepted, the selection prints as its labels.
     if (number == kApplicationLabelsItem && table != 0 && RunLabelEditor(table)) PrintLabelsOfSelection(table);
+    // Import and Export: their dialog on the same table, run when accepted.
+    if (number == kApplicationImportItem && table != 0) RunImportDialog(table);
+    if (number == kApplicationExportItem && table != 0) RunExportDialog(table);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();

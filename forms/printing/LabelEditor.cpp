@@ -771,11 +771,7 @@ void LabelEditorDialogObject::PreviewCallback(VPlugIn**, AreaCallData* data, int
         Running()->InvalidateObject(landscape ? "ext_LabelArea2" : "ext_LabelArea1");
       break;
     case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent: {
-      const uint8_t key = uint8_t(event->message & 0xFF);
-      event->message = key == 9 || key == 13 ? ((event->modifiers & kTbShiftKey) ? 111 : 110) : 112;
-      break;
-    }
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
     case kAreaActiveQuery: event->message = kPreviewActive; break;
     default: break;
   }

@@ -87,6 +87,18 @@ void DisposeArrays(std::vector<LangValue>& arrays) {
 
 }  // namespace
 
+WholeTableSelection::WholeTableSelection(const IE_Settings& settings)
+    : fTable(settings.allRecords && TableReachable(settings.table) ? settings.table : int16_t(0)) {
+  if (fTable == 0) return;
+  const int32_t size = SelectionSizeOf(fTable);
+  for (int32_t p = 0; p < size; ++p) fBefore.push_back(GetSelectionRecordNumber(p, fTable));
+  SelectRecordList(fTable, AllRecordNumbers(fTable));
+}
+
+WholeTableSelection::~WholeTableSelection() {
+  if (fTable != 0) SelectRecordList(fTable, fBefore);
+}
+
 // The element in the form a field of the type keeps (an alphanumeric one cut to its declared
 // length); false when the field takes nothing from it. Texts are not converted here.
 bool ValueForField(uint8_t type, int16_t declared, const LangValue* v, LangValue* value) {
@@ -326,8 +338,6 @@ void IE::ChooseTransferMode() {
     if (RecordsOnClient() || settings.importMode == kImportUpdate) block = false;
   } else {
     for (const auto& item : settings.items) judge(item->kind, item->item.get());
-    // The block fetch reads the table's selection: a run over all records reads them one by one.
-    if (settings.allRecords) block = false;
   }
   settings.blockTransfer = block && bound ? 1 : 0;
 }
@@ -383,6 +393,7 @@ bool IE::RunExport() {
   ProgressTitle(std::string("Export ") + kFormatNames[std::min<uint8_t>(settings.format, 6)], title);
   BeginProgressSimple(title, 17);
   MeasureDelimiters();
+  const WholeTableSelection whole(settings);
   Rewind();
   previewing = false;
   ChooseTransferMode();

@@ -21,6 +21,20 @@ constexpr int32_t kNoBlock = INT32_MAX;
 // length); false when the field takes nothing from it. Texts are not converted here.
 bool ValueForField(uint8_t type, int16_t declared, const LangValue* element, LangValue* value);
 
+// While it lives, an export over all records has them as its table's selection, which its blocks
+// read as they read any selection; the selection before comes back at its end.
+class WholeTableSelection {
+ public:
+  explicit WholeTableSelection(const IE_Settings& settings);
+  ~WholeTableSelection();
+  WholeTableSelection(const WholeTableSelection&) = delete;
+  WholeTableSelection& operator=(const WholeTableSelection&) = delete;
+
+ private:
+  int16_t fTable;
+  std::vector<int32_t> fBefore;
+};
+
 class IE {
  public:
   explicit IE(IE_Settings& settings) : settings(settings) {}

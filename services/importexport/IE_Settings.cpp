@@ -112,6 +112,19 @@ bool SettingsBytes::GetString(std::string* text) {
   return fOk;
 }
 
+int16_t ReadSettingsHead(SettingsBytes& in) {
+  uint32_t program = 0;
+  int16_t version = 0;
+  uint8_t mark = 0;
+  in.Get32(&program);
+  in.Get16(&version);
+  in.Get8(&mark);
+  if (mark == 1) version = int16_t(uint16_t(version) >> 8 | uint16_t(version) << 8);
+  if (!in.Ok() || version <= 0 || version > kSettingsVersion) return 0;
+  in.SetSwapped(mark == 1);
+  return version;
+}
+
 IE_Settings::IE_Settings(int16_t tableNumber, bool olderCommand) : table(tableNumber), byOlderCommand(olderCommand) {
   newTableName = std::string(kNewTableStem) + std::to_string(TableCountOfStructure() + 1);
   DefaultDelimiters();
@@ -369,19 +382,12 @@ void IE_Settings::Save(SettingsBytes& out) const {
 }
 
 bool IE_Settings::Load(SettingsBytes& in, std::string* error) {
-  uint32_t program = 0;
-  int16_t version = 0;
-  uint8_t mark = 0;
-  in.Get32(&program);
-  in.Get16(&version);
-  in.Get8(&mark);
-  if (mark == 1) version = int16_t(uint16_t(version) >> 8 | uint16_t(version) << 8);
-  if (!in.Ok() || version <= 0 || version > kSettingsVersion) {
+  const int16_t version = ReadSettingsHead(in);
+  if (version == 0) {
     if (error) *error = ImportExportMessage(kAlertUnknownSettingsVersion, 0, "");
     ShowImportExportError(kAlertUnknownSettingsVersion, 0, "");
     return false;
   }
-  in.SetSwapped(mark == 1);
   // Read into a copy first, so that bytes that end early leave the settings as they were.
   int16_t t = 0, kept = 0, f = 0, mode = 0;
   uint8_t fmt = 0, display = 0, transfer = 0;

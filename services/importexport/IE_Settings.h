@@ -65,6 +65,11 @@ class SettingsBytes {
   bool fOk = true;
 };
 
+// The head of settings: the program's version, the settings' version and the byte-order mark. The
+// settings' version, 0 when it is none this program reads (1 or 2); the rest then reads in the
+// mark's order.
+int16_t ReadSettingsHead(SettingsBytes& in);
+
 class IE_Settings {
  public:
   // byOlderCommand: made by the older import and export entries.

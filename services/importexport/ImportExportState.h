@@ -1,5 +1,5 @@
 // ImportExportState: the flags a run shares with what it calls: the user's cancel, a reader's
-// error and a refused save; the ODBC commands' object of each process.
+// error and a refused save; the ODBC commands' object of each process; the dialog open.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+class IE_Dialog;
 class ODBCCommands;
 
 struct ImportExportState {
@@ -15,6 +16,8 @@ struct ImportExportState {
   bool refusedSave = false;
   // The ODBC commands' object of each process by its number, with the process's record that made it.
   std::map<int16_t, std::pair<const void*, std::shared_ptr<ODBCCommands>>> odbc;
+  // The import or export dialog open now, which its pane's area call-back draws.
+  IE_Dialog* dialog = nullptr;
 };
 
 ImportExportState& CurrentImportExportState();

@@ -44,6 +44,43 @@ int16_t CODBCDatabase::AllocateHandles() {
   return 0;
 }
 
+int16_t CODBCDatabase::DataSourceNames(std::vector<std::string>* names) {
+  names->clear();
+  if (AllocateHandles() != 0) return 1;
+  SQLCHAR name[SQL_MAX_DSN_LENGTH + 1] = {0};
+  SQLCHAR description[256] = {0};
+  SQLSMALLINT nameLength = 0, descriptionLength = 0;
+  SQLUSMALLINT direction = SQL_FETCH_FIRST;
+  for (;;) {
+    const SQLRETURN r = SQLDataSources(environment, direction, name, sizeof name, &nameLength, description,
+                                       sizeof description, &descriptionLength);
+    if (r == SQL_NO_DATA) return 0;
+    if (!OdbcSucceeded(r)) return Failed(environment, SQL_HANDLE_ENV);
+    names->emplace_back(reinterpret_cast<const char*>(name));
+    direction = SQL_FETCH_NEXT;
+  }
+}
+
+int16_t CODBCDatabase::TableNames(std::vector<std::string>* names) {
+  names->clear();
+  if (!connected) return 1;
+  SQLHSTMT statement = nullptr;
+  if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return Failed(connection, SQL_HANDLE_DBC);
+  SQLCHAR types[] = "TABLE,VIEW";
+  int16_t result = 0;
+  if (!OdbcSucceeded(SQLTables(statement, nullptr, 0, nullptr, 0, nullptr, 0, types, SQL_NTS))) {
+    result = Failed(statement, SQL_HANDLE_STMT);
+  } else {
+    SQLCHAR name[1024] = {0};
+    SQLLEN length = 0;
+    for (SQLRETURN r = SQLFetch(statement); OdbcSucceeded(r); r = SQLFetch(statement))
+      if (OdbcSucceeded(SQLGetData(statement, 3, SQL_C_CHAR, name, sizeof name, &length)) && length > 0)
+        names->emplace_back(reinterpret_cast<const char*>(name));
+  }
+  SQLFreeHandle(SQL_HANDLE_STMT, statement);
+  return result;
+}
+
 int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string* user, const std::string* password) {
   if (!dataSource.empty()) {
     dataSourceName = dataSource;

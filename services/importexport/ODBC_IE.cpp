@@ -144,6 +144,7 @@ bool CODBC_IE::RunExport() {
   title[0] = uint8_t(text.size());
   std::copy(text.begin(), text.end(), title + 1);
   BeginProgressSimple(title, 17);
+  const WholeTableSelection whole(settings);
   Rewind();
   previewing = false;
   ChooseTransferMode();

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/porting/TbEvents.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/views/VPlugIn.h"
@@ -55,4 +56,10 @@ void DefaultAreaCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t token,
   *panelSlot = nullptr;
   if (dialog) dialog->RemovePlugIn(panel);
   delete panel;
+}
+
+uint32_t KeyAnswerOfKeylessArea(const TbEventRecord& event) {
+  const uint8_t key = uint8_t(event.message & 0xFF);
+  if (key != 9 && key != 13) return kAreaAnswerNotHandled;
+  return (event.modifiers & kTbShiftKey) ? kAreaAnswerTabPrevious : kAreaAnswerTabNext;
 }

@@ -31,3 +31,7 @@ void ForgetAreaCallbacks(const DialogContext* context);
 // Events 16 and 602 ask the context's dialog for the area's view (VDialQ9::CreateAreaView with the
 // area's name); every event goes to the panel in the slot, which is deleted after the close event 17.
 void DefaultAreaCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t token, TbEventRecord* event);
+
+// The answer of an area that takes no keys itself to a key event: Tab and Return go on to the next
+// object (the one before with Shift), any other key is not handled.
+uint32_t KeyAnswerOfKeylessArea(const TbEventRecord& event);

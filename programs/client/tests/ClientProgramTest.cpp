@@ -1503,7 +1503,8 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
 // by name) clicked, which places a field object below the label; the object dragged onto the label, and Print, which
 // prints the selection's labels into a PDF in the documents folder. screenshots/label-editor.png
 // shows the editor with the field on the label.
-const std::string kLabelEditorScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+// The left of a dialog's title bar (the active colour of the input form's) and the first row below it.
+const std::string kTitleBarFunction = R"script(
 titlebar() {
   python3 - "$@" <<'EOF'
 import struct, sys
@@ -1525,6 +1526,9 @@ for y in range(height):
 sys.exit(1)
 EOF
 }
+)script";
+
+const std::string kLabelEditorScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 xdotool mousemove --window "$id" 20 9 click 1
 sleep 0.5
 xdotool key --delay 120 Down Down Down Down Down Return
@@ -1576,6 +1580,75 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   EXPECT_NE(labels.find("Hopper Instruments"), std::string::npos)
       << "the first customer's name on a label: " << labels << "\n" << lines << ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// File > Import over the demo's input form, worked by real X input: Import chosen by keys in the File
+// menu, the dialog found by its title bar, the path of a tab-delimited file typed into its entry
+// (Tab takes it), and its second column (a name, which first fit gives the Name field) given City
+// by a drag of City from the fields list onto the column's header; OK imports. The first column
+// takes ID and the third, whose field went to the second, nothing: the server keeps the new
+// customers with their cities and without the third column's text.
+const std::string kImportScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+printf '701\tZelda Quist\tNowhere Zed\r\n702\tYann Quist\tNowhere Yod\r\n' > "$out/customers.txt"
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Down Return
+settled dialog "$out/before.xwd"
+set -- $(titlebar "$out/dialog.xwd" $colour)
+ex=$1 ey=$2
+echo "dialog at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 300)) $((ey + 19)) click 1
+xdotool type --delay 40 "$out/customers.txt"
+xdotool key --delay 80 Tab
+settled opened "$out/dialog.xwd"
+xdotool mousemove --window "$id" $((ex + 60)) $((ey + 158)) mousedown 1
+sleep 0.6
+for step in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$id" $((ex + 60 + step * 46)) $((ey + 158 - step * 5))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged "$out/opened.xwd"
+xdotool mousemove --window "$id" $((ex + 635)) $((ey + 414)) click 1
+settled imported "$out/dragged.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3")) << "python3 is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kImportScript, demo.address, 61);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int ex = -1, ey = -1;
+  const size_t at = lines.find("dialog at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "dialog at %d %d", &ex, &ey), 2) << lines;
+  XwdImage dragged;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  // The pane's first preview row (form 144 to 160 down, from 170 across) shows the file's first line.
+  EXPECT_GT(DarkPixels(dragged, uint32_t(ex + 172), uint32_t(ey + 144), uint32_t(ex + 500), uint32_t(ey + 160)), 40)
+      << "the preview shows the first line";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "import-dialog.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  // The customers as the server keeps them, the new ones after the demo's.
+  std::string stored;
+  for (int32_t record = 0; record < 200; ++record) {
+    const std::vector<uint8_t> bytes = test.RecordBytes(1, record);
+    stored.append(bytes.begin(), bytes.end());
+  }
+  for (const char* name : {"Zelda Quist", "Yann Quist"})
+    EXPECT_NE(stored.find(name), std::string::npos) << name << " imported\n" << lines << ReadText(out / "stderr");
+  for (const char* city : {"Nowhere Zed", "Nowhere Yod"})
+    EXPECT_EQ(stored.find(city), std::string::npos) << city << ": the third column imports nothing once its field went to the second";
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 

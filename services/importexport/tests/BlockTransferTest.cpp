@@ -1,7 +1,8 @@
 // Block transfer beside record-by-record transfer: a delimited file imported into People with only
 // plain fields of the table bound goes by blocks, with a text column bound as well record by
 // record; both give the same records, and exports of them by blocks and record by record write
-// the same lines. The file holds more than two blocks and a part of a third.
+// the same lines, and an export over all records goes by blocks whatever the selection. The file holds
+// more than two blocks and a part of a third.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,8 +73,10 @@ class BlockTransferTest : public CommandFixture {
   }
 
   // The table's selection exported as delimited text of the fields: whether by blocks, and the file.
-  std::pair<bool, std::string> Export(const std::vector<int16_t>& fields, const std::string& name) {
+  std::pair<bool, std::string> Export(const std::vector<int16_t>& fields, const std::string& name,
+                                      bool allRecords = false) {
     IE_Settings settings(kPeople, false);
+    settings.allRecords = allRecords ? 1 : 0;
     settings.format = kFormatDelimited;
     settings.DefaultDelimiters();
     EXPECT_TRUE(settings.CreateExportEngine());
@@ -82,7 +85,15 @@ class BlockTransferTest : public CommandFixture {
       settings.items.back()->owner = settings.engine.get();
     }
     settings.SetDataFile(fFolder / name);
-    RunInProcess([&](LanguageTask*) { EXPECT_TRUE(settings.engine->RunExport()); });
+    RunInProcess([&](LanguageTask*) {
+      if (allRecords) {
+        // The process's own selection, of three records, before the run.
+        bool started = false;
+        RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "reduce"), &started);
+      }
+      EXPECT_TRUE(settings.engine->RunExport());
+      fSelected = SelectionSizeOf(kPeople);
+    });
     return {settings.blockTransfer != 0, Contents(fFolder / name)};
   }
 
@@ -132,6 +143,20 @@ TEST_F(BlockTransferTest, BlocksAndSingleRecordsGiveTheSameRecordsBothWays) {
   EXPECT_NE(byBlocks.find("Ren\xC3\xA9" "2\t"), std::string::npos);
   EXPECT_NE(byBlocks.find("ABCDEFGHIJKLMNOPQRST\t"), std::string::npos);
   EXPECT_NE(byBlocks.find("\r\nPerson 448\t"), std::string::npos);
+}
+
+// An export over all records goes by blocks too, whatever the selection, which it leaves as it was.
+TEST_F(BlockTransferTest, AllRecordsGoByBlocksAndTheSelectionStays) {
+  const fs::path file = fFolder / "people.txt";
+  Write(file, Rows());
+  ASSERT_TRUE(Import(file, false));
+  const std::vector<int16_t> plain = {kName, kAge, kSalary, kBorn, kActive, kCode};
+  const auto [selectionByBlocks, selection] = Export(plain, "selection.txt");
+  Method("reduce", {"%QUERY%([1];[1:2]<-594000)"}, 2);
+  const auto [allByBlocks, all] = Export(plain, "all.txt", true);
+  EXPECT_TRUE(allByBlocks);
+  EXPECT_EQ(fSelected, 3) << "the selection before the run";
+  EXPECT_EQ(all, selection) << "every record, in the table's order";
 }
 
 }  // namespace

@@ -119,4 +119,28 @@ TEST_F(ODBCCommandsTest, ATableOfTheSourceIsImportedAndTheSelectionExported) {
   EXPECT_EQ(o.values["missing"], "0");
 }
 
+// The settings a run leaves in a BLOB name the source's table and its columns' fields: a second
+// run given no table takes both from them, and an export's settings its table and its fields.
+TEST_F(ODBCCommandsTest, SettingsKeptInABlobRunAgain) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE town (name TEXT, people INTEGER)\")", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO town VALUES ('Lyon', 513275)\")", "%CANCEL ODBC LOAD%",
+                 "%DEFAULT TABLE%([2])", "%DECLARE BLOB%(b)", "%IMPORT ODBC%(\"town\";b)", "first:=OK",
+                 "size:=%BLOB SIZE%(b)", "%IMPORT ODBC%(\"\";b)", "second:=OK", "%SELECT WHOLE TABLE%([2])",
+                 "count:=%SELECTION SIZE%([2])", "%SELECTION TO FIRST%([2])", "row:=[2:1]+\"=\"+%TO TEXT%([2:2])",
+                 "%EXECUTE SQL STATEMENT%(\"CREATE TABLE copy (CityName TEXT, Population INTEGER)\")",
+                 "%CANCEL ODBC LOAD%", "%DECLARE BLOB%(e)", "%EXPORT ODBC%(\"copy\";e)", "%EXPORT ODBC%(\"\";e)",
+                 "exported:=OK", "$total:=0", "%EXECUTE SQL STATEMENT%(\"SELECT SUM(Population) FROM copy\";$total)",
+                 "%LOAD ODBC RECORDS%", "total:=%TO TEXT%($total)", "%CANCEL ODBC LOAD%"}),
+      {"first", "size", "second", "count", "row", "exported", "total"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["first"], "1");
+  EXPECT_NE(o.values["size"], "0");
+  EXPECT_EQ(o.values["second"], "1") << "the table and the columns' fields came from the BLOB";
+  EXPECT_EQ(o.values["count"], "2");
+  EXPECT_EQ(o.values["row"], "Lyon=513275");
+  EXPECT_EQ(o.values["exported"], "1");
+  EXPECT_EQ(o.values["total"], "2053100") << "two exports of the two records";
+}
+
 }  // namespace

@@ -1,0 +1,493 @@
+// File > Import and File > Export on the headless screen, driven by injected clicks and keys: a CSV
+// typed into the import dialog is imported into the people's table by the mapping the dialog
+// proposes, or with a column mapped again by a double-click or by a drag of a field onto it, and the
+// records are read back; the export dialog writes the fields double-clicked into a file read back;
+// the settings of both are saved in a settings file and loaded by the next run; in form mode a
+// form's objects give the columns their fields;
+// the data-source dialogs import a table of the SQLite driver's data source and export into one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/connection/RecordFormCodec.h"
+#include "app/shell/AppShellState.h"
+#include "design/formeditor/TableForms.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/tests/FormBytes.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/UserModeWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/tests/CommandFixture.h"
+#include "language/commands/tests/ShippedSyntax.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "services/importexport/IE_Dialog.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/grids/tests/InputScript.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportExportDialogTest : public CommandFixture {
+ protected:
+  void SetUp() override {
+    InitPseudoResources();
+    shipped_syntax::Prepare();
+    CreateLookManager();
+    CommandFixture::SetUp();
+    SetAlertsAllowed(false);
+    CurrentAppShellState().inputForm.table = kPeople;
+  }
+  void TearDown() override {
+    fScript.reset();
+    CurrentAppShellState().inputForm.table = 0;
+    DisplayClearInput();
+    CommandFixture::TearDown();
+    DisposeLookManager();
+  }
+
+  using Step = std::function<bool()>;
+
+  static IE_Dialog* Dialog() { return OpenImportExportDialog(); }
+  static VFormObject* Object(const char* variable) {
+    return static_cast<VFormContext*>(Dialog()->GetContext()->form)->FindFormObjectByVariable(variable);
+  }
+  static DisplayPoint Global(int16_t v, int16_t h) {
+    TbRect content{};
+    TbGetWindowContentRect(TbGetWindowList(), &content);
+    return DisplayPoint{.v = int16_t(content.top + v), .h = int16_t(content.left + h)};
+  }
+  static Step Click(const char* variable) {
+    return [variable] {
+      VFormObject* object = Object(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  // The entry that has the focus emptied (forward, then back over it), the text typed and Tab to leave.
+  static Step Type(const std::string& text) {
+    return [text] {
+      for (int n = 0; n < 80; ++n) DisplayInjectKeyDown(0x7F, 0x75);
+      for (int n = 0; n < 80; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char c : text) {
+        DisplayInjectKeyDown(uint8_t(c), 0);
+      }
+      DisplayInjectKeyDown('\t', 0x30);
+      return true;
+    };
+  }
+  static HierList* FieldsList() {
+    return HierListFromReference(uint32_t(GetDialogVariableLong(Dialog()->GetContext(), "l_Fields")));
+  }
+  // The line of "l_Fields" that shows the name.
+  static TbRect FieldLine(const std::string& name) {
+    HierList* list = FieldsList();
+    TbRect row{};
+    if (!list) return row;
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount; ++line) {
+      unsigned char text[256] = {0};
+      if (HierItem item = GetHierListLineItem(list, line)) GetHierListItemText(item, text);
+      if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == name &&
+          GetHierListLineGeometry(list, line, &row, nullptr))
+        return row;
+    }
+    return TbRect{};
+  }
+  static Step DoubleClickField(const std::string& name) {
+    return [name] {
+      const TbRect row = FieldLine(name);
+      if (row.bottom <= row.top) return false;
+      InjectClickInFrontWindow(row);
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+  static TbRect PaneColumn(int32_t column) {
+    const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
+    const int16_t left = int16_t(pane.left + column * kPaneColumnWidth);
+    return TbRect{pane.top, left, int16_t(pane.top + kPaneHeaderHeight), int16_t(left + kPaneColumnWidth)};
+  }
+  static Step ClickColumn(int32_t column) {
+    return [column] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      InjectClickInFrontWindow(PaneColumn(column));
+      return true;
+    };
+  }
+ public:
+  // A press on the field's line, the mouse carried with the button down onto the column and released.
+  Step DragFieldOntoColumn(const std::string& name, int32_t column) {
+    return [this, name, column] {
+      const TbRect row = FieldLine(name);
+      if (row.bottom <= row.top || Dialog()->ColumnCount() <= column) return false;
+      const TbRect to = PaneColumn(column);
+      const DisplayPoint from = Global(int16_t((row.top + row.bottom) / 2), int16_t(row.left + 20));
+      const DisplayPoint at = Global(int16_t((to.top + to.bottom) / 2), int16_t((to.left + to.right) / 2));
+      std::deque<DisplayPoint> path;
+      for (int i = 0; i < 4; ++i) path.push_back(from);
+      for (int i = 1; i <= 8; ++i)
+        path.push_back(DisplayPoint{.v = int16_t(from.v + (at.v - from.v) * i / 8), .h = int16_t(from.h + (at.h - from.h) * i / 8)});
+      for (int i = 0; i < 6; ++i) path.push_back(at);
+      DisplayMoveMouse(from);
+      DisplayInjectMouseDown(from);
+      fScript.emplace(std::move(path));
+      return true;
+    };
+  }
+  static Step Expect(std::function<bool()> condition) { return condition; }
+  // Answers the file dialog that opens next with the path, typed over what it offers.
+  static Step AnswerPath(const std::string& path) {
+    return [path] {
+      if (TbGetWindowList() == Dialog()->GetNativeWindow()) return false;
+      for (int n = 0; n < 300; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char k : path) DisplayInjectKeyDown(uint8_t(k), 0);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
+
+ protected:
+
+  // The dialog an entry opens in a process of its own, after the method of those lines ran there.
+  void RunEntry(const std::vector<std::string>& before, std::function<void()> entry, std::vector<Step> steps) {
+    Method("before", before, 2);
+    RunProcess([entry] {
+      bool started = false;
+      RunMethodByName(reinterpret_cast<const unsigned char*>("\x06" "before"), &started);
+      entry();
+    }, std::move(steps));
+  }
+  void RunMenu(int16_t item, std::vector<Step> steps) {
+    RunProcess([item] { DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | item); }, std::move(steps));
+  }
+  // The menu's item chosen in a process of its own; the steps run in turn once the dialog is open
+  // and the screen has no input left, each again until it answers true.
+  void RunProcess(std::function<void()> body, std::vector<Step> steps) {
+    const int16_t n = Spawn([body](LanguageTask*) { body(); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (fScript && !DisplayIsButtonDown() && DisplayPendingInputCount() == 0) fScript.reset();
+      if (next < steps.size() && !fScript && Dialog() && Dialog()->IsOpen() && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size());
+    EXPECT_EQ(Dialog(), nullptr);
+  }
+
+  // The people's names, ages, cities and notes, ordered by name, one line each.
+  std::string People() {
+    Outcome o = RunLines({"%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:1];>)", "%SELECTION TO FIRST%([1])",
+                          "t:=\"\"", "For($i;1;%SELECTION SIZE%([1]))",
+                          "t:=t+[1:1]+\"|\"+%TO TEXT%([1:2])+\"|\"+[1:5]+\"|\"+[1:7]+\";\"",
+                          "%SELECTION STEP FORWARD%([1])", "End for"},
+                         {"t"});
+    EXPECT_EQ(o.error, 0);
+    return o.values["t"];
+  }
+
+  std::string Csv(const std::string& contents) {
+    const fs::path file = fFolder / "people.csv";
+    std::ofstream(file, std::ios::binary) << contents;
+    return file.string();
+  }
+
+  static std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+  std::optional<InputScript> fScript;
+};
+
+// The columns as the dialog proposes them, then each way of mapping one again.
+TEST_F(ImportExportDialogTest, ImportTakesTheFileByTheColumnsMapping) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<Step>(ImportExportDialogTest*)> remap;
+    const char* people;
+  };
+  const Case cases[] = {
+      {"first fit: the text column takes Name, the number Age", [](ImportExportDialogTest*) { return std::vector<Step>{}; },
+       "Ann|31|Oslo|;Bob|7|Rome|;"},
+      {"a double-click puts Notes in the current column",
+       [](ImportExportDialogTest*) { return std::vector<Step>{ClickColumn(2), DoubleClickField("Notes")}; },
+       "Ann|31||Oslo;Bob|7||Rome;"},
+      {"a field dropped on a column leaves the column that held it",
+       [](ImportExportDialogTest* t) { return std::vector<Step>{t->DragFieldOntoColumn("Name", 2)}; },
+       "Oslo|31||;Rome|7||;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+    const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+    std::vector<Step> steps{Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                            Expect([] { return Dialog()->ColumnCount() == 3 && Dialog()->Preview().size() == 2; })};
+    for (Step& s : c.remap(this)) steps.push_back(std::move(s));
+    steps.push_back(Click("b_OK"));
+    RunMenu(kApplicationImportItem, std::move(steps));
+    EXPECT_EQ(People(), c.people);
+  }
+}
+
+// The settings saved with a column mapped again are loaded by the next import, which maps it so.
+TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  const std::string settings = fFolder / "mapping.q9si";
+  SetAlertsAllowed(true);  // the file dialogs show on the screen
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickColumn(2),
+                                   DoubleClickField("Notes"), Click("b_Save"), AnswerPath(settings),
+                                   Expect([settings] { return fs::exists(settings); }), Click("b_Cancel")});
+  EXPECT_EQ(People(), "") << "a cancelled dialog imports nothing";
+  std::string loadedTitle;
+  RunMenu(kApplicationImportItem, {Click("b_Load"), AnswerPath(settings), Expect([&loadedTitle] {
+                                     if (Dialog()->ColumnCount() != 3 || Dialog()->Preview().size() != 2) return false;
+                                     loadedTitle = Dialog()->ColumnTitle(2);
+                                     return true;
+                                   }),
+                                   Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(loadedTitle, "Notes");
+  EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+}
+
+// People's form "Entry": City above Name, then the variable vNote and a button, which holds no value.
+class FormModeDialogTest : public ImportExportDialogTest {
+ protected:
+  static constexpr int16_t kFormList = 7, kEntryForm = 50;
+  void SetUp() override {
+    ImportExportDialogTest::SetUp();
+    std::memcpy(*fDescriptors[0] + kDescriptorFieldListNumber, &kFormList, 2);
+    TableFormEntry e;
+    e.name = "Entry";
+    e.formNumber = kEntryForm;
+    uint8_t bytes[kFormListEntrySize];
+    WriteTableFormEntry(e, bytes);
+    std::vector<uint8_t> list{1, 0, 1, 0, 1, 0};  // one form, the input and the output form
+    list.insert(list.end(), bytes, bytes + kFormListEntrySize);
+    Replace(kTableFormListType, kFormList, list);
+    FormBytes f;
+    f.Head(1);
+    f.Field(10, 10, 30, 200, 0, kCity);
+    f.Field(40, 10, 60, 200, 0, kName);
+    f.Active(kActiveEnterable, 70, 10, 90, 200, "vNote", "");
+    f.Active(kActiveButton, 100, 10, 120, 100, "bGo", "Go");
+    f.End();
+    Replace(kFormResourceType, kEntryForm, f.bytes);
+  }
+  // A click on the second tab of "t_Mode", right of the first.
+  static Step ClickFormTab() {
+    return [] {
+      VFormObject* tabs = Object("t_Mode");
+      if (!tabs) return false;
+      const ObjectRect r = tabs->GetRecord()->rect;
+      InjectClickInFrontWindow(ObjectRect{r.top, int16_t(r.left + 80), r.bottom, int16_t(r.left + 110)});
+      return true;
+    };
+  }
+  static Step ClickFormLine(int32_t line) {
+    return [line] {
+      HierList* list = HierListFromReference(uint32_t(GetDialogVariableLong(Dialog()->GetContext(), "l_Form")));
+      TbRect row{};
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      InjectClickInFrontWindow(row);
+      return true;
+    };
+  }
+};
+
+// In form mode the columns take the form's values in order: City, Name, the variable.
+TEST_F(FormModeDialogTest, TheFormsObjectsGiveTheColumnsTheirFields) {
+  const std::string path = Csv("Ann,Oslo,x\r\nBob,Rome,y\r\n");
+  std::vector<std::string> titles;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), ClickFormTab(),
+                                   ClickFormLine(1), Expect([&titles] {
+                                     if (Dialog()->ColumnTitle(0) != "City") return false;
+                                     for (int32_t c = 0; c < 3; ++c) titles.push_back(Dialog()->ColumnTitle(c));
+                                     return true;
+                                   }),
+                                   Click("b_OK")});
+  EXPECT_EQ(titles, (std::vector<std::string>{"City", "Name", "vNote"}));
+  EXPECT_EQ(People(), "Oslo|0|Ann|;Rome|0|Bob|;");
+}
+
+// An export in form mode writes the form's fields and variables, in the form's order.
+TEST_F(FormModeDialogTest, AnExportWritesTheFormsValues) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "form.txt";
+  RunMenu(kApplicationExportItem, {Click("r_All"), ClickFormTab(), ClickFormLine(1),
+                                   Expect([] { return Dialog()->ColumnCount() == 3; }), Click("v_FileName"),
+                                   Type(file.string()), Click("b_OK")});
+  EXPECT_EQ(Contents(file), "Oslo\tAnn\t\r\n");
+}
+
+// A file that is no data leaves OK disabled and Cancel imports nothing.
+TEST_F(ImportExportDialogTest, CancelImportsNothing) {
+  const std::string path = Csv("Ann,31\r\n");
+  bool okEnabled = true;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path + ".missing"), Expect([&okEnabled] {
+                                     okEnabled = Dialog()->IsObjectEnabled("b_OK");
+                                     return true;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(People(), "");
+}
+
+// Records in the form the programs keep them, which a table made during the test has too.
+class NewTableDialogTest : public ImportExportDialogTest {
+ protected:
+  void InstallRecordForm() override { InstallHook<RecordFormServices>(RecordFormCodec()); }
+};
+
+// "New table" makes a table of the file's columns, their kinds as the file shows them, named by the
+// columns' titles when the file's first line holds them ("Field" and the number otherwise): a name
+// that a table has already is refused and the dialog stays open; another imports into the new table.
+TEST_F(NewTableDialogTest, ANewTableIsMadeFromTheFilesColumns) {
+  const std::string path = Csv("Nickname,Years\r\nAnn,31\r\nBob,7\r\n");
+  std::string untitled;
+  bool stayedOpen = false;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 3; }), Click("ck_Create"),
+           Expect([&untitled] {
+             untitled = Dialog()->ColumnTitle(0);
+             return true;
+           }),
+           Click("ck_ColumnTitle"), Expect([] { return Dialog()->Preview().size() == 2; }), Click("v_TableName"),
+           Type("people"), Click("b_OK"), Expect([&stayedOpen] {
+             stayedOpen = Dialog() != nullptr && Dialog()->ColumnTitle(0) == "Nickname";
+             return true;
+           }),
+           Click("v_TableName"), Type("Guests"), Click("b_OK")});
+  EXPECT_EQ(untitled, "Field1");
+  EXPECT_TRUE(stayedOpen) << "a table is named People already";
+  Outcome o = RunLines({"n:=%TABLE NAME%(4)", "f:=%FIELD NAME%(4;1)", "%SELECT WHOLE TABLE%([4])",
+                        "%ORDER BY%([4];[4:2];>)", "%SELECTION TO FIRST%([4])", "t:=[4:1]+\"=\"+%TO TEXT%([4:2]+1)",
+                        "s:=%SELECTION SIZE%([4])"},
+                       {"n", "f", "t", "s"});
+  EXPECT_EQ(o.values["n"], "Guests");
+  EXPECT_EQ(o.values["f"], "Nickname");
+  EXPECT_EQ(o.values["s"], "2");
+  EXPECT_EQ(o.values["t"], "Bob=8") << "the second column is a number";
+}
+
+TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%STORE CURRENT RECORD%([1])"},
+           {});
+  const fs::path file = fFolder / "out.txt";
+  const std::string settings = fFolder / "export.q9si";
+  SetAlertsAllowed(true);  // the file dialogs show on the screen
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Name"), Click("v_FileName"), Type(file.string()),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("b_Save"),
+           AnswerPath(settings), Click("b_OK")});
+  const std::string text = Contents(file);
+  EXPECT_TRUE(text == "31\tAnn\r\n7\tBob\r\n" || text == "7\tBob\r\n31\tAnn\r\n") << text;
+
+  // The settings saved on the way are loaded by the next export, which writes the same file again.
+  fs::remove(file);
+  RunMenu(kApplicationExportItem, {Click("b_Load"), AnswerPath(settings),
+                                   Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->ColumnTitle(0) == "Age"; }),
+                                   Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(Contents(file), text);
+}
+
+// A data source of the SQLite driver, named in files of the test's own folder.
+class ODBCDialogTest : public ImportExportDialogTest {
+ protected:
+  static constexpr const char* kDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
+  void SetUp() override {
+    ImportExportDialogTest::SetUp();
+    if (!fs::exists(kDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
+    std::ofstream(fFolder / "odbcinst.ini") << "[SQLite3]\nDriver=" << kDriver << "\n";
+    std::ofstream(fFolder / "odbc.ini") << "[Q9Test]\nDriver=SQLite3\nDatabase=" << (fFolder / "test.db") << "\n";
+    setenv("ODBCSYSINI", fFolder.Path().c_str(), 1);
+    setenv("ODBCINI", (fFolder / "odbc.ini").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ODBCSYSINI");
+    unsetenv("ODBCINI");
+    ImportExportDialogTest::TearDown();
+  }
+  static std::vector<std::string> Sql(const std::vector<std::string>& statements) {
+    std::vector<std::string> lines{"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")"};
+    for (const std::string& sql : statements) {
+      lines.push_back("%EXECUTE SQL STATEMENT%(\"" + sql + "\")");
+      lines.push_back("%CANCEL ODBC LOAD%");
+    }
+    return lines;
+  }
+};
+
+// The source's table, chosen by the entry, lists its columns over its rows; first fit gives the
+// number to Population, and the city's name (a text column, which no alphanumeric field suits by
+// itself) takes CityName by a drag onto it.
+TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
+  std::vector<std::string> tables;
+  RunEntry(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)",
+                "INSERT INTO city VALUES ('O''Hare', 12)", "CREATE TABLE other (x INTEGER)"}),
+           [] { RunODBCImportDialog(kCities, "city"); },
+           {Expect([&tables] {
+              if (Dialog()->ColumnCount() != 2 || Dialog()->Preview().size() != 2) return false;
+              for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
+                tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
+              return true;
+            }),
+            DragFieldOntoColumn("CityName", 0), Click("b_OK")});
+  EXPECT_EQ(tables, (std::vector<std::string>{"Choose a table", "city", "other"}));
+  Outcome o = RunLines({"%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:2];>)", "%SELECTION TO FIRST%([2])",
+                        "t:=\"\"", "For($i;1;%SELECTION SIZE%([2]))", "t:=t+[2:1]+\"=\"+%TO TEXT%([2:2])+\";\"",
+                        "%SELECTION STEP FORWARD%([2])", "End for"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "O'Hare=12;Lyon=513275;");
+}
+
+// The records of the selection go into the data source's table, each field into the column of its name.
+TEST_F(ODBCDialogTest, ExportWritesTheRecordsIntoTheDataSourcesTable) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
+            "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"", "[1:2]:=7", "%STORE CURRENT RECORD%([1])"},
+           {});
+  RunEntry(Sql({"CREATE TABLE people (Name TEXT, Age INTEGER)"}), [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"),
+            Expect([] { return Dialog()->Preview().size() == 2; }), Click("b_OK")});
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "%DECLARE TEXT ARRAY%($names;0)",
+                        "%DECLARE LONG ARRAY%($ages;0)",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT Name, Age FROM people ORDER BY Age\";$names;$ages)",
+                        "%LOAD ODBC RECORDS%(-1)", "t:=\"\"", "For($i;1;%ARRAY SIZE%($names))",
+                        "t:=t+$names{$i}+\"=\"+%TO TEXT%($ages{$i})+\";\"", "End for", "%CLOSE ODBC CONNECTION%"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "Bob=7;Ann=31;");
+}
+
+}  // namespace

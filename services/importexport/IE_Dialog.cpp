@@ -1,0 +1,1272 @@
+// The dialogs draw their pane themselves through the area call-back of the form's plug-in area; the
+// list's drag is the form's own, noted as the dialog's drag source, and the drop reaches the dialog
+// as the area's drop event with the point in the drop record.
+#include "services/importexport/IE_Dialog.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/FormObjectDrag.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/StructureCache.h"
+#include "design/formeditor/TableForms.h"
+#include "language/callback/EngineCallBack.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
+#include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostWaitPoint.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "services/importexport/IE.h"
+#include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportTexts.h"
+#include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCCommands.h"
+#include "services/importexport/ODBCDatabase.h"
+#include "services/importexport/ODBC_IE.h"
+#include "services/importexport/PascalTexts.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/VPlugIn.h"
+
+namespace {
+
+constexpr char kNotImported[] = "Not imported";
+constexpr char kNoField[] = "(no field)";
+const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
+                                      "XML"};
+
+ImportExportState& S() { return CurrentImportExportState(); }
+
+// The named choices of the end of field; the last stands for a value the user types.
+struct DelimiterChoice {
+  const char* name;
+  uint8_t value;
+};
+constexpr DelimiterChoice kFieldDelimiters[] = {{"Tab", 9}, {"Comma", 44}, {"Semicolon", 59}, {"Space", 32},
+                                                {"Other", 0}};
+constexpr int32_t kOtherDelimiter = int32_t(std::size(kFieldDelimiters));
+
+// A value's characters as their decimal codes, separated by spaces.
+std::string CodesText(const std::array<uint8_t, 4>& value) {
+  std::string text;
+  for (size_t i = 0; i < 3 && value[i] != 0; ++i) text += (text.empty() ? "" : " ") + std::to_string(value[i]);
+  return text;
+}
+
+// Decimal codes separated by anything else, three at most; a code above 255 keeps its last byte.
+std::array<uint8_t, 4> ParseCodes(const std::string& text) {
+  std::array<uint8_t, 4> value{0, 0, 0, 0};
+  size_t n = 0, at = 0;
+  while (at < text.size() && n < 3) {
+    while (at < text.size() && (text[at] < '0' || text[at] > '9')) ++at;
+    if (at == text.size()) break;
+    uint32_t code = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) code = (code * 10 + uint32_t(text[at] - '0')) & 0xFFFF;
+    value[n++] = uint8_t(code);
+  }
+  return value;
+}
+
+std::string TableName(int16_t table) {
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  return FromPascal(name);
+}
+
+// The kinds the fields list leaves out (each written as its number plus one): those no run moves.
+std::string ExcludedKinds() {
+  std::string kinds;
+  for (int type = 0; type < 40; ++type)
+    if (!TransferableFieldType(uint8_t(type)) || type == kFieldBlob) kinds.push_back(char(type + 1));
+  return kinds;
+}
+
+// The settings files: type 'Q9SI', known by their extension.
+constexpr char kSettingsExtension[] = ".q9si";
+constexpr int64_t kMostSettingsFileBytes = 1 << 20;
+
+bool IsSettingsFile(const std::string& path) {
+  const size_t n = std::strlen(kSettingsExtension);
+  if (path.size() <= n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::tolower(uint8_t(path[path.size() - n + i])) != kSettingsExtension[i]) return false;
+  return true;
+}
+
+// Written beside the file under a temporary name and renamed over it once on disk.
+bool WriteSettingsFile(const IE_Settings& settings, const std::string& path) {
+  SettingsBytes out;
+  settings.Save(out);
+  const std::string temporary = path + ".saving";
+  DataFileStream file;
+  int fault = file.CreateForWriting(temporary);
+  if (fault == 0) {
+    file.Write(out.Bytes().data(), out.Bytes().size());
+    fault = file.Close();
+  }
+  if (fault == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) fault = errno;
+  if (fault == 0) return true;
+  std::remove(temporary.c_str());
+  ShowImportExportText("The settings could not be saved in \"" + path + "\": " + std::strerror(fault) + ".");
+  return false;
+}
+
+// The bytes of a settings file: empty when it is not one, cannot be read or is too large to be one.
+std::vector<uint8_t> ReadSettingsFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  DataFileStream file;
+  if (!IsSettingsFile(path) || file.OpenForReading(path) != 0 || file.Size() > kMostSettingsFileBytes) return bytes;
+  bytes.reserve(size_t(file.Size()));
+  for (int c = file.ReadByte(); c >= 0; c = file.ReadByte()) bytes.push_back(uint8_t(c));
+  return bytes;
+}
+
+std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
+  request.parent = parent;
+  if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
+  FileDialogAnswer answer;
+  const TbOSErr r = save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  if (r != 0 || answer.path.empty()) return {};
+  return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
+}
+
+bool EqualNames(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+  return true;
+}
+
+// A table's name: 1 to 31 characters, none of the language's separators, not beginning with a
+// punctuation mark that starts another kind of name.
+bool IsNewTableName(const std::string& name) {
+  if (name.empty() || name.size() > 31 || std::string("!.,'@:[] ").find(name[0]) != std::string::npos) return false;
+  for (char c : name)
+    if (uint8_t(c) < 32 || std::string("[]:;\"+-*/=<>()&|#^%{}").find(c) != std::string::npos) return false;
+  return true;
+}
+
+VStr<255> MacText(const std::string& text) {
+  VStr<255> shown;
+  shown.FromCString(text.substr(0, 255).c_str(), kCharSetMac);
+  return shown;
+}
+
+constexpr uint8_t kSolid[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+}  // namespace
+
+std::string NewFieldName(const IE_Settings& settings, int32_t column) {
+  if (column < 0 || size_t(column) >= settings.columns.size()) return {};
+  const std::string& name = settings.columns[size_t(column)]->name;
+  return (name.empty() ? std::string(kNewFieldStem) + std::to_string(column + 1) : name).substr(0, 31);
+}
+
+int16_t CreateNewTable(IE_Settings& settings) {
+  const int16_t count = int16_t(std::min<size_t>(settings.columns.size(), size_t(kMostNewTableFields)));
+  if (count == 0 || TableCountOfStructure() >= kMostStructureTables) return 0;
+  TbHandle descriptions = TbNewHandle(2 + int32_t(count) * kFieldEntrySize);
+  if (!descriptions) return 0;
+  std::memset(*descriptions, 0, size_t(TbGetHandleSize(descriptions)));
+  std::memcpy(*descriptions, &count, 2);
+  for (int16_t c = 0; c < count; ++c) {
+    auto* d = reinterpret_cast<uint8_t*>(*descriptions) + 2 + int32_t(c) * kFieldEntrySize;
+    unsigned char name[32] = {0};
+    ToPascal(NewFieldName(settings, c), name, 31);
+    std::memcpy(d, name, size_t(name[0]) + 1);
+    const IE_Field& column = *settings.columns[size_t(c)];
+    const uint8_t kind = column.kind;
+    const bool plain = kind == kFieldReal || kind == kFieldText || kind == kFieldDate || kind == kFieldBoolean ||
+                       kind == kFieldTime || kind == kFieldInteger || kind == kFieldLong;
+    d[kFieldEntryType] = plain ? kind : uint8_t(kFieldAlpha);
+    const int16_t length = column.width > 0 ? int16_t(std::clamp<int>(column.width, 2, 80)) : int16_t(80);
+    std::memcpy(d + kFieldEntryAlphaLength, &length, 2);
+  }
+  const int16_t before = TableCountOfStructure();
+  EngineBlock block{};
+  block.handle = reinterpret_cast<intptr_t>(descriptions);
+  unsigned char tableName[256] = {0};
+  ToPascal(settings.newTableName.substr(0, 31), tableName, 31);
+  std::memcpy(block.secondText, tableName, size_t(tableName[0]) + 1);
+  DispatchEngineCallBack(kSelCreateTable, &block);
+  TbDisposeHandle(descriptions);
+  // A client learns of the new table when its structure is next compared with the server's.
+  for (int tries = 0; block.error == 0 && TableCountOfStructure() <= before && tries < 20; ++tries) {
+    SetLastStructureCheck(0);
+    SyncStructureIfChanged();
+    if (TableCountOfStructure() <= before) HostWaitForDescriptors(50000000);
+  }
+  const int16_t table = TableCountOfStructure();
+  if (block.error != 0 || table <= before) {
+    ShowImportExportText("Error " + std::to_string(block.error) + ": the new table \"" + settings.newTableName +
+                         "\" could not be made.");
+    return 0;
+  }
+  for (int16_t c = 0; c < count; ++c) {
+    const IE_Item item{table, int16_t(c + 1), ""};
+    settings.columns[size_t(c)]->SetItem(&item, true);
+  }
+  settings.SetTable(table);
+  return table;
+}
+
+IE_Dialog::IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName)
+    : VDialQ9(nullptr, formName, true), fSettings(settings), fPaneName(paneName) {
+  SetWindowType(5, true, false, true);
+}
+
+IE_Dialog::~IE_Dialog() {
+  if (fForms) {
+    DisposeHierList(fForms);
+    delete fForms;
+  }
+  if (S().dialog == this) S().dialog = nullptr;
+}
+
+void IE_Dialog::FillFormsList() {
+  if (!fForms) {
+    fForms = new HierList;
+    InitHierList(fForms, false, 31);
+    fForms->displayMode = 1;
+  }
+  ClearHierList(fForms);
+  fFormNames.clear();
+  for (const TableFormEntry& form : TableForms(fSettings.table)) {
+    if (form.InTrash() || form.name.empty()) continue;
+    if (form.accessGroup != 0 && !Installed<ApplicationServices>().isUserInGroup(form.accessGroup)) continue;
+    unsigned char name[256] = {0};
+    ToPascal(form.name, name, 31);
+    AppendHierListTopItem(fForms, name, 0);
+    fFormNames.push_back(form.name);
+  }
+  MarkHierListChanged(fForms);
+  SetVariableLong("l_Form", int32_t(HierListReference(fForms)));
+  SetObjectEnterable("l_Form", false);
+  InvalidateObject("l_Form");
+}
+
+void IE_Dialog::ShowFormMode() {
+  const bool form = fSettings.formOption != 0;
+  SetVariableLong("t_Mode", form ? 2 : 1);
+  SetObjectVisible("l_Fields", !form);
+  SetObjectVisible("l_Form", form);
+  if (form) FillFormsList();
+}
+
+std::vector<IE_Dialog::FormValue> IE_Dialog::FormValues(const std::string& formName) {
+  std::vector<FormValue> values;
+  std::unique_ptr<FormRecord> form;
+  if (formName.empty() || LoadTableForm(fSettings.table, formName, &form) != 0 || !form) return values;
+  const TbHandle d = DescriptorOf(fSettings.table);
+  for (const ObjectChain& page : form->pages)
+    for (const auto& o : page) {
+      if (o->type == kRecordField) {
+        const int16_t table = o->tableIndex != 0 ? o->tableIndex : fSettings.table;
+        const TbHandle of = table == fSettings.table ? d : DescriptorOf(table);
+        if (!of || o->fieldNumber < 1 || o->fieldNumber > DescriptorFieldCount(of)) continue;
+        const uint8_t type = FieldType(of, o->fieldNumber);
+        if (!TransferableFieldType(type) || type == kFieldBlob) continue;
+        values.push_back(FormValue{table, o->fieldNumber, ""});
+      } else if (o->type == kRecordActive && !o->variable.empty()) {
+        // Buttons, pictures and the areas of other objects hold no value of a record.
+        const uint8_t k = o->kind;
+        if (k == kActiveEnterable || k == kActiveDisplay || k == kActiveCheckBox || k == kActivePopUp ||
+            k == kActiveDropDownList || k == kActiveComboBox)
+          values.push_back(FormValue{0, 0, o->variable});
+      }
+    }
+  return values;
+}
+
+void IE_Dialog::SetCurrentColumn(int32_t column) {
+  fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
+  RedrawPane();
+}
+
+std::string IE_Dialog::ColumnTitle(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return {};
+  const IE_Field& c = *Columns()[size_t(column)];
+  if (fSettings.createTable && fSettings.engine && fSettings.engine->IsImport()) return NewFieldName(fSettings, column);
+  if (c.item && c.item->field == 0 && !c.item->text.empty()) return c.item->text;  // a form's variable
+  if (!c.item || c.item->field == 0) return kNotImported;
+  return c.item->GetTitle(c.item->table != fSettings.table, false);
+}
+
+std::string IE_Dialog::ColumnName(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return {};
+  return Columns()[size_t(column)]->name;
+}
+
+int32_t IE_Dialog::ColumnAt(int16_t h) {
+  const TbRect r = GetObjectRect(fPaneName);
+  if (h < r.left || h >= r.right) return -1;
+  const int32_t column = (h - r.left) / kPaneColumnWidth;
+  return column < ColumnCount() ? column : -1;
+}
+
+void IE_Dialog::AssignListSelection(int32_t column) {
+  int16_t table = 0, field = 0;
+  if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+  AssignFieldToColumn(table, field, column);
+}
+
+void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
+
+int16_t IE_Dialog::ChosenTable() {
+  const int32_t element = GetVariableLong("a_Table");
+  return element >= 1 && element <= TableCountOfStructure() ? int16_t(element) : fSettings.table;
+}
+
+void IE_Dialog::ShowTable() {
+  std::vector<std::string> names;
+  for (int16_t t = 1; t <= TableCountOfStructure(); ++t) names.push_back(TableName(t));
+  SetTextArray("a_Table", names);
+  SetVariableLong("a_Table", fSettings.table);
+}
+
+void IE_Dialog::FillFieldsList() {
+  FillWithFieldTree("l_Fields", fSettings.table, ExcludedKinds());
+  // The first line is the table itself, open on its fields.
+  if (HierList* list = HierListFromReference(uint32_t(GetVariableLong("l_Fields")))) {
+    UpdateHierListLines(list);
+    if (HierItem table = GetHierListLineItem(list, 1)) SetHierListItemExpanded(table, list, true);
+    UpdateHierListLines(list);
+  }
+  SetObjectEnterable("l_Fields", false);
+  InvalidateObject("l_Fields");
+}
+
+std::string IE_Dialog::EntryText(const char* name) {
+  if (GetCurrentObjectName() == name) return GetCurrentText();
+  return GetVariableText(name);
+}
+
+void IE_Dialog::ShowFieldDelimiter() {
+  std::vector<std::string> names;
+  for (const DelimiterChoice& c : kFieldDelimiters) names.push_back(c.name);
+  SetTextArray("a_EndField", names);
+  int32_t element = kOtherDelimiter;
+  for (int32_t i = 0; i + 1 < kOtherDelimiter; ++i)
+    if (fSettings.fieldDelimiter == std::array<uint8_t, 4>{kFieldDelimiters[i].value, 0, 0, 0}) element = i + 1;
+  SetVariableLong("a_EndField", element);
+  fShownDelimiter = CodesText(fSettings.fieldDelimiter);
+  SetVariableText("v_EndField", fShownDelimiter);
+}
+
+bool IE_Dialog::HandleDelimiter(const std::string& name) {
+  if (name == "a_EndField") {
+    const int32_t element = GetVariableLong("a_EndField");
+    if (element == kOtherDelimiter) {
+      FocusObject("v_EndField");
+      return true;
+    }
+    if (element < 1 || element > kOtherDelimiter) return true;
+    fSettings.fieldDelimiter = {kFieldDelimiters[element - 1].value, 0, 0, 0};
+  } else if (name == "v_EndField") {
+    const std::string text = EntryText("v_EndField");
+    if (text == fShownDelimiter) return true;
+    fSettings.fieldDelimiter = ParseCodes(text);
+  } else {
+    return false;
+  }
+  ShowFieldDelimiter();
+  DelimiterChanged();
+  return true;
+}
+
+bool IE_Dialog::SaveSettings(const std::string& path) {
+  // What is typed and not yet left belongs to the settings saved.
+  const std::string typed = EntryText("v_FileName");
+  if (typed != fShownPath) FileNameChanged(typed);
+  return WriteSettingsFile(fSettings, path);
+}
+
+bool IE_Dialog::LoadSettings(const std::string& path) {
+  const std::vector<uint8_t> bytes = ReadSettingsFile(path);
+  if (bytes.empty()) return false;  // not a settings file: nothing changes
+  SettingsBytes in(bytes);
+  std::string error;
+  IE_Settings loaded(fSettings.table, false);
+  if (!loaded.Load(in, &error)) {
+    ShowImportExportText("The settings file \"" + path + "\" could not be read.");
+    return false;
+  }
+  SettingsBytes again(bytes);
+  const int16_t table = fSettings.table;
+  // An export's items are read with the settings, in place of those listed now.
+  fSettings.items.clear();
+  fSettings.Load(again, &error);
+  if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
+  SettingsLoaded(again);
+  return true;
+}
+
+bool IE_Dialog::BindAreas() {
+  BindAreaCallback(fPaneName, PaneCallback);
+  return true;
+}
+
+bool IE_Dialog::BeforeOpen() {
+  S().dialog = this;
+  return true;
+}
+
+bool IE_Dialog::AfterOpen() {
+  // The list gives its lines to drags and the pane takes them.
+  if (auto* form = static_cast<VFormContext*>(GetContext()->form)) {
+    if (VFormObject* list = form->FindFormObjectByVariable("l_Fields")) {
+      list->GetRecord()->dragDrop.emplace();
+      list->GetRecord()->draggable = true;
+    }
+    if (VFormObject* pane = form->FindFormObjectByVariable(fPaneName)) {
+      pane->GetRecord()->dragDrop.emplace();
+      pane->GetRecord()->dragDrop->dropArea = 1;
+    }
+  }
+  ShowTable();
+  FillFieldsList();
+  ShowFieldDelimiter();
+  SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
+  SetTextArray("t_Mode", {"Fields", "Form"});
+  ShowFormMode();
+  return true;
+}
+
+void IE_Dialog::SelectionChanged(const std::string& name, int16_t page) {
+  if (name == "l_Form") ObjectClicked(name, page);
+}
+
+void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
+  RetainContext();
+  if (name == "b_Browse") {
+    ChooseFile();
+  } else if (name == "b_Save") {
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true); !path.empty()) SaveSettings(path);
+  } else if (name == "b_Load") {
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettings(path);
+  } else if (name == "v_FileName") {
+    const std::string path = EntryText("v_FileName");
+    if (path != fShownPath) FileNameChanged(path);
+  } else if (name == "t_Mode") {
+    const bool form = GetVariableLong("t_Mode") == 2;
+    if (form != (fSettings.formOption != 0)) {
+      fSettings.formOption = form ? 1 : 0;
+      ShowFormMode();
+      ModeChanged();
+    }
+  } else if (name == "l_Form") {
+    const int32_t line = GetListSelectedLine("l_Form");
+    if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
+  } else if (!HandleDelimiter(name) && !Handle(name)) {
+    ReleaseContext();
+    return;
+  }
+  UpdateOKButton();
+  ReleaseContext();
+}
+
+void IE_Dialog::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
+  if (name != "l_Fields") return;
+  RetainContext();
+  DoubleClickField();
+  UpdateOKButton();
+  RedrawPane();
+  ReleaseContext();
+}
+
+void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
+  if (name != fPaneName) return;
+  const DialogDragSource& from = GetContext()->dragSource;
+  if (std::strcmp(from.variable, "l_Fields") != 0) return;
+  auto* form = static_cast<VFormContext*>(GetContext()->form);
+  const int16_t h = form ? form->GetDropRecord().h : int16_t(-1);
+  RetainContext();
+  DropField(ColumnAt(h));
+  UpdateOKButton();
+  RedrawPane();
+  ReleaseContext();
+}
+
+bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+  // A path typed and not yet left is taken as the user's.
+  const std::string path = EntryText("v_FileName");
+  if (path != fShownPath) FileNameChanged(path);
+  HandleDelimiter("v_EndField");
+  UpdateOKButton();
+  return IsObjectEnabled("b_OK");
+}
+
+void IE_Dialog::CleanUp() {
+  if (S().dialog == this) S().dialog = nullptr;
+}
+
+void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+  IE_Dialog* dialog = S().dialog;
+  if (!dialog || !data || !event) return;
+  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
+  dialog->fPaneRect = area;
+  switch (event->what) {
+    case kAreaUpdateEvent: dialog->DrawPane(area); break;
+    case kAreaMouseDownEvent: {
+      const int32_t column = (event->where.h - area.left) / kPaneColumnWidth;
+      if (event->where.h >= area.left && column < dialog->ColumnCount()) dialog->SetCurrentColumn(column);
+      break;
+    }
+    case kAreaKeyDownEvent:
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
+    case kAreaActiveQuery: event->message = kAreaAnswerActive; break;
+    default: break;
+  }
+}
+
+void IE_Dialog::DrawPane(const TbRect& area) {
+  HDC dc = TbGetPortHDC();
+  if (!dc) return;
+  // The painter's text goes where it moved the pen, as in a window's buffer.
+  const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+  DrawPaneIn(dc, area);
+  SetTextAlign(dc, align);
+}
+
+void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
+  VPainter painter(static_cast<HDC>(context), false);
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  painter.SetFillPatternBits(kSolid);
+  painter.SetLinePatternBits(kSolid);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(area.left, area.top, width, height);
+  painter.SetFillRGB(RGB(230, 230, 230));
+  painter.PaintRectCoords(area.left, area.top, width, kPaneHeaderHeight);
+  painter.SetLineRGB(RGB(0, 0, 0));
+  painter.SetTextRGB(RGB(0, 0, 0));
+  painter.SetLineSize(1);
+  painter.SetFontByNumber(5);
+  painter.SetFontSize(9, false);
+  painter.FrameRectCoords(area.left, area.top, width, height);
+  painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
+  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
+  for (int32_t c = 0; c < ColumnCount(); ++c) {
+    const int32_t left = area.left + c * kPaneColumnWidth;
+    if (left >= area.right) break;
+    const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
+    painter.DrawTextInBox(MacText(ColumnTitle(c)), 1, 0, left + 2, area.top + 2, w - 4, 15, true);
+    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, left + 2, area.top + 17, w - 4, 15, true);
+    painter.FrameRectCoords(left + w - 1, area.top, 1, height);
+    for (int32_t r = 0; r < rows; ++r) {
+      const auto& row = fPreview[size_t(r)];
+      if (size_t(c) < row.size())
+        painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + kPaneHeaderHeight + r * kPaneRowHeight,
+                              w - 6, kPaneRowHeight, true);
+    }
+    if (c == fCurrent) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, kPaneHeaderHeight - 2);
+  }
+}
+
+IE_Dialog* OpenImportExportDialog() { return S().dialog; }
+
+namespace {
+
+// The import: the file's columns as the format found them, each taking one field of the table at most.
+class IE_ImportDialog : public IE_Dialog {
+ public:
+  explicit IE_ImportDialog(IE_Settings& settings, const char* formName = "Import")
+      : IE_Dialog(settings, formName, "ImportView") {}
+
+  std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.columns; }
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    EnableObject("a_Format", false);
+    ShowMode();
+    ShowNewTable();
+    if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
+    UpdateOKButton();
+    return true;
+  }
+
+  // "ck_Create" is offered while the structure takes one more table; its name is typed in "v_TableName".
+  void ShowNewTable() {
+    SetObjectVisible("ck_Create", TableCountOfStructure() < kMostStructureTables);
+    SetVariableLong("ck_Create", fSettings.createTable != 0);
+    SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
+    SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
+    EnableObject("v_TableName", fSettings.createTable != 0);
+    EnableObject("a_Table", fSettings.createTable == 0);
+  }
+
+  // The new table's name must differ from every table's and be a name of the language.
+  bool NewTableNameAccepted() {
+    const std::string& name = fSettings.newTableName;
+    std::string problem;
+    for (int16_t t = 1; t <= TableCountOfStructure() && problem.empty(); ++t)
+      if (EqualNames(TableName(t), name)) problem = "A table named \"" + name + "\" exists already.";
+    if (problem.empty() && !IsNewTableName(name)) problem = "\"" + name + "\" is not a valid table name.";
+    if (problem.empty()) return true;
+    ShowImportExportText(problem);
+    return false;
+  }
+
+  bool CanAccept(const std::string& name, int16_t page) override {
+    if (!IE_Dialog::CanAccept(name, page)) return false;
+    const std::string typed = EntryText("v_TableName");
+    if (fSettings.createTable && typed != fShownTableName) fSettings.newTableName = fShownTableName = typed;
+    return !fSettings.createTable || NewTableNameAccepted();
+  }
+
+  void ShowMode() {
+    SetVariableLong("rb_Create", fSettings.importMode == kImportAdd);
+    SetVariableLong("rb_Replace", fSettings.importMode == kImportReplace);
+    SetVariableLong("rb_Update", fSettings.importMode == kImportUpdate);
+  }
+
+  void ChooseFile() override {
+    FileDialogRequest request;
+    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+    request.parent = GetNativeWindow();
+    FileDialogAnswer answer;
+    if (RunOpenFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+  }
+
+  void FileNameChanged(const std::string& path) override {
+    fShownPath = path;
+    SetVariableText("v_FileName", path);
+    fPreview.clear();
+    fCurrent = -1;
+    std::string error;
+    if (path.empty() || !fSettings.OpenDataFile(path, false, &error)) {
+      fSettings.columns.clear();
+      if (!path.empty()) ShowAttentionAlert(reinterpret_cast<const unsigned char*>(PascalOf(error).c_str()));
+      RedrawPane();
+      return;
+    }
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  // The loaded settings' file opened and recognised, then its column list as the settings file keeps it.
+  void SettingsLoaded(SettingsBytes& rest) override {
+    const uint8_t format = fSettings.format;
+    const std::array<uint8_t, 4> delimiter = fSettings.fieldDelimiter;
+    ShowTable();
+    FillFieldsList();
+    ShowMode();
+    ShowNewTable();
+    fShownPath.clear();
+    FileNameChanged(fSettings.dataFilePath);
+    if (fSettings.engine) {
+      if (fSettings.format != format) fSettings.SetTextFormat(format);
+      fSettings.fieldDelimiter = delimiter;
+      fSettings.ResetColumns();
+      fSettings.ReadImportFieldList(rest);
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns)
+        if (!column->item) column->SetItem(&none, true);
+      RefreshPreview();
+      SetCurrentColumn(0);
+    }
+    ShowFieldDelimiter();
+  }
+
+  // Each column, in order, takes the next value of the form: a field, or a variable named by the
+  // form's object; the columns beyond the form's values take nothing.
+  void FillFromForm(const std::string& formName) override {
+    const std::vector<FormValue> values = FormValues(formName);
+    for (size_t c = 0; c < fSettings.columns.size(); ++c) {
+      const IE_Item item = c < values.size() ? IE_Item{values[c].table, values[c].field, values[c].variable}
+                                             : IE_Item{0, 0, ""};
+      fSettings.columns[c]->SetItem(&item, false);
+    }
+    RedrawPane();
+  }
+  void ModeChanged() override {
+    if (!fSettings.formOption) ProposeMapping();
+    RedrawPane();
+  }
+
+  // The file read again with the new delimiter: its columns as they now fall.
+  void DelimiterChanged() override {
+    if (fSettings.format == kFormatDelimited) Reanalyse();
+  }
+
+  // The columns made again from the file, with their titles from its first line when asked.
+  void Reanalyse() {
+    if (!fSettings.engine) return;
+    fSettings.ResetColumns();
+    fCurrent = -1;
+    if (fSettings.createTable) {
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns) column->SetItem(&none, false);
+    } else {
+      ProposeMapping();
+    }
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  static std::string PascalOf(const std::string& text) {
+    const std::string cut = text.substr(0, 255);
+    return std::string(1, char(cut.size())) + cut;
+  }
+
+  // First fit: each column, in order, takes the first field that suits it and no column holds yet.
+  void ProposeMapping() {
+    const TbHandle d = DescriptorOf(fSettings.table);
+    const int16_t fields = d ? DescriptorFieldCount(d) : 0;
+    std::vector<bool> held(size_t(fields) + 1, false);
+    for (auto& column : fSettings.columns) {
+      IE_Item item{0, 0, ""};
+      for (int16_t f = 1; f <= fields; ++f) {
+        const uint8_t type = FieldType(d, f);
+        if (held[size_t(f)] || !TransferableFieldType(type) || type == kFieldBlob || !column->Accepts(type)) continue;
+        item = IE_Item{fSettings.table, f, ""};
+        held[size_t(f)] = true;
+        break;
+      }
+      column->SetItem(&item, true);
+    }
+  }
+
+  void RefreshPreview() override {
+    fPreview.clear();
+    IE* engine = fSettings.engine.get();
+    if (engine && !fSettings.columns.empty()) {
+      engine->previewing = true;
+      engine->Rewind();
+      engine->firstOfBlock = kNoBlock;
+      engine->EnsureBlock(0, kMostPreviewRows);
+      const int32_t known = engine->currentRecord - (engine->firstOfBlock == kNoBlock ? 0 : engine->firstOfBlock);
+      for (int32_t r = 0; r < std::min(known, kMostPreviewRows); ++r) {
+        std::vector<std::string> row;
+        for (auto& column : fSettings.columns) row.push_back(column->ElementText(r, true));
+        fPreview.push_back(std::move(row));
+      }
+      engine->Rewind();
+      engine->firstOfBlock = kNoBlock;
+    }
+    RedrawPane();
+  }
+
+  // A field is held by one column at most: the column that had it lets it go.
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || table <= 0 || field <= 0) return;
+    const IE_Item none{0, 0, ""};
+    for (auto& c : fSettings.columns)
+      if (c->item && c->item->table == table && c->item->field == field) c->SetItem(&none, false);
+    const IE_Item item{table, field, ""};
+    fSettings.columns[size_t(column)]->SetItem(&item, false);
+    RedrawPane();
+  }
+
+  // The current column (the first when none is) takes the field, and the next column becomes current.
+  void DoubleClickField() override {
+    if (ColumnCount() == 0 || fSettings.createTable) return;
+    const int32_t column = fCurrent >= 0 ? fCurrent : 0;
+    AssignListSelection(column);
+    const int32_t line = GetListSelectedLine("l_Fields");
+    SetListSelectedLine("l_Fields", line > 0 && line < GetListLineCount("l_Fields") ? line + 1 : 0);
+    SetCurrentColumn(column + 1 < ColumnCount() ? column + 1 : column);
+  }
+
+  void DropField(int32_t column) override {
+    if (column < 0 || fSettings.createTable) return;
+    AssignListSelection(column);
+    SetCurrentColumn(column);
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "ck_Create") {
+      fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
+      ShowNewTable();
+      if (fSettings.createTable) {
+        // The columns make the new table's fields, in order: none is bound to a field before.
+        const IE_Item none{0, 0, ""};
+        for (auto& column : fSettings.columns) column->SetItem(&none, false);
+      } else {
+        ProposeMapping();
+      }
+      RedrawPane();
+      return true;
+    }
+    if (name == "v_TableName") {
+      fSettings.newTableName = fShownTableName = EntryText("v_TableName");
+      return true;
+    }
+    if (name == "ck_ColumnTitle") {
+      fSettings.columnTitles = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
+      Reanalyse();
+      return true;
+    }
+    if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {
+      fSettings.importMode = name == "rb_Create" ? kImportAdd : name == "rb_Replace" ? kImportReplace : kImportUpdate;
+      ShowMode();
+      return true;
+    }
+    if (name == "a_Table") {
+      const int16_t table = ChosenTable();
+      if (table == fSettings.table) return true;
+      fSettings.SetTable(table);
+      FillFieldsList();
+      ProposeMapping();
+      RefreshPreview();
+      return true;
+    }
+    return false;
+  }
+
+  // OK takes a file whose format counts records and at least one column with a field.
+  void UpdateOKButton() override {
+    bool mapped = fSettings.createTable && !fSettings.columns.empty();
+    for (auto& c : fSettings.columns)
+      mapped = mapped || (c->item && (c->item->field != 0 || (fSettings.formOption && !c->item->text.empty())));
+    EnableObject("b_OK", fSettings.table != 0 && fSettings.engine && fSettings.engine->recordCount != 0 && mapped);
+  }
+
+ protected:
+  std::string fShownTableName;
+};
+
+// The export: the items the user lists, from the fields of the table; the same field may be listed twice.
+class IE_ExportDialog : public IE_Dialog {
+ public:
+  explicit IE_ExportDialog(IE_Settings& settings, const char* formName = "Export")
+      : IE_Dialog(settings, formName, "ExportView") {}
+
+  std::vector<std::unique_ptr<IE_Field>>& Columns() override { return fSettings.items; }
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowRecords();
+    if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    RefreshPreview();
+    UpdateOKButton();
+    return true;
+  }
+
+  void ShowRecords() {
+    SetVariableLong("r_All", fSettings.allRecords != 0);
+    SetVariableLong("r_Select", fSettings.allRecords == 0);
+    if (fSettings.engine) fSettings.engine->Rewind();
+    const int32_t count = fSettings.engine ? std::abs(fSettings.engine->recordCount) : 0;
+    SetVariableText("v_SelRec", std::to_string(count) + (count == 1 ? " record" : " records"));
+  }
+
+  void ChooseFile() override {
+    FileDialogRequest request;
+    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+    request.parent = GetNativeWindow();
+    request.proposedName = TableName(fSettings.table) + ".txt";
+    FileDialogAnswer answer;
+    if (RunSaveFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+  }
+
+  void FileNameChanged(const std::string& path) override {
+    fShownPath = path;
+    SetVariableText("v_FileName", path);
+    fSettings.SetDataFile(path);
+  }
+
+  void RefreshPreview() override {
+    fPreview.clear();
+    IE* engine = fSettings.engine.get();
+    if (engine && !fSettings.items.empty()) {
+      for (auto& item : fSettings.items) item->owner = engine;
+      engine->previewing = true;
+      engine->Rewind();
+      const int32_t rows = std::min(std::abs(engine->recordCount), kMostPreviewRows);
+      if (rows > 0 && engine->EnsureBlock(0, rows) == 0)
+        for (int32_t r = 0; r < rows; ++r) {
+          std::vector<std::string> row;
+          for (auto& item : fSettings.items) row.push_back(item->ElementText(r, false));
+          fPreview.push_back(std::move(row));
+        }
+      for (auto& item : fSettings.items) item->ResetValues();
+      engine->Rewind();
+    }
+    RedrawPane();
+  }
+
+  void AppendItem(int16_t table, int16_t field) {
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    fSettings.items.push_back(std::move(item));
+  }
+
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || field <= 0) return;
+    const IE_Item item{table, field, ""};
+    fSettings.items[size_t(column)]->SetItem(&item, true);
+  }
+
+  void AddSelectedField() {
+    int16_t table = 0, field = 0;
+    if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    AppendItem(table, field);
+    RefreshPreview();
+  }
+
+  void DoubleClickField() override { AddSelectedField(); }
+  void DelimiterChanged() override {}
+  // The form's values become the exported items: its fields and its variables, in order.
+  void FillFromForm(const std::string& formName) override {
+    fSettings.items.clear();
+    for (const FormValue& v : FormValues(formName)) {
+      std::unique_ptr<IE_Field> item;
+      if (v.field) item = std::make_unique<IE_CritField>(IE_Item{v.table, v.field, ""});
+      else item = std::make_unique<IE_VarField>(IE_Item{0, 0, v.variable});
+      item->owner = fSettings.engine.get();
+      fSettings.items.push_back(std::move(item));
+    }
+    fCurrent = -1;
+    RefreshPreview();
+  }
+  void ModeChanged() override {
+    fSettings.items.clear();
+    fCurrent = -1;
+    RefreshPreview();
+  }
+  void SettingsLoaded(SettingsBytes&) override {
+    fCurrent = -1;
+    ShowTable();
+    FillFieldsList();
+    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowFieldDelimiter();
+    SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    ShowRecords();
+    RefreshPreview();
+  }
+  // A field dropped anywhere on the pane is added as "add field" does.
+  void DropField(int32_t) override { AddSelectedField(); }
+
+  bool Handle(const std::string& name) override {
+    if (name == "b_AddField") {
+      AddSelectedField();
+    } else if (name == "b_AddAll") {
+      fSettings.ExportAllFields();
+      RefreshPreview();
+    } else if (name == "b_DelField") {
+      if (fCurrent >= 0 && fCurrent < ColumnCount()) fSettings.items.erase(fSettings.items.begin() + fCurrent);
+      fCurrent = std::min(fCurrent, ColumnCount() - 1);
+      RefreshPreview();
+    } else if (name == "b_DelAll") {
+      fSettings.items.clear();
+      fCurrent = -1;
+      RefreshPreview();
+    } else if (name == "r_All" || name == "r_Select") {
+      fSettings.allRecords = name == "r_All" ? 1 : 0;
+      ShowRecords();
+      RefreshPreview();
+    } else if (name == "a_Format") {
+      const int32_t element = GetVariableLong("a_Format");
+      if (element < 1 || element > int32_t(std::size(kImportFormats))) return true;
+      fSettings.format = uint8_t(element - 1);
+      if (fSettings.format == kFormatDelimited) fSettings.fieldDelimiter = {9, 0, 0, 0};
+      if (fSettings.format == kFormatFixedWidth) fSettings.fieldDelimiter = {0, 0, 0, 0};
+      ShowFieldDelimiter();
+    } else if (name == "a_Table") {
+      const int16_t table = ChosenTable();
+      if (table == fSettings.table) return true;
+      fSettings.SetTable(table);
+      fSettings.items.clear();
+      fCurrent = -1;
+      FillFieldsList();
+      ShowRecords();
+      RefreshPreview();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // OK takes at least one item, some records to write and a file.
+  void UpdateOKButton() override {
+    const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
+    EnableObject("b_OK", !fSettings.items.empty() && records && !fShownPath.empty());
+  }
+};
+
+
+// What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
+// connection while it is open, else one of the run's own, made without a password), and the tables
+// its catalog lists in "a_TableName", whose first element chooses none.
+class ODBCSource {
+ public:
+  ODBCSource(VDialQ9& dialog, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* processConnection,
+             std::string& table)
+      : fDialog(dialog), fOwn(own), fConnection(processConnection), fTable(table) {}
+
+  CODBCDatabase* Connection() const { return fConnection && fConnection->connected ? fConnection : nullptr; }
+  const std::string& Table() const { return fTable; }
+
+  void ShowDataSources() {
+    CODBCDatabase lister;
+    std::vector<std::string> names;
+    lister.DataSourceNames(&names);
+    fSources = {kChooseDataSource};
+    fSources.insert(fSources.end(), names.begin(), names.end());
+    fDialog.SetTextArray("a_DataSource", fSources);
+    int32_t element = 1;
+    if (Connection())
+      for (size_t i = 1; i < fSources.size(); ++i)
+        if (fSources[i] == Connection()->dataSourceName) element = int32_t(i + 1);
+    fDialog.SetVariableLong("a_DataSource", element);
+    fDialog.SetVariableText("v_DataSourceName", Connection() ? Connection()->GetConnectionText() : std::string());
+  }
+
+  // A data source chosen: connected on a connection of the run's own; false when it could not be.
+  bool ChooseDataSource() {
+    const int32_t element = fDialog.GetVariableLong("a_DataSource");
+    if (element < 2 || element > int32_t(fSources.size())) return false;
+    const std::string& name = fSources[size_t(element - 1)];
+    if (Connection() && Connection()->dataSourceName == name) return false;
+    auto connection = std::make_unique<CODBCDatabase>();
+    if (connection->Connect(name, nullptr, nullptr) != 0) {
+      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + connection->error.message);
+      ShowDataSources();
+      return false;
+    }
+    fOwn = std::move(connection);
+    fConnection = fOwn.get();
+    fTable.clear();
+    ShowDataSources();
+    return true;
+  }
+
+  void ShowTables() {
+    std::vector<std::string> names;
+    if (Connection()) Connection()->TableNames(&names);
+    fTables = {kChooseTable};
+    fTables.insert(fTables.end(), names.begin(), names.end());
+    fDialog.SetTextArray("a_TableName", fTables);
+    int32_t element = 1;
+    for (size_t i = 1; i < fTables.size(); ++i)
+      if (fTables[i] == fTable) element = int32_t(i + 1);
+    fDialog.SetVariableLong("a_TableName", element);
+    if (element == 1 && !fTable.empty()) {
+      fTable.clear();
+      ShowImportExportText("This table does not exist on the data source anymore.");
+    }
+  }
+
+  // The table chosen; false for the first element, which chooses none, or the same table.
+  bool ChooseTable() {
+    const int32_t element = fDialog.GetVariableLong("a_TableName");
+    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == fTable) return false;
+    fTable = fTables[size_t(element - 1)];
+    return true;
+  }
+
+ private:
+  static constexpr const char* kChooseDataSource = "Choose a data source";
+  static constexpr const char* kChooseTable = "Choose a table";
+  VDialQ9& fDialog;
+  std::unique_ptr<CODBCDatabase>& fOwn;
+  CODBCDatabase* fConnection;
+  std::string& fTable;
+  std::vector<std::string> fSources, fTables;
+};
+
+// The import of a data source's table: its columns are those of the table, mapped as a file's are.
+class ODBC_IE_ImportDialog : public IE_ImportDialog {
+ public:
+  ODBC_IE_ImportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
+                       std::string& table)
+      : IE_ImportDialog(settings, "ODBC Import"), fSource(*this, own, process, table) {}
+
+  bool AfterOpen() override {
+    IE_Dialog::AfterOpen();
+    ShowMode();
+    fSource.ShowDataSources();
+    fSource.ShowTables();
+    if (!fSource.Table().empty()) ReadSource();
+    UpdateOKButton();
+    return true;
+  }
+
+  void ReadSource() {
+    fSettings.columns.clear();
+    fPreview.clear();
+    fCurrent = -1;
+    fSettings.engine.reset();
+    if (!fSource.Connection() || fSource.Table().empty()) {
+      RedrawPane();
+      return;
+    }
+    fSettings.engine = std::make_unique<CODBC_IE>(fSettings, *fSource.Connection(), true, fSource.Table());
+    if (fSettings.engine->AnalyseFile() != 0) {
+      ShowImportExportText(fSettings.engine->ReaderFault() + ".");
+      fSettings.engine.reset();
+      fSettings.columns.clear();
+      CurrentImportExportState().error = false;
+      RedrawPane();
+      return;
+    }
+    ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "a_DataSource") {
+      if (fSource.ChooseDataSource()) {
+        fSource.ShowTables();
+        ReadSource();
+      }
+      return true;
+    }
+    if (name == "a_TableName") {
+      if (fSource.ChooseTable()) ReadSource();
+      return true;
+    }
+    return IE_ImportDialog::Handle(name);
+  }
+  void DelimiterChanged() override {}
+
+ private:
+  ODBCSource fSource;
+};
+
+// The export of the records into a data source's table: each field goes to the column of its name.
+class ODBC_ExportDialog : public IE_ExportDialog {
+ public:
+  ODBC_ExportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
+                    std::string& table)
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, own, process, table) {}
+
+  bool AfterOpen() override {
+    IE_ExportDialog::AfterOpen();
+    fSource.ShowDataSources();
+    fSource.ShowTables();
+    UpdateOKButton();
+    return true;
+  }
+
+  bool Handle(const std::string& name) override {
+    if (name == "a_DataSource") {
+      if (fSource.ChooseDataSource()) fSource.ShowTables();
+      return true;
+    }
+    if (name == "a_TableName") {
+      fSource.ChooseTable();
+      return true;
+    }
+    return IE_ExportDialog::Handle(name);
+  }
+
+  void UpdateOKButton() override {
+    const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
+    EnableObject("b_OK", !fSettings.items.empty() && records && fSource.Connection() && !fSource.Table().empty());
+  }
+  bool CanAccept(const std::string&, int16_t) override {
+    UpdateOKButton();
+    return IsObjectEnabled("b_OK");
+  }
+
+ private:
+  ODBCSource fSource;
+};
+
+}  // namespace
+
+bool RunImportDialog(int16_t table) {
+  if (table <= 0) return false;
+  IE_Settings settings(table, false);
+  settings.importMode = kImportAdd;
+  bool ok = false;
+  {
+    IE_ImportDialog dialog(settings);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  if (settings.createTable && settings.engine && CreateNewTable(settings) == 0) {
+    settings.CloseDataFile();
+    return false;
+  }
+  ok = settings.engine && settings.engine->RunImport();
+  // A run that stopped without saying why says how far it came.
+  if (settings.engine && !ok && settings.engine->ReaderFault().empty()) {
+    const int32_t n = SelectionSizeOf(settings.table);
+    ShowImportExportText("The import stopped before its end: " +
+                         (n == 1 ? std::string("1 record was") : std::to_string(n) + " records were") + " imported.");
+  }
+  settings.CloseDataFile();
+  return ok;
+}
+
+bool RunExportDialog(int16_t table) {
+  if (table <= 0) return false;
+  IE_Settings settings(table, false);
+  settings.CreateEngine();
+  {
+    IE_ExportDialog dialog(settings);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  if (settings.dataFilePath.empty() || !settings.CreateExportEngine()) return false;
+  settings.engine->Rewind();
+  return settings.engine->RunExport();
+}
+
+bool RunODBCImportDialog(int16_t table, const std::string& source) {
+  if (table <= 0) return false;
+  ODBCCommands* odbc = ExistingODBCCommands();
+  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
+  std::unique_ptr<CODBCDatabase> own;
+  std::string chosen = source;
+  IE_Settings settings(table, false);
+  settings.format = kFormatOdbc;
+  {
+    ODBC_IE_ImportDialog dialog(settings, own, process, chosen);
+    if (!dialog.Open(0, kDialogModal)) return false;
+  }
+  bool ok = settings.engine && settings.engine->RunImport();
+  settings.engine.reset();
+  return ok;
+}
+
+bool RunODBCExportDialog(int16_t table, const std::string& destination) {
+  if (table <= 0) return false;
+  ODBCCommands* odbc = ExistingODBCCommands();
+  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
+  std::unique_ptr<CODBCDatabase> own;
+  std::string chosen = destination;
+  IE_Settings settings(table, false);
+  settings.CreateEngine();
+  CODBCDatabase* connection = nullptr;
+  {
+    ODBC_ExportDialog dialog(settings, own, process, chosen);
+    if (!dialog.Open(0, kDialogModal)) return false;
+    connection = own ? own.get() : process;
+  }
+  if (!connection || !connection->connected || chosen.empty()) return false;
+  settings.format = kFormatOdbc;
+  settings.engine = std::make_unique<CODBC_IE>(settings, *connection, false, chosen);
+  for (auto& item : settings.items) item->owner = settings.engine.get();
+  settings.engine->Rewind();
+  const bool ok = settings.engine->RunExport();
+  if (!ok && !settings.engine->ReaderFault().empty()) ShowImportExportText(settings.engine->ReaderFault() + ".");
+  settings.engine.reset();
+  return ok;
+}

@@ -1,0 +1,127 @@
+// IE_Dialog: the import and the export dialog over one IE_Settings the caller owns. The form "Import"
+// or "Export" holds the file, the format, the table, the table's fields (a hierarchical list) and the
+// pane: the mapping columns in a header strip over a preview of the first rows of the file or of the
+// records. A field goes to a column by a drag from the list onto the column or by a double-click; every
+// change is written into the settings at once, so a cancelled dialog leaves them changed but unrun.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/VDialQ9.h"
+
+class IE_Field;
+class IE_Settings;
+class SettingsBytes;
+
+// The pane's geometry, in the form's pixels.
+constexpr int16_t kPaneColumnWidth = 110, kPaneHeaderHeight = 34, kPaneRowHeight = 16;
+constexpr int32_t kMostPreviewRows = 50;
+
+class IE_Dialog : public VDialQ9 {
+ public:
+  IE_Dialog(IE_Settings& settings, const char* formName, const char* paneName);
+  ~IE_Dialog() override;
+
+  IE_Settings& Settings() { return fSettings; }
+  const char* PaneName() const { return fPaneName; }
+  // The pane's columns: an import's file columns or an export's items.
+  virtual std::vector<std::unique_ptr<IE_Field>>& Columns() = 0;
+  int32_t ColumnCount() { return int32_t(Columns().size()); }
+  int32_t CurrentColumn() const { return fCurrent; }
+  void SetCurrentColumn(int32_t column);
+  // What a column's header shows: the field it takes (with its table's name when that is not the
+  // settings' table), else the import's "not imported" text; and its preview cells.
+  std::string ColumnTitle(int32_t column);
+  std::string ColumnName(int32_t column);
+  const std::vector<std::vector<std::string>>& Preview() const { return fPreview; }
+  // The column under a point of the pane (form coordinates), -1 when none.
+  int32_t ColumnAt(int16_t h);
+
+  // The field selected in "l_Fields" goes to a column (the table's own item does nothing).
+  virtual void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) = 0;
+  void AssignListSelection(int32_t column);
+  virtual void UpdateOKButton() = 0;
+  // Reads the first rows again and redraws the pane.
+  virtual void RefreshPreview() = 0;
+  void RedrawPane();
+  int16_t ChosenTable();
+  void ShowTable();
+  void FillFieldsList();
+  // The text of an entry, typed or shown: one still being typed in gives its current text.
+  std::string EntryText(const char* name);
+  // The end of field: its named choice in "a_EndField" and its codes in "v_EndField".
+  void ShowFieldDelimiter();
+  bool HandleDelimiter(const std::string& name);
+  virtual void DelimiterChanged() = 0;
+  // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
+  // is none is ignored.
+  bool SaveSettings(const std::string& path);
+  bool LoadSettings(const std::string& path);
+  virtual void SettingsLoaded(SettingsBytes& rest) = 0;
+  // Form mode ("t_Mode" tab 2): the columns come from the objects of the form chosen in "l_Form",
+  // one of the table's forms that is not in the trash and whose access group the user belongs to.
+  void ShowFormMode();
+  void FillFormsList();
+  virtual void FillFromForm(const std::string& formName) = 0;
+  virtual void ModeChanged() = 0;
+  // The fields and variables of a form's objects, in page and object order.
+  struct FormValue {
+    int16_t table = 0, field = 0;
+    std::string variable;
+  };
+  std::vector<FormValue> FormValues(const std::string& formName);
+  virtual void ChooseFile() = 0;
+  virtual void FileNameChanged(const std::string& path) = 0;
+
+  bool BindAreas() override;
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void ObjectDoubleClicked(const std::string& name, int16_t page, TbPoint where) override;
+  void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
+  void SelectionChanged(const std::string& name, int16_t page) override;
+  bool CanAccept(const std::string& name, int16_t page) override;
+  void CleanUp() override;
+
+ protected:
+  virtual bool Handle(const std::string& name) = 0;
+  virtual void DoubleClickField() = 0;
+  virtual void DropField(int32_t column) = 0;
+  static void PaneCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  void DrawPane(const TbRect& area);
+  void DrawPaneIn(void* deviceContext, const TbRect& area);
+
+  IE_Settings& fSettings;
+  const char* fPaneName;
+  int32_t fCurrent = -1;
+  std::vector<std::vector<std::string>> fPreview;  // rows of cells
+  TbRect fPaneRect{};
+  bool fFileNameSeen = false;
+  std::string fShownPath;
+  std::string fShownDelimiter;
+  struct HierList* fForms = nullptr;
+  std::vector<std::string> fFormNames;
+};
+
+// A new table holds as many fields, and the structure as many tables, as these.
+constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;
+// The name of the new table's field made from an import column: its title, else "Field" and its number.
+std::string NewFieldName(const IE_Settings& settings, int32_t column);
+// The import's new table made in the structure, its fields one per column in order, the columns
+// bound to them and the settings' table the new one; its number, 0 (after an alert) when refused.
+int16_t CreateNewTable(IE_Settings& settings);
+
+// File > Import and File > Export: the dialog on the table, then, accepted, the run. True when the
+// dialog was accepted and the run succeeded.
+bool RunImportDialog(int16_t table);
+bool RunExportDialog(int16_t table);
+// The import of a data source's table and the export into one, through the process's ODBC connection
+// or one the dialog makes with the data source chosen there; the table given is shown chosen.
+bool RunODBCImportDialog(int16_t table, const std::string& source);
+bool RunODBCExportDialog(int16_t table, const std::string& destination);
+// The dialog open now, null otherwise.
+IE_Dialog* OpenImportExportDialog();
