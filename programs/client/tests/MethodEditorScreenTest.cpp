@@ -235,7 +235,7 @@ xdotool mousemove --window "$id" 530 124 click --repeat 2 --delay 60 1
 settled inserted typed.xwd
 xdotool mousemove --window "$id" 300 100 mousedown 3
 sleep 0.3
-xdotool mousemove --window "$id" 304 262
+xdotool mousemove --window "$id" 304 290
 sleep 0.3
 xdotool mouseup 3
 settled request inserted.xwd
