@@ -10,6 +10,7 @@
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerWindow.h"
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbMenus.h"
@@ -98,6 +99,10 @@ bool DoDesignMenuChoice(int16_t item) {
   }
   if (item == kDesignWebServicesWizardItem) {
     OpenSoapWizard();
+    return true;
+  }
+  if (item == kDesignExplorerItem) {
+    if (MayUseDesignEnvironment() && EnterDesign()) OpenExplorer(0);
     return true;
   }
   if (item == kDesignCompilerWindowItem) {

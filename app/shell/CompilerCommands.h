@@ -17,6 +17,7 @@ constexpr int16_t kDesignStructureItem = 3;
 constexpr int16_t kDesignDeclarationsItem = 4;
 constexpr int16_t kDesignWebServicesWizardItem = 5;
 constexpr int16_t kDesignCompilerWindowItem = 7;
+constexpr int16_t kDesignExplorerItem = 8;
 
 // After the database opened: its compiled code loaded when its structure asks to run compiled.
 // Answers why the package could not be linked (the database then runs interpreted), empty otherwise.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/connection/ServerRequestSender.h"
+#include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -105,6 +106,7 @@ void SyncStructure(uint32_t* lastSync, uint32_t* seenChanges) {
     SyncStructureIfChanged();
     if (PropertiesTableCount() > before) ExtendTableArrays(before);
   }
+  ApplyExplorerNotices();
   if (DescriptorChangeCount() != *seenChanges) {
     *seenChanges = DescriptorChangeCount();
     RebuildTableBoxes();
