@@ -89,7 +89,7 @@ uint16_t HeadOptions() {
 class NewMethodDialog : public VDialQ9 {
  public:
   NewMethodDialog(const std::string& name) : VDialQ9(nullptr, "ProcType", true), fName(name) {
-    SetWindowType(5, false, false, true);
+    SetWindowType(1, false, false, true);
   }
   std::string name;
   bool methodEditor = true;
@@ -141,9 +141,11 @@ int16_t AddMethodEntry(const std::string& name) {
   TbHandle list = MethodList();
   bool written = false;
   if (!list) {
-    written = WriteNewPseudoResource(entry.data(), kMethodEntrySize, kMethodListType, 0, 0);
+    written = AddNewPseudoResource(entry.data(), kMethodEntrySize, kMethodListType, 0);
   } else {
-    const int32_t size = TbGetHandleSize(list);
+    // Whole entries only: a list left with stray bytes (an empty one of a new structure) would have
+    // every later entry read out of step.
+    const int32_t size = MethodCount(list) * kMethodEntrySize;
     TbSetHandleSize(list, size + kMethodEntrySize);
     if (TbGetHandleSize(list) == size + kMethodEntrySize) {
       std::memcpy(*list + size, entry.data(), entry.size());

@@ -38,7 +38,7 @@ std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<c
 class NameConflictDialog : public VDialQ9 {
  public:
   explicit NameConflictDialog(const std::string& message) : VDialQ9(nullptr, "DaccordTous", true), fMessage(message) {
-    SetWindowType(5, false, false, true);
+    SetWindowType(1, false, false, true);
   }
   int16_t answer = kConflictCancel;
 

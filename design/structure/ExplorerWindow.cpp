@@ -134,7 +134,7 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
     if (!text.empty()) std::memcpy(*h, text.data(), text.size());
     ChangedPseudoResource(h);
   } else if (!text.empty()) {
-    WriteNewPseudoResource(text.data(), int32_t(text.size()), type, id, 0);
+    AddNewPseudoResource(text.data(), int32_t(text.size()), type, id);
   }
 }
 
@@ -183,7 +183,8 @@ std::string PreviewText(ObjectQ9* item) {
 ExplorerWindow* TheExplorer() { return CurrentExplorerState().window; }
 
 ExplorerWindow::ExplorerWindow() : VDialQ9(nullptr, kFormName, true) {
-  SetWindowType(1, true, false, true);
+  // A document window, which the dialogs it opens come in front of.
+  SetWindowType(5, true, true, true);
   CurrentExplorerState().window = this;
 }
 
@@ -216,6 +217,8 @@ bool ExplorerWindow::AfterOpen() {
     mgr->SetTrashList(fTrash);
   }
   RebuildLists();
+  // The lists' lines are renamed in place.
+  for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash);
   SetVariableLong("cShowb1", 1);
   SetVariableLong("cShowb2", 0);
   const int16_t remembered = CurrentExplorerState().page;

@@ -170,7 +170,7 @@ ObjectQ9Group* GroupMgr::CreateGroup(unsigned char* name, bool refresh, int32_t 
   const int16_t words[2] = {kGroupVersion, kEndOfEntries};
   if (number == -1) number = UniquePseudoResourceID(kGroupType);
   if (number != 0) MakeUniqueGroupName(name);
-  if (!WriteNewPseudoResource(words, sizeof words, kGroupType, int16_t(number), 0)) return nullptr;
+  if (!AddNewPseudoResource(words, sizeof words, kGroupType, int16_t(number))) return nullptr;
   SetPseudoResourceName(kGroupType, int16_t(number), name);
   ObjectQ9Group* group = nullptr;
   if (number == 0) {
@@ -588,7 +588,7 @@ void ObjectQ9Group::Save() {
   const int32_t bytes = int32_t(words.size() * 2);
   if (!h) {
     if (fNumber < 0) fNumber = UniquePseudoResourceID(kGroupType);
-    if (!WriteNewPseudoResource(words.data(), bytes, kGroupType, int16_t(fNumber), 0)) return;
+    if (!AddNewPseudoResource(words.data(), bytes, kGroupType, int16_t(fNumber))) return;
     SetPseudoResourceName(kGroupType, int16_t(fNumber), fName);
   } else {
     TbSetHandleSize(h, bytes);
