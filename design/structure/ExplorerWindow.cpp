@@ -235,7 +235,7 @@ void ExplorerWindow::TimerFired(int16_t) {
 }
 
 void ExplorerWindow::CleanUp() {
-  if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableText("explo_comment"));
+  if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
   CurrentExplorerState().page = fPage;
 }
 
@@ -384,8 +384,8 @@ void ExplorerWindow::RefreshPreview() {
   SetObjectVisible("explo_preview", !comment);
   SetObjectVisible("explo_comment", comment);
   SetVariableText("explo_item_visible", comment ? "explo_comment" : "explo_preview");
-  if (comment) SetVariableText("explo_comment", LoadComment(item));
-  else SetVariableText("explo_preview", PreviewText(item));
+  if (comment) SetVariableLongText("explo_comment", LoadComment(item));
+  else SetVariableLongText("explo_preview", PreviewText(item));
 }
 
 void ExplorerWindow::OpenSelection() {
@@ -580,7 +580,7 @@ void ExplorerWindow::ShowPageMenu(TbPoint global) {
 void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   for (const PageObjects& p : kPages) {
     if (name == p.button) {
-      if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableText("explo_comment"));
+      if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
       SwitchPage(p.page, false);
       return;
     }
@@ -596,12 +596,12 @@ void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   else if (name == "bDel") DeleteSelection();
   else if (name == "bRestore") RestoreSelection();
   else if (name == "cShowb1" || name == "cShowb2") {
-    if (name == "cShowb1") StoreComment(SelectedItem(), GetVariableText("explo_comment"));
+    if (name == "cShowb1") StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
     SetVariableLong("cShowb1", name == "cShowb1" ? 1 : 0);
     SetVariableLong("cShowb2", name == "cShowb2" ? 1 : 0);
     RefreshPreview();
   } else if (name == "explo_comment") {
-    StoreComment(SelectedItem(), GetVariableText("explo_comment"));
+    StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
   }
 }
 
