@@ -104,7 +104,7 @@ class NewMethodDialog : public VDialQ9 {
     int16_t selected = 1;
     if (GroupMgr* mgr = TheGroupMgr()) mgr->FillGroupArray(&groups, kItemMethod, &selected);
     SetTextArray("tObjGroups", groups);
-    SetArrayElementNumber("tObjGroups", 0, selected);
+    SetVariableLong("tObjGroups", selected);
     return true;
   }
   void ObjectClicked(const std::string& object, int16_t) override {
@@ -119,7 +119,7 @@ class NewMethodDialog : public VDialQ9 {
     const int16_t refusal = CheckNewMethodName(&name);
     if (refusal == 0) {
       if (GroupMgr* mgr = TheGroupMgr())
-        mgr->SetCurrentGroupFromMenu(int16_t(GetArrayElementNumber("tObjGroups", 0) - 1), kItemMethod);
+        mgr->SetCurrentGroupFromMenu(int16_t(GetVariableLong("tObjGroups") - 1), kItemMethod);
       return true;
     }
     if (refusal < 0) TbSysBeep(5);

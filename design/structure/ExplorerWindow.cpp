@@ -37,7 +37,7 @@ namespace {
 constexpr char kFormName[] = "Explorer";
 constexpr int16_t kTextLimit = 255;
 constexpr int16_t kMostRenamed = 31, kMostRenamedGroup = 64;
-constexpr int16_t kFolderTexts = 71, kProjectMethodsFolder = 4;
+constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTitle = 2;
 constexpr int16_t kExplorerMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
 constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
@@ -185,6 +185,7 @@ ExplorerWindow* TheExplorer() { return CurrentExplorerState().window; }
 ExplorerWindow::ExplorerWindow() : VDialQ9(nullptr, kFormName, true) {
   // A document window, which the dialogs it opens come in front of.
   SetWindowType(5, true, true, true);
+  SetTitle(Indexed(kExplorerTexts, kExplorerTitle, "Explorer"));
   CurrentExplorerState().window = this;
 }
 
@@ -275,7 +276,7 @@ void ExplorerWindow::FillMethodsList() {
   GroupMgr* mgr = TheGroupMgr();
   if (!mgr) return;
   unsigned char title[256];
-  ToPString(Indexed(kFolderTexts, kProjectMethodsFolder, "Project Methods"), title);
+  ToPString(Indexed(kExplorerTexts, kProjectMethodsFolder, "Project Methods"), title);
   HierItem folder = AppendHierListTopItem(fMethods, title, kFolderKind);
   if (!folder) return;
   for (ObjectQ9* item : *mgr->GetKindList(kItemMethod))
