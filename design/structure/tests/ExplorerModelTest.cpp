@@ -244,4 +244,37 @@ TEST_F(ExplorerModel, AGroupMovesIntoNoneOfItsOwnDescendants) {
             (std::vector<int16_t>{252, kItemTable, TableEntryWord(customers, kEntryDescriptorId), -1}));
 }
 
+// Another designer's changes come as notices of kind 6: the method they added (its entry already in
+// the structure), then its move into the trash, which its new name in the structure shows too.
+TEST_F(ExplorerModel, AnotherDesignersNoticesAddAMethodAndPutItIntoTheTrash) {
+  BuildGroupMgr(true);
+  ReleaseGroupMgr();
+  const int16_t theirs = NewProjectMethodNamed("Theirs", false);  // as the other client wrote it
+  BuildGroupMgr(true);
+  Model().RemoveMethod(theirs);  // this client had not seen it yet
+  ASSERT_EQ(Method(theirs), nullptr);
+  auto notice = [](uint8_t code, int16_t word, int32_t first, int32_t second) {
+    std::vector<uint8_t> n(50, 0);
+    const int16_t kind = 6;
+    std::memcpy(n.data(), &kind, 2);
+    n[2] = code;
+    std::memcpy(n.data() + 4, &word, 2);
+    std::memcpy(n.data() + 42, &first, 4);
+    std::memcpy(n.data() + 46, &second, 4);
+    return n;
+  };
+  Model().HandleDesignNotice(notice(kNoticeMethodAdded, -1, 0, theirs).data());
+  ASSERT_NE(Method(theirs), nullptr);
+  EXPECT_EQ(Name(Method(theirs)), "Theirs");
+  EXPECT_FALSE(Method(theirs)->InTrash());
+  // The other client renamed it into the trash in the structure, then told.
+  TbHandle list = Get1PseudoResource(kMethodListType, 0);
+  ASSERT_NE(list, nullptr);
+  std::memcpy(*list, "\x08(Theirs)", 9);
+  ChangedPseudoResource(list);
+  Model().HandleDesignNotice(notice(kNoticeMethodTrash, 1, 0, theirs).data());
+  EXPECT_TRUE(Method(theirs)->InTrash());
+  EXPECT_EQ(Names(*Model().GetKindList(kItemMethod)), std::vector<std::string>{"(Theirs)"});
+}
+
 }  // namespace
