@@ -233,6 +233,7 @@ bool ExplorerWindow::AfterOpen() {
 void ExplorerWindow::TimerFired(int16_t) {
   LoadMethodNameList();
   ApplyExplorerNotices();
+  if (TheGroupMgr() && TheGroupMgr()->SyncWithStructure()) ExplorerModelChanged();
 }
 
 void ExplorerWindow::CleanUp() {
@@ -290,7 +291,10 @@ void ExplorerWindow::RebuildLists() {
   std::vector<std::pair<HierList*, std::vector<ObjectQ9*>>> kept;
   for (HierList* list : {fGroups, fTables, fForms, fMethods, fTrash})
     if (list) kept.emplace_back(list, SelectedItems(list));
-  if (GroupMgr* mgr = TheGroupMgr()) mgr->RefreshLists();
+  if (GroupMgr* mgr = TheGroupMgr()) {
+    mgr->SyncWithStructure();
+    mgr->RefreshLists();
+  }
   FillTablesList();
   FillFormsList();
   FillMethodsList();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <unordered_set>
 
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
@@ -482,6 +483,29 @@ void GroupMgr::FlushRefresh() {
   if (any) ExplorerModelChanged();
 }
 
+bool GroupMgr::SyncWithStructure() {
+  bool added = false;
+  for (int16_t t = int16_t(fTables.size()); t < StructureTableTotal(); ++t) {
+    if (FindByKindAndId(kItemTable, t + 1)) continue;
+    AddTable(t, false);
+    added = true;
+  }
+  if (TbHandle list = Get1PseudoResource(kMethodListType, 0)) {
+    const int32_t count = TbGetHandleSize(list) / kMethodEntrySize;
+    if (count == int32_t(fMethods.size())) return added;
+    std::unordered_set<int32_t> known;
+    for (ObjectQ9* method : fMethods) known.insert(method->Number());
+    for (int32_t i = 0; i < count; ++i) {
+      int16_t number = 0;
+      std::memcpy(&number, *list + i * kMethodEntrySize + 32, 2);
+      if (number == 0 || known.count(number)) continue;
+      AddMethod(int16_t(i), number, false);
+      added = true;
+    }
+  }
+  return added;
+}
+
 // Notices
 
 void GroupMgr::SendItemNotice(uint8_t code, int16_t word, int32_t first, int32_t second) {
@@ -517,17 +541,22 @@ void GroupMgr::HandleDesignNotice(const uint8_t* notice) {
       ObjectQ9Group* kept = fCurrentMethodGroup;
       fCurrentMethodGroup = static_cast<ObjectQ9Group*>(FindByKindAndId(kItemGroup, word));
       if (word <= 0) fCurrentMethodGroup = nullptr;
-      if (!FindByKindAndId(kItemMethod, second)) AddMethod(int16_t(first), int16_t(second), false);
+      if (second != 0 && FindMethodPosition(int16_t(second)) > 0 && !FindByKindAndId(kItemMethod, second))
+        AddMethod(int16_t(first), int16_t(second), false);
       fCurrentMethodGroup = kept;
       break;
     }
     case kNoticeTableAdded:
-      if (!FindByKindAndId(kItemTable, first + 1)) AddTable(int16_t(first), false);
+      // The numbers come from another client: only a table the structure has.
+      if (first >= 0 && first < StructureTableTotal() && !FindByKindAndId(kItemTable, first + 1))
+        AddTable(int16_t(first), false);
       break;
     case kNoticeFormAdded: {
+      const bool known = first >= 0 && first < StructureTableTotal() && second >= 0 &&
+                         second < TableFormCount(TableFormList(TableDescriptor(int16_t(first + 1))));
       ObjectQ9Group* kept = fCurrentFormGroup;
       fCurrentFormGroup = nullptr;
-      AddForm(int16_t(first), int16_t(second), false);
+      if (known) AddForm(int16_t(first), int16_t(second), false);
       fCurrentFormGroup = kept;
       break;
     }

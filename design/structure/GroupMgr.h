@@ -74,6 +74,9 @@ class GroupMgr : public VObject {
   // The change flags consumed: the explorer's own lists and its pages follow.
   void FlushRefresh();
   void HandleDesignNotice(const uint8_t* notice);
+  // Items for the tables and project methods made elsewhere (the structure window, the web-services
+  // wizard, another designer whose notice was missed); true when any came.
+  bool SyncWithStructure();
   void SendItemNotice(uint8_t code, int16_t word, int32_t first, int32_t second);
   void MakeUniqueGroupName(unsigned char* name);
 

@@ -277,4 +277,24 @@ TEST_F(ExplorerModel, AnotherDesignersNoticesAddAMethodAndPutItIntoTheTrash) {
   EXPECT_EQ(Names(*Model().GetKindList(kItemMethod)), std::vector<std::string>{"(Theirs)"});
 }
 
+TEST_F(ExplorerModel, TablesAndMethodsMadeElsewhereJoinTheModelOnce) {
+  BuildGroupMgr(true);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "nothing new";
+  Table("Orders");
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  const int16_t bills = Table("Bills");
+  const size_t methods = Model().GetKindList(kItemMethod)->size();
+  // The structure window's table and the wizard's method, made without the model.
+  GroupMgr* kept = CurrentExplorerState().groupMgr;
+  CurrentExplorerState().groupMgr = nullptr;
+  const int16_t proxy = NewProjectMethodNamed("Proxy", false);
+  CurrentExplorerState().groupMgr = kept;
+  EXPECT_TRUE(Model().SyncWithStructure());
+  EXPECT_NE(Model().FindByKindAndId(kItemTable, bills), nullptr);
+  ASSERT_NE(Method(proxy), nullptr);
+  EXPECT_EQ(Model().GetKindList(kItemMethod)->size(), methods + 1);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "each once";
+}
+
 }  // namespace
