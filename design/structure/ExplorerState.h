@@ -11,7 +11,7 @@ class ExplorerWindow;
 struct ExplorerState {
   GroupMgr* groupMgr = nullptr;  // owned; ReleaseGroupMgr deletes it
   ExplorerWindow* window = nullptr;
-  int16_t page = 0;  // 0: none remembered yet
+  int16_t page = 0;  // the page the next opening is asked for, 0 the user's own
   int16_t listRefreshes = 0;
 };
 

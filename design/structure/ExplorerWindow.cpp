@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
@@ -19,6 +20,7 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
@@ -27,6 +29,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -49,6 +52,7 @@ constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
 constexpr int16_t kNoticeItems = 6;
 constexpr int32_t kNoticeTicks = 30;
+constexpr int16_t kTitleStrip = 18;
 
 struct PageObjects {
   int16_t page;
@@ -178,7 +182,51 @@ std::string PreviewText(ObjectQ9* item) {
   return text;
 }
 
+// The user's explorer record ('expl', id minus the user's number): the window's rectangle (top, left,
+// bottom, right), the lower part's mode, the page, the expanded window's rectangle, the splitter.
+constexpr TbTypeCode kExplorerStateType = TbFourCC("expl");
+constexpr int32_t kStateBytes = 22;
+constexpr int32_t kStateModeAt = 8, kStatePageAt = 10, kStateExpandedAt = 12, kStateSplitterAt = 20;
+constexpr int16_t kDefaultPage = kPageForms, kExpandedMode = 2;
+
+int16_t StateId() { return int16_t(-Installed<ApplicationServices>().currentUserId()); }
+
+struct StoredExplorer {
+  TbRect window{0, 0, -1, -1};
+  int16_t page = kDefaultPage;
+};
+
+StoredExplorer ReadExplorerState() {
+  StoredExplorer state;
+  TbHandle h = Get1PseudoResource(kExplorerStateType, StateId());
+  if (!h || !*h || TbGetHandleSize(h) < kStateBytes) return state;
+  std::memcpy(&state.window, *h, 8);
+  std::memcpy(&state.page, *h + kStatePageAt, 2);
+  return state;
+}
+
 }  // namespace
+
+void SaveExplorerState() {
+  ExplorerWindow* explorer = TheExplorer();
+  if (!explorer || !explorer->IsOpen()) return;
+  uint8_t record[kStateBytes] = {};
+  const TbRect window = explorer->GetWindowBounds();
+  const int16_t page = explorer->Page(), splitter = 0;
+  std::memcpy(record, &window, 8);
+  std::memcpy(record + kStateModeAt, &kExpandedMode, 2);
+  std::memcpy(record + kStatePageAt, &page, 2);
+  std::memcpy(record + kStateExpandedAt, &window, 8);
+  std::memcpy(record + kStateSplitterAt, &splitter, 2);
+  if (TbHandle h = Get1PseudoResource(kExplorerStateType, StateId())) {
+    TbSetHandleSize(h, kStateBytes);
+    if (TbGetHandleSize(h) != kStateBytes) return;
+    std::memcpy(*h, record, kStateBytes);
+    ChangedPseudoResource(h);
+  } else {
+    AddNewPseudoResource(record, kStateBytes, kExplorerStateType, StateId());
+  }
+}
 
 ExplorerWindow* TheExplorer() { return CurrentExplorerState().window; }
 
@@ -222,7 +270,9 @@ bool ExplorerWindow::AfterOpen() {
   for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash);
   SetVariableLong("cShowb1", 1);
   SetVariableLong("cShowb2", 0);
-  const int16_t remembered = CurrentExplorerState().page;
+  // The page asked for, else the user's last one (none remembered: the groups).
+  const int16_t asked = std::exchange(CurrentExplorerState().page, int16_t(0));
+  const int16_t remembered = asked ? asked : ReadExplorerState().page;
   SwitchPage(remembered ? remembered : int16_t(kPageGroups), true);
   UpdateButtons();
   RefreshPreview();
@@ -238,7 +288,7 @@ void ExplorerWindow::TimerFired(int16_t) {
 
 void ExplorerWindow::CleanUp() {
   if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
-  CurrentExplorerState().page = fPage;
+  SaveExplorerState();
 }
 
 void ExplorerWindow::FillTablesList() {
@@ -639,9 +689,16 @@ void OpenExplorer(int16_t page) {
     if (page) open->SwitchPage(page, false);
     return;
   }
-  if (page) CurrentExplorerState().page = page;
+  CurrentExplorerState().page = page;
   auto* explorer = new ExplorerWindow;
   if (!explorer) return;
+  // The user's last place, when it lies inside the frame's client area.
+  const TbRect last = ReadExplorerState().window;
+  TbRect client{};
+  GetMainClientBounds(&client, true);
+  if (last.bottom > last.top + kTitleStrip && last.right > last.left && last.top >= client.top &&
+      last.left >= client.left && last.bottom <= client.bottom && last.right <= client.right)
+    explorer->SetWindowBounds(last.left, last.top, int16_t(last.right - last.left), int16_t(last.bottom - last.top));
   explorer->Open(0, 0);
   delete explorer;
 }

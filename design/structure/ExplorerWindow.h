@@ -28,7 +28,7 @@ class ExplorerWindow : public VDialQ9 {
   ~ExplorerWindow() override;
 
   void SwitchPage(int16_t page, bool quiet);
-  int16_t Page() const { return fPage; }
+  int16_t Page() const { return fPage; }  // 0 while the opening runs
   HierList* PageList(int16_t page) const;
   HierList* CurrentList() const { return PageList(fPage); }
   // The lists of the pages filled again from the model, each keeping its selection.
@@ -59,7 +59,7 @@ class ExplorerWindow : public VDialQ9 {
   void FillFormsList();
   void FillMethodsList();
 
-  int16_t fPage = kPageGroups;
+  int16_t fPage = 0;  // none until the opening has made one current
   HierList* fGroups = nullptr;
   HierList* fTables = nullptr;
   HierList* fForms = nullptr;
@@ -71,6 +71,8 @@ class ExplorerWindow : public VDialQ9 {
 // the groups page), or brings the open one to the front and shows that page. Runs until it closes.
 void OpenExplorer(int16_t page);
 ExplorerWindow* TheExplorer();  // null while closed
+// The user's explorer record written from the open explorer (its window, its page).
+void SaveExplorerState();
 // The model's changes reach the open explorer's lists.
 void ExplorerModelChanged();
 // The kind-6 design notices received from the server applied to the model.

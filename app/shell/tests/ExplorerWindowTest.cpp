@@ -128,6 +128,7 @@ class ExplorerWindowTest : public LanguageProcessFixture {
 
 TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBeneath) {
   RunExplorer(kPageGroups, {
+      [] { return TheExplorer()->Page() != 0; },
       Check([] {
         HierList* list = TheExplorer()->CurrentList();
         EXPECT_EQ(LineText(list, 1), "All Objects") << "every object is in a default group";
@@ -144,6 +145,7 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
 
 TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItInTheMethodEditor) {
   RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
       Check([] {
         HierList* list = TheExplorer()->CurrentList();
         EXPECT_EQ(LineText(list, 1), "Project Methods");
@@ -170,6 +172,30 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
       Check([this] {
         EXPECT_EQ(FindMethodEditor(beta), nullptr);
         FindMethodEditor(alpha)->Cancel();
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPageInItsPlace) {
+  TbRect closedAt{};
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] { EXPECT_EQ(TheExplorer()->Page(), kPageForms) << "no record of the user's yet"; }),
+      Check([] { TheExplorer()->SwitchPage(kPageTrash, false); }),
+      Check([&closedAt] {
+        closedAt = TheExplorer()->GetWindowBounds();
+        TheExplorer()->Cancel();
+      }),
+  });
+  ASSERT_NE(Get1PseudoResource(TbFourCC("expl"), -1), nullptr) << "the Designer's record";
+  RunExplorer(0, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([&closedAt] {
+        EXPECT_EQ(TheExplorer()->Page(), kPageTrash);
+        const TbRect now = TheExplorer()->GetWindowBounds();
+        EXPECT_EQ(now.top, closedAt.top);
+        EXPECT_EQ(now.left, closedAt.left);
         TheExplorer()->Cancel();
       }),
   });

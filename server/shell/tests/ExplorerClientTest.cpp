@@ -240,7 +240,8 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
   ASSERT_EQ(other.Session("Designer"), 0);
   int16_t made = 0;  // the new method's number
   RunExplorer({
-      Check([] { EXPECT_EQ(Explorer()->Page(), kPageGroups) << "no page remembered yet"; }),
+      [] { return Explorer()->Page() != 0; },  // the opening done
+      Check([] { EXPECT_EQ(Explorer()->Page(), kPageForms) << "a user's first opening"; }),
       Click("BtnExploMethods"),
       Check([] { EXPECT_EQ(Explorer()->Page(), kPageMethods); }),
       ClickLine(1),
@@ -298,6 +299,12 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
   std::memcpy(words, trash.data.data(), 4);
   EXPECT_EQ(words[0], 252);
   EXPECT_EQ(words[1], -1) << "the trash is empty again";
+  const Reply state = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(TbFourCC("expl"))).W(-1).W(0));
+  ASSERT_EQ(state.status, 0) << "the Designer's explorer record";
+  ASSERT_GE(state.data.size(), 22u);
+  int16_t page = 0;
+  std::memcpy(&page, state.data.data() + 10, 2);
+  EXPECT_EQ(page, kPageTrash) << "the page it closed on";
 }
 
 TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
