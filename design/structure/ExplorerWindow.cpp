@@ -13,6 +13,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "design/methods/LineTexts.h"
+#include "design/methods/MethodEditor.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerTrash.h"
@@ -47,6 +48,8 @@ constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
 constexpr int16_t kGroupLabels = 437, kNewGroupLabel = 23, kMembersLabel = 31;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
+constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
+constexpr int16_t kDatabaseMethodCount = 10;  // the kinds the database methods table holds
 constexpr int16_t kPreviewCodeLines = 12;
 constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC("FIHE"),
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
@@ -327,6 +330,18 @@ void ExplorerWindow::FillMethodsList() {
   GroupMgr* mgr = TheGroupMgr();
   if (!mgr) return;
   unsigned char title[256];
+  // The database methods by kind, from the names of their list, in a folder of their own.
+  ToPString(Indexed(kDatabaseMethodNames, 1, "Database Methods"), title);
+  if (HierItem databaseFolder = AppendHierListTopItem(fMethods, title, kFolderKind)) {
+    Fields(databaseFolder)->reference = kDatabaseFolderReference;
+    for (int16_t kind = 1; kind <= kDatabaseMethodCount; ++kind) {
+      unsigned char name[256];
+      GetIndexedString(name, kDatabaseMethodNames, int16_t(kind + 1));
+      if (name[0] == 0) break;
+      if (HierItem line = AppendHierListChild(fMethods, databaseFolder, name, kDatabaseMethodMark))
+        Fields(line)->reference = kind;
+    }
+  }
   ToPString(Indexed(kExplorerTexts, kProjectMethodsFolder, "Project Methods"), title);
   HierItem folder = AppendHierListTopItem(fMethods, title, kFolderKind);
   if (!folder) return;
@@ -409,7 +424,11 @@ void ExplorerWindow::UpdateButtons() {
       remove = item && item->GetKind() == kItemForm && item->CanMoveToTrash();
       break;
     case kPageMethods:
-      create = folder || (item && item->GetKind() == kItemMethod);
+      if (line && Fields(line)->kind == kDatabaseMethodMark) {
+        open = true;
+        break;
+      }
+      create = (folder && Fields(line)->reference != kDatabaseFolderReference) || (item && item->GetKind() == kItemMethod);
       open = !selected.empty();
       remove = !selected.empty();
       for (ObjectQ9* s : selected) {
@@ -443,9 +462,34 @@ void ExplorerWindow::RefreshPreview() {
   else SetVariableLongText("explo_preview", PreviewText(item));
 }
 
+// The database method of that kind opened in the method editor, its code made (empty) first when it
+// has none, and its number kept in the database methods table.
+static void OpenDatabaseMethod(int16_t kind) {
+  int16_t number = DatabaseMethodNumber(kind);
+  if (number == 0 || number == -1) {
+    TbHandle table = Get1PseudoResource(kDatabaseMethodType, 0);
+    if (!table || TbGetHandleSize(table) < 2 * kind) return;
+    number = 0;
+    if (!SaveMethodCode(&number, nullptr, 0, nullptr) || number == 0) return;
+    table = Get1PseudoResource(kDatabaseMethodType, 0);
+    if (!table || TbGetHandleSize(table) < 2 * kind) return;
+    std::memcpy(*table + 2 * (kind - 1), &number, 2);
+    ChangedPseudoResource(table);
+    ReleasePseudoResourceLock(kDatabaseMethodType, 0);
+  }
+  OpenMethodEditor(number);
+}
+
 void ExplorerWindow::OpenSelection() {
   ObjectQ9* item = SelectedItem();
   if (fPage == kPageTrash) return RestoreSelection();
+  if (fPage == kPageMethods) {
+    HierItem line = GetHierListSelectedItem(fMethods);
+    if (line && Fields(line)->kind == kDatabaseMethodMark) {
+      OpenDatabaseMethod(int16_t(Fields(line)->reference));
+      return RefreshPreview();
+    }
+  }
   if (!item || !item->IsViewable()) return;
   switch (item->GetKind()) {
     case kItemMethod:

@@ -148,11 +148,12 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
       [] { return TheExplorer()->Page() != 0; },
       Check([] {
         HierList* list = TheExplorer()->CurrentList();
-        EXPECT_EQ(LineText(list, 1), "Project Methods");
-        EXPECT_EQ(LineText(list, 2), "Alpha");
-        EXPECT_EQ(LineText(list, 3), "Beta");
+        EXPECT_EQ(LineText(list, 1), "Database Methods");
+        EXPECT_EQ(LineText(list, 2), "Project Methods");
+        EXPECT_EQ(LineText(list, 3), "Alpha");
+        EXPECT_EQ(LineText(list, 4), "Beta");
       }),
-      ClickLine(3),
+      ClickLine(4),
       Check([] {
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Project Method : Beta");
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
@@ -167,7 +168,7 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         EXPECT_EQ(std::string(*comment, size_t(TbGetHandleSize(comment))), "Sums the orders.");
         return true;
       },
-      ClickLine(2, 2),
+      ClickLine(3, 2),
       [this] { return FindMethodEditor(alpha) != nullptr; },
       Check([this] {
         EXPECT_EQ(FindMethodEditor(beta), nullptr);
@@ -199,6 +200,29 @@ TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPag
         TheExplorer()->Cancel();
       }),
   });
+}
+
+TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMethodEditor) {
+  ASSERT_EQ(DatabaseMethodNumber(1), 0) << "the start-up method has no code yet";
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+        MarkHierListChanged(list);
+        EXPECT_EQ(LineText(list, 2), "Start-up Method");
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen")); }),
+      Click("bOpen"),
+      [] { return DatabaseMethodNumber(1) > 0 && FindMethodEditor(DatabaseMethodNumber(1)) != nullptr; },
+      Check([] {
+        FindMethodEditor(DatabaseMethodNumber(1))->Cancel();
+        TheExplorer()->Cancel();
+      }),
+  });
+  EXPECT_GT(DatabaseMethodNumber(1), 0) << "its number kept in the database methods table";
 }
 
 }  // namespace

@@ -86,9 +86,9 @@ exec 3<&"${CLIENT[0]}"
 pid=$CLIENT_PID
 )script";
 
-// The menu band's Design title and the menu's last item (Explorer); the explorer opens at the top
-// left of the frame's client area, its page buttons at its top, the lists below them, New under them;
-// the new-method dialog takes the typed name in its name entry, selected at opening.
+// The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
+// structure window, its page buttons at its top, the list below them (the project methods' folder on
+// the methods page's second line), New under it; the new-method dialog's name entry has the keys.
 constexpr const char* kExplorerScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -100,7 +100,7 @@ xdotool mousemove --window "$id" 200 142 click 1
 settled explorer menu.xwd
 xdotool mousemove --window "$id" 548 108 click 1
 settled methods explorer.xwd
-xdotool mousemove --window "$id" 260 136 click 1
+xdotool mousemove --window "$id" 260 155 click 1
 settled folder methods.xwd
 xdotool mousemove --window "$id" 231 438 click 1
 settled dialog folder.xwd

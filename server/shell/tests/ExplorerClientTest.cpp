@@ -244,7 +244,11 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
       Check([] { EXPECT_EQ(Explorer()->Page(), kPageForms) << "a user's first opening"; }),
       Click("BtnExploMethods"),
       Check([] { EXPECT_EQ(Explorer()->Page(), kPageMethods); }),
-      ClickLine(1),
+      Check([] {
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Database Methods") << "first, collapsed";
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Project Methods");
+      }),
+      ClickLine(2),
       Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the project methods' folder"; }),
       Click("bNew"),
       InFrontDialog([](VDialQ9* dialog) {
@@ -254,29 +258,29 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
         InjectClickIn(dialog->GetNativeWindow(), Middle(ObjectRect(dialog, "bOK")));
         return true;
       }),
-      LineIs(2, "Tally"),
+      LineIs(3, "Tally"),
       Check([&] {
         made = ProjectMethodCount() > 0 ? ProjectMethodNumberAt(1) : 0;
         EXPECT_GT(made, 0);
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Tally"}) << "trimmed, on the server";
-        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Tally") << "under the folder";
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 3), "Tally") << "under the folder";
       }),
-      ClickLine(2),
+      ClickLine(3),
       Pause(),
-      ClickLine(2),  // a press on the selected line edits it once no second press follows
+      ClickLine(3),  // a press on the selected line edits it once no second press follows
       Pause(),
       Type("Count\r"),
-      LineIs(2, "Count"),
+      LineIs(3, "Count"),
       Check([&] {
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Count"}) << "renamed in place";
-        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Count");
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 3), "Count");
       }),
-      ClickLine(2),
+      ClickLine(3),
       Click("bDel"),
-      [] { return Explorer()->CurrentList()->lineCount == 1; },
+      [] { return Explorer()->CurrentList()->lineCount == 2; },
       Check([&] {
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"(Count)"}) << "in the trash";
-        EXPECT_EQ(Explorer()->CurrentList()->lineCount, 1) << "only the folder is left";
+        EXPECT_EQ(Explorer()->CurrentList()->lineCount, 2) << "only the folders are left";
       }),
       Click("BtnExploTrash"),
       Check([] { EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "(Count)"); }),
