@@ -415,7 +415,9 @@ void ExplorerWindow::UpdateButtons() {
       for (ObjectQ9* s : selected) remove = remove && s->CanMoveToTrash();
       break;
     case kPageTables:
-      create = true;
+      // A new table is made from the structure window, in the design process: made from here, its
+      // request was seen waiting for the server without end.
+      create = false;
       open = item && item->IsViewable();
       remove = item && item->CanMoveToTrash();
       break;
@@ -521,12 +523,6 @@ void ExplorerWindow::NewFromExplorer() {
     case kPageMethods:
       NewProjectMethod(true);
       break;
-    case kPageTables: {
-      const int16_t before = StructureTableTotal();
-      NewTable(nullptr, nullptr);
-      if (mgr && StructureTableTotal() > before) mgr->AddTable(int16_t(StructureTableTotal() - 1), true);
-      break;
-    }
     case kPageGroups:
       if (mgr) {
         ObjectQ9* selected = SelectedItem();

@@ -47,6 +47,7 @@
 namespace {
 
 std::string gFolder;  // where the server's child makes its structure
+bool gSecondTable = false;  // the structure holds Orders beside Customers
 
 int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
   *user = name == "Designer" ? 1 : 5;
@@ -70,6 +71,11 @@ void MakeStructure() {
   AddTableResources(0, reinterpret_cast<const unsigned char*>("\x09" "Customers"), false, true, 20, 20, &table);
   AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
                   kNewFieldFlags, &field);
+  if (gSecondTable) {
+    AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 320, 20, &table);
+    AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x03" "Sum"), kFieldLong, 0, kNewFieldFlags,
+                    &field);
+  }
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -91,6 +97,14 @@ std::string LineText(HierList* list, int32_t line) {
   unsigned char text[256] = {0};
   if (item) GetHierListItemText(item, text);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The lines the explorer's current page shows.
+int32_t Lines() {
+  HierList* list = TheExplorer() ? TheExplorer()->CurrentList() : nullptr;
+  if (!list) return -1;
+  UpdateHierListLines(list);
+  return list->lineCount;
 }
 
 // A click on the screen inside a window, at a point of its content.
@@ -277,19 +291,19 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
       }),
       ClickLine(3),
       Click("bDel"),
-      [] { return Explorer()->CurrentList()->lineCount == 2; },
+      [] { return Lines() == 2; },
       Check([&] {
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"(Count)"}) << "in the trash";
-        EXPECT_EQ(Explorer()->CurrentList()->lineCount, 2) << "only the folders are left";
+        EXPECT_EQ(Lines(), 2) << "only the folders are left";
       }),
       Click("BtnExploTrash"),
       Check([] { EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "(Count)"); }),
       ClickLine(1),
       Click("bRestore"),
-      [] { return Explorer()->CurrentList()->lineCount == 0; },
+      [] { return Lines() == 0; },
       Check([&] {
         EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Count"}) << "out of the trash";
-        EXPECT_EQ(Explorer()->CurrentList()->lineCount, 0);
+        EXPECT_EQ(Lines(), 0);
       }),
       Check([] { Explorer()->Cancel(); }),
   });
@@ -309,6 +323,57 @@ TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheSer
   int16_t page = 0;
   std::memcpy(&page, state.data.data() + 10, 2);
   EXPECT_EQ(page, kPageTrash) << "the page it closed on";
+}
+
+// The server's table names (32-byte entries).
+std::vector<std::string> ServersTables(TestClient& other) {
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(kStructureNamesType)).W(0).W(0));
+  std::vector<std::string> names;
+  if (r.status != 0 || r.data.size() < 4) return names;
+  for (size_t at = 0; at + kTableNameSlot <= r.data.size() - 4; at += kTableNameSlot)
+    names.emplace_back(reinterpret_cast<const char*>(r.data.data() + at + 1), r.data[at]);
+  return names;
+}
+
+class ExplorerClientOfTwoTables : public ExplorerClient {
+ protected:
+  void SetUp() override {
+    gSecondTable = true;
+    ExplorerClient::SetUp();
+  }
+  void TearDown() override {
+    ExplorerClient::TearDown();
+    gSecondTable = false;
+  }
+};
+
+TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOnTheServerAndComesBack) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploTables"),
+      Check([] {
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Customers");
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Orders");
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bDel")); }),
+      Click("bDel"),
+      [] { return Lines() == 1; },
+      Check([&] {
+        EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "(Orders)"})) << "in the trash";
+      }),
+      ClickLine(1),
+      Check([] { EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel")) << "the last table outside the trash stays"; }),
+      Click("BtnExploTrash"),
+      ClickLine(1),
+      Click("bRestore"),
+      [] { return Lines() == 0; },
+      Check([&] { EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "Orders"})); }),
+      Check([] { Explorer()->Cancel(); }),
+  });
 }
 
 TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
