@@ -11,6 +11,7 @@
 #include "design/methods/GlobalSearchWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerWindow.h"
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbMenus.h"
@@ -99,6 +100,10 @@ bool DoDesignMenuChoice(int16_t item) {
   }
   if (item == kDesignWebServicesWizardItem) {
     OpenSoapWizard();
+    return true;
+  }
+  if (item == kDesignExplorerItem) {
+    if (MayUseDesignEnvironment() && EnterDesign()) OpenExplorer(0);
     return true;
   }
   if (item == kDesignCompilerWindowItem) {

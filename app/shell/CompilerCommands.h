@@ -18,6 +18,7 @@ constexpr int16_t kDesignDeclarationsItem = 4;
 constexpr int16_t kDesignWebServicesWizardItem = 5;
 constexpr int16_t kDesignCompilerWindowItem = 7;
 constexpr int16_t kDesignGlobalSearchItem = 8;
+constexpr int16_t kDesignExplorerItem = 9;
 
 // After the database opened: its compiled code loaded when its structure asks to run compiled.
 // Answers why the package could not be linked (the database then runs interpreted), empty otherwise.

@@ -8,6 +8,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -119,6 +120,7 @@ void SyncStructure(uint32_t* lastSync, uint32_t* seenChanges) {
     SyncStructureIfChanged();
     if (PropertiesTableCount() > before) ExtendTableArrays(before);
   }
+  ApplyExplorerNotices();
   if (DescriptorChangeCount() != *seenChanges || TheStructureView().rebuildPending) {
     *seenChanges = DescriptorChangeCount();
     TheStructureView().rebuildPending = false;

@@ -1,5 +1,7 @@
 #include "design/structure/MethodFromText.h"
 
+#include "design/structure/ExplorerItems.h"
+
 #include <cstring>
 #include <vector>
 
@@ -49,8 +51,9 @@ bool AppendMethodEntry(const std::string& name, int16_t number) {
   std::memcpy(entry.data() + 1, name.data(), name.size());
   std::memcpy(entry.data() + kNumberAt, &number, 2);
   TbHandle list = Get1PseudoResource(kMethodListType, 0);
-  if (!list) return WriteNewPseudoResource(entry.data(), kMethodEntrySize, kMethodListType, 0, 0);
-  const int32_t size = TbGetHandleSize(list);
+  if (!list) return AddNewPseudoResource(entry.data(), kMethodEntrySize, kMethodListType, 0);
+  // Whole entries only: stray bytes at the end would put the new entry out of step.
+  const int32_t size = TbGetHandleSize(list) / kMethodEntrySize * kMethodEntrySize;
   TbSetHandleSize(list, size + kMethodEntrySize);
   if (TbGetHandleSize(list) != size + kMethodEntrySize) return false;
   std::memcpy(*list + size, entry.data(), entry.size());

@@ -73,16 +73,23 @@ bool CheckTableName(const unsigned char* name, int16_t table) {
 bool RenameTable(int16_t table, const unsigned char* name) {
   unsigned char trimmed[32];
   Trimmed(name, trimmed);
-  if (!CheckTableName(trimmed, table) || !LockStructureHead()) return false;
+  return CheckTableName(trimmed, table) && StoreTableName(table, trimmed);
+}
+
+bool StoreTableName(int16_t table, const unsigned char* name) {
+  unsigned char cut[32];
+  cut[0] = uint8_t(std::min<int>(name[0], kTableNameSlot - 1));
+  std::memcpy(cut + 1, name + 1, cut[0]);
+  if (table < 1 || !LockStructureHead()) return false;
   TbHandle names = GetPseudoResource(kStructureNamesType, 0, true);
   if (!names || TbGetHandleSize(names) < kTableNameSlot * table) {
     UnlockStructureHead();
     return false;
   }
   std::memset(*names + kTableNameSlot * (table - 1), 0, kTableNameSlot);
-  std::memcpy(*names + kTableNameSlot * (table - 1), trimmed, size_t(trimmed[0]) + 1);
+  std::memcpy(*names + kTableNameSlot * (table - 1), cut, size_t(cut[0]) + 1);
   ChangedPseudoResource(names);
-  if (TableBox* box = BoxOfTable(table)) std::memcpy(box->name, trimmed, size_t(trimmed[0]) + 1);
+  if (TableBox* box = BoxOfTable(table)) std::memcpy(box->name, cut, size_t(cut[0]) + 1);
   UnlockStructureHead();
   return true;
 }

@@ -8,3 +8,6 @@
 bool CheckTableName(const unsigned char* name, int16_t table);
 // The table renamed (trimmed, cut to 31 characters) in the table names; false when refused.
 bool RenameTable(int16_t table, const unsigned char* name);
+// The name (at most 31 characters) written into the table names under the head's lock, unchecked: the
+// trash's names in parentheses go this way.
+bool StoreTableName(int16_t table, const unsigned char* name);

@@ -1,0 +1,28 @@
+// DesignObjects: the design environment's operations on project methods: a new method asked for in
+// the new-method dialog (its name, its editor, its group), a method renamed under the method list's
+// rules, a method opened in the method editor; each change written to the structure, which takes it
+// to the server, and told to the other designers by a design notice (kind 4, methods).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The new-method dialog ("ProcType"): the name trimmed and cut to 31 characters, a duplicate or an
+// invalid name refused while the dialog stays open; the chosen group becomes the current group of
+// new methods. False when cancelled.
+bool AskNewMethod(std::string* name, bool* useMethodEditor);
+// The checks of the dialog: 0 when the name may be given to a new method, else the refusal's text item.
+int16_t CheckNewMethodName(std::string* name);
+
+// A new project method: the dialog, then its entry and empty code, its item filed into the chosen
+// group, the method opened. The method's number, 0 when cancelled or refused.
+int16_t NewProjectMethod(bool openEditor = true);
+// The same without a dialog (the name given): the number, 0 when the name is refused.
+int16_t NewProjectMethodNamed(const std::string& name, bool openEditor);
+// The method renamed: false, and the old name back in *name, when the name is empty or taken.
+bool RenameProjectMethod(int16_t methodNumber, std::string* name);
+// The method opened in the method editor when it may be viewed; false otherwise.
+bool OpenProjectMethodByIndex(int16_t methodNumber);
+
+// The design notice of a change of the methods (kind 4, sub-kind 2) to the other clients.
+void SendMethodsChanged(int16_t methodIndex);

@@ -1,0 +1,211 @@
+// ExplorerItems: the explorer's item model. Each line of the explorer's lists carries one item, an
+// ObjectQ9 that wraps a design object (a table, a form, a project method, a group, the trash) and
+// answers through one virtual interface what the explorer asks of it. An item holds only the numbers
+// that find its object; names and flags are read from the structure each time they are asked for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/VObject.h"
+
+enum : int16_t {
+  kItemTable = 1,
+  kItemMethod = 2,
+  kItemDatabaseMethod = 16,
+  kItemGroup = 23,
+  kItemForm = 24,
+};
+
+// Icons of the kinds, application pictures drawn by the hierarchical lists.
+enum : int16_t {
+  kIconTable = 600,
+  kIconForm = 601,
+  kIconFormProtected = 624,
+  kIconGroup = 620,
+  kIconTrash = 463,
+};
+
+constexpr uint8_t kStateExpanded = 1;  // state A
+constexpr uint8_t kStateInTrash = 2;   // state B
+constexpr int32_t kLongestObjectName = 31;
+constexpr TbTypeCode kGroupType = TbFourCC("#GRP");
+
+class ObjectQ9Group;
+class GroupMgr;
+
+class ObjectQ9 : public VObject {
+ public:
+  explicit ObjectQ9(int32_t number) : fNumber(number) {}
+
+  uint8_t stateA = 0;
+  uint8_t stateB = 0;
+  int32_t Number() const { return fNumber; }
+  void SetNumber(int32_t number) { fNumber = number; }
+  ObjectQ9Group* parent = nullptr;
+
+  // The name as stored, length-prefixed; kept in the item until the next call.
+  virtual const unsigned char* GetNamePtr();
+  virtual void GetName(unsigned char* out, bool withoutParentheses = false) = 0;
+  // The object takes the name (cut to 31 characters) and the item its sorted place again.
+  virtual void Rename(const unsigned char* name, bool notify = false);
+  virtual void RefreshName() {}
+  virtual int16_t GetKind() const = 0;
+  virtual int16_t GetIcon() = 0;
+  virtual void MarkInTrash() { stateB |= kStateInTrash; }
+  virtual bool CanMoveInto(ObjectQ9Group* group);
+  virtual bool CanMoveToTrash() { return false; }
+  virtual bool IsViewable() { return false; }
+  virtual bool IsRenamable() { return false; }
+  virtual bool IsInComponent() const { return false; }
+  virtual bool IsHiddenFromLists() const { return false; }
+  // Into or out of the trash under its trash name or its old one: true when done.
+  virtual bool SetInTrash(bool intoTrash, bool interactive);
+  bool InTrash() const { return (stateB & kStateInTrash) != 0; }
+
+ protected:
+  // Stores the name into the design object; Rename keeps the lists sorted around it.
+  virtual void StoreName(const unsigned char*) {}
+  // The name out of the trash: parentheses stripped; false when the name has none.
+  static bool StrippedTrashName(const unsigned char* name, unsigned char* out);
+
+  int32_t fNumber;
+  unsigned char fName[256] = {0};
+};
+
+class ObjectQ9Table : public ObjectQ9 {
+ public:
+  ObjectQ9Table(int16_t tableIndex, int16_t descriptorNumber) : ObjectQ9(descriptorNumber), fTable(tableIndex) {}
+  int16_t TableIndex() const { return fTable; }
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  int16_t GetKind() const override { return kItemTable; }
+  int16_t GetIcon() override { return kIconTable; }
+  bool CanMoveToTrash() override;
+  bool IsViewable() override { return !InTrash(); }
+  bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
+  bool SetInTrash(bool intoTrash, bool interactive) override;
+
+ protected:
+  void StoreName(const unsigned char* name) override;
+
+ private:
+  int16_t fTable;
+};
+
+class ObjectQ9Method : public ObjectQ9 {
+ public:
+  ObjectQ9Method(int16_t listIndex, int16_t methodNumber) : ObjectQ9(methodNumber), fIndex(listIndex) {}
+  // The entry of the method in the project method list (from 0), looked up again when it moved; -1.
+  int32_t FindListIndex();
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  int16_t GetKind() const override { return kItemMethod; }
+  int16_t GetIcon() override;
+  bool CanMoveToTrash() override { return !InTrash(); }
+  bool IsViewable() override { return !InTrash(); }
+  bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
+  bool SetInTrash(bool intoTrash, bool interactive) override;
+
+ protected:
+  void StoreName(const unsigned char* name) override;
+
+ private:
+  int32_t fIndex;
+};
+
+class ObjectQ9Form : public ObjectQ9 {
+ public:
+  ObjectQ9Form(int16_t tableIndex, int16_t formIndex);
+  int16_t TableIndex() const { return fTable; }
+  int16_t FormIndex() const { return fForm; }
+  void SetFormIndex(int16_t index) { fForm = index; }
+  const unsigned char* GetNamePtr() override { return fDisplayName; }
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  void RefreshName() override;
+  int16_t GetKind() const override { return kItemForm; }
+  int16_t GetIcon() override { return IsViewable() ? kIconForm : kIconFormProtected; }
+  bool CanMoveToTrash() override;
+  bool IsViewable() override { return !InTrash(); }
+  bool IsRenamable() override { return !InTrash() && !IsInComponent(); }
+  bool SetInTrash(bool intoTrash, bool interactive) override;
+  // The form's own name in its table's form list (length-prefixed).
+  void FormName(unsigned char* out) const;
+
+ protected:
+  void StoreName(const unsigned char* name) override;
+
+ private:
+  int16_t fTable;
+  int16_t fForm;  // from 0 in the table's form list
+  unsigned char fDisplayName[256] = {0};
+};
+
+class ObjectQ9Group : public ObjectQ9 {
+ public:
+  ObjectQ9Group(GroupMgr* owner, const unsigned char* name, int32_t number);
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  void RefreshName() override;
+  int16_t GetKind() const override { return kItemGroup; }
+  int16_t GetIcon() override { return kIconGroup; }
+  void MarkInTrash() override;
+  bool CanMoveInto(ObjectQ9Group* group) override;
+  bool CanMoveToTrash() override;
+  bool IsRenamable() override { return !InTrash(); }
+  bool IsHiddenFromLists() const override { return hidden; }
+  bool SetInTrash(bool intoTrash, bool interactive) override;
+
+  // The members of a kind (tables, forms, project methods, groups), sorted by name; null for others.
+  std::vector<ObjectQ9*>* GetKindList(int16_t kind);
+  void AddMember(ObjectQ9* item);
+  // Leaves the item in its list (by identity) and saves the group.
+  void RemoveMember(ObjectQ9* item);
+  int32_t CountMembers() const;
+  bool ContainsGroup(const ObjectQ9Group* group) const;
+  // The members' '#GRP' resource written again (a new one drawn when it has none); notice 0 sent.
+  void Save();
+  void LoadMembers(bool inTrash);
+  void DetachMembers();
+
+  bool hidden = false;
+  int16_t version = 0;
+
+ protected:
+  void StoreName(const unsigned char* name) override;
+  GroupMgr* fOwner;
+  std::vector<ObjectQ9*> fTables, fForms, fMethods, fGroups;
+};
+
+class ObjectQ9Trash : public ObjectQ9Group {
+ public:
+  ObjectQ9Trash(GroupMgr* owner, const unsigned char* name) : ObjectQ9Group(owner, name, 0) {}
+  void GetName(unsigned char* out, bool withoutParentheses = false) override;
+  int16_t GetIcon() override { return kIconTrash; }
+  bool CanMoveToTrash() override { return false; }
+  bool IsRenamable() override { return false; }
+  void Rename(const unsigned char*, bool) override {}
+};
+
+// The answers to the question of a name taken on the way out of the trash ("DaccordTous").
+enum : int16_t { kConflictOK = 1, kConflictNoForAll = 2, kConflictCancel = 3, kConflictYesForAll = 4 };
+enum : int16_t { kAskMethodOrFormTaken = 6, kAskTableOrGroupTaken = 7 };
+int16_t AskNameConflict(const std::string& message);
+// The message of the list's item with each "^" replaced by the next argument, cut to 255 characters.
+std::string SubstituteCarets(const std::string& message, const std::vector<std::string>& arguments);
+std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name);
+// The kind's label of the labels list, singular or plural ("Table(s)" gives "Table" and "Tables").
+std::string KindLabel(int16_t kind, bool singular);
+// The design object deleted for good (a project method: its entry and its code); false when refused.
+bool DeleteDesignObject(ObjectQ9* item);
+
+// A new resource of the structure with a copy of the bytes, added so that a server's structure learns
+// of it at once (a resource only written would stay in the client's copy).
+bool AddNewPseudoResource(const void* data, int32_t length, TbTypeCode type, int16_t id);
+
+// Sorted insertion and look-up of items by name, the language's order of names.
+int16_t CompareItems(ObjectQ9* a, ObjectQ9* b);
+void AddSorted(std::vector<ObjectQ9*>& list, ObjectQ9* item);
+bool RemoveFromList(std::vector<ObjectQ9*>& list, ObjectQ9* item);
+
+// "(" name ")" or "(" name "_" n ")", cut so that it holds at most 31 characters.
+void MakeTrashName(const unsigned char* name, unsigned char* out, int32_t counter);

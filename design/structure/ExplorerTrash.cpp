@@ -1,0 +1,209 @@
+// ExplorerTrash: the moves run item by item through the model, so that each object takes its trash
+// name and its group is written as it goes; the lists are refilled once at the end of a command.
+#include "design/structure/ExplorerTrash.h"
+
+#include <cstring>
+#include <string>
+
+#include "design/methods/MethodEditor.h"
+#include "design/structure/GroupMgr.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/VDialQ9.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/NameComparison.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int16_t kKindLabels = 437;
+constexpr int16_t kTrashTexts = 447;
+constexpr int16_t kEmptyTrashHead = 2, kEmptyTrashTail = 3;
+constexpr int32_t kMethodNumberAt = 32;
+
+std::string Indexed(int16_t list, int16_t item) {
+  unsigned char text[256];
+  GetIndexedString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+// The question's dialog: the message, and four buttons that each end it with their answer.
+class NameConflictDialog : public VDialQ9 {
+ public:
+  explicit NameConflictDialog(const std::string& message) : VDialQ9(nullptr, "DaccordTous", true), fMessage(message) {
+    SetWindowType(1, false, false, true);
+  }
+  int16_t answer = kConflictCancel;
+
+ private:
+  bool AfterOpen() override {
+    SetVariableText("mess0", fMessage);
+    return true;
+  }
+  void ObjectClicked(const std::string& name, int16_t) override {
+    const std::pair<const char*, int16_t> kButtons[] = {
+        {"bOK", kConflictOK}, {"bNoForAll", kConflictNoForAll}, {"bCancel", kConflictCancel},
+        {"bYesForAll", kConflictYesForAll}};
+    for (const auto& [button, value] : kButtons)
+      if (name == button) {
+        answer = value;
+        Accept();
+      }
+  }
+  std::string fMessage;
+};
+
+}  // namespace
+
+std::string KindLabel(int16_t kind, bool singular) {
+  const std::string label = Indexed(kKindLabels, kind);
+  std::string out;
+  bool inParentheses = false;
+  for (char c : label) {
+    if (c == '(') inParentheses = true;
+    else if (c == ')') inParentheses = false;
+    else if (!(singular && inParentheses)) out.push_back(c);
+  }
+  return out;
+}
+
+std::string SubstituteCarets(const std::string& message, const std::vector<std::string>& arguments) {
+  std::string out;
+  size_t next = 0;
+  for (char c : message) {
+    if (c == '^' && next < arguments.size()) out += arguments[next++];
+    else out.push_back(c);
+  }
+  if (out.size() > 255) out.resize(255);
+  return out;
+}
+
+std::string NameConflictMessage(int16_t item, int16_t kind, const unsigned char* name) {
+  return SubstituteCarets(Indexed(kTrashTexts, item), {KindLabel(kind, true), Text(name)});
+}
+
+int16_t AskNameConflict(const std::string& message) {
+  if (!AlertsAllowed()) {
+    // Nobody can answer here: the object stays where it is.
+    unsigned char line[256];
+    ToPString(message, line);
+    WriteMessageLine(line);
+    return kConflictCancel;
+  }
+  auto* dialog = new NameConflictDialog(message);
+  if (!dialog) return kConflictCancel;
+  dialog->Open(0, 5);
+  const int16_t answer = dialog->answer;
+  delete dialog;
+  return answer;
+}
+
+bool DeleteDesignObject(ObjectQ9* item) {
+  GroupMgr* mgr = TheGroupMgr();
+  if (!mgr || !item || item->GetKind() != kItemMethod) return false;
+  const int16_t number = int16_t(item->Number());
+  // An open editor would write the method back.
+  if (FindMethodEditor(number)) return false;
+  TbHandle list = Get1PseudoResource(kMethodListType, 0);
+  const int32_t index = static_cast<ObjectQ9Method*>(item)->FindListIndex();
+  if (!list || index < 0) return false;
+  const int32_t size = TbGetHandleSize(list);
+  const int32_t at = index * kMethodEntrySize;
+  std::memmove(*list + at, *list + at + kMethodEntrySize, size_t(size - at - kMethodEntrySize));
+  TbSetHandleSize(list, size - kMethodEntrySize);
+  ChangedPseudoResource(list);
+  if (number != 0) RemovePseudoResourceById(kMethodCodeType, number, true);
+  mgr->RemoveMethod(number);
+  RebuildMethodIndexes(false);
+  LoadMethodNameList();
+  return true;
+}
+
+std::vector<ObjectQ9*> SelectedItems(HierList* list) {
+  std::vector<ObjectQ9*> items;
+  if (!IsValidHierList(list)) return items;
+  UpdateHierListLines(list);
+  for (int32_t line = 1; line <= list->lineCount; ++line)
+    if (IsHierListLineSelected(line, list))
+      if (ObjectQ9* item = ItemOfHierLine(list, line)) items.push_back(item);
+  return items;
+}
+
+void MoveItemsToTrash(const std::vector<ObjectQ9*>& items) {
+  GroupMgr* mgr = TheGroupMgr();
+  if (!mgr || !mgr->Trash()) return;
+  mgr->stop = mgr->yesForAllMethods = mgr->yesForAllTables = false;
+  for (ObjectQ9* item : items) {
+    if (mgr->stop) break;
+    if (!item->InTrash()) mgr->MoveToGroup(item, mgr->Trash(), false, false);
+  }
+  mgr->FlushRefresh();
+  mgr->RefreshLists();
+}
+
+void RestoreItems(const std::vector<ObjectQ9*>& items) {
+  GroupMgr* mgr = TheGroupMgr();
+  if (!mgr) return;
+  mgr->stop = mgr->yesForAllMethods = mgr->yesForAllTables = false;
+  for (ObjectQ9* item : items) {
+    if (mgr->stop) break;
+    // Only the trash's direct members come out; a group's come with it.
+    if (item->parent == mgr->Trash()) mgr->TakeOutOfGroup(item, false);
+  }
+  mgr->FlushRefresh();
+  mgr->RefreshLists();
+}
+
+void EmptyTrash() {
+  GroupMgr* mgr = TheGroupMgr();
+  ObjectQ9Trash* trash = mgr ? mgr->Trash() : nullptr;
+  if (!trash) return;
+  const std::vector<ObjectQ9*> methods = *trash->GetKindList(kItemMethod);
+  for (ObjectQ9* method : methods) DeleteDesignObject(method);
+  const std::vector<ObjectQ9*> groups = *trash->GetKindList(kItemGroup);
+  for (ObjectQ9* group : groups) {
+    auto* g = static_cast<ObjectQ9Group*>(group);
+    const std::vector<ObjectQ9*> inner = *g->GetKindList(kItemMethod);
+    for (ObjectQ9* method : inner) DeleteDesignObject(method);
+    if (g->CountMembers() == 0) {
+      trash->RemoveMember(g);
+      RemovePseudoResourceById(kGroupType, int16_t(g->Number()), true);
+      RemoveFromList(*mgr->GetKindList(kItemGroup), g);
+      delete g;
+    }
+  }
+  trash->Save();
+  mgr->SendItemNotice(kNoticeTrashEmptied, 0, 0, 0);
+  mgr->methodsChanged = true;
+  mgr->FlushRefresh();
+  mgr->RefreshLists();
+}
+
+bool ConfirmEmptyTrash(void* ownerWindow) {
+  GroupMgr* mgr = TheGroupMgr();
+  ObjectQ9Trash* trash = mgr ? mgr->Trash() : nullptr;
+  if (!trash) return false;
+  int32_t methods = int32_t(trash->GetKindList(kItemMethod)->size());
+  int32_t groups = 0;
+  for (ObjectQ9* group : *trash->GetKindList(kItemGroup)) {
+    ++groups;
+    methods += int32_t(static_cast<ObjectQ9Group*>(group)->GetKindList(kItemMethod)->size());
+  }
+  if (methods == 0 && groups == 0) return false;
+  std::string message = Indexed(kTrashTexts, kEmptyTrashHead) + "\r";
+  for (auto [count, kind] : {std::pair{methods, kItemMethod}, {groups, kItemGroup}})
+    if (count > 0) message += "     " + std::to_string(count) + " " + KindLabel(kind, count == 1) + "\r";
+  message += Indexed(kTrashTexts, kEmptyTrashTail);
+  unsigned char text[256];
+  ToPString(message, text);
+  if (!ShowConfirmDialog(static_cast<TbWindowPtr>(ownerWindow), text)) return false;
+  EmptyTrash();
+  return true;
+}

@@ -1,0 +1,21 @@
+// ExplorerTrash: the explorer's commands over the trash: the selection of a page moved into it, the
+// trash page's selection taken out, and the emptying that deletes its methods for good (tables stay,
+// and forms, whose deletion the form editor owns, stay too).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class ObjectQ9;
+struct HierList;
+
+// Each item moved into the trash in turn, until a question is answered No for all.
+void MoveItemsToTrash(const std::vector<ObjectQ9*>& items);
+// Each item taken out of the trash under its old name, asking when the name is taken.
+void RestoreItems(const std::vector<ObjectQ9*>& items);
+// The project methods and emptied groups of the trash deleted; notice 11 sent.
+void EmptyTrash();
+// Asks with the counts of what would go, then empties; false when there is nothing or the user refused.
+bool ConfirmEmptyTrash(void* ownerWindow);
+// The selected lines' items of a list (a line without an item, a folder line, gives none).
+std::vector<ObjectQ9*> SelectedItems(HierList* list);

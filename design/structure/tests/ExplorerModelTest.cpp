@@ -1,0 +1,300 @@
+// The explorer's item model over a structure in a temporary file: names in the trash, the sorted
+// lists, the groups' resources as written and as older structures hold them, the default groups,
+// and methods that go into the trash, come out under their names and are deleted when it is emptied.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "design/structure/DesignObjects.h"
+#include "design/structure/ExplorerState.h"
+#include "design/structure/ExplorerTrash.h"
+#include "design/structure/GroupMgr.h"
+#include "design/structure/tests/StructureFixture.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+std::string Name(ObjectQ9* item) {
+  const unsigned char* p = item->GetNamePtr();
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+std::vector<std::string> Names(const std::vector<ObjectQ9*>& items) {
+  std::vector<std::string> names;
+  for (ObjectQ9* item : items) names.push_back(Name(item));
+  return names;
+}
+
+std::vector<int16_t> GroupWords(int16_t number) {
+  TbHandle h = Get1PseudoResource(kGroupType, number);
+  std::vector<int16_t> words;
+  if (!h || !*h) return words;
+  words.resize(size_t(TbGetHandleSize(h) / 2));
+  std::memcpy(words.data(), *h, words.size() * 2);
+  return words;
+}
+
+uint8_t MethodAttributes(int16_t number) {
+  const int16_t position = FindMethodPosition(number);
+  TbHandle list = Get1PseudoResource(kMethodListType, 0);
+  return position > 0 && list ? uint8_t((*list)[(position - 1) * kMethodEntrySize + 34]) : 0xFF;
+}
+
+class ExplorerModel : public StructureFixture {
+ protected:
+  void SetUp() override {
+    StructureFixture::SetUp();
+    customers = Table("Customers");
+    Field(customers, "Name", 0);
+  }
+  void TearDown() override {
+    ReleaseGroupMgr();
+    StructureFixture::TearDown();
+  }
+  GroupMgr& Model() { return *TheGroupMgr(); }
+  ObjectQ9* Method(int16_t number) { return Model().FindByKindAndId(kItemMethod, number); }
+
+  int16_t customers = 0;
+};
+
+TEST(TrashNames, TakeParenthesesACounterAndStayWithinThirtyOneCharacters) {
+  struct Case {
+    const char* name;
+    int32_t counter;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"Customers", 0, "(Customers)"},
+      {"Customers", 1, "(Customers_1)"},
+      {"Customers", 12, "(Customers_12)"},
+      // 31 characters: a 28-character head, "_" and the parentheses.
+      {"abcdefghijklmnopqrstuvwxyz12345", 0, "(abcdefghijklmnopqrstuvwxyz12_)"},
+      {"abcdefghijklmnopqrstuvwxyz12345", 3, "(abcdefghijklmnopqrstuvwxyz__3)"},
+  };
+  for (const Case& c : kCases) {
+    unsigned char name[256], out[256];
+    name[0] = uint8_t(std::strlen(c.name));
+    std::memcpy(name + 1, c.name, name[0]);
+    MakeTrashName(name, out, c.counter);
+    const std::string made(reinterpret_cast<const char*>(out + 1), out[0]);
+    EXPECT_EQ(made, c.expected) << c.name << " with " << c.counter;
+    EXPECT_LE(made.size(), 31u);
+  }
+}
+
+TEST_F(ExplorerModel, ItemsAreSortedByNameAndARenamedTableMovesToItsNewPlace) {
+  Table("Orders");
+  Table("Bills");
+  BuildGroupMgr(true);
+  std::vector<ObjectQ9*>& tables = *Model().GetKindList(kItemTable);
+  ASSERT_EQ(Names(tables), (std::vector<std::string>{"Bills", "Customers", "Orders"}));
+  ObjectQ9* bills = tables.front();
+  bills->Rename(P(Pascal("Zones")));
+  EXPECT_EQ(Names(tables), (std::vector<std::string>{"Customers", "Orders", "Zones"}));
+  EXPECT_EQ(tables.back(), bills) << "the same item at its new place";
+  unsigned char stored[32];
+  TableNameOf(3, stored);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored + 1), stored[0]), "Zones");
+}
+
+TEST_F(ExplorerModel, TheLastTableOutsideTheTrashStaysOutOfIt) {
+  BuildGroupMgr(true);
+  ObjectQ9* only = Model().FindByKindAndId(kItemTable, customers);
+  ASSERT_NE(only, nullptr);
+  EXPECT_FALSE(only->CanMoveToTrash());
+  EXPECT_EQ(Model().MoveToGroup(only, Model().Trash(), false, false), 0);
+  const int16_t orders = Table("Orders");
+  Model().AddTable(int16_t(orders - 1), false);
+  EXPECT_TRUE(only->CanMoveToTrash());
+  ASSERT_EQ(Model().MoveToGroup(only, Model().Trash(), false, false), 1);
+  EXPECT_EQ(Name(only), "(Customers)");
+  EXPECT_FALSE(Model().FindByKindAndId(kItemTable, orders)->CanMoveToTrash()) << "now the last one outside";
+}
+
+TEST_F(ExplorerModel, AMethodGoesIntoTheTrashUnderItsNameInParenthesesAndComesBackAfterAReopening) {
+  BuildGroupMgr(true);
+  const int16_t alpha = NewProjectMethodNamed("Alpha", false);
+  const int16_t beta = NewProjectMethodNamed("Beta", false);
+  ASSERT_GT(alpha, 0);
+  ASSERT_GT(beta, 0);
+  EXPECT_EQ(Names(*Model().GetKindList(kItemMethod)), (std::vector<std::string>{"Alpha", "Beta"}));
+  MoveItemsToTrash({Method(alpha)});
+  EXPECT_EQ(Name(Method(alpha)), "(Alpha)");
+  EXPECT_TRUE(Method(alpha)->InTrash());
+  EXPECT_EQ(MethodAttributes(alpha) & 0x11, 0x11);
+  EXPECT_EQ(GroupWords(0), (std::vector<int16_t>{252, kItemMethod, alpha, -1})) << "the trash's members";
+
+  BuildGroupMgr(true);  // the model as the next design session builds it
+  ASSERT_NE(Method(alpha), nullptr);
+  EXPECT_TRUE(Method(alpha)->InTrash());
+  EXPECT_EQ(Method(alpha)->parent, Model().Trash());
+  EXPECT_FALSE(Method(beta)->InTrash());
+
+  RestoreItems({Method(alpha)});
+  EXPECT_EQ(Name(Method(alpha)), "Alpha");
+  EXPECT_FALSE(Method(alpha)->InTrash());
+  EXPECT_EQ(MethodAttributes(alpha) & 0x11, 0);
+  EXPECT_EQ(GroupWords(0), (std::vector<int16_t>{252, -1}));
+}
+
+TEST_F(ExplorerModel, ASecondMethodOfATrashedNameTakesTheCounterAndItsRestoreWaitsForAnAnswer) {
+  BuildGroupMgr(true);
+  const int16_t first = NewProjectMethodNamed("Alpha", false);
+  MoveItemsToTrash({Method(first)});
+  const int16_t second = NewProjectMethodNamed("Alpha", false);
+  ASSERT_GT(second, 0) << "the name is free while the first is in the trash";
+  MoveItemsToTrash({Method(second)});
+  EXPECT_EQ(Name(Method(second)), "(Alpha_1)");
+  const int16_t third = NewProjectMethodNamed("Alpha", false);
+  RestoreItems({Method(first)});
+  EXPECT_EQ(Name(Method(first)), "(Alpha)") << "nobody answered the question: it stays";
+  EXPECT_TRUE(Method(first)->InTrash());
+  EXPECT_EQ(Name(Method(third)), "Alpha");
+}
+
+TEST_F(ExplorerModel, EmptyingTheTrashDeletesItsMethodsForGoodAndLeavesItsTables) {
+  const int16_t orders = Table("Orders");
+  BuildGroupMgr(true);
+  const int16_t alpha = NewProjectMethodNamed("Alpha", false);
+  MoveItemsToTrash({Method(alpha), Model().FindByKindAndId(kItemTable, orders)});
+  EmptyTrash();
+  EXPECT_EQ(Method(alpha), nullptr);
+  EXPECT_EQ(FindMethodPosition(alpha), 0);
+  EXPECT_EQ(Get1PseudoResource(kMethodCodeType, alpha), nullptr) << "its code went too";
+  ObjectQ9* table = Model().FindByKindAndId(kItemTable, orders);
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->InTrash());
+  EXPECT_EQ(Name(table), "(Orders)");
+}
+
+TEST_F(ExplorerModel, AStructureWithoutGroupsGetsTheTrashAndFourDefaultGroupsHoldingEverything) {
+  NewProjectMethodNamed("Alpha", false);
+  BuildGroupMgr(false);
+  ASSERT_NE(Model().Trash(), nullptr);
+  EXPECT_EQ(Name(Model().Trash()), "Trash");
+  std::vector<ObjectQ9*>& groups = *Model().GetKindList(kItemGroup);
+  ASSERT_EQ(groups.size(), 4u);
+  auto* all = static_cast<ObjectQ9Group*>(Model().FindByName(kItemGroup, P(Pascal("All Objects"))));
+  ASSERT_NE(all, nullptr);
+  EXPECT_EQ(all->GetKindList(kItemGroup)->size(), 3u);
+  auto* tables = static_cast<ObjectQ9Group*>(Model().FindByName(kItemGroup, P(Pascal("Tables"))));
+  ASSERT_NE(tables, nullptr);
+  EXPECT_EQ(Names(*tables->GetKindList(kItemTable)), std::vector<std::string>{"Customers"});
+  EXPECT_EQ(tables->parent, all);
+  auto* methods = static_cast<ObjectQ9Group*>(Model().FindByName(kItemGroup, P(Pascal("Project Methods"))));
+  ASSERT_NE(methods, nullptr);
+  EXPECT_EQ(Names(*methods->GetKindList(kItemMethod)), std::vector<std::string>{"Alpha"});
+  std::vector<std::string> popup;
+  int16_t selected = 0;
+  Model().FillGroupArray(&popup, kItemMethod, &selected);
+  EXPECT_EQ(popup, (std::vector<std::string>{"No group", "All Objects", "   Forms", "   Project Methods", "   Tables"}));
+  EXPECT_EQ(selected, 1);
+}
+
+TEST_F(ExplorerModel, GroupResourcesOfOlderStructuresAreReadEntryByEntry) {
+  const int16_t number = NewProjectMethodNamed("Alpha", false);
+  BuildGroupMgr(true);
+  const int16_t descriptor = TableEntryWord(customers, kEntryDescriptorId);
+  struct Case {
+    const char* why;
+    std::vector<int16_t> words;
+  };
+  const Case kCases[] = {
+      {"no version word", {kItemTable, descriptor, kItemMethod, number, -1}},
+      {"version 253 skipped", {253, kItemTable, descriptor, kItemMethod, number, -1}},
+      {"a kind-25 entry is four words", {252, 25, 1, 2, 3, kItemTable, descriptor, kItemMethod, number, -1}},
+  };
+  int16_t id = 200;
+  for (const Case& c : kCases) {
+    ReleaseGroupMgr();
+    ++id;
+    ASSERT_TRUE(WriteNewPseudoResource(c.words.data(), int32_t(c.words.size() * 2), kGroupType, id, 0));
+    SetPseudoResourceName(kGroupType, id, P(Pascal("Old " + std::to_string(id))));
+    BuildGroupMgr(true);
+    auto* group = static_cast<ObjectQ9Group*>(Model().FindByKindAndId(kItemGroup, id));
+    ASSERT_NE(group, nullptr) << c.why;
+    EXPECT_EQ(Names(*group->GetKindList(kItemTable)), std::vector<std::string>{"Customers"}) << c.why;
+    EXPECT_EQ(Names(*group->GetKindList(kItemMethod)), std::vector<std::string>{"Alpha"}) << c.why;
+    RemovePseudoResourceById(kGroupType, id, true);
+  }
+}
+
+TEST_F(ExplorerModel, AGroupMovesIntoNoneOfItsOwnDescendants) {
+  BuildGroupMgr(true);
+  unsigned char a[32], b[32];
+  std::memcpy(a, "\x05Outer", 6);
+  std::memcpy(b, "\x05Outer", 6);
+  ObjectQ9Group* outer = Model().CreateGroup(a, false, -1);
+  ObjectQ9Group* inner = Model().CreateGroup(b, false, -1);
+  ASSERT_TRUE(outer && inner);
+  EXPECT_EQ(Name(inner), "Outer_1") << "a name taken gets a counter";
+  ASSERT_EQ(Model().MoveToGroup(inner, outer, false, false), 1);
+  EXPECT_FALSE(outer->CanMoveInto(inner)) << "its descendant";
+  EXPECT_FALSE(inner->CanMoveInto(outer)) << "its parent";
+  EXPECT_FALSE(outer->CanMoveInto(outer)) << "itself";
+  ObjectQ9* table = Model().FindByKindAndId(kItemTable, customers);
+  EXPECT_TRUE(table->CanMoveInto(inner));
+  ASSERT_EQ(Model().MoveToGroup(table, inner, false, false), 1);
+  EXPECT_EQ(GroupWords(int16_t(inner->Number())),
+            (std::vector<int16_t>{252, kItemTable, TableEntryWord(customers, kEntryDescriptorId), -1}));
+}
+
+// Another designer's changes come as notices of kind 6: the method they added (its entry already in
+// the structure), then its move into the trash, which its new name in the structure shows too.
+TEST_F(ExplorerModel, AnotherDesignersNoticesAddAMethodAndPutItIntoTheTrash) {
+  BuildGroupMgr(true);
+  ReleaseGroupMgr();
+  const int16_t theirs = NewProjectMethodNamed("Theirs", false);  // as the other client wrote it
+  BuildGroupMgr(true);
+  Model().RemoveMethod(theirs);  // this client had not seen it yet
+  ASSERT_EQ(Method(theirs), nullptr);
+  auto notice = [](uint8_t code, int16_t word, int32_t first, int32_t second) {
+    std::vector<uint8_t> n(50, 0);
+    const int16_t kind = 6;
+    std::memcpy(n.data(), &kind, 2);
+    n[2] = code;
+    std::memcpy(n.data() + 4, &word, 2);
+    std::memcpy(n.data() + 42, &first, 4);
+    std::memcpy(n.data() + 46, &second, 4);
+    return n;
+  };
+  Model().HandleDesignNotice(notice(kNoticeMethodAdded, -1, 0, theirs).data());
+  ASSERT_NE(Method(theirs), nullptr);
+  EXPECT_EQ(Name(Method(theirs)), "Theirs");
+  EXPECT_FALSE(Method(theirs)->InTrash());
+  // The other client renamed it into the trash in the structure, then told.
+  TbHandle list = Get1PseudoResource(kMethodListType, 0);
+  ASSERT_NE(list, nullptr);
+  std::memcpy(*list, "\x08(Theirs)", 9);
+  ChangedPseudoResource(list);
+  Model().HandleDesignNotice(notice(kNoticeMethodTrash, 1, 0, theirs).data());
+  EXPECT_TRUE(Method(theirs)->InTrash());
+  EXPECT_EQ(Names(*Model().GetKindList(kItemMethod)), std::vector<std::string>{"(Theirs)"});
+}
+
+TEST_F(ExplorerModel, TablesAndMethodsMadeElsewhereJoinTheModelOnce) {
+  BuildGroupMgr(true);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "nothing new";
+  Table("Orders");
+  ReleaseGroupMgr();
+  BuildGroupMgr(true);
+  const int16_t bills = Table("Bills");
+  const size_t methods = Model().GetKindList(kItemMethod)->size();
+  // The structure window's table and the wizard's method, made without the model.
+  GroupMgr* kept = CurrentExplorerState().groupMgr;
+  CurrentExplorerState().groupMgr = nullptr;
+  const int16_t proxy = NewProjectMethodNamed("Proxy", false);
+  CurrentExplorerState().groupMgr = kept;
+  EXPECT_TRUE(Model().SyncWithStructure());
+  EXPECT_NE(Model().FindByKindAndId(kItemTable, bills), nullptr);
+  ASSERT_NE(Method(proxy), nullptr);
+  EXPECT_EQ(Model().GetKindList(kItemMethod)->size(), methods + 1);
+  EXPECT_FALSE(Model().SyncWithStructure()) << "each once";
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The explorer of a client against a real server (a process of its own), opened from the Design menu
+// and driven by injected events on the headless screen: a project method made through the new-method
+// dialog, renamed in place in the methods list, put into the trash and taken out again; after each
+// step a second client reads the method list from the server. A guest's change of the list is refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/connection/ClientOpening.h"
+#include "app/shell/CompilerCommands.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserModeWindow.h"
+#include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerState.h"
+#include "design/structure/ExplorerWindow.h"
+#include "design/structure/GroupMgr.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbWindows.h"
+#include "server/requests/ServerSessionServices.h"
+#include "server/requests/tests/TestServer.h"
+#include "tests/LanguageProcess.h"
+#include "tests/TempFolder.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/CPseudoResManager.h"
+#include "toolbox/streams/PseudoResRemote.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
+
+namespace {
+
+std::string gFolder;  // where the server's child makes its structure
+bool gSecondTable = false;  // the structure holds Orders beside Customers
+
+int16_t Admit(const std::string& name, const std::string&, int16_t* user) {
+  *user = name == "Designer" ? 1 : 5;
+  return 0;
+}
+ServerSessionServices gSessions{
+    .checkSessionUser = Admit,
+    .connectionOpened = [](int32_t, int32_t, int32_t) { return int32_t(0); },
+    .connectionClosed = [](int32_t, int32_t, int32_t) {},
+};
+
+// In the server's process: one table and an empty method list.
+void MakeStructure() {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec((gFolder + "/Base.Q9B").c_str(), &spec);
+  const int16_t ref = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
+  UsePseudoResFile(ref);
+  InitEmptyStructure(0);
+  int16_t table = 0, field = 0;
+  AddTableResources(0, reinterpret_cast<const unsigned char*>("\x09" "Customers"), false, true, 20, 20, &table);
+  AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
+                  kNewFieldFlags, &field);
+  if (gSecondTable) {
+    AddTableResources(0, reinterpret_cast<const unsigned char*>("\x06" "Orders"), false, true, 320, 20, &table);
+    AddFieldToTable(0, table, 0, reinterpret_cast<const unsigned char*>("\x03" "Sum"), kFieldLong, 0, kNewFieldFlags,
+                    &field);
+  }
+  UpdatePseudoResFile(ref);
+  SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
+}
+
+// The method names of the server's list, as another client reads them.
+std::vector<std::string> ServersMethods(TestClient& other) {
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(kMethodListType)).W(0).W(0));
+  std::vector<std::string> names;
+  if (r.status != 0 || r.data.size() < 4) return names;
+  const size_t bytes = r.data.size() - 4;  // its stamp follows
+  for (size_t at = 0; at + kMethodEntrySize <= bytes; at += kMethodEntrySize)
+    names.emplace_back(reinterpret_cast<const char*>(r.data.data() + at + 1), r.data[at]);
+  return names;
+}
+
+std::string LineText(HierList* list, int32_t line) {
+  UpdateHierListLines(list);
+  HierItem item = GetHierListLineItem(list, line);
+  unsigned char text[256] = {0};
+  if (item) GetHierListItemText(item, text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The lines the explorer's current page shows.
+int32_t Lines() {
+  HierList* list = TheExplorer() ? TheExplorer()->CurrentList() : nullptr;
+  if (!list) return -1;
+  UpdateHierListLines(list);
+  return list->lineCount;
+}
+
+// A click on the screen inside a window, at a point of its content.
+void InjectClickIn(TbWindowPtr window, TbPoint local) {
+  TbRect content{};
+  TbGetWindowContentRect(window, &content);
+  const DisplayPoint at{.v = int16_t(content.top + local.v), .h = int16_t(content.left + local.h)};
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+}
+
+TbPoint Middle(const TbRect& r) { return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2)}; }
+
+class ExplorerClient : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    SetAlertsAllowed(false);
+    gVSystem = &fSystem;
+    gFolder = structureFolder.Path();
+    SetProgramIsServer(false);
+    PseudoResOnServer = false;
+    InitPseudoResources();
+    ForgetTableDescriptors();
+    settings.session = &gSessions;
+    settings.describe = MakeStructure;
+    server = std::make_unique<TestServer>(settings);
+    ASSERT_TRUE(server->started);
+    ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
+        << (database.failedStep ? database.failedStep : "");
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    if (DesignProcessRunning()) {
+      QuitDesign();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (DesignProcessRunning() && std::chrono::steady_clock::now() < end) RunSchedulerPass(true);
+    }
+    ResetExplorerState();
+    CloseClientDatabase(database);
+    if (server) {
+      EXPECT_EQ(server->Stop(), 0);
+    }
+    ForgetTableDescriptors();
+    PseudoResOnServer = true;
+    InitPseudoResources();
+    gVSystem = nullptr;
+    LanguageProcessFixture::TearDown();
+  }
+
+  using Step = std::function<bool()>;
+  // The explorer as the Design menu opens it, each step taken once the screen has nothing pending.
+  void RunExplorer(std::vector<Step> steps) {
+    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignExplorerItem); });
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (next < steps.size() && Explorer() && Explorer()->IsOpen() && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the explorer did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size());
+  }
+  static ExplorerWindow* Explorer() { return TheExplorer(); }
+  static TbRect ObjectRect(VDialQ9* dialog, const char* variable) {
+    auto* form = static_cast<VFormContext*>(dialog->GetContext()->form);
+    VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
+    if (!object) return TbRect{};
+    const auto& r = object->GetRecord()->rect;
+    return TbRect{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+  }
+  // The explorer brought to the front first: a method editor may have opened over it.
+  static Step Click(const char* variable) {
+    return [variable] {
+      if (!ExplorerInFront()) return false;
+      InjectClickIn(Explorer()->GetNativeWindow(), Middle(ObjectRect(Explorer(), variable)));
+      return true;
+    };
+  }
+  static bool ExplorerInFront() {
+    if (TbFrontWindow() == Explorer()->GetNativeWindow()) return true;
+    Explorer()->BringToFront();
+    return false;
+  }
+  static Step ClickLine(int32_t line) {
+    return [line] {
+      if (!ExplorerInFront()) return false;
+      HierList* list = Explorer()->CurrentList();
+      TbRect row{};
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      InjectClickIn(Explorer()->GetNativeWindow(), Middle(row));
+      return true;
+    };
+  }
+  // Waits out the double-click time, so that the next press on the selected line edits it.
+  static Step Pause() {
+    return [] {
+      static uint32_t since = 0;
+      if (since == 0) since = VSystem::GetTicks();
+      if (VSystem::GetTicks() - since <= VSystem::GetDoubleClickTime() + 2) return false;
+      since = 0;
+      return true;
+    };
+  }
+  static Step Type(std::string text) {
+    return [text] {
+      for (char c : text) {
+        DisplayInjectKeyDown(uint8_t(c), 0);
+        DisplayInjectKeyUp(uint8_t(c), 0);
+      }
+      return true;
+    };
+  }
+  // In the modal dialog in front (the new-method dialog).
+  static Step InFrontDialog(std::function<bool(VDialQ9*)> act) {
+    return [act] {
+      DialogContext* context = GetWindowDialogContext(TbFrontWindow());
+      VDialQ9* dialog = context ? VDialQ9::GetBoundObject(context) : nullptr;
+      return dialog && dialog != Explorer() && act(dialog);
+    };
+  }
+  // Waits until the current page's line shows the text (the operations wait for the server).
+  static Step LineIs(int32_t line, std::string text) {
+    return [line, text] { return LineText(Explorer()->CurrentList(), line) == text; };
+  }
+  static Step Check(std::function<void()> check) {
+    return [check] {
+      check();
+      return true;
+    };
+  }
+
+  VSystem fSystem;
+  TempFolder structureFolder, root;
+  TestServerSettings settings;
+  std::unique_ptr<TestServer> server;
+  ClientDatabase database;
+};
+
+TEST_F(ExplorerClient, AMethodMadeRenamedTrashedAndRestoredInTheExplorerIsTheServersAtEachStep) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  int16_t made = 0;  // the new method's number
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },  // the opening done
+      Check([] { EXPECT_EQ(Explorer()->Page(), kPageForms) << "a user's first opening"; }),
+      Click("BtnExploMethods"),
+      Check([] { EXPECT_EQ(Explorer()->Page(), kPageMethods); }),
+      Check([] {
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Database Methods") << "first, collapsed";
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Project Methods");
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the project methods' folder"; }),
+      Click("bNew"),
+      InFrontDialog([](VDialQ9* dialog) {
+        if (dialog->GetVariableText("NameProc").empty()) return false;  // not filled yet
+        EXPECT_EQ(dialog->GetVariableText("NameProc"), "Method1") << "the proposed name";
+        dialog->SetVariableText("NameProc", "  Tally  ");
+        InjectClickIn(dialog->GetNativeWindow(), Middle(ObjectRect(dialog, "bOK")));
+        return true;
+      }),
+      LineIs(3, "Tally"),
+      Check([&] {
+        made = ProjectMethodCount() > 0 ? ProjectMethodNumberAt(1) : 0;
+        EXPECT_GT(made, 0);
+        EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Tally"}) << "trimmed, on the server";
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 3), "Tally") << "under the folder";
+      }),
+      ClickLine(3),
+      Pause(),
+      ClickLine(3),  // a press on the selected line edits it once no second press follows
+      Pause(),
+      Type("Count\r"),
+      LineIs(3, "Count"),
+      Check([&] {
+        EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Count"}) << "renamed in place";
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 3), "Count");
+      }),
+      ClickLine(3),
+      Click("bDel"),
+      [] { return Lines() == 2; },
+      Check([&] {
+        EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"(Count)"}) << "in the trash";
+        EXPECT_EQ(Lines(), 2) << "only the folders are left";
+      }),
+      Click("BtnExploTrash"),
+      Check([] { EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "(Count)"); }),
+      ClickLine(1),
+      Click("bRestore"),
+      [] { return Lines() == 0; },
+      Check([&] {
+        EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Count"}) << "out of the trash";
+        EXPECT_EQ(Lines(), 0);
+      }),
+      Check([] { Explorer()->Cancel(); }),
+  });
+  EXPECT_EQ(TheExplorer(), nullptr);
+  // The second client of the server sees the list as the first one left it.
+  EXPECT_EQ(ServersMethods(other), std::vector<std::string>{"Count"});
+  const Reply trash = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(kGroupType)).W(0).W(0));
+  ASSERT_EQ(trash.status, 0) << "the trash's members are the server's too";
+  ASSERT_GE(trash.data.size(), 4u + 4u);
+  int16_t words[2] = {};
+  std::memcpy(words, trash.data.data(), 4);
+  EXPECT_EQ(words[0], 252);
+  EXPECT_EQ(words[1], -1) << "the trash is empty again";
+  const Reply state = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(TbFourCC("expl"))).W(-1).W(0));
+  ASSERT_EQ(state.status, 0) << "the Designer's explorer record";
+  ASSERT_GE(state.data.size(), 22u);
+  int16_t page = 0;
+  std::memcpy(&page, state.data.data() + 10, 2);
+  EXPECT_EQ(page, kPageTrash) << "the page it closed on";
+}
+
+// The server's table names (32-byte entries).
+std::vector<std::string> ServersTables(TestClient& other) {
+  const Reply r = other.Send(kRequestGetResource, Fields().L(gServerStructureRef).L(int32_t(kStructureNamesType)).W(0).W(0));
+  std::vector<std::string> names;
+  if (r.status != 0 || r.data.size() < 4) return names;
+  for (size_t at = 0; at + kTableNameSlot <= r.data.size() - 4; at += kTableNameSlot)
+    names.emplace_back(reinterpret_cast<const char*>(r.data.data() + at + 1), r.data[at]);
+  return names;
+}
+
+class ExplorerClientOfTwoTables : public ExplorerClient {
+ protected:
+  void SetUp() override {
+    gSecondTable = true;
+    ExplorerClient::SetUp();
+  }
+  void TearDown() override {
+    ExplorerClient::TearDown();
+    gSecondTable = false;
+  }
+};
+
+TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOnTheServerAndComesBack) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploTables"),
+      Check([] {
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 1), "Customers");
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), "Orders");
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_TRUE(Explorer()->IsObjectEnabled("bDel")); }),
+      Click("bDel"),
+      [] { return Lines() == 1; },
+      Check([&] {
+        EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "(Orders)"})) << "in the trash";
+      }),
+      ClickLine(1),
+      Check([] { EXPECT_FALSE(Explorer()->IsObjectEnabled("bDel")) << "the last table outside the trash stays"; }),
+      Click("BtnExploTrash"),
+      ClickLine(1),
+      Click("bRestore"),
+      [] { return Lines() == 0; },
+      Check([&] { EXPECT_EQ(ServersTables(other), (std::vector<std::string>{"Customers", "Orders"})); }),
+      Check([] { Explorer()->Cancel(); }),
+  });
+}
+
+TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
+  TestClient guest;
+  ASSERT_EQ(guest.Open(*server), 0);
+  ASSERT_EQ(guest.Session("Guest"), 0);
+  std::vector<uint8_t> entry(kMethodEntrySize, 0);
+  entry[0] = 5;
+  std::memcpy(entry.data() + 1, "Sneak", 5);
+  Fields f = Fields().L(gServerStructureRef).L(int32_t(kMethodListType)).W(0);
+  f.Put(entry.data(), entry.size());
+  EXPECT_EQ(guest.Send(kRequestChangedResource, f).status, -9991) << "no design access";
+  TestClient designer;
+  ASSERT_EQ(designer.Open(*server), 0);
+  ASSERT_EQ(designer.Session("Designer"), 0);
+  EXPECT_TRUE(ServersMethods(designer).empty());
+}
+
+}  // namespace
