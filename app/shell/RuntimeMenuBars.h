@@ -108,15 +108,16 @@ bool StructureHasMenuBars();
 // The band shows the menus of that process when it has a bar; otherwise it stays as it is.
 void ShowMenusOfProcess(int16_t process);
 // The application's own first menu, shown before the bars' menus ('MENU' 1700: the database
-// properties, the execute-method dialog, Print, Print Preview, Labels and Quit).
+// properties, the execute-method dialog, Print, Print Preview, Labels, Quick Report and Quit).
 constexpr int16_t kApplicationMenuId = 1700;
 constexpr int16_t kApplicationPropertiesItem = 1;
 constexpr int16_t kApplicationExecuteMethodItem = 2;
 constexpr int16_t kApplicationPrintItem = 4;
 constexpr int16_t kApplicationPrintPreviewItem = 5;
 constexpr int16_t kApplicationLabelsItem = 6;
-constexpr int16_t kApplicationQuitItem = 8;
-constexpr int16_t kApplicationDesignItem = 10;  // the design environment, for users with design access
+constexpr int16_t kApplicationQuickReportItem = 7;
+constexpr int16_t kApplicationQuitItem = 9;
+constexpr int16_t kApplicationDesignItem = 11;  // the design environment, for users with design access
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;

@@ -44,6 +44,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
+#include "services/quickreport/CQuickReportDialog.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -445,6 +446,8 @@ bool DoUserMenuChoice(int32_t choice) {
     }
     // Labels: the label editor on the table; accepted, the selection prints as its labels.
     if (number == kApplicationLabelsItem && table != 0 && RunLabelEditor(table)) PrintLabelsOfSelection(table);
+    // Quick Report: the quick-report editor on the table, from the report last edited on it.
+    if (number == kApplicationQuickReportItem && table != 0) OpenQuickReportEditor(table, false, nullptr, 1, 1, 1, 1);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();
