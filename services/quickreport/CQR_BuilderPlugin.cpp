@@ -1,6 +1,5 @@
 #include "services/quickreport/CQR_BuilderPlugin.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "services/quickreport/CQR_BuilderListView.h"

@@ -122,7 +122,6 @@ bool CQuickReportDialog::PressButton(const std::string& name) {
   if (!area || !area->ListView()) return false;
   CQR_BuilderListView& view = *area->ListView();
   bool handled = true;
-  RetainContext();
   if (name == "b_SetText") {
     if (!view.SetSelectedText(GetVariableText(kTextEntry))) TbSysBeep(5);
     area->ReportChanged();
@@ -131,12 +130,15 @@ bool CQuickReportDialog::PressButton(const std::string& name) {
   } else if (name == "b_NoSort") {
     view.ClearSort();
   } else if (const int32_t command = CommandOfButton(name)) {
+    // The preview is a movable window, which a modal one would hide: the editor steps aside for it.
+    const bool preview = command == 2007 && area->CanRunCommand(command);
+    if (preview) SetVisible(false);
     if (!area->DoCommand(command)) TbSysBeep(5);
+    if (preview) SetVisible(true);
   } else {
     handled = false;
   }
-  if (handled) Refresh();
-  ReleaseContext();
+  if (handled && Area()) Refresh();
   return handled;
 }
 

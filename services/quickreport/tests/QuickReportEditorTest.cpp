@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintPreview.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
-#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -184,7 +184,17 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
           Press("b_Save");
         },
         [document] { return Report().DocumentPath() == document && !Report().Modified(); }, "saved as a document"},
-       {[] { if (getenv("Q9_SHOT")) DisplaySaveScreenPng("/tmp/qre-shot.png"); Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+       {[] { Press("b_Preview"); }, [] { return PrintPreviewDialog() != nullptr; }, "Preview shows the report's page"},
+       {[] {
+          VFormObject* stop = PrintPreviewDialog()->form->FindFormObjectByVariable("b2");
+          ASSERT_NE(stop, nullptr);
+          const ObjectRect r = stop->GetRecord()->rect;
+          const TbPoint at =
+              DialogPointToGlobal(PrintPreviewDialog(), int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+          Click(DisplayPoint{.v = at.v, .h = at.h});
+        },
+        [] { return PrintPreviewDialog() == nullptr; }, "Stop ends the preview"},
+       {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
        {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}});
   EXPECT_TRUE(RunEditor(steps));
 
