@@ -742,10 +742,14 @@ void CmdGetReportOption(CommandCall& call) {
     SetResultLong(call, area->options[1]);
 }
 
-// The editor's commands: an off-screen area has no editor, which refuses every command.
+// The editor's commands: an off-screen area has no editor, which refuses every command; an editor's
+// area runs those it can run now.
 void CmdExecuteReportCommand(CommandCall& call) {
-  if (!Area(call)) return;
-  ParamError(call, 2);
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t command = GetParamLong(call, 2);
+  if (!area->ListView() || command < 1 || command > kLastEditorCommand) return ParamError(call, 2);
+  area->DoCommand(command);
 }
 
 void CmdGetReportCommandStatus(CommandCall& call) {
@@ -753,7 +757,7 @@ void CmdGetReportCommandStatus(CommandCall& call) {
   if (!area) return;
   const int32_t command = GetParamLong(call, 2);
   if (command < 0 || command > kLastEditorCommand) return ParamError(call, 2);
-  SetResultLong(call, 0);
+  SetResultLong(call, area->ListView() && area->CanRunCommand(command) ? 1 : 0);
   if (call.paramCount >= 3) SetTextVariable(call, 3, VText());
 }
 

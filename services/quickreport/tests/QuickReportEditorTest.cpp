@@ -264,4 +264,58 @@ TEST_F(QuickReportEditorTest, TheGridTellsInsertionsFromDropsOntoAColumn) {
   });
 }
 
+// The editor's commands on a selection, as the buttons and the language send them to the area: each
+// changes the report as its row says, and is refused (false) where the selection gives it nothing.
+TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    ASSERT_TRUE(r.InsertColumn(2, T("[People]Salary")));
+    r.SetSortOrder({1});
+    CQR_BuilderListView& view = *area.ListView();
+    struct Case {
+      const char* what;
+      CQR_CellRange selection;  // left, right, top, bottom
+      int32_t command;
+      bool done;
+      std::function<bool(CQR_Document&)> holds;
+    } cases[] = {
+        {"Sum on the subtotal cell", {3, 3, 3, 3}, 506, true, [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == kQRSum; }},
+        {"Count beside it", {3, 3, 3, 3}, 510, true,
+         [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == (kQRSum | kQRCount); }},
+        {"Sum again takes it off", {3, 3, 3, 3}, 506, true, [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == kQRCount; }},
+        {"no break cell: no operation", {3, 3, 1, 1}, 507, false, [](CQR_Document&) { return true; }},
+        {"Bold on a title", {2, 2, 1, 1}, 500, true, [](CQR_Document& d) {
+           CQR_FontInfo f;
+           d.GetFont(1, kQRTitleRow, f);
+           return (f.style & 1) != 0;
+         }},
+        {"Right on the detail line", {2, 2, 2, 2}, 505, true, [](CQR_Document& d) {
+           CQR_FontInfo f;
+           d.GetFont(1, kQRDetailRow, f);
+           return f.alignment == kQRAlignRight;
+         }},
+        {"the first column moves no further left", {1, 1, 0, 4}, 3002, false, [](CQR_Document&) { return true; }},
+        {"Age moves right", {2, 2, 0, 4}, 3003, true, [](CQR_Document& d) {
+           VText t;
+           d.GetTitle(2, t);
+           return t.GetLength() == 3 && t.GetUniChar(1) == u'A';
+         }},
+        {"Hide the whole column", {1, 1, 0, 4}, 2602, true, [](CQR_Document& d) { return d.GetHidden(0); }},
+        {"Delete it", {1, 1, 0, 4}, 2601, true, [](CQR_Document& d) { return d.ColumnCount() == 2; }},
+    };
+    for (const Case& c : cases) {
+      view.Selection() = c.selection;
+      EXPECT_EQ(area.DoCommand(c.command), c.done) << c.what;
+      EXPECT_TRUE(c.holds(r)) << c.what;
+    }
+    area.EnableCommand(506, false);
+    view.Selection() = CQR_CellRange{3, 3, 3, 3};
+    EXPECT_FALSE(area.DoCommand(506)) << "a disabled command is refused";
+    EXPECT_FALSE(area.CanRunCommand(kQRGraphOutput)) << "the graph output waits for the charts";
+  });
+}
+
 }  // namespace
