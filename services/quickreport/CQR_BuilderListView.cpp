@@ -9,6 +9,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_Document.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/VPainter.h"
@@ -431,6 +432,35 @@ bool CQR_BuilderListView::ApplyStyle(uint8_t bits, uint8_t mask, int16_t justifi
   return changed;
 }
 
+void CQR_BuilderListView::GetInnerBorderChoices(bool* vertical, bool* horizontal) {
+  *vertical = false;
+  *horizontal = !fSelection.IsEmpty() && (fSelection.top == 0 || fSelection.bottom > fSelection.top);
+}
+
+bool CQR_BuilderListView::EditCellBorders() {
+  CQR_Document& r = Report();
+  const int32_t rows = Grid().RowCount();
+  int32_t first = 0, last = 0;
+  SelectedColumns(&first, &last);
+  std::vector<CQR_CellBorders*> cells;
+  for (int32_t c = first; c <= last && !fSelection.IsEmpty(); ++c)
+    for (int32_t row = 1; row < rows; ++row)
+      if (fSelection.Contains(c, row))
+        if (CQR_CellBorders* b = r.Border(c - 1, ToLineKind(row, rows))) cells.push_back(b);
+  if (cells.empty()) return false;
+  CQR_CellBorders merged = *cells.front();
+  for (CQR_CellBorders* b : cells) merged.MarkDifferences(*b);
+  bool vertical = false, horizontal = false;
+  GetInnerBorderChoices(&vertical, &horizontal);
+  CQRCellBorderDialog dialog(merged, vertical, horizontal);
+  if (!dialog.Open(0, 1)) return false;
+  CQR_CellBorders result = dialog.Result();
+  result[CQR_CellBorders::kInnerVertical].kind = kQRMixedLine;  // a list keeps no inner vertical line
+  for (CQR_CellBorders* b : cells) result.ApplyTo(*b);
+  r.Changed();
+  return true;
+}
+
 bool CQR_BuilderListView::SortOnSelectedColumn(bool descending) {
   const int32_t c = fSelection.left;
   if (c < 1 || c != fSelection.right || c > Report().ColumnCount()) return false;
@@ -458,6 +488,7 @@ bool CQR_BuilderListView::IsCommandEnabled(int32_t command) {
     case 500: case 501: case 502: case 503: case 504: case 505: case 511: case 512: return selection;
     case 506: case 507: case 508: case 509: case 510: case 513: return CommonOperations(&bits);
     case 2601: return oneColumn || (fSelection.top == 0 && fSelection.left >= 1);
+    case 2609: return selection;
     case 2602: return Report().ColumnCount() > 0 && fSelection.top == 0 && fSelection.left >= 1;
     case 3002: return oneColumn && fSelection.left > 1;
     case 3003: return oneColumn && fSelection.right < Report().ColumnCount();
@@ -508,6 +539,7 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
       fSelection.Set(moved, 0, moved, Grid().RowCount() - 1);
       return true;
     }
+    case 2609: return EditCellBorders();
     case 2000:
       r.New();
       fSelection.Clear();

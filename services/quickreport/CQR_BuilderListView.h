@@ -111,6 +111,12 @@ class CQR_BuilderListView {
   // The sort order gets the selected column (descending when asked), or loses every entry.
   bool SortOnSelectedColumn(bool descending);
   bool ClearSort();
+  // Whether the selection spans several columns (never, in a list: its inner vertical line is not
+  // kept) and several lines.
+  void GetInnerBorderChoices(bool* vertical, bool* horizontal);
+  // The border dialog on the merged lines of the selected cells; accepted, every line it set is
+  // given to each cell. True when accepted.
+  bool EditCellBorders();
   // The operations common to the selected break cells, and whether one is selected.
   bool CommonOperations(uint8_t* bits);
 

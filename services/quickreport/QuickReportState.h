@@ -13,6 +13,7 @@
 
 class CQR_BuilderPlugin;
 class CQuickReportDialog;
+class CQRCellBorderDialog;
 class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
@@ -32,6 +33,8 @@ struct QuickReportState {
   std::map<int16_t, std::vector<uint8_t>> lastReports;
   // The editor dialog while it runs.
   CQuickReportDialog* editor = nullptr;
+  // The border dialog while it runs.
+  CQRCellBorderDialog* borderDialog = nullptr;
   QuickReportStartedState started;
 };
 

@@ -1630,7 +1630,7 @@ xdotool mousemove --window "$id" $((ex + 491)) $((ey + 490)) click 1
 settled preview "$out/dragged.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
-xdotool mousemove --window "$id" $((ex + 761)) $((ey + 490)) click 1
+xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
 settled closed "$out/stopped.xwd"
 )script" + kScriptEnd;
 

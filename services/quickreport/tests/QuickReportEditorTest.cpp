@@ -13,6 +13,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
+#include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QuickReportState.h"
@@ -78,6 +79,23 @@ class QuickReportEditorTest : public QuickReportFixture {
     const ObjectRect r = ObjectOf(button);
     ASSERT_GT(r.bottom, r.top) << button;
     Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
+  }
+  // A button of another dialog of the editor, by its variable.
+  static void PressIn(VDialQ9* dialog, const char* button) {
+    DialogContext* d = dialog->GetContext();
+    VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(button) : nullptr;
+    ASSERT_NE(o, nullptr) << button;
+    const ObjectRect r = o->GetRecord()->rect;
+    const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    Click(DisplayPoint{.v = at.v, .h = at.h});
+  }
+  static bool TitleHasOnlyABottomLine() {
+    const CQR_CellBorders* b = Report().Border(1, -1);
+    if (!b) return false;
+    // One cell's inner lines are not offered and stay as they were.
+    for (int32_t side : {CQR_CellBorders::kLeft, CQR_CellBorders::kRight, CQR_CellBorders::kTop, CQR_CellBorders::kBottom})
+      if (IsDrawn((*b)[side]) != (side == CQR_CellBorders::kBottom ? 1 : 0)) return false;
+    return true;
   }
   static void Type(const std::string& text) {
     for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
@@ -179,6 +197,14 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
         },
         [] { return true; }, "the break text typed"},
        {[] { Press("b_SetText"); }, [] { return View().CellText(1, 3) == "Total #"; }, "the break text set"},
+       {[] { Click(Cell(2, 1)); }, [] { return View().SelectedText() == "Pay"; }, "the title again"},
+       {[] { Press("b_Borders"); }, [] { return RunningBorderDialog() != nullptr; }, "Borders opens its dialog"},
+       {[] { PressIn(RunningBorderDialog(), "bNone"); }, [] { return IsDrawn(RunningBorderDialog()->Shown()[CQR_CellBorders::kTop]) == 0; },
+        "None takes every line off"},
+       {[] { PressIn(RunningBorderDialog(), "chkBottom"); },
+        [] { return RunningBorderDialog()->Shown()[CQR_CellBorders::kBottom].kind == kQRHairline; }, "the bottom line on"},
+       {[] { PressIn(RunningBorderDialog(), "bOK"); }, [] { return RunningBorderDialog() == nullptr && TitleHasOnlyABottomLine(); },
+        "OK gives the title its bottom line alone of the outer four"},
        {[document] {
           gAnswerPath = document;
           Press("b_Save");
@@ -225,7 +251,8 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
             },
             [] {
               return Report().ColumnCount() == 2 && Report().SortOrder() == std::vector<int16_t>{1} &&
-                     Report().GetBreakOperations(1, 0) == kQRSum && View().CellText(2, 1) == "Pay";
+                     Report().GetBreakOperations(1, 0) == kQRSum && View().CellText(2, 1) == "Pay" &&
+                     TitleHasOnlyABottomLine();
             },
             "Open reads the document back"},
            {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
