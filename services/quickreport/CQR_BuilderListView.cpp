@@ -9,6 +9,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_Document.h"
 #include "services/quickreport/QRTextMeasuring.h"
@@ -489,6 +490,7 @@ bool CQR_BuilderListView::IsCommandEnabled(int32_t command) {
     case 506: case 507: case 508: case 509: case 510: case 513: return CommonOperations(&bits);
     case 2601: return oneColumn || (fSelection.top == 0 && fSelection.left >= 1);
     case 2609: return selection;
+    case 2610: return fSelection.left == 0 && fSelection.top >= 3 && fSelection.bottom < Grid().RowCount() - 1;
     case 2602: return Report().ColumnCount() > 0 && fSelection.top == 0 && fSelection.left >= 1;
     case 3002: return oneColumn && fSelection.left > 1;
     case 3003: return oneColumn && fSelection.right < Report().ColumnCount();
@@ -540,6 +542,14 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
       return true;
     }
     case 2609: return EditCellBorders();
+    case 2610: {
+      // The selected subtotal line's break level.
+      const int32_t level = fSelection.top - 3;
+      CQRBreakSpacingDialog dialog(r.GetBreakSpacing(level));
+      if (!dialog.Open(0, 1)) return false;
+      r.SetBreakSpacing(level, dialog.Result());
+      return true;
+    }
     case 2000:
       r.New();
       fSelection.Clear();

@@ -39,7 +39,7 @@ constexpr ButtonCommand kButtons[] = {
     {"b_Delete", 2601},  {"b_Hide", 2602},    {"b_Left", 3002},   {"b_Right", 3003},  {"b_Bold", 500},
     {"b_Italic", 501},   {"b_Underline", 502}, {"b_AlignLeft", 503}, {"b_AlignCentre", 504},
     {"b_AlignRight", 505}, {"b_Printer", 2500}, {"b_TextFile", 2501}, {"b_HTML", 2504}, {"b_New", 2000},
-    {"b_Open", 2001},    {"b_Save", 2002},    {"b_SaveAs", 2003}, {"b_Preview", 2007}, {"b_Print", 2008}, {"b_Borders", 2609},
+    {"b_Open", 2001},    {"b_Save", 2002},    {"b_SaveAs", 2003}, {"b_Preview", 2007}, {"b_Print", 2008}, {"b_Borders", 2609}, {"b_Spacing", 2610},
 };
 
 TbRect AreaRect(const AreaCallData* data) {

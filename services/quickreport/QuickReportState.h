@@ -14,6 +14,7 @@
 class CQR_BuilderPlugin;
 class CQuickReportDialog;
 class CQRCellBorderDialog;
+class CQRBreakSpacingDialog;
 class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
@@ -35,6 +36,8 @@ struct QuickReportState {
   CQuickReportDialog* editor = nullptr;
   // The border dialog while it runs.
   CQRCellBorderDialog* borderDialog = nullptr;
+  // The break spacing dialog while it runs.
+  CQRBreakSpacingDialog* spacingDialog = nullptr;
   QuickReportStartedState started;
 };
 

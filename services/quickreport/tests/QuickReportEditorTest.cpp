@@ -1,8 +1,9 @@
 // The quick-report editor run in a language process on the headless screen over a real table and
 // driven as a user drives it: fields dragged from the area's field list into the grid, a sort on the
 // first column, the salary's sum on its subtotal and grand-total lines, texts typed into the cell
-// entry, the report saved as a document, printed into a PDF that pdftotext reads back, and, in a
-// second opening, started from the table's last report, emptied and the document opened again.
+// entry, a border and a page break after each city set in their dialogs, the report saved as a
+// document, previewed, printed into a PDF that pdftotext reads back, and, in a second opening, started
+// from the table's last report, emptied and the document opened again.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
+#include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -205,6 +207,14 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
         [] { return RunningBorderDialog()->Shown()[CQR_CellBorders::kBottom].kind == kQRHairline; }, "the bottom line on"},
        {[] { PressIn(RunningBorderDialog(), "bOK"); }, [] { return RunningBorderDialog() == nullptr && TitleHasOnlyABottomLine(); },
         "OK gives the title its bottom line alone of the outer four"},
+       {[] { Click(Cell(0, 3)); }, [] { return View().Selection().left == 0 && View().Selection().top == 3; },
+        "the header cell selects the subtotal line"},
+       {[] { Press("b_Spacing"); }, [] { return RunningBreakSpacingDialog() != nullptr; }, "Spacing opens its dialog"},
+       {[] { PressIn(RunningBreakSpacingDialog(), "rPageBreak"); },
+        [] { return RunningBreakSpacingDialog()->ValueOfChoices() == kQRPageBreakSpacing; }, "a page break chosen"},
+       {[] { PressIn(RunningBreakSpacingDialog(), "bOK"); },
+        [] { return RunningBreakSpacingDialog() == nullptr && Report().GetBreakSpacing(0) == kQRPageBreakSpacing; },
+        "OK gives the city's break its page break"},
        {[document] {
           gAnswerPath = document;
           Press("b_Save");
@@ -252,7 +262,7 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
             [] {
               return Report().ColumnCount() == 2 && Report().SortOrder() == std::vector<int16_t>{1} &&
                      Report().GetBreakOperations(1, 0) == kQRSum && View().CellText(2, 1) == "Pay" &&
-                     TitleHasOnlyABottomLine();
+                     TitleHasOnlyABottomLine() && Report().GetBreakSpacing(0) == kQRPageBreakSpacing;
             },
             "Open reads the document back"},
            {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
