@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1642,7 +1643,13 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 62);
+  // Display 62 is this test's; a test beside it that takes the first free display may hold it a while.
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 62);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
