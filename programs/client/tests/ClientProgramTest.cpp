@@ -1585,9 +1585,10 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
 namespace {
 
 // File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
-// click on its title and Quick Report chosen by keys, the editor found by its title bar, the Customers'
-// Name field dragged from the editor's field list onto its grid, which makes it a selected column;
-// Preview shows the report's page in the editor's place, Escape stops it and OK closes the editor.
+// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
+// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
+// the editor's field list onto its grid, which makes it a selected column; Preview shows the report's
+// page in the editor's place, Escape stops it and OK closes the editor.
 // screenshots/quick-report-editor.png shows the editor with its column.
 const std::string kQuickReportScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 titlebar() {
@@ -1613,7 +1614,7 @@ EOF
 }
 xdotool mousemove --window "$id" 20 9 click 1
 sleep 0.5
-xdotool key --delay 120 Down Down Down Down Down Down Return
+xdotool key --delay 120 Up Up Up Return
 settled editor "$out/before.xwd"
 set -- $(titlebar "$out/editor.xwd" $colour)
 ex=$1 ey=$2
