@@ -108,7 +108,7 @@ bool StructureHasMenuBars();
 // The band shows the menus of that process when it has a bar; otherwise it stays as it is.
 void ShowMenusOfProcess(int16_t process);
 // The application's own first menu, shown before the bars' menus ('MENU' 1700: the database
-// properties, the execute-method dialog, Print, Print Preview, Labels, Import, Export and Quit).
+// properties, the execute-method dialog, Print, Print Preview, Labels, Import, Export, Quick Report and Quit).
 constexpr int16_t kApplicationMenuId = 1700;
 constexpr int16_t kApplicationPropertiesItem = 1;
 constexpr int16_t kApplicationExecuteMethodItem = 2;
@@ -117,8 +117,9 @@ constexpr int16_t kApplicationPrintPreviewItem = 5;
 constexpr int16_t kApplicationLabelsItem = 6;
 constexpr int16_t kApplicationImportItem = 7;
 constexpr int16_t kApplicationExportItem = 8;
-constexpr int16_t kApplicationQuitItem = 10;
-constexpr int16_t kApplicationDesignItem = 12;  // the design environment, for users with design access
+constexpr int16_t kApplicationQuickReportItem = 9;
+constexpr int16_t kApplicationQuitItem = 11;
+constexpr int16_t kApplicationDesignItem = 13;  // the design environment, for users with design access
 // The standard edit menu, shown after it: its items at the edit menu's numbers, the preferences at 12.
 constexpr int16_t kStandardEditMenuId = 1704;
 constexpr int16_t kEditPreferencesItem = 12;

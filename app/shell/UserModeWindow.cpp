@@ -45,6 +45,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
+#include "services/quickreport/CQuickReportDialog.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -449,6 +450,8 @@ bool DoUserMenuChoice(int32_t choice) {
     // Import and Export: their dialog on the same table, run when accepted.
     if (number == kApplicationImportItem && table != 0) RunImportDialog(table);
     if (number == kApplicationExportItem && table != 0) RunExportDialog(table);
+    // Quick Report: the quick-report editor on the table, from the report last edited on it.
+    if (number == kApplicationQuickReportItem && table != 0) OpenQuickReportEditor(table, false, nullptr, 1, 1, 1, 1);
     if (number == kApplicationQuitItem) EndLoopAndQuit();
     if (number == kApplicationDesignItem) {
       if (MayUseDesignEnvironment()) EnterDesign();

@@ -2,18 +2,47 @@
 
 #include <cstring>
 
-#include "toolbox/values/MemoryHandles.h"
+#include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQR_Output.h"
+#include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/QuickReportState.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/VHandleStream.h"
+#include "toolbox/values/MemoryHandles.h"
+
+namespace {
+
+constexpr int32_t kLastCommand = 3006;
+constexpr char kDocumentExtension[] = "Q9QR";
+
+bool AskForDocument(bool saving, const std::string& proposed, std::string* path) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{.description = "Quick report", .extension = kDocumentExtension});
+  request.proposedName = proposed;
+  FileDialogAnswer answer;
+  const TbOSErr e = saving ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  if (e != 0 || answer.path.empty()) return false;
+  *path = answer.path;
+  return true;
+}
+
+}  // namespace
 
 CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand) : fMadeByCommand(madeByCommand) {
   QuickReportState& s = CurrentQuickReportState();
   fReference = s.nextReference++;
   s.areas[fReference] = this;
   fReport = std::make_unique<CQR_Document>(this, table);
+  std::memset(fEnabled, 1, sizeof fEnabled);
+  // An area made by a command has no bars to show or hide.
+  if (madeByCommand)
+    for (int32_t n = 2050; n <= 2054; ++n) fEnabled[n] = 0;
+  else
+    fListView = std::make_unique<CQR_BuilderListView>(this);
 }
 
 CQR_BuilderPlugin::~CQR_BuilderPlugin() {
+  fListView.reset();
   fReport.reset();
   CurrentQuickReportState().areas.erase(fReference);
 }
@@ -43,6 +72,77 @@ int32_t CQR_BuilderPlugin::LoadReportFromBytes(const void* bytes, int32_t size) 
   }
   DisposeMemHandle(h);
   return r;
+}
+
+void CQR_BuilderPlugin::EnableCommand(int32_t command, bool enabled) {
+  if (command >= 0 && command <= kLastCommand) fEnabled[command] = enabled ? 1 : 0;
+}
+
+bool CQR_BuilderPlugin::IsCommandEnabled(int32_t command) const {
+  return command >= 0 && command <= kLastCommand && fEnabled[command] != 0;
+}
+
+bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
+  if (!IsCommandEnabled(command) || !fListView) return false;
+  switch (command) {
+    case 2002: return fReport->Modified() || fReport->DocumentPath().empty();
+    case 2004: return fReport->Modified() && !fReport->DocumentPath().empty();
+    case 2007:
+      return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
+    case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
+    case 2502:
+    case 2503: return false;  // the graph needs the charts, the spreadsheet area its plug-in: neither is carried
+    default: return command < 2000 || command > 2999 || command >= 2500 ? fListView->IsCommandEnabled(command) : true;
+  }
+}
+
+bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
+  std::string chosen = path;
+  if (chosen.empty() && !AskForDocument(false, std::string(), &chosen)) return false;
+  const int16_t table = fReport->MainTable();
+  if (!fReport->OpenDocument(chosen)) {
+    ShowDamagedDocument(chosen, fReport->DamagedChunkName());
+    fReport->SetMainTable(table);
+    ReportChanged();
+    return false;
+  }
+  fReport->SetMainTable(table);
+  if (fListView) fListView->Selection().Clear();
+  ReportChanged();
+  return true;
+}
+
+bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
+  std::string chosen = path.empty() ? fReport->DocumentPath() : path;
+  if (chosen.empty() && !AskForDocument(true, "Report.q9qr", &chosen)) return false;
+  if (!fReport->SaveDocument(chosen)) return false;
+  fReport->ClearModified();
+  return true;
+}
+
+bool CQR_BuilderPlugin::DoCommand(int32_t command) {
+  if (!CanRunCommand(command)) return false;
+  CQR_Document& r = *fReport;
+  bool done = false;
+  switch (command) {
+    case 2001: done = OpenReport(std::string()); break;
+    case 2002: done = SaveReport(std::string()); break;
+    case 2003: {
+      std::string chosen;
+      done = AskForDocument(true, "Report.q9qr", &chosen) && SaveReport(chosen);
+      break;
+    }
+    case 2004: done = OpenReport(r.DocumentPath()); break;
+    case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
+    case 2007: done = r.RunPreview(); break;
+    case 2008: done = r.Run(); break;
+    case kQRPrinterOutput:
+    case kQRFileOutput:
+    case kQRHTMLOutput: r.SetOutput(NewOutputOfKind(command, r)), done = true; break;
+    default: done = fListView->DoCommand(command); break;
+  }
+  if (done) ReportChanged();
+  return done;
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {

@@ -10,6 +10,8 @@
 
 #include "services/quickreport/CQR_Document.h"
 
+class CQR_BuilderListView;
+
 class CQR_BuilderPlugin {
  public:
   // An area made by a command (no form parameters) is off-screen and the language may delete it.
@@ -46,12 +48,28 @@ class CQR_BuilderPlugin {
   int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 
+  // The editing surface of an area on screen; null for an area made by a command.
+  CQR_BuilderListView* ListView() const { return fListView.get(); }
+  // The editor's commands (numbers 1 to 3006): refused (false) while disabled, else run by the
+  // area (outputs, documents, preview and run) or by its surface.
+  bool DoCommand(int32_t command);
+  void EnableCommand(int32_t command, bool enabled);
+  bool IsCommandEnabled(int32_t command) const;
+  // What the surface can run now, beside what the area allows.
+  bool CanRunCommand(int32_t command);
+  // The report's document opened from the path, or saved there; an empty path asks the user for
+  // one. False when nothing was opened or saved.
+  bool OpenReport(const std::string& path);
+  bool SaveReport(const std::string& path);
+
   // The report's bytes of the document form, and back.
   bool SaveReportToHandle(TbHandle* handle);
   int32_t LoadReportFromBytes(const void* bytes, int32_t size);
 
  private:
   std::unique_ptr<CQR_Document> fReport;
+  std::unique_ptr<CQR_BuilderListView> fListView;
+  uint8_t fEnabled[3007];
   int32_t fReference = 0;
   int32_t fChanges = 0;
   int32_t fShownKind = kQRListReport;

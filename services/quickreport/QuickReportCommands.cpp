@@ -23,6 +23,7 @@
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/CQR_Printer_Output.h"
+#include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QRFiles.h"
 #include "services/quickreport/QRTextOutputs.h"
 #include "services/quickreport/QuickReportState.h"
@@ -109,15 +110,6 @@ void Report(CommandCall& call, int16_t code) {
   CurrentQuickReportState().lastError = code;
   SetErrorVariable(code);
   const std::string text = CommandName(call.command) + ": error " + std::to_string(code);
-  unsigned char message[256];
-  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(message + 1, text.data(), message[0]);
-  ShowAttentionAlert(message);
-}
-
-// A report document refused: the alert names the document and the chunk the reading stopped at.
-void ShowDamagedDocument(const std::string& document, const std::string& chunk) {
-  const std::string text = "The report in " + document + " cannot be read" + (chunk.empty() ? "" : " (at " + chunk + ")") + ".";
   unsigned char message[256];
   message[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(message + 1, text.data(), message[0]);
@@ -750,10 +742,14 @@ void CmdGetReportOption(CommandCall& call) {
     SetResultLong(call, area->options[1]);
 }
 
-// The editor's commands: an off-screen area has no editor, which refuses every command.
+// The editor's commands: an off-screen area has no editor, which refuses every command; an editor's
+// area runs those it can run now.
 void CmdExecuteReportCommand(CommandCall& call) {
-  if (!Area(call)) return;
-  ParamError(call, 2);
+  CQR_BuilderPlugin* area = Area(call);
+  if (!area) return;
+  const int32_t command = GetParamLong(call, 2);
+  if (!area->ListView() || command < 1 || command > kLastEditorCommand) return ParamError(call, 2);
+  area->DoCommand(command);
 }
 
 void CmdGetReportCommandStatus(CommandCall& call) {
@@ -761,7 +757,7 @@ void CmdGetReportCommandStatus(CommandCall& call) {
   if (!area) return;
   const int32_t command = GetParamLong(call, 2);
   if (command < 0 || command > kLastEditorCommand) return ParamError(call, 2);
-  SetResultLong(call, 0);
+  SetResultLong(call, area->ListView() && area->CanRunCommand(command) ? 1 : 0);
   if (call.paramCount >= 3) SetTextVariable(call, 3, VText());
 }
 
@@ -805,12 +801,14 @@ struct DocumentParameters {
   int16_t table = 0;
   std::string name;
   bool star = false;
+  int32_t nameAt = 0;  // the name's (or the "*"'s) position
 };
 
 bool TakeDocumentParameters(CommandCall& call, DocumentParameters& p) {
   int16_t n = 1;
   p.table = TakeTableParameter(call, n);
   if (p.table == 0) return false;
+  p.nameAt = n;
   for (int16_t k = n; k <= call.paramCount; ++k)
     if (IsStarParameter(call, k)) p.star = true;
   if (n <= call.paramCount && !IsStarParameter(call, n)) {
@@ -826,8 +824,14 @@ void CmdQuickReport(CommandCall& call) {
   DocumentParameters p;
   if (!TakeDocumentParameters(call, p)) return;
   std::string path;
-  if (!LoadQuickReportDocument(p.name, p.table, &path)) return;  // the editor is not built: OK stays 0
-  SetOK(RunQuickReportDocument(p.table, path, p.star));
+  if (LoadQuickReportDocument(p.name, p.table, &path)) return SetOK(RunQuickReportDocument(p.table, path, p.star));
+  // No such document: a name or "*" opens the editor on the table, with the second and third options.
+  if (p.name.empty() && !p.star) return;
+  const int16_t first = int16_t(p.nameAt + 1);
+  auto option = [&](int16_t at) { return uint8_t(at <= call.paramCount && !IsStarParameter(call, at) && GetParamLong(call, at) != 0); };
+  bool refused = false;
+  const bool ran = OpenQuickReportEditor(p.table, false, &refused, 0, option(int16_t(first + 1)), option(int16_t(first + 2)), 0);
+  SetOK(ran && !refused);
 }
 
 void CmdQuickReportCheck(CommandCall& call) {
@@ -838,6 +842,15 @@ void CmdQuickReportCheck(CommandCall& call) {
 }
 
 }  // namespace
+
+// A report document refused: the alert names the document and the chunk the reading stopped at.
+void ShowDamagedDocument(const std::string& document, const std::string& chunk) {
+  const std::string text = "The report in " + document + " cannot be read" + (chunk.empty() ? "" : " (at " + chunk + ")") + ".";
+  unsigned char message[256];
+  message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(message + 1, text.data(), message[0]);
+  ShowAttentionAlert(message);
+}
 
 bool LoadQuickReportDocument(const std::string& name, int16_t table, std::string* path) {
   if (name.empty() || table < 1 || table > DescriptorTableCount()) return false;

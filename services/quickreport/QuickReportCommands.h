@@ -20,5 +20,7 @@ void RegisterQuickReportCommands();
 bool LoadQuickReportDocument(const std::string& name, int16_t table, std::string* path);
 // The document opened into a report for the table and run into its own output; false when it ran not.
 bool RunQuickReportDocument(int16_t table, const std::string& path, bool noDialog);
+// The alert of a report document refused: it names the document and the chunk the reading stopped at.
+void ShowDamagedDocument(const std::string& document, const std::string& chunk);
 // The code the last quick-report command reported (0 none), for the tests and the shell.
 int16_t LastQuickReportError();

@@ -7,10 +7,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "services/quickreport/QRTextMeasuring.h"
 
 class CQR_BuilderPlugin;
+class CQuickReportDialog;
+class CQRCellBorderDialog;
+class CQRBreakSpacingDialog;
 class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
@@ -26,6 +30,14 @@ struct QuickReportState {
   // The method the areas call for their events when their own name is empty.
   std::string defaultCallbackName;
   int16_t lastError = 0;
+  // The last report edited on each table (its document bytes), which the editor starts from.
+  std::map<int16_t, std::vector<uint8_t>> lastReports;
+  // The editor dialog while it runs.
+  CQuickReportDialog* editor = nullptr;
+  // The border dialog while it runs.
+  CQRCellBorderDialog* borderDialog = nullptr;
+  // The break spacing dialog while it runs.
+  CQRBreakSpacingDialog* spacingDialog = nullptr;
   QuickReportStartedState started;
 };
 

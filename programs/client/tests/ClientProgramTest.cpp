@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -1649,6 +1650,103 @@ TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragW
     EXPECT_NE(stored.find(name), std::string::npos) << name << " imported\n" << lines << ReadText(out / "stderr");
   for (const char* city : {"Nowhere Zed", "Nowhere Yod"})
     EXPECT_EQ(stored.find(city), std::string::npos) << city << ": the third column imports nothing once its field went to the second";
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
+// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
+// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
+// the editor's field list onto its grid, which makes it a selected column; Preview shows the report's
+// page in the editor's place, Escape stops it and OK closes the editor.
+// screenshots/quick-report-editor.png shows the editor with its column.
+const std::string kQuickReportScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+titlebar() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+r, g, b = (int(v) for v in sys.argv[2:5])
+want = bytes((b, g, r)) if lsb else bytes((r, g, b))
+at = 0 if lsb else 1
+top = None
+for y in range(height):
+    row = d[start + y * line:start + y * line + width * 4]
+    xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
+    if len(xs) >= 600 and top is None:
+        top, left = y, xs[0]
+    elif top is not None and len(xs) < 300:
+        print(left, y)
+        sys.exit(0)
+sys.exit(1)
+EOF
+}
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Up Up Up Return
+settled editor "$out/before.xwd"
+set -- $(titlebar "$out/editor.xwd" $colour)
+ex=$1 ey=$2
+echo "editor at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 50)) $((ey + 36 + 20 + 16 + 8)) mousedown 1
+sleep 0.6
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 80 - step * 6))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged "$out/editor.xwd"
+xdotool mousemove --window "$id" $((ex + 491)) $((ey + 490)) click 1
+settled preview "$out/dragged.xwd"
+xdotool key Escape
+settled stopped "$out/preview.xwd"
+xdotool mousemove --window "$id" $((ex + 761)) $((ey + 516)) click 1
+settled closed "$out/stopped.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  // Display 62 is this test's; a test beside it that takes the first free display may hold it a while.
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 62);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
+  XwdImage dragged, preview;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  ASSERT_TRUE(ReadXwd(out / "preview.xwd", &preview));
+  EXPECT_NE(dragged.pixels, preview.pixels) << "the preview shows in the editor's place";
+  // The column's reference cell is drawn selected: dark pixels right of the grid's header column.
+  int32_t dark = 0;
+  const size_t at = lines.find("editor at ");
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  for (uint32_t y = ey + 41; y < ey + 51; ++y)
+    for (uint32_t x = ex + 303; x < ex + 463; ++x) {
+      const uint32_t p = dragged.At(x, y);
+      dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
+    }
+  EXPECT_GT(dark, 1000) << "the dropped field is a selected column";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "quick-report-editor.png"));
+  EXPECT_TRUE(WritePng(preview, 0, 0, preview.width, preview.height, shots / "quick-report-preview.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 

@@ -71,7 +71,7 @@ TEST_F(PrinterOutputTest, APrintedReportShowsItsTitlesBreakRowsAndPageNumbers) {
 namespace {
 
 // QUICK REPORT with a stored document: the document opened for the table and printed into its PDF;
-// a name of no document leaves OK at 0; QUICK REPORT CHECK refuses a table with records.
+// a name of no document leaves OK at 0 (the server program opens no editor for a table); QUICK REPORT CHECK refuses a table with records.
 TEST_F(PrinterOutputTest, TheQuickReportCommandPrintsAStoredDocument) {
   FillPeople(20, 8, {"Ann"}, {"Lyon", "Oslo"});
   const std::string pdf = Path("stored.pdf");

@@ -1,14 +1,16 @@
 // The quick report's tests start the toolbox as the programs do, with the hooks of the folders a report
-// is computed and printed through (graphics, looks, views, text, the language core, the commands, form
-// printing) and the quick report's own commands; the shipped command syntax for the methods they run.
+// is computed, edited and printed through (graphics, looks, views, text, the dialogs, the language core,
+// the commands, the call-back, form printing) and the quick report's own commands; the shipped command syntax for the methods they run.
 #include "forms/printing/FormsPrintingHooks.h"
 #include "forms/runtime/FormsRuntimeHooks.h"
+#include "language/callback/CallBackHooks.h"
 #include "language/commands/CommandsHooks.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/LanguageCoreHooks.h"
 #include "services/quickreport/QuickReportHooks.h"
 #include "tests/ProgramStateReset.h"
 #include "tests/SystemStart.h"
+#include "toolbox/dialogs/DialogsHooks.h"
 #include "toolbox/graphics/GraphicsHooks.h"
 #include "toolbox/looks/LooksHooks.h"
 #include "toolbox/looks/VI_Manager.h"
@@ -24,8 +26,10 @@ void InstallQuickReportTestHooks() {
   InstallLooksHooks();
   InstallViewsHooks();
   InstallTextHooks();
+  InstallDialogsHooks();
   InstallLanguageCoreHooks();
   InstallCommandsHooks();
+  InstallCallBackHooks();
   InstallFormsRuntimeHooks();
   InstallFormsPrintingHooks();
   InstallQuickReportHooks();

@@ -1,0 +1,59 @@
+// CQuickReportDialog: the quick-report editor, a dialog on the form "NQR_Dialog" whose area
+// "nqr_area" shows the report being edited (the table's fields beside the report's grid). Its buttons
+// send the editor's commands to the area; the entry above the grid edits the selected cell's text
+// (a column's formula, title or display format, a break line's text). The opener keeps the report as
+// the table's last one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/VDialQ9.h"
+
+class CQR_BuilderPlugin;
+struct AreaCallData;
+
+class CQuickReportDialog : public VDialQ9 {
+ public:
+  // The report starts from the document in the handle (the caller keeps it), or empty without one.
+  CQuickReportDialog(int16_t table, TbHandle report, uint8_t hier, uint8_t wizard, uint8_t recherche, uint8_t ud);
+  ~CQuickReportDialog() override;
+
+  // The report as it stood when the dialog closed, the caller owning it from then on; null when the
+  // area was gone.
+  TbHandle TakeResult();
+  // Called once the dialog's loop ended, accepted or not: the area's report goes into the result.
+  void OnClosed();
+
+  CQR_BuilderPlugin* Area() const;
+  // A button of the form as a click reaches it; true when it was one of the editor's.
+  bool PressButton(const std::string& name);
+  // The command a button sends (0 for none).
+  static int32_t CommandOfButton(const std::string& name);
+  // The area's surface redrawn and the entry given the selected cell's text.
+  void Refresh();
+
+  bool BeforeOpen() override;
+  bool BindAreas() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+
+ private:
+  static void AreaCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  void DrawArea(const TbRect& area);
+  void MouseDown(const TbRect& area, TbPoint where);
+
+  int32_t fArea = 0;  // the area's reference
+  TbHandle fResult = nullptr;
+  uint8_t fHier, fWizard, fRecherche, fUd;
+};
+
+// The one entry that opens the editor on a table: true when the dialog ran (refused, when given,
+// tells whether the table was refused or the user cancelled). Without startEmpty the editor starts
+// from the table's last report and its result replaces it. The server program opens it only with
+// startEmpty.
+bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_t hier, uint8_t wizard,
+                           uint8_t recherche, uint8_t ud);
+// The editor while it runs, null otherwise.
+CQuickReportDialog* RunningQuickReportEditor();

@@ -1,0 +1,358 @@
+// The quick-report editor run in a language process on the headless screen over a real table and
+// driven as a user drives it: fields dragged from the area's field list into the grid, a sort on the
+// first column, the salary's sum on its subtotal and grand-total lines, texts typed into the cell
+// entry, a border and a page break after each city set in their dialogs, the report saved as a
+// document, previewed, printed into a PDF that pdftotext reads back, and, in a second opening, started
+// from the table's last report, emptied and the document opened again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintPreview.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "services/quickreport/CQRBreakSpacingDialog.h"
+#include "services/quickreport/CQRCellBorderDialog.h"
+#include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQuickReportDialog.h"
+#include "services/quickreport/QuickReportState.h"
+#include "services/quickreport/tests/QuickReportFixture.h"
+#include "tests/DialogClicks.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/ProgramKind.h"
+
+namespace {
+
+std::string gAnswerPath;
+
+TbOSErr AnswerWithThePath(const FileDialogRequest&, FileDialogAnswer* answer) {
+  answer->path = gAnswerPath;
+  return 0;
+}
+
+class QuickReportEditorTest : public QuickReportFixture {
+ protected:
+  void SetUp() override {
+    QuickReportFixture::SetUp();
+    SetAlertsAllowed(false);
+    InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = AnswerWithThePath,
+                                                       .runOpenDialog = AnswerWithThePath});
+  }
+  void TearDown() override {
+    InstallHook<FileDialogServices>(FileDialogServices{});
+    QuickReportFixture::TearDown();
+  }
+
+  static CQuickReportDialog* Editor() { return RunningQuickReportEditor(); }
+  static CQR_BuilderListView& View() { return *Editor()->Area()->ListView(); }
+  static CQR_Document& Report() { return Editor()->Area()->Report(); }
+  static ObjectRect ObjectOf(const char* variable) {
+    DialogContext* d = Editor() ? Editor()->GetContext() : nullptr;
+    VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(variable) : nullptr;
+    return o ? o->GetRecord()->rect : ObjectRect{};
+  }
+  static DisplayPoint Global(int32_t v, int32_t h) {
+    const TbPoint at = DialogPointToGlobal(Editor()->GetContext(), int16_t(v), int16_t(h));
+    return DisplayPoint{.v = at.v, .h = at.h};
+  }
+  // A point of the area, in its own coordinates.
+  static DisplayPoint InArea(int32_t x, int32_t y) {
+    const ObjectRect area = ObjectOf("nqr_area");
+    return Global(area.top + y, area.left + x);
+  }
+  // The middle of a grid cell.
+  static DisplayPoint Cell(int32_t column, int32_t row) {
+    CQR_BLVColumnArray& g = View().Grid();
+    return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(column) + g.Width(column) / 2,
+                  g.HeightBefore(row) + g.Height(row) / 2);
+  }
+  static DisplayPoint FieldLine(int16_t field) {
+    return InArea(40, CQR_BuilderListView::kFieldListTop + (field - 1) * CQR_BuilderListView::kFieldLineHeight + 8);
+  }
+  static void Click(DisplayPoint at) {
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+  }
+  static void Press(const char* button) {
+    const ObjectRect r = ObjectOf(button);
+    ASSERT_GT(r.bottom, r.top) << button;
+    Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
+  }
+  // A button of another dialog of the editor, by its variable.
+  static void PressIn(VDialQ9* dialog, const char* button) {
+    DialogContext* d = dialog->GetContext();
+    VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(button) : nullptr;
+    ASSERT_NE(o, nullptr) << button;
+    const ObjectRect r = o->GetRecord()->rect;
+    const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+    Click(DisplayPoint{.v = at.v, .h = at.h});
+  }
+  static bool TitleHasOnlyABottomLine() {
+    const CQR_CellBorders* b = Report().Border(1, -1);
+    if (!b) return false;
+    // One cell's inner lines are not offered and stay as they were.
+    for (int32_t side : {CQR_CellBorders::kLeft, CQR_CellBorders::kRight, CQR_CellBorders::kTop, CQR_CellBorders::kBottom})
+      if (IsDrawn((*b)[side]) != (side == CQR_CellBorders::kBottom ? 1 : 0)) return false;
+    return true;
+  }
+  static void Type(const std::string& text) {
+    for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+  }
+
+  struct Step {
+    std::function<void()> act;
+    std::function<bool()> done;
+    const char* what;
+  };
+  // Opens the editor on the people in a process; the steps act in turn once it is open, each waiting
+  // until the screen's input is taken and its condition holds. True when the dialog was accepted.
+  bool RunEditor(const std::vector<Step>& steps) {
+    bool refused = true, ended = false;
+    const int16_t n = Spawn([&](LanguageTask*) {
+      SelectEveryRecord(kPeople);
+      // The client program edits a table's report, the server program only an area's; the fixture's
+      // data file is the server program's own, which it is again once the editor is open.
+      SetProgramIsServer(false);
+      OpenQuickReportEditor(kPeople, false, &refused, 1, 1, 1, 1);
+      ended = true;
+    });
+    EXPECT_GT(n, 0);
+    EXPECT_TRUE(Pass([] { return Editor() && Editor()->GetNativeWindow() && TbFrontWindow() == Editor()->GetNativeWindow(); }))
+        << "the editor opens in front";
+    SetProgramIsServer(true);
+    for (const Step& s : steps) {
+      if (!Editor()) break;
+      s.act();
+      int passes = 0;
+      while (passes++ < 3000 && !(DisplayPendingInputCount() == 0 && s.done())) RunSchedulerPass(true);
+      EXPECT_TRUE(s.done()) << s.what;
+    }
+    EXPECT_TRUE(Pass([&] { return ended; })) << "the editor ends";
+    return !refused;
+  }
+  // A field dragged from the list to a point of the area.
+  static std::vector<Step> Drag(int16_t field, std::function<DisplayPoint()> to, std::function<bool()> done,
+                                const char* what) {
+    return {{[field] { DisplayInjectMouseDown(FieldLine(field)); }, [] { return true; }, "the press on the field"},
+            {[to] { DisplayMoveMouse(to()); }, [] { return true; }, "the move over the grid"},
+            {[to] { DisplayInjectMouseUp(to()); }, done, what}};
+  }
+
+  static std::string PdfText(const std::string& pdf) {
+    std::string text;
+    if (FILE* pipe = popen(("pdftotext -layout " + pdf + " - 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      pclose(pipe);
+    }
+    return text;
+  }
+};
+
+TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensFromItsDocument) {
+  FillPeople(40, 11, {"Ann", "Bob", "Cid"}, {"Lyon", "Oslo", "Rome"});
+  const std::string pdf = Path("editor.pdf");
+  const std::string document = Path("people.q9qr");
+  SetPrintOutputFile(pdf);
+  std::vector<Step> steps;
+  auto add = [&](std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); };
+  add(Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City becomes a column"));
+  // Past the last column's right edge: an insertion after it.
+  add(Drag(kSalary, [] {
+        CQR_BLVColumnArray& g = View().Grid();
+        return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(g.ColumnCount()) + 20, g.Height(0) / 2);
+      },
+      [] { return Report().ColumnCount() == 2; }, "Salary goes after it"));
+  add({{[] { Click(Cell(1, 0)); }, [] { return View().Selection().left == 1 && View().Selection().top == 0; },
+        "the reference cell selects the City column"},
+       {[] { Press("b_SortUp"); }, [] { return Report().SortOrder() == std::vector<int16_t>{1}; }, "sorted on City"},
+       {[] { Click(Cell(2, 3)); }, [] { return View().Selection().left == 2 && View().Selection().top == 3; },
+        "the salary's subtotal cell"},
+       {[] { Press("b_Sum"); }, [] { return Report().GetBreakOperations(1, 0) == kQRSum; }, "its sum"},
+       {[] { Click(Cell(2, 4)); }, [] { return View().Selection().top == 4; }, "the grand-total cell"},
+       {[] { Press("b_Sum"); }, [] { return Report().GetBreakOperations(1, 1) == kQRSum; }, "its sum"},
+       {[] { Click(Cell(2, 1)); }, [] { return View().SelectedText() == "Salary"; }, "the salary's title"},
+       {[] {
+          const ObjectRect e = ObjectOf("nqr_text");
+          Click(Global((e.top + e.bottom) / 2, e.right - 4));
+          for (int k = 0; k < 6; ++k) DisplayInjectKeyDown(8, 0x33);
+          Type("Pay");
+        },
+        [] { return true; }, "the title typed"},
+       {[] { Press("b_SetText"); },
+        [] {
+          VText title;
+          Report().GetTitle(1, title);
+          return title.GetLength() == 3;
+        },
+        "Set gives the column its title"},
+       {[] { Click(Cell(1, 3)); }, [] { return View().Selection().left == 1 && View().Selection().top == 3; },
+        "the city's subtotal cell"},
+       {[] {
+          const ObjectRect e = ObjectOf("nqr_text");
+          Click(Global((e.top + e.bottom) / 2, e.right - 4));
+          Type("Total #");
+        },
+        [] { return true; }, "the break text typed"},
+       {[] { Press("b_SetText"); }, [] { return View().CellText(1, 3) == "Total #"; }, "the break text set"},
+       {[] { Click(Cell(2, 1)); }, [] { return View().SelectedText() == "Pay"; }, "the title again"},
+       {[] { Press("b_Borders"); }, [] { return RunningBorderDialog() != nullptr; }, "Borders opens its dialog"},
+       {[] { PressIn(RunningBorderDialog(), "bNone"); }, [] { return IsDrawn(RunningBorderDialog()->Shown()[CQR_CellBorders::kTop]) == 0; },
+        "None takes every line off"},
+       {[] { PressIn(RunningBorderDialog(), "chkBottom"); },
+        [] { return RunningBorderDialog()->Shown()[CQR_CellBorders::kBottom].kind == kQRHairline; }, "the bottom line on"},
+       {[] { PressIn(RunningBorderDialog(), "bOK"); }, [] { return RunningBorderDialog() == nullptr && TitleHasOnlyABottomLine(); },
+        "OK gives the title its bottom line alone of the outer four"},
+       {[] { Click(Cell(0, 3)); }, [] { return View().Selection().left == 0 && View().Selection().top == 3; },
+        "the header cell selects the subtotal line"},
+       {[] { Press("b_Spacing"); }, [] { return RunningBreakSpacingDialog() != nullptr; }, "Spacing opens its dialog"},
+       {[] { PressIn(RunningBreakSpacingDialog(), "rPageBreak"); },
+        [] { return RunningBreakSpacingDialog()->ValueOfChoices() == kQRPageBreakSpacing; }, "a page break chosen"},
+       {[] { PressIn(RunningBreakSpacingDialog(), "bOK"); },
+        [] { return RunningBreakSpacingDialog() == nullptr && Report().GetBreakSpacing(0) == kQRPageBreakSpacing; },
+        "OK gives the city's break its page break"},
+       {[document] {
+          gAnswerPath = document;
+          Press("b_Save");
+        },
+        [document] { return Report().DocumentPath() == document && !Report().Modified(); }, "saved as a document"},
+       {[] { Press("b_Preview"); }, [] { return PrintPreviewDialog() != nullptr; }, "Preview shows the report's page"},
+       {[] {
+          VFormObject* stop = PrintPreviewDialog()->form->FindFormObjectByVariable("b2");
+          ASSERT_NE(stop, nullptr);
+          const ObjectRect r = stop->GetRecord()->rect;
+          const TbPoint at =
+              DialogPointToGlobal(PrintPreviewDialog(), int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
+          Click(DisplayPoint{.v = at.v, .h = at.h});
+        },
+        [] { return PrintPreviewDialog() == nullptr; }, "Stop ends the preview"},
+       {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}});
+  EXPECT_TRUE(RunEditor(steps));
+
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty()) << "no PDF at " << pdf;
+  EXPECT_NE(text.find("Pay"), std::string::npos) << text;
+  const auto sums = Query("SELECT city, printf('%.2f', SUM(salary)) FROM people GROUP BY city");
+  ASSERT_EQ(sums.size(), 3u);
+  for (const auto& row : sums) {
+    const size_t at = text.find("Total " + row[0]);
+    ASSERT_NE(at, std::string::npos) << row[0] << "\n" << text;
+    std::string line = text.substr(at, text.find('\n', at) - at);
+    const size_t number = line.find_first_of("0123456789");
+    ASSERT_NE(number, std::string::npos) << line;
+    std::string digits = line.substr(number);
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    EXPECT_TRUE(Near(digits, row[1])) << line << " against " << row[1];
+  }
+
+  // The second opening starts from the report left by the first; New empties it and Open reads the
+  // document back.
+  steps = {{[] {}, [] { return Report().ColumnCount() == 2 && Report().SortOrder().size() == 1; },
+            "the table's last report"},
+           {[] { Press("b_New"); }, [] { return Report().ColumnCount() == 0; }, "New empties the report"},
+           {[document] {
+              gAnswerPath = document;
+              Press("b_Open");
+            },
+            [] {
+              return Report().ColumnCount() == 2 && Report().SortOrder() == std::vector<int16_t>{1} &&
+                     Report().GetBreakOperations(1, 0) == kQRSum && View().CellText(2, 1) == "Pay" &&
+                     TitleHasOnlyABottomLine() && Report().GetBreakSpacing(0) == kQRPageBreakSpacing;
+            },
+            "Open reads the document back"},
+           {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
+  EXPECT_FALSE(RunEditor(steps)) << "cancelled";
+  EXPECT_EQ(CurrentQuickReportState().lastReports.count(kPeople), 1u);
+}
+
+// The drop index of the grid: near a border an insertion before or after the column, elsewhere the
+// column itself; never before the header column.
+TEST_F(QuickReportEditorTest, TheGridTellsInsertionsFromDropsOntoAColumn) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    ASSERT_TRUE(area.Report().InsertColumn(0, T("[People]Name")));
+    ASSERT_TRUE(area.Report().InsertColumn(1, T("[People]Age")));
+    CQR_BLVColumnArray& g = area.ListView()->Grid();
+    ASSERT_EQ(g.ColumnCount(), 3);
+    ASSERT_EQ(g.RowCount(), 4) << "reference, titles, detail and the grand total";
+    const int32_t first = g.WidthBefore(1), second = g.WidthBefore(2);
+    struct Case {
+      int32_t x;
+      int32_t index;
+      const char* what;
+    } cases[] = {{2, 1, "the header column's left edge"},
+                 {first + 2, 1, "the first column's left edge: before it"},
+                 {first + g.Width(1) / 2, -1, "the first column's middle: onto it"},
+                 {second - 2, 2, "its right edge: after it"},
+                 {second + g.Width(2) / 2, -2, "the second column's middle"},
+                 {g.WidthBefore(3) + 50, 3, "past the last column: after it"}};
+    for (const Case& c : cases) EXPECT_EQ(g.DropIndex(c.x), c.index) << c.what;
+    EXPECT_EQ(ToLineKind(1, 4), -1);
+    EXPECT_EQ(ToLineKind(2, 4), -2);
+    EXPECT_EQ(ToLineKind(3, 4), -3);
+    area.Report().SetSortOrder({1});
+    EXPECT_EQ(area.ListView()->Grid().RowCount(), 5);
+    EXPECT_EQ(ToLineKind(3, 5), 1) << "the subtotal of the sort";
+  });
+}
+
+// The editor's commands on a selection, as the buttons and the language send them to the area: each
+// changes the report as its row says, and is refused (false) where the selection gives it nothing.
+TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    ASSERT_TRUE(r.InsertColumn(2, T("[People]Salary")));
+    r.SetSortOrder({1});
+    CQR_BuilderListView& view = *area.ListView();
+    struct Case {
+      const char* what;
+      CQR_CellRange selection;  // left, right, top, bottom
+      int32_t command;
+      bool done;
+      std::function<bool(CQR_Document&)> holds;
+    } cases[] = {
+        {"Sum on the subtotal cell", {3, 3, 3, 3}, 506, true, [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == kQRSum; }},
+        {"Count beside it", {3, 3, 3, 3}, 510, true,
+         [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == (kQRSum | kQRCount); }},
+        {"Sum again takes it off", {3, 3, 3, 3}, 506, true, [](CQR_Document& d) { return d.GetBreakOperations(2, 0) == kQRCount; }},
+        {"no break cell: no operation", {3, 3, 1, 1}, 507, false, [](CQR_Document&) { return true; }},
+        {"Bold on a title", {2, 2, 1, 1}, 500, true, [](CQR_Document& d) {
+           CQR_FontInfo f;
+           d.GetFont(1, kQRTitleRow, f);
+           return (f.style & 1) != 0;
+         }},
+        {"Right on the detail line", {2, 2, 2, 2}, 505, true, [](CQR_Document& d) {
+           CQR_FontInfo f;
+           d.GetFont(1, kQRDetailRow, f);
+           return f.alignment == kQRAlignRight;
+         }},
+        {"the first column moves no further left", {1, 1, 0, 4}, 3002, false, [](CQR_Document&) { return true; }},
+        {"Age moves right", {2, 2, 0, 4}, 3003, true, [](CQR_Document& d) {
+           VText t;
+           d.GetTitle(2, t);
+           return t.GetLength() == 3 && t.GetUniChar(1) == u'A';
+         }},
+        {"Hide the whole column", {1, 1, 0, 4}, 2602, true, [](CQR_Document& d) { return d.GetHidden(0); }},
+        {"Delete it", {1, 1, 0, 4}, 2601, true, [](CQR_Document& d) { return d.ColumnCount() == 2; }},
+    };
+    for (const Case& c : cases) {
+      view.Selection() = c.selection;
+      EXPECT_EQ(area.DoCommand(c.command), c.done) << c.what;
+      EXPECT_TRUE(c.holds(r)) << c.what;
+    }
+    area.EnableCommand(506, false);
+    view.Selection() = CQR_CellRange{3, 3, 3, 3};
+    EXPECT_FALSE(area.DoCommand(506)) << "a disabled command is refused";
+    EXPECT_FALSE(area.CanRunCommand(kQRGraphOutput)) << "the graph output waits for the charts";
+  });
+}
+
+}  // namespace
