@@ -473,8 +473,8 @@ ADebugWindow::~ADebugWindow() { TheBreakManager().RemoveListener(this); }
 
 void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) {
   *out = CurrentDebuggerState().lastWindowRect;
-  *width = 400;
-  *height = 300;
+  *width = 560;
+  *height = 480;
 }
 
 void ADebugWindow::CreateViews() {
@@ -495,6 +495,8 @@ void ADebugWindow::CreateViews() {
   fEntry->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
   fCalls->Init(this, none, true, empty, nullptr, -1);
+  fCategories = new AWatchTreeView(fStack);
+  fCategories->Init(this, none, true, empty, nullptr, -1);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
   Layout();
@@ -514,13 +516,16 @@ void ADebugWindow::Layout() {
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
   const int16_t middle = int16_t((content.left + content.right) / 2);
-  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) * 2 / 5);
+  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) / 2);
   fWatches->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
                              int16_t(split - kEntryHeight - kPaneGap), int16_t(middle - kPaneGap)}, false);
   fEntry->SetBounds(TbRect{int16_t(split - kEntryHeight), int16_t(content.left + kPaneGap), int16_t(split - 2),
                            int16_t(middle - kPaneGap)}, false);
-  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
+  const int16_t chainBottom = int16_t(barBottom + (split - barBottom) / 3);
+  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), chainBottom,
                            int16_t(content.right - kPaneGap)}, false);
+  fCategories->SetBounds(TbRect{int16_t(chainBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
+                                int16_t(content.right - kPaneGap)}, false);
   fCode->SetBounds(TbRect{int16_t(split + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
                           int16_t(content.right - kPaneGap)}, false);
 }
@@ -546,6 +551,8 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   fCode->SetFrame(frame, line);
   fWatches->SetContext(frame);
   fWatches->UpdateRows();
+  fCategories->SetContext(frame);
+  fCategories->UpdateRows();
   fCalls->RefillIfChanged();
   if (changed) {
     unsigned char name[256] = {0};
@@ -561,7 +568,12 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   SetItemText(fReasonItem, p);
 }
 
-bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t, intptr_t) {
+bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_t) {
+  // A row of the categories double-clicked: watched in the expression list.
+  if (code == kMsgWatchItem && item) {
+    fWatches->AddItem(*reinterpret_cast<const AWatch*>(item));
+    return true;
+  }
   if (code != kMsgBreakpointsChanged) return false;
   if (fCode) fCode->Invalidate();
   return true;
@@ -632,6 +644,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
       return true;
     case kDebugRefreshWatches:
       fWatches->UpdateRows();
+      fCategories->UpdateRows();
       return true;
     case kDebugWatchSelection:
       if (!fCode->SelectedText().empty()) fWatches->AddItemFromText(fCode->SelectedText());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VStreamableObject.h"
@@ -28,6 +29,12 @@ class AWatch : public VStreamableObject {
   virtual bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) = 0;
   virtual AWatch* Clone() const = 0;
   virtual bool IsSame(const AWatch& other) const { return other.fKind == fKind && other.GetName() == GetName(); }
+  // A row that lists others when it is expanded.
+  virtual bool IsContainer() const { return false; }
+  virtual void Expanding(std::vector<std::unique_ptr<AWatch>>*) {}
+  // An expanded row whose rows no longer show what it lists (they are made again).
+  virtual bool NeedsRebuild() { return false; }
+  virtual int16_t GetIconID() const { return 0; }
 
  private:
   int32_t fKind;

@@ -1,0 +1,332 @@
+#include "services/debugger/AWatchItems.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/connection/ClientDatabaseAccess.h"
+#include "app/connection/ClientLocalSets.h"
+#include "language/core/MethodCode.h"
+#include "language/core/NamedConstants.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
+#include "language/core/VQ9Variables.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "services/debugger/DebugEvaluation.h"
+#include "toolbox/system/ASemaphore.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStreamVIT.h"
+
+namespace {
+
+constexpr size_t kSetNameLimit = 80;
+constexpr size_t kObjectNameLimit = 31;
+
+const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
+                                   "Waiting for a flag", "Paused", "Hidden"};
+
+std::string FromPascal(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
+
+std::string TableName(int16_t table) {
+  if (table <= 0) return {};
+  unsigned char name[256] = {0};
+  StructureTableName(table, name);
+  return FromPascal(name);
+}
+
+int16_t TableCount() { return std::max(PropertiesTableCount(), DescriptorTableCount()); }
+
+// A table without a name is written by its number, as the language reads it too.
+std::string Bracketed(int16_t table) {
+  const std::string name = TableName(table);
+  return "[" + (name.empty() && table > 0 ? std::to_string(table) : name) + "]";
+}
+
+// The stream form of a name: a length byte and at most `limit` characters.
+int32_t PutName(VStreamVIT& stream, const std::string& name, size_t limit) {
+  unsigned char p[256];
+  const size_t n = std::min({name.size(), limit, size_t(255)});
+  p[0] = uint8_t(n);
+  std::memcpy(p + 1, name.data(), n);
+  return stream.PutString(p);
+}
+
+int32_t ReadName(VStreamVIT& stream, std::string* name, size_t limit) {
+  unsigned char p[256] = {0};
+  const int32_t err = stream.GetString(p, 255);
+  if (!err) *name = std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], limit));
+  return err;
+}
+
+// A line of one token, the field's reference, evaluated as the language reads the field in the
+// table's current record.
+bool EvaluateField(int16_t table, int16_t field, MethodCall* frame, std::string* value) {
+  const int16_t words[] = {field, table, 0};
+  const int16_t bytes = int16_t(2 + sizeof words);
+  TbHandle line = NewMemHandle(kCodeLineHeaderSize + bytes);
+  if (!line) return false;
+  std::memset(*line, 0, size_t(kCodeLineHeaderSize + bytes));
+  std::memcpy(*line + 2, &bytes, 2);
+  (*line)[kCodeLineHeaderSize] = char(kTokenField);
+  std::memcpy(*line + kCodeLineHeaderSize + 2, words, sizeof words);
+  LangValue v;
+  const bool ok = EvaluateDebugLine(line, frame, v);
+  if (ok) *value = DebugValueText(v);
+  DisposeValue(v);
+  TbDisposeHandle(line);
+  return ok;
+}
+
+std::string ProcessName(int16_t n) {
+  TaskUserBasic* record = GetProcessRecord(n);
+  return record ? FromPascal(record->fName) : std::string();
+}
+
+// The process whose language number holds a semaphore, 0 when none.
+int16_t ProcessOfLanguageNumber(int16_t language) {
+  if (language <= 0) return 0;
+  for (int16_t n = 1; n <= ProcessCount(); ++n) {
+    TaskUserBasic* record = ProcessIsAlive(n) ? GetProcessRecord(n) : nullptr;
+    if (record && record->fLanguageNumber == language) return n;
+  }
+  return 0;
+}
+
+std::vector<std::string> SemaphoreNames() {
+  std::vector<std::string> names;
+  if (ASemaList* list = GetSemaphoreList(false))
+    for (int32_t i = 0; i < list->GetCount(); ++i)
+      if (ASemaphore* s = list->At(i)) names.push_back(FromPascal(s->GetName()));
+  return names;
+}
+
+}  // namespace
+
+WatchChildren WatchCategories() {
+  WatchChildren categories;
+  categories.emplace_back(new AWatchConstants);
+  categories.emplace_back(new AWatchFields);
+  categories.emplace_back(new AWatchSemaphores);
+  categories.emplace_back(new AWatchSets);
+  categories.emplace_back(new AWatchProcesses);
+  categories.emplace_back(new AWatchNamedSelections);
+  return categories;
+}
+
+void AWatchFields::Expanding(WatchChildren* children) {
+  for (int16_t t = 1; t <= TableCount(); ++t)
+    if (TableDescriptor(t)) children->emplace_back(new AWatchFile(t));
+}
+
+std::string AWatchFile::GetName() const { return Bracketed(fTable); }
+
+bool AWatchFile::GetValueText(AStack*, MethodCall*, std::string* text) {
+  text->clear();
+  if (fTable < 1 || fTable > TableCount() || !TableDescriptor(fTable)) return false;
+  *text = std::to_string(VEngine::RecordsInSelection(fTable)) + " records in selection";
+  return true;
+}
+
+void AWatchFile::Expanding(WatchChildren* children) {
+  TbHandle descriptor = TableDescriptor(fTable);
+  const int16_t fields = descriptor ? DescriptorFieldCount(descriptor) : 0;
+  for (int16_t f = 1; f <= fields; ++f) children->emplace_back(new AWatchField(fTable, f));
+}
+
+uint8_t AWatchField::GetFieldType() const {
+  TbHandle descriptor = fTable > 0 ? TableDescriptor(fTable) : nullptr;
+  if (!descriptor || fField <= 0 || fField > DescriptorFieldCount(descriptor)) return 5;
+  return FieldType(descriptor, fField);
+}
+
+std::string AWatchField::GetName() const {
+  TbHandle descriptor = fTable > 0 ? TableDescriptor(fTable) : nullptr;
+  unsigned char name[256] = {0};
+  if (descriptor && fField > 0 && fField <= DescriptorFieldCount(descriptor)) DescriptorFieldName(descriptor, fField, name);
+  if (name[0] == 0) return "[" + std::to_string(fTable) + ":" + std::to_string(fField) + "]";
+  return Bracketed(fTable) + FromPascal(name);
+}
+
+bool AWatchField::GetValueText(AStack*, MethodCall* frame, std::string* text) {
+  text->clear();
+  const uint8_t type = GetFieldType();
+  if (type == kFieldSubtable) return true;
+  if (type == 5) return false;
+  return EvaluateField(fTable, fField, frame, text);
+}
+
+bool AWatchField::IsSame(const AWatch& other) const {
+  if (other.GetKind() != GetKind()) return false;
+  const auto& field = static_cast<const AWatchField&>(other);
+  return field.fTable == fTable && field.fField == fField;
+}
+
+void AWatchField::GetTableAndFieldNumbers(int16_t* table, int16_t* field) const {
+  const bool known = fTable > 0 && TableDescriptor(fTable);
+  *table = known ? fTable : 0;
+  *field = known ? fField : 0;
+}
+
+int32_t AWatchField::ReadContent(VStreamVIT& stream, int32_t) {
+  int32_t err = stream.GetWord(&fTable);
+  if (!err) err = stream.GetWord(&fField);
+  return err;
+}
+
+int32_t AWatchField::WriteContent(VStreamVIT& stream) const {
+  int32_t err = stream.PutWord(fTable);
+  if (!err) err = stream.PutWord(fField);
+  return err;
+}
+
+AWatchSet::AWatchSet(int32_t kind, std::string name, int16_t table, int32_t count, bool listed)
+    : AWatch(kind), fName(name.substr(0, kSetNameLimit)), fTable(table), fCount(count), fListed(listed) {}
+
+bool AWatchSet::GetValueText(AStack*, MethodCall*, std::string* text) {
+  int16_t table = fTable;
+  int32_t count = fCount;
+  if (!fListed && GetKind() == kWatchSet) {
+    table = 0;
+    count = 0;
+    if (const SetRecord* set = FindLocalSet(fName)) {
+      table = SetRecordTable(*set);
+      // Bits past the table's records are no records.
+      const int32_t records = table > 0 && ClientIsConnected() ? std::max(0, ClientRecordsInTable(table)) : 0;
+      for (int32_t r = 0; r < std::min(SetRecordBitCount(*set), records); ++r) count += SetRecordHas(*set, r) ? 1 : 0;
+    }
+  }
+  *text = std::to_string(count) + " records of " + Bracketed(table);
+  return true;
+}
+
+int32_t AWatchSet::ReadContent(VStreamVIT& stream, int32_t) {
+  fListed = false;
+  return ReadName(stream, &fName, kSetNameLimit);
+}
+
+int32_t AWatchSet::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kSetNameLimit); }
+
+void AWatchSets::Expanding(WatchChildren* children) {
+  for (const std::string& name : LocalSetNames()) children->emplace_back(new AWatchSet(kWatchSet, name));
+  if (ProgramIsServer() || !ClientIsConnected()) return;
+  bool ok = false;
+  for (const ClientListedSelection& s : ClientServerSets(&ok))
+    children->emplace_back(new AWatchSet(kWatchSet, s.name, s.table, s.count, true));
+}
+
+void AWatchNamedSelections::Expanding(WatchChildren* children) {
+  if (ProgramIsServer() || !ClientIsConnected()) return;
+  bool ok = false;
+  for (const ClientListedSelection& s : ClientServerNamedSelections(&ok))
+    children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name, s.table, s.count, true));
+}
+
+void AWatchProcesses::Expanding(WatchChildren* children) {
+  fBuiltCount = ProcessCount();
+  for (int16_t n = 1; n <= fBuiltCount; ++n) children->emplace_back(new AWatchProcess(n));
+}
+
+bool AWatchProcesses::NeedsRebuild() { return ProcessCount() != fBuiltCount; }
+
+std::string AWatchProcess::GetName() const {
+  if (fProcess < 1 || fProcess > ProcessCount()) return {};
+  return std::to_string(fProcess) + ": " + (ProcessIsAlive(fProcess) ? ProcessName(fProcess) : "Ended");
+}
+
+bool AWatchProcess::GetValueText(AStack*, MethodCall*, std::string* text) {
+  text->clear();
+  if (fProcess < 1 || fProcess > ProcessCount()) return false;
+  const int16_t state = ProcessIsAlive(fProcess) ? GetProcessState(fProcess) : kProcessStateNotAlive;
+  if (state < 0 || state >= int16_t(std::size(kStateTexts))) return true;
+  const ProcessEntry* entry = ProcessTableEntry(fProcess);
+  *text = std::to_string(entry ? entry->ticksUsed / 60 : 0) + "s " + kStateTexts[state];
+  return true;
+}
+
+int32_t AWatchProcess::ReadContent(VStreamVIT& stream, int32_t) { return stream.GetWord(&fProcess); }
+
+int32_t AWatchProcess::WriteContent(VStreamVIT& stream) const { return stream.PutWord(fProcess); }
+
+void AWatchSemaphores::Expanding(WatchChildren* children) {
+  fBuiltNames = SemaphoreNames();
+  for (const std::string& name : fBuiltNames) children->emplace_back(new AWatchSemaphore(name));
+}
+
+bool AWatchSemaphores::NeedsRebuild() { return SemaphoreNames() != fBuiltNames; }
+
+AWatchSemaphore::AWatchSemaphore(std::string name) : AWatch(kWatchSemaphore), fName(name.substr(0, kObjectNameLimit)) {}
+
+bool AWatchSemaphore::GetValueText(AStack*, MethodCall*, std::string* text) {
+  text->clear();
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(fName.size());
+  std::memcpy(name + 1, fName.data(), fName.size());
+  ASemaList* list = GetSemaphoreList(false);
+  if (!list) return true;
+  const int32_t at = list->Find(name);
+  ASemaphore* semaphore = at >= 0 ? list->At(at) : nullptr;
+  const int16_t holder = semaphore ? ProcessOfLanguageNumber(semaphore->GetOwner()) : 0;
+  if (holder >= 1 && holder <= ProcessCount()) *text = "Held by " + ProcessName(holder);
+  return true;
+}
+
+int32_t AWatchSemaphore::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
+
+int32_t AWatchSemaphore::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
+
+void AWatchConstants::Expanding(WatchChildren* children) {
+  for (int16_t index = 1;; ++index) {
+    TbSetResLoad(false);
+    TbHandle group = TbGetIndResource(kConstantListType, index);
+    TbSetResLoad(true);
+    if (!group) break;
+    int16_t id = 0;
+    TbTypeCode type = 0;
+    unsigned char name[256] = {0};
+    TbGetResInfo(group, &id, &type, name);
+    children->emplace_back(new AWatchConstantGroup(id, FromPascal(name).substr(0, kObjectNameLimit)));
+  }
+}
+
+// The list: a 16-bit count, then length-prefixed entries, each "name:value".
+void AWatchConstantGroup::Expanding(WatchChildren* children) {
+  TbHandle list = TbGetResource(kConstantListType, fResource);
+  if (!list || !*list) return;
+  const size_t size = size_t(TbGetHandleSize(list));
+  const auto* bytes = reinterpret_cast<const unsigned char*>(*list);
+  if (size < 2) return;
+  uint16_t count = 0;
+  std::memcpy(&count, bytes, 2);
+  size_t at = 2;
+  for (int i = 0; i < int(count) && at < size; ++i) {
+    const size_t length = std::min<size_t>(bytes[at], size - at - 1);
+    const std::string entry(reinterpret_cast<const char*>(bytes + at + 1), length);
+    at += 1 + length;
+    children->emplace_back(new AWatchConstant(entry.substr(0, entry.find(':'))));
+  }
+}
+
+AWatchConstant::AWatchConstant(std::string name) : AWatch(kWatchConstant), fName(name.substr(0, kObjectNameLimit)) {}
+
+bool AWatchConstant::GetValueText(AStack*, MethodCall*, std::string* text) {
+  text->clear();
+  VQ9Variables* table = NamedConstantTable();
+  if (!table) return false;
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(fName.size());
+  std::memcpy(name + 1, fName.data(), fName.size());
+  LangValue value;
+  const bool found = table->GetVariable(name, value);
+  if (found) *text = DebugValueText(value);
+  DisposeValue(value);
+  return found;
+}
+
+int32_t AWatchConstant::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
+
+int32_t AWatchConstant::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
