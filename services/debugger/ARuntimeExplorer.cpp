@@ -13,6 +13,8 @@
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/ActivityGauges.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -34,6 +36,8 @@ namespace {
 
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kBarHeight = 30;
+constexpr int16_t kGaugeHeight = 60;
+constexpr int16_t kGaugeWidth = 40;
 constexpr int16_t kDesignProcess = 1;
 constexpr int32_t kExplorerStack = 256 * 1024;
 constexpr uint32_t kExplorerSlice = 4;
@@ -145,6 +149,12 @@ void ARuntimeExplorer::CreateViews() {
   for (const ButtonSpec& b : kListButtons) add(b);
   fList = new AExplorerList;
   fList->Init(this, none, true, empty, nullptr, -1);
+  fScope = new TROscilloscope;
+  fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
+  fLed = new TRLed;
+  fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
+  fWatches = new AWatchTreeView(nullptr);
+  fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   Layout();
   Refresh();
 }
@@ -164,8 +174,21 @@ void ARuntimeExplorer::Layout() {
                 false);
     left = int16_t(left + 56);
   }
-  fList->SetBounds(TbRect{int16_t(content.top + kBarHeight + 4), int16_t(content.left + 6), int16_t(content.bottom - 32),
-                          int16_t(content.right - 6)}, false);
+  // The process page keeps a strip below its list for the selected process's activity; the watch
+  // page shows its counters above the tree of runtime objects.
+  const int16_t top = int16_t(content.top + kBarHeight + 4), bottom = int16_t(content.bottom - 32);
+  const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
+                             : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
+                                                             : bottom;
+  fList->SetBounds(TbRect{top, int16_t(content.left + 6), listBottom, int16_t(content.right - 6)}, false);
+  fScope->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.left + 6), bottom,
+                           int16_t(content.right - 6 - kGaugeWidth - 4)}, false);
+  fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.right - 6 - kGaugeWidth), bottom,
+                         int16_t(content.right - 6)}, false);
+  fWatches->SetBounds(TbRect{int16_t(listBottom + 4), int16_t(content.left + 6), bottom, int16_t(content.right - 6)}, false);
+  ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
+  ShowItem(fLedItem, fPage == kExplorerPageProcesses);
+  ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
   UpdateButtons();
 }
 
@@ -195,8 +218,9 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   if (page < kExplorerPageWatches || page > kExplorerPageCatches) return;
   fPage = page;
   fList->Select(-1);
+  Layout();
   FillList();
-  UpdateButtons();
+  FeedGauges();
 }
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
@@ -217,6 +241,7 @@ void ARuntimeExplorer::RefreshProcesses() {
   const uint32_t now = TbTickCount();
   const uint32_t elapsed = std::max<uint32_t>(1, (now - fLastRefresh) / 60);
   fLastRefresh = now;
+  fElapsedSeconds = elapsed;
   const int16_t self = CurrentProcessNumber();
   for (int16_t n = 1; n <= ProcessCount(); ++n) {
     if (n == self) continue;
@@ -305,7 +330,26 @@ void ARuntimeExplorer::FillList() {
 void ARuntimeExplorer::Refresh() {
   RefreshProcesses();
   FillList();
+  FeedGauges();
+  if (fWatches && fPage == kExplorerPageWatches) fWatches->UpdateRows();
   UpdateButtons();
+}
+
+// The gauge's full scale is the load of every process together.
+void ARuntimeExplorer::FeedGauges() {
+  if (!fScope || !fLed) return;
+  int32_t total = 0;
+  for (const ExplorerProcessRow& r : fRows) total += std::max(0, r.load);
+  const int16_t process = SelectedProcess();
+  const auto row = std::find_if(fRows.begin(), fRows.end(), [process](const ExplorerProcessRow& r) { return r.process == process; });
+  if (row == fRows.end()) {
+    fScope->SetSamples({}, {}, 0, 0, fElapsedSeconds);
+    fLed->SetValue(0, total, 0);
+    return;
+  }
+  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds);
+  const ProcessEntry* entry = ProcessTableEntry(process);
+  fLed->SetValue(row->load, total, entry ? int16_t(entry->paused) : 0);
 }
 
 void ARuntimeExplorer::Idle() {
@@ -373,6 +417,7 @@ void ARuntimeExplorer::ListCommand(int32_t command) {
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
   if (command == kExplorerPageCommand) {
     if (fPage == kExplorerPageProcesses) fSelectedProcess = SelectedProcess();
+    FeedGauges();
     UpdateButtons();
     return true;
   }

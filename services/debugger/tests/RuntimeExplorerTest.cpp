@@ -7,6 +7,8 @@
 
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/AWatchItems.h"
+#include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
@@ -121,6 +123,29 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+}
+
+TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
+  AWatchTreeView* tree = e->Watches();
+  std::vector<std::string> names;
+  for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
+  EXPECT_EQ(names, (std::vector<std::string>{"Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections"}));
+  const int32_t processes = tree->FindRow(AWatchProcesses());
+  TbPoint box{}, text{};
+  ASSERT_TRUE(tree->PointsOfRow(processes, &box, &text));
+  Click(e, box);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(processes).size() == size_t(ProcessCount()); }));
+  EXPECT_EQ(tree->NameOfRow(tree->ChildRows(processes)[size_t(waiting - 1)]), std::to_string(waiting) + ": ");
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
 
 TEST_F(RuntimeExplorer, TheCountersReadWhatTheEngineAndTheDebuggerCount) {
