@@ -34,6 +34,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/PStrings.h"
@@ -54,7 +55,8 @@ struct ButtonSpec {
   int32_t command;
   const char* title;
 };
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugStepOver, "Over"},
+const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugEdit, "Edit"},
+                               {kDebugStepOver, "Over"},
                                {kDebugTrace, "Into"},    {kDebugStepOut, "Out"},       {kDebugTraceNextMethod, "Next"},
                                {kDebugSaveLayout, "Save"}};
 
@@ -481,6 +483,7 @@ void ADebugWindow::CreateViews() {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
+    if (b.command == kDebugEdit && ProgramIsServer()) continue;
     unsigned char title[32];
     ToPString(b.title, title);
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
@@ -586,6 +589,15 @@ void ADebugWindow::StepOver() {
   if (depth > 0) fStack->StopDepth() = depth;
 }
 
+// The method editor opens the shown method at the line that runs next; the window stays. The server
+// has no method editor.
+void ADebugWindow::Edit() {
+  AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
+  if (ProgramIsServer() || !entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
+  if (!entry->code->Resolve()) return;
+  Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
+}
+
 void ADebugWindow::StepOut() {
   const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
   if (depth >= 2) fStack->StopDepth() = depth - 1;
@@ -598,6 +610,17 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
     case kDebugAbort:
       fStack->ClearStopReason();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      PendingRuntimeError() = kErrorAbortAsked;
+      Continue();
+      return true;
+    case kDebugEdit:
+      Edit();
+      return true;
+    case kDebugAbortAndEdit:
+      if (ProgramIsServer()) return true;
+      fStack->ClearStopReason();
+      SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      Edit();
       PendingRuntimeError() = kErrorAbortAsked;
       Continue();
       return true;

@@ -4,7 +4,7 @@
 // items evaluated in the shown level), the tree of the runtime objects' categories, the call chain and the code of the shown level with its
 // breakpoints and the line that runs next. Keys: F4/F10 or Command-S step over, F7 or Command-U step
 // out, F8 or Command-T trace, F5 or Command-R go, F6 or Command-K abort, F9 refresh the watches,
-// Command-D watch the code's selection.
+// Command-D watch the code's selection, F2 or Command-E open the method editor at the line.
 #pragma once
 
 #include <cstdint>
@@ -174,6 +174,7 @@ class ADebugWindow : public AWindowDesc {
   void Continue() { SetDismissCode(1); }
   void StepOver();
   void StepOut();
+  void Edit();
 
   AStack* fStack;
   MethodCall* fShownFrame = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "language/core/MethodEditorServices.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
@@ -70,6 +71,41 @@ TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["c"], "20");
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// The method editor as the design environment installs it, reduced to what it was asked to open.
+struct OpenedMethod {
+  int16_t method = 0;
+  int32_t line = 0;
+};
+OpenedMethod gOpened;
+
+TEST_F(DebuggerSession, EditOpensTheShownMethodAtItsLineAndTheWindowStays) {
+  const MethodEditorServices saved = Installed<MethodEditorServices>();
+  MethodEditorServices editor = saved;
+  editor.openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
+    gOpened = {method, line};
+    return true;
+  };
+  InstallHook<MethodEditorServices>(editor);
+  gOpened = {};
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ClickAt(w, w->ButtonPoint(kDebugEdit));
+  EXPECT_TRUE(Drive([&] { return gOpened.method != 0; }));
+  EXPECT_EQ(gOpened.method, 1);
+  EXPECT_EQ(gOpened.line, 2);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays";
+  gOpened = {};
+  Command('e');
+  EXPECT_TRUE(Drive([&] { return gOpened.method != 0; })) << "Command-E edits too";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+  InstallHook<MethodEditorServices>(saved);
 }
 
 TEST_F(DebuggerSession, TheFunctionKeysStepAsTheirLetters) {
