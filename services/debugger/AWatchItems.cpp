@@ -12,6 +12,10 @@
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "server/engine/EngineBits.h"
+#include "server/engine/NamedSelections.h"
+#include "server/engine/RecordLocks.h"
+#include "server/engine/Sets.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
@@ -105,7 +109,38 @@ std::vector<std::string> SemaphoreNames() {
   return names;
 }
 
+// The server's sets the process reaches, without those it keeps for itself: name, table, count.
+std::vector<ClientListedSelection> ServerOwnSets() {
+  std::vector<ClientListedSelection> sets;
+  for (TbHandle set : ReachableSets()) {
+    const std::string name = FromPascal(reinterpret_cast<const unsigned char*>(*set + kSetFieldName));
+    if (name.empty() || IsServersOwnSetName(name)) continue;
+    const int32_t held = (TbGetHandleSize(set) - kNamedSetHeadSize) * 8;
+    const int32_t bits = std::clamp(SetBitCount(set), 0, std::max(held, 0));
+    sets.push_back({name.substr(0, kSetNameLimit), SetTableOf(set), CountBits(SetBits(set), bits)});
+  }
+  return sets;
+}
+
+std::vector<ClientListedSelection> ServerNamedSelections() {
+  std::vector<ClientListedSelection> selections;
+  for (const NamedSelection* kept : ReachableNamedSelections())
+    selections.push_back({FromPascal(kept->name).substr(0, kSetNameLimit), kept->table, kept->count});
+  return selections;
+}
+
 }  // namespace
+
+bool IsServersOwnSetName(const std::string& name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string::npos || dot + 1 >= name.size()) return false;
+  const std::string digits = name.substr(dot + 1);
+  const bool negative = digits[0] == '-';
+  if (digits.size() == (negative ? 1u : 0u) || digits.size() > 11) return false;
+  for (size_t i = negative ? 1 : 0; i < digits.size(); ++i)
+    if (digits[i] < '0' || digits[i] > '9') return false;
+  return std::to_string(std::stoll(digits)) == digits;
+}
 
 WatchChildren WatchCategories() {
   WatchChildren categories;
@@ -133,6 +168,7 @@ bool AWatchFile::GetValueText(AStack*, MethodCall*, std::string* text) {
 }
 
 void AWatchFile::Expanding(WatchChildren* children) {
+  if (ProgramIsServer()) children->emplace_back(new AWatchLockedRecords(fTable));
   TbHandle descriptor = TableDescriptor(fTable);
   const int16_t fields = descriptor ? DescriptorFieldCount(descriptor) : 0;
   for (int16_t f = 1; f <= fields; ++f) children->emplace_back(new AWatchField(fTable, f));
@@ -190,7 +226,17 @@ AWatchSet::AWatchSet(int32_t kind, std::string name, int16_t table, int32_t coun
 bool AWatchSet::GetValueText(AStack*, MethodCall*, std::string* text) {
   int16_t table = fTable;
   int32_t count = fCount;
-  if (!fListed && GetKind() == kWatchSet) {
+  if (ProgramIsServer()) {
+    // The server's items hold the name only: the lists give the rest now.
+    table = 0;
+    count = 0;
+    for (const ClientListedSelection& s : GetKind() == kWatchSet ? ServerOwnSets() : ServerNamedSelections())
+      if (s.name == fName) {
+        table = s.table;
+        count = s.count;
+        break;
+      }
+  } else if (!fListed && GetKind() == kWatchSet) {
     table = 0;
     count = 0;
     if (const SetRecord* set = FindLocalSet(fName)) {
@@ -212,19 +258,48 @@ int32_t AWatchSet::ReadContent(VStreamVIT& stream, int32_t) {
 int32_t AWatchSet::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kSetNameLimit); }
 
 void AWatchSets::Expanding(WatchChildren* children) {
+  if (ProgramIsServer()) {
+    for (const ClientListedSelection& s : ServerOwnSets()) children->emplace_back(new AWatchSet(kWatchSet, s.name));
+    fBuiltCount = children->size();
+    return;
+  }
   for (const std::string& name : LocalSetNames()) children->emplace_back(new AWatchSet(kWatchSet, name));
-  if (ProgramIsServer() || !ClientIsConnected()) return;
+  if (!ClientIsConnected()) return;
   bool ok = false;
   for (const ClientListedSelection& s : ClientServerSets(&ok))
     children->emplace_back(new AWatchSet(kWatchSet, s.name, s.table, s.count, true));
 }
 
+bool AWatchSets::NeedsRebuild() { return ProgramIsServer() && ServerOwnSets().size() != fBuiltCount; }
+
 void AWatchNamedSelections::Expanding(WatchChildren* children) {
-  if (ProgramIsServer() || !ClientIsConnected()) return;
+  if (ProgramIsServer()) {
+    for (const ClientListedSelection& s : ServerNamedSelections())
+      children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name));
+    fBuiltCount = children->size();
+    return;
+  }
+  if (!ClientIsConnected()) return;
   bool ok = false;
   for (const ClientListedSelection& s : ClientServerNamedSelections(&ok))
     children->emplace_back(new AWatchSet(kWatchNamedSelection, s.name, s.table, s.count, true));
 }
+
+bool AWatchNamedSelections::NeedsRebuild() { return ProgramIsServer() && ServerNamedSelections().size() != fBuiltCount; }
+
+std::string AWatchLockedRecords::GetName() const {
+  const bool known = fTable >= 1 && fTable <= TableCount();
+  return std::string("Locked records") + (known ? " of " + Bracketed(fTable) : "");
+}
+
+bool AWatchLockedRecords::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = std::to_string(ProgramIsServer() ? CountLockedRecords(fTable, 0, false) : 0);
+  return true;
+}
+
+int32_t AWatchLockedRecords::ReadContent(VStreamVIT& stream, int32_t) { return stream.GetWord(&fTable); }
+
+int32_t AWatchLockedRecords::WriteContent(VStreamVIT& stream) const { return stream.PutWord(fTable); }
 
 void AWatchProcesses::Expanding(WatchChildren* children) {
   fBuiltCount = ProcessCount();

@@ -22,6 +22,7 @@ enum : int32_t {
   kWatchSet = 6,
   kWatchConstant = 19,
   kWatchConstantGroup = 20,
+  kWatchLockedRecords = 29,
   kWatchCategory = 0x100,
   kWatchTables = kWatchCategory + 7,
   kWatchSemaphores = kWatchCategory + 8,
@@ -120,21 +121,51 @@ class AWatchSet : public AWatch {
   bool fListed;  // the table and count are the server's
 };
 
+// On the server both lists are the server's own, rebuilt when their length changes; on a client
+// they are asked for once each time they are opened.
 class AWatchSets : public AWatchCategory {
  public:
   AWatchSets() : AWatchCategory(kWatchSets, "Sets") {}
   void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
   AWatch* Clone() const override { return new AWatchSets; }
   int16_t GetIconID() const override { return 867; }
+
+ private:
+  size_t fBuiltCount = 0;
 };
 
 class AWatchNamedSelections : public AWatchCategory {
  public:
   AWatchNamedSelections() : AWatchCategory(kWatchNamedSelections, "Named selections") {}
   void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
   AWatch* Clone() const override { return new AWatchNamedSelections; }
   int16_t GetIconID() const override { return 872; }
+
+ private:
+  size_t fBuiltCount = 0;
 };
+
+// The server's count of a table's locked records, all processes together.
+class AWatchLockedRecords : public AWatch {
+ public:
+  explicit AWatchLockedRecords(int16_t table) : AWatch(kWatchLockedRecords), fTable(table) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchLockedRecords(fTable); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchLockedRecords&>(other).fTable == fTable;
+  }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fTable;
+};
+
+// A set name the server keeps for itself: a "." followed by a number in its canonical decimal form.
+bool IsServersOwnSetName(const std::string& name);
 
 class AWatchProcesses : public AWatchCategory {
  public:
