@@ -16,7 +16,12 @@
 #include "server/engine/NamedSelections.h"
 #include "server/engine/RecordLocks.h"
 #include "server/engine/Sets.h"
+#include "services/debugger/ABreakManager.h"
+#include "services/debugger/AStack.h"
 #include "services/debugger/DebugEvaluation.h"
+#include "services/debugger/DebugRequests.h"
+#include "app/connection/ServerRequestSender.h"
+#include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -129,7 +134,117 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
   return selections;
 }
 
+// The information rows' counters.
+enum : int16_t {
+  kInfoStackSpace = 14,
+  kInfoMinStackSpace = 15,
+  kInfoFreeMem = 16,
+  kInfoInTransaction = 17,
+  kInfoMemoryLoad = 28,
+  kInfoRequestNumber = 40,
+  kInfoBytesReceived = 43,
+  kInfoBytesSent = 44,
+  kInfoSchedulerTime = 46,
+};
+
+const char* const kSchedulerTasks[kSchedulerCategories] = {"Other", "Processes", "Event waits", "Housekeeping",
+                                                           "Scheduler calls", "Event dispatch"};
+
+std::string Size(int64_t bytes) {
+  if (bytes < 0) return "-";
+  if (bytes >= 10 * 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
+  if (bytes >= 10 * 1024) return std::to_string(bytes / 1024) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// The free stack of the running process: the address of a local less the lowest of its stack.
+int64_t FreeStackSpace() {
+  const ProcessEntry* entry = ProcessTableEntry(CurrentProcessNumber());
+  if (!entry || !entry->stackLimit) return -1;
+  char here = 0;
+  return int64_t(&here - entry->stackLimit);
+}
+
 }  // namespace
+
+void AWatchInfoCategory::Expanding(WatchChildren* children) {
+  auto add = [children](int16_t counter, int16_t index = 0) { children->emplace_back(new AWatchInfo(counter, index)); };
+  switch (GetKind()) {
+    case kWatchGeneralInfo:
+      add(kInfoInTransaction);
+      add(kInfoStackSpace);
+      add(kInfoMinStackSpace);
+      add(kInfoFreeMem);
+      add(kInfoMemoryLoad);
+      break;
+    case kWatchClientServerInfo:
+      add(kInfoRequestNumber, 0);
+      add(kInfoRequestNumber, -1);
+      add(kInfoBytesReceived);
+      add(kInfoBytesSent);
+      break;
+    case kWatchSchedulerInfo:
+      for (int16_t task = 0; task < kSchedulerCategories; ++task) add(kInfoSchedulerTime, task);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string AWatchInfo::GetName() const {
+  switch (fCounter) {
+    case kInfoStackSpace: return "Free stack";
+    case kInfoMinStackSpace: return "Lowest free stack";
+    case kInfoFreeMem: return "Free memory";
+    case kInfoInTransaction: return "In transaction";
+    case kInfoMemoryLoad: return "Memory load";
+    case kInfoRequestNumber: return fIndex == 0 ? "Requests of the process" : "Requests of the connection";
+    case kInfoBytesReceived: return "Received bytes";
+    case kInfoBytesSent: return "Sent bytes";
+    case kInfoSchedulerTime:
+      return fIndex >= 0 && fIndex < kSchedulerCategories ? std::string(kSchedulerTasks[fIndex]) + " (us)" : "";
+    default: return {};
+  }
+}
+
+bool AWatchInfo::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const ServerConnection* connection = ProgramIsServer() ? nullptr : CurrentServerConnection();
+  const int16_t process = CurrentProcessNumber();
+  switch (fCounter) {
+    case kInfoStackSpace: {
+      const int64_t free = FreeStackSpace();
+      if (AStack* stack = free >= 0 ? StackOfProcess(process) : nullptr) stack->NoteFreeStack(int32_t(free));
+      *text = Size(free);
+      break;
+    }
+    case kInfoMinStackSpace: {
+      const AStack* stack = StackOfProcess(process);
+      *text = Size(stack ? stack->LowestFreeStack() : LowestStackSpace(process));
+      break;
+    }
+    case kInfoFreeMem: *text = Size(TbFreeMem()); break;
+    case kInfoInTransaction: *text = connection && connection->transactionOpen ? "Yes" : "No"; break;
+    case kInfoMemoryLoad: {
+      const int32_t shortages = TheBreakManager().GetShortagesOfLastMinute();
+      *text = shortages <= 1 ? "Low" : shortages <= 5 ? "Medium" : shortages <= 20 ? "High" : "Very high";
+      break;
+    }
+    case kInfoRequestNumber: *text = connection ? std::to_string(connection->requestCount) : "-"; break;
+    case kInfoBytesReceived: *text = connection ? std::to_string(connection->bytesReceived) : "-"; break;
+    case kInfoBytesSent: *text = connection ? std::to_string(connection->bytesSent) : "-"; break;
+    case kInfoSchedulerTime:
+      *text = fIndex >= 0 && fIndex < kSchedulerCategories ? std::to_string(PublishedSchedulerTimes().totals[fIndex]) + " (" +
+                                                                 std::to_string(PublishedSchedulerTimes().counts[fIndex]) + " calls)"
+                                                           : "";
+      break;
+    default: text->clear(); break;
+  }
+  return true;
+}
+
+int32_t AWatchInfo::ReadContent(VStreamVIT& stream, int32_t) { return stream.GetWord(&fIndex); }
+
+int32_t AWatchInfo::WriteContent(VStreamVIT& stream) const { return stream.PutWord(fIndex); }
 
 bool IsServersOwnSetName(const std::string& name) {
   const size_t dot = name.find('.');
@@ -150,6 +265,9 @@ WatchChildren WatchCategories() {
   categories.emplace_back(new AWatchSets);
   categories.emplace_back(new AWatchProcesses);
   categories.emplace_back(new AWatchNamedSelections);
+  categories.emplace_back(new AWatchInfoCategory(kWatchGeneralInfo, "General information"));
+  if (!ProgramIsServer()) categories.emplace_back(new AWatchInfoCategory(kWatchClientServerInfo, "Client/server"));
+  categories.emplace_back(new AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
   return categories;
 }
 

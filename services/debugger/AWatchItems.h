@@ -30,6 +30,10 @@ enum : int32_t {
   kWatchProcesses = kWatchCategory + 10,
   kWatchNamedSelections = kWatchCategory + 11,
   kWatchConstants = kWatchCategory + 13,
+  kWatchGeneralInfo = kWatchCategory + 12,
+  kWatchClientServerInfo = kWatchCategory + 25,
+  kWatchSchedulerInfo = kWatchCategory + 27,
+  kWatchInfo = 0x200,  // an information row: plus its counter's number
 };
 
 using WatchChildren = std::vector<std::unique_ptr<AWatch>>;
@@ -162,6 +166,35 @@ class AWatchLockedRecords : public AWatch {
 
  private:
   int16_t fTable;
+};
+
+// The counters of the watched process and of the program, read afresh each time they are shown:
+// the general ones (stack space, memory, transaction, the memory load), the client/server requests
+// and bytes, and the scheduler's time by task.
+class AWatchInfoCategory : public AWatchCategory {
+ public:
+  AWatchInfoCategory(int32_t kind, std::string heading) : AWatchCategory(kind, std::move(heading)) {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchInfoCategory(GetKind(), GetName()); }
+  int16_t GetIconID() const override { return 877; }
+};
+
+class AWatchInfo : public AWatch {
+ public:
+  AWatchInfo(int16_t counter, int16_t index) : AWatch(kWatchInfo + counter), fCounter(counter), fIndex(index) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchInfo(fCounter, fIndex); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchInfo&>(other).fIndex == fIndex;
+  }
+  int16_t GetIconID() const override { return 877; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fCounter;
+  int16_t fIndex;
 };
 
 // A set name the server keeps for itself: a "." followed by a number in its canonical decimal form.

@@ -88,6 +88,16 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
   const std::vector<std::string> named = Texts(tree, Open(n, AWatchNamedSelections(), 1));
   EXPECT_NE(std::find(named.begin(), named.end(), "kept=3 records of [1]"), named.end()) << Joined(named);
 
+  // The connection's counters as the connection keeps them, the process being stopped.
+  const std::vector<std::string> counters = Texts(tree, Open(n, AWatchInfoCategory(kWatchClientServerInfo, "Client/server"), 4));
+  const ServerConnection* connection = ProcessConnection(n);
+  ASSERT_NE(connection, nullptr);
+  EXPECT_EQ(counters, (std::vector<std::string>{
+                          "Requests of the process=" + std::to_string(connection->requestCount),
+                          "Requests of the connection=" + std::to_string(connection->requestCount),
+                          "Received bytes=" + std::to_string(connection->bytesReceived),
+                          "Sent bytes=" + std::to_string(connection->bytesSent)}));
+
   DisplayInjectKeyDown('r', 0, kTbCmdKey);
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(methodError, 0);

@@ -12,6 +12,7 @@
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerAccounting.h"
 
 namespace {
 
@@ -137,9 +138,23 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   AWatchTreeView* tree = e->Watches();
   std::vector<std::string> names;
   for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
-  EXPECT_EQ(names, (std::vector<std::string>{"Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
+                                              "General information", "Client/server", "Scheduler time"}));
+  // The scheduler's times as the scheduler published them.
+  const int32_t times = tree->FindRow(AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
+  TbPoint timesBox{}, timesText{};
+  tree->GetTreeView()->EnsureVisible(times, false);
+  ASSERT_TRUE(tree->PointsOfRow(times, &timesBox, &timesText));
+  Click(e, timesBox);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).size() == size_t(kSchedulerCategories); }));
+  const std::string running = tree->ValueOfRow(tree->ChildRows(times)[kSchedulerCategoryProcess]);
+  EXPECT_EQ(running.rfind(std::to_string(PublishedSchedulerTimes().totals[kSchedulerCategoryProcess]) + " (", 0), 0u)
+      << running;
+  Click(e, timesBox);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).empty(); })) << "collapsed, its rows go";
   const int32_t processes = tree->FindRow(AWatchProcesses());
   TbPoint box{}, text{};
+  tree->GetTreeView()->EnsureVisible(processes, false);
   ASSERT_TRUE(tree->PointsOfRow(processes, &box, &text));
   Click(e, box);
   ASSERT_TRUE(Drive([&] { return tree->ChildRows(processes).size() == size_t(ProcessCount()); }));
