@@ -32,6 +32,8 @@ class AWatch : public VStreamableObject {
   // A row that lists others when it is expanded.
   virtual bool IsContainer() const { return false; }
   virtual void Expanding(std::vector<std::unique_ptr<AWatch>>*) {}
+  // The same in a level of the call chain (what the rows of a method's locals need).
+  virtual void ExpandingIn(AStack*, MethodCall*, std::vector<std::unique_ptr<AWatch>>* children) { Expanding(children); }
   // An expanded row whose rows no longer show what it lists (they are made again).
   virtual bool NeedsRebuild() { return false; }
   virtual int16_t GetIconID() const { return 0; }

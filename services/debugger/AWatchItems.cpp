@@ -5,7 +5,9 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
+#include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/NamedConstants.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -165,7 +167,56 @@ int64_t FreeStackSpace() {
   return int64_t(&here - entry->stackLimit);
 }
 
+const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
+
+VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
+  switch (scope) {
+    case 0: return stack && frame && stack->IndexOfFrame(frame) >= 0 ? stack->GetLocals(frame) : nullptr;
+    case 1: return CurrentLanguageTask() ? CurrentLanguageTask()->processVariables : nullptr;
+    case 2: return InterprocessVariables();
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void AWatchVariables::Expanding(WatchChildren* children) {
+  for (int16_t scope = 0; scope < 3; ++scope) children->emplace_back(new AWatchVariableTable(scope));
+}
+
+AWatchVariableTable::AWatchVariableTable(int16_t scope)
+    : AWatchCategory(kWatchVariableTable + scope, kScopeHeadings[std::clamp<int16_t>(scope, 0, 2)]), fScope(scope) {}
+
+void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, WatchChildren* children) {
+  constexpr int32_t kMostRows = 500;
+  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
+    TbHandle entry = table->EntryAt(i);
+    if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
+    const auto* name = reinterpret_cast<const unsigned char*>(*entry);
+    children->emplace_back(new AWatchVariable(fScope, std::string(reinterpret_cast<const char*>(name + 1), std::min<uint8_t>(name[0], 31))));
+  }
+}
+
+std::string AWatchVariable::GetName() const { return (fScope == 0 ? "$" : fScope == 2 ? "<>" : "") + fName; }
+
+bool AWatchVariable::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
+  text->clear();
+  VQ9Variables* table = VariableTable(fScope, stack, frame);
+  if (!table) return false;
+  unsigned char name[32] = {0};
+  name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
+  std::memcpy(name + 1, fName.data(), name[0]);
+  LangValue value;
+  const bool found = table->GetVariable(name, value);
+  if (found) *text = DebugValueText(value);
+  DisposeValue(value);
+  return found;
+}
+
+int32_t AWatchVariable::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
+
+int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
 
 void AWatchInfoCategory::Expanding(WatchChildren* children) {
   auto add = [children](int16_t counter, int16_t index = 0) { children->emplace_back(new AWatchInfo(counter, index)); };
@@ -259,6 +310,8 @@ bool IsServersOwnSetName(const std::string& name) {
 
 WatchChildren WatchCategories() {
   WatchChildren categories;
+  // Compiled code keeps its variables where the interpreter's tables do not see them.
+  if (!CompiledCodeHook) categories.emplace_back(new AWatchVariables);
   categories.emplace_back(new AWatchConstants);
   categories.emplace_back(new AWatchFields);
   categories.emplace_back(new AWatchSemaphores);

@@ -34,6 +34,9 @@ enum : int32_t {
   kWatchClientServerInfo = kWatchCategory + 25,
   kWatchSchedulerInfo = kWatchCategory + 27,
   kWatchInfo = 0x200,  // an information row: plus its counter's number
+  kWatchVariables = kWatchCategory + 2,
+  kWatchVariableTable = 0x300,  // plus the scope: 0 locals, 1 process, 2 interprocess
+  kWatchVariable = 0x310,       // plus the scope
 };
 
 using WatchChildren = std::vector<std::unique_ptr<AWatch>>;
@@ -166,6 +169,41 @@ class AWatchLockedRecords : public AWatch {
 
  private:
   int16_t fTable;
+};
+
+// The variables of the shown level: its locals, the process's and the interprocess ones.
+class AWatchVariables : public AWatchCategory {
+ public:
+  AWatchVariables() : AWatchCategory(kWatchVariables, "Variables") {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchVariables; }
+  int16_t GetIconID() const override { return 866; }
+};
+
+class AWatchVariableTable : public AWatchCategory {
+ public:
+  explicit AWatchVariableTable(int16_t scope);
+  void ExpandingIn(AStack* stack, MethodCall* frame, WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }  // variables come and go as the method runs
+  AWatch* Clone() const override { return new AWatchVariableTable(fScope); }
+
+ private:
+  int16_t fScope;
+};
+
+class AWatchVariable : public AWatch {
+ public:
+  AWatchVariable(int16_t scope, std::string name)
+      : AWatch(kWatchVariable + scope), fScope(scope), fName(std::move(name)) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchVariable(fScope, fName); }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fScope;
+  std::string fName;
 };
 
 // The counters of the watched process and of the program, read afresh each time they are shown:

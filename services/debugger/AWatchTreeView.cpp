@@ -99,7 +99,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return;
   WatchChildren children;
-  item->Expanding(&children);
+  item->ExpandingIn(fStack, fFrame, &children);
   ATreeView* tree = GetTreeView();
   tree->LockUpdates(false);
   int32_t after = -1;

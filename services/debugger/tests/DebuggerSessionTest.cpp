@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "language/core/MethodEditorServices.h"
+#include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
@@ -267,6 +268,33 @@ TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(watched, std::to_string(std::stoi(outcome.values["c"]) * 10));
+}
+
+TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
+  Break(6, 4);
+  Outcome outcome;
+  const int16_t n = Start("locals", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  AWatchTreeView* tree = w->GetCategoryView();
+  // Opened by clicks on the expand boxes, the variables and then their locals.
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); });
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
+  ASSERT_EQ(scopes.size(), 3u);
+  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Local variables");
+  std::vector<std::string> locals;
+  for (int32_t row : open(scopes[0])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_NE(std::find(locals.begin(), locals.end(), "$i=" + outcome.values["c"]), locals.end())
+      << "the loop's local as the method left it for the next line";
 }
 
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {

@@ -138,7 +138,7 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   AWatchTreeView* tree = e->Watches();
   std::vector<std::string> names;
   for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
-  EXPECT_EQ(names, (std::vector<std::string>{"Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
+  EXPECT_EQ(names, (std::vector<std::string>{"Variables", "Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
                                               "General information", "Client/server", "Scheduler time"}));
   // The scheduler's times as the scheduler published them.
   const int32_t times = tree->FindRow(AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
