@@ -20,6 +20,7 @@
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -42,6 +43,15 @@ constexpr int16_t kDesignProcess = 1;
 constexpr int32_t kExplorerStack = 256 * 1024;
 constexpr uint32_t kExplorerSlice = 4;
 constexpr TbRect kExplorerBounds{80, 20, 420, 600};
+// The user's window settings: top, left, bottom, right and the page, numbered with the negated user.
+constexpr TbTypeCode kExplorerSettingsType = TbFourCC("exru");
+constexpr int32_t kExplorerSettingsSize = 10;
+constexpr int16_t kSmallestExplorerSide = 100;
+
+int16_t SettingsNumber() {
+  const int16_t user = Installed<ApplicationServices>().currentUserId();
+  return int16_t(user > 0 ? -user : -1);
+}
 
 const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
                                    "Waiting for a flag", "Paused", "Hidden"};
@@ -438,6 +448,7 @@ bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
 
 // Closing saves the lists the user may have changed here.
 void ARuntimeExplorer::Close(const TbEventRecord&) {
+  SaveExplorerSettings(this);
   TheBreakManager().SaveBreakpoints();
   TheBreakManager().SaveCatches();
   SetDismissCode(kDismissClose);
@@ -445,8 +456,56 @@ void ARuntimeExplorer::Close(const TbEventRecord&) {
 
 namespace {
 
+// The user's last rectangle and page, kept on the screen; the defaults when none is stored.
+void ReadExplorerSettings(TbRect* bounds, int16_t* page) {
+  *bounds = kExplorerBounds;
+  *page = kExplorerPageWatches;
+  TbHandle stored = GetPseudoResource(kExplorerSettingsType, SettingsNumber(), false);
+  if (!stored || TbGetHandleSize(stored) < kExplorerSettingsSize) return;
+  int16_t words[5];
+  std::memcpy(words, *stored, sizeof words);
+  const TbRect r{words[0], words[1], words[2], words[3]};
+  if (r.bottom - r.top >= kSmallestExplorerSide && r.right - r.left >= kSmallestExplorerSide) {
+    TbRect screen{};
+    VSystem::GetScreenBounds(&screen);
+    const int16_t height = int16_t(std::min(r.bottom - r.top, screen.bottom - screen.top));
+    const int16_t width = int16_t(std::min(r.right - r.left, screen.right - screen.left));
+    const int16_t top = std::clamp<int16_t>(r.top, screen.top, int16_t(screen.bottom - height));
+    const int16_t left = std::clamp<int16_t>(r.left, screen.left, int16_t(screen.right - width));
+    *bounds = TbRect{top, left, int16_t(top + height), int16_t(left + width)};
+  }
+  if (words[4] >= kExplorerPageWatches && words[4] <= kExplorerPageCatches) *page = words[4];
+}
+
+}  // namespace
+
+void SaveExplorerSettings(ARuntimeExplorer* explorer) {
+  TbWindowPtr window = explorer ? explorer->GetWindowRecord() : nullptr;
+  if (!window || !TbIsWindow(window)) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  const TbRect content = window->port.portRect;
+  TbPoint topLeft{.v = content.top, .h = content.left};
+  TbLocalToGlobal(&topLeft);
+  TbSetPort(saved);
+  const int16_t words[5] = {topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
+                            int16_t(topLeft.h + content.right - content.left), explorer->Page()};
+  TbHandle record = TbNewHandle(kExplorerSettingsSize);
+  if (!record) return;
+  std::memcpy(*record, words, sizeof words);
+  if (TbHandle existing = GetPseudoResource(kExplorerSettingsType, SettingsNumber(), false)) {
+    RemovePseudoResource(existing);
+    TbDisposeHandle(existing);
+  }
+  if (!AddPseudoResource(record, kExplorerSettingsType, SettingsNumber())) TbDisposeHandle(record);
+}
+
+namespace {
+
 void ShowExplorer() {
-  TbRect bounds = kExplorerBounds;
+  TbRect bounds{};
+  int16_t page = kExplorerPageWatches;
+  ReadExplorerSettings(&bounds, &page);
   const unsigned char title[] = "\x10Runtime Explorer";
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) {
@@ -458,6 +517,7 @@ void ShowExplorer() {
   explorer->Open(window);
   TbSetPort(&window->port);
   explorer->CreateViews();
+  explorer->ShowPage(page);
   RunWindowModal(explorer);
   delete explorer;
   if (TbIsWindow(window)) TbDisposeWindow(window);

@@ -131,5 +131,7 @@ class ARuntimeExplorer : public AWindowDesc {
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.
 // Only for a user who may use the design environment.
 void OpenRuntimeExplorerWindow(bool inOwnProcess);
+// The window's rectangle and page, kept for the user (the explorer opens there next time).
+void SaveExplorerSettings(ARuntimeExplorer* explorer);
 // The open explorer, null when none.
 ARuntimeExplorer* OpenExplorer();

@@ -22,10 +22,14 @@ class ActivityGauges : public DebuggerFixture {
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
   }
+  // On its process page, which holds the drawings.
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);
     Drive([] { return OpenExplorer() != nullptr; });
-    return OpenExplorer();
+    ARuntimeExplorer* e = OpenExplorer();
+    if (!e) return nullptr;
+    e->ShowPage(kExplorerPageProcesses);
+    return e;
   }
   // The pixel of the window at a point of its own, as r, g, b.
   static COLORREF Pixel(ARuntimeExplorer* e, int16_t h, int16_t v) {

@@ -28,10 +28,15 @@ class RuntimeExplorer : public DebuggerFixture {
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
   }
+  // The explorer open on its process page (it opens on its watch page, or where the user left it).
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);
     Drive([] { return OpenExplorer() != nullptr; });
-    return OpenExplorer();
+    ARuntimeExplorer* e = OpenExplorer();
+    if (!e) return nullptr;
+    Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageProcesses));
+    Drive([e] { return e->Page() == kExplorerPageProcesses; });
+    return e;
   }
   void Click(ARuntimeExplorer* e, TbPoint local) {
     TbWindowPtr w = e->GetWindowRecord();
@@ -161,6 +166,35 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   EXPECT_EQ(tree->NameOfRow(tree->ChildRows(processes)[size_t(waiting - 1)]), std::to_string(waiting) + ": ");
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}
+
+TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime) {
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  EXPECT_EQ(e->Page(), kExplorerPageWatches) << "nothing stored for the user yet";
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  TbWindowPtr w = e->GetWindowRecord();
+  TbMoveWindow(w, 140, 90, false);
+  auto topLeft = [](TbWindowPtr window) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbPoint p{.v = window->port.portRect.top, .h = window->port.portRect.left};
+    TbLocalToGlobal(&p);
+    TbSetPort(saved);
+    return p;
+  };
+  const TbPoint before = topLeft(w);
+  e->Close(TbEventRecord{});  // the close box
+  ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  e = OpenExplorer();
+  EXPECT_EQ(e->Page(), kExplorerPageBreakpoints);
+  const TbPoint after = topLeft(e->GetWindowRecord());
+  EXPECT_EQ(after.h, before.h);
+  EXPECT_EQ(after.v, before.v);
 }
 
 TEST_F(RuntimeExplorer, TheCountersReadWhatTheEngineAndTheDebuggerCount) {
