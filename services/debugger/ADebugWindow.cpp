@@ -498,7 +498,7 @@ void ADebugWindow::CreateViews() {
   fEntry->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
   fCalls->Init(this, none, true, empty, nullptr, -1);
-  fCategories = new AWatchTreeView(fStack);
+  fCategories = new AWatchTreeView(fStack, true);
   fCategories->Init(this, none, true, empty, nullptr, -1);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
@@ -554,7 +554,7 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   fCode->SetFrame(frame, line);
   fWatches->SetContext(frame);
   fWatches->UpdateRows();
-  fCategories->SetContext(frame);
+  fCategories->SetContext(frame, line);
   fCategories->UpdateRows();
   fCalls->RefillIfChanged();
   if (changed) {

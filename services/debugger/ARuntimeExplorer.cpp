@@ -163,7 +163,7 @@ void ARuntimeExplorer::CreateViews() {
   fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
   fLed = new TRLed;
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
-  fWatches = new AWatchTreeView(nullptr);
+  fWatches = new AWatchTreeView(nullptr, false);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   Layout();
   Refresh();

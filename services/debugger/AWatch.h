@@ -32,8 +32,11 @@ class AWatch : public VStreamableObject {
   // A row that lists others when it is expanded.
   virtual bool IsContainer() const { return false; }
   virtual void Expanding(std::vector<std::unique_ptr<AWatch>>*) {}
-  // The same in a level of the call chain (what the rows of a method's locals need).
-  virtual void ExpandingIn(AStack*, MethodCall*, std::vector<std::unique_ptr<AWatch>>* children) { Expanding(children); }
+  // The same in a level of the call chain at its shown line (what a method's locals and the objects
+  // of its line need).
+  virtual void ExpandingIn(AStack*, MethodCall*, int16_t, std::vector<std::unique_ptr<AWatch>>* children) {
+    Expanding(children);
+  }
   // An expanded row whose rows no longer show what it lists (they are made again).
   virtual bool NeedsRebuild() { return false; }
   virtual int16_t GetIconID() const { return 0; }

@@ -7,6 +7,8 @@
 #include "app/connection/ClientLocalSets.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
+#include "language/core/TokenReader.h"
+#include "services/debugger/ABreakManager.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/NamedConstants.h"
 #include "language/core/StructureCache.h"
@@ -180,6 +182,49 @@ VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
 
 }  // namespace
 
+std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* t) {
+  auto name = [t] { return std::string(reinterpret_cast<const char*>(t + 3), std::min<uint8_t>(t[2], 31)); };
+  switch (t[0]) {
+    case kTokenField: {
+      int16_t field = 0, table = 0;
+      std::memcpy(&field, t + 2, 2);
+      std::memcpy(&table, t + 4, 2);
+      if (table > 0 && field > 0) return std::make_unique<AWatchField>(table, field);
+      return nullptr;
+    }
+    case kTokenLocalVariable: return std::make_unique<AWatchVariable>(0, name());
+    case kTokenProcessVariable: return std::make_unique<AWatchVariable>(1, name());
+    case kTokenInterprocessVariable: {
+      std::string n = name();
+      if (n.rfind("<>", 0) == 0) n.erase(0, 2);
+      return std::make_unique<AWatchVariable>(2, n);
+    }
+    case kTokenNamedConstant: return std::make_unique<AWatchConstant>(name());
+    default: return nullptr;
+  }
+}
+
+void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) {
+  const AStackDesc* entry = stack && frame ? stack->FindFrame(frame) : nullptr;
+  if (!entry || !entry->lines) return;
+  for (int16_t l = int16_t(line - 1); l <= line; ++l) {
+    if (l < 1 || l > entry->lineCount) continue;
+    TbHandle code = CodeLine(entry->lines, l);
+    if (!code) continue;
+    int16_t position = 0;
+    for (int guard = 0; guard < 1000; ++guard) {
+      const uint8_t* token = nullptr;
+      ReadToken(code, &token, &position);
+      if (!token || token[0] == kTokenEndOfLine || token[0] == kTokenUntokenised) break;
+      std::unique_ptr<AWatch> item = WatchItemFromToken(token);
+      if (!item) continue;
+      const bool known = std::any_of(children->begin(), children->end(),
+                                     [&](const std::unique_ptr<AWatch>& other) { return other->IsSame(*item); });
+      if (!known) children->push_back(std::move(item));
+    }
+  }
+}
+
 void AWatchVariables::Expanding(WatchChildren* children) {
   for (int16_t scope = 0; scope < 3; ++scope) children->emplace_back(new AWatchVariableTable(scope));
 }
@@ -187,7 +232,7 @@ void AWatchVariables::Expanding(WatchChildren* children) {
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
     : AWatchCategory(kWatchVariableTable + scope, kScopeHeadings[std::clamp<int16_t>(scope, 0, 2)]), fScope(scope) {}
 
-void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, WatchChildren* children) {
+void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
   constexpr int32_t kMostRows = 500;
   VQ9Variables* table = VariableTable(fScope, stack, frame);
   for (int32_t i = 1; table && i <= table->Count() && i <= kMostRows; ++i) {
@@ -198,7 +243,10 @@ void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, WatchChi
   }
 }
 
-std::string AWatchVariable::GetName() const { return (fScope == 0 ? "$" : fScope == 2 ? "<>" : "") + fName; }
+std::string AWatchVariable::GetName() const {
+  if (fScope == 0 && fName.rfind("$", 0) != 0) return "$" + fName;
+  return (fScope == 2 ? "<>" : "") + fName;
+}
 
 bool AWatchVariable::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
   text->clear();
@@ -208,7 +256,15 @@ bool AWatchVariable::GetValueText(AStack* stack, MethodCall* frame, std::string*
   name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
   std::memcpy(name + 1, fName.data(), name[0]);
   LangValue value;
-  const bool found = table->GetVariable(name, value);
+  bool found = table->GetVariable(name, value);
+  if (!found && fScope == 2 && fName.size() <= 29) {
+    // The interprocess table may hold the name with its prefix.
+    DisposeValue(value);
+    const std::string prefixed = "<>" + fName;
+    name[0] = uint8_t(prefixed.size());
+    std::memcpy(name + 1, prefixed.data(), prefixed.size());
+    found = table->GetVariable(name, value);
+  }
   if (found) *text = DebugValueText(value);
   DisposeValue(value);
   return found;
@@ -308,8 +364,9 @@ bool IsServersOwnSetName(const std::string& name) {
   return std::to_string(std::stoll(digits)) == digits;
 }
 
-WatchChildren WatchCategories() {
+WatchChildren WatchCategories(bool lineObjects) {
   WatchChildren categories;
+  if (lineObjects) categories.emplace_back(new AWatchLineObjects);
   // Compiled code keeps its variables where the interpreter's tables do not see them.
   if (!CompiledCodeHook) categories.emplace_back(new AWatchVariables);
   categories.emplace_back(new AWatchConstants);

@@ -35,6 +35,7 @@ enum : int32_t {
   kWatchSchedulerInfo = kWatchCategory + 27,
   kWatchInfo = 0x200,  // an information row: plus its counter's number
   kWatchVariables = kWatchCategory + 2,
+  kWatchLineObjects = kWatchCategory + 1,
   kWatchVariableTable = 0x300,  // plus the scope: 0 locals, 1 process, 2 interprocess
   kWatchVariable = 0x310,       // plus the scope
 };
@@ -171,6 +172,20 @@ class AWatchLockedRecords : public AWatch {
   int16_t fTable;
 };
 
+// The objects named on the line before the shown one and on the shown line: fields, variables and
+// constants, each once; made again at every stop.
+class AWatchLineObjects : public AWatchCategory {
+ public:
+  AWatchLineObjects() : AWatchCategory(kWatchLineObjects, "Objects of the line") {}
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }
+  AWatch* Clone() const override { return new AWatchLineObjects; }
+  int16_t GetIconID() const override { return 873; }
+};
+
+// The row a token of a method line stands for, null for a token that names no object.
+std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
+
 // The variables of the shown level: its locals, the process's and the interprocess ones.
 class AWatchVariables : public AWatchCategory {
  public:
@@ -183,7 +198,7 @@ class AWatchVariables : public AWatchCategory {
 class AWatchVariableTable : public AWatchCategory {
  public:
   explicit AWatchVariableTable(int16_t scope);
-  void ExpandingIn(AStack* stack, MethodCall* frame, WatchChildren* children) override;
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
   bool NeedsRebuild() override { return true; }  // variables come and go as the method runs
   AWatch* Clone() const override { return new AWatchVariableTable(fScope); }
 
@@ -334,5 +349,6 @@ class AWatchConstant : public AWatch {
   std::string fName;
 };
 
-// The categories of the tree, in the order the tree shows them.
-WatchChildren WatchCategories();
+// The categories of the tree, in the order the tree shows them; the objects of the line only where a
+// method's line is shown.
+WatchChildren WatchCategories(bool lineObjects);

@@ -21,8 +21,8 @@ void CopyTitle(const char* text, unsigned char* to, int16_t room) {
 
 }  // namespace
 
-AWatchTreeView::AWatchTreeView(AStack* stack)
-    : ATreeListView(&AWatchTreeView::Notice, kWatchTreeKind, kWatchTreeStyle, true), fStack(stack) {}
+AWatchTreeView::AWatchTreeView(AStack* stack, bool lineObjects)
+    : ATreeListView(&AWatchTreeView::Notice, kWatchTreeKind, kWatchTreeStyle, true), fStack(stack), fLineObjects(lineObjects) {}
 
 AWatchTreeView::~AWatchTreeView() {
   // The tree tells of the rows it deletes while this view is going: nothing is left to answer it.
@@ -99,7 +99,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return;
   WatchChildren children;
-  item->ExpandingIn(fStack, fFrame, &children);
+  item->ExpandingIn(fStack, fFrame, fLine, &children);
   ATreeView* tree = GetTreeView();
   tree->LockUpdates(false);
   int32_t after = -1;
@@ -114,7 +114,7 @@ void AWatchTreeView::BuildChildren(int32_t row) {
 void AWatchTreeView::BuildCategories() {
   if (!GetTreeView()) return;
   int32_t after = -1;
-  for (std::unique_ptr<AWatch>& category : WatchCategories()) {
+  for (std::unique_ptr<AWatch>& category : WatchCategories(fLineObjects)) {
     const int32_t found = FindRow(*category);
     after = found != -1 ? found : InsertItem(-1, after, std::move(category));
   }

@@ -21,14 +21,17 @@ constexpr int32_t kMsgWatchItem = 10;
 
 class AWatchTreeView : public ATreeListView {
  public:
-  explicit AWatchTreeView(AStack* stack);
+  AWatchTreeView(AStack* stack, bool lineObjects);
   ~AWatchTreeView() override;
 
   bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
   void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
 
-  void SetContext(MethodCall* frame) { fFrame = frame; }
+  void SetContext(MethodCall* frame, int16_t line = 0) {
+    fFrame = frame;
+    fLine = line;
+  }
   // Adds the categories the tree lacks, in their order.
   void BuildCategories();
   // After a change of context: expanded rows whose objects changed are made again, every row's
@@ -52,7 +55,9 @@ class AWatchTreeView : public ATreeListView {
   void BuildChildren(int32_t row);
 
   AStack* fStack;
+  bool fLineObjects;
   MethodCall* fFrame = nullptr;
+  int16_t fLine = 0;  // the shown line of the frame
   std::map<int32_t, std::unique_ptr<AWatch>> fItems;  // by the rows' numbers
   int32_t fNextNumber = 1;
 };

@@ -297,6 +297,34 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
       << "the loop's local as the method left it for the next line";
 }
 
+TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownLineEachOnce) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  // The category opened by a click on its box in the window of the stop, its rows read.
+  auto objects = [&](ADebugWindow* w) {
+    std::vector<std::string> rows;
+    AWatchTreeView* tree = w->GetCategoryView();
+    const int32_t category = tree->FindRow(AWatchLineObjects());
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(category, false);
+    if (!tree->PointsOfRow(category, &box, &text)) return rows;
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(category).empty(); }, 200);
+    for (int32_t row : tree->ChildRows(category)) rows.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+    return rows;
+  };
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(objects(w), (std::vector<std::string>{"a=1", "b="})) << "a:=1, then b:=a+1: a once, b not yet assigned";
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(objects(w), (std::vector<std::string>{"b=2", "a=1"})) << "b:=a+1, then a call: the rows of the next stop";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {
   Outcome outcome;
   const int16_t n = Start("traced", kRead, outcome);
