@@ -76,6 +76,7 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
 
   // A double click on the field's row watches it in the expression list.
   TbPoint box{}, text{};
+  tree->GetTreeView()->EnsureVisible(fields[1], false);
   ASSERT_TRUE(tree->PointsOfRow(fields[1], &box, &text));
   ClickAt(w, text);
   ClickAt(w, text);
