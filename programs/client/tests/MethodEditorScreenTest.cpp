@@ -268,7 +268,8 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
                       kDebuggerDisplay);
   for (int i = 0; i < 1200 && !std::filesystem::exists(out / "stopped") && !std::filesystem::exists(out / "status"); ++i)
     usleep(100000);
-  ASSERT_TRUE(std::filesystem::exists(out / "stopped")) << ReadText(out / "lines") << ReadText(out / "stderr");
+  ASSERT_TRUE(std::filesystem::exists(out / "stopped"))
+      << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   usleep(500000);
   EXPECT_EQ(asker.Semaphore("debugger went on", 0), 0) << "the method waits in the debugger before the line";
   XwdImage stopped, chosen;
