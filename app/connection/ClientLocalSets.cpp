@@ -126,6 +126,13 @@ void AddLocalSet(SetRecord set) {
   ListOf(name).push_back(std::move(set));
 }
 
+std::vector<std::string> LocalSetNames() {
+  std::vector<std::string> names;
+  for (const SetList* list : {&ProcessLists()[CurrentProcessNumber()], &Shared()})
+    for (const SetRecord& set : *list) names.emplace_back(reinterpret_cast<const char*>(NameOf(set)) + 1, NameOf(set)[0]);
+  return names;
+}
+
 void DeleteLocalSet(const std::string& name) {
   SetList& list = ListOf(name);
   const std::vector<unsigned char> p = Pascal(name);

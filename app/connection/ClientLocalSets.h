@@ -31,5 +31,7 @@ bool IsWholeSetRecord(const SetRecord& set);
 // The calling process's local set of the name, null when none; adding replaces one of its name.
 SetRecord* FindLocalSet(const std::string& name);
 void AddLocalSet(SetRecord set);
+// The names of the calling process's local sets, then of the shared ones, in the order they were made.
+std::vector<std::string> LocalSetNames();
 void DeleteLocalSet(const std::string& name);
 void ForgetLocalSets(int16_t process);

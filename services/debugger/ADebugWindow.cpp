@@ -34,6 +34,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/PStrings.h"
@@ -54,7 +55,8 @@ struct ButtonSpec {
   int32_t command;
   const char* title;
 };
-const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugStepOver, "Over"},
+const ButtonSpec kButtons[] = {{kDebugGo, "Go"},         {kDebugAbort, "Abort"},       {kDebugEdit, "Edit"},
+                               {kDebugStepOver, "Over"},
                                {kDebugTrace, "Into"},    {kDebugStepOut, "Out"},       {kDebugTraceNextMethod, "Next"},
                                {kDebugSaveLayout, "Save"}};
 
@@ -473,14 +475,15 @@ ADebugWindow::~ADebugWindow() { TheBreakManager().RemoveListener(this); }
 
 void ADebugWindow::GetDefaultBounds(TbRect* out, int16_t* width, int16_t* height) {
   *out = CurrentDebuggerState().lastWindowRect;
-  *width = 400;
-  *height = 300;
+  *width = 560;
+  *height = 480;
 }
 
 void ADebugWindow::CreateViews() {
   const TbRect none{0, 0, 10, 10};
   const unsigned char empty[1] = {0};
   for (const ButtonSpec& b : kButtons) {
+    if (b.command == kDebugEdit && ProgramIsServer()) continue;
     unsigned char title[32];
     ToPString(b.title, title);
     const int16_t item = AddPushButton(this, none, true, title, nullptr);
@@ -495,6 +498,8 @@ void ADebugWindow::CreateViews() {
   fEntry->Init(this, none, true, empty, nullptr, -1);
   fCalls = new AStackView(fStack);
   fCalls->Init(this, none, true, empty, nullptr, -1);
+  fCategories = new AWatchTreeView(fStack, true);
+  fCategories->Init(this, none, true, empty, nullptr, -1);
   fCode = new ACodeView(fStack);
   fCode->Init(this, none, true, empty, nullptr, -1);
   Layout();
@@ -514,13 +519,16 @@ void ADebugWindow::Layout() {
   SetItemRect(fMethodItem, TbRect{int16_t(content.top + 2), left, int16_t(content.top + 17), int16_t(content.right - 4)}, false);
   SetItemRect(fReasonItem, TbRect{int16_t(content.top + 18), left, int16_t(content.top + 33), int16_t(content.right - 4)}, false);
   const int16_t middle = int16_t((content.left + content.right) / 2);
-  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) * 2 / 5);
+  const int16_t split = int16_t(barBottom + (content.bottom - barBottom) / 2);
   fWatches->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(content.left + kPaneGap),
                              int16_t(split - kEntryHeight - kPaneGap), int16_t(middle - kPaneGap)}, false);
   fEntry->SetBounds(TbRect{int16_t(split - kEntryHeight), int16_t(content.left + kPaneGap), int16_t(split - 2),
                            int16_t(middle - kPaneGap)}, false);
-  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
+  const int16_t chainBottom = int16_t(barBottom + (split - barBottom) / 3);
+  fCalls->SetBounds(TbRect{int16_t(barBottom + kPaneGap), int16_t(middle + kPaneGap), chainBottom,
                            int16_t(content.right - kPaneGap)}, false);
+  fCategories->SetBounds(TbRect{int16_t(chainBottom + kPaneGap), int16_t(middle + kPaneGap), int16_t(split - 2),
+                                int16_t(content.right - kPaneGap)}, false);
   fCode->SetBounds(TbRect{int16_t(split + kPaneGap), int16_t(content.left + kPaneGap), int16_t(content.bottom - kPaneGap),
                           int16_t(content.right - kPaneGap)}, false);
 }
@@ -546,6 +554,8 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   fCode->SetFrame(frame, line);
   fWatches->SetContext(frame);
   fWatches->UpdateRows();
+  fCategories->SetContext(frame, line);
+  fCategories->UpdateRows();
   fCalls->RefillIfChanged();
   if (changed) {
     unsigned char name[256] = {0};
@@ -561,7 +571,12 @@ void ADebugWindow::ShowFrame(MethodCall* frame, int16_t line) {
   SetItemText(fReasonItem, p);
 }
 
-bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t, intptr_t) {
+bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t item, intptr_t) {
+  // A row of the categories double-clicked: watched in the expression list.
+  if (code == kMsgWatchItem && item) {
+    fWatches->AddItem(*reinterpret_cast<const AWatch*>(item));
+    return true;
+  }
   if (code != kMsgBreakpointsChanged) return false;
   if (fCode) fCode->Invalidate();
   return true;
@@ -572,6 +587,15 @@ bool ADebugWindow::ReceiveMessage(VObject*, int32_t code, intptr_t, intptr_t) {
 void ADebugWindow::StepOver() {
   const int32_t depth = DepthOf(fStack, fStack->Top() ? fStack->Top()->frame : nullptr);
   if (depth > 0) fStack->StopDepth() = depth;
+}
+
+// The method editor opens the shown method at the line that runs next; the window stays. The server
+// has no method editor.
+void ADebugWindow::Edit() {
+  AStackDesc* entry = fShownFrame ? fStack->FindFrame(fShownFrame) : nullptr;
+  if (ProgramIsServer() || !entry || !entry->code || entry->code->GetKind() != kCodeProjectMethod) return;
+  if (!entry->code->Resolve()) return;
+  Installed<MethodEditorServices>().openMethodAtLine(entry->code->GetCodeNumber(), fCode->NextLine(), nullptr, false);
 }
 
 void ADebugWindow::StepOut() {
@@ -586,6 +610,17 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
     case kDebugAbort:
       fStack->ClearStopReason();
       SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      PendingRuntimeError() = kErrorAbortAsked;
+      Continue();
+      return true;
+    case kDebugEdit:
+      Edit();
+      return true;
+    case kDebugAbortAndEdit:
+      if (ProgramIsServer()) return true;
+      fStack->ClearStopReason();
+      SetInterruptFlag(task, InterruptFlag::kTraceMode, 0);
+      Edit();
       PendingRuntimeError() = kErrorAbortAsked;
       Continue();
       return true;
@@ -632,6 +667,7 @@ bool ADebugWindow::DoCommand(int32_t command, intptr_t, intptr_t object) {
       return true;
     case kDebugRefreshWatches:
       fWatches->UpdateRows();
+      fCategories->UpdateRows();
       return true;
     case kDebugWatchSelection:
       if (!fCode->SelectedText().empty()) fWatches->AddItemFromText(fCode->SelectedText());

@@ -1,10 +1,10 @@
 // ADebugWindow: the window a stopped process shows, run modally inside that process until the user
 // chooses how to go on: abort, trace the next line, step over, step out, go on without trace. It
 // holds a button bar with the shown method's name and the stop reason, the expression list (watch
-// items evaluated in the shown level), the call chain and the code of the shown level with its
+// items evaluated in the shown level), the tree of the runtime objects' categories, the call chain and the code of the shown level with its
 // breakpoints and the line that runs next. Keys: F4/F10 or Command-S step over, F7 or Command-U step
 // out, F8 or Command-T trace, F5 or Command-R go, F6 or Command-K abort, F9 refresh the watches,
-// Command-D watch the code's selection.
+// Command-D watch the code's selection, F2 or Command-E open the method editor at the line.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "platform/porting/TbTypes.h"
 #include "services/debugger/AWatch.h"
+#include "services/debugger/AWatchTreeView.h"
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -163,6 +164,7 @@ class ADebugWindow : public AWindowDesc {
   ACodeView* GetCodeView() const { return fCode; }
   AStackView* GetStackView() const { return fCalls; }
   AWatchView* GetWatchView() const { return fWatches; }
+  AWatchTreeView* GetCategoryView() const { return fCategories; }
   ATextEditView* GetWatchEntry() const { return fEntry; }
   std::string MethodCaption() const { return fMethodName; }
   std::string ReasonCaption() const { return fReason; }
@@ -172,6 +174,7 @@ class ADebugWindow : public AWindowDesc {
   void Continue() { SetDismissCode(1); }
   void StepOver();
   void StepOut();
+  void Edit();
 
   AStack* fStack;
   MethodCall* fShownFrame = nullptr;
@@ -179,6 +182,7 @@ class ADebugWindow : public AWindowDesc {
   ACodeView* fCode = nullptr;
   AStackView* fCalls = nullptr;
   AWatchView* fWatches = nullptr;
+  AWatchTreeView* fCategories = nullptr;
   ATextEditView* fEntry = nullptr;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   int16_t fMethodItem = 0;

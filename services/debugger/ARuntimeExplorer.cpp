@@ -13,11 +13,14 @@
 #include "platform/porting/TbWindows.h"
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ABreakManager.h"
+#include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/ActivityGauges.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/dialogs/WindowFramework.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
@@ -34,10 +37,21 @@ namespace {
 
 constexpr int16_t kRowHeight = 14;
 constexpr int16_t kBarHeight = 30;
+constexpr int16_t kGaugeHeight = 60;
+constexpr int16_t kGaugeWidth = 40;
 constexpr int16_t kDesignProcess = 1;
 constexpr int32_t kExplorerStack = 256 * 1024;
 constexpr uint32_t kExplorerSlice = 4;
 constexpr TbRect kExplorerBounds{80, 20, 420, 600};
+// The user's window settings: top, left, bottom, right and the page, numbered with the negated user.
+constexpr TbTypeCode kExplorerSettingsType = TbFourCC("exru");
+constexpr int32_t kExplorerSettingsSize = 10;
+constexpr int16_t kSmallestExplorerSide = 100;
+
+int16_t SettingsNumber() {
+  const int16_t user = Installed<ApplicationServices>().currentUserId();
+  return int16_t(user > 0 ? -user : -1);
+}
 
 const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
                                    "Waiting for a flag", "Paused", "Hidden"};
@@ -145,6 +159,12 @@ void ARuntimeExplorer::CreateViews() {
   for (const ButtonSpec& b : kListButtons) add(b);
   fList = new AExplorerList;
   fList->Init(this, none, true, empty, nullptr, -1);
+  fScope = new TROscilloscope;
+  fScopeItem = int16_t(fScope->Init(this, none, true, empty, nullptr, -1) + 1);
+  fLed = new TRLed;
+  fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
+  fWatches = new AWatchTreeView(nullptr, false);
+  fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
   Layout();
   Refresh();
 }
@@ -164,8 +184,21 @@ void ARuntimeExplorer::Layout() {
                 false);
     left = int16_t(left + 56);
   }
-  fList->SetBounds(TbRect{int16_t(content.top + kBarHeight + 4), int16_t(content.left + 6), int16_t(content.bottom - 32),
-                          int16_t(content.right - 6)}, false);
+  // The process page keeps a strip below its list for the selected process's activity; the watch
+  // page shows its counters above the tree of runtime objects.
+  const int16_t top = int16_t(content.top + kBarHeight + 4), bottom = int16_t(content.bottom - 32);
+  const int16_t listBottom = fPage == kExplorerPageProcesses ? int16_t(bottom - kGaugeHeight - 4)
+                             : fPage == kExplorerPageWatches ? int16_t(top + (bottom - top) / 3)
+                                                             : bottom;
+  fList->SetBounds(TbRect{top, int16_t(content.left + 6), listBottom, int16_t(content.right - 6)}, false);
+  fScope->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.left + 6), bottom,
+                           int16_t(content.right - 6 - kGaugeWidth - 4)}, false);
+  fLed->SetBounds(TbRect{int16_t(bottom - kGaugeHeight), int16_t(content.right - 6 - kGaugeWidth), bottom,
+                         int16_t(content.right - 6)}, false);
+  fWatches->SetBounds(TbRect{int16_t(listBottom + 4), int16_t(content.left + 6), bottom, int16_t(content.right - 6)}, false);
+  ShowItem(fScopeItem, fPage == kExplorerPageProcesses);
+  ShowItem(fLedItem, fPage == kExplorerPageProcesses);
+  ShowItem(fWatchesItem, fPage == kExplorerPageWatches);
   UpdateButtons();
 }
 
@@ -195,8 +228,9 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   if (page < kExplorerPageWatches || page > kExplorerPageCatches) return;
   fPage = page;
   fList->Select(-1);
+  Layout();
   FillList();
-  UpdateButtons();
+  FeedGauges();
 }
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
@@ -217,6 +251,7 @@ void ARuntimeExplorer::RefreshProcesses() {
   const uint32_t now = TbTickCount();
   const uint32_t elapsed = std::max<uint32_t>(1, (now - fLastRefresh) / 60);
   fLastRefresh = now;
+  fElapsedSeconds = elapsed;
   const int16_t self = CurrentProcessNumber();
   for (int16_t n = 1; n <= ProcessCount(); ++n) {
     if (n == self) continue;
@@ -305,7 +340,26 @@ void ARuntimeExplorer::FillList() {
 void ARuntimeExplorer::Refresh() {
   RefreshProcesses();
   FillList();
+  FeedGauges();
+  if (fWatches && fPage == kExplorerPageWatches) fWatches->UpdateRows();
   UpdateButtons();
+}
+
+// The gauge's full scale is the load of every process together.
+void ARuntimeExplorer::FeedGauges() {
+  if (!fScope || !fLed) return;
+  int32_t total = 0;
+  for (const ExplorerProcessRow& r : fRows) total += std::max(0, r.load);
+  const int16_t process = SelectedProcess();
+  const auto row = std::find_if(fRows.begin(), fRows.end(), [process](const ExplorerProcessRow& r) { return r.process == process; });
+  if (row == fRows.end()) {
+    fScope->SetSamples({}, {}, 0, 0, fElapsedSeconds);
+    fLed->SetValue(0, total, 0);
+    return;
+  }
+  fScope->SetSamples(row->states, row->loads, row->historyIndex, row->load, fElapsedSeconds);
+  const ProcessEntry* entry = ProcessTableEntry(process);
+  fLed->SetValue(row->load, total, entry ? int16_t(entry->paused) : 0);
 }
 
 void ARuntimeExplorer::Idle() {
@@ -373,6 +427,7 @@ void ARuntimeExplorer::ListCommand(int32_t command) {
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
   if (command == kExplorerPageCommand) {
     if (fPage == kExplorerPageProcesses) fSelectedProcess = SelectedProcess();
+    FeedGauges();
     UpdateButtons();
     return true;
   }
@@ -393,6 +448,7 @@ bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
 
 // Closing saves the lists the user may have changed here.
 void ARuntimeExplorer::Close(const TbEventRecord&) {
+  SaveExplorerSettings(this);
   TheBreakManager().SaveBreakpoints();
   TheBreakManager().SaveCatches();
   SetDismissCode(kDismissClose);
@@ -400,8 +456,56 @@ void ARuntimeExplorer::Close(const TbEventRecord&) {
 
 namespace {
 
+// The user's last rectangle and page, kept on the screen; the defaults when none is stored.
+void ReadExplorerSettings(TbRect* bounds, int16_t* page) {
+  *bounds = kExplorerBounds;
+  *page = kExplorerPageWatches;
+  TbHandle stored = GetPseudoResource(kExplorerSettingsType, SettingsNumber(), false);
+  if (!stored || TbGetHandleSize(stored) < kExplorerSettingsSize) return;
+  int16_t words[5];
+  std::memcpy(words, *stored, sizeof words);
+  const TbRect r{words[0], words[1], words[2], words[3]};
+  if (r.bottom - r.top >= kSmallestExplorerSide && r.right - r.left >= kSmallestExplorerSide) {
+    TbRect screen{};
+    VSystem::GetScreenBounds(&screen);
+    const int16_t height = int16_t(std::min(r.bottom - r.top, screen.bottom - screen.top));
+    const int16_t width = int16_t(std::min(r.right - r.left, screen.right - screen.left));
+    const int16_t top = std::clamp<int16_t>(r.top, screen.top, int16_t(screen.bottom - height));
+    const int16_t left = std::clamp<int16_t>(r.left, screen.left, int16_t(screen.right - width));
+    *bounds = TbRect{top, left, int16_t(top + height), int16_t(left + width)};
+  }
+  if (words[4] >= kExplorerPageWatches && words[4] <= kExplorerPageCatches) *page = words[4];
+}
+
+}  // namespace
+
+void SaveExplorerSettings(ARuntimeExplorer* explorer) {
+  TbWindowPtr window = explorer ? explorer->GetWindowRecord() : nullptr;
+  if (!window || !TbIsWindow(window)) return;
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  const TbRect content = window->port.portRect;
+  TbPoint topLeft{.v = content.top, .h = content.left};
+  TbLocalToGlobal(&topLeft);
+  TbSetPort(saved);
+  const int16_t words[5] = {topLeft.v, topLeft.h, int16_t(topLeft.v + content.bottom - content.top),
+                            int16_t(topLeft.h + content.right - content.left), explorer->Page()};
+  TbHandle record = TbNewHandle(kExplorerSettingsSize);
+  if (!record) return;
+  std::memcpy(*record, words, sizeof words);
+  if (TbHandle existing = GetPseudoResource(kExplorerSettingsType, SettingsNumber(), false)) {
+    RemovePseudoResource(existing);
+    TbDisposeHandle(existing);
+  }
+  if (!AddPseudoResource(record, kExplorerSettingsType, SettingsNumber())) TbDisposeHandle(record);
+}
+
+namespace {
+
 void ShowExplorer() {
-  TbRect bounds = kExplorerBounds;
+  TbRect bounds{};
+  int16_t page = kExplorerPageWatches;
+  ReadExplorerSettings(&bounds, &page);
   const unsigned char title[] = "\x10Runtime Explorer";
   TbWindowPtr window = NewProcessWindow(bounds, true, title, true, 0, kTbInFrontOfAll, true, 0);
   if (!window) {
@@ -413,6 +517,7 @@ void ShowExplorer() {
   explorer->Open(window);
   TbSetPort(&window->port);
   explorer->CreateViews();
+  explorer->ShowPage(page);
   RunWindowModal(explorer);
   delete explorer;
   if (TbIsWindow(window)) TbDisposeWindow(window);

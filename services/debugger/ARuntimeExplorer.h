@@ -14,6 +14,10 @@
 #include "toolbox/dialogs/AView.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
+class TROscilloscope;
+class TRLed;
+class AWatchTreeView;
+
 enum : int32_t {
   kProcessPause = 27,
   kProcessResume = 28,
@@ -87,6 +91,11 @@ class ARuntimeExplorer : public AWindowDesc {
   int16_t Page() const { return fPage; }
   TbPoint ButtonPoint(int32_t command) const;
   AExplorerList* List() const { return fList; }
+  // The selected process's activity on the process page.
+  TROscilloscope* Oscilloscope() const { return fScope; }
+  TRLed* Gauge() const { return fLed; }
+  // The watch page's tree of runtime objects.
+  AWatchTreeView* Watches() const { return fWatches; }
   // The processes the process page lists, in table order (never the explorer's own).
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
@@ -99,12 +108,18 @@ class ARuntimeExplorer : public AWindowDesc {
 
  private:
   void RefreshProcesses();
+  void FeedGauges();
   void FillList();
   void ListCommand(int32_t command);
   void UpdateButtons();
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
+  TROscilloscope* fScope = nullptr;
+  TRLed* fLed = nullptr;
+  AWatchTreeView* fWatches = nullptr;
+  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1;
+  uint32_t fElapsedSeconds = 0;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
@@ -116,5 +131,7 @@ class ARuntimeExplorer : public AWindowDesc {
 // Opens the explorer, in a process of its own when asked; an open one comes to the front instead.
 // Only for a user who may use the design environment.
 void OpenRuntimeExplorerWindow(bool inOwnProcess);
+// The window's rectangle and page, kept for the user (the explorer opens there next time).
+void SaveExplorerSettings(ARuntimeExplorer* explorer);
 // The open explorer, null when none.
 ARuntimeExplorer* OpenExplorer();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VStreamableObject.h"
@@ -28,6 +29,17 @@ class AWatch : public VStreamableObject {
   virtual bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) = 0;
   virtual AWatch* Clone() const = 0;
   virtual bool IsSame(const AWatch& other) const { return other.fKind == fKind && other.GetName() == GetName(); }
+  // A row that lists others when it is expanded.
+  virtual bool IsContainer() const { return false; }
+  virtual void Expanding(std::vector<std::unique_ptr<AWatch>>*) {}
+  // The same in a level of the call chain at its shown line (what a method's locals and the objects
+  // of its line need).
+  virtual void ExpandingIn(AStack*, MethodCall*, int16_t, std::vector<std::unique_ptr<AWatch>>* children) {
+    Expanding(children);
+  }
+  // An expanded row whose rows no longer show what it lists (they are made again).
+  virtual bool NeedsRebuild() { return false; }
+  virtual int16_t GetIconID() const { return 0; }
 
  private:
   int32_t fKind;

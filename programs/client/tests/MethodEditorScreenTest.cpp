@@ -2,9 +2,10 @@
 // design command file beside the client's copy of the structure opens a project method in its editor
 // window, where real X keys replace its text (a command's name completed by the type-ahead), undo a
 // typing run, replace a word through the replace dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
-// the client, which the test sees by the semaphore that version takes on the server. A second run
-// goes through the editor's own tools: its side list, its context menu's go-to-line, F1's help and
-// its run button.
+// the client, which the test sees by the semaphore that version takes on the server. A method typed
+// the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
+// third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
+// help and its run button.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,6 +34,9 @@ namespace {
 // The tests of this folder's helper take ports from their own range, and the screen its own display.
 constexpr uint16_t kFirstPort = 21100, kLastPort = 21199;
 constexpr int kDisplay = 62;
+// The debugger's test has a range and a display of its own.
+constexpr uint16_t kDebuggerFirstPort = 21700, kDebuggerLastPort = 21799;
+constexpr int kDebuggerDisplay = 68;
 // The demo's method that sorts first in the execute-method dialog.
 constexpr int16_t kEditedMethod = 10;
 
@@ -146,15 +150,74 @@ settled closed saved.xwd
 // opens the execute-method dialog (centred on the screen), whose list begins with the edited method:
 // chosen, Return runs it.
 // The script then waits for the test to have seen the method run.
-constexpr const char* kRunScript = R"script(xdotool mousemove --window "$id" 20 8 click 1
+constexpr const char* kExecuteScript = R"script(xdotool mousemove --window "$id" 20 8 click 1
 settled menu closed.xwd
 xdotool mousemove --window "$id" 60 44 click 1
 settled execute menu.xwd
 xdotool mousemove --window "$id" 420 194 click 1
 settled chosen execute.xwd
 xdotool key --delay 80 Return
-for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
 )script";
+constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/seen" ] && break; sleep 0.1; done
+)script";
+
+// The method the debugger test types: it stops at its first line, then takes a semaphore and holds
+// it until the test is done.
+constexpr const char* kTraceScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 'trace'
+xdotool key --delay 80 Return
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("debugger went on")'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'repeat'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'until (semaphore test("test done"))'
+settled typed
+xdotool key --delay 80 ctrl+s
+settled saved typed.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
+// The debugger window in front: the test looks, then Command-R goes on.
+constexpr const char* kGoOnScript = R"script(settled stopped chosen.xwd
+touch "$out/stopped"
+for n in $(seq 600); do [ -e "$out/checked" ] && break; sleep 0.1; done
+xdotool key --delay 80 ctrl+r
+)script";
+
+// Q9Client under Xvfb on the display, started in the background with the script (after the script
+// head and the desktop functions), against the server on the port; its command file opens the
+// edited method in the method editor.
+void StartScriptedClient(const TempFolder& folder, const TempFolder& out, uint16_t port, const std::string& script,
+                         int display) {
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  const std::filesystem::path clientFolder = folder / ("q9/Client/127_0_0_1_" + std::to_string(port));
+  std::filesystem::create_directories(clientFolder);
+  const int16_t record[2] = {1, kEditedMethod};
+  std::ofstream(clientFolder / "Structure.LOCQ.cmd", std::ios::binary).write(reinterpret_cast<const char*>(record), 4);
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
+  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << script
+                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
+                              "' timeout 150 xvfb-run -n " + std::to_string(display) +
+                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
+                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
+                              (out / "status") + "'";
+  ASSERT_EQ(std::system(("(" + command + ") &").c_str()), 0);
+}
 
 }  // namespace
 
@@ -168,29 +231,11 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
-  // The command file: open method 10 in the method editor.
-  const std::filesystem::path clientFolder = folder / ("q9/Client/127_0_0_1_" + std::to_string(port));
-  std::filesystem::create_directories(clientFolder);
-  const int16_t record[2] = {1, kEditedMethod};
-  std::ofstream(clientFolder / "Structure.LOCQ.cmd", std::ios::binary).write(reinterpret_cast<const char*>(record), 4);
-
-  TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
-  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kEditScript << kRunScript
-                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 150 xvfb-run -n " + std::to_string(kDisplay) +
-                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
-                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
-                              (out / "status") + "'";
   // The script runs beside the test, which watches the server for the semaphore the new version takes.
-  ASSERT_EQ(std::system(("(" + command + ") &").c_str()), 0);
+  TempFolder out;
+  StartScriptedClient(folder, out, port, std::string(kEditScript) + kExecuteScript + kWaitScript, kDisplay);
   int16_t holder = 0;
   for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
     holder = asker.Semaphore("edited ran", 0);
@@ -206,6 +251,46 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The debugger with real input: a typed method whose first line is TRACE stops in the debugger window
+// when it runs, before the line that takes the semaphore; Command-R typed into the window lets it go on.
+TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kDebuggerFirstPort, kDebuggerLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  SemaphoreAsker asker(address);
+  ASSERT_EQ(asker.Semaphore("test done", 0), 0);
+  TempFolder out;
+  StartScriptedClient(folder, out, port, std::string(kTraceScript) + kExecuteScript + kGoOnScript + kWaitScript,
+                      kDebuggerDisplay);
+  for (int i = 0; i < 1200 && !std::filesystem::exists(out / "stopped") && !std::filesystem::exists(out / "status"); ++i)
+    usleep(100000);
+  ASSERT_TRUE(std::filesystem::exists(out / "stopped"))
+      << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  usleep(500000);
+  EXPECT_EQ(asker.Semaphore("debugger went on", 0), 0) << "the method waits in the debugger before the line";
+  XwdImage stopped, chosen;
+  ASSERT_TRUE(ReadXwd(out / "stopped.xwd", &stopped) && ReadXwd(out / "chosen.xwd", &chosen));
+  EXPECT_NE(stopped.pixels, chosen.pixels) << "the debugger window is shown";
+  std::ofstream(out / "checked") << "checked\n";
+  int16_t holder = 0;
+  for (int i = 0; i < 600 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
+    holder = asker.Semaphore("debugger went on", 0);
+    if (holder <= 0) usleep(100000);
+  }
+  EXPECT_GT(holder, 0) << "Command-R let the method go on to its next line";
+  EXPECT_EQ(asker.Semaphore("test done", 1), 0);
+  std::ofstream(out / "seen") << "seen\n";
+  for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
 namespace {
 
 // The editor's tools with real input, on a display and ports of their own.
@@ -214,7 +299,7 @@ constexpr int kToolsDisplay = 67;
 
 // The editor's text replaced by a loop and a comment that the side list's first command, double-clicked,
 // ends; the context menu's "Go to Line..." (its eleventh item, ten
-// rows of 16 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
+// rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
 constexpr const char* kToolsScript = R"script(log=lines

@@ -2,65 +2,12 @@
 // records on the server stops at a breakpoint before it asks for their count, an expression typed in
 // the stopped level is watched, a step over runs the request, and the go-on lets the method end with
 // what the server holds.
-#include <chrono>
-
 #include "language/commands/tests/CommandNames.h"
-#include "language/core/CodeDescriptors.h"
-#include "platform/display/DisplayScreen.h"
-#include "platform/porting/TbEvents.h"
-#include "platform/porting/TbPorts.h"
-#include "server/shell/tests/ClientMethodFixture.h"
-#include "services/debugger/ABreakManager.h"
-#include "services/debugger/ADebugWindow.h"
-#include "toolbox/dialogs/ATextEditView.h"
-#include "toolbox/dialogs/WindowFramework.h"
+#include "server/shell/tests/ClientDebuggerFixture.h"
 
 namespace {
 
-const TestServerSettings kSettings{.fieldTypes = {kFieldText, kFieldLong, kFieldSubtable}};
-
-class ClientDebugger : public ClientMethodFixture {
- protected:
-  ClientDebugger() : ClientMethodFixture(kSettings) {}
-  void SetUp() override {
-    ClientMethodFixture::SetUp();
-    if (HasFatalFailure()) return;
-    ApplicationServices application = Installed<ApplicationServices>();
-    application.mayUseDebugger = [] { return true; };
-    application.debuggerDisabled = [] { return false; };
-    InstallHook<ApplicationServices>(application);
-    if (!WindowFrameworkStarted()) StartWindowFramework();
-    DisplayClearInput();
-    TbFlushEvents(kTbEveryEvent, 0);
-  }
-  void TearDown() override {
-    while (TbWindowPtr w = TbGetWindowList()) TbDisposeWindow(w);
-    DisplayClearInput();
-    ClientMethodFixture::TearDown();
-  }
-
-  // Passes with the screen's input and the server's replies handed to the process.
-  bool Drive(const std::function<bool()>& done, int seconds = 20) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
-    return done();
-  }
-  DisplayPoint Global(ADebugWindow* w, TbPoint local) {
-    TbPort* saved = TbGetPort();
-    TbSetPort(&w->GetWindowRecord()->port);
-    TbLocalToGlobal(&local);
-    TbSetPort(saved);
-    return DisplayPoint{.v = local.v, .h = local.h};
-  }
-  ADebugWindow* StoppedAt(int16_t process, int16_t line) {
-    Drive([&] {
-      ADebugWindow* w = ShownDebugWindow(process);
-      return (w && w->GetCodeView()->NextLine() == line) || !ProcessIsAlive(process);
-    });
-    ADebugWindow* w = ShownDebugWindow(process);
-    return w && w->GetCodeView()->NextLine() == line ? w : nullptr;
-  }
-};
+using ClientDebugger = ClientDebuggerFixture;
 
 TEST_F(ClientDebugger, ABreakpointStopsAMethodOfTheServersRecordsAndTheStepsRunItsRequests) {
   const std::vector<std::string> lines = {"For(i;1;3)",

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "language/core/MethodEditorServices.h"
+#include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 
@@ -70,6 +72,41 @@ TEST_F(DebuggerSession, ABreakpointStopsTheLineAndTheStepsWalkTheCalls) {
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(outcome.values["c"], "20");
   EXPECT_EQ(outcome.values["done"], "1");
+}
+
+// The method editor as the design environment installs it, reduced to what it was asked to open.
+struct OpenedMethod {
+  int16_t method = 0;
+  int32_t line = 0;
+};
+OpenedMethod gOpened;
+
+TEST_F(DebuggerSession, EditOpensTheShownMethodAtItsLineAndTheWindowStays) {
+  const MethodEditorServices saved = Installed<MethodEditorServices>();
+  MethodEditorServices editor = saved;
+  editor.openMethodAtLine = [](int16_t method, int32_t line, const unsigned char*, bool) {
+    gOpened = {method, line};
+    return true;
+  };
+  InstallHook<MethodEditorServices>(editor);
+  gOpened = {};
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ClickAt(w, w->ButtonPoint(kDebugEdit));
+  EXPECT_TRUE(Drive([&] { return gOpened.method != 0; }));
+  EXPECT_EQ(gOpened.method, 1);
+  EXPECT_EQ(gOpened.line, 2);
+  EXPECT_EQ(ShownDebugWindow(n), w) << "the window stays";
+  gOpened = {};
+  Command('e');
+  EXPECT_TRUE(Drive([&] { return gOpened.method != 0; })) << "Command-E edits too";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
+  InstallHook<MethodEditorServices>(saved);
 }
 
 TEST_F(DebuggerSession, TheFunctionKeysStepAsTheirLetters) {
@@ -231,6 +268,61 @@ TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(watched, std::to_string(std::stoi(outcome.values["c"]) * 10));
+}
+
+TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
+  Break(6, 4);
+  Outcome outcome;
+  const int16_t n = Start("locals", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  AWatchTreeView* tree = w->GetCategoryView();
+  // Opened by clicks on the expand boxes, the variables and then their locals.
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); });
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
+  ASSERT_EQ(scopes.size(), 3u);
+  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Local variables");
+  std::vector<std::string> locals;
+  for (int32_t row : open(scopes[0])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_NE(std::find(locals.begin(), locals.end(), "$i=" + outcome.values["c"]), locals.end())
+      << "the loop's local as the method left it for the next line";
+}
+
+TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownLineEachOnce) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  // The category opened by a click on its box in the window of the stop, its rows read.
+  auto objects = [&](ADebugWindow* w) {
+    std::vector<std::string> rows;
+    AWatchTreeView* tree = w->GetCategoryView();
+    const int32_t category = tree->FindRow(AWatchLineObjects());
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(category, false);
+    if (!tree->PointsOfRow(category, &box, &text)) return rows;
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(category).empty(); }, 200);
+    for (int32_t row : tree->ChildRows(category)) rows.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+    return rows;
+  };
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(objects(w), (std::vector<std::string>{"a=1", "b="})) << "a:=1, then b:=a+1: a once, b not yet assigned";
+  Command('s');
+  w = Stopped(n, 3);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(objects(w), (std::vector<std::string>{"b=2", "a=1"})) << "b:=a+1, then a call: the rows of the next stop";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, TheTraceCommandStopsBeforeTheNextLine) {

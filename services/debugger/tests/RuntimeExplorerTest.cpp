@@ -7,9 +7,12 @@
 
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/AWatchItems.h"
+#include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerAccounting.h"
 
 namespace {
 
@@ -25,10 +28,15 @@ class RuntimeExplorer : public DebuggerFixture {
     Drive([] { return OpenExplorer() == nullptr; });
     DebuggerFixture::TearDown();
   }
+  // The explorer open on its process page (it opens on its watch page, or where the user left it).
   ARuntimeExplorer* Opened() {
     OpenRuntimeExplorerWindow(true);
     Drive([] { return OpenExplorer() != nullptr; });
-    return OpenExplorer();
+    ARuntimeExplorer* e = OpenExplorer();
+    if (!e) return nullptr;
+    Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageProcesses));
+    Drive([e] { return e->Page() == kExplorerPageProcesses; });
+    return e;
   }
   void Click(ARuntimeExplorer* e, TbPoint local) {
     TbWindowPtr w = e->GetWindowRecord();
@@ -121,6 +129,72 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+}
+
+TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
+  AWatchTreeView* tree = e->Watches();
+  std::vector<std::string> names;
+  for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
+  EXPECT_EQ(names, (std::vector<std::string>{"Variables", "Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
+                                              "General information", "Client/server", "Scheduler time"}));
+  // The scheduler's times as the scheduler published them.
+  const int32_t times = tree->FindRow(AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
+  TbPoint timesBox{}, timesText{};
+  tree->GetTreeView()->EnsureVisible(times, false);
+  ASSERT_TRUE(tree->PointsOfRow(times, &timesBox, &timesText));
+  Click(e, timesBox);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).size() == size_t(kSchedulerCategories); }));
+  const std::string running = tree->ValueOfRow(tree->ChildRows(times)[kSchedulerCategoryProcess]);
+  EXPECT_EQ(running.rfind(std::to_string(PublishedSchedulerTimes().totals[kSchedulerCategoryProcess]) + " (", 0), 0u)
+      << running;
+  Click(e, timesBox);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).empty(); })) << "collapsed, its rows go";
+  const int32_t processes = tree->FindRow(AWatchProcesses());
+  TbPoint box{}, text{};
+  tree->GetTreeView()->EnsureVisible(processes, false);
+  ASSERT_TRUE(tree->PointsOfRow(processes, &box, &text));
+  Click(e, box);
+  ASSERT_TRUE(Drive([&] { return tree->ChildRows(processes).size() == size_t(ProcessCount()); }));
+  EXPECT_EQ(tree->NameOfRow(tree->ChildRows(processes)[size_t(waiting - 1)]), std::to_string(waiting) + ": ");
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}
+
+TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime) {
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  ARuntimeExplorer* e = OpenExplorer();
+  EXPECT_EQ(e->Page(), kExplorerPageWatches) << "nothing stored for the user yet";
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageBreakpoints));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
+  TbWindowPtr w = e->GetWindowRecord();
+  TbMoveWindow(w, 140, 90, false);
+  auto topLeft = [](TbWindowPtr window) {
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    TbPoint p{.v = window->port.portRect.top, .h = window->port.portRect.left};
+    TbLocalToGlobal(&p);
+    TbSetPort(saved);
+    return p;
+  };
+  const TbPoint before = topLeft(w);
+  e->Close(TbEventRecord{});  // the close box
+  ASSERT_TRUE(Drive([] { return OpenExplorer() == nullptr; }));
+  OpenRuntimeExplorerWindow(true);
+  ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
+  e = OpenExplorer();
+  EXPECT_EQ(e->Page(), kExplorerPageBreakpoints);
+  const TbPoint after = topLeft(e->GetWindowRecord());
+  EXPECT_EQ(after.h, before.h);
+  EXPECT_EQ(after.v, before.v);
 }
 
 TEST_F(RuntimeExplorer, TheCountersReadWhatTheEngineAndTheDebuggerCount) {

@@ -1,0 +1,89 @@
+// The watch tree's items in the server program, which holds the data itself: the sets category lists
+// the server's sets without those it keeps for itself under a dotted number, each set and named
+// selection shows the table and count the server holds now, a table opens on its locked records
+// before its fields, and an open category is made again when the server's list changes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "language/commands/tests/CommandFixture.h"
+#include "server/engine/EngineBits.h"
+#include "server/engine/NamedSelections.h"
+#include "server/engine/RecordLocks.h"
+#include "server/engine/Sets.h"
+#include "services/debugger/AWatchItems.h"
+
+namespace {
+
+class ServerWatchItems : public CommandFixture {
+ protected:
+  // A set of the People holding its first records (the set's bits set by hand: the table is empty).
+  static void MakeSet(const char* name, int32_t records) {
+    unsigned char p[32];
+    p[0] = uint8_t(std::strlen(name));
+    std::memcpy(p + 1, name, p[0]);
+    TbHandle set = FindOrCreateNamedSet(p, kPeople);
+    ASSERT_NE(set, nullptr) << name;
+    ASSERT_TRUE(ExtendSet(set, 16));
+    for (int32_t r = 0; r < records; ++r) SetBit(SetBits(set), r);
+  }
+  static std::vector<std::string> Texts(const WatchChildren& rows) {
+    std::vector<std::string> texts;
+    for (const std::unique_ptr<AWatch>& row : rows) {
+      std::string value;
+      row->GetValueText(nullptr, nullptr, &value);
+      texts.push_back(row->GetName() + "=" + value);
+    }
+    return texts;
+  }
+};
+
+TEST_F(ServerWatchItems, TheServersSetsAndSelectionsAreListedWithWhatTheyHoldNow) {
+  RunInProcess([&](LanguageTask*) {
+    MakeSet("mine", 4);
+    MakeSet("kept.12", 4);
+    MakeSet("kept.x", 2);
+    MakeSet("kept.012", 3);
+    ASSERT_EQ(CopyNamedSelection(reinterpret_cast<const unsigned char*>("\x06" "chosen"), kPeople), 0);
+    WatchChildren sets;
+    AWatchSets category;
+    category.Expanding(&sets);
+    std::vector<std::string> texts = Texts(sets);
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"kept.012=3 records of [People]", "kept.x=2 records of [People]",
+                                               "mine=4 records of [People]"}))
+        << "a set named with a dot and the canonical digits is the server's own";
+    EXPECT_FALSE(category.NeedsRebuild()) << "an unchanged list is left alone";
+    SetBit(SetBits(FindOrCreateNamedSet(reinterpret_cast<const unsigned char*>("\x04mine"), kPeople)), 7);
+    EXPECT_EQ(Texts(sets).back().substr(0, 4) == "mine" ? Texts(sets).back() : Texts(sets).front(),
+              "mine=5 records of [People]")
+        << "the count is the server's as it stands";
+    MakeSet("another", 1);
+    EXPECT_TRUE(category.NeedsRebuild()) << "a new set makes the open category rebuild";
+
+    WatchChildren named;
+    AWatchNamedSelections selections;
+    selections.Expanding(&named);
+    EXPECT_EQ(Texts(named), (std::vector<std::string>{"chosen=0 records of [People]"}));
+
+    WatchChildren fields;
+    AWatchFile(kPeople).Expanding(&fields);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(Texts(fields)[0], "Locked records of [People]=" + std::to_string(CountLockedRecords(kPeople, 0, false)))
+        << "the first row is the server's own count of the table's locked records";
+    EXPECT_EQ(int(fields.size()), 1 + 10) << "then the table's fields";
+  });
+}
+
+TEST_F(ServerWatchItems, OnlyADottedNumberInItsOwnDecimalFormIsTheServersOwn) {
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  const Case kCases[] = {{"a.12", true}, {"a.-3", true}, {"a.012", false}, {"a.x", false}, {"a.", false},
+                         {"a", false},   {"a.1.2", false}, {"a.-", false}, {"a.0", true}};
+  for (const Case& c : kCases) EXPECT_EQ(IsServersOwnSetName(c.name), c.own) << c.name;
+}
+
+}  // namespace

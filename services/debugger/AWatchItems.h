@@ -1,0 +1,354 @@
+// AWatchItems: the categories of the watch tree and the objects they list: the tables with the size
+// of their selection and the fields of their current record, the sets and named selections of the
+// process and of the server, the processes with their states and times, the semaphores with the
+// process holding each, and the constants grouped as their string lists group them. A category's
+// rows are made when it is expanded and made again when what it lists has changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/debugger/AWatch.h"
+
+// Kinds of the objects; categories are kWatchCategory plus their number.
+enum : int32_t {
+  kWatchSemaphore = 7,
+  kWatchFile = 8,
+  kWatchField = 9,
+  kWatchProcess = 11,
+  kWatchNamedSelection = 12,
+  kWatchSet = 6,
+  kWatchConstant = 19,
+  kWatchConstantGroup = 20,
+  kWatchLockedRecords = 29,
+  kWatchCategory = 0x100,
+  kWatchTables = kWatchCategory + 7,
+  kWatchSemaphores = kWatchCategory + 8,
+  kWatchSets = kWatchCategory + 9,
+  kWatchProcesses = kWatchCategory + 10,
+  kWatchNamedSelections = kWatchCategory + 11,
+  kWatchConstants = kWatchCategory + 13,
+  kWatchGeneralInfo = kWatchCategory + 12,
+  kWatchClientServerInfo = kWatchCategory + 25,
+  kWatchSchedulerInfo = kWatchCategory + 27,
+  kWatchInfo = 0x200,  // an information row: plus its counter's number
+  kWatchVariables = kWatchCategory + 2,
+  kWatchLineObjects = kWatchCategory + 1,
+  kWatchVariableTable = 0x300,  // plus the scope: 0 locals, 1 process, 2 interprocess
+  kWatchVariable = 0x310,       // plus the scope
+};
+
+using WatchChildren = std::vector<std::unique_ptr<AWatch>>;
+
+// A row that lists others: no value of its own unless it says so.
+class AWatchContainer : public AWatch {
+ public:
+  explicit AWatchContainer(int32_t kind) : AWatch(kind) {}
+  bool IsContainer() const override { return true; }
+  bool GetValueText(AStack*, MethodCall*, std::string* text) override {
+    text->clear();
+    return true;
+  }
+  int32_t ReadContent(VStreamVIT&, int32_t) override { return 0; }
+  int32_t WriteContent(VStreamVIT&) const override { return 0; }
+};
+
+class AWatchCategory : public AWatchContainer {
+ public:
+  AWatchCategory(int32_t kind, std::string heading) : AWatchContainer(kind), fHeading(std::move(heading)) {}
+  std::string GetName() const override { return fHeading; }
+
+ private:
+  std::string fHeading;
+};
+
+class AWatchFields : public AWatchCategory {
+ public:
+  AWatchFields() : AWatchCategory(kWatchTables, "Tables") {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchFields; }
+  int16_t GetIconID() const override { return 865; }
+};
+
+class AWatchFile : public AWatchContainer {
+ public:
+  explicit AWatchFile(int16_t table) : AWatchContainer(kWatchFile), fTable(table) {}
+  std::string GetName() const override;
+  // The size of the table's selection in the process.
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchFile(fTable); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchFile&>(other).fTable == fTable;
+  }
+  int16_t GetIconID() const override { return 864; }
+  int16_t GetTableNumber() const { return fTable; }
+
+ private:
+  int16_t fTable;
+};
+
+class AWatchField : public AWatch {
+ public:
+  AWatchField(int16_t table, int16_t field) : AWatch(kWatchField), fTable(table), fField(field) {}
+  std::string GetName() const override;
+  // The field's value in the table's current record; empty for a subtable field.
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchField(fTable, fField); }
+  bool IsSame(const AWatch& other) const override;
+  int16_t GetIconID() const override { return 865; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+  void GetTableAndFieldNumbers(int16_t* table, int16_t* field) const;
+  // The field's type, 5 (undefined) for a field the table does not have.
+  uint8_t GetFieldType() const;
+
+ private:
+  int16_t fTable;
+  int16_t fField;
+};
+
+// A set or named selection: its name, and the table and count the server gave with it (none for a
+// set of the process, which is found by name each time).
+class AWatchSet : public AWatch {
+ public:
+  AWatchSet(int32_t kind, std::string name, int16_t table = 0, int32_t count = 0, bool listed = false);
+  std::string GetName() const override { return fName; }
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchSet(GetKind(), fName, fTable, fCount, fListed); }
+  int16_t GetIconID() const override { return GetKind() == kWatchSet ? 867 : 872; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  std::string fName;
+  int16_t fTable;
+  int32_t fCount;
+  bool fListed;  // the table and count are the server's
+};
+
+// On the server both lists are the server's own, rebuilt when their length changes; on a client
+// they are asked for once each time they are opened.
+class AWatchSets : public AWatchCategory {
+ public:
+  AWatchSets() : AWatchCategory(kWatchSets, "Sets") {}
+  void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
+  AWatch* Clone() const override { return new AWatchSets; }
+  int16_t GetIconID() const override { return 867; }
+
+ private:
+  size_t fBuiltCount = 0;
+};
+
+class AWatchNamedSelections : public AWatchCategory {
+ public:
+  AWatchNamedSelections() : AWatchCategory(kWatchNamedSelections, "Named selections") {}
+  void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
+  AWatch* Clone() const override { return new AWatchNamedSelections; }
+  int16_t GetIconID() const override { return 872; }
+
+ private:
+  size_t fBuiltCount = 0;
+};
+
+// The server's count of a table's locked records, all processes together.
+class AWatchLockedRecords : public AWatch {
+ public:
+  explicit AWatchLockedRecords(int16_t table) : AWatch(kWatchLockedRecords), fTable(table) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchLockedRecords(fTable); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchLockedRecords&>(other).fTable == fTable;
+  }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fTable;
+};
+
+// The objects named on the line before the shown one and on the shown line: fields, variables and
+// constants, each once; made again at every stop.
+class AWatchLineObjects : public AWatchCategory {
+ public:
+  AWatchLineObjects() : AWatchCategory(kWatchLineObjects, "Objects of the line") {}
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }
+  AWatch* Clone() const override { return new AWatchLineObjects; }
+  int16_t GetIconID() const override { return 873; }
+};
+
+// The row a token of a method line stands for, null for a token that names no object.
+std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
+
+// The variables of the shown level: its locals, the process's and the interprocess ones.
+class AWatchVariables : public AWatchCategory {
+ public:
+  AWatchVariables() : AWatchCategory(kWatchVariables, "Variables") {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchVariables; }
+  int16_t GetIconID() const override { return 866; }
+};
+
+class AWatchVariableTable : public AWatchCategory {
+ public:
+  explicit AWatchVariableTable(int16_t scope);
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }  // variables come and go as the method runs
+  AWatch* Clone() const override { return new AWatchVariableTable(fScope); }
+
+ private:
+  int16_t fScope;
+};
+
+class AWatchVariable : public AWatch {
+ public:
+  AWatchVariable(int16_t scope, std::string name)
+      : AWatch(kWatchVariable + scope), fScope(scope), fName(std::move(name)) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchVariable(fScope, fName); }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fScope;
+  std::string fName;
+};
+
+// The counters of the watched process and of the program, read afresh each time they are shown:
+// the general ones (stack space, memory, transaction, the memory load), the client/server requests
+// and bytes, and the scheduler's time by task.
+class AWatchInfoCategory : public AWatchCategory {
+ public:
+  AWatchInfoCategory(int32_t kind, std::string heading) : AWatchCategory(kind, std::move(heading)) {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchInfoCategory(GetKind(), GetName()); }
+  int16_t GetIconID() const override { return 877; }
+};
+
+class AWatchInfo : public AWatch {
+ public:
+  AWatchInfo(int16_t counter, int16_t index) : AWatch(kWatchInfo + counter), fCounter(counter), fIndex(index) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchInfo(fCounter, fIndex); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchInfo&>(other).fIndex == fIndex;
+  }
+  int16_t GetIconID() const override { return 877; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fCounter;
+  int16_t fIndex;
+};
+
+// A set name the server keeps for itself: a "." followed by a number in its canonical decimal form.
+bool IsServersOwnSetName(const std::string& name);
+
+class AWatchProcesses : public AWatchCategory {
+ public:
+  AWatchProcesses() : AWatchCategory(kWatchProcesses, "Processes") {}
+  void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
+  AWatch* Clone() const override { return new AWatchProcesses; }
+  int16_t GetIconID() const override { return 874; }
+
+ private:
+  int16_t fBuiltCount = 0;
+};
+
+class AWatchProcess : public AWatch {
+ public:
+  explicit AWatchProcess(int16_t process) : AWatch(kWatchProcess), fProcess(process) {}
+  std::string GetName() const override;
+  // Its running time in whole seconds and its state; empty for a free entry.
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchProcess(fProcess); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchProcess&>(other).fProcess == fProcess;
+  }
+  int16_t GetIconID() const override { return 874; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  int16_t fProcess;
+};
+
+class AWatchSemaphores : public AWatchCategory {
+ public:
+  AWatchSemaphores() : AWatchCategory(kWatchSemaphores, "Semaphores") {}
+  void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override;
+  AWatch* Clone() const override { return new AWatchSemaphores; }
+  int16_t GetIconID() const override { return 868; }
+
+ private:
+  std::vector<std::string> fBuiltNames;
+};
+
+class AWatchSemaphore : public AWatch {
+ public:
+  explicit AWatchSemaphore(std::string name);
+  std::string GetName() const override { return fName; }
+  // The process that holds it; empty when nobody does.
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchSemaphore(fName); }
+  int16_t GetIconID() const override { return 868; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  std::string fName;
+};
+
+class AWatchConstants : public AWatchCategory {
+ public:
+  AWatchConstants() : AWatchCategory(kWatchConstants, "Constants") {}
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchConstants; }
+  int16_t GetIconID() const override { return 664; }
+};
+
+class AWatchConstantGroup : public AWatchContainer {
+ public:
+  AWatchConstantGroup(int16_t resource, std::string name)
+      : AWatchContainer(kWatchConstantGroup), fResource(resource), fName(std::move(name)) {}
+  std::string GetName() const override { return fName; }
+  void Expanding(WatchChildren* children) override;
+  AWatch* Clone() const override { return new AWatchConstantGroup(fResource, fName); }
+  bool IsSame(const AWatch& other) const override {
+    return other.GetKind() == GetKind() && static_cast<const AWatchConstantGroup&>(other).fResource == fResource;
+  }
+  int16_t GetIconID() const override { return 664; }
+
+ private:
+  int16_t fResource;
+  std::string fName;
+};
+
+class AWatchConstant : public AWatch {
+ public:
+  explicit AWatchConstant(std::string name);
+  std::string GetName() const override { return fName; }
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  AWatch* Clone() const override { return new AWatchConstant(fName); }
+  int16_t GetIconID() const override { return 664; }
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+
+ private:
+  std::string fName;
+};
+
+// The categories of the tree, in the order the tree shows them; the objects of the line only where a
+// method's line is shown.
+WatchChildren WatchCategories(bool lineObjects);

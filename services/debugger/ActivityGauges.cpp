@@ -1,0 +1,158 @@
+#include "services/debugger/ActivityGauges.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbShapes.h"
+#include "toolbox/system/ColorWrappers.h"
+
+namespace {
+
+constexpr TbRGBColor kGrid{0, 50 * 257, 0};
+constexpr TbRGBColor kCurve{0, 200 * 257, 0};
+constexpr TbRGBColor kUnlit{0, 100 * 257, 0};
+constexpr TbRGBColor kLit{0, 0xFFFF, 0};
+constexpr TbRGBColor kPeak{0xFFFF, 0xFFFF, 0};
+constexpr TbRGBColor kBlack{0, 0, 0};
+constexpr int16_t kGridStep = 6;
+constexpr int16_t kPeakHold = 9;
+
+void Fore(const TbRGBColor& c) { TbRGBForeColor(&c); }
+
+void Line(int16_t h1, int16_t v1, int16_t h2, int16_t v2) {
+  TbMoveTo(h1, v1);
+  TbLineTo(h2, v2);
+}
+
+}  // namespace
+
+TbRGBColor ProcessStateColor(int16_t state) {
+  static constexpr TbRGBColor kStates[] = {
+      {0, 0xFFFF, 0},           // executing
+      {0xFFFF, 0xFFFF, 0},      // delayed
+      {0, 0x8000, 0xFFFF},      // waiting for an event
+      {0xFFFF, 0x8000, 0},      // waiting for input or output
+      {0xFFFF, 0, 0xFFFF},      // waiting for a flag
+      {0xFFFF, 0, 0},           // paused
+      {0x8000, 0x8000, 0x8000}  // hidden
+  };
+  if (state >= 0 && state < int16_t(std::size(kStates))) return kStates[state];
+  return TbRGBColor{0x4000, 0x4000, 0x4000};
+}
+
+void TROscilloscope::SetSamples(const std::vector<int16_t>& states, const std::vector<int32_t>& loads, int16_t index,
+                                int32_t current, uint32_t elapsedSeconds) {
+  fStates = states;
+  fLoads = loads;
+  fIndex = index;
+  fCurrent = current;
+  fPhase = int16_t((fPhase + elapsedSeconds) % kGridStep);
+  Invalidate();
+}
+
+void TROscilloscope::DrawContent() {
+  const TbRect r = fBounds;
+  const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
+  Fore(kBlack);
+  TbPaintRect(&r);
+  TbPenNormal();
+  Fore(kGrid);
+  for (int16_t x = int16_t(kGridStep - fPhase); x < w; x = int16_t(x + kGridStep))
+    Line(int16_t(r.left + x), r.top, int16_t(r.left + x), int16_t(r.bottom - 1));
+  for (int16_t y = kGridStep; y < h; y = int16_t(y + kGridStep)) Line(r.left, int16_t(r.top + y), int16_t(r.right - 1), int16_t(r.top + y));
+
+  const int16_t baseline = int16_t(r.top + h - 13);
+  Fore(kCurve);
+  const TbRect marker{int16_t(r.top + h - fCurrent / 2 - 15), int16_t(r.left + w - 10), int16_t(r.top + h - fCurrent / 2 - 11),
+                      int16_t(r.left + w - 6)};
+  TbPaintOval(&marker);
+  // Newest sample first, one pixel each, leftwards; equal heights join, a change is a vertical step.
+  const int32_t size = int32_t(std::min(fLoads.size(), fStates.size()));
+  const int32_t history = size - 1;
+  int16_t x = int16_t(w - 9);
+  int32_t index = fIndex;
+  int16_t lastY = baseline;
+  for (int32_t n = 0; x >= 0 && history > 0 && n < history; ++n, --x) {
+    if (index < 1 || index > history) index = history;
+    const int16_t y = int16_t(baseline - HeightOfLoad(std::max(0, fLoads[size_t(index)])));
+    if (n > 0 && y != lastY) Line(int16_t(r.left + x + 1), lastY, int16_t(r.left + x + 1), y);
+    Line(int16_t(r.left + x), y, int16_t(r.left + x), y);
+    lastY = y;
+    --index;
+  }
+  if (x >= 0) Line(r.left, baseline, int16_t(r.left + x), baseline);
+
+  // The states along the bottom, each run in its colour.
+  TbPenSize(1, 3);
+  x = int16_t(w - 9);
+  index = fIndex;
+  for (int32_t n = 0; x >= 0 && history > 0 && n < history; ++n, --x) {
+    if (index < 1 || index > history) index = history;
+    const TbRGBColor c = ProcessStateColor(fStates[size_t(index)]);
+    Fore(c);
+    Line(int16_t(r.left + x), int16_t(r.top + h - 7), int16_t(r.left + x), int16_t(r.top + h - 7));
+    --index;
+  }
+  TbPenNormal();
+  Fore(kLit);
+  TbFrameRect(&r);
+  TbForeColor(kClassicBlack);
+}
+
+void TRLed::SetValue(int32_t value, int32_t totalLoad, int16_t stateWord) {
+  fValue = std::max(0, value);
+  fFullScale = FullScale(totalLoad);
+  fStateWord = stateWord;
+  const int16_t lit = LitPairs();
+  if (fPeakHeld > kPeakHold || lit > fPeak) {
+    fPeak = lit;
+    fPeakHeld = 0;
+  }
+  ++fPeakHeld;
+  Invalidate();
+}
+
+int16_t TRLed::Pairs() const {
+  const int16_t h = int16_t(fBounds.bottom - fBounds.top);
+  return h - 20 > 2 ? int16_t((h - 23) / 4 + 1) : 0;
+}
+
+int16_t TRLed::LitPairs() const {
+  const int16_t n = Pairs();
+  if (n == 0) return 0;
+  return int16_t(std::min<int64_t>(int64_t(n) * fValue / fFullScale, n - 1));
+}
+
+int32_t TRLed::Percent() const { return std::clamp<int32_t>(int32_t(int64_t(fValue) * 100 / fFullScale), 0, 100); }
+
+void TRLed::DrawContent() {
+  const TbRect r = fBounds;
+  const int16_t h = int16_t(r.bottom - r.top);
+  const int16_t centre = int16_t(r.left + (r.right - r.left) / 2);
+  Fore(kBlack);
+  TbPaintRect(&r);
+  TbPenSize(1, 3);
+  const int16_t n = Pairs();
+  const int16_t lit = LitPairs();
+  for (int16_t i = 0; i < n; ++i) {
+    Fore(i == fPeak ? kPeak : i <= lit ? kLit : kUnlit);
+    const int16_t y = int16_t(r.top + h - 20 - 4 * i);
+    Line(int16_t(centre - 12), y, int16_t(centre - 2), y);
+    Line(int16_t(centre + 2), y, int16_t(centre + 12), y);
+  }
+  TbPenNormal();
+  Fore(kLit);
+  TbFrameRect(&r);
+  Fore(fStateWord == 0 ? kLit : kPeak);
+  const std::string text = std::to_string(Percent()) + " %";
+  unsigned char p[16];
+  p[0] = uint8_t(text.size());
+  std::memcpy(p + 1, text.data(), text.size());
+  TbTextFont(0);
+  TbTextSize(9);
+  TbMoveTo(int16_t(centre - TbStringWidth(p) / 2), int16_t(r.bottom - 5));
+  TbDrawString(p);
+  TbForeColor(kClassicBlack);
+}

@@ -1,0 +1,53 @@
+// ActivityGauges: the process page's drawings of one process's activity. TROscilloscope scrolls its
+// recent load (a green curve over a dark grid, newest at the right) and, below it, its states as
+// runs of their colours; TRLed is a bar of segment pairs lit up to the process's share of the
+// processor, with the peak of the last refreshes and the share in percent. The page feeds both at
+// every refresh; they only keep and draw the values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/dialogs/AView.h"
+
+// The colour of a process state on the process page (an unknown state gray).
+TbRGBColor ProcessStateColor(int16_t state);
+
+class TROscilloscope : public AView {
+ public:
+  // The histories are indexed by the history index, 1 to their size - 1, wrapping.
+  void SetSamples(const std::vector<int16_t>& states, const std::vector<int32_t>& loads, int16_t index,
+                  int32_t current, uint32_t elapsedSeconds);
+  void DrawContent() override;
+  // A load's height above the curve's baseline.
+  static int16_t HeightOfLoad(int32_t load) { return int16_t(load * 30 / 60); }
+
+ private:
+  std::vector<int16_t> fStates;
+  std::vector<int32_t> fLoads;
+  int16_t fIndex = 0;
+  int32_t fCurrent = 0;
+  int16_t fPhase = 0;
+};
+
+class TRLed : public AView {
+ public:
+  // The process's load against the full scale (the total load, at least 60); a nonzero state word
+  // draws the percentage in the peak's colour.
+  void SetValue(int32_t value, int32_t totalLoad, int16_t stateWord);
+  void DrawContent() override;
+
+  static int32_t FullScale(int32_t totalLoad) { return totalLoad < 60 ? 60 : totalLoad; }
+  int16_t Pairs() const;      // segment pairs that fit
+  int16_t LitPairs() const;   // the highest lit pair
+  int16_t PeakPair() const { return fPeak; }
+  int32_t Percent() const;
+
+ private:
+  int32_t fValue = 0;
+  int32_t fFullScale = 60;
+  int16_t fStateWord = 0;
+  int16_t fPeak = 0;
+  int16_t fPeakHeld = 0;
+};

@@ -1,0 +1,135 @@
+// The runtime explorer's activity drawings read by their pixels: the oscilloscope's curve stands at
+// each sample's load over its baseline with the states in their colours below, the gauge lights its
+// segment pairs up to the process's share with the peak above, and the peak falls back after ten
+// refreshes; the process page feeds both with the selected process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/host/HostDrawing.h"
+#include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/ActivityGauges.h"
+#include "services/debugger/tests/DebuggerFixture.h"
+
+namespace {
+
+class ActivityGauges : public DebuggerFixture {
+ protected:
+  void TearDown() override {
+    if (ARuntimeExplorer* e = OpenExplorer()) e->SetDismissCode(kDismissClose);
+    Drive([] { return OpenExplorer() == nullptr; });
+    DebuggerFixture::TearDown();
+  }
+  // On its process page, which holds the drawings.
+  ARuntimeExplorer* Opened() {
+    OpenRuntimeExplorerWindow(true);
+    Drive([] { return OpenExplorer() != nullptr; });
+    ARuntimeExplorer* e = OpenExplorer();
+    if (!e) return nullptr;
+    e->ShowPage(kExplorerPageProcesses);
+    return e;
+  }
+  // The pixel of the window at a point of its own, as r, g, b.
+  static COLORREF Pixel(ARuntimeExplorer* e, int16_t h, int16_t v) {
+    return GetPixel(TbGetPortHDCOf(&e->GetWindowRecord()->port), h, v) & 0xFFFFFF;
+  }
+  static COLORREF Of(const TbRGBColor& c) { return RGB(uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8)); }
+};
+
+TEST_F(ActivityGauges, TheOscilloscopeDrawsTheLoadsAndStatesNewestAtTheRight) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  TROscilloscope* scope = e->Oscilloscope();
+  std::vector<int16_t> states(kActivityHistory + 1, 2);
+  std::vector<int32_t> loads(kActivityHistory + 1, 0);
+  // Newest first: index 10 busy and executing, 9 busy and paused, 8 and older idle and waiting.
+  loads[10] = 40;
+  loads[9] = 40;
+  states[10] = 0;
+  states[9] = 5;
+  scope->SetSamples(states, loads, 10, 40, 0);
+  e->DrawItems();
+  const TbRect r = scope->GetBounds();
+  const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
+  const int16_t baseline = int16_t(r.top + h - 13);
+  const COLORREF curve = RGB(0, 200, 0);
+  struct Case {
+    const char* what;
+    int16_t x, y;
+    COLORREF colour;
+  };
+  const Case kCases[] = {
+      {"the newest sample at its load's height", int16_t(r.left + w - 9), int16_t(baseline - TROscilloscope::HeightOfLoad(40)), curve},
+      {"the sample before it at the same height", int16_t(r.left + w - 10), int16_t(baseline - TROscilloscope::HeightOfLoad(40)), curve},
+      {"the step down to the idle samples", int16_t(r.left + w - 10), int16_t(baseline - 5), curve},
+      {"an idle sample on the baseline", int16_t(r.left + w - 30), baseline, curve},
+      {"the newest state", int16_t(r.left + w - 9), int16_t(r.top + h - 6), Of(ProcessStateColor(0))},
+      {"the paused state before it", int16_t(r.left + w - 10), int16_t(r.top + h - 6), Of(ProcessStateColor(5))},
+      {"an older waiting state", int16_t(r.left + w - 40), int16_t(r.top + h - 6), Of(ProcessStateColor(2))},
+      {"the grid's horizontal line", int16_t(r.left + w / 2 + 1), int16_t(r.top + 6), RGB(0, 50, 0)},
+      {"above the curve, between the grid lines", int16_t(r.left + w - 30), int16_t(r.top + 8), RGB(0, 0, 0)},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(Pixel(e, c.x, c.y), c.colour) << c.what;
+}
+
+TEST_F(ActivityGauges, TheGaugeLightsItsShareAndItsPeakFallsBack) {
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  TRLed* led = e->Gauge();
+  const TbRect r = led->GetBounds();
+  const int16_t h = int16_t(r.bottom - r.top), centre = int16_t(r.left + (r.right - r.left) / 2);
+  // One busy process of 30 ticks a second: the full scale stays 60, half of it.
+  led->SetValue(30, 30, 0);
+  EXPECT_EQ(led->Percent(), 50);
+  const int16_t pairs = led->Pairs();
+  ASSERT_EQ(pairs, (h - 23) / 4 + 1);
+  EXPECT_EQ(led->LitPairs(), pairs * 30 / 60);
+  e->DrawItems();
+  for (int16_t i = 0; i < pairs; ++i) {
+    const int16_t y = int16_t(r.top + h - 20 - 4 * i);
+    const COLORREF expected = i == led->PeakPair() ? RGB(255, 255, 0) : i <= led->LitPairs() ? RGB(0, 255, 0) : RGB(0, 100, 0);
+    EXPECT_EQ(Pixel(e, int16_t(centre - 7), y), expected) << "left segment of pair " << i;
+    EXPECT_EQ(Pixel(e, int16_t(centre + 7), y), expected) << "right segment of pair " << i;
+    EXPECT_EQ(Pixel(e, centre, y), RGB(0, 0, 0)) << "the gap between the segments of pair " << i;
+  }
+  const int16_t peak = led->PeakPair();
+  for (int i = 0; i < 9; ++i) led->SetValue(0, 0, 0);
+  EXPECT_EQ(led->PeakPair(), peak) << "held for nine refreshes";
+  led->SetValue(0, 0, 0);
+  led->SetValue(0, 0, 0);
+  EXPECT_EQ(led->PeakPair(), 0) << "then back at the current value";
+  led->SetValue(500, 100, 0);
+  EXPECT_EQ(led->Percent(), 100) << "clamped";
+  EXPECT_EQ(led->LitPairs(), pairs - 1);
+}
+
+TEST_F(ActivityGauges, TheProcessPageFeedsTheSelectedProcess) {
+  bool release = false;
+  const int16_t spinning = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    for (const ExplorerProcessRow& r : e->Processes())
+      if (r.process == spinning) return true;
+    return false;
+  }));
+  e->SelectProcess(spinning);
+  e->Refresh();
+  e->DrawItems();
+  const TbRect r = e->Oscilloscope()->GetBounds();
+  const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
+  const auto row = std::find_if(e->Processes().begin(), e->Processes().end(),
+                                [&](const ExplorerProcessRow& p) { return p.process == spinning; });
+  ASSERT_NE(row, e->Processes().end());
+  EXPECT_EQ(Pixel(e, int16_t(r.left + w - 9), int16_t(r.top + h - 6)), Of(ProcessStateColor(row->state)))
+      << "the newest sample is the process's state at the refresh";
+  EXPECT_GE(e->Gauge()->Percent(), 0);
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }));
+}
+
+}  // namespace
