@@ -138,6 +138,7 @@ void Bind(OleArea& a, int16_t table) {
 
 // The field's document; none for a value without the tag (or an unbound area).
 void Load(OleArea& a) {
+  a.previewOf = nullptr;
   a.hasDocument = false;
   a.document = OleDocument();
   if (a.field == 0) return;
@@ -238,6 +239,7 @@ int32_t InsertFile(OleArea& a, const std::string& path) {
   a.document.bytes = std::move(bytes);
   a.document.kind = kOleNormalObject;
   a.hasDocument = true;
+  a.previewOf = nullptr;
   return Save(a) ? 0 : kNotBound;
 }
 
@@ -247,6 +249,7 @@ int32_t InsertText(OleArea& a, const std::string& utf8) {
   a.document.bytes.assign(utf8.begin(), utf8.end());
   a.document.kind = kOleStaticObject;
   a.hasDocument = true;
+  a.previewOf = nullptr;
   return Save(a) ? 0 : kNotBound;
 }
 
@@ -407,6 +410,7 @@ void TakeBackChanges() {
         int32_t error = 0;
         if (ReadFile(a->openedPath, &bytes, &error) && bytes != a->document.bytes) {
           a->document.bytes = std::move(bytes);
+          a->previewOf = nullptr;
           Save(*a);
         }
       }
@@ -469,13 +473,54 @@ void DrawIcon(int16_t left, int16_t top) {
   TbLineTo(int16_t(left + kIconSize - 8), int16_t(top + fold));
 }
 
+// The picture scaled into the icon's square, its proportions kept.
+void MakePreview(OleArea& a) {
+  const auto& bytes = a.document.bytes;
+  if (a.previewOf == bytes.data() && a.previewSize == bytes.size()) return;
+  a.previewOf = bytes.data();
+  a.previewSize = bytes.size();
+  a.preview.clear();
+  a.previewWidth = a.previewHeight = 0;
+  if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return;
+  const int32_t kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
+  DecodedImage image;
+  if (kind == 0 || DecodeImage(bytes.data(), int32_t(bytes.size()), kind, &image) != DecodeResult::kDone ||
+      image.width <= 0 || image.height <= 0)
+    return;
+  const int32_t longest = std::max(image.width, image.height);
+  a.previewWidth = std::max<int32_t>(1, int32_t(int64_t(image.width) * kIconSize / longest));
+  a.previewHeight = std::max<int32_t>(1, int32_t(int64_t(image.height) * kIconSize / longest));
+  a.preview.resize(size_t(a.previewWidth) * size_t(a.previewHeight));
+  for (int32_t y = 0; y < a.previewHeight; ++y)
+    for (int32_t x = 0; x < a.previewWidth; ++x)
+      a.preview[size_t(y) * size_t(a.previewWidth) + size_t(x)] =
+          image.pixels[size_t(int64_t(y) * image.height / a.previewHeight) * size_t(image.width) +
+                       size_t(int64_t(x) * image.width / a.previewWidth)];
+}
+
+bool DrawPreview(OleArea& a, int16_t left, int16_t top) {
+  MakePreview(a);
+  if (a.preview.empty()) return false;
+  for (int32_t y = 0; y < a.previewHeight; ++y)
+    for (int32_t x = 0; x < a.previewWidth; ++x) {
+      const uint32_t p = a.preview[size_t(y) * size_t(a.previewWidth) + size_t(x)];
+      const TbRGBColor c{uint16_t(((p >> 16) & 0xFF) * 257), uint16_t(((p >> 8) & 0xFF) * 257), uint16_t((p & 0xFF) * 257)};
+      TbRGBForeColor(&c);
+      const TbRect dot{int16_t(top + y), int16_t(left + x), int16_t(top + y + 1), int16_t(left + x + 1)};
+      TbPaintRect(&dot);
+    }
+  TbForeColor(kTextBlack);
+  return true;
+}
+
 void Draw(OleArea& a, const TbRect& rect) {
   TbPenNormal();
   TbBackColor(kWhite);
   TbForeColor(kTextBlack);
   TbEraseRect(&rect);
   if (a.hasDocument) {
-    DrawIcon(int16_t(rect.left + kIconInset), int16_t(rect.top + kIconInset));
+    if (!DrawPreview(a, int16_t(rect.left + kIconInset), int16_t(rect.top + kIconInset)))
+      DrawIcon(int16_t(rect.left + kIconInset), int16_t(rect.top + kIconInset));
     TbTextFont(1);
     TbTextSize(11);
     TbTextFace(0);

@@ -22,6 +22,12 @@ struct OleArea {
   OleDocument document;
   bool selected = false;
   bool redraw = false;         // drawn again at the next question
+  // A picture document's preview in the icon's square (0x00RRGGBB, rows from the top), made when the
+  // document changes; empty for a document that is no picture.
+  std::vector<uint32_t> preview;
+  int32_t previewWidth = 0, previewHeight = 0;
+  const void* previewOf = nullptr;  // the bytes the preview was made of
+  size_t previewSize = 0;
   uint32_t lastClick = 0;      // tick of the last click, for the double click
   std::string openedPath;      // the copy handed to the desktop's program
   int watch = -1;              // the inotify watch of its folder

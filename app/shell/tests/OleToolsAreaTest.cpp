@@ -24,7 +24,9 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbDisplayGeometry.h"
+#include "platform/host/HostDrawing.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "services/oletools/OleTools.h"
 #include "services/oletools/OleToolsState.h"
 #include "services/oletools/OleToolsValue.h"
@@ -159,6 +161,31 @@ TEST_F(OleToolsAreaTest, AFileDroppedOnTheAreaIsKeptInTheFieldAndShownAgainWhenT
   window->GetView()->Invalidate(kRedrawNow);
   Deliver();
   EXPECT_EQ(gFields[kDocumentField], damaged) << "showing a value it cannot read does not change it";
+}
+
+// A picture dropped on the area is shown as its preview in the icon's place.
+TEST_F(OleToolsAreaTest, APictureDocumentIsShownAsItsPreview) {
+  Open();
+  ASSERT_NE(area, nullptr);
+  std::string bitmap = "BM";
+  auto word = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bitmap.push_back(char(v >> (8 * i)));
+  };
+  word(54 + 24, 4), word(0, 4), word(54, 4);
+  word(40, 4), word(3, 4), word(2, 4), word(1, 2), word(24, 2), word(0, 4), word(24, 4);
+  word(2835, 4), word(2835, 4), word(0, 4), word(0, 4);
+  bitmap.append(24, '\x40');
+  const std::string path = (folder / "grey.bmp").string();
+  std::ofstream(path, std::ios::binary) << bitmap;
+  Drop(60, 100, kDisplayDropFile, path);
+  ASSERT_EQ(Stored().name, "grey.bmp");
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  const ObjectRect place = area->GetWindowRect();
+  const COLORREF inside = GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), place.left + 15, place.top + 15);
+  EXPECT_EQ(inside, RGB(0x40, 0x40, 0x40)) << "the preview's pixels";
+  const COLORREF below = GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), place.left + 15, place.top + 10 + 25);
+  EXPECT_EQ(below, RGB(255, 255, 255)) << "a wide picture keeps its proportions";
 }
 
 }  // namespace

@@ -168,6 +168,38 @@ TEST_F(OleToolsEntryTest, AnInsertedFileIsKeptInTheFieldAndReadBackByAnotherArea
   EXPECT_FALSE(Area(area).hasDocument);
 }
 
+// A 3 x 2 bitmap of 24 bits, rows from the bottom padded to 4 bytes.
+std::string SmallBitmap() {
+  std::string b = "BM";
+  auto word = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(char(v >> (8 * i)));
+  };
+  word(54 + 24, 4), word(0, 4), word(54, 4);
+  word(40, 4), word(3, 4), word(2, 4), word(1, 2), word(24, 2), word(0, 4), word(24, 4);
+  word(2835, 4), word(2835, 4), word(0, 4), word(0, 4);
+  b.append(24, '\x7f');
+  return b;
+}
+
+TEST_F(OleToolsEntryTest, APictureMeasuresAsItsPixelsAndAnAreaWithoutDocumentAsNothing) {
+  const int32_t area = Start();
+  struct Case {
+    const char* what;
+    std::string file;
+    int32_t width, height;
+  };
+  const Case kCases[] = {{"no document", "", 0, 0}, {"a bitmap", SmallBitmap(), 3, 2}, {"a text", "words", 32, 32}};
+  for (const Case& c : kCases) {
+    if (!c.file.empty()) ASSERT_EQ(InsertFile(area, Write("doc", c.file)), 0) << c.what;
+    int32_t width = -1, height = -1;
+    void* measure[3] = {const_cast<int32_t*>(&area), &width, &height};
+    int32_t result = 0;
+    OleToolsEntry(6, measure, nullptr, &result);
+    EXPECT_EQ(width, c.width) << c.what;
+    EXPECT_EQ(height, c.height) << c.what;
+  }
+}
+
 TEST_F(OleToolsEntryTest, OnlyAPictureOrBlobFieldOfTheFormsTableIsBoundAndDamagedValuesShowNothing) {
   struct Case {
     const char* object;
