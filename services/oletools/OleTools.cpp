@@ -7,7 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poppler-document.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -473,7 +479,30 @@ void DrawIcon(int16_t left, int16_t top) {
   TbLineTo(int16_t(left + kIconSize - 8), int16_t(top + fold));
 }
 
-// The picture scaled into the icon's square, its proportions kept.
+constexpr double kPreviewDotsPerInch = 18;  // a letter page comes out about the icon's size
+
+// The first page of a PDF document, through poppler; false for any other document.
+bool RenderFirstPage(const std::vector<uint8_t>& bytes, DecodedImage* image) {
+  static const char kPdf[] = "%PDF-";
+  if (bytes.size() < 5 || std::memcmp(bytes.data(), kPdf, 5) != 0 || bytes.size() > size_t(INT32_MAX)) return false;
+  std::unique_ptr<poppler::document> pdf(
+      poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
+  if (!pdf || pdf->is_locked() || pdf->pages() < 1) return false;
+  std::unique_ptr<poppler::page> page(pdf->create_page(0));
+  if (!page) return false;
+  poppler::page_renderer renderer;
+  const poppler::image rendered = renderer.render_page(page.get(), kPreviewDotsPerInch, kPreviewDotsPerInch);
+  if (!rendered.is_valid() || rendered.format() != poppler::image::format_argb32 ||
+      !AcceptableImageSize(rendered.width(), rendered.height()) || !MakeImage(image, rendered.width(), rendered.height()))
+    return false;
+  for (int y = 0; y < rendered.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(rendered.const_data() + size_t(y) * size_t(rendered.bytes_per_row()));
+    for (int x = 0; x < rendered.width(); ++x) image->pixels[size_t(y) * size_t(rendered.width()) + size_t(x)] = row[x] & 0xFFFFFF;
+  }
+  return true;
+}
+
+// The picture (or a PDF's first page) scaled into the icon's square, its proportions kept.
 void MakePreview(OleArea& a) {
   const auto& bytes = a.document.bytes;
   if (a.previewOf == bytes.data() && a.previewSize == bytes.size()) return;
@@ -484,9 +513,9 @@ void MakePreview(OleArea& a) {
   if (bytes.empty() || bytes.size() > size_t(INT32_MAX)) return;
   const int32_t kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
   DecodedImage image;
-  if (kind == 0 || DecodeImage(bytes.data(), int32_t(bytes.size()), kind, &image) != DecodeResult::kDone ||
-      image.width <= 0 || image.height <= 0)
-    return;
+  const bool decoded = kind != 0 ? DecodeImage(bytes.data(), int32_t(bytes.size()), kind, &image) == DecodeResult::kDone
+                                 : RenderFirstPage(bytes, &image);
+  if (!decoded || image.width <= 0 || image.height <= 0) return;
   const int32_t longest = std::max(image.width, image.height);
   a.previewWidth = std::max<int32_t>(1, int32_t(int64_t(image.width) * kIconSize / longest));
   a.previewHeight = std::max<int32_t>(1, int32_t(int64_t(image.height) * kIconSize / longest));

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,41 @@ TEST_F(OleToolsAreaTest, APictureDocumentIsShownAsItsPreview) {
   EXPECT_EQ(inside, RGB(0x40, 0x40, 0x40)) << "the preview's pixels";
   const COLORREF below = GetPixel(TbGetPortHDCOf(&window->GetMacWindow()->port), place.left + 15, place.top + 10 + 25);
   EXPECT_EQ(below, RGB(255, 255, 255)) << "a wide picture keeps its proportions";
+}
+
+// A PDF document is shown as its first page: a page painted black all over.
+TEST_F(OleToolsAreaTest, APdfDocumentIsShownAsItsFirstPage) {
+  Open();
+  ASSERT_NE(area, nullptr);
+  const std::string content = "0 0 0 rg 0 0 612 792 re f";
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  auto object = [&](const std::string& body) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+  };
+  object("<< /Type /Catalog /Pages 2 0 R >>");
+  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+  object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (size_t at : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  const std::string path = (folder / "page.pdf").string();
+  std::ofstream(path, std::ios::binary) << pdf;
+  Drop(60, 100, kDisplayDropFile, path);
+  ASSERT_EQ(Stored().name, "page.pdf");
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  const ObjectRect place = area->GetWindowRect();
+  HDC dc = TbGetPortHDCOf(&window->GetMacWindow()->port);
+  EXPECT_EQ(GetPixel(dc, place.left + 15, place.top + 20), RGB(0, 0, 0)) << "the page's black";
+  EXPECT_EQ(GetPixel(dc, place.left + 10 + 30, place.top + 20), RGB(255, 255, 255)) << "a tall page is narrower than the icon";
 }
 
 }  // namespace
