@@ -220,6 +220,10 @@ TEST_F(OleToolsEntryTest, OnlyAPictureOrBlobFieldOfTheFormsTableIsBoundAndDamage
   gRecord.values[kDocumentField] = {'p', 'l', 'a', 'i', 'n'};
   EXPECT_FALSE(Area(Start()).hasDocument) << "a value without the tag shows an empty area";
   EXPECT_EQ(InsertFile(Start(), (folder / "none.txt").string()), -43);
+  const int32_t empty = Start();
+  Send(1, const_cast<int32_t*>(&empty), "Document", nullptr, 500);
+  Send(1, const_cast<int32_t*>(&empty), "Document", nullptr, 505);
+  EXPECT_FALSE(Area(empty).hasDocument) << "a double click on an empty area asks for a file; cancelled, nothing";
   void* block[1] = {nullptr};
   int32_t unknown = 12345, result = 7;
   block[0] = &unknown;
@@ -279,9 +283,22 @@ TEST_F(OleToolsEntryTest, AnOpenedDocumentWrittenByTheDesktopsProgramComesBackIn
     if (ParseOleValue(v.data(), v.size(), &stored) && stored.bytes.size() > 11) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  setenv("PATH", saved.c_str(), 1);
   EXPECT_EQ(std::string(stored.bytes.begin(), stored.bytes.end()), "Dear reader edited");
   EXPECT_EQ(stored.name, "letter.txt");
+
+  // A double click opens it as the verb does; two clicks further apart are two single clicks.
+  Send(1, const_cast<int32_t*>(&area), "Document", nullptr, 1000);
+  Send(1, const_cast<int32_t*>(&area), "Document", nullptr, 1100);
+  EXPECT_EQ(gRecord.values[kDocumentField].size(), MakeOleValue({}, stored).size()) << "single clicks open nothing";
+  Send(1, const_cast<int32_t*>(&area), "Document", nullptr, 1110);
+  for (int i = 0; i < 200; ++i) {
+    Send(0, const_cast<int32_t*>(&area));
+    const std::vector<uint8_t>& v = gRecord.values[kDocumentField];
+    if (ParseOleValue(v.data(), v.size(), &stored) && stored.bytes.size() > 18) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(std::string(stored.bytes.begin(), stored.bytes.end()), "Dear reader edited edited");
   Send(17, const_cast<int32_t*>(&area));
   EXPECT_FALSE(std::filesystem::exists(opened)) << "the copy goes with its area";
 }
