@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int16_t kTable = 2, kDocumentField = 3, kNameField = 1;
+constexpr int16_t kTable = 2, kDocumentField = 3;
 
 // The current record of table 2: "Name" (alpha), "Photo" (picture, field 2), "Document" (BLOB, 3).
 struct Record {
@@ -190,7 +190,9 @@ TEST_F(OleToolsEntryTest, APictureMeasuresAsItsPixelsAndAnAreaWithoutDocumentAsN
   };
   const Case kCases[] = {{"no document", "", 0, 0}, {"a bitmap", SmallBitmap(), 3, 2}, {"a text", "words", 32, 32}};
   for (const Case& c : kCases) {
-    if (!c.file.empty()) ASSERT_EQ(InsertFile(area, Write("doc", c.file)), 0) << c.what;
+    if (!c.file.empty()) {
+      ASSERT_EQ(InsertFile(area, Write("doc", c.file)), 0) << c.what;
+    }
     int32_t width = -1, height = -1;
     void* measure[3] = {const_cast<int32_t*>(&area), &width, &height};
     int32_t result = 0;
