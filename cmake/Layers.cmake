@@ -116,6 +116,10 @@ q9_folder(forms/printing USES platform/host platform/porting toolbox/values tool
 q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
           forms/printing)
+# The object-container plug-in built into both programs: areas that keep one document in a picture
+# or BLOB field, reaching the engine through the call-back entry.
+q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams
+          toolbox/graphics toolbox/dialogs language/core language/callback)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
@@ -150,7 +154,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
           toolbox/graphics toolbox/views toolbox/looks toolbox/grids toolbox/text toolbox/dialogs app/network language/core app/connection
           language/commands language/callback design/methods design/formeditor design/toolkit design/structure forms/runtime
           forms/printing app/dataentry services/debugger services/web services/xml services/importexport services/quickreport
-          platform/state)
+          services/oletools platform/state)
 # The server shell: opening a database and administering it, over the application shell, the
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams

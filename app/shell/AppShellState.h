@@ -251,6 +251,7 @@ struct AppShellState {
   std::unique_ptr<ToolBarQ9> toolBar;  // the toolbar manager, made at its first use
   SealedServer sealedServer;
   std::unique_ptr<VQ9Variables> constantTable;  // the startup constants, while a database is open
+  bool builtInPluginsLeftOut = false;  // the loading takes the plug-in folders alone (tests of the folders)
 };
 
 AppShellState& CurrentAppShellState();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationFolders.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/PluginCommands.h"
@@ -16,6 +17,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "services/oletools/OleTools.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/ExtensionCodes.h"
 #include "toolbox/streams/FileTypeServices.h"
@@ -196,7 +198,52 @@ void CompleteRegistration(int16_t index) {
   RecordPluginResourceFile(e->name, e->resFile);
 }
 
+constexpr int16_t kQuickReportId = 14900;
+constexpr char kQuickReportName[] = "Q9 Quick Report";
+
+unsigned char* PName(const char* text, unsigned char* out) {
+  out[0] = uint8_t(std::strlen(text));
+  std::memcpy(out + 1, text, out[0]);
+  return out;
+}
+
+// The object-container plug-in: its commands from the program's list; without the list it is not
+// kept and the loading stops.
+bool RegisterOleTools() {
+  TbHandle list = TbGetResource(kTbTypeStringList, kOleToolsCommandList);
+  if (!list || !*list) return false;
+  unsigned char name[64];
+  if (FindDuplicatePlugin(kOleToolsId, PName(kOleToolsName, name))) return true;  // registered at an earlier opening
+  const int16_t index =
+      RegisterPlugin(PName(kOleToolsName, name), -1, kOleToolsId, kOleToolsCommandList, 0, nullptr, OleToolsEntry);
+  if (index == 0) return true;  // absent, as a plug-in that could not be registered
+  int16_t count = 0;
+  if (TbGetHandleSize(list) >= 2) std::memcpy(&count, *list, 2);
+  count = int16_t(std::clamp<int32_t>(count, 0, TbGetHandleSize(list) - 2));
+  for (int16_t item = 1; item <= count; ++item) {
+    unsigned char declaration[256];
+    TbGetListItem(declaration, list, item);
+    AddPluginCommand(kOleToolsCommandList, index, item, declaration);
+  }
+  return true;
+}
+
+// The quick report is driven by the language's own commands and its area; its entry is registered
+// so that it is found by its id, with no commands of a list.
+bool RegisterQuickReport() {
+  unsigned char name[64];
+  if (FindDuplicatePlugin(kQuickReportId, PName(kQuickReportName, name))) return true;
+  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, nullptr);
+  return true;
+}
+
 }  // namespace
+
+bool RegisterBuiltInPlugins() {
+  if (CurrentAppShellState().builtInPluginsLeftOut) return true;
+  // The chart comes first once the program carries charts.
+  return RegisterOleTools() && RegisterQuickReport();
+}
 
 int16_t RegisterPlugin(const unsigned char* name, int16_t resFile, int16_t id, int16_t commandList, int16_t folderKind,
                        void* library, PluginPackEntry entry) {
@@ -284,8 +331,9 @@ bool ScanPluginFolder(int16_t kind) {
 bool LoadPlugins(bool (*skipped)(int16_t kind)) {
   const int16_t saved = TbCurResFile();
   LoadStructurePluginList();
-  bool loaded = true;
+  bool loaded = RegisterBuiltInPlugins();
   for (int16_t kind : kFolderKinds) {
+    if (!loaded) break;
     if (skipped && skipped(kind)) continue;
     if (!ScanPluginFolder(kind)) {
       loaded = false;
@@ -302,6 +350,8 @@ void FinishClientPluginLoading() {
 }
 
 void UnloadClientPluginTables() {
+  int32_t result = 0;
+  OleToolsEntry(-2, nullptr, nullptr, &result);
   UnloadPlugins();
   ClearPluginMenuLists();
 }

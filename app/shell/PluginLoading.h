@@ -7,9 +7,9 @@
 // registered for the language; one met again in a folder of the same group (kinds 0 and 3, or 1
 // and 5) is refused as a duplicate (-9983), which stops the loading; met in the other group it is
 // skipped. Below number 15000 the structure's 'grac' of its number names the group that may call it.
-// The plug-ins built into the program (the chart component, the OLE tools, the quick report) are
-// registered by their own subsystems; neither program holds one, so the loading starts with the
-// folders. A plug-in is native code run inside the program: only what lies in a plug-in folder is
+// The plug-ins built into the program come first: the OLE tools ("Ole Tools", its commands from the
+// program's list 14950) and the quick report ("Q9 Quick Report", whose commands are the language's
+// own); the chart joins them once the program carries charts. A plug-in is native code run inside the program: only what lies in a plug-in folder is
 // loaded, by names the folder's own listing gives, and a library or resource file whose real place
 // (links followed) is outside that folder is refused.
 #pragma once
@@ -36,6 +36,9 @@ int16_t RegisterPlugin(const unsigned char* name, int16_t resFile, int16_t id, i
 // True when a plug-in of that id (below 15000) came first from a folder kind below folderKind: a
 // later copy is skipped without a word.
 bool IsPluginAlreadyLoaded(int16_t id, int16_t folderKind);
+// The built-in plug-ins, in their order; false when one that must have its command list lacks it.
+// Nothing while the shell's state leaves them out.
+bool RegisterBuiltInPlugins();
 // One plug-in file or bundle; false when it was not loaded (*conflict when it was a duplicate).
 bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* conflict);
 

@@ -24,6 +24,7 @@ struct DropDownTypeAhead {
 struct FormsRuntimeState {
   std::map<int16_t, ProcessForms> forms;  // by process
   DropDownTypeAhead typeAhead;
+  bool clickWithControl = false;  // the click being handled came with the right button or Control
 };
 
 FormsRuntimeState& CurrentFormsRuntimeState();

@@ -5,6 +5,7 @@
 
 #include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/FormEditCommands.h"
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormWindow.h"
@@ -34,7 +35,8 @@ constexpr uint32_t kAnswerTabNext = 110, kAnswerTabPrevious = 111, kAnswerNotHan
 // The per-record notices and their answers (in the modifiers).
 constexpr int16_t kAreaRecordChanged = 69, kAreaSelection = 70, kAreaAskRefresh = 72;
 constexpr uint16_t kAnswerAcknowledged = 1, kAnswerRedraw = 1;
-constexpr uint16_t kUpdateWhole = 2;  // the update's modifiers when the record changed since the last drawing
+constexpr uint16_t kUpdateWhole = 2;
+constexpr uint32_t kAnswerDropTaken = 1;  // the answer to a drop the area took  // the update's modifiers when the record changed since the last drawing
 
 }  // namespace
 
@@ -73,7 +75,18 @@ void CallPluginArea(int16_t command, VFormContext* context, const RuntimeObjectR
   // What the plug-in asks of "the current form" while it handles the event is this area's form.
   RunningFormScope running(context);
   TbRect place = rect;
+  PluginWindowState& windows = ThePluginWindows();
+  const int16_t savedTable = windows.areaTable;
+  unsigned char savedObject[32], savedVariable[32];
+  std::memcpy(savedObject, windows.areaObjectName, sizeof savedObject);
+  std::memcpy(savedVariable, windows.areaVariableName, sizeof savedVariable);
+  windows.areaTable = context ? context->GetTable() : 0;
+  ToPString(record.name, windows.areaObjectName, 31);
+  ToPString(record.variable, windows.areaVariableName, 31);
   SendPluginAreaEvent(command, &place, name, areaData, extra);
+  windows.areaTable = savedTable;
+  std::memcpy(windows.areaObjectName, savedObject, sizeof savedObject);
+  std::memcpy(windows.areaVariableName, savedVariable, sizeof savedVariable);
 }
 
 void VFormObject_Plugin::RecordChanged() {
@@ -277,10 +290,20 @@ void VFormObject_Plugin::Draw(VPainter& painter) {
 
 void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {
   if (!fActive) return;
-  SetEvent(kAreaMouseDown, 0, TbPoint{v, h}, 0);
+  // A right click comes as a click with the Control key, as the screen gives it.
+  SetEvent(kAreaMouseDown, 0, TbPoint{v, h}, CurrentFormsRuntimeState().clickWithControl ? kTbControlKey : 0);
   SendAreaEvent();
   if (!fTakesClicks) PostFormEvent(clickCount > 1 ? kEventDoubleClicked : kEventClicked, 0);
   Invalidate();
+}
+
+bool VFormObject_Plugin::TakeDrop(const AreaDroppedData& drop) {
+  if (!fActive) return false;
+  AreaDroppedData given = drop;
+  SetEvent(kAreaPaste, 0, TbPoint{}, drop.copy ? kTbControlKey : 0);
+  SendAreaEvent(&given);
+  Invalidate();
+  return ThePluginWindows().areaEvent.message == kAnswerDropTaken;
 }
 
 void VFormObject_Plugin::HandleWheel(int32_t lines, int16_t v, int16_t h) {

@@ -19,6 +19,7 @@
 
 #include "forms/runtime/BoundPluginArea.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/AreaDroppedData.h"
 #include "language/callback/AreaWebAnswer.h"
 #include "platform/porting/TbTypes.h"
 
@@ -43,6 +44,9 @@ class VFormObject_Plugin : public VFormObject {
   void GainFocus(int16_t how) override;
   // While active the area is told where the mouse moved over it (event 18, the point in the window).
   void MouseMove(int16_t v, int16_t h) override;
+  // A file or text dropped on the active area: its paste event (33) with the drop as the fifth
+  // word; true when the area answers that it took it (message 1).
+  bool TakeDrop(const AreaDroppedData& drop);
   // The wheel over the active area: the wheel's event as it came (its signed line count, the point).
   void HandleWheel(int32_t lines, int16_t v, int16_t h) override;
   void Activate(bool active, bool) override { WindowActivated(active); }

@@ -5,8 +5,11 @@
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/text/VFrameTextEdit.h"
@@ -54,6 +57,7 @@ bool VFormView::MouseDown(VClic& clic) {
   RequestFocus();
   // A press that drags a field or a variable is no click.
   if (StartFieldDrag(*this, clic)) return true;
+  CurrentFormsRuntimeState().clickWithControl = clic.IsRight() || clic.IsCtrl();
   fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
   return true;
 }
@@ -90,6 +94,13 @@ intptr_t VFormView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter
 // The area under the drop is focused as a click would focus it (its editor opens); a drop on an area
 // that cannot take the focus, or whose editor refuses it (read-only), is not taken.
 bool VFormView::DropOnEntry(const FrameTextDrop& drop) {
+  if (auto* area = dynamic_cast<VFormObject_Plugin*>(fContext->ObjectAtPoint(int16_t(drop.y), int16_t(drop.x), true))) {
+    AreaDroppedData given;
+    given.kind = drop.file ? kAreaDroppedFile : kAreaDroppedText;
+    given.utf8 = TbUtf16ToUtf8(drop.text);
+    given.copy = drop.copy;
+    return area->TakeDrop(given);
+  }
   auto* control = dynamic_cast<VFormObject_Control*>(fContext->ObjectAtPoint(int16_t(drop.y), int16_t(drop.x), true));
   if (!control || !control->CanTakeFocus(kFocusByClick)) return false;
   if (fContext->GetFocusObject() != control && !fContext->SetFocusObject(control, kFocusByClick)) return false;

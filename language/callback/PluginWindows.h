@@ -66,6 +66,11 @@ struct PluginWindowState {
   TbEventRecord areaEvent{};  // the event being delivered; the plug-in answers in its message and modifiers
   void* areaEventExtra = nullptr;  // the block's fifth word: an engine call's record (AreaEngineCall), else null
   int16_t lastClosingProcess = 0;
+  // The form object whose area gets the event: its form's table, its object name and its variable's
+  // name; 0 and empty for an area of no form.
+  int16_t areaTable = 0;
+  unsigned char areaObjectName[32] = {0};
+  unsigned char areaVariableName[32] = {0};
 };
 
 PluginWindowState& ThePluginWindows();

@@ -11,4 +11,5 @@ struct FrameTextDrop {
   bool file = false;   // the text is a dropped file's path
   std::u16string text;
   int32_t x = 0, y = 0;  // the frame's own coordinates, set for each frame offered the drop
+  bool copy = false;     // the Control key was down: a copy rather than a move
 };

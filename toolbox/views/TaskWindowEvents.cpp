@@ -144,6 +144,7 @@ bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
   window->GetScreenPosition(&wx, &wy);
   FrameTextDrop drop;
   drop.file = kind == kDisplayDropFile;
+  drop.copy = (event.modifiers & kTbControlKey) != 0;
   drop.text = TbUtf8ToUtf16(utf8);
   for (VFrame* frame = window->HitTest(VPoint(global.h - wx, global.v - wy)); frame; frame = frame->GetParent()) {
     int32_t fx = 0, fy = 0;

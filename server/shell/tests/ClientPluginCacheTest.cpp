@@ -5,6 +5,8 @@
 // refuses an archive that would put another item in its folder.
 #include <gtest/gtest.h>
 
+#include "app/shell/AppShellState.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -128,6 +130,7 @@ class ClientPluginCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     PutServerPlugins(program.Path());
+    CurrentAppShellState().builtInPluginsLeftOut = true;  // the folders' plug-ins alone
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
   }
   void TearDown() override {

@@ -3,6 +3,8 @@
 // not to be called disabled, the plug-in menu lists made; a duplicate stops the opening.
 #include <gtest/gtest.h>
 
+#include "app/shell/AppShellState.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +45,7 @@ class ClientPluginsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
+    CurrentAppShellState().builtInPluginsLeftOut = true;  // the folders' plug-ins alone
     SetProgramIsServer(false);
     PseudoResOnServer = false;
     InitPseudoResources();

@@ -17,6 +17,7 @@
 #include "server/requests/tests/OpeningStructure.h"
 #include "server/requests/tests/TestServer.h"
 #include "server/shell/ServerPlugins.h"
+#include "app/shell/AppShellState.h"
 #include "server/shell/tests/PluginFiles.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/CPseudoResFile.h"
@@ -34,6 +35,7 @@ void ServerWithPlugin(const std::string& folder) {
   MakeStructure(folder);
   SetProgramIsServer(true);
   ClearPluginTable();
+  CurrentAppShellState().builtInPluginsLeftOut = true;  // the folder's plug-in alone
   if (!LoadServerPlugins() || PluginTableCount() != 1) _exit(7);
   UsePseudoResFile(gStructurePseudoResFile->GetRefNum());
   const int32_t group = 7;

@@ -1,6 +1,8 @@
 // The server's plug-in loading with real libraries (the two built beside these tests) and real
 // resource files in a program folder of the test's own.
 #include <gtest/gtest.h>
+
+#include "app/shell/AppShellState.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -44,6 +46,7 @@ class ServerPluginsTest : public ServerShellFixture {
  public:
   void SetUp() override {
     ServerShellFixture::SetUp();
+    CurrentAppShellState().builtInPluginsLeftOut = true;  // the folders' plug-ins alone
     setenv("Q9_APPLICATION_FOLDER", program.Path().c_str(), 1);
     SetProgramIsServer(true);
     fs::create_directories(Plugins());
@@ -305,6 +308,56 @@ TEST_F(ServerPluginsTest, ThemesGroupAPluginsCommandsAndItsCommandsLeaveTheUnthe
   const int16_t plainFirst = PluginTableAt(int16_t(3 - themed))->firstCommand;
   EXPECT_EQ(unthemed, (std::vector<int16_t>{int16_t(plainFirst + 1), int16_t(plainFirst + 2)}));
   ClearPluginMenuLists();
+}
+
+}  // namespace
+
+namespace {
+
+// The built-ins come before the folders' plug-ins: the OLE tools with the commands of the program's
+// list 14950, then the quick report, whose commands are the language's own.
+TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithTheirCommands) {
+  CurrentAppShellState().builtInPluginsLeftOut = false;
+  PutFile(Plugins(), "Sample", kSample);
+  ASSERT_TRUE(LoadServerPlugins());
+  ASSERT_EQ(PluginTableCount(), 3);
+  struct Case {
+    const char* name;
+    int16_t number;
+    bool entry;
+  };
+  const Case kCases[] = {{"Ole Tools", 14950, true}, {"Q9 Quick Report", 14900, false}};
+  for (int16_t i = 1; i <= 2; ++i) {
+    const PluginEntry* e = PluginTableAt(i);
+    EXPECT_EQ(Name(e), kCases[i - 1].name);
+    EXPECT_EQ(e->number, kCases[i - 1].number);
+    EXPECT_EQ(e->commandList, kCases[i - 1].number);
+    EXPECT_EQ(e->resFile, -1);
+    EXPECT_EQ(e->folderKind, 0);
+    EXPECT_EQ(e->library, nullptr);
+    EXPECT_EQ(e->entry != nullptr, kCases[i - 1].entry) << e->number;
+  }
+  EXPECT_EQ(Name(PluginTableAt(3)), "Sample") << "the folders' plug-ins follow";
+  EXPECT_EQ(PluginTableAt(3)->firstCommand, 6);
+  const PluginServices& services = Installed<PluginServices>();
+  ASSERT_EQ(services.routineCount(), 9);
+  const PluginRoutineEntry* area = services.routineAt(1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(area->name + 1), area->name[0]), "%_OLE Tools");
+  const PluginRoutineEntry* insert = services.routineAt(2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(insert->name + 1), insert->name[0]), "OLE INSERT FILE");
+  EXPECT_EQ(insert->paramCount, 2);
+  EXPECT_EQ(insert->paramKinds[0], 2);
+  EXPECT_EQ(insert->paramKinds[1], 4);
+  EXPECT_EQ(insert->resultKind, 2);
+  int32_t unknownArea = 77, result = 5;
+  unsigned char name[] = "\x05x.txt";
+  void* blocks[] = {&unknownArea, name};
+  services.callPluginEntry(2, blocks, 2, &result);
+  EXPECT_EQ(result, 5) << "a command for an area it does not hold does nothing";
+
+  UnloadPlugins();
+  ASSERT_TRUE(LoadServerPlugins());
+  EXPECT_EQ(PluginTableCount(), 3) << "registered again at the next opening, once";
 }
 
 }  // namespace
