@@ -96,7 +96,7 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled opened
 xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
-xdotool mousemove --window "$id" 200 142 click 1
+xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 xdotool mousemove --window "$id" 548 108 click 1
 settled methods explorer.xwd
