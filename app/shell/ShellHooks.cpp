@@ -104,6 +104,8 @@ void InstallShellHooks() {
   users.settingsFileSpec = DatabaseSettingsFileSpec;
   users.checkTableAccess = CheckTableAccess;
   users.showAccessDeniedAlert = ShowAccessDeniedAlert;
+  users.hasDesignAccess = CurrentUserHasDesignAccess;
+  users.showPreferencesPage = ShowPreferences;
   InstallHook<ApplicationServices>(users);
   InstallHook<LanguageDialogServices>({.showRecordInUseDialog = RunRecordInUseDialog,
                                        .runRuntimeErrorDialog = RunRuntimeErrorDialog});

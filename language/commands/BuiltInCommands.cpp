@@ -27,6 +27,7 @@
 #include "language/commands/PictureCommands.h"
 #include "language/commands/PictureLibraryCommands.h"
 #include "language/commands/PlatformCommands.h"
+#include "language/commands/PreferencesPageCommand.h"
 #include "language/commands/LanguageProcessCommands.h"
 #include "language/commands/HierListCommands.h"
 #include "language/commands/ListImageCommands.h"
@@ -106,4 +107,5 @@ void RegisterBuiltInCommands() {
   RegisterUserFormCommands();
   RegisterMenuItemCommands();
   RegisterMenuBarCommands();
+  RegisterPreferencesPageCommand();
 }

@@ -45,6 +45,10 @@ struct ApplicationServices {
   // -9991 pending on a client).
   bool (*checkTableAccess)(int16_t table) = nullptr;
   void (*showAccessDeniedAlert)() = nullptr;
+  // The user may use the design environment; the preferences dialog opened at a page (0: its first),
+  // whether it was applied.
+  bool (*hasDesignAccess)() = nullptr;
+  bool (*showPreferencesPage)(int16_t page) = nullptr;
 };
 template <>
 const ApplicationServices ServiceHook<ApplicationServices>::kStandard;
