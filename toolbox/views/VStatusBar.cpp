@@ -16,6 +16,7 @@
 #include "toolbox/views/VIconControl.h"
 #include "toolbox/views/VKeyListener.h"
 #include "toolbox/views/VMenuButton.h"
+#include "toolbox/views/VProgressIndicator.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VTextBox.h"
 #include "toolbox/views/VTextDropDown.h"
@@ -92,6 +93,37 @@ VStatusBar::VStatusBar(VDockView* dock, VPainter* painter, VResourceFile* file, 
   if (dock) dock->SetStatusBar(this);
 }
 
+VStatusBar::~VStatusBar() { fProgress = nullptr; }
+
+void VStatusBar::BeginProgress(VResourceFile* file, int16_t list, int16_t index, int32_t maximum) {
+  if (fProgress) EndProgress();
+  VPainter* painter = GetPainter();
+  if (!painter) return;
+  for (VFrame* item : fLeft) item->SetVisible(false);
+  auto* gauge = new VProgressIndicator(this, painter, file, list, index, maximum);
+  ReleasePainter();
+  gauge->SetSize(gauge->GetWidth(), std::max(0, GetHeight() - 5), kRedrawNone);
+  fProgress = gauge;
+  fLeft.insert(fLeft.begin(), gauge);
+  ArrangeItems();
+}
+
+void VStatusBar::UpdateProgress(int32_t amount) {
+  if (fProgress) fProgress->Advance(amount);
+}
+
+void VStatusBar::EndProgress() {
+  if (!fProgress) return;
+  fProgress->Finish();
+  VProgressIndicator* gauge = fProgress;
+  fProgress = nullptr;
+  fLeft.erase(std::remove(fLeft.begin(), fLeft.end(), gauge), fLeft.end());
+  for (VFrame* item : fLeft) item->SetVisible(true);
+  delete gauge;
+  ArrangeItems();
+  Invalidate(kRedrawLater);
+}
+
 void VStatusBar::SetSize(int32_t width, int32_t height, int16_t mode) {
   VView::SetSize(width, height, kRedrawNone);
   ArrangeItems();
@@ -131,6 +163,7 @@ bool VStatusBar::HandleClick(VClic& clic) {
 }
 
 void VStatusBar::RemoveChild(VFrame* child) {
+  if (child == fProgress) fProgress = nullptr;
   fLeft.erase(std::remove(fLeft.begin(), fLeft.end(), child), fLeft.end());
   fRight.erase(std::remove(fRight.begin(), fRight.end(), child), fRight.end());
   VView::RemoveChild(child);

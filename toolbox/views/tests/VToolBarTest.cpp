@@ -12,6 +12,7 @@
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/views/VDockView.h"
+#include "toolbox/views/VProgressIndicator.h"
 #include "toolbox/views/VPushButton.h"
 #include "toolbox/views/VStatusBar.h"
 #include "toolbox/views/VToolBar.h"
@@ -280,6 +281,68 @@ TEST_F(VToolBarTest, AToolbarDraggedToAnotherSideDocksThereAndOffTheDockFloats) 
   EXPECT_EQ(static_cast<const uint8_t*>(Templates()->LockResourceData(saved))[0], kDockLeft);
   Templates()->UnlockResourceData(saved);
   Templates()->ReleaseResourceHandle(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VToolBarTest, ALongOperationShowsItsGaugeInTheStatusBarOnlyAfterTheDelay) {
+  AddTemplate(kToolBarResourceType, 6840, BarResource(0, kShown, 0, 0, "", {{"XBUT", 6800}, {"XBUT", 6801}}));
+  VPainter* painter = window->GetPainter();
+  auto* status = new VStatusBar(dock, painter, Templates(), 6840);
+  window->ReleasePainter();
+  const std::vector<VFrame*> items = status->LeftItems();
+  ASSERT_EQ(items.size(), 2u);
+  items[1]->SetVisible(false);  // hidden before the progress: shown again after it
+  {
+    VStatusBarProgressIndicator quick(status, Templates(), 6841, 1, 100, 30);
+    EXPECT_FALSE(quick.Progress(40));
+    EXPECT_FALSE(quick.IsStarted());
+  }
+  EXPECT_EQ(status->GetProgressIndicator(), nullptr) << "a short operation leaves the bar alone";
+  {
+    VStatusBarProgressIndicator slow(status, Templates(), 6841, 1, 100, 30);
+    EXPECT_TRUE(status->IsVisible());
+    EXPECT_FALSE(slow.Progress(20));
+    HostClockAdvance(uint64_t(32) * 1000000000ull / 60);
+    EXPECT_FALSE(slow.Progress(30));
+    ASSERT_TRUE(slow.IsStarted());
+    VProgressIndicator* gauge = status->GetProgressIndicator();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetCurrent(), 50) << "what came before the delay is carried";
+    EXPECT_EQ(gauge->GetFilled(), 79);
+    EXPECT_EQ(gauge->GetX(), 4) << "in front of the left items";
+    EXPECT_FALSE(items[0]->IsVisible());
+    // Drawn: the filled half of the bar differs from the empty half.
+    window->Invalidate(kRedrawLater);
+    Deliver();
+    const auto ink = [&](int32_t x) {
+      int32_t n = 0;
+      for (int32_t y = status->GetY() - 2; y < 300; ++y) n += Pixel(gauge->GetX() + x, y) != 0xFFFFFF;
+      return n;
+    };
+    EXPECT_GT(ink(40), ink(120)) << "the filled part of the bar";
+    slow.Progress(500);
+    EXPECT_EQ(gauge->GetCurrent(), 100) << "held at the maximum";
+  }
+  EXPECT_EQ(status->GetProgressIndicator(), nullptr);
+  EXPECT_TRUE(items[0]->IsVisible());
+  EXPECT_TRUE(items[1]->IsVisible());
+  ASSERT_EQ(status->LeftItems().size(), 2u);
+
+  // The gauge redraws only when its filled width grows by a pixel.
+  VProgressIndicator gauge(status, nullptr, nullptr, 0, 0, 316);
+  std::vector<int32_t> filled;
+  for (int n = 0; n < 6; ++n) {
+    gauge.Advance(1);
+    filled.push_back(gauge.GetFilled());
+  }
+  EXPECT_EQ(filled, (std::vector<int32_t>{0, 0, 1, 1, 2, 2})) << "redrawn at 1, 3 and 5";
+  gauge.Advance(-5);
+  EXPECT_EQ(gauge.GetFilled(), 2) << "never backwards";
+  gauge.Finish();
+  EXPECT_EQ(gauge.GetFilled(), 158);
 }
 
 }  // namespace
