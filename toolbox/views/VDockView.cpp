@@ -8,6 +8,10 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/VArrayBoolean.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/ToolbarsDialogServices.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VStatusBar.h"
@@ -48,9 +52,37 @@ void VDockView::SetVisible(bool visible) {
 }
 
 intptr_t VDockView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
-  // No bar is listed to the user, so the toolbars dialog has nothing to offer.
-  if (code == kToolbarsDialogMessage) return 1;
+  if (code == kToolbarsDialogMessage) {
+    RunToolbarsDialog();
+    return 1;
+  }
   return VView::SendMessage(sender, code, parameter);
+}
+
+void VDockView::RunToolbarsDialog() {
+  std::vector<VToolBar*> listed;
+  VArrayBoolean shown;
+  VArrayString names;
+  for (uint8_t side : {uint8_t(2), uint8_t(1), uint8_t(3), uint8_t(4), uint8_t(0)})
+    for (VToolBar* t : fSides[side]) {
+      if (!t->IsUserListed()) continue;
+      listed.push_back(t);
+      VStr<255> name;
+      if (const VString* title = t->GetText(); title && title->GetLength() > 0)
+        name = *title;
+      else
+        name.FromLong(t->GetTemplateId());
+      names.AppendString(name, false);
+      shown.AppendBoolean(t->IsShown(), false);
+    }
+  if (!Installed<ToolbarsDialogServices>().run(&shown, &names)) return;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const bool on = shown.GetBoolean(int32_t(i + 1));
+    listed[i]->SetVisible(on);
+    listed[i]->SetShown(on);
+  }
+  Layout();
+  SendMessage(this, kMsgToolBarsChanged, 0);
 }
 
 void VDockView::IdleAll(bool mouseDown) {

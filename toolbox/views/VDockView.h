@@ -33,6 +33,8 @@ class VDockView : public VView {
   bool IsToolBarMovable(int16_t number) const;
   // Drags the toolbar by its grip (parameter: the press) to another side.
   void DragToolBar(VToolBar* toolbar, intptr_t press);
+  // Message 33: the user chooses which of the listed toolbars show.
+  void RunToolbarsDialog();
   // Closes and deletes the previous status bar, keeps the new one and lays out.
   void SetStatusBar(VStatusBar* bar);
   VStatusBar* GetStatusBar() const { return fStatusBar; }
