@@ -346,3 +346,33 @@ TEST_F(VToolBarTest, ALongOperationShowsItsGaugeInTheStatusBarOnlyAfterTheDelay)
 }
 
 }  // namespace
+
+namespace {
+
+// Hidden by its message (the context menu's Hide), a docked toolbar leaves the layout; a floating one's
+// window closed puts it back at its side, hidden, and its shown flag stays.
+TEST_F(VToolBarTest, HideLeavesTheLayoutAndAClosedFloatingWindowPutsItBackHidden) {
+  VToolBar* bar = Bar(6845, kDockTop, kShown | kMovable, 0, 0, {{"XBUT", 6800}}, "Menu");
+  VToolBar* other = Bar(6846, kDockTop, kShown, 200, 0, {{"XBUT", 6801}});
+  dock->Layout();
+  EXPECT_EQ(bar->SendMessage(bar, kMsgHideToolBar, 0), 1);
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_FALSE(bar->IsShown());
+  EXPECT_EQ(other->GetX(), 200) << "the dock laid out without it";
+  EXPECT_EQ(dock->GetTopHeight(), other->GetHeight());
+
+  VToolBar* floater = Bar(6847, kDockBottom, kShown | kMovable, 0, 0, {{"XBUT", 6802}});
+  dock->Layout();
+  dock->UndockToolBar(floater, false);
+  dock->DockToolBar(floater, kDockFloating, 300, 300, true);
+  ASSERT_NE(floater->GetFloatingWindow(), nullptr);
+  floater->GetFloatingWindow()->SendMessage(nullptr, kMsgCloseRequest, 0);
+  ASSERT_NE(floater->GetFloatingWindow(), nullptr) << "not while its own message runs";
+  dock->IdleAll(false);
+  EXPECT_EQ(floater->GetFloatingWindow(), nullptr);
+  EXPECT_EQ(floater->GetDockSide(), kDockBottom);
+  EXPECT_FALSE(floater->IsVisible()) << "back at the bottom, hidden";
+  EXPECT_TRUE(floater->IsShown()) << "its shown flag unchanged";
+}
+
+}  // namespace
