@@ -145,8 +145,10 @@ int ShowWindow() {
   window->ReleasePainter();
   // Everything is read: the file goes at once, also when the test ends the program by a signal.
   file.reset();
+  // The resource file keeps its data under the name with its extension.
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
+  std::filesystem::remove(path.string() + ".RSR", ignored);
   VToolBar* bar = dock->FindToolBar(kToolBar);
   if (!bar || !bar->GetGrip() || bar->CountChildren() < 2) {
     std::printf("no toolbar\n");
