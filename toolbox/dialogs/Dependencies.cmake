@@ -3,3 +3,8 @@
 add_executable(q9_dialogs_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/FrameworkProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_dialogs_screen_program PRIVATE ${target} q9_module_client)
+
+# The toolbars' screen test (tests/ToolBarScreenTest.cpp) runs this one.
+add_executable(q9_toolbar_screen_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ToolBarProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_toolbar_screen_program PRIVATE ${target} q9_module_client)

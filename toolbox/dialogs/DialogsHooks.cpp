@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/SpellingDialog.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/dialogs/VEngineObjectDialog.h"
+#include "toolbox/dialogs/VToolbarsUserDialog.h"
 #include "toolbox/graphics/DialogIconServices.h"
 #include "toolbox/grids/GridListServices.h"
 #include "toolbox/streams/EngineObjectEditServices.h"
@@ -18,6 +19,7 @@
 #include "toolbox/system/ToolboxWrapperServices.h"
 #include "toolbox/text/SpellingDialogServices.h"
 #include "toolbox/views/PlugInDialogServices.h"
+#include "toolbox/views/ToolbarsDialogServices.h"
 
 namespace {
 
@@ -68,4 +70,5 @@ void InstallDialogsHooks() {
   InstallHook<FileDialogServices>({.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen});
   InstallHook<GridListServices>({.loadItems = LoadGridListItems});
   InstallHook<SpellingDialogServices>({.runDialog = RunSpellingDialog});
+  InstallHook<ToolbarsDialogServices>({.run = RunToolbarsUserDialog});
 }
