@@ -9,6 +9,7 @@
 
 #include "app/shell/ToolBarManager.h"
 #include "platform/display/DisplayPixels.h"
+#include "platform/host/HostFolders.h"
 #include "platform/host/HostIniFile.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
@@ -19,6 +20,7 @@
 #include "toolbox/dialogs/ToolboxBridge.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ class IconToolBar : public LanguageProcessFixture {
  protected:
   void SetUp() override {
     LanguageProcessFixture::SetUp();
+    // The kept place is written to a profile of the test's own: the user's is written by other tests too.
+    HostSetWindowsFolder(fProfile.Path());
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     for (int16_t id : {kFirstMenu, kSecondMenu}) {
@@ -47,6 +51,7 @@ class IconToolBar : public LanguageProcessFixture {
     }
   }
   void TearDown() override {
+    HostSetWindowsFolder(std::string());
     ToolBar().CloseToolBar();
     for (TbMenuHandle m : fMenus) {
       RemoveMenuIcons(TbGetMenuID(m));
@@ -103,6 +108,7 @@ class IconToolBar : public LanguageProcessFixture {
     TbFlushEvents(kTbEveryEvent, 0);
   }
   std::vector<TbMenuHandle> fMenus;
+  TempFolder fProfile;
 };
 
 TEST_F(IconToolBar, ButtonsFollowTheMenusAndAClickChoosesTheirItem) {
