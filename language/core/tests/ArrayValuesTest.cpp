@@ -334,12 +334,13 @@ TEST(ArrayValues, SortsByLeadingBytesInTheOrderOfTheComparisons) {
           SetText(array, i, t[size_t(i)]);
         } else {
           n[size_t(i)] = int32_t(random() % 7) - 3 + (random() % 50 == 0 ? -40000 : 0);
-          if (kind == 1) SetLong(array, i, n[size_t(i)] * 70000);
+          // Wrapped as a long does, without the overflow of a signed product.
+          if (kind == 1) SetLong(array, i, int32_t(uint32_t(n[size_t(i)]) * 70000u));
           else {
             const int16_t w = int16_t(n[size_t(i)]);
             std::memcpy(ArrayElementAddress(array, i), &w, 2);
           }
-          n[size_t(i)] = kind == 1 ? n[size_t(i)] * 70000 : int16_t(n[size_t(i)]);
+          n[size_t(i)] = kind == 1 ? int32_t(uint32_t(n[size_t(i)]) * 70000u) : int16_t(n[size_t(i)]);
         }
       }
       arrays.push_back(array);

@@ -85,6 +85,7 @@ TEST(MachineState, AProtectedRangeFaultsOnlyOnItsWholePages) {
   pages[2 * page] = 3;
   const pid_t child = fork();
   if (child == 0) {
+    signal(SIGSEGV, SIG_DFL);  // the fault is the answer, not a report (a sanitizer catches it otherwise)
     pages[page] = 4;
     _exit(0);
   }
