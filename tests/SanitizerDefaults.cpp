@@ -1,8 +1,9 @@
 // The defaults a test program (and each program the tests start) takes when it is built with the
 // address sanitizer: an allocation that cannot be met answers null, as the system's memory calls
-// expect and test, and the leaks of the font library reading its configuration and of the message
-// bus library that the SDL2 screen starts are not ours to report. g++ tells of the sanitizer by a
-// macro, clang by a feature.
+// expect and test, and the leaks of the font library reading its configuration, of the message bus
+// library that the SDL2 screen starts, and of the XSLT processor's tables (started once for the
+// program and never ended, allocated through the XML parser's memory manager) are not ours to report.
+// g++ tells of the sanitizer by a macro, clang by a feature.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define Q9_ADDRESS_SANITIZER 1
@@ -12,7 +13,9 @@
 
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libxalan-c.so\nleak:libxerces-c-3.2.so\n";
+}
 
 // The list of suppressions used would reach the stderr of every program whose output a test reads.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
