@@ -147,8 +147,8 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
 
 std::string CodePreview(int16_t methodNumber) {
   int16_t lines = 0;
-  int32_t header = 0;
-  TbHandle code = LoadMethodCode(methodNumber, &lines, &header);
+  int32_t header[2] = {};  // the code's 8-byte head is read into it
+  TbHandle code = LoadMethodCode(methodNumber, &lines, header);
   if (!code) return {};
   const int32_t count = std::min<int32_t>(std::abs(lines), TbGetHandleSize(code) / int32_t(sizeof(TbHandle)));
   std::string text;

@@ -181,15 +181,20 @@ int16_t SYLK_IE::ReadRecord() {
     if (BelongsToLaterRow(line, start)) break;
     for (const SylkField& f : FieldsOf(text)) {
       if (f.letter == 'X') {
-        // X moves the current column forward only.
-        for (const int32_t x = NumberOf(f.value); columnNumber < x; ++columnNumber) ++column;
+        // X moves the current column forward only, in one step: a column past the last is read by nobody,
+        // and a file naming column two billion must not take a step for each.
+        const int32_t x = NumberOf(f.value);
+        if (x > columnNumber) {
+          column += size_t(std::min<int64_t>(int64_t(x) - columnNumber, int64_t(settings.columns.size()) + 1));
+          columnNumber = x;
+        }
       } else if (f.letter == 'K') {
         if (column < settings.columns.size()) {
           settings.columns[column]->SetFromText(f.quoted ? FromFile(f.value) : f.value, element, previewing);
           given[column] = true;
         }
         ++column;
-        ++columnNumber;
+        if (columnNumber < INT32_MAX) ++columnNumber;
         any = true;
       }
     }

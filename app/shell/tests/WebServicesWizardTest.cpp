@@ -201,8 +201,8 @@ TEST_F(WebServicesWizardTest, ADescriptionFromAFileFillsServicesOperationsAndPar
         const int16_t position = FindProjectMethod(reinterpret_cast<const unsigned char*>("\x0Bproxy_Price"), site);
         ASSERT_GT(position, 0) << "the method is in the structure's list";
         int16_t lines = 0;
-        int32_t header = 0;
-        TbHandle code = LoadStructureMethodCode(ProjectMethodAt(position).number, &lines, &header);
+        int32_t header[2] = {};
+        TbHandle code = LoadStructureMethodCode(ProjectMethodAt(position).number, &lines, header);
         ASSERT_NE(code, nullptr);
         EXPECT_GE(std::abs(lines), 15) << "the header, declarations, call and results";
         TbDisposeHandle(code);

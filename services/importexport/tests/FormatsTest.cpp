@@ -4,6 +4,8 @@
 // they hold, never past their end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -146,6 +148,15 @@ TEST_F(FormatsTest, SylkKeepsValuesUpToAQuoteInsideATextAndWritesOneLinePerCell)
   EXPECT_EQ(bytes.substr(0, 14), "ID;P" + VersionLabel() + "\r\n");
   EXPECT_NE(bytes.find("\r\nC;Y1;X1;K\"Ann \xC3\xA9l;x\"\r\nC;X2;K31\r\nC;X3;K1234.5\r\n"), std::string::npos) << bytes;
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "E\r\n");
+}
+
+// A column named far past the last is passed over at once: before, each column up to it was a step.
+TEST_F(FormatsTest, SylkColumnsFarPastTheLastAreSkippedInOneStep) {
+  const auto start = std::chrono::steady_clock::now();
+  const RoundTrip r = Import("far.slk", "ID;P\r\nC;Y1;X1;K\"Ann\"\r\nC;X2147483647;K5\r\nC;K6\r\nC;X2;K31\r\nE\r\n");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(r.imported, "1");
+  EXPECT_EQ(r.count, "1");
 }
 
 TEST_F(FormatsTest, DifKeepsValuesAndConvertsAccentsToThePcCodePage) {

@@ -34,7 +34,8 @@ TEST(OleToolsValue, ADocumentReadsBackWithItsNameBytesAndKind) {
     const OleDocument in{c.name, c.bytes, c.kind};
     const std::vector<uint8_t> value = MakeOleValue(c.icon, in);
     ASSERT_GT(value.size(), kOleTrailerSize);
-    EXPECT_EQ(std::memcmp(value.data(), c.icon.data(), c.icon.size()), 0) << "the icon picture comes first";
+    if (!c.icon.empty())
+      EXPECT_EQ(std::memcmp(value.data(), c.icon.data(), c.icon.size()), 0) << "the icon picture comes first";
     EXPECT_EQ(std::memcmp(value.data() + value.size() - 10, "~ELO\0\0\0\0\0\0", 10), 0) << "the tag and three zero words";
     OleDocument out;
     ASSERT_TRUE(ParseOleValue(value.data(), value.size(), &out)) << c.name;
