@@ -1568,7 +1568,7 @@ TEST(ClientProgram, OnADesktopFileLabelsOpensTheLabelEditorWhoseLabelPrintsWithR
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelEditorScript, demo.address, 68);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kLabelEditorScript, demo.address, 74);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   ASSERT_NE(lines.find("editor at "), std::string::npos) << lines;
@@ -1720,7 +1720,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   // Display 62 is this test's; a test beside it that takes the first free display may hold it a while.
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 62);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportScript, demo.address, 73);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
