@@ -8,6 +8,11 @@ namespace {
 
 }  // namespace
 
+DisplayWindowState::~DisplayWindowState() {
+  for (DisplayBuffer& b : buffers)
+    if (b.surface) cairo_surface_destroy(b.surface);
+}
+
 DisplayState& CurrentDisplayState() {
   static DisplayState state;
   return state;

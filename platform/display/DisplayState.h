@@ -56,8 +56,13 @@ struct DisplayBuffer {
   cairo_surface_t* surface;
 };
 
-// The windows, front last, their buffers and the focus; their owners dispose of them.
+// The windows, front last, their buffers and the focus; their owners dispose of them. The buffers of
+// windows still open when the program ends go with the state.
 struct DisplayWindowState {
+  DisplayWindowState() = default;
+  ~DisplayWindowState();
+  DisplayWindowState(const DisplayWindowState&) = delete;
+  DisplayWindowState& operator=(const DisplayWindowState&) = delete;
   std::vector<HWND> windows;
   HWND focus = nullptr;
   std::vector<DisplayBuffer> buffers;
