@@ -63,16 +63,11 @@ void OpenPrintJob() {
     }
     if (!S().pageSetup.empty()) SetCurrentPrintSettings(S().pageSetup.data(), S().pageSetup.size());
   }
-  // The session's use of the printer while it sets up gives the word back: the job is still ours.
-  if (OwnerWord() == 0) OwnerWord() = int16_t(-CurrentProcessNumber());
   S().printError = kPrintNoError;
 }
 
 void ClosePrintJob() {
-  // The session's own end of a job gives the printer word back, so a job whose word is free is
-  // still the caller's to close: left open, its settings would print the next job.
-  const int16_t owner = Absolute(OwnerWord());
-  if (owner != 0 && owner != CurrentProcessNumber()) return;
+  if (!HoldsPrinter()) return;
   S().session.reset();
   S().pendingPort = nullptr;
   OwnerWord() = 0;

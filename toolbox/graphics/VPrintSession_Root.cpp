@@ -232,9 +232,10 @@ bool VPrintSession_Root::BeginPrinterUse(bool forJob) {
   return fPrinterUseCount != 0;
 }
 
-// Kept at 0 or above: an end without its begin must not leave the printer taken for good.
+// Kept at 0 or above: an end without its begin must not leave the printer taken for good. A use
+// begun by the process that held the printer already gives back nothing: the job is still its own.
 void VPrintSession_Root::EndPrinterUse() {
-  if (fPrinterUseCount == 1) VEngine::EndPrinterUse();
+  if (fPrinterUseCount == 1 && !fAlreadyOwner) VEngine::EndPrinterUse();
   if (fPrinterUseCount > 0) --fPrinterUseCount;
 }
 
