@@ -7,14 +7,11 @@
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
-#include "forms/printing/PrintingCommands.h"
+#include "forms/runtime/FormResources.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CommandDispatch.h"
-#include "language/core/RuntimeErrors.h"
-#include "toolbox/dialogs/ErrorReports.h"
-#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -22,20 +19,20 @@ constexpr int16_t kMostPosition = 32000;
 
 FormsPrintingState& S() { return CurrentFormsPrintingState(); }
 
-// The table's form of that name when the user is in its group; the access alert otherwise.
+// The table's form of that name (compared as names are) when the user is in its group; the access
+// alert otherwise.
 bool FormOf(int16_t table, const unsigned char* name, TableFormEntry* found) {
-  const std::string wanted(reinterpret_cast<const char*>(name + 1), name[0]);
-  for (const TableFormEntry& form : TableForms(table)) {
-    if (form.name != wanted) continue;
-    const ApplicationServices& app = Installed<ApplicationServices>();
-    if (form.accessGroup != 0 && app.isUserInGroup && !app.isUserInGroup(form.accessGroup)) {
-      if (app.showAccessDeniedAlert) app.showAccessDeniedAlert();
-      return false;
-    }
-    *found = form;
-    return true;
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  const int16_t index = FindFormIndex(std::string(reinterpret_cast<const char*>(name + 1), name[0]), 0, forms);
+  if (index == 0) return false;
+  const TableFormEntry& form = forms[size_t(index - 1)];
+  const ApplicationServices& app = Installed<ApplicationServices>();
+  if (form.accessGroup != 0 && app.isUserInGroup && !app.isUserInGroup(form.accessGroup)) {
+    if (app.showAccessDeniedAlert) app.showAccessDeniedAlert();
+    return false;
   }
-  return false;
+  *found = form;
+  return true;
 }
 
 // The marker's area: from the next marker above it (the form's top when none) down to it.
@@ -72,17 +69,7 @@ void CmdPrintFormArea(CommandCall& call) {
     return;
   }
   const int32_t printed = PrintFormAreaOfRecord(table, form, top, bottom);
-  const int16_t error = GetPrintError();
-  if (error == kPrintAborted) {
-    EndPrintJob();
-    return;
-  }
-  if (error != kPrintNoError) {
-    if (PendingRuntimeError() == 0) ReportError(kPrintErrorMessage, error);
-    EndPrintJob();
-    return;
-  }
-  if (printed < 0) return;
+  if (EndJobOnPrintError() || printed < 0) return;
   SetResultLong(call, printed);
   SetOK(true);
 }

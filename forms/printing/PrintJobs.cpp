@@ -11,7 +11,9 @@
 #include "forms/printing/PrintPreview.h"
 #include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbPrintOptions.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/system/ProcessTable.h"
@@ -163,6 +165,14 @@ void CancelPrinting() { S().printError = kPrintAborted; }
 void CheckPrintError() {
   S().lastPrintError = GetPrintError();
   if (S().lastPrintError != kPrintNoError && !S().abort) S().abort = true;
+}
+
+bool EndJobOnPrintError() {
+  const int16_t error = GetPrintError();
+  if (error == kPrintNoError) return false;
+  if (error != kPrintAborted && PendingRuntimeError() == 0) ReportError(kPrintErrorMessage, error);
+  EndPrintJob();
+  return true;
 }
 
 void SetPrintDocumentName(const std::string& name) { S().documentName = name.substr(0, 255); }

@@ -13,6 +13,9 @@
 
 class VPainter;
 
+// The message of the error list that reports a print error.
+constexpr int16_t kPrintErrorMessage = 46;
+
 // Print manager results.
 enum : int16_t {
   kPrintNoError = 0,
@@ -45,6 +48,9 @@ int16_t GetPrintError();
 void CancelPrinting();
 // A print error sets the abort flag (once) and is reported.
 void CheckPrintError();
+// After a page, a document or an area a method asked for: a print error ends the job, and is reported
+// (message 46) unless it is the user's own stop or a runtime error is pending; true when it did.
+bool EndJobOnPrintError();
 
 // Document name and output.
 void SetPrintDocumentName(const std::string& name);

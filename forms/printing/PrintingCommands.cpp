@@ -12,9 +12,7 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NamedVariables.h"
-#include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
-#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/graphics/VPrintSession.h"
 
 namespace {
@@ -147,15 +145,6 @@ void CmdGetPrintableArea(CommandCall& call) {
   if (call.paramCount >= 2) SetVariableParamLong(call, 2, p.right - p.left);
 }
 
-// A page that could not be ended or begun ends the job; the user's own stop is not reported.
-bool PageFailed() {
-  const int16_t error = GetPrintError();
-  if (error == kPrintNoError) return false;
-  if (error != kPrintAborted && PendingRuntimeError() == 0) ReportError(kPrintErrorMessage, error);
-  EndPrintJob();
-  return true;
-}
-
 // 6: a page break in the job the method prints itself. With a parameter the next page begins at
 // once ("*" cancels the job first); without one the page ends, and the document too unless a
 // selection is being printed.
@@ -165,9 +154,9 @@ void CmdPageBreak(CommandCall& call) {
   if (star) CancelPrinting();
   if (call.paramCount >= 1 && !star) {
     EndPrintPage();
-    if (PageFailed()) return;
+    if (EndJobOnPrintError()) return;
     BeginPrintPage();
-    PageFailed();
+    EndJobOnPrintError();
     return;
   }
   EndPrintPage();
@@ -175,10 +164,10 @@ void CmdPageBreak(CommandCall& call) {
     EndPrintJob();
     return;
   }
-  if (PageFailed()) return;
+  if (EndJobOnPrintError()) return;
   if (IsPrintingSelection()) {
     BeginPrintPage();
-    PageFailed();
+    EndJobOnPrintError();
     return;
   }
   EndPrintJob();

@@ -23,7 +23,6 @@ enum : int16_t {
 };
 
 constexpr int16_t kErrorAlreadyPrinting = 253;
-constexpr int16_t kPrintErrorMessage = 46;
 constexpr int16_t kErrorBreakOutsidePrinting = -4, kErrorSubtotalOutsidePrinting = -7;
 
 void RegisterPrintingCommands();
