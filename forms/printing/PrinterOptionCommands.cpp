@@ -8,7 +8,9 @@
 #include "forms/printing/FormsPrintingState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
+#include "language/core/NumberResults.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/ValueTexts.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbPrintOptions.h"
 #include "platform/porting/TbTextConversion.h"
@@ -40,7 +42,7 @@ void PutText(unsigned char* out, const std::string& utf8) { ToPString(TbUtf8ToMa
 
 bool ParamIsText(const CommandCall& call, int16_t n) {
   const LangValue* v = ParamValueAt(call, n);
-  return v && (v->tag == kLangText || v->tag == kLangShortString || v->tag == kLangFixedString);
+  return v && IsTextKind(v->tag);
 }
 
 struct Capability {
@@ -226,9 +228,8 @@ void CmdSetPrintOption(CommandCall& call) {
 bool Expect(CommandCall& call, int16_t n, bool text) {
   if (n > call.paramCount) return true;
   const int16_t tag = VariableParameterTag(call, n);
-  const bool isText = tag == kLangText || tag == kLangShortString || tag == kLangFixedString;
-  const bool isNumber = tag == kLangReal || tag == kLangInteger || tag == kLangLong || tag == kLangLong8 ||
-                        tag == kLangTime || tag == kLangDate || tag == kLangUndefined;
+  const bool isText = tag >= 0 && IsTextKind(uint8_t(tag));
+  const bool isNumber = tag >= 0 && (IsNumberKind(uint8_t(tag)) || tag == kLangDate || tag == kLangUndefined);
   if (text ? isText || tag == kLangUndefined : isNumber) return true;
   RaiseCommandError(text ? kErrorTextExpected : kErrorNumberExpected, call);
   return false;
