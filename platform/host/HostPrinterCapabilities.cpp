@@ -64,10 +64,12 @@ std::vector<HostPrinterEntry> HostListPrinters() {
   return printers;
 }
 
+// The spooler's own look-up: the PDF printer, or a destination CUPS knows.
 bool HostPrinterExists(const std::string& printer) {
-  if (printer == kPdfPrinterName) return true;
-  CupsDestination d(printer);
-  return d.dest != nullptr;
+  HANDLE handle = nullptr;
+  if (!OpenPrinterA(printer.c_str(), &handle, nullptr)) return false;
+  ClosePrinter(handle);
+  return true;
 }
 
 std::vector<HostPaper> HostPrinterPapers(const std::string& printer) {

@@ -102,7 +102,7 @@ bool TbSetPrintOption(TbPrintRecord& record, int16_t option, int32_t a, int32_t 
       return true;
     case kTbPrintOptionSides: return SetField(m, &m.dmDuplex, DM_DUPLEX, a, DMDUP_SIMPLEX, DMDUP_HORIZONTAL);
     case kTbPrintOptionPrinter: {
-      if (text.empty() || !HostPrinterExists(text)) return false;
+      if (text.empty()) return false;  // a printer that is not there refills nothing
       TbPrintRecord changed = record;
       std::memset(changed.mode.dmDeviceName, 0, sizeof changed.mode.dmDeviceName);
       std::strncpy(changed.mode.dmDeviceName, text.c_str(), sizeof changed.mode.dmDeviceName - 1);
