@@ -3,7 +3,6 @@
 // prints as a document of its own, and Stop ends the job with OK at 0.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "forms/printing/PrintPreview.h"
@@ -14,6 +13,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -31,9 +31,7 @@ class PrintPreviewTest : public PrintFixture {
     const TbPoint at = Global(int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
     DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
     DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (!(DisplayPendingInputCount() == 0 && done())) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);
+    RunPassesWhile([&] { return !(DisplayPendingInputCount() == 0 && done()); });
     EXPECT_TRUE(done()) << "after " << button;
   }
   // Red pixels of the page area on the screen.

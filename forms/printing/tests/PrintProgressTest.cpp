@@ -3,7 +3,6 @@
 // clicks, stops the job: the OK variable is 0 and the partial document is removed.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 #include "forms/printing/PrintProgress.h"
@@ -16,6 +15,7 @@
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -53,9 +53,7 @@ TEST_F(PrintProgressTest, TheCancelButtonStopsTheJobAndItsDocumentIsRemoved) {
   DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
   DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
   bool ended = false;
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (!(ended = !ProcessIsAlive(printer))) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);
+  RunPassesWhile([&] { return !(ended = !ProcessIsAlive(printer)); });
   ASSERT_TRUE(ended) << "the job ends";
   EXPECT_EQ(outcome.values["printed"], "0") << "a stopped job answers OK 0";
   EXPECT_EQ(PrintProgressDialog(), nullptr) << "the dialog is closed";

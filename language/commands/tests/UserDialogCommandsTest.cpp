@@ -2,7 +2,6 @@
 // answered with keys on the headless screen: OK and the text they give back.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "toolbox/dialogs/MessageArea.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/system/ProgramKind.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -36,14 +36,10 @@ class UserDialogCommands : public CommandFixture {
     EXPECT_TRUE(Pass([] { return TbGetWindowList() != nullptr; })) << "the dialog came up";
     for (const char* k = keys; *k; ++k) {
       DisplayInjectKeyDown(uint8_t(*k), *k == '\r' ? 0x24 : *k == '\x1b' ? 0x35 : 0);
-      for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (DisplayPendingInputCount() > 0) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);  // taken by the dialog
+      RunPassesWhile([&] { return DisplayPendingInputCount() > 0; });  // taken by the dialog
     }
     bool ended = false;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (!(ended = !ProcessIsAlive(n))) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);
+    RunPassesWhile([&] { return !(ended = !ProcessIsAlive(n)); });
     EXPECT_TRUE(ended) << "the dialog was answered";
     return outcome;
   }
@@ -58,9 +54,7 @@ class UserDialogCommands : public CommandFixture {
     if (TbWindowPtr dialog = TbGetWindowList()) TbGetDialogItemText(dialog, kPromptItem, text);
     DisplayInjectKeyDown(0x1b, 0x35);
     bool ended = false;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (!(ended = !ProcessIsAlive(n))) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);
+    RunPassesWhile([&] { return !(ended = !ProcessIsAlive(n)); });
     EXPECT_TRUE(ended) << "the dialog was cancelled";
     return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
   }

@@ -2,13 +2,13 @@
 // through, changes and deletes records on the server; two clients meet on one record's lock.
 #include "app/connection/ClientDatabaseAccess.h"
 
-#include <chrono>
 
 #include "language/core/ClientRecords.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -101,9 +101,7 @@ void LookAndEnd() { gCurrentSeen = ClientTable(2)->shared.record; }
 
 int16_t RunToItsEnd(LanguageProcessStart start) {
   const int16_t p = NewLanguageProcess(start, 4, 256 * 1024, reinterpret_cast<const unsigned char*>("\x04" "Once"));
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (ProcessIsAlive(p)) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(false);
+  RunPassesWhile([&] { return ProcessIsAlive(p); }, false);
   return ProcessIsAlive(p) ? 0 : p;
 }
 

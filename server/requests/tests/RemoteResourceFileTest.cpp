@@ -3,7 +3,6 @@
 // again, changes sent to the server and heard of by the other clients (a flood of them too, with
 // idle clients beside), edit locks between two clients, and crafted requests that name files
 // outside the database folder or run short.
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +17,7 @@
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -332,9 +332,7 @@ TEST(RemoteResourceProcesses, TwoProcessesWantingOneResourceSendOneRequest) {
   InitSchedulerSettings();
   const int16_t first = CreateProcessFiber(FirstProcess, 4, 256 * 1024, true);
   const int16_t second = CreateProcessFiber(SecondProcess, 4, 256 * 1024, true);
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       ((ProcessIsAlive(first) || ProcessIsAlive(second))) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(false);
+  RunPassesWhile([&] { return (ProcessIsAlive(first) || ProcessIsAlive(second)); }, false);
   EXPECT_EQ(gFetched[0], "third");
   EXPECT_EQ(gFetched[1], "third");
   DisposeSchedulerTables();

@@ -20,6 +20,7 @@
 #include "server/requests/tests/TestServer.h"
 #include "server/shell/tests/ClientMethodFixture.h"
 #include "toolbox/system/ProgramKind.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -255,9 +256,7 @@ TEST_F(ClientRecordMethods, AStackedRecordStaysTheMethodsWhileOtherRecordsLoad) 
     EXPECT_EQ(othersLock(0), s.held ? 1 : 0) << "another client takes record 0 when " << s.what;
     stacking_lines::GoOn(s.next);
   }
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (ProcessIsAlive(process)) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(false);
+  RunPassesWhile([&] { return ProcessIsAlive(process); }, false);
   EXPECT_EQ(outcome.error, 0);
   for (const auto& [name, value] : stacking_lines::kValues) EXPECT_EQ(outcome.values[name], value) << name;
   EXPECT_EQ(ServerRecords(), (std::multiset<std::pair<std::string, int32_t>>{{"S1", 100}, {"S2", 2}, {"S3", 3}}))

@@ -2,7 +2,6 @@
 // word 2) and its events, written into a closed structure in the stored form, read back when the
 // server opens the database, and the trigger run by the engine through the language the programs
 // install: it sees its event and refuses by its result.
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -101,9 +101,7 @@ TEST_F(StoredTrigger, TheReopenedStructuresTableRunsItsTriggerForItsEvents) {
   const int16_t process =
       NewLanguageProcess(RunTriggers, 4, 512 * 1024, reinterpret_cast<const unsigned char*>("\x08Triggers"));
   ASSERT_GT(process, 0);
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (ProcessIsAlive(process)) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(false);
+  RunPassesWhile([&] { return ProcessIsAlive(process); }, false);
   ASSERT_FALSE(ProcessIsAlive(process));
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const TriggerCase& c = kCases[i];

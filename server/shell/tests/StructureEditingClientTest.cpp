@@ -46,6 +46,7 @@
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -209,11 +210,11 @@ TEST_F(StructureEditingClient, TheServerRefusesAGuestsChangeAndOneThatWouldMisre
 
 namespace {
 
-// The design process sleeps between its events, so the passes are counted in time, not in number.
+// The design process sleeps between its events, so the passes are counted in time, not in number:
+// ten seconds at most here.
 template <typename Pred>
 void RunPassesWhile(Pred going) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (going() && std::chrono::steady_clock::now() < end) RunSchedulerPass(true);
+  ::RunPassesWhile(going, true, std::chrono::seconds(10));
 }
 
 TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignProcessUntilItsWindowCloses) {

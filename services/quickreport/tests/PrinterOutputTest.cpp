@@ -3,7 +3,6 @@
 // header text with its page number; a long report breaks its pages and prints the titles again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "forms/printing/PrintJobs.h"
@@ -105,6 +104,7 @@ TEST_F(PrinterOutputTest, TheQuickReportCommandPrintsAStoredDocument) {
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "tests/PassesWhile.h"
 
 namespace {
 
@@ -135,9 +135,7 @@ TEST_F(PrinterOutputTest, APreviewShowsTheFirstPageAndStopEndsTheRun) {
   const TbPoint at = DialogPointToGlobal(PrintPreviewDialog(), int16_t((r.top + r.bottom) / 2), int16_t((r.left + r.right) / 2));
   DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
   DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
-  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-       (!(DisplayPendingInputCount() == 0 && !ProcessIsAlive(process))) && std::chrono::steady_clock::now() < end;)
-    RunSchedulerPass(true);
+  RunPassesWhile([&] { return !(DisplayPendingInputCount() == 0 && !ProcessIsAlive(process)); });
   EXPECT_FALSE(ProcessIsAlive(process)) << "Stop ends the run";
   EXPECT_TRUE(ran);
   EXPECT_EQ(after, own) << "the report's output is its own again";
