@@ -21,7 +21,6 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbRegion.h"
 #include "platform/porting/TbShapes.h"
-#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -551,11 +550,7 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   if (reply && TbGetHandleSize(reply) >= 2) std::memcpy(&table, *reply, 2);
   if (reply) TbDisposeHandle(reply);
   if (LastRequestError() != 0 || table < 1) return 0;
-  // The server tells the other clients of the new table's resources, not this one: the mirror compares
-  // its map with the server's.
-  ReadPseudoResMirrorsAgain();
-  // Read without the head's edit lock, which would keep every other designer from changing it.
-  ReadStructureProperties();
+  LoadTablesMadeByThisClient();
   ExtendTableArrays(old);
   if (name && name[0]) RenameTable(table, name);
   RebuildTableBoxes();

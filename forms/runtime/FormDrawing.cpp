@@ -175,7 +175,7 @@ int16_t FontLineHeight(VPainter& painter) {
 }
 
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                    const ObjectRect& rect, int16_t horizontal, bool disabled) {
+                    const ObjectRect& rect, int16_t horizontal, bool disabled, bool wrap) {
   COLORREF color;
   if (disabled) {
     const COLORREF grey = painter.GetLookColor(kLookColorDisabledText);
@@ -183,15 +183,15 @@ void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const 
   } else if (!RecordForeRGB(record, &color)) {
     color = RGB(0, 0, 0);
   }
-  DrawRecordTextIn(painter, record, text, rect, horizontal, color);
+  DrawRecordTextIn(painter, record, text, rect, horizontal, color, wrap);
 }
 
 void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                      const ObjectRect& rect, int16_t horizontal, COLORREF color) {
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color, bool wrap) {
   if (text.empty()) return;
   SetRecordFont(painter, record);
   painter.SetTextRGB(color);
-  painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), true);
+  painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), !wrap);
 }
 
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,

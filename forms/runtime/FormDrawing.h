@@ -32,12 +32,13 @@ void SetTextFont(VPainter& painter, int16_t font, int16_t size, uint8_t style);
 int16_t FontLineHeight(VPainter& painter);
 void DrawStaticObject(VPainter& painter, const RuntimeObjectRecord& record, const ObjectRect& windowRect);
 // A text in the rectangle with the record's font, size, style, colour and alignment; a disabled
-// object's text takes the look's colour of disabled text instead.
+// object's text takes the look's colour of disabled text instead. On one line, cut to the width,
+// unless wrapping is asked for.
 void DrawRecordText(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                    const ObjectRect& rect, int16_t horizontal, bool disabled = false);
+                    const ObjectRect& rect, int16_t horizontal, bool disabled = false, bool wrap = false);
 // The same in the colour given.
 void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, const std::string& text,
-                      const ObjectRect& rect, int16_t horizontal, COLORREF color);
+                      const ObjectRect& rect, int16_t horizontal, COLORREF color, bool wrap = false);
 void DrawLookElementIn(VPainter& painter, int32_t element, int32_t state, const std::string& title,
                        const ObjectRect& rect);
 void DrawFocusFrame(VPainter& painter, const ObjectRect& rect);

@@ -357,7 +357,13 @@ void VFormObject_Control::Draw(VPainter& painter) {
     return;
   }
   switch (r.kind) {
-    case kActiveDisplay: DrawValueText(painter, DisplayText(), place, 0); break;
+    case kActiveDisplay: {
+      // A display two lines high or more wraps its text (an alert's message) instead of cutting it.
+      SetRecordFont(painter, r);
+      const bool wrap = place.bottom - place.top >= 2 * FontLineHeight(painter);
+      DrawRecordText(painter, r, DisplayText(), place, 0, IsDisabled(), wrap);
+      break;
+    }
     case kActiveButton: case kActiveDefaultButton:
       if (DrawInFormLook(painter)) return;
       DrawLookElementIn(painter, kElementPushButton, disabled, r.format, place);

@@ -70,9 +70,7 @@ int16_t CreateInClient(const uint8_t* descriptions, int16_t count, const unsigne
   const int16_t err = client.request(kRequestCreateTable, data.data(), int32_t(data.size()), &reply);
   TbDisposeHandle(reply);
   if (err != 0) return err;
-  client.forceStructureRefresh();
-  SetLastStructureCheck(0);
-  SyncStructureIfChanged();
+  LoadTablesMadeByThisClient();
   Installed<DesignServices>().refreshSharedList();
   return 0;
 }

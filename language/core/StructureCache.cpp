@@ -14,6 +14,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessTable.h"
@@ -153,6 +154,11 @@ void ExtendTableArrays(int16_t oldCount) {
     if (descriptor) std::memcpy(*descriptor + kDescriptorTableNumber, &t, 2);
   }
   Installed<ClientRecordServices>().forEachProcessWithTableStates(ExtendAndRebuild, &count);
+}
+
+void LoadTablesMadeByThisClient() {
+  ReadPseudoResMirrorsAgain();
+  ReadStructureProperties();
 }
 
 void UpdateProcessTableStates(TbHandle descriptor) {

@@ -54,6 +54,10 @@ void SetLastStructureCheck(uint32_t tick);
 // After tables were added: the names fetched, the per-table arrays grown, each new table's
 // descriptor loaded, and every process's table states extended and rebuilt.
 void ExtendTableArrays(int16_t oldCount);
+// After this client made tables on the server: the server tells the other clients of the new
+// resources, not the maker, so the mirror compares its map with the server's and the properties
+// and the new tables' descriptors are read (without the head's edit lock).
+void LoadTablesMadeByThisClient();
 // The use counter of the descriptor's table in the current process: the first use fetches the
 // descriptor again under the structure lock; true when busy (the lock or the resource held).
 bool UseTableDescriptor(TbHandle descriptor);

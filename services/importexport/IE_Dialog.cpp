@@ -27,7 +27,6 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
-#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "services/importexport/IE.h"
@@ -212,12 +211,6 @@ int16_t CreateNewTable(IE_Settings& settings) {
   std::memcpy(block.secondText, tableName, size_t(tableName[0]) + 1);
   DispatchEngineCallBack(kSelCreateTable, &block);
   TbDisposeHandle(descriptions);
-  // A client learns of the new table when its structure is next compared with the server's.
-  for (int tries = 0; block.error == 0 && TableCountOfStructure() <= before && tries < 20; ++tries) {
-    SetLastStructureCheck(0);
-    SyncStructureIfChanged();
-    if (TableCountOfStructure() <= before) HostWaitForDescriptors(50000000);
-  }
   const int16_t table = TableCountOfStructure();
   if (block.error != 0 || table <= before) {
     ShowImportExportText("Error " + std::to_string(block.error) + ": the new table \"" + settings.newTableName +

@@ -13,6 +13,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -231,6 +232,44 @@ TEST_F(SystemDialogsTest, ShowingChangesWhileAFieldIsEditedKeepsWhatWasTypedUnle
       CloseDialog(context, false);
       TbFlushEvents(kTbEveryEvent, 0);
     }
+  });
+}
+
+// The alert's message is four lines high: a text wider than it goes on to the next lines instead of
+// being cut at the first line's end, so it inks about twice the rows a short one does.
+TEST_F(SystemDialogsTest, TheAttentionAlertsLongMessageWrapsOntoTheNextLines) {
+  constexpr int16_t kTop = 16, kBottom = 84, kLeft = 20, kRight = 350;  // the message's place in the form
+  auto inkedRows = [](const unsigned char* message) {
+    DialogContext* context = OpenDialog("attention", nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    if (!context) return -1;
+    SetDialogVariableText(context, "mess0", message);
+    TbWindowPtr window = TbFrontWindow();
+    TbEventRecord update{};
+    update.what = kTbUpdateEvt;
+    update.message = TbWindowToMessage(window);
+    unsigned char ended[32] = {0};
+    bool done = false;
+    DispatchDialogEvent(context, &update, ended, &done, nullptr);
+    TbRect content{};
+    TbGetWindowContentRect(window, &content);
+    int rows = 0;
+    for (int16_t v = kTop; v < kBottom; ++v) {
+      bool ink = false;
+      for (int16_t h = kLeft; h < kRight && !ink; ++h) {
+        const uint32_t p = DisplayGetScreenPixel(int16_t(content.left + h), int16_t(content.top + v)) & 0xFFFFFF;
+        ink = (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60;
+      }
+      rows += ink;
+    }
+    CloseDialog(context, false);
+    return rows;
+  };
+  RunWithEvents([&] {
+    const int oneLine = inkedRows(P("\x05Hello"));
+    ASSERT_GT(oneLine, 4);
+    const int longOne =
+        inkedRows(P("\x4A" "Error 0: the new table \"Guests\" could not be made on the server just now."));
+    EXPECT_GT(longOne, oneLine * 3 / 2) << "the message went on to a second line";
   });
 }
 

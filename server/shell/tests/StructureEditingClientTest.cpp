@@ -31,12 +31,15 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureWindowDrags.h"
+#include "language/callback/EngineCallBack.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "server/requests/ServerSessionServices.h"
+#include "server/engine/TableFromFields.h"
 #include "server/requests/tests/TestServer.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "tests/TempFolder.h"
@@ -46,6 +49,8 @@
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/EngineBlock.h"
 #include "tests/PassesWhile.h"
 
 namespace {
@@ -288,6 +293,32 @@ TEST_F(StructureEditingClient, TheBackgroundsMenuMakesATableOnTheServerWhereTheW
 }  // namespace
 
 namespace {
+
+// A table made through the call-back (the import dialog's "New table" among its callers) is this
+// client's at once: the server tells only the other clients of it.
+TEST_F(StructureEditingClient, ATableMadeThroughTheCallBackIsKnownHereAtOnce) {
+  TbHandle fields = TbNewHandleClear(2 + 2 * kFieldDescriptionSize);
+  const int16_t count = 2;
+  std::memcpy(*fields, &count, 2);
+  std::memcpy(*fields + 2, "\x08Nickname", 9);
+  (*fields)[2 + kFieldEntryType] = char(kFieldText);
+  std::memcpy(*fields + 2 + kFieldDescriptionSize, "\x05Years", 6);
+  (*fields)[2 + kFieldDescriptionSize + kFieldEntryType] = char(kFieldLong);
+  EngineBlock block{};
+  block.handle = reinterpret_cast<intptr_t>(fields);
+  std::memcpy(block.secondText, "\x06Guests", 7);
+  DispatchEngineCallBack(kSelCreateTable, &block);
+  TbDisposeHandle(fields);
+  ASSERT_EQ(block.error, 0);
+  ASSERT_EQ(DescriptorTableCount(), 3) << "no structure check waited for";
+  TbHandle made = GetTableDescriptor(3);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(DescriptorFieldCount(made), 2);
+  EXPECT_EQ(FieldType(made, 2), kFieldLong);
+  unsigned char name[32];
+  StructureTableName(3, name);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name + 1), name[0]), "Guests");
+}
 
 TEST_F(StructureEditingClient, ATableMadeInvisibleIsTheServersAndTheHeadIsFreeAgain) {
   ContextPressInStructure(Centre(FieldRowRect(*BoxOfTable(2), 0)), kTableMenuInvisible - 1);

@@ -38,6 +38,7 @@
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
@@ -237,6 +238,27 @@ TEST_F(BackupDialogOverADatabase, ItsButtonBacksUpAndTheDialogClosesAtTheEnd) {
   EXPECT_TRUE(std::filesystem::exists(Backup().settings.lastBackupPath)) << Backup().settings.lastBackupPath;
   EXPECT_EQ(BackupDialogs().dialogProcess, 0);
   EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+}
+
+// The process showing the backup dialog ends when it is asked to, taking its window with it, and a
+// dialog can be opened again after it.
+TEST_F(BackupDialogOverADatabase, ItsProcessAskedToEndEndsAndTakesTheWindowAway) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  CreateBackupObjects();
+  const int16_t n = StartBackupDialogProcess();
+  ASSERT_GT(n, 0);
+  const auto passUntil = [](const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    return done();
+  };
+  ASSERT_TRUE(passUntil([] { return WindowCount() > 0; })) << "the dialog is shown";
+  GetProcessRecord(n)->fAbortRequested = 1;
+  EXPECT_TRUE(passUntil([n] { return !ProcessIsAlive(n); })) << "the process ended";
+  EXPECT_EQ(WindowCount(), 0u);
+  EXPECT_EQ(BackupDialogs().dialogProcess, 0);
+  EXPECT_EQ(BackupDialogs().backupDialog, nullptr);
+  EXPECT_EQ(Backup().settings.currentBackupSet, 0) << "nothing was backed up";
 }
 
 // A process validating a transaction of new records, its slice over at each record, so that it
