@@ -81,13 +81,14 @@ q9_folder(language/callback USES platform/state platform/host platform/porting t
 
 q9_tier(runtime "the runtime, the services and the editors: over the commands, each a program's part that the
         shells start")
+# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
+q9_folder(design/formobjects USES platform/porting)
 # The method editor's tokenisers and text writer, which both programs hold: the language core's and the
 # call-back's parser; and the editor itself, its views drawn by the painter in a dialog of the framework, its
 # comment pane and help tips over the views and the text editors.
 q9_folder(design/methods USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/grids toolbox/dialogs)
-# The layout objects a form is edited as, and their chunks of the stored form: over the porting layer's types.
-q9_folder(design/formobjects USES platform/porting)
+          language/callback platform/host toolbox/graphics toolbox/views toolbox/text toolbox/grids toolbox/dialogs
+          design/formobjects)
 # The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
 # the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
 # method editor's text writer; an editor's alerts through the dialogs.

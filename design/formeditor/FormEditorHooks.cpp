@@ -1,6 +1,7 @@
 #include "design/formeditor/FormEditorHooks.h"
 
 #include "design/formeditor/FormDescriptions.h"
+#include "design/formeditor/FormSearchEntries.h"
 #include "language/callback/CallBackServices.h"
 
 void InstallFormEditorHooks() {
@@ -8,4 +9,6 @@ void InstallFormEditorHooks() {
   CallBackServices callBack = Installed<CallBackServices>();
   callBack.describeForms = DescribeTableForms;
   InstallHook<CallBackServices>(callBack);
+  InstallHook<FormSearchServices>(FormSearchServices{
+      .descriptorForms = FormsOfDescriptor, .chunkedForm = FormInChunks, .openFormAt = OpenFormAtObject});
 }

@@ -266,14 +266,16 @@ GlobalSearchRun::GlobalSearchRun(const GlobalSearchSettings& settings) : fSettin
 void GlobalSearchRun::Next() {
   fPosition = 0;
   ++fPhase;
-  // The phases of the choice lists, forms and pictures find nothing yet.
-  while (fPhase == 2 || fPhase == 4 || fPhase == 5 || fPhase == 8) ++fPhase;
+  fFormPosition = 0;
+  // The phases of the choice lists and pictures find nothing yet.
+  while (fPhase == 2 || fPhase == 4 || fPhase == 8) ++fPhase;
 }
 
 bool GlobalSearchRun::Step() {
   switch (fPhase) {
     case 1: TableStep(); break;
     case 3: MenuStep(); break;
+    case 5: FormStep(); break;
     case 6: MethodStep(); break;
     case 7: TriggerStep(); break;
     default:

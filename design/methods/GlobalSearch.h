@@ -37,6 +37,10 @@ enum : int16_t {
   kResultMenu = 451,
   kResultList = 452,
   kResultForm = 453,
+  kResultObjectName = 454,
+  kResultStaticText = 455,
+  kResultVariable = 456,
+  kResultHelp = 457,
   kResultMethod = 458,
   kResultComment = 459,
   kResultFieldBase = 1150,  // plus the field's type
@@ -49,8 +53,8 @@ void ApplySearchKind(GlobalSearchSettings& settings, int16_t kind, bool searchFo
 struct SearchResult {
   int16_t icon = 0;
   std::string text;
-  int32_t reference = 0;  // table index from 0, method number, ...
-  int32_t data = 0;       // field index from 0, ...
+  int32_t reference = 0;  // table index from 0, method number, form number, ...
+  int32_t data = 0;       // field index from 0, the page of a form's object, ...
   int32_t line = 0;       // a method's first matching line, from 1
   std::vector<SearchResult> children;
 };
@@ -87,8 +91,12 @@ class GlobalSearchMatcher {
   int32_t fCount = 0;
 };
 
-// The search in its phases (1 tables and fields, 3 menu bars, 6 project methods, 7 table methods,
-// then 9 done), each step one table, all the menus or one method, results added as found.
+class LayoutObject;
+struct SearchedForm;
+
+// The search in its phases (1 tables and fields, 3 menu bars, 5 forms, 6 project methods, 7 table
+// methods, then 9 done), each step one table, all the menus, one form or one method, results added
+// as found; a form with matches inside is one result holding them.
 class GlobalSearchRun {
  public:
   explicit GlobalSearchRun(const GlobalSearchSettings& settings);
@@ -101,10 +109,20 @@ class GlobalSearchRun {
   int32_t Count() const { return fMatcher.Count(); }
   const std::vector<SearchResult>& Results() const { return fResults; }
   static constexpr int16_t kPhaseDone = 9;
+  // The objects of the form (its 'FOQ9' number), each match a result of `out` with the object's
+  // page; the form is walked as a chunk file, its 'LAYO' group read by ReadFormGroup.
+  void ReadFormObjects(int16_t form, std::vector<SearchResult>* out);
+  // The chunks of a form's 'LAYO' group (their headers in the stream's order, as read): 0, or the
+  // object stream's error, which ends the form.
+  int32_t ReadFormGroup(const std::vector<uint8_t>& chunks, bool swap);
 
  private:
   void TableStep();
   void MenuStep();
+  void FormStep();
+  void SearchForm(int16_t table, const SearchedForm& form, const std::string& composedName);
+  void SearchObject(const LayoutObject& object, int16_t page);
+  void SearchObjectMethod(int16_t method, const std::string& objectName, int16_t page);
   void MethodStep();
   void TriggerStep();
   void Next();
@@ -114,4 +132,7 @@ class GlobalSearchRun {
   std::vector<SearchResult> fResults;
   int16_t fPhase = 1;
   int32_t fPosition = 0;
+  size_t fFormPosition = 0;                   // in the table's form list; past it: its subtables' forms
+  int16_t fFormBeingRead = 0;
+  std::vector<SearchResult>* fFormResults = nullptr;  // while a form is read
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "design/methods/FormSearchServices.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbTime.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int16_t kKindTexts = 442, kWindowTexts = 443;
 constexpr int16_t kTitleItem = 1, kFoundItem = 2, kPhaseItem = 3;
 constexpr int16_t kResultTextLimit = 64;
+constexpr size_t kMostChildrenShown = 0x7FFF;  // a child's place in a reference's high half
 constexpr int32_t kTimerTicks = 4;
 constexpr uint32_t kStepTicks = 10;
 constexpr int32_t kResultsSlice = 4, kResultsStack = 0x40000;
@@ -159,6 +161,15 @@ void SearchList_Dialog::ShowNewResults() {
     if (!item) continue;
     reinterpret_cast<HierListItem*>(*item)->icon = r.icon;
     SetHierListItemReference(item, int32_t(fShown + 1));
+    // A form's matches inside it, shown expanded under it.
+    for (size_t c = 0; c < r.children.size() && c < kMostChildrenShown; ++c) {
+      ToPascal(r.children[c].text, text);
+      HierItem child = AppendHierListChild(fList, item, text, r.children[c].icon);
+      if (!child) break;
+      reinterpret_cast<HierListItem*>(*child)->icon = r.children[c].icon;
+      SetHierListItemReference(child, int32_t(fShown + 1) | int32_t((c + 1) << 16));
+    }
+    if (!r.children.empty()) SetHierListItemExpanded(item, fList, true);
   }
   MarkHierListChanged(fList);
   InvalidateObject("l_Search");
@@ -166,9 +177,22 @@ void SearchList_Dialog::ShowNewResults() {
 
 bool SearchList_Dialog::OpenSelectedResult() {
   HierItem item = fList ? GetHierListSelectedItem(fList) : nullptr;
-  const int32_t at = item ? GetHierListItemReference(item) : 0;
+  const int32_t reference = item ? GetHierListItemReference(item) : 0;
+  const int32_t at = reference & 0xFFFF, child = reference >> 16;
   if (at < 1 || size_t(at) > fRun.Results().size()) return false;
-  const SearchResult& r = fRun.Results()[size_t(at - 1)];
+  const SearchResult& top = fRun.Results()[size_t(at - 1)];
+  if (top.icon == kResultForm) {
+    if (child < 1 || size_t(child) > top.children.size())
+      return Installed<FormSearchServices>().openFormAt(int16_t(top.data), int16_t(top.reference), std::string(), 0);
+    const SearchResult& r = top.children[size_t(child - 1)];
+    if (r.icon == kResultMethod) return OpenMethodEditor(int16_t(r.reference), r.line) >= 0;
+    if (r.icon == kResultComment && r.reference == 3) return OpenMethodEditor(int16_t(r.data), 0) >= 0;
+    // The object the result names, on its page; a field's result names the field, not the object.
+    const bool field = r.icon >= kResultFieldBase && r.icon <= kResultFieldBase + 30;
+    return Installed<FormSearchServices>().openFormAt(int16_t(top.data), int16_t(top.reference),
+                                                        field ? std::string() : r.text, int16_t(r.data));
+  }
+  const SearchResult& r = top;
   if (r.icon == kResultMethod) return OpenMethodEditor(int16_t(r.reference), r.line) >= 0;
   if (r.icon == kResultComment && r.reference == 3) return OpenMethodEditor(int16_t(r.data), 0) >= 0;
   if (r.icon == kResultTable) return Installed<SearchResultServices>().showTableField(int16_t(r.reference), -1);

@@ -73,6 +73,7 @@ struct MethodEditorState {
   // The global search's settings, kept from one search to the next, and its open results window.
   GlobalSearchSettings globalSearch;
   SearchList_Dialog* searchResults = nullptr;
+  GlobalSearchRun* formSearch = nullptr;  // the run whose form the chunk walk is reading
 
   static ME_Appearance DefaultAppearance();
 };

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "app/connection/ServerRequestSender.h"
+#include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindow.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
@@ -155,6 +157,10 @@ void DesignProcessMain() {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kDesignWait)) Dispatch(event);
     else StructureWindowIdle();
     SyncStructure(&lastSync, &seen);
+    if (s.pendingForm.form != 0) {
+      const PendingFormOpen asked = std::exchange(s.pendingForm, PendingFormOpen{});
+      OpenFormAtObject(asked.table, asked.form, asked.object, asked.page);
+    }
   }
   CloseLayoutWindow();
   CloseStructureWindow();

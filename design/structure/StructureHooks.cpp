@@ -1,6 +1,8 @@
 #include "design/structure/StructureHooks.h"
 
+#include "design/formeditor/FormSearchEntries.h"
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/structure/DesignEnvironment.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
@@ -52,9 +54,22 @@ bool ShowTableField(int16_t tableIndex, int16_t fieldIndex) {
   return true;
 }
 
+// A form of a search result opens in the design process (started for it when needed), whose loop
+// hands the layout window its events; asked from another process, it is left for that loop.
+bool OpenFormInDesign(int16_t table, int16_t form, const std::string& object, int16_t page) {
+  StructureState& s = CurrentStructureState();
+  if (!DesignProcessRunning() && (!EnterDesign() || !DesignProcessRunning())) return false;
+  if (CurrentProcessNumber() == s.designProcess) return OpenFormAtObject(table, form, object, page);
+  s.pendingForm = PendingFormOpen{table, form, page, object};
+  return true;
+}
+
 }  // namespace
 
 void InstallStructureHooks() {
+  FormSearchServices forms = Installed<FormSearchServices>();
+  forms.openFormAt = OpenFormInDesign;
+  InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});

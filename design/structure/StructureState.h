@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "design/structure/StructureFont.h"
@@ -57,12 +58,21 @@ struct StructureView {
   bool rebuildPending = false;  // boxes to make again once no dialog holds one
 };
 
+// A form another process asked to open, at one of its objects: the design process opens it.
+struct PendingFormOpen {
+  int16_t table = 0;
+  int16_t form = 0;  // 0: none asked
+  int16_t page = 0;
+  std::string object;
+};
+
 struct StructureState {
   bool modified = false;
   StructureView view;
   int16_t designProcess = 0;
   bool designQuit = false;
   bool designStarted = false;
+  PendingFormOpen pendingForm;
 };
 
 StructureState& CurrentStructureState();
