@@ -4,6 +4,9 @@
 // the column they concern. A damaged definition gives an empty list box, not a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -210,6 +213,35 @@ TEST_F(ListBoxTest, ClicksAndKeysThroughTheWindowSelectAndReport) {
   ClickAt(CellOnScreen(1, 3));
   EXPECT_EQ(Selected(), "3");
   EXPECT_EQ(context.entry.Take(), "4:1 31:0");
+}
+
+// A selected row is drawn in the highlight with its texts on it, not as a blank band: its commonest
+// colour is not the other rows', and other colours (the texts) stand on it.
+TEST_F(ListBoxTest, ASelectedRowShowsItsTextsOnTheHighlight) {
+  Open(Definition());
+  ClickAt(CellOnScreen(2, 2));
+  ASSERT_EQ(Selected(), "2");
+  window->GetView()->Invalidate(kRedrawNow);
+  Deliver();
+  int32_t sx = 0, sy = 0;
+  grid->GetCellsPane()->GetScreenPosition(&sx, &sy);
+  const int32_t width = grid->GetCellsPane()->GetWidth();
+  // The row's pixels by colour: its commonest, and how many differ from it.
+  auto row = [&](int32_t r) {
+    std::map<uint32_t, int> counts;
+    const int32_t top = grid->GetRowTop(r, true), bottom = grid->GetRowTop(r + 1, true);
+    for (int32_t y = top + 1; y < bottom - 1; ++y)
+      for (int32_t x = 2; x < width - 2; ++x) ++counts[DisplayGetScreenPixel(int16_t(sx + x), int16_t(sy + y)) & 0xFFFFFF];
+    auto most = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    int others = 0;
+    for (const auto& [colour, n] : counts) others += colour == most->first ? 0 : n;
+    return std::pair<uint32_t, int>{most->first, others};
+  };
+  const auto [plain, plainText] = row(1);
+  const auto [selected, selectedText] = row(2);
+  EXPECT_NE(selected, plain) << "the selected row is highlighted";
+  EXPECT_GT(plainText, 20) << "a row shows its texts";
+  EXPECT_GT(selectedText, 20) << "the selected row shows its texts too";
 }
 
 TEST_F(ListBoxTest, TheRowTheUserOrAMethodChoosesIsTheValueTheEntryKeeps) {

@@ -273,6 +273,36 @@ TEST_F(SystemDialogsTest, TheAttentionAlertsLongMessageWrapsOntoTheNextLines) {
   });
 }
 
+// Each of the program's dialogs is drawn whole at its first update: its content is mostly the
+// dialog's light background, not black (the spelling dialog's first draw once was).
+TEST_F(SystemDialogsTest, EachDialogsFirstDrawIsLightNotBlack) {
+  RunWithEvents([&] {
+    for (const char* form : {"Spelling", "attention", "doconfirm", "Ask2", "ErrorRuntime"}) {
+      DialogContext* context = OpenDialog(form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+      ASSERT_NE(context, nullptr) << form;
+      TbWindowPtr window = TbFrontWindow();
+      TbEventRecord update{};
+      update.what = kTbUpdateEvt;
+      update.message = TbWindowToMessage(window);
+      unsigned char ended[32] = {0};
+      bool done = false;
+      DispatchDialogEvent(context, &update, ended, &done, nullptr);
+      TbRect content{};
+      TbGetWindowContentRect(window, &content);
+      int dark = 0, all = 0;
+      for (int16_t v = content.top; v < content.bottom; v += 2)
+        for (int16_t h = content.left; h < content.right; h += 2, ++all) {
+          const uint32_t p = DisplayGetScreenPixel(h, v) & 0xFFFFFF;
+          dark += (p & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x40 && ((p >> 16) & 0xFF) < 0x40;
+        }
+      ASSERT_GT(all, 100) << form;
+      EXPECT_GT(dark, 0) << form << ": its labels and buttons are drawn";
+      EXPECT_LT(dark * 5, all) << form << ": " << dark << " of " << all << " sampled pixels are black";
+      CloseDialog(context, false);
+    }
+  });
+}
+
 TEST_F(SystemDialogsTest, TheAttentionAlertAndTheErrorDialogCloseByReturn) {
   RunWithEvents([&] {
     Type("\r");
