@@ -51,6 +51,19 @@ std::string FirstWithExtension(const std::string& folder, const std::string& ext
   return names.empty() ? std::string() : names.front();
 }
 
+// The first plain executable file of the folder (in name order) without an extension.
+std::string FirstExecutable(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error) || entry.path().has_extension()) continue;
+    if ((entry.status(error).permissions() & fs::perms::owner_exec) != fs::perms::none)
+      names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names.empty() ? std::string() : names.front();
+}
+
 // Each write opens and closes the resource file; skipped when it does not open.
 void WriteResource(const std::string& file, TbTypeCode type, int16_t id, const void* data, int32_t length) {
   TbFileSpec spec{};
@@ -120,8 +133,11 @@ int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string&
     connection.SetText("Connection/IPAdress", Utf8Text(address));
     connection.Save();
   }
-  const std::string executable = FirstWithExtension(folder, ".exe");
+  // A Windows client is its ".exe"; this system's program has no extension and is the folder's
+  // executable file that has no resource file's name.
+  std::string executable = FirstWithExtension(folder, ".exe");
   if (!executable.empty()) fs::rename(folder + executable, folder + newName + ".exe", error);
+  else if (!(executable = FirstExecutable(folder)).empty()) fs::rename(folder + executable, folder + newName, error);
   const std::string resources = FirstWithExtension(folder, ".rsr");
   if (resources.empty()) return 0;
   const std::string file = folder + newName + ".rsr";
