@@ -126,12 +126,13 @@ struct BuildRun {
 int16_t CheckBuildSettingsFile(const std::string& settingsFile, std::string* why) {
   std::error_code error;
   if (!fs::is_regular_file(settingsFile, error))
-    return Refuse(why, "the build settings file " + settingsFile + " cannot be found", kBuildSettingsNotFound);
+    return Refuse(why, "the build settings file " + fs::path(settingsFile).filename().string() + " cannot be found",
+                  kBuildSettingsNotFound);
   VFile file(settingsFile.c_str(), kCharSetUtf8, 0, 0, 0);
   VXmlPrefsFile prefs(&file, nullptr);
   if (!prefs.Load() || !prefs.GetDocument()) {
     const char* reason = prefs.GetLastError();
-    return Refuse(why, "the build settings file " + settingsFile + " is no readable XML" +
+    return Refuse(why, "the build settings file " + fs::path(settingsFile).filename().string() + " is no readable XML" +
                            (reason ? std::string(": ") + reason : std::string()), kBuildInvalidXml);
   }
   bool present = false;
@@ -226,8 +227,12 @@ bool RunBuildApplicationCommand() {
   FileDialogAnswer answer;
   if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
   const BuildOutcome outcome = BuildSealedClient(answer.path, HostGetProgramFile());
-  std::string text = outcome.error ? "The application cannot be built: " + outcome.message + "." : outcome.message;
-  if (!outcome.logPath.empty()) text += " The build log is " + outcome.logPath + ".";
+  // The alert is short: the folders are named, not their whole paths.
+  const std::string buildFolder = "\"" + fs::path(outcome.buildFolder).filename().string() + "\"";
+  std::string text = outcome.error ? "The application cannot be built: " + outcome.message + "."
+                                   : "The application is built: \"" + fs::path(outcome.clientFolder).filename().string() +
+                                         "\" and its build log are in the folder " + buildFolder + " beside the settings.";
+  if (outcome.error && !outcome.logPath.empty()) text += " The build log is in the folder " + buildFolder + ".";
   unsigned char message[256];
   const size_t n = std::min<size_t>(text.size(), 255);
   message[0] = uint8_t(n);
