@@ -2,7 +2,8 @@
 // serving the demo: real X clicks choose Design > Build Application..., real keys type the build
 // settings' path into the file dialog and Return opens it; the client is built beside the settings
 // with its log and its connection file naming the server, and the alert telling so is closed with
-// Return. A second round with damaged settings builds nothing and logs why.
+// Return. A second round with damaged settings builds nothing and logs why. Then, the server gone,
+// the built client says so and offers the connection dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -90,6 +91,29 @@ build good "$settings" "$out/project/Shop Build/Build Log.xml"
 build damaged "$damaged" "$out/project/Broken Build/Build Log.xml"
 )script";
 
+// The built client started with its server gone: it says so in a line and an alert, closed with
+// Return, then offers the connection dialog, which Escape cancels.
+constexpr const char* kOrphanHead = R"script(set -u
+client=$1 out=$2
+export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
+coproc CLIENT { exec "$client" 2>"$out/orphan-stderr"; }
+exec 3<&"${CLIENT[0]}"
+pid=$CLIENT_PID
+)script";
+constexpr const char* kOrphanScript = R"script(log=orphan-lines
+until_line "choose another server"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+: > "$out/none.xwd"
+settled gone-alert "$out/none.xwd"
+xdotool key --delay 80 Return
+settled gone-dialog "$out/gone-alert.xwd"
+xdotool key --delay 80 Escape
+until_line "no server was chosen"
+wait "$pid"
+echo $? > "$out/orphan-status"
+)script";
+
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -141,4 +165,17 @@ TEST(BuilderScreen, RealInputBuildsASealedClientAndRefusesDamagedSettings) {
   const std::string refused = Read(out / "project/Broken Build/Build Log.xml");
   EXPECT_NE(refused.find("<CodeDesc>INVALID_XML</CodeDesc>"), std::string::npos) << refused;
   EXPECT_NE(refused.find("BuildIPPort"), std::string::npos) << refused;
+
+  // The server is gone now: the built client says so and offers another.
+  std::ofstream(out / "orphan.sh") << kOrphanHead << kDesktopScriptFunctions << kOrphanScript;
+  const std::string orphan = "Q9_APPLICATION_FOLDER='" + client + "' XDG_DATA_HOME='" + folder.Path() +
+                             "' timeout 120 xvfb-run -n " + std::to_string(kDisplay) +
+                             " -s '-screen 0 1024x768x24' bash '" + (out / "orphan.sh") + "' '" + client +
+                             "/Shop Client' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  EXPECT_EQ(std::system(orphan.c_str()), 0);
+  const std::string said = ReadText(out / "orphan-lines");
+  EXPECT_EQ(ReadText(out / "orphan-status"), "0\n") << said << ReadText(out / "orphan-stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_NE(said.find("Q9Client: the server this application is built for, " + address + ", cannot be reached"),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("the application Shop, version 1, built for the server " + address), std::string::npos) << said;
 }
