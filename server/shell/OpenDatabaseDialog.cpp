@@ -75,6 +75,7 @@ enum : int16_t {
   kContentsItem = 18,        // what the chosen archive holds ("_odb_bckp_content"), drawn here
   kBrowseBackupItem = 19,    // "bBrowseBckp"
   kChooseBackupItem = 20,    // "bChooseBackup"
+  kCompileItem = 21,         // "odb_compile": a structure with both kinds of code runs compiled
 };
 constexpr int16_t kOpenTexts = 4412;
 enum : int16_t {
@@ -446,6 +447,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   Run() = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
   gNextOpening.updateClientResources = 0;
+  gNextOpening.compiledChoice = 0;
   ReadOpenDatabaseOptions();
   ShowOptions(run);
   const bool readable = FillRecentBackups(run.values, run.recent);
@@ -475,8 +477,11 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
       gNextOpening.updateClientResources = TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0;
       TbSetDialogItemValue(run.dialog, hit, gNextOpening.updateClientResources);
     }
+    if (hit == kCompileItem) TbSetDialogItemValue(run.dialog, hit, TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0);
     if (hit != kOpenItem && hit != kNewItem && hit != kOtherItem) continue;
     if (hit == kOtherItem ? !ChooseOther(run) : !(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
+    // A structure from the file dialog runs interpreted; otherwise as the check box says.
+    gNextOpening.compiledChoice = hit != kOtherItem && TbGetDialogItemValue(run.dialog, kCompileItem) != 0 ? 2 : 1;
     const TbOSErr err = MakeFileSpecFromPath(run.values.resultPath.c_str(), structure, 0);
     if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;
