@@ -1,6 +1,8 @@
 #include "app/shell/ApplicationBuilder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -30,7 +32,7 @@ constexpr char kLogName[] = "Build Log.xml";
 constexpr char kBuildSuffix[] = " Build";
 constexpr char kClientSuffix[] = " Client";
 constexpr char kPassingSuffix[] = ".building";
-constexpr size_t kMostNameBytes = 200;  // room left in a file name for " Client.rsr" and the passing suffix
+constexpr char kPreviousSuffix[] = ".previous";
 
 std::string Text(const VXmlPrefs& prefs, const char* key, bool* present) {
   VText text;
@@ -51,15 +53,6 @@ bool IsHost(const std::string& text) {
   if (text.empty() || text.size() > 255) return false;
   for (char c : text)
     if (!std::isalnum(uint8_t(c)) && c != '.' && c != '-' && c != ':') return false;
-  return true;
-}
-
-bool IsApplicationName(const std::string& name) {
-  if (name.empty() || name.size() > kMostNameBytes || name == "." || name == ".." || name[0] == '.' ||
-      name[0] == ' ')
-    return false;
-  for (char c : name)
-    if (uint8_t(c) < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
   return true;
 }
 
@@ -88,6 +81,14 @@ void SyncTree(const fs::path& folder) {
       std::fclose(f);
     }
   }
+}
+
+// The folder's entries (a rename in it) on the disk.
+void SyncFolder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
 bool MakeEmptyResourceFile(const fs::path& path) {
@@ -137,7 +138,7 @@ int16_t CheckBuildSettingsFile(const std::string& settingsFile, std::string* why
   }
   bool present = false;
   const std::string name = Text(prefs, "BuildInfo/BuildName", &present);
-  if (!IsApplicationName(name))
+  if (!IsBuildApplicationName(name))
     return Refuse(why, present ? "the application's name (BuildInfo/BuildName) \"" + name + "\" cannot name a program"
                                : "the build settings give no application name (BuildInfo/BuildName)",
                   kBuildInvalidAppName);
@@ -208,10 +209,22 @@ BuildOutcome BuildSealedClient(const std::string& settingsFile, const std::strin
   if (const int16_t code = CustomiseBuiltClient(settings.string(), passing.string(), nullptr))
     return run.Fail(kBuildModifyClientError, "the client cannot be customised (" + std::to_string(code) + ")");
   SyncTree(passing);
-  fs::remove_all(client, error);
-  if (error) return run.Fail(kBuildCantDeleteFolder, "the previous client " + client.string() + " cannot be removed");
+  // The previous client steps aside first and goes only once the new one has its name: a build
+  // stopped between the two leaves both, under names that say which is which.
+  const fs::path previous = folder / (values.name + kClientSuffix + kPreviousSuffix);
+  fs::remove_all(previous, error);
+  if (fs::exists(client, error)) {
+    fs::rename(client, previous, error);
+    if (error) return run.Fail(kBuildCantDeleteFolder, "the previous client " + client.string() + " cannot be put aside");
+  }
   fs::rename(passing, client, error);
-  if (error) return run.Fail(kBuildCopyFileError, "the client cannot take its name " + client.string());
+  if (error) {
+    std::error_code ignored;
+    fs::rename(previous, client, ignored);
+    return run.Fail(kBuildCopyFileError, "the client cannot take its name " + client.string());
+  }
+  SyncFolder(folder);
+  fs::remove_all(previous, error);
   run.outcome.clientFolder = client.string();
   run.Tell(kBuildComment, kBuildNoError,
            "built " + client.string() + (values.address.empty() ? std::string() : ", sealed to " + values.address +

@@ -12,6 +12,7 @@
 
 #include "app/shell/ApplicationBuilder.h"
 #include "app/shell/BuildLog.h"
+#include "app/shell/BuiltClient.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -215,6 +216,17 @@ TEST_F(ApplicationBuilder, AMissingClientProgramIsReportedAndNoClientIsLeft) {
   EXPECT_EQ(outcome.error, kBuildClientNotFound);
   EXPECT_NE(Read(outcome.logPath).find("CLIENTWIN_NOT_FOUND"), std::string::npos);
   EXPECT_FALSE(fs::exists(project / "Shop Build/Shop Client"));
+}
+
+// An upgrade's settings come from the server: a name that would reach outside the client's folder is
+// refused and nothing is renamed.
+TEST_F(ApplicationBuilder, AnUpgradesNameThatNamesAnotherFolderIsRefused) {
+  for (const char* name : {"../Shop", "Shop/Inner", ".hidden", ""}) {
+    std::ofstream(settings) << Settings(std::string("<BuildName>") + name + "</BuildName>");
+    EXPECT_EQ(CustomiseBuiltClient(settings, program.Path(), nullptr), kBuildApplicationNameInvalid) << name;
+    EXPECT_TRUE(fs::exists(program / "Q9Client")) << name;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(program.Path()).parent_path() / "Shop Client"));
 }
 
 }  // namespace
