@@ -11,6 +11,7 @@
 
 #include "app/shell/BuildLog.h"
 #include "app/shell/BuiltClient.h"
+#include "app/shell/SealedServerFile.h"
 #include "app/shell/Utf8Texts.h"
 #include "app/shell/VXmlPrefsFile.h"
 #include "platform/host/HostProgramFolder.h"
@@ -18,6 +19,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/ExtensionsFolder.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/system/ProcessTable.h"
@@ -27,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kExtensionsFolder[] = "Q9 Extensions";
 constexpr char kLogName[] = "Build Log.xml";
 constexpr char kBuildSuffix[] = " Build";
 constexpr char kClientSuffix[] = " Client";
@@ -197,13 +198,13 @@ BuildOutcome BuildSealedClient(const std::string& settingsFile, const std::strin
   const fs::path passing = folder / (values.name + kClientSuffix + kPassingSuffix);
   fs::remove_all(passing, error);
   if (!fs::create_directory(passing, error)) return run.Fail(kBuildInvalidFolder, "the folder " + passing.string() + " cannot be made");
-  const fs::path extensions = program.parent_path() / kExtensionsFolder;
+  const fs::path extensions = program.parent_path() / kExtensionsFolderName;
   if (!CopyInto(program, passing / program.filename()))
     return run.Fail(kBuildCopyFileError, "the client program cannot be copied into " + passing.string());
-  if (fs::is_directory(extensions, error) && !CopyInto(extensions, passing / kExtensionsFolder))
+  if (fs::is_directory(extensions, error) && !CopyInto(extensions, passing / kExtensionsFolderName))
     return run.Fail(kBuildCopyFileError, "the extensions folder cannot be copied into " + passing.string());
   // The connection file is the built client's own: one the program's folder had is not carried over.
-  fs::remove(passing / kExtensionsFolder / "SealedServer.xml", error);
+  fs::remove(passing / kExtensionsFolderName / kSealedServerFileName, error);
   if (!MakeEmptyResourceFile(passing / (program.filename().string() + ".rsr")))
     return run.Fail(kBuildResourceFileNotOpened, "the client's resource file cannot be made in " + passing.string());
   if (const int16_t code = CustomiseBuiltClient(settings.string(), passing.string(), nullptr))
