@@ -92,6 +92,8 @@ enum : int16_t {
   kCreateDataText = 12,
   kJournalBackupsText = 13,
   kChooseBackupText = 14,
+  kNameNewStructureText = 15,
+  kNewStructureNameText = 16,
 };
 constexpr int16_t kBackupTexts = 3100;
 constexpr int16_t kArchiveRestoredText = 80, kArchiveNotRestoredText = 83;
@@ -321,7 +323,21 @@ bool TakeStructure(OpenDialogRun& run) {
 bool ChooseNewStructure(OpenDialogRun& run) {
   std::string path = TypedPath(run);
   std::error_code error;
-  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  // Nothing typed: the new database is named in a save dialog; a cancel leaves the dialog as it was.
+  if (path.empty()) {
+    FileDialogRequest request;
+    request.filters = {{Text(kStructuresText), "Q9B", kStructureFileType, false}};
+    request.proposedName = Text(kNewStructureNameText);
+    request.prompt = Text(kNameNewStructureText);
+    request.parent = run.dialog;
+    FileDialogAnswer answer;
+    if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) {
+      Refuse(run, "");
+      return false;
+    }
+    path = answer.path;
+    SetItemString(run.dialog, kPathItem, path);
+  }
   if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
     return Refuse(run, Text(kNoSuchFileText));
   path = ShortenStructureName(path);
