@@ -28,6 +28,7 @@
 #include "platform/porting/TbWindows.h"
 
 struct DialogContext;
+class LogBuild;
 class ToolBarQ9;
 class VFile;
 class VXmlPrefsFile;
@@ -250,6 +251,7 @@ struct AppShellState {
   MenuBarsState menuBars;
   std::unique_ptr<ToolBarQ9> toolBar;  // the toolbar manager, made at its first use
   SealedServer sealedServer;
+  std::map<int16_t, LogBuild*> buildLogs;  // the log of each building process, the builder's own
   std::unique_ptr<VQ9Variables> constantTable;  // the startup constants, while a database is open
   bool builtInPluginsLeftOut = false;  // the loading takes the plug-in folders alone (tests of the folders)
 };

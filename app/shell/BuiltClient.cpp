@@ -26,6 +26,7 @@ constexpr TbTypeCode kVersionType = TbFourCC("Q9Q9");
 constexpr char kExtensionsFolder[] = "Q9 Extensions";
 constexpr char kConnectionFile[] = "SealedServer.xml";
 constexpr size_t kTextLimit = 255;
+constexpr size_t kMostNameBytes = 200;  // room left in a file name for " Client.rsr" and a passing suffix
 
 std::string TextAt(const VXmlPrefs& prefs, const char* key, size_t limit) {
   VText text;
@@ -41,12 +42,25 @@ std::string Lower(std::string s) {
 }
 
 // The first entry of the folder (in name order) with the extension; empty without one.
-std::string FirstWithExtension(const std::string& folder, const std::string& extension) {
+std::string FindFileByExtension(const std::string& folder, const std::string& extension) {
   std::vector<std::string> names;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error))
     if (entry.is_regular_file(error) && Lower(entry.path().extension().string()) == extension)
       names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names.empty() ? std::string() : names.front();
+}
+
+// The first plain executable file of the folder (in name order) without an extension.
+std::string FirstExecutable(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error) || entry.path().has_extension()) continue;
+    if ((entry.status(error).permissions() & fs::perms::owner_exec) != fs::perms::none)
+      names.push_back(entry.path().filename().string());
+  }
   std::sort(names.begin(), names.end());
   return names.empty() ? std::string() : names.front();
 }
@@ -72,14 +86,14 @@ void WriteResource(const std::string& file, TbTypeCode type, int16_t id, const v
   TbUseResFile(saved);
 }
 
-void WriteString(const std::string& file, int16_t id, const std::string& text) {
+void WriteStringResource(const std::string& file, int16_t id, const std::string& text) {
   unsigned char p[256];
   p[0] = uint8_t(std::min(text.size(), kTextLimit));
   std::memcpy(p + 1, text.data(), p[0]);
   WriteResource(file, kStringType, id, p, p[0] + 1);
 }
 
-void WriteVersion(const std::string& file, int16_t id, int32_t version) {
+void WriteVersionResource(const std::string& file, int16_t id, int32_t version) {
   WriteResource(file, kVersionType, id, &version, sizeof version);
 }
 
@@ -104,9 +118,18 @@ bool ReadBuildSettings(const std::string& settingsFile, BuildSettings* settings)
   return true;
 }
 
+bool IsBuildApplicationName(const std::string& name) {
+  if (name.empty() || name.size() > kMostNameBytes || name[0] == '.' || name[0] == ' ') return false;
+  for (char c : name)
+    if (uint8_t(c) < 0x20 || c == 0x7F || c == '/' || c == '\\') return false;
+  return true;
+}
+
 int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string& clientFolder, const char*) {
   BuildSettings settings;
   if (!ReadBuildSettings(settingsFile, &settings)) return kBuildSettingsUnreadable;
+  // The name comes with the settings (from the server, for an upgrade): it names files, never a folder.
+  if (!IsBuildApplicationName(settings.name)) return kBuildApplicationNameInvalid;
   const std::string newName = settings.name + " Client";
   std::error_code error;
   if (!fs::is_directory(clientFolder, error)) return kFolderNotFound;
@@ -120,17 +143,20 @@ int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string&
     connection.SetText("Connection/IPAdress", Utf8Text(address));
     connection.Save();
   }
-  const std::string executable = FirstWithExtension(folder, ".exe");
+  // A Windows client is its ".exe"; this system's program has no extension and is the folder's
+  // executable file that has no resource file's name.
+  std::string executable = FindFileByExtension(folder, ".exe");
   if (!executable.empty()) fs::rename(folder + executable, folder + newName + ".exe", error);
-  const std::string resources = FirstWithExtension(folder, ".rsr");
+  else if (!(executable = FirstExecutable(folder)).empty()) fs::rename(folder + executable, folder + newName, error);
+  const std::string resources = FindFileByExtension(folder, ".rsr");
   if (resources.empty()) return 0;
   const std::string file = folder + newName + ".rsr";
   fs::rename(folder + resources, file, error);
   if (error) return kFolderNotFound;
-  WriteString(file, kLinkNameId, settings.link);
-  WriteString(file, kApplicationNameId, settings.name);
-  WriteVersion(file, kCurrentVersionId, settings.currentVersion);
-  WriteVersion(file, kOldestVersionId, settings.oldestVersion);
-  WriteVersion(file, kNewestVersionId, settings.newestVersion);
+  WriteStringResource(file, kLinkNameId, settings.link);
+  WriteStringResource(file, kApplicationNameId, settings.name);
+  WriteVersionResource(file, kCurrentVersionId, settings.currentVersion);
+  WriteVersionResource(file, kOldestVersionId, settings.oldestVersion);
+  WriteVersionResource(file, kNewestVersionId, settings.newestVersion);
   return 0;
 }

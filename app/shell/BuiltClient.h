@@ -23,6 +23,12 @@ struct BuildSettings {
 // False when the file cannot be read as settings.
 bool ReadBuildSettings(const std::string& settingsFile, BuildSettings* settings);
 
+// Whether the application's name can name the built files: not empty, no folder in it, no control
+// character, not hidden, short enough for a file name with " Client.rsr" and more.
+bool IsBuildApplicationName(const std::string& name);
+
 constexpr int16_t kBuildSettingsUnreadable = 70;
-// 0, 70 when the settings file cannot be read, or the file system's error (-43 without the folder).
+constexpr int16_t kBuildApplicationNameInvalid = 33;
+// 0, 70 when the settings file cannot be read, 33 when its name cannot name the client's files, or
+// the file system's error (-43 without the folder).
 int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string& clientFolder, const char* icon);

@@ -22,6 +22,7 @@ namespace {
 constexpr int16_t kUpgradeList = 8;
 constexpr TbTypeCode kVersionType = TbFourCC("Q9Q9");
 constexpr int16_t kCurrentVersionId = 10;
+constexpr int16_t kApplicationNameId = 101;
 constexpr char kSettingsName[] = "info.xml";
 constexpr char kClientFolderName[] = "Client PC";
 constexpr int16_t kTemplateLongReply = 66;
@@ -59,6 +60,14 @@ int32_t BuiltClientVersion() {
   int32_t value = 0;
   if (version && *version && TbGetHandleSize(version) >= 4) std::memcpy(&value, *version, 4);
   return value;
+}
+
+std::string BuiltApplicationName() {
+  if (BuiltClientVersion() == 0) return {};
+  TbHandle name = TbGetResource(TbFourCC("STR "), kApplicationNameId);
+  if (!name || !*name || TbGetHandleSize(name) < 1) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(*name);
+  return std::string(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], size_t(TbGetHandleSize(name) - 1)));
 }
 
 std::string PrepareClientUpgrade() {

@@ -15,3 +15,5 @@
 std::string PrepareClientUpgrade();
 // The client's own version; 0 for a client that is not a built one.
 int32_t BuiltClientVersion();
+// A built client's application name ('STR ' 101 of its resource file); empty for another client.
+std::string BuiltApplicationName();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/ApplicationBuilder.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
@@ -112,6 +113,10 @@ bool DoDesignMenuChoice(int16_t item) {
   }
   if (item == kDesignGlobalSearchItem) {
     if (MayUseDesignEnvironment()) OpenGlobalSearch();
+    return true;
+  }
+  if (item == kDesignBuildApplicationItem) {
+    if (MayUseDesignEnvironment()) RunBuildApplicationCommand();
     return true;
   }
   if (item == kDesignDeclarationsItem) {

@@ -1,4 +1,5 @@
-// CompilerCommands: the design menu of the client (Design > Compile) and the compiler's error window.
+// CompilerCommands: the design menu of the client (Design > Compile, Build Application...) and the
+// compiler's error window.
 // Compile binds the compiler when the database has none yet, runs a full compile in the compile task
 // and waits for it while the other processes run; the errors and warnings then show in the error
 // window, where a double click on a message (or Open) opens its method at the line.
@@ -19,6 +20,7 @@ constexpr int16_t kDesignWebServicesWizardItem = 5;
 constexpr int16_t kDesignCompilerWindowItem = 7;
 constexpr int16_t kDesignGlobalSearchItem = 8;
 constexpr int16_t kDesignExplorerItem = 9;
+constexpr int16_t kDesignBuildApplicationItem = 10;
 
 // After the database opened: its compiled code loaded when its structure asks to run compiled.
 // Answers why the package could not be linked (the database then runs interpreted), empty otherwise.

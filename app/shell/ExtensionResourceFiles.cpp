@@ -14,6 +14,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/SyntaxListAnalyser.h"
+#include "platform/host/HostProgramFolder.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/VPath.h"
@@ -53,7 +54,7 @@ void OpenOne(const fs::path& path) {
 void OpenExtensionResourceFilesIn(const std::string& folder) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) return;
-  ExtensionFiles().previous = TbCurResFile();
+  if (ExtensionFiles().open.empty()) ExtensionFiles().previous = TbCurResFile();
   const fs::path main = fs::path(folder) / kMainExtensionFile;
   if (fs::is_regular_file(main, error)) OpenOne(main);
   std::vector<std::string> names;
@@ -68,6 +69,14 @@ void OpenExtensionResourceFilesIn(const std::string& folder) {
 }
 
 void OpenExtensionResourceFiles() {
+  // A built client's companion resource file ("<program>.rsr"): its name, link name and versions.
+  std::error_code error;
+  const fs::path companion = HostGetProgramFile() + ".rsr";
+  if (fs::is_regular_file(companion, error)) {
+    ExtensionFiles().previous = TbCurResFile();
+    OpenOne(companion);
+    if (!ExtensionFiles().open.empty()) TbUseResFile(ExtensionFiles().open.back());
+  }
   std::unique_ptr<VPath> folder(GetApplicationFolder(kExtensionsFolderKind, 0));
   if (folder && folder->IsFolder()) OpenExtensionResourceFilesIn(folder->GetNativePath());
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// Opens the files of the program's extensions folder; the last opened (searched first) becomes the
+// Opens a built client's companion resource file ("<program>.rsr" beside it, searched after the
+// extension files) and the files of the program's extensions folder; the last opened (searched first) becomes the
 // current resource file. Nothing changes when there are none.
 void OpenExtensionResourceFiles();
 void OpenExtensionResourceFilesIn(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "programs/client/ClientProgram.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -214,7 +215,26 @@ int RunClientProgram() {
   Opening opening;
   opening.root = DataFolderPath() + kClientFolder;
   const std::string named = NamedServer();
+  const bool sealed = gServerArgument.empty() && !named.empty();
+  if (BuiltClientVersion() != 0)
+    Line("the application " + BuiltApplicationName() + ", version " + std::to_string(BuiltClientVersion()) +
+         (sealed ? ", built for the server " + named : std::string()));
   int16_t error = named.empty() ? int16_t(-1) : OpenThrough(named, &opening);
+  // The server a built client is sealed to is gone: said, and (on a desktop) another one offered.
+  const std::string unreachable = sealed && error != 0 && opening.chooseError == 0
+                                      ? "the server this application is built for, " + named + ", cannot be reached (" +
+                                            std::to_string(error) + ")"
+                                      : std::string();
+  if (!unreachable.empty()) {
+    Line(unreachable + (screen ? ": choose another server" : ""));
+    if (screen) {
+      const std::string text = "The server this application is built for, " + named + ", cannot be reached. Choose another server.";
+      unsigned char message[256];
+      message[0] = uint8_t(std::min<size_t>(text.size(), 255));
+      std::memcpy(message + 1, text.data(), message[0]);
+      ShowToolboxAlert(message);
+    }
+  }
   if (error != 0 && !screen) {
     if (named.empty()) {
       std::fprintf(stderr, "Q9Client: name the server: an address (host,port), a named server or a connection file\n");

@@ -36,6 +36,9 @@ struct NextOpening {
   TbFileSpec pendingNewDataFile{};
   uint8_t chooseWithDialog = 0;  // with no document, the open-database dialog chooses (not the demo)
   uint8_t updateClientResources = 0;  // the dialog's check box: the opening rebuilds what clients are handed
+  // The dialog's choice for a structure with both kinds of code: 0 none (its start choice decides),
+  // 1 run interpreted, 2 run compiled.
+  uint8_t compiledChoice = 0;
   // The installation's two options as the dialog read them: a new database in a folder of its own,
   // and with the default backup settings.
   uint8_t createFolderOption = 1;

@@ -75,6 +75,7 @@ enum : int16_t {
   kContentsItem = 18,        // what the chosen archive holds ("_odb_bckp_content"), drawn here
   kBrowseBackupItem = 19,    // "bBrowseBckp"
   kChooseBackupItem = 20,    // "bChooseBackup"
+  kCompileItem = 21,         // "odb_compile": a structure with both kinds of code runs compiled
 };
 constexpr int16_t kOpenTexts = 4412;
 enum : int16_t {
@@ -91,6 +92,8 @@ enum : int16_t {
   kCreateDataText = 12,
   kJournalBackupsText = 13,
   kChooseBackupText = 14,
+  kNameNewStructureText = 15,
+  kNewStructureNameText = 16,
 };
 constexpr int16_t kBackupTexts = 3100;
 constexpr int16_t kArchiveRestoredText = 80, kArchiveNotRestoredText = 83;
@@ -320,7 +323,21 @@ bool TakeStructure(OpenDialogRun& run) {
 bool ChooseNewStructure(OpenDialogRun& run) {
   std::string path = TypedPath(run);
   std::error_code error;
-  if (path.empty()) return Refuse(run, Text(kNothingTypedText));
+  // Nothing typed: the new database is named in a save dialog; a cancel leaves the dialog as it was.
+  if (path.empty()) {
+    FileDialogRequest request;
+    request.filters = {{Text(kStructuresText), "Q9B", kStructureFileType, false}};
+    request.proposedName = Text(kNewStructureNameText);
+    request.prompt = Text(kNameNewStructureText);
+    request.parent = run.dialog;
+    FileDialogAnswer answer;
+    if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) {
+      Refuse(run, "");
+      return false;
+    }
+    path = answer.path;
+    SetItemString(run.dialog, kPathItem, path);
+  }
   if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
     return Refuse(run, Text(kNoSuchFileText));
   path = ShortenStructureName(path);
@@ -446,6 +463,7 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
   Run() = &run;
   ClearSpec(gNextOpening.pendingNewDataFile);
   gNextOpening.updateClientResources = 0;
+  gNextOpening.compiledChoice = 0;
   ReadOpenDatabaseOptions();
   ShowOptions(run);
   const bool readable = FillRecentBackups(run.values, run.recent);
@@ -475,8 +493,11 @@ int16_t RunOpenDatabaseDialog(int16_t mode, int16_t /*startPage*/, TbFileSpec* s
       gNextOpening.updateClientResources = TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0;
       TbSetDialogItemValue(run.dialog, hit, gNextOpening.updateClientResources);
     }
+    if (hit == kCompileItem) TbSetDialogItemValue(run.dialog, hit, TbGetDialogItemValue(run.dialog, hit) == 0 ? 1 : 0);
     if (hit != kOpenItem && hit != kNewItem && hit != kOtherItem) continue;
     if (hit == kOtherItem ? !ChooseOther(run) : !(hit == kNewItem ? ChooseNewStructure(run) : TakeStructure(run))) continue;
+    // A structure from the file dialog runs interpreted; otherwise as the check box says.
+    gNextOpening.compiledChoice = hit != kOtherItem && TbGetDialogItemValue(run.dialog, kCompileItem) != 0 ? 2 : 1;
     const TbOSErr err = MakeFileSpecFromPath(run.values.resultPath.c_str(), structure, 0);
     if (err != kTbNoErr && !(err == kTbFnfErr && run.values.createNew)) continue;
     answer = run.values.createNew ? kOpenDialogCreate : kOpenDialogOpen;

@@ -8,6 +8,7 @@
 #include "server/shell/ServerMenus.h"
 
 #include "server/shell/ServerShellState.h"
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -30,6 +31,7 @@ constexpr int16_t kMenuTextsBase = 4000;  // the list of menu m is 4000 + m
 constexpr int16_t kServerWindowTexts = 213;
 constexpr int16_t kHideWindowText = 2;
 constexpr int16_t kShowWindowText = 3;
+constexpr int16_t kExplorerOpenText = 6, kExplorerClosedText = 7;
 constexpr int16_t kMaxItems = 16;
 const int16_t kMenus[] = {kServerFileMenu, kServerEditMenu, kServerUsersMenu, kServerDataMenu, kServerWebMenu};
 // The native identifiers' menu codes: each menu's place in this table, from 1.
@@ -109,12 +111,42 @@ DialogContext* FrontDialog() {
 
 bool SetItem(int32_t item, bool enabled, const std::string* text);
 
+// The standard actions' items.
+struct ActionItem {
+  int16_t action;
+  int32_t item;
+};
+constexpr ActionItem kActionItems[] = {
+    {17, ServerMenuItem(kServerEditMenu, kEditUndoItem)},
+    {18, ServerMenuItem(kServerEditMenu, kEditCutItem)},
+    {19, ServerMenuItem(kServerEditMenu, kEditCopyItem)},
+    {20, ServerMenuItem(kServerEditMenu, kEditPasteItem)},
+    {21, ServerMenuItem(kServerEditMenu, kEditClearItem)},
+    {22, ServerMenuItem(kServerEditMenu, kEditSelectAllItem)},
+    {23, ServerMenuItem(kServerEditMenu, kEditShowClipboardItem)},
+    {27, ServerMenuItem(kServerFileMenu, kFileQuitItem)},
+    {32, ServerMenuItem(kServerEditMenu, kEditPreferencesItem)},
+};
+constexpr uint8_t kActionEnable = 1, kActionLeave = 255;
+
+bool ApplyActionStates(const uint8_t* states) {
+  bool changed = false;
+  for (int16_t action = 1; action <= kServerActionCount; ++action) {
+    const int32_t item = ServerActionItem(action);
+    if (item && states[action] != kActionLeave) changed |= SetItem(item, states[action] == kActionEnable, nullptr);
+  }
+  return changed;
+}
+
+// The edit actions as the text in front allows them.
 bool UpdateEditItems() {
   const int32_t state = GetDialogEditState(FrontDialog());
-  bool changed = false;
-  for (int16_t item : kEditItems)
-    changed |= SetItem(ServerMenuItem(kServerEditMenu, item), state & DialogEditStateFor(item), nullptr);
-  return changed;
+  uint8_t states[kServerActionCount + 1];
+  std::fill(std::begin(states), std::end(states), kActionLeave);
+  for (const ActionItem& a : kActionItems)
+    if ((a.item >> 16) == kServerEditMenu && std::find(std::begin(kEditItems), std::end(kEditItems), int16_t(a.item & 0xFFFF)) != std::end(kEditItems))
+      states[a.action] = (state & DialogEditStateFor(int16_t(a.item & 0xFFFF))) ? kActionEnable : 0;
+  return ApplyActionStates(states);
 }
 
 // The items' states are those of the text in front as the menus open. An edit item acts at once,
@@ -202,12 +234,12 @@ void InsertMenu(int16_t number, const std::string& titleOverride, bool laidOut) 
   built.menu = TbCreatePopupMenu();
   if (laidOut && number == kServerFileMenu) AddLaidOutItems(built, list);
   else AddListedItems(built, list);
-  // The edit items follow the text in front (UpdateEditItems); the server has no clipboard window,
-  // so that item stays disabled, and the preferences are enabled while a database is open.
+  // The edit items follow the text in front (UpdateEditItems), the clipboard item is always
+  // enabled and the preferences while a database is open.
   if (number == kServerEditMenu)
     for (int16_t i = 1; i <= int16_t(built.items.size()); ++i) {
       TbNativeMenuItem item = *TbGetNativeMenuItem(built.menu, i);
-      item.enabled = false;
+      item.enabled = built.items[size_t(i - 1)] == kEditShowClipboardItem;
       TbSetNativeMenuItem(built.menu, i, item);
     }
   TbNativeMenuItem titleItem;
@@ -263,6 +295,9 @@ void UpdateServerMenus(const ServerMenuState& state) {
   changed |= SetItem(ServerMenuItem(kServerFileMenu, kFileRemoveInactiveServicesItem), services, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersAbortItem), state.selectedUser > 1, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem), true, &toggle);
+  const std::string explorer = ListText(kServerWindowTexts, state.explorerOpen ? kExplorerOpenText : kExplorerClosedText);
+  changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersRuntimeExplorerItem),
+                     state.databaseOpen && !state.timedQuitPending, explorer.empty() ? nullptr : &explorer);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersExpandItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerUsersMenu, kUsersCollapseItem), state.windowShown, nullptr);
   changed |= SetItem(ServerMenuItem(kServerDataMenu, kDataSegmentsItem), state.databaseOpen, nullptr);
@@ -324,4 +359,48 @@ bool DoServerEditCommand(int16_t item) {
 void ChooseServerMenuItem(int32_t item) {
   Bar().choice = item;
   RequestServerWindowRefresh();
+}
+
+int32_t ServerActionItem(int16_t action) {
+  for (const ActionItem& a : kActionItems)
+    if (a.action == action) return a.item;
+  return 0;
+}
+
+void EnableServerAction(int16_t action, bool enable) {
+  const int32_t item = ServerActionItem(action);
+  if (item && SetItem(item, enable, nullptr) && Bar().window) TbDrawNativeMenuBar(Bar().window);
+}
+
+void ApplyServerActionStates(const uint8_t* states) {
+  if (ApplyActionStates(states) && Bar().window) TbDrawNativeMenuBar(Bar().window);
+}
+
+void ReadServerActionStates(const uint8_t* wanted, uint8_t* states) {
+  for (int16_t action = 1; action <= kServerActionCount; ++action)
+    if (wanted[action] && states[action] == kActionLeave) {
+      const int32_t item = ServerActionItem(action);
+      states[action] = item && ServerMenuItemEnabled(item) ? 1 : 0;
+    }
+}
+
+int32_t ServerQuitItem(bool check) {
+  const int32_t item = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  return check && !ServerMenuItemEnabled(item) ? 0 : item;
+}
+
+int32_t ServerPreferencesItem(bool check) {
+  const int32_t item = ServerMenuItem(kServerEditMenu, kEditPreferencesItem);
+  return check && !ServerMenuItemEnabled(item) ? 0 : item;
+}
+
+int32_t ServerStandardItem(int16_t action, bool check) {
+  return action == 27 ? ServerQuitItem(check) : ServerPreferencesItem(check);
+}
+
+int32_t ServerMenuResourceItem(int16_t menu, int16_t position) {
+  const BuiltMenu* m = MenuOf(menu);
+  if (!m || position < 1 || position > int16_t(m->items.size())) return 0;
+  const int16_t item = m->items[size_t(position - 1)];
+  return item == kSeparatorItem ? 0 : ServerMenuItem(menu, item);
 }

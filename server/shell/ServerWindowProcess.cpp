@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/network/NetworkOptions.h"
+#include "app/shell/ApplicationMenuCommands.h"
 #include "app/shell/PreferencesDialog.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/host/HostServiceManager.h"
@@ -44,8 +45,10 @@
 #include "server/shell/ShellTexts.h"
 #include "server/shell/ServerUsers.h"
 #include "server/shell/StructureOpening.h"
+#include "services/debugger/ARuntimeExplorer.h"
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/system/DebuggerServices.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -64,6 +67,7 @@ constexpr uint32_t kQuitMessage = TbFourCC("QUIT");
 constexpr uint32_t kRefreshTicks = 600;
 constexpr uint32_t kEventSleepTicks = 120;
 constexpr uint32_t kTicksPerMinute = 3600;
+constexpr int16_t kDebugSelectedProcessMode = 2;  // the debugger opened on a process the server window chose
 constexpr uint32_t kShutDownDisplayTicks = 300;
 constexpr uint32_t kClientNoticeTicks = 1200;
 constexpr int16_t kListenerEntry = 2;
@@ -325,7 +329,8 @@ void UpdateMenus() {
   UpdateServerMenus(ServerMenuState{gServerWindow.windowShown, gServerWindow.quit.quitting && gServerWindow.quit.timed,
                                     gServerWindow.selectedUser, gServerWindow.selectedProcess,
                                     CurrentJournalState().inUse, gDatabase.databaseOpen, services,
-                                    gDatabase.databaseOpen && IsDatabaseInstalledAsService(gDatabase.structureSpec)});
+                                    gDatabase.databaseOpen && IsDatabaseInstalledAsService(gDatabase.structureSpec),
+                                    OpenExplorer() != nullptr});
 }
 
 bool QuitDue() {
@@ -571,6 +576,19 @@ void HandleServerMenuChoice(int32_t item) {
       break;
     case ServerMenuItem(kServerUsersMenu, kUsersToggleWindowItem):
       ToggleServerWindow();
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersRuntimeExplorerItem):
+      // Brought forward when open, else opened in a process of its own.
+      OpenRuntimeExplorer(1);
+      break;
+    case ServerMenuItem(kServerUsersMenu, kUsersDebugItem):
+      if (gServerWindow.selectedUser > 1 && gServerWindow.selectedProcess > 0)
+        DebugProcess(kDebugSelectedProcessMode, gServerWindow.selectedProcess);
+      gServerWindow.selectedUser = gServerWindow.selectedProcess = 0;
+      gServerWindow.refreshRequest = true;
+      break;
+    case ServerMenuItem(kServerEditMenu, kEditShowClipboardItem):
+      DispatchMenuCommand((int32_t(kApplicationEditBar) << 16) | kApplicationShowClipboardItem, nullptr);
       break;
     case ServerMenuItem(kServerUsersMenu, kUsersExpandItem):
     case ServerMenuItem(kServerUsersMenu, kUsersCollapseItem):

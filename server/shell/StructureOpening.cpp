@@ -62,6 +62,14 @@
 
 namespace {
 
+// A structure with compiled code only runs compiled; one with both as the dialog chose, else as its
+// start choice says.
+bool OpeningRunsCompiled() {
+  const int16_t kind = CurrentStructureCodeKind();
+  if (kind != 2 || gNextOpening.compiledChoice == 0) return StructureRunsCompiled();
+  return gNextOpening.compiledChoice == 2;
+}
+
 constexpr int16_t kVersionRangeId = 128;
 constexpr int16_t kSavingVersionId = 256;
 constexpr int16_t kLookId = 128;
@@ -281,9 +289,9 @@ int16_t LoadDatabase() {
   }
   EnsureResource(kTypeLook, kLookId, 1, kLookAtEnd);
   RestoreSchedulerSettings();
-  // Compiled code runs when the structure asks for it and its package links; otherwise every method
-  // runs interpreted.
-  gDatabase.runsCompiled = StructureRunsCompiled() && LoadCompiledCode() == 0 && CompiledCodeLoaded();
+  // Compiled code runs when the structure asks for it (or, holding both kinds, the open-database
+  // dialog did) and its package links; otherwise every method runs interpreted.
+  gDatabase.runsCompiled = OpeningRunsCompiled() && LoadCompiledCode() == 0 && CompiledCodeLoaded();
   VEngine::ReadEnvironment();  // the toolbox learns the structure just opened
   SetDatabaseOpen(true);
   LogSystemEvent(kEventDatabaseOpened, {gDatabase.databaseName});

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/connection/ServerRequestSender.h"
+#include "app/shell/ApplicationBuilder.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "language/core/tests/MethodAssembler.h"
 #include "platform/porting/TbFiles.h"
@@ -440,6 +441,53 @@ TEST(ClientProgram, ABuiltClientConnectsToItsSealedServerAndEndsWhenTheConnectio
   EXPECT_NE(ran.out.find("Q9Client: connected to " + address + "\n"), std::string::npos) << ran.out;
   EXPECT_NE(ran.out.find("Q9Client: the connection to the server was lost\nQ9Client: stopped\n"), std::string::npos)
       << ran.out << ran.err;
+}
+
+// Design > Build Application's work on the real client program: the built client, started with no
+// argument from its own folder, tells its application and connects to the server it is sealed to;
+// with that server gone it says so and ends (on a desktop it offers the connection dialog).
+TEST(ClientProgram, AClientBuiltFromTheSettingsConnectsToItsServerAndSaysWhenItIsGone) {
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder, &structure);
+  std::ofstream(folder / "Shop.xml") << "<BuildInfo><BuildName>Shop</BuildName><BuildIPAdress>127.0.0.1</BuildIPAdress>"
+                                     << "<BuildIPPort>" << port << "</BuildIPPort><BuildCurrentVers>4</BuildCurrentVers>"
+                                     << "</BuildInfo>";
+  const BuildOutcome built = BuildSealedClient(folder / "Shop.xml", Q9_CLIENT_PROGRAM);
+  ASSERT_EQ(built.error, 0) << built.message;
+  const std::string program = built.clientFolder + "/Shop Client";
+  const std::string address = "127.0.0.1," + std::to_string(port);
+  const char* saved = std::getenv("Q9_APPLICATION_FOLDER");
+  const std::string savedFolder = saved ? saved : "";
+  setenv("Q9_APPLICATION_FOLDER", built.clientFolder.c_str(), 1);
+  struct Restore {
+    std::string value;
+    ~Restore() {
+      if (value.empty()) unsetenv("Q9_APPLICATION_FOLDER");
+      else setenv("Q9_APPLICATION_FOLDER", value.c_str(), 1);
+    }
+  } restore{savedFolder};
+  {
+    ServerRun server(folder.Path(), {structure});
+    ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+    ServerRun client(folder.Path(), {}, program);
+    ASSERT_TRUE(client.Started());
+    TestConnection test(address);
+    EXPECT_GT(StartupMethodOwner(test), 0) << "the sealed server's database opened without a question";
+    EXPECT_EQ(test.Semaphore("test done", 1), 0);
+    EXPECT_TRUE(client.WaitForOutput("ready"));
+    EXPECT_EQ(client.Stop(SIGTERM).exitCode, 0);
+    const ServerOutcome ran = client.Wait();
+    EXPECT_NE(ran.out.find("Q9Client: the application Shop, version 4, built for the server " + address + "\n"),
+              std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("Q9Client: connected to " + address + "\n"), std::string::npos) << ran.out;
+    EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  }
+  ServerRun orphan(folder.Path(), {}, program);
+  const ServerOutcome gone = orphan.Wait();
+  EXPECT_EQ(gone.exitCode, 1) << gone.out << gone.err;
+  EXPECT_NE(gone.out.find("Q9Client: the server this application is built for, " + address + ", cannot be reached"),
+            std::string::npos) << gone.out << gone.err;
 }
 
 // On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the

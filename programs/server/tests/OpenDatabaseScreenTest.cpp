@@ -3,7 +3,8 @@
 // Down arrow takes the recent demo, Return opens it and the server serves it. A second run types
 // the path of a new database and its New Database button creates it (its data file's save
 // dialog accepted as offered); a third clears the folder option's check box first, so that the new
-// database lies where its path says. Without a desktop the dialog
+// database lies where its path says; a fourth types nothing and names the new database in the save
+// dialog New Database shows. Without a desktop the dialog
 // cannot be shown and nothing opens.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr const char* kHead = R"script(set -u
-program=$1 out=$2 new=$3 plain=$4
+program=$1 out=$2 new=$3 plain=$4 named=$5
 export Q9_DISPLAY=sdl
 )script";
 
@@ -90,6 +91,31 @@ kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
 echo $? > "$out/third-status"
+
+# Nothing typed: New Database asks for the new database's name in a save dialog, where the name it
+# proposes is erased and the path typed whole; the data file's save dialog follows as before.
+log=fourth
+coproc SERVER { exec "$program" --choose 2>"$out/stderr4"; }
+exec 3<&"${SERVER[0]}"
+pid=$SERVER_PID
+until_line "chosen in the open-database dialog"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Server$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+drawn fourth-shown 54 188 532 330
+xdotool mousemove --window "$id" 357 450 click 1
+settled named "$out/fourth-shown.xwd"
+xdotool key --delay 40 End
+for n in $(seq 20); do xdotool key --delay 20 BackSpace; done
+xdotool type --delay 40 "$named"
+settled named-typed "$out/named.xwd"
+xdotool key Return
+settled fourth-save "$out/named-typed.xwd"
+xdotool key Return
+until_line "database created"
+kill -TERM "$pid"
+while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
+wait "$pid"
+echo $? > "$out/fourth-status"
 )script";
 
 TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCreatesANewOne) {
@@ -100,15 +126,16 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   TempFolder out;
   const std::string created = folder / "New.Q9B";
   const std::string plain = folder / "Plain.Q9B";
+  const std::string named = folder / "Named.Q9B";
   std::ofstream(out / "choose.sh") << kHead << kDesktopScriptFunctions << kSteps;
   const std::string command = "XDG_DATA_HOME='" + folder.Path() + "' timeout 150 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "choose.sh") + "' '" + Q9_SERVER_PROGRAM + "' '" + out.Path() + "' '" + created + "' '" +
-                              plain + "' 2>'" + (out / "xvfb-stderr") + "'";
+                              plain + "' '" + named + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   const std::string first = ReadText(out / "first"), second = ReadText(out / "second");
-  const std::string third = ReadText(out / "third");
-  ASSERT_EQ(status, 0) << first << second << third << ReadText(out / "stderr") << ReadText(out / "stderr2")
-                       << ReadText(out / "stderr3") << ReadText(out / "xvfb-stderr");
+  const std::string third = ReadText(out / "third"), fourth = ReadText(out / "fourth");
+  ASSERT_EQ(status, 0) << first << second << third << fourth << ReadText(out / "stderr") << ReadText(out / "stderr2")
+                       << ReadText(out / "stderr3") << ReadText(out / "stderr4") << ReadText(out / "xvfb-stderr");
   XwdImage shown, refused;
   ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
   ASSERT_TRUE(ReadXwd(out / "refused.xwd", &refused));
@@ -124,9 +151,14 @@ TEST(OpenDatabaseScreen, TheDialogRefusesAMissingFileOpensARecentDatabaseAndCrea
   EXPECT_NE(third.find("database created: " + plain), std::string::npos) << "the folder option cleared: " << third
                                                                         << ReadText(out / "stderr3");
   EXPECT_TRUE(std::filesystem::exists(folder / "Plain.Q9D")) << "its data file beside it";
+  // The folder option stays cleared, as the third run left it.
+  EXPECT_NE(fourth.find("database created: " + named), std::string::npos)
+      << "named in the save dialog: " << fourth << ReadText(out / "stderr4");
+  EXPECT_TRUE(std::filesystem::exists(folder / "Named.Q9D")) << "its data file beside it";
   // The new database serves on the default port, which a test beside this one may hold: then it
   // stops by itself with status 3 rather than at the signal.
-  for (const auto& [status, err] : {std::pair{"second-status", "stderr2"}, std::pair{"third-status", "stderr3"}}) {
+  for (const auto& [status, err] : {std::pair{"second-status", "stderr2"}, std::pair{"third-status", "stderr3"},
+                                    std::pair{"fourth-status", "stderr4"}}) {
     const std::string text = ReadText(out / status);
     EXPECT_TRUE(text == "0\n" || (text != "" && ReadText(out / err).find("cannot be served") != std::string::npos))
         << status << ": " << text << ReadText(out / err);

@@ -70,6 +70,24 @@ TEST_F(CompiledOpening, TheStartChoiceDecidesAtTheNextOpening) {
   EXPECT_FALSE(CompiledCodeLoaded());
 }
 
+// The open-database dialog's choice overrides the start choice of a structure with both kinds of code.
+TEST_F(CompiledOpening, TheDialogsChoiceDecidesForAStructureWithBothKindsOfCode) {
+  Compile();
+  struct Case {
+    bool startChoice;
+    uint8_t dialogChoice;
+    bool compiled;
+  };
+  const Case kCases[] = {{false, 2, true}, {true, 1, false}, {true, 0, true}, {false, 0, false}};
+  for (const Case& c : kCases) {
+    SetStartChoice(c.startChoice);
+    gNextOpening.compiledChoice = c.dialogChoice;
+    Reopen();
+    EXPECT_EQ(gDatabase.runsCompiled, c.compiled) << c.startChoice << " " << int(c.dialogChoice);
+  }
+  gNextOpening.compiledChoice = 0;
+}
+
 TEST_F(CompiledOpening, ADamagedPackageOpensInterpreted) {
   Compile();
   SetStartChoice(true);

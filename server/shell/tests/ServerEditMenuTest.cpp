@@ -85,7 +85,7 @@ TEST_F(ServerEditMenu, TheItemsFollowTheTextInFrontAndActOnIt) {
     ASSERT_NE(server, nullptr);
     HWND window = TbGetWindowHWND(server);
     SetUpServerMenuBar(window);
-    EXPECT_EQ(EnabledItems(window), "") << "the server window holds no text";
+    EXPECT_EQ(EnabledItems(window), "Show Clipboard;") << "the server window holds no text";
 
     DialogContext* context = NewDialogContext(true);
     SetDialogVariableText(context, "vName", reinterpret_cast<const unsigned char*>("\x03" "Ann"));
@@ -96,7 +96,7 @@ TEST_F(ServerEditMenu, TheItemsFollowTheTextInFrontAndActOnIt) {
     const std::string selected = EnabledItems(window);
     for (const char* item : {"Cut;", "Copy;", "Paste;", "Clear;"})
       EXPECT_NE(selected.find(item), std::string::npos) << item << " with a selection: " << selected;
-    EXPECT_EQ(selected.find("Show Clipboard"), std::string::npos) << "the server has no clipboard window";
+    EXPECT_NE(selected.find("Show Clipboard"), std::string::npos) << "the clipboard window, whatever is in front";
     Choose(window, kEditCutItem);
     EXPECT_EQ(CurrentText(dialog), "");
     EXPECT_EQ(EnabledItems(window).find("Copy;"), std::string::npos) << "nothing left to copy";
@@ -109,7 +109,7 @@ TEST_F(ServerEditMenu, TheItemsFollowTheTextInFrontAndActOnIt) {
     CloseDialog(dialog, false);
 
     TbSelectWindow(server);
-    EXPECT_EQ(EnabledItems(window), "") << "the server window in front again";
+    EXPECT_EQ(EnabledItems(window), "Show Clipboard;") << "the server window in front again";
     Choose(window, kEditPasteItem);  // disabled: does nothing
     TbDisposeWindow(server);
   });

@@ -24,6 +24,7 @@
 #include "server/shell/ServerWindowView.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "services/debugger/DebugRequests.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TestResourceFiles.h"
 #include "toolbox/system/LanguageProcesses.h"
@@ -111,7 +112,8 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   UpdateServerMenus(ServerMenuState{true, false, 0, 0, false, true});
   for (const EditItem& e : kEditItems) {
     EXPECT_EQ(ServerMenuItemText(ServerMenuItem(kServerEditMenu, e.item)), e.text);
-    EXPECT_FALSE(ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, e.item))) << e.text << ": nothing to edit";
+    EXPECT_EQ(ServerMenuItemEnabled(ServerMenuItem(kServerEditMenu, e.item)), e.item == kEditShowClipboardItem)
+        << e.text << ": nothing to edit, the clipboard window always there";
   }
   EXPECT_EQ(ServerMenuItemText(preferences), "Preferences...");
   EXPECT_TRUE(ServerMenuItemEnabled(preferences)) << "the settings of the open database";
@@ -156,6 +158,104 @@ TEST_F(ServerWindowParts, TheMenusFollowTheSelectionTheWindowAndAQuitUnderWay) {
   ChooseServerMenuItem(quit);
   EXPECT_EQ(TakeServerMenuChoice(), quit);
   EXPECT_EQ(TakeServerMenuChoice(), 0) << "a choice is carried out once";
+}
+
+// The toolbox's standard actions find their items on the server's bar, and are enabled and read
+// through them; the users menu reaches the runtime explorer and the debugger of the selected process,
+// the edit menu the clipboard window.
+TEST_F(ServerWindowParts, TheStandardActionsFindTheirItemsAndTheUsersMenuReachesTheExplorerAndTheDebugger) {
+  const TbRect bounds{60, 40, 200, 400};
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, reinterpret_cast<const unsigned char*>("\x06Server"), true, 0,
+                                    kTbInFrontOfAll, true, 0);
+  ASSERT_NE(window, nullptr);
+  SetUpServerMenuBar(TbGetWindowHWND(window));
+  const int32_t quit = ServerMenuItem(kServerFileMenu, kFileQuitItem);
+  const int32_t preferences = ServerMenuItem(kServerEditMenu, kEditPreferencesItem);
+  const int32_t copy = ServerMenuItem(kServerEditMenu, kEditCopyItem);
+  struct Case {
+    int16_t action;
+    int32_t item;
+  };
+  const Case kCases[] = {{17, ServerMenuItem(kServerEditMenu, kEditUndoItem)}, {19, copy},
+                         {22, ServerMenuItem(kServerEditMenu, kEditSelectAllItem)},
+                         {23, ServerMenuItem(kServerEditMenu, kEditShowClipboardItem)}, {27, quit}, {32, preferences},
+                         {1, 0}, {24, 0}, {33, 0}};
+  for (const Case& c : kCases) EXPECT_EQ(ServerActionItem(c.action), c.item) << c.action;
+
+  uint8_t states[kServerActionCount + 1];
+  std::fill(std::begin(states), std::end(states), uint8_t(255));
+  states[19] = 1;
+  states[27] = 0;
+  ApplyServerActionStates(states);
+  EXPECT_TRUE(ServerMenuItemEnabled(copy));
+  EXPECT_FALSE(ServerMenuItemEnabled(quit));
+  EXPECT_EQ(ServerQuitItem(true), 0) << "quit is disabled";
+  EXPECT_EQ(ServerQuitItem(false), quit);
+  EXPECT_EQ(ServerStandardItem(27, false), quit);
+  EXPECT_EQ(ServerStandardItem(5, false), preferences);
+  EnableServerAction(27, true);
+  EXPECT_EQ(ServerQuitItem(true), quit);
+  uint8_t wanted[kServerActionCount + 1] = {};
+  wanted[19] = wanted[24] = wanted[27] = wanted[17] = 1;
+  std::fill(std::begin(states), std::end(states), uint8_t(255));
+  states[17] = 7;  // already answered: left as it is
+  ReadServerActionStates(wanted, states);
+  EXPECT_EQ(states[19], 1);
+  EXPECT_EQ(states[27], 1);
+  EXPECT_EQ(states[24], 0) << "an action without an item";
+  EXPECT_EQ(states[17], 7);
+  EXPECT_EQ(states[20], 255) << "not asked for";
+  // A place of the file menu back to its item, a separator to none.
+  EXPECT_EQ(ServerMenuResourceItem(kServerFileMenu, ServerMenuPosition(quit)), quit);
+  EXPECT_EQ(ServerMenuResourceItem(kServerFileMenu, ServerMenuPosition(ServerMenuItem(kServerFileMenu, kFileQuitItem)) - 1), 0);
+  EXPECT_EQ(ServerMenuResourceItem(kServerFileMenu, 99), 0);
+
+  const int32_t explorer = ServerMenuItem(kServerUsersMenu, kUsersRuntimeExplorerItem);
+  const int32_t debug = ServerMenuItem(kServerUsersMenu, kUsersDebugItem);
+  EXPECT_EQ(ServerMenuItemText(debug), "Debug Process");
+  struct ExplorerCase {
+    ServerMenuState state;
+    bool enabled;
+    const char* text;
+  };
+  ServerMenuState open{true, false, 0, 0, false, true};
+  ServerMenuState shown = open;
+  shown.explorerOpen = true;
+  ServerMenuState quitting = open;
+  quitting.timedQuitPending = true;
+  const ExplorerCase kExplorerCases[] = {{ServerMenuState{true, false, 0, 0}, false, "Runtime Explorer"},
+                                         {open, true, "Runtime Explorer"},
+                                         {shown, true, "Bring Runtime Explorer to Front"},
+                                         {quitting, false, "Runtime Explorer"}};
+  for (const ExplorerCase& c : kExplorerCases) {
+    UpdateServerMenus(c.state);
+    EXPECT_EQ(ServerMenuItemEnabled(explorer), c.enabled) << c.text;
+    EXPECT_EQ(ServerMenuItemText(explorer), c.text);
+  }
+  // The debugger is asked for the selected process of a user other than the server's own.
+  int16_t mode = 0, process = 0;
+  while (TakeDebugRequest(&mode, &process)) {
+  }
+  gServerWindow.selectedUser = 1;
+  gServerWindow.selectedProcess = 3;
+  HandleServerMenuChoice(debug);
+  EXPECT_FALSE(TakeDebugRequest(&mode, &process)) << "the server's own user";
+  EXPECT_EQ(gServerWindow.selectedProcess, 0) << "the selection is cleared";
+  gServerWindow.selectedUser = 2;
+  gServerWindow.selectedProcess = 3;
+  HandleServerMenuChoice(debug);
+  ASSERT_TRUE(TakeDebugRequest(&mode, &process));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(process, 3);
+  EXPECT_EQ(gServerWindow.selectedUser, 0);
+
+  HandleServerMenuChoice(ServerMenuItem(kServerEditMenu, kEditShowClipboardItem));
+  unsigned char title[256] = {};
+  ASSERT_NE(TbFrontWindow(), window) << "the clipboard window came in front";
+  TbGetWTitle(TbFrontWindow(), title);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(title + 1), title[0]), "Clipboard");
+  TbDisposeWindow(TbFrontWindow());
+  TbDisposeWindow(window);
 }
 
 // A translation lays the bar out its own way: the menus' order and titles, the file menu's items

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,6 +102,28 @@ TEST_F(ServiceUnits, InstallingWritesAnOwnerOnlyUnitThatStartsThisProgramInServi
   EXPECT_FALSE(std::ifstream(unit).good());
   EXPECT_FALSE(IsDatabaseInstalledAsService(base));
   EXPECT_TRUE(UninstallDatabaseService(base)) << "a service that is not there counts as removed";
+}
+
+// The unit as the service manager reads it: systemd-analyze checks every key, the command and the
+// unit's name, for structure paths with blanks, quotes, accents and the characters a unit name escapes.
+TEST_F(ServiceUnits, TheUnitWrittenPassesTheServiceManagersOwnCheck) {
+  if (std::system("command -v systemd-analyze >/dev/null 2>&1") != 0) GTEST_SKIP() << "no systemd-analyze";
+  for (const std::string name : {"Base.Q9B", "My Shop.Q9B", "Caf\xc3\xa9 \"1\" 100%.Q9B", "a-b_c:d.Q9B"}) {
+    const TbFileSpec base = Spec(name);
+    ASSERT_TRUE(InstallDatabaseAsService(base)) << name;
+    const std::string unit = units + "/" + UnitOf(name);
+    const std::string report = (folder / "verify.txt");
+    // Under a plain name, the unit's own given as its name: the check takes a ":" in a path for that
+    // separator, and still checks that the name is a unit name.
+    const std::string copy = folder / "check.service";
+    std::filesystem::copy_file(unit, copy, std::filesystem::copy_options::overwrite_existing);
+    const std::string command = "systemd-analyze verify --man=no '" + copy + ":" + UnitOf(name) + "' >'" + report + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name << "\n" << std::ifstream(report).rdbuf();
+    std::ifstream in(report);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(said, "") << name << ": " << said;
+    ASSERT_TRUE(UninstallDatabaseService(base)) << name;
+  }
 }
 
 TEST_F(ServiceUnits, OneProgramServesOneDatabaseAndARunningOneIsNotReplaced) {
