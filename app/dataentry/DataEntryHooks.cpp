@@ -4,6 +4,7 @@
 #include "app/dataentry/DocumentSelection.h"
 #include "app/dataentry/FormWindows.h"
 #include "app/dataentry/IndexSearch.h"
+#include "app/dataentry/KeptEntryRecord.h"
 #include "app/dataentry/ListEntryContext.h"
 #include "app/dataentry/PictureOperators.h"
 #include "app/dataentry/QueryEditor.h"
@@ -25,7 +26,7 @@ void InstallDataEntryHooks() {
       .picturePicture = ApplyPicturePictureOperator,
   });
   InstallHook<RecordEntryServices>(RecordEntryServices{
-      .enterRecord = EnterRecordWithInputForm,
+      .enterRecord = EnterRecordKeepingEntry,
       .spellCheckEntryArea = SpellCheckRunningEntryArea,
       .entriesForBrowser = [] { return Installed<BrowserEntryServices>().servesBrowser(); },
       .listSelection = ListSelection,

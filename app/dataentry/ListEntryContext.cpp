@@ -13,6 +13,7 @@
 
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/EntryWindowGeometry.h"
+#include "app/dataentry/KeptEntryRecord.h"
 #include "app/dataentry/ListTableRows.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -890,33 +891,6 @@ void Dispatch(saisierec_list& list, VFormWindow& formWindow, TbEventRecord& even
     default: return;
   }
 }
-
-// A list run from inside an entry of its table in the same process (a method of the bar chosen
-// over the input form) loads its rows into the record the entry shows: the entry's record, with
-// what was typed into it, is kept aside and given back as the list ends.
-class KeptEntryRecord {
- public:
-  explicit KeptEntryRecord(int16_t table) : fTable(table) {
-    RecordEntryContext* entry = CurrentEntryContext();
-    if (!RecordsOnClient() || !entry || entry->EntryTable() != table || !HasCurrentRecord(table)) return;
-    fEntry = entry;
-    fRecord = CurrentRecordOf(table);
-    fBuffer = DuplicateCurrentRecord(table);
-  }
-  ~KeptEntryRecord() {
-    if (!fBuffer) return;
-    RestoreClientRecord(fTable, fRecord, fBuffer);
-    fEntry->ShowRecordAgain();
-  }
-  KeptEntryRecord(const KeptEntryRecord&) = delete;
-  KeptEntryRecord& operator=(const KeptEntryRecord&) = delete;
-
- private:
-  int16_t fTable;
-  RecordEntryContext* fEntry = nullptr;
-  int32_t fRecord = kNoRecord;
-  TbHandle fBuffer = nullptr;
-};
 
 }  // namespace
 

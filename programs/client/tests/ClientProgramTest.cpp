@@ -1170,6 +1170,36 @@ TEST(FormWindows, TheBarOpensOverTheListAndTheInputFormKeepsItsRecordOnceTheList
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The bar's New Customer, chosen over the input form, opens a new record in the form's process; once
+// it is cancelled the input form shows its own record again, as it was before.
+const std::string kNewRecordOverFormScript = Placed(R"script(settled before
+xdotool key --delay 80 ctrl+n
+settled opened "$out/before.xwd"
+xdotool key --delay 80 Escape
+settled done "$out/opened.xwd"
+)script");
+
+TEST(FormWindows, TheInputFormKeepsItsRecordOnceANewRecordOpenedOverItIsCancelled) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const FormRun run = RunFormScript(demo, out, kNewRecordOverFormScript);
+  ASSERT_EQ(run.status, 0) << run.lines << run.stderrText;
+  ASSERT_TRUE(run.Shown()) << run.lines;
+  XwdImage before, opened, done;
+  ASSERT_TRUE(ReadXwd(out / "before.xwd", &before));
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
+  ASSERT_TRUE(ReadXwd(out / "done.xwd", &done));
+  const uint32_t x = uint32_t(run.x), y = uint32_t(run.y);
+  EXPECT_GT(ChangedPixels(before, opened, x, y, x + 380, y + 300), 500) << "the new record's window opened over it";
+  EXPECT_EQ(ChangedPixels(before, done, x, y, x + 380, y + 300), 0) << "the input form shows its record as it was";
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << run.lines << run.stderrText;
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // A row whose record another connection holds opens in the input form with the record-in-use
 // notice, and its fields take no typing.
 const std::string kHeldRowScript = Placed(R"script(xdotool key --delay 80 ctrl+k
