@@ -268,31 +268,6 @@ void IE_Dialog::ShowFormMode() {
   if (form) FillFormsList();
 }
 
-std::vector<IE_Dialog::FormValue> IE_Dialog::FormValues(const std::string& formName) {
-  std::vector<FormValue> values;
-  std::unique_ptr<FormRecord> form;
-  if (formName.empty() || LoadTableForm(fSettings.table, formName, &form) != 0 || !form) return values;
-  const TbHandle d = DescriptorOf(fSettings.table);
-  for (const ObjectChain& page : form->pages)
-    for (const auto& o : page) {
-      if (o->type == kRecordField) {
-        const int16_t table = o->tableIndex != 0 ? o->tableIndex : fSettings.table;
-        const TbHandle of = table == fSettings.table ? d : DescriptorOf(table);
-        if (!of || o->fieldNumber < 1 || o->fieldNumber > DescriptorFieldCount(of)) continue;
-        const uint8_t type = FieldType(of, o->fieldNumber);
-        if (!TransferableFieldType(type) || type == kFieldBlob) continue;
-        values.push_back(FormValue{table, o->fieldNumber, ""});
-      } else if (o->type == kRecordActive && !o->variable.empty()) {
-        // Buttons, pictures and the areas of other objects hold no value of a record.
-        const uint8_t k = o->kind;
-        if (k == kActiveEnterable || k == kActiveDisplay || k == kActiveCheckBox || k == kActivePopUp ||
-            k == kActiveDropDownList || k == kActiveComboBox)
-          values.push_back(FormValue{0, 0, o->variable});
-      }
-    }
-  return values;
-}
-
 void IE_Dialog::SetCurrentColumn(int32_t column) {
   fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
   RedrawPane();
@@ -687,12 +662,7 @@ class IE_ImportDialog : public IE_Dialog {
   // Each column, in order, takes the next value of the form: a field, or a variable named by the
   // form's object; the columns beyond the form's values take nothing.
   void FillFromForm(const std::string& formName) override {
-    const std::vector<FormValue> values = FormValues(formName);
-    for (size_t c = 0; c < fSettings.columns.size(); ++c) {
-      const IE_Item item = c < values.size() ? IE_Item{values[c].table, values[c].field, values[c].variable}
-                                             : IE_Item{0, 0, ""};
-      fSettings.columns[c]->SetItem(&item, false);
-    }
+    fSettings.MapImportFromForm(formName);
     RedrawPane();
   }
   void ModeChanged() override {
@@ -926,14 +896,7 @@ class IE_ExportDialog : public IE_Dialog {
   void DelimiterChanged() override {}
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {
-    fSettings.items.clear();
-    for (const FormValue& v : FormValues(formName)) {
-      std::unique_ptr<IE_Field> item;
-      if (v.field) item = std::make_unique<IE_CritField>(IE_Item{v.table, v.field, ""});
-      else item = std::make_unique<IE_VarField>(IE_Item{0, 0, v.variable});
-      item->owner = fSettings.engine.get();
-      fSettings.items.push_back(std::move(item));
-    }
+    fSettings.ExportFieldsFromForm(formName);
     fCurrent = -1;
     RefreshPreview();
   }

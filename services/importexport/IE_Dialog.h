@@ -68,12 +68,6 @@ class IE_Dialog : public VDialQ9 {
   void FillFormsList();
   virtual void FillFromForm(const std::string& formName) = 0;
   virtual void ModeChanged() = 0;
-  // The fields and variables of a form's objects, in page and object order.
-  struct FormValue {
-    int16_t table = 0, field = 0;
-    std::string variable;
-  };
-  std::vector<FormValue> FormValues(const std::string& formName);
   virtual void ChooseFile() = 0;
   virtual void FileNameChanged(const std::string& path) = 0;
 

@@ -12,6 +12,7 @@
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/DbfIE.h"
+#include "services/importexport/FormItems.h"
 #include "services/importexport/DifIE.h"
 #include "services/importexport/Q9ExchangeIE.h"
 #include "services/importexport/SylkIE.h"
@@ -221,6 +222,35 @@ std::string ExtensionOf(const std::string& path) {
 // format only; a text file as SYLK, then delimited text; any other file as every format, fixed
 // width and delimited text last. Delimited text fits every file, so it ends every list it is in.
 // The XML format is not built, so it is missing from the lists.
+bool IE_Settings::OpenDataFileAs(const std::string& path, uint8_t kind, std::string* error) {
+  if (path.empty()) return false;
+  if (path != dataFilePath || !stream.IsOpen()) {
+    if (const int fault = stream.OpenForReading(path); fault != 0) {
+      if (error) *error = ImportExportMessage(kAlertImportFileNotOpened, fault, path);
+      engine.reset();
+      return false;
+    }
+    dataFilePath = path;
+  }
+  columns.clear();
+  engine.reset();
+  format = kind;
+  std::unique_ptr<IE> candidate = MakeFormatObject(kind, *this);
+  if (candidate) {
+    candidate->input = &stream;
+    candidate->fileSize = stream.Size();
+    stream.Seek(0);
+    if (candidate->Recognise() == 0) engine = std::move(candidate);
+  }
+  if (!engine) {
+    if (error) *error = ImportExportMessage(kAlertImportFileNotOpened, kNoFormatFits, path);
+    stream.Close();
+    return false;
+  }
+  ResetColumns();
+  return true;
+}
+
 void IE_Settings::RecogniseFormat(int64_t fileSize, bool interactive) {
   engine.reset();
   auto tryFormat = [&](uint8_t kind) {
@@ -314,6 +344,25 @@ void IE_Settings::ExportAllFields() {
       item->owner = engine.get();
       items.push_back(std::move(item));
     }
+}
+
+void IE_Settings::MapImportFromForm(const std::string& formName) {
+  const std::vector<IE_Item> values = FormItems(table, formName);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const IE_Item item = c < values.size() ? values[c] : IE_Item{0, 0, ""};
+    columns[c]->SetItem(&item, false);
+  }
+}
+
+void IE_Settings::ExportFieldsFromForm(const std::string& formName) {
+  items.clear();
+  for (const IE_Item& v : FormItems(table, formName)) {
+    std::unique_ptr<IE_Field> item;
+    if (v.field) item = std::make_unique<IE_CritField>(v);
+    else item = std::make_unique<IE_VarField>(v);
+    item->owner = engine.get();
+    items.push_back(std::move(item));
+  }
 }
 
 bool IE_Settings::CreateEngine() {

@@ -84,6 +84,8 @@ class IE_Settings {
   // Opens an import's data file and recognises its format; false, with no format object, when it
   // could not be opened or no format fits (`error` then says why).
   bool OpenDataFile(const std::string& nativePath, bool withAlerts, std::string* error);
+  // The same, the file read in the one format given, without alerts.
+  bool OpenDataFileAs(const std::string& nativePath, uint8_t kind, std::string* error);
   void RecogniseFormat(int64_t fileSize, bool interactive);
   void SetTextFormat(uint8_t kind);
   void ResetColumns();
@@ -96,6 +98,10 @@ class IE_Settings {
   void CloseDataFile();
   void MapImportToFields();
   void ExportAllFields();
+  // Each column, in order, takes the next value of the form (FormItems); columns beyond them take none.
+  void MapImportFromForm(const std::string& formName);
+  // The form's values become the exported items, in order.
+  void ExportFieldsFromForm(const std::string& formName);
   // The format object of an export, made by the format number; false for a format not built.
   bool CreateExportEngine();
   // A plain engine that only counts the records (for the export's settings before a format).

@@ -17,16 +17,6 @@ enum : int16_t {
   kCmdExportData = 666,
 };
 
-// The end of every run: DOCUMENT names the file when it succeeded, and OK says whether it did.
-void PublishDocument(const IE_Settings& settings, bool ok) {
-  if (ok) {
-    unsigned char text[256];
-    PathToLanguageText(settings.dataFilePath, text);
-    SetDocumentVariable(text);
-  }
-  SetOK(ok);
-}
-
 void WriteSettings(const IE_Settings& settings, std::vector<uint8_t>* blob) {
   SettingsBytes out;
   settings.Save(out);
@@ -38,6 +28,15 @@ void WriteSettings(const IE_Settings& settings, std::vector<uint8_t>* blob) {
 bool DialogAsked(const ImportExportCommandArguments& arguments) { return arguments.showDialog; }
 
 }  // namespace
+
+void PublishDocument(const IE_Settings& settings, bool ok) {
+  if (ok) {
+    unsigned char text[256];
+    PathToLanguageText(settings.dataFilePath, text);
+    SetDocumentVariable(text);
+  }
+  SetOK(ok);
+}
 
 bool RunImportCommand(int16_t table, ImportExportCommandArguments& arguments) {
   IE_Settings settings(table, false);

@@ -70,6 +70,57 @@ TEST_F(ImportExportCommandsTest, ExportThenImportKeepsEveryValue) {
   EXPECT_NE(Contents(file).find("\"Bob \"\"the\"\"\"\t-7"), std::string::npos) << Contents(file);
 }
 
+// The older commands of each format write the table's selection into a document of that format and
+// read it back into the table; without a form the table's fields are the columns.
+TEST_F(ImportExportCommandsTest, TheOlderCommandsOfEachFormatWriteAndReadTheirDocument) {
+  struct Format {
+    const char* exporter;
+    const char* importer;
+    const char* file;
+    const char* mark;  // what a file of the format holds
+  } const kFormats[] = {
+      {"EXPORT TEXT", "IMPORT TEXT", "people.txt", "Ann\t31"},
+      {"EXPORT DIF", "IMPORT DIF", "people.dif", "TABLE"},
+      {"EXPORT SYLK", "IMPORT SYLK", "people.slk", "ID;"},
+  };
+  for (const Format& f : kFormats) {
+    const fs::path file = fFolder / f.file;
+    std::vector<std::string> lines = MakePeople();
+    lines.push_back(std::string("%") + f.exporter + "%([1];" + Quoted(file) + ")");
+    lines.push_back("exported:=OK");
+    lines.push_back("%SELECT WHOLE TABLE%([1])");
+    lines.push_back("%REMOVE SELECTION RECORDS%([1])");
+    lines.push_back(std::string("%") + f.importer + "%([1];" + Quoted(file) + ")");
+    lines.push_back("imported:=OK");
+    lines.push_back("count:=%SELECTION SIZE%([1])");
+    lines.push_back("%ORDER BY%([1];[1:2];<)");
+    lines.push_back("%SELECTION TO FIRST%([1])");
+    lines.push_back("first:=[1:1]+\"|\"+%TO TEXT%([1:2])+\"|\"+%TO TEXT%([1:3])");
+    Outcome o = RunLines(lines, {"exported", "imported", "count", "first", "DOCUMENT"});
+    ASSERT_EQ(o.error, 0) << f.exporter;
+    EXPECT_EQ(o.values["exported"], "1") << f.exporter;
+    EXPECT_EQ(o.values["imported"], "1") << f.importer;
+    EXPECT_EQ(o.values["count"], "3") << f.importer;
+    EXPECT_EQ(o.values["first"], "Ann|31|1234.5") << f.importer;
+    EXPECT_EQ(o.values["DOCUMENT"], file.string()) << f.importer;
+    EXPECT_NE(Contents(file).find(f.mark), std::string::npos) << f.exporter << ": " << Contents(file).substr(0, 200);
+    RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  }
+}
+
+// A document that is not of the command's format is refused: OK 0 and nothing imported.
+TEST_F(ImportExportCommandsTest, AnOlderImportOfAnotherFormatsDocumentLeavesOkZero) {
+  const fs::path file = fFolder / "plain.txt";
+  Write(file, "Ann\t31\r");
+  Outcome o = RunLines({"%IMPORT SYLK%([1];" + Quoted(file) + ")", "imported:=OK", "count:=%RECORD COUNT%([1])",
+                        "%IMPORT TEXT%([1];" + Quoted(fFolder / "missing.txt") + ")", "missing:=OK"},
+                       {"imported", "count", "missing"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["imported"], "0");
+  EXPECT_EQ(o.values["count"], "0");
+  EXPECT_EQ(o.values["missing"], "0");
+}
+
 TEST_F(ImportExportCommandsTest, SettingsInABlobAreKeptAndUsedAgain) {
   const fs::path file = fFolder / "cities.csv";
   // A comma-separated file with LF line ends and a mark of UTF-8.
