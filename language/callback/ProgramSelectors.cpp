@@ -36,7 +36,6 @@ constexpr int16_t kSelNotAvailable119 = 119;
 constexpr int16_t kSelClearHandleField = 129;
 constexpr int16_t kSelQuitProgram = 136;
 constexpr int16_t kSelNextWindowFloating = 134;
-constexpr int16_t kSelIsBackupUnderWay = 149;
 constexpr int16_t kSelDoublesToExtended = 156;
 constexpr int16_t kSelExtendedToDoubles = 157;
 constexpr int16_t kSelGetPictureSettingAddress = 159;
@@ -50,7 +49,6 @@ constexpr int16_t kSelSetTipsEnabled = 257;
 constexpr int16_t kSelSetObjectValue22 = 258;
 constexpr int16_t kSelGetObjectValue22 = 259;
 constexpr int16_t kSelShowHelpTip = 305;
-constexpr int16_t kSelGetProgramPath = 335;
 
 constexpr int32_t kNotAvailableMeasure = 10000;
 constexpr int32_t kObjectValueOffset = 22;

@@ -24,11 +24,11 @@ void* ConvertedPicture(TbHandle picture, uint32_t target) {
 
 }  // namespace
 
-HENHMETAFILE VEngine::PictToEmf(TbHandle picture) {
+HENHMETAFILE VEngine::PictureToEnhMetafile(TbHandle picture) {
   return static_cast<HENHMETAFILE>(ConvertedPicture(picture, kTargetEmf));
 }
 
-HMETAFILE VEngine::PictToWmf(TbHandle picture) {
+HMETAFILE VEngine::PictureToMetafile(TbHandle picture) {
   return static_cast<HMETAFILE>(ConvertedPicture(picture, kTargetWmf));
 }
 

@@ -39,14 +39,14 @@ class VEngine : public VObject {
   // method kEngineCoderFast or kEngineCoderCompact. Answers the length of the compressed form in
   // the destination, which holds twice the length; 0 when the data cannot be made smaller or the
   // work memory cannot be had.
-  static int32_t Compress(int32_t method, const void* source, int32_t length, void* destination);
+  static int32_t CompressData(int32_t method, const void* source, int32_t length, void* destination);
   // Answers the bytes produced, at most expectedLength; 0 when the work memory cannot be had or
   // the data does not expand.
-  static int32_t Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
+  static int32_t ExpandData(int32_t method, const void* source, int32_t sourceLength, void* destination,
                         int32_t expectedLength);
   // Gives the scheduler a turn count times (a turn when the process's slice is over); a count
   // below 1 yields once unconditionally.
-  static void Idle(int32_t count);
+  static void Yield(int32_t count);
 
   // The resource file of the open structure (not open when none is); the engine keeps it.
   static VDesignResFile* GetDesignResFile();
@@ -67,9 +67,9 @@ class VEngine : public VObject {
   static void CloseAuxResFile();
 
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
-  static HENHMETAFILE PictToEmf(TbHandle picture);
+  static HENHMETAFILE PictureToEnhMetafile(TbHandle picture);
   // A new Windows metafile of the PICT, owned by the caller, or null (selector 254 with 'WMF ').
-  static HMETAFILE PictToWmf(TbHandle picture);
+  static HMETAFILE PictureToMetafile(TbHandle picture);
   // A new PICT handle owned by the caller: a PICT value's handle (a copy with keep, else the value
   // gives its own up), or a metafile drawn at its pixel size; null without a picture. Every answer
   // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an
@@ -90,21 +90,21 @@ class VEngine : public VObject {
   // painters (-1 when no language process runs or without an engine), the kind of window about to
   // be made (2 a floating palette, 8 another kind the engine does not list, 0 afterwards), and a
   // window's enabled state.
-  static int16_t GetFormLookKind();
-  static void SetWindowCreationMode(int32_t mode);
+  static int16_t GetInterfaceLook();
+  static void SetWindowLayer(int32_t mode);
   static void SetWindowEnabled(TbPort* port, bool enabled);
 
   // Defined with the view toolbox's help tips: the engine's tips manager shows the text as the tip
   // of a rectangle of a window (16-bit top, left, bottom, right), near the point when one is given
   // (window coordinates). Without an engine no tip shows.
-  static void ShowTip(const VString& text, const int16_t rect[4], const VPoint* where);
+  static void ShowHelpTip(const VString& text, const int16_t rect[4], const VPoint* where);
   // Defined with the view toolbox's plug-in panels: the engine enables the edit items of the
   // application's menus from the bits (bit 1 for edit command 1 up to bit 64 for command 7) and
   // names the undo and redo items.
-  static void SetEditMenuState(int32_t bits, const VString& undoText, const VString& redoText);
+  static void SetEditCommands(int32_t bits, const VString& undoText, const VString& redoText);
   // Defined with the plug-in panels too: whether the engine answers 2 for its run state (a flag of
   // the current process is clear), when the panel lets a disabled shortcut's key go back to it.
-  static bool GetProcessMode();
+  static bool QueryRunState();
 
   // Defined with the view toolbox's pointer values: the engine parses the text of a language
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the
@@ -254,11 +254,90 @@ class VEngine : public VObject {
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName);
 
+  // Two bits of a field's attribute word whose meaning the field descriptor gives; false on error.
+  static bool GetFieldAttributeBit10(int16_t table, int16_t field, bool userNumbers);
+  static bool GetFieldAttributeBit11(int16_t table, int16_t field, bool userNumbers);
+  // Numbers turned between the structure's and the user's numbering, in place; unchanged while no
+  // titles are set.
+  static void ToUserFieldNumbers(int16_t& table, int16_t& field);
+  static void ToRealFieldNumbers(int16_t& table, int16_t& field);
+  static void ToRealTableNumber(int16_t& table);
+  static void ToUserTableNumber(int16_t& table);
+
+  // The sort and the query given no entries.
+  static void SortWithoutCriteria(int16_t table);
+  static void QueryWithoutCriteria(int16_t table);
+  // The subrecords of a subtable field of the current record; a subfield of the n-th (from 1) as a
+  // new value owned by the caller, null when there is none.
+  static int32_t CountSubrecords(int16_t table, int16_t field);
+  static VValue* GetSubrecordFieldValue(int16_t table, int16_t field, int16_t subfield, int32_t subrecord,
+                                        bool userNumbers, bool consume);
+  // The relation selectors: the selection related along the two numbers (true when done), and the
+  // related table's selection of one field.
+  static bool GotoRecord(int32_t record, int16_t table);
+  static void RequestFieldOperation(int16_t field, int16_t table);
+
+  // Processes' windows and events: the owner of the front window (of the front document window),
+  // an event of a kind taken for the current process (true when one was), an event object or a
+  // copy of an event record posted to a process, the current process's window and the process that
+  // runs the event-handling method.
+  static int16_t GetFrontWindowProcess(bool documentWindowsOnly);
+  static bool TakeProcessEvent(int16_t kind, void* eventRecord);
+  static void PostProcessEvent(void* event, int16_t process);
+  static void PostEventRecord(const void* eventRecord, int16_t process);
+  static void* GetProcessObject();
+  static int16_t GetEngineProcessNumber();
+  // A pointer the engine keeps for the toolbox.
+  static void SetToolboxContext(void* context);
+  static void* GetToolboxContext();
+  // The event routines of the porting layer: the engine's five or the layer's own, and the engine's
+  // full set removed and put back.
+  static void UseEngineTrapSet();
+  static void UseToolboxTrapSet();
+  static void SuspendTraps();
+  static void RestoreTraps();
+  // The mode of the current process's form window, 1 without one.
+  static int32_t GetWindowMode();
+  static bool IsBackupUnderWay();
+
+  // Folders and files: the program's file, the database's local folder, the default folder; the
+  // base folder is the folder part of the first or the second as the program-folder flag says.
+  static void GetProgramPath(VString& path);
+  static void GetDatabaseLocalFolderPath(VString& path);
+  static void GetDefaultFolderPath(VString& path);
+  static void GetBaseFolderPath(VString& path);
+  static bool HasFolderSeparator(const VString& text);
+  // The desktop's opener given the text; the engine refuses one that reads as an option.
+  static void LaunchProgram(const VString& commandLine);
+  // True when the server file already existed; it is made otherwise.
+  static bool CreateServerFile(const VString& name);
+
+  // Texts and values: a time read from its text, the language's default century (30 and 19 when
+  // never set), a variable's name in the compiled code's form (false when the code does not know
+  // it), the shared text, the program's resource file and module, a text measured in a width (all
+  // 0 for an empty text) and a user's name by number ("Unknow" outside the list).
+  static int32_t ParseTime(const VString& text);
+  static void GetDefaultCentury(int16_t* pivotYear, int16_t* century);
+  static bool ResolveCompiledVariable(unsigned char* name, bool interprocess);
+  static void GetSharedText(VString& value);
+  static void SetSharedText(const VString& value);
+  static int16_t GetAppResFileNumber();
+  static intptr_t GetModuleInstance();
+  static void MeasureTextInRect(const VString& value, int16_t* first, int16_t* second, int16_t* result,
+                                int32_t width);
+  static void GetUserNameByNumber(int16_t number, VString& name);
+
+  // Sets on the server: made from the table's selection, used, a named selection used, cleared.
+  static void CreateSet(int16_t table, const VString& name);
+  static void UseSet(int16_t table, const VString& name);
+  static void UseSetByName(const VString& name);
+  static void ClearSet(const VString& name);
+
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other
   // process to share it with, and the printer is the caller's. EndPrinterUse gives it back.
-  static bool BeginPrinterUse(bool forJob, bool* alreadyOwner);
-  static void EndPrinterUse();
+  static bool TakeEngineLock(bool forJob, bool* alreadyOwner);
+  static void ReleaseEngineLock();
   // Told to the engine just before the print dialog opens.
   static void NotifyPrintDialog();
 

@@ -66,8 +66,8 @@ TEST_F(ServerRecordSelectors, MovesThroughTheSelectionAsTheStepsSay) {
       {kSelNextRecord, 0, 0, -77, kRecords, -1},
       {kSelEndSelection, 0, 0, 1, kRecords, -1},
       {kSelFirstRecord, 0, 0, -77, 0, 0},
-      {kSelPreviousRecord, 0, 0, -77, kBeforeSelectionPosition, -1},
-      {kSelBeforeSelection, 0, 0, 1, kBeforeSelectionPosition, -1},
+      {kSelPreviousRecord, 0, 0, -77, BeforeSelectionPosition, -1},
+      {kSelBeforeSelection, 0, 0, 1, BeforeSelectionPosition, -1},
       {kSelGotoRecord, 3, 0, -77, 0, 3},  // the selection becomes that record alone
       {kSelRecordsInSelection, 0, 0, 1, 0, 3},
       {kSelGotoRecord, 99, kEngineBadPosition, -77, 0, 3},
