@@ -163,7 +163,7 @@ void SelCloseAreaWindow(int16_t, EngineBlock& block) {
   if (index > 0) ClosePluginWindow(PluginWindowAt(index)->window, false);
 }
 
-void SelSetPluginSharedWord(int16_t, EngineBlock& block) { TheCallBackState().pluginSharedWord = int32_t(block.handle); }
+void SelSetPluginSharedWord(int16_t, EngineBlock& block) { TheCallBackState().pluginSharedWord = block.handle; }
 void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = TheCallBackState().pluginSharedWord; }
 
 uint16_t SubCodeOf(intptr_t kind) {
