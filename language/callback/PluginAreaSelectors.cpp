@@ -40,7 +40,6 @@ constexpr int16_t kSelCloseAreaWindow = 68;
 constexpr int16_t kSelGetLowMemoryHandler = 69;
 constexpr int16_t kSelGetPluginInfo = 169;
 constexpr int16_t kSelGetSampleNames = 593;
-constexpr int16_t kSelDisposeAreaRecord = 599;
 constexpr int16_t kSelAreaEvent = 180;
 constexpr int16_t kAreaWindowKind = 8;
 constexpr size_t kPluginNameBytes = 32;

@@ -31,7 +31,6 @@ constexpr int16_t kSelNotAvailable22 = 22;
 constexpr int16_t kSelNotAvailable132 = 132;
 constexpr int16_t kSelGetProcessCounts = 95;
 constexpr int16_t kSelRaiseBackupFlags = 114;
-constexpr int16_t kSelGetEngineFolder = 115;
 constexpr int16_t kSelNotAvailable119 = 119;
 constexpr int16_t kSelClearHandleField = 129;
 constexpr int16_t kSelQuitProgram = 136;

@@ -49,7 +49,6 @@ constexpr int16_t kSelWebTimeout = 177;
 constexpr int16_t kSelGetCurrentUserId = 400;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
-constexpr int16_t kSelGetPathOfFolderKind = 551;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;
 
 constexpr int32_t kNameBytes = 32;

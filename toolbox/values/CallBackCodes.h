@@ -195,21 +195,27 @@ enum : int16_t {
 // Selectors of other families that the bridge's own operations call.
 enum : int16_t {
   kSelGetUserNames = 112,
+  kSelGetEngineFolder = 115,
+  kSelStoreReference = 181,
   kSelEnsureServerFile = 127,
   kSelIsBackupUnderWay = 149,
   kSelSetPluginSharedWord = 183,
   kSelGetPluginSharedWord = 184,
   kSelOpenDocument = 264,
+  kSelPackFieldReference = 344,
+  kSelUnpackFieldReference = 345,
   kSelGetProgramPath = 335,
   kSelGetFolderPath = 427,
   kSelGetInstance = 432,
   kSelMeasureTextInRect = 538,
+  kSelGetPathOfFolderKind = 551,
   kSelSerialReceiveText = 563,
   kSelSerialSendText = 564,
   kSelGetHelperLibrary = 565,
   kSelKeyboardGetSettings = 591,
   kSelKeyboardSaveSettings = 592,
   kSelKeyboardGetMappingTable = 598,
+  kSelDisposeAreaRecord = 599,
 };
 
 // The design-resource family, which callers pass negated.

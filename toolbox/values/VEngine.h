@@ -15,6 +15,10 @@
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
+class VFolder;
+class VKeyboardSettings;
+class VKeyboardSettingsV2;
+class VResourceFile;
 class VPoint;
 class VString;
 class VImageData;
@@ -332,6 +336,44 @@ class VEngine : public VObject {
   static void UseSet(int16_t table, const VString& name);
   static void UseSetByName(const VString& name);
   static void ClearSet(const VString& name);
+
+  // The keyboard settings: a new copy of the engine's (the caller deletes it, null when none), the
+  // engine's own settings object saved, the mapping table (the caller gives it back to
+  // DisposeKeyboardMappings); each answers the error.
+  static VKeyboardSettings* GetKeyboardLayouts();
+  static int16_t SetKeyboardLayouts(const VKeyboardSettingsV2* settings);
+  static int16_t GetKeyboardMappings(TbHandle* table);
+  static int16_t DisposeKeyboardMappings(TbHandle table);
+  // The spelling checker's context, its library and the open user dictionary's number.
+  static void GetSpellCheckContext(void** context, void** checker, int16_t* dictionary);
+  // Three operations on selectors the engine gives no handler: the fields come back as filled.
+  static void StoreReference181(void* pointer);
+  static int32_t PackFieldReference(int16_t table, int16_t field, void* pointer, bool userNumbers);
+  static void UnpackFieldReference(int32_t word, bool userNumbers, int16_t* table, int16_t* field, void** pointer);
+
+  // Defined with the streams' folders: a special folder by its kind (made when asked), the engine's
+  // folder, new objects owned by the caller (null when the engine answers none). An alert or a
+  // question of the engine with a text, or with an item of a resource file's string list (an empty
+  // item shows nothing and answers false).
+  static VFolder* GetSpecialFolder(int16_t kind, bool create);
+  static VFolder* GetEngineFolder();
+  static void Alert(const VString& text);
+  static bool Confirm(const VString& text);
+  static void AlertResourceString(VResourceFile& file, int16_t list, int16_t index);
+  static bool ConfirmResourceString(VResourceFile& file, int16_t list, int16_t index);
+
+  // Defined with the view toolbox's windows: a native window's process (the front window's, of
+  // document windows only when asked), its owner changed, its entry flags read, and the window
+  // brought to the front and activated.
+  static int16_t GetWindowProcess(TbPort* window);
+  static void SetWindowProcess(TbPort* window, int16_t process);
+  static bool GetWindowEntryFlag(TbPort* window);
+  static bool IsActiveWindow(TbPort* window);
+  static void ActivateWindow(TbPort* window);
+
+  // Defined with the graphics' points: the field menu at a point, of the given table's fields when
+  // it is one of the structure's, else of every table's; 0 and 0 when nothing was chosen.
+  static void PopupFieldMenu(const VPoint& where, int16_t& table, int16_t& field, bool userNumbers);
 
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other

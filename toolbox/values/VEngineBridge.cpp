@@ -39,6 +39,9 @@ EngineBlock TableBlock(int16_t table, int16_t field = 0) {
 bool TitlesAreSet() { return CallNegated(kSelHasVirtualStructure).first != 0; }
 
 void TakeText(VString& value, const unsigned char* text) { value.FromPString(text, kCharSetMac); }
+// The program's file and the folders come as the host writes paths; the database's local folder
+// as a text of the language.
+void TakeNativePath(VString& value, const unsigned char* text) { value.FromPString(text, kCharSetUtf8); }
 
 // The sort and the query read a count of entries after the block: none here.
 struct BlockWithoutEntries {
@@ -170,22 +173,24 @@ int32_t VEngine::GetWindowMode() { return int32_t(CallNegated(kSelGetWindowMode)
 
 bool VEngine::IsBackupUnderWay() { return CallNegated(kSelIsBackupUnderWay).first == 1; }
 
-void VEngine::GetProgramPath(VString& path) { TakeText(path, CallNegated(kSelGetProgramPath).text); }
+void VEngine::GetProgramPath(VString& path) { TakeNativePath(path, CallNegated(kSelGetProgramPath).text); }
 
 void VEngine::GetDatabaseLocalFolderPath(VString& path) {
   TakeText(path, CallNegated(kSelGetDatabaseLocalFolderPath).text);
 }
 
-void VEngine::GetDefaultFolderPath(VString& path) { TakeText(path, CallNegated(kSelGetFolderPath).text); }
+void VEngine::GetDefaultFolderPath(VString& path) { TakeNativePath(path, CallNegated(kSelGetFolderPath).text); }
 
 // The folder part of the program's path, or of the database's local folder: up to its last separator.
 void VEngine::GetBaseFolderPath(VString& path) {
-  EngineBlock block = CallNegated(UsesProgramFolder() ? kSelGetProgramPath : kSelGetDatabaseLocalFolderPath);
+  const bool program = UsesProgramFolder();
+  EngineBlock block = CallNegated(program ? kSelGetProgramPath : kSelGetDatabaseLocalFolderPath);
   unsigned char* text = block.text;
   uint8_t length = text[0];
   while (length > 0 && text[length] != kHostPathSeparator) --length;
   text[0] = length;
-  TakeText(path, text);
+  if (program) TakeNativePath(path, text);
+  else TakeText(path, text);
 }
 
 bool VEngine::HasFolderSeparator(const VString& text) {
@@ -302,4 +307,56 @@ void VEngine::ClearSet(const VString& name) {
   EngineBlock block;
   name.ToPString(block.text, kAlphaCharacters, kCharSetMac);
   CallNegated(kSelClearNamedSelection, block);
+}
+
+VKeyboardSettings* VEngine::GetKeyboardLayouts() {
+  return reinterpret_cast<VKeyboardSettings*>(CallNegated(kSelKeyboardGetSettings).handle);
+}
+
+int16_t VEngine::SetKeyboardLayouts(const VKeyboardSettingsV2* settings) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(settings);
+  return CallNegated(kSelKeyboardSaveSettings, block).error;
+}
+
+int16_t VEngine::GetKeyboardMappings(TbHandle* table) {
+  const EngineBlock block = CallNegated(kSelKeyboardGetMappingTable);
+  *table = reinterpret_cast<TbHandle>(block.handle);
+  return block.error;
+}
+
+int16_t VEngine::DisposeKeyboardMappings(TbHandle table) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(table);
+  return CallNegated(kSelDisposeAreaRecord, block).error;
+}
+
+void VEngine::GetSpellCheckContext(void** context, void** checker, int16_t* dictionary) {
+  const EngineBlock block = CallNegated(kSelGetHelperLibrary);
+  *checker = reinterpret_cast<void*>(block.handle);
+  *context = reinterpret_cast<void*>(block.first);
+  *dictionary = int16_t(block.second);
+}
+
+void VEngine::StoreReference181(void* pointer) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(pointer);
+  CallNegated(kSelStoreReference, block);
+}
+
+int32_t VEngine::PackFieldReference(int16_t table, int16_t field, void* pointer, bool userNumbers) {
+  EngineBlock block = TableBlock(table, field);
+  block.handle = reinterpret_cast<intptr_t>(pointer);
+  block.fourth = userNumbers ? kUserStructure : 0;
+  return int32_t(CallNegated(kSelPackFieldReference, block).fifth);
+}
+
+void VEngine::UnpackFieldReference(int32_t word, bool userNumbers, int16_t* table, int16_t* field, void** pointer) {
+  EngineBlock block;
+  block.fifth = word;
+  block.fourth = userNumbers ? kUserStructure : 0;
+  block = CallNegated(kSelUnpackFieldReference, block);
+  *table = block.table;
+  *field = block.field;
+  *pointer = reinterpret_cast<void*>(block.handle);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "language/callback/EngineCallBack.h"
@@ -13,6 +14,8 @@
 #include "server/engine/Selections.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
@@ -23,6 +26,7 @@ namespace {
 class ServerBridge : public EngineFixture {
  protected:
   void SetUp() override {
+    SetAlertsAllowed(false);
     EngineFixture::SetUp();
     SetProgramIsServer(true);
     SetCurrentProcessForContext(kProcess);
@@ -136,6 +140,43 @@ TEST_F(ServerBridge, FailuresGiveTheNeutralResults) {
   unsigned char name[256] = {3, 'a', 'b', 'c'};
   VEngine::ResolveCompiledVariable(name, false);
   EXPECT_EQ(name[0], 3) << "the name is kept when the code does not know it";
+}
+
+TEST_F(ServerBridge, FoldersAreNewObjectsOnThePathsTheEngineAnswers) {
+  std::unique_ptr<VFolder> engine(VEngine::GetEngineFolder());
+  ASSERT_NE(engine, nullptr);
+  VStr<255> path;
+  engine->GetPathText(path);
+  EXPECT_GT(path.GetLength(), 0);
+  EXPECT_EQ(VEngine::GetSpecialFolder(0, false), nullptr) << "no shell here to answer the folder";
+  EXPECT_EQ(VEngine::GetSpecialFolder(-1, false), nullptr) << "a kind outside the list";
+}
+
+TEST_F(ServerBridge, WindowsTheEngineDoesNotKnowAnswerFalse) {
+  EXPECT_FALSE(VEngine::GetWindowEntryFlag(nullptr));
+  EXPECT_FALSE(VEngine::IsActiveWindow(nullptr));
+  EXPECT_FALSE(VEngine::Confirm(Text("Go on?"))) << "nobody can answer here";
+}
+
+TEST_F(ServerBridge, SelectorsWithoutAHandlerGiveTheFieldsBackAsFilled) {
+  int marker = 0;
+  VEngine::StoreReference181(&marker);
+  EXPECT_EQ(VEngine::PackFieldReference(1, 2, &marker, false), 0);
+  int16_t table = -1, field = -1;
+  void* pointer = &marker;
+  VEngine::UnpackFieldReference(7, false, &table, &field, &pointer);
+  EXPECT_EQ(table, 0);
+  EXPECT_EQ(field, 0);
+  EXPECT_EQ(pointer, nullptr);
+}
+
+TEST_F(ServerBridge, TheKeyboardMappingTableIsGivenAndTakenBack) {
+  TbHandle table = nullptr;
+  EXPECT_EQ(VEngine::GetKeyboardMappings(&table), 0);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(VEngine::DisposeKeyboardMappings(table), 0);
+  EXPECT_NE(VEngine::SetKeyboardLayouts(reinterpret_cast<const VKeyboardSettingsV2*>(&table)), 0)
+      << "only the engine's own settings object is saved";
 }
 
 }  // namespace
