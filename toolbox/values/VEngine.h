@@ -84,6 +84,10 @@ class VEngine : public VObject {
   // pass; else the text takes the normalised spelling and the answer is its tokenised formula, a
   // new handle the caller owns.
   static TbHandle CheckAndParseFormula(VString& text, int16_t table);
+  // The text in the Macintosh set in a new handle the caller owns (null when memory is short), and a
+  // language value the engine made released by the engine.
+  static TbHandle TextToHandle(const VString& text);
+  static void ReleaseLangValue(LangValue& value);
 
   // Defined with the streams' engine objects: the formula between the text's first "{" and its
   // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
