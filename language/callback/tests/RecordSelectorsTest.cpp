@@ -15,19 +15,16 @@
 
 namespace {
 
-class ServerRecordSelectors : public EngineFixture {
+class ServerRecordSelectors : public ServerProcessEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    SetProgramIsServer(true);
-    SetCurrentProcessForContext(kProcess);
+    ServerProcessEngineFixture::SetUp();
     for (int i = 0; i < kRecords; ++i) ASSERT_GE(SaveNew(1, Bytes("record")), 0);
     SelectAllRecords(1);
   }
   void TearDown() override {
     EngineBusyCount = 0;
-    SetProgramIsServer(false);
-    EngineFixture::TearDown();
+    ServerProcessEngineFixture::TearDown();
   }
 
   // One call as a plug-in makes it: the table, the position and the flags in, the block out.
@@ -41,9 +38,7 @@ class ServerRecordSelectors : public EngineFixture {
     return block;
   }
 
-  static constexpr int16_t kProcess = 2;
   static constexpr int kRecords = 5;
-  LanguageTaskScope task;
 };
 
 TEST_F(ServerRecordSelectors, MovesThroughTheSelectionAsTheStepsSay) {

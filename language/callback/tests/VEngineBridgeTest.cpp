@@ -23,19 +23,13 @@
 
 namespace {
 
-class ServerBridge : public EngineFixture {
+class ServerBridge : public ServerProcessEngineFixture {
  protected:
   void SetUp() override {
     SetAlertsAllowed(false);
-    EngineFixture::SetUp();
-    SetProgramIsServer(true);
-    SetCurrentProcessForContext(kProcess);
+    ServerProcessEngineFixture::SetUp();
     for (int i = 0; i < kRecords; ++i) ASSERT_GE(SaveNew(1, Bytes("record")), 0);
     SelectAllRecords(1);
-  }
-  void TearDown() override {
-    SetProgramIsServer(false);
-    EngineFixture::TearDown();
   }
 
   static VStr<255> Text(const char* c) {
@@ -50,9 +44,7 @@ class ServerBridge : public EngineFixture {
     return c;
   }
 
-  static constexpr int16_t kProcess = 2;
   static constexpr int kRecords = 4;
-  LanguageTaskScope task;
 };
 
 TEST_F(ServerBridge, NumbersStayTheStructuresWhileNoTitlesAreSet) {

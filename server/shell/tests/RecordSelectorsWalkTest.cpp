@@ -100,20 +100,7 @@ TEST_F(RecordWalkOnAClient, ASetOfTheClientsOwnGivesTheSameWalk) {
   RunConnected([] { RunWalk("$Walked"); });
 }
 
-class RecordWalkInTheServer : public EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    SetProgramIsServer(true);
-    SetCurrentProcessForContext(kProcess);
-  }
-  void TearDown() override {
-    SetProgramIsServer(false);
-    EngineFixture::TearDown();
-  }
-  static constexpr int16_t kProcess = 2;
-  LanguageTaskScope task;
-};
+using RecordWalkInTheServer = ServerProcessEngineFixture;
 
 TEST_F(RecordWalkInTheServer, TheEngineGivesTheSameWalk) { RunWalk("Walked"); }
 
