@@ -208,7 +208,7 @@ void DropDownList::DrawListWindow() const {
   const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
   {
     VPainter painter(dc, false);
-    painter.SetLook(VEngine::GetInterfaceLook());
+    painter.SetLook(VEngine::GetFormLookKind());
     const ObjectRect list = LocalListRect();
     DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), list);
     DrawListRows(painter, list);

@@ -227,7 +227,7 @@ void Update(VTask* task, const TbEventRecord& event, TbPort* port) {
   if (!window) return;
   TbSetPort(&native->port);
   window->IdleAll(true);
-  const int16_t look = VEngine::GetInterfaceLook();
+  const int16_t look = VEngine::GetFormLookKind();
   TbBeginUpdate(native);
   {
     VScreenPainter painter(TbGetPortHDCOf(&native->port));
@@ -279,7 +279,7 @@ void ServeWindows(VTask* task, TbPort* port) {
 // over, until a step answers false or the task is stopped (also by an abort of its process).
 void RunSteps(VTask* task) {
   while (task->GetState() < kStopState) {
-    VEngine::Yield(1);
+    VEngine::Idle(1);
     if (!task->Step()) break;
     if (task->GetState() < kStopState && AbortRequested()) task->SetState(kStopState);
   }
@@ -288,7 +288,7 @@ void RunSteps(VTask* task) {
 }  // namespace
 
 void TaskLoop() {
-  VEngine::Yield(-1);
+  VEngine::Idle(-1);
   VEngineTaskRunner* runner = VEngineTaskRunner::Running();
   VTask* task = runner ? runner->GetTask() : nullptr;
   if (!task) {

@@ -112,7 +112,7 @@ void CmdInsertOrDeleteArrayElements(CommandCall& call) {
   const LangValue* count = call.paramCount >= 3 ? ParamValueAt(call, 3) : nullptr;
   int32_t n = count ? ValueToLong(*count) : 1;
   if (n < 0) n = 0;
-  const int16_t r = InsertDeleteArrayElements(array, n, call.command == kCmdInsertElement,
+  const int16_t r = InsertOrDeleteArrayElements(array, n, call.command == kCmdInsertElement,
                                                 position ? ValueToLong(*position) : -1);
   SetReferencedVariable(ref, array);
   if (r != 0) RaiseCommandError(r, call);
@@ -120,7 +120,7 @@ void CmdInsertOrDeleteArrayElements(CommandCall& call) {
 
 }  // namespace
 
-int16_t InsertDeleteArrayElements(LangValue& array, int32_t count, bool insert, int32_t position) {
+int16_t InsertOrDeleteArrayElements(LangValue& array, int32_t count, bool insert, int32_t position) {
   if (PendingRuntimeError() != 0 || position < 0 || count <= 0 || !IsArrayTag(array.tag)) return 0;
   return insert ? Insert(array, count, position) : Delete(array, count, position);
 }

@@ -9,6 +9,6 @@
 // count elements inserted before the position (an insert past the last element appends), or deleted
 // from it (a delete running past the end is cut there). Nothing for a negative position or a count
 // below 1; 0, 53 for a delete starting past the last element, or 62 when memory ran out (reported).
-int16_t InsertDeleteArrayElements(LangValue& array, int32_t count, bool insert, int32_t position);
+int16_t InsertOrDeleteArrayElements(LangValue& array, int32_t count, bool insert, int32_t position);
 
 void RegisterArrayElementCommands();

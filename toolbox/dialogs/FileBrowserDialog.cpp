@@ -89,7 +89,7 @@ constexpr char kCharHome = 0x01;
 constexpr char kCharEnd = 0x04;
 
 TbRGBColor LookColor(int32_t index, TbRGBColor fallback) {
-  const VLookHandler* handler = GetViewLookHandler(VEngine::GetInterfaceLook());
+  const VLookHandler* handler = GetViewLookHandler(VEngine::GetFormLookKind());
   const COLORREF color = handler ? handler->GetColorRef(index) : kNoLookColor;
   if (color == kNoLookColor) return fallback;
   TbRGBColor rgb;

@@ -30,7 +30,7 @@ TbHandle PictureHandleOf(const VValue& picture) {
 VValue* PictureOfHandle(TbHandle picture, int32_t size, bool adopt, bool asMetafile) {
   if (!picture) return nullptr;
   if (asMetafile) {
-    if (HENHMETAFILE metafile = VEngine::PictureToEnhMetafile(picture)) {
+    if (HENHMETAFILE metafile = VEngine::PictToEmf(picture)) {
       if (adopt) TbDisposeHandle(picture);
       return new VEmfData(metafile, true);
     }

@@ -84,7 +84,7 @@ bool VEmfData::ConvertFrom(const VImageData& source) {
   ReleaseData();
   if (!source.HasData()) return false;
   if (source.GetImageKind() == kImageKindPict)
-    fData = VEngine::PictureToEnhMetafile(static_cast<const VPictData&>(source).GetHandle());
+    fData = VEngine::PictToEmf(static_cast<const VPictData&>(source).GetHandle());
   else if (source.GetImageKind() == kImageKindEmf)
     fData = CopyEnhMetaFileA(static_cast<const VEmfData&>(source).GetMetafile(), nullptr);
   fOwnsData = fData ? 1 : 0;

@@ -24,11 +24,11 @@ void* ConvertedPicture(TbHandle picture, uint32_t target) {
 
 }  // namespace
 
-HENHMETAFILE VEngine::PictureToEnhMetafile(TbHandle picture) {
+HENHMETAFILE VEngine::PictToEmf(TbHandle picture) {
   return static_cast<HENHMETAFILE>(ConvertedPicture(picture, kTargetEmf));
 }
 
-HMETAFILE VEngine::PictureToMetafile(TbHandle picture) {
+HMETAFILE VEngine::PictToWmf(TbHandle picture) {
   return static_cast<HMETAFILE>(ConvertedPicture(picture, kTargetWmf));
 }
 

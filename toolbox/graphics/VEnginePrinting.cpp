@@ -17,7 +17,7 @@ int32_t CurrentProcessOfEngine() {
 
 // The engine answers the holder before the call at 272: for a job it waits for the printer and
 // hands it over, otherwise it hands it over only when nobody held it.
-bool VEngine::TakeEngineLock(bool forJob, bool* alreadyOwner) {
+bool VEngine::BeginPrinterUse(bool forJob, bool* alreadyOwner) {
   EngineBlock block;
   GetCallBack()(int16_t(-(forJob ? kSelOpenPrinting : kSelOpenPrintingIfFree)), &block);
   if (block.error == kEngineNotAvailable) {
@@ -31,7 +31,7 @@ bool VEngine::TakeEngineLock(bool forJob, bool* alreadyOwner) {
   return forJob || previous == 0 || previous == current;
 }
 
-void VEngine::ReleaseEngineLock() {
+void VEngine::EndPrinterUse() {
   EngineBlock block;
   GetCallBack()(int16_t(-kSelClosePrinting), &block);
 }

@@ -227,7 +227,7 @@ bool VPrintSession_Root::BeginPrinterUse(bool forJob) {
     return true;
   }
   bool alreadyOwner = false;
-  if (VEngine::TakeEngineLock(forJob, &alreadyOwner)) fPrinterUseCount = 1;
+  if (VEngine::BeginPrinterUse(forJob, &alreadyOwner)) fPrinterUseCount = 1;
   fAlreadyOwner = alreadyOwner ? 1 : 0;
   return fPrinterUseCount != 0;
 }
@@ -235,7 +235,7 @@ bool VPrintSession_Root::BeginPrinterUse(bool forJob) {
 // Kept at 0 or above: an end without its begin must not leave the printer taken for good. A use
 // begun by the process that held the printer already gives back nothing: the job is still its own.
 void VPrintSession_Root::EndPrinterUse() {
-  if (fPrinterUseCount == 1 && !fAlreadyOwner) VEngine::ReleaseEngineLock();
+  if (fPrinterUseCount == 1 && !fAlreadyOwner) VEngine::EndPrinterUse();
   if (fPrinterUseCount > 0) --fPrinterUseCount;
 }
 

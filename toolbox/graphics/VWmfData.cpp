@@ -10,7 +10,7 @@
 
 VWmfData::VWmfData(const VImageData& source) {
   if (!source.HasData() || source.GetImageKind() != kImageKindPict) return;
-  fData = VEngine::PictureToMetafile(static_cast<const VPictData&>(source).GetHandle());
+  fData = VEngine::PictToWmf(static_cast<const VPictData&>(source).GetHandle());
   fOwnsData = fData ? 1 : 0;
 }
 

@@ -82,7 +82,7 @@ int16_t VCompressStream::WriteBlock(int32_t length) {
   md5.Digest(fBlock, uint32_t(length), original);
   // A stored block's method is never read; the one a reader knows is written for it.
   const bool storeOnly = fMethod == kStoreOnly;
-  const int32_t compressed = storeOnly ? 0 : VEngine::CompressData(fMethod, fBlock, length, fCompressed);
+  const int32_t compressed = storeOnly ? 0 : VEngine::Compress(fMethod, fBlock, length, fCompressed);
   fInner->PutLong(kCompressBlockMarker).PutLong(storeOnly ? 0 : fMethod);
   if (compressed > 0 && compressed < length) {
     md5.Digest(fCompressed, uint32_t(compressed), stored);
@@ -142,7 +142,7 @@ int16_t VCompressStream::ReadNext() {
   } else {
     md5.Digest(fCompressed, uint32_t(fStoredSize), digest);
     if (!VChecksumMD5::SameDigest(digest, storedDigest)) return kStreamDamaged;
-    if (VEngine::ExpandData(fMethod, fCompressed, fStoredSize, fBlock, original) != original) return kStreamDamaged;
+    if (VEngine::Expand(fMethod, fCompressed, fStoredSize, fBlock, original) != original) return kStreamDamaged;
     md5.Digest(fBlock, uint32_t(original), digest);
     if (!VChecksumMD5::SameDigest(digest, originalDigest)) return kStreamDamaged;
   }

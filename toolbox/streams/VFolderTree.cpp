@@ -38,7 +38,7 @@ bool ListTree(VFolder& folder, bool recursive, std::vector<std::string>& walking
         for (int32_t n = tree.GetCount(); n >= 1 && listed; --n) listed = list.AppendString(*tree.GetElementString(n), false) > 0;
       }
     }
-    VEngine::Yield(1);
+    VEngine::Idle(1);
   }
   walking.pop_back();
   return listed;

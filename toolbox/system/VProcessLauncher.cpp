@@ -163,7 +163,7 @@ int16_t VProcessLauncher::Launch() {
 }
 
 int32_t VProcessLauncher::WriteInput(const void* data, int32_t count) {
-  VEngine::Yield(-1);
+  VEngine::Idle(-1);
   if (fInput < 0) return 0;
   const auto* bytes = static_cast<const uint8_t*>(data);
   int32_t written = 0;
@@ -178,7 +178,7 @@ int32_t VProcessLauncher::WriteInput(const void* data, int32_t count) {
       WaitForPipes(true);
     } else {
       written += int32_t(n);
-      if (written % kWritePiece == 0 && written < count) VEngine::Yield(-1);
+      if (written % kWritePiece == 0 && written < count) VEngine::Idle(-1);
     }
   }
   HostClosePipe(&fInput);
@@ -191,7 +191,7 @@ int32_t VProcessLauncher::ReadError(void* buffer, int32_t size) { return ReadPip
 
 int32_t VProcessLauncher::ReadPipe(Pipe& pipe, void* buffer, int32_t size) {
   if (size <= 0) return -1;
-  VEngine::Yield(-1);
+  VEngine::Idle(-1);
   for (;;) {
     DrainPipes();
     if (!pipe.pending.empty()) {

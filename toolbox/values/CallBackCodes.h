@@ -273,7 +273,7 @@ constexpr int32_t kVisibleUserStructure = 912;
 // The selection position before the first record.
 constexpr int32_t BeforeSelectionPosition = 17000000;
 
-// The coders of the block-compression selector, as VEngine::CompressData numbers them.
+// The coders of the block-compression selector, as VEngine::Compress numbers them.
 enum : int32_t {
   kEngineCoderCompact = 0,  // LZSS with Huffman codes
   kEngineCoderFast = 1,     // LZRW3-A

@@ -32,7 +32,7 @@ void VEngine::SetCallBack(EngineCallBackProc entry) { CurrentValuesState().start
 
 EngineCallBackProc VEngine::GetCallBack() { return CallBack(); }
 
-int32_t VEngine::CompressData(int32_t method, const void* source, int32_t length, void* destination) {
+int32_t VEngine::Compress(int32_t method, const void* source, int32_t length, void* destination) {
   if (length <= 0) return 0;
   // The compact coder stops as soon as its output stops paying; the fast one needs the room for
   // its own fall-back to a copy.
@@ -41,12 +41,12 @@ int32_t VEngine::CompressData(int32_t method, const void* source, int32_t length
   return produced < length ? produced : 0;
 }
 
-int32_t VEngine::ExpandData(int32_t method, const void* source, int32_t sourceLength, void* destination,
+int32_t VEngine::Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
                         int32_t expectedLength) {
   return CallCompressBlock(false, method, source, sourceLength, destination, expectedLength);
 }
 
-void VEngine::Yield(int32_t count) {
+void VEngine::Idle(int32_t count) {
   EngineBlock block;
   if (count < 1) {
     CallBack()(-kSelYield, &block);

@@ -43,14 +43,14 @@ class VEngine : public VObject {
   // method kEngineCoderFast or kEngineCoderCompact. Answers the length of the compressed form in
   // the destination, which holds twice the length; 0 when the data cannot be made smaller or the
   // work memory cannot be had.
-  static int32_t CompressData(int32_t method, const void* source, int32_t length, void* destination);
+  static int32_t Compress(int32_t method, const void* source, int32_t length, void* destination);
   // Answers the bytes produced, at most expectedLength; 0 when the work memory cannot be had or
   // the data does not expand.
-  static int32_t ExpandData(int32_t method, const void* source, int32_t sourceLength, void* destination,
+  static int32_t Expand(int32_t method, const void* source, int32_t sourceLength, void* destination,
                         int32_t expectedLength);
   // Gives the scheduler a turn count times (a turn when the process's slice is over); a count
   // below 1 yields once unconditionally.
-  static void Yield(int32_t count);
+  static void Idle(int32_t count);
 
   // The resource file of the open structure (not open when none is); the engine keeps it.
   static VDesignResFile* GetDesignResFile();
@@ -71,9 +71,9 @@ class VEngine : public VObject {
   static void CloseAuxResFile();
 
   // A new metafile of the PICT, owned by the caller, or null (selector 254 with the type 'EMF ').
-  static HENHMETAFILE PictureToEnhMetafile(TbHandle picture);
+  static HENHMETAFILE PictToEmf(TbHandle picture);
   // A new Windows metafile of the PICT, owned by the caller, or null (selector 254 with 'WMF ').
-  static HMETAFILE PictureToMetafile(TbHandle picture);
+  static HMETAFILE PictToWmf(TbHandle picture);
   // A new PICT handle owned by the caller: a PICT value's handle (a copy with keep, else the value
   // gives its own up), or a metafile drawn at its pixel size; null without a picture. Every answer
   // ends with six zero bytes counted in the picture's 16-bit size. Pictures are drawn through an
@@ -98,21 +98,21 @@ class VEngine : public VObject {
   // painters (-1 when no language process runs or without an engine), the kind of window about to
   // be made (2 a floating palette, 8 another kind the engine does not list, 0 afterwards), and a
   // window's enabled state.
-  static int16_t GetInterfaceLook();
-  static void SetWindowLayer(int32_t mode);
+  static int16_t GetFormLookKind();
+  static void SetWindowCreationMode(int32_t mode);
   static void SetWindowEnabled(TbPort* port, bool enabled);
 
   // Defined with the view toolbox's help tips: the engine's tips manager shows the text as the tip
   // of a rectangle of a window (16-bit top, left, bottom, right), near the point when one is given
   // (window coordinates). Without an engine no tip shows.
-  static void ShowHelpTip(const VString& text, const int16_t rect[4], const VPoint* where);
+  static void ShowTip(const VString& text, const int16_t rect[4], const VPoint* where);
   // Defined with the view toolbox's plug-in panels: the engine enables the edit items of the
   // application's menus from the bits (bit 1 for edit command 1 up to bit 64 for command 7) and
   // names the undo and redo items.
-  static void SetEditCommands(int32_t bits, const VString& undoText, const VString& redoText);
+  static void SetEditMenuState(int32_t bits, const VString& undoText, const VString& redoText);
   // Defined with the plug-in panels too: whether the engine answers 2 for its run state (a flag of
   // the current process is clear), when the panel lets a disabled shortcut's key go back to it.
-  static bool QueryRunState();
+  static bool GetProcessMode();
 
   // Defined with the view toolbox's pointer values: the engine parses the text of a language
   // pointer into a new block of its 40-byte record and its type (null when the text is none; the
@@ -382,8 +382,8 @@ class VEngine : public VObject {
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other
   // process to share it with, and the printer is the caller's. EndPrinterUse gives it back.
-  static bool TakeEngineLock(bool forJob, bool* alreadyOwner);
-  static void ReleaseEngineLock();
+  static bool BeginPrinterUse(bool forJob, bool* alreadyOwner);
+  static void EndPrinterUse();
   // Told to the engine just before the print dialog opens.
   static void NotifyPrintDialog();
 

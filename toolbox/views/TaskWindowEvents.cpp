@@ -162,7 +162,7 @@ bool DeliverDropToWindow(VWindow* window, const TbEventRecord& event) {
 void PaintWindowUpdate(VWindow* window) {
   TbWindowPtr mac = window->GetMacWindow();
   VScreenPainter painter(TbGetPortHDCOf(&mac->port));
-  painter.SetLook(VEngine::GetInterfaceLook());
+  painter.SetLook(VEngine::GetFormLookKind());
   BeginWindowUpdate(mac);
   painter.BeginFrame(window);
   window->Paint(painter);

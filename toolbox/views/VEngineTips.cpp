@@ -4,7 +4,7 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VString.h"
 
-void VEngine::ShowHelpTip(const VString& text, const int16_t rect[4], const VPoint* where) {
+void VEngine::ShowTip(const VString& text, const int16_t rect[4], const VPoint* where) {
   EngineBlock block;
   int16_t place[4] = {rect[0], rect[1], rect[2], rect[3]};
   block.first = reinterpret_cast<intptr_t>(place);

@@ -4,14 +4,14 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/VEngine.h"
 
-int16_t VEngine::GetInterfaceLook() {
+int16_t VEngine::GetFormLookKind() {
   EngineBlock block;
   block.first = -1;
   GetCallBack()(-kSelFormLookKind, &block);
   return block.error == 0 ? int16_t(block.first) : int16_t(-1);
 }
 
-void VEngine::SetWindowLayer(int32_t mode) {
+void VEngine::SetWindowCreationMode(int32_t mode) {
   EngineBlock block;
   block.first = mode;
   GetCallBack()(-kSelWindowCreationMode, &block);

@@ -318,10 +318,10 @@ void VPlugIn::UpdateEditMenu(int16_t mode) {
   redo.FromMacPString(item);
   bits = (bits & ~(kUndoBit | kRedoBit)) | (undoBits & (kUndoBit | kRedoBit));
   const bool changed = fCommands.SetEditStates(bits, undo, redo, mode);
-  if (IsFocused() && (mode == 2 || changed)) VEngine::SetEditCommands(bits, undo, redo);
+  if (IsFocused() && (mode == 2 || changed)) VEngine::SetEditMenuState(bits, undo, redo);
 }
 
-void VEngine::SetEditCommands(int32_t bits, const VString& undoText, const VString& redoText) {
+void VEngine::SetEditMenuState(int32_t bits, const VString& undoText, const VString& redoText) {
   EngineBlock block;
   block.first = bits;
   undoText.ToPString(block.text, 255, kCharSetMac);
@@ -329,7 +329,7 @@ void VEngine::SetEditCommands(int32_t bits, const VString& undoText, const VStri
   GetCallBack()(-kSelSetEditMenuState, &block);
 }
 
-bool VEngine::QueryRunState() {
+bool VEngine::GetProcessMode() {
   constexpr intptr_t kNoAnswer = -1, kProcessFlagClear = 2;
   EngineBlock block;
   block.first = kNoAnswer;
@@ -402,7 +402,7 @@ void VPlugIn::HandleAreaEvent(AreaCallData& data) {
       if (data.rectangle) DrawUpdate(data.rectangle);
       break;
     case kAreaInitEvent:
-      SetLookKind(fDialog || fInFormPort ? kDialogLookKind : VEngine::GetInterfaceLook());
+      SetLookKind(fDialog || fInFormPort ? kDialogLookKind : VEngine::GetFormLookKind());
       InitArea(0, 0);
       if (data.panelSlot) *data.panelSlot = this;
       ActivateAll(true);
@@ -542,7 +542,7 @@ uint32_t VPlugIn::HandleKeyEvent(const TbEventRecord& event) {
       if (command && command->IsEnabled()) {
         if (shortcut->GetValue()) command->SetLong(nullptr, command->GetLong() == 0 ? 1 : 0, 1);
         SendMessage(this, number, 0);
-      } else if (VEngine::QueryRunState() && PassDisabledShortcut(number)) {
+      } else if (VEngine::GetProcessMode() && PassDisabledShortcut(number)) {
         result = 1;
       }
     }

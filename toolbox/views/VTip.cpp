@@ -13,10 +13,10 @@ void VTip::Show(const VString& text, const VFrame& frame, const VPoint* point) {
   TbPort* saved = TbGetPort();
   if (TbWindowPtr window = frame.GetMacWindow()) TbSetPort(&window->port);
   if (!point) {
-    VEngine::ShowHelpTip(text, rect, nullptr);
+    VEngine::ShowTip(text, rect, nullptr);
   } else {
     const VPoint inWindow(point->GetX() + frame.GetWindowX(), point->GetY() + frame.GetWindowY());
-    VEngine::ShowHelpTip(text, rect, &inWindow);
+    VEngine::ShowTip(text, rect, &inWindow);
   }
   TbSetPort(saved);
 }

@@ -131,8 +131,8 @@ void VWindow::CreateMacWindow(int16_t kind, bool sizable, bool zoomBox, bool clo
   fHasTitleBar = d.titleBar;
   const int16_t procID = kind == kWindowDocument ? DocumentProc(sizable, zoomBox) : d.procID;
   const bool listed = &d != &kOtherKind;
-  if (kind == kWindowFloating) VEngine::SetWindowLayer(kCreationModeFloating);
-  if (!listed) VEngine::SetWindowLayer(kCreationModeOther);
+  if (kind == kWindowFloating) VEngine::SetWindowCreationMode(kCreationModeFloating);
+  if (!listed) VEngine::SetWindowCreationMode(kCreationModeOther);
   const TbRect bounds{kHiddenPlace, kHiddenPlace, int16_t(kHiddenPlace + kStartSize),
                       int16_t(kHiddenPlace + kStartSize)};
   static const unsigned char kNoTitle[1] = {0};
@@ -140,7 +140,7 @@ void VWindow::CreateMacWindow(int16_t kind, bool sizable, bool zoomBox, bool clo
   if (!fMacWindow) return;
   fNativeWindow = TbGetWindowHWND(fMacWindow);
   VEngine::SetWindowEnabled(&fMacWindow->port, IsEnabled());
-  VEngine::SetWindowLayer(kCreationModeNone);
+  VEngine::SetWindowCreationMode(kCreationModeNone);
   UpdateGlobalPosition(false);
   TbHideWindow(fMacWindow);
   StoreVisible(false);
@@ -299,7 +299,7 @@ VPainter* VWindow::GetPainter() {
     fPainter = new VScreenPainter(TbGetPortHDC());
     if (!fPainter) return nullptr;
   }
-  fPainter->SetLook(VEngine::GetInterfaceLook());
+  fPainter->SetLook(VEngine::GetFormLookKind());
   fPainter->SetLook(GetLookKind());
   fPainterLends = 1;
   return fPainter;

@@ -63,11 +63,11 @@ TEST(VEngine, BothMethodsRoundTripThroughTheCallBack) {
   for (auto& b : data) b = uint8_t('a' + random() % 4);
   for (int32_t method : {kEngineCoderCompact, kEngineCoderFast}) {
     Bytes packed(65536);
-    int32_t c = VEngine::CompressData(method, data.data(), 32768, packed.data());
+    int32_t c = VEngine::Compress(method, data.data(), 32768, packed.data());
     ASSERT_GT(c, 0) << method;
     EXPECT_LT(c, 32768);
     Bytes back(32768);
-    EXPECT_EQ(VEngine::ExpandData(method, packed.data(), c, back.data(), 32768), 32768) << method;
+    EXPECT_EQ(VEngine::Expand(method, packed.data(), c, back.data(), 32768), 32768) << method;
     EXPECT_EQ(back, data) << method;
   }
 }
@@ -77,9 +77,9 @@ TEST(VEngine, DataThatDoesNotShrinkAnswersZero) {
   std::mt19937 random(4);
   for (auto& b : data) b = uint8_t(random());
   Bytes packed(65536);
-  EXPECT_EQ(VEngine::CompressData(kEngineCoderCompact, data.data(), 32768, packed.data()), 0);
-  EXPECT_EQ(VEngine::CompressData(kEngineCoderFast, data.data(), 32768, packed.data()), 0);
-  EXPECT_EQ(VEngine::CompressData(kEngineCoderFast, data.data(), 0, packed.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderCompact, data.data(), 32768, packed.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderFast, data.data(), 32768, packed.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderFast, data.data(), 0, packed.data()), 0);
 }
 
 int gCalls = 0;
@@ -95,13 +95,13 @@ TEST(VEngine, EveryOperationGoesThroughTheInstalledEntry) {
   Bytes data(1000, 'z');
   Bytes packed(2000);
   gCalls = 0;
-  EXPECT_GT(VEngine::CompressData(kEngineCoderCompact, data.data(), 1000, packed.data()), 0);
+  EXPECT_GT(VEngine::Compress(kEngineCoderCompact, data.data(), 1000, packed.data()), 0);
   EXPECT_EQ(gCalls, 1);
   gCalls = 0;
-  VEngine::Yield(3);
+  VEngine::Idle(3);
   EXPECT_EQ(gCalls, 3);
   EXPECT_EQ(gLastSelector, -kSelYieldIfSliceOver);
-  VEngine::Yield(0);
+  VEngine::Idle(0);
   EXPECT_EQ(gCalls, 4);
   EXPECT_EQ(gLastSelector, -kSelYield);
   VStr<255> text;

@@ -50,7 +50,7 @@ TEST_F(HelpTipSelector, TheToolboxsTipShowsAtItsPointInTheCallersPort) {
   text.FromCString("Adds a row", kCharSetAnsi);
   const int16_t rect[4] = {10, 20, 40, 120};
   const VPoint where(30, 25);
-  VEngine::ShowHelpTip(text, rect, &where);
+  VEngine::ShowTip(text, rect, &where);
   ASSERT_TRUE(HelpTipShown());
   EXPECT_EQ(TipText(), "Adds a row");
   EXPECT_EQ(TipRect().left, 200 + 30);

@@ -66,7 +66,7 @@ TEST(VWmfData, APictIsConvertedByTheEngineAndWrittenAsTheMetafilesBits) {
   SetMapMode(dc, MM_TEXT);
   EXPECT_EQ(PixelsOf(dc, 30, 20), source.Pixels());
   DeleteMetaFile(back);
-  EXPECT_EQ(VEngine::PictureToMetafile(nullptr), nullptr);
+  EXPECT_EQ(VEngine::PictToWmf(nullptr), nullptr);
   VPictData empty;
   EXPECT_EQ(VWmfData(static_cast<const VImageData&>(empty)).GetMetafile(), nullptr);
 }
@@ -126,7 +126,7 @@ TEST(VEmfData, APictIsConvertedThroughTheEngine) {
   ASSERT_TRUE(back.HasData());
   EXPECT_EQ(back.GetWidth(), 20);
   EXPECT_EQ(back.GetDataSize(), pict->GetDataSize() + 6) << "the engine's six trailing bytes";
-  EXPECT_EQ(VEngine::PictureToEnhMetafile(nullptr), nullptr);
+  EXPECT_EQ(VEngine::PictToEmf(nullptr), nullptr);
 }
 
 TEST(PainterPictures, APictDrawsThroughTheRenderingItKeeps) {

@@ -85,7 +85,7 @@ class PluginWindowLoop : public LanguageProcessFixture {
   bool TurnUntil(int16_t kind) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!Saw(kind) && std::chrono::steady_clock::now() < limit) {
-      VEngine::Yield(-1);
+      VEngine::Idle(-1);
       Take();
     }
     return Saw(kind);
@@ -138,7 +138,7 @@ TEST_F(PluginWindowLoop, TheTaskLoopServesThePluginWindowOfItsProcess) {
     TbEventRecord quit{};
     quit.what = kQuitEvent;
     PostEventToProcess(&quit, task.GetProcessNumber());
-    for (int i = 0; i < 20000 && task.GetProcessNumber() != 0; ++i) VEngine::Yield(-1);
+    for (int i = 0; i < 20000 && task.GetProcessNumber() != 0; ++i) VEngine::Idle(-1);
     EXPECT_EQ(task.GetProcessNumber(), 0);
   });
 }

@@ -94,7 +94,7 @@ void Post(int16_t process, int16_t what, uint32_t message = 0) {
 
 // Gives the scheduler turns until the task's process has ended (at most a bound).
 bool WaitUntilEnded(const VTask& task) {
-  for (int i = 0; i < 20000 && task.GetProcessNumber() != 0; ++i) VEngine::Yield(-1);
+  for (int i = 0; i < 20000 && task.GetProcessNumber() != 0; ++i) VEngine::Idle(-1);
   return task.GetProcessNumber() == 0;
 }
 
@@ -143,9 +143,9 @@ TEST_F(TaskLoop, TheTasksWindowsGetTheirUpdatesAndKeys) {
     const int16_t process = task.GetProcessNumber();
     const TbRect all{0, 0, 100, 100};
     InvalidateWindowRect(window->GetMacWindow(), &all);
-    for (int i = 0; i < 200 && log.find("paint") == std::string::npos; ++i) VEngine::Yield(-1);
+    for (int i = 0; i < 200 && log.find("paint") == std::string::npos; ++i) VEngine::Idle(-1);
     Post(process, kTbKeyDown, 'a');
-    for (int i = 0; i < 200 && log.find("key") == std::string::npos; ++i) VEngine::Yield(-1);
+    for (int i = 0; i < 200 && log.find("key") == std::string::npos; ++i) VEngine::Idle(-1);
     Post(process, kQuitEvent);
     EXPECT_TRUE(WaitUntilEnded(task));
     EXPECT_EQ(log, "start windows;paint;key;end windows;");
@@ -188,7 +188,7 @@ TEST_F(TaskLoop, AKeyGoesOnlyToTheWindowTheEngineCallsActive) {
       log.clear();
       Post(task.GetProcessNumber(), kTbKeyDown, 'k');
       Post(task.GetProcessNumber(), kTbNullEvent);
-      for (int i = 0; i < 50; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 50; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << c.firstShown << c.secondShown;
     }
     Post(task.GetProcessNumber(), kQuitEvent);
@@ -219,7 +219,7 @@ TEST_F(TaskLoop, APressGivesTheFocusFirstAndThenTheClick) {
       press.what = kTbMouseDown;
       press.where = TbPoint{p.v, p.h};
       PostEventToProcess(&press, process);
-      for (int i = 0; i < 200; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 200; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, p.log) << p.h << "," << p.v;
     }
     Post(process, kQuitEvent);
@@ -242,8 +242,8 @@ TEST_F(TaskLoop, ATaskThatDeletesItselfIsDeletedOnceByItsLoop) {
       task->SetDeletionWatch(&ownerWatch);
       task->Run();
       Post(task->GetProcessNumber(), kQuitEvent);
-      for (int i = 0; i < 20000 && log.find("gone") == std::string::npos; ++i) VEngine::Yield(-1);
-      for (int i = 0; i < 100; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 20000 && log.find("gone") == std::string::npos; ++i) VEngine::Idle(-1);
+      for (int i = 0; i < 100; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << "deleted once, also when its end hook deleted it: " << c.endDeletes;
       EXPECT_EQ(ownerWatch, 1) << "the owner's watch hears of it: " << c.endDeletes;
     }
@@ -286,10 +286,10 @@ TEST_F(TaskLoop, ATaskWithoutWindowsRunsItsStepsUntilItStops) {
       task.Run();
       ASSERT_GT(task.GetProcessNumber(), 0) << c.name;
       if (c.stop == kAbort) {
-        for (int i = 0; i < 20 && task.Steps() < 2; ++i) VEngine::Yield(-1);
+        for (int i = 0; i < 20 && task.Steps() < 2; ++i) VEngine::Idle(-1);
         task.Abort();
       } else if (c.stop == kProcessAbort) {
-        for (int i = 0; i < 20 && task.Steps() < 2; ++i) VEngine::Yield(-1);
+        for (int i = 0; i < 20 && task.Steps() < 2; ++i) VEngine::Idle(-1);
         GetProcessRecord(task.GetProcessNumber())->fAbortRequested = 1;
       }
       EXPECT_TRUE(WaitUntilEnded(task)) << c.name;
@@ -393,7 +393,7 @@ TEST_F(TaskLoop, IdleEventsTrackTheMouseAfterAPressAndGiveIdleCalls) {
         PostEventToProcess(&press, process);
       }
       Post(process, kTbNullEvent);
-      for (int i = 0; i < 200 && log.find("idle;") == std::string::npos; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 200 && log.find("idle;") == std::string::npos; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << c.h << "," << c.v;
     }
     Post(process, kQuitEvent);
@@ -421,7 +421,7 @@ TEST_F(TaskLoop, PressesKeysAndQuitHideTheTip) {
     for (const auto& c : cases) {
       tip.SetDelay(false);
       Post(process, c.what);
-      for (int i = 0; i < 3; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 3; ++i) VEngine::Idle(-1);
       EXPECT_EQ(tip.IsDelayed(), c.hides) << "event " << c.what;
     }
     EXPECT_TRUE(WaitUntilEnded(task)) << "the quit event ends the task";
@@ -465,7 +465,7 @@ TEST_F(TaskLoop, TheEnginesDialogsTakeTheirEventsFirst) {
       log.clear();
       Post(process, kTbKeyDown, 'a');
       Post(process, kTbNullEvent);
-      for (int i = 0; i < 200 && log.find("dialog 18;") == std::string::npos; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 200 && log.find("dialog 18;") == std::string::npos; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, std::string(c.log) + "dialog 18;") << "taken: " << c.takes;
     }
     CloseDialog(dialog, false);
@@ -535,8 +535,8 @@ TEST_F(TaskLoop, APressOnTheMenuBarChangesNothing) {
       press.where = TbPoint{int16_t((place.top + place.bottom) / 2), int16_t(place.left + 5)};
       PostEventToProcess(&press, task.GetProcessNumber());
       Post(task.GetProcessNumber(), kTbMouseUp);
-      for (int i = 0; i < 200 && log.find("closed") == std::string::npos; ++i) VEngine::Yield(-1);
-      for (int i = 0; i < 5; ++i) VEngine::Yield(-1);
+      for (int i = 0; i < 200 && log.find("closed") == std::string::npos; ++i) VEngine::Idle(-1);
+      for (int i = 0; i < 5; ++i) VEngine::Idle(-1);
       EXPECT_EQ(log, c.log) << "a task window in front: " << c.taskInFront;
       EXPECT_EQ(TbHilitedMenuBarTitle(), 0);
     }

@@ -28,12 +28,12 @@ TEST(VEngine, WithoutAnEntryEverySelectorAnswersNotAvailableAndNothingElse) {
 TEST(VEngine, WithoutAnEntryTheToolboxCallsAnswerNothingAndWriteNothing) {
   const std::vector<uint8_t> source(1000, 'z');
   std::vector<uint8_t> destination(2000, 0xEE);
-  EXPECT_EQ(VEngine::CompressData(kEngineCoderCompact, source.data(), 1000, destination.data()), 0);
-  EXPECT_EQ(VEngine::CompressData(kEngineCoderFast, source.data(), 1000, destination.data()), 0);
-  EXPECT_EQ(VEngine::ExpandData(kEngineCoderCompact, source.data(), 1000, destination.data(), 2000), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderCompact, source.data(), 1000, destination.data()), 0);
+  EXPECT_EQ(VEngine::Compress(kEngineCoderFast, source.data(), 1000, destination.data()), 0);
+  EXPECT_EQ(VEngine::Expand(kEngineCoderCompact, source.data(), 1000, destination.data(), 2000), 0);
   EXPECT_EQ(destination, std::vector<uint8_t>(2000, 0xEE));
-  VEngine::Yield(3);
-  VEngine::Yield(0);
+  VEngine::Idle(3);
+  VEngine::Idle(0);
   VStr<255> text;
   text.FromCString("1:02:03", kCharSetAnsi);
   EXPECT_EQ(ConvertTextToTime(text), 0);
