@@ -207,7 +207,11 @@ int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool 
     ShowListMessage(kOpenMessageList, kOldFormatMessage);
     return Leave(kOpenMessageShown);
   }
-  if (!AskConvertDatabase(true)) return Leave(kOpenMessageShown);
+  if (!AskConvertDatabase(true)) {
+    // The refusal says what was asked, so that an administrator who could not answer learns it.
+    ShowListMessage(kDesignerList, kMessageAskConvert);
+    return Leave(kOpenMessageShown);
+  }
   if (readOnly) {
     ShowListMessage(kOpenMessageList, kMessageCannotWrite);
     return Leave(kOpenMessageShown);

@@ -22,7 +22,6 @@
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
-#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -242,12 +241,10 @@ bool ConfirmConversion(const std::string& message) {
     case ConversionAnswer::kNo: return false;
     case ConversionAnswer::kAsk: break;
   }
+  if (!CanShowDialogs()) return false;
   unsigned char text[256];
   ToPString(message, text);
-  if (CanShowDialogs()) return ShowConfirmDialog(nullptr, text);
-  // Nobody to ask: the question goes to the console, so that the administrator learns what to answer.
-  WriteMessageLine(text);
-  return false;
+  return ShowConfirmDialog(nullptr, text);
 }
 
 int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
