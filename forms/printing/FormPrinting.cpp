@@ -180,7 +180,7 @@ void PrintRun::Run() {
   fPageHeight = int16_t(printable.bottom - printable.top);
   fReserve = int16_t(fAreas.FooterHeight() +
                      (!S().breakProcessing && fAreas.BreakCount() > 0 ? fAreas.BreakBottom(1) - fAreas.BreakTop(1) : 0));
-  if (!fCurrentOnly) SetSelectionPosition(fTable, kBeforeSelectionPosition);
+  if (!fCurrentOnly) SetSelectionPosition(fTable, BeforeSelectionPosition);
   PrintHeader();
 
   fCriteria = SortCriteriaOf(fTable);

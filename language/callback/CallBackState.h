@@ -82,7 +82,7 @@ struct CallBackState {
   std::vector<StructurePluginRecord> structurePlugins;  // the structure's plug-in list ('CPEL')
   std::set<DialogScopeSave*> liveSaveAreas;    // the dialog save areas handed out and not yet taken back
   std::unique_ptr<ModuleMgr> moduleMgr;        // the components loaded at start-up
-  int32_t pluginSharedWord = 0;                // the word plug-ins share among themselves
+  intptr_t pluginSharedWord = 0;               // the word plug-ins share among themselves, pointer-wide
   std::vector<PluginCommand> pluginCommands;
   PluginMenuLists pluginMenuLists;
   PluginNotifierLists notifierLists;

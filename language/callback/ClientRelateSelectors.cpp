@@ -15,7 +15,7 @@ namespace {
 
 bool ValidTable(int16_t table) { return table >= 1 && table <= DescriptorTableCount(); }
 
-void RelateSelection(int16_t, EngineBlock& block) {
+void SelRelateSelection(int16_t, EngineBlock& block) {
   block.flag = 0;
   const int16_t to = block.field;
   if (!ValidTable(block.table) || !ValidTable(to)) {
@@ -27,7 +27,7 @@ void RelateSelection(int16_t, EngineBlock& block) {
   if (block.error == 0) block.flag = 1;
 }
 
-void RelateOneSelection(int16_t, EngineBlock& block) {
+void SelRelateOneSelection(int16_t, EngineBlock& block) {
   if (!ValidTable(block.table)) {
     block.error = kEngineBadTable;
     return;
@@ -48,8 +48,8 @@ void RelateOneSelection(int16_t, EngineBlock& block) {
 
 std::span<const SelectorRow> ClientRelateSelectorRows() {
   static const SelectorRow kRows[] = {
-      {kSelRelateSelection, RelateSelection, SelectorSide::kClient},
-      {kSelRelateOneSelection, RelateOneSelection, SelectorSide::kClient},
+      {kSelRelateSelection, SelRelateSelection, SelectorSide::kClient},
+      {kSelRelateOneSelection, SelRelateOneSelection, SelectorSide::kClient},
   };
   return kRows;
 }

@@ -86,8 +86,14 @@ int16_t SetReadOnly(int16_t table, bool readOnly) {
   return error;
 }
 
+// The server's count: the client's copy is not told of the records its own saves add.
 int32_t RecordCount(int16_t table) {
-  const ClientTableState* s = Installed<ClientRecordServices>().tableState(table);
+  const ClientRecordServices& services = Installed<ClientRecordServices>();
+  if (services.recordsInTable) {
+    const int32_t count = services.recordsInTable(table);
+    if (count >= 0) return count;
+  }
+  const ClientTableState* s = services.tableState(table);
   return s ? s->recordCount : 0;
 }
 

@@ -18,10 +18,8 @@
 
 namespace {
 
-constexpr int16_t kSelOpenDocument = 264;
 constexpr int16_t kSelDesignWindowQuery = 440;
 constexpr int16_t kSelDrawTextInRect = 534;
-constexpr int16_t kSelMeasureTextInRect = 538;
 
 constexpr uint32_t kChangedMark = 0x64697274;     // 'dirt'
 constexpr uint32_t kComponentEntry = 0x736D6563;  // 'smec'

@@ -89,7 +89,7 @@ void SetName(unsigned char* out, const std::string& name) {
   name.copy(reinterpret_cast<char*>(out + 1), n);
 }
 
-void PopupFieldMenu(int16_t, EngineBlock& block) {
+void SelPopupFieldMenu(int16_t, EngineBlock& block) {
   block.secondText[0] = 0;
   const int16_t table = RealTable(block.table, block.fourth);
   if (table == 0) {
@@ -103,7 +103,7 @@ void PopupFieldMenu(int16_t, EngineBlock& block) {
   if (choice.field) SetName(block.secondText, FieldName(TableDescriptor(table), choice.field));
 }
 
-void PopupTableFieldMenu(int16_t, EngineBlock& block) {
+void SelPopupTableFieldMenu(int16_t, EngineBlock& block) {
   const bool everyField = ShowsEveryField();
   FieldMenus menus;
   TbNativeMenu tables = menus.NewMenu();
@@ -133,8 +133,8 @@ void PopupTableFieldMenu(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelPopupFieldMenu, PopupFieldMenu, SelectorSide::kClient},
-    {kSelPopupTableFieldMenu, PopupTableFieldMenu, SelectorSide::kClient},
+    {kSelPopupFieldMenu, SelPopupFieldMenu, SelectorSide::kClient},
+    {kSelPopupTableFieldMenu, SelPopupTableFieldMenu, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int16_t kSelGetInstance = 432;
 constexpr int16_t kSelHandleOperation = 434;
 constexpr int16_t kSelNetComponentCall25 = 437;
 constexpr int16_t kSelGetSettingWord = 445;

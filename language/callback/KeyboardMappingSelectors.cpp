@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int16_t kSelKeyboardGetSettings = 591;
-constexpr int16_t kSelKeyboardSaveSettings = 592;
-constexpr int16_t kSelKeyboardGetMappingTable = 598;
 constexpr int32_t kTableBytes = 64;
 constexpr int32_t kMostNameUnits = kKeyboardEntryNameUnits - 1;
 constexpr int32_t kMostMappings = 0x7FFFFFFF / kKeyboardEntrySize;

@@ -67,14 +67,14 @@ ScopedName NameOf(const unsigned char* text) {
 
 LangValue* ValueAt(intptr_t address) { return reinterpret_cast<LangValue*>(address); }
 
-void GetVariable(int16_t, EngineBlock& block) {
+void SelGetVariable(int16_t, EngineBlock& block) {
   LangValue* value = ValueAt(block.handle);
   if (ProcessRefusesEngineCalls() || !value || CurrentProcessNumber() == 0) return;
   const ScopedName n = NameOf(block.text);
   GetNamedVariable(n.scope, n.name, *value, 0);
 }
 
-void SetVariable(int16_t, EngineBlock& block) {
+void SelSetVariable(int16_t, EngineBlock& block) {
   LangValue* value = ValueAt(block.handle);
   if (ProcessRefusesEngineCalls() || !value || CurrentProcessNumber() == 0) return;
   const ScopedName n = NameOf(block.text);
@@ -86,7 +86,7 @@ void SetVariable(int16_t, EngineBlock& block) {
 }
 
 // 514: a new variable of the type at 272 with an empty value; an existing one is left as it is.
-void DeclareVariable(int16_t, EngineBlock& block) {
+void SelDeclareVariable(int16_t, EngineBlock& block) {
   if (CurrentProcessNumber() == 0) return;
   const ScopedName n = NameOf(block.text);
   LangValue existing;
@@ -101,7 +101,7 @@ void DeclareVariable(int16_t, EngineBlock& block) {
   SetVariableValue(nullptr, n.scope, n.name, empty);
 }
 
-void MakeArrayValue(int16_t, EngineBlock& block) {
+void SelMakeArrayValue(int16_t, EngineBlock& block) {
   LangValue* value = ValueAt(block.first);
   if (!value) {
     block.error = kEngineNotAvailable;
@@ -112,7 +112,7 @@ void MakeArrayValue(int16_t, EngineBlock& block) {
     block.error = kCallBackNoMemory;
 }
 
-void MethodName(int16_t, EngineBlock& block) {
+void SelGetMethodName(int16_t, EngineBlock& block) {
   block.secondText[0] = 0;
   LoadMethodNameList();
   const int16_t position = FindMethodByNumber(ProjectMethodList(), block.sixth);
@@ -124,7 +124,7 @@ void MethodName(int16_t, EngineBlock& block) {
 }
 
 // 566: the kinds must be equal and the names equal as the language compares names.
-void SameVariableName(int16_t, EngineBlock& block) {
+void SelSameVariableName(int16_t, EngineBlock& block) {
   block.first = block.flag == block.secondFlag && CompareNames(block.text, block.secondText) == 0 ? 1 : 0;
 }
 
@@ -156,13 +156,13 @@ void RunCode(EngineBlock& block, TbHandle code, int16_t mode, LangValue* result)
   block.error = PendingRuntimeError();
 }
 
-void TokenizeText(int16_t, EngineBlock& block) {
+void SelTokenizeText(int16_t, EngineBlock& block) {
   block.first = reinterpret_cast<intptr_t>(Tokenize(reinterpret_cast<TbHandle>(block.handle)));
 }
 
 // 248: the formula text of the handle for the table, replaced by its normalised text when it passes
 // the formula check; 1 then, 0 with the handle as it was.
-void FormulaNormalize(int16_t, EngineBlock& block) {
+void SelFormulaNormalize(int16_t, EngineBlock& block) {
   block.first = 0;
   TbHandle text = reinterpret_cast<TbHandle>(block.handle);
   if (!text || !*text) return;
@@ -206,16 +206,16 @@ void RunGivenCode(EngineBlock& block, int16_t mode, LangValue* result) {
   RunCode(block, code, mode, result);
 }
 
-void ExecuteText(int16_t, EngineBlock& block) { RunText(block, kStatementMode, nullptr); }
-void EvaluateText(int16_t, EngineBlock& block) {
+void SelExecuteText(int16_t, EngineBlock& block) { RunText(block, kStatementMode, nullptr); }
+void SelEvaluateText(int16_t, EngineBlock& block) {
   if (LangValue* value = ValueAt(block.first)) RunText(block, kValueMode, value);
   else block.error = kEngineNotAvailable;
 }
-void ExecuteCode(int16_t, EngineBlock& block) { RunGivenCode(block, kStatementMode, nullptr); }
-void EvaluateCode(int16_t, EngineBlock& block) { RunGivenCode(block, kValueMode, ValueAt(block.first)); }
+void SelExecuteCode(int16_t, EngineBlock& block) { RunGivenCode(block, kStatementMode, nullptr); }
+void SelEvaluateCode(int16_t, EngineBlock& block) { RunGivenCode(block, kValueMode, ValueAt(block.first)); }
 
 // 118: the method at 272 with the parameters of slots 1 to the count at 276; the result in slot 0.
-void CallMethod(int16_t, EngineBlock& block) {
+void SelCallMethod(int16_t, EngineBlock& block) {
   block.error = kEngineNotAvailable;
   if (EngineBusyInFirstProcess(block) || CurrentProcessNumber() == 0) return;
   const int16_t number = int16_t(block.first);
@@ -236,7 +236,7 @@ void CallMethod(int16_t, EngineBlock& block) {
 }
 
 // 532: no compiled code is loaded by this program, so no name resolves.
-void ResolveCompiledName(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
+void SelResolveCompiledName(int16_t, EngineBlock& block) { block.error = kEngineNotAvailable; }
 
 // 585, 586: a reference record (a pointer's record): kind 1 a variable and its element, kind 0 a
 // field of the current record.
@@ -253,7 +253,7 @@ ValueReference FieldReferenceOf(const PointerRecord& r) {
   return field;
 }
 
-void GetReferencedValue(int16_t, EngineBlock& block) {
+void SelGetReferencedValue(int16_t, EngineBlock& block) {
   const PointerRecord* r = ReferenceAt(block.first);
   LangValue* value = ValueAt(block.handle);
   if (!r || !value || CurrentProcessNumber() == 0) {
@@ -275,7 +275,7 @@ void GetReferencedValue(int16_t, EngineBlock& block) {
   else block.error = kEngineNotAvailable;
 }
 
-void SetReferencedValue(int16_t, EngineBlock& block) {
+void SelSetReferencedValue(int16_t, EngineBlock& block) {
   const PointerRecord* r = ReferenceAt(block.first);
   LangValue* value = ValueAt(block.handle);
   if (!r || !value || CurrentProcessNumber() == 0) {
@@ -438,13 +438,13 @@ bool ConvertHandle(EngineBlock& block) {
   }
 }
 
-void ConvertText(int16_t, EngineBlock& block) {
+void SelConvertText(int16_t, EngineBlock& block) {
   const bool done = block.second != 0 ? ConvertInMemory(block) : ConvertHandle(block);
   block.error = done ? 0 : kEngineNotAvailable;
 }
 
 // 510: commands 1 to 4 of the language on the field, through the dispatcher; a number as a real.
-void FieldAggregate(int16_t, EngineBlock& block) {
+void SelFieldAggregate(int16_t, EngineBlock& block) {
   block.real = 0;
   const int16_t command = int16_t(block.first);
   if (command < 1 || command > 4 || CurrentProcessNumber() == 0) return;
@@ -473,7 +473,7 @@ void FieldAggregate(int16_t, EngineBlock& block) {
 constexpr int16_t kMethodNameError = 4013;
 constexpr int16_t kMethodStoreError = 4014;
 
-void SetMethodText(int16_t, EngineBlock& block) {
+void SelSetMethodText(int16_t, EngineBlock& block) {
   if (ProcessRefusesEngineCalls()) return;
   TbHandle text = reinterpret_cast<TbHandle>(block.handle);
   switch (Installed<CallBackServices>().storeMethodText(block.text, text, block.secondText)) {
@@ -492,25 +492,25 @@ void SetMethodText(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelSetMethodText, SetMethodText, SelectorSide::kClient},
-    {kSelGetVariable, GetVariable},
-    {kSelSetVariable, SetVariable},
-    {kSelMakeArrayValue, MakeArrayValue},
-    {kSelGetMethodName, MethodName},
-    {kSelDeclareVariable, DeclareVariable},
-    {kSelSameVariableName, SameVariableName},
-    {kSelExecuteText, ExecuteText},
-    {kSelEvaluateText, EvaluateText},
-    {kSelTokenizeText, TokenizeText},
-    {kSelFormulaNormalize, FormulaNormalize},
-    {kSelExecuteCode, ExecuteCode},
-    {kSelEvaluateCode, EvaluateCode},
-    {kSelCallMethod, CallMethod},
-    {kSelResolveCompiledName, ResolveCompiledName},
-    {kSelGetReferencedValue, GetReferencedValue},
-    {kSelSetReferencedValue, SetReferencedValue},
-    {kSelConvertText, ConvertText},
-    {kSelFieldAggregate, FieldAggregate},
+    {kSelSetMethodText, SelSetMethodText, SelectorSide::kClient},
+    {kSelGetVariable, SelGetVariable},
+    {kSelSetVariable, SelSetVariable},
+    {kSelMakeArrayValue, SelMakeArrayValue},
+    {kSelGetMethodName, SelGetMethodName},
+    {kSelDeclareVariable, SelDeclareVariable},
+    {kSelSameVariableName, SelSameVariableName},
+    {kSelExecuteText, SelExecuteText},
+    {kSelEvaluateText, SelEvaluateText},
+    {kSelTokenizeText, SelTokenizeText},
+    {kSelFormulaNormalize, SelFormulaNormalize},
+    {kSelExecuteCode, SelExecuteCode},
+    {kSelEvaluateCode, SelEvaluateCode},
+    {kSelCallMethod, SelCallMethod},
+    {kSelResolveCompiledName, SelResolveCompiledName},
+    {kSelGetReferencedValue, SelGetReferencedValue},
+    {kSelSetReferencedValue, SelSetReferencedValue},
+    {kSelConvertText, SelConvertText},
+    {kSelFieldAggregate, SelFieldAggregate},
 };
 
 }  // namespace

@@ -50,19 +50,19 @@ namespace {
 constexpr int32_t kNeverSetPivot = 30;
 constexpr int32_t kNeverSetCentury = 19;
 
-void FindMethod(int16_t, EngineBlock& block) {
+void SelFindMethod(int16_t, EngineBlock& block) {
   LoadMethodNameList();
   block.first = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), block.text, true);
 }
 
-void MethodNumber(int16_t, EngineBlock& block) {
+void SelGetMethodNumber(int16_t, EngineBlock& block) {
   LoadMethodNameList();
   const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), block.text, true);
   block.first = position > 0 ? ProjectMethodAt(position).number : 0;
 }
 
 // 401: the six routines, in the table whose address is at 272.
-void ConversionRoutines(int16_t, EngineBlock& block) {
+void SelGetConversionRoutines(int16_t, EngineBlock& block) {
   auto* table = reinterpret_cast<void**>(block.first);
   if (!table) return;
   table[0] = reinterpret_cast<void*>(&PStringToDate);
@@ -74,7 +74,7 @@ void ConversionRoutines(int16_t, EngineBlock& block) {
 }
 
 // 414: 0 the current process, 1 to the number of processes that one; other numbers 0.
-void ProcessAborted(int16_t, EngineBlock& block) {
+void SelIsProcessAborted(int16_t, EngineBlock& block) {
   const int32_t n = int32_t(block.first);
   const int16_t process = n == 0 ? CurrentProcessNumber() : int16_t(n);
   block.flag = 0;
@@ -84,37 +84,37 @@ void ProcessAborted(int16_t, EngineBlock& block) {
 }
 
 // The program's own resources are the module's file, opened once.
-void AppResFile(int16_t, EngineBlock& block) { block.fourth = TbOpenModuleResFile(); }
+void SelGetAppResFile(int16_t, EngineBlock& block) { block.fourth = TbOpenModuleResFile(); }
 
-void DefaultTable(int16_t, EngineBlock& block) {
+void SelGetDefaultTable(int16_t, EngineBlock& block) {
   block.table = CurrentProcessNumber() != 0 ? CurrentLanguageTask()->defaultTable : int16_t(0);
 }
 
-void DefaultCenturySetting(int16_t, EngineBlock& block) {
+void SelGetDefaultCentury(int16_t, EngineBlock& block) {
   const bool set = DefaultCentury != 0;
   block.first = set ? DefaultCenturyPivot : kNeverSetPivot;
   block.second = set ? DefaultCentury : kNeverSetCentury;
 }
 
-void RunState(int16_t, EngineBlock& block) {
+void SelGetRunState(int16_t, EngineBlock& block) {
   const auto alternate = Installed<CallBackServices>().alternateEnvironment;
   block.first = alternate && alternate() ? 1 : ProcessRefusesEngineCalls() ? 0 : 2;
 }
 
-void RedrawNamed(int16_t, EngineBlock& block) { Installed<CallBackServices>().redrawNamedObjects(block.text); }
+void SelRedrawNamedObjects(int16_t, EngineBlock& block) { Installed<CallBackServices>().redrawNamedObjects(block.text); }
 
-void RedrawFields(int16_t, EngineBlock& block) {
+void SelRedrawFieldObjects(int16_t, EngineBlock& block) {
   Installed<CallBackServices>().redrawFieldObjects(block.table, block.field);
 }
 
-void TextSelection(int16_t, EngineBlock& block) {
+void SelSetTextSelection(int16_t, EngineBlock& block) {
   Installed<CallBackServices>().setTextSelection(reinterpret_cast<void*>(block.first), int32_t(block.second),
                                                  int32_t(block.third));
 }
 
 // 423: the method by number, or by the name at 10 when 272 is 0; run by the environment process
 // at its next pass when byte 8 asks for it.
-void RunInEnvironment(int16_t, EngineBlock& block) {
+void SelRunMethodInEnvironment(int16_t, EngineBlock& block) {
   block.error = kEngineNotAvailable;
   int16_t method = int16_t(block.first);
   if (method == 0) {
@@ -130,11 +130,11 @@ void RunInEnvironment(int16_t, EngineBlock& block) {
 
 LangValue* ValueAt(intptr_t address) { return reinterpret_cast<LangValue*>(address); }
 
-void GetInterprocess(int16_t, EngineBlock& block) {
+void SelGetInterprocessVariable(int16_t, EngineBlock& block) {
   if (LangValue* value = ValueAt(block.handle)) GetNamedVariable(kScopeInterprocess, block.text, *value, 0);
 }
 
-void SetInterprocess(int16_t, EngineBlock& block) {
+void SelSetInterprocessVariable(int16_t, EngineBlock& block) {
   LangValue* value = ValueAt(block.handle);
   if (!value) return;
   if (block.lastFlag != 0) {
@@ -144,12 +144,12 @@ void SetInterprocess(int16_t, EngineBlock& block) {
   SetNamedVariable(kScopeInterprocess, block.text, *value, 0);
 }
 
-void UserName(int16_t, EngineBlock& block) { GetCurrentUserName(block.text); }
+void SelGetCurrentUserName(int16_t, EngineBlock& block) { GetCurrentUserName(block.text); }
 
 // 411: the documents folder, then the structure file's name less an ending of a period, "Q" and
 // two characters, then the separator. The path texts are the host's, so is the separator; without
 // an open structure the documents folder alone.
-void DatabaseLocalFolderPath(int16_t, EngineBlock& block) {
+void SelGetDatabaseLocalFolderPath(int16_t, EngineBlock& block) {
   VText path;
   VFolder(SpecialFolder::kDocuments).GetPathText(path);
   if (path.GetLength() > 0 && path.GetUniChar(path.GetLength()) != kPathSeparator) path.AppendUniChar(kPathSeparator);
@@ -169,7 +169,7 @@ void DatabaseLocalFolderPath(int16_t, EngineBlock& block) {
 }
 
 // 425: the search record's marks, as the forms runtime reads them.
-void PrepareSearchRecord(int16_t, EngineBlock& block) {
+void SelPrepareSearchRecord(int16_t, EngineBlock& block) {
   constexpr int32_t kMarkedAt = 45, kWithValueAt = 46, kModeAt = 62, kOperatorAt = 160, kRecordBytes = 162;
   TbHandle record = reinterpret_cast<TbHandle>(block.handle);
   if (!record || !*record || TbGetHandleSize(record) < kRecordBytes) {
@@ -187,7 +187,7 @@ void PrepareSearchRecord(int16_t, EngineBlock& block) {
 // 562: the component sizes above 8 of the direct-pixel records. Lowering the size alone would leave
 // pixels of 16-bit components described as 8-bit ones and spoil the picture, so such a picture is
 // left as it is and answered -1 (not available); 0 when no record needs it.
-void CapPictureDepth(int16_t, EngineBlock& block) {
+void SelCapPictureDepth(int16_t, EngineBlock& block) {
   TbHandle picture = reinterpret_cast<TbHandle>(block.handle);
   if (!picture || !*picture) return;
   TbHandle probe = picture;
@@ -203,7 +203,7 @@ void CapPictureDepth(int16_t, EngineBlock& block) {
 constexpr int32_t kLastConverter = 16;
 
 // 595: the record at 266 gets the set's kind byte and its four tables from byte 2.
-void ConverterInfo(int16_t, EngineBlock& block) {
+void SelGetConverterInfo(int16_t, EngineBlock& block) {
   const int32_t set = int32_t(block.first);
   auto* record = reinterpret_cast<uint8_t*>(block.handle);
   if (set < 0 || set > kLastConverter || !record || !gIntlManagerRoot) {
@@ -219,7 +219,7 @@ void ConverterInfo(int16_t, EngineBlock& block) {
   std::memcpy(record + 2, &d.macToUni, sizeof(ConverterDescriptor) - offsetof(ConverterDescriptor, macToUni));
 }
 
-void ReleaseConverter(int16_t, EngineBlock& block) {
+void SelReleaseConverter(int16_t, EngineBlock& block) {
   const int32_t set = int32_t(block.first);
   if (set >= 0 && set <= kLastConverter && gIntlManagerRoot) gIntlManagerRoot->ReleaseConverterData(set);
 }
@@ -241,7 +241,7 @@ struct SortEntry {
   uint8_t target[32];  // a length-prefixed name, or the index array's value address
 };
 
-void SortLinkedArrays(int16_t, EngineBlock& block) {
+void SelSortLinkedArrays(int16_t, EngineBlock& block) {
   const uint8_t* area = EngineBlockArea(&block);
   int16_t count;
   std::memcpy(&count, area, sizeof count);
@@ -297,7 +297,7 @@ void SortLinkedArrays(int16_t, EngineBlock& block) {
 
 // 553: the same inside the dialog context at 272, so that the names are the dialog's variables.
 // An address that is no live context is refused before anything reads through it.
-void SortLinkedArraysInDialog(int16_t selector, EngineBlock& block) {
+void SelSortLinkedArraysInDialog(int16_t selector, EngineBlock& block) {
   auto* context = reinterpret_cast<DialogContext*>(block.first);
   if (!IsDialogContext(context)) {
     block.error = kBadParameterBlock;
@@ -305,7 +305,7 @@ void SortLinkedArraysInDialog(int16_t selector, EngineBlock& block) {
   }
   DialogScopeSave save;
   EnterDialogContext(context, save);
-  SortLinkedArrays(selector, block);
+  SelSortLinkedArrays(selector, block);
   LeaveDialogContext(context, save);
 }
 
@@ -326,7 +326,7 @@ constexpr int16_t kCommandNamesList = 8;
 constexpr int16_t kLastCommandNumber = 928;
 constexpr int32_t kSecondTextCharacters = 81;
 
-void CommandName(int16_t, EngineBlock& block) {
+void SelGetCommandName(int16_t, EngineBlock& block) {
   block.secondText[0] = 0;
   if (block.sixth <= 0) return;
   unsigned char name[256];
@@ -336,7 +336,7 @@ void CommandName(int16_t, EngineBlock& block) {
   std::memcpy(block.secondText + 1, name + 1, length);
 }
 
-void FindCommand(int16_t, EngineBlock& block) {
+void SelFindCommand(int16_t, EngineBlock& block) {
   block.first = 0;
   if (block.text[0] == 0) return;
   unsigned char name[256];
@@ -388,7 +388,7 @@ TbHandle ParseReferenceText(const unsigned char* text) {
   return NewReferenceBlock(record);
 }
 
-void MakeFieldReference(int16_t, EngineBlock& block) {
+void SelMakeFieldReference(int16_t, EngineBlock& block) {
   block.handle = 0;
   if (block.table == 0) {
     block.handle = reinterpret_cast<intptr_t>(ParseReferenceText(block.text));
@@ -413,7 +413,7 @@ void MakeFieldReference(int16_t, EngineBlock& block) {
 }
 
 // 185: the formula's text in a new handle, 0 when it cannot be read.
-void FormulaToText(int16_t, EngineBlock& block) {
+void SelFormulaToText(int16_t, EngineBlock& block) {
   TbHandle code = reinterpret_cast<TbHandle>(block.first);
   TbHandle text = code && *code ? Installed<CallBackServices>().codeToText(code) : nullptr;
   block.handle = reinterpret_cast<intptr_t>(text);
@@ -434,7 +434,7 @@ bool DoubleByteSystem() {
 
 // 116: the formula's text in a new text-edit record at 266, in the interface font (the system
 // font under a double-byte script) and size, plain; an empty record when it cannot be read.
-void FormulaToTextEdit(int16_t, EngineBlock& block) {
+void SelFormulaToTextEdit(int16_t, EngineBlock& block) {
   TbHandle code = reinterpret_cast<TbHandle>(block.first);
   TbHandle text = code && *code ? Installed<CallBackServices>().codeToText(code) : nullptr;
   const TbRect frame{10, 5, 50, 50};
@@ -467,7 +467,7 @@ constexpr int16_t kNullHandle = -109;
 
 uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
 
-void SwapTokenisedCode(int16_t, EngineBlock& block) {
+void SelSwapTokenisedCode(int16_t, EngineBlock& block) {
   TbHandle code = reinterpret_cast<TbHandle>(block.handle);
   if (!code || !*code) {
     block.error = kNullHandle;
@@ -503,35 +503,35 @@ void SwapTokenisedCode(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelFindMethod, FindMethod},
-    {kSelGetConversionRoutines, ConversionRoutines},
-    {kSelIsProcessAborted, ProcessAborted},
-    {kSelRunMethodInEnvironment, RunInEnvironment, SelectorSide::kClient},
-    {kSelGetAppResFile, AppResFile},
-    {kSelSetTextSelection, TextSelection},
-    {kSelGetMethodNumber, MethodNumber},
-    {kSelRedrawNamedObjects, RedrawNamed},
-    {kSelRedrawFieldObjects, RedrawFields},
-    {kSelGetDefaultTable, DefaultTable},
-    {kSelGetDefaultCentury, DefaultCenturySetting},
-    {kSelGetRunState, RunState},
-    {kSelGetInterprocessVariable, GetInterprocess},
-    {kSelSetInterprocessVariable, SetInterprocess},
-    {kSelGetCurrentUserName, UserName},
-    {kSelGetDatabaseLocalFolderPath, DatabaseLocalFolderPath},
-    {kSelPrepareSearchRecord, PrepareSearchRecord},
-    {kSelCapPictureDepth, CapPictureDepth},
-    {kSelGetConverterInfo, ConverterInfo},
-    {kSelReleaseConverter, ReleaseConverter},
-    {kSelSortLinkedArrays, SortLinkedArrays},
-    {kSelGetCommandName, CommandName},
-    {kSelFindCommand, FindCommand},
-    {kSelMakeFieldReference, MakeFieldReference},
-    {kSelFormulaToText, FormulaToText},
-    {kSelFormulaToTextEdit, FormulaToTextEdit},
-    {kSelSortLinkedArraysInDialog, SortLinkedArraysInDialog},
+    {kSelFindMethod, SelFindMethod},
+    {kSelGetConversionRoutines, SelGetConversionRoutines},
+    {kSelIsProcessAborted, SelIsProcessAborted},
+    {kSelRunMethodInEnvironment, SelRunMethodInEnvironment, SelectorSide::kClient},
+    {kSelGetAppResFile, SelGetAppResFile},
+    {kSelSetTextSelection, SelSetTextSelection},
+    {kSelGetMethodNumber, SelGetMethodNumber},
+    {kSelRedrawNamedObjects, SelRedrawNamedObjects},
+    {kSelRedrawFieldObjects, SelRedrawFieldObjects},
+    {kSelGetDefaultTable, SelGetDefaultTable},
+    {kSelGetDefaultCentury, SelGetDefaultCentury},
+    {kSelGetRunState, SelGetRunState},
+    {kSelGetInterprocessVariable, SelGetInterprocessVariable},
+    {kSelSetInterprocessVariable, SelSetInterprocessVariable},
+    {kSelGetCurrentUserName, SelGetCurrentUserName},
+    {kSelGetDatabaseLocalFolderPath, SelGetDatabaseLocalFolderPath},
+    {kSelPrepareSearchRecord, SelPrepareSearchRecord},
+    {kSelCapPictureDepth, SelCapPictureDepth},
+    {kSelGetConverterInfo, SelGetConverterInfo},
+    {kSelReleaseConverter, SelReleaseConverter},
+    {kSelSortLinkedArrays, SelSortLinkedArrays},
+    {kSelGetCommandName, SelGetCommandName},
+    {kSelFindCommand, SelFindCommand},
+    {kSelMakeFieldReference, SelMakeFieldReference},
+    {kSelFormulaToText, SelFormulaToText},
+    {kSelFormulaToTextEdit, SelFormulaToTextEdit},
+    {kSelSortLinkedArraysInDialog, SelSortLinkedArraysInDialog},
     {kSelCloseDialogWindow, SelCloseDialogWindow},
-    {kSelSwapTokenisedCode, SwapTokenisedCode},
+    {kSelSwapTokenisedCode, SelSwapTokenisedCode},
 };
 
 }  // namespace

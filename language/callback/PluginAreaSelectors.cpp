@@ -40,9 +40,6 @@ constexpr int16_t kSelCloseAreaWindow = 68;
 constexpr int16_t kSelGetLowMemoryHandler = 69;
 constexpr int16_t kSelGetPluginInfo = 169;
 constexpr int16_t kSelGetSampleNames = 593;
-constexpr int16_t kSelDisposeAreaRecord = 599;
-constexpr int16_t kSelSetPluginSharedWord = 183;
-constexpr int16_t kSelGetPluginSharedWord = 184;
 constexpr int16_t kSelAreaEvent = 180;
 constexpr int16_t kAreaWindowKind = 8;
 constexpr size_t kPluginNameBytes = 32;
@@ -165,7 +162,7 @@ void SelCloseAreaWindow(int16_t, EngineBlock& block) {
   if (index > 0) ClosePluginWindow(PluginWindowAt(index)->window, false);
 }
 
-void SelSetPluginSharedWord(int16_t, EngineBlock& block) { TheCallBackState().pluginSharedWord = int32_t(block.handle); }
+void SelSetPluginSharedWord(int16_t, EngineBlock& block) { TheCallBackState().pluginSharedWord = block.handle; }
 void SelGetPluginSharedWord(int16_t, EngineBlock& block) { block.handle = TheCallBackState().pluginSharedWord; }
 
 uint16_t SubCodeOf(intptr_t kind) {

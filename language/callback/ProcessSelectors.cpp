@@ -39,21 +39,21 @@ constexpr uint32_t kDefaultSlice = 4;  // ticks
 TbWindowPtr WindowOf(const EngineBlock& block) { return reinterpret_cast<TbWindowPtr>(block.handle); }
 int16_t ProcessOf(intptr_t word) { return int16_t(word); }
 
-void ProcessAreaA(int16_t, EngineBlock& block) {
+void SelGetProcessAreaA(int16_t, EngineBlock& block) {
   if (!ProcessRefusesEngineCalls()) block.handle = reinterpret_cast<intptr_t>(CurrentLanguageTask()->pluginAreaA);
 }
 
-void ProcessAreaB(int16_t, EngineBlock& block) {
+void SelGetProcessAreaB(int16_t, EngineBlock& block) {
   if (!ProcessRefusesEngineCalls()) block.handle = reinterpret_cast<intptr_t>(CurrentLanguageTask()->pluginAreaB);
 }
 
-void ShowProgress(int16_t, EngineBlock& block) {
+void SelShowProgress(int16_t, EngineBlock& block) {
   if (ProcessRefusesEngineCalls() || !gCurrentTaskUser) return;
   gCurrentTaskUser->fProgress.shown = block.first != 0 ? 1 : 0;
 }
 
-void WindowMode(int16_t, EngineBlock& block) { block.first = Installed<CallBackServices>().formWindowMode(); }
-void WindowPort(int16_t, EngineBlock& block) {
+void SelGetWindowMode(int16_t, EngineBlock& block) { block.first = Installed<CallBackServices>().formWindowMode(); }
+void SelGetWindowPort(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(Installed<CallBackServices>().formWindowPort());
 }
 
@@ -63,8 +63,9 @@ uint32_t StartingSlice() {
   return e && e->timeSlice ? e->timeSlice : kDefaultSlice;
 }
 
-// The process's name is kept in 32 bytes: a length byte and at most 31 characters.
-void StartProcess(int16_t, EngineBlock& block) {
+// 85 and 158 (SelStartProcessAlt) start a process alike. The process's name is kept in 32 bytes:
+// a length byte and at most 31 characters.
+void SelStartProcess(int16_t, EngineBlock& block) {
   unsigned char name[kProcessNameBytes];
   name[0] = block.secondText[0] < kProcessNameBytes ? block.secondText[0] : uint8_t(kProcessNameBytes - 1);
   std::memcpy(name + 1, block.secondText + 1, name[0]);
@@ -75,30 +76,30 @@ void StartProcess(int16_t, EngineBlock& block) {
   if (n > 0) SetProcessRecordValue(FindRecordOfProcess(n), kStartedByPlugin);
 }
 
-void ReactivateProcess(int16_t, EngineBlock&) { YieldAndMarkProcess(); }
-void Pause(int16_t, EngineBlock& block) { PauseProcess(ProcessOf(block.first)); }
-void Resume(int16_t, EngineBlock& block) { ResumeProcess(ProcessOf(block.first)); }
-void Delay(int16_t, EngineBlock& block) { DelayProcess(ProcessOf(block.first), uint32_t(block.second)); }
+void SelReactivateProcess(int16_t, EngineBlock&) { YieldAndMarkProcess(); }
+void SelPauseProcess(int16_t, EngineBlock& block) { PauseProcess(ProcessOf(block.first)); }
+void SelResumeProcess(int16_t, EngineBlock& block) { ResumeProcess(ProcessOf(block.first)); }
+void SelDelayProcess(int16_t, EngineBlock& block) { DelayProcess(ProcessOf(block.first), uint32_t(block.second)); }
 
-void GetWindowProcess(int16_t, EngineBlock& block) {
+void SelGetWindowProcess(int16_t, EngineBlock& block) {
   if (block.handle == 0)
     block.handle = reinterpret_cast<intptr_t>(block.second == 1 ? GetFrontDocumentWindow() : FindFrontVisibleWindow());
   block.first = GetWindowOwner(WindowOf(block));
 }
 
-void Current(int16_t, EngineBlock& block) { block.first = CurrentProcessNumber(); }
+void SelCurrentProcess(int16_t, EngineBlock& block) { block.first = CurrentProcessNumber(); }
 
-void SetOwner(int16_t, EngineBlock& block) {
+void SelSetWindowProcess(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block)) {
     GetWindowEntryPtr(window, true);
     SetWindowProcess(window, ProcessOf(block.first));
   }
 }
 
-void YieldWhenOver(int16_t, EngineBlock&) { YieldIfSliceOver(); }
-void Yield(int16_t, EngineBlock&) { YieldToScheduler(); }
+void SelYieldIfSliceOver(int16_t, EngineBlock&) { YieldIfSliceOver(); }
+void SelYield(int16_t, EngineBlock&) { YieldToScheduler(); }
 
-void ProcessInfo(int16_t, EngineBlock& block) {
+void SelGetProcessInfo(int16_t, EngineBlock& block) {
   const int16_t n = ProcessOf(block.first);
   if (n < 1 || n > ProcessCount()) return;
   const TaskUserBasic* record = GetProcessRecord(n);
@@ -110,18 +111,18 @@ void ProcessInfo(int16_t, EngineBlock& block) {
   block.fourth = value;
 }
 
-void BringToFront(int16_t, EngineBlock& block) {
+void SelBringProcessToFront(int16_t, EngineBlock& block) {
   const int16_t n = ProcessOf(block.first);
   if (n >= 1 && n <= ProcessCount()) BringProcessToFront(n);
 }
 
-void InstallEventRoutines(int16_t, EngineBlock&) { InstallSchedulerPatches(); }
-void RestoreEventRoutines(int16_t, EngineBlock&) { RemoveSchedulerPatches(); }
-void RestoreAllEventRoutines(int16_t, EngineBlock&) {
+void SelInstallEventRoutines(int16_t, EngineBlock&) { InstallSchedulerPatches(); }
+void SelRestoreEventRoutines(int16_t, EngineBlock&) { RemoveSchedulerPatches(); }
+void SelRestoreAllEventRoutines(int16_t, EngineBlock&) {
   RemoveSchedulerPatches();
   RemoveWindowTraps();
 }
-void InstallAllEventRoutines(int16_t, EngineBlock&) {
+void SelInstallAllEventRoutines(int16_t, EngineBlock&) {
   InstallWindowTraps();
   InstallSchedulerPatches();
   YieldToScheduler();
@@ -133,7 +134,7 @@ int16_t TargetProcess(intptr_t word) {
   return n;
 }
 
-void PostEvent(int16_t, EngineBlock& block) {
+void SelPostEvent(int16_t, EngineBlock& block) {
   const auto* record = reinterpret_cast<const TbEventRecord*>(block.handle);
   if (record) PostEventToProcess(record, TargetProcess(block.first));
 }
@@ -150,7 +151,7 @@ bool IsMenuShortcut(const TbEventRecord& r) {
 
 TbWindowPtr FrontProcessWindow();
 
-void PostEventObject(int16_t, EngineBlock& block) {
+void SelPostEventObject(int16_t, EngineBlock& block) {
   auto* event = reinterpret_cast<VQ9Event*>(block.handle);
   if (!event) return;
   int16_t n = ProcessOf(block.first);
@@ -163,7 +164,7 @@ void PostEventObject(int16_t, EngineBlock& block) {
   event->Release();
 }
 
-void CheckStack(int16_t, EngineBlock& block) {
+void SelCheckStack(int16_t, EngineBlock& block) {
   block.second = StackSpaceLeft();
   if (block.second < block.first) {
     StackFullAlert();
@@ -172,7 +173,7 @@ void CheckStack(int16_t, EngineBlock& block) {
 }
 
 // 16 bytes of the record: kind, message, ticks and point.
-void NextEvent(int16_t, EngineBlock& block) {
+void SelGetNextEvent(int16_t, EngineBlock& block) {
   block.flag = 0;
   auto* out = reinterpret_cast<TbEventRecord*>(block.handle);
   if (!out) return;
@@ -212,7 +213,7 @@ void SelRouteEvent(int16_t, EngineBlock& block) {
 }
 
 // A window a list or an entry waits on (of another process) is closed by that loop as it ends.
-void CloseWindow(int16_t, EngineBlock& block) {
+void SelCloseWindow(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block); window && !PutOffWindowClose(window)) {
     HideProcessWindow(window);
     TbDisposeWindow(window);
@@ -227,7 +228,7 @@ WindowEntry* EntryOf(TbWindowPtr window) {
   return FindEntry(window);
 }
 
-void SetWindowActive(int16_t, EngineBlock& block) {
+void SelSetWindowActive(int16_t, EngineBlock& block) {
   TbWindowPtr window = WindowOf(block);
   if (!EntryOf(window)) return;
   const bool on = block.flag != 0;
@@ -235,7 +236,7 @@ void SetWindowActive(int16_t, EngineBlock& block) {
   if (!on && TbIsWindowVisible(window)) ActivateFirstWindow(false);
 }
 
-void IsWindowActive(int16_t, EngineBlock& block) {
+void SelIsWindowActive(int16_t, EngineBlock& block) {
   TbWindowPtr window = WindowOf(block);
   if (!EntryOf(window)) {
     block.error = kEngineNotAvailable;
@@ -253,13 +254,13 @@ TbWindowPtr FrontProcessWindow() {
   return nullptr;
 }
 
-void FrontWindow(int16_t, EngineBlock& block) { block.handle = reinterpret_cast<intptr_t>(FrontProcessWindow()); }
+void SelGetFrontProcessWindow(int16_t, EngineBlock& block) { block.handle = reinterpret_cast<intptr_t>(FrontProcessWindow()); }
 
-void SelectWindow(int16_t, EngineBlock& block) {
+void SelSelectWindow(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block)) SelectWindowForProcess(window);
 }
 
-void IsWindowShown(int16_t, EngineBlock& block) {
+void SelIsWindowShown(int16_t, EngineBlock& block) {
   TbWindowPtr window = WindowOf(block);
   if (!EntryOf(window)) {
     block.error = kEngineNotAvailable;
@@ -268,59 +269,59 @@ void IsWindowShown(int16_t, EngineBlock& block) {
   block.flag = TbIsWindowVisible(window) ? 1 : 0;
 }
 
-void ProcessWindow(int16_t, EngineBlock& block) {
+void SelGetProcessWindow(int16_t, EngineBlock& block) {
   const TaskUserBasic* record = GetProcessRecord(CurrentProcessNumber());
   block.handle = record && record->IsFullRecord() && !record->fInactive
                      ? reinterpret_cast<intptr_t>(static_cast<const taskuser*>(record)->fFrontWindow)
                      : 0;
 }
 
-void EventHandlerProcess(int16_t, EngineBlock& block) { block.first = GetAllEventsProcess(); }
+void SelGetEventHandlerProcess(int16_t, EngineBlock& block) { block.first = GetAllEventsProcess(); }
 
-void SetWindowKind(int16_t, EngineBlock& block) {
+void SelSetWindowKind(int16_t, EngineBlock& block) {
   if (TbWindowPtr window = WindowOf(block)) {
     if (WindowEntry* entry = EntryOf(window)) entry->kind = int32_t(uint8_t(block.first & 0xFF));
   }
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetProcessAreaA, ProcessAreaA},
-    {kSelGetProcessAreaB, ProcessAreaB},
-    {kSelShowProgress, ShowProgress},
-    {kSelGetWindowMode, WindowMode},
-    {kSelGetWindowPort, WindowPort},
-    {kSelStartProcess, StartProcess},
-    {kSelStartProcessAlt, StartProcess},
-    {kSelReactivateProcess, ReactivateProcess},
-    {kSelPauseProcess, Pause},
-    {kSelResumeProcess, Resume},
-    {kSelDelayProcess, Delay},
-    {kSelGetWindowProcess, GetWindowProcess},
-    {kSelCurrentProcess, Current},
-    {kSelSetWindowProcess, SetOwner},
-    {kSelYieldIfSliceOver, YieldWhenOver},
-    {kSelGetProcessInfo, ProcessInfo},
-    {kSelBringProcessToFront, BringToFront},
-    {kSelYield, Yield},
-    {kSelInstallEventRoutines, InstallEventRoutines},
-    {kSelRestoreEventRoutines, RestoreEventRoutines},
-    {kSelRestoreAllEventRoutines, RestoreAllEventRoutines},
-    {kSelInstallAllEventRoutines, InstallAllEventRoutines},
-    {kSelPostEvent, PostEvent},
-    {kSelPostEventObject, PostEventObject},
-    {kSelCheckStack, CheckStack},
-    {kSelGetNextEvent, NextEvent},
+    {kSelGetProcessAreaA, SelGetProcessAreaA},
+    {kSelGetProcessAreaB, SelGetProcessAreaB},
+    {kSelShowProgress, SelShowProgress},
+    {kSelGetWindowMode, SelGetWindowMode},
+    {kSelGetWindowPort, SelGetWindowPort},
+    {kSelStartProcess, SelStartProcess},
+    {kSelStartProcessAlt, SelStartProcess},
+    {kSelReactivateProcess, SelReactivateProcess},
+    {kSelPauseProcess, SelPauseProcess},
+    {kSelResumeProcess, SelResumeProcess},
+    {kSelDelayProcess, SelDelayProcess},
+    {kSelGetWindowProcess, SelGetWindowProcess},
+    {kSelCurrentProcess, SelCurrentProcess},
+    {kSelSetWindowProcess, SelSetWindowProcess},
+    {kSelYieldIfSliceOver, SelYieldIfSliceOver},
+    {kSelGetProcessInfo, SelGetProcessInfo},
+    {kSelBringProcessToFront, SelBringProcessToFront},
+    {kSelYield, SelYield},
+    {kSelInstallEventRoutines, SelInstallEventRoutines},
+    {kSelRestoreEventRoutines, SelRestoreEventRoutines},
+    {kSelRestoreAllEventRoutines, SelRestoreAllEventRoutines},
+    {kSelInstallAllEventRoutines, SelInstallAllEventRoutines},
+    {kSelPostEvent, SelPostEvent},
+    {kSelPostEventObject, SelPostEventObject},
+    {kSelCheckStack, SelCheckStack},
+    {kSelGetNextEvent, SelGetNextEvent},
     {kSelRouteEvent, SelRouteEvent},
     {kSelWaitNextEvent, SelWaitNextEvent},
-    {kSelCloseWindow, CloseWindow},
-    {kSelSetWindowActive, SetWindowActive},
-    {kSelIsWindowActive, IsWindowActive},
-    {kSelGetFrontProcessWindow, FrontWindow},
-    {kSelSelectWindow, SelectWindow},
-    {kSelIsWindowShown, IsWindowShown},
-    {kSelGetProcessWindow, ProcessWindow},
-    {kSelGetEventHandlerProcess, EventHandlerProcess},
-    {kSelSetWindowKind, SetWindowKind},
+    {kSelCloseWindow, SelCloseWindow},
+    {kSelSetWindowActive, SelSetWindowActive},
+    {kSelIsWindowActive, SelIsWindowActive},
+    {kSelGetFrontProcessWindow, SelGetFrontProcessWindow},
+    {kSelSelectWindow, SelSelectWindow},
+    {kSelIsWindowShown, SelIsWindowShown},
+    {kSelGetProcessWindow, SelGetProcessWindow},
+    {kSelGetEventHandlerProcess, SelGetEventHandlerProcess},
+    {kSelSetWindowKind, SelSetWindowKind},
 };
 
 }  // namespace

@@ -47,7 +47,7 @@ bool TableInStructure(EngineBlock& block) {
   return false;
 }
 
-void CreateRecord(int16_t, EngineBlock& block) {
+void SelCreateRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     Db().load(t, kNewCurrentRecord);
     LoadWithFlags(block, t);
@@ -55,7 +55,7 @@ void CreateRecord(int16_t, EngineBlock& block) {
   });
 }
 
-void SaveRecord(int16_t, EngineBlock& block) {
+void SelSaveRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const int16_t error = Db().save(t);
     Db().raiseChangeCounter(t);
@@ -63,7 +63,7 @@ void SaveRecord(int16_t, EngineBlock& block) {
   });
 }
 
-void NextRecord(int16_t, EngineBlock& block) {
+void SelNextRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const TableView v = ViewOf(t);
     LoadAtPosition(block, t, v.position < v.count ? v.position + 1 : v.position);
@@ -71,15 +71,15 @@ void NextRecord(int16_t, EngineBlock& block) {
   });
 }
 
-void PreviousRecord(int16_t, EngineBlock& block) {
+void SelPreviousRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const TableView v = ViewOf(t);
-    LoadAtPosition(block, t, v.position > 0 ? v.position - 1 : kBeforeSelectionPosition);
+    LoadAtPosition(block, t, v.position > 0 ? v.position - 1 : BeforeSelectionPosition);
     return int16_t(0);
   });
 }
 
-void GotoSelectedRecord(int16_t, EngineBlock& block) {
+void SelGotoSelectedRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     if (!Inside(ViewOf(t), block.record)) return int16_t(kEngineBadPosition);
     LoadAtPosition(block, t, block.record);
@@ -87,41 +87,41 @@ void GotoSelectedRecord(int16_t, EngineBlock& block) {
   });
 }
 
-void RecordsInSelection(int16_t, EngineBlock& block) {
+void SelRecordsInSelection(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     block.first = ViewOf(t).count;
     return int16_t(0);
   });
 }
 
-void DeleteSelection(int16_t, EngineBlock& block) {
+void SelDeleteSelection(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [](int16_t t) { return Db().deleteSelection(t); });
 }
 
-void FirstRecord(int16_t, EngineBlock& block) {
+void SelFirstRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     LoadAtPosition(block, t, 0);
     return int16_t(0);
   });
 }
 
-void BeforeSelection(int16_t, EngineBlock& block) {
+void SelBeforeSelection(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const TableView v = ViewOf(t);
-    block.first = v.position == kBeforeSelectionPosition || v.count == 0 ? 1 : 0;
+    block.first = v.position == BeforeSelectionPosition || v.count == 0 ? 1 : 0;
     return int16_t(0);
   });
 }
 
-void EndSelection(int16_t, EngineBlock& block) {
+void SelEndSelection(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const TableView v = ViewOf(t);
-    block.first = Inside(v, v.position) || v.position == kBeforeSelectionPosition ? 0 : 1;
+    block.first = Inside(v, v.position) || v.position == BeforeSelectionPosition ? 0 : 1;
     return int16_t(0);
   });
 }
 
-void GetRecordBlock(int16_t, EngineBlock& block) {
+void SelGetRecordBlock(int16_t, EngineBlock& block) {
   block.handle = 0;
   if (!TableInStructure(block)) return;
   int16_t error = 0;
@@ -129,7 +129,7 @@ void GetRecordBlock(int16_t, EngineBlock& block) {
   block.error = error;
 }
 
-void SetRecordBlock(int16_t, EngineBlock& block) {
+void SelSetRecordBlock(int16_t, EngineBlock& block) {
   TbHandle packed = reinterpret_cast<TbHandle>(block.handle);
   if (!packed || !TableInStructure(block)) return;
   Db().clearLastError();
@@ -137,11 +137,11 @@ void SetRecordBlock(int16_t, EngineBlock& block) {
   block.error = error ? error : Db().lastError();
 }
 
-void CreateSetFromSelection(int16_t, EngineBlock& block) {
+void SelCreateSetFromSelection(int16_t, EngineBlock& block) {
   if (TableInStructure(block)) block.error = Db().createSetFromSelection(block.text, block.table);
 }
 
-void UseSet(int16_t, EngineBlock& block) {
+void SelUseSet(int16_t, EngineBlock& block) {
   int16_t table = 0;
   int32_t position = 0;
   Db().clearLastError();
@@ -153,18 +153,18 @@ void UseSet(int16_t, EngineBlock& block) {
   block.error = Db().lastError();
 }
 
-void IsRecordLocked(int16_t, EngineBlock& block) {
+void SelIsRecordLocked(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     block.first = ViewOf(t).locked ? 1 : 0;
     return int16_t(0);
   });
 }
 
-void SetReadOnlyState(int16_t, EngineBlock& block) {
+void SelSetReadOnlyState(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) { return Db().setReadOnly(t, block.first == 1); });
 }
 
-void LoadRecordAgain(int16_t, EngineBlock& block) {
+void SelLoadRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     const TableView v = ViewOf(t);
     if (Inside(v, v.position)) Db().load(t, Db().recordAt(t, v.position));
@@ -172,47 +172,47 @@ void LoadRecordAgain(int16_t, EngineBlock& block) {
   });
 }
 
-void LoadForWriting(int16_t, EngineBlock& block) {
+void SelLoadRecordForWriting(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     if (ViewOf(t).loaded) Db().reload(t, true, false);
     return int16_t(0);
   });
 }
 
-void LoadReadOnly(int16_t, EngineBlock& block) {
+void SelLoadRecordReadOnly(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     if (ViewOf(t).loaded) Db().reload(t, false, true);
     return int16_t(0);
   });
 }
 
-void SelectedRecordNumber(int16_t, EngineBlock& block) {
+void SelSelectedRecordNumber(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     block.first = ViewOf(t).position;
     return int16_t(0);
   });
 }
 
-void RecordNumber(int16_t, EngineBlock& block) {
+void SelRecordNumber(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     block.record = ViewOf(t).record;
     return int16_t(0);
   });
 }
 
-void AddToSet(int16_t, EngineBlock& block) {
+void SelAddToSet(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kFull, [&](int16_t t) {
     return ViewOf(t).record >= 0 ? Db().addToSet(block.text, t) : int16_t(0);
   });
 }
 
-void CreateEmptySet(int16_t, EngineBlock& block) {
+void SelCreateEmptySet(int16_t, EngineBlock& block) {
   if (TableInStructure(block)) block.error = Db().createEmptySet(block.text, block.table);
 }
 
-void ClearSet(int16_t, EngineBlock& block) { block.error = Db().clearSet(block.text); }
+void SelClearSet(int16_t, EngineBlock& block) { block.error = Db().clearSet(block.text); }
 
-void GotoRecord(int16_t, EngineBlock& block) {
+void SelGotoRecord(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kNoRefusal, [&](int16_t t) {
     if (block.record < 0 || block.record >= Db().recordCount(t)) return int16_t(kEngineBadPosition);
     if (int16_t error = Db().selectRecord(t, block.record)) return error;
@@ -221,13 +221,13 @@ void GotoRecord(int16_t, EngineBlock& block) {
   });
 }
 
-void RefreshRecordCounts(int16_t, EngineBlock& block) {
+void SelRefreshRecordCounts(int16_t, EngineBlock& block) {
   Guarded(block, GuardMode::kBusyAndTable, [](int16_t t) { return Db().refreshCounts(t); });
 }
 
 // The use answers an error only when the name is unknown or the request failed; the original
 // answered -9977 after a successful use too.
-void UseNamedSelection(int16_t, EngineBlock& block) {
+void SelUseNamedSelection(int16_t, EngineBlock& block) {
   int16_t table = 0;
   int32_t position = 0;
   Db().clearLastError();
@@ -239,37 +239,37 @@ void UseNamedSelection(int16_t, EngineBlock& block) {
   block.error = Db().lastError();
 }
 
-void ClearNamedSelection(int16_t, EngineBlock& block) { block.error = Db().clearNamedSelection(block.text); }
+void SelClearNamedSelection(int16_t, EngineBlock& block) { block.error = Db().clearNamedSelection(block.text); }
 
 const SelectorRow kRows[] = {
-    {kSelCreateRecord, CreateRecord},
-    {kSelSaveRecord, SaveRecord},
-    {kSelNextRecord, NextRecord},
-    {kSelPreviousRecord, PreviousRecord},
-    {kSelGotoSelectedRecord, GotoSelectedRecord},
-    {kSelRecordsInSelection, RecordsInSelection},
-    {kSelDeleteSelection, DeleteSelection},
-    {kSelFirstRecord, FirstRecord},
-    {kSelBeforeSelection, BeforeSelection},
-    {kSelEndSelection, EndSelection},
-    {kSelGetRecordBlock, GetRecordBlock},
-    {kSelSetRecordBlock, SetRecordBlock},
-    {kSelCreateSetFromSelection, CreateSetFromSelection},
-    {kSelUseSet, UseSet},
-    {kSelIsRecordLocked, IsRecordLocked},
-    {kSelSetReadOnlyState, SetReadOnlyState},
-    {kSelLoadRecord, LoadRecordAgain},
-    {kSelLoadRecordForWriting, LoadForWriting},
-    {kSelLoadRecordReadOnly, LoadReadOnly},
-    {kSelSelectedRecordNumber, SelectedRecordNumber},
-    {kSelRecordNumber, RecordNumber},
-    {kSelAddToSet, AddToSet},
-    {kSelCreateEmptySet, CreateEmptySet},
-    {kSelClearSet, ClearSet},
-    {kSelGotoRecord, GotoRecord},
-    {kSelRefreshRecordCounts, RefreshRecordCounts},
-    {kSelUseNamedSelection, UseNamedSelection},
-    {kSelClearNamedSelection, ClearNamedSelection},
+    {kSelCreateRecord, SelCreateRecord},
+    {kSelSaveRecord, SelSaveRecord},
+    {kSelNextRecord, SelNextRecord},
+    {kSelPreviousRecord, SelPreviousRecord},
+    {kSelGotoSelectedRecord, SelGotoSelectedRecord},
+    {kSelRecordsInSelection, SelRecordsInSelection},
+    {kSelDeleteSelection, SelDeleteSelection},
+    {kSelFirstRecord, SelFirstRecord},
+    {kSelBeforeSelection, SelBeforeSelection},
+    {kSelEndSelection, SelEndSelection},
+    {kSelGetRecordBlock, SelGetRecordBlock},
+    {kSelSetRecordBlock, SelSetRecordBlock},
+    {kSelCreateSetFromSelection, SelCreateSetFromSelection},
+    {kSelUseSet, SelUseSet},
+    {kSelIsRecordLocked, SelIsRecordLocked},
+    {kSelSetReadOnlyState, SelSetReadOnlyState},
+    {kSelLoadRecord, SelLoadRecord},
+    {kSelLoadRecordForWriting, SelLoadRecordForWriting},
+    {kSelLoadRecordReadOnly, SelLoadRecordReadOnly},
+    {kSelSelectedRecordNumber, SelSelectedRecordNumber},
+    {kSelRecordNumber, SelRecordNumber},
+    {kSelAddToSet, SelAddToSet},
+    {kSelCreateEmptySet, SelCreateEmptySet},
+    {kSelClearSet, SelClearSet},
+    {kSelGotoRecord, SelGotoRecord},
+    {kSelRefreshRecordCounts, SelRefreshRecordCounts},
+    {kSelUseNamedSelection, SelUseNamedSelection},
+    {kSelClearNamedSelection, SelClearNamedSelection},
 };
 
 }  // namespace

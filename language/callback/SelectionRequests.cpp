@@ -115,7 +115,7 @@ void SelSelectionToArray(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(answer);
 }
 
-void SelGetRelationOfField(int16_t, EngineBlock& block) {
+void SelFieldRelationOf(int16_t, EngineBlock& block) {
   TbHandle descriptor = block.table == 0 ? reinterpret_cast<TbHandle>(block.handle)
                                          : ValidTable(block.table) ? GetTableDescriptor(block.table) : nullptr;
   if (!descriptor) {
@@ -160,7 +160,7 @@ const SelectorRow kRows[] = {
     {kSelVirtualToRealField, WithoutVirtualStructure},
     {kSelRealToVirtualTable, WithoutVirtualStructure},
     {kSelRealToVirtualField, WithoutVirtualStructure},
-    {kSelFieldRelationOf, SelGetRelationOfField},
+    {kSelFieldRelationOf, SelFieldRelationOf},
     {kSelNamedSetRequest, SelNamedSetRequest},
     {kSelSelectionToArray, SelSelectionToArray},
 };

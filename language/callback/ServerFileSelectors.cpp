@@ -19,7 +19,6 @@ namespace {
 
 constexpr int16_t kSelReadServerFile = 100;
 constexpr int16_t kSelWriteServerFile = 101;
-constexpr int16_t kSelEnsureServerFile = 127;
 constexpr int16_t kExisted = 1;
 
 // The head (the name's first 33 characters, type, creator) and, unless for 133, the whole name

@@ -13,7 +13,7 @@ namespace {
 
 bool ValidTable(int16_t table) { return table >= 1 && table <= DescriptorTableCount(); }
 
-void RelateSelection(int16_t, EngineBlock& block) {
+void SelRelateSelection(int16_t, EngineBlock& block) {
   block.flag = 0;
   const int16_t to = block.field;
   if (!ValidTable(block.table) || !ValidTable(to)) {
@@ -28,7 +28,7 @@ void RelateSelection(int16_t, EngineBlock& block) {
   block.flag = 1;
 }
 
-void RelateOneSelection(int16_t, EngineBlock& block) {
+void SelRelateOneSelection(int16_t, EngineBlock& block) {
   if (!ValidTable(block.table)) {
     block.error = kEngineBadTable;
     return;
@@ -45,8 +45,8 @@ void RelateOneSelection(int16_t, EngineBlock& block) {
 
 std::span<const SelectorRow> ServerRelateSelectorRows() {
   static const SelectorRow kRows[] = {
-      {kSelRelateSelection, RelateSelection, SelectorSide::kServer},
-      {kSelRelateOneSelection, RelateOneSelection, SelectorSide::kServer},
+      {kSelRelateSelection, SelRelateSelection, SelectorSide::kServer},
+      {kSelRelateOneSelection, SelRelateOneSelection, SelectorSide::kServer},
   };
   return kRows;
 }

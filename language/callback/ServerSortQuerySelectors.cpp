@@ -78,7 +78,7 @@ bool SortCriteriaOf(EngineBlock& block, std::vector<SortCriterion>* criteria) {
   return true;
 }
 
-void OrderBy(int16_t, EngineBlock& block) {
+void SelOrderBy(int16_t, EngineBlock& block) {
   std::vector<SortCriterion> criteria;
   if (!SortCriteriaOf(block, &criteria)) return;
   SetPendingEngineError(0);
@@ -176,7 +176,7 @@ bool QueryLinesOf(EngineBlock& block, std::vector<CriterionLine>* out) {
   return true;
 }
 
-void QueryByCriteria(int16_t, EngineBlock& block) {
+void SelQueryByCriteria(int16_t, EngineBlock& block) {
   std::vector<CriterionLine> lines;
   if (!QueryLinesOf(block, &lines)) return;
   SetPendingEngineError(0);
@@ -197,8 +197,8 @@ void ClientQueryByCriteria(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelOrderBy, OrderBy, SelectorSide::kServer},
-    {kSelQueryByCriteria, QueryByCriteria, SelectorSide::kServer},
+    {kSelOrderBy, SelOrderBy, SelectorSide::kServer},
+    {kSelQueryByCriteria, SelQueryByCriteria, SelectorSide::kServer},
     {kSelOrderBy, ClientOrderBy, SelectorSide::kClient},
     {kSelQueryByCriteria, ClientQueryByCriteria, SelectorSide::kClient},
 };

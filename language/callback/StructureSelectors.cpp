@@ -46,7 +46,7 @@ void DecimalText(int64_t value, unsigned char* text) {
 
 int16_t AllTables() { return DescriptorTableCount(); }
 
-void CountTables(int16_t, EngineBlock& block) {
+void SelCountTables(int16_t, EngineBlock& block) {
   int16_t count = 0;
   if (block.fourth != kVisibleUserStructure) count = AllTables();
   else
@@ -68,12 +68,12 @@ TbHandle BlockDescriptor(EngineBlock& block) {
   return TableDescriptor(t);
 }
 
-void CountFields(int16_t, EngineBlock& block) {
+void SelCountFields(int16_t, EngineBlock& block) {
   block.first = 0;
   if (TbHandle d = BlockDescriptor(block)) block.first = DescriptorFieldCount(d);
 }
 
-void TableProperties(int16_t, EngineBlock& block) {
+void SelGetTableProperties(int16_t, EngineBlock& block) {
   const int16_t t = RealTable(block.table, block.fourth);
   if (t == 0) {
     block.error = kEngineBadTable;
@@ -103,7 +103,7 @@ TbHandle BlockField(EngineBlock& block) {
   return d;
 }
 
-void FieldProperties(int16_t, EngineBlock& block) {
+void SelGetFieldProperties(int16_t, EngineBlock& block) {
   TbHandle d = BlockField(block);
   if (!d) return;
   const int16_t f = block.field;
@@ -117,7 +117,7 @@ void FieldProperties(int16_t, EngineBlock& block) {
   block.fourth = type == kSubtableFieldType ? 0 : flags;
 }
 
-void FieldRelation(int16_t, EngineBlock& block) {
+void SelGetFieldRelation(int16_t, EngineBlock& block) {
   TbHandle d = BlockField(block);
   if (!d) return;
   const int16_t f = block.field;
@@ -208,7 +208,7 @@ LangValue ValueFromArea(const EngineBlock& block, uint8_t type, int16_t alphaLen
 }
 
 // The caller owns the handles of a text, picture or BLOB read.
-void GetFieldValue(int16_t, EngineBlock& block) {
+void SelGetFieldValue(int16_t, EngineBlock& block) {
   uint8_t type = 0;
   if (!FieldOfCurrentRecord(block, &type)) return;
   LangValue value;
@@ -222,7 +222,7 @@ void GetFieldValue(int16_t, EngineBlock& block) {
 
 // A handle given for a text, picture or BLOB becomes the field's: its contents are stored and the
 // handle released.
-void SetFieldValue(int16_t, EngineBlock& block) {
+void SelSetFieldValue(int16_t, EngineBlock& block) {
   uint8_t type = 0;
   if (!FieldOfCurrentRecord(block, &type)) return;
   TbHandle d = TableDescriptor(block.table);
@@ -241,7 +241,7 @@ int32_t LastOccurrence(const unsigned char* text, const unsigned char* mark) {
   return -1;
 }
 
-void ParseFieldName(int16_t, EngineBlock& block) {
+void SelParseFieldName(int16_t, EngineBlock& block) {
   block.table = 0;
   block.field = 0;
   block.secondText[0] = 0;
@@ -276,7 +276,7 @@ void ParseFieldName(int16_t, EngineBlock& block) {
 }
 
 // 150: the type of field 276 of the record whose description's table number lies at its byte 18.
-void RecordBlockFieldType(int16_t, EngineBlock& block) {
+void SelGetRecordBlockFieldType(int16_t, EngineBlock& block) {
   constexpr int32_t kDescriptionTableAt = 18;
   block.secondText[0] = 0;
   const auto* description = reinterpret_cast<const uint8_t*>(block.first);
@@ -299,11 +299,11 @@ void RecordBlockFieldType(int16_t, EngineBlock& block) {
   block.third = FieldType(d, field);
 }
 
-// 128 and 151: field 276 of the record block at 266, whose description at 272 names its table at
-// byte 18, as text at 310: numbers in decimal, dates in style 4, times in style 1, a 64-bit integer
-// in its 8 bytes at 258, a BLOB as an empty text; a text or picture gives its length at 392 and a
-// copy of its data at 394, which the caller owns.
-void RecordBlockFieldText(int16_t, EngineBlock& block) {
+// 128 and 151 (SelGetRecordBlockSubFieldText) alike: field 276 of the record block at 266, whose
+// description at 272 names its table at byte 18, as text at 310: numbers in decimal, dates in style 4,
+// times in style 1, a 64-bit integer in its 8 bytes at 258, a BLOB as an empty text; a text or
+// picture gives its length at 392 and a copy of its data at 394, which the caller owns.
+void SelGetRecordBlockFieldText(int16_t, EngineBlock& block) {
   constexpr int32_t kDescriptionTableAt = 18;
   block.secondText[0] = 0;
   const auto* description = reinterpret_cast<const uint8_t*>(block.first);
@@ -377,7 +377,7 @@ void RecordBlockFieldText(int16_t, EngineBlock& block) {
 
 // 60: the texts at the addresses 272 and 276 with the lengths 280 and 284; a negative first length
 // asks for the language's order and is left made positive.
-void CompareTexts(int16_t, EngineBlock& block) {
+void SelCompareTexts(int16_t, EngineBlock& block) {
   const bool languageOrder = block.third < 0;
   if (languageOrder) block.third = -block.third;
   const auto* a = reinterpret_cast<const uint8_t*>(block.first);
@@ -392,7 +392,7 @@ void CompareTexts(int16_t, EngineBlock& block) {
 }
 
 // 61: the text at 310 read as a value of the type at 272.
-void TextToValue(int16_t, EngineBlock& block) {
+void SelTextToValue(int16_t, EngineBlock& block) {
   const unsigned char* text = block.secondText;
   switch (uint8_t(block.first)) {
     case kFieldReal: {
@@ -426,7 +426,7 @@ void TextToValue(int16_t, EngineBlock& block) {
 
 
 // 47: the value of the type at 272 as text at 310, through the display format the type takes.
-void ValueToText(int16_t, EngineBlock& block) {
+void SelValueToText(int16_t, EngineBlock& block) {
   unsigned char format[256];
   switch (uint8_t(block.first)) {
     case kFieldAlpha:
@@ -464,7 +464,7 @@ void ValueToText(int16_t, EngineBlock& block) {
   ApplyNumberFormat(block.secondText, format);
 }
 
-void RealSize(int16_t, EngineBlock& block) {
+void SelRealSize(int16_t, EngineBlock& block) {
   const uint32_t kind = uint32_t(block.fifth);
   if (kind == FourCC("real") || kind == FourCC("reel")) {
     block.sixth = kRealBytes;
@@ -474,30 +474,30 @@ void RealSize(int16_t, EngineBlock& block) {
   block.error = kBadRealKind;
 }
 
-void HasVirtualStructure(int16_t, EngineBlock& block) { block.first = 0; }
+void SelHasVirtualStructure(int16_t, EngineBlock& block) { block.first = 0; }
 
-void SystemString(int16_t, EngineBlock& block) {
+void SelGetSystemString(int16_t, EngineBlock& block) {
   if (!GetSystemString(int16_t(block.first), block.text)) block.error = kEngineNotAvailable;
 }
 
 const SelectorRow kRows[] = {
-    {kSelCountTables, CountTables},
-    {kSelCountFields, CountFields},
-    {kSelGetTableProperties, TableProperties},
-    {kSelGetFieldProperties, FieldProperties},
-    {kSelGetFieldValue, GetFieldValue},
-    {kSelSetFieldValue, SetFieldValue},
-    {kSelValueToText, ValueToText},
-    {kSelCompareTexts, CompareTexts},
-    {kSelTextToValue, TextToValue},
-    {kSelGetFieldRelation, FieldRelation},
-    {kSelParseFieldName, ParseFieldName},
-    {kSelGetRecordBlockFieldType, RecordBlockFieldType},
-    {kSelGetRecordBlockFieldText, RecordBlockFieldText},
-    {kSelGetRecordBlockSubFieldText, RecordBlockFieldText},
-    {kSelRealSize, RealSize},
-    {kSelHasVirtualStructure, HasVirtualStructure},
-    {kSelGetSystemString, SystemString},
+    {kSelCountTables, SelCountTables},
+    {kSelCountFields, SelCountFields},
+    {kSelGetTableProperties, SelGetTableProperties},
+    {kSelGetFieldProperties, SelGetFieldProperties},
+    {kSelGetFieldValue, SelGetFieldValue},
+    {kSelSetFieldValue, SelSetFieldValue},
+    {kSelValueToText, SelValueToText},
+    {kSelCompareTexts, SelCompareTexts},
+    {kSelTextToValue, SelTextToValue},
+    {kSelGetFieldRelation, SelGetFieldRelation},
+    {kSelParseFieldName, SelParseFieldName},
+    {kSelGetRecordBlockFieldType, SelGetRecordBlockFieldType},
+    {kSelGetRecordBlockFieldText, SelGetRecordBlockFieldText},
+    {kSelGetRecordBlockSubFieldText, SelGetRecordBlockFieldText},
+    {kSelRealSize, SelRealSize},
+    {kSelHasVirtualStructure, SelHasVirtualStructure},
+    {kSelGetSystemString, SelGetSystemString},
 };
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-void EngineTables(int16_t, EngineBlock& block) {
+void SelGetEngineTables(int16_t, EngineBlock& block) {
   TbHandle& counts = TheCallBackState().recordCounts;
   const int16_t tables = StructureTables();
   const int32_t bytes = int32_t(tables) * int32_t(sizeof(int32_t));
@@ -37,7 +37,7 @@ void EngineTables(int16_t, EngineBlock& block) {
   block.second = reinterpret_cast<intptr_t>(TheCallBackState().engineTablesBlock.data());
 }
 
-void UserInTableGroup(int16_t, EngineBlock& block) {
+void SelUserInTableGroup(int16_t, EngineBlock& block) {
   SyncStructureIfChanged();
   if (block.first != 1 && block.first != 2) return;
   if (block.table < 1 || block.table > StructureTables()) {
@@ -48,14 +48,14 @@ void UserInTableGroup(int16_t, EngineBlock& block) {
   block.first = Installed<ApplicationServices>().isUserInGroup(group) ? 1 : 0;
 }
 
-void DescribeForms(int16_t, EngineBlock& block) {
+void SelDescribeForms(int16_t, EngineBlock& block) {
   block.handle = reinterpret_cast<intptr_t>(Installed<CallBackServices>().describeForms(int16_t(block.first)));
 }
 
 const SelectorRow kRows[] = {
-    {kSelGetEngineTables, EngineTables},
-    {kSelUserInTableGroup, UserInTableGroup},
-    {kSelDescribeForms, DescribeForms, SelectorSide::kClient},
+    {kSelGetEngineTables, SelGetEngineTables},
+    {kSelUserInTableGroup, SelUserInTableGroup},
+    {kSelDescribeForms, SelDescribeForms, SelectorSide::kClient},
 };
 
 }  // namespace

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int16_t kSelGetUserNames = 112;
 constexpr int16_t kSelGetInterfaceLook = 164;
 constexpr int16_t kSelSetProcessDrawingRect = 121;
 constexpr int16_t kSelMarkProcess = 135;
@@ -48,14 +47,9 @@ constexpr int16_t kSelSetWebServerPort = 175;
 constexpr int16_t kSelGetWebConnectionAddresses = 176;
 constexpr int16_t kSelWebTimeout = 177;
 constexpr int16_t kSelGetCurrentUserId = 400;
-constexpr int16_t kSelGetFolderPath = 427;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
-constexpr int16_t kSelGetPathOfFolderKind = 551;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;
-constexpr int16_t kSelSerialReceiveText = 563;
-constexpr int16_t kSelSerialSendText = 564;
-constexpr int16_t kSelGetHelperLibrary = 565;
 
 constexpr int32_t kNameBytes = 32;
 constexpr int32_t kMostNames = 0x7FFFFFFF / kNameBytes;

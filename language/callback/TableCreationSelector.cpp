@@ -75,7 +75,7 @@ int16_t CreateInClient(const uint8_t* descriptions, int16_t count, const unsigne
   return 0;
 }
 
-void CreateTableSelector(int16_t, EngineBlock& block) {
+void SelCreateTable(int16_t, EngineBlock& block) {
   auto h = reinterpret_cast<TbHandle>(block.handle);
   if (!h) {
     block.error = kEngineBadTable;
@@ -103,7 +103,7 @@ void CreateTableSelector(int16_t, EngineBlock& block) {
   block.error = CreateTableFromFields(fields.data(), count, name, &table);
 }
 
-const SelectorRow kRows[] = {{kSelCreateTable, CreateTableSelector}};
+const SelectorRow kRows[] = {{kSelCreateTable, SelCreateTable}};
 
 }  // namespace
 

@@ -28,7 +28,7 @@ int16_t ClientSelectionChange(int16_t code, const void* data, int32_t size, int1
   const int16_t error = client.longRequest(code, data, size, ProgressText(code), state, kSelectionStateBytes);
   if (error != 0) return error;
   client.releaseCurrentRecord(changed);
-  client.setSelection(changed, state[0], kBeforeSelectionPosition);
+  client.setSelection(changed, state[0], BeforeSelectionPosition);
   if (ClientTableState* s = client.tableState(changed)) {
     s->recordCount = state[1];
     s->changeCounter = state[2];

@@ -65,7 +65,7 @@ bool CurrentRecordReadOnly(int16_t table);
 bool CurrentRecordLockedElsewhere(int16_t table);
 // The current record's values changed since it was loaded or saved.
 bool CurrentRecordModified(int16_t table);
-// The selection: its size, the position (-1 or kBeforeSelectionPosition before the first record,
+// The selection: its size, the position (-1 or BeforeSelectionPosition before the first record,
 // the size after the last), and the record at a position (kNoRecord outside the selection; the
 // client fetches the selection's numbers by pages when needed).
 int32_t SelectionSizeOf(int16_t table);

@@ -133,11 +133,11 @@ void CmdSelectionMove(CommandCall& call) {
   const int32_t size = SelectionSizeOf(table);
   switch (call.command) {
     case kCmdSelectionStepForward:
-      if (position == kBeforeSelectionPosition) position = -1;
+      if (position == BeforeSelectionPosition) position = -1;
       if (position < size) ++position;
       break;
     case kCmdSelectionStepBack:
-      position = position < 1 || position == kBeforeSelectionPosition ? kBeforeSelectionPosition : position - 1;
+      position = position < 1 || position == BeforeSelectionPosition ? BeforeSelectionPosition : position - 1;
       break;
     case kCmdSelectionToFirst: position = 0; break;
     default: position = size > 0 ? size - 1 : 0; break;

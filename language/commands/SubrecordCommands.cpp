@@ -81,21 +81,23 @@ void RebuildSubselection(const SubrecordField& f, const std::vector<TbHandle>& o
   MakeCurrentSubrecord(f, f.state->subselection);
 }
 
-void CmdSubrecordMove(CommandCall& call) {
+void CmdFirstSubrecord(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (SubtableParameter(call, &f, &subfield)) MakeCurrentSubrecord(f, f.state->subselection);
+}
+
+void CmdNextSubrecord(CommandCall& call) {
   SubrecordField f;
   int16_t subfield = 0;
   if (!SubtableParameter(call, &f, &subfield)) return;
-  switch (call.command) {
-    case kCmdFirstSubrecord: MakeCurrentSubrecord(f, f.state->subselection); break;
-    case kCmdNextSubrecord:
-      if (f.state->current) MakeCurrentSubrecord(f, SubrecordLink(f.state->current, kLinkSubselection));
-      break;
-    default: {
-      std::vector<TbHandle> all = Chain(AllSubrecordsHead(f), kLinkAll);
-      RebuildSubselection(f, all);
-      break;
-    }
-  }
+  if (f.state->current) MakeCurrentSubrecord(f, SubrecordLink(f.state->current, kLinkSubselection));
+}
+
+void CmdSelectAllSubrecords(CommandCall& call) {
+  SubrecordField f;
+  int16_t subfield = 0;
+  if (SubtableParameter(call, &f, &subfield)) RebuildSubselection(f, Chain(AllSubrecordsHead(f), kLinkAll));
 }
 
 void CmdAppendSubrecord(CommandCall& call) {
@@ -271,7 +273,7 @@ void ReplaceSubrecord(const SubrecordField& f, TbHandle original, TbHandle copy)
 
 // 202 enters a new subrecord, joining the chain's end when accepted; 203 the current one, on a
 // working copy that takes its place only when accepted, so that a cancel leaves it as it was.
-void CmdEnterSubrecord(CommandCall& call) {
+void EnterSubrecord(CommandCall& call, bool add) {
   SetOK(false);
   const RecordEntryServices& entries = Installed<RecordEntryServices>();
   if (entries.entriesForBrowser()) return;
@@ -282,7 +284,6 @@ void CmdEnterSubrecord(CommandCall& call) {
     RaiseCommandError(kErrorNotAvailable, call);
     return;
   }
-  const bool add = call.command == kCmdEnterNewSubrecord;
   TbHandle original = add ? nullptr : f.state->current;
   if (!add && !original) return;
   TbHandle entered = add ? NewSubrecordOf(f.subtable) : CopySubrecord(f.subtable, original);
@@ -318,17 +319,21 @@ void CmdEnterSubrecord(CommandCall& call) {
   SetOK(true);
 }
 
+void CmdEnterNewSubrecord(CommandCall& call) { EnterSubrecord(call, true); }
+void CmdEditCurrentSubrecord(CommandCall& call) { EnterSubrecord(call, false); }
+
 }  // namespace
 
 void RegisterSubrecordCommands() {
-  for (int16_t c : {kCmdFirstSubrecord, kCmdNextSubrecord, kCmdSelectAllSubrecords})
-    RegisterCommandRoutine(c, CmdSubrecordMove);
+  RegisterCommandRoutine(kCmdFirstSubrecord, CmdFirstSubrecord);
+  RegisterCommandRoutine(kCmdNextSubrecord, CmdNextSubrecord);
+  RegisterCommandRoutine(kCmdSelectAllSubrecords, CmdSelectAllSubrecords);
   RegisterCommandRoutine(kCmdAppendSubrecord, CmdAppendSubrecord);
   RegisterCommandRoutine(kCmdNoCurrentSubrecord, CmdNoCurrentSubrecord);
   RegisterCommandRoutine(kCmdNoCurrentSubrecordAlt, CmdNoCurrentSubrecord);
   RegisterCommandRoutine(kCmdSortSubrecords, CmdSortSubrecords);
   RegisterCommandRoutine(kCmdApplyToSubrecords, CmdApplyToSubrecords);
   RegisterCommandRoutine(kCmdQuerySubrecords, CmdQuerySubrecords);
-  RegisterCommandRoutine(kCmdEnterNewSubrecord, CmdEnterSubrecord);
-  RegisterCommandRoutine(kCmdEditCurrentSubrecord, CmdEnterSubrecord);
+  RegisterCommandRoutine(kCmdEnterNewSubrecord, CmdEnterNewSubrecord);
+  RegisterCommandRoutine(kCmdEditCurrentSubrecord, CmdEditCurrentSubrecord);
 }

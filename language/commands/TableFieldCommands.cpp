@@ -333,12 +333,12 @@ void CmdRecordState(CommandCall& call) {
   if (table <= 0 || !DatabaseReachable(call) || !TableReachable(table)) return;
   const int32_t p = SelectionPositionOf(table), size = SelectionSizeOf(table);
   switch (call.command) {
-    case kCmdIsAfterSelection: SetResultBoolean(call, p >= size && p != kBeforeSelectionPosition); return;
-    case kCmdIsBeforeSelection: SetResultBoolean(call, p == kBeforeSelectionPosition || size == 0); return;
+    case kCmdIsAfterSelection: SetResultBoolean(call, p >= size && p != BeforeSelectionPosition); return;
+    case kCmdIsBeforeSelection: SetResultBoolean(call, p == BeforeSelectionPosition || size == 0); return;
     case kCmdSelectionSize: SetResultLong(call, size); return;
     case kCmdCurrentRecordNumber: SetResultLong(call, CurrentRecordOf(table)); return;
     case kCmdSelectedRecordNumber:
-      SetResultLong(call, p == kBeforeSelectionPosition || size == 0 ? 0 : p >= size ? size + 1 : p + 1);
+      SetResultLong(call, p == BeforeSelectionPosition || size == 0 ? 0 : p >= size ? size + 1 : p + 1);
       return;
     case kCmdIsNewRecord: SetResultBoolean(call, CurrentRecordOf(table) == kNewRecord); return;
     case kCmdIsRecordLoaded: SetResultBoolean(call, HasCurrentRecord(table)); return;

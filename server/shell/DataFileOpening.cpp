@@ -27,6 +27,7 @@
 #include "server/shell/ServerBackupServices.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/FileProblems.h"
+#include "server/shell/OlderStructureConversion.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/DatabaseClosing.h"
 #include "server/shell/ServerShellCodes.h"
@@ -206,7 +207,11 @@ int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool 
     ShowListMessage(kOpenMessageList, kOldFormatMessage);
     return Leave(kOpenMessageShown);
   }
-  if (!AskList(kDesignerList, kMessageAskConvert)) return Leave(kOpenMessageShown);
+  if (!AskConvertDatabase(true)) {
+    // The refusal says what was asked, so that an administrator who could not answer learns it.
+    ShowListMessage(kDesignerList, kMessageAskConvert);
+    return Leave(kOpenMessageShown);
+  }
   if (readOnly) {
     ShowListMessage(kOpenMessageList, kMessageCannotWrite);
     return Leave(kOpenMessageShown);

@@ -27,6 +27,8 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr int32_t kTableNameSize = 32;
 constexpr int16_t kProgramInterfaceId = 1;
 constexpr char kCopySuffix[] = ".converting";
 constexpr char kKeptSuffix[] = ".older";
+constexpr char kReportExtension[] = "txt";
+constexpr char kReportTemporarySuffix[] = ".writing";
 
 // Items of the designer messages (list 1012) that the check and the question use.
 enum : int16_t {
@@ -51,6 +55,8 @@ enum : int16_t {
   kMessageTableDamaged = 13,
   kMessageFewerNames = 14,
 };
+// Items of the opening messages (list 400).
+constexpr int16_t kMessageNewerStructure = kMessageVersionRange;
 
 int16_t Word(TbHandle h, int32_t at) {
   int16_t v = 0;
@@ -120,9 +126,7 @@ bool ConvertResources(const std::string& report) {
   std::memcpy(record.data(), &kCurrentInterfaceKind, 2);
   if (!ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()))) return false;
   if (!report.empty() && !ReplaceResource(kTypeConversionReport, 0, report.data(), int32_t(report.size()))) return false;
-  (*base)[kPreviousVersionAt] = char(kOlderStructureVersion);
-  (*base)[kVersionAt] = char(kCurrentStructureVersion);
-  return ChangedPseudoResource(base);
+  return UpdateStructureVersion(base, true) && ChangedPseudoResource(base);
 }
 
 // The copy converted and on disk; false leaves no copy.
@@ -159,6 +163,23 @@ bool PutCopyInPlace(const std::string& path) {
   return true;
 }
 
+// The check's report beside the structure, in the native character set, so that the administrator
+// can read what is damaged; written under a temporary name and renamed once on disk.
+void WriteReport(const std::string& path, const std::string& report) {
+  VText text;
+  text.FromChars(report.data(), 0, int32_t(report.size()), kCharSetMac);
+  std::vector<char> native(size_t(report.size()) * 3 + 1);
+  text.ToCString(native.data(), int32_t(native.size()), kCharSetUtf8);
+  const std::string target = MakeCompanionFile(path, kReportExtension);
+  const std::string temporary = target + kReportTemporarySuffix;
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  const size_t length = std::strlen(native.data());
+  const bool written = write(fd, native.data(), length) == ssize_t(length) && fsync(fd) == 0;
+  close(fd);
+  if (!written || rename(temporary.c_str(), target.c_str()) != 0) std::remove(temporary.c_str());
+}
+
 // The refusal in the log and in an alert of the designer messages.
 void Refused(const std::string& path, int16_t message) {
   LogServerLine("the structure " + path + " of an older version was not converted: " + Message(message));
@@ -190,6 +211,30 @@ std::string CheckStructureForConversion() {
   return report.empty() ? report : Message(kMessageReportHead) + "\r\n" + report;
 }
 
+std::string MakeCompanionFile(const std::string& path, const std::string& extension) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? path.substr(0, dot) : path) + "." + extension;
+}
+
+bool UpdateStructureVersion(TbHandle base, bool write) {
+  if (!base || TbGetHandleSize(base) <= kPreviousVersionAt) return false;
+  const uint8_t version = VersionOf(base);
+  if (version > kCurrentStructureVersion) {
+    ShowListMessage(kOpenMessageList, kMessageNewerStructure);
+    return false;
+  }
+  if (version == kCurrentStructureVersion || !write) return true;
+  if (uint8_t((*base)[kPreviousVersionAt]) < kCurrentStructureVersion) (*base)[kPreviousVersionAt] = char(version);
+  (*base)[kVersionAt] = char(kCurrentStructureVersion);
+  return true;
+}
+
+bool AskConvertDatabase(bool dataFile) {
+  return ConfirmConversion(Message(dataFile ? kMessageAskConvert : kMessageConvertStructure));
+}
+
 bool ConfirmConversion(const std::string& message) {
   switch (TheServerShellState().conversionAnswer) {
     case ConversionAnswer::kYes: return true;
@@ -217,10 +262,11 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   UsePseudoResFile(saved);
   if (!report.empty()) {
     LogServerLine(report);
+    WriteReport(path, report);
     Refused(path, kMessageCheckFailed);
     return kOpenMessageShown;
   }
-  if (!ConfirmConversion(Message(kMessageConvertStructure))) {
+  if (!AskConvertDatabase(false)) {
     Refused(path, kMessageConversionRefused);
     return kOpenMessageShown;
   }

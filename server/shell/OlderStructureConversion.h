@@ -26,6 +26,16 @@ std::string CheckStructureForConversion();
 // The question with the message (and the report): the answer given before, else a dialog when one
 // can be shown; false without either.
 bool ConfirmConversion(const std::string& message);
+// Whether the older structure (or, with dataFile, the older data file) is to be converted: the
+// administrator's answer given before, else the question on a desktop; false without either.
+bool AskConvertDatabase(bool dataFile);
+// The version bytes of the structure's base parameters: a structure of a newer version is refused
+// (false, the administrator told); an older one, with write, keeps its version as the previous one
+// and takes the current version. The current version is left as it is.
+bool UpdateStructureVersion(TbHandle base, bool write);
+// The file's path with its last extension replaced by the given one (appended after a dot when the
+// file's name has none).
+std::string MakeCompanionFile(const std::string& path, const std::string& extension);
 // 0 when the structure is not of the older form or was converted; kOpenMessageShown when the
 // conversion was refused or failed, the original left as it was.
 int16_t ConvertOlderDatabase(const TbFileSpec& structure);

@@ -144,9 +144,7 @@ VValue* VEngineObject::Evaluate(bool consume) {
       return nullptr;
     }
     value = VEngine::LangValueToValue(result, false, true);
-    EngineBlock release;
-    release.first = reinterpret_cast<intptr_t>(&result);
-    Call(kSelReleaseValue, release);
+    VEngine::ReleaseLangValue(result);
   }
   return value ? Formatted(value) : nullptr;
 }

@@ -192,6 +192,32 @@ enum : int16_t {
   kSelReleaseValue = 410,        // a language value at 272 freed
 };
 
+// Selectors of other families that the bridge's own operations call.
+enum : int16_t {
+  kSelGetUserNames = 112,
+  kSelGetEngineFolder = 115,
+  kSelStoreReference = 181,
+  kSelEnsureServerFile = 127,
+  kSelIsBackupUnderWay = 149,
+  kSelSetPluginSharedWord = 183,
+  kSelGetPluginSharedWord = 184,
+  kSelOpenDocument = 264,
+  kSelPackFieldReference = 344,
+  kSelUnpackFieldReference = 345,
+  kSelGetProgramPath = 335,
+  kSelGetFolderPath = 427,
+  kSelGetInstance = 432,
+  kSelMeasureTextInRect = 538,
+  kSelGetPathOfFolderKind = 551,
+  kSelSerialReceiveText = 563,
+  kSelSerialSendText = 564,
+  kSelGetHelperLibrary = 565,
+  kSelKeyboardGetSettings = 591,
+  kSelKeyboardSaveSettings = 592,
+  kSelKeyboardGetMappingTable = 598,
+  kSelDisposeAreaRecord = 599,
+};
+
 // The design-resource family, which callers pass negated.
 enum : int16_t {
   kSelResAdd = 310,
@@ -245,7 +271,7 @@ constexpr int32_t kUserStructure = 911;
 constexpr int32_t kVisibleUserStructure = 912;
 
 // The selection position before the first record.
-constexpr int32_t kBeforeSelectionPosition = 17000000;
+constexpr int32_t BeforeSelectionPosition = 17000000;
 
 // The coders of the block-compression selector, as VEngine::Compress numbers them.
 enum : int32_t {

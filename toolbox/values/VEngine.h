@@ -15,6 +15,10 @@
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
+class VFolder;
+class VKeyboardSettings;
+class VKeyboardSettingsV2;
+class VResourceFile;
 class VPoint;
 class VString;
 class VImageData;
@@ -80,6 +84,10 @@ class VEngine : public VObject {
   // pass; else the text takes the normalised spelling and the answer is its tokenised formula, a
   // new handle the caller owns.
   static TbHandle CheckAndParseFormula(VString& text, int16_t table);
+  // The text in the Macintosh set in a new handle the caller owns (null when memory is short), and a
+  // language value the engine made released by the engine.
+  static TbHandle TextToHandle(const VString& text);
+  static void ReleaseLangValue(LangValue& value);
 
   // Defined with the streams' engine objects: the formula between the text's first "{" and its
   // first "}" evaluated as a long (0 when it gives no value); -1 when a brace is missing. With
@@ -253,6 +261,123 @@ class VEngine : public VObject {
   static bool CheckStackSpace(int32_t bytes, int32_t* left);
   static bool IsSameVariable(int16_t scope, const unsigned char* name, int16_t otherScope,
                              const unsigned char* otherName);
+
+  // Two bits of a field's attribute word whose meaning the field descriptor gives; false on error.
+  static bool GetFieldAttributeBit10(int16_t table, int16_t field, bool userNumbers);
+  static bool GetFieldAttributeBit11(int16_t table, int16_t field, bool userNumbers);
+  // Numbers turned between the structure's and the user's numbering, in place; unchanged while no
+  // titles are set.
+  static void ToUserFieldNumbers(int16_t& table, int16_t& field);
+  static void ToRealFieldNumbers(int16_t& table, int16_t& field);
+  static void ToRealTableNumber(int16_t& table);
+  static void ToUserTableNumber(int16_t& table);
+
+  // The sort and the query given no entries.
+  static void SortWithoutCriteria(int16_t table);
+  static void QueryWithoutCriteria(int16_t table);
+  // The subrecords of a subtable field of the current record; a subfield of the n-th (from 1) as a
+  // new value owned by the caller, null when there is none.
+  static int32_t CountSubrecords(int16_t table, int16_t field);
+  static VValue* GetSubrecordFieldValue(int16_t table, int16_t field, int16_t subfield, int32_t subrecord,
+                                        bool userNumbers, bool consume);
+  // The relation selectors: the selection related along the two numbers (true when done), and the
+  // related table's selection of one field.
+  static bool GotoRecord(int32_t record, int16_t table);
+  static void RequestFieldOperation(int16_t field, int16_t table);
+
+  // Processes' windows and events: the owner of the front window (of the front document window),
+  // an event of a kind taken for the current process (true when one was), an event object or a
+  // copy of an event record posted to a process, the current process's window and the process that
+  // runs the event-handling method.
+  static int16_t GetFrontWindowProcess(bool documentWindowsOnly);
+  static bool TakeProcessEvent(int16_t kind, void* eventRecord);
+  static void PostProcessEvent(void* event, int16_t process);
+  static void PostEventRecord(const void* eventRecord, int16_t process);
+  static void* GetProcessObject();
+  static int16_t GetEngineProcessNumber();
+  // A pointer the engine keeps for the toolbox.
+  static void SetToolboxContext(void* context);
+  static void* GetToolboxContext();
+  // The event routines of the porting layer: the engine's five or the layer's own, and the engine's
+  // full set removed and put back.
+  static void UseEngineTrapSet();
+  static void UseToolboxTrapSet();
+  static void SuspendTraps();
+  static void RestoreTraps();
+  // The mode of the current process's form window, 1 without one.
+  static int32_t GetWindowMode();
+  static bool IsBackupUnderWay();
+
+  // Folders and files: the program's file, the database's local folder, the default folder; the
+  // base folder is the folder part of the first or the second as the program-folder flag says.
+  static void GetProgramPath(VString& path);
+  static void GetDatabaseLocalFolderPath(VString& path);
+  static void GetDefaultFolderPath(VString& path);
+  static void GetBaseFolderPath(VString& path);
+  static bool HasFolderSeparator(const VString& text);
+  // The desktop's opener given the text; the engine refuses one that reads as an option.
+  static void LaunchProgram(const VString& commandLine);
+  // True when the server file already existed; it is made otherwise.
+  static bool CreateServerFile(const VString& name);
+
+  // Texts and values: a time read from its text, the language's default century (30 and 19 when
+  // never set), a variable's name in the compiled code's form (false when the code does not know
+  // it), the shared text, the program's resource file and module, a text measured in a width (all
+  // 0 for an empty text) and a user's name by number ("Unknow" outside the list).
+  static int32_t ParseTime(const VString& text);
+  static void GetDefaultCentury(int16_t* pivotYear, int16_t* century);
+  static bool ResolveCompiledVariable(unsigned char* name, bool interprocess);
+  static void GetSharedText(VString& value);
+  static void SetSharedText(const VString& value);
+  static int16_t GetAppResFileNumber();
+  static intptr_t GetModuleInstance();
+  static void MeasureTextInRect(const VString& value, int16_t* first, int16_t* second, int16_t* result,
+                                int32_t width);
+  static void GetUserNameByNumber(int16_t number, VString& name);
+
+  // Sets on the server: made from the table's selection, used, a named selection used, cleared.
+  static void CreateSet(int16_t table, const VString& name);
+  static void UseSet(int16_t table, const VString& name);
+  static void UseSetByName(const VString& name);
+  static void ClearSet(const VString& name);
+
+  // The keyboard settings: a new copy of the engine's (the caller deletes it, null when none), the
+  // engine's own settings object saved, the mapping table (the caller gives it back to
+  // DisposeKeyboardMappings); each answers the error.
+  static VKeyboardSettings* GetKeyboardLayouts();
+  static int16_t SetKeyboardLayouts(const VKeyboardSettingsV2* settings);
+  static int16_t GetKeyboardMappings(TbHandle* table);
+  static int16_t DisposeKeyboardMappings(TbHandle table);
+  // The spelling checker's context, its library and the open user dictionary's number.
+  static void GetSpellCheckContext(void** context, void** checker, int16_t* dictionary);
+  // Three operations on selectors the engine gives no handler: the fields come back as filled.
+  static void StoreReference181(void* pointer);
+  static int32_t PackFieldReference(int16_t table, int16_t field, void* pointer, bool userNumbers);
+  static void UnpackFieldReference(int32_t word, bool userNumbers, int16_t* table, int16_t* field, void** pointer);
+
+  // Defined with the streams' folders: a special folder by its kind (made when asked), the engine's
+  // folder, new objects owned by the caller (null when the engine answers none). An alert or a
+  // question of the engine with a text, or with an item of a resource file's string list (an empty
+  // item shows nothing and answers false).
+  static VFolder* GetSpecialFolder(int16_t kind, bool create);
+  static VFolder* GetEngineFolder();
+  static void Alert(const VString& text);
+  static bool Confirm(const VString& text);
+  static void AlertResourceString(VResourceFile& file, int16_t list, int16_t index);
+  static bool ConfirmResourceString(VResourceFile& file, int16_t list, int16_t index);
+
+  // Defined with the view toolbox's windows: a native window's process (the front window's, of
+  // document windows only when asked), its owner changed, its entry flags read, and the window
+  // brought to the front and activated.
+  static int16_t GetWindowProcess(TbPort* window);
+  static void SetWindowProcess(TbPort* window, int16_t process);
+  static bool GetWindowEntryFlag(TbPort* window);
+  static bool IsActiveWindow(TbPort* window);
+  static void ActivateWindow(TbPort* window);
+
+  // Defined with the graphics' points: the field menu at a point, of the given table's fields when
+  // it is one of the structure's, else of every table's; 0 and 0 when nothing was chosen.
+  static void PopupFieldMenu(const VPoint& where, int16_t& table, int16_t& field, bool userNumbers);
 
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other

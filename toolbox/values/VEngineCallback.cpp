@@ -14,12 +14,6 @@ namespace {
 
 constexpr int32_t kNameCharacters = 80;
 
-void DisposeEngineValue(LangValue& value) {
-  EngineBlock block;
-  block.first = reinterpret_cast<intptr_t>(&value);
-  VEngine::GetCallBack()(int16_t(-kSelReleaseValue), &block);
-}
-
 }  // namespace
 
 VEngineCallback::VEngineCallback(const VString& name) { fName.AssignString(name); }
@@ -61,7 +55,7 @@ bool VEngineCallback::Run(std::span<const VValue* const> values, VValue** result
   VEngine::GetCallBack()(int16_t(-kSelCallMethod), &block);
   records = reinterpret_cast<LangValue*>(*params);
   if (result) *result = block.error == 0 ? VEngine::LangValueToValue(records[0], true, false) : nullptr;
-  for (size_t i = 0; i < slots; ++i) DisposeEngineValue(reinterpret_cast<LangValue*>(*params)[i]);
+  for (size_t i = 0; i < slots; ++i) VEngine::ReleaseLangValue(reinterpret_cast<LangValue*>(*params)[i]);
   TbDisposeHandle(params);
   return block.error == 0;
 }

@@ -5,10 +5,21 @@
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VString.h"
 
-TbHandle VEngine::CheckAndParseFormula(VString& text, int16_t table) {
+TbHandle VEngine::TextToHandle(const VString& text) {
   TbHandle handle = TbNewHandle(0);
+  if (handle) text.ToHandle(handle, kCharSetMac, false);
+  return handle;
+}
+
+void VEngine::ReleaseLangValue(LangValue& value) {
+  EngineBlock block;
+  block.first = reinterpret_cast<intptr_t>(&value);
+  GetCallBack()(int16_t(-kSelReleaseValue), &block);
+}
+
+TbHandle VEngine::CheckAndParseFormula(VString& text, int16_t table) {
+  TbHandle handle = TextToHandle(text);
   if (!handle) return nullptr;
-  text.ToHandle(handle, kCharSetMac, false);
   EngineBlock check;
   check.table = table;
   check.handle = reinterpret_cast<intptr_t>(handle);

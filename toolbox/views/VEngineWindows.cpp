@@ -23,3 +23,37 @@ void VEngine::SetWindowEnabled(TbPort* port, bool enabled) {
   block.flag = enabled ? 1 : 0;
   GetCallBack()(-kSelSetWindowActive, &block);
 }
+
+int16_t VEngine::GetWindowProcess(TbPort* window) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(window);
+  GetCallBack()(-kSelGetWindowProcess, &block);
+  return int16_t(block.first);
+}
+
+void VEngine::SetWindowProcess(TbPort* window, int16_t process) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(window);
+  block.first = process;
+  GetCallBack()(-kSelSetWindowProcess, &block);
+}
+
+bool VEngine::GetWindowEntryFlag(TbPort* window) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(window);
+  GetCallBack()(-kSelIsWindowActive, &block);
+  return block.error == 0 && block.flag != 0;
+}
+
+bool VEngine::IsActiveWindow(TbPort* window) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(window);
+  GetCallBack()(-kSelIsWindowShown, &block);
+  return block.error == 0 && block.flag != 0;
+}
+
+void VEngine::ActivateWindow(TbPort* window) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(window);
+  GetCallBack()(-kSelSelectWindow, &block);
+}

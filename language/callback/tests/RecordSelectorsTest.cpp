@@ -15,19 +15,16 @@
 
 namespace {
 
-class ServerRecordSelectors : public EngineFixture {
+class ServerRecordSelectors : public ServerProcessEngineFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    SetProgramIsServer(true);
-    SetCurrentProcessForContext(kProcess);
+    ServerProcessEngineFixture::SetUp();
     for (int i = 0; i < kRecords; ++i) ASSERT_GE(SaveNew(1, Bytes("record")), 0);
     SelectAllRecords(1);
   }
   void TearDown() override {
     EngineBusyCount = 0;
-    SetProgramIsServer(false);
-    EngineFixture::TearDown();
+    ServerProcessEngineFixture::TearDown();
   }
 
   // One call as a plug-in makes it: the table, the position and the flags in, the block out.
@@ -41,9 +38,7 @@ class ServerRecordSelectors : public EngineFixture {
     return block;
   }
 
-  static constexpr int16_t kProcess = 2;
   static constexpr int kRecords = 5;
-  LanguageTaskScope task;
 };
 
 TEST_F(ServerRecordSelectors, MovesThroughTheSelectionAsTheStepsSay) {
@@ -66,8 +61,8 @@ TEST_F(ServerRecordSelectors, MovesThroughTheSelectionAsTheStepsSay) {
       {kSelNextRecord, 0, 0, -77, kRecords, -1},
       {kSelEndSelection, 0, 0, 1, kRecords, -1},
       {kSelFirstRecord, 0, 0, -77, 0, 0},
-      {kSelPreviousRecord, 0, 0, -77, kBeforeSelectionPosition, -1},
-      {kSelBeforeSelection, 0, 0, 1, kBeforeSelectionPosition, -1},
+      {kSelPreviousRecord, 0, 0, -77, BeforeSelectionPosition, -1},
+      {kSelBeforeSelection, 0, 0, 1, BeforeSelectionPosition, -1},
       {kSelGotoRecord, 3, 0, -77, 0, 3},  // the selection becomes that record alone
       {kSelRecordsInSelection, 0, 0, 1, 0, 3},
       {kSelGotoRecord, 99, kEngineBadPosition, -77, 0, 3},

@@ -26,6 +26,8 @@
 #include "server/index/CacheWriter.h"
 #include "tests/TempFolder.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
+#include "language/core/LanguageTask.h"
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -114,4 +116,22 @@ class EngineFixture : public ::testing::Test {
 
   TempFolder folder;
   TbFileSpec spec{};
+};
+
+// The same data file in the server program, with a language process current, as the call-back's
+// selectors and the bridge find them when a plug-in calls in the server.
+class ServerProcessEngineFixture : public EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    SetProgramIsServer(true);
+    SetCurrentProcessForContext(kProcess);
+  }
+  void TearDown() override {
+    SetProgramIsServer(false);
+    EngineFixture::TearDown();
+  }
+
+  static constexpr int16_t kProcess = 2;
+  LanguageTaskScope task;
 };

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -145,6 +147,62 @@ TEST_F(OlderStructureConversionTest, ADamagedTableDescriptionIsNamedAndRefused) 
   EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kOpenMessageShown);
   Close();
   EXPECT_EQ(Bytes("Base.Q9B"), before) << "a damaged structure is not converted";
+  std::ifstream written(folder.Path() + "/Base.txt");
+  const std::string beside((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_NE(beside.find("'FIQ9'"), std::string::npos) << "the report is written beside the structure: " << beside;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Base.txt.writing"));
+}
+
+TEST_F(OlderStructureConversionTest, TheVersionIsStampedOnlyFromAnOlderOne) {
+  const struct {
+    uint8_t version, previous;
+    bool write;
+    bool answer;
+    uint8_t versionAfter, previousAfter;
+    const char* why;
+  } cases[] = {
+      {14, 14, true, true, 15, 14, "an older structure takes the current version, its own kept"},
+      {14, 14, false, true, 14, 14, "without write nothing changes"},
+      {14, 15, true, true, 15, 15, "a previous version already current is not overwritten"},
+      {15, 14, true, true, 15, 14, "a current structure is left as it is"},
+      {16, 16, true, false, 16, 16, "a newer structure is refused"},
+  };
+  for (const auto& c : cases) {
+    TbHandle base = TbNewHandleClear(8);
+    (*base)[kVersionAt] = char(c.version);
+    (*base)[kPreviousVersionAt] = char(c.previous);
+    EXPECT_EQ(UpdateStructureVersion(base, c.write), c.answer) << c.why;
+    EXPECT_EQ(uint8_t((*base)[kVersionAt]), c.versionAfter) << c.why;
+    EXPECT_EQ(uint8_t((*base)[kPreviousVersionAt]), c.previousAfter) << c.why;
+    TbDisposeHandle(base);
+  }
+  EXPECT_FALSE(UpdateStructureVersion(nullptr, true));
+}
+
+TEST_F(OlderStructureConversionTest, CompanionFilesReplaceTheLastExtension) {
+  const struct {
+    const char* path;
+    const char* companion;
+  } cases[] = {
+      {"/data/Base.Q9B", "/data/Base.txt"},
+      {"/data/Base", "/data/Base.txt"},
+      {"/data.old/Base", "/data.old/Base.txt"},
+      {"/data/Base.copy.Q9B", "/data/Base.copy.txt"},
+      {"/data/.hidden", "/data/.hidden.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MakeCompanionFile(c.path, "txt"), c.companion) << c.path;
+}
+
+TEST_F(OlderStructureConversionTest, TheDataFileQuestionTakesTheAdministratorsAnswer) {
+  const struct {
+    ConversionAnswer answer;
+    bool converts;
+  } cases[] = {{ConversionAnswer::kYes, true}, {ConversionAnswer::kNo, false}, {ConversionAnswer::kAsk, false}};
+  for (const auto& c : cases) {
+    TheServerShellState().conversionAnswer = c.answer;
+    EXPECT_EQ(AskConvertDatabase(true), c.converts) << int(c.answer);
+    EXPECT_EQ(AskConvertDatabase(false), c.converts) << int(c.answer);
+  }
 }
 
 TEST_F(OlderStructureConversionTest, AConversionKilledMidwayLeavesAStructureThatOpens) {
