@@ -59,17 +59,26 @@ BreakValue CurrentBreakValue(const BreakCriterion& c, int16_t formTable) {
   return v;
 }
 
+// An area by its place in the form: its bounds are read again after its event, whose methods may
+// have moved the markers.
+enum class AreaKind : uint8_t { kHeader, kBreakHeader, kDetail, kBreak, kFooter };
+struct Area {
+  AreaKind kind;
+  int16_t index = 0;  // the level of a break header, the area number of a break
+};
+
 class PrintRun {
  public:
-  PrintRun(VPrintingFormContext& context, const FormAreas& areas, int16_t table, bool currentOnly)
-      : fContext(context), fAreas(areas), fTable(table), fCurrentOnly(currentOnly) {}
+  PrintRun(VPrintingFormContext& context, int16_t table, bool currentOnly)
+      : fContext(context), fAreas(context.Areas()), fTable(table), fCurrentOnly(currentOnly) {}
   void Run();
 
  private:
   VPainter* Port() const { return PrintPort(); }
   int16_t Room() const { return int16_t(fPageHeight - fAreas.FooterHeight() - S().pagePosition); }
-  void PrintArea(int16_t event, int16_t top, int16_t bottom);
-  void PrintAt(int16_t event, int16_t top, int16_t bottom, int16_t position);
+  void Bounds(Area area, int16_t* top, int16_t* bottom) const;
+  void PrintArea(int16_t event, Area area);
+  int16_t PrintAt(int16_t event, Area area);
   void PrintHeader();
   void PrintFooter();
   void PageBreak();
@@ -90,32 +99,58 @@ class PrintRun {
   bool fFirst = true;
 };
 
-void PrintRun::PrintAt(int16_t event, int16_t top, int16_t bottom, int16_t position) {
-  const TbRect printable = GetPrintableRect();
-  fContext.SetPrintOrigin(printable.left, int16_t(printable.top + position - top));
-  fContext.SendAreaEvent(event, top, bottom);
-  if (PendingRuntimeError() != 0) S().abort = true;
-  if (VPainter* port = Port()) fContext.DrawArea(*port, top, bottom);
-  CheckPrintError();
+void PrintRun::Bounds(Area area, int16_t* top, int16_t* bottom) const {
+  switch (area.kind) {
+    case AreaKind::kHeader: *top = 0, *bottom = fAreas.header; break;
+    case AreaKind::kBreakHeader:
+      *top = area.index == 1 ? fAreas.header : fAreas.breakHeaders[size_t(area.index - 2)];
+      *bottom = fAreas.breakHeaders[size_t(area.index - 1)];
+      break;
+    case AreaKind::kDetail: *top = fAreas.DetailTop(), *bottom = fAreas.detail; break;
+    case AreaKind::kBreak: *top = fAreas.BreakTop(area.index), *bottom = fAreas.BreakBottom(area.index); break;
+    case AreaKind::kFooter: *top = fAreas.FooterTop(), *bottom = fAreas.footer; break;
+  }
 }
 
-void PrintRun::PrintArea(int16_t event, int16_t top, int16_t bottom) {
+// The footer stands at the page's bottom, every other area at the page position; the height printed.
+int16_t PrintRun::PrintAt(int16_t event, Area area) {
+  const TbRect printable = GetPrintableRect();
+  const bool footer = area.kind == AreaKind::kFooter;
+  int16_t top = 0, bottom = 0;
+  Bounds(area, &top, &bottom);
+  auto place = [&] {
+    const int16_t position = footer ? int16_t(fPageHeight - (bottom - top)) : S().pagePosition;
+    fContext.SetPrintOrigin(printable.left, int16_t(printable.top + position - top));
+  };
+  place();
+  fContext.SendAreaEvent(event, top, bottom);
+  if (PendingRuntimeError() != 0) S().abort = true;
+  Bounds(area, &top, &bottom);
+  place();
+  if (VPainter* port = Port()) fContext.DrawArea(*port, top, bottom);
+  CheckPrintError();
+  return int16_t(std::max(bottom - top, 0));
+}
+
+void PrintRun::PrintArea(int16_t event, Area area) {
+  int16_t top = 0, bottom = 0;
+  Bounds(area, &top, &bottom);
   if (S().abort || bottom <= top) return;
-  PrintAt(event, top, bottom, S().pagePosition);
-  S().pagePosition = int16_t(S().pagePosition + bottom - top);
+  const int16_t height = PrintAt(event, area);
+  S().pagePosition = int16_t(S().pagePosition + height);
   PrintIdleProc();
 }
 
-void PrintRun::PrintHeader() { PrintArea(kEventHeader, 0, fAreas.header); }
+void PrintRun::PrintHeader() { PrintArea(kEventHeader, {AreaKind::kHeader}); }
 
 void PrintRun::PrintFooter() {
   if (S().abort || fAreas.FooterHeight() <= 0) return;
-  PrintAt(kEventPrintingFooter, fAreas.FooterTop(), fAreas.footer, int16_t(fPageHeight - fAreas.FooterHeight()));
+  PrintAt(kEventPrintingFooter, {AreaKind::kFooter});
 }
 
 void PrintRun::PageBreak() {
   if (S().abort) return;
-  if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, fAreas.BreakTop(1), fAreas.BreakBottom(1));
+  if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 1});
   PrintFooter();
   const int32_t last = S().session ? S().session->GetLastPage() : -1;
   if (last > 0 && S().pageNumber >= last) {
@@ -137,7 +172,7 @@ void PrintRun::BreakAreas(int16_t fromLevel) {
     if (area < 1 || area > fAreas.BreakCount()) continue;
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
     if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventPrintingBreak, top, bottom);
+    PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
 }
 
@@ -149,7 +184,7 @@ void PrintRun::BreakHeaders(int16_t fromLevel) {
     const int16_t top = level == 1 ? fAreas.header : fAreas.breakHeaders[size_t(level - 2)];
     const int16_t bottom = fAreas.breakHeaders[size_t(level - 1)];
     if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventHeader, top, bottom);
+    PrintArea(kEventHeader, {AreaKind::kBreakHeader, level});
   }
 }
 
@@ -158,7 +193,7 @@ void PrintRun::Detail(bool last) {
   bool breakAfter = false;
   if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PageBreak();
   if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
-  PrintArea(kEventPrintingDetail, top, fAreas.detail);
+  PrintArea(kEventPrintingDetail, {AreaKind::kDetail});
   if (breakAfter && !last) PageBreak();
 }
 
@@ -223,7 +258,7 @@ void PrintRun::Run() {
     const int16_t area = fAreas.BreakCount();
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
     if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventPrintingBreak, top, bottom);
+    PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
   PrintFooter();
   EndPrintPage();
@@ -239,23 +274,25 @@ int16_t FormAreas::AreaOfLevel(int16_t level) const {
   return int16_t(std::max<int32_t>(BreakCount() - level, 1));
 }
 
-FormAreas AreasOfForm(const TableFormEntry& form) {
+FormAreas AreasOfForm(const TableFormEntry& form) { return AreasOfMarkers(form.markers, form.headerCount, form.breakCount); }
+
+FormAreas AreasOfMarkers(const std::array<int16_t, kFormMarkerCount>& markers, int16_t headerCount, int16_t breakCount) {
   FormAreas a;
-  a.header = std::max<int16_t>(form.markers[kMarkerHeader], 0);
-  const int16_t headers = int16_t(std::clamp<int32_t>(form.headerCount, 0, kMostHeaderMarkers));
+  a.header = std::max<int16_t>(markers[kMarkerHeader], 0);
+  const int16_t headers = int16_t(std::clamp<int32_t>(headerCount, 0, kMostHeaderMarkers));
   int16_t last = a.header;
   for (int16_t c = 0; c < headers; ++c) {
-    last = std::max(last, form.markers[size_t(kMarkerFirstExtraHeader + c)]);
+    last = std::max(last, markers[size_t(kMarkerFirstExtraHeader + c)]);
     a.breakHeaders.push_back(last);
   }
-  a.detail = form.markers[kMarkerDetail] > last ? form.markers[kMarkerDetail] : int16_t(last + 1);
-  const int16_t breaks = int16_t(std::clamp<int32_t>(form.breakCount, 0, kMostBreakMarkers));
+  a.detail = markers[kMarkerDetail] > last ? markers[kMarkerDetail] : int16_t(last + 1);
+  const int16_t breaks = int16_t(std::clamp<int32_t>(breakCount, 0, kMostBreakMarkers));
   last = a.detail;
   for (int16_t k = 0; k < breaks; ++k) {
-    last = std::max(last, form.markers[size_t(kMarkerFirstBreak + k)]);
+    last = std::max(last, markers[size_t(kMarkerFirstBreak + k)]);
     a.breaks.push_back(last);
   }
-  a.footer = std::max(form.markers[kMarkerFooter], a.FooterTop());
+  a.footer = std::max(markers[kMarkerFooter], a.FooterTop());
   return a;
 }
 
@@ -265,6 +302,7 @@ int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
   if (!context->LoadFormObjects(table, form.name, &error)) return -1;
+  context->SetMarkers(form);
   OpenPrintJob();
   if (!HoldsPrinter()) return -1;
   UpdatePrintableRect();
@@ -304,6 +342,7 @@ bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool cu
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
   if (!context->LoadFormObjects(table, entry.name, &error)) return false;
+  context->SetMarkers(entry);
   // The run's state is the printer's: it is set only once this process holds the printer, which
   // another process's job may keep a while.
   OpenPrintJob();
@@ -320,7 +359,7 @@ bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool cu
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
   if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0)
-    PrintRun(*context, AreasOfForm(entry), table, currentRecordOnly).Run();
+    PrintRun(*context, table, currentRecordOnly).Run();
   ClosePrintJob();
   context.reset();
   S().currentBreakLevel = 0;

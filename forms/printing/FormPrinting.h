@@ -7,6 +7,7 @@
 // 6 break, 7 footer), so that methods set the variables the area shows (subtotals, page numbers).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct FormAreas {
 };
 
 FormAreas AreasOfForm(const TableFormEntry& form);
+FormAreas AreasOfMarkers(const std::array<int16_t, kFormMarkerCount>& markers, int16_t headerCount, int16_t breakCount);
 
 // Prints with the table's output form, once the printer is free; the OK variable becomes 0 when
 // printing was aborted or could not start, else 1. False when the table has no output form that loads.

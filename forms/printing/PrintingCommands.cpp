@@ -7,6 +7,7 @@
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintMarkerCommands.h"
 #include "forms/printing/PrinterOptionCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
@@ -201,4 +202,5 @@ void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdDeclareAccumulation, CmdDeclareAccumulation);
   RegisterPrinterOptionCommands();
   RegisterFormAreaCommands();
+  RegisterPrintMarkerCommands();
 }
