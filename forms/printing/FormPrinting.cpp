@@ -17,6 +17,7 @@
 #include "forms/printing/VPrintingFormContext.h"
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/TextReferences.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
@@ -336,6 +337,10 @@ bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProc
 bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
   int32_t output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
+  // The process's own output form of the table, when it chose one that is still in the list.
+  const int16_t chosen = CommandState().Table(table).outputForm.formNumber;
+  for (size_t i = 0; chosen != 0 && i < forms.size(); ++i)
+    if (forms[i].formNumber == chosen) output = int32_t(i);
   if (output < 0 || output >= int32_t(forms.size())) return false;
   const TableFormEntry& entry = forms[size_t(output)];
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
