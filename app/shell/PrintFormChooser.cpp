@@ -9,6 +9,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/printing/FormPictures.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "language/commands/CommandProcessState.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -32,7 +33,7 @@ constexpr char kOkObject[] = "bOk";
 constexpr int16_t kMarkList = 19;
 enum : int16_t { kMarkOutput = 1, kMarkInput = 2, kMarkBoth = 17 };
 constexpr int16_t kNameLimit = 31;
-constexpr int16_t kMarkWidth = 14;
+constexpr int16_t kMarkWidth = 18;
 
 int16_t MarkOf(int32_t index, int32_t input, int32_t output) {
   int16_t item = 0;
@@ -53,7 +54,7 @@ void DrawMarkedForm(const HierListDrawParams& params, VPainter& painter) {
     VStr<255> mark;
     const unsigned char one[2] = {1, uint8_t(annotation)};
     mark.FromPString(one, kCharSetMac);
-    DrawHierListText(painter, mark, TbRect{line.top, int16_t(left + 2), line.bottom, int16_t(left + kMarkWidth)},
+    DrawHierListText(painter, mark, TbRect{line.top, left, line.bottom, int16_t(left + kMarkWidth)},
                      params.list, 1);
   }
   unsigned char text[256];
@@ -73,8 +74,11 @@ void ShowPreview(DialogContext* c, HierList* list, int16_t table, bool option) {
     const int32_t position = GetHierListItemReference(item);
     if (position >= 1 && size_t(position) <= forms.size()) {
       const std::vector<uint8_t> bytes = MakeFormPicture(table, forms[size_t(position - 1)].formNumber);
-      if (!bytes.empty() && (picture = TbNewHandle(int32_t(bytes.size()))) != nullptr)
+      // A picture value carries the trailer that the picture objects read their offset and mode from.
+      if (!bytes.empty() && (picture = TbNewHandle(int32_t(bytes.size()))) != nullptr) {
         std::memcpy(*picture, bytes.data(), bytes.size());
+        AppendPictureTrailer(picture, PictureTrailer{});
+      }
     }
   }
   SetDialogVariablePicture(c, kPreviewObject, picture);

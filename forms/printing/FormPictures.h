@@ -1,4 +1,4 @@
-// FormPictures: the picture of a table's form as the forms runtime draws it, which a label prints
+// FormPictures: the picture of a table's form as the forms runtime draws it, which a label prints (and the print-form chooser previews)
 // in place of its objects when it names a layout form.
 #pragma once
 
