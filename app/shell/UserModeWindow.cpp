@@ -456,8 +456,9 @@ bool DoUserMenuChoice(int32_t choice) {
       SetPrintPreview(false);
       if (!printed) ShowAttentionAlert(reinterpret_cast<const unsigned char*>("\x3FThere is no output form of a table to print the selection with."));
     }
-    // Labels: the label editor on the table; accepted, the selection prints as its labels.
-    if (number == kApplicationLabelsItem && table != 0 && RunLabelEditor(table)) PrintLabelsOfSelection(table);
+    // Labels: no document, so that the label editor decides the layout; accepted, the selection
+    // prints as its labels.
+    if (number == kApplicationLabelsItem && table != 0) PrintLabels(table, false, true, kNoLabelDocument);
     // Import and Export: their dialog on the same table, run when accepted.
     if (number == kApplicationImportItem && table != 0) RunImportDialog(table);
     if (number == kApplicationExportItem && table != 0) RunExportDialog(table);

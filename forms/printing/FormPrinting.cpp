@@ -330,11 +330,7 @@ int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t
   return height;
 }
 
-bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
-
-// This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
-// as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
-bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
+bool ProcessOutputForm(int16_t table, TableFormEntry* form) {
   int32_t output = -1;
   const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
   // The process's own output form of the table, when it chose one that is still in the list.
@@ -342,7 +338,17 @@ bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool cu
   for (size_t i = 0; chosen != 0 && i < forms.size(); ++i)
     if (forms[i].formNumber == chosen) output = int32_t(i);
   if (output < 0 || output >= int32_t(forms.size())) return false;
-  const TableFormEntry& entry = forms[size_t(output)];
+  *form = forms[size_t(output)];
+  return true;
+}
+
+bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
+
+// This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
+// as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
+bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
+  TableFormEntry entry;
+  if (!ProcessOutputForm(table, &entry)) return false;
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;

@@ -42,5 +42,7 @@ bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSetting
 // page position of the job the current process holds (opened, or a page begun, when needed); the
 // height printed, -1 when the form does not load or no page could be begun.
 int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t top, int16_t bottom);
+// The table's output form for the current process: the one it chose, else the table's default one.
+bool ProcessOutputForm(int16_t table, TableFormEntry* form);
 // The current process is printing a selection.
 bool IsPrintingSelection();
