@@ -16,12 +16,15 @@
 #include "forms/printing/PrintProgress.h"
 #include "forms/printing/VPrintingFormContext.h"
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/TextReferences.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/ProcessTable.h"
@@ -224,7 +227,16 @@ void PrintRun::Run() {
   else S().breakLevels = int16_t(std::max<int32_t>(int32_t(fCriteria.size()) - 1, 0));
   S().breakLevels = std::min<int16_t>(S().breakLevels, kMostBreakLevels);
   fStored.assign(size_t(S().breakLevels), BreakValue{});
-  S().accumulators.Collect(fTable, S().breakLevels);
+  // The methods whose aggregate calls get accumulators: the objects' (fields and active objects),
+  // the form's and the table's.
+  std::vector<int16_t> objectMethods, formMethods;
+  for (VFormObject* o : fContext.AllObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if ((r.type == kRecordField || r.type == kRecordActive) && r.methodNumber != 0) objectMethods.push_back(r.methodNumber);
+  }
+  if (const FormRecord* form = fContext.GetForm()) formMethods.push_back(form->methodNumber);
+  if (TbHandle descriptor = DescriptorOf(fTable)) formMethods.push_back(DescriptorTriggerMethod(descriptor));
+  S().accumulators.Collect(fTable, S().breakLevels, formMethods, objectMethods);
 
   const int32_t count = fCurrentOnly ? 1 : SelectionSizeOf(fTable);
   for (int32_t i = 0; i < count && !S().abort; ++i) {
