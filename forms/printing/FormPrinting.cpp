@@ -85,10 +85,10 @@ class PrintRun {
   int16_t PrintAt(int16_t event, Area area);
   void PrintHeader();
   void PrintFooter();
-  void PageBreak();
-  void BreakAreas(int16_t fromLevel);
-  void BreakHeaders(int16_t fromLevel);
-  void Detail(bool last);
+  void PrintPageBreak();
+  void PrintBreakAreas(int16_t fromLevel);
+  void PrintBreakHeaders(int16_t fromLevel);
+  void PrintDetailArea(bool last);
   int16_t ChangedLevel();
   void StoreBreakValues();
 
@@ -131,7 +131,7 @@ int16_t PrintRun::PrintAt(int16_t event, Area area) {
   if (PendingRuntimeError() != 0) S().abort = true;
   Bounds(area, &top, &bottom);
   place();
-  if (VPainter* port = Port()) fContext.DrawArea(*port, top, bottom);
+  if (VPainter* port = Port()) fContext.DrawFormArea(*port, top, bottom);
   CheckPrintError();
   return int16_t(std::max(bottom - top, 0));
 }
@@ -152,7 +152,7 @@ void PrintRun::PrintFooter() {
   PrintAt(kEventPrintingFooter, {AreaKind::kFooter});
 }
 
-void PrintRun::PageBreak() {
+void PrintRun::PrintPageBreak() {
   if (S().abort) return;
   if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 1});
   PrintFooter();
@@ -169,36 +169,36 @@ void PrintRun::PageBreak() {
   PrintHeader();
 }
 
-void PrintRun::BreakAreas(int16_t fromLevel) {
+void PrintRun::PrintBreakAreas(int16_t fromLevel) {
   for (int16_t level = S().breakLevels; level >= fromLevel && !S().abort; --level) {
     S().currentBreakLevel = level;
     const int16_t area = fAreas.AreaOfLevel(level);
     if (area < 1 || area > fAreas.BreakCount()) continue;
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
-    if (Room() < bottom - top) PageBreak();
+    if (Room() < bottom - top) PrintPageBreak();
     PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
 }
 
-void PrintRun::BreakHeaders(int16_t fromLevel) {
+void PrintRun::PrintBreakHeaders(int16_t fromLevel) {
   const int16_t count = int16_t(fAreas.breakHeaders.size());
   for (int16_t level = fromLevel; level <= S().breakLevels && !S().abort; ++level) {
     S().currentBreakLevel = level;
     if (level > count) continue;
     const int16_t top = level == 1 ? fAreas.header : fAreas.breakHeaders[size_t(level - 2)];
     const int16_t bottom = fAreas.breakHeaders[size_t(level - 1)];
-    if (Room() < bottom - top) PageBreak();
+    if (Room() < bottom - top) PrintPageBreak();
     PrintArea(kEventHeader, {AreaKind::kBreakHeader, level});
   }
 }
 
-void PrintRun::Detail(bool last) {
+void PrintRun::PrintDetailArea(bool last) {
   const int16_t top = fAreas.DetailTop(), height = int16_t(fAreas.detail - top);
   bool breakAfter = false;
-  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PageBreak();
+  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();
   if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
   PrintArea(kEventPrintingDetail, {AreaKind::kDetail});
-  if (breakAfter && !last) PageBreak();
+  if (breakAfter && !last) PrintPageBreak();
 }
 
 int16_t PrintRun::ChangedLevel() {
@@ -251,26 +251,26 @@ void PrintRun::Run() {
         // The closing areas of the group that ended show its record's values.
         SetSelectionPosition(fTable, i - 1);
         LoadRecordAtPosition(fTable);
-        BreakAreas(changed);
-        if (S().pageBreakLevel >= changed) PageBreak();
+        PrintBreakAreas(changed);
+        if (S().pageBreakLevel >= changed) PrintPageBreak();
         SetSelectionPosition(fTable, i);
         LoadRecordAtPosition(fTable);
       }
     }
     PendingRuntimeError() = 0;
-    if (fFirst || changed <= S().breakLevels) BreakHeaders(fFirst ? 1 : changed);
+    if (fFirst || changed <= S().breakLevels) PrintBreakHeaders(fFirst ? 1 : changed);
     S().accumulators.AccumulateSummaries();
     S().accumulators.AccumulateSubtotals(fFirst ? 0 : changed);
-    Detail(i + 1 == count);
+    PrintDetailArea(i + 1 == count);
     if (S().breakProcessing) StoreBreakValues();
     fFirst = false;
   }
-  if (!S().abort && S().breakProcessing && !fFirst && !fCurrentOnly) BreakAreas(0);
+  if (!S().abort && S().breakProcessing && !fFirst && !fCurrentOnly) PrintBreakAreas(0);
   if (!fCurrentOnly) SetSelectionPosition(fTable, count);
   if (!S().breakProcessing && !S().abort && fAreas.BreakCount() > 0) {
     const int16_t area = fAreas.BreakCount();
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
-    if (Room() < bottom - top) PageBreak();
+    if (Room() < bottom - top) PrintPageBreak();
     PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
   PrintFooter();
@@ -336,7 +336,7 @@ int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t
   S().printingProcess = CurrentProcessNumber();
   context->SetPrintOrigin(printable.left, int16_t(printable.top + std::max<int16_t>(S().pagePosition, 0) - top));
   context->SendAreaEvent(kEventPrintingDetail, top, bottom);
-  if (VPainter* port = PrintPort()) context->DrawArea(*port, top, bottom);
+  if (VPainter* port = PrintPort()) context->DrawFormArea(*port, top, bottom);
   S().printingProcess = printing;
   S().pagePosition = int16_t(std::max<int16_t>(S().pagePosition, 0) + height);
   return height;

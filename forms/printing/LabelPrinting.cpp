@@ -91,7 +91,7 @@ VStr<255> TextOf(const std::string& text) {
 }
 
 // A field's value as the label shows it, formatted with the object's format.
-std::string FieldValueText(const LabelObject& o, const LabelField& f) {
+std::string GetFieldValueText(const LabelObject& o, const LabelField& f) {
   LangValue raw;
   std::string text;
   if (ReadCurrentField(f.table, int16_t(f.field < 0 ? -f.field : f.field), raw))
@@ -100,24 +100,28 @@ std::string FieldValueText(const LabelObject& o, const LabelField& f) {
   return text;
 }
 
-// The printed text of a field object: an empty field still adds its separator, except an empty
-// field that starts a line, which hands its line break to the next field.
-std::string FieldObjectText(const LabelObject& o) {
+// A field after the first: its separator (a line break for one that starts a line) and its value;
+// an empty field that starts a line hands its line break to the next field.
+void AppendFieldText(std::string& result, const std::string& value, bool startsLine, bool* pendingBreak) {
+  const bool newLine = startsLine || *pendingBreak;
+  *pendingBreak = false;
+  if (value.empty() && startsLine) {
+    *pendingBreak = true;
+    return;
+  }
+  result += newLine ? "\r" : kFieldSeparator;
+  result += value;
+}
+
+// The printed text of a field object: the first field's value, then each further field's.
+std::string BuildFieldObjectText(const LabelObject& o) {
   std::string result;
   bool pendingBreak = false;
   for (size_t i = 0; i < o.fields.size(); ++i) {
     const LabelField& f = o.fields[i];
-    const std::string value = FieldValueText(o, f);
-    const bool newLine = f.field < 0 || pendingBreak;
-    pendingBreak = false;
-    if (i > 0) {
-      if (value.empty() && f.field < 0) {
-        pendingBreak = true;
-        continue;
-      }
-      result += newLine ? "\r" : kFieldSeparator;
-    }
-    result += value;
+    const std::string value = GetFieldValueText(o, f);
+    if (i == 0) result += value;
+    else AppendFieldText(result, value, f.field < 0, &pendingBreak);
   }
   return result;
 }
@@ -284,7 +288,7 @@ void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, i
         painter.SetLineSize(1);
         painter.FrameRectCoords(r.left - 1, r.top - 1, r.width + 2, r.height + 2);
       }
-      DrawText(painter, o, r, printing ? FieldObjectText(o) : CaptionOf(o), scale);
+      DrawText(painter, o, r, printing ? BuildFieldObjectText(o) : CaptionOf(o), scale);
       break;
     case kLabelPicture:
       DrawPictureObject(painter, o, r);
@@ -323,7 +327,7 @@ void DrawFormInCell(VPrintingFormContext& form, int16_t top, int16_t bottom, con
   form.SendAreaEvent(kEventPrintingDetail, top, bottom);
   port->PushClip(false);
   port->ClipRect(VRect(cell.left, cell.top, cell.width, cell.height), true);
-  form.DrawArea(*port, top, bottom);
+  form.DrawFormArea(*port, top, bottom);
   port->PopClip();
 }
 

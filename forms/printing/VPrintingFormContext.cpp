@@ -28,7 +28,7 @@ void VPrintingFormContext::SendAreaEvent(int16_t event, int16_t top, int16_t bot
   RunFormMethodForEvent(event);
 }
 
-void VPrintingFormContext::DrawArea(VPainter& painter, int16_t top, int16_t bottom) {
+void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t bottom) {
   if (bottom <= top) return;
   const ObjectRect band{top, -32768, bottom, 32767};
   const ObjectRect place = LocalToWindow(ObjectRect{top, 0, bottom, 0}, -1);

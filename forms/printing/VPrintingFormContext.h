@@ -30,7 +30,7 @@ class VPrintingFormContext : public VFormContext {
   // The event to the objects of the band [top, bottom) of the form, then to the form method.
   void SendAreaEvent(int16_t event, int16_t top, int16_t bottom);
   // Draws every shown object whose frame meets the band, clipped to the band's place on the page.
-  void DrawArea(VPainter& painter, int16_t top, int16_t bottom);
+  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom);
 
   // The form's marker table while it prints, and the areas it cuts; the print-marker commands of
   // the form's methods move the markers, and the areas printed after follow them.
