@@ -23,14 +23,19 @@ constexpr SummaryKind kAllSummaries[] = {SummaryKind::kSum, SummaryKind::kSquare
                                          SummaryKind::kMaximum};
 
 // The aggregate commands and the accumulators each needs.
-const std::pair<int16_t, std::vector<SummaryKind>> kSummaryCommands[] = {
-    {1, {SummaryKind::kSum}},
-    {2, {SummaryKind::kSum}},
-    {3, {SummaryKind::kMaximum}},
-    {4, {SummaryKind::kMinimum}},
-    {26, {SummaryKind::kSum, SummaryKind::kSquares}},
-    {27, {SummaryKind::kSum, SummaryKind::kSquares}},
-    {28, {SummaryKind::kSquares}},
+struct SummaryCommand {
+  int16_t command;
+  int32_t count;
+  SummaryKind kinds[2];
+};
+constexpr SummaryCommand kSummaryCommands[] = {
+    {1, 1, {SummaryKind::kSum}},
+    {2, 1, {SummaryKind::kSum}},
+    {3, 1, {SummaryKind::kMaximum}},
+    {4, 1, {SummaryKind::kMinimum}},
+    {26, 2, {SummaryKind::kSum, SummaryKind::kSquares}},
+    {27, 2, {SummaryKind::kSum, SummaryKind::kSquares}},
+    {28, 1, {SummaryKind::kSquares}},
 };
 constexpr std::pair<int16_t, int> kSubtotalCommands[] = {{97, 0}, {6, 1}, {5, 2}};
 
@@ -159,10 +164,10 @@ void PrintAccumulators::ScanMethod(int16_t method, int16_t table, bool subtotals
     for (ReadToken(line, &t, &position); t[0] != kTokenEndOfLine; ReadToken(line, &t, &position)) {
       if (t[0] != kTokenCommand) continue;
       const int16_t command = TokenWord(t, 2);
-      const std::vector<SummaryKind>* summaries = nullptr;
+      const SummaryCommand* summaries = nullptr;
       int subtotal = -1;
-      for (const auto& [number, kinds] : kSummaryCommands)
-        if (number == command) summaries = &kinds;
+      for (const SummaryCommand& c : kSummaryCommands)
+        if (c.command == command) summaries = &c;
       for (const auto& [number, kind] : kSubtotalCommands)
         if (number == command) subtotal = kind;
       if (subtotals ? subtotal < 0 : !summaries) continue;
@@ -187,7 +192,8 @@ void PrintAccumulators::ScanMethod(int16_t method, int16_t table, bool subtotals
         continue;
       }
       if (subtotals) AddSubtotal(uint8_t(subtotal), what);
-      else for (SummaryKind kind : *summaries) AddSummary(kind, what);
+      else
+        for (int32_t k = 0; k < summaries->count; ++k) AddSummary(summaries->kinds[k], what);
     }
   }
   DisposeHandleArray(&code, &count);
