@@ -5,7 +5,9 @@
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PluginPrintInfo.h"
 #include "forms/printing/PrintingCommands.h"
+#include "language/callback/PrintSettingsSelectorServices.h"
 #include "language/commands/CommandHostServices.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
@@ -20,9 +22,16 @@ double PrintTotal(int16_t kind, int16_t field, int16_t table, const unsigned cha
   return CurrentFormsPrintingState().accumulators.GetSummary(SummaryKind(kind), field, table, count, name);
 }
 
+// The client always has print settings: the job's, or the printer's.
+bool HasPrintSettings() { return true; }
+
 }  // namespace
 
 void InstallFormsPrintingHooks() {
+  InstallHook<PrintSettingsSelectorServices>(PrintSettingsSelectorServices{.hasPrintSettings = HasPrintSettings,
+                                                                           .newPrintInfo = NewPluginPrintInfo,
+                                                                           .setPrintSettings = CopyPrintRecordToBlock,
+                                                                           .swapPrintInfo = SwapPluginPrintInfo});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
