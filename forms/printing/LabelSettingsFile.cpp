@@ -182,7 +182,7 @@ int32_t Reader::Desc(IFFContext* c) {
     return 0;
   }
   accepted = true;
-  label.objects.resize(1);
+  DeleteAllObjects(label);
   label.objects.reserve(size_t(declared) + 1);
   return 0;
 }
