@@ -110,7 +110,7 @@ q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolb
           toolbox/grids platform/state)
 # Form printing: the printer's jobs and a selection printed through its output form, drawing the
 # runtime's form objects onto the print session's pages.
-q9_folder(forms/printing USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
+q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/looks toolbox/dialogs
           language/core language/commands language/callback server/engine design/formeditor forms/runtime platform/state)
 # The quick report: a report's model, its computation over a table's selection into an output (the print
 # session of form printing, text, HTML), its document file and the language's commands.

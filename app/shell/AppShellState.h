@@ -237,6 +237,7 @@ struct AppShellState {
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
   DialogContext* openExecuteMethod = nullptr;
+  DialogContext* openPrintFormChooser = nullptr;  // while File > Print asks for the form
   int16_t pendingMethodProcess = 0;     // the method the next method process runs
   bool pendingMethodInDebugger = false;  // ... traced from its first line
   int32_t methodProcesses = 0;          // the count that names them "P_1", "P_2", ...

@@ -9,6 +9,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/VSecurityManager.h"
+#include "forms/printing/PrintJobs.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -176,6 +177,7 @@ void RunMethodProcessMain() {
 }
 
 void RunExecuteMethodDialog() {
+  FinishPendingPrintJob();
   HierList list{};
   InitHierList(&list, false, kListTextLimit);
   int16_t chosen = 0;

@@ -19,12 +19,14 @@
 #include "app/shell/HelpFiles.h"
 #include "app/shell/LocalPreferences.h"
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/PrintFormChooser.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserEditMenu.h"
 #include "design/structure/DesignEnvironment.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/MenuItemCommands.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/LabelEditor.h"
@@ -439,14 +441,24 @@ bool DoUserMenuChoice(int32_t choice) {
     // default table of its own: the table is then the one of the input form in front of the user.
     const int16_t defaultTable = VEngine::GetDefaultTable();
     const int16_t table = defaultTable ? defaultTable : CurrentAppShellState().inputForm.table;
+    // Print asks first which form of the table prints; the process's output form is put back after.
     if (number == kApplicationPrintItem || number == kApplicationPrintPreviewItem) {
       SetPrintPreview(number == kApplicationPrintPreviewItem);
-      const bool printed = table != 0 && PrintSelectionWithForm(table, false, false, false);
+      bool printed = false;
+      if (table != 0 && number == kApplicationPrintItem) {
+        FormReference& output = CommandState().Table(table).outputForm;
+        const FormReference kept = output;
+        printed = !ChooseFormatPrint(table) || PrintSelectionWithForm(table, false, false, false);
+        output = kept;
+      } else if (table != 0) {
+        printed = PrintSelectionWithForm(table, false, false, false);
+      }
       SetPrintPreview(false);
       if (!printed) ShowAttentionAlert(reinterpret_cast<const unsigned char*>("\x3FThere is no output form of a table to print the selection with."));
     }
-    // Labels: the label editor on the table; accepted, the selection prints as its labels.
-    if (number == kApplicationLabelsItem && table != 0 && RunLabelEditor(table)) PrintLabelsOfSelection(table);
+    // Labels: no document, so that the label editor decides the layout; accepted, the selection
+    // prints as its labels.
+    if (number == kApplicationLabelsItem && table != 0) PrintLabels(table, false, true, kNoLabelDocument);
     // Import and Export: their dialog on the same table, run when accepted.
     if (number == kApplicationImportItem && table != 0) RunImportDialog(table);
     if (number == kApplicationExportItem && table != 0) RunExportDialog(table);

@@ -1,5 +1,5 @@
 // FormPictures: the picture of a table's form as the forms runtime draws it, which a label prints
-// in place of its objects when it names a layout form.
+// in place of its objects when it names a layout form, and which the print-form chooser previews.
 #pragma once
 
 #include <cstdint>

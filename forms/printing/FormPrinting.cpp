@@ -16,11 +16,15 @@
 #include "forms/printing/PrintProgress.h"
 #include "forms/printing/VPrintingFormContext.h"
 #include "forms/runtime/FormEvents.h"
+#include "forms/runtime/FormResources.h"
+#include "forms/runtime/VFormObject.h"
 #include "forms/runtime/TextReferences.h"
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/ProcessTable.h"
@@ -59,23 +63,32 @@ BreakValue CurrentBreakValue(const BreakCriterion& c, int16_t formTable) {
   return v;
 }
 
+// An area by its place in the form: its bounds are read again after its event, whose methods may
+// have moved the markers.
+enum class AreaKind : uint8_t { kHeader, kBreakHeader, kDetail, kBreak, kFooter };
+struct Area {
+  AreaKind kind;
+  int16_t index = 0;  // the level of a break header, the area number of a break
+};
+
 class PrintRun {
  public:
-  PrintRun(VPrintingFormContext& context, const FormAreas& areas, int16_t table, bool currentOnly)
-      : fContext(context), fAreas(areas), fTable(table), fCurrentOnly(currentOnly) {}
+  PrintRun(VPrintingFormContext& context, int16_t table, bool currentOnly)
+      : fContext(context), fAreas(context.Areas()), fTable(table), fCurrentOnly(currentOnly) {}
   void Run();
 
  private:
   VPainter* Port() const { return PrintPort(); }
   int16_t Room() const { return int16_t(fPageHeight - fAreas.FooterHeight() - S().pagePosition); }
-  void PrintArea(int16_t event, int16_t top, int16_t bottom);
-  void PrintAt(int16_t event, int16_t top, int16_t bottom, int16_t position);
+  void Bounds(Area area, int16_t* top, int16_t* bottom) const;
+  void PrintArea(int16_t event, Area area);
+  int16_t PrintAt(int16_t event, Area area);
   void PrintHeader();
   void PrintFooter();
-  void PageBreak();
-  void BreakAreas(int16_t fromLevel);
-  void BreakHeaders(int16_t fromLevel);
-  void Detail(bool last);
+  void PrintPageBreak();
+  void PrintBreakAreas(int16_t fromLevel);
+  void PrintBreakHeaders(int16_t fromLevel);
+  void PrintDetailArea(bool last);
   int16_t ChangedLevel();
   void StoreBreakValues();
 
@@ -90,32 +103,58 @@ class PrintRun {
   bool fFirst = true;
 };
 
-void PrintRun::PrintAt(int16_t event, int16_t top, int16_t bottom, int16_t position) {
-  const TbRect printable = GetPrintableRect();
-  fContext.SetPrintOrigin(printable.left, int16_t(printable.top + position - top));
-  fContext.SendAreaEvent(event, top, bottom);
-  if (PendingRuntimeError() != 0) S().abort = true;
-  if (VPainter* port = Port()) fContext.DrawArea(*port, top, bottom);
-  CheckPrintError();
+void PrintRun::Bounds(Area area, int16_t* top, int16_t* bottom) const {
+  switch (area.kind) {
+    case AreaKind::kHeader: *top = 0, *bottom = fAreas.header; break;
+    case AreaKind::kBreakHeader:
+      *top = area.index == 1 ? fAreas.header : fAreas.breakHeaders[size_t(area.index - 2)];
+      *bottom = fAreas.breakHeaders[size_t(area.index - 1)];
+      break;
+    case AreaKind::kDetail: *top = fAreas.DetailTop(), *bottom = fAreas.detail; break;
+    case AreaKind::kBreak: *top = fAreas.BreakTop(area.index), *bottom = fAreas.BreakBottom(area.index); break;
+    case AreaKind::kFooter: *top = fAreas.FooterTop(), *bottom = fAreas.footer; break;
+  }
 }
 
-void PrintRun::PrintArea(int16_t event, int16_t top, int16_t bottom) {
+// The footer stands at the page's bottom, every other area at the page position; the height printed.
+int16_t PrintRun::PrintAt(int16_t event, Area area) {
+  const TbRect printable = GetPrintableRect();
+  const bool footer = area.kind == AreaKind::kFooter;
+  int16_t top = 0, bottom = 0;
+  Bounds(area, &top, &bottom);
+  auto place = [&] {
+    const int16_t position = footer ? int16_t(fPageHeight - (bottom - top)) : S().pagePosition;
+    fContext.SetPrintOrigin(printable.left, int16_t(printable.top + position - top));
+  };
+  place();
+  fContext.SendAreaEvent(event, top, bottom);
+  if (PendingRuntimeError() != 0) S().abort = true;
+  Bounds(area, &top, &bottom);
+  place();
+  if (VPainter* port = Port()) fContext.DrawFormArea(*port, top, bottom);
+  CheckPrintError();
+  return int16_t(std::max(bottom - top, 0));
+}
+
+void PrintRun::PrintArea(int16_t event, Area area) {
+  int16_t top = 0, bottom = 0;
+  Bounds(area, &top, &bottom);
   if (S().abort || bottom <= top) return;
-  PrintAt(event, top, bottom, S().pagePosition);
-  S().pagePosition = int16_t(S().pagePosition + bottom - top);
+  const int16_t height = PrintAt(event, area);
+  S().pagePosition = int16_t(S().pagePosition + height);
   PrintIdleProc();
 }
 
-void PrintRun::PrintHeader() { PrintArea(kEventHeader, 0, fAreas.header); }
+void PrintRun::PrintHeader() { PrintArea(kEventHeader, {AreaKind::kHeader}); }
 
 void PrintRun::PrintFooter() {
   if (S().abort || fAreas.FooterHeight() <= 0) return;
-  PrintAt(kEventPrintingFooter, fAreas.FooterTop(), fAreas.footer, int16_t(fPageHeight - fAreas.FooterHeight()));
+  PrintAt(kEventPrintingFooter, {AreaKind::kFooter});
 }
 
-void PrintRun::PageBreak() {
+void PrintRun::PrintPageBreak() {
   if (S().abort) return;
-  if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, fAreas.BreakTop(1), fAreas.BreakBottom(1));
+  if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 1});
   PrintFooter();
   const int32_t last = S().session ? S().session->GetLastPage() : -1;
   if (last > 0 && S().pageNumber >= last) {
@@ -130,36 +169,36 @@ void PrintRun::PageBreak() {
   PrintHeader();
 }
 
-void PrintRun::BreakAreas(int16_t fromLevel) {
+void PrintRun::PrintBreakAreas(int16_t fromLevel) {
   for (int16_t level = S().breakLevels; level >= fromLevel && !S().abort; --level) {
     S().currentBreakLevel = level;
     const int16_t area = fAreas.AreaOfLevel(level);
     if (area < 1 || area > fAreas.BreakCount()) continue;
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
-    if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventPrintingBreak, top, bottom);
+    if (Room() < bottom - top) PrintPageBreak();
+    PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
 }
 
-void PrintRun::BreakHeaders(int16_t fromLevel) {
+void PrintRun::PrintBreakHeaders(int16_t fromLevel) {
   const int16_t count = int16_t(fAreas.breakHeaders.size());
   for (int16_t level = fromLevel; level <= S().breakLevels && !S().abort; ++level) {
     S().currentBreakLevel = level;
     if (level > count) continue;
     const int16_t top = level == 1 ? fAreas.header : fAreas.breakHeaders[size_t(level - 2)];
     const int16_t bottom = fAreas.breakHeaders[size_t(level - 1)];
-    if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventHeader, top, bottom);
+    if (Room() < bottom - top) PrintPageBreak();
+    PrintArea(kEventHeader, {AreaKind::kBreakHeader, level});
   }
 }
 
-void PrintRun::Detail(bool last) {
+void PrintRun::PrintDetailArea(bool last) {
   const int16_t top = fAreas.DetailTop(), height = int16_t(fAreas.detail - top);
   bool breakAfter = false;
-  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PageBreak();
+  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();
   if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
-  PrintArea(kEventPrintingDetail, top, fAreas.detail);
-  if (breakAfter && !last) PageBreak();
+  PrintArea(kEventPrintingDetail, {AreaKind::kDetail});
+  if (breakAfter && !last) PrintPageBreak();
 }
 
 int16_t PrintRun::ChangedLevel() {
@@ -188,7 +227,16 @@ void PrintRun::Run() {
   else S().breakLevels = int16_t(std::max<int32_t>(int32_t(fCriteria.size()) - 1, 0));
   S().breakLevels = std::min<int16_t>(S().breakLevels, kMostBreakLevels);
   fStored.assign(size_t(S().breakLevels), BreakValue{});
-  S().accumulators.Collect(fTable, S().breakLevels);
+  // The methods whose aggregate calls get accumulators: the objects' (fields and active objects),
+  // the form's and the table's.
+  std::vector<int16_t> objectMethods, formMethods;
+  for (VFormObject* o : fContext.AllObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if ((r.type == kRecordField || r.type == kRecordActive) && r.methodNumber != 0) objectMethods.push_back(r.methodNumber);
+  }
+  if (const FormRecord* form = fContext.GetForm()) formMethods.push_back(form->methodNumber);
+  if (TbHandle descriptor = DescriptorOf(fTable)) formMethods.push_back(DescriptorTriggerMethod(descriptor));
+  S().accumulators.Collect(fTable, S().breakLevels, formMethods, objectMethods);
 
   const int32_t count = fCurrentOnly ? 1 : SelectionSizeOf(fTable);
   for (int32_t i = 0; i < count && !S().abort; ++i) {
@@ -203,27 +251,27 @@ void PrintRun::Run() {
         // The closing areas of the group that ended show its record's values.
         SetSelectionPosition(fTable, i - 1);
         LoadRecordAtPosition(fTable);
-        BreakAreas(changed);
-        if (S().pageBreakLevel >= changed) PageBreak();
+        PrintBreakAreas(changed);
+        if (S().pageBreakLevel >= changed) PrintPageBreak();
         SetSelectionPosition(fTable, i);
         LoadRecordAtPosition(fTable);
       }
     }
     PendingRuntimeError() = 0;
-    if (fFirst || changed <= S().breakLevels) BreakHeaders(fFirst ? 1 : changed);
+    if (fFirst || changed <= S().breakLevels) PrintBreakHeaders(fFirst ? 1 : changed);
     S().accumulators.AccumulateSummaries();
     S().accumulators.AccumulateSubtotals(fFirst ? 0 : changed);
-    Detail(i + 1 == count);
+    PrintDetailArea(i + 1 == count);
     if (S().breakProcessing) StoreBreakValues();
     fFirst = false;
   }
-  if (!S().abort && S().breakProcessing && !fFirst && !fCurrentOnly) BreakAreas(0);
+  if (!S().abort && S().breakProcessing && !fFirst && !fCurrentOnly) PrintBreakAreas(0);
   if (!fCurrentOnly) SetSelectionPosition(fTable, count);
   if (!S().breakProcessing && !S().abort && fAreas.BreakCount() > 0) {
     const int16_t area = fAreas.BreakCount();
     const int16_t top = fAreas.BreakTop(area), bottom = fAreas.BreakBottom(area);
-    if (Room() < bottom - top) PageBreak();
-    PrintArea(kEventPrintingBreak, top, bottom);
+    if (Room() < bottom - top) PrintPageBreak();
+    PrintArea(kEventPrintingBreak, {AreaKind::kBreak, area});
   }
   PrintFooter();
   EndPrintPage();
@@ -239,23 +287,25 @@ int16_t FormAreas::AreaOfLevel(int16_t level) const {
   return int16_t(std::max<int32_t>(BreakCount() - level, 1));
 }
 
-FormAreas AreasOfForm(const TableFormEntry& form) {
+FormAreas AreasOfForm(const TableFormEntry& form) { return AreasOfMarkers(form.markers, form.headerCount, form.breakCount); }
+
+FormAreas AreasOfMarkers(const std::array<int16_t, kFormMarkerCount>& markers, int16_t headerCount, int16_t breakCount) {
   FormAreas a;
-  a.header = std::max<int16_t>(form.markers[kMarkerHeader], 0);
-  const int16_t headers = int16_t(std::clamp<int32_t>(form.headerCount, 0, kMostHeaderMarkers));
+  a.header = std::max<int16_t>(markers[kMarkerHeader], 0);
+  const int16_t headers = int16_t(std::clamp<int32_t>(headerCount, 0, kMostHeaderMarkers));
   int16_t last = a.header;
   for (int16_t c = 0; c < headers; ++c) {
-    last = std::max(last, form.markers[size_t(kMarkerFirstExtraHeader + c)]);
+    last = std::max(last, markers[size_t(kMarkerFirstExtraHeader + c)]);
     a.breakHeaders.push_back(last);
   }
-  a.detail = form.markers[kMarkerDetail] > last ? form.markers[kMarkerDetail] : int16_t(last + 1);
-  const int16_t breaks = int16_t(std::clamp<int32_t>(form.breakCount, 0, kMostBreakMarkers));
+  a.detail = markers[kMarkerDetail] > last ? markers[kMarkerDetail] : int16_t(last + 1);
+  const int16_t breaks = int16_t(std::clamp<int32_t>(breakCount, 0, kMostBreakMarkers));
   last = a.detail;
   for (int16_t k = 0; k < breaks; ++k) {
-    last = std::max(last, form.markers[size_t(kMarkerFirstBreak + k)]);
+    last = std::max(last, markers[size_t(kMarkerFirstBreak + k)]);
     a.breaks.push_back(last);
   }
-  a.footer = std::max(form.markers[kMarkerFooter], a.FooterTop());
+  a.footer = std::max(markers[kMarkerFooter], a.FooterTop());
   return a;
 }
 
@@ -265,6 +315,7 @@ int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
   if (!context->LoadFormObjects(table, form.name, &error)) return -1;
+  context->SetMarkers(form);
   OpenPrintJob();
   if (!HoldsPrinter()) return -1;
   UpdatePrintableRect();
@@ -285,10 +336,22 @@ int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t
   S().printingProcess = CurrentProcessNumber();
   context->SetPrintOrigin(printable.left, int16_t(printable.top + std::max<int16_t>(S().pagePosition, 0) - top));
   context->SendAreaEvent(kEventPrintingDetail, top, bottom);
-  if (VPainter* port = PrintPort()) context->DrawArea(*port, top, bottom);
+  if (VPainter* port = PrintPort()) context->DrawFormArea(*port, top, bottom);
   S().printingProcess = printing;
   S().pagePosition = int16_t(std::max<int16_t>(S().pagePosition, 0) + height);
   return height;
+}
+
+bool ProcessOutputForm(int16_t table, TableFormEntry* form) {
+  int32_t output = -1;
+  const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
+  // The process's own output form of the table, when it chose one that is still in the list.
+  const int16_t chosen = CommandState().Table(table).outputForm.formNumber;
+  for (size_t i = 0; chosen != 0 && i < forms.size(); ++i)
+    if (forms[i].formNumber == chosen) output = int32_t(i);
+  if (output < 0 || output >= int32_t(forms.size())) return false;
+  *form = forms[size_t(output)];
+  return true;
 }
 
 bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
@@ -296,14 +359,13 @@ bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProc
 // This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
 // as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
 bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
-  int32_t output = -1;
-  const std::vector<TableFormEntry> forms = TableForms(table, nullptr, &output);
-  if (output < 0 || output >= int32_t(forms.size())) return false;
-  const TableFormEntry& entry = forms[size_t(output)];
+  TableFormEntry entry;
+  if (!ProcessOutputForm(table, &entry)) return false;
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
   if (!context->LoadFormObjects(table, entry.name, &error)) return false;
+  context->SetMarkers(entry);
   // The run's state is the printer's: it is set only once this process holds the printer, which
   // another process's job may keep a while.
   OpenPrintJob();
@@ -320,7 +382,7 @@ bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool cu
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
   if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0)
-    PrintRun(*context, AreasOfForm(entry), table, currentRecordOnly).Run();
+    PrintRun(*context, table, currentRecordOnly).Run();
   ClosePrintJob();
   context.reset();
   S().currentBreakLevel = 0;

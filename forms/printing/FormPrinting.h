@@ -7,6 +7,7 @@
 // 6 break, 7 footer), so that methods set the variables the area shows (subtotals, page numbers).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct FormAreas {
 };
 
 FormAreas AreasOfForm(const TableFormEntry& form);
+FormAreas AreasOfMarkers(const std::array<int16_t, kFormMarkerCount>& markers, int16_t headerCount, int16_t breakCount);
 
 // Prints with the table's output form, once the printer is free; the OK variable becomes 0 when
 // printing was aborted or could not start, else 1. False when the table has no output form that loads.
@@ -40,5 +42,7 @@ bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSetting
 // page position of the job the current process holds (opened, or a page begun, when needed); the
 // height printed, -1 when the form does not load or no page could be begun.
 int32_t PrintFormAreaOfRecord(int16_t table, const TableFormEntry& form, int16_t top, int16_t bottom);
+// The table's output form for the current process: the one it chose, else the table's default one.
+bool ProcessOutputForm(int16_t table, TableFormEntry* form);
 // The current process is printing a selection.
 bool IsPrintingSelection();

@@ -1,9 +1,13 @@
 #include "forms/printing/FormsPrintingHooks.h"
 
+#include <string>
+
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PluginPrintInfo.h"
 #include "forms/printing/PrintingCommands.h"
+#include "language/callback/PrintSettingsSelectorServices.h"
 #include "language/commands/CommandHostServices.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
@@ -13,13 +17,21 @@ namespace {
 // Kinds 0 sum, 1 sum of squares, 3 smallest, 4 largest, as the statistics commands ask.
 double PrintTotal(int16_t kind, int16_t field, int16_t table, const unsigned char* variable, int32_t* count) {
   *count = 0;
-  if (variable || kind == 2 || kind < 0 || kind > 4) return 0;
-  return CurrentFormsPrintingState().accumulators.GetSummary(SummaryKind(kind), field, table, count);
+  if (kind == 2 || kind < 0 || kind > 4) return 0;
+  const std::string name = variable ? std::string(reinterpret_cast<const char*>(variable + 1), variable[0]) : std::string();
+  return CurrentFormsPrintingState().accumulators.GetSummary(SummaryKind(kind), field, table, count, name);
 }
+
+// The client always has print settings: the job's, or the printer's.
+bool HasPrintSettings() { return true; }
 
 }  // namespace
 
 void InstallFormsPrintingHooks() {
+  InstallHook<PrintSettingsSelectorServices>(PrintSettingsSelectorServices{.hasPrintSettings = HasPrintSettings,
+                                                                           .newPrintInfo = NewPluginPrintInfo,
+                                                                           .setPrintSettings = CopyPrintRecordToBlock,
+                                                                           .swapPrintInfo = SwapPluginPrintInfo});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,13 @@ struct LabelEditorState {
   std::vector<uint8_t> layoutPicture;  // the layout form's picture, empty when none
 };
 
+// A table's own label grid, printed through its output form: margins in points, labels across and
+// down the printable area.
+struct TableLabelGrid {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  int16_t across = 3, down = 7;
+};
+
 // The process's four print margins in pixels; -1 takes the printer's printable area on that side.
 struct PrintMargins {
   int16_t top = -1, left = -1, bottom = -1, right = -1;
@@ -87,6 +95,7 @@ struct FormsPrintingState {
   std::unique_ptr<LabelRecord> label;  // the program's one label, made on first use
   int32_t labelError = 0;              // the result of the last snapshot written
   LabelEditorState labelEditor;
+  std::map<int16_t, TableLabelGrid> tableLabelGrids;  // made on a table's first label job
   // The program's print options, made from the default printer on first use; jobs opened after a
   // change print with them.
   std::unique_ptr<TbPrintRecord> printRecord;

@@ -742,8 +742,8 @@ namespace {
 
 // Order changes need two objects or more and a selection that is neither empty nor everything.
 bool CanReorder() {
-  const size_t chosen = Selected().size();
-  return L() && L()->ObjectCount() >= 2 && chosen >= 1 && chosen < size_t(L()->ObjectCount());
+  const int16_t chosen = CountSelectedObjects();
+  return L() && L()->ObjectCount() >= 2 && chosen >= 1 && chosen < L()->ObjectCount();
 }
 
 }  // namespace

@@ -40,9 +40,22 @@ bool NewLabelRecord() {
   auto label = std::make_unique<LabelRecord>();
   ReadPaperAndPage(*label);
   ComputeLabelMargins(*label);
-  label->objects.resize(1);
+  DeleteAllObjects(*label);
   S().label = std::move(label);
   return true;
+}
+
+void DeleteAllObjects(LabelRecord& label) {
+  label.objects.resize(1);
+  label.areaDrawn = 0;
+}
+
+int16_t CountSelectedObjects() {
+  const LabelRecord* label = ProgramLabel();
+  if (!label) return 0;
+  int16_t count = 0;
+  for (int16_t i = 1; i <= label->ObjectCount(); ++i) count = int16_t(count + (label->objects[size_t(i)].selected != 0));
+  return count;
 }
 
 void DeleteLabelObject(int16_t index) {

@@ -120,6 +120,10 @@ LabelRecord* ProgramLabel();
 bool NewLabelRecord();
 
 void DeleteLabelObject(int16_t index);
+// The label without objects (its template kept), its editing area to be drawn again.
+void DeleteAllObjects(LabelRecord& label);
+// The program label's objects that are selected.
+int16_t CountSelectedObjects();
 
 // The one-level undo: the whole label as its stored form. A second swap redoes what the first undid.
 int32_t TakeLabelSnapshot(std::vector<uint8_t>* snapshot);

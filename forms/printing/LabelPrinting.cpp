@@ -6,6 +6,23 @@
 
 #include <algorithm>
 #include <string>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "design/formeditor/TableForms.h"
+#include "forms/printing/FormPrinting.h"
+#include "forms/printing/LabelEditor.h"
+#include "forms/printing/LabelSettingsFile.h"
+#include "forms/printing/VPrintingFormContext.h"
+#include "forms/runtime/FormEvents.h"
+#include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/values/VEngine.h"
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelEditingArea.h"
@@ -30,6 +47,12 @@
 namespace {
 
 FormsPrintingState& S() { return CurrentFormsPrintingState(); }
+
+constexpr TbTypeCode kLabelFileType = TbFourCC("Q9ET");
+constexpr char kLabelFileExtension[] = ".Q9LB";
+constexpr int16_t kLabelFileErrorMessage = 71;
+constexpr int32_t kLabelLoadedOlderVersion = -9999;  // the editor took it as an older label: loaded
+constexpr int32_t kLabelNoMemory = -108;
 
 // What goes between two fields of a field object on one line.
 constexpr char kFieldSeparator[] = " ";
@@ -68,7 +91,7 @@ VStr<255> TextOf(const std::string& text) {
 }
 
 // A field's value as the label shows it, formatted with the object's format.
-std::string FieldValueText(const LabelObject& o, const LabelField& f) {
+std::string GetFieldValueText(const LabelObject& o, const LabelField& f) {
   LangValue raw;
   std::string text;
   if (ReadCurrentField(f.table, int16_t(f.field < 0 ? -f.field : f.field), raw))
@@ -77,24 +100,28 @@ std::string FieldValueText(const LabelObject& o, const LabelField& f) {
   return text;
 }
 
-// The printed text of a field object: an empty field still adds its separator, except an empty
-// field that starts a line, which hands its line break to the next field.
-std::string FieldObjectText(const LabelObject& o) {
+// A field after the first: its separator (a line break for one that starts a line) and its value;
+// an empty field that starts a line hands its line break to the next field.
+void AppendFieldText(std::string& result, const std::string& value, bool startsLine, bool* pendingBreak) {
+  const bool newLine = startsLine || *pendingBreak;
+  *pendingBreak = false;
+  if (value.empty() && startsLine) {
+    *pendingBreak = true;
+    return;
+  }
+  result += newLine ? "\r" : kFieldSeparator;
+  result += value;
+}
+
+// The printed text of a field object: the first field's value, then each further field's.
+std::string BuildFieldObjectText(const LabelObject& o) {
   std::string result;
   bool pendingBreak = false;
   for (size_t i = 0; i < o.fields.size(); ++i) {
     const LabelField& f = o.fields[i];
-    const std::string value = FieldValueText(o, f);
-    const bool newLine = f.field < 0 || pendingBreak;
-    pendingBreak = false;
-    if (i > 0) {
-      if (value.empty() && f.field < 0) {
-        pendingBreak = true;
-        continue;
-      }
-      result += newLine ? "\r" : kFieldSeparator;
-    }
-    result += value;
+    const std::string value = GetFieldValueText(o, f);
+    if (i == 0) result += value;
+    else AppendFieldText(result, value, f.field < 0, &pendingBreak);
   }
   return result;
 }
@@ -261,7 +288,7 @@ void DrawLabelObject(VPainter& painter, int16_t index, int16_t originVertical, i
         painter.SetLineSize(1);
         painter.FrameRectCoords(r.left - 1, r.top - 1, r.width + 2, r.height + 2);
       }
-      DrawText(painter, o, r, printing ? FieldObjectText(o) : CaptionOf(o), scale);
+      DrawText(painter, o, r, printing ? BuildFieldObjectText(o) : CaptionOf(o), scale);
       break;
     case kLabelPicture:
       DrawPictureObject(painter, o, r);
@@ -291,6 +318,30 @@ void DrawLabelObjects(VPainter& painter) {
 namespace {
 
 // One printing run of labels; the page is open while slots are filled.
+// A form's area drawn for the current record in a cell of the page (pixels), clipped to the cell;
+// the area's objects and the form method get the detail's event first.
+void DrawFormInCell(VPrintingFormContext& form, int16_t top, int16_t bottom, const PixelRect& cell) {
+  VPainter* port = PrintPort();
+  if (!port || bottom <= top) return;
+  form.SetPrintOrigin(int16_t(cell.left), int16_t(cell.top - top));
+  form.SendAreaEvent(kEventPrintingDetail, top, bottom);
+  port->PushClip(false);
+  port->ClipRect(VRect(cell.left, cell.top, cell.width, cell.height), true);
+  form.DrawFormArea(*port, top, bottom);
+  port->PopClip();
+}
+
+// The printing context of the table's form at that place of its list (from 1), or null.
+std::unique_ptr<VPrintingFormContext> FormAtPosition(int16_t table, int16_t position) {
+  const std::vector<TableFormEntry> forms = TableForms(table);
+  if (position < 1 || size_t(position) > forms.size()) return nullptr;
+  auto context = std::make_unique<VPrintingFormContext>();
+  int16_t error = 0;
+  if (!context->LoadFormObjects(table, forms[size_t(position - 1)].name, &error)) return nullptr;
+  context->SetMarkers(forms[size_t(position - 1)]);
+  return context;
+}
+
 class LabelRun {
  public:
   LabelRun(const LabelRecord& label, int16_t table) : fLabel(label), fTable(table) {}
@@ -300,6 +351,7 @@ class LabelRun {
   void PrintLabel();
   const LabelRecord& fLabel;
   int16_t fTable;
+  std::unique_ptr<VPrintingFormContext> fForm;  // the layout form, when the label names one
   int16_t fMethod = 0;
   int32_t fSlot = 0;
   int32_t fPerSheet = 1;
@@ -321,6 +373,16 @@ void LabelRun::PrintLabel() {
   if (fMethod != 0 && fLabel.methodMode == kRunOncePerLabel) RunProjectMethod(fMethod, 0, nullptr);
   VPainter* port = PrintPort();
   const LabelCell cell = LabelCellAt(fLabel, fSlot);
+  if (fForm) {
+    // The layout form shows the record from its top, as far as the label reaches.
+    int16_t width = 0, height = 0;
+    fForm->GetFormSize(&width, &height);
+    const PixelRect place{LabelPointsToPixels(cell.left), LabelPointsToPixels(cell.top),
+                          LabelPointsToPixels(fLabel.labelWidth), LabelPointsToPixels(fLabel.labelHeight)};
+    DrawFormInCell(*fForm, 0, height, place);
+    ++fSlot;
+    return;
+  }
   for (int16_t i = 1; i <= fLabel.ObjectCount() && port; ++i)
     if (InsideLabel(fLabel, fLabel.objects[size_t(i)])) DrawLabelObject(*port, i, cell.top, cell.left, true);
   ++fSlot;
@@ -330,6 +392,7 @@ void LabelRun::Run() {
   fPerSheet = int32_t(std::max<int16_t>(fLabel.labelsAcross, 1)) * std::max<int16_t>(fLabel.labelsDown, 1);
   fSlot = std::clamp<int32_t>(fLabel.firstLabel - 1, 0, fPerSheet - 1);
   fMethod = LabelMethodNumber(fLabel);
+  if (fLabel.layoutFormNumber >= 1) fForm = FormAtPosition(fTable, fLabel.layoutFormNumber);
   UpdatePrintableRect();
   BeginPrintPage();
   CheckPrintError();
@@ -352,32 +415,187 @@ void LabelRun::Run() {
   ClosePrintProgress();
 }
 
-}  // namespace
+// The table's label grid over the printable area, each cell the output form's detail area for its
+// record, across then down; a full page starts the next.
+class GridRun {
+ public:
+  GridRun(VPrintingFormContext& form, const TableLabelGrid& grid, int16_t table)
+      : fForm(form), fGrid(grid), fTable(table) {}
+  void Run();
 
-bool PrintLabelsOfSelection(int16_t table) {
-  if (!ProgramLabel()) NewLabelRecord();
-  const LabelRecord* label = ProgramLabel();
-  if (!label || SelectionSizeOf(table) <= 0) {
-    SetOK(false);
-    return false;
+ private:
+  VPrintingFormContext& fForm;
+  const TableLabelGrid& fGrid;
+  int16_t fTable;
+};
+
+void GridRun::Run() {
+  UpdatePrintableRect();
+  const TbRect page = GetPrintableRect();
+  const int32_t across = std::max<int16_t>(fGrid.across, 1), down = std::max<int16_t>(fGrid.down, 1);
+  const int32_t left = page.left + LabelPointsToPixels(fGrid.left), top = page.top + LabelPointsToPixels(fGrid.top);
+  const int32_t width = std::max<int32_t>((page.right - page.left - LabelPointsToPixels(fGrid.left) -
+                                           LabelPointsToPixels(fGrid.right)) / across, 1);
+  const int32_t height = std::max<int32_t>((page.bottom - page.top - LabelPointsToPixels(fGrid.top) -
+                                            LabelPointsToPixels(fGrid.bottom)) / down, 1);
+  const FormAreas& areas = fForm.Areas();
+  BeginPrintPage();
+  CheckPrintError();
+  UnloadCurrentRecord(fTable);
+  const int32_t count = SelectionSizeOf(fTable);
+  int32_t column = 0, row = 0;
+  for (int32_t k = 0; k < count && !S().abort; ++k) {
+    SetSelectionPosition(fTable, k);
+    LoadRecordAtPosition(fTable);
+    if (!HasCurrentRecord(fTable)) continue;
+    if (row >= down) {
+      EndPrintPage();
+      CheckPrintError();
+      if (S().abort) break;
+      BeginPrintPage();
+      CheckPrintError();
+      row = 0;
+    }
+    DrawFormInCell(fForm, areas.DetailTop(), areas.detail,
+                   PixelRect{left + column * width, top + row * height, width, height});
+    if (++column >= across) column = 0, ++row;
+    PrintIdleProc();
   }
+  UnloadCurrentRecord(fTable);
+  EndPrintPage();
+  CheckPrintError();
+  ClosePrintDocument();
+  CheckPrintError();
+  ClosePrintProgress();
+}
+
+// The job of one label run: the printer taken (an earlier job of the process ended first), the
+// document named after the table, the OK variable set from how it ended.
+template <typename Run>
+bool RunLabelJob(int16_t table, Run&& run, const std::function<void()>& beforeRun = {}) {
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
   OpenPrintJob();
   if (!HoldsPrinter()) {
     SetOK(false);
     return false;
   }
+  if (beforeRun) beforeRun();
   S().printingProcess = CurrentProcessNumber();
   S().abort = false;
   S().lastPrintError = kPrintNoError;
   unsigned char name[256] = {0};
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-  LabelRun(*label, table).Run();
+  run();
   ClosePrintJob();
   const bool printed = !S().abort && S().lastPrintError == kPrintNoError;
   SetOK(printed);
   S().printingProcess = 0;
   S().abort = false;
   return printed;
+}
+
+bool Refused() {
+  SetOK(false);
+  return false;
+}
+
+}  // namespace
+
+bool CanPrintLabelsOf(int16_t table) {
+  if (table < 1 || !VEngine::IsTableVisible(table, false)) return false;
+  const int16_t fields = VEngine::CountFields(table, false);
+  for (int16_t f = 1; f <= fields; ++f)
+    if (VEngine::IsFieldVisible(table, f, false)) return true;
+  return false;
+}
+
+bool LoadLabelDocument(const std::string& name, LabelRequest* request) {
+  if (name == kNoLabelDocument) {
+    request->document = false;
+    request->askDialog = true;
+    return true;
+  }
+  std::string path = name;
+  if (path.empty()) {
+    if (request->noDialogs) return false;
+    FileDialogRequest ask;
+    ask.filters.push_back(FileDialogFilter{"Label settings", "", kLabelFileType, true});
+    FileDialogAnswer answer;
+    if (RunOpenFileDialog(ask, &answer) != 0 || answer.path.empty()) return false;
+    path = answer.path;
+  } else {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+      path = std::filesystem::path(name).replace_extension(kLabelFileExtension).string();
+      if (!std::filesystem::is_regular_file(path, error)) {
+        request->document = false;
+        return true;
+      }
+    }
+  }
+  const int32_t result = LoadLabelSettingsFile(path);
+  if (result == kLabelFileCannotOpen) {
+    // Gone since it was found: as a missing file, silently; any other failure is told.
+    if (errno != ENOENT) ReportError(kLabelFileErrorMessage, int16_t(-errno));
+    return false;
+  }
+  if (result >= 0 || result == kLabelLoadedOlderVersion) {
+    request->document = true;
+    return true;
+  }
+  TbSysBeep(5);
+  return false;
+}
+
+bool RunLabelDialog(LabelRequest* request) {
+  if (request->document || !request->askDialog) return true;
+  if (!CanPrintLabelsOf(request->table)) return false;
+  TbPort* saved = TbGetPort();
+  const bool accepted = RunLabelEditor(request->table);
+  TbSetPort(saved);
+  if (!accepted) return false;
+  // The sheet the user laid out is also the table's grid for the jobs without a document.
+  const LabelRecord& l = *ProgramLabel();
+  TableLabelGrid& grid = S().tableLabelGrids[request->table];
+  grid.top = l.topMargin, grid.left = l.leftMargin, grid.bottom = l.bottomMargin, grid.right = l.rightMargin;
+  grid.across = l.labelsAcross, grid.down = l.labelsDown;
+  request->document = true;
+  return true;
+}
+
+bool PrintLabels(int16_t table, bool noDialogs, bool document, const std::string& name) {
+  const bool keepPrintSettings = table < 0;
+  table = int16_t(std::abs(table));
+  if (!ProgramLabel()) NewLabelRecord();
+  if (!ProgramLabel()) {
+    S().labelError = kLabelNoMemory;
+    return Refused();
+  }
+  TableFormEntry output;
+  if (!ProcessOutputForm(table, &output)) return Refused();
+  LabelRequest request{table, noDialogs, document, false};
+  if (request.document) {
+    if (!LoadLabelDocument(name, &request)) return Refused();
+    if (!name.empty() && !request.document && !RunLabelDialog(&request)) return Refused();
+  }
+  if (SelectionSizeOf(table) <= 0) return Refused();
+  if (request.document) return PrintLabelsOfSelection(table);
+  auto form = std::make_unique<VPrintingFormContext>();
+  int16_t error = 0;
+  if (!form->LoadFormObjects(table, output.name, &error)) return Refused();
+  form->SetMarkers(output);
+  const TableLabelGrid& grid = S().tableLabelGrids[table];
+  return RunLabelJob(
+      table, [&] { GridRun(*form, grid, table).Run(); },
+      [&] {
+        if (!keepPrintSettings) SetCurrentPrintSettings(output.printTemplate.data(), output.printTemplate.size());
+      });
+}
+
+bool PrintLabelsOfSelection(int16_t table) {
+  if (!ProgramLabel()) NewLabelRecord();
+  const LabelRecord* label = ProgramLabel();
+  if (!label || SelectionSizeOf(table) <= 0) return Refused();
+  return RunLabelJob(table, [&] { LabelRun(*label, table).Run(); });
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct LabelRecord;
 class VPainter;
@@ -32,3 +33,31 @@ void DrawLabelObjects(VPainter& painter);
 // the process's OK variable: true when every label was printed; false when nothing was (no
 // selection, no printer) or the job was cancelled or failed.
 bool PrintLabelsOfSelection(int16_t table);
+
+// The name a caller gives for no document, so that the label editor decides the layout.
+inline constexpr char kNoLabelDocument[] = ":::";
+
+// What a label job asks: whether a label document decides the layout (else the table's label grid
+// through its output form) and whether the label editor may be shown for it.
+struct LabelRequest {
+  int16_t table = 0;
+  bool noDialogs = false;
+  bool document = false;
+  bool askDialog = false;
+};
+
+// Labels may be printed for a table that is not hidden and has a field that is not.
+bool CanPrintLabelsOf(int16_t table);
+// The named label document made the program's label: ":::" is no document, the editor then asked
+// for; a name is looked for as given, then with the extension "Q9LB"; no such file leaves no
+// document (true); an empty name asks the user (false when cancelled). False, with a beep, for a
+// file that is neither a label form nor an older settings record.
+bool LoadLabelDocument(const std::string& name, LabelRequest* request);
+// Runs the label editor when the request asks for it and has no document: true when it needed none
+// or the user accepted it (the edited label is then the document).
+bool RunLabelDialog(LabelRequest* request);
+// The selection of the table (negative: without its output form's stored print settings) as
+// labels: of the document's layout when document is set (name as LoadLabelDocument takes it), else
+// of the table's label grid, each cell showing the output form's detail area for its record. Sets
+// the process's OK variable as PrintLabelsOfSelection does.
+bool PrintLabels(int16_t table, bool noDialogs, bool document, const std::string& name);

@@ -182,7 +182,7 @@ int32_t Reader::Desc(IFFContext* c) {
     return 0;
   }
   accepted = true;
-  label.objects.resize(1);
+  DeleteAllObjects(label);
   label.objects.reserve(size_t(declared) + 1);
   return 0;
 }
@@ -432,8 +432,14 @@ int32_t LoadLabelSettingsFile(const std::string& path) {
     ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
     return 0;
   }
+  if (LoadLabelFromBlock(bytes.data(), bytes.size()) < 0) return kIFFDamaged;
+  ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
+  return 0;
+}
+
+int32_t LoadLabelFromBlock(const uint8_t* data, size_t size) {
+  if (!data) return -1;
   if (!ProgramLabel()) NewLabelRecord();
-  answer = ReadLabelForm(bytes.data(), bytes.size(), ProgramLabel());
-  if (answer == 0) ProgramLabel()->fileName = path.substr(path.find_last_of('/') + 1);
-  return answer;
+  if (ReadLabelForm(data, size, ProgramLabel()) != 0) return -1;
+  return int32_t(std::min<size_t>(size, size_t(kMostLabelFileSize)));
 }

@@ -32,6 +32,9 @@ int32_t WriteLabelForm(const LabelRecord& label, std::vector<uint8_t>* out);
 // label's print settings are replaced only by a 'PRNT' chunk read.
 int32_t ReadLabelForm(const uint8_t* data, size_t size, LabelRecord* label);
 
+// A whole settings file's bytes read into the program's label (made when there is none): the
+// block's size, or -1 for no block or a damaged form (the label then as it was).
+int32_t LoadLabelFromBlock(const uint8_t* data, size_t size);
 // The program's label saved under path: written beside it and moved over it once complete, so that
 // a writer stopped midway leaves the old file. 0, or the first error (an errno or an IFF code).
 int32_t SaveLabelSettingsFile(const std::string& path);

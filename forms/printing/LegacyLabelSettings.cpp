@@ -65,7 +65,7 @@ void TakePrintRecord(LabelRecord& label, const uint8_t* print) {
 }
 
 void ResetLabel(LabelRecord& label) {
-  label.objects.resize(1);
+  DeleteAllObjects(label);
   label.horizontalGap = label.verticalGap = 0;
   label.firstLabel = 1;
   label.reservedText.clear();

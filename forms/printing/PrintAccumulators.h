@@ -1,8 +1,9 @@
-// PrintAccumulators: the sums, squares and extremes of the numeric fields of a table being printed
-// through its output form, and their subtotals per break level, so that the language's aggregate
-// commands know their values when a break or the footer prints. Every numeric field of the printed
-// table gets its accumulators when printing starts: the aggregates a form's methods may ask for
-// then need no scan of the methods, at a cost of a few additions per field and record.
+// PrintAccumulators: the sums, squares and extremes of the values a table being printed through its
+// output form adds up, and their subtotals per break level, so that the language's aggregate
+// commands know their values when a break or the footer prints. When printing starts the form's
+// methods and the table's method are scanned for aggregate calls on a field or a variable, which
+// get the accumulators they need; every numeric field of the printed table gets them too, so that
+// a project method the form calls finds its fields' totals as well.
 #pragma once
 
 #include <cstdint>
@@ -35,16 +36,28 @@ struct SummaryAccumulator {
 };
 
 struct SubtotalAccumulator {
+  uint8_t kind = 0;  // 0 the values added up; 1 and 2 only reset at each break
   double values[kMostBreakLevels + 1] = {};  // break levels 0 to 20
   AccumulatedValue what;
 };
 
 class PrintAccumulators {
  public:
-  // Empties both kinds and makes those of every numeric field of the table; levels are kept
-  // within 0 to 20.
-  void Collect(int16_t table, int16_t levels);
+  // Empties both kinds, then collects them: levels are kept within 0 to 20; the methods are those
+  // CollectSummaries and CollectSubtotals scan.
+  void Collect(int16_t table, int16_t levels, const std::vector<int16_t>& formMethods,
+               const std::vector<int16_t>& objectMethods);
   void Clear();
+  void ResetSummaries();
+  // Empties the subtotals; the levels from now on (kept within 0 to 20).
+  void ResetSubtotals(int16_t levels);
+  bool SubtotalsWereReset() const { return fSubtotalsReset; }
+  // The summaries the methods' sum, average, extreme and deviation calls need (the form method and
+  // the table's method), beside those of the table's numeric fields and the declared values.
+  void CollectSummaries(int16_t table, const std::vector<int16_t>& methods);
+  // The subtotals the methods' subtotal calls need (the objects' methods, then the form's and the
+  // table's), beside those of the table's numeric fields and the declared values.
+  void CollectSubtotals(int16_t table, const std::vector<int16_t>& methods);
   // The fields of other tables and the variables a method declared, accumulated from now on and in
   // every print that follows, until the next declaration.
   void Declare(std::vector<AccumulatedValue> values);
@@ -52,18 +65,24 @@ class PrintAccumulators {
   void AccumulateSummaries();
   // Clears the subtotals of the levels from firstLevel up and adds the current record to all levels.
   void AccumulateSubtotals(int16_t firstLevel);
-  // 0 when no accumulator of that kind, field and table is kept (a minimum over nothing: 1e50).
-  double GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count) const;
+  // 0 when no accumulator of that kind, field and table is kept (a minimum over nothing: 1e50);
+  // with a variable's name, that variable's.
+  double GetSummary(SummaryKind kind, int16_t field, int16_t table, int32_t* count,
+                    const std::string& variable = std::string()) const;
   // 0 outside levels 0 to 20 or without such an accumulator.
   double GetSubtotal(int16_t field, int16_t table, int16_t level) const;
   double GetSubtotal(const AccumulatedValue& what, int16_t level) const;
 
  private:
   void Add(const AccumulatedValue& what);
+  void AddSummary(SummaryKind kind, const AccumulatedValue& what);
+  void AddSubtotal(uint8_t kind, const AccumulatedValue& what);
+  void ScanMethod(int16_t method, int16_t table, bool subtotals);
 
   std::vector<AccumulatedValue> fDeclared;
   std::vector<SummaryAccumulator> fSummaries;
   std::vector<SubtotalAccumulator> fSubtotals;
   int32_t fRecords = 0;
   int16_t fLevels = 0;
+  bool fSubtotalsReset = false;
 };

@@ -87,6 +87,10 @@ void EndPrintJob() {
   S().documentOpen = false;
 }
 
+void FinishPendingPrintJob() {
+  if (OwnerWord() != 0 && OwnerWord() == CurrentProcessNumber()) EndPrintJob();
+}
+
 void BeginPrintPage() {
   if (!HoldsPrinter()) OpenPrintJob();
   if (!HoldsPrinter() || !S().session) return;

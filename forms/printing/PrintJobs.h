@@ -34,6 +34,9 @@ int16_t PrinterOwner();
 bool HoldsPrinter();
 // Ends the current process's job when it holds the printer: page, document and job closed.
 void EndPrintJob();
+// A document a method left under way in the current process is ended, so that a dialog taking over
+// the screen does not keep the printer; a job without a document stays.
+void FinishPendingPrintJob();
 
 // Documents and pages.
 void BeginPrintPage();

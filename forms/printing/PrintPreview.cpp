@@ -13,6 +13,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
@@ -58,6 +59,39 @@ VRect FittedPageRect(const ObjectRect& area, int32_t pageWidth, int32_t pageHeig
   return VRect(area.left + (width - w) / 2, area.top + (height - h) / 2, w, h);
 }
 
+// The page area behind the page.
+void ErasePreviewArea(VPainter& screen, const ObjectRect& area) {
+  screen.SetFillRGB(RGB(128, 128, 128));
+  screen.PaintRectCoords(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+// A page that fits the area in both directions is shown at its own size.
+void FitPreviewPage(const ObjectRect& area, int32_t width, int32_t height) {
+  if (width <= area.right - area.left && height <= area.bottom - area.top) P().fullSize = true;
+}
+
+// Back is offered from the second page on.
+void UpdatePreviewButtons() {
+  if (P().dialog) EnableDialogObject(P().dialog, "b3", P().shown >= 2 && size_t(P().shown - 2) < P().pages.size());
+}
+
+// The shown page moved by delta; true when the page asked for is not made yet, which the printing
+// goes on to make. Before the first page the first stays shown.
+bool TurnPreviewPage(int32_t delta) {
+  const int32_t page = P().shown + delta;
+  if (page > int32_t(P().pages.size())) return true;
+  if (page >= 1) P().shown = page;
+  UpdatePreviewButtons();
+  return false;
+}
+
+void AddPreviewPage(std::unique_ptr<VOffscreenPainter> page) { P().pages.push_back(std::move(page)); }
+
+void DisposePreviewPages() {
+  P().pages.clear();
+  P().shown = 0;
+}
+
 void DrawShownPage() {
   ObjectRect area{};
   TbWindowPtr window = P().dialog ? GetDialogWindow(P().dialog) : nullptr;
@@ -66,11 +100,11 @@ void DrawShownPage() {
   HDC dc = TbGetPortHDCOf(&window->port);
   if (!dc) return;
   VPainter screen(dc, false);
-  screen.SetFillRGB(RGB(128, 128, 128));
-  screen.PaintRectCoords(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  ErasePreviewArea(screen, area);
   const int32_t width = page.GetBufferWidth(), height = page.GetBufferHeight();
   const int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-  if (P().fullSize || (width <= areaWidth && height <= areaHeight)) {
+  FitPreviewPage(area, width, height);
+  if (P().fullSize) {
     // At its own size the page shows from its top-left corner as far as the area reaches.
     const int32_t w = std::min(width, areaWidth), h = std::min(height, areaHeight);
     page.CopyBits(VRect(0, 0, w, h), screen, VRect(area.left, area.top, w, h), 0);
@@ -112,8 +146,9 @@ VPainter* BeginPreviewPage() {
   if (!page->GetDC()) return nullptr;
   page->SetFillRGB(RGB(255, 255, 255));
   page->PaintRectCoords(0, 0, width, height);
-  P().pages.push_back(std::move(page));
-  return P().pages.back().get();
+  VPainter* painter = page.get();
+  AddPreviewPage(std::move(page));
+  return painter;
 }
 
 void EndPreviewPage() {
@@ -123,6 +158,7 @@ void EndPreviewPage() {
   if (!P().dialog) return;
   SetOK(true);
   while (!s.abort) {
+    UpdatePreviewButtons();
     DrawShownPage();
     unsigned char name[64] = {0};
     bool cancelled = false;
@@ -133,12 +169,12 @@ void EndPreviewPage() {
     } else if (NamedSo(name, "b1")) {
       PrintShownPage();
     } else if (NamedSo(name, "b3")) {
-      P().shown = std::max(P().shown - 1, 1);
+      TurnPreviewPage(-1);
     } else if (NamedSo(name, "b4")) {
-      if (P().shown == int32_t(P().pages.size())) return;
-      ++P().shown;
+      if (TurnPreviewPage(1)) return;
     } else if (NamedSo(name, "b5")) {
       P().fullSize = !P().fullSize;
+      SetDialogVariableLong(P().dialog, "b5", P().fullSize ? 1 : 0);
     }
   }
 }
@@ -146,8 +182,7 @@ void EndPreviewPage() {
 void ClosePreview() {
   if (P().dialog) CloseDialog(P().dialog, false);
   P().dialog = nullptr;
-  P().pages.clear();
-  P().shown = 0;
+  DisposePreviewPages();
   P().fullSize = false;
 }
 

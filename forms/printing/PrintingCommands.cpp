@@ -6,13 +6,16 @@
 #include "forms/printing/FormAreaCommands.h"
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/LabelPrinting.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintMarkerCommands.h"
 #include "forms/printing/PrinterOptionCommands.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NamedVariables.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/graphics/VPrintSession.h"
 
 namespace {
@@ -41,6 +44,35 @@ void CmdPrintWithForm(CommandCall& call) {
     return;
   }
   PrintSelectionWithForm(table, noDialogs || star, star, false);
+}
+
+// 39: {table} {; document name} {; >} {; *}: the selection as labels; a document name, even an
+// empty one, makes a label document the layout. The sign skips the dialogs and the output form's
+// stored print settings; the star skips the dialogs.
+void CmdShowSelectionInForm(CommandCall& call) {
+  int16_t n = 1;
+  const int16_t table = TakeTableParameter(call, n);
+  if (table == 0) return;
+  unsigned char name[256] = {0};
+  bool named = false;
+  if (n <= call.paramCount && !IsStarParameter(call, n) && !IsSignParameter(call, n))
+    named = GetOptionalParamText(call, n++, name);
+  bool sign = false, star = false;
+  for (int16_t p = n; p <= call.paramCount; ++p) {
+    if (IsStarParameter(call, p)) star = true;
+    else if (IsSignParameter(call, p)) sign = true;
+  }
+  if (IsPrintingSelection()) {
+    RaiseCommandError(kErrorAlreadyPrinting, call);
+    return;
+  }
+  const std::string document(reinterpret_cast<const char*>(name + 1), name[0]);
+  // The server shows no label editor: a job that would ask it prints nothing.
+  if (ProgramIsServer() && named && document == kNoLabelDocument) {
+    SetOK(false);
+    return;
+  }
+  PrintLabels(sign ? int16_t(-table) : table, sign || star || S().printSettingsChosen, named, document);
 }
 
 // A field (of the method's table when the reference names none) or a variable.
@@ -189,6 +221,7 @@ void CmdPrintSettings(CommandCall&) {
 void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdPrintSelection, CmdPrintWithForm);
   RegisterCommandRoutine(kCmdPrintRecord, CmdPrintWithForm);
+  RegisterCommandRoutine(kCmdPrintLabels, CmdShowSelectionInForm);
   RegisterCommandRoutine(kCmdSubtotal, CmdSubtotal);
   RegisterCommandRoutine(kCmdBreakLevel, CmdBreakLevel);
   RegisterCommandRoutine(kCmdSetBreaks, CmdSetBreaks);
@@ -201,4 +234,5 @@ void RegisterPrintingCommands() {
   RegisterCommandRoutine(kCmdDeclareAccumulation, CmdDeclareAccumulation);
   RegisterPrinterOptionCommands();
   RegisterFormAreaCommands();
+  RegisterPrintMarkerCommands();
 }

@@ -1,5 +1,5 @@
 // PrintingCommands: the language's printing commands that stand on form printing: printing a
-// selection or the current record with the output form, the break level and subtotals while it
+// selection or the current record with the output form, the selection as labels, the break level and subtotals while it
 // prints, the break options, the page being printed, page breaks of a job the method draws itself,
 // the print dialogs, the printable area and margins. Registered with the
 // dispatcher from the folder's hooks.
@@ -14,6 +14,7 @@ enum : int16_t {
   kCmdDeclareAccumulation = 303,
   kCmdPrintSelection = 60,
   kCmdPrintRecord = 71,
+  kCmdPrintLabels = 39,
   kCmdSubtotal = 97,
   kCmdBreakLevel = 101,
   kCmdSetBreaks = 302,

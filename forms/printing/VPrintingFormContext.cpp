@@ -1,5 +1,8 @@
 #include "forms/printing/VPrintingFormContext.h"
 
+#include <algorithm>
+
+#include "language/commands/PrintMarkerNumbering.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/callback/PluginNotifiers.h"
@@ -25,7 +28,7 @@ void VPrintingFormContext::SendAreaEvent(int16_t event, int16_t top, int16_t bot
   RunFormMethodForEvent(event);
 }
 
-void VPrintingFormContext::DrawArea(VPainter& painter, int16_t top, int16_t bottom) {
+void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t bottom) {
   if (bottom <= top) return;
   const ObjectRect band{top, -32768, bottom, 32767};
   const ObjectRect place = LocalToWindow(ObjectRect{top, 0, bottom, 0}, -1);
@@ -37,6 +40,32 @@ void VPrintingFormContext::DrawArea(VPainter& painter, int16_t top, int16_t bott
     o->Draw(painter);
   }
   painter.PopClip();
+}
+
+void VPrintingFormContext::SetMarkers(const TableFormEntry& form) {
+  fMarkers = form.markers;
+  fBreakCount = int16_t(std::clamp<int32_t>(form.breakCount, 0, kMostBreakMarkers));
+  fHeaderCount = int16_t(std::clamp<int32_t>(form.headerCount, 0, kMostHeaderMarkers));
+  fAreas = AreasOfMarkers(fMarkers, fHeaderCount, fBreakCount);
+}
+
+void VPrintingFormContext::MoveMarker(int32_t index, int16_t position, bool following) {
+  if (index < 0 || index >= kFormMarkerCount) return;
+  const int16_t old = fMarkers[size_t(index)];
+  const int16_t shift = int16_t(position - old);
+  fMarkers[size_t(index)] = position;
+  if (following && shift != 0) {
+    for (int32_t i = NextMarkerIndex(index, fBreakCount, fHeaderCount); i >= 0;
+         i = NextMarkerIndex(i, fBreakCount, fHeaderCount))
+      fMarkers[size_t(i)] = int16_t(fMarkers[size_t(i)] + shift);
+    for (VFormObject* o : AllObjects()) {
+      ObjectRect& r = o->GetRecord()->rect;
+      if (r.top < old) continue;
+      r.top = int16_t(r.top + shift);
+      r.bottom = int16_t(r.bottom + shift);
+    }
+  }
+  fAreas = AreasOfMarkers(fMarkers, fHeaderCount, fBreakCount);
 }
 
 int32_t VPrintingFormContext::PrintEntry::SendFormEvent(VFormObject* object, int16_t event, int16_t) {

@@ -5,8 +5,11 @@
 // of the area being printed and then to the form method.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "design/formeditor/TableForms.h"
+#include "forms/printing/FormPrinting.h"
 #include "forms/runtime/FormEntry.h"
 #include "forms/runtime/VFormContext.h"
 
@@ -27,7 +30,18 @@ class VPrintingFormContext : public VFormContext {
   // The event to the objects of the band [top, bottom) of the form, then to the form method.
   void SendAreaEvent(int16_t event, int16_t top, int16_t bottom);
   // Draws every shown object whose frame meets the band, clipped to the band's place on the page.
-  void DrawArea(VPainter& painter, int16_t top, int16_t bottom);
+  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom);
+
+  // The form's marker table while it prints, and the areas it cuts; the print-marker commands of
+  // the form's methods move the markers, and the areas printed after follow them.
+  void SetMarkers(const TableFormEntry& form);
+  const FormAreas& Areas() const { return fAreas; }
+  int16_t MarkerPosition(int32_t index) const { return fMarkers[size_t(index)]; }
+  int16_t BreakMarkerCount() const { return fBreakCount; }
+  int16_t HeaderMarkerCount() const { return fHeaderCount; }
+  // The marker at index to position; with following, the markers below it and the objects at or
+  // below its old place move by as much.
+  void MoveMarker(int32_t index, int16_t position, bool following);
 
  private:
   // Field objects read the current record of their table.
@@ -45,4 +59,7 @@ class VPrintingFormContext : public VFormContext {
 
   PrintEntry fEntry{*this};
   int16_t fOriginH = 0, fOriginV = 0;
+  std::array<int16_t, kFormMarkerCount> fMarkers{};
+  int16_t fBreakCount = 0, fHeaderCount = 0;
+  FormAreas fAreas;
 };

@@ -5,10 +5,12 @@
 // opening answers whether the caller has just become the holder. Whether drawing goes to the printer
 // is form printing's to say.
 #include "language/callback/CallBackState.h"
+#include "language/callback/PrintSettingsSelectorServices.h"
 #include "language/callback/SelectorTable.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/ServiceHook.h"
 #include "toolbox/values/CallBackCodes.h"
 
@@ -57,13 +59,82 @@ void SelIsPrintingToPrinter(int16_t, EngineBlock& block) {
   block.first = services.isPrintingToPrinterPort && services.isPrintingToPrinterPort() ? 1 : 0;
 }
 
+// The results of the print-settings selectors in the error field: 1 done, -1 failed, 0 nothing to do.
+constexpr int16_t kSettingsDone = 1, kSettingsFailed = -1, kSettingsNothing = 0;
+
+bool HasSettings() {
+  const PrintSettingsSelectorServices& s = Installed<PrintSettingsSelectorServices>();
+  return Holder() != 0 && s.hasPrintSettings();
+}
+
+void ClearResults(EngineBlock& block) { block.first = block.second = block.third = block.fourth = 0; }
+
+// 581: a new portable block of the settings at 266.
+void SelGetPrintSettings(int16_t, EngineBlock& block) {
+  block.handle = 0;
+  ClearResults(block);
+  if (!HasSettings()) {
+    block.error = kSettingsNothing;
+    return;
+  }
+  TbHandle info = Installed<PrintSettingsSelectorServices>().newPrintInfo();
+  block.handle = reinterpret_cast<intptr_t>(info);
+  block.error = info ? kSettingsDone : kSettingsFailed;
+}
+
+// 582: the block at 266 gives the settings; above 0 at 272, every page once.
+void SelSetPrintSettings(int16_t, EngineBlock& block) {
+  const bool allPages = block.first > 0;
+  block.second = block.third = block.fourth = 0;
+  TbHandle info = reinterpret_cast<TbHandle>(block.handle);
+  if (!info || !*info) {
+    block.error = kSettingsFailed;
+    return;
+  }
+  if (!HasSettings()) {
+    block.error = kSettingsNothing;
+    return;
+  }
+  const bool taken = Installed<PrintSettingsSelectorServices>().setPrintSettings(
+      reinterpret_cast<const uint8_t*>(*info), TbGetHandleSize(info), allPages);
+  block.error = taken ? kSettingsDone : kSettingsFailed;
+}
+
+// 584: the block at 266 converted between byte orders.
+void SelSwapPrintSettings(int16_t, EngineBlock& block) {
+  block.second = block.third = block.fourth = 0;
+  TbHandle info = reinterpret_cast<TbHandle>(block.handle);
+  if (!info || !*info) {
+    block.error = kSettingsFailed;
+    return;
+  }
+  Installed<PrintSettingsSelectorServices>().swapPrintInfo(reinterpret_cast<uint8_t*>(*info), TbGetHandleSize(info));
+  block.error = kSettingsDone;
+}
+
+bool NoSettings() { return false; }
+TbHandle NoInfo() { return nullptr; }
+bool NothingTaken(const uint8_t*, int32_t, bool) { return false; }
+void NothingSwapped(uint8_t*, int32_t) {}
+
 const SelectorRow kRows[] = {
     {kSelTakePrinter, SelTakePrinter},           {kSelReleasePrinter, SelReleasePrinter},
     {kSelGetPrinterHolder, SelGetPrinterHolder}, {kSelOpenPrinting, SelOpenPrinting},
     {kSelClosePrinting, SelClosePrinting},       {kSelOpenPrintingIfFree, SelOpenPrintingIfFree},
     {kSelIsPrintingToPrinter, SelIsPrintingToPrinter},
+    {kSelGetPrintSettings, SelGetPrintSettings},
+    {kSelSetPrintSettings, SelSetPrintSettings},
+    {kSelSwapPrintSettings, SelSwapPrintSettings},
 };
 
 }  // namespace
+
+template <>
+const PrintSettingsSelectorServices ServiceHook<PrintSettingsSelectorServices>::kStandard = {
+    .hasPrintSettings = NoSettings,
+    .newPrintInfo = NoInfo,
+    .setPrintSettings = NothingTaken,
+    .swapPrintInfo = NothingSwapped,
+};
 
 std::span<const SelectorRow> PrinterSelectorRows() { return kRows; }

@@ -174,6 +174,9 @@ enum : int16_t {
   kSelClosePrinting = 557,
   kSelOpenPrintingIfFree = 558,
   kSelIsPrintingToPrinter = 550,  // 1 in first while the current drawing goes to the printer
+  kSelGetPrintSettings = 581,     // a new portable block of the print settings at handle
+  kSelSetPrintSettings = 582,     // the block's print record becomes the print settings
+  kSelSwapPrintSettings = 584,    // the block converted between byte orders in place
 };
 
 // Selectors of the other families that the toolbox calls.

@@ -302,4 +302,21 @@ TEST_F(FormPrintingTest, APrintKilledMidwayLeavesNoFileUnderItsName) {
   EXPECT_FALSE(std::filesystem::exists(Pdf())) << "the final name holds no half-written file";
 }
 
+// A job a method left with a document under way is ended by FinishPendingPrintJob, its PDF written
+// and the printer free; a job without a document is left as it is.
+TEST_F(FormPrintingTest, APendingDocumentIsFinishedAndAJobWithoutOneIsLeft) {
+  bool heldWithout = false, heldAfter = true;
+  RunInProcess([&](LanguageTask*) {
+    OpenPrintJob();
+    FinishPendingPrintJob();
+    heldWithout = HoldsPrinter();
+    BeginPrintPage();
+    FinishPendingPrintJob();
+    heldAfter = HoldsPrinter();
+  });
+  EXPECT_TRUE(heldWithout) << "no document under way: the job stays";
+  EXPECT_FALSE(heldAfter) << "the document ended the job";
+  EXPECT_EQ(PageCount(), 1) << "the pending page was written";
+}
+
 }  // namespace

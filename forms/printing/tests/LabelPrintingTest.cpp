@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelModel.h"
 #include "forms/printing/LabelPrinting.h"
+#include "forms/printing/LabelSettingsFile.h"
 #include "forms/printing/tests/PrintFixture.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 
@@ -235,6 +238,91 @@ TEST_F(LabelPrintingTest, APictureOnTheLabelPrintsScaledIntoItsBounds) {
   DecodedImage page;
   ASSERT_TRUE(Render(1, &page));
   ExpectCorners(RedCorners(page), {SquareAt(0, 0)}, "the picture's red square");
+}
+
+// The language's label command: the table's own grid (3 across, 7 down the printable area unless
+// the table has another) through its output form, each cell showing the detail area of one record,
+// whose square stands 40 pixels across and 2 down in it; a document name that names no file changes
+// nothing; a grid of 2 by 1 takes two pages for four people.
+TEST_F(LabelPrintingTest, WithoutADocumentTheTablesGridPrintsTheOutputFormsDetailInEachCell) {
+  AddPeople({"Ann", "Bob", "Cid", "Dee"});
+  struct Case {
+    const char* what;
+    const char* line;
+    TableLabelGrid grid;
+    int pages;
+    std::vector<std::pair<int, int>> cells;  // column, row of the first page's labels
+  } const kCases[] = {
+      {"the default grid", "%PRINT LABEL%([1])", TableLabelGrid{}, 1, {{0, 0}, {1, 0}, {2, 0}, {0, 1}}},
+      {"a name of no file", "%PRINT LABEL%([1];\"no such labels\")", TableLabelGrid{}, 1,
+       {{0, 0}, {1, 0}, {2, 0}, {0, 1}}},
+      {"two by one", "%PRINT LABEL%([1];\"no such labels\";>)", TableLabelGrid{0, 0, 0, 0, 2, 1}, 2, {{0, 0}, {1, 0}}},
+  };
+  for (const Case& c : kCases) {
+    std::filesystem::remove(Pdf());
+    CurrentFormsPrintingState().tableLabelGrids[kPeople] = c.grid;
+    Outcome o = RunLines({c.line, "printed:=OK"}, {"printed"});
+    ASSERT_EQ(o.error, 0) << c.what;
+    EXPECT_EQ(o.values["printed"], "1") << c.what;
+    ASSERT_EQ(PageCount(), c.pages) << c.what;
+    const TbRect p = CurrentFormsPrintingState().printableRect;
+    const int width = (p.right - p.left) / c.grid.across, height = (p.bottom - p.top) / c.grid.down;
+    std::vector<Corner> expected;
+    for (const auto& [column, row] : c.cells)
+      expected.push_back(Corner{p.left + column * width + kDetailSquare.left, p.top + row * height + kDetailSquare.top});
+    DecodedImage page;
+    ASSERT_TRUE(Render(1, &page));
+    ExpectCorners(RedCorners(page), expected, c.what);
+    EXPECT_NE(Text(1).find("Ann"), std::string::npos) << c.what << ": the detail's name field\n" << Text(1);
+  }
+}
+
+// A label document named with or without its extension is the layout; a file that is no label
+// prints nothing, and neither does the label editor's token on the server, which shows no editor.
+TEST_F(LabelPrintingTest, ALabelDocumentIsTheLayoutAndAFileThatIsNoLabelPrintsNothing) {
+  AddPeople({"Ann", "Bob", "Cid"});
+  MakeLabel(0, 1, 1);
+  const std::string stem = fOutput / "sheet";
+  ASSERT_EQ(SaveLabelSettingsFile(stem + ".Q9LB"), 0);
+  std::ofstream(fOutput / "bad.Q9LB") << "not a label";
+  NewLabelRecord();
+  struct Case {
+    std::string name;
+    bool printed;
+  } const kCases[] = {{stem + ".Q9LB", true}, {stem, true}, {fOutput / "bad.Q9LB", false}, {":::", false}};
+  for (const Case& c : kCases) {
+    std::filesystem::remove(Pdf());
+    Outcome o = RunLines({"%PRINT LABEL%([1];\"" + c.name + "\";*)", "printed:=OK"}, {"printed"});
+    ASSERT_EQ(o.error, 0) << c.name;
+    EXPECT_EQ(o.values["printed"], c.printed ? "1" : "0") << c.name;
+    if (!c.printed) {
+      EXPECT_FALSE(std::filesystem::exists(Pdf())) << c.name;
+      continue;
+    }
+    DecodedImage page;
+    ASSERT_EQ(PageCount(), 1) << c.name;
+    ASSERT_TRUE(Render(1, &page));
+    ExpectCorners(RedCorners(page), {SquareAt(0, 0), SquareAt(1, 0), SquareAt(0, 1)}, c.name);
+  }
+}
+
+// A label with a layout form shows the form from its top in each cell, clipped to the label: the
+// header's, the detail's and the break's squares of the output form within 80 pixels.
+TEST_F(LabelPrintingTest, ALabelWithALayoutFormShowsTheFormInEachCell) {
+  AddPeople({"Ann"});
+  MakeLabel(0, 1, 1);
+  ProgramLabel()->labelHeight = 60;
+  ProgramLabel()->layoutFormNumber = 1;
+  ASSERT_TRUE(PrintLabels());
+  ASSERT_EQ(PageCount(), 1);
+  DecodedImage page;
+  ASSERT_TRUE(Render(1, &page));
+  const int left = kLeft * 4 / 3, top = kTop * 4 / 3;
+  ExpectCorners(RedCorners(page),
+                {{left + kHeaderSquare.left, top + kHeaderSquare.top},
+                 {left + kDetailSquare.left, top + kHeader + kDetailSquare.top},
+                 {left + kBreakSquare.left, top + kDetail + kBreakSquare.top}},
+                "the layout form's squares");
 }
 
 }  // namespace

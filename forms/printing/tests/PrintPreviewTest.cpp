@@ -13,6 +13,9 @@
 #include "platform/display/DisplayScreen.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/values/PStrings.h"
 #include "tests/PassesWhile.h"
 
 namespace {
@@ -22,6 +25,11 @@ class PrintPreviewTest : public PrintFixture {
   static ObjectRect ObjectOf(const char* variable) {
     VFormObject* o = PrintPreviewDialog()->form->FindFormObjectByVariable(variable);
     return o ? o->GetRecord()->rect : ObjectRect{};
+  }
+  static bool Disabled(const char* variable) {
+    unsigned char name[32];
+    CopyCStringToPascal(variable, name);
+    return !IsDialogObjectEnabled(PrintPreviewDialog(), name);
   }
   static TbPoint Global(int16_t v, int16_t h) { return DialogPointToGlobal(PrintPreviewDialog(), v, h); }
   // A user's click on the button, taken by the dialog's step, which has done its work once `done` holds.
@@ -64,8 +72,11 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   ASSERT_TRUE(Pass([] { return PrintPreviewDialog() != nullptr; })) << "the preview opens on the first page";
   EXPECT_TRUE(Pass([] { return RedInArea() > 0; }, 2000)) << "the fitted page shows its squares";
   EXPECT_EQ(ShownPreviewPage(), 1);
+  EXPECT_TRUE(Disabled("b3")) << "no page before the first";
   Click("b5", [] { return ShownPreviewPage() == 1; });  // the page at its own size, still the first
+  EXPECT_EQ(GetDialogVariableLong(PrintPreviewDialog(), "b5"), 1) << "the size button tells the full size";
   Click("b4", [] { return ShownPreviewPage() == 2; });  // the next page is made and shown
+  EXPECT_FALSE(Disabled("b3")) << "back to the first page";
   Click("b3", [] { return ShownPreviewPage() == 1; });  // and back
   Click("b1", [this] { return PageCount() == 1; });     // the shown page printed as a document of one page
   Click("b2", [printer] { return !ProcessIsAlive(printer); });

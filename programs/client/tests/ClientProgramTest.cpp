@@ -1582,7 +1582,8 @@ TEST(FormWindows, OnADesktopWindowsTileFillsTheFramesAreaWithTheInputForm) {
 // by name) clicked, which places a field object below the label; the object dragged onto the label, and Print, which
 // prints the selection's labels into a PDF in the documents folder. screenshots/label-editor.png
 // shows the editor with the field on the label.
-// The left of a dialog's title bar (the active colour of the input form's) and the first row below it.
+// The left of a dialog's title bar (the active colour of the input form's, at least 600 pixels wide
+// unless another width is given) and the first row below it.
 const std::string kTitleBarFunction = R"script(
 titlebar() {
   python3 - "$@" <<'EOF'
@@ -1591,15 +1592,16 @@ d = open(sys.argv[1], 'rb').read()
 f = struct.unpack('>25I', d[:100])
 start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
 r, g, b = (int(v) for v in sys.argv[2:5])
+least = int(sys.argv[5]) if len(sys.argv) > 5 else 600
 want = bytes((b, g, r)) if lsb else bytes((r, g, b))
 at = 0 if lsb else 1
 top = None
 for y in range(height):
     row = d[start + y * line:start + y * line + width * 4]
     xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
-    if len(xs) >= 600 and top is None:
+    if len(xs) >= least and top is None:
         top, left = y, xs[0]
-    elif top is not None and len(xs) < 300:
+    elif top is not None and len(xs) < least // 2:
         print(left, y)
         sys.exit(0)
 sys.exit(1)
@@ -1824,6 +1826,62 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "quick-report-editor.png"));
   EXPECT_TRUE(WritePng(preview, 0, 0, preview.width, preview.height, shots / "quick-report-preview.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// File > Print over the demo's input form, worked by real X input: Print chosen by keys in the File
+// menu, the form chooser found by its title bar with the table's output form chosen, the input
+// form clicked in its list, then the Customers List (the second form by name, the output form)
+// again, whose preview shows, and Print clicked: the selection prints through that form into a PDF
+// in the documents folder.
+// screenshots/print-form-chooser.png shows the chooser with the form's preview.
+const std::string kPrintFormChooserScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Return
+settled chooser "$out/before.xwd"
+set -- $(titlebar "$out/chooser.xwd" $colour 300)
+cx=$1 cy=$2
+echo "chooser at $cx $cy" >> "$out/lines"
+xdotool mousemove --window "$id" $((cx + 100)) $((cy + 42)) click 1
+settled first "$out/chooser.xwd"
+xdotool mousemove --window "$id" $((cx + 100)) $((cy + 60)) click 1
+settled picked "$out/first.xwd"
+xdotool mousemove --window "$id" $((cx + 410)) $((cy + 276)) click 1
+for n in $(seq 100); do
+  pdf=$(ls "$out/docs/"*.pdf 2>/dev/null | head -n 1)
+  [ -n "$pdf" ] && break
+  sleep 0.1
+done
+sleep 0.5
+[ -n "$pdf" ] && pdftotext "$pdf" "$out/printed.txt"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopFilePrintPrintsThroughTheFormChosenWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  for (const char* tool : {"python3", "pdftotext"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kPrintFormChooserScript, demo.address, 86);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  int cx = -1, cy = -1;
+  const size_t at = lines.find("chooser at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "chooser at %d %d", &cx, &cy), 2) << lines;
+  XwdImage picked;
+  ASSERT_TRUE(ReadXwd(out / "picked.xwd", &picked));
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(picked, 0, 0, picked.width, picked.height, shots / "print-form-chooser.png"));
+  EXPECT_GT(DarkPixels(picked, cx + 232, cy + 34, cx + 452, cy + 254), 50) << "the chosen form's preview shows";
+  const std::string printed = ReadText(out / "printed.txt");
+  EXPECT_NE(printed.find("Hopper Instruments"), std::string::npos)
+      << "the first customer's name on the page: " << printed << "\n" << lines << ReadText(out / "stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

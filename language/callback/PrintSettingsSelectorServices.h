@@ -1,0 +1,22 @@
+// PrintSettingsSelectorServices: form printing's side of the call-back's print-settings selectors
+// (581, 582, 584): the portable block of the print settings made, its print record taken as the
+// settings, the block converted between byte orders. Standard: there are no print settings, so no
+// block is made, taken or converted.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/porting/TbTypes.h"
+#include "toolbox/values/ServiceHook.h"
+
+struct PrintSettingsSelectorServices {
+  // Whether there are print settings to give or take.
+  bool (*hasPrintSettings)();
+  // A new block of the settings, null when it could not be allocated.
+  TbHandle (*newPrintInfo)();
+  // The block's print record becomes the settings; with allPages every page prints, once.
+  bool (*setPrintSettings)(const uint8_t* block, int32_t size, bool allPages);
+  void (*swapPrintInfo)(uint8_t* block, int32_t size);
+};
+template <>
+const PrintSettingsSelectorServices ServiceHook<PrintSettingsSelectorServices>::kStandard;
