@@ -118,7 +118,7 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   WebContextProcess* c = context.get();
   const bool positioned = IsModernBrowser(r);
   SendContextPage(r, context, false, [c, positioned](const WebPageLinks& links) {
-    return c->entry ? RenderEntryPage(*c->entry, links, positioned) : std::string();
+    return c->entry ? RenderFormPage(*c->entry, links, positioned) : std::string();
   });
 }
 
@@ -167,7 +167,7 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
       now.authenticationFailed = true;
       return;
     }
-    if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+    if (c->entry) ApplyPostedForm(*c->entry, now.context.body);
     else if (c->list) ApplyPostedList(*c->list, now.context.body);
   });
 }
