@@ -167,7 +167,7 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
       now.authenticationFailed = true;
       return;
     }
-    if (c->entry) ApplyPostedForm(*c->entry, now.context.body);
+    if (c->entry) HandleWebFormRequest(*c->entry, now.context.Path(), now.context.body);
     else if (c->list) ApplyPostedList(*c->list, now.context.body);
   });
 }
@@ -361,7 +361,8 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string keyword = KeywordOf(path);
   const ContextStep step = StepOfKeyword(keyword);
   // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || step) &&
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || IsKeyword(keyword, "Q9REFRESH") ||
+       step) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -370,6 +371,16 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (IsKeyword(keyword, "Q9Home")) {
     SendMenuBarPage(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9REFRESH")) {
+    // A timed page asks for itself again: no step of the pages, whatever counter it carries.
+    WebContextProcess* c = context.get();
+    const std::string refreshed = path;
+    RunInContext(context, r, [c, refreshed] {
+      if (c->entry) HandleWebFormRequest(*c->entry, refreshed, std::string());
+    });
+    *result = ReplyFromContext(r, context);
     return true;
   }
   if (step) {

@@ -7,6 +7,7 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1146,7 +1147,9 @@ const RuntimeObjectRecord* ClickPictureAt(const RecordEntryContext& entry, const
 }
 
 // The radio button of the group whose variable the post names is on, the group's others off.
-void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
+void ApplyPostedRadio(RecordEntryContext& entry, std::string group, const std::string& variable) {
+  // The prefix is taken in any case of its letters, the group's character as it is.
+  for (size_t i = 0; i < group.size() && i < 7; ++i) group[i] = char(std::tolower(static_cast<unsigned char>(group[i])));
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
     if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetBooleanValue(o->variable == variable);
 }
@@ -1281,63 +1284,133 @@ bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
   return false;
 }
 
-void ApplyPostedForm(RecordEntryContext& entry, const std::string& body) {
-  // A box left unchecked is not posted: every box of the page is off until the post says otherwise.
-  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsCheckBox(*o) && o->runtime) o->runtime->SetBooleanValue(false);
+namespace {
+
+// What one post tells the entry.
+struct PostedForm {
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
   PictureClick pictureClick;
-  for (const auto& [name, value] : DecodeFormData(body)) {
-    if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
-    if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
-    if (StartsWithNoCase(name, "q9radio")) {
-      ApplyPostedRadio(entry, name, value);
-      continue;
-    }
-    const size_t separator = name.find_first_of("-.");
-    if (separator == std::string::npos) {
-      SetPostedVariable(name, value);
-      continue;
-    }
-    const size_t fieldAt = FindNoCase(name, kFieldPrefix);
-    const size_t variableAt = FindNoCase(name, kVariablePrefix);
-    if (fieldAt != std::string::npos) {
-      int16_t table = 0, field = 0;
-      if (!TableAndField(name.substr(fieldAt + sizeof kFieldPrefix), &table, &field)) continue;
-      // Only a field the form shows takes a posted value.
-      if (const RuntimeObjectRecord* o = FindShownField(entry, table, field)) {
-        LangValue posted;
-        if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
-          posted.tag = kLangBoolean;
-          posted.boolean = value == "on";
-        } else {
-          SetWebText(posted, value);
-        }
-        entry.WriteFieldValue(*o, posted);
-        DisposeValue(posted);
-      }
-    } else if (variableAt != std::string::npos) {
-      const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
-      if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
-      else SetPostedObject(entry, variable, value);
-    } else if (!SetPictureClick(entry, name, value, &pictureClick)) {
-      std::string variable = name;
-      std::replace(variable.begin(), variable.end(), '.', '_');
-      SetPostedVariable(variable, value);
+};
+
+// The inputs a browser does not post when they are off: the page's buttons, check boxes and radio
+// buttons are off and its lists choose nothing until the post says otherwise. Only the objects the
+// page shows are reset: those of the form's other pages were not posted at all. A tab control keeps
+// its tab, which its links choose, not the post.
+void ResetPostedObjects(RecordEntryContext& entry) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+    if (!o->runtime || o->type != kRecordActive || o->runtime->IsDisabled()) continue;
+    if (IsCheckBox(*o) || IsRadio(*o)) {
+      o->runtime->SetBooleanValue(false);
+    } else if (IsButton(*o)) {
+      o->runtime->SetLongValue(0);
+    } else if (IsArrayList(*o)) {
+      LangValue array;
+      if (o->runtime->GetValue(array) && IsArrayReference(array)) o->runtime->StoreArrayCurrentElement(0);
     }
   }
-  if (pictureClick.picture)
-    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, pictureClick)) clicked = button;
-  if (accept) {
+}
+
+// "table-field" of a field the form shows: the field takes the value by its type.
+void SetPostedField(RecordEntryContext& entry, const std::string& tableAndField, const std::string& value) {
+  int16_t table = 0, field = 0;
+  if (!TableAndField(tableAndField, &table, &field)) return;
+  // Only a field the form shows takes a posted value.
+  const RuntimeObjectRecord* o = FindShownField(entry, table, field);
+  if (!o) return;
+  LangValue posted;
+  if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
+    posted.tag = kLangBoolean;
+    posted.boolean = value == "on";
+  } else {
+    SetWebText(posted, value);
+  }
+  entry.WriteFieldValue(*o, posted);
+  DisposeValue(posted);
+}
+
+void SetPostedProcessVariable(std::string name, const std::string& value) {
+  std::replace(name.begin(), name.end(), '.', '_');
+  SetPostedVariable(name, value);
+}
+
+// One pair of the post, by the prefix its name holds.
+void ApplyPostedPair(RecordEntryContext& entry, const std::string& name, const std::string& value, PostedForm& form) {
+  const size_t separator = name.find_first_of("-.");
+  if (separator == std::string::npos) {
+    SetPostedProcessVariable(name, value);
+    return;
+  }
+  if (FindNoCase(name, "q9radio") != std::string::npos) {
+    ApplyPostedRadio(entry, name.substr(FindNoCase(name, "q9radio")), value);
+    return;
+  }
+  if (const size_t at = FindNoCase(name, kVariablePrefix); at != std::string::npos) {
+    const std::string variable = name.substr(at + sizeof kVariablePrefix);
+    if (variable == "zzzdone") {
+      form.accept = true;
+      return;
+    }
+    if (const RuntimeObjectRecord* button = FindButton(entry, variable)) {
+      if (button->runtime) button->runtime->SetLongValue(1);
+      form.clicked = button;
+    } else {
+      SetPostedObject(entry, variable, value);
+    }
+    return;
+  }
+  if (const size_t at = FindNoCase(name, kFieldPrefix); at != std::string::npos) {
+    SetPostedField(entry, name.substr(at + sizeof kFieldPrefix), value);
+    return;
+  }
+  if (!SetPictureClick(entry, name, value, &form.pictureClick)) SetPostedProcessVariable(name, value);
+}
+
+// The body without the line end a browser may leave after it.
+std::string WithoutFinalLineEnd(std::string body) {
+  if (body.size() >= 2 && ((body.compare(body.size() - 2, 2, "\r\n") == 0) || body.compare(body.size() - 2, 2, "\n\r") == 0))
+    body.resize(body.size() - 2);
+  else if (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
+    body.pop_back();
+  return body;
+}
+
+}  // namespace
+
+void ApplyPostedForm(RecordEntryContext& entry, const std::string& body) {
+  ResetPostedObjects(entry);
+  PostedForm form;
+  for (const auto& [name, value] : DecodeFormData(WithoutFinalLineEnd(body))) {
+    if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos)
+      form.cancel = true;
+    if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos)
+      form.accept = true;
+    ApplyPostedPair(entry, name, value, form);
+  }
+  if (form.pictureClick.picture)
+    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, form.pictureClick)) form.clicked = button;
+  // Accepting wins over cancelling when a post says both.
+  if (form.accept) {
     entry.EndWith(kEntryActionAccept);
-  } else if (cancel) {
+  } else if (form.cancel) {
     entry.EndWith(kEntryActionCancel);
-  } else if (clicked) {
-    if (clicked->action == kActionAccept) entry.EndWith(kEntryActionAccept);
-    else if (clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
-    else entry.RunEntryAction(clicked->action);
+  } else if (form.clicked) {
+    if (form.clicked->action == kActionAccept) entry.EndWith(kEntryActionAccept);
+    else if (form.clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
+    else entry.RunEntryAction(form.clicked->action);
   }
+}
+
+int16_t HandleWebFormRequest(RecordEntryContext& entry, const std::string& path, const std::string& body) {
+  if (FindNoCase(path, "Q9Refresh") != std::string::npos) {
+    // The page's timer asks: the form's timer event runs when it is due, then the page is sent afresh.
+    entry.TimerIdle();
+    entry.UpdateObjects();
+    return 0;
+  }
+  if (FindNoCase(path, "Q9dataentry") == std::string::npos) return -1;
+  ApplyPostedForm(entry, body);
+  return 0;
 }
 
 std::string MakeFieldInputName(int16_t table, int16_t field) {

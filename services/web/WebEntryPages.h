@@ -65,6 +65,9 @@ bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const st
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);
 // The posted body applied to the entry (in the context process).
 void ApplyPostedForm(RecordEntryContext& entry, const std::string& body);
+// A request of the entry's page (in the context process): its timer's refresh ("/Q9REFRESH"), or a
+// post of its form. 0 when taken, -1 when it was neither.
+int16_t HandleWebFormRequest(RecordEntryContext& entry, const std::string& path, const std::string& body);
 
 // The names a posted form gives an entry's inputs: "Q9Field-table-field" for a field, and for a
 // variable "Q9Var-" and its name when it is interprocess, "Q9Var." and its name otherwise.

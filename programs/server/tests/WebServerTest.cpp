@@ -1590,6 +1590,38 @@ TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
       << "a box not posted is off: " << again.body;
 }
 
+TEST_F(WebServerWithMenuBar, AnswersATimedPagesRefreshWithTheEntryAndTakesTheWordsThatEndIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"the words that end a form anywhere in a pair, accepting over cancelling",
+       "Q9Field-1-2=Both&x=cancel&Q9Var.go=accept", "after:Both"},
+      {"the variable that accepts", "Q9Field-1-2=Done&Q9Var.zzzdone=1", "after:Done"},
+      {"the line end a browser leaves after the body", "Q9Field-1-2=Ended&accept=OK\r\n", "after:Ended"},
+  };
+  int sequence = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Ask(Get(Marked("/Q9menu/1-1-6", context, sequence++))).status, 200) << c.what;
+    // The timer's refresh shows the entry again, and is no step of the pages.
+    const Reply refreshed = Ask(Get(Marked("/Q9REFRESH", context, 0)));
+    EXPECT_EQ(refreshed.status, 200) << c.what << "\n" << refreshed.head;
+    EXPECT_NE(refreshed.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << c.what << refreshed.body;
+    EXPECT_NE(refreshed.body.find("Action=\"/Q9dataentry/1/1" + Marked("", context, sequence) + "\""), std::string::npos)
+        << c.what << ": " << refreshed.body;
+    const Reply saved = post(Marked("/Q9dataentry/1/1", context, sequence++), c.body);
+    EXPECT_EQ(saved.body, c.saved) << c.what;
+  }
+}
+
 // The demo's entry with entry checks on, its ID field limited to 1 to 9999 and mandatory.
 class WebServerWithEntryChecks : public WebServerWithMenuBar {
  protected:
