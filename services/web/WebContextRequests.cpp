@@ -51,11 +51,13 @@ bool ClassifyContextUrl(const VWebContext& c, bool marked) {
   if (method != kHttpGet && method != kHttpPost) return true;
   const std::string& path = c.Path();
   if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
-  const std::string keyword = KeywordOf(path);
-  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField", "Q9WSDL"})
-    if (IsKeyword(keyword, word)) return true;
-  if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
-  return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");
+  switch (UrlKeywordCode(path)) {
+    case kUrlContextless: return true;
+    // An action outside a context stays outside; a description of the services needs none.
+    case kUrlOutsideContext: return !marked || StartsWithNoCase(path, "/Q9Wsdl");
+    case kUrlNoKeyword: return EndsWithNoCase(path, ".class");
+    default: return false;
+  }
 }
 
 std::string Marker(const WebContextProcess& c) {
@@ -329,6 +331,30 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
 }
 
 }  // namespace
+
+int16_t UrlKeywordCode(const std::string& url) {
+  struct Keyword {
+    const char* beginning;
+    int16_t code;
+  };
+  // In this order: the first beginning the URL has counts.
+  static constexpr Keyword kKeywords[] = {
+      {"/Q9Bin", kUrlWithoutContext}, {"/Q9Img/Q9static", kUrlWithoutContext}, {"/Q9Img/Q9mbarpict", kUrlWithoutContext},
+      {"/Q9Img/Q9trueres/996", kUrlWithoutContext}, {"/Q9Img/Q9trueres/550", kUrlWithoutContext},
+      {"/Q9Img/Q9res", kUrlWithoutContext}, {"/Q9Method", kUrlMethod}, {"/Q9Home", kUrlOfContext},
+      {"/Q9Resync", kUrlOfContext}, {"/Q9Menu", kUrlOfContext}, {"/Q9Dataentry", kUrlOfContext},
+      {"/Q9Layout", kUrlOfContext}, {"/Q9Disprec", kUrlOfContext}, {"/Q9DisplaySel", kUrlOfContext},
+      {"/Q9Img/Q9Var", kUrlOfContext}, {"/Q9Img/Q9Field", kUrlOfContext}, {"/Q9Img/Q9Layout", kUrlOfContext},
+      {"/Q9Map", kUrlOfContext}, {"/Q9File", kUrlOfContext}, {"/Q9Frame", kUrlOfContext}, {"/Q9Tab", kUrlOfContext},
+      {"/Q9Process", kUrlOfContext}, {"/Q9Cgi", kUrlContextless}, {"/cgi-bin", kUrlContextless},
+      {"/Q9Stats", kUrlContextless}, {"/Q9Htmlstats", kUrlContextless}, {"/Q9Cacheclear", kUrlContextless},
+      {"/Q9Blank", kUrlContextless}, {"/Q9WebTest", kUrlContextless}, {"/Q9ImgField", kUrlContextless},
+      {"/Q9Refresh", kUrlRefresh}, {"/Q9Action", kUrlOutsideContext}, {"/Q9SSI", kUrlContextless},
+      {"/Q9Wsdl", kUrlOutsideContext}};
+  for (const Keyword& k : kKeywords)
+    if (StartsWithNoCase(url, k.beginning)) return k.code;
+  return FindNoCase(url, "/cgi-bin/") != std::string::npos ? int16_t(kUrlContextless) : int16_t(kUrlNoKeyword);
+}
 
 bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (CurrentWebSettings().contextless || r.context.Path().empty()) return false;
