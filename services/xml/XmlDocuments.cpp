@@ -416,7 +416,10 @@ XMLQ9Doc* ParseXmlFile(const std::string& path, const XmlParseOptions& options, 
     Refuse(problem, "The document is larger than the parser takes.");
     return nullptr;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read at once into its place: a byte at a time costs a large document a tenth of its parse.
+  std::string bytes(size_t(info.st_size), '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
   return ParseXmlBytes(bytes, path.c_str(), options, problem);
 }
 
