@@ -69,13 +69,9 @@ XSLTCommands& CommandsOfThisProcess() {
   return *commands;
 }
 
-// The native path that the text of parameter n names.
-std::string PathParam(CommandCall& call, int16_t n) {
-  const std::string text = ParamToText(call, n);
-  unsigned char pascal[256];
-  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(pascal + 1, text.data(), pascal[0]);
-  return NativePathOfText(pascal);
+// The native path that the text of parameter n names, and whether a file is there.
+std::string PathParam(CommandCall& call, int16_t n, bool* exists = nullptr) {
+  return ParamPathToNative(ParamToText(call, n), exists);
 }
 
 bool ReadFile(const std::string& path, std::string* bytes) {
@@ -107,7 +103,13 @@ void CmdXsltTransform(CommandCall& call) {
     x.XSLTRecordError(kXsltErrorOfParser, "The command was expecting blob or str variables", 0, 0);
     return;
   }
-  x.XSLTTransformFiles(PathParam(call, 1), PathParam(call, 2), PathParam(call, 3));
+  bool xmlThere = false, xslThere = false;
+  const std::string xml = PathParam(call, 1, &xmlThere), xsl = PathParam(call, 2, &xslThere);
+  if (!xmlThere || !xslThere) {
+    x.XSLTRecordError(kXsltErrorOfParser, "Could not find input file", 0, 0);
+    return;
+  }
+  x.XSLTTransformFiles(xml, xsl, PathParam(call, 3));
 }
 
 void CmdSetXsltParameter(CommandCall& call) {
