@@ -285,6 +285,18 @@ std::string NamedPage(const std::string& path, const std::string& keyword) {
   return page;
 }
 
+// "/Q9file/page": the page is what the context sends next, in place of a text it had pending; false
+// when the URL names none.
+bool HandFileUrlToContext(WebRequestState& r, const std::string& keyword) {
+  r.hasPendingText = false;
+  r.pendingText.clear();
+  std::string page = NamedPage(r.context.Path(), keyword);
+  // The marker is the context's, never part of the page's name.
+  if (const size_t marker = page.find("/%23%23"); marker != std::string::npos) page.resize(marker);
+  r.pendingPage = page;
+  return !page.empty();
+}
+
 // The keywords whose URL is one step of the context's pages, each taken by its own routine before
 // the context's reply.
 using ContextStep = void (*)(WebRequestState&, const std::shared_ptr<WebContextProcess>&);
@@ -436,8 +448,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
-    r.pendingPage = NamedPage(path, keyword);
-    if (r.pendingPage.empty()) return true;  // no page named: not found
+    if (!HandFileUrlToContext(r, keyword)) return true;  // no page named: not found
   } else if (r.context.Method() == kHttpPost) {
     RunInContext(context, r, [&r] { ApplyPostedVariables(r); });
   }
