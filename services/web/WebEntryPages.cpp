@@ -673,10 +673,6 @@ struct Cell {
   bool used = false;
 };
 
-struct Span {
-  int firstRow, lastRow, firstColumn, lastColumn;
-};
-
 // What a part of a form is for: its detail, its header or its footer.
 struct RenderedPart {
   bool fullPage = true;
@@ -742,50 +738,49 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     WriteSequentially(entry, objects, links, part, out);
     return;
   }
-  std::vector<Cell> grid(size_t(columns) * size_t(rows));
+  // The grid holds only the numbers of the cells that have content: most of a form's cells are empty.
+  std::vector<int32_t> grid(size_t(columns) * size_t(rows), -1);
+  std::vector<Cell> cells;
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
     if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
-    Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
-    if (!cell.used) {
-      cell.rect = snapped;
-      cell.used = true;
+    int32_t& at = grid[size_t(row) * size_t(columns) + size_t(column)];
+    if (at < 0) {
+      at = int32_t(cells.size());
+      cells.push_back(Cell{std::string(), snapped, true});
     } else {
-      cell.rect.top = std::min(cell.rect.top, snapped.top);
-      cell.rect.left = std::min(cell.rect.left, snapped.left);
-      cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
-      cell.rect.right = std::max(cell.rect.right, snapped.right);
+      ObjectRect& r = cells[size_t(at)].rect;
+      r.top = std::min(r.top, snapped.top);
+      r.left = std::min(r.left, snapped.left);
+      r.bottom = std::max(r.bottom, snapped.bottom);
+      r.right = std::max(r.right, snapped.right);
     }
-    WriteObjectElement(entry, *o, links, cell.html);
+    WriteObjectElement(entry, *o, links, cells[size_t(at)].html);
   }
   out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(bounds.right - bounds.left) +
          "\">" + kLineEnd;
-  std::vector<Span> spans;
-  const auto covered = [&spans](int row, int column) {
-    for (const Span& s : spans)
-      if (row >= s.firstRow && row <= s.lastRow && column >= s.firstColumn && column <= s.lastColumn) return true;
-    return false;
-  };
+  // The last row each column is covered to by a cell spanning rows above it (-1 none): a span is
+  // written at its first row, so no two cover one place.
+  std::vector<int> coveredTo(size_t(columns), -1);
+  const auto covered = [&coveredTo](int row, int column) { return coveredTo[size_t(column)] >= row; };
   for (int row = 0; row < rows; ++row) {
-    spans.erase(std::remove_if(spans.begin(), spans.end(), [row](const Span& s) { return s.lastRow < row; }), spans.end());
     out += "<TR>";
+    const int32_t* line = &grid[size_t(row) * size_t(columns)];
     for (int column = 0; column < columns;) {
       if (covered(row, column)) {
         ++column;
         continue;
       }
-      Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
       int free = 1;
-      while (column + free < columns && !covered(row, column + free) &&
-             !grid[size_t(row) * size_t(columns) + size_t(column + free)].used)
-        ++free;
+      while (column + free < columns && !covered(row, column + free) && line[column + free] < 0) ++free;
       int columnSpan = free, rowSpan = 1;
-      if (cell.used) {
-        rowSpan = std::max(1, (cell.rect.bottom - cell.rect.top + 2) / kCell);
-        columnSpan = std::clamp((cell.rect.right - cell.rect.left + 2) / kCell, 1, free);
+      Cell* cell = line[column] >= 0 ? &cells[size_t(line[column])] : nullptr;
+      if (cell) {
+        rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
+        columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
         // A span past the last row would leave the table's rows uneven.
         rowSpan = std::min(rowSpan, rows - row);
         out += "<TD VALIGN=\"TOP\"";
@@ -795,10 +790,14 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
       if (columnSpan >= 2) out += " COLSPAN=\"" + std::to_string(columnSpan) + "\"";
       if (rowSpan >= 2) {
         out += " ROWSPAN=\"" + std::to_string(rowSpan) + "\"";
-        spans.push_back(Span{row, row + rowSpan - 1, column, column + columnSpan - 1});
+        for (int c = column; c < column + columnSpan; ++c) coveredTo[size_t(c)] = row + rowSpan - 1;
       }
-      out += ">" + cell.html + "</TD>" + kLineEnd;
-      std::string().swap(cell.html);
+      out += ">";
+      if (cell) {
+        out += cell->html;
+        std::string().swap(cell->html);
+      }
+      out += std::string("</TD>") + kLineEnd;
       column += columnSpan;
     }
     out += std::string("</TR>") + kLineEnd;
