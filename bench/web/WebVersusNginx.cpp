@@ -298,7 +298,9 @@ class SlowClients {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // A word given runs only the cases whose name holds it ("form"), for profiling one of them.
+  const std::string only = argc > 1 ? argv[1] : "";
   if (access(kNginx, X_OK) != 0 || access(kWrk, X_OK) != 0) {
     std::fprintf(stderr, "the web benchmark needs %s and %s (scripts/install-deps)\n", kNginx, kWrk);
     return 1;
@@ -369,12 +371,17 @@ int main() {
   };
   double staticRate64 = 0;
   for (const Case& c : cases) {
+    if (!only.empty() && std::string(c.name).find(only) == std::string::npos) continue;
     const double ours = RequestsPerSecond(webPort, c.ours, c.connections);
     const double theirs = RequestsPerSecond(nginxPort, c.theirs, c.connections);
     if (c.connections == 64 && std::string(c.ours) == "/hello.txt") staticRate64 = ours;
     std::printf("%-52s %12.0f %12.0f %8.2f\n", c.name, ours, theirs, theirs > 0 ? ours / theirs : 0);
   }
   double slowOurs = 0, slowTheirs = 0;
+  if (!only.empty()) {
+    server.Stop();
+    return 0;
+  }
   {
     SlowClients slowOnOurs(webPort);
     slowOurs = RequestsPerSecond(webPort, "/hello.txt", 64);

@@ -346,7 +346,7 @@ bool XML_IE::FinishFile() {
   XSLTCommands transformer;
   if (!read(settings.dataFilePath, &document) || !read(sheet, &xsl) || xsl.empty()) {
     fFault = "The style sheet \"" + sheet + "\" could not be read";
-  } else if (transformer.TransformMemory(document, xsl, &result) != 0) {
+  } else if (transformer.XSLTTransformMemory(document, xsl, &result) != 0) {
     fFault = "The style sheet \"" + sheet + "\" could not be applied: " + transformer.message;
   } else {
     // The result replaces the document whole or not at all.

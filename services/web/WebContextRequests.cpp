@@ -51,11 +51,13 @@ bool ClassifyContextUrl(const VWebContext& c, bool marked) {
   if (method != kHttpGet && method != kHttpPost) return true;
   const std::string& path = c.Path();
   if (method == kHttpPost && StartsWithNoCase(path, "/Q9SOAP")) return true;
-  const std::string keyword = KeywordOf(path);
-  for (const char* word : {"Q9STATS", "Q9HTMLSTATS", "Q9CACHECLEAR", "Q9BLANK", "Q9WEBTEST", "Q9SSI", "Q9ImgField", "Q9WSDL"})
-    if (IsKeyword(keyword, word)) return true;
-  if (IsKeyword(keyword, "Q9ACTION") && !marked) return true;
-  return FindNoCase(path, "/cgi-bin/") != std::string::npos || EndsWithNoCase(path, ".class");
+  switch (UrlKeywordCode(path)) {
+    case kUrlContextless: return true;
+    // An action outside a context stays outside; a description of the services needs none.
+    case kUrlOutsideContext: return !marked || StartsWithNoCase(path, "/Q9Wsdl");
+    case kUrlNoKeyword: return EndsWithNoCase(path, ".class");
+    default: return false;
+  }
 }
 
 std::string Marker(const WebContextProcess& c) {
@@ -118,7 +120,7 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
   WebContextProcess* c = context.get();
   const bool positioned = IsModernBrowser(r);
   SendContextPage(r, context, false, [c, positioned](const WebPageLinks& links) {
-    return c->entry ? RenderEntryPage(*c->entry, links, positioned) : std::string();
+    return c->entry ? RenderFormPage(*c->entry, links, positioned) : std::string();
   });
 }
 
@@ -167,7 +169,7 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
       now.authenticationFailed = true;
       return;
     }
-    if (c->entry) ApplyPostedEntry(*c->entry, now.context.body);
+    if (c->entry) HandleWebFormRequest(*c->entry, now.context.Path(), now.context.body);
     else if (c->list) ApplyPostedList(*c->list, now.context.body);
   });
 }
@@ -283,6 +285,18 @@ std::string NamedPage(const std::string& path, const std::string& keyword) {
   return page;
 }
 
+// "/Q9file/page": the page is what the context sends next, in place of a text it had pending; false
+// when the URL names none.
+bool HandFileUrlToContext(WebRequestState& r, const std::string& keyword) {
+  r.hasPendingText = false;
+  r.pendingText.clear();
+  std::string page = NamedPage(r.context.Path(), keyword);
+  // The marker is the context's, never part of the page's name.
+  if (const size_t marker = page.find("/%23%23"); marker != std::string::npos) page.resize(marker);
+  r.pendingPage = page;
+  return !page.empty();
+}
+
 // The keywords whose URL is one step of the context's pages, each taken by its own routine before
 // the context's reply.
 using ContextStep = void (*)(WebRequestState&, const std::shared_ptr<WebContextProcess>&);
@@ -330,6 +344,30 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
 
 }  // namespace
 
+int16_t UrlKeywordCode(const std::string& url) {
+  struct Keyword {
+    const char* beginning;
+    int16_t code;
+  };
+  // In this order: the first beginning the URL has counts.
+  static constexpr Keyword kKeywords[] = {
+      {"/Q9Bin", kUrlWithoutContext}, {"/Q9Img/Q9static", kUrlWithoutContext}, {"/Q9Img/Q9mbarpict", kUrlWithoutContext},
+      {"/Q9Img/Q9trueres/996", kUrlWithoutContext}, {"/Q9Img/Q9trueres/550", kUrlWithoutContext},
+      {"/Q9Img/Q9res", kUrlWithoutContext}, {"/Q9Method", kUrlMethod}, {"/Q9Home", kUrlOfContext},
+      {"/Q9Resync", kUrlOfContext}, {"/Q9Menu", kUrlOfContext}, {"/Q9Dataentry", kUrlOfContext},
+      {"/Q9Layout", kUrlOfContext}, {"/Q9Disprec", kUrlOfContext}, {"/Q9DisplaySel", kUrlOfContext},
+      {"/Q9Img/Q9Var", kUrlOfContext}, {"/Q9Img/Q9Field", kUrlOfContext}, {"/Q9Img/Q9Layout", kUrlOfContext},
+      {"/Q9Map", kUrlOfContext}, {"/Q9File", kUrlOfContext}, {"/Q9Frame", kUrlOfContext}, {"/Q9Tab", kUrlOfContext},
+      {"/Q9Process", kUrlOfContext}, {"/Q9Cgi", kUrlContextless}, {"/cgi-bin", kUrlContextless},
+      {"/Q9Stats", kUrlContextless}, {"/Q9Htmlstats", kUrlContextless}, {"/Q9Cacheclear", kUrlContextless},
+      {"/Q9Blank", kUrlContextless}, {"/Q9WebTest", kUrlContextless}, {"/Q9ImgField", kUrlContextless},
+      {"/Q9Refresh", kUrlRefresh}, {"/Q9Action", kUrlOutsideContext}, {"/Q9SSI", kUrlContextless},
+      {"/Q9Wsdl", kUrlOutsideContext}};
+  for (const Keyword& k : kKeywords)
+    if (StartsWithNoCase(url, k.beginning)) return k.code;
+  return FindNoCase(url, "/cgi-bin/") != std::string::npos ? int16_t(kUrlContextless) : int16_t(kUrlNoKeyword);
+}
+
 bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   if (CurrentWebSettings().contextless || r.context.Path().empty()) return false;
   uint64_t number = 0;
@@ -361,7 +399,8 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   const std::string keyword = KeywordOf(path);
   const ContextStep step = StepOfKeyword(keyword);
   // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || step) &&
+  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || IsKeyword(keyword, "Q9REFRESH") ||
+       step) &&
       !AcceptedInContext(r, context))
     return true;
   if (path == "/") {
@@ -370,6 +409,16 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   if (IsKeyword(keyword, "Q9Home")) {
     SendMenuBarPage(r, context);
+    return true;
+  }
+  if (IsKeyword(keyword, "Q9REFRESH")) {
+    // A timed page asks for itself again: no step of the pages, whatever counter it carries.
+    WebContextProcess* c = context.get();
+    const std::string refreshed = path;
+    RunInContext(context, r, [c, refreshed] {
+      if (c->entry) HandleWebFormRequest(*c->entry, refreshed, std::string());
+    });
+    *result = ReplyFromContext(r, context);
     return true;
   }
   if (step) {
@@ -399,8 +448,7 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     *result = *outcome;
     if (*result != 0 || r.authenticationFailed) return true;
   } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
-    r.pendingPage = NamedPage(path, keyword);
-    if (r.pendingPage.empty()) return true;  // no page named: not found
+    if (!HandFileUrlToContext(r, keyword)) return true;  // no page named: not found
   } else if (r.context.Method() == kHttpPost) {
     RunInContext(context, r, [&r] { ApplyPostedVariables(r); });
   }

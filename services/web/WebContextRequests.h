@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "services/web/WebServer.h"
 
@@ -15,3 +16,17 @@
 // statistics, "/Q9ACTION/" outside a context, CGI); otherwise the reply is composed, or left to the
 // error pages by the result.
 bool ServeContextRequest(WebRequestState& state, int16_t* result);
+
+// What the beginning of a request's URL makes of it in context mode.
+enum : int16_t {
+  kUrlNoKeyword = -1,
+  kUrlWithoutContext = 0,  // served the contextual way but needs no context (pictures, files)
+  kUrlMethod = 1,          // a method run in the context, which starts for it when there is none
+  kUrlOfContext = 2,       // a step of the context's pages
+  kUrlContextless = 3,     // never a context's (statistics, CGI)
+  kUrlRefresh = 5,         // a timed page asking for itself again
+  kUrlOutsideContext = 6,  // a context's only when it carries the context's marker
+};
+// The code of the first beginning of the keyword table the URL has (in any case of its letters); a
+// URL with "/cgi-bin/" anywhere else is contextless.
+int16_t UrlKeywordCode(const std::string& url);

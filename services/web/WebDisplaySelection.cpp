@@ -54,7 +54,9 @@ struct ListAreas {
   std::vector<Column> columns, headings;
 };
 
-RuntimeObjectRecord MovedCopy(const RuntimeObjectRecord& o, int16_t dv, int16_t dh) {
+// A copy of the object that owns its own texts, lists and picture, moved up by dv and left by dh;
+// it has no run-time object of its own.
+RuntimeObjectRecord DuplicateFormObject(const RuntimeObjectRecord& o, int16_t dv, int16_t dh) {
   RuntimeObjectRecord copy;
   copy.type = o.type;
   copy.flags = o.flags;
@@ -68,8 +70,19 @@ RuntimeObjectRecord MovedCopy(const RuntimeObjectRecord& o, int16_t dv, int16_t 
   copy.variable = o.variable;
   copy.format = o.format;
   copy.text = o.text;
+  copy.font = o.font;
   copy.size = o.size;
   copy.style = o.style;
+  copy.alignment = o.alignment;
+  copy.foreColor = o.foreColor;
+  copy.backColor = o.backColor;
+  copy.foreRGB = o.foreRGB;
+  copy.backRGB = o.backRGB;
+  copy.helpTip = o.helpTip;
+  copy.entry = o.entry;
+  copy.entryFormat = o.entryFormat;
+  copy.picture = o.picture;
+  copy.libraryPicture = o.libraryPicture;
   return copy;
 }
 
@@ -90,7 +103,7 @@ void SplitByLines(std::vector<Column>& columns, const std::vector<const RuntimeO
   std::stable_sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.rect.left < b.rect.left; });
 }
 
-ListAreas BuildListAreas(const saisierec_list& list) {
+ListAreas BuildListFormAreas(const saisierec_list& list) {
   ListAreas areas;
   const FormRecord* form = list.GetForm();
   if (!form) return areas;
@@ -121,16 +134,16 @@ ListAreas BuildListAreas(const saisierec_list& list) {
     if (o->rect.top < m.header) {
       auto heading = std::find_if(areas.headings.begin(), areas.headings.end(),
                                   [o](const Column& c) { return c.rect.Intersects(o->rect); });
-      if (heading != areas.headings.end()) heading->objects.push_back(MovedCopy(*o, heading->rect.top, heading->rect.left));
-      else areas.head.push_back(MovedCopy(*o, 0, 0));
+      if (heading != areas.headings.end()) heading->objects.push_back(DuplicateFormObject(*o, heading->rect.top, heading->rect.left));
+      else areas.head.push_back(DuplicateFormObject(*o, 0, 0));
       continue;
     }
     auto column = std::find_if(areas.columns.begin(), areas.columns.end(),
                                [o](const Column& c) { return c.rect.Intersects(o->rect); });
     if (column != areas.columns.end() && o->rect.top <= m.detail) {
-      column->objects.push_back(MovedCopy(*o, column->rect.top, column->rect.left));
+      column->objects.push_back(DuplicateFormObject(*o, column->rect.top, column->rect.left));
     } else if (o->rect.top >= m.breakArea && o->rect.top <= m.footer) {
-      areas.foot.push_back(MovedCopy(*o, m.breakArea, 0));
+      areas.foot.push_back(DuplicateFormObject(*o, m.breakArea, 0));
       closing = closing || IsClosing(*o);
     }
   }
@@ -208,7 +221,7 @@ bool ShowListInBrowser(saisierec_list& list) {
 
 std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links) {
   const int16_t table = list.Table();
-  const ListAreas areas = BuildListAreas(list);
+  const ListAreas areas = BuildListFormAreas(list);
   std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
                      kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
                      "<TITLE>Display Selection: " + WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +

@@ -7,6 +7,7 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "forms/runtime/FormArrays.h"
+#include "forms/runtime/FormDrawing.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Indicator.h"
@@ -30,7 +32,9 @@
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "services/web/WebContextLinks.h"
 #include "services/web/WebContexts.h"
+#include "services/web/WebPaths.h"
 #include "services/web/WebMethods.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebState.h"
@@ -42,13 +46,13 @@ namespace {
 
 constexpr int kCell = 5;
 constexpr int kAverageCharWidth = 7;
-constexpr int kDefaultFontSize = 12;
 constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
 constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
 constexpr char kFieldPrefix[] = "Q9Field";
 constexpr char kVariablePrefix[] = "Q9Var";
-constexpr int16_t kErrorFormShownToBrowser = -1000;  // ends the method without an error of its own
+constexpr int16_t kErrorFormShownToBrowser = -1000;
+constexpr int16_t kErrorNoForm = -9700;  // ends the method without an error of its own
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 int Snap(int value) { return (value + 2) / kCell * kCell; }
@@ -83,24 +87,88 @@ bool IsArrayList(const RuntimeObjectRecord& o) {
 bool IsChoice(const RuntimeObjectRecord& o) { return IsCheckBox(o) || IsRadio(o) || IsArrayList(o); }
 bool IsInterprocess(const RuntimeObjectRecord& o) { return (o.flags & kRecordFlagInterprocess) != 0; }
 
-bool IsRendered(const RuntimeObjectRecord& o) {
+// The active kinds a page shows: variable areas, buttons, choices and lists, charts, plug-in
+// areas, tab controls and the bevel buttons that may lie over a picture.
+bool IsRenderedActiveKind(uint8_t kind) {
+  switch (kind) {
+    case kActiveEnterable: case kActiveDisplay: case kActiveButton: case kActiveRadio: case kActiveCheckBox:
+    case kActivePopUp: case kActiveScrollArea: case kActiveGraph: case kActivePluginArea: case kActiveTabControl:
+    case kActiveBevelButton: case kActiveDropDownList: case kActiveComboBox: case kActivePopUpList:
+    case kActiveDefaultButton: return true;
+    default: return false;
+  }
+}
+
+// Rectangles are drawn only by the positioned layout, as boxes of their own.
+bool IsObjectRendered(const RuntimeObjectRecord& o, bool positioned) {
   if (o.IsHidden()) return false;
   switch (o.type) {
     case kRecordField:
     case kRecordText:
     case kRecordGroupBox:
-    case kRecordPicture: return true;
+    case kRecordPicture:
+    case kRecordPicture2: return true;
+    case kRecordRect: return positioned;
     case kRecordLine: return std::abs(o.rect.bottom - o.rect.top) < kCell;
-    case kRecordActive: return IsButton(o) || IsTabControl(o) || IsVariableArea(o) || IsChoice(o) || IsPluginArea(o);
+    // A chart needs the chart component, which the pages do not reach: it is left out.
+    case kRecordActive: return IsRenderedActiveKind(o.kind) && o.kind != kActiveGraph;
     default: return false;
   }
 }
+
+// The object's own foreground as 0xRRGGBB; -1 when it has none.
+int32_t ForegroundRGB(const RuntimeObjectRecord& o) {
+  COLORREF c = 0;
+  if (!RecordForeRGB(o, &c)) return -1;
+  return (int32_t(c & 0xFF) << 16) | int32_t(c & 0xFF00) | int32_t((c >> 16) & 0xFF);
+}
+
+std::string HexColor(int32_t rgb) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06X", unsigned(rgb & 0xFFFFFF));
+  return hex;
+}
+
+}  // namespace
+
+void WriteCssColor(std::string& out, int32_t rgb) {
+  if (rgb == -1 || rgb == -2) return;
+  struct Named {
+    int32_t rgb;
+    const char* name;
+  };
+  static constexpr Named kNames[] = {
+      {0x000000, "black"},  {0xC0C0C0, "silver"}, {0x808080, "gray"},  {0xFFFFFF, "white"},
+      {0x800000, "maroon"}, {0xFF0000, "red"},    {0x800080, "purple"}, {0xFF00FF, "fuchsia"},
+      {0x008000, "green"},  {0x00FF00, "lime"},   {0x808000, "olive"}, {0xFFFF00, "yellow"},
+      {0x000080, "navy"},   {0x0000FF, "blue"},   {0x008080, "teal"},  {0x00FFFF, "aqua"}};
+  for (const Named& n : kNames)
+    if (n.rgb == (rgb & 0xFFFFFF)) {
+      out += n.name;
+      return;
+    }
+  out += HexColor(rgb);
+}
+
+// Black is the page's own text colour: only other colours are written.
+void WriteFontColorStart(std::string& out, int32_t rgb) {
+  if (rgb == 0 || rgb == -1 || rgb == -2) return;
+  out += "<FONT color=\"" + HexColor(rgb) + "\">";
+}
+
+void WriteFontColorEnd(std::string& out, int32_t rgb) {
+  if (rgb == 0 || rgb == -1 || rgb == -2) return;
+  out += "</FONT>";
+}
+
+namespace {
 
 std::string VariableInputName(const RuntimeObjectRecord& o) {
   return MakeVariableInputName(o.variable, (o.flags & kRecordFlagInterprocess) != 0);
 }
 
-std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry);
+std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry, bool positioned = false);
+bool IsPictureObject(const RuntimeObjectRecord& o) { return o.type == kRecordPicture || o.type == kRecordPicture2; }
 
 // A number for each picture URL of the process, so that a browser never shows a picture it kept
 // from an earlier page; never 0.
@@ -115,7 +183,7 @@ uint32_t NextPictureSerial() {
 }
 
 // Where a picture stands beside the next object of the page: tops or bottoms together, else middle.
-std::string AlignAttribute(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
+std::string WriteAlignAttribute(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
   const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
   const auto at = std::find(objects.begin(), objects.end(), &o);
   if (at == objects.end() || at + 1 == objects.end()) return {};
@@ -133,7 +201,7 @@ int32_t PictureObjectNumber(const RecordEntryContext& entry, const RuntimeObject
   int32_t n = 0;
   for (const ObjectChain& page : form->pages)
     for (const auto& object : page)
-      if (object->type == kRecordPicture) {
+      if (IsPictureObject(*object)) {
         ++n;
         if (object.get() == &o) return n;
       }
@@ -185,7 +253,7 @@ std::string HelpTipText(int16_t tip) {
 
 // A picture with a button over it is an image input named by its number: the browser posts where
 // it was clicked ("n.x", "n.y"), which the post hands to the button under that point.
-void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+void WritePictureElement(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int32_t number = PictureObjectNumber(entry, o);
   if (number == 0 || (o.picture.empty() && o.libraryPicture <= 0)) return;
   // The marker's counter is the picture's number: asking for a picture is no step of the pages. A
@@ -199,7 +267,7 @@ void WritePicture(const RecordEntryContext& entry, const RuntimeObjectRecord& o,
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
   else
     out += "<IMG Src=" + Quoted(url);
-  out += AlignAttribute(entry, o);
+  out += WriteAlignAttribute(entry, o);
   // The button's help tip tells what a click on the picture does.
   if (const std::string tip = button ? HelpTipText(button->helpTip) : std::string(); !tip.empty())
     out += " ALT=" + Quoted(WebHtml(tip));
@@ -211,9 +279,9 @@ std::string RadioGroupName(const RuntimeObjectRecord& o) {
   return std::string("q9radio") + (IsInterprocess(o) ? "-" : ".") + (o.variable.empty() ? std::string() : o.variable.substr(0, 1));
 }
 
-std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
-int Columns(int width);
-int LineHeight(const RuntimeObjectRecord& o);
+std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
+int GetColumnsForWidth(int width);
+int GetFontLineHeight(const RuntimeObjectRecord& o);
 
 uint8_t FieldTypeOfValue(const LangValue& value) {
   switch (value.tag) {
@@ -226,16 +294,17 @@ uint8_t FieldTypeOfValue(const LangValue& value) {
 
 // A variable's area: an input while the object may be entered, else its value as text; check
 // boxes and radio buttons checked while their variable is not 0.
-void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
+void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
                    std::string& out) {
   if (!o.runtime) return;
   if (IsArrayList(o)) {
     // The array's elements as options, its current one selected; a scrollable area shows its lines.
     LangValue array;
     if (!o.runtime->GetValue(array) || !IsArrayReference(array)) return;
+    WriteFontColorStart(out, ForegroundRGB(o));
     out += "<SELECT Name=" + Quoted(WebHtml(VariableInputName(o)));
     if (o.kind == kActiveScrollArea)
-      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / LineHeight(o))));
+      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / GetFontLineHeight(o))));
     out += std::string(">") + kLineEnd;
     int32_t count = 0, selected = 0;
     GetArrayChoice(array, &count, &selected);
@@ -243,14 +312,18 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
       out += std::string(n == selected ? "<OPTION Selected Value=" : "<OPTION Value=") + Quoted(std::to_string(n)) +
              ">" + WebHtml(ArrayItemToText(array, n, std::string())) + kLineEnd;
     out += std::string("</SELECT>") + kLineEnd;
+    WriteFontColorEnd(out, ForegroundRGB(o));
     return;
   }
   if (IsChoice(o)) {
     const bool on = o.runtime->GetBooleanValue();
     const std::string name = IsRadio(o) ? RadioGroupName(o) : VariableInputName(o);
     const std::string value = IsRadio(o) ? o.variable : std::string("on");
+    WriteFontColorStart(out, ForegroundRGB(o));
     out += std::string("<INPUT Type=\"") + (IsRadio(o) ? "radio" : "checkbox") + "\" Name=" + Quoted(WebHtml(name)) +
-           " Value=" + Quoted(WebHtml(value)) + (on ? " checked" : "") + ">" + WebHtml(o.format) + kLineEnd;
+           " Value=" + Quoted(WebHtml(value)) + (on ? " checked" : "") + ">" + WebHtml(o.format);
+    WriteFontColorEnd(out, ForegroundRGB(o));
+    out += kLineEnd;
     return;
   }
   LangValue value;
@@ -263,7 +336,7 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     out += "<IMG Src=\"" +
            links.Picture("/Q9img/" + WebHtml(VariableInputName(o)) + "/" + std::to_string(NextPictureSerial()) + links.Counter(),
                          links.marker) +
-           "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+           "\"" + WriteAlignAttribute(entry, o) + ">" + kLineEnd;
     return;
   }
   const uint8_t type = read ? FieldTypeOfValue(value) : uint8_t(kFieldText);
@@ -272,10 +345,23 @@ void WriteVariable(const RecordEntryContext& entry, const RuntimeObjectRecord& o
     return;
   }
   const int width = o.rect.right - o.rect.left;
-  out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(VariableInputName(o))) + " Value=" + Quoted(WebHtml(text)) +
-         " Size=" + Quoted(std::to_string(Columns(width))) +
-         " Maxlength=" + Quoted(std::to_string(type == kFieldText ? 32700 : 80)) + EntryCheckHandler(o, type, false) +
-         ">" + kLineEnd;
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
+  const bool undefined = !read || value.tag == kLangUndefined;
+  const int32_t color = ForegroundRGB(o);
+  WriteFontColorStart(out, color);
+  if (type == kFieldText && rows >= 2) {
+    out += "<TEXTAREA Name=" + Quoted(WebHtml(VariableInputName(o))) + " rows=" + std::to_string(rows) +
+           " cols=" + std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd +
+           WebHtml(text) + "</TEXTAREA>" + kLineEnd;
+  } else {
+    int maxLength = 0, size = 0;
+    GetDefaultInputSize(type, 20, &maxLength, &size);
+    out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(VariableInputName(o))) +
+           (undefined ? std::string() : " Value=" + Quoted(WebHtml(text))) +
+           " Size=" + Quoted(std::to_string(GetColumnsForWidth(width))) + " Maxlength=" + Quoted(std::to_string(maxLength)) +
+           WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd;
+  }
+  WriteFontColorEnd(out, color);
 }
 
 // One link a tab, the tab of the page shown without one; the page's objects follow under a rule.
@@ -298,7 +384,7 @@ void WriteTabControl(RecordEntryContext& entry, const RuntimeObjectRecord& o, co
 
 // The form the area's plug-in answers: its HTML as it is, or its picture, which the browser asks
 // for by the area's name and may click through "/Q9map/" when the area takes clicks there.
-void WriteArea(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+void WriteAreaElement(const RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   auto* area = dynamic_cast<VFormObject_Plugin*>(o.runtime);
   if (!area) return;
   const AreaWebAnswer answer = area->Publish();
@@ -318,7 +404,7 @@ void WriteArea(const RecordEntryContext& entry, const RuntimeObjectRecord& o, co
       if (clickable)
         out += "<A HREF=\"" + links.Url("/Q9map/" + name + "/" + tick + (links.BaseUrl() ? "/" + counter : "")) + "/\">";
       out += std::string(clickable ? "<IMG ISMAP Src=\"" : "<IMG Src=\"") +
-             links.Picture("/Q9img/" + name + "/" + tick + counter, links.marker) + "\" " + AlignAttribute(entry, o) + ">";
+             links.Picture("/Q9img/" + name + "/" + tick + counter, links.marker) + "\" " + WriteAlignAttribute(entry, o) + ">";
       if (clickable) out += std::string("</A>") + kLineEnd;
       break;
     }
@@ -327,33 +413,46 @@ void WriteArea(const RecordEntryContext& entry, const RuntimeObjectRecord& o, co
   area->Release(answer);
 }
 
-int LineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
-int Columns(int width) { return std::max(1, width / kAverageCharWidth); }
+int GetFontLineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
+int GetColumnsForWidth(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
 std::string WebHtml(const std::string& text) { return EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
+  const int32_t color = ForegroundRGB(o);
   std::string open, close;
+  WriteFontColorStart(open, color);
   if (o.style & 1) open += "<B>", close = "</B>" + close;
   if (o.style & 2) open += "<I>", close = "</I>" + close;
   if (o.style & 4) open += "<U>", close = "</U>" + close;
+  WriteFontColorEnd(close, color);
   return open + WebHtml(text) + close;
+}
+
+void GetDefaultInputSize(uint8_t type, int16_t declared, int* maxLength, int* size) {
+  switch (type) {
+    case kFieldAlpha: *maxLength = *size = declared > 0 ? declared : 80; break;
+    case kFieldReal:
+    case kFieldInteger:
+    case kFieldLong: *maxLength = 80, *size = 15; break;
+    case kFieldDate:
+    case kFieldTime: *maxLength = 80, *size = 10; break;
+    default: *maxLength = 32700, *size = 30; break;
+  }
 }
 
 namespace {
 
 int MaxLength(uint8_t type, int16_t declared) {
-  switch (type) {
-    case kFieldAlpha: return declared > 0 ? declared : 80;
-    case kFieldText: return 32700;
-    default: return 80;
-  }
+  int maxLength = 0, size = 0;
+  GetDefaultInputSize(type, declared, &maxLength, &size);
+  return maxLength;
 }
 
 // One check box, or two radio buttons when the format names both states ("yes;no").
-void WriteBooleanInputs(const std::string& name, const std::string& format, bool isTrue, std::string& out) {
+void WriteBooleanFieldInputs(const std::string& name, const std::string& format, bool isTrue, std::string& out) {
   const size_t semicolon = format.find(';');
   if (semicolon == std::string::npos) {
     out += "<INPUT Type=\"checkbox\" Name=" + Quoted(WebHtml(name)) + (isTrue ? " checked" : "") + ">" + WebHtml(format) + kLineEnd;
@@ -397,7 +496,7 @@ std::string LimitText(double value) {
 
 // The functions the fields' blur handlers call: a number under its minimum, over its maximum, an
 // entry that may not stay empty, each told in an alert.
-std::string EntryCheckScript() {
+std::string WriteEntryCheckScript() {
   const std::string tooSmall = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kBelowTheMinimum)));
   const std::string tooLarge = ScriptString(BeforeCaret(ListItem(kLimitEntryStrings, kAboveTheMaximum)));
   const std::string mandatory = ScriptString(ListItem(kMandatoryStrings, 1) + ListItem(kMandatoryStrings, 5));
@@ -417,7 +516,7 @@ std::string EntryCheckScript() {
 bool IsNumberType(uint8_t type) { return type == kFieldReal || type == kFieldInteger || type == kFieldLong; }
 
 // The blur handler of an entry area: its number limits and its mandatory mark.
-std::string EntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory) {
+std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory) {
   if (!CurrentWebSettings().entryChecks) return {};
   std::string calls;
   if (IsNumberType(type) && o.entry) {
@@ -447,10 +546,10 @@ void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
          links.Picture("/Q9img/" + WebHtml(MakeFieldInputName(table, o.fieldNumber)) + "/" + std::to_string(NextPictureSerial()) +
                            links.Counter(),
                        links.marker) +
-         "\"" + AlignAttribute(entry, o) + ">" + kLineEnd;
+         "\"" + WriteAlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
-void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int16_t table = TableOf(entry, o);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
@@ -463,7 +562,7 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
   const std::string text = FieldValueToText(o.format, entry, o, &isTrue);
   const std::string name = MakeFieldInputName(table, o.fieldNumber);
   if (type == kFieldBoolean && entry.Modifiable()) {
-    WriteBooleanInputs(name, o.format, isTrue, out);
+    WriteBooleanFieldInputs(name, o.format, isTrue, out);
     // A box left unchecked is not posted: it reads false when the form comes back.
     LangValue off;
     off.tag = kLangBoolean;
@@ -475,51 +574,94 @@ void WriteField(RecordEntryContext& entry, const RuntimeObjectRecord& o, const W
     out += WebStyledText(o, text);
     return;
   }
-  const int rows = (o.rect.bottom - o.rect.top) / LineHeight(o);
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
   const int width = o.rect.right - o.rect.left;
+  const int32_t color = ForegroundRGB(o);
+  WriteFontColorStart(out, color);
   if (type == kFieldText && rows > 1) {
     out += "<TEXTAREA Name=" + Quoted(WebHtml(name)) + " rows=" + std::to_string(rows) + " cols=" +
-           std::to_string(Columns(width)) + EntryCheckHandler(o, type, false) + ">" + kLineEnd + WebHtml(text) +
+           std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd + WebHtml(text) +
            "</TEXTAREA>" + kLineEnd;
+    WriteFontColorEnd(out, color);
     return;
   }
   const int16_t declared = FieldWord(descriptor, o.fieldNumber, kFieldEntryAlphaLength);
   out += "<INPUT Type=\"text\" Name=" + Quoted(WebHtml(name)) + " Value=" + Quoted(WebHtml(text)) +
-         " Size=" + Quoted(std::to_string(Columns(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
-         EntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
+         " Size=" + Quoted(std::to_string(GetColumnsForWidth(width))) + " Maxlength=" + Quoted(std::to_string(MaxLength(type, declared))) +
+         WriteEntryCheckHandler(o, type, IsMandatoryEntry(o, descriptor, type)) + ">" + kLineEnd;
+  WriteFontColorEnd(out, color);
 }
 
-void WriteObject(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
-  if (IsPluginArea(o)) {
-    WriteArea(entry, o, links, out);
+// A static text: "{page}" places that page of the web folder here, its links kept in the context;
+// any other text in its colour and style.
+void WriteStaticTextElement(const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
+  const std::string& text = o.text;
+  if (!text.empty() && text[0] == '{') {
+    const std::string page = text.substr(1, text.find('}') == std::string::npos ? std::string::npos : text.find('}') - 1);
+    std::string real, data;
+    time_t modified = 0;
+    int16_t error = 0;
+    const std::string& root = CurrentWebSettings().folder;
+    // The page is looked up beneath the web folder only, as every file the server sends.
+    if (!page.empty() && !root.empty() && ReadWebFile(root, "/" + page, &real, &data, &modified, &error)) {
+      const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
+      const size_t slash = inside.rfind('/');
+      out += RewriteContextLinks(ConvertIncoming(data), inside.substr(0, slash), inside.substr(slash + 1), links.marker);
+    } else {
+      out += "------------------------";
+    }
     return;
   }
-  if (IsTabControl(o)) {
-    WriteTabControl(entry, o, links, out);
-    return;
-  }
-  if (IsVariableArea(o) || IsChoice(o)) {
-    WriteVariable(entry, o, links, out);
-    return;
-  }
+  const int32_t color = ForegroundRGB(o);
+  WriteFontColorStart(out, color);
+  std::string close;
+  if (o.style & 4) out += "<U>", close = "</U>" + close;
+  if (o.style & 1) out += "<B>", close = "</B>" + close;
+  if (o.style & 2) out += "<I>", close = "</I>" + close;
+  out += WebHtml(text) + close;
+  WriteFontColorEnd(out, color);
+}
+
+void WriteLineElement(const RuntimeObjectRecord& o, std::string& out) {
+  if (std::abs(o.rect.bottom - o.rect.top) < kCell) out += std::string("<HR>") + kLineEnd;
+}
+
+// A button posts its name, which tells the post which one was clicked.
+void WriteButtonElement(const RuntimeObjectRecord& o, std::string& out) {
+  const int32_t color = ForegroundRGB(o);
+  WriteFontColorStart(out, color);
+  out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(VariableInputName(o))) + " Value=" + Quoted(WebHtml(o.format)) +
+         ">" + kLineEnd;
+  WriteFontColorEnd(out, color);
+}
+
+void WriteActiveObjectElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links,
+                              std::string& out) {
+  if (IsPluginArea(o)) WriteAreaElement(entry, o, links, out);
+  else if (IsTabControl(o)) WriteTabControl(entry, o, links, out);
+  else if (IsVariableArea(o) || IsChoice(o)) WriteVariableElement(entry, o, links, out);
+  else if (IsButton(o)) WriteButtonElement(o, out);
+}
+
+void WriteObjectElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   switch (o.type) {
-    case kRecordField: WriteField(entry, o, links, out); break;
-    case kRecordPicture: WritePicture(entry, o, links, out); break;
+    case kRecordField: WriteFieldElement(entry, o, links, out); break;
+    case kRecordPicture:
+    case kRecordPicture2: WritePictureElement(entry, o, links, out); break;
     case kRecordText:
-    case kRecordGroupBox: out += WebStyledText(o, o.text); break;
-    case kRecordLine: out += std::string("<HR>") + kLineEnd; break;
-    case kRecordActive:
-      out += "<INPUT Type=\"submit\" Name=" + Quoted(WebHtml(MakeVariableInputName(o.variable, false))) +
-             " Value=" + Quoted(WebHtml(o.format)) + ">" + kLineEnd;
-      break;
+    case kRecordGroupBox: WriteStaticTextElement(o, links, out); break;
+    case kRecordLine: WriteLineElement(o, out); break;
+    // A box shows by its style rule; the element only has to be there.
+    case kRecordRect: out += "<B></B>"; break;
+    case kRecordActive: WriteActiveObjectElement(entry, o, links, out); break;
     default: break;
   }
 }
 
-std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry) {
+std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext& entry, bool positioned) {
   std::vector<const RuntimeObjectRecord*> objects;
   ForEachShownObject(entry, [&](const RuntimeObjectRecord& o) {
-    if (IsRendered(o)) objects.push_back(&o);
+    if (IsObjectRendered(o, positioned)) objects.push_back(&o);
     return false;
   });
   return objects;
@@ -531,66 +673,115 @@ struct Cell {
   bool used = false;
 };
 
-struct Span {
-  int firstRow, lastRow, firstColumn, lastColumn;
+// What a part of a form is for: its detail, its header or its footer.
+struct RenderedPart {
+  bool fullPage = true;
+  int16_t part = 0;
 };
 
-// The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
-void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-                const WebPageLinks& links, std::string& out) {
-  int right = 0, bottom = 0;
+struct RenderedBounds {
+  size_t count = 0;
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The count and extent of the objects; the left edge is always the page's own.
+RenderedBounds ComputeRenderedBounds(const std::vector<const RuntimeObjectRecord*>& objects) {
+  RenderedBounds b;
   for (const RuntimeObjectRecord* o : objects) {
-    right = std::max<int>(right, o->rect.right);
-    bottom = std::max<int>(bottom, o->rect.bottom);
+    if (b.count++ == 0) {
+      b.top = o->rect.top, b.left = o->rect.left, b.bottom = o->rect.bottom, b.right = o->rect.right;
+      continue;
+    }
+    b.top = std::min<int>(b.top, o->rect.top);
+    b.left = std::min<int>(b.left, o->rect.left);
+    b.bottom = std::max<int>(b.bottom, o->rect.bottom);
+    b.right = std::max<int>(b.right, o->rect.right);
   }
-  const int columns = std::max(1, right / kCell + 1), rows = std::max(1, bottom / kCell + 1);
-  if (int64_t(columns) * rows > kMostGridCells) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, out);
+  b.left = 0;
+  return b;
+}
+
+bool IsMeasuredObject(const RuntimeObjectRecord& o) {
+  return o.type == kRecordField || o.type == kRecordText || o.type == kRecordGroupBox || o.type == kRecordActive;
+}
+
+// Fewer than two objects go without a table: each begins on the line its top lies on.
+void WriteSequentially(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+                       const WebPageLinks& links, const RenderedPart& part, std::string& out) {
+  int lineHeight = 12;
+  int bottom = 0;
+  bool wrote = false;
+  for (const RuntimeObjectRecord* o : objects) {
+    if (o->rect.top > bottom) {
+      const int gap = std::max(0, o->rect.top - bottom);
+      int count = (gap + lineHeight / 2) / lineHeight + 1;
+      if (!part.fullPage && !wrote) --count;
+      for (int n = 0; n < count; ++n) out += std::string("<BR>") + kLineEnd;
+      bottom = o->rect.bottom;
+    } else {
+      bottom = std::max<int>(bottom, o->rect.bottom);
+    }
+    if (IsMeasuredObject(*o)) lineHeight = GetFontLineHeight(*o);
+    WriteObjectElement(entry, *o, links, out);
+    wrote = true;
+  }
+}
+
+// The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
+void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+                       const WebPageLinks& links, const RenderedPart& part, std::string& out) {
+  const RenderedBounds bounds = ComputeRenderedBounds(objects);
+  const int columns = bounds.count ? std::max(1, bounds.right / kCell + 1) : 1;
+  const int rows = bounds.count ? std::max(1, bounds.bottom / kCell + 1) : 1;
+  // A form too large for a grid of cells keeps its objects in order.
+  if (objects.size() < 2 || int64_t(columns) * rows > kMostGridCells) {
+    WriteSequentially(entry, objects, links, part, out);
     return;
   }
-  std::vector<Cell> grid(size_t(columns) * size_t(rows));
+  // The grid holds only the numbers of the cells that have content: most of a form's cells are empty.
+  std::vector<int32_t> grid(size_t(columns) * size_t(rows), -1);
+  std::vector<Cell> cells;
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
     if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
-    Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
-    if (!cell.used) {
-      cell.rect = snapped;
-      cell.used = true;
+    int32_t& at = grid[size_t(row) * size_t(columns) + size_t(column)];
+    if (at < 0) {
+      at = int32_t(cells.size());
+      cells.push_back(Cell{std::string(), snapped, true});
     } else {
-      cell.rect.top = std::min(cell.rect.top, snapped.top);
-      cell.rect.left = std::min(cell.rect.left, snapped.left);
-      cell.rect.bottom = std::max(cell.rect.bottom, snapped.bottom);
-      cell.rect.right = std::max(cell.rect.right, snapped.right);
+      ObjectRect& r = cells[size_t(at)].rect;
+      r.top = std::min(r.top, snapped.top);
+      r.left = std::min(r.left, snapped.left);
+      r.bottom = std::max(r.bottom, snapped.bottom);
+      r.right = std::max(r.right, snapped.right);
     }
-    WriteObject(entry, *o, links, cell.html);
+    WriteObjectElement(entry, *o, links, cells[size_t(at)].html);
   }
-  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(right) + "\">" + kLineEnd;
-  std::vector<Span> spans;
-  const auto covered = [&spans](int row, int column) {
-    for (const Span& s : spans)
-      if (row >= s.firstRow && row <= s.lastRow && column >= s.firstColumn && column <= s.lastColumn) return true;
-    return false;
-  };
+  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(bounds.right - bounds.left) +
+         "\">" + kLineEnd;
+  // The last row each column is covered to by a cell spanning rows above it (-1 none): a span is
+  // written at its first row, so no two cover one place.
+  std::vector<int> coveredTo(size_t(columns), -1);
+  const auto covered = [&coveredTo](int row, int column) { return coveredTo[size_t(column)] >= row; };
   for (int row = 0; row < rows; ++row) {
-    spans.erase(std::remove_if(spans.begin(), spans.end(), [row](const Span& s) { return s.lastRow < row; }), spans.end());
     out += "<TR>";
+    const int32_t* line = &grid[size_t(row) * size_t(columns)];
     for (int column = 0; column < columns;) {
       if (covered(row, column)) {
         ++column;
         continue;
       }
-      Cell& cell = grid[size_t(row) * size_t(columns) + size_t(column)];
       int free = 1;
-      while (column + free < columns && !covered(row, column + free) &&
-             !grid[size_t(row) * size_t(columns) + size_t(column + free)].used)
-        ++free;
+      while (column + free < columns && !covered(row, column + free) && line[column + free] < 0) ++free;
       int columnSpan = free, rowSpan = 1;
-      if (cell.used) {
-        rowSpan = std::max(1, (cell.rect.bottom - cell.rect.top + 2) / kCell);
-        columnSpan = std::clamp((cell.rect.right - cell.rect.left + 2) / kCell, 1, free);
+      Cell* cell = line[column] >= 0 ? &cells[size_t(line[column])] : nullptr;
+      if (cell) {
+        rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
+        columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
+        // A span past the last row would leave the table's rows uneven.
         rowSpan = std::min(rowSpan, rows - row);
         out += "<TD VALIGN=\"TOP\"";
       } else {
@@ -599,10 +790,14 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
       if (columnSpan >= 2) out += " COLSPAN=\"" + std::to_string(columnSpan) + "\"";
       if (rowSpan >= 2) {
         out += " ROWSPAN=\"" + std::to_string(rowSpan) + "\"";
-        spans.push_back(Span{row, row + rowSpan - 1, column, column + columnSpan - 1});
+        for (int c = column; c < column + columnSpan; ++c) coveredTo[size_t(c)] = row + rowSpan - 1;
       }
-      out += ">" + cell.html + "</TD>" + kLineEnd;
-      cell.html.clear();
+      out += ">";
+      if (cell) {
+        out += cell->html;
+        std::string().swap(cell->html);
+      }
+      out += std::string("</TD>") + kLineEnd;
       column += columnSpan;
     }
     out += std::string("</TR>") + kLineEnd;
@@ -610,12 +805,13 @@ void WriteTable(RecordEntryContext& entry, const std::vector<const RuntimeObject
   out += std::string("</TABLE>") + kLineEnd;
 }
 
-// The rectangle a positioned object takes: group boxes 20 pixels high, lines at least 1 pixel.
+// The rectangle a positioned object takes: group boxes and tab controls 20 pixels high, boxes and
+// lines at least 1 pixel thick.
 ObjectRect PlacedRect(const RuntimeObjectRecord& o) {
   ObjectRect r = o.rect;
   if (o.type == kRecordGroupBox || IsTabControl(o)) r.bottom = int16_t(r.top + 20);
-  if (o.type == kRecordLine && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
-  if (o.type == kRecordLine && r.right == r.left) r.right = int16_t(r.left + 1);
+  if ((o.type == kRecordLine || o.type == kRecordRect) && r.bottom == r.top) r.bottom = int16_t(r.top + 1);
+  if ((o.type == kRecordLine || o.type == kRecordRect) && r.right == r.left) r.right = int16_t(r.left + 1);
   return r;
 }
 
@@ -625,40 +821,88 @@ std::string DivClass(size_t n) {
   return hex;
 }
 
-std::string Overflow(const RuntimeObjectRecord& o) {
+bool IsVisibleActiveKind(uint8_t kind) {
+  switch (kind) {
+    case kActiveEnterable: case kActiveButton: case kActiveRadio: case kActiveCheckBox: case kActivePopUp:
+    case kActiveScrollArea: case kActiveDropDownList: case kActiveComboBox: case kActivePopUpList:
+    case kActiveDefaultButton: return true;
+    default: return false;
+  }
+}
+
+// A box: a side alone when it is one pixel wide or high, else its frame (and its fill) in its colour.
+void WriteBoxRule(const RuntimeObjectRecord& o, const ObjectRect& r, std::string& out) {
+  const int32_t color = ForegroundRGB(o);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  out += "border: solid ";
+  WriteCssColor(out, color);
+  if (width == 1) {
+    out += "; border-left-width: " + std::to_string(o.penWidth) + "px; " +
+           " border-top-width: 0px; border-bottom-width: 0px; border-right-width: 0px;";
+  } else if (height == 1) {
+    out += "; border-top-width: " + std::to_string(o.penHeight) + "px; " +
+           " border-left-width: 0px; border-bottom-width: 0px; border-right-width: 0px;";
+  } else {
+    out += "; border-width: " + std::to_string((o.penWidth + o.penHeight) / 2) + "px; ";
+    if (o.fillShown) {
+      out += "background: ";
+      WriteCssColor(out, color);
+      out += "; ";
+    }
+  }
+  out += "overflow: visible; ";
+}
+
+void WriteKindRule(const RuntimeObjectRecord& o, const ObjectRect& r, std::string& out) {
   const std::string size = "font-size: " + std::to_string(o.size > 0 ? o.size : kDefaultFontSize) + "pt; ";
   switch (o.type) {
-    case kRecordField: return size + "overflow: visible; ";
-    case kRecordText: return size + "overflow: hidden; ";
-    case kRecordActive: return size + (IsButton(o) ? "overflow: visible; " : "overflow: hidden; ");
-    default: return "overflow: hidden; ";
+    case kRecordField: out += size + "overflow: visible; "; break;
+    case kRecordRect: WriteBoxRule(o, r, out); break;
+    case kRecordText: out += size + "overflow: hidden; "; break;
+    case kRecordActive:
+      out += size + (IsVisibleActiveKind(o.kind) ? "overflow: visible; " : "overflow: hidden; ");
+      break;
+    default: out += "overflow: hidden; "; break;
   }
+}
+
+// Whether the object has a rule of the style sheet, and so a DIV of its own.
+bool HasStyleRule(const RuntimeObjectRecord& o) {
+  if (o.type == kRecordActive && o.kind == kActiveBevelButton) return false;
+  const ObjectRect r = PlacedRect(o);
+  return r.bottom - r.top >= 1 && r.right - r.left >= 1;
 }
 
 // The style sheet of the positioned layout: one absolutely placed class per object.
-std::string StyleSheet(const std::vector<const RuntimeObjectRecord*>& objects) {
-  std::string sheet = std::string("<STYLE TYPE=\"text/css\">") + kLineEnd;
+void WriteStyleSheet(const std::vector<const RuntimeObjectRecord*>& objects, std::string& out) {
+  out += std::string("<STYLE TYPE=\"text/css\">") + kLineEnd;
   for (size_t n = 0; n < objects.size(); ++n) {
+    if (!HasStyleRule(*objects[n])) continue;
     const ObjectRect r = PlacedRect(*objects[n]);
-    const int height = r.bottom - r.top, width = r.right - r.left;
-    if (height < 1 || width < 1) continue;
-    sheet += "DIV." + DivClass(n) + " { position: absolute; top: " + std::to_string(r.top) + "px; left: " +
-             std::to_string(r.left) + "px; height: " + std::to_string(height) + "px; width: " + std::to_string(width) +
-             "px; " + Overflow(*objects[n]) + "}" + kLineEnd;
+    out += "DIV." + DivClass(n) + " { position: absolute; top: " + std::to_string(r.top) + "px; left: " +
+           std::to_string(r.left) + "px; height: " + std::to_string(r.bottom - r.top) + "px; width: " +
+           std::to_string(r.right - r.left) + "px; ";
+    WriteKindRule(*objects[n], r, out);
+    out += std::string("}") + kLineEnd;
   }
-  return sheet + "</STYLE>" + kLineEnd;
+  out += std::string("</STYLE>") + kLineEnd;
 }
 
-void WriteDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
-               const WebPageLinks& links, std::string& out) {
+void RenderFormAsDivs(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
+                      const WebPageLinks& links, std::string& out) {
   for (size_t n = 0; n < objects.size(); ++n) {
-    const ObjectRect r = PlacedRect(*objects[n]);
-    if (r.bottom - r.top < 1 || r.right - r.left < 1) continue;
+    if (!HasStyleRule(*objects[n])) continue;
     std::string html;
-    WriteObject(entry, *objects[n], links, html);
+    WriteObjectElement(entry, *objects[n], links, html);
     if (html.empty()) continue;
     out += "<DIV CLASS=" + DivClass(n) + ">" + kLineEnd + html + "</DIV>" + kLineEnd;
   }
+}
+
+// The form's timer in milliseconds, 0 without one.
+int32_t RefreshPeriod(const RecordEntryContext& entry) {
+  const int32_t ticks = entry.GetFormTimer();
+  return ticks > 0 ? int32_t(int64_t(ticks) * 1000 / 60) : 0;
 }
 
 const RuntimeObjectRecord* FindShownField(const RecordEntryContext& entry, int16_t table, int16_t field) {
@@ -693,7 +937,7 @@ bool ShowEntryWithoutContext(RecordEntryContext& entry) {
   WebRequestState* r = CurrentWebRequest();
   if (!r) return false;
   const WebPageLinks links = MarkerLinks(ContextMarker(uint64_t(CurrentProcessNumber()), 0));
-  const std::string page = RenderEntryPage(entry, links, IsModernBrowser(*r));
+  const std::string page = RenderFormPage(entry, links, IsModernBrowser(*r));
   WriteNoCacheReplyHeader(*r, int64_t(page.size()));
   ComposeReply(*r, 200, HtmlContentType(), page);
   entry.EndWith(kEntryActionCancel);
@@ -747,27 +991,70 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   return accepted;
 }
 
-std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links, bool positioned) {
-  const int16_t table = entry.EntryTable();
-  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry);
-  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") +
-                     " Final//EN\">" + kLineEnd + "<HTML>" + kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() +
-                     "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd + "<TITLE>Data Entry: " +
-                     WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd;
-  if (positioned) page += StyleSheet(objects);
-  page += std::string("</HEAD>") + kLineEnd + "<BODY>" + kLineEnd;
-  if (CurrentWebSettings().entryChecks) page += EntryCheckScript();
-  page += "<FORM Method=\"POST\" Action=\"" +
-          links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd;
-  if (!entry.Notice().empty()) page += "<P>" + WebHtml(entry.Notice()) + "</P>" + kLineEnd;
-  if (positioned) {
-    WriteDivs(entry, objects, links, page);
-  } else if (objects.size() < 2) {
-    for (const RuntimeObjectRecord* o : objects) WriteObject(entry, *o, links, page);
-  } else {
-    WriteTable(entry, objects, links, page);
+void WritePageHead(const std::string& title, const WebPageLinks& links, std::string& out) {
+  out += std::string("<HEAD>") + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
+         "<TITLE>" + title + "</TITLE>" + kLineEnd;
+}
+
+void WritePageBody(std::string& out, const std::string& backgroundUrl, const std::string& color, int32_t refreshPeriod,
+                   const WebPageLinks& links) {
+  const std::string period = std::to_string(refreshPeriod);
+  out += "<BODY";
+  if (!backgroundUrl.empty()) out += " BACKGROUND =\"" + backgroundUrl + "\"";
+  if (!color.empty()) out += " BGCOLOR=\"" + color + "\"";
+  if (refreshPeriod > 0) out += " onload=\"wtimer=window.setTimeout('fdrefresh()'," + period + ")\"";
+  out += std::string(">") + kLineEnd;
+  if (refreshPeriod <= 0) return;
+  // The refresh asks for the context's page afresh, whatever its counter has come to.
+  const std::string refresh = links.BaseUrl() ? std::string("Q9REFRESH") : "/Q9REFRESH" + links.ContextPart() + ".0";
+  out += std::string("<script language=\"JavaScript\">") + kLineEnd + "window.onerror = null;" + kLineEnd +
+         "function fdrefresh()" + kLineEnd + "{" + kLineEnd + "\tlocation.href=\"" + refresh + "\";" + kLineEnd +
+         "\twtimer=window.setTimeout('fdrefresh()'," + period + ");" + kLineEnd + "}" + kLineEnd + "</script>" + kLineEnd;
+}
+
+bool HasNoEnterableObject(const RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects) {
+  for (const RuntimeObjectRecord* o : objects) {
+    if (o->type == kRecordField && FieldType(GetTableDescriptor(TableOf(entry, *o)), o->fieldNumber) == kFieldBoolean)
+      return false;
+    if (o->type != kRecordActive) continue;
+    if (o->kind != kActiveEnterable && o->kind != kActiveDisplay) return false;
+    if ((o->flags & kRecordFlagEnterable) != 0) return false;
   }
-  page += std::string("</FORM>") + kLineEnd + "</BODY>" + kLineEnd + "</HTML>" + kLineEnd;
+  return true;
+}
+
+int16_t RenderFormPage(bool fullPage, int16_t part, RecordEntryContext& entry, const WebPageLinks& links, bool modernBrowser,
+                       std::string& out) {
+  if (!entry.GetForm()) return kErrorNoForm;
+  // A list of records keeps its rows in one table: only a single record is placed.
+  const bool positioned = modernBrowser;
+  const RenderedPart rendered{fullPage, part};
+  const int16_t table = entry.EntryTable();
+  const std::vector<const RuntimeObjectRecord*> objects = RenderedObjects(entry, positioned);
+  if (fullPage) {
+    out += std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML ") + (positioned ? "4.0" : "3.2") + " Final//EN\">" +
+           kLineEnd + "<HTML>" + kLineEnd;
+    WritePageHead(entry.DialogMode() ? std::string("Q9 Dialog") : "Data Entry: " + WebHtml(WebTableName(table)), links, out);
+    if (positioned) WriteStyleSheet(objects, out);
+    out += std::string("</HEAD>") + kLineEnd;
+    WritePageBody(out, std::string(), std::string(), RefreshPeriod(entry), links);
+    if (CurrentWebSettings().entryChecks) out += WriteEntryCheckScript();
+  }
+  const bool formElement = fullPage || !HasNoEnterableObject(entry, objects);
+  if (formElement)
+    out += "<FORM Method=\"POST\" Action=\"" +
+           links.FolderUrl("/Q9dataentry/" + std::to_string(table) + "/" + std::to_string(table)) + "\">" + kLineEnd;
+  if (!entry.Notice().empty()) out += "<P>" + WebHtml(entry.Notice()) + "</P>" + kLineEnd;
+  if (positioned) RenderFormAsDivs(entry, objects, links, out);
+  else RenderFormAsTable(entry, objects, links, rendered, out);
+  if (formElement) out += std::string("</FORM>") + kLineEnd;
+  if (fullPage) out += std::string("</BODY>") + kLineEnd + "</HTML>" + kLineEnd;
+  return 0;
+}
+
+std::string RenderFormPage(RecordEntryContext& entry, const WebPageLinks& links, bool modernBrowser) {
+  std::string page;
+  RenderFormPage(true, 0, entry, links, modernBrowser, page);
   return page;
 }
 
@@ -775,7 +1062,7 @@ namespace {
 
 // A posted value for a variable the page shows as an input or a check box: a number for a variable
 // that holds one, else the text.
-void ApplyPostedVariable(RecordEntryContext& entry, const std::string& variable, const std::string& text) {
+void SetPostedObject(RecordEntryContext& entry, const std::string& variable, const std::string& text) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
     if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
     if (IsCheckBox(*o)) {
@@ -818,14 +1105,14 @@ struct PictureClick {
 
 // "n.x" or "n.y" of a picture object n the page shows: the coordinate taken; false for any other
 // name, which is then a process variable's.
-bool TakePictureClick(const RecordEntryContext& entry, const std::string& name, const std::string& value,
+bool SetPictureClick(const RecordEntryContext& entry, const std::string& name, const std::string& value,
                       PictureClick* click) {
   const size_t dot = name.find('.');
   if (dot == 0 || dot == std::string::npos || dot > 5 || name.find_first_not_of("0123456789") != dot) return false;
   const int32_t number = std::stoi(name.substr(0, dot));
   const RuntimeObjectRecord* picture = nullptr;
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) picture = o;
+    if (IsPictureObject(*o) && PictureObjectNumber(entry, *o) == number) picture = o;
   if (!picture) return false;
   const long coordinate = std::strtol(value.c_str(), nullptr, 10);
   const int32_t bounded = int32_t(std::clamp<long>(coordinate, 0, INT16_MAX));
@@ -859,7 +1146,9 @@ const RuntimeObjectRecord* ClickPictureAt(const RecordEntryContext& entry, const
 }
 
 // The radio button of the group whose variable the post names is on, the group's others off.
-void ApplyPostedRadio(RecordEntryContext& entry, const std::string& group, const std::string& variable) {
+void ApplyPostedRadio(RecordEntryContext& entry, std::string group, const std::string& variable) {
+  // The prefix is taken in any case of its letters, the group's character as it is.
+  for (size_t i = 0; i < group.size() && i < 7; ++i) group[i] = char(std::tolower(static_cast<unsigned char>(group[i])));
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
     if (IsRadio(*o) && o->runtime && RadioGroupName(*o) == group) o->runtime->SetBooleanValue(o->variable == variable);
 }
@@ -874,7 +1163,7 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
     const int32_t number = std::stoi(digits);
     for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-      if (o->type == kRecordPicture && PictureObjectNumber(entry, *o) == number) {
+      if (IsPictureObject(*o) && PictureObjectNumber(entry, *o) == number) {
         *picture = o->picture;
         return true;
       }
@@ -994,63 +1283,133 @@ bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice) {
   return false;
 }
 
-void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body) {
-  // A box left unchecked is not posted: every box of the page is off until the post says otherwise.
-  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsCheckBox(*o) && o->runtime) o->runtime->SetBooleanValue(false);
+namespace {
+
+// What one post tells the entry.
+struct PostedForm {
   bool accept = false, cancel = false;
   const RuntimeObjectRecord* clicked = nullptr;
   PictureClick pictureClick;
-  for (const auto& [name, value] : DecodeFormData(body)) {
-    if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos) cancel = true;
-    if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos) accept = true;
-    if (StartsWithNoCase(name, "q9radio")) {
-      ApplyPostedRadio(entry, name, value);
-      continue;
-    }
-    const size_t separator = name.find_first_of("-.");
-    if (separator == std::string::npos) {
-      SetPostedVariable(name, value);
-      continue;
-    }
-    const size_t fieldAt = FindNoCase(name, kFieldPrefix);
-    const size_t variableAt = FindNoCase(name, kVariablePrefix);
-    if (fieldAt != std::string::npos) {
-      int16_t table = 0, field = 0;
-      if (!TableAndField(name.substr(fieldAt + sizeof kFieldPrefix), &table, &field)) continue;
-      // Only a field the form shows takes a posted value.
-      if (const RuntimeObjectRecord* o = FindShownField(entry, table, field)) {
-        LangValue posted;
-        if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
-          posted.tag = kLangBoolean;
-          posted.boolean = value == "on";
-        } else {
-          SetWebText(posted, value);
-        }
-        entry.WriteFieldValue(*o, posted);
-        DisposeValue(posted);
-      }
-    } else if (variableAt != std::string::npos) {
-      const std::string variable = name.substr(variableAt + sizeof kVariablePrefix);
-      if (const RuntimeObjectRecord* o = FindButton(entry, variable)) clicked = o;
-      else ApplyPostedVariable(entry, variable, value);
-    } else if (!TakePictureClick(entry, name, value, &pictureClick)) {
-      std::string variable = name;
-      std::replace(variable.begin(), variable.end(), '.', '_');
-      SetPostedVariable(variable, value);
+};
+
+// The inputs a browser does not post when they are off: the page's buttons, check boxes and radio
+// buttons are off and its lists choose nothing until the post says otherwise. Only the objects the
+// page shows are reset: those of the form's other pages were not posted at all. A tab control keeps
+// its tab, which its links choose, not the post.
+void ResetPostedObjects(RecordEntryContext& entry) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
+    if (!o->runtime || o->type != kRecordActive || o->runtime->IsDisabled()) continue;
+    if (IsCheckBox(*o) || IsRadio(*o)) {
+      o->runtime->SetBooleanValue(false);
+    } else if (IsButton(*o)) {
+      o->runtime->SetLongValue(0);
+    } else if (IsArrayList(*o)) {
+      LangValue array;
+      if (o->runtime->GetValue(array) && IsArrayReference(array)) o->runtime->StoreArrayCurrentElement(0);
     }
   }
-  if (pictureClick.picture)
-    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, pictureClick)) clicked = button;
-  if (accept) {
+}
+
+// "table-field" of a field the form shows: the field takes the value by its type.
+void SetPostedField(RecordEntryContext& entry, const std::string& tableAndField, const std::string& value) {
+  int16_t table = 0, field = 0;
+  if (!TableAndField(tableAndField, &table, &field)) return;
+  // Only a field the form shows takes a posted value.
+  const RuntimeObjectRecord* o = FindShownField(entry, table, field);
+  if (!o) return;
+  LangValue posted;
+  if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
+    posted.tag = kLangBoolean;
+    posted.boolean = value == "on";
+  } else {
+    SetWebText(posted, value);
+  }
+  entry.WriteFieldValue(*o, posted);
+  DisposeValue(posted);
+}
+
+void SetPostedProcessVariable(std::string name, const std::string& value) {
+  std::replace(name.begin(), name.end(), '.', '_');
+  SetPostedVariable(name, value);
+}
+
+// One pair of the post, by the prefix its name holds.
+void ApplyPostedPair(RecordEntryContext& entry, const std::string& name, const std::string& value, PostedForm& form) {
+  const size_t separator = name.find_first_of("-.");
+  if (separator == std::string::npos) {
+    SetPostedProcessVariable(name, value);
+    return;
+  }
+  if (FindNoCase(name, "q9radio") != std::string::npos) {
+    ApplyPostedRadio(entry, name.substr(FindNoCase(name, "q9radio")), value);
+    return;
+  }
+  if (const size_t at = FindNoCase(name, kVariablePrefix); at != std::string::npos) {
+    const std::string variable = name.substr(at + sizeof kVariablePrefix);
+    if (variable == "zzzdone") {
+      form.accept = true;
+      return;
+    }
+    if (const RuntimeObjectRecord* button = FindButton(entry, variable)) {
+      if (button->runtime) button->runtime->SetLongValue(1);
+      form.clicked = button;
+    } else {
+      SetPostedObject(entry, variable, value);
+    }
+    return;
+  }
+  if (const size_t at = FindNoCase(name, kFieldPrefix); at != std::string::npos) {
+    SetPostedField(entry, name.substr(at + sizeof kFieldPrefix), value);
+    return;
+  }
+  if (!SetPictureClick(entry, name, value, &form.pictureClick)) SetPostedProcessVariable(name, value);
+}
+
+// The body without the line end a browser may leave after it.
+std::string WithoutFinalLineEnd(std::string body) {
+  if (body.size() >= 2 && ((body.compare(body.size() - 2, 2, "\r\n") == 0) || body.compare(body.size() - 2, 2, "\n\r") == 0))
+    body.resize(body.size() - 2);
+  else if (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
+    body.pop_back();
+  return body;
+}
+
+}  // namespace
+
+void ApplyPostedForm(RecordEntryContext& entry, const std::string& body) {
+  ResetPostedObjects(entry);
+  PostedForm form;
+  for (const auto& [name, value] : DecodeFormData(WithoutFinalLineEnd(body))) {
+    if (FindNoCase(name, "cancel") != std::string::npos || FindNoCase(value, "cancel") != std::string::npos)
+      form.cancel = true;
+    if (FindNoCase(name, "accept") != std::string::npos || FindNoCase(value, "accept") != std::string::npos)
+      form.accept = true;
+    ApplyPostedPair(entry, name, value, form);
+  }
+  if (form.pictureClick.picture)
+    if (const RuntimeObjectRecord* button = ClickPictureAt(entry, form.pictureClick)) form.clicked = button;
+  // Accepting wins over cancelling when a post says both.
+  if (form.accept) {
     entry.EndWith(kEntryActionAccept);
-  } else if (cancel) {
+  } else if (form.cancel) {
     entry.EndWith(kEntryActionCancel);
-  } else if (clicked) {
-    if (clicked->action == kActionAccept) entry.EndWith(kEntryActionAccept);
-    else if (clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
-    else entry.RunEntryAction(clicked->action);
+  } else if (form.clicked) {
+    if (form.clicked->action == kActionAccept) entry.EndWith(kEntryActionAccept);
+    else if (form.clicked->action == kActionCancel) entry.EndWith(kEntryActionCancel);
+    else entry.RunEntryAction(form.clicked->action);
   }
+}
+
+int16_t HandleWebFormRequest(RecordEntryContext& entry, const std::string& path, const std::string& body) {
+  if (FindNoCase(path, "Q9Refresh") != std::string::npos) {
+    // The page's timer asks: the form's timer event runs when it is due, then the page is sent afresh.
+    entry.TimerIdle();
+    entry.UpdateObjects();
+    return 0;
+  }
+  if (FindNoCase(path, "Q9dataentry") == std::string::npos) return -1;
+  ApplyPostedForm(entry, body);
+  return 0;
 }
 
 std::string MakeFieldInputName(int16_t table, int16_t field) {

@@ -27,9 +27,22 @@ std::string WebTableName(int16_t table);
 std::string WebHtml(const std::string& text);
 // Runs in the context process: serves the browser's requests until the entry ends.
 bool EnterRecordInBrowser(RecordEntryContext& entry);
-// The whole page of the entry, its links naming the context (in the context process); with
-// positioned, absolutely placed DIVs, else a table of cells.
-std::string RenderEntryPage(RecordEntryContext& entry, const WebPageLinks& links, bool positioned);
+// The entry's form as a page, its links naming the context (in the context process): with
+// fullPage the whole page, else only its elements (in a form element when one of them can be
+// entered); part 0 the detail, 1 the header, 2 the footer. A browser that places elements itself gets
+// absolutely placed DIVs, any other a table of 5-pixel cells. 0, or -9700 when the entry has no form.
+int16_t RenderFormPage(bool fullPage, int16_t part, RecordEntryContext& entry, const WebPageLinks& links,
+                       bool modernBrowser, std::string& out);
+// The whole page.
+std::string RenderFormPage(RecordEntryContext& entry, const WebPageLinks& links, bool modernBrowser);
+// A colour (0xRRGGBB) in a style sheet: one of the sixteen names when it is theirs, else "#RRGGBB";
+// nothing for -1 and -2.
+void WriteCssColor(std::string& out, int32_t rgb);
+// A FONT element of the colour around an element, and its end; nothing for black, -1 and -2.
+void WriteFontColorStart(std::string& out, int32_t rgb);
+void WriteFontColorEnd(std::string& out, int32_t rgb);
+// The Maxlength and Size of an input for a value of the field type (an alpha its declared length).
+void GetDefaultInputSize(uint8_t type, int16_t declared, int* maxLength, int* size);
 // Whether the request's browser places elements itself ("Mozilla/4" or "Mozilla/5" in its User-Agent).
 bool IsModernBrowser(const WebRequestState& state);
 // The picture a "/Q9img/" URL of the entry's page names (in the context process): "Q9layout/n"
@@ -51,7 +64,10 @@ bool ClickEntryArea(RecordEntryContext& entry, const std::string& name, const st
 // chooses its tab n as a click would (in the context process); false when there is none.
 bool ChooseEntryTab(RecordEntryContext& entry, const std::string& choice);
 // The posted body applied to the entry (in the context process).
-void ApplyPostedEntry(RecordEntryContext& entry, const std::string& body);
+void ApplyPostedForm(RecordEntryContext& entry, const std::string& body);
+// A request of the entry's page (in the context process): its timer's refresh ("/Q9REFRESH"), or a
+// post of its form. 0 when taken, -1 when it was neither.
+int16_t HandleWebFormRequest(RecordEntryContext& entry, const std::string& path, const std::string& body);
 
 // The names a posted form gives an entry's inputs: "Q9Field-table-field" for a field, and for a
 // variable "Q9Var-" and its name when it is interprocess, "Q9Var." and its name otherwise.

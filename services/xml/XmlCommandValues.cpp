@@ -1,12 +1,17 @@
 #include "services/xml/XmlCommandValues.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "language/commands/CommandSupport.h"
+#include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/RealTextConversion.h"
 #include "language/core/ValueTexts.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTextConversion.h"
 #include "toolbox/values/LangValue.h"
@@ -42,6 +47,23 @@ std::string ParamToText(CommandCall& call, int16_t n) {
   LangValue value;
   if (TbHandle blob = GetParameterBlob(call, n, value)) return std::string(*blob, size_t(TbGetHandleSize(blob)));
   return TextOfValue(value);
+}
+
+std::string ParamPathToNative(const std::string& text, bool* exists) {
+  std::string native;
+  if (text.find('/') != std::string::npos) {
+    native = TbMacRomanToUtf8(text);
+  } else {
+    unsigned char pascal[256];
+    pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
+    std::memcpy(pascal + 1, text.data(), pascal[0]);
+    native = NativePathOfText(pascal);
+  }
+  if (exists) {
+    struct stat info {};
+    *exists = !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  }
+  return native;
 }
 
 bool ParamToBoolean(CommandCall& call, int16_t n) {

@@ -16,5 +16,9 @@ void StoreTextInParam(CommandCall& call, int16_t n, const std::string& text);
 void SetResultLanguageText(CommandCall& call, const std::string& text);
 // The texts appended after the elements the text array of parameter n holds.
 void AppendToTextArray(CommandCall& call, int16_t n, const std::vector<std::string>& texts);
+// The native path a language text names: a text with "/" is a path as it stands, any other the
+// system's path of a document; *exists (when asked) whether a file is there. The case of the text is
+// kept: the host's names tell their letters apart.
+std::string ParamPathToNative(const std::string& text, bool* exists = nullptr);
 // UTF-8 in the language's characters.
 std::string LanguageText(const std::string& utf8);

@@ -340,17 +340,29 @@ void XMLLibraryInit() {
 bool IsSupportedEncoding(const std::string& name) {
   if (name.empty()) return false;
   XMLLibraryInit();
-  bool supported = false;
-  {
-    const std::basic_string<XMLCh> encoding = Utf8ToXml(name);
-    XMLTransService::Codes result = XMLTransService::Ok;
-    std::unique_ptr<XMLTranscoder> transcoder(
-        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding.c_str(), result, 1024));
-    supported = transcoder && result == XMLTransService::Ok;
-  }
+  const bool supported = XMLQ9Utils::isSupportedEncoding(Utf8ToXml(name).c_str());
   XMLPlatformUtils::Terminate();
   return supported;
 }
+
+namespace XMLQ9Utils {
+
+const XMLCh* GetAttrName(const RefVectorOf<XMLAttr>& attributes, XMLSize_t index) {
+  return index < attributes.size() ? attributes.elementAt(index)->getQName() : nullptr;
+}
+
+const XMLCh* GetAttrValue(const RefVectorOf<XMLAttr>& attributes, XMLSize_t index) {
+  return index < attributes.size() ? attributes.elementAt(index)->getValue() : nullptr;
+}
+
+bool isSupportedEncoding(const XMLCh* name) {
+  if (!name || !*name) return false;
+  XMLTransService::Codes result = XMLTransService::Ok;
+  std::unique_ptr<XMLTranscoder> transcoder(XMLPlatformUtils::fgTransService->makeNewTranscoderFor(name, result, 1024));
+  return transcoder && result == XMLTransService::Ok;
+}
+
+}  // namespace XMLQ9Utils
 
 std::string XMLEncodeHex8(uint32_t value) {
   char text[9];
@@ -416,7 +428,10 @@ XMLQ9Doc* ParseXmlFile(const std::string& path, const XmlParseOptions& options, 
     Refuse(problem, "The document is larger than the parser takes.");
     return nullptr;
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read at once into its place: a byte at a time costs a large document a tenth of its parse.
+  std::string bytes(size_t(info.st_size), '\0');
+  in.read(bytes.data(), std::streamsize(bytes.size()));
+  bytes.resize(size_t(in.gcount()));
   return ParseXmlBytes(bytes, path.c_str(), options, problem);
 }
 

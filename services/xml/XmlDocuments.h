@@ -12,6 +12,8 @@
 #include <vector>
 
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/XMLAttr.hpp>
+#include <xercesc/util/RefVectorOf.hpp>
 
 #include "services/xml/XmlParseProblem.h"
 
@@ -101,6 +103,16 @@ XmlParseProblem& XmlLastParseProblem();
 void XMLLibraryInit();
 // Whether the parser can write in the encoding of that name.
 bool IsSupportedEncoding(const std::string& name);
+
+// What the parser library's callers read of it beside its own interfaces.
+namespace XMLQ9Utils {
+// The qualified name and the value of attribute index (from 0) of a start of element's attributes,
+// valid during that call.
+const XMLCh* GetAttrName(const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t index);
+const XMLCh* GetAttrValue(const xercesc::RefVectorOf<xercesc::XMLAttr>& attributes, XMLSize_t index);
+// Whether the library's transcoding service makes a transcoder for the encoding's name.
+bool isSupportedEncoding(const XMLCh* name);
+}  // namespace XMLQ9Utils
 std::string XMLEncodeHex8(uint32_t value);
 uint32_t XMLDecodeHex8(const char* eight);
 std::string MakeXMLReference(uint32_t document, uint32_t node);

@@ -242,8 +242,8 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
                     const bool) override {
     SAXQ9Node& node = Queue(kEventStartElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
     for (XMLSize_t i = 0; i < count; ++i) {
-      node.names.push_back(LanguageText(XmlToUtf8(attributes.elementAt(i)->getName())).substr(0, 255));
-      node.values.push_back(LanguageText(XmlToUtf8(attributes.elementAt(i)->getValue())).substr(0, 255));
+      node.names.push_back(LanguageText(XmlToUtf8(XMLQ9Utils::GetAttrName(attributes, i))).substr(0, 255));
+      node.values.push_back(LanguageText(XmlToUtf8(XMLQ9Utils::GetAttrValue(attributes, i))).substr(0, 255));
     }
     if (isEmpty) Queue(kEventEndElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
   }

@@ -10,6 +10,9 @@
 
 #include <xalanc/XalanTransformer/XalanTransformer.hpp>
 
+class SAXXSLTHandlers;
+class XSLTProblemListener;
+
 class XSLTCommands {
  public:
   XSLTCommands();
@@ -18,11 +21,14 @@ class XSLTCommands {
   XSLTCommands& operator=(const XSLTCommands&) = delete;
 
   // 0, or 1 with the error recorded.
-  int32_t TransformMemory(const std::string& xml, const std::string& xsl, std::string* result);
-  int32_t SetParameter(const std::string& name, const std::string& expression);
-  void ResetError();
-  // Only the first error after a reset is kept.
-  void RecordError(int32_t code, const std::string& message, int32_t line, int32_t column);
+  int32_t XSLTTransformMemory(const std::string& xml, const std::string& xsl, std::string* result);
+  // The document and the stylesheet read from their files, the result written over its file whole
+  // (under a temporary name, then moved there); 0, or 1 with the error recorded.
+  int32_t XSLTTransformFiles(const std::string& xmlPath, const std::string& xslPath, const std::string& resultPath);
+  int32_t XSLTSetParameter(const std::string& name, const std::string& expression);
+  void XSLTResetError();
+  // Only the first error after a reset is kept; it is told as the XSLT error.
+  void XSLTRecordError(int32_t code, const std::string& message, int32_t line, int32_t column);
 
   int32_t code = 0;
   std::string message;  // UTF-8
@@ -31,6 +37,8 @@ class XSLTCommands {
 
  private:
   std::unique_ptr<xalanc::XalanTransformer> fTransformer;
+  std::unique_ptr<SAXXSLTHandlers> fHandlers;
+  std::unique_ptr<XSLTProblemListener> fListener;
 };
 
 // Starts the parser library and the XSLT processor for the program's life (at its start-up).

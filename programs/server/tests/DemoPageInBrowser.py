@@ -85,6 +85,26 @@ def check_entry_page(driver, wait, url, check):
     check(came_back == posted, "the posted value came back %r" % came_back)
 
 
+def check_styled_form(driver, wait, url, check):
+    driver.get(url)
+    driver.find_element(By.LINK_TEXT, "Edit first").click()
+    wait.until(ready.presence_of_element_located((By.NAME, "Q9Field-1-2")))
+
+    def read(d):
+        label = d.find_element(By.XPATH, "//b[text()='Name']")
+        link = d.find_element(By.LINK_TEXT, "the form")
+        box = d.find_element(By.XPATH, "//div[b and not(normalize-space())]")
+        return (label.value_of_css_property("color"), link.get_attribute("href"),
+                box.value_of_css_property("border-top-color"), box.value_of_css_property("position"))
+
+    color, href, border, position = on_settled_page(driver, read)
+    check(color in ("rgba(221, 8, 6, 1)", "rgb(221, 8, 6)"), "the label's colour %r" % color)
+    check("/Q9file/" in href and "%23%23" in href, "the included page's link stays in the context %r" % href)
+    check(border in ("rgba(255, 255, 255, 1)", "rgb(255, 255, 255)"), "the box's frame %r" % border)
+    check(position == "absolute", "the box is placed by the form %r" % position)
+    check("-" * 24 in driver.page_source, "a page that is none shows its hyphens")
+
+
 def on_settled_page(driver, step):
     """The step's answer, the step run again on the page found afresh while an element it found
     belonged to a page that was replaced meanwhile (the last failure stands once the wait ends)."""
@@ -200,6 +220,8 @@ def main(url, mode):
             check_selection_page(driver, wait, url, check)
         elif mode == "checks":
             check_entry_checks(driver, wait, url, check)
+        elif mode == "styled":
+            check_styled_form(driver, wait, url, check)
         elif mode == "menus":
             check_entry_page(driver, wait, url, check)
         else:

@@ -1590,6 +1590,38 @@ TEST_F(WebServerWithMenuBar, PlacesTheEntrysObjectsForABrowserThatPlacesThem) {
       << "a box not posted is off: " << again.body;
 }
 
+TEST_F(WebServerWithMenuBar, AnswersATimedPagesRefreshWithTheEntryAndTakesTheWordsThatEndIt) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const auto post = [this](const std::string& path, const std::string& body) {
+    return Ask("POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  };
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"the words that end a form anywhere in a pair, accepting over cancelling",
+       "Q9Field-1-2=Both&x=cancel&Q9Var.go=accept", "after:Both"},
+      {"the variable that accepts", "Q9Field-1-2=Done&Q9Var.zzzdone=1", "after:Done"},
+      {"the line end a browser leaves after the body", "Q9Field-1-2=Ended&accept=OK\r\n", "after:Ended"},
+  };
+  int sequence = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Ask(Get(Marked("/Q9menu/1-1-6", context, sequence++))).status, 200) << c.what;
+    // The timer's refresh shows the entry again, and is no step of the pages.
+    const Reply refreshed = Ask(Get(Marked("/Q9REFRESH", context, 0)));
+    EXPECT_EQ(refreshed.status, 200) << c.what << "\n" << refreshed.head;
+    EXPECT_NE(refreshed.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << c.what << refreshed.body;
+    EXPECT_NE(refreshed.body.find("Action=\"/Q9dataentry/1/1" + Marked("", context, sequence) + "\""), std::string::npos)
+        << c.what << ": " << refreshed.body;
+    const Reply saved = post(Marked("/Q9dataentry/1/1", context, sequence++), c.body);
+    EXPECT_EQ(saved.body, c.saved) << c.what;
+  }
+}
+
 // The demo's entry with entry checks on, its ID field limited to 1 to 9999 and mandatory.
 class WebServerWithEntryChecks : public WebServerWithMenuBar {
  protected:
@@ -1803,6 +1835,106 @@ TEST_F(WebServerWithPictureButtons, APictureUnderButtonsIsAnImageInputWhoseClick
       << "the lower button cancelled: " << kept.body;
   const Reply accepted = post(Marked("/Q9dataentry/1/1", context, 4), "Q9Field-1-2=Clicked&1.X=5&1.Y=3");
   EXPECT_EQ(accepted.body, "after:Clicked") << "the upper button accepted";
+}
+
+// "Customers Input" with a bold red label, a white box, a static text that names a page of the web
+// folder, and two that name none there.
+class WebServerWithStyledForm : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    std::ofstream(folder.Path() + "/q9/Demo/WebFolder/part.html") << "<P>Part of <A HREF=\"other.html\">the form</A></P>";
+    FormBytes f;
+    f.Head(1);
+    Text(f, 10, 10, 30, 90, "Name", 1, 2);  // bold, the red of the colour numbers
+    f.Field(10, 100, 30, 300, 1, 2);
+    f.Shape(kRecordRect, 40, 10, 60, 300, 1, 0);  // white
+    Text(f, 70, 10, 90, 300, "{part.html}", 0, 0);
+    Text(f, 100, 10, 120, 300, "{none.html}", 0, 0);
+    Text(f, 130, 10, 150, 300, "{../Demo.Q9B}", 0, 0);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteCustomersInput(f));
+  }
+  static void Text(FormBytes& f, int16_t top, int16_t left, int16_t bottom, int16_t right, const std::string& text,
+                   uint8_t style, int16_t color) {
+    f.Entry(kRecordText).Rect(top, left, bottom, right).Word(0).Word(12).Byte(style).Zeros(11).Word(color).Word(1001);
+    f.Word(int32_t(text.size()));
+    f.bytes.insert(f.bytes.end(), text.begin(), text.end());
+    if (f.bytes.size() & 1) f.bytes.push_back(0);
+  }
+};
+
+TEST_F(WebServerWithStyledForm, WritesEachObjectInItsColourStyleAndPlace) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const std::string hyphens(24, '-');
+  struct Case {
+    const char* what;
+    const char* agent;
+    std::vector<std::string> present, absent;
+  };
+  const Case cases[] = {
+      {"a table of cells",
+       "",
+       {"<FONT color=\"#DD0806\"><B>Name</B></FONT></TD>", "<TD VALIGN=\"TOP\" COLSPAN=\"58\" ROWSPAN=\"4\"><P>Part of <A",
+        "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A></P>",
+        ">" + hyphens + "</TD>"},
+       {"<B></B>", "border: solid"}},
+      {"placed DIVs",
+       "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n",
+       {"{ position: absolute; top: 40px; left: 10px; height: 20px; width: 290px; border: solid white; border-width: 1px; "
+        "background: white; overflow: visible; }",
+        "<FONT color=\"#DD0806\"><B>Name</B></FONT></DIV>", "<DIV CLASS=x2>\r\n<B></B></DIV>",
+        ">\r\n" + hyphens + "</DIV>"},
+       {"<TABLE"}},
+  };
+  int sequence = 0;
+  for (const Case& c : cases) {
+    const Reply page = Ask(Get(Marked("/Q9menu/1-1-6", context, sequence), c.agent));
+    ASSERT_EQ(page.status, 200) << c.what << "\n" << page.head;
+    for (const std::string& piece : c.present)
+      EXPECT_NE(page.body.find(piece), std::string::npos) << c.what << ": " << piece << "\nin\n" << page.body;
+    for (const std::string& piece : c.absent)
+      EXPECT_EQ(page.body.find(piece), std::string::npos) << c.what << ": " << piece << "\nin\n" << page.body;
+    EXPECT_EQ(Occurrences(page.body, hyphens), 2u) << c.what << ": a page outside the web folder is none of its pages";
+    const Reply done = Ask("POST " + Marked("/Q9dataentry/1/1", context, sequence + 1) +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Length: 12\r\n\r\ncancel=Leave");
+    EXPECT_EQ(done.status, 200) << done.head;
+    sequence += 2;
+  }
+}
+
+TEST_F(WebServerWithStyledForm, ShowsItsColoursAndIncludedPageInAHeadlessBrowser) {
+  RunBrowserChecks("/", "styled");
+}
+
+// "Customers Input" holding the name field alone.
+class WebServerWithOneObjectForm : public WebServerWithMenuBar {
+ protected:
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    FormBytes f;
+    f.Head(1);
+    f.Field(30, 100, 50, 300, 1, 2);
+    f.End();
+    f.End();
+    ASSERT_TRUE(WriteCustomersInput(f));
+  }
+};
+
+TEST_F(WebServerWithOneObjectForm, PlacesItsOnlyObjectOnTheLineItsTopLiesOnWithoutATable) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply page = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
+  ASSERT_EQ(page.status, 200) << page.head;
+  // 30 pixels below the top in lines of 12: three lines and the one it stands on.
+  EXPECT_NE(page.body.find("\">\r\n<BR>\r\n<BR>\r\n<BR>\r\n<BR>\r\n<INPUT Type=\"text\" Name=\"Q9Field-1-2\""),
+            std::string::npos)
+      << page.body;
+  EXPECT_EQ(page.body.find("<TABLE"), std::string::npos) << page.body;
 }
 
 // "Customers Input" stored in chunks, as the form editor stores it, showing picture 9001 of the
@@ -2227,7 +2359,8 @@ TEST_F(WebServerWithDialog, ShowsADialogsVariablesAndTakesWhatIsPosted) {
   ASSERT_FALSE(context.empty());
   const Reply dialog = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
   ASSERT_EQ(dialog.status, 200) << dialog.head;
-  for (const char* piece : {"<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"28\" Maxlength=\"32700\">",
+  for (const char* piece : {"<TITLE>Q9 Dialog</TITLE>",
+                            "<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"28\" Maxlength=\"32700\">",
                             "<INPUT Type=\"checkbox\" Name=\"Q9Var.vFindActive\" Value=\"on\" checked>Active customers only",
                             "<INPUT Type=\"submit\" Name=\"Q9Var.bFind\" Value=\"Find\">"})
     EXPECT_NE(dialog.body.find(piece), std::string::npos) << piece << "\nin\n" << dialog.body;

@@ -13,6 +13,7 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "services/xml/XmlDocuments.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -22,6 +23,10 @@ using document_files::Write;
 
 class XsltCommands : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
   Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
@@ -127,6 +132,60 @@ TEST_F(XsltCommands, ABrokenStylesheetOrAHostileDocumentIsRefusedWithItsError) {
     EXPECT_NE(o.values.at("message"), "") << c.what;
     EXPECT_EQ(Contents(fFolder / "out.txt").find("SECRET"), std::string::npos) << c.what;
   }
+}
+
+TEST_F(XsltCommands, TellsTheFirstErrorOfARunAndLeavesAnOldResultWhole) {
+  Write(fFolder / "books.xml", kBooks);
+  Write(fFolder / "sheet.xsl", kAsXml);
+  Write(fFolder / "bad xpath.xsl",
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:template match=\"/\">\n<xsl:value-of select=\"books/book[\"/></xsl:template></xsl:stylesheet>");
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* message;  // empty: any message
+    bool located;         // the error has its line
+  };
+  const Case kCases[] = {
+      {"parameters of different kinds",
+       {"%DECLARE BLOB%(xml;xsl)", "%XSLT TRANSFORM%(xml;xsl;result)"},
+       "The command was expecting blob or str variables",
+       false},
+      {"a stylesheet file that is not there",
+       {"in:=" + Quoted(fFolder / "books.xml"), "sheet:=" + Quoted(fFolder / "none.xsl"),
+        "%XSLT TRANSFORM%(in;sheet;result)"},
+       "Could not find input file",
+       false},
+      {"an expression that is no XPath",
+       {"in:=" + Quoted(fFolder / "books.xml"), "sheet:=" + Quoted(fFolder / "bad xpath.xsl"),
+        "%XSLT TRANSFORM%(in;sheet;result)"},
+       "",
+       true},
+  };
+  // The error method reads the error as the run left it.
+  AddMethod(2, "told", {command_names::Commands("%GET LAST XSLT ERROR%(message;line;column)"), "ok:=OK"});
+  for (const Case& c : kCases) {
+    Write(fFolder / "out.txt", "the last good result");
+    std::vector<std::string> lines = {"message:=\"\"", "line:=0", "column:=0", "result:=" + Quoted(fFolder / "out.txt"),
+                                      "%SET ERROR METHOD%(\"told\")"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    const Outcome o = Lines(lines, {"ok", "message", "line"});
+    EXPECT_EQ(o.values.at("ok"), "0") << c.what;
+    if (*c.message) EXPECT_EQ(o.values.at("message"), c.message) << c.what;
+    else EXPECT_NE(o.values.at("message"), "") << c.what;
+    EXPECT_EQ(o.values.at("line") != "0", c.located) << c.what << ": line " << o.values.at("line");
+    EXPECT_EQ(Contents(fFolder / "out.txt"), "the last good result") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(fFolder / "out.txt.q9tmp")) << c.what;
+  }
+  // A good run after them has no error and replaces the result.
+  const Outcome good = Lines({"message:=\"\"", "line:=0", "column:=0", "in:=" + Quoted(fFolder / "books.xml"),
+                              "sheet:=" + Quoted(fFolder / "sheet.xsl"), "result:=" + Quoted(fFolder / "out.txt"),
+                              "%XSLT TRANSFORM%(in;sheet;result)", "ok:=OK", "%GET LAST XSLT ERROR%(message;line;column)"},
+                             {"ok", "message"});
+  EXPECT_EQ(good.error, 0);
+  EXPECT_EQ(good.values.at("ok"), "1");
+  EXPECT_EQ(good.values.at("message"), "");
+  EXPECT_EQ(Contents(fFolder / "out.txt").substr(0, 17), "<list count=\"3\"><");
 }
 
 }  // namespace
