@@ -73,6 +73,10 @@ struct MethodEditorState {
   // The global search's settings, kept from one search to the next, and its open results window.
   GlobalSearchSettings globalSearch;
   SearchList_Dialog* searchResults = nullptr;
+  // The compiler's window and message window while open, and the message the next one shows.
+  class ACompilerWindow* compilerWindow = nullptr;
+  class ACompilerMsgWindow* compilerMessageWindow = nullptr;
+  std::string pendingCompilerMessage;
 
   static ME_Appearance DefaultAppearance();
 };

@@ -241,6 +241,8 @@ struct LanguageCoreState {
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
+  bool pendingModeSwitch = false;              // the database may switch its way of running (CompiledState)
+  int32_t preferredStartMode = 0;              // 0 the server's choice, 2 compiled, else interpreted
   // 'CMN#' 0's names, length-prefixed (a fixed layout keeps the record constant-initialised); empty: the
   // default name.
   std::array<std::array<unsigned char, 32>, 5> compilerMethodNames{};

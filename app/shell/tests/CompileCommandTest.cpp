@@ -1,6 +1,7 @@
 // Design > Compile, chosen in a language process on the headless screen: the structure compiled by
-// the compiler library, its errors listed in the error window under their method, and a double
-// click on a message opening the method at its line through the method editor's hook.
+// the compiler library, its errors listed in the compiler's window under their method, a double
+// click on a message opening the method at its line through the method editor's hook; a clean
+// compile's result in the message window, whose button opens the compiler's window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,8 @@
 
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserModeWindow.h"
+#include "design/methods/CompilerWindow.h"
+#include "language/core/CompiledState.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
@@ -93,23 +96,28 @@ class CompileCommandTest : public LanguageProcessFixture {
   }
 
   using Step = std::function<bool()>;
-  void ChooseCompile(std::vector<Step> steps) {
-    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignCompileItem); });
+  // The menu item chosen in a process of its own, then the steps done, each once the front window
+  // (the one given) is open and the input before it has been taken, until every window is closed.
+  void Choose(int16_t item, std::vector<std::pair<VDialQ9* (*)(), Step>> steps) {
+    static int16_t chosen;
+    chosen = item;
+    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | chosen); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    while ((ProcessIsAlive(n) || OpenCompilerWindow() || OpenCompilerMessageWindow()) &&
+           std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
-      if (next < steps.size() && OpenCompilerErrorWindow() && DisplayPendingInputCount() == 0 &&
-          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+      if (next < steps.size() && IsDialogOpen(steps[next].first()) && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next].second())
         ++next;
     }
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the window did not close; steps done: " << next;
+    EXPECT_FALSE(OpenCompilerWindow() || OpenCompilerMessageWindow()) << "a window stayed open; steps done: " << next;
     EXPECT_EQ(next, steps.size());
   }
-  static HierList* List() {
-    return HierListFromReference(uint32_t(GetDialogVariableLong(OpenCompilerErrorWindow(), "vErrors")));
-  }
+  static VDialQ9* Compiler() { return OpenCompilerWindow(); }
+  static VDialQ9* Message() { return OpenCompilerMessageWindow(); }
+  static HierList* List() { return OpenCompilerWindow() ? OpenCompilerWindow()->List() : nullptr; }
   static Step DoubleClickRow(int32_t line) {
     return [line] {
       TbRect row{};
@@ -120,10 +128,10 @@ class CompileCommandTest : public LanguageProcessFixture {
       return true;
     };
   }
-  static Step Click(const char* variable) {
-    return [variable] {
+  static Step Click(VDialQ9* (*window)(), const char* variable) {
+    return [window, variable] {
       VFormObject* object =
-          static_cast<VFormContext*>(OpenCompilerErrorWindow()->form)->FindFormObjectByVariable(variable);
+          static_cast<VFormContext*>(window()->GetContext()->form)->FindFormObjectByVariable(variable);
       if (!object) return false;
       InjectClickInFrontWindow(object->GetRecord()->rect);
       return true;
@@ -139,7 +147,14 @@ class CompileCommandTest : public LanguageProcessFixture {
         GetHierListItemText(GetHierListLineItem(list, line), text);
         shown.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
       }
-      EXPECT_EQ(shown, expected);
+      if (shown != expected) return false;
+      EXPECT_EQ(OpenCompilerWindow()->GetVariableLong("vCountErrors"), 1);
+      return true;
+    };
+  }
+  static Step Check(std::function<void()> check) {
+    return [check] {
+      check();
       return true;
     };
   }
@@ -151,12 +166,48 @@ class CompileCommandTest : public LanguageProcessFixture {
 
 TEST_F(CompileCommandTest, ErrorsListUnderTheirMethodAndADoubleClickOpensTheLine) {
   Methods({{"Good", {"$x:=1"}}, {"Faulty", {"$x:=1", "$y:=2", "$x:=\"text\""}}});
-  ChooseCompile({CheckLines({"Faulty", "3: the variable $x is Long integer and here Text"}), DoubleClickRow(2),
-                 Click("bClose")});
+  Choose(kDesignCompileItem, {{Compiler, CheckLines({"Faulty", "3: the variable $x is Long integer and here Text"})},
+                              {Compiler, DoubleClickRow(2)},
+                              {Compiler, Check([] {
+                                 EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects"));
+                                 EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), "")
+                                     << "opened after the compile: its result is not the window's";
+                               })},
+                              {Compiler, Click(Compiler, "bClose")}});
   EXPECT_EQ(gOpened.method, 2);
   EXPECT_EQ(gOpened.line, 3);
   ASSERT_NE(GetCompiler(), nullptr);
   EXPECT_FALSE(GetCompiler()->lastSuccess);
+}
+
+TEST_F(CompileCommandTest, ACleanCompileIsToldInTheMessageWindowWhichOpensTheCompilerWindow) {
+  Methods({{"Good", {"$x:=1", "<>done:=$x+1"}}});
+  Choose(kDesignCompileItem,
+         {{Message, Check([] { EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), CompilerText(39)); })},
+          {Message, Click(Message, "bShowCompilerWindow")},
+          {Compiler, Check([] {
+             EXPECT_EQ(OpenCompilerMessageWindow(), nullptr);
+             EXPECT_TRUE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects")) << "the structure has compiled code";
+             EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCompile"));
+           })},
+          {Compiler, Click(Compiler, "bExpandCompilo")},
+          {Compiler, Check([] { EXPECT_TRUE(static_cast<ACompilerWindow*>(OpenCompilerWindow())->Expanded()); })},
+          {Compiler, Click(Compiler, "bCleanObjects")},
+          {Compiler, Check([] {
+             EXPECT_FALSE(HasCompiledCode());
+             EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects"));
+           })},
+          {Compiler, Click(Compiler, "bClose")}});
+  EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 1), nullptr);
+}
+
+TEST_F(CompileCommandTest, TheCheckOfTheSyntaxFromTheWindowListsTheErrors) {
+  Methods({{"Faulty", {"$x:=1", "$x:=\"text\""}}});
+  Choose(kDesignCompilerWindowItem,
+         {{Compiler, Click(Compiler, "bCheckSyntax")},
+          {Compiler, CheckLines({"Faulty", "2: the variable $x is Long integer and here Text"})},
+          {Compiler, Check([] { EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), CompilerText(42)); })},
+          {Compiler, Click(Compiler, "bClose")}});
 }
 
 TEST_F(CompileCommandTest, ACleanStructureCompilesToNativeCode) {
