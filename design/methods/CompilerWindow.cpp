@@ -184,6 +184,10 @@ void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
   if (name == "vErrors" && fList && fList->lastClickTick == 0) ListEvent();
 }
 
+void ACompilerWindow::CleanUp() {
+  if (fExpanded) ObjectClicked("bExpandCompilo", 0);
+}
+
 void ACompilerWindow::ListEvent() {
   HierItem selected = GetHierListSelectedItem(fList);
   if (!selected) return;

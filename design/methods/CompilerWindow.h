@@ -32,7 +32,10 @@ class ACompilerWindow : public VDialQ9 {
   bool BeforeOpen() override;
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
-  void TimerFired(int16_t page) override { TimerTick(); }
+  void TimerFired(int16_t) override { TimerTick(); }
+  // A grown window is shrunk before it closes: its place is kept for the next opening, which starts
+  // at the form's height.
+  void CleanUp() override;
 
  private:
   void ShowTree();

@@ -32,6 +32,7 @@
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
@@ -70,9 +71,14 @@ class CompileCommandTest : public LanguageProcessFixture {
     MethodEditorServices recording = editor;
     recording.openMethodAtLine = RecordOpening;
     InstallHook<MethodEditorServices>(recording);
+    // The windows open at their forms' places, whatever an earlier run left in the preferences.
+    positions = Installed<DialogPreferenceServices>();
+    InstallHook<DialogPreferenceServices>(
+        {.openPreferences = [] { return int16_t(-1); }, .closePreferences = [](int16_t) {}});
   }
   void TearDown() override {
     InstallHook<MethodEditorServices>(editor);
+    InstallHook<DialogPreferenceServices>(positions);
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = nullptr;
@@ -116,6 +122,12 @@ class CompileCommandTest : public LanguageProcessFixture {
     EXPECT_EQ(next, steps.size());
   }
   static VDialQ9* Compiler() { return OpenCompilerWindow(); }
+  static int16_t Height() {
+    int16_t width = 0, height = 0;
+    OpenCompilerWindow()->GetWindowSize(&width, &height);
+    return height;
+  }
+  static inline int16_t gHeight = 0;
   static VDialQ9* Message() { return OpenCompilerMessageWindow(); }
   static HierList* List() { return OpenCompilerWindow() ? OpenCompilerWindow()->List() : nullptr; }
   static Step DoubleClickRow(int32_t line) {
@@ -162,6 +174,7 @@ class CompileCommandTest : public LanguageProcessFixture {
   TemporaryStructure structure;
   VSystem fSystem;
   MethodEditorServices editor{};
+  DialogPreferenceServices positions{};
 };
 
 TEST_F(CompileCommandTest, ErrorsListUnderTheirMethodAndADoubleClickOpensTheLine) {
@@ -190,8 +203,14 @@ TEST_F(CompileCommandTest, ACleanCompileIsToldInTheMessageWindowWhichOpensTheCom
              EXPECT_TRUE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects")) << "the structure has compiled code";
              EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCompile"));
            })},
+          {Compiler, Check([] { gHeight = Height(); })},
           {Compiler, Click(Compiler, "bExpandCompilo")},
-          {Compiler, Check([] { EXPECT_TRUE(static_cast<ACompilerWindow*>(OpenCompilerWindow())->Expanded()); })},
+          {Compiler, Check([] {
+             EXPECT_TRUE(static_cast<ACompilerWindow*>(OpenCompilerWindow())->Expanded());
+             EXPECT_EQ(Height(), gHeight + kCompilerWindowGrowth);
+           })},
+          {Compiler, Click(Compiler, "bExpandCompilo")},
+          {Compiler, Check([] { EXPECT_EQ(Height(), gHeight) << "grown and shrunk again"; })},
           {Compiler, Click(Compiler, "bCleanObjects")},
           {Compiler, Check([] {
              EXPECT_FALSE(HasCompiledCode());
