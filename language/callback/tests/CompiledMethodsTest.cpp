@@ -106,6 +106,14 @@ const Probe kProbes[] = {
      {{"Main", {"#283($n)", "$t:=\"abc\"", "$n:=#16($t)", "result:=$n/2"}}},
      "1.5"},
     {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
+    {"a real given to a long integer parameter",
+     {{"Main", {"result:=M:Ten(2.5)"}}, {"Ten", {"#283($1)", "$0:=$1*10"}}}, "20"},
+    {"a long integer given to a real parameter",
+     {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "$0:=$1/2"}}}, "3.5"},
+    {"a text parameter declared and given a text",
+     {{"Main", {"result:=M:Shout(\"ab\")"}}, {"Shout", {"#284($1)", "$0:=$1+\"!\""}}}, "ab!"},
+    {"a real stored in a result declared long integer stays a real, as interpreted",
+     {{"Main", {"result:=M:Third(10)"}}, {"Third", {"#283($0)", "$0:=$1/3"}}}, "3.333333333333333481"},
 };
 
 class CompiledMethods : public LanguageFixture {

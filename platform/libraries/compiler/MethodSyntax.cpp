@@ -650,10 +650,24 @@ class Typer {
       case Expr::kLocal:
         Assign(fMethod->locals[target.text], t, line, target.text, Declared(fMethod->declaredLocals, target.text));
         break;
-      case Expr::kParameter:
-        Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number),
-               Declared(fMethod->declaredParams, target.number));
+      case Expr::kParameter: {
+        const Ty declared = Declared(fMethod->declaredParams, target.number);
+        // The interpreter converts a parameter only where it is declared; what is stored in it
+        // later keeps its own type, which a native slot of the declared type would not.
+        if (declared != Ty::kUnknown && t != declared && t != Ty::kUnknown && t != Ty::kValue && IsNumber(declared) &&
+            IsNumber(t)) {
+          if (fMethod->native) {
+            fMethod->native = false;
+            fMethod->keptBecause = std::string("a ") + TypeName(t) + " stored in $" + std::to_string(target.number) + ", declared " +
+                                   TypeName(declared) + ",";
+            fMethod->keptAt = line;
+            fChanged = true;
+          }
+          break;
+        }
+        Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number), declared);
         break;
+      }
       case Expr::kElement: {
         TypeOf(target.kids[0], line);
         Ty array = fMethod->locals[target.text];
