@@ -10,6 +10,7 @@
 #include "app/shell/UserCommandsProvider.h"
 #include "design/methods/CompilerWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/methods/MethodEditor.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/ExplorerWindow.h"
@@ -142,6 +143,8 @@ bool RunRequest(bool (*start)(ACompiler&)) {
     AlertOfList(kCompilerMessageNoLibraryFile);
     return false;
   }
+  // The compile reads the stored methods: what the open editors show is stored first.
+  if (compiler->IsCompilerIdle()) SaveOpenMethodEditors();
   if (!start(*compiler)) return false;
   CloseCompilerMessageWindow();
   ResetCompilerWindowCounters();

@@ -2,6 +2,7 @@
 // processes share one thread and switch only at yields, so each field is seen whole.
 #include "design/methods/CompilerWindow.h"
 
+#include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CompiledState.h"
@@ -140,7 +141,8 @@ bool ACompilerWindow::AfterOpen() {
 void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
   ACompiler* compiler = GetCompiler();
   if (name == "bCompile" || name == "bCheckSyntax" || name == "bGenerateCompilerMethods") {
-    if (!compiler || !compiler->IsBound()) return;
+    if (!compiler || !compiler->IsBound() || !compiler->IsCompilerIdle()) return;
+    SaveOpenMethodEditors();
     const bool started = name == "bCompile"       ? compiler->CompileDatabase(true)
                          : name == "bCheckSyntax" ? compiler->CheckSyntax()
                                                   : compiler->GenerateDeclarations();

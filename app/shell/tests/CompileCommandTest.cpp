@@ -13,6 +13,7 @@
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserModeWindow.h"
 #include "design/methods/CompilerWindow.h"
+#include "design/methods/MethodEditor.h"
 #include "language/core/CompiledState.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
@@ -227,6 +228,24 @@ TEST_F(CompileCommandTest, TheCheckOfTheSyntaxFromTheWindowListsTheErrors) {
           {Compiler, CheckLines({"Faulty", "2: the variable $x is Long integer and here Text"})},
           {Compiler, Check([] { EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), CompilerText(42)); })},
           {Compiler, Click(Compiler, "bClose")}});
+}
+
+TEST_F(CompileCommandTest, WhatAnOpenEditorShowsIsStoredAndCompiled) {
+  Methods({{"Good", {"$x:=1"}}});
+  ASSERT_GT(OpenMethodEditor(1), 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(FindMethodEditor(1) && FindMethodEditor(1)->IsOpen()) && std::chrono::steady_clock::now() < limit)
+    RunSchedulerPass(true);
+  MethodEditor* editor = FindMethodEditor(1);
+  ASSERT_NE(editor, nullptr);
+  editor->Document().ReplaceLines(0, 1, u"$x:=1\r$x:=\"text\"");
+  editor->Document().SetDirty(true);  // as typing leaves it
+  // The editor's numbers are reals.
+  Choose(kDesignCompileItem, {{Compiler, CheckLines({"Good", "2: the variable $x is Real and here Text"})},
+                              {Compiler, Click(Compiler, "bClose")}});
+  if (MethodEditor* open = FindMethodEditor(1)) open->Close(false);
+  while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+  EXPECT_EQ(FindMethodEditor(1), nullptr);
 }
 
 TEST_F(CompileCommandTest, ACleanStructureCompilesToNativeCode) {

@@ -11,6 +11,10 @@ namespace q9c {
 
 namespace {
 
+// A local variable as the user writes it: its name after the local prefix.
+std::string LocalName(const std::string& stored) { return !stored.empty() && stored[0] == '$' ? stored : "$" + stored; }
+
+
 enum : uint8_t {
   kOperator = 0, kCommand = 1, kConstant = 2, kField = 3, kOpen = 4, kClose = 5, kSeparator = 6, kAssign = 7,
   kProcessVariable = 9, kMethodName = 11, kParameter = 13, kWhile = 14, kEndWhile = 15, kIf = 16, kElse = 17,
@@ -379,7 +383,7 @@ void Declare(Method& m, const Stmt& s) {
     }
     Ty& slot = item.kind == Expr::kLocal ? m.declaredLocals[item.text] : m.declaredParams[item.number];
     if (slot != Ty::kUnknown && slot != s.declared) {
-      const std::string name = item.kind == Expr::kLocal ? item.text : "$" + std::to_string(item.number);
+      const std::string name = item.kind == Expr::kLocal ? LocalName(item.text) : "$" + std::to_string(item.number);
       AddProblem(m, s.line, name + " is declared " + TypeName(slot) + " and here " + TypeName(s.declared), true);
     }
     slot = s.declared;
@@ -599,7 +603,7 @@ class Typer {
         TypeOf(e.kids[0], line);
         Ty array = fMethod->locals[e.text];
         e.ty = array == Ty::kRealArray ? Ty::kReal : array == Ty::kLongArray ? Ty::kLong : Ty::kUnknown;
-        if (fReport && e.ty == Ty::kUnknown) AddProblem(*fMethod, line, "the variable " + e.text + " is not an array", true);
+        if (fReport && e.ty == Ty::kUnknown) AddProblem(*fMethod, line, "the variable " + LocalName(e.text) + " is not an array", true);
         break;
       }
       case Expr::kCall: {
@@ -648,7 +652,7 @@ class Typer {
   void Target(Expr& target, Ty t, int16_t line) {
     switch (target.kind) {
       case Expr::kLocal:
-        Assign(fMethod->locals[target.text], t, line, target.text, Declared(fMethod->declaredLocals, target.text));
+        Assign(fMethod->locals[target.text], t, line, LocalName(target.text), Declared(fMethod->declaredLocals, target.text));
         break;
       case Expr::kParameter: {
         const Ty declared = Declared(fMethod->declaredParams, target.number);
@@ -672,9 +676,9 @@ class Typer {
         TypeOf(target.kids[0], line);
         Ty array = fMethod->locals[target.text];
         if (fReport && array != Ty::kRealArray && array != Ty::kLongArray)
-          AddProblem(*fMethod, line, "the variable " + target.text + " is not an array", true);
+          AddProblem(*fMethod, line, "the variable " + LocalName(target.text) + " is not an array", true);
         else if (fReport && !IsNumber(t) && t != Ty::kValue && t != Ty::kUnknown)
-          AddProblem(*fMethod, line, std::string("a ") + TypeName(t) + " cannot go into an element of " + target.text, true);
+          AddProblem(*fMethod, line, std::string("a ") + TypeName(t) + " cannot go into an element of " + LocalName(target.text), true);
         break;
       }
       default: break;
@@ -720,7 +724,7 @@ class Typer {
         break;
       case Stmt::kDeclare:
         TypeOf(s.value, s.line);
-        Assign(fMethod->locals[s.target.text], s.command == 219 ? Ty::kRealArray : Ty::kLongArray, s.line, s.target.text);
+        Assign(fMethod->locals[s.target.text], s.command == 219 ? Ty::kRealArray : Ty::kLongArray, s.line, LocalName(s.target.text));
         break;
       default: break;
     }
