@@ -199,6 +199,36 @@ TEST_F(CompiledMethods, AnErrorRunsTheSameCourseCompiled) {
   EXPECT_EQ(interpreted.values.at("result"), "1");
 }
 
+TEST_F(CompiledMethods, AParameterOfAnotherKindIsRefusedOrRunsTheSameCourse) {
+  const struct {
+    std::vector<std::string> caller;
+    bool compiles;
+  } kCases[] = {
+      {{"result:=1", "result:=M:Ten(\"abc\")", "result:=3"}, false},
+      {{"result:=1", "result:=M:Ten(1<2)", "result:=3"}, false},
+      {{"result:=1", "result:=M:Ten", "result:=3"}, true},
+      {{"result:=1", "result:=M:Ten(4)", "result:=result+3"}, true},
+  };
+  for (const auto& c : kCases) {
+    AddMethod(1, "Main", c.caller);
+    AddMethod(2, "Ten", {"#283($1)", "$0:=$1*10"});
+    const Outcome interpreted = Run("Main", {"result"});
+    EXPECT_EQ(RunCompile(kCompilerModeFullCompile), c.compiles) << c.caller[1];
+    if (c.compiles) {
+      ASSERT_EQ(LoadCompiledCode(), 0);
+      const Outcome compiled = Run("Main", {"result"});
+      EXPECT_EQ(compiled.error, interpreted.error) << c.caller[1];
+      EXPECT_EQ(compiled.values.at("result"), interpreted.values.at("result")) << c.caller[1];
+    } else {
+      EXPECT_GT(GetCompiler()->errors.Errors(), 0) << c.caller[1];
+    }
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    for (int16_t n = 1; n <= 2; ++n) RemovePseudoResourceById(TbFourCC("CCQ9"), n, true);
+    fMethodList.clear();
+  }
+}
+
 struct Mistake {
   const char* what;
   std::vector<std::string> lines;
