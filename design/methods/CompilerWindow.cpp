@@ -13,6 +13,7 @@
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -66,6 +67,7 @@ void RunCompilerWindow() {
   LanguageProcessStarted();
   ACompilerWindow window;
   window.Open(0, 0);
+  TheMethodEditorState().compilerWindowProcess = 0;
 }
 
 void RunMessageWindow() {
@@ -76,6 +78,7 @@ void RunMessageWindow() {
   window.SetWindowBounds(int16_t(client.right - kMessageFromRight), int16_t(client.bottom - kMessageFromBottom),
                          kMessageWidth, kMessageHeight);
   window.Open(0, 0);
+  TheMethodEditorState().compilerMessageProcess = 0;
 }
 
 }  // namespace
@@ -270,8 +273,11 @@ int16_t ShowCompilerWindow() {
     open->BringToFront();
     return 0;
   }
+  int16_t& starting = TheMethodEditorState().compilerWindowProcess;
+  if (starting > 0 && ProcessIsAlive(starting)) return 0;
   static const unsigned char kName[] = "\x08" "Compiler";
-  return NewLanguageProcess(RunCompilerWindow, kWindowSlice, kWindowStack, kName, 0, 0);
+  starting = NewLanguageProcess(RunCompilerWindow, kWindowSlice, kWindowStack, kName, 0, 0);
+  return starting;
 }
 
 int16_t ShowCompilerWindowIfCompiler() { return GetCompiler() ? ShowCompilerWindow() : 0; }
@@ -295,8 +301,10 @@ void ShowCompilerMessage(const std::string& message) {
     return open->Notify(message);
   }
   TheMethodEditorState().pendingCompilerMessage = message;
+  int16_t& starting = TheMethodEditorState().compilerMessageProcess;
+  if (starting > 0 && ProcessIsAlive(starting)) return;
   static const unsigned char kName[] = "\x10" "Compiler message";
-  NewLanguageProcess(RunMessageWindow, kWindowSlice, kWindowStack, kName, 0, 0);
+  starting = NewLanguageProcess(RunMessageWindow, kWindowSlice, kWindowStack, kName, 0, 0);
 }
 
 void ResetCompilerWindowCounters() {

@@ -77,6 +77,9 @@ struct MethodEditorState {
   class ACompilerWindow* compilerWindow = nullptr;
   class ACompilerMsgWindow* compilerMessageWindow = nullptr;
   std::string pendingCompilerMessage;
+  // The processes that run them: a request while one is starting or running opens no second window.
+  int16_t compilerWindowProcess = 0;
+  int16_t compilerMessageProcess = 0;
 
   static ME_Appearance DefaultAppearance();
 };

@@ -14,6 +14,7 @@
 #include "app/shell/UserModeWindow.h"
 #include "design/methods/CompilerWindow.h"
 #include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
 #include "language/core/CompiledState.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
@@ -129,6 +130,7 @@ class CompileCommandTest : public LanguageProcessFixture {
     return height;
   }
   static inline int16_t gHeight = 0;
+  static inline int16_t gMessageProcess = 0;
   static VDialQ9* Message() { return OpenCompilerMessageWindow(); }
   static HierList* List() { return OpenCompilerWindow() ? OpenCompilerWindow()->List() : nullptr; }
   static Step DoubleClickRow(int32_t line) {
@@ -197,7 +199,16 @@ TEST_F(CompileCommandTest, ErrorsListUnderTheirMethodAndADoubleClickOpensTheLine
 TEST_F(CompileCommandTest, ACleanCompileIsToldInTheMessageWindowWhichOpensTheCompilerWindow) {
   Methods({{"Good", {"$x:=1", "<>done:=$x+1"}}});
   Choose(kDesignCompileItem,
-         {{Message, Check([] { EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), CompilerText(39)); })},
+         {{Message, Check([] {
+            EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), CompilerText(39));
+            gMessageProcess = TheMethodEditorState().compilerMessageProcess;
+            ShowCompilerMessage("second");
+            ShowCompilerMessage("third");
+          })},
+          {Message, Check([] {
+             EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), "third") << "the one window's text replaced";
+             EXPECT_EQ(TheMethodEditorState().compilerMessageProcess, gMessageProcess) << "no second window was started";
+           })},
           {Message, Click(Message, "bShowCompilerWindow")},
           {Compiler, Check([] {
              EXPECT_EQ(OpenCompilerMessageWindow(), nullptr);
