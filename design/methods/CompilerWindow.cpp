@@ -181,6 +181,11 @@ void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
     ResizeWindow(width, height);
     return;
   }
+  // A stop the window offers while a step runs: the task stops between the library's steps.
+  if (name == "bAbort") {
+    if (compiler && compiler->task) compiler->task->Stop();
+    return;
+  }
   if (name == "hPrefs") {
     if (auto show = Installed<ApplicationServices>().showPreferencesPage) show(kCompilerPreferencesPage);
     return;
