@@ -112,6 +112,12 @@ const Probe kProbes[] = {
      {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "$0:=$1/2"}}}, "3.5"},
     {"a text parameter declared and given a text",
      {{"Main", {"result:=M:Shout(\"ab\")"}}, {"Shout", {"#284($1)", "$0:=$1+\"!\""}}}, "ab!"},
+    {"conditions that call commands keep their methods interpreted, their blocks whole",
+     {{"Main", {"result:=M:IfOf(\"abc\")+M:UntilOf+M:CaseOf(\"abc\")"}},
+      {"IfOf", {"If (#16($1)=3)", "$0:=\"if \"", "Else", "$0:=\"else \"", "End if"}},
+      {"UntilOf", {"$i:=0", "Repeat", "$i:=$i+1", "Until (#16(\"ab\")<$i)", "$0:=#10($i)"}},
+      {"CaseOf", {"Case of", ":(#16($1)=2)", "$0:=\" two\"", ":(#16($1)=3)", "$0:=\" three\"", "End case"}}},
+     "if 3 three"},
     {"a real stored in a result declared long integer stays a real, as interpreted",
      {{"Main", {"result:=M:Third(10)"}}, {"Third", {"#283($0)", "$0:=$1/3"}}}, "3.333333333333333481"},
 };

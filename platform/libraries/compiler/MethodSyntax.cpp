@@ -447,12 +447,14 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
           r.Next();
           s.kind = kind == kIf ? Stmt::kIf : kind == kWhile ? Stmt::kWhile : kind == kRepeat ? Stmt::kRepeat
                    : kind == kFor ? Stmt::kFor : Stmt::kCase;
-          if (kind == kIf || kind == kWhile) s.value = Condition(r);
-          if (kind == kFor) ReadFor(r, s);
+          // The block is open before its condition is read: a condition the native code does not
+          // serve keeps the method interpreted, and its structure is still checked whole.
           into->push_back(std::move(s));
           Stmt* placed = &into->back();
           open.push_back({kind, placed, into, number});
           into = &placed->body;
+          if (kind == kIf || kind == kWhile) placed->value = Condition(r);
+          if (kind == kFor) ReadFor(r, *placed);
           continue;
         }
         case kElse:
@@ -467,8 +469,9 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
           if (kind == kElse) {
             into = &owner->otherwise;
           } else {
-            owner->branches.emplace_back(Condition(r), std::vector<Stmt>{});
+            owner->branches.emplace_back(Expr{}, std::vector<Stmt>{});
             into = &owner->branches.back().second;
+            owner->branches.back().first = Condition(r);
           }
           continue;
         }
@@ -486,9 +489,10 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
             AddProblem(m, number, std::string(kNames[which]) + " without its opening statement", true);
             continue;
           }
-          if (kind == kUntil) open.back().stmt->value = Condition(r);
+          Stmt* closed = open.back().stmt;
           into = open.back().into;
           open.pop_back();
+          if (kind == kUntil) closed->value = Condition(r);
           continue;
         }
         default: ReadSimple(r, s, lines[i]); break;

@@ -92,7 +92,8 @@ pid=$CLIENT_PID
 )script";
 
 // The menu band's Design title and the menu's first item (Compile); the compiler's window opens at
-// its form's place, the error tree at its top: the method on the first line, its message on the
+// its form's place, the error tree at its top; the Warnings box under it hides the warnings (the
+// demo's own methods give some), leaving the method on the tree's first line and its error on the
 // second.
 constexpr const char* kCompileScript = R"script(log=lines
 until_line "ready"
@@ -103,8 +104,10 @@ xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
 xdotool mousemove --window "$id" 200 30 click 1
 settled compiled menu.xwd
-xdotool mousemove --window "$id" ${ROW_X} ${ROW_Y} click --repeat 2 --delay 120 1
-settled editor compiled.xwd
+xdotool mousemove --window "$id" 680 389 click 1
+settled filtered compiled.xwd
+xdotool mousemove --window "$id" 430 183 click --repeat 2 --delay 120 1
+settled editor filtered.xwd
 )script";
 
 // The share of the rectangle's pixels darker than middle grey.
@@ -139,7 +142,7 @@ TEST(CompilerScreen, DesignCompileListsTheErrorAndADoubleClickOpensTheMethod) {
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
   std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "ROW_X=430 ROW_Y=240 Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" +
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" +
                               folder.Path() + "' timeout 150 xvfb-run -n " + std::to_string(kDisplay) +
                               " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
                               "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
@@ -148,15 +151,17 @@ TEST(CompilerScreen, DesignCompileListsTheErrorAndADoubleClickOpensTheMethod) {
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  XwdImage compiled, editor;
-  ASSERT_TRUE(ReadXwd(out / "compiled.xwd", &compiled));
+  XwdImage filtered, editor;
+  ASSERT_TRUE(ReadXwd(out / "filtered.xwd", &filtered));
   ASSERT_TRUE(ReadXwd(out / "editor.xwd", &editor));
-  // The message's line of the tree holds text; in the editor the method's third line is the
-  // selection (a dark band) and its first is not.
-  const double message = DarkShare(compiled, 300, 232, 700, 248);
+  // The tree's second line holds the error, its fourth nothing once the warnings are hidden; in the
+  // editor the method's third line is the selection (a dark band) and its first is not.
+  const double message = DarkShare(filtered, 260, 176, 700, 190);
   EXPECT_GT(message, 0.02) << "the error is listed";
   EXPECT_LT(message, 0.5);
+  EXPECT_LT(DarkShare(filtered, 260, 214, 700, 228), 0.005) << "no warning is listed";
   EXPECT_GT(DarkShare(editor, 300, 127, 460, 138), 0.9) << "the method opened with its third line chosen";
   EXPECT_LT(DarkShare(editor, 300, 93, 460, 104), 0.1);
+  WritePng(filtered, out / "filtered.png");
   WritePng(editor, out / "editor.png");
 }
