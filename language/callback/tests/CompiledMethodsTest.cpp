@@ -15,6 +15,8 @@
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -347,6 +349,28 @@ TEST_F(CompiledMethods, TheParametersTypesAreWrittenIntoTheCompilerMethodOnce) {
   EXPECT_EQ(LineTokens(code), expected) << "the declarations are written once, under the method's name";
   fMethodList.erase(3);
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << "the declarations agree with the types found";
+}
+
+TEST_F(CompiledMethods, AnEndlessCompiledLoopEndsWhenItsProcessIsAskedToAbort) {
+  AddMethod(1, "Main", {"result:=1", "$i:=0", "While (1=1)", "$i:=$i+1", "End while", "result:=2"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  int16_t declared = 0;
+  ASSERT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr);
+  static std::string after;
+  after.clear();
+  const int16_t n = Spawn([](LanguageTask*) {
+    bool started = false;
+    unsigned char name[] = "\x04Main";
+    RunMethodByName(name, &started);
+    after = Read("result");
+  });
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < 50; ++i) RunSchedulerPass(false);
+  ASSERT_TRUE(ProcessIsAlive(n)) << "the loop runs";
+  GetProcessRecord(n)->fAbortRequested = 1;
+  EXPECT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 200000)) << "the compiled loop ended";
+  EXPECT_EQ(after, "1") << "the lines after the loop did not run";
 }
 
 TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {
