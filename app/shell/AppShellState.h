@@ -241,7 +241,6 @@ struct AppShellState {
   int16_t pendingMethodProcess = 0;     // the method the next method process runs
   bool pendingMethodInDebugger = false;  // ... traced from its first line
   int32_t methodProcesses = 0;          // the count that names them "P_1", "P_2", ...
-  DialogContext* openCompilerErrors = nullptr;  // the compiler's error window while it is open
   UserModeState userMode;
   UsersAndGroups usersAndGroups;  // CurrentUsersAndGroups()
   SecurityState security;

@@ -9,11 +9,14 @@
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "design/methods/CompilerWindow.h"
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/methods/MethodEditor.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/ExplorerWindow.h"
 #include "language/callback/CompiledCodeLoader.h"
+#include "language/core/CompiledState.h"
 #include "language/core/CompilerBinding.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
@@ -30,16 +33,11 @@
 
 namespace {
 
-constexpr char kForm[] = "Compilation";
-constexpr char kErrorsObject[] = "vErrors";
-constexpr char kOpenObject[] = "bGoTo";
 constexpr int16_t kCompilerTexts = 190;
-constexpr int16_t kNoMethodItem = 60;
+constexpr int16_t kCompilerItemText = 6;
 constexpr int16_t kRunInterpretedItem = 9;
 constexpr int16_t kRunCompiledItem = 10;
-constexpr int16_t kTextLimit = 255;
-// A message item's reference: the method's place in the tree above, the message's place below.
-constexpr int32_t kMessagesPerMethod = 65536;
+constexpr int32_t kRunModeItem = (int32_t(kDesignMenuId) << 16) | kDesignRunModeItem;
 
 
 void AlertOfList(int16_t item) {
@@ -49,43 +47,13 @@ void AlertOfList(int16_t item) {
   ShowToolboxAlert(text);
 }
 
-const ACompilerError* ErrorOfReference(int32_t reference) {
-  ACompiler* compiler = GetCompiler();
-  if (!compiler || reference < kMessagesPerMethod) return nullptr;
-  const size_t method = size_t(reference / kMessagesPerMethod), place = size_t(reference % kMessagesPerMethod);
-  const auto& tree = compiler->errors.Tree();
-  if (method > tree.size() || place < 1 || place > tree[method - 1].children.size()) return nullptr;
-  return tree[method - 1].children[place - 1].get();
-}
-
-void OpenSelected(HierList* list) {
-  HierItem selected = GetHierListSelectedItem(list);
-  if (!selected) return;
-  const ACompilerError* error = ErrorOfReference(GetHierListItemReference(selected));
-  if (!error) return;
-  if (error->Method() == -1) return AlertOfList(kNoMethodItem);
-  GetCompiler()->errors.SetCurrent(error);
-  error->GoTo();
-}
-
-void RunLoop(DialogContext* c, HierList* list) {
-  unsigned char object[32];
-  bool cancelled = false;
-  while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
-    // The list answers a double click by forgetting the click before it.
-    const bool doubleClick = EqualPascalToCString(object, kErrorsObject) && list->lastClickTick == 0;
-    if (doubleClick || EqualPascalToCString(object, kOpenObject)) OpenSelected(list);
-  }
-}
-
 }  // namespace
 
 std::string StartCompiledCodeIfAsked() {
-  if (!StructureRunsCompiled() || LoadCompiledCode() == 0) return {};
-  return CompiledCodeLoadError();
+  const std::string failure = ShouldRunCompiled() && LoadCompiledCode() != 0 ? CompiledCodeLoadError() : std::string();
+  UpdateModeSwitchItems();
+  return failure;
 }
-
-DialogContext* OpenCompilerErrorWindow() { return CurrentAppShellState().openCompilerErrors; }
 
 // The same right as the design environment's: the Designer or the design access group.
 bool DesignMenuShown() { return MayUseDesignEnvironment(); }
@@ -108,7 +76,7 @@ bool DoDesignMenuChoice(int16_t item) {
     return true;
   }
   if (item == kDesignCompilerWindowItem) {
-    RunCompilerErrorWindow();
+    OpenCompilerWindowCommand();
     return true;
   }
   if (item == kDesignGlobalSearchItem) {
@@ -131,57 +99,43 @@ bool DoDesignMenuChoice(int16_t item) {
 void SwitchRunMode() {
   const bool compiled = !StartChoiceIsCompiled();
   SetStartChoice(compiled);
+  SetModeSwitchItemsText(compiled);
+}
+
+void SetModeSwitchItemsText(bool runningCompiled) {
   int16_t item = 0;
-  if (TbMenuHandle menu = FindBuiltInMenu((int32_t(kDesignMenuId) << 16) | kDesignRunModeItem, &item)) {
+  if (TbMenuHandle menu = FindBuiltInMenu(kRunModeItem, &item)) {
     unsigned char text[256];
-    TbGetIndString(text, kCompilerTexts, compiled ? kRunInterpretedItem : kRunCompiledItem);
+    TbGetIndString(text, kCompilerTexts, runningCompiled ? kRunInterpretedItem : kRunCompiledItem);
     if (text[0] > 0) TbSetMenuItemText(menu, item, text);
   }
 }
 
-bool FillCompilerErrorList(HierList* list) {
-  ACompiler* compiler = GetCompiler();
-  if (!compiler) return false;
-  compiler->errors.ShowFiltered();
-  const auto& tree = compiler->errors.Tree();
-  for (size_t m = 0; m < tree.size(); ++m) {
-    const CompilerTreeItem& item = tree[m];
+void EnableModeSwitchItems(bool enabled) { EnableMenuItem(kRunModeItem, enabled); }
+
+void DisableModeSwitchItems() {
+  int16_t item = 0;
+  if (TbMenuHandle menu = FindBuiltInMenu((int32_t(kDesignMenuId) << 16) | kDesignCompilerWindowItem, &item)) {
     unsigned char text[256];
-    ToPString(item.name, text);
-    HierItem method = AppendHierListTopItem(list, text, 0);
-    if (!method) return false;
-    SetHierListItemReference(method, uint16_t(item.reference));
-    for (size_t k = 0; k < item.children.size(); ++k) {
-      const ACompilerError& e = *item.children[k];
-      ToPString(std::to_string(e.line) + ": " + e.message, text);
-      HierItem message = AppendHierListChild(list, method, text, 0);
-      if (!message) return false;
-      SetHierListItemReference(message, int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1));
-    }
-    SetHierListItemExpanded(method, list, true);
+    TbGetIndString(text, kCompilerTexts, kCompilerItemText);
+    if (text[0] > 0) TbSetMenuItemText(menu, item, text);
   }
-  return true;
+  EnableModeSwitchItems(false);
 }
 
-void RunCompilerErrorWindow() {
-  HierList list{};
-  InitHierList(&list, false, kTextLimit);
-  if (FillCompilerErrorList(&list)) {
-    TbPort* savedPort = nullptr;
-    DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort);
-    if (c) {
-      if (!c->closed) {
-        RetainDialog(c);
-        SetDialogVariableLong(c, kErrorsObject, int32_t(HierListReference(&list)));
-        ReleaseDialog(c);
-        CurrentAppShellState().openCompilerErrors = c;
-        RunLoop(c, &list);
-        CurrentAppShellState().openCompilerErrors = nullptr;
-      }
-      ClosePreferencesPageForm(c, savedPort);
-    }
-  }
-  DisposeHierList(&list);
+bool IsModeSwitchAvailable() { return false; }
+
+void UpdateModeSwitchItems() {
+  if (!IsSwitchPending()) return DisableModeSwitchItems();
+  SetModeSwitchItemsText(CompiledCodeLoaded());
+  EnableModeSwitchItems(true);
+}
+
+void OpenCompilerWindowCommand() {
+  if (!MayUseDesignEnvironment()) return;
+  ACompiler* compiler = SetUpCompiler();
+  if (!compiler || !compiler->IsBound()) return AlertOfList(kCompilerMessageNoLibraryFile);
+  ShowCompilerWindow();
 }
 
 namespace {
@@ -194,10 +148,16 @@ bool RunRequest(bool (*start)(ACompiler&)) {
     AlertOfList(kCompilerMessageNoLibraryFile);
     return false;
   }
+  // The compile reads the stored methods: what the open editors show is stored first.
+  if (compiler->IsCompilerIdle()) SaveOpenMethodEditors();
   if (!start(*compiler)) return false;
+  CloseCompilerMessageWindow();
+  ResetCompilerWindowCounters();
   while (!compiler->IsCompilerIdle() && !gCurrentTaskUser->fAbortRequested) YieldToScheduler();
-  if (compiler->errors.Errors() > 0 || compiler->errors.Warnings() > 0) RunCompilerErrorWindow();
-  else AlertOfList(compiler->lastResultMessage);
+  if (compiler->mode == kCompilerModeFullCompile) UpdateModeSwitchItems();
+  compiler->errors.ShowFiltered();
+  if (compiler->errors.Errors() > 0 || compiler->errors.Warnings() > 0 || OpenCompilerWindow()) ShowCompilerWindow();
+  else ShowCompilerMessage(CompilerText(compiler->lastResultMessage));
   return compiler->lastSuccess;
 }
 

@@ -1,8 +1,9 @@
-// CompilerCommands: the design menu of the client (Design > Compile, Build Application...) and the
-// compiler's error window.
-// Compile binds the compiler when the database has none yet, runs a full compile in the compile task
-// and waits for it while the other processes run; the errors and warnings then show in the error
-// window, where a double click on a message (or Open) opens its method at the line.
+// CompilerCommands: the design menu of the client (Design > Compile, the compiler's window, Build
+// Application...) and the switch between compiled and interpreted running. Compile binds the
+// compiler when the database has none yet, runs a full compile in the compile task and waits for it
+// while the other processes run; the errors and warnings then show in the compiler's window, where a
+// double click on a message opens its method at the line, and a clean result in the compiler's
+// message window.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,15 @@ void SwitchRunMode();
 bool RunDeclarationsCommand();
 // Design > Compile: true when the compile succeeded.
 bool RunCompileCommand();
-// The error tree of the compiler's list as the window shows it: one item per method (its reference
-// the method's number), under it one per message ("line: message", its reference the method's place
-// in the tree times 65536 plus the message's place under it, both from 1).
-bool FillCompilerErrorList(HierList* list);
-void RunCompilerErrorWindow();
-// The error window's dialog while it is open, null otherwise.
-DialogContext* OpenCompilerErrorWindow();
+// The design menu's compiler item: the compiler's window, when the compiler library is bound.
+void OpenCompilerWindowCommand();
+
+// The items that switch between compiled and interpreted running (the design menu's second item):
+// their text for the way the database runs now, enabled or not; disabled with the menu's compiler
+// item named as the compiler texts name it until a compile or the opening allows the switch.
+void SetModeSwitchItemsText(bool runningCompiled);
+void EnableModeSwitchItems(bool enabled);
+void DisableModeSwitchItems();
+bool IsModeSwitchAvailable();
+// The items set for the opening or the compile that just ended.
+void UpdateModeSwitchItems();

@@ -297,7 +297,10 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   if (!resources.empty()) {
     // The Designer's design menu after the bars' menus, then the windows and help menus.
     if (DesignMenuShown()) {
-      if (!State().designMenu) State().designMenu = MenuFromResource(kDesignMenuId);
+      if (!State().designMenu) {
+        State().designMenu = MenuFromResource(kDesignMenuId);
+        UpdateModeSwitchItems();
+      }
       if (State().designMenu) target.Insert(State().designMenu);
     }
     if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);

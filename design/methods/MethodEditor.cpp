@@ -428,6 +428,15 @@ int16_t OpenMethodEditor(int16_t methodNumber, int32_t line) {
   return NewLanguageProcess(RunEditorProcess, int32_t(kEditorSlice), int32_t(kEditorStack), kName, 0, 0);
 }
 
+bool SaveOpenMethodEditors() {
+  bool all = true;
+  for (MethodEditor* editor : TheMethodEditorState().openEditors) {
+    const int16_t outcome = editor->Document().Save();
+    all = all && (outcome == kSaveDone || outcome == kSaveNothingToDo);
+  }
+  return all;
+}
+
 MethodEditor* FindMethodEditor(int16_t methodNumber) {
   for (MethodEditor* editor : TheMethodEditorState().openEditors)
     if (editor->Document().MethodNumber() == methodNumber) return editor;

@@ -118,5 +118,8 @@ int32_t MethodEditorWindowProc(DesignWindowRecord* record, int16_t message, unsi
 // A project method opened in a method editor window of its own; the process that runs it, 0 when it
 // could not be made. The window's title is the method's name; a line above 0 is selected and shown.
 int16_t OpenMethodEditor(int16_t methodNumber, int32_t line = 0);
+// Every open editor's changes stored (a compile then reads what the editors show); false when one
+// of them refused (a line that cannot be stored), the others stored all the same.
+bool SaveOpenMethodEditors();
 // The open editor of the method, null when none.
 MethodEditor* FindMethodEditor(int16_t methodNumber);

@@ -74,6 +74,13 @@ struct MethodEditorState {
   GlobalSearchSettings globalSearch;
   SearchList_Dialog* searchResults = nullptr;
   GlobalSearchRun* formSearch = nullptr;  // the run whose form the chunk walk is reading
+  // The compiler's window and message window while open, and the message the next one shows.
+  class ACompilerWindow* compilerWindow = nullptr;
+  class ACompilerMsgWindow* compilerMessageWindow = nullptr;
+  std::string pendingCompilerMessage;
+  // The processes that run them: a request while one is starting or running opens no second window.
+  int16_t compilerWindowProcess = 0;
+  int16_t compilerMessageProcess = 0;
 
   static ME_Appearance DefaultAppearance();
 };

@@ -14,6 +14,7 @@
 #include "language/commands/ExternalProcessCommands.h"
 #include "language/commands/FolderCommands.h"
 #include "language/commands/FormObjectCommands.h"
+#include "language/commands/FormulaCommands.h"
 #include "language/commands/InterfaceEventCommands.h"
 #include "language/commands/EventMethodCommands.h"
 #include "language/commands/MenuBarCommands.h"
@@ -108,4 +109,5 @@ void RegisterBuiltInCommands() {
   RegisterMenuItemCommands();
   RegisterMenuBarCommands();
   RegisterPreferencesPageCommand();
+  RegisterFormulaCommands();
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
@@ -20,6 +22,8 @@ class ACommandEnabler : public VObject {
   bool IsMethodAllowed(const unsigned char* name) const;
   // Takes the block over (null: no method is allowed) and frees the one before.
   void SetAllowedMethods(TbHandle methods);
+  // The allowed names in list order (empty when none).
+  std::vector<std::string> AllowedMethods() const;
 
  private:
   TbHandle fCommands = nullptr;
@@ -27,3 +31,9 @@ class ACommandEnabler : public VObject {
   TbHandle fAllowedMethods = nullptr;
   int16_t fCommandCount = 0;
 };
+
+// The program's one enabler, made at the first call; null only when it cannot be made.
+ACommandEnabler* GetCommandEnabler();
+// The allowed names packed as the enabler keeps them (a 16-bit count, then the length-prefixed
+// names); null when the block cannot be made.
+TbHandle PackAllowedMethods(const std::vector<std::string>& names);

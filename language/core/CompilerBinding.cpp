@@ -13,6 +13,7 @@
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "language/core/CompilerDeclarations.h"
+#include "language/core/CompiledState.h"
 #include "language/core/LanguageCoreState.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbErrors.h"
@@ -341,9 +342,8 @@ void ACompiler::RunRequest(bool full) {
         const uint8_t time[4] = {uint8_t(now >> 24), uint8_t(now >> 16), uint8_t(now >> 8), uint8_t(now)};
         callBack->PutStructureResource(kCompiledStateType, kCompileTimeId, time, 4);
       }
-      UpdatePseudoResFile(structureFile);
-      if (!success) CleanCompiledCode();
     }
+    FinishCompile(success);
   }
   static constexpr int16_t kMessages[][2] = {{0, 0},
                                              {kCompilerMessageCheckFailed, kCompilerMessageCheckDone},
@@ -363,6 +363,7 @@ void ACompiler::CleanCompiledCode() {
   if (structureFile > 0) UsePseudoResFile(structureFile);
   RemoveCompiledCode();
   UsePseudoResFile(previous);
+  ClearPendingSwitch();
 }
 
 void ACompiler::WriteErrorFileIfWanted() {

@@ -27,6 +27,7 @@ struct KeptCode;
 struct LanguageTask;
 struct MethodCodeCache;
 class ACompiler;
+class ACommandEnabler;
 
 // The command being called: its number (negative while its routine is looked up) and its result.
 struct CommandCallState {
@@ -241,6 +242,9 @@ struct LanguageCoreState {
   std::vector<ProcessMailbox> mailboxes;
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
+  std::shared_ptr<ACommandEnabler> commandEnabler;  // what formulas may call, made at first use
+  bool pendingModeSwitch = false;              // the database may switch its way of running (CompiledState)
+  int32_t preferredStartMode = 0;              // 0 the server's choice, 2 compiled, else interpreted
   // 'CMN#' 0's names, length-prefixed (a fixed layout keeps the record constant-initialised); empty: the
   // default name.
   std::array<std::array<unsigned char, 32>, 5> compilerMethodNames{};

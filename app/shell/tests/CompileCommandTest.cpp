@@ -1,6 +1,7 @@
 // Design > Compile, chosen in a language process on the headless screen: the structure compiled by
-// the compiler library, its errors listed in the error window under their method, and a double
-// click on a message opening the method at its line through the method editor's hook.
+// the compiler library, its errors listed in the compiler's window under their method, a double
+// click on a message opening the method at its line through the method editor's hook; a clean
+// compile's result in the message window, whose button opens the compiler's window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,10 @@
 
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/UserModeWindow.h"
+#include "design/methods/CompilerWindow.h"
+#include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
+#include "language/core/CompiledState.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
@@ -29,6 +34,7 @@
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogPositions.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
@@ -67,9 +73,14 @@ class CompileCommandTest : public LanguageProcessFixture {
     MethodEditorServices recording = editor;
     recording.openMethodAtLine = RecordOpening;
     InstallHook<MethodEditorServices>(recording);
+    // The windows open at their forms' places, whatever an earlier run left in the preferences.
+    positions = Installed<DialogPreferenceServices>();
+    InstallHook<DialogPreferenceServices>(
+        {.openPreferences = [] { return int16_t(-1); }, .closePreferences = [](int16_t) {}});
   }
   void TearDown() override {
     InstallHook<MethodEditorServices>(editor);
+    InstallHook<DialogPreferenceServices>(positions);
     SetAlertsAllowed(false);
     ClearModalDialogScreen();
     gVSystem = nullptr;
@@ -93,23 +104,35 @@ class CompileCommandTest : public LanguageProcessFixture {
   }
 
   using Step = std::function<bool()>;
-  void ChooseCompile(std::vector<Step> steps) {
-    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignCompileItem); });
+  // The menu item chosen in a process of its own, then the steps done, each once the front window
+  // (the one given) is open and the input before it has been taken, until every window is closed.
+  void Choose(int16_t item, std::vector<std::pair<VDialQ9* (*)(), Step>> steps) {
+    static int16_t chosen;
+    chosen = item;
+    const int16_t n = Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | chosen); });
     ASSERT_GT(n, 0);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    while ((ProcessIsAlive(n) || OpenCompilerWindow() || OpenCompilerMessageWindow()) &&
+           std::chrono::steady_clock::now() < limit) {
       RunSchedulerPass(true);
-      if (next < steps.size() && OpenCompilerErrorWindow() && DisplayPendingInputCount() == 0 &&
-          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next]())
+      if (next < steps.size() && IsDialogOpen(steps[next].first()) && DisplayPendingInputCount() == 0 &&
+          !TbEventAvail(kTbEveryEvent, nullptr) && steps[next].second())
         ++next;
     }
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the window did not close; steps done: " << next;
+    EXPECT_FALSE(OpenCompilerWindow() || OpenCompilerMessageWindow()) << "a window stayed open; steps done: " << next;
     EXPECT_EQ(next, steps.size());
   }
-  static HierList* List() {
-    return HierListFromReference(uint32_t(GetDialogVariableLong(OpenCompilerErrorWindow(), "vErrors")));
+  static VDialQ9* Compiler() { return OpenCompilerWindow(); }
+  static int16_t Height() {
+    int16_t width = 0, height = 0;
+    OpenCompilerWindow()->GetWindowSize(&width, &height);
+    return height;
   }
+  static inline int16_t gHeight = 0;
+  static inline int16_t gMessageProcess = 0;
+  static VDialQ9* Message() { return OpenCompilerMessageWindow(); }
+  static HierList* List() { return OpenCompilerWindow() ? OpenCompilerWindow()->List() : nullptr; }
   static Step DoubleClickRow(int32_t line) {
     return [line] {
       TbRect row{};
@@ -120,10 +143,10 @@ class CompileCommandTest : public LanguageProcessFixture {
       return true;
     };
   }
-  static Step Click(const char* variable) {
-    return [variable] {
+  static Step Click(VDialQ9* (*window)(), const char* variable) {
+    return [window, variable] {
       VFormObject* object =
-          static_cast<VFormContext*>(OpenCompilerErrorWindow()->form)->FindFormObjectByVariable(variable);
+          static_cast<VFormContext*>(window()->GetContext()->form)->FindFormObjectByVariable(variable);
       if (!object) return false;
       InjectClickInFrontWindow(object->GetRecord()->rect);
       return true;
@@ -139,7 +162,14 @@ class CompileCommandTest : public LanguageProcessFixture {
         GetHierListItemText(GetHierListLineItem(list, line), text);
         shown.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
       }
-      EXPECT_EQ(shown, expected);
+      if (shown != expected) return false;
+      EXPECT_EQ(OpenCompilerWindow()->GetVariableLong("vCountErrors"), 1);
+      return true;
+    };
+  }
+  static Step Check(std::function<void()> check) {
+    return [check] {
+      check();
       return true;
     };
   }
@@ -147,16 +177,86 @@ class CompileCommandTest : public LanguageProcessFixture {
   TemporaryStructure structure;
   VSystem fSystem;
   MethodEditorServices editor{};
+  DialogPreferenceServices positions{};
 };
 
 TEST_F(CompileCommandTest, ErrorsListUnderTheirMethodAndADoubleClickOpensTheLine) {
   Methods({{"Good", {"$x:=1"}}, {"Faulty", {"$x:=1", "$y:=2", "$x:=\"text\""}}});
-  ChooseCompile({CheckLines({"Faulty", "3: the variable $x is Long integer and here Text"}), DoubleClickRow(2),
-                 Click("bClose")});
+  Choose(kDesignCompileItem, {{Compiler, CheckLines({"Faulty", "3: the variable $x is Long integer and here Text"})},
+                              {Compiler, DoubleClickRow(2)},
+                              {Compiler, Check([] {
+                                 EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects"));
+                                 EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), "")
+                                     << "opened after the compile: its result is not the window's";
+                               })},
+                              {Compiler, Click(Compiler, "bClose")}});
   EXPECT_EQ(gOpened.method, 2);
   EXPECT_EQ(gOpened.line, 3);
   ASSERT_NE(GetCompiler(), nullptr);
   EXPECT_FALSE(GetCompiler()->lastSuccess);
+}
+
+TEST_F(CompileCommandTest, ACleanCompileIsToldInTheMessageWindowWhichOpensTheCompilerWindow) {
+  Methods({{"Good", {"$x:=1", "<>done:=$x+1"}}});
+  Choose(kDesignCompileItem,
+         {{Message, Check([] {
+            EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), CompilerText(39));
+            gMessageProcess = TheMethodEditorState().compilerMessageProcess;
+            ShowCompilerMessage("second");
+            ShowCompilerMessage("third");
+          })},
+          {Message, Check([] {
+             EXPECT_EQ(OpenCompilerMessageWindow()->GetVariableText("vMsg"), "third") << "the one window's text replaced";
+             EXPECT_EQ(TheMethodEditorState().compilerMessageProcess, gMessageProcess) << "no second window was started";
+           })},
+          {Message, Click(Message, "bShowCompilerWindow")},
+          {Compiler, Check([] {
+             EXPECT_EQ(OpenCompilerMessageWindow(), nullptr);
+             EXPECT_TRUE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects")) << "the structure has compiled code";
+             EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCompile"));
+           })},
+          {Compiler, Check([] { gHeight = Height(); })},
+          {Compiler, Click(Compiler, "bExpandCompilo")},
+          {Compiler, Check([] {
+             EXPECT_TRUE(static_cast<ACompilerWindow*>(OpenCompilerWindow())->Expanded());
+             EXPECT_EQ(Height(), gHeight + kCompilerWindowGrowth);
+           })},
+          {Compiler, Click(Compiler, "bExpandCompilo")},
+          {Compiler, Check([] { EXPECT_EQ(Height(), gHeight) << "grown and shrunk again"; })},
+          {Compiler, Click(Compiler, "bCleanObjects")},
+          {Compiler, Check([] {
+             EXPECT_FALSE(HasCompiledCode());
+             EXPECT_FALSE(OpenCompilerWindow()->IsObjectEnabled("bCleanObjects"));
+           })},
+          {Compiler, Click(Compiler, "bClose")}});
+  EXPECT_EQ(Get1PseudoResource(TbFourCC("MX64"), 1), nullptr);
+}
+
+TEST_F(CompileCommandTest, TheCheckOfTheSyntaxFromTheWindowListsTheErrors) {
+  Methods({{"Faulty", {"$x:=1", "$x:=\"text\""}}});
+  Choose(kDesignCompilerWindowItem,
+         {{Compiler, Click(Compiler, "bCheckSyntax")},
+          {Compiler, CheckLines({"Faulty", "2: the variable $x is Long integer and here Text"})},
+          {Compiler, Check([] { EXPECT_EQ(OpenCompilerWindow()->GetVariableText("vCompilResult"), CompilerText(42)); })},
+          {Compiler, Click(Compiler, "bClose")}});
+}
+
+TEST_F(CompileCommandTest, WhatAnOpenEditorShowsIsStoredAndCompiled) {
+  Methods({{"Good", {"$x:=1"}}});
+  ASSERT_GT(OpenMethodEditor(1), 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(FindMethodEditor(1) && FindMethodEditor(1)->IsOpen()) && std::chrono::steady_clock::now() < limit)
+    RunSchedulerPass(true);
+  MethodEditor* editor = FindMethodEditor(1);
+  ASSERT_NE(editor, nullptr);
+  editor->Document().ReplaceLines(0, 1, u"$x:=1\r$x:=\"text\"");
+  editor->Document().SetDirty(true);  // as typing leaves it
+  // The editor's numbers are reals.
+  Choose(kDesignCompileItem, {{Compiler, CheckLines({"Good", "2: the variable $x is Real and here Text"})},
+                              {Compiler, Click(Compiler, "bClose")}});
+  if (MethodEditor* open = FindMethodEditor(1)) open->Close(false);
+  while (FindMethodEditor(1) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+  EXPECT_EQ(FindMethodEditor(1), nullptr);
 }
 
 TEST_F(CompileCommandTest, ACleanStructureCompilesToNativeCode) {

@@ -15,6 +15,8 @@
 #include "language/core/LanguageCoreHooks.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
 
 namespace {
 
@@ -106,6 +108,20 @@ const Probe kProbes[] = {
      {{"Main", {"#283($n)", "$t:=\"abc\"", "$n:=#16($t)", "result:=$n/2"}}},
      "1.5"},
     {"a result of no parameter", {{"Main", {"result:=M:Seven*2"}}, {"Seven", {"$0:=7"}}}, "14"},
+    {"a real given to a long integer parameter",
+     {{"Main", {"result:=M:Ten(2.5)"}}, {"Ten", {"#283($1)", "$0:=$1*10"}}}, "20"},
+    {"a long integer given to a real parameter",
+     {{"Main", {"result:=M:Half(7)"}}, {"Half", {"#285($1)", "$0:=$1/2"}}}, "3.5"},
+    {"a text parameter declared and given a text",
+     {{"Main", {"result:=M:Shout(\"ab\")"}}, {"Shout", {"#284($1)", "$0:=$1+\"!\""}}}, "ab!"},
+    {"conditions that call commands keep their methods interpreted, their blocks whole",
+     {{"Main", {"result:=M:IfOf(\"abc\")+M:UntilOf+M:CaseOf(\"abc\")"}},
+      {"IfOf", {"If (#16($1)=3)", "$0:=\"if \"", "Else", "$0:=\"else \"", "End if"}},
+      {"UntilOf", {"$i:=0", "Repeat", "$i:=$i+1", "Until (#16(\"ab\")<$i)", "$0:=#10($i)"}},
+      {"CaseOf", {"Case of", ":(#16($1)=2)", "$0:=\" two\"", ":(#16($1)=3)", "$0:=\" three\"", "End case"}}},
+     "if 3 three"},
+    {"a real stored in a result declared long integer stays a real, as interpreted",
+     {{"Main", {"result:=M:Third(10)"}}, {"Third", {"#283($0)", "$0:=$1/3"}}}, "3.333333333333333481"},
 };
 
 class CompiledMethods : public LanguageFixture {
@@ -189,6 +205,36 @@ TEST_F(CompiledMethods, AnErrorRunsTheSameCourseCompiled) {
   EXPECT_EQ(compiled.error, interpreted.error);
   EXPECT_EQ(compiled.values.at("result"), "1");
   EXPECT_EQ(interpreted.values.at("result"), "1");
+}
+
+TEST_F(CompiledMethods, AParameterOfAnotherKindIsRefusedOrRunsTheSameCourse) {
+  const struct {
+    std::vector<std::string> caller;
+    bool compiles;
+  } kCases[] = {
+      {{"result:=1", "result:=M:Ten(\"abc\")", "result:=3"}, false},
+      {{"result:=1", "result:=M:Ten(1<2)", "result:=3"}, false},
+      {{"result:=1", "result:=M:Ten", "result:=3"}, true},
+      {{"result:=1", "result:=M:Ten(4)", "result:=result+3"}, true},
+  };
+  for (const auto& c : kCases) {
+    AddMethod(1, "Main", c.caller);
+    AddMethod(2, "Ten", {"#283($1)", "$0:=$1*10"});
+    const Outcome interpreted = Run("Main", {"result"});
+    EXPECT_EQ(RunCompile(kCompilerModeFullCompile), c.compiles) << c.caller[1];
+    if (c.compiles) {
+      ASSERT_EQ(LoadCompiledCode(), 0);
+      const Outcome compiled = Run("Main", {"result"});
+      EXPECT_EQ(compiled.error, interpreted.error) << c.caller[1];
+      EXPECT_EQ(compiled.values.at("result"), interpreted.values.at("result")) << c.caller[1];
+    } else {
+      EXPECT_GT(GetCompiler()->errors.Errors(), 0) << c.caller[1];
+    }
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    for (int16_t n = 1; n <= 2; ++n) RemovePseudoResourceById(TbFourCC("CCQ9"), n, true);
+    fMethodList.clear();
+  }
 }
 
 struct Mistake {
@@ -303,6 +349,28 @@ TEST_F(CompiledMethods, TheParametersTypesAreWrittenIntoTheCompilerMethodOnce) {
   EXPECT_EQ(LineTokens(code), expected) << "the declarations are written once, under the method's name";
   fMethodList.erase(3);
   ASSERT_TRUE(RunCompile(kCompilerModeFullCompile)) << "the declarations agree with the types found";
+}
+
+TEST_F(CompiledMethods, AnEndlessCompiledLoopEndsWhenItsProcessIsAskedToAbort) {
+  AddMethod(1, "Main", {"result:=1", "$i:=0", "While (1=1)", "$i:=$i+1", "End while", "result:=2"});
+  ASSERT_TRUE(RunCompile(kCompilerModeFullCompile));
+  ASSERT_EQ(LoadCompiledCode(), 0);
+  int16_t declared = 0;
+  ASSERT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr);
+  static std::string after;
+  after.clear();
+  const int16_t n = Spawn([](LanguageTask*) {
+    bool started = false;
+    unsigned char name[] = "\x04Main";
+    RunMethodByName(name, &started);
+    after = Read("result");
+  });
+  ASSERT_GT(n, 0);
+  for (int i = 0; i < 50; ++i) RunSchedulerPass(false);
+  ASSERT_TRUE(ProcessIsAlive(n)) << "the loop runs";
+  GetProcessRecord(n)->fAbortRequested = 1;
+  EXPECT_TRUE(Pass([n] { return !ProcessIsAlive(n); }, 200000)) << "the compiled loop ended";
+  EXPECT_EQ(after, "1") << "the lines after the loop did not run";
 }
 
 TEST_F(CompiledMethods, ALongCompiledLoopLetsOtherProcessesRun) {

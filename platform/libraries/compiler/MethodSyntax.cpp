@@ -11,6 +11,10 @@ namespace q9c {
 
 namespace {
 
+// A local variable as the user writes it: its name after the local prefix.
+std::string LocalName(const std::string& stored) { return !stored.empty() && stored[0] == '$' ? stored : "$" + stored; }
+
+
 enum : uint8_t {
   kOperator = 0, kCommand = 1, kConstant = 2, kField = 3, kOpen = 4, kClose = 5, kSeparator = 6, kAssign = 7,
   kProcessVariable = 9, kMethodName = 11, kParameter = 13, kWhile = 14, kEndWhile = 15, kIf = 16, kElse = 17,
@@ -379,7 +383,7 @@ void Declare(Method& m, const Stmt& s) {
     }
     Ty& slot = item.kind == Expr::kLocal ? m.declaredLocals[item.text] : m.declaredParams[item.number];
     if (slot != Ty::kUnknown && slot != s.declared) {
-      const std::string name = item.kind == Expr::kLocal ? item.text : "$" + std::to_string(item.number);
+      const std::string name = item.kind == Expr::kLocal ? LocalName(item.text) : "$" + std::to_string(item.number);
       AddProblem(m, s.line, name + " is declared " + TypeName(slot) + " and here " + TypeName(s.declared), true);
     }
     slot = s.declared;
@@ -443,12 +447,14 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
           r.Next();
           s.kind = kind == kIf ? Stmt::kIf : kind == kWhile ? Stmt::kWhile : kind == kRepeat ? Stmt::kRepeat
                    : kind == kFor ? Stmt::kFor : Stmt::kCase;
-          if (kind == kIf || kind == kWhile) s.value = Condition(r);
-          if (kind == kFor) ReadFor(r, s);
+          // The block is open before its condition is read: a condition the native code does not
+          // serve keeps the method interpreted, and its structure is still checked whole.
           into->push_back(std::move(s));
           Stmt* placed = &into->back();
           open.push_back({kind, placed, into, number});
           into = &placed->body;
+          if (kind == kIf || kind == kWhile) placed->value = Condition(r);
+          if (kind == kFor) ReadFor(r, *placed);
           continue;
         }
         case kElse:
@@ -463,8 +469,9 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
           if (kind == kElse) {
             into = &owner->otherwise;
           } else {
-            owner->branches.emplace_back(Condition(r), std::vector<Stmt>{});
+            owner->branches.emplace_back(Expr{}, std::vector<Stmt>{});
             into = &owner->branches.back().second;
+            owner->branches.back().first = Condition(r);
           }
           continue;
         }
@@ -482,9 +489,10 @@ void ReadMethod(const std::vector<uint8_t>& resource, Method& m, const std::map<
             AddProblem(m, number, std::string(kNames[which]) + " without its opening statement", true);
             continue;
           }
-          if (kind == kUntil) open.back().stmt->value = Condition(r);
+          Stmt* closed = open.back().stmt;
           into = open.back().into;
           open.pop_back();
+          if (kind == kUntil) closed->value = Condition(r);
           continue;
         }
         default: ReadSimple(r, s, lines[i]); break;
@@ -599,7 +607,7 @@ class Typer {
         TypeOf(e.kids[0], line);
         Ty array = fMethod->locals[e.text];
         e.ty = array == Ty::kRealArray ? Ty::kReal : array == Ty::kLongArray ? Ty::kLong : Ty::kUnknown;
-        if (fReport && e.ty == Ty::kUnknown) AddProblem(*fMethod, line, "the variable " + e.text + " is not an array", true);
+        if (fReport && e.ty == Ty::kUnknown) AddProblem(*fMethod, line, "the variable " + LocalName(e.text) + " is not an array", true);
         break;
       }
       case Expr::kCall: {
@@ -648,19 +656,33 @@ class Typer {
   void Target(Expr& target, Ty t, int16_t line) {
     switch (target.kind) {
       case Expr::kLocal:
-        Assign(fMethod->locals[target.text], t, line, target.text, Declared(fMethod->declaredLocals, target.text));
+        Assign(fMethod->locals[target.text], t, line, LocalName(target.text), Declared(fMethod->declaredLocals, target.text));
         break;
-      case Expr::kParameter:
-        Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number),
-               Declared(fMethod->declaredParams, target.number));
+      case Expr::kParameter: {
+        const Ty declared = Declared(fMethod->declaredParams, target.number);
+        // The interpreter converts a parameter only where it is declared; what is stored in it
+        // later keeps its own type, which a native slot of the declared type would not.
+        if (declared != Ty::kUnknown && t != declared && t != Ty::kUnknown && t != Ty::kValue && IsNumber(declared) &&
+            IsNumber(t)) {
+          if (fMethod->native) {
+            fMethod->native = false;
+            fMethod->keptBecause = std::string("a ") + TypeName(t) + " stored in $" + std::to_string(target.number) + ", declared " +
+                                   TypeName(declared) + ",";
+            fMethod->keptAt = line;
+            fChanged = true;
+          }
+          break;
+        }
+        Assign(Param(*fMethod, target.number), t, line, "$" + std::to_string(target.number), declared);
         break;
+      }
       case Expr::kElement: {
         TypeOf(target.kids[0], line);
         Ty array = fMethod->locals[target.text];
         if (fReport && array != Ty::kRealArray && array != Ty::kLongArray)
-          AddProblem(*fMethod, line, "the variable " + target.text + " is not an array", true);
+          AddProblem(*fMethod, line, "the variable " + LocalName(target.text) + " is not an array", true);
         else if (fReport && !IsNumber(t) && t != Ty::kValue && t != Ty::kUnknown)
-          AddProblem(*fMethod, line, std::string("a ") + TypeName(t) + " cannot go into an element of " + target.text, true);
+          AddProblem(*fMethod, line, std::string("a ") + TypeName(t) + " cannot go into an element of " + LocalName(target.text), true);
         break;
       }
       default: break;
@@ -706,7 +728,7 @@ class Typer {
         break;
       case Stmt::kDeclare:
         TypeOf(s.value, s.line);
-        Assign(fMethod->locals[s.target.text], s.command == 219 ? Ty::kRealArray : Ty::kLongArray, s.line, s.target.text);
+        Assign(fMethod->locals[s.target.text], s.command == 219 ? Ty::kRealArray : Ty::kLongArray, s.line, LocalName(s.target.text));
         break;
       default: break;
     }

@@ -1,0 +1,325 @@
+// CompilerWindow: both windows read the compiler (its task and error list) on the timer; the
+// processes share one thread and switch only at yields, so each field is seen whole.
+#include "design/methods/CompilerWindow.h"
+
+#include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/CompiledState.h"
+#include "language/core/CompilerBinding.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr int16_t kCompilerTexts = 190;
+constexpr int16_t kNoMethodItem = 60;
+constexpr int16_t kCompilerPreferencesPage = 9;
+constexpr int16_t kTextLimit = 255;
+constexpr int32_t kWindowSlice = 4, kWindowStack = 0x40000;
+constexpr int16_t kMessageWidth = 300, kMessageHeight = 100;
+constexpr int16_t kMessageFromRight = 310, kMessageFromBottom = 110;
+// A message item's reference: the method's place in the tree above, the message's place below.
+constexpr int32_t kMessagesPerMethod = 65536;
+
+ACompilerWindow*& Window() { return TheMethodEditorState().compilerWindow; }
+ACompilerMsgWindow*& MessageWindow() { return TheMethodEditorState().compilerMessageWindow; }
+
+void FillTree(HierList* list) {
+  ClearHierList(list);
+  ACompiler* compiler = GetCompiler();
+  if (!compiler) return;
+  const auto& tree = compiler->errors.Tree();
+  for (size_t m = 0; m < tree.size(); ++m) {
+    const CompilerTreeItem& item = tree[m];
+    unsigned char text[256];
+    ToPString(item.name, text);
+    HierItem method = AppendHierListTopItem(list, text, 0);
+    if (!method) return;
+    SetHierListItemReference(method, uint16_t(item.reference));
+    for (size_t k = 0; k < item.children.size(); ++k) {
+      const ACompilerError& e = *item.children[k];
+      ToPString((std::to_string(e.line) + ": " + e.message), text);
+      HierItem message = AppendHierListChild(list, method, text, 0);
+      if (!message) return;
+      SetHierListItemReference(message, int32_t(m + 1) * kMessagesPerMethod + int32_t(k + 1));
+    }
+    SetHierListItemExpanded(method, list, true);
+  }
+}
+
+const ACompilerError* ErrorOfReference(int32_t reference) {
+  ACompiler* compiler = GetCompiler();
+  if (!compiler || reference < kMessagesPerMethod) return nullptr;
+  const size_t method = size_t(reference / kMessagesPerMethod), place = size_t(reference % kMessagesPerMethod);
+  const auto& tree = compiler->errors.Tree();
+  if (method > tree.size() || place < 1 || place > tree[method - 1].children.size()) return nullptr;
+  return tree[method - 1].children[place - 1].get();
+}
+
+void RunCompilerWindow() {
+  LanguageProcessStarted();
+  ACompilerWindow window;
+  window.Open(0, 0);
+  TheMethodEditorState().compilerWindowProcess = 0;
+}
+
+void RunMessageWindow() {
+  LanguageProcessStarted();
+  TbRect client{};
+  GetMainClientBounds(&client, false);
+  ACompilerMsgWindow window(TheMethodEditorState().pendingCompilerMessage);
+  window.SetWindowBounds(int16_t(client.right - kMessageFromRight), int16_t(client.bottom - kMessageFromBottom),
+                         kMessageWidth, kMessageHeight);
+  window.Open(0, 0);
+  TheMethodEditorState().compilerMessageProcess = 0;
+}
+
+}  // namespace
+
+std::string CompilerText(int16_t item) {
+  unsigned char text[256] = {0};
+  GetIndexedString(text, kCompilerTexts, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+bool IsDialogOpen(const VDialQ9* dialog) { return dialog && dialog->IsOpen(); }
+
+ACompilerWindow::ACompilerWindow() : VDialQ9(nullptr, "Compilation", true) { Window() = this; }
+
+ACompilerWindow::~ACompilerWindow() {
+  if (Window() == this) Window() = nullptr;
+  if (fList) {
+    DisposeHierList(fList);
+    delete fList;
+  }
+}
+
+void ACompilerWindow::ShowTree() {
+  if (!fList) return;
+  FillTree(fList);
+  MarkHierListChanged(fList);
+  SetVariableLong("vErrors", int32_t(HierListReference(fList)));
+  InvalidateObject("vErrors");
+}
+
+bool ACompilerWindow::BeforeOpen() {
+  fList = new HierList;
+  InitHierList(fList, false, kTextLimit);
+  SetVariableLong("vCountWarnings", 0);
+  SetVariableLong("vCountErrors", 0);
+  SetVariableText("vCompilResult", std::string());
+  return true;
+}
+
+bool ACompilerWindow::AfterOpen() {
+  ACompiler* compiler = GetCompiler();
+  if (compiler) compiler->errors.ShowFiltered();
+  ShowTree();
+  SetVariableText("mPictErrorsTrue", "!");
+  SetVariableText("mPictWarningTrue", "!");
+  SetVariableLong("bErrors", !compiler || compiler->errors.ShowsErrors() ? 1 : 0);
+  SetVariableLong("bWarnings", !compiler || compiler->errors.ShowsWarnings() ? 1 : 0);
+  SetVariableText("vCompilResult", std::string());
+  EnableObject("bAbort", false);
+  EnableObject("bCompile", false);
+  EnableObject("bCleanObjects", HasCompiledCode());
+  if (compiler && compiler->task) {
+    compiler->task->progress = 0;
+    compiler->task->progressTotal = 0;
+  }
+  fShownResult = compiler ? compiler->lastResultMessage : 0;
+  SetTimer(kCompilerTimerTicks, 0);
+  SetObjectVisible("vThermo", false);
+  TimerTick();
+  return true;
+}
+
+void ACompilerWindow::ObjectClicked(const std::string& name, int16_t) {
+  ACompiler* compiler = GetCompiler();
+  if (name == "bCompile" || name == "bCheckSyntax" || name == "bGenerateCompilerMethods") {
+    if (!compiler || !compiler->IsBound() || !compiler->IsCompilerIdle()) return;
+    SaveOpenMethodEditors();
+    const bool started = name == "bCompile"       ? compiler->CompileDatabase(true)
+                         : name == "bCheckSyntax" ? compiler->CheckSyntax()
+                                                  : compiler->GenerateDeclarations();
+    if (started) {
+      CloseCompilerMessageWindow();
+      ResetCompilerWindowCounters();
+      fShownResult = -1;
+    }
+    return;
+  }
+  if (name == "bErrors" || name == "bWarnings") {
+    if (!compiler) return;
+    if (name == "bErrors") compiler->errors.ShowErrors(GetVariableLong("bErrors") != 0);
+    else compiler->errors.ShowWarnings(GetVariableLong("bWarnings") > 0);
+    return ShowTree();
+  }
+  if (name == "bCleanObjects") {
+    if (compiler) {
+      compiler->CleanCompiledCode();
+      compiler->errors.Clear();
+    }
+    ShowTree();
+    SetVariableText("vCompilResult", std::string());
+    InvalidateObject("vCompilResult");
+    EnableObject("bCleanObjects", false);
+    return;
+  }
+  if (name == "bExpandCompilo") {
+    int16_t width = 0, height = 0;
+    GetWindowSize(&width, &height);
+    height = int16_t(fExpanded ? height - kCompilerWindowGrowth : height + kCompilerWindowGrowth);
+    fExpanded = !fExpanded;
+    ResizeWindow(width, height);
+    return;
+  }
+  // A stop the window offers while a step runs: the task stops between the library's steps.
+  if (name == "bAbort") {
+    if (compiler && compiler->task) compiler->task->Stop();
+    return;
+  }
+  if (name == "hPrefs") {
+    if (auto show = Installed<ApplicationServices>().showPreferencesPage) show(kCompilerPreferencesPage);
+    return;
+  }
+  // The list answers a double click by forgetting the click before it.
+  if (name == "vErrors" && fList && fList->lastClickTick == 0) ListEvent();
+}
+
+void ACompilerWindow::CleanUp() {
+  if (fExpanded) ObjectClicked("bExpandCompilo", 0);
+}
+
+void ACompilerWindow::ListEvent() {
+  HierItem selected = GetHierListSelectedItem(fList);
+  if (!selected) return;
+  const ACompilerError* error = ErrorOfReference(GetHierListItemReference(selected));
+  if (!error) return;
+  if (error->Method() == -1) {
+    unsigned char text[256];
+    ToPString(CompilerText(kNoMethodItem), text);
+    ShowToolboxAlert(text);
+    return;
+  }
+  GetCompiler()->errors.SetCurrent(error);
+  error->GoTo();
+}
+
+void ACompilerWindow::ShowResult() {
+  ACompiler* compiler = GetCompiler();
+  if (!compiler || compiler->lastResultMessage == fShownResult) return;
+  fShownResult = compiler->lastResultMessage;
+  SetVariableText("vCompilResult", fShownResult > 0 ? CompilerText(fShownResult) : std::string());
+  InvalidateObject("vCompilResult");
+}
+
+void ACompilerWindow::TimerTick() {
+  ACompiler* compiler = GetCompiler();
+  if (!compiler || !compiler->task || compiler->task->ending) return;
+  const ACompilerTask& task = *compiler->task;
+  compiler->errors.ShowFiltered();
+  if (compiler->errors.ChangeCount() != fShownChangeCount) {
+    fShownChangeCount = compiler->errors.ChangeCount();
+    ShowTree();
+  }
+  SetVariableText("vPathName", task.stepText);
+  EnableObject("bAbort", task.step != 0 && !task.pauseRequested && !task.stopRequested);
+  const int32_t errors = compiler->errors.Errors(), warnings = compiler->errors.Warnings();
+  SetVariableLong("vCountWarnings", warnings);
+  SetVariableLong("vCountErrors", errors);
+  InvalidateObject("mTextWarning");
+  InvalidateObject("mTextError");
+  SetObjectVisible("mPictErrorsTrue", errors > 0);
+  SetObjectVisible("mPictWarningTrue", warnings > 0);
+  SetVariableLong("vThermo", task.progressTotal < 1 ? 0 : int32_t(int64_t(task.progress) * kCompilerThermometerTop /
+                                                                    task.progressTotal));
+  SetObjectVisible("vThermo", !task.IsIdle());
+  if (task.IsIdle()) ShowResult();
+}
+
+ACompilerMsgWindow::ACompilerMsgWindow(const std::string& message)
+    : VDialQ9(nullptr, "CompilationMsg", true), fMessage(message) {
+  MessageWindow() = this;
+}
+
+ACompilerMsgWindow::~ACompilerMsgWindow() {
+  if (MessageWindow() == this) MessageWindow() = nullptr;
+}
+
+bool ACompilerMsgWindow::AfterOpen() {
+  SetVariableText("vMsg", fMessage);
+  return true;
+}
+
+void ACompilerMsgWindow::Notify(const std::string& message) {
+  fMessage = message;
+  SetVariableText("vMsg", fMessage);
+}
+
+void ACompilerMsgWindow::ObjectClicked(const std::string& name, int16_t) {
+  if (name != "bShowCompilerWindow") return;
+  ShowCompilerWindow();
+  Cancel();
+}
+
+ACompilerWindow* OpenCompilerWindow() { return Window(); }
+ACompilerMsgWindow* OpenCompilerMessageWindow() { return MessageWindow(); }
+
+int16_t ShowCompilerWindow() {
+  if (ACompilerWindow* open = Window()) {
+    open->BringToFront();
+    return 0;
+  }
+  int16_t& starting = TheMethodEditorState().compilerWindowProcess;
+  if (starting > 0 && ProcessIsAlive(starting)) return 0;
+  static const unsigned char kName[] = "\x08" "Compiler";
+  starting = NewLanguageProcess(RunCompilerWindow, kWindowSlice, kWindowStack, kName, 0, 0);
+  return starting;
+}
+
+int16_t ShowCompilerWindowIfCompiler() { return GetCompiler() ? ShowCompilerWindow() : 0; }
+
+void CloseCompilerWindow() {
+  if (ACompilerWindow* open = Window()) open->Cancel();
+}
+void CloseCompilerWindowIfCompiler() {
+  if (GetCompiler()) CloseCompilerWindow();
+}
+void CloseCompilerMessageWindow() {
+  if (ACompilerMsgWindow* open = MessageWindow()) open->Cancel();
+}
+void ForgetCompilerWindow() { Window() = nullptr; }
+void ForgetCompilerMessageWindow() { MessageWindow() = nullptr; }
+
+void ShowCompilerMessage(const std::string& message) {
+  if (ACompilerWindow* open = Window()) return open->BringToFront();
+  if (ACompilerMsgWindow* open = MessageWindow()) {
+    open->BringToFront();
+    return open->Notify(message);
+  }
+  TheMethodEditorState().pendingCompilerMessage = message;
+  int16_t& starting = TheMethodEditorState().compilerMessageProcess;
+  if (starting > 0 && ProcessIsAlive(starting)) return;
+  static const unsigned char kName[] = "\x10" "Compiler message";
+  starting = NewLanguageProcess(RunMessageWindow, kWindowSlice, kWindowStack, kName, 0, 0);
+}
+
+void ResetCompilerWindowCounters() {
+  ACompilerWindow* open = Window();
+  if (!open) return;
+  open->SetVariableLong("vCountWarnings", 0);
+  open->SetVariableLong("vCountErrors", 0);
+  open->SetVariableLong("vThermo", 0);
+  open->SetVariableText("vCompilResult", std::string());
+  open->InvalidateObject("mTextWarning");
+  open->InvalidateObject("mTextError");
+  open->InvalidateObject("vCompilResult");
+}

@@ -1,0 +1,86 @@
+// CompilerWindow: the compiler's modeless design window (form "Compilation"), from which the
+// developer compiles, checks the syntax, writes the compiler methods, removes the compiled code,
+// watches the compile task's step and progress and browses the error tree (a double click on a
+// message opens its method at the line); and the small message window (form "CompilationMsg") that
+// shows one result when the compiler window is not open, with a button that opens it. At most one of
+// each; each runs in a language process of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "toolbox/dialogs/VDialQ9.h"
+
+struct HierList;
+
+constexpr uint32_t kCompilerWindowKind = 0x436D7057;  // 'CmpW'
+constexpr int16_t kCompilerWindowGrowth = 76;
+constexpr int32_t kCompilerTimerTicks = 10;
+constexpr int32_t kCompilerThermometerTop = 200;
+
+class ACompilerWindow : public VDialQ9 {
+ public:
+  ACompilerWindow();
+  ~ACompilerWindow() override;
+  uint32_t WindowKind() const { return kCompilerWindowKind; }
+  HierList* List() const { return fList; }
+  bool Expanded() const { return fExpanded; }
+  // What the timer does, also called by the tests.
+  void TimerTick();
+
+ protected:
+  bool BeforeOpen() override;
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+  void TimerFired(int16_t) override { TimerTick(); }
+  // A grown window is shrunk before it closes: its place is kept for the next opening, which starts
+  // at the form's height.
+  void CleanUp() override;
+
+ private:
+  void ShowTree();
+  void ListEvent();
+  void ShowResult();
+
+  HierList* fList = nullptr;
+  int32_t fShownChangeCount = 0;
+  bool fExpanded = false;
+  int16_t fShownResult = -1;
+};
+
+class ACompilerMsgWindow : public VDialQ9 {
+ public:
+  explicit ACompilerMsgWindow(const std::string& message);
+  ~ACompilerMsgWindow() override;
+  void Notify(const std::string& message);
+  const std::string& Message() const { return fMessage; }
+
+ protected:
+  bool AfterOpen() override;
+  void ObjectClicked(const std::string& name, int16_t page) override;
+
+ private:
+  std::string fMessage;
+};
+
+// The compiler window brought to the front, or opened in a process of its own; the process's
+// number (0 when it was already open or could not be started).
+int16_t ShowCompilerWindow();
+int16_t ShowCompilerWindowIfCompiler();
+void CloseCompilerWindow();
+void CloseCompilerWindowIfCompiler();
+void CloseCompilerMessageWindow();
+void ForgetCompilerWindow();
+void ForgetCompilerMessageWindow();
+// The message shown: only the compiler window brought forward when it is open; the message window's
+// text replaced when it is open; else a message window opened (in a process of its own).
+void ShowCompilerMessage(const std::string& message);
+// The counts, the thermometer and the result emptied.
+void ResetCompilerWindowCounters();
+// The open windows, null when closed.
+ACompilerWindow* OpenCompilerWindow();
+ACompilerMsgWindow* OpenCompilerMessageWindow();
+// Whether the dialog has been opened and is not closing.
+bool IsDialogOpen(const VDialQ9* dialog);
+// The text of item n of the compiler's string list (190).
+std::string CompilerText(int16_t item);
