@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplaySplash.h"
 #include "platform/display/DisplayState.h"
 
 namespace {
@@ -45,6 +46,7 @@ DisplayKind DisplayStartScreen(const char* programName) {
 }
 
 void DisplayStopScreen() {
+  DisplayCloseSplash();  // its native window goes with SDL
   if (Started().kind == DisplayKind::kSdl) DisplaySdlStop();
   Started().kind = DisplayKind::kHeadless;
 }

@@ -184,6 +184,7 @@ bool DisplaySdlPump() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       more = true;
+      if (DisplaySplashTakeEvent(event)) continue;
       if (event.type == SDL_WINDOWEVENT) input = TakeWindowEvent(event.window) || input;
       if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
       input = DisplaySdlTakeInput(Sdl()->window, event) || input;

@@ -31,5 +31,8 @@ bool DisplaySdlEndOfEvents();
 // The modifiers of the keyboard when the screen starts.
 void DisplaySdlResetInput();
 
+// An event of the splash's own window (DisplaySplash.h), which it takes: true when it was one.
+bool DisplaySplashTakeEvent(const SDL_Event& event);
+
 // SDL reported that the desktop's clipboard changed.
 void DisplayNoteClipboardChange();

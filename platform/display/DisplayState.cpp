@@ -1,5 +1,6 @@
 #include "platform/display/DisplayState.h"
 
+#include "platform/display/DisplaySplash.h"
 #include "platform/state/ProgramState.h"
 
 namespace {
@@ -25,4 +26,5 @@ void ResetDisplayState() {
   state.input.nextDrop = nextDrop;
   state.clipboard.headlessText.clear();
   state.sdlInput = DisplaySdlInputState{};
+  DisplayCloseSplash();
 }

@@ -96,12 +96,23 @@ struct DisplaySdlInputState {
   bool altAlone = false;              // Alt is held and nothing else was pressed since
 };
 
+// The splash (DisplaySplash.h): its window's pixels and outline, its place, and its native window on
+// the SDL2 screen.
+struct DisplaySplashState {
+  bool shown = false;
+  DisplayRect bounds{0, 0, 0, 0};
+  std::vector<uint32_t> pixels;       // kDisplaySplashSize squared
+  std::vector<uint8_t> inside;        // empty: the whole square
+  void* native = nullptr;             // the SDL_Window
+};
+
 struct DisplayState {
   DisplayStartedState started;
   DisplayInputState input;
   DisplayWindowState windows;
   DisplayClipboardState clipboard;
   DisplaySdlInputState sdlInput;
+  DisplaySplashState splash;
 };
 
 DisplayState& CurrentDisplayState();

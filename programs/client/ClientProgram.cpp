@@ -23,6 +23,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/shell/SplashWindow.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
@@ -83,6 +84,7 @@ int16_t StartupMethodNumber() {
 
 void RunStartupMethod() {
   LanguageProcessStarted();
+  CloseSplash();  // the application's first process has started
   LanguageTaskScope scope;
   // On a screen someone looks at, the start-up method may show forms and dialogs.
   CurrentLanguageTask()->interfaceFlag = gStartup.interface ? 1 : 0;
@@ -175,6 +177,8 @@ class DesktopSession {
     }
     if (!failure.empty()) Line(failure);
     fOpen = true;
+    // Shown until the first process starts or something asks the user, whichever comes first.
+    if (ShowSplash(GetModuleHandleA(nullptr))) Line("the splash is shown");
     RegisterDocumentTypes("Q9Client");
     if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
       SetFrameDocumentHandler(TakeDroppedDocument);
@@ -186,6 +190,7 @@ class DesktopSession {
   }
   ~DesktopSession() {
     if (!fOpen) return;
+    CloseSplash();
     CloseFrameAndLayer();
     ReleaseProgramInstance();
   }
@@ -206,6 +211,13 @@ int RunClientProgram() {
   SetAlertsAllowed(screen);
   if (screen) {
     InstallServerWaitDialog();
+    // The wait dialog comes where the splash lies, in front of everything.
+    SetServerWaitPrompt(
+        [](uint32_t waited) {
+          CloseSplash();
+          return AskServerWaitDialog(waited);
+        },
+        CloseServerWaitDialog);
     InstallServerProgressWindow();
     InstallReconnectionNotices({.show = ShowReconnectionOnDesktop});
   }
@@ -229,6 +241,7 @@ int RunClientProgram() {
     return 1;
   }
   if (error != 0) {
+    CloseSplash();
     std::string select;
     if (GetSealedServerSelectName(&select) != 0) select = named;
     ServerConnectionAnswer answer;
@@ -268,6 +281,7 @@ int RunClientProgram() {
     Line(gStartup.error == 0 ? "the start-up method ran"
                              : "the start-up method stopped with error " + std::to_string(gStartup.error));
   }
+  CloseSplash();  // the end of the start: what the application shows comes next
   // User mode runs behind the forms when the structure defines menu bars.
   if (screen && StartUserMode()) Line("user mode shows the structure's menu bar 1");
   if (screen) {
