@@ -2,7 +2,7 @@
 // a shaped window of its own in the middle of the screen while the client connects (to a server that
 // accepts and stays silent), and goes when the connection fails and the connection dialog comes. The
 // about picture comes from the Help menu's last item chosen with real clicks over the demo's input
-// form, and goes at a click in it.
+// form, and goes at a click in it; the input form's zoom box zooms it and back.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -44,7 +44,9 @@ pid=$CLIENT_PID
 //   title FILE: the middle of the band's last title, the Help menu's;
 //   picture BEFORE FILE: a point of the about picture, below its dark blue band (what is that blue
 //   in the dump before it came is left out);
-//   item BEFORE PULLED X: the lowest line of text that the pulled menu under X changed, its last item.
+//   item BEFORE PULLED X: the lowest line of text that the pulled menu under X changed, its last item;
+//   border FILE X Y: the first dark pixel's x right of the point, the input form's right border;
+//   column FILE X TOP BOTTOM: how many pixels of that column are dark.
 constexpr const char* kFinder = R"script(import struct, sys
 def read(path):
     d = open(path, 'rb').read()
@@ -90,6 +92,15 @@ elif sys.argv[1] == 'picture':
     band = [(x, y) for y in range(0, h, 4) for x in range(0, w, 4) if blue(px(x, y)) and not blue(before(x, y))]
     xs, ys = [p[0] for p in band], [p[1] for p in band]
     print((min(xs) + max(xs)) // 2, max(ys) + 40)
+elif sys.argv[1] == 'border':
+    w, h, px = read(sys.argv[2])
+    x, y = int(sys.argv[3]), int(sys.argv[4])
+    while x < w and not dark(px(x, y)): x += 1
+    print(x)
+elif sys.argv[1] == 'column':
+    w, h, px = read(sys.argv[2])
+    x = int(sys.argv[3])
+    print(sum(1 for y in range(int(sys.argv[4]), int(sys.argv[5])) if dark(px(x, y))))
 elif sys.argv[1] == 'title':
     w, h, px = read(sys.argv[2])
     a, b = runs([x for x in range(w) if any(dark(px(x, y)) for y in range(3, 17))], 8)[-1]
@@ -134,8 +145,13 @@ while IFS= read -r -t 5 line <&3; do echo "$line" >> "$out/$log"; done
 echo done > "$out/status"
 )script";
 
+// Then the input form's zoom box, at the right of its title bar (the form's content is at x y, its
+// title bar above it): zoomed, the form's right border leaves its place; zoomed back, it returns.
 constexpr const char* kAboutScript = R"script(log=lines
 until_line "ready"
+place=$(sed -n 's/.*form Customers Input shown at \([0-9]*\) \([0-9]*\)$/\1 \2/p' "$out/lines")
+set -- $place
+fy=$2
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled before
@@ -149,6 +165,15 @@ settled about "$out/pulled.xwd"
 set -- $(python3 "$out/find.py" picture "$out/before.xwd" "$out/about.xwd")
 xdotool mousemove --window "$id" "$1" "$2" click 1
 settled closed "$out/about.xwd"
+border=$(python3 "$out/find.py" border "$out/closed.xwd" 320 200)
+echo "$border" > "$out/border"
+xdotool mousemove --window "$id" $((border - 12)) $((fy - 10)) click 1
+settled zoomed "$out/closed.xwd"
+wide=$(python3 "$out/find.py" border "$out/zoomed.xwd" 320 200)
+echo "$wide" >> "$out/border"
+xdotool mousemove --window "$id" $((wide - 12)) $((fy - 10)) click 1
+settled unzoomed "$out/zoomed.xwd"
+for f in closed zoomed unzoomed; do python3 "$out/find.py" column "$out/$f.xwd" "$border" $((fy + 20)) $((fy + 200)) >> "$out/columns"; done
 kill -TERM "$pid"
 while IFS= read -r -t 20 line <&3; do echo "$line" >> "$out/$log"; done
 wait "$pid"
@@ -225,7 +250,7 @@ int32_t BandPixels(const XwdImage& image) {
   return n;
 }
 
-TEST(SplashAboutScreen, TheSplashShowsWhileTheClientConnectsAndTheAboutPictureComesFromTheHelpMenu) {
+TEST(SplashAboutScreen, TheSplashShowsWhileTheClientConnectsTheAboutPictureComesFromTheHelpMenuAndTheFormZooms) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd", "xwininfo", "python3"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   {
@@ -264,6 +289,11 @@ TEST(SplashAboutScreen, TheSplashShowsWhileTheClientConnectsAndTheAboutPictureCo
     SaveShot(about, "about.png");
     EXPECT_GT(BandPixels(about), BandPixels(before) + 12000) << "the about picture's band, 360 x 70 less its title";
     EXPECT_EQ(BandPixels(closed), BandPixels(before)) << "gone at the click";
+    XwdImage zoomed;
+    ASSERT_TRUE(ReadXwd(out / "zoomed.xwd", &zoomed));
+    SaveShot(zoomed, "input-form-zoomed.png");
+    EXPECT_EQ(ReadText(out / "columns"), "180\n0\n180\n")
+        << "the form's right border (at x before, zoomed) " << ReadText(out / "border") << " before, zoomed and back";
     EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
     server.Stop(SIGTERM);
   }
