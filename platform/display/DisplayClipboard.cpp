@@ -14,8 +14,12 @@ bool OnDesktop() { return DisplayScreenKind() == DisplayKind::kSdl; }
 
 void DisplayPutClipboardText(const std::string& utf8) {
   ++C().changes;
-  if (OnDesktop()) SDL_SetClipboardText(utf8.c_str());
-  else C().headlessText = utf8;
+  if (OnDesktop()) {
+    SDL_SetClipboardText(utf8.c_str());
+  } else {
+    C().headlessText = utf8;
+    C().headlessImage.clear();
+  }
 }
 
 bool DisplayGetClipboardText(std::string* utf8) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplaySdlScreen.h"
 #include "platform/display/DisplaySplash.h"
 #include "platform/display/DisplayState.h"
@@ -47,6 +48,7 @@ DisplayKind DisplayStartScreen(const char* programName) {
 
 void DisplayStopScreen() {
   DisplayCloseSplash();  // its native window goes with SDL
+  DisplayCloseClipboard();
   if (Started().kind == DisplayKind::kSdl) DisplaySdlStop();
   Started().kind = DisplayKind::kHeadless;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayState.h"
@@ -190,8 +191,11 @@ bool DisplaySdlPump() {
       input = DisplaySdlTakeInput(Sdl()->window, event) || input;
     }
   }
+  DisplayPumpClipboard();
   return DisplaySdlEndOfEvents() || input;
 }
+
+SDL_Window* DisplaySdlWindow() { return Sdl() ? Sdl()->window : nullptr; }
 
 int DisplaySdlDescriptor() { return Sdl() ? Sdl()->descriptor : -1; }
 

@@ -25,6 +25,7 @@ void ResetDisplayState() {
   state.input = DisplayInputState{};
   state.input.nextDrop = nextDrop;
   state.clipboard.headlessText.clear();
+  state.clipboard.headlessImage.clear();
   state.sdlInput = DisplaySdlInputState{};
   DisplayCloseSplash();
 }

@@ -19,12 +19,14 @@
 #include "platform/display/DisplayWindow.h"
 
 struct SdlScreen;
+struct DisplayXClipboard;
 
 // What the start chose and opened once; a reset keeps it.
 struct DisplayStartedState {
   DisplayKind kind = DisplayKind::kHeadless;
   std::string title;                  // the native window's
   SdlScreen* sdl = nullptr;           // the SDL2 screen, when it is the one
+  DisplayXClipboard* xClipboard = nullptr;  // the pictures' clipboard on the desktop, opened at first use
   uint32_t audioDevice = 0;           // SDL2's, opened at the first sound
   bool audioStarted = false;
   iconv_t toMac = iconv_t(-1);        // typed text to the Macintosh set, opened at the first character
@@ -72,6 +74,7 @@ struct DisplayWindowState {
 
 struct DisplayClipboardState {
   std::string headlessText;
+  std::vector<uint8_t> headlessImage;  // a PNG file's bytes
   uint32_t changes = 0;               // only counts on, as the desktop's does
 };
 
