@@ -37,16 +37,7 @@ constexpr int16_t kPictureTopMargin = 25;
 constexpr const char* kDroppedEnding = ";(-";
 constexpr const char* kStructureEndings[] = {".Q9B", ".Q9C"};
 
-struct AboutState {
-  std::string text;    // empty: the program's own, as its menu resource gives it
-  std::string method;
-  bool running = false;
-};
-
-AboutState& About() {
-  static AboutState state;
-  return state;
-}
+AboutItemState& About() { return CurrentAppShellState().about; }
 
 // Ends the about's run however it leaves.
 class AboutRun {

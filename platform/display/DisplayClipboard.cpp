@@ -26,6 +26,8 @@ bool DisplayGetClipboardText(std::string* utf8) {
   utf8->clear();
   if (!OnDesktop()) {
     *utf8 = C().headlessText;
+  } else if (DisplayClipboardHeldText(utf8)) {
+    return !utf8->empty();
   } else if (SDL_HasClipboardText()) {
     char* text = SDL_GetClipboardText();
     if (text) *utf8 = text;

@@ -23,5 +23,8 @@ bool DisplayGetClipboardImage(std::vector<uint8_t>* png);
 // The desktop's picture clipboard: the descriptor of its connection (-1 before its first use), which
 // the program's wait point watches, the requests of other programs answered, and its end with the screen.
 int DisplayClipboardDescriptor();
+// While the program's own picture is on the desktop's clipboard: true, with the text put with it
+// (SDL would ask the program itself for it, and wait for an answer that cannot come).
+bool DisplayClipboardHeldText(std::string* utf8);
 void DisplayPumpClipboard();
 void DisplayCloseClipboard();

@@ -219,6 +219,14 @@ bool DisplayGetClipboardImage(std::vector<uint8_t>* png) {
   return !png->empty();
 }
 
+bool DisplayClipboardHeldText(std::string* utf8) {
+  if (DisplayClipboardDescriptor() < 0) return false;
+  DisplayPumpClipboard();
+  if (!X().owned) return false;
+  *utf8 = X().text;
+  return true;
+}
+
 int DisplayClipboardDescriptor() {
   const DisplayXClipboard* x = CurrentDisplayState().started.xClipboard;
   return x && x->display ? ConnectionNumber(x->display) : -1;
