@@ -244,10 +244,12 @@ void DisplayPumpClipboard() {
 }
 
 void DisplayCloseClipboard() {
-  if (DisplayClipboardDescriptor() < 0) return;
-  XClipboard& x = X();
-  XDestroyWindow(x.display, x.window);
-  XCloseDisplay(x.display);
-  delete CurrentDisplayState().started.xClipboard;
-  CurrentDisplayState().started.xClipboard = nullptr;
+  DisplayXClipboard*& x = CurrentDisplayState().started.xClipboard;
+  if (!x) return;
+  if (x->display) {
+    XDestroyWindow(x->display, x->window);
+    XCloseDisplay(x->display);
+  }
+  delete x;
+  x = nullptr;
 }
