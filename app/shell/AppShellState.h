@@ -48,6 +48,13 @@ struct AppShellStartedState {
   bool xmlLibraryInitialised = false;           // the XML library is started once for the process
 };
 
+// The Help menu's about item as SET ABOUT ITEM left it, and whether an about runs.
+struct AboutItemState {
+  std::string text;    // empty: the program's own, as its menu resource gives it
+  std::string method;
+  bool running = false;
+};
+
 struct ApplicationActivityState {
   bool active = true;
   uint32_t lastInputTick = 0;
@@ -226,6 +233,7 @@ struct LoginDialogRun {
 struct AppShellState {
   AppShellStartedState started;
   ApplicationActivityState activity;
+  AboutItemState about;
   ApplicationQuitState quit;
   CharacterMapState characterMap;
   std::string databaseSettingsPath;

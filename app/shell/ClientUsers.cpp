@@ -8,6 +8,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/WireOrder.h"
 #include "app/shell/AppShellState.h"
+#include "app/shell/SplashWindow.h"
 #include "toolbox/streams/PseudoResRequests.h"
 #include "app/shell/ClientPassCodeModule.h"
 #include "app/shell/PasswordDialogs.h"
@@ -59,6 +60,7 @@ void RunLoginProcess() {
 // meanwhile cancels it. Without anyone at a screen to answer, nobody is asked.
 VSecurityToken* AskForLogin(const std::string* name, bool nameEnterable, bool listForm) {
   if (!AlertsAllowed()) return nullptr;
+  CloseSplash();  // the splash lies in front of everything, the login form too
   if (InsideProcess()) return RunPasswordDialog(name, nameEnterable, listForm);
   LoginDialogRun run{name, nameEnterable, listForm};
   CurrentLoginRun() = &run;

@@ -14,3 +14,14 @@ target_link_libraries(q9_shell_controls_program PRIVATE ${target} q9_module_clie
 add_executable(q9_shell_toolbar_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ToolbarProgram.cpp
                ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
 target_link_libraries(q9_shell_toolbar_program PRIVATE ${target} q9_module_client)
+
+# The program that draws the splash and about pictures of resources/client/pictures; run by hand when
+# the art changes, so not built by default.
+add_executable(q9_make_shell_pictures EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tools/MakeShellPictures.cpp)
+target_link_libraries(q9_make_shell_pictures PRIVATE ${target} q9_module_client)
+
+# The small program that the clipboard's test runs under Xvfb with the SDL2 screen
+# (tests/ClipboardScreenTest.cpp), built beside the test programs.
+add_executable(q9_shell_clipboard_program ${CMAKE_CURRENT_LIST_DIR}/tests/programs/ClipboardProgram.cpp
+               ${CMAKE_SOURCE_DIR}/tests/SanitizerDefaults.cpp)
+target_link_libraries(q9_shell_clipboard_program PRIVATE ${target} q9_module_client)

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 
+#include "app/shell/AboutBox.h"
 #include "app/shell/ApplicationFolders.h"
 #include "platform/host/HostFolderItems.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
 #include "services/web/WebSettings.h"
 #include "toolbox/streams/ApplicationFileServices.h"
@@ -101,12 +103,24 @@ bool OpenProgramHelp(int32_t topic) {
   return OpenHelpFile(MainHelpName(), &kind, &format, topic, false);
 }
 
+namespace {
+
+// The key map's Alt (option) key, held as the item is chosen.
+bool OptionKeyHeld() {
+  uint8_t keys[16];
+  TbGetKeys(keys);
+  return (keys[7] & 0x04) != 0;
+}
+
+}  // namespace
+
 bool HandleHelpMenuItem(int16_t item) {
   int16_t kind = 0, format = 0;
   switch (item) {
     case kHelpMainItem: OpenProgramHelp(0); return true;
     case kHelpDatabaseItem: OpenHelpFile(DatabaseHelpName(), &kind, &format, 0, false); return true;
     case kHelpWebSiteItem: OpenLocalWebSite(); return true;
+    case kHelpAboutItem: AboutCommand(OptionKeyHeld()); return true;
     default: return false;
   }
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -94,6 +95,25 @@ bool ClosedByItsBox(TbWindowPtr window, const TbEventRecord& event) {
   return TbFindWindow(event.where, &under) == kTbInGoAway && under == window && TbTrackGoAway(window, event.where);
 }
 
+// A press on the zoom box released inside it: the window goes between the user's size and the
+// layer's standard state within the form's limits. The window is hidden while its view takes the
+// new size, so that it comes back drawn whole.
+bool ZoomedByItsBox(const RecordEntryContext& context, VFormWindow& window, const TbEventRecord& event) {
+  TbWindowPtr under = nullptr;
+  const int16_t part = TbFindWindow(event.where, &under);
+  if (under != window.GetMacWindow() || (part != kTbInZoomIn && part != kTbInZoomOut)) return false;
+  if (!ZoomEntryWindow(window, event.where, part, GetEntryWindowLimits(context))) return true;
+  // The window read its new size back as it zoomed; its view is given it here.
+  TbRect content{};
+  TbGetWindowContentRect(window.GetMacWindow(), &content);
+  const bool front = TbFrontWindow() == window.GetMacWindow();
+  window.SetVisible(false);
+  window.SetSize(content.right - content.left, content.bottom - content.top, kRedrawLater);
+  window.SetVisible(true);
+  if (front) TbSelectWindow(window.GetMacWindow());
+  return true;
+}
+
 void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, const TbEventRecord& event) {
   if (event.what == kTbUpdateEvt && TbWindowFromMessage(event.message) == window.GetMacWindow()) {
     FollowWindowSize(window);
@@ -107,6 +127,7 @@ void Dispatch(RecordEntryContext& context, VTask& task, VFormWindow& window, con
     Input().closeAsked = true;  // the loop ends, and what was not accepted is dropped
     return;
   }
+  if (event.what == kTbMouseDown && ZoomedByItsBox(context, window, event)) return;
   if (TakeMenuKey(&event)) return;
   if (event.what == kTbKeyDown) {
     const uint8_t character = uint8_t(event.message & 0xFF);
@@ -141,7 +162,7 @@ void RunInputForm() {
   int16_t error = 0;
   if (!context.LoadFormObjects(Input().table, Input().name, &error)) return;
   VTask task(nullptr, 0, CurrentProcessNumber());  // the task of this process, which owns the window
-  auto window = std::make_unique<VFormWindow>(&task, &context, Input().x, Input().y, Input().name.c_str());
+  auto window = std::make_unique<VFormWindow>(&task, &context, Input().x, Input().y, Input().name.c_str(), true);
   if (!context.Open()) return;
   ShowFormMenuBars(Input().menuBar);
   PaintWindowUpdate(window.get());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/shell/AboutBox.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "platform/porting/TbMenus.h"
 
@@ -81,5 +82,6 @@ MenuItemServices ShellMenuItemServices() {
       .menuBarOfName = MenuBarOfName,
       .setMenuBar = SetMenuBar,
       .menuNumberOf = MenuNumberOf,
+      .setAboutItem = SetAboutItem,
   };
 }

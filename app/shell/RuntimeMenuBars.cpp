@@ -4,6 +4,8 @@
 // menus are shown, since one built menu serves every process.
 #include "app/shell/RuntimeMenuBars.h"
 
+#include "app/shell/AboutBox.h"
+
 #include "app/shell/ToolBarManager.h"
 
 #include <algorithm>
@@ -305,7 +307,10 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     }
     if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);
     if (State().windowsMenu) target.Insert(State().windowsMenu);
-    if (!State().helpMenu) State().helpMenu = MenuFromResource(kHelpMenuId);
+    if (!State().helpMenu) {
+      State().helpMenu = MenuFromResource(kHelpMenuId);
+      ApplyAboutItemText(State().helpMenu);
+    }
     if (State().helpMenu) target.Insert(State().helpMenu);
   }
   target.Draw();

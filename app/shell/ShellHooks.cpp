@@ -7,6 +7,7 @@
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/AccessAlerts.h"
 #include "app/shell/ApplicationActivity.h"
+#include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "design/structure/StructureHooks.h"
 #include "app/shell/ApplicationFolders.h"
@@ -122,7 +123,8 @@ void InstallShellHooks() {
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
   editor.runMethod = RunMethodFromEditor;
-  editor.openLanguageHelp = OpenProgramHelp;
+  // A command's own page, else (no command, or no page for it) the program's help.
+  editor.openLanguageHelp = [](int32_t topic) { return (topic > 0 && OpenCommandHelp(topic, 0)) || OpenProgramHelp(topic); };
   InstallHook<MethodEditorShellServices>(editor);
   InstallHook<WebUserServices>({
       .checkWebUser = CheckWebUser,

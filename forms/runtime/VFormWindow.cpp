@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint16_t kCommandModifier = 0x0100, kShiftModifier = 0x0200;
 constexpr int16_t kFormWindowProc = 0;  // document window: sizable, with a close box
+constexpr int16_t kZoomFormWindowProc = 8;  // the same with a zoom box
 
 }  // namespace
 
@@ -123,14 +124,15 @@ int16_t VFormView::HandleKey(VKeySwitch& key) {
   return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
 }
 
-// A sizable document window with a close box and no zoom box, made hidden in front of the
-// windows of its layer at the form's size.
-FormMacWindow::FormMacWindow(VFormContext* context, int32_t x, int32_t y) {
+// A sizable document window with a close box (and a zoom box when asked), made hidden in front of
+// the windows of its layer at the form's size.
+FormMacWindow::FormMacWindow(VFormContext* context, int32_t x, int32_t y, bool zoomBox) {
   int16_t width = 0, height = 0;
   context->GetFormSize(&width, &height);
   const TbRect bounds{int16_t(y), int16_t(x), int16_t(y + height), int16_t(x + width)};
   static const unsigned char kNoTitle[1] = {0};
-  fMade = TbNewCWindow(nullptr, &bounds, kNoTitle, false, kFormWindowProc, kTbInFrontOfAll, true, 0);
+  fMade = TbNewCWindow(nullptr, &bounds, kNoTitle, false, zoomBox ? kZoomFormWindowProc : kFormWindowProc,
+                       kTbInFrontOfAll, true, 0);
   // At the place asked, even under a shown toolbar (which moves new windows down).
   if (fMade) TbMoveWindow(fMade, int16_t(x), int16_t(y), false);
 }
@@ -143,8 +145,9 @@ FormMacWindow::~FormMacWindow() {
 
 // Shown through the window traps, the window comes to the front of its layer and takes the
 // activation, so that keys go to its process by the activated window.
-VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title)
-    : FormMacWindow(context, x, y), VWindow(nullptr, fMade), fContext(context) {
+VFormWindow::VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title,
+                         bool zoomBox)
+    : FormMacWindow(context, x, y, zoomBox), VWindow(nullptr, fMade), fContext(context) {
   SetOwnerTask(task);
   if (title) SetTextFromCString(title);
   MakeView();

@@ -48,7 +48,7 @@ class FormMacWindow {
 
  protected:
   FormMacWindow() : fMade(nullptr) {}
-  FormMacWindow(VFormContext* context, int32_t x, int32_t y);
+  FormMacWindow(VFormContext* context, int32_t x, int32_t y, bool zoomBox);
   ~FormMacWindow();
   FormMacWindow(const FormMacWindow&) = delete;
   FormMacWindow& operator=(const FormMacWindow&) = delete;
@@ -58,7 +58,8 @@ class FormMacWindow {
 class VFormWindow : private FormMacWindow, public VWindow {
  public:
   // Shows the context's form at (x, y) of the screen, sized to the form, titled so.
-  VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title);
+  // With zoomBox the window's title bar has a zoom box too (the client's input form).
+  VFormWindow(VTask_Root* task, VFormContext* context, int32_t x, int32_t y, const char* title, bool zoomBox = false);
   // Shows the context's form in a window made by someone else (a dialog's), which it leaves in place.
   VFormWindow(TbWindowPtr window, VFormContext* context);
   ~VFormWindow() override;

@@ -22,6 +22,7 @@ enum : int16_t {
   kCmdDisableMenuItem = 150,
   kCmdSetMenuItemMark = 208,
   kCmdSetMenuItemText = 348,
+  kCmdSetAboutItem = 316,
 };
 
 constexpr int16_t kErrorNoSuchMenuBar = 31;
@@ -33,6 +34,7 @@ bool NoText(int16_t, int16_t, int16_t, std::string*) { return false; }
 bool NoEnable(int16_t, int16_t, int16_t, bool) { return false; }
 bool NoMark(int16_t, int16_t, int16_t, uint8_t) { return false; }
 bool NoSetText(int16_t, int16_t, int16_t, const std::string&) { return false; }
+void NoSetAbout(const std::string&, const std::string&) {}
 TbMenuHandle NoMenu(int16_t, int16_t) { return nullptr; }
 int16_t NoMenus(int16_t) { return 0; }
 int16_t NoBarNamed(const unsigned char*) { return 0; }
@@ -95,6 +97,11 @@ void CmdSetMenuItemText(CommandCall& call) {
   if (d.valid) Installed<MenuItemServices>().setItemText(d.process, d.menu, d.item, ParamText(call, 3));
 }
 
+// 316: the about item's text and the method it runs (the server refuses the command before it).
+void CmdSetAboutItem(CommandCall& call) {
+  Installed<MenuItemServices>().setAboutItem(ParamText(call, 1), ParamText(call, 2));
+}
+
 // A name gives the bar of its 'BAQ9' resource, else the number its last digits make.
 int16_t BarOfName(const unsigned char* name) {
   if (const int16_t bar = Installed<MenuItemServices>().menuBarOfName(name)) return bar;
@@ -152,6 +159,7 @@ const MenuItemServices ServiceHook<MenuItemServices>::kStandard{
     .menuBarOfName = NoBarNamed,
     .setMenuBar = NoBar,
     .menuNumberOf = NoMenuNumber,
+    .setAboutItem = NoSetAbout,
 };
 
 void RegisterMenuItemCommands() {
@@ -163,4 +171,5 @@ void RegisterMenuItemCommands() {
   RegisterCommandRoutine(kCmdDisableMenuItem, CmdEnableOrDisableMenuItem);
   RegisterCommandRoutine(kCmdSetMenuItemMark, CmdSetMenuItemMark);
   RegisterCommandRoutine(kCmdSetMenuItemText, CmdSetMenuItemText);
+  RegisterCommandRoutine(kCmdSetAboutItem, CmdSetAboutItem);
 }

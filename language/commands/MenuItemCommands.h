@@ -1,6 +1,7 @@
 // MenuItemCommands: the commands that read and change one item of a process's menus: its text,
 // enabled state and check mark (428 GET MENU ITEM, 149 ENABLE MENU ITEM, 150 DISABLE MENU ITEM,
-// 208 SET MENU ITEM MARK, 348 SET MENU ITEM, names of our own). The menus belong to the application
+// 208 SET MENU ITEM MARK, 348 SET MENU ITEM, names of our own), and the about item's (316 SET ABOUT
+// ITEM). The menus belong to the application
 // shell, reached through MenuItemServices; without it a process has no menus and nothing happens.
 #pragma once
 
@@ -29,6 +30,8 @@ struct MenuItemServices {
   // The language's number of the process's menu of that identifier (a position, or 2048 and its
   // place in the current bar), 0 when the process has none.
   int16_t (*menuNumberOf)(int16_t process, int16_t menuId);
+  // The about item's text (empty: the program's own) and the method it runs (empty: none).
+  void (*setAboutItem)(const std::string& text, const std::string& method);
 };
 template <>
 const MenuItemServices ServiceHook<MenuItemServices>::kStandard;

@@ -14,14 +14,20 @@ bool OnDesktop() { return DisplayScreenKind() == DisplayKind::kSdl; }
 
 void DisplayPutClipboardText(const std::string& utf8) {
   ++C().changes;
-  if (OnDesktop()) SDL_SetClipboardText(utf8.c_str());
-  else C().headlessText = utf8;
+  if (OnDesktop()) {
+    SDL_SetClipboardText(utf8.c_str());
+  } else {
+    C().headlessText = utf8;
+    C().headlessImage.clear();
+  }
 }
 
 bool DisplayGetClipboardText(std::string* utf8) {
   utf8->clear();
   if (!OnDesktop()) {
     *utf8 = C().headlessText;
+  } else if (DisplayClipboardHeldText(utf8)) {
+    return !utf8->empty();
   } else if (SDL_HasClipboardText()) {
     char* text = SDL_GetClipboardText();
     if (text) *utf8 = text;

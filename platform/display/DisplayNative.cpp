@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplaySplash.h"
 #include "platform/display/DisplayState.h"
 
 namespace {
@@ -45,6 +47,8 @@ DisplayKind DisplayStartScreen(const char* programName) {
 }
 
 void DisplayStopScreen() {
+  DisplayCloseSplash();  // its native window goes with SDL
+  DisplayCloseClipboard();
   if (Started().kind == DisplayKind::kSdl) DisplaySdlStop();
   Started().kind = DisplayKind::kHeadless;
 }

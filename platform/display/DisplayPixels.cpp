@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/display/DisplaySplash.h"
 #include "platform/display/DisplayState.h"
 
 namespace {
@@ -127,6 +129,12 @@ uint32_t DisplayGetWindowPixel(HWND window, int x, int y) {
 uint32_t DisplayGetScreenPixel(int x, int y) {
   DisplayRect screen = DisplayGetScreenBounds();
   if (x < 0 || y < 0 || x >= screen.right || y >= screen.bottom) return 0xFFFFFFFF;
+  // The splash lies over every window; on the SDL2 screen it is a desktop window of its own.
+  const DisplayRect splash = DisplaySplashBounds();
+  if (DisplayScreenKind() == DisplayKind::kHeadless && DisplaySplashShown()) {
+    const uint32_t pixel = DisplayGetSplashPixel(x - splash.left, y - splash.top);
+    if (pixel != 0xFFFFFFFF) return pixel;
+  }
   // The front-most shown window over the point answers; a window not drawn yet is white.
   std::vector<HWND> windows = DisplayScreenWindows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {

@@ -18,3 +18,13 @@ int DisplaySdlConnectionDescriptor(SDL_Window* window) {
 #endif
   return -1;
 }
+
+void DisplaySdlFlushConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) XFlush(info.info.x11.display);
+#else
+  (void)window;
+#endif
+}

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayState.h"
@@ -184,13 +185,17 @@ bool DisplaySdlPump() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       more = true;
+      if (DisplaySplashTakeEvent(event)) continue;
       if (event.type == SDL_WINDOWEVENT) input = TakeWindowEvent(event.window) || input;
       if (event.type == SDL_CLIPBOARDUPDATE) DisplayNoteClipboardChange();
       input = DisplaySdlTakeInput(Sdl()->window, event) || input;
     }
   }
+  DisplayPumpClipboard();
   return DisplaySdlEndOfEvents() || input;
 }
+
+SDL_Window* DisplaySdlWindow() { return Sdl() ? Sdl()->window : nullptr; }
 
 int DisplaySdlDescriptor() { return Sdl() ? Sdl()->descriptor : -1; }
 

@@ -22,6 +22,11 @@ void DisplaySdlRaise();  // restored when minimised, then in front of the deskto
 // The readable descriptor of the window's connection to its display server; -1 when the video
 // driver gives none.
 int DisplaySdlConnectionDescriptor(SDL_Window* window);
+// What SDL queued for the X server sent now: the clipboard's pictures go through a connection of
+// their own, whose requests must come after SDL's (a text SDL put on the clipboard just before).
+void DisplaySdlFlushConnection(SDL_Window* window);
+// The SDL2 screen's window, null when it does not run.
+SDL_Window* DisplaySdlWindow();
 
 // One native event that is input (mouse, wheel, keys, the quit request), fed into the screen's
 // input; answers whether input went in. After the last event of a pump, DisplaySdlEndOfEvents
@@ -30,6 +35,9 @@ bool DisplaySdlTakeInput(SDL_Window* window, const SDL_Event& event);
 bool DisplaySdlEndOfEvents();
 // The modifiers of the keyboard when the screen starts.
 void DisplaySdlResetInput();
+
+// An event of the splash's own window (DisplaySplash.h), which it takes: true when it was one.
+bool DisplaySplashTakeEvent(const SDL_Event& event);
 
 // SDL reported that the desktop's clipboard changed.
 void DisplayNoteClipboardChange();

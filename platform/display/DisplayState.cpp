@@ -1,5 +1,6 @@
 #include "platform/display/DisplayState.h"
 
+#include "platform/display/DisplaySplash.h"
 #include "platform/state/ProgramState.h"
 
 namespace {
@@ -24,5 +25,7 @@ void ResetDisplayState() {
   state.input = DisplayInputState{};
   state.input.nextDrop = nextDrop;
   state.clipboard.headlessText.clear();
+  state.clipboard.headlessImage.clear();
   state.sdlInput = DisplaySdlInputState{};
+  DisplayCloseSplash();
 }

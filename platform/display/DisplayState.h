@@ -19,12 +19,14 @@
 #include "platform/display/DisplayWindow.h"
 
 struct SdlScreen;
+struct DisplayXClipboard;
 
 // What the start chose and opened once; a reset keeps it.
 struct DisplayStartedState {
   DisplayKind kind = DisplayKind::kHeadless;
   std::string title;                  // the native window's
   SdlScreen* sdl = nullptr;           // the SDL2 screen, when it is the one
+  DisplayXClipboard* xClipboard = nullptr;  // the pictures' clipboard on the desktop, opened at first use
   uint32_t audioDevice = 0;           // SDL2's, opened at the first sound
   bool audioStarted = false;
   iconv_t toMac = iconv_t(-1);        // typed text to the Macintosh set, opened at the first character
@@ -72,6 +74,7 @@ struct DisplayWindowState {
 
 struct DisplayClipboardState {
   std::string headlessText;
+  std::vector<uint8_t> headlessImage;  // a PNG file's bytes
   uint32_t changes = 0;               // only counts on, as the desktop's does
 };
 
@@ -96,12 +99,23 @@ struct DisplaySdlInputState {
   bool altAlone = false;              // Alt is held and nothing else was pressed since
 };
 
+// The splash (DisplaySplash.h): its window's pixels and outline, its place, and its native window on
+// the SDL2 screen.
+struct DisplaySplashState {
+  bool shown = false;
+  DisplayRect bounds{0, 0, 0, 0};
+  std::vector<uint32_t> pixels;       // kDisplaySplashSize squared
+  std::vector<uint8_t> inside;        // empty: the whole square
+  void* native = nullptr;             // the SDL_Window
+};
+
 struct DisplayState {
   DisplayStartedState started;
   DisplayInputState input;
   DisplayWindowState windows;
   DisplayClipboardState clipboard;
   DisplaySdlInputState sdlInput;
+  DisplaySplashState splash;
 };
 
 DisplayState& CurrentDisplayState();

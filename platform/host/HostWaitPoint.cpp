@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/host/HostClock.h"
 #include "platform/host/HostState.h"
@@ -17,14 +18,16 @@ using Watch = HostWatch;
 
 std::vector<Watch>& Watches() { return CurrentHostState().run.watches; }
 
-// The screen's descriptor, when it has one, is polled after the watched ones: it only wakes the
-// wait and is not counted.
+// The screen's descriptors, when it has them, are polled after the watched ones: they only wake the
+// wait and are not counted.
 int PollOnce(int timeoutMs) {
   std::vector<Watch> watches = Watches();  // a routine may change the registrations
   std::vector<pollfd> fds;
   fds.reserve(watches.size() + 1);
   for (const Watch& w : watches) fds.push_back(pollfd{w.fFd, w.fEvents, 0});
   if (int screen = DisplayNativeDescriptor(); screen >= 0) fds.push_back(pollfd{screen, POLLIN, 0});
+  // Another program asking for the clipboard's picture wakes the wait too.
+  if (int clipboard = DisplayClipboardDescriptor(); clipboard >= 0) fds.push_back(pollfd{clipboard, POLLIN, 0});
   int n = poll(fds.data(), fds.size(), timeoutMs);
   if (n <= 0) return 0;
   int ready = 0;

@@ -63,6 +63,7 @@ struct PortingStartedState {
   std::vector<std::string> launchFiles;           // the documents the program was started with
   TbPictureDrawProc pictureDrawProc = nullptr;    // installed by the graphics
   TbQuickTimeDrawProc quickTimeDrawProc = nullptr;
+  TbScrapPictureConverters scrapPictures{nullptr, nullptr};  // installed by the graphics
   std::map<uint16_t, TbTrapEntry> traps;          // the layer's own routines and what the scheduler put in
   std::map<int16_t, int32_t> layerOptions;        // TbLayerOption
   std::map<int16_t, std::string> layerTextOptions;  // TbLayerTextOption
@@ -204,6 +205,7 @@ struct TbDeviceState {
   bool scrapShareKnown = false;       // scrapShared is what the screen's clipboard held at scrapSeenChanges
   uint32_t scrapSeenChanges = 0;      // its change count when it was last read or written
   std::string scrapShared;            // its text, as the scrap last put or took it
+  std::vector<uint8_t> scrapSharedImage;  // and its picture (a PNG file), likewise
   std::list<TbSerialChannel> serialChannels;
   TbSerialErrorTriple serialTriple;
   int32_t serialReadPatience = 5000;  // milliseconds a read waits for the next byte

@@ -1,6 +1,6 @@
-// The scrap keeps its blocks in host order: it lives in memory only. Its text is shared with the
-// screen's clipboard by comparing texts rather than by owning the clipboard, so that the
-// clipboard's echo of the program's own text is never taken for another program's.
+// The scrap keeps its blocks in host order: it lives in memory only. Its text and its picture are
+// shared with the screen's clipboard by comparing them rather than by owning the clipboard, so that
+// the clipboard's echo of the program's own is never taken for another program's.
 #include "platform/porting/TbScrap.h"
 
 #include <cstring>
@@ -76,34 +76,67 @@ std::string TextOfScrap() {
   return std::string();
 }
 
+const TbScrapPictureConverters& Converters() { return CurrentPortingState().started.scrapPictures; }
+
+// The scrap's picture as a PNG file; empty without one or without the converters.
+std::vector<uint8_t> ImageOfScrap() {
+  std::vector<uint8_t> png;
+  int32_t n = 0;
+  const int32_t at = FindBlock(kTbScrapPicture, &n);
+  if (at < 0 || !Converters().toPng) return png;
+  if (!Converters().toPng(reinterpret_cast<const uint8_t*>(*S().scrapHandle + at), n, &png)) png.clear();
+  return png;
+}
+
 bool SharedIsCurrent() { return S().scrapShareKnown && S().scrapSeenChanges == DisplayClipboardChangeCount(); }
 
-// After the program changed the scrap: the screen's clipboard gets its text (an empty one for a
-// scrap without text, so that other programs do not paste what it held before).
+// After the program changed the scrap: the screen's clipboard gets its picture with its text, or its
+// text alone (an empty one for a scrap without either, so that other programs do not paste what it
+// held before).
 void ShareText() {
   std::string text = TextOfScrap();
-  if (SharedIsCurrent() && text == S().scrapShared) return;
-  DisplayPutClipboardText(text);
+  std::vector<uint8_t> image = ImageOfScrap();
+  if (SharedIsCurrent() && text == S().scrapShared && image == S().scrapSharedImage) return;
+  if (image.empty()) DisplayPutClipboardText(text);
+  else DisplayPutClipboardImage(image, text);
   S().scrapShared = text;
+  S().scrapSharedImage = std::move(image);
   S().scrapShareKnown = true;
   S().scrapSeenChanges = DisplayClipboardChangeCount();
 }
 
-// Before the scrap is read: a text that another program put on the screen's clipboard replaces it.
-void TakeSharedText() {
-  if (SharedIsCurrent()) return;
-  std::string text;
-  DisplayGetClipboardText(&text);
-  S().scrapShareKnown = true;
-  S().scrapSeenChanges = DisplayClipboardChangeCount();
-  if (text == S().scrapShared) return;
-  S().scrapShared = text;
-  Empty();
+void AppendText(const std::string& text) {
   if (text.empty()) return;
   std::u16string utf16 = TbUtf8ToUtf16(text);
   std::string mac = TbUtf8ToMacRomanApproximately(text);
   if (Append(kTbScrapUnicodeText, utf16.data(), int32_t(utf16.size() * sizeof(char16_t))) == kTbNoErr)
     Append(kTbScrapText, mac.data(), int32_t(mac.size()));
+}
+
+// A PNG file another program put there, as the scrap's picture.
+void AppendImage(const std::vector<uint8_t>& png) {
+  if (png.empty() || !Converters().fromPng) return;
+  TbHandle picture = Converters().fromPng(png.data(), int32_t(png.size()));
+  if (!picture) return;
+  Append(kTbScrapPicture, *picture, TbGetHandleSize(picture));
+  TbDisposeHandle(picture);
+}
+
+// Before the scrap is read: what another program put on the screen's clipboard replaces it.
+void TakeSharedText() {
+  if (SharedIsCurrent()) return;
+  std::string text;
+  std::vector<uint8_t> image;
+  DisplayGetClipboardText(&text);
+  if (Converters().fromPng) DisplayGetClipboardImage(&image);
+  S().scrapShareKnown = true;
+  S().scrapSeenChanges = DisplayClipboardChangeCount();
+  if (text == S().scrapShared && image == S().scrapSharedImage) return;
+  S().scrapShared = text;
+  S().scrapSharedImage = image;
+  Empty();
+  AppendImage(image);
+  AppendText(text);
 }
 
 }  // namespace
@@ -133,6 +166,10 @@ int32_t TbGetScrap(TbHandle destination, TbTypeCode type, int32_t* offset) {
   }
   if (offset) *offset = at;
   return length;
+}
+
+void TbSetScrapPictureConverters(const TbScrapPictureConverters& converters) {
+  CurrentPortingState().started.scrapPictures = converters;
 }
 
 const TbScrapStuff* TbInfoScrap() {

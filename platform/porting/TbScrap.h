@@ -4,16 +4,28 @@
 // the screen's clipboard (DisplayClipboard.h: the desktop's on the SDL2 screen) in UTF-8: when the
 // program empties the scrap or puts into it, the scrap's text goes out, from 'utxt' (UTF-16) when
 // it has one, else from 'TEXT' (Mac Roman); a text that another program put there replaces the
-// scrap, as both types, when the scrap is next read.
+// scrap, as both types, when the scrap is next read. A picture ('PICT') reaches the clipboard as a
+// PNG file, with the scrap's text beside it, and a PNG file another program put there comes back as
+// a 'PICT' (with the text it came with), through the converters the graphics install.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kTbScrapText = TbFourCC("TEXT");
 constexpr TbTypeCode kTbScrapUnicodeText = TbFourCC("utxt");
+constexpr TbTypeCode kTbScrapPicture = TbFourCC("PICT");
+
+// The converters between the scrap's pictures (header in host order) and PNG files; false or null
+// when the data are no picture of theirs.
+struct TbScrapPictureConverters {
+  bool (*toPng)(const uint8_t* pict, int32_t size, std::vector<uint8_t>* png);
+  TbHandle (*fromPng)(const uint8_t* png, int32_t size);  // a new handle the caller disposes of
+};
+void TbSetScrapPictureConverters(const TbScrapPictureConverters& converters);
 
 struct TbScrapStuff {
   int32_t scrapSize;    // bytes in the scrap's handle

@@ -24,6 +24,7 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/SealedServerFile.h"
+#include "app/shell/SplashWindow.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/shell/StartupConstants.h"
 #include "language/core/LanguageTask.h"
@@ -84,6 +85,7 @@ int16_t StartupMethodNumber() {
 
 void RunStartupMethod() {
   LanguageProcessStarted();
+  CloseSplash();  // the application's first process has started
   LanguageTaskScope scope;
   // On a screen someone looks at, the start-up method may show forms and dialogs.
   CurrentLanguageTask()->interfaceFlag = gStartup.interface ? 1 : 0;
@@ -176,6 +178,8 @@ class DesktopSession {
     }
     if (!failure.empty()) Line(failure);
     fOpen = true;
+    // Shown until the first process starts or something asks the user, whichever comes first.
+    if (ShowSplash(GetModuleHandleA(nullptr))) Line("the splash is shown");
     RegisterDocumentTypes("Q9Client");
     if (StartFrameAndLayer(GetModuleHandleA(nullptr))) {
       SetFrameDocumentHandler(TakeDroppedDocument);
@@ -187,6 +191,7 @@ class DesktopSession {
   }
   ~DesktopSession() {
     if (!fOpen) return;
+    CloseSplash();
     CloseFrameAndLayer();
     ReleaseProgramInstance();
   }
@@ -207,6 +212,13 @@ int RunClientProgram() {
   SetAlertsAllowed(screen);
   if (screen) {
     InstallServerWaitDialog();
+    // The wait dialog comes where the splash lies, in front of everything.
+    SetServerWaitPrompt(
+        [](uint32_t waited) {
+          CloseSplash();
+          return AskServerWaitDialog(waited);
+        },
+        CloseServerWaitDialog);
     InstallServerProgressWindow();
     InstallReconnectionNotices({.show = ShowReconnectionOnDesktop});
   }
@@ -249,6 +261,7 @@ int RunClientProgram() {
     return 1;
   }
   if (error != 0) {
+    CloseSplash();
     std::string select;
     if (GetSealedServerSelectName(&select) != 0) select = named;
     ServerConnectionAnswer answer;
@@ -288,6 +301,7 @@ int RunClientProgram() {
     Line(gStartup.error == 0 ? "the start-up method ran"
                              : "the start-up method stopped with error " + std::to_string(gStartup.error));
   }
+  CloseSplash();  // the end of the start: what the application shows comes next
   // User mode runs behind the forms when the structure defines menu bars.
   if (screen && StartUserMode()) Line("user mode shows the structure's menu bar 1");
   if (screen) {

@@ -5,6 +5,8 @@
 #include "toolbox/graphics/GraphicsGlobals.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPictures.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/graphics/PictPlayer.h"
 #include "toolbox/graphics/QuickTimeBridge.h"
 #include "toolbox/graphics/VEmfData.h"
@@ -53,6 +55,27 @@ VValue* PictureOfHandle(TbHandle picture, int32_t size, bool adopt, bool asMetaf
 
 }  // namespace
 
+namespace {
+
+// The scrap's pictures as PNG files on the screen's clipboard, written and read by the picture files'
+// own writers and readers.
+bool ScrapPictureToPng(const uint8_t* pict, int32_t size, std::vector<uint8_t>* png) {
+  TbHandle picture = TbNewHandle(size);
+  if (!picture) return false;
+  std::memcpy(*picture, pict, size_t(size));
+  TbHandle file = PictureToFileBytes(picture, TbFourCC("PNGf"));
+  TbDisposeHandle(picture);
+  if (!file) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*file);
+  png->assign(bytes, bytes + TbGetHandleSize(file));
+  TbDisposeHandle(file);
+  return !png->empty();
+}
+
+TbHandle ScrapPictureFromPng(const uint8_t* png, int32_t size) { return PictureFromFileBytes(png, size); }
+
+}  // namespace
+
 void InstallGraphicsHooks() {
   InstallHook<PictDrawingServices>(PictDrawingServices{.drawPict = PlayPict});
   InstallHook<PictureValueServices>(PictureValueServices{
@@ -67,4 +90,5 @@ void InstallGraphicsHooks() {
   InstallHook<GraphicsStartServices>(start);
   TbSetPictureDrawProc(PlayPict);
   TbSetQuickTimeDrawProc(DrawQuickTimePictOpcode);
+  TbSetScrapPictureConverters({.toPng = ScrapPictureToPng, .fromPng = ScrapPictureFromPng});
 }

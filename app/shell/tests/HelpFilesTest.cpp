@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/shell/CommandHelpPages.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/UserModeWindow.h"
 #include "tests/TempFolder.h"
@@ -91,6 +92,26 @@ TEST_F(HelpFilesTest, ADatabasePageInTheLocalFolderIsFoundThereAndAMissingOneNow
   kind = 0, format = 0;
   EXPECT_TRUE(OpenHelpFile("Shop", &kind, &format, 7, false));
   EXPECT_EQ(Opened(), MakeHelpURL(folder / "ClientLocal/Shop.htm", 7));
+}
+
+TEST(CommandHelpPages, EachCommandHasItsPageUnderTheDocumentationsFolderOrAddress) {
+  struct Case {
+    int32_t number;
+    int16_t kind;
+    const char* page;
+  };
+  const Case kCases[] = {{12, 0, "CMF/CMF00012.HTM"}, {316, 0, "CMF/CMF00316.HTM"}, {7, 1, "V6U/V6U00007.HTM"}};
+  for (const Case& c : kCases) EXPECT_EQ(CommandHelpPageName(c.number, c.kind), c.page) << c.number;
+  EXPECT_EQ(GetHelpFolderBase(), "./Documentation/") << "without a setting";
+  EXPECT_EQ(GetHelpWebBase().back(), '/');
+}
+
+TEST_F(HelpFilesTest, ACommandsPageBesideTheProgramOpensInTheBrowserAndAMissingOneNot) {
+  std::filesystem::create_directories(folder / "Documentation/CMF");
+  std::ofstream(folder / "Documentation/CMF/CMF00012.HTM") << "<html></html>";
+  EXPECT_FALSE(OpenCommandHelp(13, 0)) << "no page for command 13";
+  EXPECT_TRUE(OpenCommandHelp(12, 0));
+  EXPECT_EQ(Opened(), MakeHelpURL(folder / "Documentation/CMF/CMF00012.HTM", 0));
 }
 
 }  // namespace

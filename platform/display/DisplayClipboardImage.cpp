@@ -1,0 +1,255 @@
+// The clipboard's pictures on the SDL2 screen, as PNG files ("image/png"), which SDL2 does not carry:
+// the CLIPBOARD selection is served and read here through a connection of our own to the X server
+// and an unmapped window, beside SDL's, which keeps the text. While we own the selection we answer
+// TARGETS, image/png and, when the program gave one with the picture, its text as UTF8_STRING; SDL
+// takes the selection back with the program's next text. Reading another owner's picture waits on
+// the connection (not the CPU) for a bounded time, and takes the data in increments when the owner
+// sends them so. A picture larger than one request can carry is not offered.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayClipboard.h"
+#include "platform/display/DisplayNative.h"
+#include "platform/display/DisplaySdlScreen.h"
+#include "platform/display/DisplayState.h"
+
+namespace {
+
+constexpr int kReadLimitMs = 2000;  // the longest another owner may take to answer
+constexpr size_t kLargestRead = 64u << 20;
+
+struct XClipboard {
+  Display* display = nullptr;
+  Window window = 0;
+  Atom clipboard = 0, targets = 0, png = 0, utf8 = 0, incr = 0, property = 0;
+  bool owned = false;
+  std::vector<uint8_t> image;  // what we serve while we own the selection
+  std::string text;
+};
+
+}  // namespace
+
+// Opened once on the desktop; kept by the display's reset, as the SDL2 screen is.
+struct DisplayXClipboard : XClipboard {};
+
+namespace {
+
+XClipboard& X() {
+  DisplayXClipboard*& x = CurrentDisplayState().started.xClipboard;
+  if (!x) x = new DisplayXClipboard;
+  return *x;
+}
+
+bool OnDesktop() { return DisplayScreenKind() == DisplayKind::kSdl; }
+
+// Opened at the first use on the desktop; false when the X server cannot be reached.
+bool Open() {
+  XClipboard& x = X();
+  if (x.display) return true;
+  x.display = XOpenDisplay(nullptr);
+  if (!x.display) return false;
+  x.window = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(x.display, x.window, PropertyChangeMask);
+  x.clipboard = XInternAtom(x.display, "CLIPBOARD", False);
+  x.targets = XInternAtom(x.display, "TARGETS", False);
+  x.png = XInternAtom(x.display, "image/png", False);
+  x.utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+  x.incr = XInternAtom(x.display, "INCR", False);
+  x.property = XInternAtom(x.display, "Q9_CLIPBOARD", False);
+  return true;
+}
+
+size_t LargestServed() {
+  const long units = XExtendedMaxRequestSize(X().display) > 0 ? XExtendedMaxRequestSize(X().display)
+                                                                : XMaxRequestSize(X().display);
+  return size_t(units) * 4 - 1024;  // room for the request's own head
+}
+
+void Answer(const XSelectionRequestEvent& request) {
+  XClipboard& x = X();
+  XEvent reply{};
+  reply.xselection.type = SelectionNotify;
+  reply.xselection.requestor = request.requestor;
+  reply.xselection.selection = request.selection;
+  reply.xselection.target = request.target;
+  reply.xselection.time = request.time;
+  reply.xselection.property = None;
+  // An old requestor names no property: the target's name is the one to use.
+  const Atom property = request.property != None ? request.property : request.target;
+  if (x.owned && request.selection == x.clipboard) {
+    if (request.target == x.targets) {
+      std::vector<Atom> offered{x.targets, x.png};
+      if (!x.text.empty()) offered.push_back(x.utf8);
+      XChangeProperty(x.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
+      reply.xselection.property = property;
+    } else if (request.target == x.png && x.image.size() <= LargestServed()) {
+      XChangeProperty(x.display, request.requestor, property, x.png, 8, PropModeReplace, x.image.data(),
+                      int(x.image.size()));
+      reply.xselection.property = property;
+    } else if (request.target == x.utf8 && !x.text.empty()) {
+      XChangeProperty(x.display, request.requestor, property, x.utf8, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(x.text.data()), int(x.text.size()));
+      reply.xselection.property = property;
+    }
+  }
+  XSendEvent(x.display, request.requestor, False, 0, &reply);
+}
+
+void Take(XEvent& event) {
+  XClipboard& x = X();
+  if (event.type == SelectionRequest) {
+    Answer(event.xselectionrequest);
+  } else if (event.type == SelectionClear && event.xselectionclear.selection == x.clipboard) {
+    x.owned = false;
+    x.image.clear();
+    x.text.clear();
+  }
+}
+
+// Waits for an event of our window that the test accepts, taking the others meanwhile; false when
+// none came within the time left.
+template <typename Accept>
+bool WaitFor(XEvent* event, std::chrono::steady_clock::time_point until, Accept accept) {
+  XClipboard& x = X();
+  for (;;) {
+    while (XPending(x.display) > 0) {
+      XNextEvent(x.display, event);
+      if (accept(*event)) return true;
+      Take(*event);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+    poll(&fd, 1, int(left.count()));
+  }
+}
+
+// The property's whole value, removed from the window; its type in *type.
+bool ReadProperty(std::vector<uint8_t>* out, Atom* type) {
+  XClipboard& x = X();
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(x.display, x.window, x.property, 0, long(kLargestRead / 4), True, AnyPropertyType, &actual,
+                         &format, &count, &after, &data) != Success)
+    return false;
+  *type = actual;
+  const size_t unit = format == 32 ? sizeof(long) : size_t(format) / 8;
+  if (data && unit > 0) out->insert(out->end(), data, data + count * unit);
+  if (data) XFree(data);
+  return actual != None;
+}
+
+// The increments of an owner that sends its data so: each new value of the property, until an empty one.
+bool ReadIncrements(std::vector<uint8_t>* out, std::chrono::steady_clock::time_point until) {
+  XClipboard& x = X();
+  out->clear();
+  for (;;) {
+    XEvent event;
+    const bool arrived = WaitFor(&event, until, [&](const XEvent& e) {
+      return e.type == PropertyNotify && e.xproperty.window == x.window && e.xproperty.atom == x.property &&
+             e.xproperty.state == PropertyNewValue;
+    });
+    if (!arrived) return false;
+    std::vector<uint8_t> piece;
+    Atom type = None;
+    if (!ReadProperty(&piece, &type)) return false;
+    if (piece.empty()) return true;
+    if (out->size() + piece.size() > kLargestRead) return false;
+    out->insert(out->end(), piece.begin(), piece.end());
+  }
+}
+
+}  // namespace
+
+void DisplayPutClipboardImage(const std::vector<uint8_t>& png, const std::string& utf8) {
+  ++CurrentDisplayState().clipboard.changes;
+  if (!OnDesktop()) {
+    CurrentDisplayState().clipboard.headlessImage = png;
+    CurrentDisplayState().clipboard.headlessText = utf8;
+    return;
+  }
+  if (!Open()) return;
+  if (SDL_Window* window = DisplaySdlWindow()) DisplaySdlFlushConnection(window);
+  XClipboard& x = X();
+  x.image = png;
+  x.text = utf8;
+  XSetSelectionOwner(x.display, x.clipboard, x.window, CurrentTime);
+  x.owned = XGetSelectionOwner(x.display, x.clipboard) == x.window;
+  XFlush(x.display);
+}
+
+bool DisplayGetClipboardImage(std::vector<uint8_t>* png) {
+  png->clear();
+  if (!OnDesktop()) {
+    *png = CurrentDisplayState().clipboard.headlessImage;
+    return !png->empty();
+  }
+  if (!Open()) return false;
+  XClipboard& x = X();
+  DisplayPumpClipboard();
+  if (x.owned) {
+    *png = x.image;
+    return !png->empty();
+  }
+  if (XGetSelectionOwner(x.display, x.clipboard) == None) return false;
+  XConvertSelection(x.display, x.clipboard, x.png, x.property, x.window, CurrentTime);
+  XFlush(x.display);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadLimitMs);
+  XEvent event;
+  const bool answered = WaitFor(&event, until, [&](const XEvent& e) {
+    return e.type == SelectionNotify && e.xselection.requestor == x.window && e.xselection.selection == x.clipboard;
+  });
+  if (!answered || event.xselection.property == None) return false;
+  Atom type = None;
+  std::vector<uint8_t> data;
+  if (!ReadProperty(&data, &type)) return false;
+  if (type == x.incr && !ReadIncrements(&data, until)) return false;
+  if (type != x.incr && type != x.png) return false;
+  *png = std::move(data);
+  return !png->empty();
+}
+
+bool DisplayClipboardHeldText(std::string* utf8) {
+  if (DisplayClipboardDescriptor() < 0) return false;
+  DisplayPumpClipboard();
+  if (!X().owned) return false;
+  *utf8 = X().text;
+  return true;
+}
+
+int DisplayClipboardDescriptor() {
+  const DisplayXClipboard* x = CurrentDisplayState().started.xClipboard;
+  return x && x->display ? ConnectionNumber(x->display) : -1;
+}
+
+void DisplayPumpClipboard() {
+  if (DisplayClipboardDescriptor() < 0) return;
+  XClipboard& x = X();
+  while (XPending(x.display) > 0) {
+    XEvent event;
+    XNextEvent(x.display, &event);
+    Take(event);
+  }
+  XFlush(x.display);
+}
+
+void DisplayCloseClipboard() {
+  DisplayXClipboard*& x = CurrentDisplayState().started.xClipboard;
+  if (!x) return;
+  if (x->display) {
+    XDestroyWindow(x->display, x->window);
+    XCloseDisplay(x->display);
+  }
+  delete x;
+  x = nullptr;
+}
