@@ -8,12 +8,15 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/MainFrame.h"
+#include "design/structure/DesignEnvironment.h"
 #include "platform/host/HostIniFile.h"
 #include "language/core/StoredResources.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/FrameworkTracking.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -22,6 +25,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -69,6 +73,7 @@ bool ToolBarQ9::InOwnProcess() const {
 }
 
 ToolBarQ9::~ToolBarQ9() {
+  CloseDesignToolbar();
   fIcons.Detach();
   if (fWindow && gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   if (fWindow) TbDisposeWindow(fWindow);
@@ -107,17 +112,46 @@ void ToolBarQ9::ChooseMode() {
     PostProcessMessage(fProcess, kMessageChangeMenuBar, 0);
     return;
   }
-  // The design toolbar is not built: every front window is served by the icon toolbar.
-  const int16_t mode = kIconMode;
+  const int16_t mode = FrontWindowMode();
   if (fWindow && mode == fMode) {
-    if (!IsModeShown(mode)) {
-      CloseToolBar();
-    } else {
-      fIcons.Update(true);
-    }
+    if (!IsModeShown(mode)) CloseToolBar();
+    else if (mode == kIconMode) fIcons.Update(true);
+    else if (fDesign) fDesign->UpdateButtons(true);
     return;
   }
   SetMode(mode);
+}
+
+// The design toolbar while the design process owns the front window (the strip itself and palettes
+// left out), the icon toolbar for any other.
+int16_t ToolBarQ9::FrontWindowMode() const {
+  const int16_t design = DesignProcessNumber();
+  TbWindowPtr front = FrontDocumentBeside(fWindow);
+  return front && design != 0 && GetWindowOwner(front) == design ? kDesignMode : kIconMode;
+}
+
+bool ToolBarQ9::ShowDesignToolbar() {
+  const DisplayRect screen = DisplayGetScreenBounds();
+  const int16_t top = GetClassicMenuBarHeight();
+  const TbRect place{top, 0, int16_t(top + kDesignToolbarHeight), int16_t(screen.right - screen.left)};
+  fDesign = std::make_unique<DialQ9ToolBar>();
+  if (!fDesign->Show(place) || !fDesign->Window()) {
+    fDesign.reset();
+    return false;
+  }
+  fWindow = fDesign->Window();
+  RegisterWindowKind(fWindow, kDialogWindowKind);
+  gShellWindows.toolbarWindow = fWindow;
+  return true;
+}
+
+void ToolBarQ9::CloseDesignToolbar() {
+  if (!fDesign) return;
+  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
+  UnregisterDialog(fDesign->GetContext());
+  // The dialog's end disposes of its window, which is the strip's.
+  fDesign.reset();
+  fWindow = nullptr;
 }
 
 bool ToolBarQ9::MakeWindow() {
@@ -145,10 +179,26 @@ void ToolBarQ9::SetHeight(int16_t mode) {
 
 void ToolBarQ9::SetMode(int16_t mode) {
   if (mode == fMode && fWindow) return;
-  if (!IsModeShown(mode) || mode != kIconMode) {
+  if (!IsModeShown(mode) || (mode != kIconMode && mode != kDesignMode)) {
     CloseToolBar();
     return;
   }
+  if (mode == kDesignMode) {
+    // The icon strip, docked or floating, gives way to the design toolbar's own window.
+    DisposeWindow();
+    fFloating = false;
+    if (!ShowDesignToolbar()) {
+      CloseToolBar();
+      return;
+    }
+    SetHeight(mode);
+    fMode = mode;
+    fDesign->UpdateButtons(true);
+    TbShowWindow(fWindow);
+    TbInvalWindowRect(fWindow, &fWindow->port.portRect);
+    return;
+  }
+  CloseDesignToolbar();
   if (!fWindow && !MakeWindow()) return;
   SetHeight(mode);
   fIcons.Attach(fWindow);
@@ -179,8 +229,12 @@ void ToolBarQ9::CloseToolBar() {
     PostProcessMessage(fProcess, kMessageChangeMenuBar, 2);
     return;
   }
-  if (fWindow) TbHideWindow(fWindow);
-  DisposeWindow();
+  if (fDesign) {
+    CloseDesignToolbar();
+  } else {
+    if (fWindow) TbHideWindow(fWindow);
+    DisposeWindow();
+  }
   fFloating = false;
   fShifted = 0;
   fMode = -1;
@@ -199,9 +253,19 @@ void ToolBarQ9::Refresh(bool force) {
   if (!force && now - fLastRefresh < kRefreshTicks) return;
   fLastRefresh = now;
   if (fMode == kIconMode) fIcons.Update(force);
+  else if (fMode == kDesignMode && fDesign) fDesign->UpdateButtons(false);
 }
 
 void ToolBarQ9::Idle() {
+  // The mode follows the front window: a window of another process come to the front changes it.
+  if (InOwnProcess() && fMode != -1) {
+    TbWindowPtr front = FrontDocumentBeside(fWindow);
+    const int16_t owner = front ? GetWindowOwner(front) : 0;
+    if (owner != fFrontOwner) {
+      fFrontOwner = owner;
+      ChooseMode();
+    }
+  }
   DockWhenInBand();
   Refresh(false);
   if (fWindow && fMode == kIconMode) {
@@ -224,6 +288,7 @@ bool ToolBarQ9::HandleEvent(const TbEventRecord& event) {
     HandleMessage(event.message, event.modifiers);
     return true;
   }
+  if (fDesign && fMode == kDesignMode) return RouteDesignEvent(event);
   if (!fWindow || fMode != kIconMode) return false;
   DockWhenInBand();
   if (!fWindow) return false;
@@ -295,7 +360,31 @@ void ToolBarQ9::DockWhenInBand() {
   if (structure.top < GetClassicMenuBarHeight() + kToolbarDockBand) Dock();
 }
 
+// The design toolbar's events reach its form through the dialog chain: presses in the strip, its
+// updates and activations, and keys while it is the front window (typing in its search field).
+bool ToolBarQ9::RouteDesignEvent(const TbEventRecord& event) {
+  bool mine = false;
+  switch (event.what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      TbFindWindow(event.where, &under);
+      mine = under == fWindow;
+      break;
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: mine = TbFrontWindow() == fWindow; break;
+    case kTbUpdateEvt:
+    case kTbActivateEvt: mine = TbWindowFromMessage(event.message) == fWindow; break;
+    default: break;
+  }
+  if (!mine) return false;
+  TbEventRecord routed = event;
+  RouteEventToDialog(&routed);
+  return true;
+}
+
 void ToolBarQ9::DisposeWindow() {
+  if (fDesign) return;
   fIcons.Detach();
   if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   if (fWindow) TbDisposeWindow(fWindow);

@@ -8,6 +8,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -23,6 +24,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -108,6 +110,8 @@ void Dispatch(const TbEventRecord& event) {
       }
       return;
     case kTbWheelEvent: StructureWindowEvent(event); return;
+    // What the design toolbar's buttons ask of this process.
+    case kEventProcessMessage: CarryOutDesignMessage(event.message, event.modifiers); return;
     default: return;
   }
 }
@@ -191,6 +195,8 @@ bool EnterDesign() {
   }
   return true;
 }
+
+int16_t DesignProcessNumber() { return DesignProcessRunning() ? State().designProcess : 0; }
 
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 
