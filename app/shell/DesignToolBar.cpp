@@ -8,6 +8,8 @@
 #include <cctype>
 #include <string>
 
+#include "app/shell/CompilerCommands.h"
+#include "app/shell/PreferencesDialog.h"
 #include "design/methods/GlobalSearch.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/MethodEditorState.h"
@@ -125,6 +127,18 @@ uint32_t DesignToolbarMessage(int32_t action, TbWindowPtr front) {
   if (kind == kFormWindow) return kMessageNewForm;
   if (kind == kStructureWindow) return kMessageNewTable;
   return kMessageNewDatabase;
+}
+
+bool CarryOutShellToolbarMessage(uint32_t message, uint16_t) {
+  if (message == TbFourCC("COMP")) {
+    RunCompileCommand();
+    return true;
+  }
+  if (message == TbFourCC("PREF")) {
+    ShowPreferences(0);
+    return true;
+  }
+  return false;
 }
 
 uint32_t UserToolbarMessage(int32_t action) { return Lookup(kUserActions, std::size(kUserActions), action); }

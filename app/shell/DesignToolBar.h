@@ -50,5 +50,7 @@ TbWindowPtr FrontDocumentBeside(TbWindowPtr strip);
 // window: the explorer by its page, a method, form or structure window by its kind.
 uint32_t DesignToolbarMessage(int32_t action, TbWindowPtr front);
 uint32_t UserToolbarMessage(int32_t action);
+// The design process's carrying out of the buttons whose work is the shell's: Compile, the settings.
+bool CarryOutShellToolbarMessage(uint32_t message, uint16_t value);
 // The action a button of the form stands for: the number its name ends with; 0 for none.
 int32_t ToolbarButtonAction(const std::string& name);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/MainFrame.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerWindow.h"
 #include "platform/host/HostIniFile.h"
 #include "language/core/StoredResources.h"
 #include "platform/display/DisplayScreen.h"
@@ -122,12 +124,16 @@ void ToolBarQ9::ChooseMode() {
   SetMode(mode);
 }
 
-// The design toolbar while the design process owns the front window (the strip itself and palettes
-// left out), the icon toolbar for any other.
+// The design toolbar while the front window is a design window (the strip itself and palettes left
+// out), the icon toolbar for any other.
 int16_t ToolBarQ9::FrontWindowMode() const {
   const int16_t design = DesignProcessNumber();
   TbWindowPtr front = FrontDocumentBeside(fWindow);
-  return front && design != 0 && GetWindowOwner(front) == design ? kDesignMode : kIconMode;
+  if (!front || design == 0) return kIconMode;
+  // The explorer is a design window whichever process runs it (the Design menu's runs in the menu's).
+  const ExplorerWindow* explorer = TheExplorer();
+  const bool explorerInFront = explorer && explorer->GetNativeWindow() == front;
+  return explorerInFront || GetWindowOwner(front) == design ? kDesignMode : kIconMode;
 }
 
 bool ToolBarQ9::ShowDesignToolbar() {
@@ -171,10 +177,26 @@ void ToolBarQ9::SetHeight(int16_t mode) {
   const int16_t wanted = mode == 0 || mode == 1 ? kDesignToolbarHeight : kIconToolbarHeight;
   const TbRect r = fWindow->port.portRect;
   if (r.bottom - r.top != wanted) TbSizeWindow(fWindow, int16_t(r.right - r.left), wanted, true);
+  ShiftDocumentArea(int16_t(wanted - fShifted));
   fShifted = wanted;
   // The windows placed from now on stay below the strip.
   gShellOptions.toolbarShown = 1;
   gShellOptions.toolbarMode = mode;
+}
+
+// The document windows move with the document area as the strip above them grows or shrinks, so that
+// none is left under it (its title band out of reach).
+void ToolBarQ9::ShiftDocumentArea(int16_t delta) {
+  if (delta == 0) return;
+  std::vector<TbWindowPtr> documents;
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (w != fWindow && w != gShellWindows.frameWindow && GetWindowKindOf(w) != kWindowKindPalette)
+      documents.push_back(w);
+  for (TbWindowPtr w : documents) {
+    TbRect content{};
+    TbGetWindowContentRect(w, &content);
+    TbMoveWindow(w, content.left, int16_t(content.top + delta), false);
+  }
 }
 
 void ToolBarQ9::SetMode(int16_t mode) {
@@ -236,6 +258,7 @@ void ToolBarQ9::CloseToolBar() {
     DisposeWindow();
   }
   fFloating = false;
+  ShiftDocumentArea(int16_t(-fShifted));
   fShifted = 0;
   fMode = -1;
   gShellOptions.toolbarShown = 0;
@@ -404,6 +427,7 @@ void ToolBarQ9::Float(int16_t left, int16_t top) {
                             int16_t(std::max<int>(GetClassicMenuBarHeight() + caption, screen.bottom - kIconToolbarHeight)));
   DisposeWindow();
   gShellOptions.toolbarShown = 0;
+  ShiftDocumentArea(int16_t(-fShifted));
   fShifted = 0;
   const TbRect bounds{top, left, int16_t(top + kIconToolbarHeight), int16_t(left + width)};
   static const unsigned char kTitle[] = "\x07ToolBar";

@@ -65,6 +65,7 @@ class ToolBarQ9 : public VObject {
   void DockWhenInBand();
   void DisposeWindow();
   void SetHeight(int16_t mode);
+  void ShiftDocumentArea(int16_t delta);
   bool ShowDesignToolbar();
   void CloseDesignToolbar();
   int16_t FrontWindowMode() const;

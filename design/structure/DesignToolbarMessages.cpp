@@ -10,6 +10,8 @@
 
 namespace {
 
+bool NothingMore(uint32_t, uint16_t) { return false; }
+
 void BringStructureWindowForward() {
   if (TbWindowPtr w = TheStructureView().window) {
     TbShowWindow(w);
@@ -19,7 +21,10 @@ void BringStructureWindowForward() {
 
 }  // namespace
 
-bool CarryOutDesignMessage(uint32_t message, uint16_t) {
+template <>
+const DesignToolbarServices ServiceHook<DesignToolbarServices>::kStandard = {.carryOut = NothingMore};
+
+bool CarryOutDesignMessage(uint32_t message, uint16_t value) {
   switch (message) {
     case kMessageNewTable:
       BringStructureWindowForward();
@@ -31,6 +36,6 @@ bool CarryOutDesignMessage(uint32_t message, uint16_t) {
     // The toolbar has made its field's text the search's: the dialog opens with it.
     case kMessageGlobalSearch:
     case kMessageSearch: OpenGlobalSearch(); return true;
-    default: return false;
+    default: return Installed<DesignToolbarServices>().carryOut(message, value);
   }
 }

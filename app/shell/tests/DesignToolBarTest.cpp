@@ -107,13 +107,13 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
     EXPECT_EQ(strip->port.portRect.bottom - strip->port.portRect.top, kDesignToolbarHeight);
     EXPECT_EQ(ToolBar().Design()->Page(), kDesignToolbarPage);
 
-    // The buttons lie 72 pixels apart from the left (New first, Structure sixth, Explorer seventh); each
+    // The buttons lie 80 pixels apart from the left (New first, Structure sixth, Explorer seventh); each
     // press reaches the design process.
     struct Button {
       int16_t h;
       uint32_t message;
     };
-    const Button kButtons[] = {{470, TbFourCC("EXPL")}, {400, TbFourCC("STRC")}, {40, TbFourCC("NWDB")}};
+    const Button kButtons[] = {{524, TbFourCC("EXPL")}, {444, TbFourCC("STRC")}, {44, TbFourCC("NWDB")}};
     for (const Button& b : kButtons) {
       received.clear();
       Press(19, b.h);
@@ -133,7 +133,7 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
     EXPECT_GT(darkAlong(19), 19) << "two edges of each of the ten buttons";
     EXPECT_EQ(darkAlong(45), 0);
     received.clear();
-    Press(45, 540);
+    Press(45, 524);
     for (int i = 0; i < 20; ++i) YieldToScheduler();
     EXPECT_TRUE(received.empty()) << "below the buttons nothing is asked";
 

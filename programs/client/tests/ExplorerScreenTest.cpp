@@ -87,8 +87,9 @@ pid=$CLIENT_PID
 )script";
 
 // The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
-// structure window, its page buttons at its top, the list below them (the project methods' folder on
-// the methods page's second line), New under it; the new-method dialog's name entry has the keys.
+// structure window, both below the design toolbar; its page buttons at its top, the list below them
+// (the project methods' folder on the methods page's second line), New under it; the new-method
+// dialog's name entry has the keys.
 constexpr const char* kExplorerScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -98,11 +99,11 @@ xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
-xdotool mousemove --window "$id" 548 108 click 1
+xdotool mousemove --window "$id" 548 145 click 1
 settled methods explorer.xwd
-xdotool mousemove --window "$id" 260 155 click 1
+xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
-xdotool mousemove --window "$id" 231 438 click 1
+xdotool mousemove --window "$id" 231 475 click 1
 settled dialog folder.xwd
 xdotool key --delay 60 End
 for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
