@@ -27,6 +27,7 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
 #include "toolbox/system/WindowTable.h"
 
 namespace {
@@ -384,7 +385,7 @@ void ToolBarQ9::DockWhenInBand() {
 }
 
 // The design toolbar's events reach its form through the dialog chain: presses in the strip, its
-// updates and activations, and keys while it is the front window (typing in its search field).
+// updates and activations, and keys while it is the activated window (typing in its search field).
 bool ToolBarQ9::RouteDesignEvent(const TbEventRecord& event) {
   bool mine = false;
   switch (event.what) {
@@ -392,10 +393,12 @@ bool ToolBarQ9::RouteDesignEvent(const TbEventRecord& event) {
       TbWindowPtr under = nullptr;
       TbFindWindow(event.where, &under);
       mine = under == fWindow;
+      // A press in the strip gives it the keys, for its search field, until another window is chosen.
+      if (mine && GetActivatedWindow() != fWindow) ActivateWindowForProcess(fWindow);
       break;
     }
     case kTbKeyDown:
-    case kTbAutoKey: mine = TbFrontWindow() == fWindow; break;
+    case kTbAutoKey: mine = GetActivatedWindow() == fWindow; break;
     case kTbUpdateEvt:
     case kTbActivateEvt: mine = TbWindowFromMessage(event.message) == fWindow; break;
     default: break;

@@ -1,7 +1,8 @@
 // The design toolbar in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server serving
 // the demo: a real X click on Design > Structure brings the design process's structure window to the
-// front, and the strip under the menu bar becomes the design toolbar; a real click on its Explorer
-// button opens the explorer in the design process. Window dumps after each step show the change.
+// front, and the strip under the menu bar becomes the design toolbar; real keys type into its search
+// field, its Find button opens the design's search dialog and its Explorer button the explorer, both
+// in the design process. Window dumps after each step show the change.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/porting/TbFiles.h"
@@ -69,8 +71,9 @@ exec 3<&"${CLIENT[0]}"
 pid=$CLIENT_PID
 )script";
 
-// The menu band's Design title and its third item (Structure); the design toolbar's Explorer button is
-// its seventh, 80 pixels apart from 6 on, in the strip below the menu band.
+// The menu band's Design title and its third item (Structure); in the design toolbar below the menu
+// band the search field (typed into), its Find button (the search dialog, closed by Escape) and the
+// Explorer button, the seventh, 80 pixels apart from 6 on.
 constexpr const char* kToolbarScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -80,14 +83,21 @@ xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
 xdotool mousemove --window "$id" 200 60 click 1
 settled design menu.xwd
+xdotool mousemove --window "$id" 860 39 click 1
+xdotool type --delay 60 'Customers'
+settled typed design.xwd
+xdotool mousemove --window "$id" 946 39 click 1
+settled search typed.xwd
+xdotool key --delay 80 Escape
+settled searched search.xwd
 xdotool mousemove --window "$id" 524 39 click 1
-settled explorer design.xwd
+settled explorer searched.xwd
 
 )script";
 
 }  // namespace
 
-TEST(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsExplorerButtonOpensTheExplorer) {
+TEST(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpenTheSearchAndTheExplorer) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
@@ -116,10 +126,12 @@ TEST(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsExplorerBut
   ASSERT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 
-  XwdImage opened, design, explorer;
-  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
-  ASSERT_TRUE(ReadXwd(out / "design.xwd", &design));
-  ASSERT_TRUE(ReadXwd(out / "explorer.xwd", &explorer));
+  XwdImage opened, design, typed, search, searched, explorer;
+  for (auto [name, image] : {std::pair{"opened", &opened}, {"design", &design}, {"typed", &typed}, {"search", &search},
+                             {"searched", &searched}, {"explorer", &explorer}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
   EXPECT_GT(ChangedPixels(opened, design, 6, 28, 720, 50), 200) << "the design toolbar's buttons under the menu band";
-  EXPECT_GT(ChangedPixels(design, explorer, 100, 100, 700, 500), 2000) << "the explorer opened";
+  EXPECT_GT(ChangedPixels(design, typed, 816, 30, 910, 48), 40) << "the text typed in its search field";
+  EXPECT_GT(ChangedPixels(typed, search, 330, 230, 670, 440), 2000) << "Find opened the search dialog";
+  EXPECT_GT(ChangedPixels(searched, explorer, 200, 130, 800, 450), 2000) << "the explorer opened";
 }
