@@ -219,7 +219,10 @@ void DialQ9ToolBar::UpdateButtons(bool full) {
 }
 
 bool DialQ9ToolBar::RunSearch() {
-  const std::string text = DialogVariableString(GetContext(), kSearchField);
+  // The field's text as typed, also while it is still being edited.
+  unsigned char typed[256] = {0};
+  GetObjectText(kSearchField, typed);
+  const std::string text(reinterpret_cast<const char*>(typed + 1), typed[0]);
   if (text.empty()) return false;
   std::vector<std::u16string>& history = TheMethodEditorState().findHistory;
   const std::u16string entry = FromMac(text);
@@ -227,6 +230,7 @@ bool DialQ9ToolBar::RunSearch() {
   history.insert(history.begin(), entry);
   if (history.size() > kFindHistoryLength) history.resize(kFindHistoryLength);
   TheGlobalSearchSettings().text = text;
+  TheMethodEditorState().findText = entry;
   return true;
 }
 
@@ -259,8 +263,12 @@ void DialQ9ToolBar::OnObjectEvent(const std::string& name) {
 
 bool DialQ9ToolBar::HandleDialogEvent(TbEventRecord* event, const unsigned char* objectName, int16_t kind,
                                       bool enabledActive) {
-  if (kind == kEventClickKind && objectName && objectName[0] > 0)
-    OnObjectEvent(std::string(reinterpret_cast<const char*>(objectName + 1), objectName[0]));
+  const std::string name = objectName ? std::string(reinterpret_cast<const char*>(objectName + 1), objectName[0])
+                                      : std::string();
+  if (kind == kEventClickKind && !name.empty()) OnObjectEvent(name);
+  // Return in the search field stands for the form's Return button of the field.
+  if (kind == kEventKeyKind && name == kSearchField && event && (event->message & 0xFF) == '\r')
+    OnObjectEvent(kSearchKey);
   return ADialQ9::HandleDialogEvent(event, objectName, kind, enabledActive);
 }
 
