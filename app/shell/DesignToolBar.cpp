@@ -16,7 +16,9 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbTextConversion.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -27,7 +29,6 @@
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/WindowKinds.h"
 #include "toolbox/system/WindowTable.h"
-#include "toolbox/values/VText.h"
 
 namespace {
 
@@ -76,23 +77,14 @@ uint32_t Lookup(const ActionRow* rows, size_t count, int32_t action) {
   return 0;
 }
 
-std::u16string FromMac(const std::string& text) {
-  VText converted;
-  converted.FromChars(text.data(), 0, int32_t(text.size()), kCharSetMac);
-  std::u16string out;
-  for (int32_t i = 1; i <= converted.GetLength(); ++i) out += converted.GetUniChar(i);
-  return out;
-}
+std::u16string FromMac(const std::string& text) { return TbUtf8ToUtf16(TbMacRomanToUtf8(text)); }
 
 // A history entry as the pop-up's element: at most 255 Macintosh characters.
 void ToPascalMac(const std::u16string& text, unsigned char out[256]) {
-  VText converted;
-  converted.FromUniChars(text.data(), 0, int32_t(std::min<size_t>(text.size(), 255)));
-  char c[512] = {0};
-  converted.ToCString(c, sizeof c, kCharSetMac);
-  const size_t length = std::min<size_t>(std::char_traits<char>::length(c), 255);
+  const std::string mac = TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(text));
+  const size_t length = std::min<size_t>(mac.size(), 255);
   out[0] = uint8_t(length);
-  std::copy(c, c + length, out + 1);
+  std::copy(mac.begin(), mac.begin() + std::ptrdiff_t(length), out + 1);
 }
 
 }  // namespace

@@ -17,9 +17,7 @@
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
-#include "tests/DesktopScripts.h"
-#include "tests/LoopbackPort.h"
-#include "tests/ProgramRun.h"
+#include "programs/client/tests/DemoClientScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
@@ -27,39 +25,8 @@
 namespace {
 
 // This test's ports and display.
-constexpr uint16_t kFirstPort = 21400, kLastPort = 21499;
+constexpr DemoPortRange kPorts{21400, 21499};
 constexpr int kDisplay = 65;
-
-uint16_t FreePortFrom(uint16_t after) {
-  for (uint16_t port = after; port <= kLastPort; ++port) {
-    uint16_t bound = 0;
-    if (loopback_port_detail::Binds(port, &bound)) return port;
-  }
-  return 0;
-}
-
-// The demo database a first run of the server makes, set to serve on ports of the range.
-uint16_t DemoOnThisTestsPort(const std::string& dataHome, std::string* structure) {
-  *structure = dataHome + "/q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(dataHome, {});
-    if (!first.Started()) return 0;
-    first.WaitForOutput("serving on port");
-    first.Stop(SIGTERM);
-  }
-  InitPseudoResources();
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure->c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  if (ref == 0) return 0;
-  UsePseudoResFile(ref);
-  const int32_t port = FreePortFrom(kFirstPort);
-  const int32_t web = port ? FreePortFrom(uint16_t(port + 1)) : 0;
-  const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
-                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
-  ClosePseudoResFile(ref, true);
-  return written ? uint16_t(port) : 0;
-}
 
 // The method names of a structure file.
 std::vector<std::string> MethodNames(const std::string& structure) {
@@ -77,14 +44,6 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   ClosePseudoResFile(ref, false);
   return names;
 }
-
-constexpr const char* kScriptHead = R"script(set -u
-client=$1 out=$2 address=$3
-export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
-coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
-exec 3<&"${CLIENT[0]}"
-pid=$CLIENT_PID
-)script";
 
 // The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
 // structure window, both below the design toolbar; its page buttons at its top, the list below them
@@ -121,7 +80,7 @@ TEST(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   std::string structure;
-  const uint16_t port = DemoOnThisTestsPort(folder.Path(), &structure);
+  const uint16_t port = DemoOnPortOfRange(folder.Path(), &structure, kPorts);
   ASSERT_NE(port, 0) << "the demo database on a port of the range";
   const std::vector<std::string> before = MethodNames(structure);
   ASSERT_FALSE(before.empty()) << "the demo's methods";
@@ -130,19 +89,7 @@ TEST(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
 
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
-  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kExplorerScript
-                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 150 xvfb-run -n " + std::to_string(kDisplay) +
-                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
-                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
-                              (out / "status") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(RunDemoClientScript(out, folder.Path(), address, kDisplay, kExplorerScript), 0);
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
