@@ -282,7 +282,7 @@ void ToolBarQ9::Refresh(bool force) {
 
 void ToolBarQ9::Idle() {
   // The mode follows the front window: a window of another process come to the front changes it.
-  if (InOwnProcess() && fMode != -1) {
+  if (InOwnProcess() && fEnabled) {
     TbWindowPtr front = FrontDocumentBeside(fWindow);
     const int16_t owner = front ? GetWindowOwner(front) : 0;
     if (owner != fFrontOwner) {

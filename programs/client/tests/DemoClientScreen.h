@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/porting/TbFiles.h"
 #include "tests/DesktopScripts.h"
 #include "tests/LoopbackPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
 
@@ -81,3 +86,37 @@ inline int RunDemoClientScript(const TempFolder& out, const std::string& dataHom
                               (out / "status") + "'";
   return std::system(command.c_str());
 }
+
+// A test of the client on a desktop: SetUp skips without xvfb-run, fails without xdotool and xwd, makes
+// the demo on a port of the test's range, lets the test look at it before it is served, then serves it.
+class DemoClientScreenTest : public ::testing::Test {
+ protected:
+  DemoClientScreenTest(DemoPortRange ports, int display) : fPorts(ports), fDisplay(display) {}
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+    const uint16_t port = DemoOnPortOfRange(fFolder.Path(), &fStructure, fPorts);
+    ASSERT_NE(port, 0) << "the demo database on a port of the range";
+    BeforeServing();
+    fAddress = "127.0.0.1," + std::to_string(port);
+    fServer = std::make_unique<ServerRun>(fFolder.Path(), std::vector<std::string>{fStructure});
+    ASSERT_TRUE(fServer->WaitForOutput("serving on port " + std::to_string(port)));
+  }
+  virtual void BeforeServing() {}
+  // The script's run; its status and lines are checked, and the server stopped.
+  void RunScript(const TempFolder& out, const std::string& body) {
+    EXPECT_EQ(RunDemoClientScript(out, fFolder.Path(), fAddress, fDisplay, body), 0);
+    EXPECT_EQ(ReadText(out / "status"), "0\n")
+        << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+    EXPECT_EQ(fServer->Stop(SIGTERM).exitCode, 0);
+  }
+
+  TempFolder fFolder;
+  std::string fStructure;
+  std::string fAddress;
+  std::unique_ptr<ServerRun> fServer;
+
+ private:
+  DemoPortRange fPorts;
+  int fDisplay;
+};

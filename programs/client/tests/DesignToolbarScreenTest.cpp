@@ -52,25 +52,15 @@ settled explorer again.xwd
 
 )script";
 
-}  // namespace
+class DesignToolbarScreen : public DemoClientScreenTest {
+ protected:
+  DesignToolbarScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+};
 
-TEST(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpenTheSearchAndTheExplorer) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = DemoOnPortOfRange(folder.Path(), &structure, kPorts);
-  ASSERT_NE(port, 0) << "the demo database on a port of the range";
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
 
+TEST_F(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpenTheSearchAndTheExplorer) {
   TempFolder out;
-  EXPECT_EQ(RunDemoClientScript(out, folder.Path(), address, kDisplay, kToolbarScript), 0);
-  const std::string lines = ReadText(out / "lines");
-  ASSERT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-
+  RunScript(out, kToolbarScript);
   XwdImage opened, design, typed, search, searched, returned, explorer;
   for (auto [name, image] : {std::pair{"opened", &opened}, {"design", &design}, {"typed", &typed}, {"search", &search},
                              {"searched", &searched}, {"returned", &returned}, {"explorer", &explorer}})
@@ -82,3 +72,5 @@ TEST(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpen
   EXPECT_GT(ChangedPixels(search, returned, 400, 250, 660, 272), 40) << "with the field's text to find";
   EXPECT_GT(ChangedPixels(searched, explorer, 200, 130, 800, 450), 2000) << "the explorer opened";
 }
+
+}  // namespace

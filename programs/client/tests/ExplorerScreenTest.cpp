@@ -46,9 +46,9 @@ std::vector<std::string> MethodNames(const std::string& structure) {
 }
 
 // The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
-// structure window, both below the design toolbar; its page buttons at its top, the list below them
-// (the project methods' folder on the methods page's second line), New under it; the new-method
-// dialog's name entry has the keys.
+// structure window, both below the design toolbar (waited for until its search field's frame is
+// drawn); its page buttons at its top, the list below them (the project methods' folder on the methods
+// page's second line), New under it; the new-method dialog's name entry has the keys.
 constexpr const char* kExplorerScript = R"script(log=lines
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -58,8 +58,10 @@ xdotool mousemove --window "$id" 172 10 click 1
 settled menu opened.xwd
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
 xdotool mousemove --window "$id" 548 145 click 1
-settled methods explorer.xwd
+settled methods shown.xwd
 xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
 xdotool mousemove --window "$id" 231 475 click 1
@@ -73,27 +75,23 @@ settled made named.xwd
 
 )script";
 
-}  // namespace
+class ExplorerScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+  void BeforeServing() override {
+    before = MethodNames(fStructure);
+    ASSERT_FALSE(before.empty()) << "the demo's methods";
+  }
+  std::vector<std::string> before;
+};
 
-TEST(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = DemoOnPortOfRange(folder.Path(), &structure, kPorts);
-  ASSERT_NE(port, 0) << "the demo database on a port of the range";
-  const std::vector<std::string> before = MethodNames(structure);
-  ASSERT_FALSE(before.empty()) << "the demo's methods";
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
 
+TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  EXPECT_EQ(RunDemoClientScript(out, folder.Path(), address, kDisplay, kExplorerScript), 0);
-  const std::string lines = ReadText(out / "lines");
-  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  RunScript(out, kExplorerScript);
   std::vector<std::string> after = before;
   after.push_back("Shipping");
-  EXPECT_EQ(MethodNames(structure), after) << "the new method, on the server";
+  EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
 }
+
+}  // namespace
