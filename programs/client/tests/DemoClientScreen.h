@@ -68,6 +68,17 @@ exec 3<&"${CLIENT[0]}"
 pid=$CLIENT_PID
 )script";
 
+// The opening of a script of the design environment: the client ready, its window found and focused,
+// then a click on the menu band's Design title (its menu open in menu.xwd).
+inline constexpr const char* kDemoClientDesignMenu = R"script(log=lines
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 172 10 click 1
+settled menu opened.xwd
+)script";
+
 // Runs the body against the client connected to the address, with the built extensions beside a copy of
 // the program folder and a frame of 1000 x 760; what std::system answers.
 inline int RunDemoClientScript(const TempFolder& out, const std::string& dataHome, const std::string& address,

@@ -21,16 +21,11 @@ namespace {
 constexpr DemoPortRange kPorts{24600, 24699};
 constexpr int kDisplay = 84;
 
-// The menu band's Design title and its third item (Structure); in the design toolbar below the menu
-// band (waited for until its search field's frame is drawn) the search field (typed into, then Return), its Find button (the search dialog, closed by
-// Escape) and the Explorer button, the seventh, 80 pixels apart from 6 on.
-constexpr const char* kToolbarScript = R"script(log=lines
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 172 10 click 1
-settled menu opened.xwd
+// After the Design menu, its third item (Structure); in the design toolbar below the menu band (waited
+// for until its search field's frame is drawn) the search field (typed into, then Return), its Find
+// button (the search dialog, closed by Escape) and the Explorer button, the seventh, 80 pixels apart
+// from 6 on.
+constexpr const char* kToolbarScript = R"script(
 xdotool mousemove --window "$id" 200 60 click 1
 settled structure menu.xwd
 drawn design 810 29 916 50
@@ -60,7 +55,7 @@ class DesignToolbarScreen : public DemoClientScreenTest {
 
 TEST_F(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpenTheSearchAndTheExplorer) {
   TempFolder out;
-  RunScript(out, kToolbarScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kToolbarScript);
   XwdImage opened, design, typed, search, searched, returned, explorer;
   for (auto [name, image] : {std::pair{"opened", &opened}, {"design", &design}, {"typed", &typed}, {"search", &search},
                              {"searched", &searched}, {"returned", &returned}, {"explorer", &explorer}})

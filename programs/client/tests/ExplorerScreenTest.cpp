@@ -45,17 +45,11 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   return names;
 }
 
-// The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
-// structure window, both below the design toolbar (waited for until its search field's frame is
-// drawn); its page buttons at its top, the list below them (the project methods' folder on the methods
-// page's second line), New under it; the new-method dialog's name entry has the keys.
-constexpr const char* kExplorerScript = R"script(log=lines
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 172 10 click 1
-settled menu opened.xwd
+// After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
+// below the design toolbar (waited for until its search field's frame is drawn); its page buttons at
+// its top, the list below them (the project methods' folder on the methods page's second line), New
+// under it; the new-method dialog's name entry has the keys.
+constexpr const char* kExplorerScript = R"script(
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
@@ -88,7 +82,7 @@ class ExplorerScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  RunScript(out, kExplorerScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerScript);
   std::vector<std::string> after = before;
   after.push_back("Shipping");
   EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
