@@ -1,5 +1,6 @@
 // CompilerCommands: Design > Compile and the error window over the compiler's error list.
 #include "app/shell/CompilerCommands.h"
+#include "app/shell/ToolBarManager.h"
 
 #include <cstring>
 #include <string>
@@ -64,7 +65,7 @@ bool DoDesignMenuChoice(int16_t item) {
     return true;
   }
   if (item == kDesignStructureItem) {
-    if (MayUseDesignEnvironment()) EnterDesign();
+    if (MayUseDesignEnvironment() && EnterDesign()) ToolBar().ChooseMode();
     return true;
   }
   if (item == kDesignWebServicesWizardItem) {
@@ -72,7 +73,11 @@ bool DoDesignMenuChoice(int16_t item) {
     return true;
   }
   if (item == kDesignExplorerItem) {
-    if (MayUseDesignEnvironment() && EnterDesign()) OpenExplorer(0);
+    // The design toolbar takes its place before the explorer is placed below it.
+    if (MayUseDesignEnvironment() && EnterDesign()) {
+      ToolBar().ChooseMode();
+      OpenExplorer(0);
+    }
     return true;
   }
   if (item == kDesignCompilerWindowItem) {

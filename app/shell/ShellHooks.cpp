@@ -25,10 +25,12 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
 #include "app/shell/UserCommandsProvider.h"
+#include "app/shell/DesignToolBar.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/VSecurityManager.h"
 #include "design/methods/MethodEditorState.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageDialogServices.h"
@@ -93,6 +95,7 @@ void InstallShellHooks() {
       .swapApplicationResource = SwapApplicationResource,
   });
   InstallHook<UsersResourceServices>({.combineWithUsersKey = CombineWithUsersKey});
+  InstallHook<DesignToolbarServices>({.carryOut = CarryOutShellToolbarMessage});
   ShellHelperServices helpers = Installed<ShellHelperServices>();
   helpers.toolBarHeight = [] { return GetToolBarHeight(int16_t(-1)); };
   InstallHook<ShellHelperServices>(helpers);

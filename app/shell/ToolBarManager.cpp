@@ -5,15 +5,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/MainFrame.h"
+#include "design/structure/DesignEnvironment.h"
+#include "design/structure/ExplorerWindow.h"
 #include "platform/host/HostIniFile.h"
 #include "language/core/StoredResources.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogRouting.h"
 #include "toolbox/dialogs/FrameworkTracking.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -22,6 +27,8 @@
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
@@ -69,6 +76,7 @@ bool ToolBarQ9::InOwnProcess() const {
 }
 
 ToolBarQ9::~ToolBarQ9() {
+  CloseDesignToolbar();
   fIcons.Detach();
   if (fWindow && gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   if (fWindow) TbDisposeWindow(fWindow);
@@ -107,17 +115,50 @@ void ToolBarQ9::ChooseMode() {
     PostProcessMessage(fProcess, kMessageChangeMenuBar, 0);
     return;
   }
-  // The design toolbar is not built: every front window is served by the icon toolbar.
-  const int16_t mode = kIconMode;
+  const int16_t mode = FrontWindowMode();
   if (fWindow && mode == fMode) {
-    if (!IsModeShown(mode)) {
-      CloseToolBar();
-    } else {
-      fIcons.Update(true);
-    }
+    if (!IsModeShown(mode)) CloseToolBar();
+    else if (mode == kIconMode) fIcons.Update(true);
+    else if (fDesign) fDesign->UpdateButtons(true);
     return;
   }
   SetMode(mode);
+}
+
+// The design toolbar while the front window is a design window (the strip itself and palettes left
+// out), the icon toolbar for any other.
+int16_t ToolBarQ9::FrontWindowMode() const {
+  const int16_t design = DesignProcessNumber();
+  TbWindowPtr front = FrontDocumentBeside(fWindow);
+  if (!front || design == 0) return kIconMode;
+  // The explorer is a design window whichever process runs it (the Design menu's runs in the menu's).
+  const ExplorerWindow* explorer = TheExplorer();
+  const bool explorerInFront = explorer && explorer->GetNativeWindow() == front;
+  return explorerInFront || GetWindowOwner(front) == design ? kDesignMode : kIconMode;
+}
+
+bool ToolBarQ9::ShowDesignToolbar() {
+  const DisplayRect screen = DisplayGetScreenBounds();
+  const int16_t top = GetClassicMenuBarHeight();
+  const TbRect place{top, 0, int16_t(top + kDesignToolbarHeight), int16_t(screen.right - screen.left)};
+  fDesign = std::make_unique<DialQ9ToolBar>();
+  if (!fDesign->Show(place) || !fDesign->Window()) {
+    fDesign.reset();
+    return false;
+  }
+  fWindow = fDesign->Window();
+  RegisterWindowKind(fWindow, kDialogWindowKind);
+  gShellWindows.toolbarWindow = fWindow;
+  return true;
+}
+
+void ToolBarQ9::CloseDesignToolbar() {
+  if (!fDesign) return;
+  if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
+  UnregisterDialog(fDesign->GetContext());
+  // The dialog's end disposes of its window, which is the strip's.
+  fDesign.reset();
+  fWindow = nullptr;
 }
 
 bool ToolBarQ9::MakeWindow() {
@@ -137,18 +178,50 @@ void ToolBarQ9::SetHeight(int16_t mode) {
   const int16_t wanted = mode == 0 || mode == 1 ? kDesignToolbarHeight : kIconToolbarHeight;
   const TbRect r = fWindow->port.portRect;
   if (r.bottom - r.top != wanted) TbSizeWindow(fWindow, int16_t(r.right - r.left), wanted, true);
+  ShiftDocumentArea(int16_t(wanted - fShifted));
   fShifted = wanted;
   // The windows placed from now on stay below the strip.
   gShellOptions.toolbarShown = 1;
   gShellOptions.toolbarMode = mode;
 }
 
+// The document windows move with the document area as the strip above them grows or shrinks, so that
+// none is left under it (its title band out of reach).
+void ToolBarQ9::ShiftDocumentArea(int16_t delta) {
+  if (delta == 0) return;
+  std::vector<TbWindowPtr> documents;
+  for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+    if (w != fWindow && w != gShellWindows.frameWindow && GetWindowKindOf(w) != kWindowKindPalette)
+      documents.push_back(w);
+  for (TbWindowPtr w : documents) {
+    TbRect content{};
+    TbGetWindowContentRect(w, &content);
+    TbMoveWindow(w, content.left, int16_t(content.top + delta), false);
+  }
+}
+
 void ToolBarQ9::SetMode(int16_t mode) {
   if (mode == fMode && fWindow) return;
-  if (!IsModeShown(mode) || mode != kIconMode) {
+  if (!IsModeShown(mode) || (mode != kIconMode && mode != kDesignMode)) {
     CloseToolBar();
     return;
   }
+  if (mode == kDesignMode) {
+    // The icon strip, docked or floating, gives way to the design toolbar's own window.
+    DisposeWindow();
+    fFloating = false;
+    if (!ShowDesignToolbar()) {
+      CloseToolBar();
+      return;
+    }
+    SetHeight(mode);
+    fMode = mode;
+    fDesign->UpdateButtons(true);
+    TbShowWindow(fWindow);
+    TbInvalWindowRect(fWindow, &fWindow->port.portRect);
+    return;
+  }
+  CloseDesignToolbar();
   if (!fWindow && !MakeWindow()) return;
   SetHeight(mode);
   fIcons.Attach(fWindow);
@@ -179,9 +252,14 @@ void ToolBarQ9::CloseToolBar() {
     PostProcessMessage(fProcess, kMessageChangeMenuBar, 2);
     return;
   }
-  if (fWindow) TbHideWindow(fWindow);
-  DisposeWindow();
+  if (fDesign) {
+    CloseDesignToolbar();
+  } else {
+    if (fWindow) TbHideWindow(fWindow);
+    DisposeWindow();
+  }
   fFloating = false;
+  ShiftDocumentArea(int16_t(-fShifted));
   fShifted = 0;
   fMode = -1;
   gShellOptions.toolbarShown = 0;
@@ -199,9 +277,19 @@ void ToolBarQ9::Refresh(bool force) {
   if (!force && now - fLastRefresh < kRefreshTicks) return;
   fLastRefresh = now;
   if (fMode == kIconMode) fIcons.Update(force);
+  else if (fMode == kDesignMode && fDesign) fDesign->UpdateButtons(false);
 }
 
 void ToolBarQ9::Idle() {
+  // The mode follows the front window: a window of another process come to the front changes it.
+  if (InOwnProcess() && fEnabled) {
+    TbWindowPtr front = FrontDocumentBeside(fWindow);
+    const int16_t owner = front ? GetWindowOwner(front) : 0;
+    if (owner != fFrontOwner) {
+      fFrontOwner = owner;
+      ChooseMode();
+    }
+  }
   DockWhenInBand();
   Refresh(false);
   if (fWindow && fMode == kIconMode) {
@@ -224,6 +312,7 @@ bool ToolBarQ9::HandleEvent(const TbEventRecord& event) {
     HandleMessage(event.message, event.modifiers);
     return true;
   }
+  if (fDesign && fMode == kDesignMode) return RouteDesignEvent(event);
   if (!fWindow || fMode != kIconMode) return false;
   DockWhenInBand();
   if (!fWindow) return false;
@@ -295,7 +384,33 @@ void ToolBarQ9::DockWhenInBand() {
   if (structure.top < GetClassicMenuBarHeight() + kToolbarDockBand) Dock();
 }
 
+// The design toolbar's events reach its form through the dialog chain: presses in the strip, its
+// updates and activations, and keys while it is the activated window (typing in its search field).
+bool ToolBarQ9::RouteDesignEvent(const TbEventRecord& event) {
+  bool mine = false;
+  switch (event.what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      TbFindWindow(event.where, &under);
+      mine = under == fWindow;
+      // A press in the strip gives it the keys, for its search field, until another window is chosen.
+      if (mine && GetActivatedWindow() != fWindow) ActivateWindowForProcess(fWindow);
+      break;
+    }
+    case kTbKeyDown:
+    case kTbAutoKey: mine = GetActivatedWindow() == fWindow; break;
+    case kTbUpdateEvt:
+    case kTbActivateEvt: mine = TbWindowFromMessage(event.message) == fWindow; break;
+    default: break;
+  }
+  if (!mine) return false;
+  TbEventRecord routed = event;
+  RouteEventToDialog(&routed);
+  return true;
+}
+
 void ToolBarQ9::DisposeWindow() {
+  if (fDesign) return;
   fIcons.Detach();
   if (gShellWindows.toolbarWindow == fWindow) gShellWindows.toolbarWindow = nullptr;
   if (fWindow) TbDisposeWindow(fWindow);
@@ -315,6 +430,7 @@ void ToolBarQ9::Float(int16_t left, int16_t top) {
                             int16_t(std::max<int>(GetClassicMenuBarHeight() + caption, screen.bottom - kIconToolbarHeight)));
   DisposeWindow();
   gShellOptions.toolbarShown = 0;
+  ShiftDocumentArea(int16_t(-fShifted));
   fShifted = 0;
   const TbRect bounds{top, left, int16_t(top + kIconToolbarHeight), int16_t(left + width)};
   static const unsigned char kTitle[] = "\x07ToolBar";

@@ -1,13 +1,15 @@
 // ToolBarManager: the one toolbar strip under the frame's menu bar, in the form the front window asks
-// for. Of its three forms this program builds the icon toolbar of an application's own menu bars (mode
-// 2); the design toolbar (modes 0 and 1) is not built yet, so those modes show no strip. The structure
-// settings 'TBa2' (modes 0 and 1, default on) and 'TBar' (mode 2, default off) say whether a mode shows.
+// for: the design toolbar (mode 0) while a window of the design process is in front, else the icon
+// toolbar of an application's own menu bars (mode 2). This program has no user environment beside the
+// design one, so the design toolbar's user page (mode 1) is never asked for. The structure settings
+// 'TBa2' (modes 0 and 1, default on) and 'TBar' (mode 2, default off) say whether a mode shows.
 // Only one process (the first) builds, draws and tracks the strip.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "app/shell/DesignToolBar.h"
 #include "app/shell/IconToolBar.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/values/VObject.h"
@@ -16,6 +18,7 @@ constexpr TbTypeCode kShowToolbarInDesign = TbFourCC("TBa2");
 constexpr TbTypeCode kShowToolbarInApplication = TbFourCC("TBar");
 constexpr int16_t kToolbarSettingNumber = -128;
 constexpr int16_t kDesignToolbarHeight = 55;
+constexpr int16_t kDesignMode = 0;
 
 class ToolBarQ9 : public VObject {
  public:
@@ -26,7 +29,7 @@ class ToolBarQ9 : public VObject {
   void SetShowInDesign(bool on, bool save);
   void SetShowInApplication(bool on, bool save);
   bool IsModeShown(int16_t mode) const;
-  // The mode the front window asks for: in this program always the icon toolbar's.
+  // The mode the front window asks for, switched to.
   void ChooseMode();
   void SetMode(int16_t mode);
   void ShowToolBar();
@@ -48,6 +51,7 @@ class ToolBarQ9 : public VObject {
   int16_t GetMode() const { return fMode; }
   TbWindowPtr GetWindow() const { return fWindow; }
   OldQ9ToolBar& Icons() { return fIcons; }
+  DialQ9ToolBar* Design() const { return fDesign.get(); }
   int16_t GetShiftedHeight() const { return fShifted; }
   void SetEnabled(bool enabled) { fEnabled = enabled; }
   // The process that builds, draws and tracks the strip (the first, or user mode's main process).
@@ -61,10 +65,17 @@ class ToolBarQ9 : public VObject {
   void DockWhenInBand();
   void DisposeWindow();
   void SetHeight(int16_t mode);
+  void ShiftDocumentArea(int16_t delta);
+  bool ShowDesignToolbar();
+  void CloseDesignToolbar();
+  int16_t FrontWindowMode() const;
+  bool RouteDesignEvent(const TbEventRecord& event);
 
   int16_t fMode = -1;
   TbWindowPtr fWindow = nullptr;
   OldQ9ToolBar fIcons;
+  std::unique_ptr<DialQ9ToolBar> fDesign;
+  int16_t fFrontOwner = -1;  // the process of the front window when the mode was last chosen
   bool fShowInDesign = true;
   bool fShowInApplication = false;
   bool fSettingsChanged = false;

@@ -10,6 +10,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -25,6 +26,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -110,6 +112,8 @@ void Dispatch(const TbEventRecord& event) {
       }
       return;
     case kTbWheelEvent: StructureWindowEvent(event); return;
+    // What the design toolbar's buttons ask of this process.
+    case kEventProcessMessage: CarryOutDesignMessage(event.message, event.modifiers); return;
     default: return;
   }
 }
@@ -197,6 +201,8 @@ bool EnterDesign() {
   }
   return true;
 }
+
+int16_t DesignProcessNumber() { return DesignProcessRunning() ? State().designProcess : 0; }
 
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 

@@ -11,5 +11,6 @@
 // be made (error message 95 with -9958 is shown).
 bool EnterDesign();
 bool DesignProcessRunning();
+int16_t DesignProcessNumber();  // 0 while none runs
 // The design loop asked to end at its next turn.
 void QuitDesign();

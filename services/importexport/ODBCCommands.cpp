@@ -21,8 +21,9 @@
 #include "language/core/VariableReferences.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbTextConversion.h"
-#include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -41,21 +42,14 @@ enum : int16_t {
   kCmdCloseConnection = 872,
 };
 
-const char* MessageOf(int16_t code) {
-  switch (code) {
-    case kOdbcNoMemory: return "The ODBC layer ran out of memory.";
-    case kOdbcNotConnected: return "No ODBC connection is open.";
-    case kOdbcOptionWhileResults: return "An ODBC option cannot be set while results are pending.";
-    case kOdbcUnknownOption: return "This ODBC option does not exist.";
-    case kOdbcBadTarget: return "A column or parameter is neither a variable nor a field.";
-    case kOdbcResultsPending: return "The results of the previous statement are still pending.";
-    case kOdbcNoResults: return "No results are pending.";
-    case kOdbcArraySizes: return "The parameter arrays differ in size.";
-    case kOdbcTwoTables: return "Fields of two tables cannot be bound as columns.";
-    case kOdbcVariableAfterFields: return "A variable cannot be bound after fields.";
-    case kOdbcBadMarker: return "A parameter of the statement names no variable or field.";
-    default: return "";
-  }
+// The messages of the commands' own codes: those of 9902 to 9911 are the report's list.
+std::string MessageOf(int16_t code) {
+  if (code == kOdbcNoMemory) return "The ODBC layer ran out of memory.";
+  if (code == kOdbcBadMarker) return "A parameter of the statement names no variable or field.";
+  if (code < kOdbcFirstListed || code > kOdbcLastListed) return std::string();
+  unsigned char item[256];
+  GetIndexedString(item, kOdbcMessageList, int16_t(code - kOdbcDriverCode - 1));
+  return std::string(reinterpret_cast<const char*>(item + 1), item[0]);
 }
 
 std::string NativeOfParam(const CommandCall& call, int16_t n) {
@@ -517,10 +511,9 @@ void ODBCCommands::SetODBCError(int16_t code, const CODBCError* error) {
     message = MessageOf(code);
   }
   lastError = code;
-  const std::string shown = code == kOdbcDriverError ? "ODBC error: " + message.substr(0, 255) + " (SQLState " + sqlState +
-                                                            ", native error " + std::to_string(nativeError) + ")"
-                                                      : "ODBC error: " + message;
-  ShowImportExportText(shown);
+  // The report is the error dialog (or the process's error method), in Macintosh characters.
+  std::string text = TbUtf8ToMacRomanApproximately(message);
+  ReportODBCError(code, &text, TbUtf8ToMacRomanApproximately(sqlState), nativeError);
   SetErrorVariable(code);
 }
 

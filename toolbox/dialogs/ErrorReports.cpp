@@ -3,7 +3,9 @@
 // time: a failure met while an alert is up only records its code.
 #include "toolbox/dialogs/ErrorReports.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
@@ -56,6 +58,35 @@ void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
   unsigned char detail[256] = {0};
   if (text) SubjectAndText(kDetailItem, text, detail);
   ShowFailureWithDetail(message, code, detail);
+}
+
+void ToPascal(const std::string& text, size_t most, unsigned char* out) {
+  const size_t length = std::min<size_t>({text.size(), most, 255});
+  out[0] = uint8_t(length);
+  std::memcpy(out + 1, text.data(), length);
+}
+
+// A report whose texts the caller made: guarded, and left to the error method when there is one. The
+// caller goes on after it (its command reports the failure through OK), so only an error method is
+// given the code to handle.
+void ReportTexts(int16_t code, const std::string& message, const std::string& detail, const std::string& third) {
+  const LanguageErrorServices& s = Installed<LanguageErrorServices>();
+  if (s.errorMethodInstalled()) {
+    s.setPendingError(code);
+    return;
+  }
+  if (!ReportShowing() && s.alertsAllowed()) {
+    unsigned char line[256], detailText[256], thirdText[256];
+    ToPascal(message, 255, line);
+    ToPascal(detail, 255, detailText);
+    ToPascal(third, 255, thirdText);
+    ShowingReport showing;
+    if (!ShowErrorAlert(line, detailText, thirdText, code)) {
+      std::string plain = message + (detail.empty() ? "" : " " + detail) + " (" + std::to_string(code) + ")";
+      ToPascal(plain, 255, line);
+      ShowToolboxAlert(line);
+    }
+  }
 }
 
 void Report(int16_t message, int16_t code, const unsigned char* text) {
@@ -164,6 +195,25 @@ void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t r
 void ReportErrorAndMarkReported(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
   Installed<LanguageErrorServices>().setPendingError(kAbortedErrorCode);
+}
+
+void ReportODBCError(int16_t code, std::string* text, const std::string& sqlState, int32_t nativeError) {
+  static const char kOwnMessage[] = "Q9 ODBC error";
+  if (code == kOdbcDriverCode) {
+    const std::string detail = text ? text->substr(0, 255) : std::string();
+    ReportTexts(code, "ODBC error", detail,
+                "SQLState : " + sqlState + "\r\nNative Error : " + std::to_string(nativeError));
+    return;
+  }
+  if (code >= kOdbcFirstListed && code <= kOdbcLastListed) {
+    unsigned char item[256];
+    GetIndexedString(item, kOdbcMessageList, int16_t(code - kOdbcDriverCode - 1));
+    const std::string listed(reinterpret_cast<const char*>(item + 1), item[0]);
+    if (text) *text = listed;
+    ReportTexts(code, kOwnMessage, listed, std::string());
+    return;
+  }
+  ReportTexts(code, kOwnMessage, std::string(), std::string());
 }
 
 void StackFullAlert() {

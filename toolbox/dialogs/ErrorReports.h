@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 constexpr int16_t kFailureMessageList = 91;
 constexpr int16_t kFailureDetailList = 92;
@@ -15,6 +16,8 @@ constexpr int16_t kStackFullCode = -9996;
 constexpr int16_t kStackFullDialog = 999;
 
 constexpr int16_t kNetworkErrorList = 14903;
+constexpr int16_t kOdbcMessageList = 49;  // item n: the text of ODBC code 9901 + n
+constexpr int16_t kOdbcDriverCode = 9900, kOdbcFirstListed = 9902, kOdbcLastListed = 9911;
 
 // Where the text of a code lies (list and item, by the code's magnitude); item 0 for a code no item
 // names.
@@ -45,5 +48,10 @@ void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t r
 // Shown when alerts are allowed; the pending error becomes 10001, which stops the running method
 // without calling an error method.
 void ReportErrorAndMarkReported(int16_t message, int16_t code);
+// An ODBC failure (texts in Macintosh characters): code 9900 the driver's, its text as the detail and its
+// state and native error as the third text; 9902 to 9911 a message of list 49, which replaces the text;
+// any other code the bare message. A process with an error method sees no alert: the method is given
+// the code; any other goes on after the alert, the command's OK telling the failure.
+void ReportODBCError(int16_t code, std::string* text, const std::string& sqlState, int32_t nativeError);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
 void StackFullAlert();

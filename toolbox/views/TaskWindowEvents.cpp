@@ -21,18 +21,23 @@ constexpr int16_t kNullEvent = 0;
 constexpr int32_t kMostTaskWindows = 64;
 
 struct TaskWindows {
+  const VTask_Root* task;
   VWindow* windows[kMostTaskWindows];
   int32_t count;
 
-  explicit TaskWindows(const VTask_Root* task) : count(VWindow::CollectTaskWindows(task, windows, kMostTaskWindows)) {}
+  explicit TaskWindows(const VTask_Root* owner)
+      : task(owner), count(VWindow::CollectTaskWindows(owner, windows, kMostTaskWindows)) {}
 
   bool Holds(const VWindow* window) const {
     for (int32_t i = 0; i < count; ++i)
       if (windows[i] == window) return true;
     return false;
   }
+  // One window's idle pass may close another (a floating toolbar docked again by its idle pass): each
+  // is asked only while the task still has it.
   void IdleAll(bool mouseDown) const {
-    for (int32_t i = 0; i < count; ++i) windows[i]->IdleAll(mouseDown);
+    for (int32_t i = 0; i < count; ++i)
+      if (TaskWindows(task).Holds(windows[i])) windows[i]->IdleAll(mouseDown);
   }
   // The front window when it is one of them, else the only one, else the first active one.
   VWindow* Active() const {
@@ -126,7 +131,7 @@ void DeliverUpdate(const TaskWindows& task, const TbEventRecord& event) {
   VWindow* window = VWindow::FromMacWindow(mac);
   if (!window || !task.Holds(window)) return;
   task.IdleAll(true);
-  PaintWindowUpdate(window);
+  if (TaskWindows(task.task).Holds(window)) PaintWindowUpdate(window);
 }
 
 }  // namespace

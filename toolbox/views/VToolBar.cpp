@@ -16,6 +16,7 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCheckRadioButton.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
 #include "toolbox/views/VColorChooser.h"
 #include "toolbox/views/VDockView.h"
 #include "toolbox/views/VEditBox.h"
@@ -545,8 +546,10 @@ void VToolBar::Draw(VPainter& painter) {
 
 bool VToolBar::RightMouseDown(VClic& clic) {
   if ((fDockSide != kDockFloating && !fMovable) || !fUserListed) return true;
+  fMenuShowing = true;
   ShowTextMenu(ProgramResourceFile(), fDockSide == kDockFloating ? kFloatingToolBarMenu : kDockedToolBarMenu,
                clic.GetX(), clic.GetY(), 0);
+  fMenuShowing = false;
   return true;
 }
 
@@ -584,6 +587,13 @@ bool VToolBar::HandleClick(VClic& clic) {
   if (VView::HandleClick(clic)) return true;
   if (clic.IsRight() && !clic.IsUp()) return RightMouseDown(clic);
   return false;
+}
+
+VCommand* VToolBar::GetCommand(int32_t number) {
+  if (!fMenuShowing || number < kToolbarMenuCommand || number > kMsgToolbarsDialog) return VView::GetCommand(number);
+  std::unique_ptr<VCommand>& command = fMenuCommands[size_t(number - kToolbarMenuCommand)];
+  if (!command) command = std::make_unique<VCommand>(number);
+  return command.get();
 }
 
 VFrame* VToolBar::Clone(VFrame* newParent, int32_t) { return new VToolBar(newParent, nullptr, *this, fOwnerProcess); }

@@ -4,11 +4,14 @@
 // VSpace: the separator between items.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/views/VView.h"
 
+class VCommand;
 class VDockView;
 class VPainter;
 class VResourceFile;
@@ -26,6 +29,7 @@ enum : uint8_t {
 };
 
 enum : int32_t {
+  kToolbarMenuCommand = 30,  // the context menus' own command
   kMsgHideToolBar = 31,
   kMsgDockToolBar = 32,
   kMsgToolbarsDialog = 33,
@@ -71,6 +75,9 @@ class VToolBar : public VView {
   bool HandleClick(VClic& clic) override;
   void RouteWheel(VClic&) override {}
   VFrame* Clone(VFrame* newParent, int32_t value) override;
+  // While its context menu shows, the menu's commands (30 to 33) are the toolbar's own, always enabled:
+  // no window or task above it knows them, and their choice comes back to it as a message.
+  VCommand* GetCommand(int32_t number) override;
   void AddChild(VFrame* child) override;
 
   // After those of VView.
@@ -120,6 +127,8 @@ class VToolBar : public VView {
   VDockView* GetDock() const;
   bool IsGrip(const VFrame* frame) const { return IsGripMade() && frame == fGrip; }
 
+  std::array<std::unique_ptr<VCommand>, 4> fMenuCommands;
+  bool fMenuShowing = false;
   VToolBarWindow* fFloatingWindow = nullptr;
   int32_t fPendingRedock = 0;
   VFrame* fGrip = nullptr;  // the first child; the marker while a copy is made

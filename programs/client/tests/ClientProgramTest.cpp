@@ -31,6 +31,7 @@
 #include "tests/DesktopScripts.h"
 #include "tests/ProgramRun.h"
 #include "tests/LoopbackPort.h"
+#include "programs/client/tests/DemoClientScreen.h"
 #include "tests/TempFolder.h"
 #include "tests/XwdImage.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -493,16 +494,6 @@ TEST(ClientProgram, AClientBuiltFromTheSettingsConnectsToItsServerAndSaysWhenItI
 // On a desktop (Xvfb here, the SDL2 screen), the client opens its frame window at the place the
 // user's profile keeps, and a second copy started in the same program folder hands its argument to
 // the first over the folder's socket and ends; the first saves the frame's place as it stops.
-// What both desktop scripts start with: the client on the SDL screen as a co-process, its output on
-// fd 3; the functions of DesktopScripts.h follow.
-constexpr const char* kClientScriptHead = R"script(set -u
-client=$1 out=$2 address=$3
-export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
-coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
-exec 3<&"${CLIENT[0]}"
-pid=$CLIENT_PID
-)script";
-
 constexpr const char* kDesktopScript = R"script(log=first
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -528,7 +519,7 @@ TEST(ClientProgram, OnADesktopTheFrameWindowIsMappedAtItsSavedPlaceAndASecondCop
   TempFolder out;
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=100,50,900,650\n";
-  std::ofstream(out / "check.sh") << kClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
+  std::ofstream(out / "check.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kDesktopScript;
   const std::string command = "XDG_DATA_HOME='" + demo.folder.Path() + "' timeout 120 xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
                               (out / "check.sh") + "' '" + Q9_CLIENT_PROGRAM + "' '" + out.Path() + "' '" + demo.address +
                               "' 2>'" + (out / "xvfb-stderr") + "'";
@@ -608,7 +599,7 @@ int RunClientScript(const TempFolder& folder, const TempFolder& out, const char*
   std::filesystem::create_directories(out / "config");
   std::filesystem::create_directories(out / "docs");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=" << frame << "\n";
-  std::ofstream(out / "client.sh") << kClientScriptHead << kDesktopScriptFunctions << script;
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << script;
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
   std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);

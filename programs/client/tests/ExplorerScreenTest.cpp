@@ -17,9 +17,7 @@
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
-#include "tests/DesktopScripts.h"
-#include "tests/LoopbackPort.h"
-#include "tests/ProgramRun.h"
+#include "programs/client/tests/DemoClientScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/ResourceValues.h"
@@ -27,39 +25,8 @@
 namespace {
 
 // This test's ports and display.
-constexpr uint16_t kFirstPort = 21400, kLastPort = 21499;
+constexpr DemoPortRange kPorts{21400, 21499};
 constexpr int kDisplay = 65;
-
-uint16_t FreePortFrom(uint16_t after) {
-  for (uint16_t port = after; port <= kLastPort; ++port) {
-    uint16_t bound = 0;
-    if (loopback_port_detail::Binds(port, &bound)) return port;
-  }
-  return 0;
-}
-
-// The demo database a first run of the server makes, set to serve on ports of the range.
-uint16_t DemoOnThisTestsPort(const std::string& dataHome, std::string* structure) {
-  *structure = dataHome + "/q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(dataHome, {});
-    if (!first.Started()) return 0;
-    first.WaitForOutput("serving on port");
-    first.Stop(SIGTERM);
-  }
-  InitPseudoResources();
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure->c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  if (ref == 0) return 0;
-  UsePseudoResFile(ref);
-  const int32_t port = FreePortFrom(kFirstPort);
-  const int32_t web = port ? FreePortFrom(uint16_t(port + 1)) : 0;
-  const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
-                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
-  ClosePseudoResFile(ref, true);
-  return written ? uint16_t(port) : 0;
-}
 
 // The method names of a structure file.
 std::vector<std::string> MethodNames(const std::string& structure) {
@@ -78,31 +45,20 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   return names;
 }
 
-constexpr const char* kScriptHead = R"script(set -u
-client=$1 out=$2 address=$3
-export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
-coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
-exec 3<&"${CLIENT[0]}"
-pid=$CLIENT_PID
-)script";
-
-// The menu band's Design title and the menu's last item (Explorer); the explorer opens over the
-// structure window, its page buttons at its top, the list below them (the project methods' folder on
-// the methods page's second line), New under it; the new-method dialog's name entry has the keys.
-constexpr const char* kExplorerScript = R"script(log=lines
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 172 10 click 1
-settled menu opened.xwd
+// After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
+// below the design toolbar (waited for until its search field's frame is drawn); its page buttons at
+// its top, the list below them (the project methods' folder on the methods page's second line), New
+// under it; the new-method dialog's name entry has the keys.
+constexpr const char* kExplorerScript = R"script(
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
-xdotool mousemove --window "$id" 548 108 click 1
-settled methods explorer.xwd
-xdotool mousemove --window "$id" 260 155 click 1
+drawn toolbar 810 29 916 50
+settled shown
+xdotool mousemove --window "$id" 548 145 click 1
+settled methods shown.xwd
+xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
-xdotool mousemove --window "$id" 231 438 click 1
+xdotool mousemove --window "$id" 231 475 click 1
 settled dialog folder.xwd
 xdotool key --delay 60 End
 for n in $(seq 12); do xdotool key --delay 40 BackSpace; done
@@ -113,39 +69,23 @@ settled made named.xwd
 
 )script";
 
-}  // namespace
+class ExplorerScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+  void BeforeServing() override {
+    before = MethodNames(fStructure);
+    ASSERT_FALSE(before.empty()) << "the demo's methods";
+  }
+  std::vector<std::string> before;
+};
 
-TEST(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
-  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
-  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
-  TempFolder folder;
-  std::string structure;
-  const uint16_t port = DemoOnThisTestsPort(folder.Path(), &structure);
-  ASSERT_NE(port, 0) << "the demo database on a port of the range";
-  const std::vector<std::string> before = MethodNames(structure);
-  ASSERT_FALSE(before.empty()) << "the demo's methods";
-  const std::string address = "127.0.0.1," + std::to_string(port);
-  ServerRun server(folder.Path(), {structure});
-  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
 
+TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   TempFolder out;
-  std::filesystem::create_directories(out / "config");
-  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
-  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kExplorerScript
-                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
-  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
-  std::filesystem::create_directories(out / "program");
-  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
-  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + folder.Path() +
-                              "' timeout 150 xvfb-run -n " + std::to_string(kDisplay) +
-                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
-                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
-                              (out / "status") + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  const std::string lines = ReadText(out / "lines");
-  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
-  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerScript);
   std::vector<std::string> after = before;
   after.push_back("Shipping");
-  EXPECT_EQ(MethodNames(structure), after) << "the new method, on the server";
+  EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
 }
+
+}  // namespace

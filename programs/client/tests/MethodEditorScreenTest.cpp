@@ -22,6 +22,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "tests/DesktopScripts.h"
+#include "programs/client/tests/DemoClientScreen.h"
 #include "tests/LoopbackPort.h"
 #include "tests/ProgramRun.h"
 #include "tests/TempFolder.h"
@@ -40,36 +41,10 @@ constexpr int kDebuggerDisplay = 68;
 // The demo's method that sorts first in the execute-method dialog.
 constexpr int16_t kEditedMethod = 10;
 
-uint16_t FreePortInRange(uint16_t after, uint16_t last = kLastPort) {
-  for (uint16_t port = after; port <= last; ++port) {
-    uint16_t bound = 0;
-    if (loopback_port_detail::Binds(port, &bound)) return port;
-  }
-  return 0;
-}
-
 // The demo database a first run of the server makes, then served on ports of the range.
 uint16_t PrepareDemo(const std::string& dataHome, std::string* structure, uint16_t firstPort = kFirstPort,
                      uint16_t lastPort = kLastPort) {
-  *structure = dataHome + "/q9/Demo/Demo.Q9B";
-  {
-    ServerRun first(dataHome, {});
-    if (!first.Started()) return 0;
-    first.WaitForOutput("serving on port");
-    first.Stop(SIGTERM);
-  }
-  InitPseudoResources();
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure->c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  if (ref == 0) return 0;
-  UsePseudoResFile(ref);
-  const int32_t port = FreePortInRange(firstPort, lastPort);
-  const int32_t web = port ? FreePortInRange(uint16_t(port + 1), lastPort) : 0;
-  const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
-                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
-  ClosePseudoResFile(ref, true);
-  return written ? uint16_t(port) : 0;
+  return DemoOnPortOfRange(dataHome, structure, DemoPortRange{firstPort, lastPort});
 }
 
 // A connection of the Designer's that asks the server for a semaphore's owner (mode 0) or takes it (1).
@@ -102,14 +77,6 @@ class SemaphoreAsker {
   ServerConnection fConnection;
   bool fOpen = false;
 };
-
-constexpr const char* kScriptHead = R"script(set -u
-client=$1 out=$2 address=$3
-export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
-coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
-exec 3<&"${CLIENT[0]}"
-pid=$CLIENT_PID
-)script";
 
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
 // area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
@@ -206,7 +173,7 @@ void StartScriptedClient(const TempFolder& folder, const TempFolder& out, uint16
   std::ofstream(clientFolder / "Structure.LOCQ.cmd", std::ios::binary).write(reinterpret_cast<const char*>(record), 4);
   std::filesystem::create_directories(out / "config");
   std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
-  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << script
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << script
                                    << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
   const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
   std::filesystem::create_directories(out / "program");
@@ -363,7 +330,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   // The browser's stand-in notes the address it is given.
   std::ofstream(out / "browser.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (out / "help-url") << "'\n";
   std::filesystem::permissions(out / "browser.sh", std::filesystem::perms::owner_all);
-  std::ofstream(out / "client.sh") << kScriptHead << kDesktopScriptFunctions << kToolsScript
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kToolsScript
                                    << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);

@@ -100,4 +100,26 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
   }
 }
 
+// The ODBC commands' own codes take their message from list 49, which the caller gets back; the
+// driver's failure and an unlisted code keep the caller's text. Each is left for the error method.
+TEST(ErrorReportsTest, AnODBCReportGivesTheCommandsOwnCodesTheListsMessage) {
+  ErrorMethodInForce inForce;
+  struct Case {
+    int16_t code;
+    const char* text;
+    const char* expected;
+  };
+  const Case kCases[] = {{9902, "", "No ODBC connection is open."},
+                         {9911, "before", "A variable cannot be bound after fields."},
+                         {9900, "the driver's text", "the driver's text"},
+                         {9912, "kept", "kept"}};
+  for (const Case& c : kCases) {
+    gPending = 0;
+    std::string text = c.text;
+    ReportODBCError(c.code, &text, "HY000", 7);
+    EXPECT_EQ(text, c.expected) << c.code;
+    EXPECT_EQ(gPending, c.code) << c.code;
+  }
+}
+
 }  // namespace

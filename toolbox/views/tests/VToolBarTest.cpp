@@ -196,6 +196,23 @@ TEST_F(VToolBarTest, GroupsFloatingShapesAndADockedToolbarWithoutGripRefuseItsMe
   EXPECT_TRUE(bar->RightMouseDown(right)) << "taken, without a menu";
 }
 
+// The context menu's items are the toolbar's own commands: enabled whatever the window above knows,
+// and the one chosen comes back to the toolbar (its first item hides a docked toolbar).
+TEST_F(VToolBarTest, TheContextMenusItemsAreEnabledAndTheChosenOneReachesTheToolbar) {
+  VToolBar* bar = Bar(6817, kDockTop, kShown | kMovable, 0, 0, {{"XBUT", 6800}, {"XBUT", 6801}});
+  dock->Layout();
+  ASSERT_TRUE(bar->IsShown());
+  ASSERT_EQ(host->GetCommand(kMsgHideToolBar), nullptr) << "the window above has no such command";
+  for (uint8_t key : {uint8_t(0x1F), uint8_t(0x0D)}) {
+    DisplayInjectKeyDown(key, 0);
+    DisplayInjectKeyUp(key, 0);
+  }
+  VClic right(30, 5, 0, false, true, false, false, false, 0, 0);
+  EXPECT_TRUE(bar->HandleClick(right));
+  EXPECT_FALSE(bar->IsShown()) << "Hide was chosen";
+  EXPECT_EQ(bar->GetCommand(kMsgHideToolBar), nullptr) << "the commands are the menu's only while it shows";
+}
+
 TEST_F(VToolBarTest, TheStatusBarKeepsItsGroupsApartAndIsDrawnUnderTheLine) {
   AddTemplate(kToolBarResourceType, 6820,
               BarResource(0, kShown, 0, 0, "", {{"XBUT", 6800}, {"XBUT", 6801}, {"XTAB", 0}, {"XBUT", 6802},
@@ -268,9 +285,18 @@ TEST_F(VToolBarTest, AToolbarDraggedToAnotherSideDocksThereAndOffTheDockFloats) 
   task.codes.clear();
   floating->SendMessage(copy, 2, 0);
   EXPECT_EQ(Commands(), std::vector<int32_t>{2});
-  // Its dock command puts it back where it was, shown; saved while floating it would come back there.
+  // Its context menu's Dock (the second item, chosen by the right button and keys) puts it back where it
+  // was, shown; saved while floating it would come back there.
   bar->SaveState(Templates());
-  floating->SendMessage(copy, kMsgDockToolBar, 0);
+  const auto press = At(*copy, 1, 1);
+  DisplayInjectMouseDown(press, kDisplayControlKey);
+  for (uint8_t key : {uint8_t(0x1F), uint8_t(0x1F), uint8_t(0x0D)}) {
+    DisplayInjectKeyDown(key, 0);
+    DisplayInjectKeyUp(key, 0);
+  }
+  Deliver();
+  DisplayInjectMouseUp(press, kDisplayControlKey);
+  Deliver();
   dock->IdleAll(false);
   EXPECT_EQ(bar->GetFloatingWindow(), nullptr);
   EXPECT_EQ(bar->GetDockSide(), kDockLeft);

@@ -3,7 +3,7 @@
 // temporary resource file): a movable toolbar of three buttons at the top and a status bar whose text
 // box shows which button was pressed last. It reports on stdout "places" with the screen points the
 // test presses (the toolbar's first button, the dock's corner), then a "state" line each time the toolbar's
-// side or place, its floating or the status text changes, once the events are all handled. A long time
+// side or place, its floating, its shown state or the status text changes, once the events are all handled. A long time
 // without input ends it, so that a failed test leaves no program behind.
 #include <unistd.h>
 
@@ -43,6 +43,7 @@
 #include "toolbox/views/VDockView.h"
 #include "toolbox/views/VStatusBar.h"
 #include "toolbox/views/VToolBar.h"
+#include "toolbox/views/VToolBarWindow.h"
 #include "toolbox/views/VWindow.h"
 #include "toolbox/views/ViewsHooks.h"
 #include "toolbox/views/tests/TemplateBytes.h"
@@ -112,8 +113,12 @@ void WriteResources(VResourceFile& file) {
 std::string State(VToolBar& bar, const Host& host) {
   int32_t gx = 0, gy = 0;
   if (VFrame* grip = bar.GetGrip()) grip->GetScreenPosition(&gx, &gy);
+  int32_t fx = 0, fy = 0;
+  if (VToolBarWindow* floating = bar.GetFloatingWindow())
+    if (floating->CountChildren() > 0) floating->GetChild(1)->GetScreenPosition(&fx, &fy);
   return "state side=" + std::to_string(bar.GetDockSide()) + " floating=" + (bar.GetFloatingWindow() ? "1" : "0") +
-         " text=" + host.status + " grip=" + std::to_string(gx + 4) + "," + std::to_string(gy + 4);
+         " shown=" + (bar.IsShown() ? "1" : "0") + " text=" + host.status + " float=" + std::to_string(fx) + "," +
+         std::to_string(fy) + " grip=" + std::to_string(gx + 4) + "," + std::to_string(gy + 4);
 }
 
 int ShowWindow() {

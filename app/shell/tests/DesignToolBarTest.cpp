@@ -1,0 +1,149 @@
+// The design toolbar on the headless screen: a window of the design process in front turns the strip
+// into the design toolbar (the form "ToolBar", 55 pixels high, on its design page); its buttons, pressed
+// by injected events, post their messages to the design process; a window of another process in front
+// gives the strip back to the icon toolbar's mode. The actions' messages are checked as a table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/shell/DesignToolBar.h"
+#include "app/shell/ToolBarManager.h"
+#include "design/structure/StructureState.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessWindows.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/WindowTable.h"
+
+namespace {
+
+class DesignToolBarTest : public LanguageProcessFixture {
+ protected:
+  void SetUp() override {
+    LanguageProcessFixture::SetUp();
+    SetAlertsAllowed(false);
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    ToolBar().CloseToolBar();
+    CurrentStructureState().designProcess = 0;
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    LanguageProcessFixture::TearDown();
+  }
+  // A press and release at (v, h) of the strip, its events handed to the toolbar as the owner's loop does.
+  static void Press(int16_t v, int16_t h) {
+    TbRect content{};
+    TbGetWindowContentRect(GetToolBarWindow(), &content);
+    const DisplayPoint at{.v = int16_t(content.top + v), .h = int16_t(content.left + h)};
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    TbEventRecord event{};
+    for (int i = 0; i < 20; ++i)
+      if (WaitNextProcessEvent(kTbEveryEvent, &event, 1)) ToolBar().HandleEvent(event);
+  }
+};
+
+TEST_F(DesignToolBarTest, TheActionsPostTheirMessages) {
+  struct Case {
+    const char* name;
+    int32_t action;
+  };
+  for (const Case& c : {Case{"btnTBDV8", 8}, Case{"btnTBUD13", 13}, Case{"SearchField", 0}, Case{"btnTBDV", 0},
+                        Case{"other12", 0}})
+    EXPECT_EQ(ToolbarButtonAction(c.name), c.action) << c.name;
+  struct Message {
+    int32_t action;
+    uint32_t design, user;
+  };
+  const Message kMessages[] = {
+      {2, TbFourCC("OPEN"), TbFourCC("OPEN")}, {6, TbFourCC("USMD"), TbFourCC("DSMD")},
+      {7, TbFourCC("STRC"), TbFourCC("QURY")}, {8, TbFourCC("EXPL"), TbFourCC("SALL")},
+      {10, TbFourCC("COMP"), TbFourCC("LBLS")}, {104, TbFourCC("NWTA"), 0},
+      {602, TbFourCC("USMD"), TbFourCC("USMD")}, {999, 0, 0},
+  };
+  for (const Message& m : kMessages) {
+    EXPECT_EQ(DesignToolbarMessage(m.action, nullptr), m.design) << m.action;
+    EXPECT_EQ(UserToolbarMessage(m.action), m.user) << m.action;
+  }
+  EXPECT_EQ(DesignToolbarMessage(1, nullptr), 0u) << "New without a front window asks nothing";
+}
+
+TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButtonsMessages) {
+  std::vector<uint32_t> received;
+  TbWindowPtr designWindow = nullptr;
+  bool stop = false;
+  // The toolbar's process is the first, as in the programs; the design process comes second.
+  RunWithEvents([&] {
+    const int16_t design = Spawn([&](LanguageTask*) {
+      static const unsigned char kTitle[] = "\x06" "Design";
+      designWindow = NewProcessWindow(TbRect{200, 100, 400, 500}, false, kTitle, true, 0, kTbInFrontOfAll, false, 0);
+      TbEventRecord event{};
+      while (!stop)
+        if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && event.what == kEventProcessMessage)
+          received.push_back(event.message);
+      TbDisposeWindow(designWindow);
+      designWindow = nullptr;
+    });
+    ASSERT_GT(design, 0);
+    CurrentStructureState().designProcess = design;
+    for (int i = 0; i < 1000 && !designWindow; ++i) YieldToScheduler();
+    ASSERT_NE(designWindow, nullptr);
+    ToolBar().SetOwnerProcess(CurrentProcessNumber());
+    ToolBar().SetShowInDesign(true, false);
+    ToolBar().ChooseMode();
+    ASSERT_EQ(ToolBar().GetMode(), kDesignMode);
+    ASSERT_NE(ToolBar().Design(), nullptr);
+    TbWindowPtr strip = GetToolBarWindow();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip, ToolBar().Design()->Window()) << "the form's window is the strip";
+    EXPECT_EQ(strip->port.portRect.bottom - strip->port.portRect.top, kDesignToolbarHeight);
+    EXPECT_EQ(ToolBar().Design()->Page(), kDesignToolbarPage);
+
+    // The buttons lie 80 pixels apart from the left (New first, Structure sixth, Explorer seventh); each
+    // press reaches the design process.
+    struct Button {
+      int16_t h;
+      uint32_t message;
+    };
+    const Button kButtons[] = {{524, TbFourCC("EXPL")}, {444, TbFourCC("STRC")}, {44, TbFourCC("NWDB")}};
+    for (const Button& b : kButtons) {
+      received.clear();
+      Press(19, b.h);
+      for (int i = 0; i < 100 && received.empty(); ++i) YieldToScheduler();
+      EXPECT_EQ(received, std::vector<uint32_t>{b.message}) << "the button at " << b.h;
+    }
+    // The form is drawn in the strip: a line through the buttons crosses their dark edges, one below
+    // them does not.
+    TbRect content{};
+    TbGetWindowContentRect(strip, &content);
+    const auto darkAlong = [&](int16_t v) {
+      int dark = 0;
+      for (int16_t h = 0; h < 720; ++h)
+        if ((DisplayGetScreenPixel(content.left + h, content.top + v) & 0xFF) < 0x60) ++dark;
+      return dark;
+    };
+    EXPECT_GT(darkAlong(19), 19) << "two edges of each of the ten buttons";
+    EXPECT_EQ(darkAlong(45), 0);
+    received.clear();
+    Press(45, 524);
+    for (int i = 0; i < 20; ++i) YieldToScheduler();
+    EXPECT_TRUE(received.empty()) << "below the buttons nothing is asked";
+
+    // The design window gone, the front is no longer the design process's: the icon toolbar's mode.
+    stop = true;
+    for (int i = 0; i < 1000 && designWindow; ++i) YieldToScheduler();
+    ToolBar().ChooseMode();
+    EXPECT_EQ(ToolBar().Design(), nullptr);
+    EXPECT_NE(ToolBar().GetMode(), kDesignMode);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// DemoClientScreen: what the desktop tests of Q9Client share: the demo database a first run of the
+// server makes, set to serve on free ports of the test's own range, and a script of real X input run
+// against the client under Xvfb on the test's own display, its lines, status and window dumps left in
+// the test's folder.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/porting/TbFiles.h"
+#include "tests/DesktopScripts.h"
+#include "tests/LoopbackPort.h"
+#include "tests/ProgramRun.h"
+#include "tests/TempFolder.h"
+#include "tests/XvfbTools.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/ResourceValues.h"
+
+struct DemoPortRange {
+  uint16_t first;
+  uint16_t last;
+};
+
+inline uint16_t FreeDemoPort(DemoPortRange range, uint16_t from) {
+  for (uint16_t port = from; port >= range.first && port <= range.last; ++port) {
+    uint16_t bound = 0;
+    if (loopback_port_detail::Binds(port, &bound)) return port;
+  }
+  return 0;
+}
+
+// The demo's structure file in *structure; the server's port, 0 when it could not be set.
+inline uint16_t DemoOnPortOfRange(const std::string& dataHome, std::string* structure, DemoPortRange range) {
+  *structure = dataHome + "/q9/Demo/Demo.Q9B";
+  {
+    ServerRun first(dataHome, {});
+    if (!first.Started()) return 0;
+    first.WaitForOutput("serving on port");
+    first.Stop(SIGTERM);
+  }
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure->c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return 0;
+  UsePseudoResFile(ref);
+  const int32_t port = FreeDemoPort(range, range.first);
+  const int32_t web = port ? FreeDemoPort(range, uint16_t(port + 1)) : 0;
+  const bool written = port && web && WriteResourceValue(TbFourCC("SEpo"), -1, &port, 4) == 0 &&
+                       WriteResourceValue(TbFourCC("wcpt"), -1, &web, 4) == 0;
+  ClosePseudoResFile(ref, true);
+  return written ? uint16_t(port) : 0;
+}
+
+inline constexpr const char* kDemoClientScriptHead = R"script(set -u
+client=$1 out=$2 address=$3
+export Q9_DISPLAY=sdl Q9_WINDOWS_FOLDER="$out/config"
+coproc CLIENT { exec "$client" "$address" 2>"$out/stderr"; }
+exec 3<&"${CLIENT[0]}"
+pid=$CLIENT_PID
+)script";
+
+// The opening of a script of the design environment: the client ready, its window found and focused,
+// then a click on the menu band's Design title (its menu open in menu.xwd).
+inline constexpr const char* kDemoClientDesignMenu = R"script(log=lines
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 172 10 click 1
+settled menu opened.xwd
+)script";
+
+// Runs the body against the client connected to the address, with the built extensions beside a copy of
+// the program folder and a frame of 1000 x 760; what std::system answers.
+inline int RunDemoClientScript(const TempFolder& out, const std::string& dataHome, const std::string& address,
+                               int display, const std::string& body) {
+  std::filesystem::create_directories(out / "config");
+  std::ofstream(out / "config/win.ini") << "[Q9_Station]\nMDI=0,0,1000,760\n";
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << body
+                                   << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
+  const std::filesystem::path built = std::filesystem::path(Q9_CLIENT_PROGRAM).parent_path() / "Q9 Extensions";
+  std::filesystem::create_directories(out / "program");
+  std::filesystem::copy(built, out / "program/Q9 Extensions", std::filesystem::copy_options::recursive);
+  const std::string command = "Q9_APPLICATION_FOLDER='" + (out / "program") + "' XDG_DATA_HOME='" + dataHome +
+                              "' timeout 150 xvfb-run -n " + std::to_string(display) +
+                              " -s '-screen 0 1024x768x24' bash '" + (out / "client.sh") + "' '" + Q9_CLIENT_PROGRAM +
+                              "' '" + out.Path() + "' '" + address + "' 2>'" + (out / "xvfb-stderr") + "'; echo $? > '" +
+                              (out / "status") + "'";
+  return std::system(command.c_str());
+}
+
+// A test of the client on a desktop: SetUp skips without xvfb-run, fails without xdotool and xwd, makes
+// the demo on a port of the test's range, lets the test look at it before it is served, then serves it.
+class DemoClientScreenTest : public ::testing::Test {
+ protected:
+  DemoClientScreenTest(DemoPortRange ports, int display) : fPorts(ports), fDisplay(display) {}
+  void SetUp() override {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+    const uint16_t port = DemoOnPortOfRange(fFolder.Path(), &fStructure, fPorts);
+    ASSERT_NE(port, 0) << "the demo database on a port of the range";
+    BeforeServing();
+    fAddress = "127.0.0.1," + std::to_string(port);
+    fServer = std::make_unique<ServerRun>(fFolder.Path(), std::vector<std::string>{fStructure});
+    ASSERT_TRUE(fServer->WaitForOutput("serving on port " + std::to_string(port)));
+  }
+  virtual void BeforeServing() {}
+  // The script's run; its status and lines are checked, and the server stopped.
+  void RunScript(const TempFolder& out, const std::string& body) {
+    EXPECT_EQ(RunDemoClientScript(out, fFolder.Path(), fAddress, fDisplay, body), 0);
+    EXPECT_EQ(ReadText(out / "status"), "0\n")
+        << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+    EXPECT_EQ(fServer->Stop(SIGTERM).exitCode, 0);
+  }
+
+  TempFolder fFolder;
+  std::string fStructure;
+  std::string fAddress;
+  std::unique_ptr<ServerRun> fServer;
+
+ private:
+  DemoPortRange fPorts;
+  int fDisplay;
+};

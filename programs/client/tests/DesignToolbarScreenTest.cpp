@@ -1,0 +1,71 @@
+// The design toolbar in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server serving
+// the demo: a real X click on Design > Structure brings the design process's structure window to the
+// front, and the strip under the menu bar becomes the design toolbar; real keys type into its search
+// field, its Find button opens the design's search dialog, Return in the field opens it with the text,
+// and its Explorer button opens the explorer, all in the design process. Window dumps after each step
+// show the change.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "programs/client/tests/DemoClientScreen.h"
+#include "tests/TempFolder.h"
+#include "tests/XwdImage.h"
+
+namespace {
+
+// This test's ports and display.
+constexpr DemoPortRange kPorts{24600, 24699};
+constexpr int kDisplay = 84;
+
+// After the Design menu, its third item (Structure); in the design toolbar below the menu band (waited
+// for until its search field's frame is drawn) the search field (typed into, then Return), its Find
+// button (the search dialog, closed by Escape) and the Explorer button, the seventh, 80 pixels apart
+// from 6 on.
+constexpr const char* kToolbarScript = R"script(
+xdotool mousemove --window "$id" 200 60 click 1
+settled structure menu.xwd
+drawn design 810 29 916 50
+xdotool mousemove --window "$id" 860 39 click 1
+xdotool type --delay 60 'Customers'
+drawn typed 817 31 911 47
+settled typed design.xwd
+xdotool mousemove --window "$id" 946 39 click 1
+settled search typed.xwd
+xdotool key --delay 80 Escape
+settled searched search.xwd
+xdotool mousemove --window "$id" 860 39 click 1
+xdotool key --delay 80 Return
+settled returned searched.xwd
+xdotool key --delay 80 Escape
+settled again returned.xwd
+xdotool mousemove --window "$id" 524 39 click 1
+settled explorer again.xwd
+
+)script";
+
+class DesignToolbarScreen : public DemoClientScreenTest {
+ protected:
+  DesignToolbarScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+};
+
+
+TEST_F(DesignToolbarScreen, TheDesignToolbarShowsOverTheStructureAndItsButtonsOpenTheSearchAndTheExplorer) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kToolbarScript);
+  XwdImage opened, design, typed, search, searched, returned, explorer;
+  for (auto [name, image] : {std::pair{"opened", &opened}, {"design", &design}, {"typed", &typed}, {"search", &search},
+                             {"searched", &searched}, {"returned", &returned}, {"explorer", &explorer}})
+    ASSERT_TRUE(ReadXwd(out / (std::string(name) + ".xwd"), image)) << name;
+  EXPECT_GT(ChangedPixels(opened, design, 6, 28, 720, 50), 200) << "the design toolbar's buttons under the menu band";
+  EXPECT_GT(ChangedPixels(design, typed, 816, 30, 910, 48), 40) << "the text typed in its search field";
+  EXPECT_GT(ChangedPixels(typed, search, 330, 230, 670, 440), 2000) << "Find opened the search dialog";
+  EXPECT_GT(ChangedPixels(searched, returned, 330, 230, 670, 440), 2000) << "Return in the field opened it too";
+  EXPECT_GT(ChangedPixels(search, returned, 400, 250, 660, 272), 40) << "with the field's text to find";
+  EXPECT_GT(ChangedPixels(searched, explorer, 200, 130, 800, 450), 2000) << "the explorer opened";
+}
+
+}  // namespace
