@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintPreview.h"
@@ -17,6 +18,8 @@
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
@@ -24,6 +27,8 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/views/VControl.h"
+#include "toolbox/views/VToolBar.h"
 
 namespace {
 
@@ -59,10 +64,18 @@ class QuickReportEditorTest : public QuickReportFixture {
     const TbPoint at = DialogPointToGlobal(Editor()->GetContext(), int16_t(v), int16_t(h));
     return DisplayPoint{.v = at.v, .h = at.h};
   }
-  // A point of the area, in its own coordinates.
+  // A point of the area's editing surface (inside its toolbars), in the surface's own coordinates.
   static DisplayPoint InArea(int32_t x, int32_t y) {
-    const ObjectRect area = ObjectOf("nqr_area");
-    return Global(area.top + y, area.left + x);
+    const CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+    return Global(surface->GetWindowY() + y, surface->GetWindowX() + x);
+  }
+  // The button of the area's toolbars that sends the command.
+  static VControl* BarButton(int32_t command) {
+    for (uint8_t side = 0; side <= 4; ++side)
+      for (VToolBar* bar : Editor()->Area()->SideList(side))
+        for (int32_t i = 1; i <= bar->CountChildren(); ++i)
+          if (auto* c = dynamic_cast<VControl*>(bar->GetChild(i)); c && c->GetCommandNumber() == command) return c;
+    return nullptr;
   }
   // The middle of a grid cell.
   static DisplayPoint Cell(int32_t column, int32_t row) {
@@ -77,7 +90,17 @@ class QuickReportEditorTest : public QuickReportFixture {
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
   }
+  // A button of the form, or of the toolbars by the name the form's buttons had.
   static void Press(const char* button) {
+    static const std::map<std::string, int32_t> kOnBars = {
+        {"b_Sum", 506},     {"b_Borders", 2609}, {"b_Spacing", 2610}, {"b_Save", 2002},
+        {"b_Preview", 2007}, {"b_Print", 2008},  {"b_New", 2000},     {"b_Open", 2001}};
+    if (auto it = kOnBars.find(button); it != kOnBars.end()) {
+      VControl* c = BarButton(it->second);
+      ASSERT_NE(c, nullptr) << button;
+      Click(Global(c->GetWindowY() + c->GetHeight() / 2, c->GetWindowX() + c->GetWidth() / 2));
+      return;
+    }
     const ObjectRect r = ObjectOf(button);
     ASSERT_GT(r.bottom, r.top) << button;
     Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
