@@ -4,6 +4,7 @@
 
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -43,7 +44,7 @@ struct BarCommand {
 constexpr BarCommand kBarCommands[] = {
     {500, "Bold"},       {501, "Italic"},    {502, "Underline"}, {503, "Align left"}, {504, "Centre"},
     {505, "Align right"}, {506, "Sum"},      {507, "Average"},   {508, "Minimum"},    {509, "Maximum"},
-    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."},
+    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
     {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
     {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2610, "Spacing..."}, {3002, "Move left"},
     {3003, "Move right"},
@@ -212,6 +213,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       break;
     }
     case 2004: done = OpenReport(r.DocumentPath()); break;
+    case 2005: done = RunHeadersFootersDialog(r); break;
     case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
     case 2007: done = r.RunPreview(); break;
     case 2008: done = r.Run(); break;

@@ -15,6 +15,7 @@ class CQR_BuilderPlugin;
 class CQuickReportDialog;
 class CQRCellBorderDialog;
 class CQRBreakSpacingDialog;
+class CQR_DialHeadersFooters;
 class CQuickReportPackage;
 class VComputingPainter;
 
@@ -43,6 +44,8 @@ struct QuickReportState {
   CQRCellBorderDialog* borderDialog = nullptr;
   // The break spacing dialog while it runs.
   CQRBreakSpacingDialog* spacingDialog = nullptr;
+  // The headers and footers dialog while it runs.
+  CQR_DialHeadersFooters* headersDialog = nullptr;
   QuickReportStartedState started;
 };
 

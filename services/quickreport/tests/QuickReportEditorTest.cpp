@@ -17,6 +17,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
+#include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
@@ -94,7 +95,8 @@ class QuickReportEditorTest : public QuickReportFixture {
   static void Press(const char* button) {
     static const std::map<std::string, int32_t> kOnBars = {
         {"b_Sum", 506},     {"b_Borders", 2609}, {"b_Spacing", 2610}, {"b_Save", 2002},
-        {"b_Preview", 2007}, {"b_Print", 2008},  {"b_New", 2000},     {"b_Open", 2001}};
+        {"b_Preview", 2007}, {"b_Print", 2008},  {"b_New", 2000},     {"b_Open", 2001},
+        {"b_Headers", 2005}};
     if (auto it = kOnBars.find(button); it != kOnBars.end()) {
       VControl* c = BarButton(it->second);
       ASSERT_NE(c, nullptr) << button;
@@ -379,3 +381,93 @@ TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport
 }
 
 }  // namespace
+
+// A field of another dialog of the editor, typed into at its right end after the old text is erased.
+static void TypeInto(VDialQ9* dialog, const char* variable, const std::string& text) {
+  DialogContext* d = dialog->GetContext();
+  VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(variable) : nullptr;
+  ASSERT_NE(o, nullptr) << variable;
+  const ObjectRect r = o->GetRecord()->rect;
+  const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t(r.right - 4));
+  DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+  DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+  for (int k = 0; k < 12; ++k) DisplayInjectKeyDown(8, 0x33);
+  for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+}
+
+// Headers... on the toolbar opens the dialog; the header's height and texts typed there (with the
+// page number's code from its button), then the footer's, are accepted and printed on each page of a
+// report that breaks its page after every city.
+TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEveryPage) {
+  FillPeople(30, 5, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
+  const std::string pdf = Path("bands.pdf");
+  SetPrintOutputFile(pdf);
+  auto dialog = [] { return RunningHeadersFootersDialog(); };
+  std::vector<Step> steps =
+      Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City becomes a column");
+  const std::vector<Step> more = {
+      {[] { Click(Cell(1, 0)); }, [] { return View().Selection().left == 1; }, "the City column"},
+      {[] { Press("b_SortUp"); }, [] { return Report().SortOrder().size() == 1; }, "sorted on City"},
+      {[] { Click(Cell(0, 3)); }, [] { return View().Selection().top == 3; }, "the subtotal line"},
+      {[] { Press("b_Spacing"); }, [] { return RunningBreakSpacingDialog() != nullptr; }, "Spacing"},
+      {[] { PressIn(RunningBreakSpacingDialog(), "rPageBreak"); }, [] { return true; }, "a page break"},
+      {[] { PressIn(RunningBreakSpacingDialog(), "bOK"); }, [] { return Report().GetBreakSpacing(0) == kQRPageBreakSpacing; },
+       "after every city"},
+      {[] { Press("b_Headers"); }, [dialog] { return dialog() != nullptr && dialog()->EditingHeader(); }, "Headers... opens its dialog"},
+      {[dialog] { TypeInto(dialog(), "vHeight", "30"); }, [] { return true; }, "the header's height typed"},
+      {[dialog] { TypeInto(dialog(), "vLeft", "Staff list"); }, [] { return true; }, "its left text typed"},
+      {[dialog] { TypeInto(dialog(), "vRight", "Page "); }, [] { return true; }, "its right text typed"},
+      {[dialog] { PressIn(dialog(), "tCodeRight3"); },
+       [dialog] { return dialog()->GetVariableLongText("vRight") == "Page #P"; }, "the page number's code inserted"},
+      // The part is chosen in a pop-up menu, which the screen's input does not drive: chosen as the
+      // menu would choose it.
+      {[dialog] {
+         dialog()->SetVariableLong("tEditWhat", 2);
+         dialog()->ObjectClicked("tEditWhat", 0);
+       },
+       [dialog] { return !dialog()->EditingHeader() && dialog()->GetVariableLongText("vLeft").empty(); }, "the footer shown"},
+      {[dialog] { TypeInto(dialog(), "vHeight", "24"); }, [] { return true; }, "the footer's height typed"},
+      {[dialog] { TypeInto(dialog(), "vCenter", "Confidential"); }, [] { return true; }, "its centre text typed"},
+      {[dialog] { PressIn(dialog(), "bOK"); },
+       [dialog] {
+         VText left, right, centre;
+         Report().GetBandText(0, 0, left);
+         Report().GetBandText(0, 2, right);
+         Report().GetBandText(1, 1, centre);
+         return dialog() == nullptr && left.GetLength() == 10 && right.GetLength() == 7 && centre.GetLength() == 12 &&
+                Report().GetBandHeight(0) == 30 && Report().GetBandHeight(1) == 24;
+       },
+       "OK writes both parts into the report"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+
+  const std::string text = PdfText(pdf);
+  std::vector<std::string> pages;
+  for (size_t at = 0, next; at < text.size(); at = next + 1) {
+    next = text.find('\f', at);
+    if (next == std::string::npos) next = text.size();
+    if (text.find_first_not_of(" \n", at) < next) pages.push_back(text.substr(at, next - at));
+  }
+  ASSERT_EQ(pages.size(), 3u) << text;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_NE(pages[p].find("Staff list"), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1)), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Confidential"), std::string::npos) << pages[p];
+  }
+}
+
+// Heights between points and the units shown.
+TEST(QuickReportHeadersFooters, HeightsConvertBetweenPointsAndTheUnits) {
+  struct Case {
+    int32_t points, unit;
+    double shown;
+  } cases[] = {{36, 0, 36}, {36, 1, 1.27}, {144, 2, 2}, {72, 1, 2.54}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CQR_DialHeadersFooters::ToUnit(c.points, c.unit), c.shown, 1e-9) << c.points << " " << c.unit;
+    EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(c.shown, c.unit), c.points) << c.shown << " " << c.unit;
+  }
+  EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(-3, 0), 0) << "a negative height is none";
+  EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(1e9, 2), 32767) << "a height is held inside its 16 bits";
+}
