@@ -21,16 +21,28 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
   CQR_BuilderListView* view = fArea->ListView();
   if (!view || clic.IsRight()) return false;
   const int32_t x = clic.GetX(), y = clic.GetY();
+  // The mouse is read in the port's coordinates; the press tells how far they are from ours.
+  const int32_t dx = clic.GetWhereX() - x, dy = clic.GetWhereY() - y;
+  TbPoint at{};
+  if (CQR_ColResizeDragger resize(view, x, y); resize.Start()) {
+    while (TbStillDown()) {
+      YieldIfSliceOver();
+      TbGetMouse(&at);
+      if (resize.MoveTo(at.h - dx, at.v - dy)) Invalidate(kRedrawNow);
+    }
+    TbGetMouse(&at);
+    resize.MoveTo(at.h - dx, at.v - dy);
+    fArea->ReportChanged();
+    fArea->SurfaceChanged();
+    return true;
+  }
   const int16_t field = view->FieldAt(x, y);
   if (field == 0) {
     if (view->Click(x, y)) fArea->ReportChanged();
     fArea->SurfaceChanged();
     return true;
   }
-  // The mouse is read in the port's coordinates; the press tells how far they are from ours.
-  const int32_t dx = clic.GetWhereX() - x, dy = clic.GetWhereY() - y;
   view->PressedField() = field;
-  TbPoint at{};
   int32_t mark = 0;
   while (TbStillDown()) {
     YieldIfSliceOver();

@@ -395,7 +395,7 @@ static void TypeInto(VDialQ9* dialog, const char* variable, const std::string& t
   for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
 }
 
-// Headers... on the toolbar opens the dialog; the header's height and texts typed there (with the
+// A column's border dragged wider; Headers... on the toolbar opens the dialog; the header's height and texts typed there (with the
 // page number's code from its button), then the footer's, are accepted and printed on each page of a
 // report that breaks its page after every city.
 TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEveryPage) {
@@ -405,7 +405,21 @@ TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEv
   auto dialog = [] { return RunningHeadersFootersDialog(); };
   std::vector<Step> steps =
       Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City becomes a column");
+  // The City column's right border, in the detail row, and its shown width before the drag.
+  static int32_t shown = 0;
+  auto border = [](int32_t dx) {
+    CQR_BLVColumnArray& g = View().Grid();
+    return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1 + dx, g.HeightBefore(2) + g.Height(2) / 2);
+  };
   const std::vector<Step> more = {
+      {[border] {
+         shown = View().GetColumnWidth(1);
+         DisplayInjectMouseDown(border(0));
+       },
+       [] { return true; }, "the press on the column's border"},
+      {[border] { DisplayMoveMouse(border(30)); }, [] { return true; }, "the drag to the right"},
+      {[border] { DisplayInjectMouseUp(border(30)); }, [] { return Report().GetWidth(0) == shown + 30 - 14; },
+       "the column is 30 pixels wider"},
       {[] { Click(Cell(1, 0)); }, [] { return View().Selection().left == 1; }, "the City column"},
       {[] { Press("b_SortUp"); }, [] { return Report().SortOrder().size() == 1; }, "sorted on City"},
       {[] { Click(Cell(0, 3)); }, [] { return View().Selection().top == 3; }, "the subtotal line"},
@@ -470,4 +484,44 @@ TEST(QuickReportHeadersFooters, HeightsConvertBetweenPointsAndTheUnits) {
   }
   EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(-3, 0), 0) << "a negative height is none";
   EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(1e9, 2), 32767) << "a height is held inside its 16 bits";
+}
+
+// A column border dragged in the grid: the column follows the horizontal distance, goes back to its
+// width from the start while the pointer is far above or below, and a left border resizes the
+// column before it.
+TEST_F(QuickReportEditorTest, AColumnBorderDraggedResizesTheColumnItEnds) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    r.SetWidth(0, 80);
+    r.SetWidth(1, 60);
+    CQR_BuilderListView& view = *area.ListView();
+    CQR_BLVColumnArray& g = view.Grid();
+    const int32_t y = g.HeightBefore(2) + g.Height(2) / 2;
+    const int32_t rightOfFirst = CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1;
+    struct Case {
+      int32_t pressX, moveX, moveY;
+      int32_t column, reportWidth;
+      const char* what;
+    } cases[] = {
+        {rightOfFirst, -5, 0, 1, 75, "5 pixels to the left narrows it by 5"},
+        {rightOfFirst, 30, 0, 1, 110, "30 to the right widens it by 30"},
+        {rightOfFirst, 30, 25, 1, 80, "far below, its width from the start"},
+        {rightOfFirst, 30, 19, 1, 110, "within 19 pixels the drag goes on"},
+        {rightOfFirst + 2, 12, 0, 1, 92, "the next column's left border resizes this one"},
+    };
+    for (const Case& c : cases) {
+      r.SetWidth(0, 80);
+      CQR_ColResizeDragger drag(&view, c.pressX, y);
+      ASSERT_TRUE(drag.Start()) << c.what;
+      EXPECT_EQ(drag.Column(), c.column) << c.what;
+      drag.MoveTo(c.pressX + c.moveX, y + c.moveY);
+      EXPECT_EQ(r.GetWidth(0), c.reportWidth) << c.what;
+      EXPECT_EQ(view.Grid().Width(1), c.reportWidth + 14) << "shown with its reference cell's extra: " << c.what;
+    }
+    CQR_ColResizeDragger inside(&view, CQR_BuilderListView::kGridLeft + g.WidthBefore(1) + 20, y);
+    EXPECT_FALSE(inside.Start()) << "a press inside a cell resizes nothing";
+  });
 }
