@@ -5,6 +5,7 @@
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQRHeadersFootersDialog.h"
+#include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/CQuickReportDialog.h"
@@ -46,7 +47,7 @@ constexpr BarCommand kBarCommands[] = {
     {505, "Align right"}, {506, "Sum"},      {507, "Average"},   {508, "Minimum"},    {509, "Maximum"},
     {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
     {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
-    {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2610, "Spacing..."}, {3002, "Move left"},
+    {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
     {3003, "Move right"},
 };
 
@@ -214,6 +215,7 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
     }
     case 2004: done = OpenReport(r.DocumentPath()); break;
     case 2005: done = RunHeadersFootersDialog(r); break;
+    case 2611: done = RunAutoFormat(this); break;
     case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
     case 2007: done = r.RunPreview(); break;
     case 2008: done = r.Run(); break;

@@ -16,6 +16,7 @@ class CQuickReportDialog;
 class CQRCellBorderDialog;
 class CQRBreakSpacingDialog;
 class CQR_DialHeadersFooters;
+class CQR_AutoFormatDialog;
 class CQuickReportPackage;
 class VComputingPainter;
 
@@ -46,6 +47,8 @@ struct QuickReportState {
   CQRBreakSpacingDialog* spacingDialog = nullptr;
   // The headers and footers dialog while it runs.
   CQR_DialHeadersFooters* headersDialog = nullptr;
+  // The automatic formatting dialog while it runs.
+  CQR_AutoFormatDialog* autoFormatDialog = nullptr;
   QuickReportStartedState started;
 };
 

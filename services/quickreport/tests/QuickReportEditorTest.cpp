@@ -18,6 +18,7 @@
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQRHeadersFootersDialog.h"
+#include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
@@ -96,7 +97,7 @@ class QuickReportEditorTest : public QuickReportFixture {
     static const std::map<std::string, int32_t> kOnBars = {
         {"b_Sum", 506},     {"b_Borders", 2609}, {"b_Spacing", 2610}, {"b_Save", 2002},
         {"b_Preview", 2007}, {"b_Print", 2008},  {"b_New", 2000},     {"b_Open", 2001},
-        {"b_Headers", 2005}};
+        {"b_Headers", 2005}, {"b_Format", 2611}};
     if (auto it = kOnBars.find(button); it != kOnBars.end()) {
       VControl* c = BarButton(it->second);
       ASSERT_NE(c, nullptr) << button;
@@ -395,7 +396,7 @@ static void TypeInto(VDialQ9* dialog, const char* variable, const std::string& t
   for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
 }
 
-// A column's border dragged wider; Headers... on the toolbar opens the dialog; the header's height and texts typed there (with the
+// A column's border dragged wider; Format... gives the titles bold; Headers... on the toolbar opens its dialog; the header's height and texts typed there (with the
 // page number's code from its button), then the footer's, are accepted and printed on each page of a
 // report that breaks its page after every city.
 TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEveryPage) {
@@ -452,6 +453,17 @@ TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEv
                 Report().GetBandHeight(0) == 30 && Report().GetBandHeight(1) == 24;
        },
        "OK writes both parts into the report"},
+      {[] { Press("b_Format"); },
+       [] { return RunningAutoFormatDialog() && RunningAutoFormatDialog()->GetVariableLong("nqr_area") == Editor()->Area()->Reference(); },
+       "Format... opens the automatic formatting on the area"},
+      {[] { PressIn(RunningAutoFormatDialog(), "bClassic"); },
+       [] {
+         CQR_FontInfo title;
+         Report().GetFont(0, kQRTitleRow, title);
+         return title.style == 1;
+       },
+       "bold titles"},
+      {[] { PressIn(RunningAutoFormatDialog(), "bOK"); }, [] { return RunningAutoFormatDialog() == nullptr; }, "done"},
       {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
   steps.insert(steps.end(), more.begin(), more.end());
