@@ -396,9 +396,10 @@ static void TypeInto(VDialQ9* dialog, const char* variable, const std::string& t
   for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
 }
 
-// A column's border dragged wider; Format... gives the titles bold; Headers... on the toolbar opens its dialog; the header's height and texts typed there (with the
-// page number's code from its button), then the footer's, are accepted and printed on each page of a
-// report that breaks its page after every city.
+// A column's border dragged wider; Format... on the toolbar gives the titles bold; Headers... opens
+// its dialog, where the header's height and texts are typed (with the page number's code from its
+// button), then the footer's; accepted, both are printed on each page of a report that breaks its
+// page after every city.
 TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEveryPage) {
   FillPeople(30, 5, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
   const std::string pdf = Path("bands.pdf");
