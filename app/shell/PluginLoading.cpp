@@ -234,7 +234,7 @@ bool RegisterOleTools() {
 bool RegisterQuickReport() {
   unsigned char name[64];
   if (FindDuplicatePlugin(kQuickReportId, PName(kQuickReportName, name))) return true;
-  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, QuickReportEntry);
+  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, QuickReportPluginEntry);
   return true;
 }
 

@@ -110,3 +110,7 @@ void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, voi
     *dataCell = 0;
   }
 }
+
+void QuickReportPluginEntry(int32_t selector, void*, int32_t* dataCell, void* extra) {
+  if (selector < 0) QuickReportEntry(selector, nullptr, dataCell, extra);
+}

@@ -48,6 +48,10 @@ class CQR_BuilderDP : public VQ9_DesignPlugIn {
 // The plug-in's entry as the host calls it: the parameters are the area's call data, the data cell
 // the host's word for the plug-in (not 0 once the package is made).
 void QuickReportEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra);
+// The entry the plug-in table lists: the host's system selectors only. Its other calls carry blocks
+// of other layouts (a client's call among them), which are never read as an area's call data; the
+// areas reach the package through QuickReportEntry from the dialog that shows them.
+void QuickReportPluginEntry(int32_t selector, void* parameters, int32_t* dataCell, void* extra);
 // The package while the plug-in is initialised, null otherwise.
 CQuickReportPackage* QuickReportPackage();
 // The package made when the host has not made it yet (an editor opened before any database).
