@@ -85,7 +85,11 @@ CQuickReportPackage* QuickReportPackage() { return CurrentQuickReportState().sta
 
 CQuickReportPackage* EnsureQuickReportPackage() {
   QuickReportStartedState& s = CurrentQuickReportState().started;
-  if (!s.package) QuickReportEntry(-200, nullptr, &s.packageCell, nullptr);
+  // A package the host released took the editor's cell with it.
+  if (!s.package) {
+    s.packageCell = 0;
+    QuickReportEntry(-200, nullptr, &s.packageCell, nullptr);
+  }
   return s.package;
 }
 

@@ -81,6 +81,14 @@ TEST_F(QuickReportPackageTest, TwoInitialisingCallsMakeOnePackageWhichTheRelease
   HostArea area("qr");
   area.Send(&cell, kAreaInitEvent, 0, 1);
   EXPECT_EQ(area.view, nullptr);
+
+  // An editor opened after the host released the package makes it again on its own cell.
+  CQuickReportPackage* again = EnsureQuickReportPackage();
+  ASSERT_NE(again, nullptr);
+  QuickReportEntry(-220, nullptr, &CurrentQuickReportState().started.packageCell, nullptr);
+  EXPECT_EQ(QuickReportPackage(), nullptr);
+  CurrentQuickReportState().started.packageCell = 1;  // as the host's release leaves an editor's cell
+  EXPECT_NE(EnsureQuickReportPackage(), nullptr);
 }
 
 TEST_F(QuickReportPackageTest, TheAreaEventsMakeRouteAndReleaseTheViews) {
