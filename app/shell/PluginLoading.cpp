@@ -18,6 +18,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "services/oletools/OleTools.h"
+#include "services/quickreport/CQuickReportPackage.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/ExtensionCodes.h"
 #include "toolbox/streams/FileTypeServices.h"
@@ -228,12 +229,12 @@ bool RegisterOleTools() {
   return true;
 }
 
-// The quick report is driven by the language's own commands and its area; its entry is registered
-// so that it is found by its id, with no commands of a list.
+// The quick report is driven by the language's own commands and its area; its entry (the package
+// that makes the areas' views) is registered under its id, with no commands of a list.
 bool RegisterQuickReport() {
   unsigned char name[64];
   if (FindDuplicatePlugin(kQuickReportId, PName(kQuickReportName, name))) return true;
-  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, nullptr);
+  RegisterPlugin(PName(kQuickReportName, name), -1, kQuickReportId, kQuickReportId, 0, nullptr, QuickReportPluginEntry);
   return true;
 }
 

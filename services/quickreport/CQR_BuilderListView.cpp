@@ -671,3 +671,33 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
     painter.SetLineSize(1);
   }
 }
+
+void CQR_BuilderListView::SetColumnWidth(int32_t column, int32_t width) {
+  if (column < 1 || column > Report().ColumnCount()) return;
+  // The report keeps a width of 0 as automatic: a set width stays at least 1.
+  Report().SetWidth(column - 1, int16_t(std::clamp<int32_t>(width - kReferenceExtra, 1, 2000)));
+}
+
+CQR_ColResizeDragger::CQR_ColResizeDragger(CQR_BuilderListView* view, int32_t x, int32_t y)
+    : fView(view), fStartX(x), fStartY(y) {}
+
+bool CQR_ColResizeDragger::Start() {
+  int32_t column = -1, row = -1;
+  const int32_t flags = fView->Grid().HitTest(fStartX - CQR_BuilderListView::kGridLeft, fStartY, &column, &row);
+  if (flags == kQRHitLeftBorder) --column;
+  else if (flags != kQRHitRightBorder) return false;
+  if (column < 1) return false;
+  fColumn = column;
+  fStartWidth = fAppliedWidth = fView->GetColumnWidth(column);
+  return true;
+}
+
+bool CQR_ColResizeDragger::MoveTo(int32_t x, int32_t y) {
+  if (fColumn < 1) return false;
+  const int32_t dy = y - fStartY;
+  const int32_t width = std::max<int32_t>(dy < -19 || dy > 19 ? fStartWidth : fStartWidth + x - fStartX, 10);
+  if (width == fAppliedWidth) return false;
+  fAppliedWidth = width;
+  fView->SetColumnWidth(fColumn, width);
+  return true;
+}

@@ -105,6 +105,11 @@ class CQR_BuilderListView {
   std::string SelectedText();
   bool SetSelectedText(const std::string& text);
 
+  // A grid column's shown width, and a shown width given to its report column (which shows it less
+  // the reference cell's extra).
+  int32_t GetColumnWidth(int32_t column) { return Grid().Width(column); }
+  void SetColumnWidth(int32_t column, int32_t width);
+
   // The editor's commands that act on the selection; false when not handled.
   bool DoCommand(int32_t command);
   bool IsCommandEnabled(int32_t command);
@@ -133,4 +138,24 @@ class CQR_BuilderListView {
   CQR_CellRange fSelection;
   int32_t fDropMark = 0;
   int16_t fPressedField = 0;
+};
+
+// The resize of a grid column by a drag of its border: the press starts it on a border (a left border
+// resizes the column before it); each move gives the column the width from the start plus the
+// horizontal distance, at least 10, or the width from the start while the pointer is more than 19
+// pixels above or below the press. Points are the surface's.
+class CQR_ColResizeDragger {
+ public:
+  CQR_ColResizeDragger(CQR_BuilderListView* view, int32_t x, int32_t y);
+  // False when the press is on no column border.
+  bool Start();
+  // True when the column got another width.
+  bool MoveTo(int32_t x, int32_t y);
+  int32_t Column() const { return fColumn; }
+
+ private:
+  CQR_BuilderListView* fView;
+  int32_t fStartX, fStartY;
+  int32_t fColumn = -1;
+  int32_t fStartWidth = 0, fAppliedWidth = 0;
 };

@@ -3,12 +3,22 @@
 #include <cstring>
 
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQRHeadersFootersDialog.h"
+#include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QuickReportCommands.h"
+#include "services/quickreport/CQuickReportDialog.h"
+#include "services/quickreport/CQuickReportPackage.h"
 #include "services/quickreport/QuickReportState.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VCommand.h"
 
 namespace {
 
@@ -26,14 +36,34 @@ bool AskForDocument(bool saving, const std::string& proposed, std::string* path)
   return true;
 }
 
+struct BarCommand {
+  int32_t number;
+  const char* name;
+};
+
+// The commands the toolbars' buttons send.
+constexpr BarCommand kBarCommands[] = {
+    {500, "Bold"},       {501, "Italic"},    {502, "Underline"}, {503, "Align left"}, {504, "Centre"},
+    {505, "Align right"}, {506, "Sum"},      {507, "Average"},   {508, "Minimum"},    {509, "Maximum"},
+    {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
+    {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
+    {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
+    {3003, "Move right"},
+};
+
 }  // namespace
 
-CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand) : fMadeByCommand(madeByCommand) {
+void CQR_BuilderPlugin::Register(int16_t table) {
   QuickReportState& s = CurrentQuickReportState();
   fReference = s.nextReference++;
   s.areas[fReference] = this;
   fReport = std::make_unique<CQR_Document>(this, table);
   std::memset(fEnabled, 1, sizeof fEnabled);
+}
+
+CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand)
+    : VPlugIn(nullptr, nullptr, nullptr), fMadeByCommand(madeByCommand) {
+  Register(table);
   // An area made by a command has no bars to show or hide.
   if (madeByCommand)
     for (int32_t n = 2050; n <= 2054; ++n) fEnabled[n] = 0;
@@ -41,11 +71,62 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand) : fMadeB
     fListView = std::make_unique<CQR_BuilderListView>(this);
 }
 
+CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name, AreaCallData* data, int16_t table)
+    : VPlugIn(dialog, name, data), fMadeByCommand(false) {
+  Register(table);
+  fListView = std::make_unique<CQR_BuilderListView>(this);
+  if (CQuickReportPackage* package = QuickReportPackage()) package->AddLiveView(this);
+  for (const BarCommand& c : kBarCommands) {
+    VStr<63> text;
+    text.FromCString(c.name, kCharSetMac);
+    MakeCommand(c.number, text);
+  }
+  VPainter* painter = GetPainter();
+  LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);
+  if (painter) ReleasePainter();
+  const VRect whole(0, 0, GetWidth(), GetHeight());
+  fSurface = new CQR_BuilderSurface(this, &whole);
+  SetContent(fSurface);
+  RefreshCommands();
+}
+
 CQR_BuilderPlugin::~CQR_BuilderPlugin() {
+  // Views destroyed after the package find none and have no list to leave.
+  if (CQuickReportPackage* package = QuickReportPackage()) package->RemoveLiveView(this);
   fListView.reset();
   fReport.reset();
   CurrentQuickReportState().areas.erase(fReference);
 }
+
+void CQR_BuilderPlugin::RefreshCommands() {
+  if (!fSurface) return;
+  for (const BarCommand& c : kBarCommands)
+    if (VCommand* command = GetCommand(c.number)) command->SetEnabled(CanRunCommand(c.number), kRedrawLater);
+  fSurface->Invalidate(kRedrawLater);
+}
+
+void CQR_BuilderPlugin::SurfaceChanged() {
+  if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this)
+    editor->Refresh();
+  else
+    RefreshCommands();
+}
+
+bool CQR_BuilderPlugin::HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code <= 0 || code > kLastCommand) return VPlugIn::HandleCommand(sender, code, parameter);
+  const bool done = DoCommand(code);
+  SurfaceChanged();
+  return done;
+}
+
+void CQR_BuilderPlugin::CloseArea() {
+  // The editor keeps the report before its area goes.
+  if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->AreaClosing();
+}
+
+bool CQR_BuilderPlugin::IsEditingCell() const { return false; }
+
+int32_t CQR_BuilderPlugin::EndCellEdit() { return 0; }
 
 bool CQR_BuilderPlugin::SaveReportToHandle(TbHandle* handle) {
   TbHandle h = nullptr;
@@ -133,6 +214,8 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       break;
     }
     case 2004: done = OpenReport(r.DocumentPath()); break;
+    case 2005: done = RunHeadersFootersDialog(r); break;
+    case 2611: done = RunAutoFormat(this); break;
     case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
     case 2007: done = r.RunPreview(); break;
     case 2008: done = r.Run(); break;

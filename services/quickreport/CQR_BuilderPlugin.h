@@ -1,7 +1,8 @@
-// CQR_BuilderPlugin: the area that hosts a quick report: an area of a form, a window of the design
-// environment, or an off-screen area made by a command. It owns its report and offers the language
-// and the call-back the report's operations; commands name it by the 32-bit reference the area
-// registry gives it.
+// CQR_BuilderPlugin: the area that hosts a quick report: the plug-in panel of a form's area, a window
+// of the design environment, or an off-screen area made by a command. It owns its report and offers
+// the language and the call-back the report's operations; commands name it by the 32-bit reference
+// the area registry gives it. On screen it shows the editor's toolbars (dock 14900) around its
+// editing surface; a toolbar's button sends its command to the area.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,20 @@
 #include <string>
 
 #include "services/quickreport/CQR_Document.h"
+#include "toolbox/views/VPlugIn.h"
 
 class CQR_BuilderListView;
+class CQR_BuilderSurface;
 
-class CQR_BuilderPlugin {
+constexpr int16_t kQREditorDock = 14900;
+
+class CQR_BuilderPlugin : public VPlugIn {
  public:
   // An area made by a command (no form parameters) is off-screen and the language may delete it.
   CQR_BuilderPlugin(int16_t table, bool madeByCommand);
-  ~CQR_BuilderPlugin();
+  // The panel of a form's area (the dialog that shows it, or null): the toolbars and the surface.
+  CQR_BuilderPlugin(VObject* dialog, const unsigned char* name, AreaCallData* data, int16_t table);
+  ~CQR_BuilderPlugin() override;
   CQR_BuilderPlugin(const CQR_BuilderPlugin&) = delete;
   CQR_BuilderPlugin& operator=(const CQR_BuilderPlugin&) = delete;
 
@@ -66,7 +73,22 @@ class CQR_BuilderPlugin {
   bool SaveReportToHandle(TbHandle* handle);
   int32_t LoadReportFromBytes(const void* bytes, int32_t size);
 
+  // The toolbar buttons follow what can run now; the surface is drawn again.
+  void RefreshCommands();
+  // The surface's selection or content changed: the editor showing the area follows it.
+  void SurfaceChanged();
+  CQR_BuilderSurface* Surface() const { return fSurface; }
+  // The cell being edited in place ends (its text kept); 1 when one was being edited, else 0.
+  int32_t EndCellEdit();
+  bool IsEditingCell() const;
+
+  bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
+  void CloseArea() override;
+
  private:
+  void Register(int16_t table);
+  CQR_BuilderSurface* fSurface = nullptr;  // the dock's content, owned by the dock
+
   std::unique_ptr<CQR_Document> fReport;
   std::unique_ptr<CQR_BuilderListView> fListView;
   uint8_t fEnabled[3007];

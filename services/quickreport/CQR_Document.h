@@ -239,6 +239,9 @@ class CQR_Document : public CQR_ArrayColumns {
   void SetBandHeight(int32_t which, int16_t height);
   void GetBandText(int32_t which, int32_t part, VString& text) const;
   void SetBandText(int32_t which, int32_t part, const VString& text);
+  // The unit the heights are edited in: 0 points, 1 centimetres, 2 inches.
+  int16_t GetHeightUnit() const { return fHeightUnit; }
+  void SetHeightUnit(int16_t unit) { fHeightUnit = unit >= 0 && unit <= 2 ? unit : 0; }
   bool GetFrame() const { return fFrame != 0; }
   void SetFrame(bool frame);
   void GetMargins(int16_t margins[4]) const;  // left, right, top, bottom

@@ -37,19 +37,25 @@ int16_t Justification(int16_t alignment) {
 void ExpandBandText(const VString& text, int16_t page, VString& out) {
   out.Clear();
   const int32_t length = text.GetLength();
+  // The codes are taken in either case: the headers and footers dialog inserts them in capitals.
+  const auto code = [&](int32_t i) {
+    const char16_t c = i < length ? text.GetUniChar(i + 1) : 0;
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+  };
   for (int32_t i = 1; i <= length; ++i) {
     const char16_t c = text.GetUniChar(i);
-    if (c == u'#' && i < length && (text.GetUniChar(i + 1) == u'p' || text.GetUniChar(i + 1) == u'd')) {
+    const char16_t what = c == u'#' ? code(i) : 0;
+    if (what == u'p' || what == u'd' || what == u'h') {
       std::string piece;
-      if (text.GetUniChar(i + 1) == u'p') {
+      if (what == u'p') {
         piece = std::to_string(page);
       } else {
-        char date[32];
+        char stamp[32];
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        std::strftime(date, sizeof date, "%x", &local);
-        piece = date;
+        std::strftime(stamp, sizeof stamp, what == u'd' ? "%x" : "%X", &local);
+        piece = stamp;
       }
       out.AppendBytes(piece.data(), int32_t(piece.size()), kCharSetMac);
       ++i;

@@ -13,6 +13,7 @@
 #include "platform/porting/TbQuickDraw.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQuickReportPackage.h"
 #include "services/quickreport/QuickReportState.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/graphics/VPainter.h"
@@ -33,18 +34,8 @@ struct ButtonCommand {
   int32_t command;
 };
 
-// The buttons that stand for the editor's commands.
-constexpr ButtonCommand kButtons[] = {
-    {"b_Sum", 506},      {"b_Average", 507},  {"b_Minimum", 508}, {"b_Maximum", 509}, {"b_Count", 510},
-    {"b_Delete", 2601},  {"b_Hide", 2602},    {"b_Left", 3002},   {"b_Right", 3003},  {"b_Bold", 500},
-    {"b_Italic", 501},   {"b_Underline", 502}, {"b_AlignLeft", 503}, {"b_AlignCentre", 504},
-    {"b_AlignRight", 505}, {"b_Printer", 2500}, {"b_TextFile", 2501}, {"b_HTML", 2504}, {"b_New", 2000},
-    {"b_Open", 2001},    {"b_Save", 2002},    {"b_SaveAs", 2003}, {"b_Preview", 2007}, {"b_Print", 2008}, {"b_Borders", 2609}, {"b_Spacing", 2610},
-};
-
-TbRect AreaRect(const AreaCallData* data) {
-  return TbRect{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
-}
+// The form's buttons that stand for the editor's commands; the others are on the area's toolbars.
+constexpr ButtonCommand kButtons[] = {{"b_Preview", 2007}};
 
 int32_t HandleBytes(TbHandle h) { return h ? int32_t(gDefaultMemoryMgr->GetBlockSize(h)) : 0; }
 
@@ -58,12 +49,9 @@ std::string TableName(int16_t table) {
 
 CQuickReportDialog::CQuickReportDialog(int16_t table, TbHandle report, uint8_t hier, uint8_t wizard,
                                        uint8_t recherche, uint8_t ud)
-    : VDialQ9(nullptr, kFormName, true), fHier(hier), fWizard(wizard), fRecherche(recherche), fUd(ud) {
-  auto* area = new CQR_BuilderPlugin(table, false);
-  fArea = area->Reference();
-  if (HandleBytes(report) > 0) area->LoadReportFromBytes(*report, HandleBytes(report));
-  area->Report().SetMainTable(table);
-  area->Report().ClearModified();
+    : VDialQ9(nullptr, kFormName, true), fTable(table), fHier(hier), fWizard(wizard), fRecherche(recherche), fUd(ud) {
+  if (const int32_t size = HandleBytes(report); size > 0)
+    fStart.assign(reinterpret_cast<const uint8_t*>(*report), reinterpret_cast<const uint8_t*>(*report) + size);
   SetWindowType(5, true, false, true);
   SetTitle("Quick Report: " + TableName(table));
 }
@@ -74,7 +62,15 @@ CQuickReportDialog::~CQuickReportDialog() {
   if (CurrentQuickReportState().editor == this) CurrentQuickReportState().editor = nullptr;
 }
 
-CQR_BuilderPlugin* CQuickReportDialog::Area() const { return FindQuickReportArea(fArea); }
+CQR_BuilderPlugin* CQuickReportDialog::Area() const { return fArea ? FindQuickReportArea(fArea) : nullptr; }
+
+void CQuickReportDialog::AdoptArea(CQR_BuilderPlugin* area) {
+  if (!area || Area()) return;
+  fArea = area->Reference();
+  if (!fStart.empty()) area->LoadReportFromBytes(fStart.data(), int32_t(fStart.size()));
+  area->Report().SetMainTable(fTable);
+  area->Report().ClearModified();
+}
 
 TbHandle CQuickReportDialog::TakeResult() {
   TbHandle h = fResult;
@@ -95,6 +91,9 @@ bool CQuickReportDialog::BeforeOpen() {
 }
 
 bool CQuickReportDialog::BindAreas() {
+  // The package makes the area's panel when the form opens the area, and asks the editor for its report.
+  CurrentQuickReportState().editor = this;
+  EnsureQuickReportPackage();
   BindAreaCallback(kAreaName, AreaCallback);
   return true;
 }
@@ -130,11 +129,7 @@ bool CQuickReportDialog::PressButton(const std::string& name) {
   } else if (name == "b_NoSort") {
     view.ClearSort();
   } else if (const int32_t command = CommandOfButton(name)) {
-    // The preview is a movable window, which a modal one would hide: the editor steps aside for it.
-    const bool preview = command == 2007 && area->CanRunCommand(command);
-    if (preview) SetVisible(false);
-    if (!area->DoCommand(command)) TbSysBeep(5);
-    if (preview) SetVisible(true);
+    if (!RunCommand(command)) TbSysBeep(5);
   } else {
     handled = false;
   }
@@ -142,74 +137,44 @@ bool CQuickReportDialog::PressButton(const std::string& name) {
   return handled;
 }
 
+bool CQuickReportDialog::RunCommand(int32_t command) {
+  CQR_BuilderPlugin* area = Area();
+  if (!area) return false;
+  // The preview is a movable window, which a modal one would hide: the editor steps aside for it.
+  const bool preview = command == 2007 && area->CanRunCommand(command);
+  if (preview) SetVisible(false);
+  const bool done = area->DoCommand(command);
+  if (preview) SetVisible(true);
+  return done;
+}
+
+bool CQuickReportDialog::HandleCommand(VFrame*, int32_t code, intptr_t) {
+  CQR_BuilderPlugin* area = Area();
+  if (!area || code <= 0) return false;
+  if (!RunCommand(code)) TbSysBeep(5);
+  if (Area()) Refresh();
+  return true;
+}
+
 void CQuickReportDialog::Refresh() {
   CQR_BuilderPlugin* area = Area();
   if (!area || !area->ListView() || !IsOpen()) return;
   SetVariableText(kTextEntry, area->ListView()->SelectedText());
-  InvalidateObject(kAreaName);
+  area->RefreshCommands();
 }
 
-void CQuickReportDialog::DrawArea(const TbRect& r) {
-  CQR_BuilderPlugin* area = Area();
-  HDC dc = TbGetPortHDC();
-  if (!area || !area->ListView() || !dc) return;
-  VPainter painter(dc, false);
-  painter.PushOrigin(r.left, r.top);
-  painter.PushClip(false);
-  painter.ClipRect(VRect(0, 0, r.right - r.left, r.bottom - r.top), true);
-  area->ListView()->Draw(painter, r.right - r.left, r.bottom - r.top);
-  painter.PopClip();
-  painter.PopOrigin();
-}
-
-// A press on a field of the list drags it: the drop mark follows the mouse over the grid until the
-// release, where the field becomes a column. A press on the grid selects.
-void CQuickReportDialog::MouseDown(const TbRect& r, TbPoint where) {
-  CQR_BuilderPlugin* area = Area();
-  if (!area || !area->ListView()) return;
-  CQR_BuilderListView& view = *area->ListView();
-  const int16_t field = view.FieldAt(where.h - r.left, where.v - r.top);
-  if (field == 0) {
-    view.Click(where.h - r.left, where.v - r.top);
-    Refresh();
-    return;
-  }
-  view.PressedField() = field;
-  DrawArea(r);
-  TbPoint at = where;
-  int32_t mark = 0;
-  while (TbStillDown()) {
-    YieldIfSliceOver();
-    TbGetMouse(&at);
-    const int32_t now = view.DropIndexAt(at.h - r.left, at.v - r.top);
-    if (now != mark) {
-      mark = now;
-      view.SetDropMark(mark);
-      DrawArea(r);
-    }
-  }
-  TbGetMouse(&at);
-  view.SetDropMark(0);
-  if (view.DropField(field, at.h - r.left, at.v - r.top)) area->ReportChanged();
-  Refresh();
-  DrawArea(r);
-}
-
-void CQuickReportDialog::AreaCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+// The area's events go to the package, which makes, drives and releases the area's panel.
+void CQuickReportDialog::AreaCallback(VPlugIn** slot, AreaCallData* data, int32_t, TbEventRecord* event) {
   CQuickReportDialog* dialog = RunningQuickReportEditor();
-  if (!dialog || !data || !event || !data->rectangle) return;
-  const TbRect r = AreaRect(data);
-  switch (event->what) {
-    case kAreaUpdateEvent: dialog->DrawArea(r); break;
-    case kAreaMouseDownEvent:
-      dialog->MouseDown(r, event->where);
-      event->message = kAreaAnswerTaken;
-      break;
-    case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent: event->message = kAreaAnswerNotHandled; break;
-    case kAreaActiveQuery: event->message = kAreaAnswerActive; break;
-    default: break;
-  }
+  if (!dialog || !data || !event || !slot) return;
+  QuickReportStartedState& s = CurrentQuickReportState().started;
+  if (!EnsureQuickReportPackage()) return;
+  AreaCallData call = *data;
+  call.event = event;
+  call.panelSlot = slot;
+  QuickReportEntry(kAreaSelector, &call, &s.packageCell, nullptr);
+  // A click on the surface may have changed the selection the entry shows.
+  if (event->what == kAreaMouseDownEvent && dialog->Area()) dialog->Refresh();
 }
 
 CQuickReportDialog* RunningQuickReportEditor() { return CurrentQuickReportState().editor; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/VDialQ9.h"
@@ -27,6 +28,11 @@ class CQuickReportDialog : public VDialQ9 {
   void OnClosed();
 
   CQR_BuilderPlugin* Area() const;
+  int16_t Table() const { return fTable; }
+  // The area's panel, made by the package when the form opens the area, takes the starting report.
+  void AdoptArea(CQR_BuilderPlugin* area);
+  // The area is closing: its report is kept as the result.
+  void AreaClosing() { OnClosed(); }
   // A button of the form as a click reaches it; true when it was one of the editor's.
   bool PressButton(const std::string& name);
   // The command a button sends (0 for none).
@@ -41,10 +47,13 @@ class CQuickReportDialog : public VDialQ9 {
 
  private:
   static void AreaCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
-  void DrawArea(const TbRect& area);
-  void MouseDown(const TbRect& area, TbPoint where);
+  bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
+  // A command of the editor's, from a toolbar or a button; false when refused.
+  bool RunCommand(int32_t command);
 
   int32_t fArea = 0;  // the area's reference
+  int16_t fTable;
+  std::vector<uint8_t> fStart;  // the report the area starts from
   TbHandle fResult = nullptr;
   uint8_t fHier, fWizard, fRecherche, fUd;
 };

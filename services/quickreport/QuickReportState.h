@@ -15,6 +15,9 @@ class CQR_BuilderPlugin;
 class CQuickReportDialog;
 class CQRCellBorderDialog;
 class CQRBreakSpacingDialog;
+class CQR_DialHeadersFooters;
+class CQR_AutoFormatDialog;
+class CQuickReportPackage;
 class VComputingPainter;
 
 // Made on first request, never released: measuring callers hold the painter without owning it.
@@ -22,6 +25,10 @@ struct QuickReportStartedState {
   std::shared_ptr<VComputingPainter> painter;
   QROperationIcon icons[6];
   bool iconsMade = false;
+  // The plug-in's package, made by the host's first initialising call (or the first editor) and
+  // kept until the host releases it; the cell stands for the host's when the editor made it.
+  CQuickReportPackage* package = nullptr;
+  int32_t packageCell = 0;
 };
 
 struct QuickReportState {
@@ -38,6 +45,10 @@ struct QuickReportState {
   CQRCellBorderDialog* borderDialog = nullptr;
   // The break spacing dialog while it runs.
   CQRBreakSpacingDialog* spacingDialog = nullptr;
+  // The headers and footers dialog while it runs.
+  CQR_DialHeadersFooters* headersDialog = nullptr;
+  // The automatic formatting dialog while it runs.
+  CQR_AutoFormatDialog* autoFormatDialog = nullptr;
   QuickReportStartedState started;
 };
 

@@ -1731,8 +1731,9 @@ namespace {
 // File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
 // click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
 // and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
-// the editor's field list onto its grid, which makes it a selected column; Preview shows the report's
-// page in the editor's place, Escape stops it and OK closes the editor.
+// the editor's field list (below the area's four toolbars) onto its grid, which makes it a selected
+// column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
+// and OK closes the editor.
 // screenshots/quick-report-editor.png shows the editor with its column.
 const std::string kQuickReportScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 titlebar() {
@@ -1763,16 +1764,16 @@ settled editor "$out/before.xwd"
 set -- $(titlebar "$out/editor.xwd" $colour)
 ex=$1 ey=$2
 echo "editor at $ex $ey" >> "$out/lines"
-xdotool mousemove --window "$id" $((ex + 50)) $((ey + 36 + 20 + 16 + 8)) mousedown 1
+xdotool mousemove --window "$id" $((ex + 50)) $((ey + 120 + 20 + 16 + 8)) mousedown 1
 sleep 0.6
 for step in 1 2 3 4 5; do
-  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 80 - step * 6))
+  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 164 - step * 6))
   sleep 0.05
 done
 sleep 0.3
 xdotool mouseup 1
 settled dragged "$out/editor.xwd"
-xdotool mousemove --window "$id" $((ex + 491)) $((ey + 490)) click 1
+xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
 settled preview "$out/dragged.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
@@ -1807,7 +1808,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   const size_t at = lines.find("editor at ");
   uint32_t ex = 0, ey = 0;
   ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
-  for (uint32_t y = ey + 41; y < ey + 51; ++y)
+  for (uint32_t y = ey + 125; y < ey + 135; ++y)
     for (uint32_t x = ex + 303; x < ex + 463; ++x) {
       const uint32_t p = dragged.At(x, y);
       dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;

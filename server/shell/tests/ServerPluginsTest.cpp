@@ -315,7 +315,8 @@ TEST_F(ServerPluginsTest, ThemesGroupAPluginsCommandsAndItsCommandsLeaveTheUnthe
 namespace {
 
 // The built-ins come before the folders' plug-ins: the OLE tools with the commands of the program's
-// list 14950, then the quick report, whose commands are the language's own.
+// list 14950, then the quick report, whose commands are the language's own and whose entry makes its
+// package.
 TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithTheirCommands) {
   CurrentAppShellState().builtInPluginsLeftOut = false;
   PutFile(Plugins(), "Sample", kSample);
@@ -326,7 +327,7 @@ TEST_F(ServerPluginsTest, TheBuiltInPluginsAreRegisteredFirstInTheirOrderWithThe
     int16_t number;
     bool entry;
   };
-  const Case kCases[] = {{"Ole Tools", 14950, true}, {"Q9 Quick Report", 14900, false}};
+  const Case kCases[] = {{"Ole Tools", 14950, true}, {"Q9 Quick Report", 14900, true}};
   for (int16_t i = 1; i <= 2; ++i) {
     const PluginEntry* e = PluginTableAt(i);
     EXPECT_EQ(Name(e), kCases[i - 1].name);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintPreview.h"
@@ -16,7 +17,11 @@
 #include "platform/display/DisplayScreen.h"
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
+#include "services/quickreport/CQRHeadersFootersDialog.h"
+#include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_BuilderListView.h"
+#include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_BuilderSurface.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
@@ -24,6 +29,8 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/views/VControl.h"
+#include "toolbox/views/VToolBar.h"
 
 namespace {
 
@@ -59,10 +66,18 @@ class QuickReportEditorTest : public QuickReportFixture {
     const TbPoint at = DialogPointToGlobal(Editor()->GetContext(), int16_t(v), int16_t(h));
     return DisplayPoint{.v = at.v, .h = at.h};
   }
-  // A point of the area, in its own coordinates.
+  // A point of the area's editing surface (inside its toolbars), in the surface's own coordinates.
   static DisplayPoint InArea(int32_t x, int32_t y) {
-    const ObjectRect area = ObjectOf("nqr_area");
-    return Global(area.top + y, area.left + x);
+    const CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+    return Global(surface->GetWindowY() + y, surface->GetWindowX() + x);
+  }
+  // The button of the area's toolbars that sends the command.
+  static VControl* BarButton(int32_t command) {
+    for (uint8_t side = 0; side <= 4; ++side)
+      for (VToolBar* bar : Editor()->Area()->SideList(side))
+        for (int32_t i = 1; i <= bar->CountChildren(); ++i)
+          if (auto* c = dynamic_cast<VControl*>(bar->GetChild(i)); c && c->GetCommandNumber() == command) return c;
+    return nullptr;
   }
   // The middle of a grid cell.
   static DisplayPoint Cell(int32_t column, int32_t row) {
@@ -77,7 +92,18 @@ class QuickReportEditorTest : public QuickReportFixture {
     DisplayInjectMouseDown(at);
     DisplayInjectMouseUp(at);
   }
+  // A button of the form, or of the toolbars by the name the form's buttons had.
   static void Press(const char* button) {
+    static const std::map<std::string, int32_t> kOnBars = {
+        {"b_Sum", 506},     {"b_Borders", 2609}, {"b_Spacing", 2610}, {"b_Save", 2002},
+        {"b_Preview", 2007}, {"b_Print", 2008},  {"b_New", 2000},     {"b_Open", 2001},
+        {"b_Headers", 2005}, {"b_Format", 2611}};
+    if (auto it = kOnBars.find(button); it != kOnBars.end()) {
+      VControl* c = BarButton(it->second);
+      ASSERT_NE(c, nullptr) << button;
+      Click(Global(c->GetWindowY() + c->GetHeight() / 2, c->GetWindowX() + c->GetWidth() / 2));
+      return;
+    }
     const ObjectRect r = ObjectOf(button);
     ASSERT_GT(r.bottom, r.top) << button;
     Click(Global((r.top + r.bottom) / 2, (r.left + r.right) / 2));
@@ -356,3 +382,159 @@ TEST_F(QuickReportEditorTest, TheEditorsCommandsChangeTheSelectedPartOfTheReport
 }
 
 }  // namespace
+
+// A field of another dialog of the editor, typed into at its right end after the old text is erased.
+static void TypeInto(VDialQ9* dialog, const char* variable, const std::string& text) {
+  DialogContext* d = dialog->GetContext();
+  VFormObject* o = d && d->form ? d->form->FindFormObjectByVariable(variable) : nullptr;
+  ASSERT_NE(o, nullptr) << variable;
+  const ObjectRect r = o->GetRecord()->rect;
+  const TbPoint at = DialogPointToGlobal(d, int16_t((r.top + r.bottom) / 2), int16_t(r.right - 4));
+  DisplayInjectMouseDown(DisplayPoint{.v = at.v, .h = at.h});
+  DisplayInjectMouseUp(DisplayPoint{.v = at.v, .h = at.h});
+  for (int k = 0; k < 12; ++k) DisplayInjectKeyDown(8, 0x33);
+  for (char c : text) DisplayInjectKeyDown(uint8_t(c), 0);
+}
+
+// A column's border dragged wider; Format... on the toolbar gives the titles bold; Headers... opens
+// its dialog, where the header's height and texts are typed (with the page number's code from its
+// button), then the footer's; accepted, both are printed on each page of a report that breaks its
+// page after every city.
+TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEveryPage) {
+  FillPeople(30, 5, {"Ann", "Bob"}, {"Lyon", "Oslo", "Rome"});
+  const std::string pdf = Path("bands.pdf");
+  SetPrintOutputFile(pdf);
+  auto dialog = [] { return RunningHeadersFootersDialog(); };
+  std::vector<Step> steps =
+      Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City becomes a column");
+  // The City column's right border, in the detail row, and its shown width before the drag.
+  static int32_t shown = 0;
+  auto border = [](int32_t dx) {
+    CQR_BLVColumnArray& g = View().Grid();
+    return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1 + dx, g.HeightBefore(2) + g.Height(2) / 2);
+  };
+  const std::vector<Step> more = {
+      {[border] {
+         shown = View().GetColumnWidth(1);
+         DisplayInjectMouseDown(border(0));
+       },
+       [] { return true; }, "the press on the column's border"},
+      {[border] { DisplayMoveMouse(border(30)); }, [] { return true; }, "the drag to the right"},
+      {[border] { DisplayInjectMouseUp(border(30)); }, [] { return Report().GetWidth(0) == shown + 30 - 14; },
+       "the column is 30 pixels wider"},
+      {[] { Click(Cell(1, 0)); }, [] { return View().Selection().left == 1; }, "the City column"},
+      {[] { Press("b_SortUp"); }, [] { return Report().SortOrder().size() == 1; }, "sorted on City"},
+      {[] { Click(Cell(0, 3)); }, [] { return View().Selection().top == 3; }, "the subtotal line"},
+      {[] { Press("b_Spacing"); }, [] { return RunningBreakSpacingDialog() != nullptr; }, "Spacing"},
+      {[] { PressIn(RunningBreakSpacingDialog(), "rPageBreak"); }, [] { return true; }, "a page break"},
+      {[] { PressIn(RunningBreakSpacingDialog(), "bOK"); }, [] { return Report().GetBreakSpacing(0) == kQRPageBreakSpacing; },
+       "after every city"},
+      {[] { Press("b_Headers"); }, [dialog] { return dialog() != nullptr && dialog()->EditingHeader(); }, "Headers... opens its dialog"},
+      {[dialog] { TypeInto(dialog(), "vHeight", "30"); }, [] { return true; }, "the header's height typed"},
+      {[dialog] { TypeInto(dialog(), "vLeft", "Staff list"); }, [] { return true; }, "its left text typed"},
+      {[dialog] { TypeInto(dialog(), "vRight", "Page "); }, [] { return true; }, "its right text typed"},
+      {[dialog] { PressIn(dialog(), "tCodeRight3"); },
+       [dialog] { return dialog()->GetVariableLongText("vRight") == "Page #P"; }, "the page number's code inserted"},
+      // The part is chosen in a pop-up menu, which the screen's input does not drive: chosen as the
+      // menu would choose it.
+      {[dialog] {
+         dialog()->SetVariableLong("tEditWhat", 2);
+         dialog()->ObjectClicked("tEditWhat", 0);
+       },
+       [dialog] { return !dialog()->EditingHeader() && dialog()->GetVariableLongText("vLeft").empty(); }, "the footer shown"},
+      {[dialog] { TypeInto(dialog(), "vHeight", "24"); }, [] { return true; }, "the footer's height typed"},
+      {[dialog] { TypeInto(dialog(), "vCenter", "Confidential"); }, [] { return true; }, "its centre text typed"},
+      {[dialog] { PressIn(dialog(), "bOK"); },
+       [dialog] {
+         VText left, right, centre;
+         Report().GetBandText(0, 0, left);
+         Report().GetBandText(0, 2, right);
+         Report().GetBandText(1, 1, centre);
+         return dialog() == nullptr && left.GetLength() == 10 && right.GetLength() == 7 && centre.GetLength() == 12 &&
+                Report().GetBandHeight(0) == 30 && Report().GetBandHeight(1) == 24;
+       },
+       "OK writes both parts into the report"},
+      {[] { Press("b_Format"); },
+       [] { return RunningAutoFormatDialog() && RunningAutoFormatDialog()->GetVariableLong("nqr_area") == Editor()->Area()->Reference(); },
+       "Format... opens the automatic formatting on the area"},
+      {[] { PressIn(RunningAutoFormatDialog(), "bClassic"); },
+       [] {
+         CQR_FontInfo title;
+         Report().GetFont(0, kQRTitleRow, title);
+         return title.style == 1;
+       },
+       "bold titles"},
+      {[] { PressIn(RunningAutoFormatDialog(), "bOK"); }, [] { return RunningAutoFormatDialog() == nullptr; }, "done"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+
+  const std::string text = PdfText(pdf);
+  std::vector<std::string> pages;
+  for (size_t at = 0, next; at < text.size(); at = next + 1) {
+    next = text.find('\f', at);
+    if (next == std::string::npos) next = text.size();
+    if (text.find_first_not_of(" \n", at) < next) pages.push_back(text.substr(at, next - at));
+  }
+  ASSERT_EQ(pages.size(), 3u) << text;
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_NE(pages[p].find("Staff list"), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Page " + std::to_string(p + 1)), std::string::npos) << pages[p];
+    EXPECT_NE(pages[p].find("Confidential"), std::string::npos) << pages[p];
+  }
+}
+
+// Heights between points and the units shown.
+TEST(QuickReportHeadersFooters, HeightsConvertBetweenPointsAndTheUnits) {
+  struct Case {
+    int32_t points, unit;
+    double shown;
+  } cases[] = {{36, 0, 36}, {36, 1, 1.27}, {144, 2, 2}, {72, 1, 2.54}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CQR_DialHeadersFooters::ToUnit(c.points, c.unit), c.shown, 1e-9) << c.points << " " << c.unit;
+    EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(c.shown, c.unit), c.points) << c.shown << " " << c.unit;
+  }
+  EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(-3, 0), 0) << "a negative height is none";
+  EXPECT_EQ(CQR_DialHeadersFooters::FromUnit(1e9, 2), 32767) << "a height is held inside its 16 bits";
+}
+
+// A column border dragged in the grid: the column follows the horizontal distance, goes back to its
+// width from the start while the pointer is far above or below, and a left border resizes the
+// column before it.
+TEST_F(QuickReportEditorTest, AColumnBorderDraggedResizesTheColumnItEnds) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    r.SetWidth(0, 80);
+    r.SetWidth(1, 60);
+    CQR_BuilderListView& view = *area.ListView();
+    CQR_BLVColumnArray& g = view.Grid();
+    const int32_t y = g.HeightBefore(2) + g.Height(2) / 2;
+    const int32_t rightOfFirst = CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1;
+    struct Case {
+      int32_t pressX, moveX, moveY;
+      int32_t column, reportWidth;
+      const char* what;
+    } cases[] = {
+        {rightOfFirst, -5, 0, 1, 75, "5 pixels to the left narrows it by 5"},
+        {rightOfFirst, 30, 0, 1, 110, "30 to the right widens it by 30"},
+        {rightOfFirst, 30, 25, 1, 80, "far below, its width from the start"},
+        {rightOfFirst, 30, 19, 1, 110, "within 19 pixels the drag goes on"},
+        {rightOfFirst + 2, 12, 0, 1, 92, "the next column's left border resizes this one"},
+    };
+    for (const Case& c : cases) {
+      r.SetWidth(0, 80);
+      CQR_ColResizeDragger drag(&view, c.pressX, y);
+      ASSERT_TRUE(drag.Start()) << c.what;
+      EXPECT_EQ(drag.Column(), c.column) << c.what;
+      drag.MoveTo(c.pressX + c.moveX, y + c.moveY);
+      EXPECT_EQ(r.GetWidth(0), c.reportWidth) << c.what;
+      EXPECT_EQ(view.Grid().Width(1), c.reportWidth + 14) << "shown with its reference cell's extra: " << c.what;
+    }
+    CQR_ColResizeDragger inside(&view, CQR_BuilderListView::kGridLeft + g.WidthBefore(1) + 20, y);
+    EXPECT_FALSE(inside.Start()) << "a press inside a cell resizes nothing";
+  });
+}

@@ -1,0 +1,240 @@
+#include "services/quickreport/CQRHeadersFootersDialog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/porting/TbResources.h"
+#include "services/quickreport/QuickReportCodes.h"
+#include "services/quickreport/QuickReportState.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/RealHelpers.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VStrInMem.h"
+#include "toolbox/values/VText.h"
+
+namespace {
+
+constexpr char kFormName[] = "NQR Headers Footers";
+constexpr int16_t kTexts = 852;
+constexpr int16_t kPartTexts = 38, kUnitTexts = 40, kCodeTexts = 43;
+constexpr double kPointsPerInch = 72;
+constexpr int32_t kSizes[] = {9, 10, 12, 14, 18, 24, 36};
+constexpr const char* kCodes[] = {"#P", "#H", "#D"};
+constexpr const char* kTextVariables[] = {"vLeft", "vCenter", "vRight"};
+constexpr const char* kFaces[] = {"cbFace404", "cbFace405", "cbFace406", "cbFace407", "cbFace408", "cbFace409"};
+
+CQR_DialHeadersFooters*& Running() { return CurrentQuickReportState().headersDialog; }
+
+std::string Utf8(const VString& text) {
+  char buffer[1024] = {};
+  text.ToCString(buffer, sizeof buffer, kCharSetMac);
+  return buffer;
+}
+
+std::vector<std::string> FontNames() {
+  std::vector<std::string> names;
+  if (!gVSystem) return names;
+  const VArrayString& list = gVSystem->GetFontList(true);
+  for (int32_t i = 1; i <= list.GetCount(); ++i) {
+    VStr<255> name;
+    list.GetString(name, nullptr, i);
+    names.push_back(Utf8(name));
+  }
+  return names;
+}
+
+}  // namespace
+
+CQR_DialHeadersFooters::CQR_DialHeadersFooters(CQR_Document& report)
+    : VDialQ9(nullptr, kFormName, true), fReport(report) {
+  SetTitle("Headers and Footers");
+}
+
+CQR_DialHeadersFooters::~CQR_DialHeadersFooters() {
+  if (Running() == this) Running() = nullptr;
+}
+
+double CQR_DialHeadersFooters::ToUnit(int32_t points, int32_t unit) {
+  switch (unit) {
+    case 1: return points / kPointsPerInch * 2.54;
+    case 2: return points / kPointsPerInch;
+    default: return points;
+  }
+}
+
+int32_t CQR_DialHeadersFooters::FromUnit(double value, int32_t unit) {
+  double points = value;
+  if (unit == 1) points = value * kPointsPerInch * 0.39370078740157477;
+  if (unit == 2) points = value * kPointsPerInch;
+  // A height is whole points, kept where a page's band can be.
+  if (!std::isfinite(points) || points < 0) points = 0;
+  if (points > 32767) points = 32767;
+  return RealToLong(&points);
+}
+
+bool CQR_DialHeadersFooters::Prepare() {
+  for (const char* name : {"tCodeLeft", "tCodeCenter", "tCodeRight"}) {
+    ClearStringArray(name);
+    for (int16_t k = 0; k < 3; ++k) SetArrayElementText(name, int16_t(k + 1), TbIndText(kTexts, int16_t(kCodeTexts + k)));
+  }
+  ClearStringArray("tEditWhat");
+  for (int16_t k = 0; k < 2; ++k) SetArrayElementText("tEditWhat", int16_t(k + 1), TbIndText(kTexts, int16_t(kPartTexts + k)));
+  ClearStringArray("tUnits");
+  for (int16_t k = 0; k < 3; ++k) SetArrayElementText("tUnits", int16_t(k + 1), TbIndText(kTexts, int16_t(kUnitTexts + k)));
+  SetTextArray("arFont402", FontNames());
+  ClearLongArray("arSize403");
+  for (int16_t k = 0; k < 7; ++k) SetArrayElementNumber("arSize403", int16_t(k + 1), kSizes[k]);
+  return true;
+}
+
+bool CQR_DialHeadersFooters::AfterOpen() {
+  Running() = this;
+  Prepare();
+  LoadFromReport();
+  SetVariableLong("tEditWhat", fEditingHeader ? 1 : 2);
+  SetVariableLong("bWithFrame", fWithFrame);
+  ShowPart();
+  return true;
+}
+
+void CQR_DialHeadersFooters::LoadFromReport() {
+  for (int32_t which = 0; which < 2; ++which) {
+    Part& p = fParts[which];
+    p.height = fReport.GetBandHeight(which);
+    for (int32_t j = 0; j < 3; ++j) {
+      VText text;
+      fReport.GetBandText(which, j, text);
+      p.texts[j] = Utf8(text);
+    }
+    fReport.GetFont(0, which == 0 ? kQRPageHeaderRow : kQRPageFooterRow, p.font);
+  }
+  fUnit = uint8_t(fReport.GetHeightUnit());
+  fWithFrame = fReport.GetFrame() ? 1 : 0;
+}
+
+void CQR_DialHeadersFooters::WriteToReport() {
+  for (int32_t which = 0; which < 2; ++which) {
+    const Part& p = fParts[which];
+    fReport.SetBandHeight(which, int16_t(p.height));
+    for (int32_t j = 0; j < 3; ++j) {
+      VText text;
+      text.AppendBytes(p.texts[j].data(), int32_t(p.texts[j].size()), kCharSetMac);
+      fReport.SetBandText(which, j, text);
+    }
+    fReport.SetFont(0, which == 0 ? kQRPageHeaderRow : kQRPageFooterRow, p.font);
+  }
+  fReport.SetHeightUnit(fUnit);
+  fReport.SetFrame(fWithFrame != 0);
+}
+
+void CQR_DialHeadersFooters::ShowHeight() {
+  SetVariableLong("tUnits", fUnit + 1);
+  // The height is entered as text: whole points, or hundredths of the other units.
+  char shown[32];
+  std::snprintf(shown, sizeof shown, fUnit == 0 ? "%.0f" : "%.2f", ToUnit(Shown().height, fUnit));
+  SetVariableText("vHeight", shown);
+}
+
+double CQR_DialHeadersFooters::TypedHeight() {
+  std::string text = GetVariableText("vHeight");
+  // Either decimal mark is taken.
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return std::strtod(text.c_str(), nullptr);
+}
+
+void CQR_DialHeadersFooters::ShowPart() {
+  Part& p = Shown();
+  ShowHeight();
+  for (int32_t j = 0; j < 3; ++j) SetVariableLongText(kTextVariables[j], p.texts[j]);
+  const std::vector<std::string> fonts = FontNames();
+  const std::string name = Utf8(p.font.fontName);
+  int32_t at = 0;
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (fonts[i] == name) at = int32_t(i + 1);
+  SetVariableLong("arFont402", at);
+  int32_t size = 0;
+  for (int32_t k = 0; k < 7; ++k)
+    if (kSizes[k] == p.font.size) size = k + 1;
+  // A size off the list is kept in element 0, with no item selected.
+  if (size == 0) SetArrayElementNumber("arSize403", 0, p.font.size);
+  SetVariableLong("arSize403", size);
+  SetVariableLong(kFaces[0], p.font.style == 0);
+  for (int32_t k = 0; k < 5; ++k) SetVariableLong(kFaces[k + 1], p.font.style != 0 && (p.font.style >> k & 1));
+}
+
+void CQR_DialHeadersFooters::ReadPart() {
+  Part& p = Shown();
+  p.height = FromUnit(TypedHeight(), fUnit);
+  for (int32_t j = 0; j < 3; ++j) p.texts[j] = GetVariableLongText(kTextVariables[j]);
+  const int32_t font = GetVariableLong("arFont402");
+  if (font > 0) {
+    VStr<63> name;
+    name.FromCString(GetArrayElementText("arFont402", int16_t(font)).c_str(), kCharSetMac);
+    p.font.SetFontName(name);
+  }
+  const int32_t size = GetVariableLong("arSize403");
+  const int32_t points = GetArrayElementNumber("arSize403", int16_t(size >= 0 && size <= 7 ? size : 0));
+  if (points > 0 && points < 1000) p.font.size = int16_t(points);
+  uint8_t style = 0;
+  if (GetVariableLong(kFaces[0]) != 1)
+    for (int32_t k = 0; k < 5; ++k)
+      if (GetVariableLong(kFaces[k + 1]) == 1) style |= uint8_t(1 << k);
+  p.font.style = style;
+}
+
+void CQR_DialHeadersFooters::InsertCode(int32_t code, const char* variable) {
+  if (code < 1 || code > 3) return;
+  SetVariableLongText(variable, GetVariableLongText(variable) + kCodes[code - 1]);
+}
+
+void CQR_DialHeadersFooters::ObjectClicked(const std::string& name, int16_t) {
+  if (name == "tUnits") {
+    const int32_t unit = GetVariableLong("tUnits") - 1;
+    // The height typed so far stays what it was in the old unit.
+    Shown().height = FromUnit(TypedHeight(), fUnit);
+    if (unit >= 0 && unit <= 2) fUnit = uint8_t(unit);
+    ShowHeight();
+    return;
+  }
+  if (name == "tEditWhat") {
+    const bool header = GetVariableLong("tEditWhat") == 1;
+    if (header != (fEditingHeader != 0)) {
+      ReadPart();
+      fEditingHeader = header ? 1 : 0;
+      ShowPart();
+    }
+    return;
+  }
+  if (name == "bWithFrame") fWithFrame = GetVariableLong("bWithFrame") != 0;
+  const char* columns[] = {"tCodeLeft", "tCodeCenter", "tCodeRight"};
+  for (int32_t j = 0; j < 3; ++j) {
+    const std::string column = columns[j];
+    if (name == column) InsertCode(GetVariableLong(column.c_str()), kTextVariables[j]);
+    // The column's buttons insert the time, the date and the page number.
+    const int32_t buttonCodes[] = {2, 3, 1};
+    for (int32_t b = 0; b < 3; ++b)
+      if (name == column + std::to_string(b + 1)) InsertCode(buttonCodes[b], kTextVariables[j]);
+  }
+  if (name == kFaces[0]) {
+    for (int32_t k = 1; k < 6; ++k) SetVariableLong(kFaces[k], 0);
+  } else {
+    SetVariableLong(kFaces[0], 0);
+  }
+  ReadPart();
+}
+
+bool CQR_DialHeadersFooters::CanAccept(const std::string&, int16_t) {
+  ReadPart();
+  WriteToReport();
+  return true;
+}
+
+CQR_DialHeadersFooters* RunningHeadersFootersDialog() { return Running(); }
+
+bool RunHeadersFootersDialog(CQR_Document& report) {
+  CQR_DialHeadersFooters dialog(report);
+  return dialog.Open(0, kDialogModal);
+}
