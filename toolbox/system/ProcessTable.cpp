@@ -30,6 +30,13 @@ namespace {
 
 constexpr size_t kCommittedStack = 16384;
 constexpr uint32_t kStackReserveExtra = 40960;
+// The address sanitizer's frames are several times larger: its builds give each fiber more stack,
+// so that a process runs there as it does in the release build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint32_t kSanitizerStackFactor = 4;
+#else
+constexpr uint32_t kSanitizerStackFactor = 1;
+#endif
 constexpr uint32_t kMillisecondsPerTick = 16;
 
 ProcessTableState& State() { return CurrentSchedulerState().processes; }
@@ -173,8 +180,8 @@ int16_t CreateProcessFiber(ProcessStartRoutine start, uint32_t timeSlice, uint32
   if (n == 0) return 0;
   ProcessEntry* e = ProcessTableEntry(n);
   e->stackLimit = nullptr;
-  void* fiber = CreateFiberEx(kCommittedStack, (stackSize & ~3u) + kStackReserveExtra, 0, ProcessFiberStart,
-                              reinterpret_cast<void*>(start));
+  const size_t reserved = (size_t(stackSize & ~3u) + kStackReserveExtra) * kSanitizerStackFactor;
+  void* fiber = CreateFiberEx(kCommittedStack, reserved, 0, ProcessFiberStart, reinterpret_cast<void*>(start));
   if (!fiber) return 0;
   VQ9EventQueue* queue = new VQ9EventQueue;
   VQ9MenuBar* bar = new VQ9MenuBar;
