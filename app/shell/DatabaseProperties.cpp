@@ -9,6 +9,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/ShortcutKeys.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -82,6 +83,7 @@ bool OpenDatabaseProperties() {
     return false;
   }
   DatabaseInfoRecord record;
+  ShortcutKeys keys;
   if (!ReadRecord(h, &record)) {
     if (h) ReleasePseudoResourceLockOfHandle(h);
     Tell(TbIndText(kPropertiesTexts, kPropertiesDamagedText));
@@ -90,19 +92,27 @@ bool OpenDatabaseProperties() {
   TbPort* savedPort = nullptr;
   DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort);
   bool accepted = false;
+  int16_t saveError = 0;
   if (c) {
     if (!c->closed) {
       RetainDialog(c);
       ShowDatabaseInfoRecord(c, record);
+      LoadShortcutKeys(c, &keys);
       ReleaseDialog(c);
       OpenDialogNow() = c;
       accepted = RunLoop(c, &record);
+      if (accepted) {
+        RetainDialog(c);
+        saveError = SaveShortcutKeys(c, &keys);
+        ReleaseDialog(c);
+      }
       OpenDialogNow() = nullptr;
     }
     ClosePreferencesPageForm(c, savedPort);
   }
-  if (accepted && !SaveRecord(h, record)) {
-    Tell(TbIndText(kPropertiesTexts, kPropertiesNotSavedText) + std::to_string(PseudoResError) + ".");
+  if (accepted && !SaveRecord(h, record)) saveError = PseudoResError;
+  if (accepted && saveError != 0) {
+    Tell(TbIndText(kPropertiesTexts, kPropertiesNotSavedText) + std::to_string(saveError) + ".");
     accepted = false;
   }
   ReleasePseudoResourceLockOfHandle(h);

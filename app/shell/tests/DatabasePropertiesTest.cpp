@@ -13,6 +13,7 @@
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/RuntimeMenuBars.h"
+#include "app/shell/ShortcutKeys.h"
 #include "app/shell/UserModeWindow.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
@@ -82,12 +83,20 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     ASSERT_TRUE(UpdatePseudoResFile(structure));
   }
   // The record as the structure holds it once closed and opened again.
-  std::vector<uint8_t> StoredRecord() {
+  std::vector<uint8_t> StoredRecord() { return Stored(kRecordType, 0); }
+  // The structure's shortcut keys as its six words, once closed and opened again.
+  std::vector<uint16_t> StoredKeys() {
+    const std::vector<uint8_t> bytes = Stored(TbFourCC("KEYS"), -1);
+    std::vector<uint16_t> words(bytes.size() / 2);
+    if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 2);
+    return words;
+  }
+  std::vector<uint8_t> Stored(TbTypeCode type, int16_t id) {
     ClosePseudoResFile(structure, true);
     structure = OpenPseudoResFileByPath(path.c_str());
     EXPECT_GT(structure, 0);
     UsePseudoResFile(structure);
-    TbHandle h = GetPseudoResource(kRecordType, 0, true);
+    TbHandle h = GetPseudoResource(type, id, true);
     if (!h) return {};
     const uint8_t* p = reinterpret_cast<const uint8_t*>(*h);
     return std::vector<uint8_t>(p, p + TbGetHandleSize(h));
@@ -212,6 +221,47 @@ TEST_F(DatabasePropertiesTest, ADamagedRecordIsRefusedBeforeTheDialogOpens) {
   ChooseProperties({AnswerAlert(&message)});
   EXPECT_NE(message.find("damaged"), std::string::npos) << message;
   EXPECT_EQ(StoredRecord().size(), 10u);
+}
+
+TEST_F(DatabasePropertiesTest, ShowsTheShortcutKeysAndKeepsTheirModifiersInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({Check([](DialogContext* c) {
+                      struct Case {
+                        const char* name;
+                        int32_t value;
+                      };
+                      // The built-in keys: command and shift for adding a subrecord, none for the others.
+                      const Case kCases[] = {{"accmod1", 0},    {"accmod2", 0},    {"cmod1", 0},
+                                             {"cmod4", 0},      {"addsubmod1", 1}, {"addsubmod2", 1},
+                                             {"addsubmod3", 0}, {"addsubmod4", 0}};
+                      for (const Case& k : kCases) EXPECT_EQ(GetDialogVariableLong(c, k.name), k.value) << k.name;
+                      EXPECT_EQ(DialogVariableString(c, "keyaccept"), "Enter");
+                      EXPECT_EQ(DialogVariableString(c, "keycancel"), "Esc");
+                      EXPECT_EQ(DialogVariableString(c, "keyaddsub"), "/");
+                    }),
+                    Click("accmod2"), Click("addsubmod1"), Click("cmod3"), Click("Apply")});
+  // Stored as add-subrecord, accept, cancel: the character and key code, then the modifiers.
+  const std::vector<uint16_t> expected = {0x2F2C, 0x0200, 0x034C, 0x0200, 0x1B35, 0x0800};
+  EXPECT_EQ(StoredKeys(), expected);
+}
+
+TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  const uint16_t words[6] = {0x2B18, 0x1100, 0x0D24, 0x1000, 0x1B35, 0x0A00};
+  ASSERT_TRUE(WriteNewPseudoResource(words, int32_t(sizeof words), TbFourCC("KEYS"), -1, 0)) << PseudoResError;
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  ChooseProperties({Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "keyaddsub"), "+");
+                      EXPECT_EQ(DialogVariableString(c, "keyaccept"), "Return");
+                      EXPECT_EQ(GetDialogVariableLong(c, "addsubmod1"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "addsubmod4"), 0) << "control is not kept";
+                      EXPECT_EQ(GetDialogVariableLong(c, "accmod4"), 0);
+                      EXPECT_EQ(GetDialogVariableLong(c, "cmod2"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "cmod3"), 1);
+                    }),
+                    Click("Apply")});
+  const std::vector<uint16_t> expected = {0x2B18, 0x0100, 0x0D24, 0x0000, 0x1B35, 0x0A00};
+  EXPECT_EQ(StoredKeys(), expected);
 }
 
 TEST(DatabaseInfoRecordBytes, ShorterThanItsFieldsIsRefused) {
