@@ -80,6 +80,7 @@ void InstallMethodsHooks() {
       .lineText = LineText,
       .checkFormula = FormulaPasses,
       .isValidName = IsValidName,
+      .editFormulaText = EditFormulaText,
   });
   // The call-back's other services stay as installed.
   CallBackServices callBack = Installed<CallBackServices>();
