@@ -4,8 +4,11 @@
 #include <cstring>
 
 #include "design/methods/FormSearchServices.h"
+#include "design/methods/FormulaEditor.h"
+#include "design/methods/LineStream.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -67,7 +70,6 @@ bool GlobalSearch_Dialog::AfterOpen() {
   SetVariableLong("a_Type", s.kind);
   SetVariableLong("Ck_Forms", s.forms ? 0 : 1);
   SetVariableLong("Ck_Methods", s.methods ? 0 : 1);
-  // The formula editor that would write an expression here is not part of the design environment.
   EnableObject("b_Formula", false);
   Enable();
   return true;
@@ -81,14 +83,28 @@ void GlobalSearch_Dialog::Enable() {
     SetVariableLong("bCase", 0);
   }
   EnableObject("bWhole", names);
+  EnableObject("b_Formula", kind == kSearchKindExpression);
   const bool whole = GetVariableLong("bWhole") != 0;
   if (!whole) SetVariableLong("bCase", 0);
   EnableObject("bCase", whole);
 }
 
 void GlobalSearch_Dialog::ObjectClicked(const std::string& name, int16_t page) {
+  if (name == "b_Formula") EditSearchFormula();
   if (name == "a_Type" || name == "bWhole") Enable();
   ME_FindReplaceDialog::ObjectClicked(name, page);
+}
+
+// An expression written in the formula editor becomes the text to find, as a whole expression.
+void GlobalSearch_Dialog::EditSearchFormula() {
+  TbHandle formula = NewLineStream();
+  if (!formula) return;
+  if (EditFormula(0, formula, kSearchFormulaKind, false, kFormulaFileType, false) && LineUsed(formula) > 0) {
+    SetVariableLong("bWhole", 1);
+    SetVariableText("cFind", FormulaText(0, formula));
+    Enable();
+  }
+  TbDisposeHandle(formula);
 }
 
 bool GlobalSearch_Dialog::Accepted() {

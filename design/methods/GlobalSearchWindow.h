@@ -34,7 +34,11 @@ class GlobalSearch_Dialog : public ME_FindReplaceDialog {
 
  private:
   void Enable();
+  void EditSearchFormula();
 };
+
+// The formula editor's mode for a searched expression.
+constexpr int32_t kSearchFormulaKind = 4;
 
 class SearchList_Dialog : public VDialQ9 {
  public:

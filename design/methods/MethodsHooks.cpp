@@ -6,6 +6,7 @@
 #include "design/methods/ByteTokeniser.h"
 #include "design/methods/CParser.h"
 #include "design/methods/CTokens2Text.h"
+#include "design/methods/FormulaEditor.h"
 #include "design/methods/LineCheck.h"
 #include "design/methods/LineTexts.h"
 #include "design/methods/TipsManager.h"
@@ -16,6 +17,7 @@
 #include "language/core/MethodEditorServices.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/TokeniserServices.h"
+#include "toolbox/dialogs/DesignDialogProcedures.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/views/HelpTipTexts.h"
 
@@ -78,10 +80,17 @@ void InstallMethodsHooks() {
       .lineText = LineText,
       .checkFormula = FormulaPasses,
       .isValidName = IsValidName,
+      .editFormulaText = EditFormulaText,
   });
   // The call-back's other services stay as installed.
   CallBackServices callBack = Installed<CallBackServices>();
   callBack.tokenizeText = ProcessTokens;
   callBack.codeToText = ProcessLineText;
   InstallHook<CallBackServices>(callBack);
+  // The design dialogs' formulas are edited here; field formulas stay the dialogs' own.
+  FormulaEditorServices formulas = Installed<FormulaEditorServices>();
+  formulas.editFormula = [](int16_t table, TbHandle formula) {
+    return EditFormula(table, formula, 3, true, kFormulaFileType, true);
+  };
+  InstallHook<FormulaEditorServices>(formulas);
 }

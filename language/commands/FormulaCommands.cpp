@@ -1,18 +1,24 @@
 #include "language/commands/FormulaCommands.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/ACommandEnabler.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/TokeniserServices.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
 enum : int16_t {
   kCmdSetFormulaCommandList = 805,
   kCmdGetFormulaCommandList = 908,
+  kCmdEditFormula = 806,
 };
 
 // The text array's elements become the allowed methods; a block that cannot be made leaves the
@@ -49,9 +55,46 @@ void CmdGetFormulaCommandList(CommandCall& call) {
   StoreTextArrayParameter(call, 1);
 }
 
+// The formula editor on the text variable's formula (the optional table first); OK tells whether it
+// was accepted, and only then does the variable receive the edited text.
+void CmdEditFormula(CommandCall& call) {
+  int16_t table = 0, n = 1;
+  if (IsTableParameter(call, 1)) {
+    table = ParamReference(call, 0)->field.table;
+    n = 2;
+  }
+  SetOK(false);
+  if (!FetchVariableParameter(call, n)) return;
+  const LangValue& v = CommandState().fetchedValue;
+  const uint8_t* bytes = nullptr;
+  int32_t length = 0;
+  if (v.tag == kLangText && v.text.handle) {
+    length = std::min(int32_t(v.text.length), TbGetHandleSize(v.text.handle));
+    bytes = reinterpret_cast<const uint8_t*>(*v.text.handle);
+  } else if (v.tag == kLangFixedString) {
+    bytes = v.fixed.string + 1;
+    length = v.fixed.string[0];
+  } else if (v.tag == kLangShortString) {
+    bytes = v.string + 1;
+    length = v.string[0];
+  } else if (v.tag != kLangUndefined) {
+    RaiseCommandError(kErrorVariableExpected, call);
+    return;
+  }
+  TbHandle text = TbNewHandle(std::max(length, 0));
+  if (!text) return;
+  if (length > 0) std::memcpy(*text, bytes, size_t(length));
+  const auto edit = Installed<TokeniserServices>().editFormulaText;
+  const bool accepted = edit && edit(table, text);
+  if (accepted) SetVariableParamTextHandle(call, n, text);
+  TbDisposeHandle(text);
+  SetOK(accepted);
+}
+
 }  // namespace
 
 void RegisterFormulaCommands() {
   RegisterCommandRoutine(kCmdSetFormulaCommandList, CmdSetFormulaCommandList);
   RegisterCommandRoutine(kCmdGetFormulaCommandList, CmdGetFormulaCommandList);
+  RegisterCommandRoutine(kCmdEditFormula, CmdEditFormula);
 }

@@ -10,6 +10,7 @@ int16_t NoTokens(const MethodCall*, TbHandle* tokens, TbHandle, int32_t, uint16_
 TbHandle NoText(TbHandle, int16_t) { return nullptr; }
 bool NoFormula(TbHandle, int16_t) { return false; }
 bool NoName(const unsigned char*) { return false; }
+bool NoEditor(int16_t, TbHandle) { return false; }
 
 }  // namespace
 
@@ -19,4 +20,5 @@ const TokeniserServices ServiceHook<TokeniserServices>::kStandard = {
     .lineText = NoText,
     .checkFormula = NoFormula,
     .isValidName = NoName,
+    .editFormulaText = NoEditor,
 };

@@ -1,7 +1,7 @@
 // TokeniserServices: the method editor's tokeniser as the language core, the command library and the
 // call-back reach it: a byte text (Macintosh characters) turned into one tokenised line, a line's
 // tokens turned back into text, and the test of a new name. The method editor installs them;
-// without it no text tokenises (error -1), no line has a text (null), no formula passes and no name is valid, so a caller
+// without it no text tokenises (error -1), no line has a text (null), no formula passes, no name is valid and no formula is edited, so a caller
 // always fails clearly rather than run or store nothing as if it had worked.
 #pragma once
 
@@ -33,6 +33,9 @@ struct TokeniserServices {
   bool (*checkFormula)(TbHandle line, int16_t defaultTable) = nullptr;
   // The length-prefixed text is one valid name of the language.
   bool (*isValidName)(const unsigned char* name) = nullptr;
+  // The formula editor on a formula held as text (table 0: the process's default table); when
+  // accepted the handle holds the edited text. Without an editor it declines.
+  bool (*editFormulaText)(int16_t table, TbHandle text) = nullptr;
 };
 template <>
 const TokeniserServices ServiceHook<TokeniserServices>::kStandard;

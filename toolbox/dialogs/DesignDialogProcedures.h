@@ -21,7 +21,7 @@ struct FormulaEditorServices {
   TbHandle (*fieldFormula)(int16_t table, int16_t field);
   bool (*singleField)(TbHandle formula, int16_t* table, int16_t* field);
 };
-// Default-only: the programs have no formula editor yet; the order-by buttons that edit formulas decline.
+// Installed by design/methods (the formula editor).
 template <>
 const FormulaEditorServices ServiceHook<FormulaEditorServices>::kStandard;
 

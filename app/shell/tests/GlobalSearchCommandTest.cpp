@@ -1,6 +1,7 @@
 // Design > Find in Design, chosen in a language process on the headless screen: the text typed in the
 // dialog, the results window filled by its timer in a process of its own, and a double click on a
-// method's result opening the method editor at the line that holds the text.
+// method's result opening the method editor at the line that holds the text; an expression written in
+// the formula editor, opened by the dialog's Formula button, searched as a whole expression.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,6 +121,35 @@ TEST_F(GlobalSearchCommandTest, TheDesignMenuFindsAWordAndADoubleClickOpensItsMe
   editor->Close(false);
   results->Cancel();
   EXPECT_TRUE(PassUntil([] { return OpenSearchListDialog() == nullptr && FindMethodEditor(2) == nullptr; }));
+}
+
+TEST_F(GlobalSearchCommandTest, TheFormulaButtonWritesTheExpressionToFind) {
+  Methods({{"Start", {"$x:=1"}}, {"Tally", {"$n:=0", "$total:=$n+1", "$n:=$total"}}});
+  GlobalSearchSettings& settings = TheGlobalSearchSettings();
+  const GlobalSearchSettings kept = settings;
+  settings.kind = kSearchKindExpression;
+  const int16_t chooser =
+      Spawn([](LanguageTask*) { DoUserMenuChoice((int32_t(kDesignMenuId) << 16) | kDesignGlobalSearchItem); });
+  ASSERT_GT(chooser, 0);
+  ASSERT_TRUE(PassUntil([] { return TbGetWindowList() != nullptr && Quiet(); })) << "the dialog shows";
+  TbWindowPtr search = TbGetWindowList();
+  InjectClickInFrontWindow(TbRect{40, 250, 60, 340});  // Formula...
+  ASSERT_TRUE(PassUntil([&] { return TbGetWindowList() != search && Quiet(); })) << "the formula editor shows";
+  for (char c : std::string("$n+1")) DisplayInjectKeyDown(uint8_t(c), 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ASSERT_TRUE(PassUntil([&] { return TbGetWindowList() == search && Quiet(); })) << "the formula accepted";
+  InjectClickInFrontWindow(TbRect{168, 250, 188, 340});  // OK
+  ASSERT_TRUE(PassUntil([&] { return !ProcessIsAlive(chooser); })) << "OK accepted the dialog";
+  EXPECT_EQ(settings.text, "$n+1");
+  EXPECT_TRUE(settings.wholeWord);
+  EXPECT_EQ(settings.kind, kSearchKindExpression);
+  ASSERT_TRUE(PassUntil([] {
+    SearchList_Dialog* d = OpenSearchListDialog();
+    return d && d->IsOpen() && d->Run().Done() && Quiet();
+  })) << "the results window ran the search";
+  OpenSearchListDialog()->Cancel();
+  EXPECT_TRUE(PassUntil([] { return OpenSearchListDialog() == nullptr; }));
+  settings = kept;
 }
 
 }  // namespace
