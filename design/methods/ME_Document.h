@@ -137,6 +137,9 @@ class ME_Document : public VObject {
   // The lines the selection touches commented (a backquote put first) or, when all are comment lines,
   // uncommented, in one undo group of kind 8.
   void ToggleComment();
+  // In every line the selection touches, the two sides of its assignment exchanged (one undo group of
+  // kind 5); false, nothing changed, when no line holds an assignment.
+  bool SwapSelectedAssignments();
   // Every line in its normal form (one undo group of kind 6 when one changed) and the blocks checked: the
   // first line that is wrong (from 0) selected with its message in the error text; -1 when none is.
   int32_t CheckMethod();
@@ -213,6 +216,8 @@ class ME_Document : public VObject {
     int16_t error = 0;
     std::string check;  // the line check's text
   };
+  // The first and last lines the selection touches (a selection ending at a line's start leaves it out).
+  void SelectedLines(int32_t* first, int32_t* last) const;
   ParsedLine ParseLine(const std::u16string& source, bool continuation, int32_t* caret, bool normalise) const;
   void ToggleBlockFlags(int32_t line, bool recursive);
   uint8_t ParseKind(const std::u16string& source) const;

@@ -3,6 +3,7 @@
 // while the document is not editable: the caller beeps.
 #include <algorithm>
 
+#include "design/methods/CParser.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorState.h"
@@ -335,17 +336,58 @@ uint8_t OpenerOf(uint8_t closer) {
 
 }  // namespace
 
+void ME_Document::SelectedLines(int32_t* first, int32_t* last) const {
+  *first = LineOfOffset(fSelection.start, false);
+  int32_t end = fSelection.end;
+  while (fSelection.end > fSelection.start && end >= kRunLength && ME_IsRunStart(fText, size_t(end - kRunLength)))
+    end -= kRunLength;
+  *last = LineOfOffset(end, false);
+  if (fSelection.end > fSelection.start && *last > *first && fLines[size_t(*last)].start == end) --*last;
+}
+
+bool ME_Document::SwapSelectedAssignments() {
+  if (!IsEditable()) {
+    TbSysBeep(kBeep);
+    return false;
+  }
+  int32_t first = 0, last = 0;
+  SelectedLines(&first, &last);
+  std::vector<std::pair<int32_t, std::u16string>> swapped;
+  for (int32_t line = first; line <= last; ++line) {
+    CParser parser;
+    const std::u16string plain = ME_PlainText(GetLineText(line, false));
+    parser.Parse(fContext, VSharedUniString(plain.data(), int32_t(plain.size())), true, nullptr);
+    if (!parser.SwapAssignment()) continue;
+    const VSharedUniString& text = parser.StyledText();
+    swapped.emplace_back(line, std::u16string(text.GetText(), size_t(text.GetLength())));
+  }
+  if (swapped.empty()) return false;
+  EndTypingRun();
+  fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoReplace);
+  fUndo.Push(std::make_unique<ME_UndoWhole>(*this));
+  for (const auto& [line, text] : swapped) {
+    ParsedLine parsed = ParseLine(text, true, nullptr, true);
+    if (line + 1 < LineCount()) parsed.text += kLineEnd;
+    ReplaceLines(line, 1, parsed.text);
+    fLines[size_t(line)].kind = parsed.kind;
+  }
+  const int32_t s = fLines[size_t(first)].start;
+  int32_t e = 0, ignored = 0;
+  GetLineRange(last, &ignored, &e);
+  SetSelection(s, e);
+  Reindent();
+  fDirty = true;
+  Relayout(true, true);
+  return true;
+}
+
 void ME_Document::ToggleComment() {
   if (!IsEditable()) {
     TbSysBeep(kBeep);
     return;
   }
-  const int32_t first = LineOfOffset(fSelection.start, false);
-  int32_t end = fSelection.end;
-  while (fSelection.end > fSelection.start && end >= kRunLength && ME_IsRunStart(fText, size_t(end - kRunLength)))
-    end -= kRunLength;
-  int32_t last = LineOfOffset(end, false);
-  if (fSelection.end > fSelection.start && last > first && fLines[size_t(last)].start == end) --last;
+  int32_t first = 0, last = 0;
+  SelectedLines(&first, &last);
   const bool uncomment = !SelectionHasCodeLine();
   EndTypingRun();
   fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoComment);

@@ -389,6 +389,58 @@ TEST_F(MethodDocumentTest, TheCommentToggleCommentsOrUncommentsTheSelectedLines)
   EXPECT_EQ(Lines(d), (std::vector<std::string>{"__`vA:=1", "__`vB:=2", "vC:=3"})) << "one step each";
 }
 
+// Swapping assignments exchanges the two sides of each selected line's first assignment, keeps a
+// trailing comment last, leaves other lines alone, and is one undo step.
+TEST_F(MethodDocumentTest, SwappingAssignmentsExchangesTheSidesOfEachSelectedLine) {
+  struct Case {
+    std::string line, swapped;
+  };
+  const std::vector<Case> cases = {
+      {"vA:=vB", "vB:=vA"},
+      {"vA:=vB+1", "vB+1:=vA"},
+      {"vA:=vB  `keep ` this", "vB:=vA  `keep ` this"},
+      {"ALERT(\"x\")", "ALERT(\"x\")"},
+      {"`vA:=vB", "`vA:=vB"},
+  };
+  for (const Case& c : cases) {
+    TokenisedMethod(kNumber, "swap", {c.line});
+    ME_Document d(nullptr, nullptr, false);
+    ASSERT_TRUE(d.Load(kNumber));
+    const std::string before = Lines(d)[0];
+    d.SetSelection(0, 0);
+    const bool changed = d.SwapSelectedAssignments();
+    EXPECT_EQ(changed, c.line != c.swapped) << c.line;
+    if (changed) {
+      TokenisedMethod(kNumber + 1, "expected", {c.swapped});
+      ME_Document e(nullptr, nullptr, false);
+      ASSERT_TRUE(e.Load(kNumber + 1));
+      EXPECT_EQ(Lines(d), Lines(e)) << c.line;
+      d.Undo();
+    }
+    EXPECT_EQ(Lines(d)[0], before) << c.line;
+  }
+}
+
+// Every line the selection touches is swapped, in one undo step that restores the selection.
+TEST_F(MethodDocumentTest, SwappingAssignmentsCoversTheSelectedLinesInOneStep) {
+  TokenisedMethod(kNumber, "swaps", {"If (vA=1)", "vB:=vC", "vD:=vE", "End if", "vF:=vG"});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  const std::vector<std::string> before = Lines(d);
+  d.SetSelection(d.Lines()[0].start, d.Lines()[2].start + 2);
+  const ME_Selection selection = d.Selection();
+  ASSERT_TRUE(d.SwapSelectedAssignments());
+  std::vector<std::string> expected = before;
+  expected[1] = before[1].substr(0, before[1].size() - 6) + "vC:=vB";
+  expected[2] = before[2].substr(0, before[2].size() - 6) + "vE:=vD";
+  EXPECT_EQ(Lines(d), expected);
+  EXPECT_EQ(Indents(d)[1], 1) << "the block keeps its indentation";
+  d.Undo();
+  EXPECT_EQ(Lines(d), before);
+  EXPECT_EQ(d.Selection().start, selection.start);
+  EXPECT_EQ(d.Selection().end, selection.end);
+}
+
 // The block check finds the first line whose block is wrong and names what it expected.
 TEST_F(MethodDocumentTest, TheBlockCheckFindsTheFirstWrongLine) {
   struct Case {
