@@ -54,7 +54,7 @@ constexpr ContextItem kContextItems[] = {
     {4, MenuCommand(kEditMenu, 4)},    {5, MenuCommand(kEditMenu, 5)},     {6, MenuCommand(kEditMenu, 6)},
     {7, MenuCommand(kEditMenu, 8)},    {8, MenuCommand(kMethodMenu, 14)},  {9, MenuCommand(kMethodMenu, 9)},
     {10, MenuCommand(kMethodMenu, 8)}, {11, MenuCommand(kMethodMenu, 3)},  {12, MenuCommand(kMethodMenu, 22)},
-    {13, MenuCommand(kMethodMenu, 23)}, {17, MenuCommand(kMethodMenu, 15)}, {14, MenuCommand(kMethodMenu, 17)},
+    {13, MenuCommand(kMethodMenu, 23)}, {18, MenuCommand(kMethodMenu, 10)}, {17, MenuCommand(kMethodMenu, 15)}, {14, MenuCommand(kMethodMenu, 17)},
     {15, MenuCommand(kMethodMenu, 18)}, {16, MenuCommand(kMethodMenu, 19)},
 };
 

@@ -441,6 +441,48 @@ TEST_F(MethodDocumentTest, SwappingAssignmentsCoversTheSelectedLinesInOneStep) {
   EXPECT_EQ(d.Selection().end, selection.end);
 }
 
+// Selecting the enclosing text grows the selection from the string or the parentheses around it to
+// the block of lines around it, and Shift's return walks the steps back; an edit forgets them.
+TEST_F(MethodDocumentTest, SelectingTheEnclosingTextGrowsStepByStepAndReturns) {
+  TokenisedMethod(kNumber, "enclose", {"vZ:=0", "If (vA=1)", "vB:=LENGTH(\"abc\")+(vC*(vD+1))", "End if", "vY:=0"});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  // The offset of a line's plain column where a text is found, plus a shift.
+  const auto at = [&](int32_t line, const std::string& found, int32_t shift) {
+    const std::u16string& text = d.Text();
+    const std::u16string plain = ME_PlainText(d.GetLineText(line, false));
+    const int32_t column = int32_t(plain.find(U(found))) + shift;
+    size_t i = size_t(d.Lines()[size_t(line)].start);
+    for (int32_t seen = 0;; ++i) {
+      while (ME_IsRunStart(text, i)) i += kRunLength;
+      if (seen++ == column) return int32_t(i);
+    }
+  };
+  const auto selected = [&] { return Shown(ME_PlainText(d.GetSelectedText())); };
+  d.SetSelection(at(2, "abc", 1), at(2, "abc", 1));
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(selected(), "\"abc\"") << "the string under the caret";
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(selected(), "(\"abc\")") << "then its parentheses";
+  d.SetSelection(at(2, "vD", 1), at(2, "vD", 1));
+  for (const char* step : {"(vD+1)", "(vC*(vD+1))"}) {
+    ASSERT_TRUE(d.SelectEnclosing(false)) << step;
+    EXPECT_EQ(selected(), step);
+  }
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(d.Selection().start, d.Lines()[1].start) << "then the block's lines";
+  EXPECT_EQ(d.LineOfOffset(d.Selection().end, false), 3);
+  EXPECT_EQ(selected().substr(0, 9), "If (vA=1)");
+  EXPECT_FALSE(d.SelectEnclosing(false)) << "nothing encloses the outer block";
+  ASSERT_TRUE(d.SelectEnclosing(true));
+  EXPECT_EQ(selected(), "(vC*(vD+1))");
+  ASSERT_TRUE(d.SelectEnclosing(true));
+  EXPECT_EQ(selected(), "(vD+1)");
+  d.SetSelection(at(4, "0", 0), at(4, "0", 1));
+  d.InsertTyped(u"7");
+  EXPECT_FALSE(d.SelectEnclosing(true)) << "the edit cleared the steps";
+}
+
 // The block check finds the first line whose block is wrong and names what it expected.
 TEST_F(MethodDocumentTest, TheBlockCheckFindsTheFirstWrongLine) {
   struct Case {
