@@ -130,6 +130,62 @@ int16_t CParser::Parse(TbHandle defaultTable, const VSharedUniString& text, bool
   return fError;
 }
 
+bool CParser::SwapAssignment() {
+  const int32_t n = fTokens.Count();
+  int32_t assign = -1, comment = n;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t kind = fTokens.At(i)->Record().Kind();
+    if (kind == kTokenComment) {
+      comment = i;
+      break;
+    }
+    if (kind == kTokenAssign) {
+      assign = i;
+      break;
+    }
+  }
+  for (int32_t i = assign + 1; assign > 0 && i < n && comment == n; ++i)
+    if (fTokens.At(i)->Record().Kind() == kTokenComment) comment = i;
+  // A stream that lost a token would be written back without it.
+  if (assign <= 0 || fLineTooLong || fError != 0) return false;
+  TbHandle swapped = NewLineStream();
+  if (!swapped) return false;
+  bool kept = true;
+  const auto append = [&](int32_t from, int32_t to) {
+    for (int32_t i = from; i < to && kept; ++i) kept = AppendRecord(swapped, fTokens.At(i)->Record());
+  };
+  append(assign + 1, comment);
+  append(assign, assign + 1);
+  append(0, assign);
+  append(comment, n);
+  if (!kept) {
+    TbDisposeHandle(swapped);
+    return false;
+  }
+  FinishLineStream(swapped);
+  VSharedUniString written;
+  {
+    CTokens2Text writer(swapped, fDefaultTable);
+    writer.SetUseDisplayNames(fTranslation);
+    writer.GetText(written);
+  }
+  TbDisposeHandle(swapped);
+  std::u16string plain;
+  for (int32_t i = 0, m = written.GetLength(); i < m;) {
+    const char16_t c = written[i];
+    if (c <= 4) {
+      i += c + 2;
+      continue;
+    }
+    plain += c;
+    ++i;
+  }
+  const TbHandle table = fDefaultTable;
+  const ACommandEnabler* filter = fFilter;
+  Parse(table, VSharedUniString(plain.data(), int32_t(plain.size())), fContinuation, filter);
+  return true;
+}
+
 bool CParser::Follows(char16_t c) {
   char16_t next;
   if (fLex->Peek(&next) == 0 || next != c) return false;

@@ -73,6 +73,9 @@ class CParser : public VObject {
   const CToken* GetToken(int32_t index) const { return fTokens.At(index); }
   int32_t FindTokenBefore(int32_t position, bool inclusive) const;
   int16_t Error() const { return fError; }
+  // The two sides of the line's first assignment exchanged, a trailing comment kept last; the line is
+  // parsed again from the text so written. False, the line unchanged, when there is nothing to swap.
+  bool SwapAssignment();
   bool LineTooLong() const { return fLineTooLong; }
 
   // The whole text is one word of the language.

@@ -526,6 +526,7 @@ int32_t ME_Document::InsertText(int32_t offset, const std::u16string& inserted, 
       added.push_back(record);
     }
   }
+  fSelectionHistory.clear();
   fText.replace(size_t(s), size_t(e - s), joined);
   const int32_t delta = int32_t(joined.size()) - (e - s);
   ShiftStarts(line + 1, delta);
@@ -541,6 +542,7 @@ void ME_Document::DeleteRange(int32_t offset, int32_t count) {
   const int32_t length = int32_t(fText.size());
   if (offset < 0 || offset >= length || count <= 0) return;
   count = std::min(count, length - offset);
+  fSelectionHistory.clear();
   fText.erase(size_t(offset), size_t(count));
   fDirty = true;
   auto first = std::upper_bound(fLines.begin() + 1, fLines.end(), offset,
@@ -564,6 +566,7 @@ void ME_Document::ReplaceLines(int32_t first, int32_t count, const std::u16strin
   // A range that ended with a line end is followed by a line that keeps its record: the replacement's
   // closing line end leads to it.
   const bool rangeHadLineEnd = e > s && fText[size_t(e - 1)] == kLineEnd;
+  fSelectionHistory.clear();
   fText.replace(size_t(s), size_t(e - s), replacement);
   std::vector<ME_Line> added;
   for (size_t i = 0; i < replacement.size(); ++i) {

@@ -137,12 +137,20 @@ class ME_Document : public VObject {
   // The lines the selection touches commented (a backquote put first) or, when all are comment lines,
   // uncommented, in one undo group of kind 8.
   void ToggleComment();
+  // In every line the selection touches, the two sides of its assignment exchanged (one undo group of
+  // kind 5); false, nothing changed, when no line holds an assignment.
+  bool SwapSelectedAssignments();
+  // The selection grown to what encloses it: the string under it, the parentheses around it, else the
+  // block of lines around it; the old selection kept on a stack that `back` returns to (edits clear it).
+  // False when nothing changed.
+  bool SelectEnclosing(bool back);
   // Every line in its normal form (one undo group of kind 6 when one changed) and the blocks checked: the
   // first line that is wrong (from 0) selected with its message in the error text; -1 when none is.
   int32_t CheckMethod();
   // Every line written in its normal form, within the open group; true when one changed.
   bool NormaliseLines();
   void SwapContent(std::u16string& text, std::vector<ME_Line>& lines) {
+    fSelectionHistory.clear();
     fText.swap(text);
     fLines.swap(lines);
     ++fSelection.counter;
@@ -213,6 +221,10 @@ class ME_Document : public VObject {
     int16_t error = 0;
     std::string check;  // the line check's text
   };
+  // The first and last lines the selection touches (a selection ending at a line's start leaves it out).
+  void SelectedLines(int32_t* first, int32_t* last) const;
+  // Within one line, the range of the string or the parentheses that enclose the selection.
+  bool EnclosingInLine(int32_t line, int32_t* start, int32_t* end) const;
   ParsedLine ParseLine(const std::u16string& source, bool continuation, int32_t* caret, bool normalise) const;
   void ToggleBlockFlags(int32_t line, bool recursive);
   uint8_t ParseKind(const std::u16string& source) const;
@@ -240,6 +252,7 @@ class ME_Document : public VObject {
   std::vector<ME_EditorView*> fViews;
   ME_EditorView* fActiveView = nullptr;
   ME_Undo fUndo;
+  std::vector<std::pair<int32_t, int32_t>> fSelectionHistory;
   int16_t fMethodNumber = 0;
   int32_t fWidestLine = -1;
   std::vector<uint16_t> fBreakMarks;

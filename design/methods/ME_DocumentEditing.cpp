@@ -3,6 +3,7 @@
 // while the document is not editable: the caller beeps.
 #include <algorithm>
 
+#include "design/methods/CParser.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorState.h"
@@ -335,17 +336,194 @@ uint8_t OpenerOf(uint8_t closer) {
 
 }  // namespace
 
+void ME_Document::SelectedLines(int32_t* first, int32_t* last) const {
+  *first = LineOfOffset(fSelection.start, false);
+  int32_t end = fSelection.end;
+  while (fSelection.end > fSelection.start && end >= kRunLength && ME_IsRunStart(fText, size_t(end - kRunLength)))
+    end -= kRunLength;
+  *last = LineOfOffset(end, false);
+  if (fSelection.end > fSelection.start && *last > *first && fLines[size_t(*last)].start == end) --*last;
+}
+
+bool ME_Document::SwapSelectedAssignments() {
+  if (!IsEditable()) {
+    TbSysBeep(kBeep);
+    return false;
+  }
+  int32_t first = 0, last = 0;
+  SelectedLines(&first, &last);
+  std::vector<std::pair<int32_t, std::u16string>> swapped;
+  for (int32_t line = first; line <= last; ++line) {
+    CParser parser;
+    const std::u16string plain = ME_PlainText(GetLineText(line, false));
+    parser.Parse(fContext, VSharedUniString(plain.data(), int32_t(plain.size())), true, nullptr);
+    if (!parser.SwapAssignment()) continue;
+    const VSharedUniString& text = parser.StyledText();
+    swapped.emplace_back(line, std::u16string(text.GetText(), size_t(text.GetLength())));
+  }
+  if (swapped.empty()) return false;
+  EndTypingRun();
+  fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoReplace);
+  fUndo.Push(std::make_unique<ME_UndoWhole>(*this));
+  for (const auto& [line, text] : swapped) {
+    ParsedLine parsed = ParseLine(text, true, nullptr, true);
+    if (line + 1 < LineCount()) parsed.text += kLineEnd;
+    ReplaceLines(line, 1, parsed.text);
+    fLines[size_t(line)].kind = parsed.kind;
+  }
+  const int32_t s = fLines[size_t(first)].start;
+  int32_t e = 0, ignored = 0;
+  GetLineRange(last, &ignored, &e);
+  SetSelection(s, e);
+  Reindent();
+  fDirty = true;
+  Relayout(true, true);
+  return true;
+}
+
+bool ME_Document::EnclosingInLine(int32_t line, int32_t* start, int32_t* end) const {
+  int32_t ls = 0, le = 0;
+  GetLineRange(line, &ls, &le);
+  if (le > ls && fText[size_t(le - 1)] == kLineEnd) --le;
+  // The document's offset of each plain character of the line, and of its end.
+  std::u16string plain;
+  std::vector<int32_t> at;
+  for (int32_t i = ls; i < le;) {
+    if (ME_IsRunStart(fText, size_t(i))) {
+      i += kRunLength;
+      continue;
+    }
+    plain += fText[size_t(i)];
+    at.push_back(i++);
+  }
+  at.push_back(le);
+  const auto plainOf = [&](int32_t offset) {
+    return int32_t(std::lower_bound(at.begin(), at.end() - 1, offset) - at.begin());
+  };
+  const int32_t sp = plainOf(fSelection.start), ep = plainOf(fSelection.end);
+  CParser parser;
+  parser.Parse(fContext, VSharedUniString(plain.data(), int32_t(plain.size())), true, nullptr);
+  // Each token's plain range: the parser's styled text holds every source character after markers.
+  const VSharedUniString& styled = parser.StyledText();
+  std::vector<int32_t> plainAt(size_t(styled.GetLength()) + 1, 0);
+  for (int32_t i = 0, p = 0, n = styled.GetLength(); i <= n;) {
+    plainAt[size_t(i)] = p;
+    if (i == n) break;
+    if (styled[i] <= 4) {
+      const int32_t skip = styled[i] + 2;
+      for (int32_t k = 1; k < skip && i + k <= n; ++k) plainAt[size_t(i + k)] = p;
+      i += skip;
+      continue;
+    }
+    ++i;
+    ++p;
+  }
+  const int32_t count = parser.TokenCount();
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  for (int32_t i = 0; i < count; ++i) {
+    const CToken* t = parser.GetToken(i);
+    const auto first = [&](int32_t styledAt) {
+      // Past the token's leading spaces.
+      int32_t p = plainAt[size_t(std::min<int32_t>(styledAt, styled.GetLength()))];
+      while (p < int32_t(plain.size()) && (plain[size_t(p)] == u' ' || plain[size_t(p)] == 160)) ++p;
+      return p;
+    };
+    ranges.emplace_back(first(t->Start()), plainAt[size_t(std::min<int32_t>(t->End(), styled.GetLength()))]);
+  }
+  const auto tokenAt = [&](int32_t p, bool before) {
+    for (int32_t i = 0; i < count; ++i)
+      if (before ? ranges[size_t(i)].first < p && p <= ranges[size_t(i)].second
+                 : ranges[size_t(i)].first <= p && p < ranges[size_t(i)].second)
+        return i;
+    return -1;
+  };
+  const int32_t a = tokenAt(sp, false), b = ep > sp ? tokenAt(ep, true) : a;
+  if (a >= 0 && a == b) {
+    const TokenRecord& r = parser.GetToken(a)->Record();
+    const auto [ts, te] = ranges[size_t(a)];
+    const uint8_t sub = r.bytes[2];
+    if (r.Kind() == kTokenConstant && (sub == 0 || sub == 4 || sub == 11) && (ts != sp || te != ep)) {
+      *start = at[size_t(ts)];
+      *end = at[size_t(te)];
+      return true;
+    }
+  }
+  int32_t before = -1;
+  for (int32_t i = 0; i < count; ++i)
+    if (ranges[size_t(i)].second <= sp) before = i;
+  // The unmatched opening parentheses before the selection, innermost first, until one's pair holds it.
+  for (int32_t depth = 0, i = before; i >= 0; --i) {
+    const uint8_t kind = parser.GetToken(i)->Record().Kind();
+    if (kind == kTokenClose) {
+      ++depth;
+      continue;
+    }
+    if (kind != kTokenOpen) continue;
+    if (depth > 0) {
+      --depth;
+      continue;
+    }
+    int32_t closer = -1;
+    for (int32_t j = i + 1, inner = 0; j < count && closer < 0; ++j) {
+      const uint8_t k = parser.GetToken(j)->Record().Kind();
+      if (k == kTokenOpen) ++inner;
+      else if (k == kTokenClose && inner-- == 0) closer = j;
+    }
+    if (closer < 0) return false;
+    const int32_t ps = ranges[size_t(i)].first, pe = ranges[size_t(closer)].second;
+    if (ps <= sp && ep <= pe && (ps != sp || pe != ep)) {
+      *start = at[size_t(ps)];
+      *end = at[size_t(pe)];
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ME_Document::SelectEnclosing(bool back) {
+  if (back) {
+    if (fSelectionHistory.empty()) return false;
+    const auto [s, e] = fSelectionHistory.back();
+    fSelectionHistory.pop_back();
+    SetSelection(std::min<int32_t>(s, int32_t(fText.size())), std::min<int32_t>(e, int32_t(fText.size())));
+    return true;
+  }
+  int32_t first = 0, last = 0;
+  SelectedLines(&first, &last);
+  int32_t s = 0, e = 0;
+  bool found = first == last && EnclosingInLine(first, &s, &e);
+  if (!found) {
+    // The block around the lines: from the nearest shallower line above to its last deeper line and
+    // its closing line.
+    int16_t level = INT16_MAX;
+    for (int32_t line = first; line <= last; ++line) level = std::min(level, fLines[size_t(line)].indent);
+    int32_t head = first - 1;
+    while (head >= 0 && fLines[size_t(head)].indent >= level) --head;
+    if (head < 0) return false;
+    const int16_t outer = fLines[size_t(head)].indent;
+    int32_t tail = head + 1;
+    while (tail + 1 < LineCount() && fLines[size_t(tail + 1)].indent > outer) ++tail;
+    if (tail + 1 < LineCount() && fLines[size_t(tail + 1)].indent == outer && OpenerOf(fLines[size_t(tail + 1)].kind)) ++tail;
+    int32_t ignored = 0;
+    s = fLines[size_t(head)].start;
+    GetLineRange(tail, &ignored, &e);
+    if (e > s && fText[size_t(e - 1)] == kLineEnd) --e;
+    found = s != fSelection.start || e != fSelection.end;
+  }
+  if (!found) return false;
+  EndTypingRun();
+  fSelectionHistory.emplace_back(fSelection.start, fSelection.end);
+  SetSelection(s, e);
+  return true;
+}
+
 void ME_Document::ToggleComment() {
   if (!IsEditable()) {
     TbSysBeep(kBeep);
     return;
   }
-  const int32_t first = LineOfOffset(fSelection.start, false);
-  int32_t end = fSelection.end;
-  while (fSelection.end > fSelection.start && end >= kRunLength && ME_IsRunStart(fText, size_t(end - kRunLength)))
-    end -= kRunLength;
-  int32_t last = LineOfOffset(end, false);
-  if (fSelection.end > fSelection.start && last > first && fLines[size_t(last)].start == end) --last;
+  int32_t first = 0, last = 0;
+  SelectedLines(&first, &last);
   const bool uncomment = !SelectionHasCodeLine();
   EndTypingRun();
   fUndo.BeginGroup(std::make_unique<ME_UndoSelChange>(*this), kUndoComment);

@@ -416,6 +416,12 @@ bool ME_EditorView::DoCommand(int32_t command) {
     case MenuCommand(kMethodMenu, 14):
       fDocument.ToggleComment();
       return true;
+    case MenuCommand(kMethodMenu, 10):
+      if (fDocument.SelectEnclosing(VSystem::IsShiftKeyDown())) ShowSelection(0);
+      return true;
+    case MenuCommand(kMethodMenu, 15):
+      if (fDocument.SwapSelectedAssignments()) ShowSelection(0);
+      return true;
     case MenuCommand(kMethodMenu, 3):
       GoToLineDialog();
       return true;

@@ -86,9 +86,10 @@ void GetEditorFont(std::string* name, double* size) {
   *size = state.fontSize > 0 ? state.fontSize : kDefaultFontSize;
 }
 
-void SaveEditorSettings() {
-  const std::vector<uint8_t> bytes = AppearanceBytes(TheMethodEditorState().appearance);
-  WriteResourceData(kSettingsType, kSettingsId, bytes.data(), int32_t(bytes.size()), true);
+namespace {
+
+// Every open editor measured and laid out again.
+void RedrawOpenEditors() {
   for (MethodEditor* editor : TheMethodEditorState().openEditors) {
     ME_Document& document = editor->Document();
     if (!TheMethodEditorState().appearance.blockDisplay) document.ExpandAll();
@@ -96,4 +97,28 @@ void SaveEditorSettings() {
     for (ME_Line& line : document.MutableLines()) line.width = -1;
     document.Relayout(true, true);
   }
+}
+
+}  // namespace
+
+bool SaveEditorFont(const std::string& name, int32_t size) {
+  if (size < kSmallestFontSize || size > kLargestFontSize) return false;
+  // A name keeps to the length byte of its stored form.
+  const std::string kept = name.substr(0, 255);
+  std::vector<uint8_t> stored(1, uint8_t(kept.size()));
+  stored.insert(stored.end(), kept.begin(), kept.end());
+  uint8_t sizeBytes[4];
+  std::memcpy(sizeBytes, &size, 4);
+  const bool written = WriteResourceData(kFontSizeType, kFontId, sizeBytes, 4, true) == 0 &&
+                       WriteResourceData(kFontNameType, kFontId, stored.data(), int32_t(stored.size()), true) == 0;
+  // Read again at the next use, whatever reached the file.
+  TheMethodEditorState().fontNumber = -1;
+  RedrawOpenEditors();
+  return written;
+}
+
+void SaveEditorSettings() {
+  const std::vector<uint8_t> bytes = AppearanceBytes(TheMethodEditorState().appearance);
+  WriteResourceData(kSettingsType, kSettingsId, bytes.data(), int32_t(bytes.size()), true);
+  RedrawOpenEditors();
 }

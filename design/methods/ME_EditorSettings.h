@@ -25,6 +25,9 @@ constexpr char kDefaultFontName[] = "Tahoma";
 constexpr double kDefaultFontSize = 11;
 constexpr int32_t kSmallestFontSize = 4, kLargestFontSize = 96;
 void GetEditorFont(std::string* name, double* size);
+// The editor's font stored (a size outside the fonts' range refused) and every open editor drawn
+// again with it; false when it could not be written.
+bool SaveEditorFont(const std::string& name, int32_t size);
 // The resource's bytes read into an appearance, and an appearance as the resource's bytes.
 void ReadAppearance(const std::vector<uint8_t>& bytes, ME_Appearance* appearance);
 std::vector<uint8_t> AppearanceBytes(const ME_Appearance& appearance);

@@ -54,8 +54,8 @@ constexpr ContextItem kContextItems[] = {
     {4, MenuCommand(kEditMenu, 4)},    {5, MenuCommand(kEditMenu, 5)},     {6, MenuCommand(kEditMenu, 6)},
     {7, MenuCommand(kEditMenu, 8)},    {8, MenuCommand(kMethodMenu, 14)},  {9, MenuCommand(kMethodMenu, 9)},
     {10, MenuCommand(kMethodMenu, 8)}, {11, MenuCommand(kMethodMenu, 3)},  {12, MenuCommand(kMethodMenu, 22)},
-    {13, MenuCommand(kMethodMenu, 23)}, {14, MenuCommand(kMethodMenu, 17)}, {15, MenuCommand(kMethodMenu, 18)},
-    {16, MenuCommand(kMethodMenu, 19)},
+    {13, MenuCommand(kMethodMenu, 23)}, {18, MenuCommand(kMethodMenu, 10)}, {17, MenuCommand(kMethodMenu, 15)}, {14, MenuCommand(kMethodMenu, 17)},
+    {15, MenuCommand(kMethodMenu, 18)}, {16, MenuCommand(kMethodMenu, 19)},
 };
 
 void Alert(const std::string& text) {
@@ -433,6 +433,7 @@ bool ME_EditorView::CommandEnabled(int32_t command) const {
     case MenuCommand(kMethodMenu, 8):
     case MenuCommand(kMethodMenu, 9): return TheMethodEditorState().appearance.blockDisplay;
     case MenuCommand(kMethodMenu, 14):
+    case MenuCommand(kMethodMenu, 15):
     case MenuCommand(kMethodMenu, 22): return editable;
     case MenuCommand(kMethodMenu, 23): return !fDocument.Text().empty();
     default: return true;

@@ -103,7 +103,8 @@ class EditorToolsTest : public EditorScreen {
 };
 
 // The items of the context menu, from 1, as the editor builds it.
-enum { kUndoItem = 2, kCopyItem = 5, kSelectAllItem = 7, kGoToLineItem = 11, kFlashFromItem = 16, kHistoryItem = 18 };
+enum { kUndoItem = 2, kCopyItem = 5, kSelectAllItem = 7, kGoToLineItem = 11, kEncloseItem = 14, kSwapItem = 15, kFlashFromItem = 18,
+       kHistoryItem = 20 };
 
 TEST_F(EditorToolsTest, TheContextMenuSelectsAllAndPastesAnEntryOfTheClipboardHistory) {
   TokenisedMethod(3, "context", {"vA:=1", "vB:=2"});
@@ -119,6 +120,30 @@ TEST_F(EditorToolsTest, TheContextMenuSelectsAllAndPastesAnEntryOfTheClipboardHi
   EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", "vA:=1", "vB:=2"}));
   ContextChoose(200, LineY(0), kUndoItem);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", ""})) << "the paste is one undo step";
+}
+
+// The context menu's swap exchanges the sides of the assignments of the lines dragged over; the
+// shortcut undoes it.
+TEST_F(EditorToolsTest, TheContextMenuSwapsTheAssignmentsOfTheSelectedLines) {
+  TokenisedMethod(3, "swap", {"vA:=vB", "vC:=vD+1  `why", "vE:=vF"});
+  Open(3);
+  Drag(ColumnX(0, 2), LineY(0), ColumnX(1, 2), LineY(1));
+  ContextChoose(200, LineY(0), kSwapItem);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vB:=vA", "vD+1:=vC__`why", "vE:=vF"}));
+  Key('z', kLetterKey, kDisplayCmdKey);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=vB", "vC:=vD+1__`why", "vE:=vF"}));
+}
+
+// The context menu's enclosing selection takes the parentheses around a clicked caret, then the ones
+// around those.
+TEST_F(EditorToolsTest, TheContextMenuSelectsTheParenthesesAroundTheCaret) {
+  TokenisedMethod(3, "enclose", {"vA:=(vB*(vC+1))"});
+  Open(3);
+  Click(ColumnX(0, 10), LineY(0));
+  ContextChoose(ColumnX(0, 10), LineY(0), kEncloseItem);
+  EXPECT_EQ(TbUtf16ToUtf8(ME_PlainText(fDocument->GetSelectedText())), "(vC+1)");
+  ContextChoose(ColumnX(0, 10), LineY(0), kEncloseItem);
+  EXPECT_EQ(TbUtf16ToUtf8(ME_PlainText(fDocument->GetSelectedText())), "(vB*(vC+1))");
 }
 
 TEST_F(EditorToolsTest, GoToLineAsksForTheNumberAndSelectsThatLine) {

@@ -257,6 +257,23 @@ TEST_F(EditorViewKeysTest, TheEditorSettingsReadAndWriteTheirResource) {
   EXPECT_EQ(view.GetLineLeft(1), view.GetLineNumberWidth() + 25 + 31);
 }
 
+// The font saved is stored and read back at the next use; a size no font has is refused.
+TEST_F(EditorViewKeysTest, TheSavedEditorFontIsStoredAndReadBack) {
+  std::string name;
+  double size = 0;
+  GetEditorFont(&name, &size);
+  EXPECT_EQ(name, kDefaultFontName);
+  ASSERT_TRUE(SaveEditorFont("DejaVu Sans Mono", 14));
+  TheMethodEditorState().fontNumber = -1;
+  TheMethodEditorState().fontName.clear();
+  GetEditorFont(&name, &size);
+  EXPECT_EQ(name, "DejaVu Sans Mono") << "read from the stored resource";
+  EXPECT_EQ(size, 14);
+  for (int32_t refused : {0, 3, 97}) EXPECT_FALSE(SaveEditorFont("Other", refused)) << refused;
+  GetEditorFont(&name, &size);
+  EXPECT_EQ(name, "DejaVu Sans Mono");
+}
+
 }  // namespace
 
 namespace {

@@ -389,6 +389,100 @@ TEST_F(MethodDocumentTest, TheCommentToggleCommentsOrUncommentsTheSelectedLines)
   EXPECT_EQ(Lines(d), (std::vector<std::string>{"__`vA:=1", "__`vB:=2", "vC:=3"})) << "one step each";
 }
 
+// Swapping assignments exchanges the two sides of each selected line's first assignment, keeps a
+// trailing comment last, leaves other lines alone, and is one undo step.
+TEST_F(MethodDocumentTest, SwappingAssignmentsExchangesTheSidesOfEachSelectedLine) {
+  struct Case {
+    std::string line, swapped;
+  };
+  const std::vector<Case> cases = {
+      {"vA:=vB", "vB:=vA"},
+      {"vA:=vB+1", "vB+1:=vA"},
+      {"vA:=vB  `keep ` this", "vB:=vA  `keep ` this"},
+      {"ALERT(\"x\")", "ALERT(\"x\")"},
+      {"`vA:=vB", "`vA:=vB"},
+  };
+  for (const Case& c : cases) {
+    TokenisedMethod(kNumber, "swap", {c.line});
+    ME_Document d(nullptr, nullptr, false);
+    ASSERT_TRUE(d.Load(kNumber));
+    const std::string before = Lines(d)[0];
+    d.SetSelection(0, 0);
+    const bool changed = d.SwapSelectedAssignments();
+    EXPECT_EQ(changed, c.line != c.swapped) << c.line;
+    if (changed) {
+      TokenisedMethod(kNumber + 1, "expected", {c.swapped});
+      ME_Document e(nullptr, nullptr, false);
+      ASSERT_TRUE(e.Load(kNumber + 1));
+      EXPECT_EQ(Lines(d), Lines(e)) << c.line;
+      d.Undo();
+    }
+    EXPECT_EQ(Lines(d)[0], before) << c.line;
+  }
+}
+
+// Every line the selection touches is swapped, in one undo step that restores the selection.
+TEST_F(MethodDocumentTest, SwappingAssignmentsCoversTheSelectedLinesInOneStep) {
+  TokenisedMethod(kNumber, "swaps", {"If (vA=1)", "vB:=vC", "vD:=vE", "End if", "vF:=vG"});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  const std::vector<std::string> before = Lines(d);
+  d.SetSelection(d.Lines()[0].start, d.Lines()[2].start + 2);
+  const ME_Selection selection = d.Selection();
+  ASSERT_TRUE(d.SwapSelectedAssignments());
+  std::vector<std::string> expected = before;
+  expected[1] = before[1].substr(0, before[1].size() - 6) + "vC:=vB";
+  expected[2] = before[2].substr(0, before[2].size() - 6) + "vE:=vD";
+  EXPECT_EQ(Lines(d), expected);
+  EXPECT_EQ(Indents(d)[1], 1) << "the block keeps its indentation";
+  d.Undo();
+  EXPECT_EQ(Lines(d), before);
+  EXPECT_EQ(d.Selection().start, selection.start);
+  EXPECT_EQ(d.Selection().end, selection.end);
+}
+
+// Selecting the enclosing text grows the selection from the string or the parentheses around it to
+// the block of lines around it, and Shift's return walks the steps back; an edit forgets them.
+TEST_F(MethodDocumentTest, SelectingTheEnclosingTextGrowsStepByStepAndReturns) {
+  TokenisedMethod(kNumber, "enclose", {"vZ:=0", "If (vA=1)", "vB:=LENGTH(\"abc\")+(vC*(vD+1))", "End if", "vY:=0"});
+  ME_Document d(nullptr, nullptr, false);
+  ASSERT_TRUE(d.Load(kNumber));
+  // The offset of a line's plain column where a text is found, plus a shift.
+  const auto at = [&](int32_t line, const std::string& found, int32_t shift) {
+    const std::u16string& text = d.Text();
+    const std::u16string plain = ME_PlainText(d.GetLineText(line, false));
+    const int32_t column = int32_t(plain.find(U(found))) + shift;
+    size_t i = size_t(d.Lines()[size_t(line)].start);
+    for (int32_t seen = 0;; ++i) {
+      while (ME_IsRunStart(text, i)) i += kRunLength;
+      if (seen++ == column) return int32_t(i);
+    }
+  };
+  const auto selected = [&] { return Shown(ME_PlainText(d.GetSelectedText())); };
+  d.SetSelection(at(2, "abc", 1), at(2, "abc", 1));
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(selected(), "\"abc\"") << "the string under the caret";
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(selected(), "(\"abc\")") << "then its parentheses";
+  d.SetSelection(at(2, "vD", 1), at(2, "vD", 1));
+  for (const char* step : {"(vD+1)", "(vC*(vD+1))"}) {
+    ASSERT_TRUE(d.SelectEnclosing(false)) << step;
+    EXPECT_EQ(selected(), step);
+  }
+  ASSERT_TRUE(d.SelectEnclosing(false));
+  EXPECT_EQ(d.Selection().start, d.Lines()[1].start) << "then the block's lines";
+  EXPECT_EQ(d.LineOfOffset(d.Selection().end, false), 3);
+  EXPECT_EQ(selected().substr(0, 9), "If (vA=1)");
+  EXPECT_FALSE(d.SelectEnclosing(false)) << "nothing encloses the outer block";
+  ASSERT_TRUE(d.SelectEnclosing(true));
+  EXPECT_EQ(selected(), "(vC*(vD+1))");
+  ASSERT_TRUE(d.SelectEnclosing(true));
+  EXPECT_EQ(selected(), "(vD+1)");
+  d.SetSelection(at(4, "0", 0), at(4, "0", 1));
+  d.InsertTyped(u"7");
+  EXPECT_FALSE(d.SelectEnclosing(true)) << "the edit cleared the steps";
+}
+
 // The block check finds the first line whose block is wrong and names what it expected.
 TEST_F(MethodDocumentTest, TheBlockCheckFindsTheFirstWrongLine) {
   struct Case {
