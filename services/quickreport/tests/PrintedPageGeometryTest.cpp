@@ -142,6 +142,53 @@ TEST_P(PrintedPageMargins, HeaderFooterAndLinesKeepToTheContentRectangle) {
   }
 }
 
+// The space after a break row: a positive spacing is pixels, a negative one a percentage of the
+// row's height. Measured as the distance from the break row's text to the next line's, against the
+// distance with no spacing (the row's own height).
+class BreakSpacing : public PrintedPageGeometryTest, public testing::WithParamInterface<int16_t> {
+ protected:
+  double GapAfterBreak(int16_t spacing) {
+    const std::string pdf = Path("spacing.pdf");
+    SetPrintOutputFile(pdf);
+    InProcess([&] {
+      CQR_BuilderPlugin area(kPeople, true);
+      CQR_Document& r = area.Report();
+      ASSERT_TRUE(r.InsertColumn(0, T("[People]City")));
+      r.SetSortOrder({1});
+      r.SetBreakText(0, 0, T("Total"));
+      r.SetBreakSpacing(0, spacing);
+      auto* output = new CQR_Printer_Output(r, true);
+      r.SetOutput(output);
+      ASSERT_TRUE(r.Run());
+    });
+    const auto words = Words(pdf);
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+      if (words[i].text == "Total")
+        for (size_t j = i + 1; j < words.size(); ++j)
+          if (words[j].yMin > words[i].yMin + 1)
+            return (words[j].yMin - words[i].yMin) * GetScreenPixelsPerInchX() / 72.0;
+    ADD_FAILURE() << "no line after the break row";
+    return 0.0;
+  }
+};
+
+// The gap without spacing, measured once for the font the report starts with.
+TEST_P(BreakSpacing, IsPixelsOrAPercentageOfTheRowHeight) {
+  FillPeople(6, 4, {"Ann"}, {"Lyon", "Oslo"});
+  const int16_t spacing = GetParam();
+  const double gap = GapAfterBreak(spacing);
+  static double none = -1;
+  if (spacing == 0) {
+    none = gap;
+    return;
+  }
+  ASSERT_GT(none, 0) << "the run without spacing comes first";
+  const double expected = spacing > 0 ? spacing : int(none * -spacing / 100);
+  EXPECT_NEAR(gap - none, expected, 1.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, BreakSpacing, testing::Values(int16_t(0), int16_t(5), int16_t(-50)));
+
 INSTANTIATE_TEST_SUITE_P(Cases, PrintedPageMargins,
                          testing::Values(MarginCase{{20, 10, 30, 15}, false}, MarginCase{{40, 60, 5, 50}, false},
                                          MarginCase{{-1, 0, 0, 0}, true}, MarginCase{{0, 0, 0, -1}, true}));
