@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 
 #include "forms/printing/PrintJobs.h"
@@ -31,13 +31,19 @@ class PrintedPageGeometryTest : public QuickReportFixture {
     }
     std::vector<Word> words;
     int page = 0;
-    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    const auto attribute = [](const std::string& line, const std::string& name) {
+      const size_t at = line.find(name + "=\"");
+      return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + name.size() + 2);
+    };
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
       if (line.find("<page ") != std::string::npos) ++page;
-      std::smatch m;
-      if (std::regex_search(line, m, word))
-        words.push_back(Word{std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5], page});
+      const size_t open = line.find("<word "), close = line.find("</word>");
+      if (open == std::string::npos || close == std::string::npos) continue;
+      const size_t start = line.find('>', open) + 1;
+      if (start == 0 || start > close) continue;
+      words.push_back(Word{attribute(line, "xMin"), attribute(line, "yMin"), attribute(line, "xMax"),
+                           attribute(line, "yMax"), line.substr(start, close - start), page});
     }
     return words;
   }
