@@ -178,22 +178,16 @@ class BreakSpacing : public PrintedPageGeometryTest, public testing::WithParamIn
   }
 };
 
-// The gap without spacing, measured once for the font the report starts with.
 TEST_P(BreakSpacing, IsPixelsOrAPercentageOfTheRowHeight) {
   FillPeople(6, 4, {"Ann"}, {"Lyon", "Oslo"});
   const int16_t spacing = GetParam();
-  const double gap = GapAfterBreak(spacing);
-  static double none = -1;
-  if (spacing == 0) {
-    none = gap;
-    return;
-  }
-  ASSERT_GT(none, 0) << "the run without spacing comes first";
+  const double none = GapAfterBreak(0), gap = GapAfterBreak(spacing);
+  ASSERT_GT(none, 0);
   const double expected = spacing > 0 ? spacing : int(none * -spacing / 100);
   EXPECT_NEAR(gap - none, expected, 1.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Spacings, BreakSpacing, testing::Values(int16_t(0), int16_t(5), int16_t(-50)));
+INSTANTIATE_TEST_SUITE_P(Spacings, BreakSpacing, testing::Values(int16_t(5), int16_t(-50), int16_t(-100)));
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintedPageMargins,
                          testing::Values(MarginCase{{20, 10, 30, 15}, false}, MarginCase{{40, 60, 5, 50}, false},
