@@ -202,6 +202,8 @@ void UpdatePrintableRect() {
 
 TbRect GetPrintableRect() { return S().printableRect; }
 
+TbRect GetPaperRect() { return S().paperRect; }
+
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   S().margins = PrintMargins{top, left, bottom, right};
 }

@@ -69,4 +69,6 @@ bool SetCurrentPrintSettings(const uint8_t* stored, size_t size);
 // Printable area and margins.
 void UpdatePrintableRect();
 TbRect GetPrintableRect();
+// The paper of the job's page set-up, at (0, 0); the printable rectangle lies inside it.
+TbRect GetPaperRect();
 void SetPrintMargins(int16_t left, int16_t top, int16_t right, int16_t bottom);

@@ -23,7 +23,6 @@ namespace {
 
 enum : int32_t { kSideLeft = 1, kSideTop = 2, kSideRight = 4, kSideBottom = 8 };
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr double kPenOfKind[5] = {0, 0.25, 0.5, 1, 2};
 
 int16_t Justification(int16_t alignment) {
   switch (alignment) {
@@ -78,61 +77,88 @@ int32_t SingleLineFlag(const VString& text) {
 CQR_Printer_Output::CQR_Printer_Output(CQR_Document& report, bool noDialog) : CQR_Output(report), fNoDialog(noDialog) {}
 
 CQR_Printer_Output::~CQR_Printer_Output() {
-  if (fJobOpen) End();
+  if (fSession) End();
 }
 
 bool CQR_Printer_Output::WouldOverflow(int32_t height) { return fContent[1] + fContent[3] < height + fY; }
 
+CReportPrintSession& CQR_Printer_Output::EnsureSession() {
+  if (!fSession) fSession = std::make_unique<CReportPrintSession>();
+  return *fSession;
+}
+
+void CQR_Printer_Output::GetPageRects(TbRect* paper, TbRect* printable) {
+  // A run's session stays: only one made here is freed.
+  const bool made = !fSession;
+  CReportPrintSession& session = EnsureSession();
+  int32_t width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+  session.GetPaperSize(&width, &height);
+  *paper = TbRect{0, 0, int16_t(QRMillicmToPixels(height)), int16_t(QRMillicmToPixels(width))};
+  session.GetMargins(&left, &top, &right, &bottom);
+  session.GetPrintableSize(&width, &height);
+  const int16_t x = int16_t(QRMillicmToPixels(left)), y = int16_t(QRMillicmToPixels(top));
+  *printable = TbRect{y, x, int16_t(y + QRMillicmToPixels(height)), int16_t(x + QRMillicmToPixels(width))};
+  if (made) fSession.reset();
+}
+
 bool CQR_Printer_Output::Begin() {
-  if (fJobOpen) End();
-  // The print-job dialog waits for the desktop's print dialog: the run prints as if it was accepted.
-  OpenPrintJob();
-  if (!HoldsPrinter()) {
+  if (fSession) End();
+  CReportPrintSession& session = EnsureSession();
+  if (!session.HoldsPrinter() || (!fNoDialog && !session.JobDialog())) {
     SetOK(false);
+    fSession.reset();
     return false;
   }
-  fJobOpen = true;
-  SetPrintDocumentName("");
-  BeginPrintPage();
-  fPainter = PrintPort();
-  if (!fPainter || GetPrintError() != kPrintNoError) {
+  fReportPainter = session.OpenDocument("");
+  if (!fReportPainter) {
     End();
     return false;
   }
-  UpdatePrintableRect();
-  const TbRect printable = GetPrintableRect();
+  fPainter = fReportPainter->Port();
   int16_t m[4];
   Report().GetMargins(m);  // left, right, top, bottom
-  fContent[0] = std::max<int32_t>(0, m[0]);
-  fContent[1] = std::max<int32_t>(0, m[2]);
-  fContent[2] = std::max<int32_t>(1, printable.right - printable.left - fContent[0] - std::max<int16_t>(0, m[1]));
-  fContent[3] = std::max<int32_t>(1, printable.bottom - printable.top - fContent[1] - std::max<int16_t>(0, m[3]));
+  int32_t u = 0, v = 0, w = 0, z = 0;
+  session.GetMargins(&u, &v, &w, &z);
+  if (m[0] < 0 || m[1] < 0 || m[2] < 0 || m[3] < 0) {
+    // The content follows the paper: the page's positions start at the printable area's corner.
+    int32_t paperWidth = 0, paperHeight = 0;
+    session.GetPaperSize(&paperWidth, &paperHeight);
+    fContent[0] = -m[0] - QRMillicmToPixels(u);
+    fContent[1] = -m[2] - QRMillicmToPixels(v);
+    fContent[2] = std::max<int32_t>(1, QRMillicmToPixels(paperWidth) + m[0] + m[1]);
+    fContent[3] = std::max<int32_t>(1, QRMillicmToPixels(paperHeight) + m[2] + m[3]);
+  } else {
+    int32_t printableWidth = 0, printableHeight = 0;
+    session.GetPrintableSize(&printableWidth, &printableHeight);
+    fContent[0] = m[0];
+    fContent[1] = m[2];
+    fContent[2] = std::max<int32_t>(1, QRMillicmToPixels(printableWidth) - m[0] - m[1]);
+    fContent[3] = std::max<int32_t>(1, QRMillicmToPixels(printableHeight) - m[2] - m[3]);
+  }
   fPageCount = 0;
   fPageOpen = 0;
   return true;
 }
 
 void CQR_Printer_Output::End() {
-  if (!fJobOpen) return;
+  if (!fSession) return;
   fLineCells.clear();
-  EndPrintPage();
-  ClosePrintDocument();
-  ClosePrintJob();
+  if (fSession->GetPainter()) fSession->CloseDocument();
+  fSession.reset();  // closes the job
+  fReportPainter = nullptr;
   fPainter = nullptr;
-  fJobOpen = false;
   fPageOpen = 0;
 }
 
 bool CQR_Printer_Output::BeginPage() {
-  if (!fJobOpen) return false;
+  if (!fSession || !fReportPainter) return false;
   if (fPageCount > 0) {
-    EndPrintPage();
-    BeginPrintPage();
-    fPainter = PrintPort();
-    if (!fPainter || GetPrintError() != kPrintNoError) {
+    if (!fSession->NextPage()) {
       fPageOpen = 0;
       return false;
     }
+    fPainter = fReportPainter->Port();
+    OnNewPage();
   }
   fPageOpen = 1;
   ++fPageCount;
@@ -152,15 +178,15 @@ void CQR_Printer_Output::DrawBand(int32_t which) {
   CQR_FontInfo font;
   Report().GetFont(0, which == 0 ? kQRPageHeaderRow : kQRPageFooterRow, font);
   font.ApplyTo(*fPainter);
-  fPainter->SetTextRGB(COLORREF(font.textColor));
+  fReportPainter->SetTextColour(font.textColor);
   const int32_t top = which == 0 ? fY : fContent[1] + fContent[3] - height;
-  const int16_t justifications[3] = {0, 1, -1};
+  const TbRect box{int16_t(top), int16_t(fContent[0]), int16_t(top + height), int16_t(fContent[0] + fContent[2])};
   for (int32_t part = 0; part < 3; ++part) {
     VText text, expanded;
     Report().GetBandText(which, part, text);
     if (text.GetLength() == 0) continue;
     ExpandBandText(text, fPageCount, expanded);
-    DrawQRTextInBox(*fPainter, expanded, justifications[part], 0, fContent[0], top, fContent[2], height);
+    DrawReportTextInBox(*fReportPainter, expanded, int16_t(part), box);
   }
   if (Report().GetFrame()) {
     fPainter->SetLineRGB(0);
@@ -290,24 +316,9 @@ void CQR_Printer_Output::MeasureCell(CGenValueArray* values, CQR_Column& column,
     MeasureBuffer(*painter, cell, column.hidden || column.automaticWidth ? 0 : column.EffectiveWidth(), width, height);
 }
 
-void CQR_Printer_Output::DrawSides(VPainter& painter, int32_t x, int32_t y, int32_t width, int32_t height,
+void CQR_Printer_Output::DrawSides(VPainter&, int32_t x, int32_t y, int32_t width, int32_t height,
                                    const CQR_CellBorders& set, int32_t flags) {
-  struct Side {
-    int32_t flag, index, x1, y1, x2, y2;
-  };
-  const Side sides[] = {{kSideTop, CQR_CellBorders::kTop, x, y, x + width, y},
-                        {kSideBottom, CQR_CellBorders::kBottom, x, y + height, x + width, y + height},
-                        {kSideLeft, CQR_CellBorders::kLeft, x, y, x, y + height},
-                        {kSideRight, CQR_CellBorders::kRight, x + width, y, x + width, y + height}};
-  for (const Side& s : sides) {
-    if (!(flags & s.flag)) continue;
-    const CQR_BorderLine& line = set[s.index];
-    if (!IsDrawn(line)) continue;
-    painter.SetLineRGBComponents(line.color[0], line.color[1], line.color[2]);
-    if (line.GetColor() == -1) painter.SetLineRGB(0);
-    painter.SetLineSize(kPenOfKind[line.kind]);
-    painter.DrawLineCoords(s.x1, s.y1, s.x2, s.y2);
-  }
+  if (fReportPainter) fReportPainter->DrawBorders(x, y, width, height, set, flags);
 }
 
 void CQR_Printer_Output::DrawBuffer(VPainter& painter, const CQR_CellBuffer& cell, size_t) {
@@ -359,7 +370,7 @@ VPainter* CQR_Printer_Output::GetMeasuringPainter() { return GetQRMeasuringPaint
 
 VPainter* CQR_Printer_Output::PagePainter() const { return fPainter ? fPainter : GetQRMeasuringPainter(); }
 
-int16_t CQR_Printer_Output::GetDriverError() const { return fJobOpen ? GetPrintError() : 0; }
+int16_t CQR_Printer_Output::GetDriverError() const { return fSession ? GetPrintError() : 0; }
 
 int32_t CQR_Printer_Output::GetPageWidth() const {
   const TbRect r = GetPrintableRect();

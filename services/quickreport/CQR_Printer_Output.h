@@ -12,6 +12,7 @@
 #include "services/quickreport/CQR_CellBorders.h"
 #include "services/quickreport/CQR_Document.h"
 #include "services/quickreport/CQR_Output.h"
+#include "services/quickreport/CReportPrintSession.h"
 
 class VPainter;
 
@@ -57,6 +58,15 @@ class CQR_Printer_Output : public CQR_Output {
 
   int16_t PageCount() const { return fPageCount; }
 
+  // The session of the run, made on the job's settings when there is none.
+  CReportPrintSession& EnsureSession();
+  // Called before every page but the first.
+  virtual void OnNewPage() {}
+  // The paper at (0, 0) and the printable area inside it, in pixels; for a page sketch.
+  void GetPageRects(TbRect* paper, TbRect* printable);
+  // Left, top, width, height.
+  const int32_t* ContentRect() const { return fContent; }
+
  private:
   // Measured with the painter carrying the cell's font: width and height including the insets.
   void MeasureBuffer(VPainter& painter, const CQR_CellBuffer& cell, int32_t available, int32_t* width,
@@ -71,9 +81,10 @@ class CQR_Printer_Output : public CQR_Output {
   VPainter* PagePainter() const;
   int16_t JustificationOf(const CQR_CellBuffer& cell) const;
 
-  VPainter* fPainter = nullptr;
+  std::unique_ptr<CReportPrintSession> fSession;
+  CReportPainter* fReportPainter = nullptr;  // the session's
+  VPainter* fPainter = nullptr;              // the port of the open page
   bool fNoDialog = false;
-  bool fJobOpen = false;
   std::vector<std::unique_ptr<CQR_CellBuffer>> fLineCells;
   int32_t fY = 0;
   int32_t fLinesOnPage = 0;
