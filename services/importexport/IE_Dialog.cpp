@@ -824,9 +824,86 @@ class IE_ExportDialog : public IE_Dialog {
     IE_Dialog::AfterOpen();
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowRecords();
+    ShowXMLOptions();
     if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
     RefreshPreview();
     UpdateOKButton();
+    return true;
+  }
+
+  // The document type: none, generated (inside the document or in a file beside it) or an existing one.
+  void ShowDTDChoices() {
+    const auto& x = fSettings.xmlOptions;
+    SetVariableLong("r_NoDTD", x[0]);
+    SetVariableLong("r_GenerateDTD", x[2]);
+    SetVariableLong("r_InsideDTD", x[2] ? x[3] : 0);
+    SetVariableLong("r_OutsideDTD", x[2] ? !x[3] : 0);
+    EnableObject("r_InsideDTD", x[2] != 0);
+    EnableObject("r_OutsideDTD", x[2] != 0);
+    SetVariableLong("r_ReferExternalDTD", x[4]);
+    EnableObject("b_BrowseExternalDTD", x[4] != 0);
+    SetVariableText("v_ReferExternalDTD", x[4] ? fSettings.externalDtdPath : std::string());
+  }
+
+  // The style sheet, referred to by the document or applied to it; one path is kept for each.
+  const std::string& ChosenXSLPath() {
+    return fSettings.xslOptions[1] ? fSettings.xslInsertPath : fSettings.xslApplyPath;
+  }
+  void ShowXSLChoices() {
+    auto& x = fSettings.xslOptions;
+    SetVariableLong("ck_ReferExternalXSL", x[0]);
+    SetVariableLong("r_Insert_XSLT", x[1]);
+    SetVariableLong("r_Apply_XSLT", x[2]);
+    EnableObject("b_BrowseExternalXSL", x[0] != 0);
+    EnableObject("r_Insert_XSLT", x[0] != 0);
+    EnableObject("r_Apply_XSLT", x[0] != 0);
+    SetVariableText("v_ReferExternalXSL", x[0] ? ChosenXSLPath() : std::string());
+  }
+  void ShowXMLOptions() {
+    if (!fSettings.xslOptions[1] && !fSettings.xslOptions[2]) fSettings.xslOptions[2] = 1;
+    ShowDTDChoices();
+    ShowXSLChoices();
+  }
+
+  std::string ChooseFileOf(const char* kind, const char* extension) {
+    FileDialogRequest request;
+    request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
+    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+    request.parent = GetNativeWindow();
+    FileDialogAnswer answer;
+    if (RunOpenFileDialog(request, &answer) != 0) return {};
+    return answer.path;
+  }
+
+  bool HandleXMLOption(const std::string& name) {
+    auto& x = fSettings.xmlOptions;
+    if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
+      x[0] = name == "r_NoDTD";
+      x[2] = name == "r_GenerateDTD";
+      x[4] = name == "r_ReferExternalDTD";
+      ShowDTDChoices();
+    } else if (name == "r_InsideDTD" || name == "r_OutsideDTD") {
+      x[3] = name == "r_InsideDTD";
+      SetVariableLong("r_GenerateDTD", 1);
+      ShowDTDChoices();
+    } else if (name == "b_BrowseExternalDTD") {
+      const std::string path = ChooseFileOf("DTD", "DTD");
+      if (!path.empty()) fSettings.externalDtdPath = path;
+      ShowDTDChoices();
+    } else if (name == "ck_ReferExternalXSL") {
+      fSettings.xslOptions[0] = GetVariableLong("ck_ReferExternalXSL") != 0;
+      ShowXSLChoices();
+    } else if (name == "r_Insert_XSLT" || name == "r_Apply_XSLT") {
+      fSettings.xslOptions[1] = name == "r_Insert_XSLT";
+      fSettings.xslOptions[2] = name == "r_Apply_XSLT";
+      ShowXSLChoices();
+    } else if (name == "b_BrowseExternalXSL") {
+      const std::string path = ChooseFileOf("XSL style sheet", "XSL");
+      if (!path.empty()) fSettings.xslInsertPath = fSettings.xslApplyPath = path;
+      ShowXSLChoices();
+    } else {
+      return false;
+    }
     return true;
   }
 
@@ -913,13 +990,16 @@ class IE_ExportDialog : public IE_Dialog {
     ShowFieldDelimiter();
     SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
     ShowRecords();
+    ShowXMLOptions();
     RefreshPreview();
   }
   // A field dropped anywhere on the pane is added as "add field" does.
   void DropField(int32_t) override { AddSelectedField(); }
 
   bool Handle(const std::string& name) override {
-    if (name == "b_AddField") {
+    if (HandleXMLOption(name)) {
+      return true;
+    } else if (name == "b_AddField") {
       AddSelectedField();
     } else if (name == "b_AddAll") {
       fSettings.ExportAllFields();
