@@ -151,6 +151,17 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
+// A file of one kind (or any) to open, its path; empty when none was chosen.
+std::string ChooseFileOf(TbWindowPtr parent, const char* kind, const char* extension) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
+  request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+  request.parent = parent;
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0) return {};
+  return answer.path;
+}
+
 bool EqualNames(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -569,8 +580,33 @@ class IE_ImportDialog : public IE_Dialog {
     EnableObject("a_Format", false);
     ShowMode();
     ShowNewTable();
+    ShowValidation();
     if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
     UpdateOKButton();
+    return true;
+  }
+
+  // An XML document validated, against its own DTD or an alternate one read in its place.
+  void ShowValidation() {
+    const bool on = fSettings.validation != 0, alternate = on && fSettings.alternateDtd != 0;
+    SetVariableLong("ck_Validation", on);
+    SetVariableLong("ck_ReferAlternalDTD", on && fSettings.alternateDtd);
+    EnableObject("ck_ReferAlternalDTD", on);
+    EnableObject("b_BrowseAlternalDTD", alternate);
+    SetVariableText("v_ReferAlternalDTD", alternate ? fSettings.alternateDtdPath : std::string());
+  }
+  bool HandleValidation(const std::string& name) {
+    if (name == "ck_Validation") {
+      fSettings.validation = GetVariableLong("ck_Validation") != 0;
+    } else if (name == "ck_ReferAlternalDTD") {
+      fSettings.alternateDtd = GetVariableLong("ck_ReferAlternalDTD") != 0;
+    } else if (name == "b_BrowseAlternalDTD") {
+      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      if (!path.empty()) fSettings.alternateDtdPath = path;
+    } else {
+      return false;
+    }
+    ShowValidation();
     return true;
   }
 
@@ -643,6 +679,7 @@ class IE_ImportDialog : public IE_Dialog {
     FillFieldsList();
     ShowMode();
     ShowNewTable();
+    ShowValidation();
     fShownPath.clear();
     FileNameChanged(fSettings.dataFilePath);
     if (fSettings.engine) {
@@ -761,6 +798,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   bool Handle(const std::string& name) override {
+    if (HandleValidation(name)) return true;
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
@@ -865,16 +903,6 @@ class IE_ExportDialog : public IE_Dialog {
     ShowXSLChoices();
   }
 
-  std::string ChooseFileOf(const char* kind, const char* extension) {
-    FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
-    request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-    request.parent = GetNativeWindow();
-    FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) != 0) return {};
-    return answer.path;
-  }
-
   bool HandleXMLOption(const std::string& name) {
     auto& x = fSettings.xmlOptions;
     if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
@@ -887,7 +915,7 @@ class IE_ExportDialog : public IE_Dialog {
       SetVariableLong("r_GenerateDTD", 1);
       ShowDTDChoices();
     } else if (name == "b_BrowseExternalDTD") {
-      const std::string path = ChooseFileOf("DTD", "DTD");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
       if (!path.empty()) fSettings.externalDtdPath = path;
       ShowDTDChoices();
     } else if (name == "ck_ReferExternalXSL") {
@@ -898,7 +926,7 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.xslOptions[2] = name == "r_Apply_XSLT";
       ShowXSLChoices();
     } else if (name == "b_BrowseExternalXSL") {
-      const std::string path = ChooseFileOf("XSL style sheet", "XSL");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "XSL style sheet", "XSL");
       if (!path.empty()) fSettings.xslInsertPath = fSettings.xslApplyPath = path;
       ShowXSLChoices();
     } else {

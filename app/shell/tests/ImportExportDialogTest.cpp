@@ -480,6 +480,29 @@ TEST_F(ImportExportDialogTest, AnXMLExportWritesTheDocumentTypeChosen) {
   SetAlertsAllowed(false);
 }
 
+// A validated XML import by clicks: the DTD the document names elsewhere is never read, and the
+// alternate DTD chosen in the dialog is read in its place.
+TEST_F(ImportExportDialogTest, AValidatedXMLImportReadsTheAlternateDTDChosen) {
+  const std::string declarations = "<!ELEMENT c (r*)><!ELEMENT r (a, b)><!ELEMENT a (#PCDATA)><!ELEMENT b (#PCDATA)>";
+  const fs::path named = fFolder / "named.dtd", alternate = fFolder / "alternate.dtd", file = fFolder / "people.xml";
+  std::ofstream(named) << "<!ELEMENT c EMPTY>";  // the document would not be valid by it
+  std::ofstream(alternate) << declarations;
+  std::ofstream(file) << "<?xml version=\"1.0\"?><!DOCTYPE c SYSTEM \"file://" << named.string()
+                      << "\"><c><r><a>Ann</a><b>31</b></r><r><a>Bob</a><b>7</b></r></c>";
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  SetAlertsAllowed(true);  // the file dialog shows on the screen
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(file.string()), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           Click("ck_Validation"), Click("ck_ReferAlternalDTD"), Click("b_BrowseAlternalDTD"), AnswerPath(alternate.string()),
+           Expect([] {
+             const IE_Settings& s = Dialog()->Settings();
+             return s.validation && s.alternateDtd && !s.alternateDtdPath.empty();
+           }),
+           Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(People(), "Ann|31||;Bob|7||;");
+}
+
 // A data source of the SQLite driver, named in files of the test's own folder.
 class ODBCDialogTest : public ImportExportDialogTest {
  protected:

@@ -206,9 +206,11 @@ TEST_F(XmlFormatTest, AValidatingImportChecksTheDocumentWithoutReadingOutsideFil
     Write(settingsFile, std::string(out.Bytes().begin(), out.Bytes().end()));
     Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
                           "%DECLARE BLOB%(b)", "%DOCUMENT TO BLOB%(" + Quoted(settingsFile) + ";b)",
-                          "%IMPORT DATA%(" + Quoted(file) + ";b)", "done:=OK"},
-                         {"done"});
+                          "%IMPORT DATA%(" + Quoted(file) + ";b)", "done:=OK", "%SELECT WHOLE TABLE%([2])",
+                          "count:=%SELECTION SIZE%([2])"},
+                         {"done", "count"});
     EXPECT_EQ(o.values["done"], c.done) << c.name;
+    if (std::string(c.done) == "1") EXPECT_EQ(o.values["count"], c.document.find("Nice") != std::string::npos ? "2" : "1") << c.name;
   }
 }
 
