@@ -151,6 +151,17 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
+// A file of one kind (or any) to open, its path; empty when none was chosen.
+std::string ChooseFileOf(TbWindowPtr parent, const char* kind, const char* extension) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
+  request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+  request.parent = parent;
+  FileDialogAnswer answer;
+  if (RunOpenFileDialog(request, &answer) != 0) return {};
+  return answer.path;
+}
+
 bool EqualNames(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -569,8 +580,33 @@ class IE_ImportDialog : public IE_Dialog {
     EnableObject("a_Format", false);
     ShowMode();
     ShowNewTable();
+    ShowValidation();
     if (!fSettings.dataFilePath.empty()) FileNameChanged(fSettings.dataFilePath);
     UpdateOKButton();
+    return true;
+  }
+
+  // An XML document validated, against its own DTD or an alternate one read in its place.
+  void ShowValidation() {
+    const bool on = fSettings.validation != 0, alternate = on && fSettings.alternateDtd != 0;
+    SetVariableLong("ck_Validation", on);
+    SetVariableLong("ck_ReferAlternalDTD", on && fSettings.alternateDtd);
+    EnableObject("ck_ReferAlternalDTD", on);
+    EnableObject("b_BrowseAlternalDTD", alternate);
+    SetVariableText("v_ReferAlternalDTD", alternate ? fSettings.alternateDtdPath : std::string());
+  }
+  bool HandleValidation(const std::string& name) {
+    if (name == "ck_Validation") {
+      fSettings.validation = GetVariableLong("ck_Validation") != 0;
+    } else if (name == "ck_ReferAlternalDTD") {
+      fSettings.alternateDtd = GetVariableLong("ck_ReferAlternalDTD") != 0;
+    } else if (name == "b_BrowseAlternalDTD") {
+      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      if (!path.empty()) fSettings.alternateDtdPath = path;
+    } else {
+      return false;
+    }
+    ShowValidation();
     return true;
   }
 
@@ -643,6 +679,7 @@ class IE_ImportDialog : public IE_Dialog {
     FillFieldsList();
     ShowMode();
     ShowNewTable();
+    ShowValidation();
     fShownPath.clear();
     FileNameChanged(fSettings.dataFilePath);
     if (fSettings.engine) {
@@ -761,6 +798,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   bool Handle(const std::string& name) override {
+    if (HandleValidation(name)) return true;
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
@@ -824,9 +862,76 @@ class IE_ExportDialog : public IE_Dialog {
     IE_Dialog::AfterOpen();
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowRecords();
+    ShowXMLOptions();
     if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
     RefreshPreview();
     UpdateOKButton();
+    return true;
+  }
+
+  // The document type: none, generated (inside the document or in a file beside it) or an existing one.
+  void ShowDTDChoices() {
+    const auto& x = fSettings.xmlOptions;
+    SetVariableLong("r_NoDTD", x[0]);
+    SetVariableLong("r_GenerateDTD", x[2]);
+    SetVariableLong("r_InsideDTD", x[2] ? x[3] : 0);
+    SetVariableLong("r_OutsideDTD", x[2] ? !x[3] : 0);
+    EnableObject("r_InsideDTD", x[2] != 0);
+    EnableObject("r_OutsideDTD", x[2] != 0);
+    SetVariableLong("r_ReferExternalDTD", x[4]);
+    EnableObject("b_BrowseExternalDTD", x[4] != 0);
+    SetVariableText("v_ReferExternalDTD", x[4] ? fSettings.externalDtdPath : std::string());
+  }
+
+  // The style sheet, referred to by the document or applied to it; one path is kept for each.
+  const std::string& ChosenXSLPath() {
+    return fSettings.xslOptions[1] ? fSettings.xslInsertPath : fSettings.xslApplyPath;
+  }
+  void ShowXSLChoices() {
+    auto& x = fSettings.xslOptions;
+    SetVariableLong("ck_ReferExternalXSL", x[0]);
+    SetVariableLong("r_Insert_XSLT", x[1]);
+    SetVariableLong("r_Apply_XSLT", x[2]);
+    EnableObject("b_BrowseExternalXSL", x[0] != 0);
+    EnableObject("r_Insert_XSLT", x[0] != 0);
+    EnableObject("r_Apply_XSLT", x[0] != 0);
+    SetVariableText("v_ReferExternalXSL", x[0] ? ChosenXSLPath() : std::string());
+  }
+  void ShowXMLOptions() {
+    if (!fSettings.xslOptions[1] && !fSettings.xslOptions[2]) fSettings.xslOptions[2] = 1;
+    ShowDTDChoices();
+    ShowXSLChoices();
+  }
+
+  bool HandleXMLOption(const std::string& name) {
+    auto& x = fSettings.xmlOptions;
+    if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
+      x[0] = name == "r_NoDTD";
+      x[2] = name == "r_GenerateDTD";
+      x[4] = name == "r_ReferExternalDTD";
+      ShowDTDChoices();
+    } else if (name == "r_InsideDTD" || name == "r_OutsideDTD") {
+      x[3] = name == "r_InsideDTD";
+      SetVariableLong("r_GenerateDTD", 1);
+      ShowDTDChoices();
+    } else if (name == "b_BrowseExternalDTD") {
+      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      if (!path.empty()) fSettings.externalDtdPath = path;
+      ShowDTDChoices();
+    } else if (name == "ck_ReferExternalXSL") {
+      fSettings.xslOptions[0] = GetVariableLong("ck_ReferExternalXSL") != 0;
+      ShowXSLChoices();
+    } else if (name == "r_Insert_XSLT" || name == "r_Apply_XSLT") {
+      fSettings.xslOptions[1] = name == "r_Insert_XSLT";
+      fSettings.xslOptions[2] = name == "r_Apply_XSLT";
+      ShowXSLChoices();
+    } else if (name == "b_BrowseExternalXSL") {
+      const std::string path = ChooseFileOf(GetNativeWindow(), "XSL style sheet", "XSL");
+      if (!path.empty()) fSettings.xslInsertPath = fSettings.xslApplyPath = path;
+      ShowXSLChoices();
+    } else {
+      return false;
+    }
     return true;
   }
 
@@ -913,13 +1018,16 @@ class IE_ExportDialog : public IE_Dialog {
     ShowFieldDelimiter();
     SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
     ShowRecords();
+    ShowXMLOptions();
     RefreshPreview();
   }
   // A field dropped anywhere on the pane is added as "add field" does.
   void DropField(int32_t) override { AddSelectedField(); }
 
   bool Handle(const std::string& name) override {
-    if (name == "b_AddField") {
+    if (HandleXMLOption(name)) {
+      return true;
+    } else if (name == "b_AddField") {
       AddSelectedField();
     } else if (name == "b_AddAll") {
       fSettings.ExportAllFields();

@@ -1,6 +1,7 @@
 #include "services/importexport/XmlIE.h"
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
@@ -73,10 +74,14 @@ std::string Lower(std::string s) {
 // The document read part by part: the elements at depth 2 are records, those at depth 3 their
 // values; deeper elements and their text are passed over.
 struct XML_IE::Reader : public HandlerBase {
-  explicit Reader(const std::string& path) : fPath(path) {
+  Reader(const std::string& path, bool validate, const std::string& alternateDtd)
+      : fPath(path), fValidating(validate), fAlternateDtd(alternateDtd) {
     XMLPlatformUtils::Initialize();
     fParser = std::make_unique<SAXParser>();
-    fParser->setValidationScheme(SAXParser::Val_Never);
+    fParser->setValidationScheme(validate ? SAXParser::Val_Always : SAXParser::Val_Never);
+    // A validating parser loads the document's DTD whatever it is told: the resolver gives it the
+    // alternate file chosen, or nothing, so that no outside entity is ever fetched.
+    if (validate) fParser->setEntityResolver(this);
     fParser->setDoNamespaces(false);
     fParser->setLoadExternalDTD(false);
     fParser->setDisableDefaultEntityResolution(true);
@@ -111,6 +116,14 @@ struct XML_IE::Reader : public HandlerBase {
   }
   void characters(const XMLCh* const text, const XMLSize_t length) override {
     if (fDepth == 3) fText += Utf8Of(text, length);
+  }
+  InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
+    if (!fAlternateDtd.empty()) {
+      const std::u16string path = TbUtf8ToUtf16(fAlternateDtd);
+      return new LocalFileInputSource(reinterpret_cast<const XMLCh*>(path.c_str()));
+    }
+    static const XMLByte kNothing[] = {0};
+    return new MemBufInputSource(kNothing, 0, "none");
   }
   void error(const SAXParseException& e) override { Problem(e); }
   void fatalError(const SAXParseException& e) override { Problem(e); }
@@ -170,6 +183,8 @@ struct XML_IE::Reader : public HandlerBase {
   }
 
   std::string fPath;
+  bool fValidating;
+  std::string fAlternateDtd;  // UTF-8, empty for none
   std::unique_ptr<SAXParser> fParser;
   std::unique_ptr<LocalFileInputSource> fSource;
   SecurityManager fSecurity;
@@ -364,7 +379,11 @@ bool XML_IE::FinishFile() {
 }
 
 int16_t XML_IE::Restart() {
-  if (!fReader) fReader = std::make_unique<Reader>(settings.dataFilePath);
+  // The settings may change after the first read (a settings file loaded): the reader follows them.
+  const bool validate = settings.validation != 0;
+  const std::string alternate = validate && settings.alternateDtd ? settings.alternateDtdPath : std::string();
+  if (!fReader || fReader->fValidating != validate || fReader->fAlternateDtd != alternate)
+    fReader = std::make_unique<Reader>(settings.dataFilePath, validate, alternate);
   fReader->Reset();
   currentRecord = 0;
   return 0;
@@ -385,11 +404,10 @@ int16_t XML_IE::Recognise() {
   while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = input->ReadByte();
   input->Seek(0);
   if (c != '<' && !wide) return -1;
-  Restart();
-  const bool one = fReader->NextRecord();
-  const bool problem = !fReader->fProblem.empty();
-  fReader->Reset();
-  return one && !problem ? 0 : -1;
+  // Whether it is XML at all: a document that is but does not validate fails its import instead.
+  Reader reader(settings.dataFilePath, false, std::string());
+  const bool one = reader.NextRecord();
+  return one && reader.fProblem.empty() ? 0 : -1;
 }
 
 int16_t XML_IE::AnalyseFile() {

@@ -31,8 +31,10 @@
 #include "language/commands/tests/ShippedSyntax.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
+#include "services/importexport/IE_Settings.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -421,6 +423,84 @@ TEST_F(ImportExportDialogTest, ExportWritesTheFieldsChosenInTheirOrder) {
                                    Click("b_OK")});
   SetAlertsAllowed(false);
   EXPECT_EQ(Contents(file), text);
+}
+
+// An XML export with each choice of document type, by clicks: none, generated inside the document,
+// generated into a file beside it, or a reference to a DTD chosen with its button.
+TEST_F(ImportExportDialogTest, AnXMLExportWritesTheDocumentTypeChosen) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path known = fFolder / "known.dtd";
+  std::ofstream(known) << "<!ELEMENT People ANY>\n";
+  // The format pop-up: a click opens its list, the down arrow goes to the seventh element, Return takes it.
+  const Step chooseXML = [] {
+    InjectClickInFrontWindow(Object("a_Format")->GetRecord()->rect);
+    for (int n = 0; n < 6; ++n) DisplayInjectKeyDown(0x1F, 0x7D);
+    DisplayInjectKeyDown('\r', 0x24);
+    return true;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> choice;
+    std::string doctype;  // the document's DOCTYPE, empty for none
+    bool dtdFile;         // a generated DTD beside the document
+  };
+  const fs::path file = fFolder / "people.xml", beside = fFolder / "people.dtd";
+  const Case cases[] = {
+      {"no document type", {Click("r_NoDTD")}, "", false},
+      {"generated inside", {Click("r_GenerateDTD"), Click("r_InsideDTD")}, "<!DOCTYPE People [", false},
+      {"generated beside", {Click("r_GenerateDTD"), Click("r_OutsideDTD")},
+       "<!DOCTYPE People SYSTEM \"" + beside.string() + "\">", true},
+      {"an existing one", {Click("r_ReferExternalDTD"), Click("b_BrowseExternalDTD"), AnswerPath(known.string())},
+       "<!DOCTYPE People SYSTEM \"" + known.string() + "\">", false},
+  };
+  SetAlertsAllowed(true);  // the file dialogs show on the screen
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    fs::remove(beside);
+    std::vector<Step> steps{Click("r_All"), chooseXML,
+                            Expect([] { return Dialog()->Settings().format == 6; }), DoubleClickField("Name"),
+                            DoubleClickField("Age")};
+    steps.insert(steps.end(), c.choice.begin(), c.choice.end());
+    steps.insert(steps.end(), {Click("v_FileName"), Type(file.string()), Click("b_OK")});
+    RunMenu(kApplicationExportItem, steps);
+    const std::string text = Contents(file);
+    EXPECT_EQ(text.find("<!DOCTYPE") != std::string::npos, !c.doctype.empty()) << text;
+    if (!c.doctype.empty()) EXPECT_NE(text.find(c.doctype), std::string::npos) << text;
+    EXPECT_NE(text.find("<People>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Name>Ann</Name>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Age>31</Age>"), std::string::npos) << text;
+    const std::string declarations = c.dtdFile ? Contents(beside) : text;
+    if (c.dtdFile || c.doctype.find('[') != std::string::npos) {
+      EXPECT_NE(declarations.find("<!ELEMENT Name (#PCDATA)>"), std::string::npos) << declarations;
+      EXPECT_NE(declarations.find("<!ELEMENT People (People*, Name?, Age?)>"), std::string::npos) << declarations;
+    }
+    EXPECT_EQ(fs::exists(beside), c.dtdFile);
+  }
+  SetAlertsAllowed(false);
+}
+
+// A validated XML import by clicks: the DTD the document names elsewhere is never read, and the
+// alternate DTD chosen in the dialog is read in its place.
+TEST_F(ImportExportDialogTest, AValidatedXMLImportReadsTheAlternateDTDChosen) {
+  const std::string declarations = "<!ELEMENT c (r*)><!ELEMENT r (a, b)><!ELEMENT a (#PCDATA)><!ELEMENT b (#PCDATA)>";
+  const fs::path named = fFolder / "named.dtd", alternate = fFolder / "alternate.dtd", file = fFolder / "people.xml";
+  std::ofstream(named) << "<!ELEMENT c EMPTY>";  // the document would not be valid by it
+  std::ofstream(alternate) << declarations;
+  std::ofstream(file) << "<?xml version=\"1.0\"?><!DOCTYPE c SYSTEM \"file://" << named.string()
+                      << "\"><c><r><a>Ann</a><b>31</b></r><r><a>Bob</a><b>7</b></r></c>";
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  SetAlertsAllowed(true);  // the file dialog shows on the screen
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(file.string()), Expect([] { return Dialog()->ColumnCount() == 2; }),
+           Click("ck_Validation"), Click("ck_ReferAlternalDTD"), Click("b_BrowseAlternalDTD"), AnswerPath(alternate.string()),
+           Expect([] {
+             const IE_Settings& s = Dialog()->Settings();
+             return s.validation && s.alternateDtd && !s.alternateDtdPath.empty();
+           }),
+           Click("b_OK")});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(People(), "Ann|31||;Bob|7||;");
 }
 
 // A data source of the SQLite driver, named in files of the test's own folder.

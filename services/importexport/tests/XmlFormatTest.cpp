@@ -168,4 +168,50 @@ TEST_F(XmlFormatTest, AStyleSheetAppliedReplacesTheDocumentWithItsResult) {
   }
 }
 
+// A validating import checks the document against its own declarations or the alternate DTD chosen;
+// a DTD the document names elsewhere is never read.
+TEST_F(XmlFormatTest, AValidatingImportChecksTheDocumentWithoutReadingOutsideFiles) {
+  const fs::path settingsFile = fFolder / "valid.q9si", file = fFolder / "in.xml";
+  const std::string declarations = "<!ELEMENT c (r*)><!ELEMENT r (a, b)><!ELEMENT a (#PCDATA)><!ELEMENT b (#PCDATA)>";
+  const fs::path named = fFolder / "named.dtd", alternate = fFolder / "alternate.dtd";
+  Write(named, declarations);
+  Write(alternate, declarations);
+  const std::string records = "<c><r><a>Lyon</a><b>5</b></r><r><a>Nice</a><b>3</b></r></c>";
+  const std::string inside = "<?xml version=\"1.0\"?><!DOCTYPE c [" + declarations + "]>";
+  const std::string outside = "<?xml version=\"1.0\"?><!DOCTYPE c SYSTEM \"file://" + named.string() + "\">";
+  struct Case {
+    const char* name;
+    std::string document;
+    uint8_t validation;
+    std::string alternateDtd;
+    const char* done;
+  };
+  const Case kCases[] = {
+      {"valid by its own declarations", inside + records, 1, "", "1"},
+      {"an element it does not declare", inside + "<c><r><a>Lyon</a><b>5</b><z/></r></c>", 1, "", "0"},
+      {"the same without validation", inside + "<c><r><a>Lyon</a><b>5</b><z/></r></c>", 0, "", "1"},
+      {"a DTD named outside is not read", outside + records, 1, "", "0"},
+      {"the alternate DTD is read instead", outside + records, 1, alternate.string(), "1"},
+  };
+  for (const Case& c : kCases) {
+    Write(file, c.document);
+    IE_Settings settings(kCities, false);
+    settings.format = kFormatXml;
+    settings.validation = c.validation;
+    settings.alternateDtd = !c.alternateDtd.empty();
+    settings.alternateDtdPath = c.alternateDtd;
+    settings.CreateEngine();
+    SettingsBytes out;
+    settings.Save(out);
+    Write(settingsFile, std::string(out.Bytes().begin(), out.Bytes().end()));
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
+                          "%DECLARE BLOB%(b)", "%DOCUMENT TO BLOB%(" + Quoted(settingsFile) + ";b)",
+                          "%IMPORT DATA%(" + Quoted(file) + ";b)", "done:=OK", "%SELECT WHOLE TABLE%([2])",
+                          "count:=%SELECTION SIZE%([2])"},
+                         {"done", "count"});
+    EXPECT_EQ(o.values["done"], c.done) << c.name;
+    if (std::string(c.done) == "1") EXPECT_EQ(o.values["count"], c.document.find("Nice") != std::string::npos ? "2" : "1") << c.name;
+  }
+}
+
 }  // namespace
