@@ -214,6 +214,8 @@ bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
 }
 
 bool CQR_BuilderPlugin::DoCommand(int32_t command) {
+  // A command reads and changes the report: the cell typed in place is written and closed first.
+  EndCellEdit();
   if (!CanRunCommand(command)) return false;
   CQR_Document& r = *fReport;
   bool done = false;

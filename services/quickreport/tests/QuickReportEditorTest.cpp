@@ -342,6 +342,14 @@ TEST_F(QuickReportEditorTest, ACellClickedAgainIsTypedOverInPlace) {
        },
        "its entry opens plain"},
       {[] { Type("By #"); }, [] { return true; }, "the break text typed"},
+      {[] {
+         CQR_VFrameTextEdit* e = Editor()->Area()->Surface()->Editor();
+         const DisplayPoint at = InArea(e->GetX() + 4, e->GetY() + 4);
+         DisplayInjectMouseDown(at, kDisplayControlKey);  // a control-click is the context click
+         DisplayInjectMouseUp(at, kDisplayControlKey);
+       },
+       [] { return Editor()->Area()->IsEditingCell() && View().Selection().IsOneCell(1, 3); },
+       "a right click in the entry leaves the edit and the selection as they were"},
       {[] { Click(Cell(1, 1)); },
        [] {
          return !Editor()->Area()->IsEditingCell() && View().CellText(1, 3) == "By #" &&
