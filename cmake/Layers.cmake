@@ -115,7 +115,7 @@ q9_folder(forms/printing USES platform/porting toolbox/values toolbox/streams to
 # The quick report: a report's model, its computation over a table's selection into an output (the print
 # session of form printing, text, HTML), its document file and the language's commands.
 q9_folder(services/quickreport USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/graphics toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
+          toolbox/graphics toolbox/text toolbox/views toolbox/dialogs language/core language/commands language/callback server/engine
           forms/printing)
 # The object-container plug-in built into both programs: areas that keep one document in a picture
 # or BLOB field, reaching the engine through the call-back entry.

@@ -89,6 +89,9 @@ int16_t FontRowOf(int32_t row) { return row >= 1 ? int16_t(row - 1) : int16_t(-1
 
 }  // namespace
 
+VText QRCellText(const std::string& text) { return MacText(text); }
+std::string QRCellString(const VString& text) { return MacString(text); }
+
 bool CQR_CellRange::Contains(int32_t column, int32_t row) const {
   if (IsEmpty()) return false;
   if (top == 0) return left == 0 || (column >= left && column <= right);
@@ -304,6 +307,37 @@ std::string CQR_BuilderListView::SelectedText() {
 bool CQR_BuilderListView::SetSelectedText(const std::string& text) {
   if (fSelection.IsEmpty() || fSelection.left != fSelection.right || fSelection.top != fSelection.bottom) return false;
   return SetCellText(fSelection.left, fSelection.top, text);
+}
+
+bool CQR_BuilderListView::CanEditInPlace(int32_t column, int32_t row) {
+  CQR_BLVColumnArray& grid = Grid();
+  if (column < 1 || row < 1 || column >= grid.ColumnCount() || row >= grid.RowCount()) return false;
+  CQR_Document& r = Report();
+  if (column - 1 >= r.ColumnCount()) return false;
+  // A display format is typed only for a value the formats apply to.
+  if (row == 2) {
+    const CQR_Data_Ref* ref = r.ReferenceOfColumn(column - 1);
+    return ref && ref->IsPlainValueType();
+  }
+  return true;
+}
+
+bool CQR_BuilderListView::CellRect(int32_t column, int32_t row, int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
+  CQR_BLVColumnArray& grid = Grid();
+  if (column < 0 || row < 0 || column >= grid.ColumnCount() || row >= grid.RowCount()) return false;
+  *x = kGridLeft + grid.WidthBefore(column);
+  *y = grid.HeightBefore(row);
+  *w = grid.Width(column);
+  *h = grid.Height(row);
+  return true;
+}
+
+void CQR_BuilderListView::CellFont(int32_t column, int32_t row, CQR_FontInfo* font) {
+  if (column == 0 || row == 0) {
+    *font = SmallFont();
+    return;
+  }
+  Report().GetFont(column - 1, FontRowOf(row), *font);
 }
 
 bool CQR_BuilderListView::Click(int32_t x, int32_t y) {
@@ -640,7 +674,7 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
   for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
     int32_t y = 0;
     for (int32_t row = 0; row < grid.RowCount(); ++row) {
-      DrawCell(painter, c, row, x, y, grid.Width(c), grid.Height(row));
+      if (c != fEditedColumn || row != fEditedRow) DrawCell(painter, c, row, x, y, grid.Width(c), grid.Height(row));
       y += grid.Height(row);
     }
     x += grid.Width(c);

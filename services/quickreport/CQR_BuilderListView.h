@@ -11,6 +11,13 @@
 
 class CQR_BuilderPlugin;
 class CQR_Document;
+class CQR_FontInfo;
+class VString;
+class VText;
+
+// A cell's text as the grid keeps it (the Mac character set), and back.
+VText QRCellText(const std::string& text);
+std::string QRCellString(const VString& text);
 class VPainter;
 
 // A selection of grid cells. A left of 0 means whole rows, a top of 0 whole columns; all -1 is none.
@@ -104,6 +111,16 @@ class CQR_BuilderListView {
   // The selected cell's text, empty when the selection is not one cell.
   std::string SelectedText();
   bool SetSelectedText(const std::string& text);
+  // Whether a cell is typed over in place: a title, a display format of a plain value, a break text.
+  bool CanEditInPlace(int32_t column, int32_t row);
+  // The rectangle of a grid cell in the surface's coordinates; false outside the grid.
+  bool CellRect(int32_t column, int32_t row, int32_t* x, int32_t* y, int32_t* w, int32_t* h);
+  // The font the grid draws a cell's text in.
+  void CellFont(int32_t column, int32_t row, CQR_FontInfo* font);
+  // The cell under the in-place editor, which the grid leaves for it to draw (-1, -1: none).
+  void SetEditedCell(int32_t column, int32_t row) { fEditedColumn = column, fEditedRow = row; }
+  int32_t EditedColumn() const { return fEditedColumn; }
+  int32_t EditedRow() const { return fEditedRow; }
 
   // A grid column's shown width, and a shown width given to its report column (which shows it less
   // the reference cell's extra).
@@ -138,6 +155,7 @@ class CQR_BuilderListView {
   CQR_CellRange fSelection;
   int32_t fDropMark = 0;
   int16_t fPressedField = 0;
+  int32_t fEditedColumn = -1, fEditedRow = -1;
 };
 
 // The resize of a grid column by a drag of its border: the press starts it on a border (a left border

@@ -124,9 +124,21 @@ void CQR_BuilderPlugin::CloseArea() {
   if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->AreaClosing();
 }
 
-bool CQR_BuilderPlugin::IsEditingCell() const { return false; }
+bool CQR_BuilderPlugin::IsEditingCell() const { return fSurface && fSurface->IsEditingCell(); }
 
-int32_t CQR_BuilderPlugin::EndCellEdit() { return 0; }
+int32_t CQR_BuilderPlugin::EndCellEdit() { return fSurface && fSurface->EndCellEdit() ? 1 : 0; }
+
+void CQR_BuilderPlugin::TakeFormFocus() {
+  if (CQuickReportDialog* editor = RunningQuickReportEditor(); editor && editor->Area() == this) editor->FocusArea();
+}
+
+void CQR_BuilderPlugin::HandleAreaEvent(AreaCallData& data) {
+  VPlugIn::HandleAreaEvent(data);
+  // The area takes the keys its form's object would give an entry: they reach the cell being typed.
+  constexpr uint32_t kTakesKeys = 1 << 8;
+  if (fSurface && data.event && data.event->what == kAreaActiveQuery && data.event->message == kAreaAnswerActive)
+    data.event->message |= kTakesKeys;
+}
 
 bool CQR_BuilderPlugin::SaveReportToHandle(TbHandle* handle) {
   TbHandle h = nullptr;
@@ -202,6 +214,8 @@ bool CQR_BuilderPlugin::SaveReport(const std::string& path) {
 }
 
 bool CQR_BuilderPlugin::DoCommand(int32_t command) {
+  // A command reads and changes the report: the cell typed in place is written and closed first.
+  EndCellEdit();
   if (!CanRunCommand(command)) return false;
   CQR_Document& r = *fReport;
   bool done = false;

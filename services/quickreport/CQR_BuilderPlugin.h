@@ -81,9 +81,12 @@ class CQR_BuilderPlugin : public VPlugIn {
   // The cell being edited in place ends (its text kept); 1 when one was being edited, else 0.
   int32_t EndCellEdit();
   bool IsEditingCell() const;
+  // The form showing the area gives it the focus, and with it the keys.
+  void TakeFormFocus();
 
   bool HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) override;
   void CloseArea() override;
+  void HandleAreaEvent(AreaCallData& data) override;
 
  private:
   void Register(int16_t table);

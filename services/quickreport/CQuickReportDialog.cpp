@@ -177,6 +177,10 @@ void CQuickReportDialog::AreaCallback(VPlugIn** slot, AreaCallData* data, int32_
   if (event->what == kAreaMouseDownEvent && dialog->Area()) dialog->Refresh();
 }
 
+void CQuickReportDialog::FocusArea() {
+  if (IsOpen()) FocusObject(kAreaName);
+}
+
 CQuickReportDialog* RunningQuickReportEditor() { return CurrentQuickReportState().editor; }
 
 bool OpenQuickReportEditor(int16_t table, bool startEmpty, bool* refused, uint8_t hier, uint8_t wizard,

@@ -39,6 +39,8 @@ class CQuickReportDialog : public VDialQ9 {
   static int32_t CommandOfButton(const std::string& name);
   // The area's surface redrawn and the entry given the selected cell's text.
   void Refresh();
+  // The form gives its area the focus (the keys of a cell typed in place).
+  void FocusArea();
 
   bool BeforeOpen() override;
   bool BindAreas() override;

@@ -22,6 +22,7 @@
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
@@ -294,6 +295,70 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
            {[] { Press("bCancel"); }, [] { return Editor() == nullptr; }, "Cancel closes it"}};
   EXPECT_FALSE(RunEditor(steps)) << "cancelled";
   EXPECT_EQ(CurrentQuickReportState().lastReports.count(kPeople), 1u);
+}
+
+// A cell clicked while it is the selection is typed over in place: the keys reach the area's entry,
+// which opens with the cell's text and style; a tab or a click elsewhere writes the text into the cell.
+TEST_F(QuickReportEditorTest, ACellClickedAgainIsTypedOverInPlace) {
+  FillPeople(6, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  auto editor = [] { return Editor()->Area()->Surface()->Editor(); };
+  auto style = [&](int16_t (VFrameTextEdit::*get)(int16_t*, int16_t)) {
+    int16_t on = 0;
+    (editor()->*get)(&on, 0);
+    return on != 0;
+  };
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] {
+         CQR_FontInfo font;
+         Report().GetFont(0, 0, font);
+         font.style = 1 | 4;
+         Report().SetFont(0, 0, font);
+         Click(Cell(1, 1));
+       },
+       [] { return View().Selection().IsOneCell(1, 1) && !Editor()->Area()->IsEditingCell(); },
+       "the first click selects the title"},
+      {[] { Click(Cell(1, 1)); },
+       [&] {
+         return Editor()->Area()->IsEditingCell() && editor()->IsVisible() && style(&VFrameTextEdit::GetBold) &&
+                style(&VFrameTextEdit::GetUnderline) && !style(&VFrameTextEdit::GetItalic);
+       },
+       "the second opens the entry, bold and underlined as the title"},
+      {[] {
+         VFormObject* area = Editor()->GetContext()->form->FindFormObjectByVariable("nqr_area");
+         ASSERT_NE(area, nullptr);
+         EXPECT_TRUE(area->IsFocusObject()) << "the form gives the area the keys";
+         Type("Town");
+       }, [] { return View().CellText(1, 1) == "Town"; },
+       "the typed text replaces the whole title as it is typed"},
+      {[] { DisplayInjectKeyDown(9, 0); },
+       [] { return !Editor()->Area()->IsEditingCell() && View().CellText(1, 1) == "Town" && Report().Modified(); },
+       "the tab ends the edit, the title kept"},
+      {[] { Click(Cell(1, 3)); }, [] { return View().Selection().IsOneCell(1, 3); }, "the break cell selected"},
+      {[] { Click(Cell(1, 3)); },
+       [&] {
+         return Editor()->Area()->IsEditingCell() && !style(&VFrameTextEdit::GetBold) &&
+                !style(&VFrameTextEdit::GetUnderline);
+       },
+       "its entry opens plain"},
+      {[] { Type("By #"); }, [] { return true; }, "the break text typed"},
+      {[] {
+         CQR_VFrameTextEdit* e = Editor()->Area()->Surface()->Editor();
+         const DisplayPoint at = InArea(e->GetX() + 4, e->GetY() + 4);
+         DisplayInjectMouseDown(at, kDisplayControlKey);  // a control-click is the context click
+         DisplayInjectMouseUp(at, kDisplayControlKey);
+       },
+       [] { return Editor()->Area()->IsEditingCell() && View().Selection().IsOneCell(1, 3); },
+       "a right click in the entry leaves the edit and the selection as they were"},
+      {[] { Click(Cell(1, 1)); },
+       [] {
+         return !Editor()->Area()->IsEditingCell() && View().CellText(1, 3) == "By #" &&
+                View().Selection().IsOneCell(1, 1);
+       },
+       "a click on another cell ends the edit and selects that cell"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
 }
 
 // The drop index of the grid: near a border an insertion before or after the column, elsewhere the
