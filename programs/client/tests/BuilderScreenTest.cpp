@@ -27,6 +27,8 @@ namespace {
 // This test's ports and display.
 constexpr uint16_t kFirstPort = 24300, kLastPort = 24399;
 constexpr int kDisplay = 81;
+// The second client's screen: the first one's server may still hold its display for a moment.
+constexpr int kOrphanDisplay = 93;
 
 uint16_t FreePortFrom(uint16_t after) {
   for (uint16_t port = after; port <= kLastPort; ++port) {
@@ -169,7 +171,7 @@ TEST(BuilderScreen, RealInputBuildsASealedClientAndRefusesDamagedSettings) {
   // The server is gone now: the built client says so and offers another.
   std::ofstream(out / "orphan.sh") << kOrphanHead << kDesktopScriptFunctions << kOrphanScript;
   const std::string orphan = "Q9_APPLICATION_FOLDER='" + client + "' XDG_DATA_HOME='" + folder.Path() +
-                             "' timeout 120 xvfb-run -n " + std::to_string(kDisplay) +
+                             "' timeout 120 xvfb-run -n " + std::to_string(kOrphanDisplay) +
                              " -s '-screen 0 1024x768x24' bash '" + (out / "orphan.sh") + "' '" + client +
                              "/Shop Client' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   EXPECT_EQ(std::system(orphan.c_str()), 0);

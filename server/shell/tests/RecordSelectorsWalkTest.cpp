@@ -24,7 +24,6 @@ namespace {
 using RunRecordWalk = int32_t (*)(EngineCallBackProc entry, int16_t table, const char* set, int32_t* answers);
 constexpr int kMostWords = 128;
 constexpr int32_t kUntouched = -77;
-constexpr uint16_t kWalkPort = 24517;
 
 struct Step {
   const char* what;
@@ -84,12 +83,7 @@ void RunWalk(const char* set) {
 
 class RecordWalkOnAClient : public ClientMethodFixture {
  protected:
-  RecordWalkOnAClient() : ClientMethodFixture(WithPort()) {}
-  static TestServerSettings WithPort() {
-    TestServerSettings settings = kFolderStructureSettings;
-    settings.port = kWalkPort;
-    return settings;
-  }
+  RecordWalkOnAClient() : ClientMethodFixture(kFolderStructureSettings) {}
 };
 
 TEST_F(RecordWalkOnAClient, ASetOfTheServerGivesTheWalk) {
