@@ -44,8 +44,12 @@ int32_t GetProcessorType() {
 }
 
 int32_t LanguageCode() {
+  // The root hands the manager out retained: it is given back once read.
   VIntlMgr* manager = gIntlManagerRoot ? gIntlManagerRoot->GetCurrentManager() : nullptr;
-  return manager ? manager->GetLCID() & kLanguageMask : 0;
+  if (!manager) return 0;
+  const int32_t code = manager->GetLCID() & kLanguageMask;
+  manager->Release();
+  return code;
 }
 
 // Each variable given receives its value, a long into a long variable and a real into any other.

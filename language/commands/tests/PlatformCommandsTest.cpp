@@ -7,6 +7,7 @@
 #include "language/commands/tests/CommandFixture.h"
 #include "language/core/StructureCache.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/system/VIntlManagerRoot.h"
 
 namespace {
 
@@ -31,6 +32,18 @@ TEST_F(PlatformCommandsTest, ThePlatformsPropertiesIntoLongAndRealVariables) {
   for (const auto& c : cases) EXPECT_EQ(o.values[c.variable], c.expected) << c.variable << ": " << c.why;
   EXPECT_GT(std::stoi(o.values["major"]), 2) << "the kernel's major version";
   EXPECT_NE(o.values["cpu"], "undefined");
+}
+
+// Reading the language leaves the current international manager as many holders as it had.
+TEST_F(PlatformCommandsTest, ReadingTheLanguageKeepsNoHoldOfTheInternationalManager) {
+  VIntlMgr* manager = GetCurrentIntlManager();
+  ASSERT_NE(manager, nullptr);
+  const int32_t before = manager->GetRefCount();
+  Outcome o = RunLines({"%GET PLATFORM PROPERTIES%(p;v;c;language)", "%GET PLATFORM PROPERTIES%(p;v;c;language)"},
+                       {"language"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(manager->GetRefCount(), before);
+  manager->Release();
 }
 
 // Only a structure of an older format chooses its look by method; look n from 0 is the look
