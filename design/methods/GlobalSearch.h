@@ -112,9 +112,9 @@ class GlobalSearchRun {
   // The objects of the form (its 'FOQ9' number), each match a result of `out` with the object's
   // page; the form is walked as a chunk file, its 'LAYO' group read by ReadFormGroup.
   void ReadFormObjects(int16_t form, std::vector<SearchResult>* out);
-  // The chunks of a form's 'LAYO' group (their headers in the stream's order, as read): 0, or the
-  // object stream's error, which ends the form.
-  int32_t ReadFormGroup(const std::vector<uint8_t>& chunks, bool swap);
+  // The chunks of a form's 'LAYO' group, in the stream's byte order: 0, or the object stream's
+  // error, which ends the form.
+  int32_t ReadFormGroup(const uint8_t* chunks, int32_t size, bool swap);
 
  private:
   void TableStep();

@@ -30,49 +30,28 @@ std::vector<SearchedForm> NoForms(TbHandle) { return {}; }
 std::vector<uint8_t> NoForm(int16_t) { return {}; }
 bool NoEditor(int16_t, int16_t, const std::string&, int16_t) { return false; }
 
-void PutLong(std::vector<uint8_t>& out, int32_t v, bool swap) {
-  uint32_t u = uint32_t(v);
-  if (swap) u = (u >> 24) | ((u >> 8) & 0xFF00) | ((u << 8) & 0xFF0000) | (u << 24);
-  const auto* b = reinterpret_cast<const uint8_t*>(&u);
-  out.insert(out.end(), b, b + 4);
-}
-
 unsigned char* ToPascal(const std::string& text, unsigned char (&out)[256]) {
   out[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::memcpy(out + 1, text.data(), out[0]);
   return out;
 }
 
-// The 'FORM' entry of the walk: a form's 'LAYO' group read chunk by chunk and handed to the run.
+// The 'FORM' entry of the walk: a form's 'LAYO' group handed to the run where it lies in the form's
+// bytes, which the walk reads from memory.
 int32_t SearchFormGroup(IFFContext* context) {
   GlobalSearchRun* run = TheMethodEditorState().formSearch;
   if (!run || context->subtype != int32_t(kLayoutGroup)) return 0;
   IFFContext inner;
   if (int32_t r = IFFOpenReadGroup(context, &inner)) return r;
-  std::vector<uint8_t> chunks, data;
-  int32_t id = 0;
-  while ((id = IFFGetFormChunkHeader(&inner)) > 0) {
-    const bool group = IsIFFGroup(id);
-    const int32_t size = inner.size - (group ? 4 : 0);
-    if (size < 0) {
-      id = kIFFDamaged;
-      break;
-    }
-    data.resize(size_t(size));
-    if (size > 0 && IFFReadChunkBytes(&inner, data.data(), size) != 0) {
-      id = kIFFDamaged;
-      break;
-    }
-    PutLong(chunks, id, inner.swap != 0);
-    PutLong(chunks, inner.size, inner.swap != 0);
-    if (group) PutLong(chunks, inner.subtype, inner.swap != 0);
-    chunks.insert(chunks.end(), data.begin(), data.end());
-    if (inner.size & 1) chunks.push_back(0);
-  }
-  const bool swap = inner.swap != 0;
+  const ChunkStream* stream = inner.stream;
+  const int32_t size = inner.bound - inner.position;
+  const bool held = stream && stream->handle && *stream->handle && inner.position >= 0 && size >= 0 &&
+                    int64_t(inner.position) + size <= stream->end;
+  const int32_t r =
+      held ? run->ReadFormGroup(reinterpret_cast<const uint8_t*>(*stream->handle) + stream->base + inner.position,
+                                size, inner.swap != 0)
+           : int32_t(kIFFDamaged);
   IFFCloseReadGroup(&inner);
-  if (id != kIFFEndOfGroup) return id;
-  const int32_t r = run->ReadFormGroup(chunks, swap);
   return r == kNoObjectError ? 0 : r;
 }
 
@@ -158,8 +137,8 @@ void GlobalSearchRun::ReadFormObjects(int16_t form, std::vector<SearchResult>* o
   TbDisposeHandle(h);
 }
 
-int32_t GlobalSearchRun::ReadFormGroup(const std::vector<uint8_t>& chunks, bool swap) {
-  ChunkCursor cursor(chunks.data(), int32_t(chunks.size()), swap);
+int32_t GlobalSearchRun::ReadFormGroup(const uint8_t* chunks, int32_t size, bool swap) {
+  ChunkCursor cursor(chunks, size, swap);
   ObjectLoadContext context;
   context.swap = swap;
   context.cursor = &cursor;
