@@ -346,12 +346,13 @@ void IE_Settings::ExportAllFields() {
     }
 }
 
-void IE_Settings::MapImportFromForm(const std::string& formName) {
+bool IE_Settings::MapImportFromForm(const std::string& formName) {
   const std::vector<IE_Item> values = FormItems(table, formName);
   for (size_t c = 0; c < columns.size(); ++c) {
     const IE_Item item = c < values.size() ? values[c] : IE_Item{0, 0, ""};
     columns[c]->SetItem(&item, false);
   }
+  return !values.empty();
 }
 
 void IE_Settings::ExportFieldsFromForm(const std::string& formName) {

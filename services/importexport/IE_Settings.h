@@ -99,7 +99,8 @@ class IE_Settings {
   void MapImportToFields();
   void ExportAllFields();
   // Each column, in order, takes the next value of the form (FormItems); columns beyond them take none.
-  void MapImportFromForm(const std::string& formName);
+  // False when the form gives no value (no such form, or none of its objects holds one).
+  bool MapImportFromForm(const std::string& formName);
   // The form's values become the exported items, in order.
   void ExportFieldsFromForm(const std::string& formName);
   // The format object of an export, made by the format number; false for a format not built.

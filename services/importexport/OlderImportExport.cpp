@@ -8,7 +8,6 @@
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/DocumentPaths.h"
 #include "language/core/CommandDispatch.h"
-#include "services/importexport/FormItems.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportCommands.h"
@@ -96,9 +95,8 @@ bool ImportByForm(const std::string& document, int16_t table, uint8_t format) {
     PublishDocument(settings, false);
     return false;
   }
-  const std::string form = FormOfTable(table, true);
-  if (form.empty() || FormItems(table, form).empty()) settings.MapImportToFields();
-  else settings.MapImportFromForm(form);
+  // A table without a form, or whose form holds no value, gives its fields.
+  if (!settings.MapImportFromForm(FormOfTable(table, true))) settings.MapImportToFields();
   const bool ok = settings.engine && settings.engine->RunImport();
   PublishDocument(settings, ok);
   settings.CloseDataFile();
