@@ -93,7 +93,7 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
 # the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
 # method editor's text writer; an editor's alerts through the dialogs.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
-          language/core language/callback design/methods design/formobjects)
+          language/core language/commands language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids

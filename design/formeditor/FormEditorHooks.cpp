@@ -2,7 +2,9 @@
 
 #include "design/formeditor/FormDescriptions.h"
 #include "design/formeditor/FormSearchEntries.h"
+#include "design/formeditor/UserFormEditor.h"
 #include "language/callback/CallBackServices.h"
+#include "language/commands/UserFormEditorServices.h"
 
 void InstallFormEditorHooks() {
   // The call-back's other services stay as installed.
@@ -11,4 +13,5 @@ void InstallFormEditorHooks() {
   InstallHook<CallBackServices>(callBack);
   InstallHook<FormSearchServices>(FormSearchServices{
       .descriptorForms = FormsOfDescriptor, .chunkedForm = FormInChunks, .openFormAt = OpenFormAtObject});
+  InstallHook<UserFormEditorServices>(UserFormEditorServices{.openUserFormEditor = OpenUserFormEditor});
 }

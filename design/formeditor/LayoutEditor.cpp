@@ -135,6 +135,13 @@ int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
 }
 
 bool LayoutEditor::LoadForm() {
+  if (fSource.load) {
+    TbHandle data = fSource.load();
+    if (!data) return false;
+    const bool loaded = *data && LoadFormData(reinterpret_cast<const uint8_t*>(*data), TbGetHandleSize(data)) == 0;
+    TbDisposeHandle(data);
+    return loaded;
+  }
   if (fResourceNumber == 0) return false;
   TbHandle data = GetPseudoResource(kTypeForm, fResourceNumber, false);
   if (!data || !*data) return false;
@@ -167,6 +174,11 @@ bool LayoutEditor::SaveForm() {
 }
 
 bool LayoutEditor::StoreForm(const std::vector<uint8_t>& bytes) {
+  if (fSource.store) {
+    if (!fSource.store(bytes)) return false;
+    fModified = false;
+    return true;
+  }
   TbHandle data = GetPseudoResource(kTypeForm, fResourceNumber, false);
   if (!data) {
     data = NewMemHandle(int32_t(bytes.size()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,15 @@ class LayoutEditor {
   ~LayoutEditor();
   LayoutEditor(const LayoutEditor&) = delete;
   LayoutEditor& operator=(const LayoutEditor&) = delete;
+
+  // Where the form's bytes come from and go back to: the structure's 'FOQ9' resource unless a
+  // source is given (a user's variant of the form).
+  struct FormSource {
+    std::function<TbHandle()> load;  // a handle the editor disposes of; null when none can be read
+    std::function<bool(const std::vector<uint8_t>&)> store;
+  };
+  void SetFormSource(FormSource source) { fSource = std::move(source); }
+  bool UserMode() const { return static_cast<bool>(fSource.store); }
 
   void SetForm(int16_t table) { fTable = table; }
   int16_t Table() const { return fTable; }
@@ -82,6 +92,7 @@ class LayoutEditor {
   bool StoreForm(const std::vector<uint8_t>& bytes);
   int16_t fResourceNumber;
   int16_t fFormNumber;
+  FormSource fSource;
   int16_t fTable = 0;
   FormPages fPages;
   FormHeader fHeader;

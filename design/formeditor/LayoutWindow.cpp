@@ -229,18 +229,9 @@ const FormPreviewServices ServiceHook<FormPreviewServices>::kStandard = {
 
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   CloseLayoutWindow();
-  FormEditorState& s = State();
   auto editor = std::make_unique<LayoutEditor>(resourceNumber);
   editor->SetForm(table);
   if (!editor->LoadForm()) return false;
-  s.editor = std::move(editor);
-  const int16_t width = std::max(s.editor->Header().width, kLeastWidth);
-  const int16_t height = std::max(s.editor->Header().height, kLeastHeight);
-  const TbRect palette{60, 40, int16_t(60 + kPaletteHeight), int16_t(40 + kPaletteButtons * kPaletteButtonWidth)};
-  const TbRect bounds{int16_t(palette.bottom + 30), 40, int16_t(palette.bottom + 30 + height), int16_t(40 + width)};
-  const unsigned char kPaletteTitle[] = "\x05Tools";
-  s.palette = NewProcessWindow(palette, false, kPaletteTitle, true, kPaletteProc, kTbInFrontOfAll, false,
-                               kLayoutWindowReference);
   // Titled with the form's name in its table's list.
   std::string name = "Form";
   for (const TableFormEntry& entry : TableForms(table))
@@ -248,6 +239,22 @@ bool OpenLayoutWindow(int16_t table, int16_t resourceNumber) {
   unsigned char title[64];
   title[0] = uint8_t(std::min<size_t>(name.size(), 63));
   std::memcpy(title + 1, name.data(), title[0]);
+  return ShowLayoutEditor(std::move(editor), title, TbPoint{60, 40});
+}
+
+bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char* title, TbPoint origin) {
+  CloseLayoutWindow();
+  FormEditorState& s = State();
+  s.editor = std::move(editor);
+  const int16_t width = std::max(s.editor->Header().width, kLeastWidth);
+  const int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
+                       int16_t(origin.h + kPaletteButtons * kPaletteButtonWidth)};
+  const TbRect bounds{int16_t(palette.bottom + 30), origin.h, int16_t(palette.bottom + 30 + height),
+                      int16_t(origin.h + width)};
+  const unsigned char kPaletteTitle[] = "\x05Tools";
+  s.palette = NewProcessWindow(palette, false, kPaletteTitle, true, kPaletteProc, kTbInFrontOfAll, false,
+                               kLayoutWindowReference);
   s.window = NewProcessWindow(bounds, false, title, true, kDocumentProc, kTbInFrontOfAll, true, kLayoutWindowReference);
   if (!s.window || !s.palette) {
     CloseLayoutWindow();

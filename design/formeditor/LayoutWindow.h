@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "design/formeditor/LayoutEditor.h"
 #include "platform/porting/TbTypes.h"
@@ -18,6 +19,8 @@ constexpr int16_t kPaletteButtons = 8;  // arrow, field, text, rectangle, line, 
 // Opens the form of the table's form list with that resource number (the one window closes first
 // what it showed, saving a changed form); false when the form cannot be read.
 bool OpenLayoutWindow(int16_t table, int16_t resourceNumber);
+// Shows a loaded editor under that title, its palette's corner at the origin and the window below it.
+bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char* title, TbPoint origin);
 void CloseLayoutWindow();
 bool IsLayoutWindow(TbWindowPtr window);
 // A press in either window's content, a key while the layout window is in front, an update.

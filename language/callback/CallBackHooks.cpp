@@ -2,6 +2,7 @@
 
 #include "language/callback/CompiledCodeLoader.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/ExternalWindowCommand.h"
 #include "language/callback/PluginCommands.h"
 #include "language/callback/PluginWindows.h"
 #include "language/core/CompiledCodeServices.h"
@@ -13,4 +14,6 @@ void InstallCallBackHooks() {
   InstallHook<PluginServices>(PluginCommandServices());
   InstallHook<ProcessWindowRoutes>(PluginWindowRoutes());
   InstallHook<CompiledCodeServices>(CompiledCodeLoaderServices());
+  InstallHook<AreaWindowServices>(ExternalAreaWindowServices());
+  RegisterExternalWindowCommand();
 }

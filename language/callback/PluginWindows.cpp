@@ -226,7 +226,7 @@ void SendPluginWindowEvent(int16_t index, AreaSendMode mode) {
 }
 
 TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds, const unsigned char* title,
-                             int16_t kind, bool keepBelowToolbar) {
+                             int16_t kind, bool keepBelowToolbar, bool closeBox) {
   const int16_t command = FindPluginAreaCommand(areaName);
   if (command == 0) return nullptr;
   TbPort* saved = TbGetPort();
@@ -234,7 +234,7 @@ TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds
   shortTitle[0] = uint8_t(std::min<int>(title ? title[0] : 0, 80));
   if (shortTitle[0]) std::memcpy(shortTitle + 1, title + 1, shortTitle[0]);
   TbWindowPtr window = NewProcessWindow(bounds, keepBelowToolbar, shortTitle, !OpensHidden(command), kind,
-                                        kTbInFrontOfAll, true, 0);
+                                        kTbInFrontOfAll, closeBox, 0);
   if (!window) {
     TbSetPort(saved);
     return nullptr;

@@ -90,7 +90,7 @@ void SendPluginAreaEvent(int16_t command, TbRect* rect, unsigned char* name, int
 
 // Null when name is no area command or the plug-in refuses the initialisation.
 TbWindowPtr OpenPluginWindow(const unsigned char* areaName, const TbRect& bounds, const unsigned char* title,
-                             int16_t kind, bool keepBelowToolbar);
+                             int16_t kind, bool keepBelowToolbar, bool closeBox = true);
 bool ClosePluginWindow(TbWindowPtr window, bool forced);
 int16_t CloseAllPluginWindows();
 void IdlePluginWindows();

@@ -9,13 +9,18 @@
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/FormWindowServices.h"
+#include "language/commands/UserFormEditorServices.h"
 #include "language/commands/UserFormsFile.h"
 #include "language/core/CommandDispatch.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/WindowTable.h"
 
 namespace {
 
 enum : int16_t {
+  kCmdEditUserForm = 807,
   kCmdCreateUserForm = 808,
   kCmdListUserForms = 809,
   kCmdDeleteUserForm = 810,
@@ -25,11 +30,12 @@ enum : int16_t {
 constexpr int16_t kMessageUserForm = 1;
 
 // The form's number from the optional table and the form name; n then indexes what follows.
-int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber) {
+int16_t FormOfCall(CommandCall& call, int16_t* n, int16_t* formNumber, int16_t* tableOut = nullptr) {
   SetOK(false);
   *n = 1;
   unsigned char name[256];
   const int16_t table = TakeTableAndFormName(call, *n, name);
+  if (tableOut) *tableOut = table;
   if (table == 0) return kUserFormNoForm;
   FormWindowFacts facts;
   if (name[0] == 0) return kUserFormNoForm;
@@ -87,9 +93,31 @@ void CmdListUserForms(CommandCall& call) {
   Answer(err);
 }
 
+// The editor cannot take the screen from a window that lies above documents, nor from a process
+// that shows forms of its own (the editor would run inside one of its methods).
+bool EditorRefusedHere() {
+  if (ProgramIsServer()) return true;
+  if (TbWindowPtr front = TbFrontWindow(); front && FindWindowEntry(front) > kLayerFloating) return true;
+  return Installed<FormWindowServices>().currentFormWindow() != nullptr;
+}
+
+void CmdEditUserForm(CommandCall& call) {
+  int16_t n = 0, form = 0, table = 0;
+  int16_t err = FormOfCall(call, &n, &form, &table);
+  if (err == 0 && EditorRefusedHere()) err = kUserFormRefusedHere;
+  if (err == 0) {
+    unsigned char userForm[256] = {0}, library[256] = {0};
+    GetOptionalParamText(call, n, userForm);
+    GetOptionalParamText(call, int16_t(n + 1), library);
+    err = Installed<UserFormEditorServices>().openUserFormEditor(table, form, userForm, library);
+  }
+  Answer(err);
+}
+
 }  // namespace
 
 void RegisterUserFormCommands() {
+  RegisterCommandRoutine(kCmdEditUserForm, CmdEditUserForm);
   RegisterCommandRoutine(kCmdCreateUserForm, CmdCreateUserForm);
   RegisterCommandRoutine(kCmdListUserForms, CmdListUserForms);
   RegisterCommandRoutine(kCmdDeleteUserForm, CmdDeleteUserForm);

@@ -57,6 +57,11 @@ class OpenUserForms {
   OpenUserForms& operator=(const OpenUserForms&) = delete;
   bool IsOpen() const { return fRef > 0; }
   void Use() const { TbUseResFile(fRef); }
+  // The changes written to the disk now, so that a failure can be answered.
+  bool Flush() const {
+    TbUpdateResFile(fRef);
+    return TbResError() == 0;
+  }
 
  private:
   int16_t fSaved;
@@ -225,4 +230,47 @@ TbHandle FindUserFormCopy(int16_t formNumber, const unsigned char* name, uint32_
   TbHandle copy = variant;
   if (TbHandToHand(&copy) != 0) return nullptr;
   return copy;
+}
+
+int16_t FindUserFormVariant(int16_t formNumber, const unsigned char* name, int16_t* variant) {
+  *variant = 0;
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return kUserFormsFileMissing;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return kUserFormsFileMissing;
+  file.Use();
+  const std::vector<Entry> entries = ReadList(formNumber);
+  const auto found = Find(entries, name);
+  if (found == entries.end()) return kUserFormNotFound;
+  *variant = found->number;
+  return 0;
+}
+
+TbHandle ReadUserFormVariant(int16_t variant) {
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return nullptr;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return nullptr;
+  file.Use();
+  TbHandle held = TbGet1Resource(kTypeUserForm, variant);
+  if (!held || !*held) return nullptr;
+  TbHandle copy = held;
+  if (TbHandToHand(&copy) != 0) return nullptr;
+  return copy;
+}
+
+bool WriteUserFormVariant(int16_t variant, const std::vector<uint8_t>& bytes) {
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return false;
+  OpenUserForms file(spec, false);
+  if (!file.IsOpen()) return false;
+  file.Use();
+  TbHandle held = TbGet1Resource(kTypeUserForm, variant);
+  if (!held) return false;
+  TbSetHandleSize(held, int32_t(bytes.size()));
+  if (TbGetHandleSize(held) != int32_t(bytes.size())) return false;
+  if (!bytes.empty()) std::memcpy(*held, bytes.data(), bytes.size());
+  TbChangedResource(held);
+  if (TbResError() != 0) return false;
+  return file.Flush();
 }

@@ -17,10 +17,12 @@ enum : int16_t {
   kUserFormAccessDenied = -9751,
   kUserFormNotLoadable = -9752,
   kUserFormNoForm = -9753,
+  kUserFormRefusedHere = -9754,  // the front window or the process's forms forbid the editor
   kUserFormNameRequired = -9755,
   kUserFormsFileMissing = -9756,
   kUserFormNotFound = -9757,
   kUserFormExists = -9758,
+  kUserFormLibraryUnreadable = -9759,
 };
 
 // The file beside the open structure; false without one.
@@ -36,3 +38,10 @@ int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name);
 // there is no file, no such variant, or the variant was copied from another state of the design
 // than the one whose change stamp is given.
 TbHandle FindUserFormCopy(int16_t formNumber, const unsigned char* name, uint32_t designStamp);
+// The resource number of the form's variant of that name: 0, kUserFormsFileMissing without the
+// file, kUserFormNotFound when the form has no variant of that name.
+int16_t FindUserFormVariant(int16_t formNumber, const unsigned char* name, int16_t* variant);
+// A copy of the variant's bytes (the caller's to dispose of), or null.
+TbHandle ReadUserFormVariant(int16_t variant);
+// The variant's bytes replaced by these; false when the file or the variant cannot take them.
+bool WriteUserFormVariant(int16_t variant, const std::vector<uint8_t>& bytes);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "language/commands/AreaWindowServices.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DispatcherServices.h"
 #include "language/commands/FormWindowServices.h"
@@ -183,12 +184,14 @@ void CmdScreenWidthOrHeight(CommandCall& call) {
   else SetResultLong(call, value);
 }
 
-// Without a number the process's current window is closed; a number must be that window.
+// Without a number the process's current window is closed; a number must be a plug-in area's window
+// or that window.
 void CmdCloseProcessWindow(CommandCall& call) {
   const LanguageTask* task = CurrentLanguageTask();
   if (!task || InWebProcess()) return;
   int32_t value = 0;
   if (GetOptionalParamLong(call, 1, &value)) {
+    if (Installed<AreaWindowServices>().closeAreaWindow(value)) return;
     TbWindowPtr w = TbWindowFromMessage(uint32_t(value));
     if (!w || !IsTopStackedWindow(w)) {
       RaiseCommandError(kErrorNoSuchWindow, call);
