@@ -2,17 +2,19 @@
 // structure: fields of a range of a table's selection read into a value array (504; a client reads
 // them from the server through its client database access), the table and field a field relates
 // to (353), and the named-set requests (354: a set made of the selection, or a set made the
-// selection) through the current program's database. The translations between the structure's
-// numbering and a virtual structure's (302, 303, 382, 383) leave the block as it is: this program
-// keeps no virtual structure.
+// selection) through the current program's database; and the translations between the structure's
+// numbering and the virtual structure's (302, 303, 382, 383), which leave the block as it is while
+// no virtual structure is defined.
 #include <cstring>
 #include <vector>
 
 #include "language/callback/SelectorDatabase.h"
 #include "language/commands/ACVCritArray.h"
 #include "language/callback/SelectorTable.h"
+#include "language/callback/StructureNumbering.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/ClientRecordServices.h"
+#include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/SelectionArrays.h"
 #include "server/engine/EngineProcess.h"
@@ -153,13 +155,60 @@ void SelNamedSetRequest(int16_t, EngineBlock& block) {
   if (record >= 0) db.load(table, record);
 }
 
-void WithoutVirtualStructure(int16_t, EngineBlock&) {}
+constexpr int16_t kMostFieldNumber = 512;
+
+// The virtual structure is read as it now stands; false (the block left alone) without one.
+bool VirtualStructureNow() {
+  SyncStructureIfChanged();
+  return VirtualStructureDefined();
+}
+
+void SelVirtualToRealTable(int16_t, EngineBlock& block) {
+  if (!VirtualStructureNow()) return;
+  const int16_t real = RealTable(block.table, kUserStructure);
+  if (real == 0) block.error = kEngineBadTable;
+  else block.table = real;
+}
+
+void SelVirtualToRealField(int16_t, EngineBlock& block) {
+  if (!VirtualStructureNow()) return;
+  const int16_t real = RealTable(block.table, kUserStructure);
+  if (real == 0) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  block.table = real;
+  const int16_t field = RealField(TableDescriptor(real), block.field, kUserStructure);
+  if (field == 0) block.error = kEngineBadField;
+  else block.field = field;
+}
+
+void SelRealToVirtualTable(int16_t, EngineBlock& block) {
+  if (!VirtualStructureNow()) return;
+  const int16_t place = ValidTable(block.table) ? VirtualTableOf(block.table) : 0;
+  if (place == 0) block.error = kEngineBadTable;
+  else block.table = place;
+}
+
+void SelRealToVirtualField(int16_t, EngineBlock& block) {
+  if (!VirtualStructureNow()) return;
+  const int16_t real = block.table;
+  const int16_t place = ValidTable(real) ? VirtualTableOf(real) : 0;
+  if (place == 0) {
+    block.error = kEngineBadTable;
+    return;
+  }
+  block.table = place;
+  const int16_t field = block.field >= 1 && block.field <= kMostFieldNumber ? VirtualFieldOf(TableDescriptor(real), block.field) : 0;
+  if (field == 0) block.error = kEngineBadField;
+  else block.field = field;
+}
 
 const SelectorRow kRows[] = {
-    {kSelVirtualToRealTable, WithoutVirtualStructure},
-    {kSelVirtualToRealField, WithoutVirtualStructure},
-    {kSelRealToVirtualTable, WithoutVirtualStructure},
-    {kSelRealToVirtualField, WithoutVirtualStructure},
+    {kSelVirtualToRealTable, SelVirtualToRealTable},
+    {kSelVirtualToRealField, SelVirtualToRealField},
+    {kSelRealToVirtualTable, SelRealToVirtualTable},
+    {kSelRealToVirtualField, SelRealToVirtualField},
     {kSelFieldRelationOf, SelFieldRelationOf},
     {kSelNamedSetRequest, SelNamedSetRequest},
     {kSelSelectionToArray, SelSelectionToArray},

@@ -1,8 +1,9 @@
 // StructureSelectors: the structure as plug-ins and the toolbox read it (tables, fields and their
 // properties, relations), values moved between their typed form in the block and text, texts
-// compared, and the language's system strings. No virtual structure is kept by this program, so
-// the user's numbering (911) is the structure's own and 912 leaves out the invisible tables and
-// those without a visible field that is not a subtable field.
+// compared, and the language's system strings. The user's numbering (911 and 912) goes through the
+// virtual structure when one is defined, with its titles as the names; without one 911 is the
+// structure's own and 912 leaves out the invisible tables and those without a visible field that
+// is not a subtable field.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "language/callback/StructureNumbering.h"
 #include "language/callback/SystemStrings.h"
 #include "language/callback/ValueArea.h"
+#include "language/commands/TitleSets.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/RealTextConversion.h"
@@ -46,13 +48,7 @@ void DecimalText(int64_t value, unsigned char* text) {
 
 int16_t AllTables() { return DescriptorTableCount(); }
 
-void SelCountTables(int16_t, EngineBlock& block) {
-  int16_t count = 0;
-  if (block.fourth != kVisibleUserStructure) count = AllTables();
-  else
-    for (int16_t t = 1; t <= AllTables(); ++t) count = int16_t(count + (IsVisibleTable(t) ? 1 : 0));
-  block.first = count;
-}
+void SelCountTables(int16_t, EngineBlock& block) { block.first = TableCountInMode(block.fourth); }
 
 // The description the block names: the handle at 266 for table 0, else the table's in the mode.
 TbHandle BlockDescriptor(EngineBlock& block) {
@@ -70,7 +66,7 @@ TbHandle BlockDescriptor(EngineBlock& block) {
 
 void SelCountFields(int16_t, EngineBlock& block) {
   block.first = 0;
-  if (TbHandle d = BlockDescriptor(block)) block.first = DescriptorFieldCount(d);
+  if (TbHandle d = BlockDescriptor(block)) block.first = FieldCountInMode(d, block.fourth);
 }
 
 void SelGetTableProperties(int16_t, EngineBlock& block) {
@@ -79,7 +75,8 @@ void SelGetTableProperties(int16_t, EngineBlock& block) {
     block.error = kEngineBadTable;
     return;
   }
-  StructureTableName(t, block.text);
+  if (ThroughVirtualStructure(block.fourth)) GetTableDisplayName(t, block.text, false);
+  else StructureTableName(t, block.text);
   block.first = TableListByte(t, kTableEntryInvisible) != 0 ? 1 : 0;
   block.second = HasTableListEntry(t) && TableListByte(t, kTableEntryDeletionNotSecured) == 0 ? 1 : 0;
   block.third = IsVisibleTable(t) ? 1 : 0;
@@ -92,11 +89,14 @@ void CopyFieldName(TbHandle d, int16_t field, unsigned char* name) {
   std::memcpy(name + 1, entry + 1, length);
 }
 
-// The description and the field the block names, 4001 or 4003 in the block otherwise.
-TbHandle BlockField(EngineBlock& block) {
+// The description and the real field the block names in its numbering, 4001 or 4003 in the block
+// otherwise.
+TbHandle BlockField(EngineBlock& block, int16_t* field) {
   TbHandle d = BlockDescriptor(block);
   if (!d) return nullptr;
-  if (block.field < 1 || block.field > DescriptorFieldCount(d)) {
+  *field = block.table == 0 ? (block.field >= 1 && block.field <= DescriptorFieldCount(d) ? block.field : int16_t(0))
+                            : RealField(d, block.field, block.fourth);
+  if (*field == 0) {
     block.error = kEngineBadField;
     return nullptr;
   }
@@ -104,10 +104,11 @@ TbHandle BlockField(EngineBlock& block) {
 }
 
 void SelGetFieldProperties(int16_t, EngineBlock& block) {
-  TbHandle d = BlockField(block);
+  int16_t f = 0;
+  TbHandle d = BlockField(block, &f);
   if (!d) return;
-  const int16_t f = block.field;
-  CopyFieldName(d, f, block.text);
+  if (block.table != 0 && ThroughVirtualStructure(block.fourth)) GetDescriptorFieldDisplayName(d, f, block.text, false);
+  else CopyFieldName(d, f, block.text);
   const uint8_t type = FieldType(d, f);
   block.first = type;
   block.handle = reinterpret_cast<intptr_t>(type == kSubtableFieldType ? DescriptorSubtable(d, f) : nullptr);
@@ -118,9 +119,9 @@ void SelGetFieldProperties(int16_t, EngineBlock& block) {
 }
 
 void SelGetFieldRelation(int16_t, EngineBlock& block) {
-  TbHandle d = BlockField(block);
+  int16_t f = 0;
+  TbHandle d = BlockField(block, &f);
   if (!d) return;
-  const int16_t f = block.field;
   block.text[0] = 0;
   if (FieldType(d, f) == kSubtableFieldType) {
     block.first = block.second = block.fourth = 0;
@@ -133,8 +134,12 @@ void SelGetFieldRelation(int16_t, EngineBlock& block) {
 
 // 17, 18: the field of a table of the structure, with a current record buffer; the type at 272.
 bool FieldOfCurrentRecord(EngineBlock& block, uint8_t* type) {
-  TbHandle d = BlockField(block);
+  TbHandle d = BlockDescriptor(block);
   if (!d) return false;
+  if (block.field < 1 || block.field > DescriptorFieldCount(d)) {
+    block.error = kEngineBadField;
+    return false;
+  }
   TableView view;
   if (block.table == 0 || !CurrentSelectorDatabase().view(block.table, &view) || !view.loaded) {
     block.error = kEngineNoCurrentRecord;
