@@ -1,9 +1,11 @@
 // LanguageDialogs: a form that cannot open answers as a closed dialog, and a process being stopped
-// leaves its dialog at once, so that neither ever holds the process.
+// leaves its dialog at once, so that neither ever holds the process. Where no alert may show (no
+// screen) no dialog opens either: the error stays pending, as if the dialog had been closed.
 #include "app/shell/LanguageDialogs.h"
 
 #include "language/core/LanguageDialogServices.h"
 #include "language/core/LanguageTask.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -32,6 +34,7 @@ bool Same(const unsigned char* a, const unsigned char* b) { return ComparePStrin
 
 void RunRecordInUseDialog(const unsigned char* message, const unsigned char* user, const unsigned char* station,
                           const unsigned char* process) {
+  if (!AlertsAllowed()) return;
   DialogContext* context = NewDialogContext(true);
   if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
     DiscardDialogContext(context);
@@ -49,6 +52,7 @@ void RunRecordInUseDialog(const unsigned char* message, const unsigned char* use
 }
 
 int16_t RunRuntimeErrorDialog(const unsigned char* message, const unsigned char* line, bool mayTrace, bool mayEdit) {
+  if (!AlertsAllowed()) return kErrorDialogClosed;
   DialogContext* dialog = NewDialogContext(true);
   SetDialogVariableText(dialog, kMessage, kEmpty);
   SetDialogVariableText(dialog, kLine, kEmpty);

@@ -4,10 +4,12 @@
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/ObjectInUseAlert.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "language/callback/DesignAlertServices.h"
 #include "language/core/DesignServices.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineStructureServices.h"
@@ -73,6 +75,10 @@ void InstallStructureHooks() {
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+  InstallHook<DesignAlertServices>(DesignAlertServices{
+      .alertObjectAlreadyEdited = [](const unsigned char* name, uint32_t type, int16_t id) {
+        AlertObjectAlreadyEdited(name, type, id, nullptr);
+      }});
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {

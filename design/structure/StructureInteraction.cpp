@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "design/structure/FieldProperties.h"
+#include "design/structure/ObjectInUseAlert.h"
 #include "design/structure/RelationPropertiesDialog.h"
 #include "design/structure/TablePropertiesDialog.h"
 #include "design/structure/RelationLines.h"
@@ -33,7 +34,6 @@ constexpr int16_t kDragThreshold = 5;
 constexpr int16_t kBottomBand = 4;
 constexpr int16_t kLeastBoxHeight = 55;
 constexpr uint32_t kPhaseTicks = 16;
-constexpr int16_t kTableTexts = 550, kInUseItem = 5;
 
 int16_t Distance(TbPoint a, TbPoint b) { return int16_t(std::max(std::abs(a.h - b.h), std::abs(a.v - b.v))); }
 
@@ -277,9 +277,7 @@ void Key(const TbEventRecord& event) {
 bool LockTableForChange(TbHandle descriptor) {
   if (!UseTableDescriptor(descriptor)) return true;
   ReleaseTableDescriptor(descriptor);
-  unsigned char text[256];
-  GetIndexedString(text, kTableTexts, kInUseItem);
-  ShowAttentionAlert(text);
+  AlertTableInUse(descriptor);
   return false;
 }
 

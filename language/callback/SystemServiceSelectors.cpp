@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/callback/CallBackState.h"
+#include "language/callback/DesignAlertServices.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "language/commands/DatabaseParameters.h"
@@ -47,6 +48,7 @@ constexpr int16_t kSelSetWebServerPort = 175;
 constexpr int16_t kSelGetWebConnectionAddresses = 176;
 constexpr int16_t kSelWebTimeout = 177;
 constexpr int16_t kSelGetCurrentUserId = 400;
+constexpr int16_t kSelAlertObjectAlreadyEdited = 415;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;
@@ -336,8 +338,16 @@ void SelGetInterfaceLook(int16_t, EngineBlock& block) {
   block.first = look == kLookUnset ? kSystemLook : look;
 }
 
+// The name at 10, the resource type at 272 and its number at 276; the server shows nothing.
+void SelAlertObjectAlreadyEdited(int16_t, EngineBlock& block) {
+  unsigned char name[256];
+  std::memcpy(name, block.text, size_t(block.text[0]) + 1);
+  Installed<DesignAlertServices>().alertObjectAlreadyEdited(name, uint32_t(block.first), int16_t(block.second));
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, SelGetUserNames},
+    {kSelAlertObjectAlreadyEdited, SelAlertObjectAlreadyEdited, SelectorSide::kClient},
     {kSelGetInterfaceLook, SelGetInterfaceLook},
     {kSelSetProcessDrawingRect, SelSetProcessDrawingRect},
     {kSelMarkProcess, SelMarkProcess},
@@ -384,3 +394,8 @@ void ForgetPluginRoutines(void* library) {
     state.componentEntryFlags = 0;
   }
 }
+
+template <>
+const DesignAlertServices ServiceHook<DesignAlertServices>::kStandard{
+    .alertObjectAlreadyEdited = [](const unsigned char*, uint32_t, int16_t) {},
+};

@@ -34,7 +34,7 @@ TEST_F(IndexedStrings, ItemsOfAListInAnyOrder) {
   EXPECT_EQ(Item(300, 0), "one") << "item 0 reads item 1";
   EXPECT_EQ(Item(300, -4), "one");
   EXPECT_EQ(Item(300, 6), "") << "past the count";
-  EXPECT_EQ(Item(301, 1), "") << "no such list";
+  EXPECT_EQ(Item(31701, 1), "") << "no such list";
   EXPECT_EQ(Item(300, 1), "one");
 }
 
