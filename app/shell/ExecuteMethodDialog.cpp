@@ -172,6 +172,8 @@ void RunMethodProcessMain() {
   shell.pendingMethodInDebugger = false;
   LanguageProcessStarted();
   LanguageTaskScope scope;
+  // The method's errors are shown to the user who asked for it.
+  CurrentLanguageTask()->interfaceFlag = 1;
   if (debug) RequestStop(kStopDesignTrace, 0);
   if (method != 0) RunProjectMethod(method, 0, nullptr);
 }

@@ -112,6 +112,8 @@ void RunStartedMethod() {
     return;
   }
   LanguageTaskScope scope;
+  // A client's process may show dialogs: its errors among them. The server's shows none.
+  CurrentLanguageTask()->interfaceFlag = ProgramIsServer() ? 0 : 1;
   RunProjectMethod(start.method, start.paramCount, start.params);
   DisposeParameterBlock(start.params, start.paramCount);
 }
