@@ -40,10 +40,12 @@ void RunRecordInUseDialog(const unsigned char* message, const unsigned char* use
     DiscardDialogContext(context);
     return;
   }
+  RetainDialog(context);
   SetDialogVariableText(context, kMessage, message);
   SetDialogVariableText(context, kUser, user);
   SetDialogVariableText(context, kStation, station);
   SetDialogVariableText(context, kProcess, process);
+  ReleaseDialog(context);
   unsigned char clicked[256];
   bool cancelled = false;
   while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
@@ -60,12 +62,15 @@ int16_t RunRuntimeErrorDialog(const unsigned char* message, const unsigned char*
     DiscardDialogContext(dialog);
     return kErrorDialogClosed;
   }
+  // The changes are shown when the dialog is released after them.
+  RetainDialog(dialog);
   if (line) {
     SetDialogVariableText(dialog, kLine, line);
     SetDialogObjectEnterable(dialog, kLine, false);
-    FocusDialogObject(dialog, kLine);
   }
   SetDialogVariableText(dialog, kMessage, message);
+  ReleaseDialog(dialog);
+  if (line) FocusDialogObject(dialog, kLine);
   EnableDialogObject(dialog, kTrace, mayTrace);
   EnableDialogObject(dialog, kEdit, mayEdit);
   int16_t answer = kErrorDialogClosed;

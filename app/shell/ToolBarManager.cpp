@@ -186,17 +186,22 @@ void ToolBarQ9::SetHeight(int16_t mode) {
 }
 
 // The document windows move with the document area as the strip above them grows or shrinks, so that
-// none is left under it (its title band out of reach).
+// none is left under it (its title band out of reach); a window that was placed higher than the area's
+// top moves no further up than that top, its title band below the menu bar.
 void ToolBarQ9::ShiftDocumentArea(int16_t delta) {
   if (delta == 0) return;
+  const int32_t areaTop = GetClassicMenuBarHeight() + std::max<int32_t>(0, fShifted + delta);
   std::vector<TbWindowPtr> documents;
   for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
     if (w != fWindow && w != gShellWindows.frameWindow && GetWindowKindOf(w) != kWindowKindPalette)
       documents.push_back(w);
   for (TbWindowPtr w : documents) {
-    TbRect content{};
+    TbRect content{}, frame{};
     TbGetWindowContentRect(w, &content);
-    TbMoveWindow(w, content.left, int16_t(content.top + delta), false);
+    TbGetWindowStructureRect(w, &frame);
+    const int32_t title = std::max<int32_t>(0, content.top - frame.top);
+    const int32_t top = std::max<int32_t>(content.top + delta, areaTop + title);
+    if (top != content.top) TbMoveWindow(w, content.left, int16_t(top), false);
   }
 }
 

@@ -75,9 +75,11 @@ void AlertObjectAlreadyEdited(const unsigned char* objectName, TbTypeCode type, 
     TbSetPort(saved);
     return;
   }
+  RetainDialog(context);
   SetDialogVariableText(context, kObject, object);
   SetDialogVariableText(context, kUser, user);
   SetDialogVariableText(context, kStation, station);
+  ReleaseDialog(context);
   unsigned char clicked[256];
   bool cancelled = false;
   while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {

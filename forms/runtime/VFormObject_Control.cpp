@@ -610,6 +610,9 @@ bool VFormObject_Control::HandleKey(uint8_t character, int16_t keyType, uint16_t
     }
     return false;
   }
+  // A text made read-only keeps its text: the keys may move the caret in it, never change it.
+  const bool changesText = character == kKeyBackspace || character == kKeyDelete || character >= 0x20;
+  if ((fNotEnterable || (r.entry && !r.entry->enterable)) && changesText) return true;
   FormEntry* entry = GetContext()->GetEntryContext();
   const uint8_t typed = character;
   if (entry) entry->KeystrokeCell() = character;

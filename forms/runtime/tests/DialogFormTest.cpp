@@ -330,6 +330,28 @@ TEST_F(DialogFormTest, ADisabledObjectTakesNoClickAndAFieldMadeNotEnterableNoFoc
   });
 }
 
+// A field that holds the focus when it is made read-only (the error dialog's line) keeps its text
+// whatever is typed; the arrows still move in it.
+TEST_F(DialogFormTest, AFocusedFieldMadeNotEnterableKeepsItsTextWhenTypedAt) {
+  RunWithEvents([&] {
+    DialogContext* context = Open();
+    ASSERT_EQ(context->closed, 0);
+    auto* form = static_cast<VFormContext*>(context->form);
+    ASSERT_NE(form->GetFocusObject(), nullptr);
+    ASSERT_EQ(form->GetFocusObject()->GetRecord()->variable, "vName");
+    unsigned char before[256];
+    GetDialogVariableText(context, "vName", before);
+    SetDialogObjectEnterable(context, reinterpret_cast<const unsigned char*>("\x05" "vName"), false);
+    Type("\x1Dxy\b\x7F");
+    Click(context, 50, 100);  // the check box ends the step
+    RunStep(context);
+    unsigned char after[256];
+    GetDialogVariableText(context, "vName", after);
+    EXPECT_EQ(Text(after), Text(before)) << "nothing typed reached the text";
+    CloseDialog(context, false);
+  });
+}
+
 TEST_F(DialogFormTest, ADamagedFormBuildsNoDialog) {
   RunWithEvents([&] {
     FormBytes cut = OrderForm();
