@@ -492,8 +492,7 @@ void ADialEditCalc::ChooseRoutine() {
   for (const auto& [number, name] : commands) {
     unsigned char text[256];
     ToPascal(name, text);
-    TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
-    TbSetMenuItemText(menu, TbCountMenuItems(menu), text);
+    TbAppendMenuItem(menu, text);
   }
   TbInsertMenu(menu, -1);
   const TbPoint at = LastDialogEvent().where;  // the press, in global coordinates
