@@ -24,9 +24,12 @@ class DebuggerStateSaver {
     fTraceMode = task->traceMode;
     fRunning = task->debuggerRunning;
     fCall = task->currentCall;
+    fInterface = task->interfaceFlag;
     task->traceRequest = 0;
     task->traceMode = 0;
     task->debuggerRunning = 1;
+    // An error of the evaluation is answered, not shown in the runtime error dialog.
+    task->interfaceFlag = 0;
   }
   ~DebuggerStateSaver() {
     PendingRuntimeError() = fPending;
@@ -36,6 +39,7 @@ class DebuggerStateSaver {
     fTask->traceMode = fTraceMode;
     fTask->debuggerRunning = fRunning;
     fTask->currentCall = fCall;
+    fTask->interfaceFlag = fInterface;
   }
   DebuggerStateSaver(const DebuggerStateSaver&) = delete;
   DebuggerStateSaver& operator=(const DebuggerStateSaver&) = delete;
@@ -47,6 +51,7 @@ class DebuggerStateSaver {
   uint8_t fTraceRequest = 0;
   uint8_t fTraceMode = 0;
   uint8_t fRunning = 0;
+  uint8_t fInterface = 0;
   MethodCall* fCall = nullptr;
 };
 
