@@ -60,9 +60,8 @@ int16_t ThemeAtPosition(int16_t position) {
   return c.themeOrder[size_t(position - 1)];
 }
 
-const std::vector<int16_t>& ThemeCommands(int16_t theme) {
-  static const std::vector<int16_t> kNone;
+std::vector<int16_t> ThemeCommands(int16_t theme) {
   const CommandCatalogue& c = TheCommandCatalogue();
-  if (theme < 1 || size_t(theme) > c.themeCommands.size()) return kNone;
+  if (theme < 1 || size_t(theme) > c.themeCommands.size()) return {};
   return c.themeCommands[size_t(theme - 1)];
 }

@@ -24,4 +24,4 @@ void LoadCommandCatalogue();
 // The theme number at a position of the theme order (from 1), 0 outside it.
 int16_t ThemeAtPosition(int16_t position);
 // The commands of a theme number, in the theme's order; empty for an unknown theme.
-const std::vector<int16_t>& ThemeCommands(int16_t theme);
+std::vector<int16_t> ThemeCommands(int16_t theme);
