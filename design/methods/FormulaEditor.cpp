@@ -305,7 +305,7 @@ void ADialEditCalc::FillLists() {
 }
 
 void ADialEditCalc::FillFields() {
-  FillFieldList(fTable, int16_t(fListKind), fKind == kKindForFieldChooser ? kListSorted : kListSorted | 8, &fFieldList);
+  FillFieldList(fTable, int16_t(fListKind), kListSorted, &fFieldList);
   SetDialogVariableLong(GetContext(), kFieldsObject, int32_t(HierListReference(&fFieldList)));
 }
 
@@ -494,7 +494,7 @@ void ADialEditCalc::ChooseRoutine() {
     ToPascal(name, text);
     TbAppendMenuItem(menu, text);
   }
-  TbInsertMenu(menu, -1);
+  TbInsertMenu(menu, kTbHierarchicalMenu);
   const TbPoint at = LastDialogEvent().where;  // the press, in global coordinates
   const int32_t choice = TbPopUpMenuSelect(menu, at.v, at.h, 1);
   TbDeleteMenu(kThemeCommandsMenu);
