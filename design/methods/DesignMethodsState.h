@@ -49,6 +49,8 @@ struct DesignMethodsState {
   std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
   // The macro calls under way, by the number of the process that runs each: its creator's, not owned.
   std::map<int16_t, struct PendingMacroCall*> macroCalls;
+  // The kind of field list the next formula editor shows; each editor leaves its own here.
+  int32_t formulaListKind = 2;
   // The live comment panes, not owned: each leaves the list when it is deleted.
   std::vector<class CommentEditor*> commentPanes;
 };

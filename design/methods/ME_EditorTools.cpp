@@ -16,6 +16,9 @@
 #include "design/methods/MacroFiles.h"
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/MethodEditorTexts.h"
+#include "design/methods/MethodTexts.h"
+#include "language/core/CommandCatalogue.h"
+#include "language/core/CommandMenus.h"
 #include "language/core/MethodCode.h"
 #include "platform/host/HostIniFile.h"
 #include "platform/porting/TbEvents.h"
@@ -38,7 +41,7 @@
 namespace {
 
 constexpr int16_t kBeep = 1;
-constexpr int16_t kContextMenuId = 6600, kContextTexts = 6600, kRequestTexts = 6601;
+constexpr int16_t kContextMenuId = 6600, kContextTexts = 6600, kRequestTexts = 6601, kCommandsItem = 19;
 enum : int16_t { kGoToLinePrompt = 1, kFileNotRead = 2, kFileNotWritten = 3, kTextFilesName = 4 };
 constexpr int32_t kFlashPhases = 8, kFlashTicks = 15;
 constexpr size_t kMenuEntryLength = 40;
@@ -134,8 +137,34 @@ std::vector<int32_t> ME_TextChoices(bool clipboard, bool macros) {
   return choices;
 }
 
+namespace {
+
+// The menu of the themes, each item opening its theme's menu of commands; null without themes.
+TbMenuHandle NewThemesMenu(const CommandMenus& commands) {
+  TbMenuHandle themes = TbNewMenu(kThemeMenuOffset, reinterpret_cast<const unsigned char*>("\x00"));
+  const std::vector<TbMenuHandle>& menus = commands.Menus();
+  for (int16_t p = 1; themes && p <= int16_t(TheCommandCatalogue().themeOrder.size()); ++p) {
+    const int16_t theme = ThemeAtPosition(p);
+    if (theme < 1 || size_t(theme) > menus.size() || !menus[size_t(theme - 1)]) continue;
+    unsigned char name[256];
+    TbGetIndString(name, kThemeNamesList, theme);
+    TbAppendMenuItem(themes, name[0] > 0 ? name : reinterpret_cast<const unsigned char*>("\x01 "));
+    const int16_t item = TbCountMenuItems(themes);
+    TbSetMenuItemCommand(themes, item, kTbHierarchicalCommand);
+    TbSetMenuItemMark(themes, item, int16_t(theme + kThemeMenuOffset));
+  }
+  if (themes && TbCountMenuItems(themes) == 0) {
+    TbDisposeMenu(themes);
+    return nullptr;
+  }
+  return themes;
+}
+
+}  // namespace
+
 int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<std::string>& commandTexts,
-                        const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left) {
+                        const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left,
+                        const CommandMenus* commands, const std::string& commandsTitle) {
   if (choices.empty()) return 0;
   TbMenuHandle menu = TbNewMenu(kContextMenuId, reinterpret_cast<const unsigned char*>("\x00"));
   if (!menu) return 0;
@@ -148,12 +177,31 @@ int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<s
     if (i < enabled.size() && !enabled[i]) TbDisableMenuItem(menu, int16_t(i + 1));
   }
   if (checked > 0) TbCheckMenuItem(menu, checked, true);
+  TbMenuHandle themes = commands ? NewThemesMenu(*commands) : nullptr;
+  if (themes) {
+    TbInsertMenu(themes, kTbHierarchicalMenu);
+    unsigned char title[256];
+    ToPString(commandsTitle.empty() ? std::string(" ") : commandsTitle, title);
+    TbAppendMenu(menu, reinterpret_cast<const unsigned char*>("\x02(-"));
+    TbAppendMenuItem(menu, title);
+    TbSetMenuItemCommand(menu, TbCountMenuItems(menu), kTbHierarchicalCommand);
+    TbSetMenuItemMark(menu, TbCountMenuItems(menu), kThemeMenuOffset);
+  }
   while (TbStillDown()) {
     if (CurrentProcessNumber() > 0) YieldToScheduler();
   }
-  const int32_t picked = TbPopUpMenuSelect(menu, top, left, 1) & 0xFFFF;
+  const int32_t full = TbPopUpMenuSelect(menu, top, left, 1);
   TbDisposeMenu(menu);
-  if (picked < 1 || picked > int32_t(choices.size())) return 0;
+  if (themes) {
+    TbDeleteMenu(kThemeMenuOffset);
+    TbDisposeMenu(themes);
+  }
+  const int16_t from = int16_t(full >> 16), picked = int16_t(full & 0xFFFF);
+  if (from != kContextMenuId && from > kThemeMenuOffset) {
+    const int16_t command = CommandOfMenuItem(true, from, picked);
+    return command > 0 ? kCommandChoice + command : 0;
+  }
+  if (from != kContextMenuId || picked < 1 || picked > int32_t(choices.size())) return 0;
   return choices[size_t(picked - 1)];
 }
 
@@ -412,11 +460,30 @@ bool ME_EditorView::DoChoice(int32_t choice) {
     fDocument.PasteSlot(choice - kSlotChoice);
   } else if (choice >= kMacroChoice && choice < kMacroChoice + 1000) {
     RunMacro(choice - kMacroChoice);
+  } else if (choice > kCommandChoice && choice <= kCommandChoice + INT16_MAX) {
+    InsertCommand(int16_t(choice - kCommandChoice));
   } else {
     return false;
   }
   ShowSelection(1);
   return true;
+}
+
+void ME_EditorView::InsertCommand(int16_t command) {
+  if (!fDocument.IsEditable()) {
+    TbSysBeep(kBeep);
+    return;
+  }
+  unsigned char name[256];
+  CommandName(command, name);
+  std::u16string text;
+  for (int i = 1; i <= name[0]; ++i) text += MacToUnicode(name[i]);
+  if (text.empty()) return;
+  fDocument.EndTypingRun();
+  fDocument.InsertTyped(text);
+  fDocument.EndTypingRun();
+  fDocument.Relayout(true, true);
+  fDocument.CheckLineCount();
 }
 
 bool ME_EditorView::CommandEnabled(int32_t command) const {
@@ -462,6 +529,9 @@ void ME_EditorView::HandleContextClick(const VClic& clic) {
   GetScreenPosition(&sx, &sy);
   // The bracket-flash modes end the commands: the current one checked.
   const int16_t checked = int16_t(std::size(kContextItems) - 2 + TheMethodEditorState().bracketMode);
-  const int32_t choice = ME_PopUpChoices(choices, texts, enabled, checked, int16_t(sy + clic.GetY() - oy), int16_t(sx + clic.GetX() - ox));
+  CommandMenus commands;
+  if (fDocument.IsEditable()) BuildCommandMenus(commands);
+  const int32_t choice = ME_PopUpChoices(choices, texts, enabled, checked, int16_t(sy + clic.GetY() - oy),
+                                         int16_t(sx + clic.GetX() - ox), &commands, TbIndText(kContextTexts, kCommandsItem));
   if (choice != 0 && !DoChoice(choice)) DoCommand(choice);
 }

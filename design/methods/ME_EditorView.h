@@ -35,16 +35,19 @@ std::string ME_MenuEntryText(const std::u16string& text);
 int32_t ME_FindBracketOpener(const std::u16string& text, int32_t caret, char16_t typed);
 
 // The choices of the editor's pop-ups that are no menu command: a clipboard-history entry, a clipboard
-// slot, a macro (by its index in the macro list).
-constexpr int32_t kHistoryChoice = 1401, kSlotChoice = 1450, kMacroChoice = 4000;
+// slot, a macro (by its index in the macro list), a command of the language (by its number).
+constexpr int32_t kHistoryChoice = 1401, kSlotChoice = 1450, kMacroChoice = 4000, kCommandChoice = 6000;
 // A choice's text in a menu; the choices of the clipboard's texts and of the visible macros, in groups
 // apart (0: a separating line).
 std::string ME_ChoiceText(int32_t choice);
 std::vector<int32_t> ME_TextChoices(bool clipboard, bool macros);
 // A pop-up of choices at a point of the screen, the first ones with the texts given, each enabled
-// unless said otherwise, one item (from 1) checked; the choice made, 0 for none.
+// unless said otherwise, one item (from 1) checked; with commands, a last item of that title opens the
+// themes, each over the menu of its commands. The choice made, 0 for none.
+class CommandMenus;
 int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<std::string>& commandTexts,
-                        const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left);
+                        const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left,
+                        const CommandMenus* commands = nullptr, const std::string& commandsTitle = {});
 
 class ME_EditorView : public VScrolledView {
  public:
@@ -134,6 +137,8 @@ class ME_EditorView : public VScrolledView {
   bool CommandEnabled(int32_t command) const;
   // A history entry (1401 + n), a clipboard slot (1450 + n) or a macro (4000 + its index) chosen.
   bool DoChoice(int32_t choice);
+  // The command's name typed at the caret.
+  void InsertCommand(int16_t command);
   void RunMacro(int32_t index);
 
   // Type-ahead: the candidates of the word before the caret offered (Tab), the selected one taken,

@@ -1,5 +1,6 @@
 #include "design/methods/MethodsHooks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -33,6 +34,18 @@ TbHandle LineText(TbHandle line, int16_t defaultTable) {
   TbHandle h = NewMemHandle(int32_t(text.size()));
   if (h && !text.empty()) std::memcpy(*h, text.data(), text.size());
   return h;
+}
+
+bool WriteTokenText(int16_t defaultTable, const uint8_t* token, unsigned char* text) {
+  TokenRecord record;
+  std::memcpy(record.bytes, token, sizeof record.bytes);
+  CTokens2Text writer(defaultTable > 0 ? TableDescriptor(defaultTable) : nullptr);
+  VSharedUniString styled;
+  writer.WriteToken(styled, record);
+  const std::string plain = PlainMacText(styled);
+  text[0] = uint8_t(std::min<size_t>(plain.size(), 255));
+  std::memcpy(text + 1, plain.data(), text[0]);
+  return true;
 }
 
 bool FormulaPasses(TbHandle line, int16_t defaultTable) {
@@ -81,6 +94,7 @@ void InstallMethodsHooks() {
       .checkFormula = FormulaPasses,
       .isValidName = IsValidName,
       .editFormulaText = EditFormulaText,
+      .tokenText = WriteTokenText,
   });
   // The call-back's other services stay as installed.
   CallBackServices callBack = Installed<CallBackServices>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "forms/runtime/DialogStyles.h"
 #include "forms/runtime/EntryContextHelpers.h"
@@ -478,8 +479,29 @@ TbHandle saisierec::CurrentText() {
 }
 
 void saisierec::SelectCurrentText(int32_t start, int32_t end) {
-  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject()))
-    if (VFrameTextEdit* editor = control->GetTextEditor()) editor->SetSelection(start, end);
+  if (auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject())) control->SetEntrySelection(start, end);
+}
+
+bool saisierec::CurrentSelection(int32_t* start, int32_t* end) {
+  *start = *end = 0;
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  return control && control->GetEntrySelection(start, end);
+}
+
+bool saisierec::ReplaceCurrentSelection(const unsigned char* text) {
+  auto* control = dynamic_cast<VFormObject_Control*>(GetFocusObject());
+  int32_t start = 0, end = 0;
+  if (!control || !control->GetEntrySelection(&start, &end)) return false;
+  TbHandle current = CurrentText();
+  std::string entered = current ? std::string(*current, size_t(TbGetHandleSize(current))) : std::string();
+  if (current) TbDisposeHandle(current);
+  const size_t from = size_t(std::clamp<int32_t>(std::min(start, end), 0, int32_t(entered.size())));
+  const size_t to = size_t(std::clamp<int32_t>(std::max(start, end), int32_t(from), int32_t(entered.size())));
+  entered.replace(from, to - from, reinterpret_cast<const char*>(text + 1), text[0]);
+  control->SetEditedText(entered);
+  const int32_t caret = int32_t(from) + text[0];
+  control->SetEntrySelection(caret, caret);
+  return true;
 }
 
 int32_t saisierec::CurrentEditState() {
@@ -595,6 +617,8 @@ void Objects(saisierec* form, const unsigned char* name, DialogObjectRequest* re
 }
 TbHandle CurrentTextOf(saisierec* form) { return form->CurrentText(); }
 void SelectText(saisierec* form, int32_t start, int32_t end) { form->SelectCurrentText(start, end); }
+bool SelectionOf(saisierec* form, int32_t* start, int32_t* end) { return form->CurrentSelection(start, end); }
+bool ReplaceSelection(saisierec* form, const unsigned char* text) { return form->ReplaceCurrentSelection(text); }
 void CurrentName(saisierec* form, unsigned char* name) { form->CurrentObjectName(name); }
 int32_t EditStateOf(saisierec* form) { return form->CurrentEditState(); }
 bool EditCommandOn(saisierec* form, int16_t item) { return form->CurrentEditCommand(item); }
@@ -636,6 +660,8 @@ const DialogFormServices& DialogFormTable() {
       .objectsByName = Objects,
       .currentText = CurrentTextOf,
       .selectCurrentText = SelectText,
+      .currentSelection = SelectionOf,
+      .replaceCurrentSelection = ReplaceSelection,
       .currentObjectName = CurrentName,
       .variableFlags = FlagsOfVariable,
       .setPageDisabled = DisablePage,

@@ -61,6 +61,8 @@ class saisierec : public VFormContext, public FormEntryCells {
   void ChangeObjects(const unsigned char* name, DialogObjectRequest& request);
   TbHandle CurrentText();
   void SelectCurrentText(int32_t start, int32_t end);
+  bool CurrentSelection(int32_t* start, int32_t* end);
+  bool ReplaceCurrentSelection(const unsigned char* text);
   // The edit menu on the text being edited: what it may do (kDialogEdit bits) and an item done.
   int32_t CurrentEditState();
   bool CurrentEditCommand(int16_t item);

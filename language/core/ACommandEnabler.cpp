@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "language/core/CommandCatalogue.h"
 #include "language/core/LanguageCoreState.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -43,6 +44,13 @@ bool ACommandEnabler::IsCommandEnabled(int16_t command) const {
     if (n == command) return true;
   }
   return false;
+}
+
+bool ACommandEnabler::ThemeHasEnabledCommand(int16_t position) const {
+  const int16_t theme = ThemeAtPosition(position);
+  if (theme == 0) return false;
+  const std::vector<int16_t>& commands = ThemeCommands(theme);
+  return std::any_of(commands.begin(), commands.end(), [this](int16_t c) { return IsCommandEnabled(c); });
 }
 
 std::vector<std::string> ACommandEnabler::AllowedMethods() const {

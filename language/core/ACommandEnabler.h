@@ -19,6 +19,8 @@ class ACommandEnabler : public VObject {
   ACommandEnabler& operator=(const ACommandEnabler&) = delete;
 
   bool IsCommandEnabled(int16_t command) const;
+  // A position of the theme order whose theme holds at least one enabled command.
+  bool ThemeHasEnabledCommand(int16_t position) const;
   bool IsMethodAllowed(const unsigned char* name) const;
   // Takes the block over (null: no method is allowed) and frees the one before.
   void SetAllowedMethods(TbHandle methods);

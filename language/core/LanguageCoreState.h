@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "language/core/CommandCatalogue.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/DisplayFormats.h"
 #include "language/core/MemoryShortage.h"
@@ -243,6 +244,7 @@ struct LanguageCoreState {
   std::unique_ptr<MethodCodeCache> codeCache;  // made at the first call
   std::shared_ptr<ACompiler> compiler;         // the compiler of the open database (CompilerBinding)
   std::shared_ptr<ACommandEnabler> commandEnabler;  // what formulas may call, made at first use
+  CommandCatalogue commandCatalogue;               // the commands by theme, read at first use
   bool pendingModeSwitch = false;              // the database may switch its way of running (CompiledState)
   int32_t preferredStartMode = 0;              // 0 the server's choice, 2 compiled, else interpreted
   // 'CMN#' 0's names, length-prefixed (a fixed layout keeps the record constant-initialised); empty: the

@@ -11,6 +11,10 @@ TbHandle NoText(TbHandle, int16_t) { return nullptr; }
 bool NoFormula(TbHandle, int16_t) { return false; }
 bool NoName(const unsigned char*) { return false; }
 bool NoEditor(int16_t, TbHandle) { return false; }
+bool NoTokenText(int16_t, const uint8_t*, unsigned char* text) {
+  text[0] = 0;
+  return false;
+}
 
 }  // namespace
 
@@ -21,4 +25,5 @@ const TokeniserServices ServiceHook<TokeniserServices>::kStandard = {
     .checkFormula = NoFormula,
     .isValidName = NoName,
     .editFormulaText = NoEditor,
+    .tokenText = NoTokenText,
 };

@@ -1,7 +1,7 @@
 // TokeniserServices: the method editor's tokeniser as the language core, the command library and the
 // call-back reach it: a byte text (Macintosh characters) turned into one tokenised line, a line's
 // tokens turned back into text, and the test of a new name. The method editor installs them;
-// without it no text tokenises (error -1), no line has a text (null), no formula passes, no name is valid and no formula is edited, so a caller
+// without it no text tokenises (error -1), no line or token has a text, no formula passes, no name is valid and no formula is edited, so a caller
 // always fails clearly rather than run or store nothing as if it had worked.
 #pragma once
 
@@ -36,6 +36,9 @@ struct TokeniserServices {
   // The formula editor on a formula held as text (table 0: the process's default table); when
   // accepted the handle holds the edited text. Without an editor it declines.
   bool (*editFormulaText)(int16_t table, TbHandle text) = nullptr;
+  // The text of one token (a copied token record) for the default table into a length-prefixed
+  // text of at most 255 characters; false without a writer.
+  bool (*tokenText)(int16_t defaultTable, const uint8_t* token, unsigned char* text) = nullptr;
 };
 template <>
 const TokeniserServices ServiceHook<TokeniserServices>::kStandard;

@@ -6,6 +6,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
+#include "language/core/ValueDisplayTexts.h"
 #include "language/core/LanguageTask.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
@@ -92,8 +93,9 @@ std::string StateText(int16_t state) {
 
 std::string Percent(EngineCacheKind kind) {
   const EngineCacheCounters& c = CacheCounters();
-  const int32_t lookUps = c.lookUps[kind];
-  return std::to_string(lookUps > 0 ? int64_t(c.hits[kind]) * 100 / lookUps : 0) + "%";
+  unsigned char text[256];
+  ::Percent(c.hits[kind], c.lookUps[kind], text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]) + "%";
 }
 
 bool IsWebListener(int16_t process) { return gWebListener.process > 0 && gWebListener.process == process; }

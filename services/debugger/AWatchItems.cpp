@@ -14,6 +14,7 @@
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/VQ9Variables.h"
+#include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "server/engine/EngineBits.h"
@@ -157,8 +158,9 @@ const char* const kSchedulerTasks[kSchedulerCategories] = {"Other", "Processes",
 std::string Size(int64_t bytes) {
   if (bytes < 0) return "-";
   if (bytes >= 10 * 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
-  if (bytes >= 10 * 1024) return std::to_string(bytes / 1024) + " KB";
-  return std::to_string(bytes) + " bytes";
+  unsigned char text[256];
+  FormatByteSize(int32_t(bytes), text);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
 // The free stack of the running process: the address of a local less the lowest of its stack.

@@ -19,5 +19,5 @@ std::string DebugLineText(TbHandle line, int16_t defaultTable);
 // Evaluates the line in the call (none: the process's context); false on an error, the value then
 // undefined. The caller disposes the value.
 bool EvaluateDebugLine(TbHandle line, MethodCall* frame, LangValue& value);
-// The value as the watch views show it (at most 255 characters).
+// The value as the watch views show it (at most 255 characters), in the tools' value texts.
 std::string DebugValueText(const LangValue& value);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
@@ -142,6 +143,62 @@ int32_t BuildStructureList(int16_t table, int16_t kind, int32_t flags, HierList*
   if (flags & kListSorted) SortHierList(list, true);
   RebuildHierListLines(list);
   return count;
+}
+
+namespace {
+
+void MarkTable(HierItem first, int16_t table) {
+  for (HierItem item = first; item; item = P(item)->next) {
+    P(item)->data = reinterpret_cast<void*>(intptr_t(table));
+    MarkTable(P(item)->firstChild, table);
+  }
+}
+
+// The table's fields in order; a field that relates to a table not listed yet carries its fields.
+void AddRelatedFields(int16_t table, int32_t flags, HierList* list, std::vector<bool>& listed) {
+  const DesignStructureServices& s = Structure();
+  TbHandle descriptor = s.tableDescriptor(table);
+  listed[size_t(table)] = true;
+  for (int16_t f = 1; descriptor && f <= s.fieldCount(descriptor); ++f) {
+    const uint8_t type = s.fieldType(descriptor, f);
+    if (type == kDesignTypeSubtable || LeftOut(type, flags)) continue;
+    unsigned char name[256];
+    s.fieldName(descriptor, f, name);
+    HierItem item = AppendHierListTopItem(list, name, int16_t(kFieldItemKindBase + type));
+    if (!item) continue;
+    SetHierListItemReference(item, f);
+    P(item)->data = reinterpret_cast<void*>(intptr_t(table));
+    if (s.fieldFlags(descriptor, f) & kDesignFieldIndexed) P(item)->style = kStyleBold;
+    const int16_t related = s.relatedTable(descriptor, f);
+    if (related < 1 || related > s.tableCount() || listed[size_t(related)]) continue;
+    listed[size_t(related)] = true;
+    MarkTable(AddFields(s.tableDescriptor(related), flags | kListNoSubtables, list, item, 0), related);
+  }
+}
+
+}  // namespace
+
+void FillFieldList(int16_t table, int16_t kind, int32_t flags, HierList* list) {
+  if (!IsValidHierList(list)) return;
+  const DesignStructureServices& s = Structure();
+  const bool known = table >= 1 && table <= s.tableCount();
+  if (!known || kind == kFieldListOfStructure) {
+    BuildStructureList(0, kFieldListOfStructure, flags, list);
+    for (HierItem item = list->firstItem; item; item = P(item)->next) {
+      P(item)->data = reinterpret_cast<void*>(intptr_t(GetHierListItemReference(item)));
+      MarkTable(P(item)->firstChild, int16_t(GetHierListItemReference(item)));
+    }
+    return;
+  }
+  ClearHierList(list);
+  if (kind == kFieldListWithRelated) {
+    std::vector<bool> listed(size_t(s.tableCount()) + 1, false);
+    AddRelatedFields(table, flags, list, listed);
+    RebuildHierListLines(list);
+    return;
+  }
+  BuildFieldList(s.tableDescriptor(table), flags, list);
+  MarkTable(list->firstItem, table);
 }
 
 void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t room) {

@@ -69,6 +69,12 @@ HierItem BuildFieldList(TbHandle descriptor, int32_t flags, HierList* list);
 // Kind 1: the table's fields; kind 3 (or no table): the tables, each over its fields. Answers the count
 // of tables used.
 int32_t BuildStructureList(int16_t table, int16_t kind, int32_t flags, HierList* list);
+// The list emptied and filled with the table's fields for a kind of list: 1 its fields (BuildFieldList);
+// 2 its fields in order, each field that relates to another table over that table's fields (each table
+// listed once); 3, or no table, every table over its fields. Each field item's data is the number of the
+// table it belongs to, a table item's reference and data its number.
+void FillFieldList(int16_t table, int16_t kind, int32_t flags, HierList* list);
+constexpr int16_t kFieldListOfTable = 1, kFieldListWithRelated = 2, kFieldListOfStructure = 3;
 // Empty for bit 15 set or a number past the fields; the name cut to the room.
 void GetFieldNameText(int16_t table, int16_t field, unsigned char* text, int16_t room);
 bool IsSubtableOf(TbHandle table, TbHandle other);

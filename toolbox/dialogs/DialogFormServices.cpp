@@ -29,6 +29,8 @@ void NoTitle(saisierec*, const unsigned char*, bool, const unsigned char*) {}
 void NoObjects(saisierec*, const unsigned char*, DialogObjectRequest*) {}
 TbHandle NoText(saisierec*) { return nullptr; }
 void NoSelect(saisierec*, int32_t, int32_t) {}
+bool NoSelection(saisierec*, int32_t* start, int32_t* end) { return *start = *end = 0, false; }
+bool NoReplace(saisierec*, const unsigned char*) { return false; }
 void NoName(saisierec*, unsigned char* name) { name[0] = 0; }
 bool NoFlags(VQ9Variables*, const unsigned char*, uint16_t* flags) { return *flags = 0, false; }
 void NoPageState(saisierec*, int16_t, bool) {}
@@ -63,6 +65,8 @@ const DialogFormServices ServiceHook<DialogFormServices>::kStandard = {
     .objectsByName = NoObjects,
     .currentText = NoText,
     .selectCurrentText = NoSelect,
+    .currentSelection = NoSelection,
+    .replaceCurrentSelection = NoReplace,
     .currentObjectName = NoName,
     .variableFlags = NoFlags,
     .setPageDisabled = NoPageState,

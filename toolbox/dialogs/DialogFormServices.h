@@ -140,6 +140,10 @@ struct DialogFormServices {
   // selection of the text being edited, the name of its variable (empty without one).
   TbHandle (*currentText)(saisierec* form);
   void (*selectCurrentText)(saisierec* form, int32_t start, int32_t end);
+  // The selection of the text being edited (false without one), and that selection replaced by a
+  // length-prefixed Macintosh text, the caret after it (false when nothing is being edited).
+  bool (*currentSelection)(saisierec* form, int32_t* start, int32_t* end);
+  bool (*replaceCurrentSelection)(saisierec* form, const unsigned char* text);
   void (*currentObjectName)(saisierec* form, unsigned char* name);
   // The flags word of the variable's entry; false when the variable is missing.
   bool (*variableFlags)(VQ9Variables* table, const unsigned char* name, uint16_t* flags);

@@ -158,6 +158,15 @@ void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end) 
   if (context && context->form) Installed<DialogFormServices>().selectCurrentText(context->form, start, end);
 }
 
+bool GetDialogTextSelection(DialogContext* context, int32_t* start, int32_t* end) {
+  *start = *end = 0;
+  return context && context->form && Installed<DialogFormServices>().currentSelection(context->form, start, end);
+}
+
+bool ReplaceDialogTextSelection(DialogContext* context, const unsigned char* text) {
+  return context && context->form && text && Installed<DialogFormServices>().replaceCurrentSelection(context->form, text);
+}
+
 TbHandle GetDialogCurrentText(DialogContext* context) {
   return context && context->form ? Installed<DialogFormServices>().currentText(context->form) : nullptr;
 }

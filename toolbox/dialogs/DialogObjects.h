@@ -38,6 +38,10 @@ TbRect GetDialogObjectRectByName(DialogContext* context, const unsigned char* ob
 void InvalidateDialogObject(DialogContext* context, const unsigned char* variableName);
 // The text being entered in the form's current object.
 void SetDialogTextSelection(DialogContext* context, int32_t start, int32_t end);
+// The selection of the text being entered (false without one), and that selection replaced by a
+// length-prefixed Macintosh text with the caret after it (false when no text is being entered).
+bool GetDialogTextSelection(DialogContext* context, int32_t* start, int32_t* end);
+bool ReplaceDialogTextSelection(DialogContext* context, const unsigned char* text);
 // A new handle of the current entry object's text; null without one or without text.
 TbHandle GetDialogCurrentText(DialogContext* context);
 // What the edit menu may do with the text being edited (the kDialogEdit bits), and an item of the

@@ -16,6 +16,8 @@
 #include "design/methods/MethodEditorState.h"
 #include "design/methods/tests/EditorScreen.h"
 #include "design/methods/MethodTexts.h"
+#include "language/core/CommandCatalogue.h"
+#include "language/core/CommandMenus.h"
 #include "platform/porting/TbMenus.h"
 #include "tests/TempFolder.h"
 #include "tests/TestResourceFiles.h"
@@ -120,6 +122,53 @@ TEST_F(EditorToolsTest, TheContextMenuSelectsAllAndPastesAnEntryOfTheClipboardHi
   EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", "vA:=1", "vB:=2"}));
   ContextChoose(200, LineY(0), kUndoItem);
   EXPECT_EQ(Lines(), (std::vector<std::string>{"vA:=1", "vB:=2", ""})) << "the paste is one undo step";
+}
+
+// The context menu's last item opens the command themes, each over its commands: the command chosen
+// is typed at the caret.
+TEST_F(EditorToolsTest, TheContextMenuTypesACommandChosenByItsTheme) {
+  TokenisedMethod(3, "commands", {""});
+  Open(3);
+  const int16_t theme = ThemeAtPosition(1);
+  ASSERT_GT(theme, 0) << "the program's themes";
+  const int16_t command = ThemeCommands(theme).at(1);
+  unsigned char name[256];
+  CommandName(command, name);
+  ASSERT_GT(name[0], 0);
+  // After the editor's choices, a separating line and the themes' item; the first theme opens beside
+  // it, and its commands beside that.
+  const int32_t item = int32_t(fView->ContextChoices().size()) + 2;
+  const DisplayPoint at = Screen(200, LineY(0));
+  DisplayInjectMouseDown(at, kDisplayControlKey);
+  const DisplayPoint release{int16_t(at.v + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight + 2),
+                             int16_t(at.h + 2 * kTbPopUpWidth + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  Deliver();
+  ASSERT_EQ(Lines().size(), 1u);
+  std::string typed = Lines()[0];
+  for (char& c : typed) c = char(std::toupper(uint8_t(c)));
+  EXPECT_EQ(typed, std::string(reinterpret_cast<char*>(name + 1), name[0])) << "the theme's second command";
+}
+
+TEST(CommandMenus, EachThemeHasAMenuWhoseItemsAreItsCommands) {
+  CommandMenus menus;
+  BuildCommandMenus(menus);
+  const CommandCatalogue& catalogue = TheCommandCatalogue();
+  ASSERT_EQ(menus.Menus().size(), catalogue.themeCommands.size());
+  for (int16_t theme = 1; theme <= int16_t(menus.Menus().size()); ++theme) {
+    TbMenuHandle menu = menus.Menus()[size_t(theme - 1)];
+    const std::vector<int16_t>& commands = ThemeCommands(theme);
+    ASSERT_NE(menu, nullptr) << theme;
+    EXPECT_EQ(TbGetMenuID(menu), theme + kThemeMenuOffset);
+    EXPECT_EQ(TbGetMenuHandle(int16_t(theme + kThemeMenuOffset)), menu) << "among the pop-up menus";
+    ASSERT_EQ(TbCountMenuItems(menu), int16_t(commands.size()));
+    for (int16_t item = 1; item <= int16_t(commands.size()); ++item)
+      EXPECT_EQ(CommandOfMenuItem(true, TbGetMenuID(menu), item), commands[size_t(item - 1)]);
+    EXPECT_EQ(CommandOfMenuItem(true, TbGetMenuID(menu), int16_t(commands.size() + 1)), 0) << "past the commands";
+    EXPECT_EQ(CommandOfMenuItem(false, TbGetMenuID(menu), 1), 0) << "an item not enabled";
+  }
+  EXPECT_EQ(CommandOfMenuItem(true, kThemeMenuOffset, 1), 0) << "no theme's menu";
 }
 
 // The context menu's swap exchanges the sides of the assignments of the lines dragged over; the

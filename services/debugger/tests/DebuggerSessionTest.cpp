@@ -31,6 +31,7 @@ class DebuggerSession : public DebuggerFixture {
     }
     AddMethod(6, "locals", {});
     AddCode(6, MethodResource(lines, -int16_t(lines.size())));
+    AddMethod(7, "seven", {"$0:=7"});
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -254,6 +255,36 @@ TEST_F(DebuggerSession, SavedExpressionsComeBackAtTheFirstStopOfTheNextProcess) 
   EXPECT_EQ(w->GetWatchView()->ValueAt(0), "3");
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(m); }));
+}
+
+TEST_F(DebuggerSession, WatchedExpressionsAreEvaluatedAsTheStoppedMethodStandsAndLeaveItAsItWas) {
+  Break(1, 4);
+  Break(7, 1);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 4);
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* expression;
+    const char* shown;
+  } cases[] = {
+      {"a+100", "101"},
+      {"b=2", "True"},
+      {"b>5", "False"},
+      {"seven+b", "9"},  // the method's breakpoint does not stop inside the evaluation
+      {"Substring(\"abcdef\";2;3)", "bcd"},
+      {"zzz+1", ""},  // an error of the evaluation (an undefined variable) is not shown: no value
+  };
+  for (const auto& c : cases) Watch(w, c.expression);
+  const int32_t count = int32_t(std::size(cases));
+  ASSERT_TRUE(Drive([&] { return ShownDebugWindow(n) && ShownDebugWindow(n)->GetWatchView()->Count() == count; }));
+  for (int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(ShownDebugWindow(n)->GetWatchView()->ValueAt(i), cases[i].shown) << cases[i].expression;
+  EXPECT_EQ(ShownDebugWindow(n)->MethodCaption(), "test") << "still stopped in the method, not in the called one";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["c"], "20") << "the method goes on as if nothing had been evaluated";
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(DebuggerSession, AWatchedLocalReadsTheValueTheMethodSees) {
