@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "forms/runtime/TextScrollBars.h"
 #include "toolbox/graphics/LookElements.h"
 #include "toolbox/graphics/LookCodes.h"
 #include "toolbox/graphics/VPainter.h"
@@ -191,6 +192,18 @@ void DrawRecordTextIn(VPainter& painter, const RuntimeObjectRecord& record, cons
   if (text.empty()) return;
   SetRecordFont(painter, record);
   painter.SetTextRGB(color);
+  // A wrapped text holding line ends, or longer than one string, is laid out line by line.
+  if (wrap && (text.find('\r') != std::string::npos || text.size() > 255)) {
+    const int16_t height = FontLineHeight(painter);
+    int32_t top = rect.top;
+    for (const std::string& line : WrapTextLines(painter, text, rect.right - rect.left)) {
+      if (top + height > rect.bottom) break;
+      const ObjectRect band{int16_t(top), rect.left, int16_t(top + height), rect.right};
+      if (!line.empty()) painter.DrawTextInRect(Words(line), horizontal, 1, ToVRect(band), true);
+      top += height;
+    }
+    return;
+  }
   painter.DrawTextInRect(Words(text), horizontal, 1, ToVRect(rect), !wrap);
 }
 

@@ -270,6 +270,9 @@ TEST_F(SystemDialogsTest, TheAttentionAlertsLongMessageWrapsOntoTheNextLines) {
     const int longOne =
         inkedRows(P("\x4A" "Error 0: the new table \"Guests\" could not be made on the server just now."));
     EXPECT_GT(longOne, oneLine * 3 / 2) << "the message went on to a second line";
+    // A line end starts a line of its own (an explorer's preview of a method's lines).
+    const int twoLines = inkedRows(P("\x0b" "Hello\rWorld"));
+    EXPECT_GT(twoLines, oneLine * 3 / 2) << "the second line drawn under the first";
   });
 }
 
