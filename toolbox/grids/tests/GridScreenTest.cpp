@@ -225,11 +225,13 @@ TEST_F(GridScreen, RealXInputSplitsTheGridAndScrollsOnePaneUnderXvfb) {
   int bx = 0, by = 0, ty = 0, lx = 0, ly = 0;
   ASSERT_EQ(std::sscanf(places[0].c_str(), "places %d %d %d %d %d", &bx, &by, &ty, &lx, &ly), 5) << places[0];
   EXPECT_EQ(lines[0], "panes rows=1 split=0 upper=0 lower=0");
-  EXPECT_EQ(lines[1], "panes rows=2 split=110 upper=0 lower=0") << "the split box dragged down";
-  int lower = 0;
+  int splitOrigin = 0, lower = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &splitOrigin), 1)
+      << "the split box dragged down: " << lines[1];
+  EXPECT_GT(splitOrigin, 0) << "the lower pane goes on where the upper one ends";
   ASSERT_EQ(std::sscanf(lines[2].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &lower), 1)
       << "the upper pane moved: " << lines[2];
-  EXPECT_GT(lower, 0) << "the wheel over the lower pane";
+  EXPECT_GT(lower, splitOrigin) << "the wheel over the lower pane";
 
   XwdImage before, split;
   ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no first dump";
