@@ -742,13 +742,16 @@ intptr_t VPaneSplitter::SendMessage(VFrame* sender, int32_t code, intptr_t param
     case kMsgUpdateScrollBars:
       ResizePanes(0, 0);
       return 1;
-    case kMsgSplitAreaPressed:
-      return DragNewBar(static_cast<VSplitArea*>(sender), *reinterpret_cast<VClic*>(parameter));
+    case kMsgSplitAreaPressed: {
+      auto* box = dynamic_cast<VSplitArea*>(sender);
+      return box && parameter ? DragNewBar(box, *reinterpret_cast<VClic*>(parameter)) : 0;
+    }
     case kMsgMoveSplitBar:
       return MoveBar(parameter);
     case kMsgUnsplit:
       return RemoveBarAt(parameter);
     case kMsgGetFocusedView:
+      if (!parameter) return 0;
       for (VSplittedPane* each : fPanes) {
         each->SendMessage(this, code, parameter);
         if (*reinterpret_cast<VScrolledView**>(parameter)) break;

@@ -525,16 +525,21 @@ intptr_t VViewSplitter::SendMessage(VFrame* sender, int32_t code, intptr_t param
         fSecondPane->SendMessage(this, kMsgUpdateScrollBars, 0);
       }
       return 1;
-    case kMsgSplitAreaPressed:
-      return DragSplitArea(static_cast<VSplitArea*>(sender), *reinterpret_cast<VClic*>(parameter));
-    case kMsgSplitBarPressed:
-      return DragSplitBar(static_cast<VSplitBar*>(sender), *reinterpret_cast<VClic*>(parameter));
+    case kMsgSplitAreaPressed: {
+      auto* area = dynamic_cast<VSplitArea*>(sender);
+      return area && parameter ? DragSplitArea(area, *reinterpret_cast<VClic*>(parameter)) : 0;
+    }
+    case kMsgSplitBarPressed: {
+      auto* bar = dynamic_cast<VSplitBar*>(sender);
+      return bar && parameter ? DragSplitBar(bar, *reinterpret_cast<VClic*>(parameter)) : 0;
+    }
     case kMsgUnsplit:
       Unsplit(parameter != 0);
       return 1;
     case kMsgGetFocusedView: {
       if (fOwner && sender != fOwner) return fOwner->SendMessage(sender, code, parameter);
       auto* place = reinterpret_cast<VScrolledView**>(parameter);
+      if (!place) return 0;
       if (fScrolledView) {
         VFrame* focus = GetFocusFrame();
         *place = focus && (focus == fScrolledView || fScrolledView->IsAncestorOf(focus, false)) ? fScrolledView

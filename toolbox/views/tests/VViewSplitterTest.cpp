@@ -176,6 +176,23 @@ TEST_F(SplitterScreen, TheSplitBoxDraggedSplitsAndTheBarDraggedToAnEdgeUnsplits)
   EXPECT_FALSE(splitter->IsSplit());
 }
 
+TEST_F(SplitterScreen, TheFocusedViewIsFoundInThePanesAndMovesToTheKeptOneAtAnUnsplit) {
+  VViewSplitter* splitter = Splitter(300, 300);
+  splitter->GetScrolledView(false)->SetEnabled(true);
+  ASSERT_TRUE(splitter->Split(true, 100));
+  VScrolledView* upper = splitter->GetFirstPane()->GetScrolledView(false);
+  VScrolledView* lower = splitter->GetSecondPane()->GetScrolledView(false);
+  ASSERT_NE(upper, lower);
+  EXPECT_EQ(splitter->GetScrolledView(true), nullptr) << "nothing holds the focus";
+  lower->SetEnabled(true);
+  ASSERT_TRUE(lower->RequestFocus());
+  EXPECT_EQ(splitter->GetScrolledView(true), lower);
+  EXPECT_EQ(splitter->GetFirstPane()->GetScrolledView(true), lower) << "asked from a pane, the root answers";
+  splitter->Unsplit(false);
+  EXPECT_EQ(splitter->GetScrolledView(false), upper);
+  EXPECT_EQ(window->GetFocusFrame(), upper) << "the focus went to the kept pane's view";
+}
+
 TEST_F(SplitterScreen, ABarSideBySideGoesWithinSixteenPixelsOfEitherEdge) {
   struct Case {
     int32_t delta;
