@@ -2,9 +2,12 @@
 // drawn into an offscreen painter of its pane's size: a full redraw at a scroll position near the end,
 // one scroll step with its redraw, and a selection extended by Shift-clicks with its queries. Each must
 // take the same time whatever the row count: only the visible cells and the sparse records are walked.
+// The grid split into two pane rows: one step of its bar's drag (the strip left and the strip reached
+// inverted, nothing else drawn), and the release (the bar moved, both panes laid out and drawn again).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "toolbox/graphics/VOffscreenPainter.h"
 #include "toolbox/graphics/VShape.h"
@@ -18,6 +21,10 @@
 #include "toolbox/system/SystemHooks.h"
 #include "toolbox/system/VIntlManagerRoot.h"
 #include "toolbox/values/VMemoryMgr.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VMultiSplitBar.h"
+#include "toolbox/views/VViewSplitter.h"
+#include "platform/host/HostGdi.h"
 
 namespace {
 
@@ -138,6 +145,65 @@ void BM_BoundGridSelectAndSync(benchmark::State& state) {
 
 }  // namespace
 
+// The pixels of the painter that differ from the copy.
+int64_t ChangedPixels(const VOffscreenPainter& painter, const std::vector<uint32_t>& before) {
+  GdiFlush();
+  const auto* bits = static_cast<const uint32_t*>(painter.GetBits());
+  int64_t changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += bits[i] != before[i];
+  return changed;
+}
+
+std::vector<uint32_t> Copy(const VOffscreenPainter& painter) {
+  GdiFlush();
+  const auto* bits = static_cast<const uint32_t*>(painter.GetBits());
+  return std::vector<uint32_t>(bits, bits + size_t(kWidth) * kHeight);
+}
+
+void BM_GridSplitBarStep(benchmark::State& state) {
+  auto view = NewGrid(int32_t(state.range(0)));
+  view->SplitPane(true, 1, 200, false, false);
+  VOffscreenPainter painter(kWidth, kHeight, 32);
+  view->Paint(painter);
+  const VClic clic(300, 202, 0, false, false, false, false, false, 1, 0);
+  VSplitDragger dragger(view.get(), clic, 200, 0, kHeight - 5, true);
+  int32_t result = 0;
+  dragger.BeginFeedback(painter, &result);
+  dragger.DrawFeedback(painter, false);
+  const std::vector<uint32_t> before = Copy(painter);
+  dragger.TrackFeedback(painter, nullptr, nullptr, 0, 1, &result);
+  state.counters["pixels"] = double(ChangedPixels(painter, before));
+  int32_t direction = -1, moved = 0;
+  for (auto _ : state) {
+    dragger.TrackFeedback(painter, nullptr, nullptr, 0, direction, &result);
+    if (++moved == 100) moved = 0, direction = -direction;
+  }
+  dragger.EndFeedback(painter, nullptr, &result);
+}
+
+void BM_GridSplitBarRelease(benchmark::State& state) {
+  auto view = NewGrid(int32_t(state.range(0)));
+  view->SplitPane(true, 1, 200, false, false);
+  VOffscreenPainter painter(kWidth, kHeight, 32);
+  int32_t at = 200, direction = 1;
+  for (auto _ : state) {
+    view->MoveBar(intptr_t((uint32_t(-at) << 16) | (uint32_t(direction) & 0xFFFF)));
+    at += direction;
+    if (at == 260 || at == 200) direction = -direction;
+    for (VSplittedPane* pane : view->GetPanes()) {
+      VCellScrolledView* cells = VCellView::CellsOf(pane);
+      int32_t x = 0, y = 0;
+      cells->GetScrollOrigin(&x, &y);
+      painter.PushOrigin(pane->GetX() + cells->GetX() - x, pane->GetY() + cells->GetY() - y);
+      cells->DrawCells(painter, nullptr);
+      painter.PopOrigin();
+    }
+  }
+  state.counters["bar"] = double(view->GetBars()->GetRowBarPosition(1));
+}
+
+BENCHMARK(BM_GridSplitBarStep)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_GridSplitBarRelease)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_BoundGridRedraw)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_BoundGridSelectAndSync)->Arg(1000)->Arg(100000)->Arg(1000000);
 BENCHMARK(BM_GridRedraw)->Arg(1000)->Arg(100000)->Arg(1000000);

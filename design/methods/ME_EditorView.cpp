@@ -60,6 +60,12 @@ ME_EditorView::ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& d
 
 ME_EditorView::~ME_EditorView() { fDocument.RemoveView(this); }
 
+VFrame* ME_EditorView::Clone(VFrame* newParent, int32_t value) {
+  auto* view = new ME_EditorView(newParent, nullptr, fDocument);
+  view->CopyGeometry(newParent, *this, value);
+  return view;
+}
+
 void ME_EditorView::SetEditorFont(VPainter& painter) const {
   std::string fontName;
   double size = 0;

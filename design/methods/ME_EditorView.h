@@ -54,6 +54,9 @@ class ME_EditorView : public VScrolledView {
   ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& document);
   ~ME_EditorView() override;
 
+  // Another view of the same document, as a split pane shows it.
+  VFrame* Clone(VFrame* newParent, int32_t value) override;
+
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
   bool MouseUp(VClic& clic) override;

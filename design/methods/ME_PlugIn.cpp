@@ -5,11 +5,11 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VKeySwitch.h"
-#include "toolbox/views/VViewScroller.h"
+#include "toolbox/views/VViewSplitter.h"
 
 ME_PlugIn::ME_PlugIn(VObject* dialog, const unsigned char* name, AreaCallData* data, ME_Document& document)
     : VPlugIn(dialog, name, data) {
-  fScroller = new VViewScroller(this, true, true, false);
+  fScroller = new VViewSplitter(this, true, true, true, true);
   fScroller->SetSize(GetWidth(), GetHeight(), kRedrawNone);
   const VRect whole(0, 0, GetWidth(), GetHeight());
   fView = new ME_EditorView(fScroller, &whole, document);

@@ -1,13 +1,13 @@
-// ME_PlugIn: the panel of the method editor window's area "editor": a scroller with both bars around the
-// editor view of the window's document, filling the area. The view takes the keyboard focus when the
-// panel does.
+// ME_PlugIn: the panel of the method editor window's area "editor": a view splitter with both bars around
+// the editor view of the window's document, filling the area; its split boxes cut it into panes that show
+// the same document. The first view takes the keyboard focus when the panel does.
 #pragma once
 
 #include "toolbox/views/VPlugIn.h"
 
 class ME_Document;
 class ME_EditorView;
-class VViewScroller;
+class VViewSplitter;
 
 class ME_PlugIn : public VPlugIn {
  public:
@@ -20,6 +20,6 @@ class ME_PlugIn : public VPlugIn {
   ME_EditorView& View() const { return *fView; }
 
  private:
-  VViewScroller* fScroller;  // the content, owned by the dock
-  ME_EditorView* fView;      // owned by the scroller
+  VViewSplitter* fScroller;  // the content, owned by the dock
+  ME_EditorView* fView;      // the first pane's, owned by the splitter
 };

@@ -147,7 +147,7 @@ bool VCellScrolledView::HandleClick(VClic& clic) {
   VClic inContent(clic);
   inContent.Offset(ox, oy);
   view.DispatchPaneMouseDown(this, VPoint(inContent.GetX(), inContent.GetY()));
-  if (kind == VCellView::PaneKind::kCells) view.SetCurrentPane(view.FindPaneOf(this));
+  if (kind == VCellView::PaneKind::kCells) view.SetActivePane(view.FindPaneOf(this));
   if (view.DispatchPaneClick(this, kind, inContent)) return true;
   int32_t column = 0, row = 0;
   view.CellAtPoint(inContent.GetX(), inContent.GetY(), &column, &row, true);
@@ -225,8 +225,21 @@ void VCellScrolledView::CopyFramesFrom(const VCellScrolledView* source) {
   fCellView->CopyFramesInto(this, source);
 }
 
-VCellScrolledView* VCellScrolledView::CloneForPane() const {
+// A new pane's view: the same cells at the same place and origin, with copies of the cells' frames (the
+// children no cell lists stay behind).
+VFrame* VCellScrolledView::Clone(VFrame* newParent, int32_t) {
   auto* view = new VCellScrolledView(fCellView, nullptr);
+  if (newParent) view->SetParent(newParent);
+  view->SetPosition(GetX(), GetY(), kRedrawNone);
+  view->SetSize(GetWidth(), GetHeight(), kRedrawNone);
+  view->SetWidthFollowsView(GetWidthFollowsView());
+  view->SetHeightFollowsView(GetHeightFollowsView());
+  view->SetContentSize(GetContentWidth(), GetContentHeight());
+  int32_t x = 0, y = 0;
+  GetScrollOrigin(&x, &y);
+  view->SetScrollPosition(x, y);
+  view->SetVisible(GetVisibleFlag());
+  view->SetShown(IsShown());
   view->CopyFramesFrom(this);
   return view;
 }

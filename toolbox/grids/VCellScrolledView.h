@@ -40,7 +40,7 @@ class VCellScrolledView : public VScrolledView {
   // A view made for a new pane: the source's first scrollable column and a copy of each of its cells' frames.
   void CopyFramesFrom(const VCellScrolledView* source);
   // A new view of the same cell view for a new pane, a copy of this one (its frames copied in).
-  VCellScrolledView* CloneForPane() const;
+  VFrame* Clone(VFrame* newParent, int32_t value) override;
   int32_t GetDrawCounter() const { return drawCounter; }
   // The cells drawn by the last pass: a redraw costs what it shows.
   int64_t GetCellsDrawnLastPass() const { return fCellsDrawnLastPass; }

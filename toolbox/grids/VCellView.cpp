@@ -16,16 +16,22 @@
 
 namespace {
 
-constexpr int32_t kPaneMargin = 16;
+constexpr int16_t kMinPaneSize = 16;
 
 }  // namespace
 
 VCellView::VCellView(VFrame* parent, const VShape* shape, int32_t columns, int32_t rows, bool rowHeader,
                      bool columnHeader, bool columnFooter)
     : VPaneSplitter(parent, shape) {
-  SetPaneMargin(kPaneMargin);
-  SetScrollPanesByCopy(true);
-  SetMainView(new VCellScrolledView(this, nullptr), true, true);
+  SetMinPaneSize(kMinPaneSize);
+  SetRedrawChildrenOnScroll(true);
+  auto* pane = new VSplittedPane(this);
+  pane->SetScrolledView(new VCellScrolledView(this, nullptr), false);
+  pane->SetVerticalScrollBar(true, false);
+  pane->SetHorizontalScrollBar(true, false);
+  pane->SetVerticalSplittable(true, false);
+  pane->SetHorizontalSplittable(true, false);
+  SetFirstPane(pane, true);
   AppendColumns(columns, true);
   AppendRows(rows, true);
   ShowColumnHeader(columnHeader, false);
@@ -51,11 +57,11 @@ void VCellView::SetSize(int32_t width, int32_t height, int16_t mode) {
 }
 
 VCellScrolledView* VCellView::CellsOf(const VSplittedPane* pane) {
-  return pane ? static_cast<VCellScrolledView*>(pane->GetScrolledView()) : nullptr;
+  return pane ? static_cast<VCellScrolledView*>(pane->GetScrolledView(false)) : nullptr;
 }
 
-VCellScrolledView* VCellView::StripOf(const VSplittedPane* pane, VSplittedPane::Strip strip) {
-  return pane ? static_cast<VCellScrolledView*>(pane->GetStrip(strip)) : nullptr;
+VCellScrolledView* VCellView::StripOf(const VSplittedPane* pane, SplitterFrame strip) {
+  return pane ? static_cast<VCellScrolledView*>(pane->GetFrame(strip)) : nullptr;
 }
 
 VCellScrolledView* VCellView::CellsPaneOf(const VCellScrolledView* view) const { return CellsOf(FindPaneOf(view)); }
@@ -63,50 +69,45 @@ VCellScrolledView* VCellView::CellsPaneOf(const VCellScrolledView* view) const {
 VCellView::PaneKind VCellView::KindOf(const VCellScrolledView* view) const {
   const VSplittedPane* pane = FindPaneOf(view);
   if (!pane || !view) return PaneKind::kCells;
-  if (view == pane->GetStrip(VSplittedPane::Strip::kColumnHeader)) return PaneKind::kColumnHeader;
-  if (view == pane->GetStrip(VSplittedPane::Strip::kRowHeader)) return PaneKind::kRowHeader;
-  if (view == pane->GetStrip(VSplittedPane::Strip::kColumnFooter)) return PaneKind::kColumnFooter;
+  if (view == pane->GetFrame(SplitterFrame::kTopHeader)) return PaneKind::kColumnHeader;
+  if (view == pane->GetFrame(SplitterFrame::kLeftHeader)) return PaneKind::kRowHeader;
+  if (view == pane->GetFrame(SplitterFrame::kBottomHeader)) return PaneKind::kColumnFooter;
   return PaneKind::kCells;
 }
 
 void VCellView::SizeStrips() {
   for (VSplittedPane* pane : GetPanes()) {
-    if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kColumnHeader))
+    if (VCellScrolledView* header = StripOf(pane, SplitterFrame::kTopHeader))
       header->SetSize(header->GetWidth(), GetColumnHeaderHeight(true), kRedrawNone);
-    if (VCellScrolledView* rowHeader = StripOf(pane, VSplittedPane::Strip::kRowHeader))
+    if (VCellScrolledView* rowHeader = StripOf(pane, SplitterFrame::kLeftHeader))
       rowHeader->SetSize(GetRowHeaderWidth(true), rowHeader->GetHeight(), kRedrawNone);
-    if (VCellScrolledView* footer = StripOf(pane, VSplittedPane::Strip::kColumnFooter))
+    if (VCellScrolledView* footer = StripOf(pane, SplitterFrame::kBottomHeader))
       footer->SetSize(footer->GetWidth(), GetColumnFooterHeight(true), kRedrawNone);
-    pane->Layout();
+    pane->UpdateScrollBars(kRedrawNone);
   }
 }
 
 void VCellView::GiveStrips() {
-  using Strip = VSplittedPane::Strip;
+  using Strip = SplitterFrame;
   const int16_t lastRow = GetPaneRowCount();
   for (VSplittedPane* pane : GetPanes()) {
     const struct {
       Strip strip;
       bool place;
       bool shown;
-    } wanted[] = {{Strip::kColumnHeader, pane->GetPaneRow() == 1, fColumns.headerShown},
-                  {Strip::kRowHeader, pane->GetPaneColumn() == 1, fRows.headerShown},
-                  {Strip::kColumnFooter, pane->GetPaneRow() == lastRow, columnFooterShown}};
+    } wanted[] = {{SplitterFrame::kTopHeader, pane->GetPaneRow() == 1, fColumns.headerShown},
+                  {SplitterFrame::kLeftHeader, pane->GetPaneColumn() == 1, fRows.headerShown},
+                  {SplitterFrame::kBottomHeader, pane->GetPaneRow() == lastRow, columnFooterShown}};
     for (const auto& w : wanted) {
       if (!w.place) {
-        pane->SetStrip(w.strip, nullptr, false);
+        pane->SetFrame(w.strip, nullptr, false);
         continue;
       }
-      if (w.shown && !pane->GetStrip(w.strip)) pane->SetStrip(w.strip, new VCellScrolledView(this, nullptr), false);
-      pane->ShowStrip(w.strip, w.shown, false);
+      if (w.shown && !pane->GetFrame(w.strip)) pane->SetFrame(w.strip, new VCellScrolledView(this, nullptr), false);
+      pane->ShowFrame(w.strip, w.shown, false);
     }
   }
   SizeStrips();
-}
-
-VScrolledView* VCellView::NewPaneView(VSplittedPane* model) {
-  if (VCellScrolledView* cells = CellsOf(model)) return cells->CloneForPane();
-  return new VCellScrolledView(this, nullptr);
 }
 
 void VCellView::PanesChanged() {
@@ -116,9 +117,9 @@ void VCellView::PanesChanged() {
   StripsFollow();
 }
 
-void VCellView::GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
-                               int32_t* bottom) const {
-  VPaneSplitter::GetPaneMargins(paneColumn, paneRow, left, top, right, bottom);
+void VCellView::GetPaneMinimums(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
+                                int32_t* bottom) const {
+  VPaneSplitter::GetPaneMinimums(paneColumn, paneRow, left, top, right, bottom);
   if (paneColumn == 1 && fRows.headerShown) *left += fRows.headerSize;
   if (paneRow == 1 && fColumns.headerShown) *top += fColumns.headerSize;
 }
@@ -167,28 +168,28 @@ void VCellView::SetRowHeaderWidth(int16_t width) {
 
 namespace {
 
-bool StripVisible(const VSplittedPane* pane, VSplittedPane::Strip strip) {
-  const VFrame* view = pane ? pane->GetStrip(strip) : nullptr;
+bool StripVisible(const VSplittedPane* pane, SplitterFrame strip) {
+  const VFrame* view = pane ? pane->GetFrame(strip) : nullptr;
   return view && view->IsVisible();
 }
 
-bool StripShown(const VSplittedPane* pane, VSplittedPane::Strip strip) {
-  const VFrame* view = pane ? pane->GetStrip(strip) : nullptr;
+bool StripShown(const VSplittedPane* pane, SplitterFrame strip) {
+  const VFrame* view = pane ? pane->GetFrame(strip) : nullptr;
   return view && view->IsShown();
 }
 
 }  // namespace
 
-bool VCellView::IsColumnHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
-bool VCellView::IsRowHeaderVisible() const { return StripVisible(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+bool VCellView::IsColumnHeaderVisible() const { return StripVisible(FindPane(1, 1), SplitterFrame::kTopHeader); }
+bool VCellView::IsRowHeaderVisible() const { return StripVisible(FindPane(1, 1), SplitterFrame::kLeftHeader); }
 bool VCellView::IsColumnFooterVisible() const {
-  return StripVisible(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
+  return StripVisible(FindPane(1, GetPaneRowCount()), SplitterFrame::kBottomHeader);
 }
 
-bool VCellView::ColumnHeaderShownFlag() const { return StripShown(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
-bool VCellView::RowHeaderShownFlag() const { return StripShown(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+bool VCellView::ColumnHeaderShownFlag() const { return StripShown(FindPane(1, 1), SplitterFrame::kTopHeader); }
+bool VCellView::RowHeaderShownFlag() const { return StripShown(FindPane(1, 1), SplitterFrame::kLeftHeader); }
 bool VCellView::ColumnFooterShownFlag() const {
-  return StripShown(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
+  return StripShown(FindPane(1, GetPaneRowCount()), SplitterFrame::kBottomHeader);
 }
 
 int16_t VCellView::GetColumnWidth(int32_t column, bool scaled) const {

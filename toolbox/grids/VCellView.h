@@ -32,9 +32,8 @@ class VCellView : public VPaneSplitter {
 
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
   void PrepareToClose() override;
-  void GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
-                      int32_t* bottom) const override;
-  VScrolledView* NewPaneView(VSplittedPane* model) override;
+  void GetPaneMinimums(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
+                       int32_t* bottom) const override;
   void PanesChanged() override;
 
   // After those of VView, in the order of their slots.
@@ -277,17 +276,17 @@ class VCellView : public VPaneSplitter {
 
   // Panes and scrolling. Without pane arguments: the views of the first pane (the footer of the first pane
   // of the last pane row).
-  VCellScrolledView* GetCellsPane() const { return CellsOf(GetMainPane()); }
-  VCellScrolledView* GetColumnHeaderPane() const { return StripOf(GetMainPane(), VSplittedPane::Strip::kColumnHeader); }
-  VCellScrolledView* GetRowHeaderPane() const { return StripOf(GetMainPane(), VSplittedPane::Strip::kRowHeader); }
+  VCellScrolledView* GetCellsPane() const { return CellsOf(FindPane(1, 1)); }
+  VCellScrolledView* GetColumnHeaderPane() const { return StripOf(FindPane(1, 1), SplitterFrame::kTopHeader); }
+  VCellScrolledView* GetRowHeaderPane() const { return StripOf(FindPane(1, 1), SplitterFrame::kLeftHeader); }
   VCellScrolledView* GetColumnFooterPane() const {
-    return StripOf(GetPane(1, GetPaneRowCount()), VSplittedPane::Strip::kColumnFooter);
+    return StripOf(FindPane(1, GetPaneRowCount()), SplitterFrame::kBottomHeader);
   }
   static VCellScrolledView* CellsOf(const VSplittedPane* pane);
-  static VCellScrolledView* StripOf(const VSplittedPane* pane, VSplittedPane::Strip strip);
+  static VCellScrolledView* StripOf(const VSplittedPane* pane, SplitterFrame strip);
   // The cell view of the pane that holds the view.
   VCellScrolledView* CellsPaneOf(const VCellScrolledView* view) const;
-  VCellScrolledView* GetCurrentCellsPane() const { return CellsOf(GetCurrentPane()); }
+  VCellScrolledView* GetCurrentCellsPane() const { return CellsOf(GetActivePane()); }
   PaneKind KindOf(const VCellScrolledView* pane) const;
   int32_t FirstVisibleColumn(int16_t paneColumn) const;
   int32_t LastVisibleColumn(int16_t paneColumn) const;

@@ -264,18 +264,18 @@ void VCellView::SetColumnFooterFrameInView(VCellScrolledView* view, int32_t colu
 
 VFrame* VCellView::GetRowHeaderFrame(int32_t row, const VCellScrolledView* view) const {
   const VCell* holder = GetRowHeaderHolder(row);
-  return holder ? holder->FindFrameIn(view ? view : StripOf(GetCurrentPane(), VSplittedPane::Strip::kRowHeader)) : nullptr;
+  return holder ? holder->FindFrameIn(view ? view : StripOf(GetActivePane(), SplitterFrame::kLeftHeader)) : nullptr;
 }
 
 VFrame* VCellView::GetColumnHeaderFrame(int32_t column, const VCellScrolledView* view) const {
   const VCell* holder = GetColumnHeaderHolder(column);
-  return holder ? holder->FindFrameIn(view ? view : StripOf(GetCurrentPane(), VSplittedPane::Strip::kColumnHeader))
+  return holder ? holder->FindFrameIn(view ? view : StripOf(GetActivePane(), SplitterFrame::kTopHeader))
                 : nullptr;
 }
 
 VFrame* VCellView::GetColumnFooterFrame(int32_t column, const VCellScrolledView* view) const {
   const VCell* holder = GetColumnFooterHolder(column);
-  return holder ? holder->FindFrameIn(view ? view : StripOf(GetCurrentPane(), VSplittedPane::Strip::kColumnFooter))
+  return holder ? holder->FindFrameIn(view ? view : StripOf(GetActivePane(), SplitterFrame::kBottomHeader))
                 : nullptr;
 }
 

@@ -21,10 +21,10 @@ constexpr int32_t kLargestLimit = 32000;
 
 void VCellView::HitTestCell(const VPoint& point, int32_t* column, int32_t* row) const {
   *column = *row = 0;
-  using Strip = VSplittedPane::Strip;
+  using Strip = SplitterFrame;
   for (VSplittedPane* each : GetPanes())
-  for (VCellScrolledView* pane : {CellsOf(each), StripOf(each, Strip::kColumnHeader), StripOf(each, Strip::kRowHeader),
-                                  StripOf(each, Strip::kColumnFooter)}) {
+  for (VCellScrolledView* pane : {CellsOf(each), StripOf(each, SplitterFrame::kTopHeader), StripOf(each, SplitterFrame::kLeftHeader),
+                                  StripOf(each, SplitterFrame::kBottomHeader)}) {
     if (!pane || !pane->IsVisible()) continue;
     const int32_t left = pane->GetWindowX() - GetWindowX(), top = pane->GetWindowY() - GetWindowY();
     if (point.GetX() < left || point.GetY() < top || point.GetX() >= left + pane->GetWidth() ||

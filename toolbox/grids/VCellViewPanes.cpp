@@ -86,17 +86,17 @@ void VCellView::ScrollToCurrentCell(int16_t mode, bool always, int16_t redraw) {
 }
 
 void VCellView::ScrollCellsTo(int32_t x, int32_t y, int16_t redraw) {
-  VSplittedPane* pane = GetCurrentPane();
+  VSplittedPane* pane = GetActivePane();
   VCellScrolledView* cells = CellsOf(pane);
   if (!cells) return;
   int32_t x0 = 0, y0 = 0;
   cells->GetScrollOrigin(&x0, &y0);
-  ScrollPane(pane->GetPaneColumn(), pane->GetPaneRow(), x - x0, y - y0, redraw);
+  ScrollPanes(x - x0, y - y0, pane->GetPaneColumn(), pane->GetPaneRow(), redraw);
   StripsFollow();
   if (redraw != kRedrawNow) return;
   for (VSplittedPane* each : GetPanes()) {
-    for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kRowHeader,
-                       VSplittedPane::Strip::kColumnFooter})
+    for (auto strip : {SplitterFrame::kTopHeader, SplitterFrame::kLeftHeader,
+                       SplitterFrame::kBottomHeader})
       if (VCellScrolledView* view = StripOf(each, strip); view && view->IsVisible()) view->Invalidate(kRedrawNow);
     if (each != pane)
       if (VCellScrolledView* view = CellsOf(each)) view->Invalidate(kRedrawNow);
@@ -117,9 +117,9 @@ void VCellView::StripsFollow() {
     if (!cells) continue;
     int32_t x = 0, y = 0;
     cells->GetScrollOrigin(&x, &y);
-    follow(StripOf(pane, VSplittedPane::Strip::kColumnHeader), x, 0);
-    follow(StripOf(pane, VSplittedPane::Strip::kColumnFooter), x, 0);
-    follow(StripOf(pane, VSplittedPane::Strip::kRowHeader), 0, y);
+    follow(StripOf(pane, SplitterFrame::kTopHeader), x, 0);
+    follow(StripOf(pane, SplitterFrame::kBottomHeader), x, 0);
+    follow(StripOf(pane, SplitterFrame::kLeftHeader), 0, y);
   }
 }
 
@@ -153,7 +153,7 @@ void InvalidateIn(const VCellView& view, bool currentPaneOnly, const VRect& rect
       cells->InvalidateRect(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight(), redraw);
   };
   if (currentPaneOnly) {
-    invalidate(view.GetCurrentPane());
+    invalidate(view.GetActivePane());
     return;
   }
   for (VSplittedPane* pane : view.GetPanes()) invalidate(pane);
@@ -187,28 +187,28 @@ void VCellView::InvalidateCurrentCell(bool currentPaneOnly, int16_t redraw) {
 
 int32_t VCellView::FirstVisibleColumn(int16_t paneColumn) const {
   VCellRange visible;
-  if (VCellScrolledView* cells = CellsOf(GetPane(paneColumn, 1))) GetVisibleCells(cells, visible);
+  if (VCellScrolledView* cells = CellsOf(FindPane(paneColumn, 1))) GetVisibleCells(cells, visible);
   else return 0;
   return visible.GetFirstColumn();
 }
 
 int32_t VCellView::LastVisibleColumn(int16_t paneColumn) const {
   VCellRange visible;
-  if (VCellScrolledView* cells = CellsOf(GetPane(paneColumn, 1))) GetVisibleCells(cells, visible);
+  if (VCellScrolledView* cells = CellsOf(FindPane(paneColumn, 1))) GetVisibleCells(cells, visible);
   else return 0;
   return visible.GetLastColumn();
 }
 
 int32_t VCellView::FirstVisibleRow(int16_t paneRow) const {
   VCellRange visible;
-  if (VCellScrolledView* cells = CellsOf(GetPane(1, paneRow))) GetVisibleCells(cells, visible);
+  if (VCellScrolledView* cells = CellsOf(FindPane(1, paneRow))) GetVisibleCells(cells, visible);
   else return 0;
   return visible.GetFirstRow();
 }
 
 int32_t VCellView::LastVisibleRow(int16_t paneRow) const {
   VCellRange visible;
-  if (VCellScrolledView* cells = CellsOf(GetPane(1, paneRow))) GetVisibleCells(cells, visible);
+  if (VCellScrolledView* cells = CellsOf(FindPane(1, paneRow))) GetVisibleCells(cells, visible);
   else return 0;
   return visible.GetLastRow();
 }

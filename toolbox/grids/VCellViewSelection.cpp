@@ -158,7 +158,7 @@ void VCellView::SetSelection(const VCellRange& range, int16_t mode, int32_t colu
   }
   if (redraw && markSelectedHeaders) {
     for (VSplittedPane* pane : GetPanes())
-      for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kRowHeader})
+      for (auto strip : {SplitterFrame::kTopHeader, SplitterFrame::kLeftHeader})
         if (VCellScrolledView* view = StripOf(pane, strip)) view->Invalidate(kRedrawLater);
   }
 }

@@ -51,11 +51,11 @@ void VCellView::InsertLines(VCellAxis& axis, bool columns, int32_t position, int
 void VCellView::TellStripsLineAdded(bool columns) {
   for (VSplittedPane* pane : GetPanes()) {
     if (!columns) {
-      if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kRowHeader)) RowHeaderAdded(header);
+      if (VCellScrolledView* header = StripOf(pane, SplitterFrame::kLeftHeader)) RowHeaderAdded(header);
       continue;
     }
-    if (VCellScrolledView* header = StripOf(pane, VSplittedPane::Strip::kColumnHeader)) ColumnHeaderAdded(header);
-    if (VCellScrolledView* footer = StripOf(pane, VSplittedPane::Strip::kColumnFooter)) ColumnFooterAdded(footer);
+    if (VCellScrolledView* header = StripOf(pane, SplitterFrame::kTopHeader)) ColumnHeaderAdded(header);
+    if (VCellScrolledView* footer = StripOf(pane, SplitterFrame::kBottomHeader)) ColumnFooterAdded(footer);
   }
 }
 
@@ -269,7 +269,7 @@ void VCellView::ColumnsChanged(int16_t redraw) {
     }
     const int32_t width = int32_t(std::min<int64_t>(content, INT32_MAX));
     cells->SetContentWidth(width, true, redraw);
-    for (auto strip : {VSplittedPane::Strip::kColumnHeader, VSplittedPane::Strip::kColumnFooter})
+    for (auto strip : {SplitterFrame::kTopHeader, SplitterFrame::kBottomHeader})
       if (VCellScrolledView* view = StripOf(pane, strip)) view->SetContentSize(width, 0);
   }
   MoveCellFrames(true);
@@ -283,7 +283,7 @@ void VCellView::RowsChanged(int16_t redraw) {
     VCellScrolledView* cells = CellsOf(pane);
     if (!cells) continue;
     cells->SetContentHeight(height, true, redraw);
-    if (VCellScrolledView* view = StripOf(pane, VSplittedPane::Strip::kRowHeader)) view->SetContentSize(0, height);
+    if (VCellScrolledView* view = StripOf(pane, SplitterFrame::kLeftHeader)) view->SetContentSize(0, height);
   }
   MoveCellFrames(false);
   if (redraw != kRedrawNone) Invalidate(redraw);

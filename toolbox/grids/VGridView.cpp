@@ -61,7 +61,8 @@ VGridView::VGridView(VFrame* parent, const VShape* shape) : VCellView(parent, sh
   SetSelectionMode(3);
   SetFillRows(true);
   SetHighlightShown(true);
-  SetSplitBoxes(false, false);
+  SetRowVerticalSplittable(1, false, true);
+  SetColumnHorizontalSplittable(1, false, true);
   // The header is as high as the window's look makes it.
   const VLookHandler* look = GetLookHandler();
   const int32_t height = look ? look->GetMetric(kMetricHeaderHeight) : 0;

@@ -39,6 +39,11 @@ enum : int32_t {
   kMsgScrollBoth = -987,          // parameter: horizontal << 16 | vertical
   kMsgGetMouseFrame = -984,       // parameter: place for the frame
   kMsgUpdateScrollBars = -983,    // parameter: the redraw mode
+  kMsgSplitAreaPressed = -978,    // parameter: the click on a split box
+  kMsgSplitBarPressed = -977,     // parameter: the click on a split bar
+  kMsgMoveSplitBar = -976,        // parameter: bar position << 16 | delta, the position negated for a row bar
+  kMsgUnsplit = -975,             // parameter: a splitter's keep-second flag, a pane splitter's bar position
+  kMsgGetFocusedView = -974,      // parameter: place for the scrolled view that holds the focus
   kMsgDrawSizeBox = -973,
   kMsgBeginContinuousScroll = -972,  // a scroll bar is tracked: the scroller holds its painter
   kMsgEndContinuousScroll = -971,         // parameter: painter or 0

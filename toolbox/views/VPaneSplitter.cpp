@@ -1,460 +1,617 @@
-// The pane splitter's layout, its split bars and boxes and the drag that moves them. The bars are gaps
-// of the view between the panes; a split box is a small frame of its own inside the scroller whose bar
-// it shortens, so that it is painted and hit with the scroller. A drag shows the bar where it would
-// land by inverting it on the screen, and changes the panes only at the release.
+// The pane splitter's grid: panes kept by row and column beside the bars of the multi split bar, size
+// changes spread over the unlocked columns and rows, new rows and columns cloned from the ones they are cut
+// from with their headers handed over, and scrolls that move a whole column or row of panes at once.
 #include "toolbox/views/VPaneSplitter.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "platform/host/HostGdiTypes.h"
+#include "toolbox/graphics/VLookHandler.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VRegion.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
-#include "toolbox/views/VDragger.h"
+#include "toolbox/views/VMultiSplitBar.h"
 #include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VScrolledView.h"
-#include "toolbox/views/VViewScroller.h"
 
 namespace {
 
-constexpr int32_t kColumnSplitCursor = 9008;
-constexpr int32_t kRowSplitCursor = 9009;
-constexpr COLORREF kBarColor = RGB(160, 160, 160);
-constexpr COLORREF kBoxColor = RGB(192, 192, 192);
-constexpr COLORREF kBoxEdgeColor = RGB(96, 96, 96);
-constexpr int32_t kDefaultBarThickness = 16;
+constexpr int32_t kDefaultScrollBarMetric = 16;
 
-// The box that starts a split: the splitter tracks a press in it.
-class SplitBox : public VFrame {
- public:
-  SplitBox(VPaneSplitter* splitter, bool columns) : VFrame(nullptr, nullptr), fSplitter(splitter), fColumns(columns) {}
-
-  void Draw(VPainter& painter) override {
-    painter.SetFillRGB(kBoxColor);
-    painter.FillRectCoords(0, 0, GetWidth(), GetHeight());
-    painter.SetFillRGB(kBoxEdgeColor);
-    painter.FillRectCoords(0, GetHeight() - 1, GetWidth(), 1);
-    painter.FillRectCoords(GetWidth() - 1, 0, 1, GetHeight());
-  }
-  bool HandleClick(VClic& clic) override {
-    if (clic.IsUp()) return true;
-    VClic inSplitter(clic);
-    inSplitter.Offset(GetWindowX() - fSplitter->GetWindowX(), GetWindowY() - fSplitter->GetWindowY());
-    return fSplitter->HandleClick(inSplitter);
-  }
-  int32_t GetCursorIdAt(const VPoint&) override { return fColumns ? kColumnSplitCursor : kRowSplitCursor; }
-  bool SplitsColumns() const { return fColumns; }
-
- private:
-  VPaneSplitter* fSplitter;
-  bool fColumns;
-};
-
-// Follows the mouse along one axis from the bar's start; the answer is where the bar's edge would land.
-class SplitBarDragger : public VDragger {
- public:
-  SplitBarDragger(VPaneSplitter* splitter, const VClic& clic, bool columns, int32_t start)
-      : VDragger(splitter, clic), fSplitter(splitter), fColumns(columns), fPosition(start), fAccumulated(start) {}
-
-  void BeginFeedback(VPainter&, int32_t*) override {}
-  void EndFeedback(VPainter&, VFrame*, int32_t*) override {}
-  void DrawFeedback(VPainter& painter, bool) override {
-    if (fColumns)
-      painter.InvertRectCoords(fPosition, 0, VPaneSplitter::kSplitBarSize, fSplitter->GetHeight());
-    else
-      painter.InvertRectCoords(0, fPosition, fSplitter->GetWidth(), VPaneSplitter::kSplitBarSize);
-  }
-  void TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t dx, int32_t dy, int32_t*) override {
-    fAccumulated += fColumns ? dx : dy;
-    const int32_t limit = (fColumns ? fSplitter->GetWidth() : fSplitter->GetHeight()) - VPaneSplitter::kSplitBarSize;
-    const int32_t position = std::clamp(fAccumulated, 0, std::max(limit, 0));
-    if (position == fPosition) return;
-    DrawFeedback(painter, true);
-    fPosition = position;
-    DrawFeedback(painter, false);
-  }
-  int32_t GetPosition() const { return fPosition; }
-
- private:
-  VPaneSplitter* fSplitter;
-  bool fColumns;
-  int32_t fPosition;
-  int32_t fAccumulated;
-};
-
-// The boxes follow the bars they shorten whenever the scroller is laid out.
-void PlaceSplitBoxes(VViewScroller* scroller) {
-  for (int32_t i = 1; i <= scroller->CountChildren(); ++i) {
-    auto* box = dynamic_cast<SplitBox*>(scroller->GetChild(i));
-    if (!box) continue;
-    if (box->SplitsColumns()) {
-      if (VScrollBar* bar = scroller->GetHorizontalScrollBar()) {
-        box->SetPosition(0, bar->GetY(), kRedrawNone);
-        box->SetSize(VPaneSplitter::kSplitBoxSize, bar->GetHeight(), kRedrawLater);
-      }
-    } else if (VScrollBar* bar = scroller->GetVerticalScrollBar()) {
-      box->SetPosition(bar->GetX(), 0, kRedrawNone);
-      box->SetSize(bar->GetWidth(), VPaneSplitter::kSplitBoxSize, kRedrawLater);
-    }
-  }
+void DeleteFrame(VFrame* frame) {
+  if (!frame) return;
+  frame->PrepareToClose();
+  frame->SetParent(nullptr);
+  delete frame;
 }
 
 }  // namespace
 
-VSplittedPane::VSplittedPane(VPaneSplitter* splitter, VScrolledView* view, int16_t paneColumn, int16_t paneRow)
-    : VView(splitter, nullptr), fSplitter(splitter), fPaneColumn(paneColumn), fPaneRow(paneRow) {
-  fScroller = new VViewScroller(this, false, false, false);
-  fScroller->SetScrolledView(view, false);
+VSplittedPane::VSplittedPane(VPaneSplitter* splitter)
+    : VViewSplitter(splitter, false, false, false, false), fSplitter(splitter) {}
+
+VFrame* VSplittedPane::Clone(VFrame* newParent, int32_t value) {
+  auto* splitter = dynamic_cast<VPaneSplitter*>(newParent);
+  if (!splitter) splitter = fSplitter;
+  auto* copy = new VSplittedPane(splitter);
+  copy->CopyGeometry(splitter, *this, value);
+  return copy;
 }
 
-VScrolledView* VSplittedPane::GetScrolledView() const { return fScroller->GetScrolledView(false); }
-
-void VSplittedPane::SetSize(int32_t width, int32_t height, int16_t mode) {
-  VView::SetSize(width, height, kRedrawNone);
-  Layout();
-  if (mode != kRedrawNone) Invalidate(mode);
+void VSplittedPane::CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) {
+  if (auto* splitter = dynamic_cast<VPaneSplitter*>(parent)) splitter->AddPane(this);
+  VViewSplitter::CopyGeometry(parent, source, value);
+  const auto* pane = dynamic_cast<const VSplittedPane*>(&source);
+  if (!pane) return;
+  fColumn = pane->fColumn;
+  fRow = pane->fRow;
+  fHorizontalBarDisabled = pane->fHorizontalBarDisabled;
+  fVerticalBarDisabled = pane->fVerticalBarDisabled;
+  fSavedHorizontalSplittable = pane->fSavedHorizontalSplittable;
+  fSavedVerticalSplittable = pane->fSavedVerticalSplittable;
 }
 
-void VSplittedPane::SetStrip(Strip strip, VFrame* view, bool relayout) {
-  VFrame*& slot = fStrips[int(strip)];
-  if (slot == view) return;
-  if (slot) {
-    slot->PrepareToClose();
-    slot->SetParent(nullptr);
-    delete slot;
+void VSplittedPane::SetHorizontalScrollBar(bool show, bool relayout) {
+  VViewSplitter::SetHorizontalScrollBar(show, relayout);
+  if (VScrollBar* bar = GetHorizontalScrollBar()) bar->SetDisabled(fHorizontalBarDisabled);
+}
+
+void VSplittedPane::SetVerticalScrollBar(bool show, bool relayout) {
+  VViewSplitter::SetVerticalScrollBar(show, relayout);
+  if (VScrollBar* bar = GetVerticalScrollBar()) bar->SetDisabled(fVerticalBarDisabled);
+}
+
+void VSplittedPane::SetHorizontalBarDisabled(bool disabled) {
+  if (disabled == fHorizontalBarDisabled) return;
+  fHorizontalBarDisabled = disabled;
+  if (VScrollBar* bar = GetHorizontalScrollBar()) bar->SetDisabled(disabled);
+  if (disabled) {
+    fSavedHorizontalSplittable = IsHorizontalSplittable();
+    SetHorizontalSplittable(false, true);
+  } else if (fSavedHorizontalSplittable) {
+    SetHorizontalSplittable(true, true);
   }
-  slot = view;
-  if (view && view->GetParent() != this) view->SetParent(this);
-  if (relayout) Layout();
 }
 
-void VSplittedPane::ShowStrip(Strip strip, bool show, bool relayout) {
-  VFrame* view = fStrips[int(strip)];
-  if (!view) return;
-  view->SetVisible(show);
-  view->SetShown(show);
-  if (relayout) Layout();
+void VSplittedPane::SetVerticalBarDisabled(bool disabled) {
+  if (disabled == fVerticalBarDisabled) return;
+  fVerticalBarDisabled = disabled;
+  if (VScrollBar* bar = GetVerticalScrollBar()) bar->SetDisabled(disabled);
+  if (disabled) {
+    fSavedVerticalSplittable = IsVerticalSplittable();
+    SetVerticalSplittable(false, true);
+  } else if (fSavedVerticalSplittable) {
+    SetVerticalSplittable(true, true);
+  }
 }
 
-void VSplittedPane::Layout() {
-  auto shown = [&](Strip s) { return fStrips[int(s)] && fStrips[int(s)]->IsVisible(); };
-  VFrame* header = fStrips[int(Strip::kColumnHeader)];
-  VFrame* rowHeader = fStrips[int(Strip::kRowHeader)];
-  VFrame* footer = fStrips[int(Strip::kColumnFooter)];
-  const int32_t top = shown(Strip::kColumnHeader) ? header->GetHeight() : 0;
-  const int32_t left = shown(Strip::kRowHeader) ? rowHeader->GetWidth() : 0;
-  const int32_t bottom = shown(Strip::kColumnFooter) ? footer->GetHeight() : 0;
-  const int32_t height = std::max(GetHeight() - top - bottom, 0);
-  fScroller->SetPosition(left, top, kRedrawNone);
-  fScroller->SetSize(std::max(GetWidth() - left, 0), height, kRedrawNone);
-  VScrolledView* view = GetScrolledView();
-  const int32_t cellsWidth = view ? view->GetWidth() : 0, cellsHeight = view ? view->GetHeight() : 0;
-  if (header) {
-    header->SetPosition(left, 0, kRedrawNone);
-    header->SetSize(cellsWidth, header->GetHeight(), kRedrawNone);
+bool VSplittedPane::IsActive() const { return fSplitter && fSplitter->IsActivePane(this); }
+
+intptr_t VSplittedPane::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (!GetParent()) return 0;
+  switch (code) {
+    case kMsgScrollHorizontally:
+    case kMsgScrollVertically:
+    case kMsgScrollBoth:
+    case kMsgBeginContinuousScroll:
+    case kMsgEndContinuousScroll:
+      return fSplitter->SendMessage(this, code, parameter);
+    case kMsgUpdateScrollBars:
+      if (sender == fSplitter) {
+        if (GetScrolledView(false)) UpdateScrollBars(kRedrawLater);
+        return 1;
+      }
+      fSplitter->SendMessage(sender, code, parameter);
+      return 1;
+    case kMsgSplitAreaPressed:
+      return fSplitter->SendMessage(sender, code, parameter);
+    default:
+      return VViewSplitter::SendMessage(sender, code, parameter);
   }
-  if (rowHeader) {
-    rowHeader->SetPosition(0, top, kRedrawNone);
-    rowHeader->SetSize(rowHeader->GetWidth(), cellsHeight, kRedrawNone);
-  }
-  if (footer) {
-    footer->SetPosition(left, top + height, kRedrawNone);
-    footer->SetSize(cellsWidth, footer->GetHeight(), kRedrawNone);
-  }
-  PlaceSplitBoxes(fScroller);
 }
 
-VPaneSplitter::VPaneSplitter(VFrame* parent, const VShape* shape) : VView(parent, shape) {}
-
-void VPaneSplitter::SetMainView(VScrolledView* view, bool verticalBar, bool horizontalBar) {
-  fVerticalBar = verticalBar;
-  fHorizontalBar = horizontalBar;
-  fPanes.push_back(new VSplittedPane(this, view, 1, 1));
-  LayOutPanes();
+VPaneSplitter::VPaneSplitter(VFrame* parent, const VShape* shape) : VView(parent, shape) {
+  fBars = new VMultiSplitBar(this);
+  fBars->SetSize(GetWidth(), GetHeight(), kRedrawNone);
 }
 
 void VPaneSplitter::PrepareToClose() {
+  EndContinuousScroll();
   fPanes.clear();
-  fCurrentPane = nullptr;
   VView::PrepareToClose();
 }
 
-VSplittedPane* VPaneSplitter::GetPane(int16_t paneColumn, int16_t paneRow) const {
-  if (paneColumn < 1 || paneRow < 1 || paneColumn > GetPaneColumnCount() || paneRow > GetPaneRowCount()) return nullptr;
-  const size_t at = size_t(paneRow - 1) * size_t(GetPaneColumnCount()) + size_t(paneColumn - 1);
-  return at < fPanes.size() ? fPanes[at] : nullptr;
-}
-
-VSplittedPane* VPaneSplitter::FindPaneOf(const VFrame* frame) const {
-  for (const VFrame* f = frame; f; f = f->GetParent()) {
-    if (f->GetParent() != this) continue;
-    for (VSplittedPane* pane : fPanes)
-      if (pane == f) return pane;
-    return nullptr;
-  }
-  return nullptr;
-}
-
-VPaneSplitter::Span VPaneSplitter::ColumnSpan(int16_t paneColumn) const {
-  const int16_t count = GetPaneColumnCount();
-  const int32_t start = paneColumn == 1 ? 0 : fColumnSplits[size_t(paneColumn - 2)] + kSplitBarSize;
-  const int32_t end = paneColumn == count ? GetWidth() : fColumnSplits[size_t(paneColumn - 1)];
-  return {start, std::max(start, end)};
-}
-
-VPaneSplitter::Span VPaneSplitter::RowSpan(int16_t paneRow) const {
-  const int16_t count = GetPaneRowCount();
-  const int32_t start = paneRow == 1 ? 0 : fRowSplits[size_t(paneRow - 2)] + kSplitBarSize;
-  const int32_t end = paneRow == count ? GetHeight() : fRowSplits[size_t(paneRow - 1)];
-  return {start, std::max(start, end)};
-}
-
 void VPaneSplitter::SetSize(int32_t width, int32_t height, int16_t mode) {
+  const int32_t oldWidth = GetWidth(), oldHeight = GetHeight();
   VView::SetSize(width, height, kRedrawNone);
-  LayOutPanes();
+  if (width != oldWidth || height != oldHeight) ResizePanes(oldWidth, oldHeight);
   if (mode != kRedrawNone) Invalidate(mode);
 }
 
-void VPaneSplitter::LayOutPanes() {
-  GiveBars();
-  for (VSplittedPane* pane : fPanes) {
-    const Span columns = ColumnSpan(pane->GetPaneColumn()), rows = RowSpan(pane->GetPaneRow());
-    pane->SetPosition(columns.start, rows.start, kRedrawNone);
-    pane->SetSize(columns.end - columns.start, rows.end - rows.start, kRedrawNone);
-  }
-  GiveBars();
+void VPaneSplitter::SetFirstPane(VSplittedPane* pane, bool relayout) {
+  fColumnCount = fRowCount = fActiveColumn = fActiveRow = 1;
+  pane->SetColumn(1);
+  pane->SetRow(1);
+  AddPane(pane);
+  if (relayout) ResizePanes(0, 0);
 }
 
-// Bars go to the panes of the bottom row and the rightmost column; a split box shortens the bar that
-// holds it while that axis is unsplit.
-void VPaneSplitter::GiveBars() {
-  const int16_t columns = GetPaneColumnCount(), rows = GetPaneRowCount();
-  VFrame* boxes[2] = {nullptr, nullptr};
+void VPaneSplitter::AddPane(VSplittedPane* pane) {
+  if (pane && !ContainsPane(pane)) fPanes.push_back(pane);
+}
+
+bool VPaneSplitter::ContainsPane(const VSplittedPane* pane) const {
+  return std::find(fPanes.begin(), fPanes.end(), pane) != fPanes.end();
+}
+
+VSplittedPane* VPaneSplitter::FindPane(int16_t column, int16_t row) const {
   for (VSplittedPane* pane : fPanes)
-    for (int32_t i = pane->GetScroller()->CountChildren(); i >= 1; --i)
-      if (auto* box = dynamic_cast<SplitBox*>(pane->GetScroller()->GetChild(i)))
-        boxes[box->SplitsColumns() ? 0 : 1] = box;
-  for (int b = 0; b < 2; ++b)
-    if (!boxes[b]) boxes[b] = new SplitBox(this, b == 0);
-  for (VSplittedPane* pane : fPanes) {
-    VViewScroller* scroller = pane->GetScroller();
-    const bool vertical = fVerticalBar && pane->GetPaneColumn() == columns;
-    const bool horizontal = fHorizontalBar && pane->GetPaneRow() == rows;
-    if (scroller->GetWantsVerticalBar() != vertical) scroller->SetVerticalScrollBar(vertical, false);
-    if (scroller->GetWantsHorizontalBar() != horizontal) scroller->SetHorizontalScrollBar(horizontal, false);
-    const bool rowBox = fVerticalBox && vertical && rows == 1 && pane->GetPaneRow() == 1;
-    const bool columnBox = fHorizontalBox && horizontal && columns == 1 && pane->GetPaneColumn() == 1;
-    scroller->SetBarInsets(rowBox ? kSplitBoxSize : 0, columnBox ? kSplitBoxSize : 0);
-    scroller->UpdateScrollBars(kRedrawLater);
-    for (int b = 0; b < 2; ++b) {
-      if (!(b == 0 ? columnBox : rowBox)) continue;
-      boxes[b]->SetParent(scroller);
-      boxes[b] = nullptr;
-    }
-    PlaceSplitBoxes(scroller);
-  }
-  for (VFrame* box : boxes) {
-    if (!box) continue;
-    box->SetParent(nullptr);
-    delete box;
-  }
+    if (pane->GetPaneColumn() == column && pane->GetPaneRow() == row) return pane;
+  return nullptr;
 }
 
-void VPaneSplitter::GetSplitBox(bool columns, VRect& box) const {
-  box = VRect(0, 0, 0, 0);
-  for (VSplittedPane* pane : fPanes) {
-    VViewScroller* scroller = pane->GetScroller();
-    for (int32_t i = 1; i <= scroller->CountChildren(); ++i) {
-      auto* found = dynamic_cast<SplitBox*>(scroller->GetChild(i));
-      if (!found || found->SplitsColumns() != columns) continue;
-      box = VRect(found->GetWindowX() - GetWindowX(), found->GetWindowY() - GetWindowY(), found->GetWidth(),
-                  found->GetHeight());
+VSplittedPane* VPaneSplitter::FindPaneOf(const VFrame* frame) const {
+  for (const VFrame* f = frame; f; f = f->GetParent())
+    if (f->GetParent() == this) {
+      auto* pane = dynamic_cast<VSplittedPane*>(const_cast<VFrame*>(f));
+      return ContainsPane(pane) ? pane : nullptr;
+    }
+  return nullptr;
+}
+
+void VPaneSplitter::SortPanes() {
+  std::stable_sort(fPanes.begin(), fPanes.end(), [](const VSplittedPane* a, const VSplittedPane* b) {
+    return a->GetPaneRow() != b->GetPaneRow() ? a->GetPaneRow() < b->GetPaneRow()
+                                              : a->GetPaneColumn() < b->GetPaneColumn();
+  });
+}
+
+void VPaneSplitter::SetActivePane(VSplittedPane* pane) {
+  if (!pane) return;
+  fActiveColumn = pane->GetPaneColumn();
+  fActiveRow = pane->GetPaneRow();
+}
+
+void VPaneSplitter::SetActivePaneAt(int16_t column, int16_t row) { SetActivePane(FindPane(column, row)); }
+
+bool VPaneSplitter::IsActivePane(const VSplittedPane* pane) const {
+  return pane && pane->GetPaneColumn() == fActiveColumn && pane->GetPaneRow() == fActiveRow;
+}
+
+void VPaneSplitter::SetBarThickness(int16_t thickness) {
+  if (thickness == fBarThickness) return;
+  fBarThickness = thickness;
+  LayoutPanes();
+}
+
+int32_t VPaneSplitter::GetColumnWidth(int16_t column) const {
+  const VSplittedPane* pane = FindPane(column, 1);
+  return pane ? pane->GetWidth() : 0;
+}
+
+int32_t VPaneSplitter::GetRowHeight(int16_t row) const {
+  const VSplittedPane* pane = FindPane(1, row);
+  return pane ? pane->GetHeight() : 0;
+}
+
+void VPaneSplitter::SetColumnWidth(int16_t column, int32_t width) {
+  if (fColumnCount <= 1 || column < 1 || column > fColumnCount) return;
+  if (column == fColumnCount) {
+    width = GetColumnWidth(column - 1) + GetColumnWidth(column) - width;
+    --column;
+  }
+  if (width > GetColumnWidth(column) + GetColumnWidth(column + 1) + fBarThickness) return;
+  const int32_t at = fBars->GetColumnBarPosition(column);
+  fBars->MoveColumnBar(at, at + width - GetColumnWidth(column));
+  LayoutPanes();
+}
+
+void VPaneSplitter::SetRowHeight(int16_t row, int32_t height) {
+  if (fRowCount <= 1 || row < 1 || row > fRowCount) return;
+  if (row == fRowCount) {
+    height = GetRowHeight(row - 1) + GetRowHeight(row) - height;
+    --row;
+  }
+  if (height > GetRowHeight(row) + GetRowHeight(row + 1) + fBarThickness) return;
+  const int32_t at = fBars->GetRowBarPosition(row);
+  fBars->MoveRowBar(at, at + height - GetRowHeight(row));
+  LayoutPanes();
+}
+
+void VPaneSplitter::GetPanesExtent(int32_t* right, int32_t* bottom) const {
+  const VSplittedPane* last = FindPane(fColumnCount, fRowCount);
+  *right = last ? last->GetX() + last->GetWidth() : 0;
+  *bottom = last ? last->GetY() + last->GetHeight() : 0;
+}
+
+bool VPaneSplitter::IsColumnLocked(int16_t column) const { return fBars->IsColumnLocked(column); }
+void VPaneSplitter::SetColumnLocked(int16_t column, bool locked) { fBars->SetColumnLocked(column, locked); }
+bool VPaneSplitter::IsRowLocked(int16_t row) const { return fBars->IsRowLocked(row); }
+void VPaneSplitter::SetRowLocked(int16_t row, bool locked) { fBars->SetRowLocked(row, locked); }
+
+void VPaneSplitter::SetHorizontalScrollBars(bool show, bool relayout) {
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneRow() == fRowCount) pane->SetHorizontalScrollBar(show, relayout);
+}
+
+void VPaneSplitter::SetVerticalScrollBars(bool show, bool relayout) {
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneColumn() == fColumnCount) pane->SetVerticalScrollBar(show, relayout);
+}
+
+bool VPaneSplitter::IsHorizontalBarVisible() const {
+  const VSplittedPane* pane = FindPane(1, fRowCount);
+  return pane && pane->IsHorizontalBarVisible();
+}
+
+bool VPaneSplitter::WantsHorizontalBar() const {
+  const VSplittedPane* pane = FindPane(1, fRowCount);
+  return pane && pane->GetWantsHorizontalBar();
+}
+
+bool VPaneSplitter::IsVerticalBarVisible() const {
+  const VSplittedPane* pane = FindPane(fColumnCount, 1);
+  return pane && pane->IsVerticalBarVisible();
+}
+
+bool VPaneSplitter::WantsVerticalBar() const {
+  const VSplittedPane* pane = FindPane(fColumnCount, 1);
+  return pane && pane->GetWantsVerticalBar();
+}
+
+void VPaneSplitter::SetColumnHorizontalBarDisabled(int16_t column, bool disabled) {
+  if (column > fColumnCount) return;
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneColumn() == column) pane->SetHorizontalBarDisabled(disabled);
+}
+
+void VPaneSplitter::SetRowVerticalBarDisabled(int16_t row, bool disabled) {
+  if (row > fRowCount) return;
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneRow() == row) pane->SetVerticalBarDisabled(disabled);
+}
+
+bool VPaneSplitter::IsColumnHorizontalBarDisabled(int16_t column) const {
+  const VSplittedPane* pane = FindPane(column, 1);
+  return pane && pane->IsHorizontalBarDisabled();
+}
+
+bool VPaneSplitter::IsRowVerticalBarDisabled(int16_t row) const {
+  const VSplittedPane* pane = FindPane(1, row);
+  return pane && pane->IsVerticalBarDisabled();
+}
+
+void VPaneSplitter::SetColumnHorizontalSplittable(int16_t column, bool splittable, bool relayout) {
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneColumn() == column) {
+      pane->SetHorizontalSplittable(splittable, relayout);
       return;
     }
+}
+
+void VPaneSplitter::SetRowVerticalSplittable(int16_t row, bool splittable, bool relayout) {
+  for (VSplittedPane* pane : fPanes)
+    if (pane->GetPaneRow() == row) {
+      pane->SetVerticalSplittable(splittable, relayout);
+      return;
+    }
+}
+
+bool VPaneSplitter::IsColumnHorizontalSplittable(int16_t column) const {
+  for (const VSplittedPane* pane : fPanes)
+    if (pane->GetPaneColumn() == column) return pane->IsHorizontalSplittable();
+  return false;
+}
+
+bool VPaneSplitter::IsRowVerticalSplittable(int16_t row) const {
+  for (const VSplittedPane* pane : fPanes)
+    if (pane->GetPaneRow() == row) return pane->IsVerticalSplittable();
+  return false;
+}
+
+int32_t VPaneSplitter::GetScrollBarMetric() const {
+  const VLookHandler* look = GetLookHandler();
+  const int32_t metric = look ? look->GetMetric(VViewSplitter::kMetricBarThickness) : 0;
+  return metric > 0 ? metric : kDefaultScrollBarMetric;
+}
+
+void VPaneSplitter::GetPaneMinimums(int16_t column, int16_t row, int32_t* left, int32_t* top, int32_t* right,
+                                    int32_t* bottom) const {
+  *left = *top = *right = *bottom = fMinPaneSize;
+  if (column == fColumnCount && IsVerticalBarVisible()) *right += GetScrollBarMetric();
+  if (row == fRowCount && IsHorizontalBarVisible()) *bottom += GetScrollBarMetric();
+}
+
+// One axis of ResizePanes: the free lines take the change in proportion, the first free one the rest.
+void VPaneSplitter::ResizeAxis(bool rows, int32_t oldExtent, int32_t extent) {
+  const int16_t count = rows ? fRowCount : fColumnCount;
+  const int32_t t = fBarThickness;
+  if (count <= 1 || oldExtent == extent) return;
+  std::vector<int32_t> sizes(size_t(count), 0);
+  int64_t fixed = int64_t(t) * (count - 1);
+  for (int16_t i = 1; i <= count; ++i) {
+    const int32_t size = rows ? GetRowHeight(i) : GetColumnWidth(i);
+    const bool locked = rows ? IsRowLocked(i) : IsColumnLocked(i);
+    sizes[size_t(i - 1)] = locked ? -size : size;
+    if (locked) fixed += size;
+  }
+  if (fixed == oldExtent) fixed = int64_t(t) * (count - 1);
+  const double scale = oldExtent - fixed != 0 ? double(extent - fixed) / double(oldExtent - fixed) : 1.0;
+  int64_t total = int64_t(t) * (count - 1);
+  int firstFree = -1;
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    if (sizes[i] >= 0 && !(rows ? IsRowLocked(int16_t(i + 1)) : IsColumnLocked(int16_t(i + 1)))) {
+      sizes[i] = int32_t(std::trunc(sizes[i] * scale));
+      if (firstFree < 0) firstFree = int(i);
+    }
+    sizes[i] = std::abs(sizes[i]);
+    total += sizes[i];
+  }
+  if (firstFree >= 0) sizes[size_t(firstFree)] += int32_t(extent - total);
+  int32_t at = 0;
+  for (int16_t i = 1; i < count; ++i) {
+    at += sizes[size_t(i - 1)];
+    if (rows)
+      fBars->SetRowBarPosition(i, at);
+    else
+      fBars->SetColumnBarPosition(i, at);
+    at += t;
   }
 }
 
-void VPaneSplitter::GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
-                                   int32_t* bottom) const {
-  *left = *top = *right = *bottom = fPaneMargin;
-  VSplittedPane* topPane = GetPane(paneColumn, 1);
-  VSplittedPane* leftPane = GetPane(1, paneRow);
-  if (paneColumn == GetPaneColumnCount() && topPane && topPane->GetScroller()->IsVerticalBarVisible())
-    *right += GetScrollBarThickness();
-  if (paneRow == GetPaneRowCount() && leftPane && leftPane->GetScroller()->IsHorizontalBarVisible())
-    *bottom += GetScrollBarThickness();
+void VPaneSplitter::ResizePanes(int32_t oldWidth, int32_t oldHeight) {
+  const int32_t W = GetWidth(), H = GetHeight();
+  fBars->SetPosition(0, 0, kRedrawNone);
+  fBars->SetSize(W, H, kRedrawNone);
+  if (fPanes.size() == 1) {
+    fPanes.front()->SetPosition(0, 0, kRedrawNone);
+    fPanes.front()->SetSize(W, H, kRedrawNone);
+    return;
+  }
+  if (fPanes.empty()) return;
+  if (oldWidth == 0 && oldHeight == 0) GetPanesExtent(&oldWidth, &oldHeight);
+  fBars->SetBarsSorted(false);
+  ResizeAxis(false, oldWidth, W);
+  ResizeAxis(true, oldHeight, H);
+  fBars->SetBarsSorted(true);
+  LayoutPanes();
 }
 
-int32_t VPaneSplitter::GetScrollBarThickness() const {
+void VPaneSplitter::LayoutPanes() {
+  const int32_t W = GetWidth(), H = GetHeight(), t = fBarThickness;
   for (VSplittedPane* pane : fPanes) {
-    if (VScrollBar* bar = pane->GetScroller()->GetVerticalScrollBar()) return bar->GetWidth();
-    if (VScrollBar* bar = pane->GetScroller()->GetHorizontalScrollBar()) return bar->GetHeight();
+    const int16_t c = pane->GetPaneColumn(), r = pane->GetPaneRow();
+    const int32_t x = c == 1 ? 0 : fBars->GetColumnBarPosition(c - 1) + t;
+    const int32_t width = c == fColumnCount ? W - x : fBars->GetColumnBarPosition(c) - x;
+    const int32_t y = r == 1 ? 0 : fBars->GetRowBarPosition(r - 1) + t;
+    const int32_t height = r == fRowCount ? H - y : fBars->GetRowBarPosition(r) - y;
+    pane->SetPosition(x, y, kRedrawLater);
+    pane->SetSize(std::max(width, 0), std::max(height, 0), kRedrawLater);
   }
-  return kDefaultBarThickness;
+  Invalidate(kRedrawLater);
 }
 
-bool VPaneSplitter::HasHorizontalScrollBar() const {
-  VSplittedPane* pane = GetPane(1, GetPaneRowCount());
-  return pane && pane->GetScroller()->IsHorizontalBarVisible();
+void VPaneSplitter::MoveHeaders(VSplittedPane* from, VSplittedPane* to, const std::vector<SplitterFrame>& frames) {
+  for (SplitterFrame which : frames)
+    if (VFrame* frame = from->TakeFrame(which, false)) to->SetFrame(which, frame, false);
 }
 
-bool VPaneSplitter::HasVerticalScrollBar() const {
-  VSplittedPane* pane = GetPane(GetPaneColumnCount(), 1);
-  return pane && pane->GetScroller()->IsVerticalBarVisible();
+bool VPaneSplitter::SplitPane(bool rows, int16_t number, int32_t position, bool ask, bool locked) {
+  if (ask) position = AdjustSplitPosition(rows, number, position);
+  if (position < 1) return false;
+  const int32_t t = fBarThickness;
+  VSplittedPane* cut = rows ? FindPane(1, number) : FindPane(number, 1);
+  if (!cut) return false;
+  const int32_t extent = rows ? cut->GetHeight() : cut->GetWidth();
+  const int32_t minimum = rows ? cut->GetMinimumPaneHeight() : cut->GetMinimumPaneWidth();
+  // The cut pane keeps at least nothing below the new bar, never a negative size.
+  if (extent < position + t) return false;
+  if (minimum != -1 && (extent - t) / 2 < minimum) return false;
+  if (rows)
+    fBars->AddRowBar(cut->GetY() + position, locked);
+  else
+    fBars->AddColumnBar(cut->GetX() + position, locked);
+  VFrame* focus = GetFocusFrame();
+  const bool active = IsInActiveWindow();
+  for (VSplittedPane* pane : fPanes) {
+    if (rows && pane->GetPaneRow() >= number) pane->SetRow(int16_t(pane->GetPaneRow() + 1));
+    if (!rows && pane->GetPaneColumn() >= number) pane->SetColumn(int16_t(pane->GetPaneColumn() + 1));
+  }
+  if (rows) {
+    ++fRowCount;
+    if (fActiveRow >= number) ++fActiveRow;
+  } else {
+    ++fColumnCount;
+    if (fActiveColumn >= number) ++fActiveColumn;
+  }
+  using F = SplitterFrame;
+  // Each cut pane scrolls by itself; none drags its neighbours along meanwhile.
+  const bool following = fFollowing;
+  fFollowing = true;
+  const int16_t across = rows ? fColumnCount : fRowCount;
+  for (int16_t i = 1; i <= across; ++i) {
+    VSplittedPane* old = rows ? FindPane(i, number + 1) : FindPane(number + 1, i);
+    if (!old) continue;
+    const bool vertical = old->IsVerticalBarVisible(), horizontal = old->IsHorizontalBarVisible();
+    const std::vector<F> firstSide =
+        rows ? std::vector<F>{F::kTopLeftCorner, F::kTopHeader, F::kTopRightCorner, F::kVerticalBarBox}
+             : std::vector<F>{F::kTopLeftCorner, F::kLeftHeader, F::kBottomLeftCorner, F::kHorizontalBarBox};
+    const std::vector<F> secondSide =
+        rows ? std::vector<F>{F::kBottomLeftCorner, F::kBottomHeader, F::kBottomRightCorner, F::kHorizontalBarBox}
+             : std::vector<F>{F::kTopRightCorner, F::kRightHeader, F::kBottomRightCorner, F::kVerticalBarBox};
+    std::vector<std::pair<F, VFrame*>> given, kept;
+    for (F which : firstSide)
+      if (VFrame* frame = old->TakeFrame(which, false)) given.emplace_back(which, frame);
+    for (F which : secondSide)
+      if (VFrame* frame = old->TakeFrame(which, false)) kept.emplace_back(which, frame);
+    auto* made = static_cast<VSplittedPane*>(old->Clone(this, 0));
+    made->SetVerticalScrollBar(rows ? vertical : false, false);
+    made->SetHorizontalScrollBar(rows ? false : horizontal, false);
+    for (auto& [which, frame] : given) made->SetFrame(which, frame, false);
+    for (auto& [which, frame] : kept) old->SetFrame(which, frame, false);
+    if (rows) made->SetRow(number); else made->SetColumn(number);
+    made->SetPosition(old->GetX(), old->GetY(), kRedrawNone);
+    made->SetSize(rows ? old->GetWidth() : position, rows ? position : old->GetHeight(), kRedrawNone);
+    made->ActivateAll(active);
+    AddPane(made);
+    int32_t shift = position + t;
+    if (number == 1) {
+      if (rows && made->GetTopHeader()) shift -= made->GetTopHeader()->GetHeight();
+      if (!rows && made->GetLeftHeader()) shift -= made->GetLeftHeader()->GetWidth();
+    }
+    if (rows) {
+      old->SetPosition(old->GetX(), old->GetY() + position + t, kRedrawNone);
+      old->SetSize(old->GetWidth(), old->GetHeight() - position - t, kRedrawNone);
+      old->ScrollBy(0, shift, kRedrawLater);
+    } else {
+      old->SetPosition(old->GetX() + position + t, old->GetY(), kRedrawNone);
+      old->SetSize(old->GetWidth() - position - t, old->GetHeight(), kRedrawNone);
+      old->ScrollBy(shift, 0, kRedrawLater);
+    }
+  }
+  fFollowing = following;
+  SortPanes();
+  if (focus && focus != GetFocusFrame()) focus->TakeFocus();
+  PanesChanged();
+  LayoutPanes();
+  return true;
 }
 
-void VPaneSplitter::SetHorizontalScrollBar(bool shown, int16_t redraw) {
-  fHorizontalBar = shown;
-  LayOutPanes();
-  if (redraw != kRedrawNone) Invalidate(redraw);
+void VPaneSplitter::RemoveBar(bool rows, int16_t number) {
+  const int16_t count = rows ? fRowCount : fColumnCount;
+  if (number < 1 || number > count || count <= 1) return;
+  int16_t b = number;
+  if (number == count) {
+    b = int16_t(number - 1);
+    VSplittedPane* last = rows ? FindPane(1, count) : FindPane(count, 1);
+    VSplittedPane* before = rows ? FindPane(1, b) : FindPane(b, 1);
+    if (last && before && last->GetScrolledView(false) && before->GetScrolledView(false)) {
+      int32_t lx = 0, ly = 0, bx = 0, by = 0;
+      last->GetScrolledView(false)->GetScrollOrigin(&lx, &ly);
+      before->GetScrolledView(false)->GetScrollOrigin(&bx, &by);
+      if (rows)
+        ScrollPanes(0, ly - by, 1, b, 0);
+      else
+        ScrollPanes(lx - bx, 0, b, 1, 0);
+    }
+  }
+  int16_t& active = rows ? fActiveRow : fActiveColumn;
+  if (active > b) --active;
+  if (rows)
+    fBars->RemoveRowBar(b);
+  else
+    fBars->RemoveColumnBar(b);
+  using F = SplitterFrame;
+  const int16_t across = rows ? fColumnCount : fRowCount;
+  for (int16_t i = 1; i <= across; ++i) {
+    VSplittedPane* removed = rows ? FindPane(i, b + 1) : FindPane(b + 1, i);
+    VSplittedPane* kept = rows ? FindPane(i, b) : FindPane(b, i);
+    if (!removed) continue;
+    if (kept && b == 1)
+      MoveHeaders(removed, kept,
+                  rows ? std::vector<F>{F::kTopLeftCorner, F::kTopHeader, F::kTopRightCorner, F::kVerticalBarBox}
+                       : std::vector<F>{F::kTopLeftCorner, F::kLeftHeader, F::kBottomLeftCorner, F::kHorizontalBarBox});
+    const bool hadBar = rows ? removed->GetHorizontalScrollBar() != nullptr : removed->GetVerticalScrollBar() != nullptr;
+    fPanes.erase(std::find(fPanes.begin(), fPanes.end(), removed));
+    DeleteFrame(removed);
+    if (kept && hadBar) {
+      if (rows)
+        kept->SetHorizontalScrollBar(true, false);
+      else
+        kept->SetVerticalScrollBar(true, false);
+    }
+  }
+  for (VSplittedPane* pane : fPanes) {
+    if (rows && pane->GetPaneRow() > b + 1) pane->SetRow(int16_t(pane->GetPaneRow() - 1));
+    if (!rows && pane->GetPaneColumn() > b + 1) pane->SetColumn(int16_t(pane->GetPaneColumn() - 1));
+  }
+  if (rows) --fRowCount; else --fColumnCount;
+  active = std::clamp<int16_t>(active, 1, rows ? fRowCount : fColumnCount);
+  SortPanes();
+  PanesChanged();
+  LayoutPanes();
 }
 
-void VPaneSplitter::SetVerticalScrollBar(bool shown, int16_t redraw) {
-  fVerticalBar = shown;
-  LayOutPanes();
-  if (redraw != kRedrawNone) Invalidate(redraw);
-}
-
-void VPaneSplitter::SetSplitBoxes(bool vertical, bool horizontal) {
-  fVerticalBox = vertical;
-  fHorizontalBox = horizontal;
-  LayOutPanes();
-}
-
-void VPaneSplitter::RenumberPanes() {
-  const int16_t columns = GetPaneColumnCount();
-  for (size_t i = 0; i < fPanes.size(); ++i)
-    fPanes[i]->SetPlace(int16_t(i % size_t(columns) + 1), int16_t(i / size_t(columns) + 1));
-}
-
-bool VPaneSplitter::Split(bool columns, int32_t position, int16_t redraw) {
-  std::vector<int32_t>& splits = columns ? fColumnSplits : fRowSplits;
-  if (fPanes.empty() || int32_t(splits.size()) + 1 >= kMaxPaneLines) return false;
-  const int16_t lines = columns ? GetPaneColumnCount() : GetPaneRowCount();
-  int16_t line = 1;
-  while (line < lines && position >= (columns ? ColumnSpan(line) : RowSpan(line)).end) ++line;
-  const Span span = columns ? ColumnSpan(line) : RowSpan(line);
+intptr_t VPaneSplitter::MoveBar(intptr_t parameter) {
+  const int16_t high = int16_t(uint32_t(parameter) >> 16);
+  const int16_t delta = int16_t(uint32_t(parameter) & 0xFFFF);
+  const bool rows = high < 0;
+  const int32_t p = rows ? -high : high;
+  int32_t moved = p + delta;
+  const int16_t bar = rows ? fBars->FindRowBar(p) : fBars->FindColumnBar(p);
+  if (bar < 1) return parameter;
+  const int16_t bars = rows ? fBars->CountRowBars() : fBars->CountColumnBars();
+  const int32_t t = fBarThickness;
+  const int32_t previous = bar == 1 ? 0 : (rows ? fBars->GetRowBarPosition(bar - 1) : fBars->GetColumnBarPosition(bar - 1));
+  int32_t limit = 0;
+  if (bar == bars) {
+    limit = (rows ? GetHeight() : GetWidth()) - t;
+    if (rows ? IsHorizontalBarVisible() : IsVerticalBarVisible()) limit -= GetScrollBarMetric();
+  } else {
+    limit = (rows ? fBars->GetRowBarPosition(bar + 1) : fBars->GetColumnBarPosition(bar + 1)) - t;
+  }
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  GetPaneMargins(columns ? line : 1, columns ? 1 : line, &left, &top, &right, &bottom);
-  if (position - span.start < (columns ? left : top) ||
-      span.end - (position + kSplitBarSize) < (columns ? right : bottom))
-    return false;
-  // The new line's views, made like those of the line it is cut from, before anything changes.
-  const int16_t across = columns ? GetPaneRowCount() : GetPaneColumnCount();
-  std::vector<VScrolledView*> views;
-  for (int16_t k = 1; k <= across; ++k) {
-    VSplittedPane* model = columns ? GetPane(line, k) : GetPane(k, line);
-    VScrolledView* view = NewPaneView(model);
-    if (!view) {
-      for (VScrolledView* made : views) delete made;
-      return false;
+  if (rows)
+    GetPaneMinimums(1, bar, &left, &top, &right, &bottom);
+  else
+    GetPaneMinimums(bar, 1, &left, &top, &right, &bottom);
+  const int32_t before = rows ? top : left, after = rows ? bottom : right;
+  moved = AdjustSplitPosition(rows, bar, moved);
+  if (moved != p) {
+    if (previous + before <= moved && moved <= limit - after) {
+      if (rows)
+        fBars->MoveRowBar(p, moved);
+      else
+        fBars->MoveColumnBar(p, moved);
+      LayoutPanes();
+    } else {
+      RemoveBar(rows, bar);
     }
-    views.push_back(view);
   }
-  std::vector<VSplittedPane*> panes;
-  const int16_t columnCount = GetPaneColumnCount();
-  for (size_t i = 0; i < fPanes.size(); ++i) {
-    const int16_t c = int16_t(i % size_t(columnCount) + 1), r = int16_t(i / size_t(columnCount) + 1);
-    panes.push_back(fPanes[i]);
-    if (columns && c == line) panes.push_back(new VSplittedPane(this, views[size_t(r - 1)], 0, 0));
-    if (!columns && r == line && c == columnCount)
-      for (VScrolledView* view : views) panes.push_back(new VSplittedPane(this, view, 0, 0));
-  }
-  fPanes = std::move(panes);
-  splits.insert(splits.begin() + (line - 1), position);
-  RenumberPanes();
-  LayOutPanes();
-  for (int16_t k = 1; k <= across; ++k) {
-    VSplittedPane* model = columns ? GetPane(line, k) : GetPane(k, line);
-    VSplittedPane* made = columns ? GetPane(line + 1, k) : GetPane(k, line + 1);
-    int32_t x = 0, y = 0;
-    model->GetScrolledView()->GetScrollOrigin(&x, &y);
-    made->GetScrolledView()->SetOrigin(x, y, true, kRedrawNone);
-  }
-  PanesChanged();
-  LayOutPanes();
-  if (redraw != kRedrawNone) Invalidate(redraw);
-  return true;
+  SplitLayoutChanged();
+  return parameter;
 }
 
-void VPaneSplitter::RemoveSplit(bool columns, int16_t bar, int16_t redraw) {
-  std::vector<int32_t>& splits = columns ? fColumnSplits : fRowSplits;
-  if (bar < 1 || bar > int16_t(splits.size())) return;
-  const int16_t gone = int16_t(bar + 1);
-  const int16_t columnCount = GetPaneColumnCount();
-  std::vector<VSplittedPane*> kept;
-  for (size_t i = 0; i < fPanes.size(); ++i) {
-    VSplittedPane* pane = fPanes[i];
-    const int16_t c = int16_t(i % size_t(columnCount) + 1), r = int16_t(i / size_t(columnCount) + 1);
-    if ((columns ? c : r) != gone) {
-      kept.push_back(pane);
-      continue;
-    }
-    if (fCurrentPane == pane) fCurrentPane = nullptr;
-    // The split boxes live on: the layout finds them a new scroller.
-    VViewScroller* scroller = pane->GetScroller();
-    for (int32_t k = scroller->CountChildren(); k >= 1; --k)
-      if (auto* box = dynamic_cast<SplitBox*>(scroller->GetChild(k))) box->SetParent(this);
-    pane->PrepareToClose();
-    pane->SetParent(nullptr);
-    delete pane;
+intptr_t VPaneSplitter::RemoveBarAt(intptr_t parameter) {
+  const bool rows = parameter < 0;
+  const int32_t p = int32_t(rows ? -parameter : parameter);
+  const int16_t bar = rows ? fBars->FindRowBar(p) : fBars->FindColumnBar(p);
+  if (bar >= 1) RemoveBar(rows, bar);
+  return parameter;
+}
+
+bool VPaneSplitter::DragNewBar(VSplitArea* box, const VClic& clic) {
+  auto* pane = dynamic_cast<VSplittedPane*>(box->GetParent());
+  if (!pane) return false;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  GetPaneMinimums(pane->GetPaneColumn(), pane->GetPaneRow(), &left, &top, &right, &bottom);
+  VClic inSplitter(clic);
+  inSplitter.Offset(box->GetX() + pane->GetX(), box->GetY() + pane->GetY());
+  const bool rows = box->GetOrientation() == 1;
+  const int32_t t = fBarThickness;
+  const int32_t start = rows ? box->GetY() + pane->GetY() : box->GetX() + pane->GetX();
+  const int32_t origin = rows ? pane->GetY() : pane->GetX();
+  const int32_t extent = rows ? pane->GetHeight() : pane->GetWidth();
+  VSplitDragger dragger(this, inSplitter, start, origin, origin + extent - t, rows);
+  dragger.Track();
+  const int32_t distance = dragger.GetDistance();
+  const int32_t low = rows ? top : left, high = rows ? bottom : right;
+  if (distance > low && origin + low < start + distance && start + distance < origin + extent - high) {
+    bool ok = SplitPane(rows, rows ? pane->GetPaneRow() : pane->GetPaneColumn(), distance, false, false);
+    return ok;
   }
-  fPanes = std::move(kept);
-  splits.erase(splits.begin() + (bar - 1));
-  RenumberPanes();
-  // Boxes parked on the splitter itself go back to a scroller.
-  for (int32_t k = CountChildren(); k >= 1; --k)
-    if (auto* box = dynamic_cast<SplitBox*>(GetChild(k))) {
-      box->SetParent(fPanes.front()->GetScroller());
-    }
-  PanesChanged();
-  LayOutPanes();
-  if (redraw != kRedrawNone) Invalidate(redraw);
-}
-
-bool VPaneSplitter::PositionFits(bool columns, int16_t bar, int32_t position) const {
-  const Span before = columns ? ColumnSpan(bar) : RowSpan(bar);
-  const Span after = columns ? ColumnSpan(int16_t(bar + 1)) : RowSpan(int16_t(bar + 1));
-  int32_t l1 = 0, t1 = 0, r1 = 0, b1 = 0, l2 = 0, t2 = 0, r2 = 0, b2 = 0;
-  GetPaneMargins(columns ? bar : 1, columns ? 1 : bar, &l1, &t1, &r1, &b1);
-  GetPaneMargins(columns ? int16_t(bar + 1) : 1, columns ? 1 : int16_t(bar + 1), &l2, &t2, &r2, &b2);
-  return position - before.start >= (columns ? l1 : t1) &&
-         after.end - (position + kSplitBarSize) >= (columns ? r2 : b2);
-}
-
-bool VPaneSplitter::MoveSplit(bool columns, int16_t bar, int32_t position, int16_t redraw) {
-  std::vector<int32_t>& splits = columns ? fColumnSplits : fRowSplits;
-  if (bar < 1 || bar > int16_t(splits.size())) return false;
-  if (!PositionFits(columns, bar, position)) {
-    RemoveSplit(columns, bar, redraw);
-    return true;
-  }
-  splits[size_t(bar - 1)] = position;
-  LayOutPanes();
-  if (redraw != kRedrawNone) Invalidate(redraw);
-  return true;
-}
-
-int32_t VPaneSplitter::GetSplitPosition(bool columns, int16_t bar) const {
-  const std::vector<int32_t>& splits = columns ? fColumnSplits : fRowSplits;
-  return bar >= 1 && bar <= int16_t(splits.size()) ? splits[size_t(bar - 1)] : 0;
-}
-
-void VPaneSplitter::ScrollPane(int16_t paneColumn, int16_t paneRow, int32_t dx, int32_t dy, int16_t redraw) {
-  VSplittedPane* pane = GetPane(paneColumn, paneRow);
-  if (!pane) return;
-  pane->GetScroller()->ScrollBy(dx, dy, redraw);
-  FollowPane(pane);
+  return false;
 }
 
 void VPaneSplitter::FollowPane(VSplittedPane* source) {
-  if (fFollowing || !source || !source->GetScrolledView()) return;
+  if (fFollowing || !source || !source->GetScrolledView(false)) return;
   fFollowing = true;
   int32_t x = 0, y = 0;
-  source->GetScrolledView()->GetScrollOrigin(&x, &y);
+  source->GetScrolledView(false)->GetScrollOrigin(&x, &y);
   for (VSplittedPane* pane : fPanes) {
-    VScrolledView* view = pane->GetScrolledView();
+    VScrolledView* view = pane->GetScrolledView(false);
     if (pane == source || !view) continue;
     const bool column = pane->GetPaneColumn() == source->GetPaneColumn();
     const bool row = pane->GetPaneRow() == source->GetPaneRow();
@@ -463,80 +620,150 @@ void VPaneSplitter::FollowPane(VSplittedPane* source) {
     view->GetScrollOrigin(&ox, &oy);
     const int32_t nx = column ? x : ox, ny = row ? y : oy;
     if (nx == ox && ny == oy) continue;
-    view->SetOrigin(nx, ny, true, kRedrawLater);
+    pane->MoveContent(nx - ox, ny - oy);
+    pane->UpdateScrollBars(kRedrawLater);
     view->Invalidate(kRedrawLater);
-    PaneFollowed(pane);
   }
   fFollowing = false;
 }
 
-bool VPaneSplitter::HitBar(const VPoint& point, bool* columns, int16_t* bar) const {
-  for (int16_t b = 1; b <= int16_t(fColumnSplits.size()); ++b) {
-    const int32_t at = fColumnSplits[size_t(b - 1)];
-    if (point.GetX() >= at && point.GetX() < at + kSplitBarSize) {
-      *columns = true;
-      *bar = b;
-      return true;
+void VPaneSplitter::ScrollPanes(int32_t dx, int32_t dy, int16_t column, int16_t row, int16_t mode) {
+  VSplittedPane* source = FindPane(column, row);
+  if (!source) return;
+  if (VScrolledView* view = source->GetScrolledView(false)) {
+    dx = view->ClampHorizontalScroll(dx);
+    dy = view->ClampVerticalScroll(dy);
+  }
+  if (dx == 0 && dy == 0) return;
+  const int16_t barMode = mode == kRedrawNow ? int16_t(kRedrawNone) : mode;
+  if (dx != 0)
+    if (VSplittedPane* bottom = FindPane(column, fRowCount); bottom && bottom->GetHorizontalScrollBar())
+      bottom->GetHorizontalScrollBar()->SetValue(bottom->GetHorizontalScrollBar()->GetValue() + dx, barMode);
+  if (dy != 0)
+    if (VSplittedPane* right = FindPane(fColumnCount, row); right && right->GetVerticalScrollBar())
+      right->GetVerticalScrollBar()->SetValue(right->GetVerticalScrollBar()->GetValue() + dy, barMode);
+  std::vector<VSplittedPane*> panes;
+  for (VSplittedPane* pane : fPanes)
+    if ((dx != 0 && pane->GetPaneColumn() == column) || (dy != 0 && pane->GetPaneRow() == row))
+      panes.push_back(pane);
+  const bool following = fFollowing;
+  fFollowing = true;
+  if (mode == kRedrawNow) {
+    PaintScrolledPanes(panes, dx, dy, column, row);
+  } else {
+    for (VSplittedPane* pane : panes) {
+      VScrolledView* view = pane->GetScrolledView(false);
+      int32_t sx = pane->GetPaneColumn() == column ? dx : 0, sy = pane->GetPaneRow() == row ? dy : 0;
+      if (view) {
+        sx = view->ClampHorizontalScroll(sx);
+        sy = view->ClampVerticalScroll(sy);
+      }
+      pane->MoveContent(sx, sy);
+      pane->Invalidate(mode);
     }
   }
-  for (int16_t b = 1; b <= int16_t(fRowSplits.size()); ++b) {
-    const int32_t at = fRowSplits[size_t(b - 1)];
-    if (point.GetY() >= at && point.GetY() < at + kSplitBarSize) {
-      *columns = false;
-      *bar = b;
-      return true;
+  fFollowing = following;
+}
+
+// Every pane of the scroll moves and is painted at once through the offscreen buffer, one flush for all.
+void VPaneSplitter::PaintScrolledPanes(const std::vector<VSplittedPane*>& panes, int32_t dx, int32_t dy,
+                                       int16_t column, int16_t row) {
+  const bool continuous = fScrollPainter != nullptr;
+  VPainter* painter = continuous ? fScrollPainter : GetPainter();
+  auto share = [&](VSplittedPane* pane, int32_t* sx, int32_t* sy) {
+    *sx = pane->GetPaneColumn() == column ? dx : 0;
+    *sy = pane->GetPaneRow() == row ? dy : 0;
+  };
+  if (!painter) {
+    for (VSplittedPane* pane : panes) {
+      int32_t sx = 0, sy = 0;
+      share(pane, &sx, &sy);
+      pane->MoveContent(sx, sy);
+      pane->Invalidate(kRedrawLater);
     }
+    return;
   }
-  for (bool axis : {true, false}) {
-    VRect box;
-    GetSplitBox(axis, box);
-    if (box.GetWidth() > 0 && point.GetX() >= box.GetLeft() && point.GetX() < box.GetLeft() + box.GetWidth() &&
-        point.GetY() >= box.GetTop() && point.GetY() < box.GetTop() + box.GetHeight()) {
-      *columns = axis;
-      *bar = 0;
-      return true;
+  if (!continuous) {
+    VRegion visible;
+    GetVisibleRegion(visible);
+    painter->PushClip(false);
+    painter->SetClipRegion(visible, false);
+    painter->BeginFrame(this);
+  }
+  VRegion update;
+  for (VSplittedPane* pane : panes) {
+    int32_t sx = 0, sy = 0;
+    share(pane, &sx, &sy);
+    painter->PushOrigin(pane->GetX(), pane->GetY());
+    pane->MoveContent(sx, sy);
+    pane->Paint(*painter);
+    painter->PopOrigin();
+    update.Union(pane->GetX(), pane->GetY(), pane->GetWidth(), pane->GetHeight());
+  }
+  painter->FlushRegion(&update, continuous);
+  if (continuous) return;
+  painter->PopClip();
+  ReleasePainter();
+}
+
+void VPaneSplitter::BeginContinuousScroll() {
+  if (fScrollPainter) return;
+  VPainter* painter = GetPainter();
+  if (!painter) return;
+  fScrollPainter = painter;
+  painter->PushClip(false);
+  painter->ClipToFrame(*this, nullptr, true);
+  painter->BeginFrame(this);
+}
+
+void VPaneSplitter::EndContinuousScroll() {
+  if (!fScrollPainter) return;
+  fScrollPainter->RestoreDeviceContext();
+  fScrollPainter->PopClip();
+  fScrollPainter = nullptr;
+  ReleasePainter();
+}
+
+intptr_t VPaneSplitter::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (!GetParent()) return 0;
+  auto* pane = dynamic_cast<VSplittedPane*>(sender);
+  switch (code) {
+    case kMsgScrollHorizontally:
+      if (pane) ScrollPanes(int32_t(parameter), 0, pane->GetPaneColumn(), pane->GetPaneRow(), kRedrawNow);
+      return 1;
+    case kMsgScrollVertically:
+      if (pane) ScrollPanes(0, int32_t(parameter), pane->GetPaneColumn(), pane->GetPaneRow(), kRedrawNow);
+      return 1;
+    case kMsgScrollBoth:
+      if (pane)
+        ScrollPanes(int16_t(uint32_t(parameter) >> 16), int16_t(parameter & 0xFFFF), pane->GetPaneColumn(),
+                    pane->GetPaneRow(), kRedrawNow);
+      return 1;
+    case kMsgUpdateScrollBars:
+      ResizePanes(0, 0);
+      return 1;
+    case kMsgSplitAreaPressed: {
+      auto* box = dynamic_cast<VSplitArea*>(sender);
+      return box && parameter ? DragNewBar(box, *reinterpret_cast<VClic*>(parameter)) : 0;
     }
+    case kMsgMoveSplitBar:
+      return MoveBar(parameter);
+    case kMsgUnsplit:
+      return RemoveBarAt(parameter);
+    case kMsgGetFocusedView:
+      if (!parameter) return 0;
+      for (VSplittedPane* each : fPanes) {
+        each->SendMessage(this, code, parameter);
+        if (*reinterpret_cast<VScrolledView**>(parameter)) break;
+      }
+      return 1;
+    case kMsgBeginContinuousScroll:
+      BeginContinuousScroll();
+      return 1;
+    case kMsgEndContinuousScroll:
+      EndContinuousScroll();
+      return 1;
+    default:
+      return VView::SendMessage(sender, code, parameter);
   }
-  return false;
-}
-
-VFrame* VPaneSplitter::FindClickTarget(const VPoint& point, bool needClickable) {
-  bool columns = false;
-  int16_t bar = 0;
-  if (IsVisible() && HitBar(point, &columns, &bar) && bar > 0) return this;
-  return VView::FindClickTarget(point, needClickable);
-}
-
-bool VPaneSplitter::HandleClick(VClic& clic) {
-  bool columns = false;
-  int16_t bar = 0;
-  if (!HitBar(VPoint(clic.GetX(), clic.GetY()), &columns, &bar)) return VView::HandleClick(clic);
-  if (!clic.IsUp()) TrackBar(columns, bar, clic);
-  return true;
-}
-
-int32_t VPaneSplitter::GetCursorIdAt(const VPoint& point) {
-  bool columns = false;
-  int16_t bar = 0;
-  if (!HitBar(point, &columns, &bar)) return VView::GetCursorIdAt(point);
-  return columns ? kColumnSplitCursor : kRowSplitCursor;
-}
-
-void VPaneSplitter::TrackBar(bool columns, int16_t bar, const VClic& clic) {
-  const int32_t at = columns ? clic.GetX() : clic.GetY();
-  const int32_t start = bar > 0 ? GetSplitPosition(columns, bar) : at;
-  SplitBarDragger dragger(this, clic, columns, start);
-  dragger.Track();
-  const int32_t position = dragger.GetPosition();
-  if (bar > 0) {
-    if (position != start) MoveSplit(columns, bar, position, kRedrawNow);
-  } else if (position != start) {
-    Split(columns, position, kRedrawNow);
-  }
-}
-
-void VPaneSplitter::Draw(VPainter& painter) {
-  painter.SetFillRGB(kBarColor);
-  for (int32_t at : fColumnSplits) painter.FillRectCoords(at, 0, kSplitBarSize, GetHeight());
-  for (int32_t at : fRowSplits) painter.FillRectCoords(0, at, GetWidth(), kSplitBarSize);
 }

@@ -1,144 +1,152 @@
-// VPaneSplitter: a view cut by split bars into a grid of panes (VSplittedPane), each a scroller over a
-// scrolled view of its own with up to three strips beside it. The user splits by dragging a split box (at
-// the top of the rightmost vertical bar, at the left of the bottom horizontal bar) into the view, moves a
-// bar by dragging it, and removes it by dragging it to within a pane margin of an edge. Panes of one pane
-// column scroll together horizontally and panes of one pane row vertically; along the other axis each
-// pane scrolls on its own. Only the panes of the bottom row show a horizontal bar, only those of the
-// rightmost column a vertical one.
+// VPaneSplitter: a view cut into a grid of panes (VSplittedPane, each a view splitter over a scrolled view
+// of its own) by bars of one thickness, which one VMultiSplitBar under the panes draws and drags. The
+// panes of a column share the horizontal scroll position and those of a row the vertical one, so a grid
+// freezes rows and columns; a pane's column header is its top header and its row header its left header.
+// Size changes go to the unlocked columns and rows; a split box dragged into a pane adds a column or row,
+// a bar dragged into a neighbour's minimum or double-clicked removes it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VView.h"
+#include "toolbox/views/VViewSplitter.h"
 
+class VMultiSplitBar;
 class VPaneSplitter;
 class VScrolledView;
-class VViewScroller;
 
-class VSplittedPane : public VView {
+class VSplittedPane : public VViewSplitter {
  public:
-  enum class Strip : int16_t { kColumnHeader = 0, kRowHeader = 1, kColumnFooter = 2 };
+  explicit VSplittedPane(VPaneSplitter* splitter);
 
-  VSplittedPane(VPaneSplitter* splitter, VScrolledView* view, int16_t paneColumn, int16_t paneRow);
+  VFrame* Clone(VFrame* newParent, int32_t value) override;
+  void CopyGeometry(VFrame* parent, const VFrame& source, int32_t value) override;
+  void SetHorizontalScrollBar(bool show, bool relayout) override;
+  void SetVerticalScrollBar(bool show, bool relayout) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
-  void SetSize(int32_t width, int32_t height, int16_t mode) override;
-
-  int16_t GetPaneColumn() const { return fPaneColumn; }
-  int16_t GetPaneRow() const { return fPaneRow; }
-  void SetPlace(int16_t paneColumn, int16_t paneRow) {
-    fPaneColumn = paneColumn;
-    fPaneRow = paneRow;
-  }
-  VPaneSplitter* GetSplitter() const { return fSplitter; }
-  VViewScroller* GetScroller() const { return fScroller; }
-  VScrolledView* GetScrolledView() const;
-  VFrame* GetStrip(Strip strip) const { return fStrips[int(strip)]; }
-  // The strip becomes the pane's child (a previous one is deleted); its thickness is its own height (width
-  // for the row header), kept by the layout.
-  void SetStrip(Strip strip, VFrame* view, bool relayout);
-  // Shows or hides the strip together with its shown flag.
-  void ShowStrip(Strip strip, bool show, bool relayout);
-  void Layout();
+  void SetHorizontalBarDisabled(bool disabled);
+  void SetVerticalBarDisabled(bool disabled);
+  bool IsHorizontalBarDisabled() const { return fHorizontalBarDisabled; }
+  bool IsVerticalBarDisabled() const { return fVerticalBarDisabled; }
+  int16_t GetPaneColumn() const { return fColumn; }
+  int16_t GetPaneRow() const { return fRow; }
+  void SetColumn(int16_t column) { fColumn = column; }
+  void SetRow(int16_t row) { fRow = row; }
+  bool IsActive() const;
+  VPaneSplitter* GetPaneSplitter() const { return fSplitter; }
 
  private:
   VPaneSplitter* fSplitter;
-  VViewScroller* fScroller;
-  VFrame* fStrips[3] = {nullptr, nullptr, nullptr};
-  int16_t fPaneColumn;
-  int16_t fPaneRow;
+  int16_t fColumn = 1;
+  int16_t fRow = 1;
+  bool fHorizontalBarDisabled = false;
+  bool fVerticalBarDisabled = false;
+  bool fSavedHorizontalSplittable = false;
+  bool fSavedVerticalSplittable = false;
 };
 
 class VPaneSplitter : public VView {
  public:
-  static constexpr int32_t kSplitBarSize = 4;
-  static constexpr int32_t kSplitBoxSize = 7;
-  static constexpr int16_t kMaxPaneLines = 8;
+  static constexpr int16_t kDefaultBarThickness = 5;
 
   VPaneSplitter(VFrame* parent, const VShape* shape);
 
   void SetSize(int32_t width, int32_t height, int16_t mode) override;
-  void Draw(VPainter& painter) override;
-  VFrame* FindClickTarget(const VPoint& point, bool needClickable) override;
-  bool HandleClick(VClic& clic) override;
-  int32_t GetCursorIdAt(const VPoint& point) override;
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
   void PrepareToClose() override;
 
   // After those of VView.
-  // How close a split bar may come to the pane's edges.
-  virtual void GetPaneMargins(int16_t paneColumn, int16_t paneRow, int32_t* left, int32_t* top, int32_t* right,
-                              int32_t* bottom) const;
-  // The scrolled view of a new pane, made like the model's; null refuses the split.
-  virtual VScrolledView* NewPaneView(VSplittedPane* model) { (void)model; return nullptr; }
-  // Panes were added or removed: the strips are to be given again by the panes' places.
+  // Scrolls the pane's column horizontally and its row vertically; mode 2 paints at once.
+  virtual void ScrollPanes(int32_t dx, int32_t dy, int16_t column, int16_t row, int16_t mode);
+  // A new row (column) cut from row (column) number at position lo in it; false when it does not fit.
+  virtual bool SplitPane(bool rows, int16_t number, int32_t position, bool ask, bool locked);
+  virtual int32_t AdjustSplitPosition(bool, int16_t, int32_t position) { return position; }
+  virtual void SplitLayoutChanged() {}
+  virtual void RemoveBar(bool rows, int16_t number);
+  virtual void GetPaneMinimums(int16_t column, int16_t row, int32_t* left, int32_t* top, int32_t* right,
+                               int32_t* bottom) const;
+  virtual void SetActivePane(VSplittedPane* pane);
+  // Panes came or went: the derived view gives their headers again by place.
   virtual void PanesChanged() {}
-  // The pane took a new scroll position from a neighbour.
-  virtual void PaneFollowed(VSplittedPane*) {}
 
-  // The first pane, over the view.
-  void SetMainView(VScrolledView* view, bool verticalBar, bool horizontalBar);
-  VSplittedPane* GetMainPane() const { return GetPane(1, 1); }
-  int16_t GetPaneColumnCount() const { return int16_t(fColumnSplits.size() + 1); }
-  int16_t GetPaneRowCount() const { return int16_t(fRowSplits.size() + 1); }
-  VSplittedPane* GetPane(int16_t paneColumn, int16_t paneRow) const;
+  void SetFirstPane(VSplittedPane* pane, bool relayout);
+  void AddPane(VSplittedPane* pane);
+  bool ContainsPane(const VSplittedPane* pane) const;
+  VSplittedPane* FindPane(int16_t column, int16_t row) const;
   const std::vector<VSplittedPane*>& GetPanes() const { return fPanes; }
   // The pane that holds the frame, or null.
   VSplittedPane* FindPaneOf(const VFrame* frame) const;
-  VSplittedPane* GetCurrentPane() const { return fCurrentPane ? fCurrentPane : GetMainPane(); }
-  void SetCurrentPane(VSplittedPane* pane) { fCurrentPane = pane; }
-
-  // A new pane column (pane row) whose left (top) edge is at the position in the view; false where the
-  // margins leave no room or no view is made for it.
-  bool Split(bool columns, int32_t position, int16_t redraw);
-  // The bar (from 1) moves to the position, or goes with the panes after it when that is too close to an
-  // edge of its neighbours.
-  bool MoveSplit(bool columns, int16_t bar, int32_t position, int16_t redraw);
-  void RemoveSplit(bool columns, int16_t bar, int16_t redraw);
-  int32_t GetSplitPosition(bool columns, int16_t bar) const;
-  // The split box in the view's coordinates; empty when that axis is split or there is no bar to hold it.
-  void GetSplitBox(bool columns, VRect& box) const;
-
-  // Scrolls the pane, its pane column following horizontally and its pane row vertically.
-  void ScrollPane(int16_t paneColumn, int16_t paneRow, int32_t dx, int32_t dy, int16_t redraw);
-  // The pane's neighbours take its horizontal (vertical) position along its pane column (pane row).
+  VSplittedPane* GetActivePane() const { return FindPane(fActiveColumn, fActiveRow); }
+  void SetActivePaneAt(int16_t column, int16_t row);
+  bool IsActivePane(const VSplittedPane* pane) const;
+  int16_t GetPaneColumnCount() const { return fColumnCount; }
+  int16_t GetPaneRowCount() const { return fRowCount; }
+  int16_t GetBarThickness() const { return fBarThickness; }
+  void SetBarThickness(int16_t thickness);
+  int16_t GetMinPaneSize() const { return fMinPaneSize; }
+  void SetMinPaneSize(int16_t size) { fMinPaneSize = size; }
+  int32_t GetColumnWidth(int16_t column) const;
+  int32_t GetRowHeight(int16_t row) const;
+  void SetColumnWidth(int16_t column, int32_t width);
+  void SetRowHeight(int16_t row, int32_t height);
+  void GetPanesExtent(int32_t* right, int32_t* bottom) const;
+  bool IsColumnLocked(int16_t column) const;
+  void SetColumnLocked(int16_t column, bool locked);
+  bool IsRowLocked(int16_t row) const;
+  void SetRowLocked(int16_t row, bool locked);
+  void SetHorizontalScrollBars(bool show, bool relayout);
+  void SetVerticalScrollBars(bool show, bool relayout);
+  bool IsHorizontalBarVisible() const;
+  bool WantsHorizontalBar() const;
+  bool IsVerticalBarVisible() const;
+  bool WantsVerticalBar() const;
+  void SetColumnHorizontalBarDisabled(int16_t column, bool disabled);
+  void SetRowVerticalBarDisabled(int16_t row, bool disabled);
+  bool IsColumnHorizontalBarDisabled(int16_t column) const;
+  bool IsRowVerticalBarDisabled(int16_t row) const;
+  void SetColumnHorizontalSplittable(int16_t column, bool splittable, bool relayout);
+  void SetRowVerticalSplittable(int16_t row, bool splittable, bool relayout);
+  bool IsColumnHorizontalSplittable(int16_t column) const;
+  bool IsRowVerticalSplittable(int16_t row) const;
+  void ResizePanes(int32_t oldWidth, int32_t oldHeight);
+  void LayoutPanes();
+  // The answer to -976: the bar at the parameter's position moves by its delta, or goes.
+  intptr_t MoveBar(intptr_t parameter);
+  // The answer to -975: a negative parameter names a row bar's position, a positive one a column bar's.
+  intptr_t RemoveBarAt(intptr_t parameter);
+  bool DragNewBar(VSplitArea* box, const VClic& clic);
+  void ScrollFromPane(VSplittedPane* pane, int32_t dx, int32_t dy) {
+    ScrollPanes(dx, dy, pane->GetPaneColumn(), pane->GetPaneRow(), kRedrawNow);
+  }
+  VMultiSplitBar* GetBars() const { return fBars; }
+  // The scroll-bar thickness of the look, as the bars' limits count it.
+  int32_t GetScrollBarMetric() const;
+  bool GetRedrawChildrenOnScroll() const { return fRedrawChildrenOnScroll; }
+  void SetRedrawChildrenOnScroll(bool redraw) { fRedrawChildrenOnScroll = redraw; }
+  // A pane's origin set directly: its column follows horizontally and its row vertically.
   void FollowPane(VSplittedPane* source);
 
-  int32_t GetPaneMargin() const { return fPaneMargin; }
-  void SetPaneMargin(int32_t margin) { fPaneMargin = margin; }
-  bool GetScrollPanesByCopy() const { return fScrollByCopy; }
-  void SetScrollPanesByCopy(bool on) { fScrollByCopy = on; }
-  bool HasHorizontalScrollBar() const;
-  bool HasVerticalScrollBar() const;
-  void SetHorizontalScrollBar(bool shown, int16_t redraw);
-  void SetVerticalScrollBar(bool shown, int16_t redraw);
-  // The vertical split box (atop the vertical bar: pane rows) and the horizontal one (pane columns).
-  void SetSplitBoxes(bool vertical, bool horizontal);
-  int32_t GetScrollBarThickness() const;
-
  private:
-  struct Span {
-    int32_t start;
-    int32_t end;
-  };
-  Span ColumnSpan(int16_t paneColumn) const;
-  Span RowSpan(int16_t paneRow) const;
-  void LayOutPanes();
-  void RenumberPanes();
-  void GiveBars();
-  // The bar or box under the point: the axis and the bar number (0 for a box); false for none.
-  bool HitBar(const VPoint& point, bool* columns, int16_t* bar) const;
-  bool PositionFits(bool columns, int16_t bar, int32_t position) const;
-  void TrackBar(bool columns, int16_t bar, const VClic& clic);
+  void SortPanes();
+  void ResizeAxis(bool rows, int32_t oldExtent, int32_t extent);
+  void MoveHeaders(VSplittedPane* from, VSplittedPane* to, const std::vector<SplitterFrame>& frames);
+  void BeginContinuousScroll();
+  void EndContinuousScroll();
+  void PaintScrolledPanes(const std::vector<VSplittedPane*>& panes, int32_t dx, int32_t dy, int16_t column,
+                          int16_t row);
 
-  std::vector<int32_t> fColumnSplits;  // left edges of the bars between pane columns
-  std::vector<int32_t> fRowSplits;
-  std::vector<VSplittedPane*> fPanes;  // by pane row, then pane column; children of the view
-  VSplittedPane* fCurrentPane = nullptr;
-  int32_t fPaneMargin = 16;
-  bool fScrollByCopy = false;
-  bool fVerticalBar = true;
-  bool fHorizontalBar = true;
+  VMultiSplitBar* fBars = nullptr;
+  std::vector<VSplittedPane*> fPanes;  // by row, then column, after every change
+  int16_t fColumnCount = 0;
+  int16_t fRowCount = 0;
+  int16_t fActiveColumn = 0;
+  int16_t fActiveRow = 0;
+  int16_t fBarThickness = kDefaultBarThickness;
+  int16_t fMinPaneSize = 16;
+  VPainter* fScrollPainter = nullptr;
+  bool fRedrawChildrenOnScroll = false;
   bool fFollowing = false;
-  bool fVerticalBox = true;
-  bool fHorizontalBox = true;
 };

@@ -71,10 +71,8 @@ void VViewScroller::Draw(VPainter& painter) {
     SendMessage(this, kMsgDrawSizeBox, reinterpret_cast<intptr_t>(&painter));
 }
 
-namespace {
-
-void LayOutBar(VScrollBar* bar, int32_t x, int32_t y, int32_t width, int32_t height, VScrolledView& view,
-               bool horizontal) {
+void VViewScroller::PlaceBar(VScrollBar* bar, int32_t x, int32_t y, int32_t width, int32_t height,
+                             VScrolledView& view, bool horizontal) {
   int32_t value = 0;
   int32_t maximum = 0;
   int32_t page = 0;
@@ -96,8 +94,6 @@ void LayOutBar(VScrollBar* bar, int32_t x, int32_t y, int32_t width, int32_t hei
   bar->SetValue(value, kRedrawLater);
 }
 
-}  // namespace
-
 void VViewScroller::UpdateScrollBars(int16_t mode) {
   if (!fScrolledView) return;
   const int32_t hb = fHorizontalBar ? fHorizontalBar->GetHeight() : 0;
@@ -108,19 +104,9 @@ void VViewScroller::UpdateScrollBars(int16_t mode) {
   const int32_t viewWidth = std::max(GetWidth() - vb, 0);
   fScrolledView->SetPosition(0, 0, kRedrawLater);
   fScrolledView->SetSize(viewWidth, viewHeight, kRedrawLater);
-  const int32_t top = std::min(fVerticalBarInset, viewHeight), left = std::min(fHorizontalBarInset, viewWidth);
-  LayOutBar(fVerticalBar, viewWidth, top, vb, viewHeight + (fHorizontalBar ? 1 : 0) - inset - top, *fScrolledView,
-            false);
-  LayOutBar(fHorizontalBar, left, viewHeight, viewWidth + (fVerticalBar ? 1 : 0) - inset - left, hb, *fScrolledView,
-            true);
+  PlaceBar(fVerticalBar, viewWidth, 0, vb, viewHeight + (fHorizontalBar ? 1 : 0) - inset, *fScrolledView, false);
+  PlaceBar(fHorizontalBar, 0, viewHeight, viewWidth + (fVerticalBar ? 1 : 0) - inset, hb, *fScrolledView, true);
   if (GetVisibleFlag() && !IsHidden()) Invalidate(mode);
-}
-
-void VViewScroller::SetBarInsets(int32_t verticalTop, int32_t horizontalLeft) {
-  if (verticalTop == fVerticalBarInset && horizontalLeft == fHorizontalBarInset) return;
-  fVerticalBarInset = std::max(verticalTop, 0);
-  fHorizontalBarInset = std::max(horizontalLeft, 0);
-  UpdateScrollBars(kRedrawLater);
 }
 
 void VViewScroller::MoveContent(int32_t dx, int32_t dy) {

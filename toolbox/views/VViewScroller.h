@@ -48,14 +48,16 @@ class VViewScroller : public VView {
   // A bar's repaint while it tracks the mouse: drawn into the held buffer during a continuous scroll.
   void RedrawChildNow(VFrame* child);
   void SetRedrawChildrenOnScroll(bool redraw) { fRedrawChildrenOnScroll = redraw; }
-  // Room kept free at the top of the vertical bar and the left of the horizontal one (a pane
-  // splitter's split boxes sit there).
-  void SetBarInsets(int32_t verticalTop, int32_t horizontalLeft);
   bool GetRedrawChildrenOnScroll() const { return fRedrawChildrenOnScroll; }
   bool IsScrollingContinuously() const { return fScrollPainter != nullptr; }
+  bool HasSmallBars() const { return fSmallBars; }
 
- private:
+ protected:
+  // A view splitter hands its view and bars to a pane and takes them back.
   void SetBar(VScrollBar*& bar, bool horizontal, bool show);
+  // The bar at its place, with the view's scroll values along its axis.
+  static void PlaceBar(VScrollBar* bar, int32_t x, int32_t y, int32_t width, int32_t height, VScrolledView& view,
+                       bool horizontal);
   void BeginContinuousScroll();
   void EndContinuousScroll();
   int16_t OwnLookKind(const VPainter& painter) const;
@@ -66,9 +68,9 @@ class VViewScroller : public VView {
   bool fWantsHorizontalBar = false;
   bool fWantsVerticalBar = false;
   bool fCornerGap = false;
-  int32_t fVerticalBarInset = 0;
-  int32_t fHorizontalBarInset = 0;
   bool fRedrawChildrenOnScroll = false;
+
+ private:
   // Held from the start of a continuous scroll to its end, drawing offscreen all the while.
   VPainter* fScrollPainter = nullptr;
   int32_t fScrollOriginX = 0;

@@ -5,7 +5,7 @@
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
 // third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
-// help and its run button.
+// help and its run button. A fourth splits the editor into two panes by real drags and joins them again.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -369,4 +369,72 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
   ClosePseudoResFile(ref, false);
   EXPECT_NE(stored.find("ABSOLUTE"), std::string::npos) << "the side list's command in the comment";
+}
+
+namespace {
+
+// The splitter's test has a range and a display of its own.
+constexpr uint16_t kSplitFirstPort = 26200, kSplitLastPort = 26299;
+constexpr int kSplitDisplay = 99;
+// The editor's split box lies atop its vertical bar, at (468, 90) of the window, 16 by 5 pixels.
+constexpr int kSplitBoxX = 475, kSplitBoxY = 92, kSplitDistance = 150;
+
+// The split box dragged down by the distance, then the bar dragged back to the top.
+constexpr const char* kSplitScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 475 92 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" 475 160
+sleep 0.2
+xdotool mousemove --window "$id" 475 242
+sleep 0.2
+xdotool mouseup 1
+settled split "$out/opened.xwd"
+xdotool mousemove --window "$id" 300 242 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" 300 180
+sleep 0.2
+xdotool mousemove --window "$id" 300 95
+sleep 0.2
+xdotool mouseup 1
+settled joined "$out/split.xwd"
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, TheEditorSplitsIntoTwoPanesOfTheMethodByRealDrags) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kSplitFirstPort, kSplitLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, kSplitScript, kSplitDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage opened, split, joined;
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
+  ASSERT_TRUE(ReadXwd(out / "split.xwd", &split));
+  ASSERT_TRUE(ReadXwd(out / "joined.xwd", &joined));
+  // The bar lies the distance below the splitter's top, across the editor: one face from side to side.
+  const uint32_t barTop = uint32_t(kSplitBoxY - 2 + kSplitDistance);
+  EXPECT_GT(ChangedPixels(opened, split, 100, barTop, 400, barTop + 5), 600) << "the split bar";
+  const uint32_t face = split.At(100, barTop + 2);
+  int differing = 0;
+  for (uint32_t x = 100; x < 400; ++x) differing += split.At(x, barTop + 2) != face;
+  EXPECT_EQ(differing, 0) << "the bar is one face across the editor";
+  EXPECT_GT(ChangedPixels(opened, split, uint32_t(kSplitBoxX - 8), barTop + 5, uint32_t(kSplitBoxX + 8), barTop + 12),
+            20)
+      << "the lower pane's split box and bar beside it";
+  // Dragged to the top, the bar goes and the editor is one pane again.
+  EXPECT_EQ(ChangedPixels(opened, joined, 100, barTop, 400, barTop + 5), 0) << "no bar left";
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }

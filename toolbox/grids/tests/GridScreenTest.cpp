@@ -212,6 +212,14 @@ xdotool mouseup 1; wait_for panes
 xdotool mousemove --window "$id" "$lx" "$ly"; wait_for "seen $lx $ly up 1 "
 xdotool click 5; wait_for panes
 xwd -id "$id" -silent > "$out/split.xwd"
+# The bar itself dragged 40 pixels down.
+xdotool mousemove --window "$id" "$lx" "$ty" mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" "$lx" $((ty + 20))
+sleep 0.2
+xdotool mousemove --window "$id" "$lx" $((ty + 40))
+sleep 0.2
+xdotool mouseup 1; wait_for panes
 kill "$pid"
 wait "$pid"
 exit 0
@@ -221,15 +229,18 @@ TEST_F(GridScreen, RealXInputSplitsTheGridAndScrollsOnePaneUnderXvfb) {
   const std::vector<std::string> all = Run(kSplitSteps, "split");
   const std::vector<std::string> places = LinesOf(all, "places"), lines = LinesOf(all, "panes");
   ASSERT_EQ(places.size(), 1u) << ReadText(out / "lines");
-  ASSERT_EQ(lines.size(), 3u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
+  ASSERT_EQ(lines.size(), 4u) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr");
   int bx = 0, by = 0, ty = 0, lx = 0, ly = 0;
   ASSERT_EQ(std::sscanf(places[0].c_str(), "places %d %d %d %d %d", &bx, &by, &ty, &lx, &ly), 5) << places[0];
   EXPECT_EQ(lines[0], "panes rows=1 split=0 upper=0 lower=0");
-  EXPECT_EQ(lines[1], "panes rows=2 split=110 upper=0 lower=0") << "the split box dragged down";
-  int lower = 0;
+  int splitOrigin = 0, lower = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &splitOrigin), 1)
+      << "the split box dragged down: " << lines[1];
+  EXPECT_GT(splitOrigin, 0) << "the lower pane goes on where the upper one ends";
   ASSERT_EQ(std::sscanf(lines[2].c_str(), "panes rows=2 split=110 upper=0 lower=%d", &lower), 1)
       << "the upper pane moved: " << lines[2];
-  EXPECT_GT(lower, 0) << "the wheel over the lower pane";
+  EXPECT_GT(lower, splitOrigin) << "the wheel over the lower pane";
+  EXPECT_EQ(lines[3].rfind("panes rows=2 split=150 upper=0 lower=", 0), 0u) << "the bar dragged: " << lines[3];
 
   XwdImage before, split;
   ASSERT_TRUE(ReadXwd(out / "before.xwd", &before)) << "no first dump";

@@ -76,7 +76,7 @@ class VCellViewFramesTest : public WindowScreen {
     return std::to_string(cell.GetLeft()) + "," + std::to_string(cell.GetTop()) + " " +
            std::to_string(cell.GetWidth()) + "x" + std::to_string(cell.GetHeight());
   }
-  VCellScrolledView* Cells(int16_t column, int16_t row) { return VCellView::CellsOf(view->GetPane(column, row)); }
+  VCellScrolledView* Cells(int16_t column, int16_t row) { return VCellView::CellsOf(view->FindPane(column, row)); }
   VWindow* window = nullptr;
   VCellView* view = nullptr;
 };
@@ -107,7 +107,8 @@ TEST_F(VCellViewFramesTest, AFrameTakesItsCellAndMovesRatherThanDoubling) {
 }
 
 TEST_F(VCellViewFramesTest, EveryPaneShowsItsOwnCopyAndASplitCopiesTheFrames) {
-  ASSERT_TRUE(view->Split(false, 120, kRedrawNone));
+  ASSERT_TRUE(view->SplitPane(true, 1, 120, false, false));
+  view->ScrollPanes(0, -100000, 1, 2, kRedrawNone);
   auto* frame = new SwatchFrame;
   view->SetCellFrame(2, 2, frame, false, true);
   EXPECT_EQ(gLiveFrames, 2);
@@ -118,13 +119,13 @@ TEST_F(VCellViewFramesTest, EveryPaneShowsItsOwnCopyAndASplitCopiesTheFrames) {
   EXPECT_EQ(Bounds(copy), CellBounds(2, 2));
   // A pane made by a further split shows a copy in the same cell; a child no cell lists is not copied.
   new SwatchFrame(Cells(1, 1));
-  ASSERT_TRUE(view->Split(true, 170, kRedrawNone));
+  ASSERT_TRUE(view->SplitPane(false, 1, 170, false, false));
   EXPECT_NE(view->GetCellFrame(2, 2, Cells(2, 1)), nullptr);
   EXPECT_NE(view->GetCellFrame(2, 2, Cells(2, 2)), nullptr);
   EXPECT_EQ(gLiveFrames, 5);
   PaintNow();
   EXPECT_EQ(CellPixel(Cells(1, 1), 2, 2), kFrameColour);
-  view->ScrollPane(2, 2, -200, 0, kRedrawNone);
+  view->ScrollPanes(-200, 0, 2, 2, kRedrawNone);
   PaintNow();
   EXPECT_EQ(CellPixel(Cells(2, 2), 2, 2), kFrameColour);
   // Clearing with dispose deletes the frame of every pane; unsplitting deletes a pane's copies with it.
@@ -132,8 +133,10 @@ TEST_F(VCellViewFramesTest, EveryPaneShowsItsOwnCopyAndASplitCopiesTheFrames) {
   EXPECT_EQ(gLiveFrames, 1);
   view->SetCellFrame(3, 3, new SwatchFrame, false, true);
   EXPECT_EQ(gLiveFrames, 5);
-  view->RemoveSplit(true, 1, kRedrawNone);
-  EXPECT_EQ(gLiveFrames, 3);
+  // The cut pane moved right of the new column: removing the bar removes it, its copies and the child
+  // no cell lists.
+  view->RemoveBar(false, 1);
+  EXPECT_EQ(gLiveFrames, 2);
   EXPECT_NE(view->GetCellHolder(3, 3), nullptr);
   EXPECT_EQ(view->GetCellHolder(3, 3)->GetFrames().size(), 2u);
 }
@@ -143,7 +146,7 @@ TEST_F(VCellViewFramesTest, AClonedPaneViewShowsTheSameCellsWithCopiesOfTheirFra
   view->SetCellFrame(2, 3, frame, false, true);
   VCellScrolledView* cells = view->GetCellsPane();
   cells->SetFirstScrollableColumn(2);
-  VCellScrolledView* clone = cells->CloneForPane();
+  auto* clone = static_cast<VCellScrolledView*>(cells->Clone(nullptr, 0));
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetCellView(), view);
   EXPECT_EQ(clone->GetFirstScrollableColumn(), 2);

@@ -22,6 +22,7 @@
 #include "toolbox/grids/VCellView.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VMultiSplitBar.h"
 #include "toolbox/views/VScrollBar.h"
 #include "toolbox/views/VViewScroller.h"
 #include "toolbox/grids/tests/GridScreenPixels.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-using Strip = VSplittedPane::Strip;
+using Strip = SplitterFrame;
 
 COLORREF CellColour(int32_t column, int32_t row) { return RGB(40 * (column % 5), 30 * (row % 7), 200); }
 
@@ -68,64 +69,93 @@ class VCellViewPanesTest : public WindowScreen {
     frame->GetScrollOrigin(&x, &y);
     return {x, y};
   }
-  VCellScrolledView* Cells(int16_t column, int16_t row) { return VCellView::CellsOf(view->GetPane(column, row)); }
+  VCellScrolledView* Cells(int16_t column, int16_t row) { return VCellView::CellsOf(view->FindPane(column, row)); }
   bool HasStrip(int16_t column, int16_t row, Strip strip) {
-    const VFrame* frame = view->GetPane(column, row)->GetStrip(strip);
+    const VFrame* frame = view->FindPane(column, row)->GetFrame(strip);
     return frame && frame->IsVisible();
   }
-  // Splits into two pane rows by dragging the split box to the height given in the view.
-  void DragSplitBoxTo(int32_t y) {
-    VRect box;
-    view->GetSplitBox(false, box);
-    ASSERT_GT(box.GetWidth(), 0);
-    const DisplayPoint at = OnScreen(view, box.GetLeft() + 2, box.GetTop() + 3);
-    PressAndDragThrough(&task, at, {OnScreen(view, box.GetLeft() + 2, y / 2), OnScreen(view, box.GetLeft() + 2, y + 3)});
+  // Splits into two pane rows by dragging the split box down by the distance: the new bar lies that far
+  // below the pane's top.
+  void DragSplitBoxBy(int32_t distance) {
+    const VSplitArea* box = view->FindPane(1, 1)->GetVerticalSplitArea();
+    ASSERT_NE(box, nullptr);
+    const DisplayPoint at = OnScreen(box, 2, 2);
+    PressAndDragThrough(&task, at, {OnScreen(box, 2, 2 + distance / 2), OnScreen(box, 2, 2 + distance)});
+  }
+  // A split at a place of the view, cut from the pane line that holds it.
+  bool SplitAt(bool columns, int32_t position) {
+    const int16_t lines = columns ? view->GetPaneColumnCount() : view->GetPaneRowCount();
+    for (int16_t e = 1; e <= lines; ++e) {
+      const VSplittedPane* pane = columns ? view->FindPane(e, 1) : view->FindPane(1, e);
+      const int32_t start = columns ? pane->GetX() : pane->GetY();
+      const int32_t extent = columns ? pane->GetWidth() : pane->GetHeight();
+      if (position >= start && position < start + extent)
+        return view->SplitPane(!columns, e, position - start, false, false);
+    }
+    return false;
+  }
+  int32_t BarAt(bool columns, int16_t bar) {
+    return columns ? view->GetBars()->GetColumnBarPosition(bar) : view->GetBars()->GetRowBarPosition(bar);
+  }
+  // The bar dragged to the position, as the split bar's drag tells the splitter.
+  void MoveBarTo(bool columns, int16_t bar, int32_t position) {
+    const int32_t at = BarAt(columns, bar);
+    const int32_t signedAt = columns ? at : -at;
+    view->MoveBar(intptr_t((uint32_t(signedAt) << 16) | (uint32_t(position - at) & 0xFFFF)));
+  }
+  void ScrollRowTo(int16_t row, int32_t y) {
+    view->ScrollPanes(0, -1000000, 1, row, kRedrawNone);
+    view->ScrollPanes(0, y, 1, row, kRedrawNone);
   }
   VWindow* window = nullptr;
   VCellView* view = nullptr;
 };
 
 TEST_F(VCellViewPanesTest, DraggingTheSplitBoxSplitsIntoPaneRowsWithTheStripsInPlace) {
-  DragSplitBoxTo(120);
+  DragSplitBoxBy(120);
   ASSERT_EQ(view->GetPaneRowCount(), 2);
   EXPECT_EQ(view->GetPaneColumnCount(), 1);
-  EXPECT_EQ(view->GetSplitPosition(false, 1), 123);
+  EXPECT_EQ(BarAt(false, 1), 120);
   // The column header stays with the upper pane, the footer goes to the lower one, both keep a row header.
-  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnHeader));
-  EXPECT_FALSE(HasStrip(1, 2, Strip::kColumnHeader));
-  EXPECT_FALSE(HasStrip(1, 1, Strip::kColumnFooter));
-  EXPECT_TRUE(HasStrip(1, 2, Strip::kColumnFooter));
-  EXPECT_TRUE(HasStrip(1, 1, Strip::kRowHeader));
-  EXPECT_TRUE(HasStrip(1, 2, Strip::kRowHeader));
+  EXPECT_TRUE(HasStrip(1, 1, SplitterFrame::kTopHeader));
+  EXPECT_FALSE(HasStrip(1, 2, SplitterFrame::kTopHeader));
+  EXPECT_FALSE(HasStrip(1, 1, SplitterFrame::kBottomHeader));
+  EXPECT_TRUE(HasStrip(1, 2, SplitterFrame::kBottomHeader));
+  EXPECT_TRUE(HasStrip(1, 1, SplitterFrame::kLeftHeader));
+  EXPECT_TRUE(HasStrip(1, 2, SplitterFrame::kLeftHeader));
   EXPECT_TRUE(view->IsColumnFooterVisible());
   // Only the lower pane carries the horizontal bar; both carry a vertical one.
-  EXPECT_FALSE(view->GetPane(1, 1)->GetScroller()->IsHorizontalBarVisible());
-  EXPECT_TRUE(view->GetPane(1, 2)->GetScroller()->IsHorizontalBarVisible());
-  EXPECT_TRUE(view->GetPane(1, 1)->GetScroller()->IsVerticalBarVisible());
-  EXPECT_EQ(view->GetPane(1, 2)->GetY(), 123 + VPaneSplitter::kSplitBarSize);
+  EXPECT_FALSE(view->FindPane(1, 1)->IsHorizontalBarVisible());
+  EXPECT_TRUE(view->FindPane(1, 2)->IsHorizontalBarVisible());
+  EXPECT_TRUE(view->FindPane(1, 1)->IsVerticalBarVisible());
+  EXPECT_EQ(view->FindPane(1, 2)->GetY(), 120 + view->GetBarThickness());
+  EXPECT_GT(Origin(Cells(1, 2)).second, 0) << "the lower pane goes on where the upper one ends";
   PaintNow();
-  EXPECT_EQ(WindowPixel(window, view->GetWindowX() + 100, view->GetWindowY() + 124), RGB(160, 160, 160)) << "the bar";
+  const COLORREF face = WindowPixel(window, view->GetWindowX() + 100, view->GetWindowY() + 122);
+  EXPECT_EQ(WindowPixel(window, view->GetWindowX() + 200, view->GetWindowY() + 122), face) << "the bar is one face";
+  EXPECT_EQ(WindowPixel(window, view->GetWindowX() + 338, view->GetWindowY() + 122), 0u) << "its far end closed";
   // Dragging the bar to the top edge removes the lower pane again.
-  const DisplayPoint bar = OnScreen(view, 100, 124);
+  const DisplayPoint bar = OnScreen(view, 100, 122);
   PressAndDragThrough(&task, bar, {OnScreen(view, 100, 60), OnScreen(view, 100, 4)});
   EXPECT_EQ(view->GetPaneRowCount(), 1);
-  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnFooter));
-  EXPECT_TRUE(HasStrip(1, 1, Strip::kColumnHeader));
+  EXPECT_TRUE(HasStrip(1, 1, SplitterFrame::kBottomHeader));
+  EXPECT_TRUE(HasStrip(1, 1, SplitterFrame::kTopHeader));
 }
 
 TEST_F(VCellViewPanesTest, EachPaneScrollsOnItsOwnAlongTheAxisItDoesNotShare) {
-  ASSERT_TRUE(view->Split(false, 120, kRedrawNone));
-  view->ScrollPane(1, 2, 0, 190, kRedrawNone);
+  ASSERT_TRUE(SplitAt(false, 120));
+  ScrollRowTo(2, 0);
+  view->ScrollPanes(0, 190, 1, 2, kRedrawNone);
   EXPECT_EQ(Origin(Cells(1, 2)), std::make_pair(0, 200)) << "whole rows of 20";
   EXPECT_EQ(Origin(Cells(1, 1)), std::make_pair(0, 0));
-  EXPECT_EQ(Origin(view->GetPane(1, 2)->GetStrip(Strip::kRowHeader)).second, 200);
-  EXPECT_EQ(Origin(view->GetPane(1, 1)->GetStrip(Strip::kRowHeader)).second, 0);
+  EXPECT_EQ(Origin(view->FindPane(1, 2)->GetFrame(SplitterFrame::kLeftHeader)).second, 200);
+  EXPECT_EQ(Origin(view->FindPane(1, 1)->GetFrame(SplitterFrame::kLeftHeader)).second, 0);
   // A horizontal scroll of the lower pane moves the upper one and its column header with it.
-  view->ScrollPane(1, 2, 100, 0, kRedrawNone);
+  view->ScrollPanes(100, 0, 1, 2, kRedrawNone);
   EXPECT_EQ(Origin(Cells(1, 2)), std::make_pair(160, 200));
   EXPECT_EQ(Origin(Cells(1, 1)), std::make_pair(160, 0));
-  EXPECT_EQ(Origin(view->GetPane(1, 1)->GetStrip(Strip::kColumnHeader)).first, 160);
-  EXPECT_EQ(Origin(view->GetPane(1, 2)->GetStrip(Strip::kColumnFooter)).first, 160);
+  EXPECT_EQ(Origin(view->FindPane(1, 1)->GetFrame(SplitterFrame::kTopHeader)).first, 160);
+  EXPECT_EQ(Origin(view->FindPane(1, 2)->GetFrame(SplitterFrame::kBottomHeader)).first, 160);
   PaintNow();
   EXPECT_EQ(CellPixel(Cells(1, 1), 4, 2), CellColour(4, 2));
   EXPECT_EQ(CellPixel(Cells(1, 2), 4, 12), CellColour(4, 12));
@@ -139,8 +169,8 @@ TEST_F(VCellViewPanesTest, EachPaneScrollsOnItsOwnAlongTheAxisItDoesNotShare) {
 TEST_F(VCellViewPanesTest, TheSelectionAndTheCurrentCellShowInEveryPane) {
   view->SetSelectionMode(8);
   view->SelectCells(2, 1, 3, 10, 0, 2, 3, false);
-  ASSERT_TRUE(view->Split(false, 100, kRedrawNone));
-  view->ScrollPane(1, 2, 0, 160, kRedrawNone);
+  ASSERT_TRUE(SplitAt(false, 100));
+  ScrollRowTo(2, 160);
   PaintNow();
   EXPECT_EQ(CellPixel(Cells(1, 1), 2, 3), CellColour(2, 3) ^ 0xFFFFFFu);
   EXPECT_EQ(CellPixel(Cells(1, 2), 2, 12), CellColour(2, 12) ^ 0xFFFFFFu);
@@ -153,7 +183,7 @@ TEST_F(VCellViewPanesTest, TheSelectionAndTheCurrentCellShowInEveryPane) {
   view->GetCurrentCell(&column, &row);
   EXPECT_EQ(column, 4);
   EXPECT_EQ(row, 13);
-  EXPECT_EQ(view->GetCurrentPane(), view->GetPane(1, 2));
+  EXPECT_EQ(view->GetActivePane(), view->FindPane(1, 2));
   EXPECT_TRUE(view->IsCellSelected(4, 13));
   EXPECT_FALSE(view->IsCellSelected(2, 3));
   EXPECT_EQ(CellPixel(Cells(1, 1), 2, 3), CellColour(2, 3));
@@ -166,43 +196,47 @@ TEST_F(VCellViewPanesTest, TheSelectionAndTheCurrentCellShowInEveryPane) {
 }
 
 TEST_F(VCellViewPanesTest, SplitBoxesShowAsAsked) {
+  VSplittedPane* pane = view->FindPane(1, 1);
   for (const bool vertical : {false, true})
     for (const bool horizontal : {false, true}) {
-      view->SetSplitBoxes(vertical, horizontal);
-      VRect rows, columns;
-      view->GetSplitBox(false, rows);
-      view->GetSplitBox(true, columns);
-      EXPECT_EQ(rows.GetWidth() > 0, vertical) << vertical << horizontal;
-      EXPECT_EQ(columns.GetWidth() > 0, horizontal) << vertical << horizontal;
+      view->SetRowVerticalSplittable(1, vertical, true);
+      view->SetColumnHorizontalSplittable(1, horizontal, true);
+      EXPECT_EQ(pane->GetVerticalSplitArea() != nullptr, vertical) << vertical << horizontal;
+      EXPECT_EQ(pane->GetHorizontalSplitArea() != nullptr, horizontal) << vertical << horizontal;
     }
   // A box sits where its bar starts and the bar makes room for it.
-  VRect box;
-  view->GetSplitBox(false, box);
-  EXPECT_EQ(box.GetHeight(), VPaneSplitter::kSplitBoxSize);
-  EXPECT_EQ(view->GetPane(1, 1)->GetScroller()->GetVerticalScrollBar()->GetY(), VPaneSplitter::kSplitBoxSize);
+  const VSplitArea* box = pane->GetVerticalSplitArea();
+  EXPECT_EQ(box->GetY(), 0);
+  EXPECT_EQ(box->GetHeight(), VViewSplitter::kBarSize);
+  EXPECT_EQ(pane->GetVerticalScrollBar()->GetY(), VViewSplitter::kBarSize);
+  EXPECT_EQ(pane->GetHorizontalSplitArea()->GetX(), 0);
+  EXPECT_EQ(pane->GetHorizontalScrollBar()->GetX(), VViewSplitter::kBarSize);
 }
 
 TEST_F(VCellViewPanesTest, SplitsKeepThePaneMarginsAndStripsAreMadeOnce) {
-  EXPECT_FALSE(view->Split(false, 30, kRedrawNone)) << "inside the header and the margin";
-  EXPECT_FALSE(view->Split(false, 230, kRedrawNone)) << "inside the bar and the margin";
-  EXPECT_FALSE(view->Split(true, view->GetRowHeaderWidth(false) + 10, kRedrawNone)) << "inside the row header and the margin";
-  ASSERT_TRUE(view->Split(true, 150, kRedrawNone));
-  ASSERT_TRUE(view->Split(false, 100, kRedrawNone));
+  EXPECT_FALSE(view->SplitPane(true, 1, 0, false, false)) << "at the pane's edge";
+  EXPECT_FALSE(view->SplitPane(true, 1, 300, false, false)) << "beyond the pane";
+  DragSplitBoxBy(30);
+  EXPECT_EQ(view->GetPaneRowCount(), 1) << "a drag into the header and the minimum";
+  DragSplitBoxBy(230);
+  EXPECT_EQ(view->GetPaneRowCount(), 1) << "a drag into the bar and the minimum";
+  ASSERT_TRUE(SplitAt(true, 150));
+  ASSERT_TRUE(SplitAt(false, 100));
   EXPECT_EQ(view->GetPanes().size(), 4u);
-  VFrame* header = view->GetPane(2, 1)->GetStrip(Strip::kColumnHeader);
+  VFrame* header = view->FindPane(2, 1)->GetFrame(SplitterFrame::kTopHeader);
   view->ShowColumnHeader(true, false);
-  EXPECT_EQ(view->GetPane(2, 1)->GetStrip(Strip::kColumnHeader), header);
+  EXPECT_EQ(view->FindPane(2, 1)->GetFrame(SplitterFrame::kTopHeader), header);
   view->ShowColumnHeader(false, false);
-  EXPECT_FALSE(HasStrip(1, 1, Strip::kColumnHeader));
+  EXPECT_FALSE(HasStrip(1, 1, SplitterFrame::kTopHeader));
   view->ShowColumnHeader(true, true);
-  EXPECT_TRUE(HasStrip(2, 1, Strip::kColumnHeader));
-  EXPECT_FALSE(HasStrip(2, 2, Strip::kColumnHeader));
-  EXPECT_TRUE(HasStrip(2, 2, Strip::kColumnFooter));
-  EXPECT_FALSE(HasStrip(2, 1, Strip::kRowHeader));
+  EXPECT_TRUE(HasStrip(2, 1, SplitterFrame::kTopHeader));
+  EXPECT_FALSE(HasStrip(2, 2, SplitterFrame::kTopHeader));
+  EXPECT_TRUE(HasStrip(2, 2, SplitterFrame::kBottomHeader));
+  EXPECT_FALSE(HasStrip(2, 1, SplitterFrame::kLeftHeader));
   EXPECT_EQ(view->FirstVisibleColumn(3), 0) << "no third pane column";
-  EXPECT_EQ(view->FirstVisibleRow(2), 1);
+  EXPECT_GT(view->FirstVisibleRow(2), view->LastVisibleRow(1) - 1) << "the lower row goes on after the upper";
   // A bar moved within a margin of its neighbour's edge goes, with the panes after it.
-  EXPECT_TRUE(view->MoveSplit(true, 1, 320, kRedrawNone));
+  MoveBarTo(true, 1, 320);
   EXPECT_EQ(view->GetPaneColumnCount(), 1);
   EXPECT_EQ(view->GetPanes().size(), 2u);
 }
@@ -214,26 +248,27 @@ TEST_F(VCellViewPanesTest, RandomSplitsMovesAndScrollsKeepThePaneGridWhole) {
     const bool columns = random() % 2;
     const int16_t lines = columns ? view->GetPaneColumnCount() : view->GetPaneRowCount();
     if (what == 0) {
-      view->Split(columns, int32_t(random() % 340), kRedrawNone);
+      SplitAt(columns, int32_t(random() % 340));
     } else if (what == 1 && lines > 1) {
-      view->MoveSplit(columns, int16_t(1 + random() % (lines - 1)), int32_t(random() % 340), kRedrawNone);
+      MoveBarTo(columns, int16_t(1 + random() % (lines - 1)), int32_t(random() % 340));
     } else {
       const int16_t c = int16_t(1 + random() % view->GetPaneColumnCount());
       const int16_t r = int16_t(1 + random() % view->GetPaneRowCount());
-      view->ScrollPane(c, r, int32_t(random() % 400) - 200, int32_t(random() % 800) - 400, kRedrawNone);
+      view->ScrollPanes(int32_t(random() % 400) - 200, int32_t(random() % 800) - 400, c, r, kRedrawNone);
     }
     const int16_t pc = view->GetPaneColumnCount(), pr = view->GetPaneRowCount();
     ASSERT_EQ(view->GetPanes().size(), size_t(pc) * size_t(pr));
     for (int16_t r = 1; r <= pr; ++r)
       for (int16_t c = 1; c <= pc; ++c) {
-        VSplittedPane* pane = view->GetPane(c, r);
+        VSplittedPane* pane = view->FindPane(c, r);
         ASSERT_EQ(pane->GetPaneColumn(), c);
         ASSERT_EQ(pane->GetPaneRow(), r);
         // The panes tile the view between the bars.
-        const int32_t left = c == 1 ? 0 : view->GetSplitPosition(true, int16_t(c - 1)) + VPaneSplitter::kSplitBarSize;
-        const int32_t top = r == 1 ? 0 : view->GetSplitPosition(false, int16_t(r - 1)) + VPaneSplitter::kSplitBarSize;
-        const int32_t right = c == pc ? view->GetWidth() : view->GetSplitPosition(true, c);
-        const int32_t bottom = r == pr ? view->GetHeight() : view->GetSplitPosition(false, r);
+        const int32_t t = view->GetBarThickness();
+        const int32_t left = c == 1 ? 0 : BarAt(true, int16_t(c - 1)) + t;
+        const int32_t top = r == 1 ? 0 : BarAt(false, int16_t(r - 1)) + t;
+        const int32_t right = c == pc ? view->GetWidth() : BarAt(true, c);
+        const int32_t bottom = r == pr ? view->GetHeight() : BarAt(false, r);
         ASSERT_EQ(pane->GetX(), left) << "step " << step;
         ASSERT_EQ(pane->GetY(), top) << "step " << step;
         ASSERT_EQ(pane->GetWidth(), right - left) << "step " << step;
@@ -242,11 +277,11 @@ TEST_F(VCellViewPanesTest, RandomSplitsMovesAndScrollsKeepThePaneGridWhole) {
         const auto origin = Origin(Cells(c, r));
         ASSERT_EQ(origin.first, Origin(Cells(c, 1)).first) << "step " << step;
         ASSERT_EQ(origin.second, Origin(Cells(1, r)).second) << "step " << step;
-        ASSERT_EQ(HasStrip(c, r, Strip::kColumnHeader), r == 1) << "step " << step;
-        ASSERT_EQ(HasStrip(c, r, Strip::kRowHeader), c == 1) << "step " << step;
-        ASSERT_EQ(HasStrip(c, r, Strip::kColumnFooter), r == pr) << "step " << step;
-        if (r == 1) ASSERT_EQ(Origin(pane->GetStrip(Strip::kColumnHeader)).first, origin.first);
-        if (c == 1) ASSERT_EQ(Origin(pane->GetStrip(Strip::kRowHeader)).second, origin.second);
+        ASSERT_EQ(HasStrip(c, r, SplitterFrame::kTopHeader), r == 1) << "step " << step;
+        ASSERT_EQ(HasStrip(c, r, SplitterFrame::kLeftHeader), c == 1) << "step " << step;
+        ASSERT_EQ(HasStrip(c, r, SplitterFrame::kBottomHeader), r == pr) << "step " << step;
+        if (r == 1) ASSERT_EQ(Origin(pane->GetFrame(SplitterFrame::kTopHeader)).first, origin.first);
+        if (c == 1) ASSERT_EQ(Origin(pane->GetFrame(SplitterFrame::kLeftHeader)).second, origin.second);
         ASSERT_EQ(origin.second % 20, 0) << "not a whole row";
       }
   }
@@ -270,7 +305,8 @@ void ForgetUpdates(VWindow* window) {
 }
 
 TEST_F(VCellViewPanesTest, StripsAndCellsAreInvalidatedInTheCurrentPaneOnlyOrInEvery) {
-  ASSERT_TRUE(view->Split(false, 120, kRedrawNone));
+  ASSERT_TRUE(SplitAt(false, 120));
+  ScrollRowTo(2, 0);
   VRect strip;
   view->GetColumnStripBounds(2, strip);
   EXPECT_EQ(strip.GetLeft(), 80);
@@ -290,7 +326,7 @@ TEST_F(VCellViewPanesTest, StripsAndCellsAreInvalidatedInTheCurrentPaneOnlyOrInE
     return std::make_pair(cells->GetWindowX() + view->GetColumnLeft(column, true) - ox + 40,
                           cells->GetWindowY() + view->GetRowTop(row, true) - oy + 10);
   };
-  view->SetCurrentPane(view->GetPane(1, 2));
+  view->SetActivePane(view->FindPane(1, 2));
   view->SelectCell(2, 3, 0, 2, 3, false);
   struct Case {
     const char* what;

@@ -726,8 +726,9 @@ TEST_F(VFormGridViewTest, ACellsDropDownInALowerPaneOpensUnderTheCellOfThatPane)
   const std::vector<std::string> values = {"alpha", "beta", "gamma"};
   grid->SetColumnRequiredValues(1, &values);
   grid->SetColumnChoiceListPopup(1, true);
-  ASSERT_TRUE(grid->Split(false, 110, kRedrawNone));
-  VCellScrolledView* lower = VCellView::CellsOf(grid->GetPane(1, 2));
+  ASSERT_TRUE(grid->SplitPane(true, 1, 110, false, false));
+  grid->ScrollPanes(0, -100000, 1, 2, kRedrawNone);
+  VCellScrolledView* lower = VCellView::CellsOf(grid->FindPane(1, 2));
   ASSERT_NE(lower, nullptr);
   grid->Invalidate(kRedrawNow);
   Deliver();

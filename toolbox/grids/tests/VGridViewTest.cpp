@@ -21,6 +21,7 @@
 #include "toolbox/grids/VGridDraggers.h"
 #include "toolbox/grids/VGridInput.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/grids/tests/GridScreenPixels.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/system/VSystem.h"
@@ -1508,3 +1509,31 @@ TEST_F(VGridViewTest, AChoiceListsColumnIsEnteredInABoxWhoseArrowsStepThroughThe
   delete plain;
   delete box;
 }
+
+namespace {
+
+// A grid split into two pane rows still shows its rows and takes a press in the lower pane.
+TEST_F(VGridViewTest, ASplitGridShowsItsRowsInBothPanesAndSelectsInTheLower) {
+  Fill("ids", kLangLongArray, 100);
+  grid->AppendBoundColumn(Text("ids"), Text("Id"));
+  Fill("chosen", kLangBooleanArray, 100);
+  grid->BindListBoxVariable(Text("chosen"));
+  grid->SyncRowCount();
+  ASSERT_TRUE(grid->SplitPane(true, 1, 110, false, false));
+  ASSERT_EQ(grid->GetPaneRowCount(), 2);
+  VCellScrolledView* lower = VCellView::CellsOf(grid->FindPane(1, 2));
+  ASSERT_NE(lower, nullptr);
+  int32_t ox = 0, oy = 0;
+  lower->GetScrollOrigin(&ox, &oy);
+  EXPECT_GT(oy, 0) << "the lower pane goes on where the upper one ends";
+  PaintWindowNow(window);
+  const int32_t row = grid->RowAtY(oy + 5, true);
+  int32_t sx = 0, sy = 0;
+  lower->GetScreenPosition(&sx, &sy);
+  Click(int16_t(sx + 20), int16_t(sy + grid->GetRowTop(row, true) - oy + 5));
+  EXPECT_EQ(SelectedRows(), std::to_string(row));
+  grid->RemoveBar(true, 1);
+  EXPECT_EQ(grid->GetPaneRowCount(), 1);
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/grids/VGridView.h"
+#include "toolbox/views/VMultiSplitBar.h"
 #include "toolbox/grids/tests/GridTestEngine.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "toolbox/streams/ResourceTypeSwap.h"
@@ -75,9 +76,9 @@ std::string SplitState(VGridView& grid) {
     if (frame) frame->GetScrollOrigin(&x, &y);
     return std::to_string(y);
   };
-  return "panes rows=" + std::to_string(grid.GetPaneRowCount()) + " split=" + std::to_string(grid.GetSplitPosition(false, 1)) +
-         " upper=" + originY(VCellView::CellsOf(grid.GetPane(1, 1))) +
-         " lower=" + originY(VCellView::CellsOf(grid.GetPane(1, 2)));
+  return "panes rows=" + std::to_string(grid.GetPaneRowCount()) + " split=" + std::to_string(grid.GetBars()->GetRowBarPosition(1)) +
+         " upper=" + originY(VCellView::CellsOf(grid.FindPane(1, 1))) +
+         " lower=" + originY(VCellView::CellsOf(grid.FindPane(1, 2)));
 }
 
 // The input handled so far, as the test waits for it: "seen X Y down|up PRESSES KEYS".
@@ -132,14 +133,16 @@ int ShowGrid(bool splitScene) {
   window->SetVisible(true);
 
   if (splitScene) {
-    grid->SetSplitBoxes(true, false);
-    VRect box;
-    grid->GetSplitBox(false, box);
-    int32_t gx = 0, gy = 0;
+    grid->SetRowVerticalSplittable(1, true, true);
+    grid->SetColumnHorizontalSplittable(1, false, true);
+    const VSplitArea* box = grid->FindPane(1, 1)->GetVerticalSplitArea();
+    int32_t gx = 0, gy = 0, ax = 0, ay = 0;
     grid->GetScreenPosition(&gx, &gy);
-    const int32_t bx = gx + box.GetLeft() + box.GetWidth() / 2, by = gy + box.GetTop() + box.GetHeight() / 2;
+    box->GetScreenPosition(&ax, &ay);
+    // The new bar lies as far below the top as the mouse moved from where it pressed the box.
+    const int32_t bx = ax + box->GetWidth() / 2, by = ay + 2;
     const int32_t lowerY = gy + kSplitAt + 60;
-    std::printf("places %d %d %d %d %d\n", bx, by, gy + kSplitAt, gx + 150, lowerY);
+    std::printf("places %d %d %d %d %d\n", bx, by, by + kSplitAt - (ay - gy), gx + 150, lowerY);
   } else {
     int32_t x2 = 0, y2 = 0, x4 = 0, y4 = 0, nx = 0, ny = 0;
     CellPoint(*grid, 1, 2, &x2, &y2);
