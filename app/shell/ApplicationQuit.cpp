@@ -27,6 +27,7 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/streams/SecureSocketLibrary.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -115,6 +116,8 @@ int16_t PostQuitRequest() {
 void PrepareShellQuit() { gShellOptions.quitting = 1; }
 
 void CleanUpShell() {
+  if (gShellOptions.quitting) UnloadSecureSocketLibrary();
+  ClearSecureSocketPaths();
   DisposeSchedulerTables();
   std::fflush(nullptr);
 }
