@@ -17,6 +17,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -116,7 +117,10 @@ int16_t PostQuitRequest() {
 void PrepareShellQuit() { gShellOptions.quitting = 1; }
 
 void CleanUpShell() {
-  if (gShellOptions.quitting) UnloadSecureSocketLibrary();
+  if (gShellOptions.quitting) {
+    UnloadSecureSocketLibrary();
+    ReleaseInterprocessVariables();
+  }
   ClearSecureSocketPaths();
   DisposeSchedulerTables();
   std::fflush(nullptr);
