@@ -104,8 +104,10 @@ VFile* ShowOpenFileDialog(VFileDialogFilter& settings, std::vector<std::unique_p
 VFile* ShowSaveFileDialog(const VString& defaultName, VFileDialogFilter& settings) {
   FileDialogRequest request = settings.MakeRequest(false);
   const std::string proposed = SaveDialogProposedName(defaultName, settings);
-  // The dialog here proposes a name to edit, not a pattern: a name of "*" alone is none.
-  request.proposedName = proposed.rfind("*.", 0) == 0 ? std::string() : proposed;
+  // The dialog here proposes a name to edit, not a pattern: "*" alone is no name, ".*" no extension.
+  std::string editable = proposed.rfind("*.", 0) == 0 ? std::string() : proposed;
+  if (EndsWithNoCase(editable, ".*")) editable.resize(editable.size() - 2);
+  request.proposedName = editable;
   FileDialogAnswer answer;
   const TbOSErr result = RunSaveFileDialog(request, &answer);
   settings.SetDialogError(result);
@@ -122,8 +124,9 @@ VFile* ShowSaveFileDialog(const VString& defaultName, VFileDialogFilter& setting
   const std::string typeExtension = FirstTypeExtension(settings, number);
   std::string path = answer.path;
   const std::string typed = ExtensionOf(path);
-  // The type's own extension is given back by the type; another one typed by the user stays.
-  if (!typed.empty() && !typeExtension.empty() && strcasecmp(typed.c_str(), typeExtension.c_str()) == 0) {
+  // The type's own extension is given back by the type; another one typed by the user stays, as
+  // does the type's in another case, since names differing in case are different files here.
+  if (!typed.empty() && typed == typeExtension) {
     path.resize(path.size() - typed.size() - 1);
     return new VFile(path.c_str(), kCharSetUtf8, type, 0, 0);
   }

@@ -189,7 +189,10 @@ FileDialogRequest VFileDialogFilter::MakeRequest(bool forOpen) const {
   }
   if (fDefaultFilter >= 1 && fDefaultFilter <= CountFilters()) request.defaultFilter = fDefaultFilter;
   request.proposedName = Utf8(fDefaultName);
-  if (fInitialFolder) request.initialFolder = fInitialFolder->GetNativePath();
+  if (fInitialFolder) {
+    request.initialFolder = fInitialFolder->GetNativePath();
+    while (request.initialFolder.size() > 1 && request.initialFolder.back() == '/') request.initialFolder.pop_back();
+  }
   request.prompt = Utf8(fTitle);
   request.parent = fOwner;
   if (fExtraTitles[0]) request.extraButton = Utf8(*fExtraTitles[0]);

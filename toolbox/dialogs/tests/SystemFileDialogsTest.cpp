@@ -120,7 +120,8 @@ TEST_F(SystemFileDialogs, SavingGivesTheChosenFiltersTypeAndItsExtension) {
     std::string path;
   } const kCases[] = {
       {"report", "\r", "report.TXT"},
-      {"report", "\b\b\b\b\b\b\b\b\b\bnotes.txt\r", "notes.TXT"},
+      {"report", "\b\b\b\b\b\b\b\b\b\bnotes.TXT\r", "notes.TXT"},
+      {"report", "\b\b\b\b\b\b\b\b\b\bnotes.txt\r", "notes.txt"},  // its case kept
       {"", "table.csv\r", "table.csv"},  // another extension typed stays
   };
   for (const Case& c : kCases) {
