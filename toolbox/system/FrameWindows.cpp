@@ -4,7 +4,9 @@
 
 #include "platform/display/DisplayNative.h"
 #include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
+#include "toolbox/system/FrameClientBounds.h"
 
 void SetFrameTitle(const unsigned char* title) {
   if (!title) return;
@@ -36,4 +38,13 @@ bool IsWindowMaximized(TbWindowPtr window) { return TbIsWindow(window) && window
 
 bool IsWindowNormal(TbWindowPtr window) {
   return TbIsWindow(window) && TbIsWindowVisible(window) && window->zoomed == 0;
+}
+
+void StartWindowDrag(TbWindowPtr window) {
+  if (!TbIsWindow(window)) return;
+  TbPoint mouse{};
+  TbGetGlobalMouse(&mouse);
+  TbRect limits{};
+  GetMainClientBounds(&limits, true);
+  TbDragWindow(window, mouse, &limits);
 }

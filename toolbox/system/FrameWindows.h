@@ -24,3 +24,7 @@ void RestoreMenuBar();
 void ZoomWindow(TbWindowPtr window, bool zoom);
 bool IsWindowMaximized(TbWindowPtr window);
 bool IsWindowNormal(TbWindowPtr window);  // shown and not maximised
+
+// The window follows the mouse from where it is now while the button stays down, within the desktop,
+// as a press on its title makes it.
+void StartWindowDrag(TbWindowPtr window);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/DisplayNative.h"
+#include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/FrameWindows.h"
@@ -63,6 +64,21 @@ TEST(FrameWindows, ZoomingGoesToTheStandardStateAndBack) {
   EXPECT_FALSE(IsWindowNormal(nullptr));
   TbDisposeWindow(zooming);
   TbDisposeWindow(plain);
+}
+
+// On the headless screen the mouse does not travel during the drag: a drag from where the mouse is
+// leaves the window in place, however far the press was from it.
+TEST(FrameWindows, ADragStartsWhereTheMouseIs) {
+  TbRect r{100, 100, 200, 260};
+  TbWindowPtr w = TbNewCWindow(nullptr, &r, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+  DisplayMoveMouse({.v = 300, .h = 400});
+  StartWindowDrag(w);
+  TbRect content{};
+  TbGetWindowContentRect(w, &content);
+  EXPECT_EQ(content.top, 100);
+  EXPECT_EQ(content.left, 100);
+  StartWindowDrag(nullptr);
+  TbDisposeWindow(w);
 }
 
 }  // namespace
