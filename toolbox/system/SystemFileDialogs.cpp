@@ -71,6 +71,19 @@ std::string FirstTypeExtension(const VFileDialogFilter& settings, int16_t number
   return patterns.substr(2);
 }
 
+// What the dialog answered, kept in the settings; whether a path was chosen. The extra button ends
+// the dialog as cancelled.
+bool Chosen(TbOSErr result, const FileDialogAnswer& answer, VFileDialogFilter& settings) {
+  settings.SetDialogError(answer.extraChosen ? kFileDialogCancelled : result);
+  if (answer.extraChosen) {
+    settings.SetExtraButtonPressed(true);
+    return false;
+  }
+  if (result != 0 || answer.path.empty()) return false;
+  if (answer.chosenFilter > 0) settings.SetChosenFilter(answer.chosenFilter);
+  return true;
+}
+
 }  // namespace
 
 std::string SaveDialogProposedName(const VString& defaultName, const VFileDialogFilter& settings) {
@@ -86,15 +99,7 @@ std::string SaveDialogProposedName(const VString& defaultName, const VFileDialog
 VFile* ShowOpenFileDialog(VFileDialogFilter& settings, std::vector<std::unique_ptr<VFile>>* files) {
   FileDialogRequest request = settings.MakeRequest(true);
   FileDialogAnswer answer;
-  const TbOSErr result = RunOpenFileDialog(request, &answer);
-  settings.SetDialogError(result);
-  if (answer.extraChosen) {
-    settings.SetExtraButtonPressed(true);
-    settings.SetDialogError(kFileDialogCancelled);
-    return nullptr;
-  }
-  if (result != 0 || answer.path.empty()) return nullptr;
-  if (answer.chosenFilter > 0) settings.SetChosenFilter(answer.chosenFilter);
+  if (!Chosen(RunOpenFileDialog(request, &answer), answer, settings)) return nullptr;
   const std::string path = Resolved(answer.path, settings);
   auto* file = new VFile(path.c_str(), kCharSetUtf8, TypeOfChosenName(path), 0, kFileKeepsExtension);
   if (files) files->push_back(std::make_unique<VFile>(*file));
@@ -109,15 +114,7 @@ VFile* ShowSaveFileDialog(const VString& defaultName, VFileDialogFilter& setting
   if (EndsWithNoCase(editable, ".*")) editable.resize(editable.size() - 2);
   request.proposedName = editable;
   FileDialogAnswer answer;
-  const TbOSErr result = RunSaveFileDialog(request, &answer);
-  settings.SetDialogError(result);
-  if (answer.extraChosen) {
-    settings.SetExtraButtonPressed(true);
-    settings.SetDialogError(kFileDialogCancelled);
-    return nullptr;
-  }
-  if (result != 0 || answer.path.empty()) return nullptr;
-  if (answer.chosenFilter > 0) settings.SetChosenFilter(answer.chosenFilter);
+  if (!Chosen(RunSaveFileDialog(request, &answer), answer, settings)) return nullptr;
   const int16_t number = settings.GetChosenFilter() > 0 ? settings.GetChosenFilter() : settings.GetDefaultFilter();
   const VFileFilter* filter = settings.GetFilter(number);
   const TbTypeCode type = filter && filter->CountTypes() > 0 ? TbTypeCode(filter->GetTypes().GetLong(1)) : 0;

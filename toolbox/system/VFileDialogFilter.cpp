@@ -243,6 +243,21 @@ TbTypeCode VFileDialogFilter::TypeForCode(TbTypeCode code, int16_t mode) {
   return code;
 }
 
+void VFileDialogFilter::TakeArrays(const VArrayString& names, const VArrayLong& codes, int16_t mode,
+                                   TbTypeCode creator) {
+  const int32_t count = names.GetCount();
+  for (int32_t i = 1; i <= count; ++i) {
+    VText name;
+    names.GetString(name, nullptr, i);
+    const TbTypeCode code = i <= codes.GetCount() ? TbTypeCode(codes.GetLong(i)) : 0;
+    auto* filter = new VFileFilter(name, 0, 0);
+    const TbTypeCode type = TypeForCode(code, mode);
+    filter->SetMainType(type);
+    if (type != 0) filter->AppendType(type, creator);
+    AppendFilter(filter);
+  }
+}
+
 void VFileDialogFilter::RemoveRegistered() {
   if (gVSystem)
     for (TbTypeCode type : fRegistered) gVSystem->RemoveFileType(type);
@@ -297,17 +312,7 @@ VGetFileDialogFilter::VGetFileDialogFilter(VResourceFile& file, int16_t number) 
 }
 
 VGetFileDialogFilter::VGetFileDialogFilter(const VArrayString& names, const VArrayLong& codes, int16_t mode) {
-  const int32_t count = names.GetCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    VText name;
-    names.GetString(name, nullptr, i);
-    const TbTypeCode code = i <= codes.GetCount() ? TbTypeCode(codes.GetLong(i)) : 0;
-    auto* filter = new VFileFilter(name, 0, 0);
-    const TbTypeCode type = TypeForCode(code, mode);
-    filter->SetMainType(type);
-    if (type != 0) filter->AppendType(type, 0);
-    AppendFilter(filter);
-  }
+  TakeArrays(names, codes, mode, 0);
 }
 
 VPutFileDialogFilter::VPutFileDialogFilter(VResourceFile& file, int16_t number) {
@@ -329,15 +334,5 @@ VPutFileDialogFilter::VPutFileDialogFilter(VResourceFile& file, int16_t number) 
 
 VPutFileDialogFilter::VPutFileDialogFilter(const VArrayString& names, const VArrayLong& codes, int16_t mode,
                                            TbTypeCode creator) {
-  const int32_t count = names.GetCount();
-  for (int32_t i = 1; i <= count; ++i) {
-    VText name;
-    names.GetString(name, nullptr, i);
-    const TbTypeCode code = i <= codes.GetCount() ? TbTypeCode(codes.GetLong(i)) : 0;
-    auto* filter = new VFileFilter(name, 0, 0);
-    const TbTypeCode type = TypeForCode(code, mode);
-    filter->SetMainType(type);
-    if (type != 0) filter->AppendType(type, creator);
-    AppendFilter(filter);
-  }
+  TakeArrays(names, codes, mode, creator);
 }

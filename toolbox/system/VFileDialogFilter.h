@@ -105,6 +105,8 @@ class VFileDialogFilter : public VObject {
   // The map's type for the code (registering it when lacking) per kFilterCodes*; 0 when none.
   TbTypeCode TypeForCode(TbTypeCode code, int16_t mode);
   void Registered(TbTypeCode type) { fRegistered.push_back(type); }
+  // One filter per name, of the code at the same place taken per mode, with the creator.
+  void TakeArrays(const VArrayString& names, const VArrayLong& codes, int16_t mode, TbTypeCode creator);
   void RemoveRegistered();
 
  private:
