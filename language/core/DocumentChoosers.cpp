@@ -3,7 +3,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "language/core/ApplicationServices.h"
@@ -24,7 +23,6 @@
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/SystemFileDialogs.h"
-#include "toolbox/values/VArrayString.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -65,57 +63,23 @@ void AppendExtension(unsigned char* path, TbFileSpec* spec, const char* extensio
   ReplaceFileExtension(spec->name, extension);
 }
 
-// One choice of the dialog's type list: its name and the extension it lists ('????' for every file).
-struct DocumentChoice {
-  std::string name;  // native
-  TbTypeCode extension;
-};
-
 // What the dialog is asked: the choices, the prompt and whether the front window owns it.
 struct DocumentDialog {
-  std::vector<DocumentChoice> choices;
+  std::vector<FileDialogChoice> choices;
   std::string prompt;
   bool frontParent = false;
 };
 
-TbTypeCode ExtensionCode(const char* extension) {
-  TbTypeCode code = 0;
-  for (int i = 0; i < 4; ++i) code = code << 8 | TbTypeCode(i < 3 && extension[i] ? uint8_t(extension[i]) : 0);
-  return code;
-}
-
-DocumentChoice FilterOf(TbTypeCode type) {
+FileDialogChoice FilterOf(TbTypeCode type) {
   char extension[4];
   unsigned char description[256];
   FileTypeNames(type, extension, description);
-  return {Native(description), ExtensionCode(extension)};
+  return {Native(description), extension};
 }
 
-DocumentChoice AllFiles(const char* name = "Custom") { return {name, TbFourCC("????")}; }
+FileDialogChoice AllFiles(const char* name = "Custom") { return {name, "*"}; }
 
-// The choices as the system's dialog settings take them: by extension, each one's type the map's.
-template <class Settings>
-std::unique_ptr<Settings> SettingsOf(const DocumentDialog& dialog) {
-  VArrayString names;
-  VArrayLong codes;
-  for (const DocumentChoice& choice : dialog.choices) {
-    VText name;
-    name.FromCString(choice.name.c_str(), kCharSetUtf8);
-    names.AppendString(name, false);
-    codes.AppendLong(int32_t(choice.extension), false);
-  }
-  std::unique_ptr<Settings> settings;
-  if constexpr (std::is_same_v<Settings, VPutFileDialogFilter>) {
-    settings = std::make_unique<Settings>(names, codes, kFilterCodesAreExtensions, 0);
-  } else {
-    settings = std::make_unique<Settings>(names, codes, kFilterCodesAreExtensions);
-  }
-  VText prompt;
-  prompt.FromCString(dialog.prompt.c_str(), kCharSetUtf8);
-  settings->SetTitle(prompt);
-  if (dialog.frontParent) settings->SetOwnerWindow(TbFrontWindow());
-  return settings;
-}
+TbWindowPtr OwnerOf(const DocumentDialog& dialog) { return dialog.frontParent ? TbFrontWindow() : nullptr; }
 
 TbTypeCode CodeOf(const char* code) {
   return TbTypeCode(uint8_t(code[0])) << 24 | TbTypeCode(uint8_t(code[1])) << 16 | TbTypeCode(uint8_t(code[2])) << 8 |
@@ -216,7 +180,7 @@ int16_t ChooseDocumentToSave(unsigned char* path, const unsigned char* defaultNa
     request.choices.push_back(FilterOf(type));
     if (type == TbFourCC("dat5") && dataFilePrompt) request.prompt = NativeString(kFileDialogStrings, kDataFilePrompt);
     request.frontParent = IsOneOf(type, {"Q9ET", "FILT", "RECH", "TFRM", "dax5"});
-    std::unique_ptr<VPutFileDialogFilter> settings = SettingsOf<VPutFileDialogFilter>(request);
+    std::unique_ptr<VPutFileDialogFilter> settings = SaveSettingsOf(request.choices, request.prompt, OwnerOf(request));
     std::unique_ptr<VFolder> start;
     if (forceDialog && path[0]) {
       unsigned char folder[256], name[256];
@@ -281,7 +245,7 @@ int16_t ChooseDocumentToOpen(unsigned char* path, TbTypeCode type, bool setDocum
     DocumentDialog request;
     OpenFilters(type, request);
     if (parentWindow) request.frontParent = true;
-    std::unique_ptr<VGetFileDialogFilter> settings = SettingsOf<VGetFileDialogFilter>(request);
+    std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf(request.choices, request.prompt, OwnerOf(request));
     if (defaultName && defaultName[0]) {
       VText name;
       name.FromCString(Native(defaultName).c_str(), kCharSetUtf8);

@@ -5,10 +5,12 @@
 #include <strings.h>
 
 #include <string>
+#include <type_traits>
 
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/VArrayString.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
@@ -84,7 +86,48 @@ bool Chosen(TbOSErr result, const FileDialogAnswer& answer, VFileDialogFilter& s
   return true;
 }
 
+TbTypeCode ExtensionCode(const std::string& extension) {
+  if (extension == "*") return TbFourCC("????");
+  TbTypeCode code = 0;
+  for (size_t i = 0; i < 4; ++i) code = code << 8 | TbTypeCode(i < extension.size() ? uint8_t(extension[i]) : 0);
+  return code;
+}
+
+template <class Settings>
+std::unique_ptr<Settings> SettingsOf(const std::vector<FileDialogChoice>& choices, const std::string& title,
+                                     TbWindowPtr owner) {
+  VArrayString names;
+  VArrayLong codes;
+  for (const FileDialogChoice& choice : choices) {
+    VText name;
+    name.FromCString(choice.name.c_str(), kCharSetUtf8);
+    names.AppendString(name, false);
+    codes.AppendLong(int32_t(ExtensionCode(choice.extension)), false);
+  }
+  std::unique_ptr<Settings> settings;
+  if constexpr (std::is_same_v<Settings, VPutFileDialogFilter>) {
+    settings = std::make_unique<Settings>(names, codes, kFilterCodesAreExtensions, 0);
+  } else {
+    settings = std::make_unique<Settings>(names, codes, kFilterCodesAreExtensions);
+  }
+  VText text;
+  text.FromCString(title.c_str(), kCharSetUtf8);
+  settings->SetTitle(text);
+  settings->SetOwnerWindow(owner);
+  return settings;
+}
+
 }  // namespace
+
+std::unique_ptr<VGetFileDialogFilter> OpenSettingsOf(const std::vector<FileDialogChoice>& choices,
+                                                     const std::string& title, TbWindowPtr owner) {
+  return SettingsOf<VGetFileDialogFilter>(choices, title, owner);
+}
+
+std::unique_ptr<VPutFileDialogFilter> SaveSettingsOf(const std::vector<FileDialogChoice>& choices,
+                                                     const std::string& title, TbWindowPtr owner) {
+  return SettingsOf<VPutFileDialogFilter>(choices, title, owner);
+}
 
 std::string SaveDialogProposedName(const VString& defaultName, const VFileDialogFilter& settings) {
   std::string name = Utf8(defaultName);

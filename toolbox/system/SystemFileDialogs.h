@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolbox/system/VFileDialogFilter.h"
@@ -24,3 +25,15 @@ VFolder* ShowFolderDialog(VFileDialogFilter& settings);
 
 // The name the save dialog proposes, as the dialog lists it ("*.TXT" for no name).
 std::string SaveDialogProposedName(const VString& defaultName, const VFileDialogFilter& settings);
+
+// For callers that know their choices by extension: the names (UTF-8) with the extension each lists
+// (up to four characters; "*" for every file), the title and the owner. Each choice's type is the
+// map's type of its extension, registered for the settings' life when the map lacks it.
+struct FileDialogChoice {
+  std::string name;
+  std::string extension;
+};
+std::unique_ptr<VGetFileDialogFilter> OpenSettingsOf(const std::vector<FileDialogChoice>& choices,
+                                                     const std::string& title, TbWindowPtr owner);
+std::unique_ptr<VPutFileDialogFilter> SaveSettingsOf(const std::vector<FileDialogChoice>& choices,
+                                                     const std::string& title, TbWindowPtr owner);
