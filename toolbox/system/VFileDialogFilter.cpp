@@ -295,7 +295,8 @@ VGetFileDialogFilter::VGetFileDialogFilter(VResourceFile& file, int16_t number) 
     const TbTypeCode mainType = Long(bytes.data() + at + 32);
     int16_t types = Short(bytes.data() + at + 36);
     at += kOpenFilterHead;
-    if (types < 0 || int32_t(types) > (size - at) / 4) types = int16_t((size - at) / 4);
+    if (types < 0) types = 0;
+    if (int32_t(types) > (size - at) / 4) types = int16_t((size - at) / 4);
     auto* filter = new VFileFilter(name, 0, 0);
     filter->SetMainType(mainType);
     // The picture formats add no types here, so that such a filter shows every file.
