@@ -19,6 +19,7 @@
 #include "toolbox/system/ToolbarMargins.h"
 #include "toolbox/system/ToolboxResources.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/system/FrameWindows.h"
 #include "toolbox/system/WindowSizing.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -141,7 +142,7 @@ void DragEntryWindow(VFormWindow& window, TbPoint press) {
 bool ZoomEntryWindow(VFormWindow& window, TbPoint press, int16_t part, const EntryWindowLimits& limits) {
   TbWindowPtr macWindow = window.GetMacWindow();
   if (!TbTrackBox(macWindow, press, part)) return false;
-  TbZoomWindow(macWindow, part, false);
+  ZoomWindow(macWindow, part == kTbInZoomOut);
   window.UpdateGlobalPosition(false);
   const int32_t width = window.GetWidth(), height = window.GetHeight();
   const int16_t fitWidth = int16_t(std::clamp<int32_t>(width, limits.minWidth, std::max(limits.minWidth, limits.maxWidth)));

@@ -17,6 +17,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
+#include "language/core/NamedVariables.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -27,6 +28,7 @@
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/streams/SecureSocketLibrary.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -115,6 +117,11 @@ int16_t PostQuitRequest() {
 void PrepareShellQuit() { gShellOptions.quitting = 1; }
 
 void CleanUpShell() {
+  if (gShellOptions.quitting) {
+    UnloadSecureSocketLibrary();
+    ReleaseInterprocessVariables();
+  }
+  ClearSecureSocketPaths();
   DisposeSchedulerTables();
   std::fflush(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 
@@ -28,6 +29,7 @@
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbScript.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/system/FrameWindows.h"
 #include "toolbox/system/MenuKeys.h"
 
 ShellFrameGlobals& gShellFrame = CurrentAppShellState().started.frame;
@@ -213,7 +215,12 @@ bool CreateFrameWindow(HMODULE instance) {
   char saved[128];
   GetProfileStringA(kPlacementSection, kPlacementKey, "", saved, sizeof saved);
   if (!OpenMainFrame(instance, FrameBoundsFromPlacement(saved))) return false;
-  if (const std::string title = FrameTitle(); !title.empty()) DisplaySetNativeTitle(title.c_str());
+  if (const std::string title = FrameTitle(); !title.empty()) {
+    unsigned char text[256];
+    text[0] = uint8_t(std::min<size_t>(title.size(), 255));
+    std::memcpy(text + 1, title.data(), text[0]);
+    SetFrameTitle(text);
+  }
   ReadAllSectionSettings();
   TbLayerOption(kLayerOptionKeyScriptNotJapanese, TbGetScriptVariable(kTbScriptKeyScript) != kScriptJapanese ? 1 : 0);
   PaintFrame();
@@ -232,7 +239,8 @@ bool StartFrameAndLayer(HMODULE instance) {
 void BringFrameToFront() {
   if (!gShellFrame.frameWindow) return;
   DisplayShowWindow(gShellFrame.frameWindow, true);
-  DisplayRaiseNativeWindow();
+  RestoreFrame();
+  FocusFrame();
 }
 
 void SaveFramePlacement() {

@@ -14,6 +14,7 @@
 #include "design/formeditor/FormEditorHooks.h"
 #include "design/methods/MethodsHooks.h"
 #include "platform/display/DisplayNative.h"
+#include "toolbox/system/SortTableSelection.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/streams/ByteSwapTemplates.h"
 #include "app/connection/ConnectionHooks.h"
@@ -196,6 +197,7 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
     return 1;
   }
   gShellResourceFiles.application = TbCurResFile();
+  InitSortOrder();
   OpenExtensionResourceFiles();
   LoadConstantsResources();
   DisplayStartScreen(program.name);

@@ -18,6 +18,7 @@
 #include "server/engine/EngineProcess.h"
 #include "server/engine/Transactions.h"
 #include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/streams/SecureSocketLibrary.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void CloseReference(CommandCall& call) {
 void SecureSocketCommand(CommandCall& call) {
   CurrentLanguageTask()->okFlag = 0;
   const int16_t operation = int16_t(call.command - kCmdFirstSecureSocket + 1);
-  if (!Installed<DispatcherServices>().secureSocketOperation(operation, call))
+  // Without the library no operation runs and no service object is touched.
+  if (!IsSecureSocketLoaded() || !Installed<DispatcherServices>().secureSocketOperation(operation, call))
     ReportError(kSecureSocketsMissingMessage, 1);
 }
 

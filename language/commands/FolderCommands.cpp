@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "language/commands/CommandSupport.h"
@@ -31,6 +32,8 @@
 #include "platform/porting/TbVolumes.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/PathChooser.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/SystemFileDialogs.h"
 
 namespace {
 
@@ -167,13 +170,17 @@ void CmdSelectFolder(CommandCall& call) {
   SetOK(false);
   SetResultText(call, reinterpret_cast<const unsigned char*>(""));
   if (!CheckDialogAllowed(call)) return;
-  FileDialogRequest request;
+  VGetFolderDialogFilter settings;
   unsigned char message[256];
-  if (GetOptionalParamText(call, 1, message)) request.prompt = NativeOfDialogText(message);
-  FileDialogAnswer answer;
-  if (ChooseFolderPath(request, &answer) != 0) return;
+  if (GetOptionalParamText(call, 1, message)) {
+    VText title;
+    title.FromCString(NativeOfDialogText(message).c_str(), kCharSetUtf8);
+    settings.SetTitle(title);
+  }
+  std::unique_ptr<VFolder> folder(ShowFolderDialog(settings));
+  if (!folder) return;
   unsigned char path[256];
-  PathToLanguageText(answer.path, path);
+  PathToLanguageText(folder->GetNativePath(), path);
   SetResultText(call, path);
   SetOK(true);
 }

@@ -18,6 +18,7 @@
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/system/FrameWindows.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -213,11 +214,11 @@ void CmdPopUpMenu(CommandCall& call) {
 
 // 431 and 432: the bar comes back however often it was taken away.
 void CmdShowMenuBar(CommandCall&) {
-  if (!InWebProcess()) TbSetMenuBarHidden(false);
+  if (!InWebProcess()) RestoreMenuBar();
 }
 
 void CmdHideMenuBar(CommandCall&) {
-  if (!InWebProcess()) TbSetMenuBarHidden(true);
+  if (!InWebProcess()) HideMenuBar();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/porting/TbScreenDevices.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/FrameWindows.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
@@ -298,12 +299,7 @@ void CmdDragWindow(CommandCall&) {
   TbWindowPtr front = nullptr;
   for (TbWindowPtr w = TbGetWindowList(); w && !front; w = TbGetNextWindow(w))
     if (Listed(w, false)) front = w;
-  if (!front) return;
-  TbPoint mouse{};
-  TbGetGlobalMouse(&mouse);
-  TbRect limits{};
-  GetMainClientBounds(&limits, true);
-  TbDragWindow(front, mouse, &limits);
+  if (front) StartWindowDrag(front);
 }
 
 void CmdNextWindow(CommandCall& call) {

@@ -1,7 +1,9 @@
 #include "language/core/DocumentChoosers.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -18,6 +20,9 @@
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProgramKind.h"
 
@@ -58,24 +63,23 @@ void AppendExtension(unsigned char* path, TbFileSpec* spec, const char* extensio
   ReplaceFileExtension(spec->name, extension);
 }
 
-FileDialogFilter FilterOf(TbTypeCode type) {
+// What the dialog is asked: the choices, the prompt and whether the front window owns it.
+struct DocumentDialog {
+  std::vector<FileDialogChoice> choices;
+  std::string prompt;
+  bool frontParent = false;
+};
+
+FileDialogChoice FilterOf(TbTypeCode type) {
   char extension[4];
   unsigned char description[256];
   FileTypeNames(type, extension, description);
-  FileDialogFilter filter;
-  filter.type = type;
-  filter.extension = extension;
-  filter.description = Native(description);
-  return filter;
+  return {Native(description), extension};
 }
 
-FileDialogFilter AllFiles(const char* name = "Custom") {
-  FileDialogFilter filter;
-  filter.description = name;
-  filter.type = TbFourCC("????");
-  filter.allFiles = true;
-  return filter;
-}
+FileDialogChoice AllFiles(const char* name = "Custom") { return {name, "*"}; }
+
+TbWindowPtr OwnerOf(const DocumentDialog& dialog) { return dialog.frontParent ? TbFrontWindow() : nullptr; }
 
 TbTypeCode CodeOf(const char* code) {
   return TbTypeCode(uint8_t(code[0])) << 24 | TbTypeCode(uint8_t(code[1])) << 16 | TbTypeCode(uint8_t(code[2])) << 8 |
@@ -112,11 +116,11 @@ void Finish(const unsigned char* path, bool setDocument, const DocumentRecord& c
   TbUseResFile(resourceFile);
 }
 
-void OpenFilters(TbTypeCode type, FileDialogRequest& request, bool* frontParent) {
-  auto add = [&request](TbTypeCode t) { request.filters.push_back(FilterOf(t)); };
+void OpenFilters(TbTypeCode type, DocumentDialog& request) {
+  auto add = [&request](TbTypeCode t) { request.choices.push_back(FilterOf(t)); };
   if (type == 0 || type == TbFourCC("@@@@")) {
-    request.filters.push_back(AllFiles());
-    *frontParent = true;
+    request.choices.push_back(AllFiles());
+    request.frontParent = true;
   } else if (type == TbFourCC("!!!!")) {
     add(TbFourCC("BAS5"));
     if (!Installed<ApplicationServices>().isRuntimeConfiguration()) add(TbFourCC("BASY"));
@@ -134,7 +138,7 @@ void OpenFilters(TbTypeCode type, FileDialogRequest& request, bool* frontParent)
         add(t);
       }
     } else {
-      request.filters.push_back(AllFiles());
+      request.choices.push_back(AllFiles());
     }
   } else if (type == TbFourCC("----")) {
     add(TbFourCC("Q9SE"));
@@ -144,21 +148,21 @@ void OpenFilters(TbTypeCode type, FileDialogRequest& request, bool* frontParent)
     request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
   } else if (IsOneOf(type, {"Q9ET", "FILT", "RECH", "TFRM"})) {
     add(type);
-    *frontParent = true;
+    request.frontParent = true;
   } else if (type == TbFourCC("QLOG")) {
     add(type);
     request.prompt = NativeString(kFileDialogStrings, kOpenPrompt);
   } else if (type == TbFourCC("WSDL")) {
     add(TbFourCC("XML1"));
-    if (!ProgramIsServer()) request.filters.push_back(AllFiles("Wsdl"));
-    *frontParent = true;
+    if (!ProgramIsServer()) request.choices.push_back(AllFiles("Wsdl"));
+    request.frontParent = true;
   } else if (type == TbFourCC("daxx")) {
     add(TbFourCC("dax5"));
   } else {
     add(type);
   }
   if (IsOneOf(type, {"Q9UG", "EFRM", "PaTH", "RECH", "TFRM"}) && !ProgramIsServer()) {
-    request.filters.push_back(AllFiles());
+    request.choices.push_back(AllFiles());
   }
 }
 
@@ -172,23 +176,26 @@ int16_t ChooseDocumentToSave(unsigned char* path, const unsigned char* defaultNa
   DocumentRecord chosen;
   if (type == 0) type = TbFourCC("TEXT");
   if (path[0] == 0 || forceDialog) {
-    FileDialogRequest request;
-    request.filters.push_back(FilterOf(type));
-    if (defaultName && defaultName[0]) request.proposedName = Native(defaultName);
+    DocumentDialog request;
+    request.choices.push_back(FilterOf(type));
+    if (type == TbFourCC("dat5") && dataFilePrompt) request.prompt = NativeString(kFileDialogStrings, kDataFilePrompt);
+    request.frontParent = IsOneOf(type, {"Q9ET", "FILT", "RECH", "TFRM", "dax5"});
+    std::unique_ptr<VPutFileDialogFilter> settings = SaveSettingsOf(request.choices, request.prompt, OwnerOf(request));
+    std::unique_ptr<VFolder> start;
     if (forceDialog && path[0]) {
       unsigned char folder[256], name[256];
       SplitPath(path, folder, name);
-      request.initialFolder = Native(folder);
+      start = std::make_unique<VFolder>((Native(folder) + "/").c_str(), kCharSetUtf8);
+      settings->SetInitialFolder(start.get());
     }
-    if (type == TbFourCC("dat5") && dataFilePrompt) request.prompt = NativeString(kFileDialogStrings, kDataFilePrompt);
-    if (IsOneOf(type, {"Q9ET", "FILT", "RECH", "TFRM", "dax5"})) request.parent = TbFrontWindow();
+    VText proposal;
+    if (defaultName && defaultName[0]) proposal.FromCString(Native(defaultName).c_str(), kCharSetUtf8);
     BeforeDialog();
-    FileDialogAnswer answer;
-    result = RunSaveFileDialog(request, &answer);
-    if (result == 0 && !answer.path.empty()) {
-      TakeChosenPath(answer.path, path);
+    std::unique_ptr<VFile> file(ShowSaveFileDialog(proposal, *settings));
+    result = file ? 0 : settings->GetDialogError();
+    if (file) {
+      TakeChosenPath(file->GetNativePath(), path);
       chosen.chosen = 1;
-      chosen.folderReference = answer.folderReference;
       SpecOfPath(path, &chosen.spec);
     } else {
       path[0] = 0;
@@ -235,18 +242,21 @@ int16_t ChooseDocumentToOpen(unsigned char* path, TbTypeCode type, bool setDocum
     if (SpecOfPath(path, &chosen.spec) == kTbFnfErr) AppendExtension(path, &chosen.spec, extension);
     result = 0;
   } else {
-    FileDialogRequest request;
-    bool frontParent = false;
-    OpenFilters(type, request, &frontParent);
-    if (defaultName && defaultName[0]) request.proposedName = Native(defaultName);
-    if (frontParent || parentWindow) request.parent = TbFrontWindow();
+    DocumentDialog request;
+    OpenFilters(type, request);
+    if (parentWindow) request.frontParent = true;
+    std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf(request.choices, request.prompt, OwnerOf(request));
+    if (defaultName && defaultName[0]) {
+      VText name;
+      name.FromCString(Native(defaultName).c_str(), kCharSetUtf8);
+      settings->SetDefaultName(name);
+    }
     BeforeDialog();
-    FileDialogAnswer answer;
-    result = RunOpenFileDialog(request, &answer);
-    if (result == 0 && !answer.path.empty()) {
-      TakeChosenPath(answer.path, path);
+    std::unique_ptr<VFile> file(ShowOpenFileDialog(*settings, nullptr));
+    result = file ? 0 : settings->GetDialogError();
+    if (file) {
+      TakeChosenPath(file->GetNativePath(), path);
       chosen.chosen = 1;
-      chosen.folderReference = answer.folderReference;
       SpecOfPath(path, &chosen.spec);
     } else {
       path[0] = 0;

@@ -92,6 +92,12 @@ VQ9Variables* InterprocessVariables() {
   return table;
 }
 
+void ReleaseInterprocessVariables() {
+  VQ9Variables*& table = CurrentLanguageCoreState().started.interprocessVariables;
+  if (table) table->Release();  // a form that retained it keeps its own reference
+  table = nullptr;
+}
+
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope) {
   if (owner) return Installed<FormServices>().variableTable(owner, scope);
   switch (scope) {

@@ -12,6 +12,8 @@
 
 // The program's interprocess table, made on first use.
 VQ9Variables* InterprocessVariables();
+// The program's reference to the table released and forgotten: the next use makes an empty one.
+void ReleaseInterprocessVariables();
 // With an owner (a form context) its table for the scope; else the process's: scope 0 the running
 // call's locals, 1 the process table, 2 the interprocess table; null otherwise.
 VQ9Variables* GetVariableTable(void* owner, uint8_t scope);

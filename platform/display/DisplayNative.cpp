@@ -62,6 +62,10 @@ void DisplaySetNativeTitle(const char* title) {
 
 std::string DisplayNativeTitle() { return Started().title; }
 
+void DisplayRestoreNativeWindow() {
+  if (Started().kind == DisplayKind::kSdl) DisplaySdlRestore();
+}
+
 void DisplayRaiseNativeWindow() {
   if (Started().kind == DisplayKind::kSdl) DisplaySdlRaise();
 }

@@ -22,6 +22,8 @@ std::string DisplayNativeTitle();
 // The native window comes in front of the desktop's other windows, restored when it was minimised;
 // nothing on the headless screen.
 void DisplayRaiseNativeWindow();
+// Only restored when it was minimised, left where it is in the desktop's order.
+void DisplayRestoreNativeWindow();
 
 // For the wait point, called before it sleeps and when it wakes: shows what changed on the screen
 // when that is due and takes the native events that wait into the screen's input, exactly as

@@ -161,6 +161,10 @@ void DisplaySdlSetTitle(const char* title) {
   if (Sdl()) SDL_SetWindowTitle(Sdl()->window, title);
 }
 
+void DisplaySdlRestore() {
+  if (Sdl() && (SDL_GetWindowFlags(Sdl()->window) & SDL_WINDOW_MINIMIZED)) SDL_RestoreWindow(Sdl()->window);
+}
+
 void DisplaySdlRaise() {
   if (!Sdl()) return;
   if (SDL_GetWindowFlags(Sdl()->window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(Sdl()->window);

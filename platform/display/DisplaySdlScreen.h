@@ -17,6 +17,7 @@ int DisplaySdlDescriptor();
 uint64_t DisplaySdlWaitLimit();
 void DisplaySdlShowCursor(const void* cursor);
 void DisplaySdlSetTitle(const char* title);
+void DisplaySdlRestore();
 void DisplaySdlRaise();  // restored when minimised, then in front of the desktop's other windows
 
 // The readable descriptor of the window's connection to its display server; -1 when the video

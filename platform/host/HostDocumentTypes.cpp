@@ -85,13 +85,27 @@ bool WriteIfChanged(const fs::path& path, const std::string& text, bool* changed
   if (fs::exists(path, error) && ReadWhole(path) == text) return true;
   fs::create_directories(path.parent_path(), error);
   const fs::path temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) return false;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  // On the disk before the rename, so that a crash leaves the old file or the new one, whole.
+  const bool whole = done == text.size() && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!whole) {
+    fs::remove(temporary, error);
+    return false;
   }
   fs::rename(temporary, path, error);
-  if (error) return false;
+  if (error) {
+    fs::remove(temporary, error);
+    return false;
+  }
   *changed = true;
   return true;
 }

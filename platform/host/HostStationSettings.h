@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr char kStationSettingsFile[] = "Q9.INI";
 
 // The key's integer, or the default when the file, the section or the key is missing.
 int32_t ReadStationSetting(const char* key, int32_t defaultValue);
 int32_t ReadAllSetting(const char* key, int32_t defaultValue);
+// The key's text in [Q9_Station], or the default.
+std::string ReadStationText(const char* key, const char* defaultValue);

@@ -177,7 +177,7 @@ int16_t CreateDataAndOpen(bool interactive) {
   WriteTableDirectory();
   FlushDatabaseVolumes();
   ApplyNewDatabaseDefaults();
-  SelectSortTable(true);
+  SelectSortOrder(true);
   const uint8_t zero = 0;
   WriteResourceValue(kTypeQuickAccess, -1, &zero, 1);
   return 0;

@@ -34,6 +34,7 @@
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/VFileFolderUnStream.h"
@@ -287,13 +288,11 @@ void ClickInBackups(OpenDialogRun& run) {
 
 // "Restore Other...": an archive or a journal backup chosen in a file dialog is restored.
 void BrowseBackups(OpenDialogRun& run) {
-  FileDialogRequest request;
-  request.filters = {{Text(kBackupsText), "Q9BK", kBackupArchiveType, false}, {Text(kJournalBackupsText), "Q9BL", 0, false}};
-  request.prompt = Text(kChooseBackupText);
-  request.parent = run.dialog;
-  FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
-  RestoreFromDialog(run, answer.path);
+  std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf(
+      {{Text(kBackupsText), "Q9BK"}, {Text(kJournalBackupsText), "Q9BL"}}, Text(kChooseBackupText), run.dialog);
+  std::unique_ptr<VFile> file(ShowOpenFileDialog(*settings, nullptr));
+  if (!file) return;
+  RestoreFromDialog(run, file->GetNativePath());
 }
 
 std::string TypedPath(OpenDialogRun& run) {
@@ -325,17 +324,16 @@ bool ChooseNewStructure(OpenDialogRun& run) {
   std::error_code error;
   // Nothing typed: the new database is named in a save dialog; a cancel leaves the dialog as it was.
   if (path.empty()) {
-    FileDialogRequest request;
-    request.filters = {{Text(kStructuresText), "Q9B", kStructureFileType, false}};
-    request.proposedName = Text(kNewStructureNameText);
-    request.prompt = Text(kNameNewStructureText);
-    request.parent = run.dialog;
-    FileDialogAnswer answer;
-    if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) {
+    std::unique_ptr<VPutFileDialogFilter> settings =
+        SaveSettingsOf({{Text(kStructuresText), "Q9B"}}, Text(kNameNewStructureText), run.dialog);
+    VText proposal;
+    proposal.FromCString(Text(kNewStructureNameText).c_str(), kCharSetUtf8);
+    std::unique_ptr<VFile> file(ShowSaveFileDialog(proposal, *settings));
+    if (!file) {
       Refuse(run, "");
       return false;
     }
-    path = answer.path;
+    path = file->GetNativePath();
     SetItemString(run.dialog, kPathItem, path);
   }
   if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), error))
@@ -383,16 +381,14 @@ void AddDatabaseRow(OpenDialogRun& run, const std::string& path, bool remember) 
 // "Other...": a structure or a backup archive chosen in a file dialog is the answer; a structure
 // joins the recent databases, an archive does not.
 bool ChooseOther(OpenDialogRun& run) {
-  FileDialogRequest request;
-  request.filters = {{Text(kStructuresText), "Q9B", kStructureFileType, false},
-                     {Text(kBackupsText), "Q9BK", kBackupArchiveType, false}};
-  request.prompt = Text(kChooseStructureText);
-  request.parent = run.dialog;
-  FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
+  std::unique_ptr<VGetFileDialogFilter> settings = OpenSettingsOf(
+      {{Text(kStructuresText), "Q9B"}, {Text(kBackupsText), "Q9BK"}}, Text(kChooseStructureText), run.dialog);
+  std::unique_ptr<VFile> file(ShowOpenFileDialog(*settings, nullptr));
+  if (!file) return false;
+  const std::string path = file->GetNativePath();
   run.values.createNew = 0;
-  run.values.resultPath = answer.path;
-  if (!IsBackupArchive(answer.path)) AddDatabaseRow(run, answer.path, true);
+  run.values.resultPath = path;
+  if (!IsBackupArchive(path)) AddDatabaseRow(run, path, true);
   return true;
 }
 

@@ -247,7 +247,7 @@ void RestoreSchedulerSettings() {
 // The second half: the data file, the tables, the settings and the services.
 int16_t LoadDatabase() {
   if (Word(gDatabase.baseParameters, kCompleteAt) != kCompleteStructureMark) return CloseWith(kOpenIncomplete);
-  SelectSortTable(true);
+  SelectSortOrder(true);
   TbFileSpec dataSpec{};
   MakeDefaultDataFileSpec(gDatabase.structureSpec, kDataExtension, &dataSpec);
   std::memcpy(gDatabase.dataFileName, dataSpec.name, size_t(dataSpec.name[0]) + 1);

@@ -67,7 +67,8 @@ void InstallDialogsHooks() {
   InstallHook<ToolboxWrapperServices>(wrappers);
   InstallHook<DialogIconServices>({.loadIcon = LoadFrameworkIcon});
   InstallHook<ResourceListenerServices>({.notify = NotifyResourceListeners});
-  InstallHook<FileDialogServices>({.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen});
+  InstallHook<FileDialogServices>(
+      {.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen, .runFolderDialog = ChooseFolderPath});
   InstallHook<GridListServices>({.loadItems = LoadGridListItems});
   InstallHook<SpellingDialogServices>({.runDialog = RunSpellingDialog});
   InstallHook<ToolbarsDialogServices>({.run = RunToolbarsUserDialog});

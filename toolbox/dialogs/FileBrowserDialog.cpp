@@ -177,7 +177,10 @@ int16_t Baseline(const TbRect& rect) {
 
 class FileBrowser {
  public:
-  FileBrowser(FileBrowserKind kind, const FileDialogRequest& request) : fKind(kind), fRequest(request) {}
+  FileBrowser(FileBrowserKind kind, const FileDialogRequest& request) : fKind(kind), fRequest(request) {
+    if (request.defaultFilter >= 1 && size_t(request.defaultFilter) <= request.filters.size())
+      fFilter = size_t(request.defaultFilter - 1);
+  }
   ~FileBrowser() {
     if (fDialog) TbDisposeDialog(fDialog);
   }
@@ -346,7 +349,11 @@ void FileBrowser::ApplyFilter() {
   if (fFilter < fRequest.filters.size()) {
     const FileDialogFilter& chosen = fRequest.filters[fFilter];
     filter.allFiles = chosen.allFiles || chosen.extension.empty();
-    if (!filter.allFiles) filter.extensions.push_back(chosen.extension);
+    if (!filter.allFiles) {
+      filter.extensions.push_back(chosen.extension);
+      if (fKind == FileBrowserKind::kOpen)
+        filter.extensions.insert(filter.extensions.end(), chosen.moreExtensions.begin(), chosen.moreExtensions.end());
+    }
   }
   fListing.SetFilter(filter);
 }
@@ -391,6 +398,7 @@ TbOSErr FileBrowser::Run(FileDialogAnswer* answer) {
   if (fAnswer.empty()) return kFileDialogCancelled;
   answer->path = fAnswer;
   answer->extraChosen = fExtraChosen;
+  if (!fRequest.filters.empty()) answer->chosenFilter = int16_t(fFilter + 1);
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/graphics/ImageFormats.h"
+#include "toolbox/values/PictureFormats.h"
 #include "toolbox/graphics/PictureImport.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/graphics/VImageParser.h"
@@ -93,7 +93,7 @@ bool VEmfData::ConvertFrom(const VImageData& source) {
 
 void VEmfData::LoadFromFile(VFile& file) {
   ReleaseData();
-  int32_t kind = ImageKindFromFileType(file.GetFileType());
+  int32_t kind = PictureFormatOfType(file.GetFileType());
   std::vector<uint8_t> bytes;
   if (kind == 0 || !ReadWholeFile(file, &bytes)) return;
   VPtrStream stream(bytes.data(), int32_t(bytes.size()));

@@ -7,7 +7,7 @@
 #include "toolbox/values/ByteSwap.h"
 #include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/values/MemoryHandles.h"
-#include "toolbox/graphics/ImageFormats.h"
+#include "toolbox/values/PictureFormats.h"
 #include "toolbox/graphics/PictSearches.h"
 #include "toolbox/graphics/PictureImport.h"
 #include "toolbox/graphics/QuickTimeBridge.h"
@@ -153,7 +153,7 @@ void VPictData::LoadFromFile(VFile& file) {
     SetError(kPictureUnreadable);
     return;
   }
-  int32_t kind = ImageKindFromFileType(file.GetFileType());
+  int32_t kind = PictureFormatOfType(file.GetFileType());
   if (kind == 0) kind = ImageKindFromContent(bytes.data(), int32_t(bytes.size()));
   if (kind == 0) return;
   VPtrStream stream(bytes.data(), int32_t(bytes.size()));
@@ -268,7 +268,7 @@ int32_t VPictData::ReadFromStream(VStream& stream, int32_t) {
 void VPictData::ImportBytes(const void* bytes, int32_t size, int32_t imageKind) {
   ReleaseData();
   DropCache();
-  TbTypeCode fileType = QTFileTypeFromImageKind(imageKind);
+  TbTypeCode fileType = FileTypeOfPictureFormat(imageKind);
   if (fileType == 0 || GetQuickTimeVersion() < kQuickTime3) {
     SetError(kPictureUnreadable);
     return;

@@ -13,6 +13,7 @@ template <>
 const FileDialogServices ServiceHook<FileDialogServices>::kStandard = {
     .runSaveDialog = Cancelled,
     .runOpenDialog = Cancelled,
+    .runFolderDialog = Cancelled,
 };
 
 TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
@@ -23,6 +24,12 @@ TbOSErr RunSaveFileDialog(const FileDialogRequest& request, FileDialogAnswer* an
 
 TbOSErr RunOpenFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
   TbOSErr result = Installed<FileDialogServices>().runOpenDialog(request, answer);
+  if (result != 0) answer->path.clear();
+  return result;
+}
+
+TbOSErr RunFolderDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  TbOSErr result = Installed<FileDialogServices>().runFolderDialog(request, answer);
   if (result != 0) answer->path.clear();
   return result;
 }

@@ -99,6 +99,17 @@ struct PseudoResChangeState {
   TbHandle root = nullptr;                 // the tree of changed resources
 };
 
+class Security;
+
+// The secure-socket library's binding (SecureSocketLibrary.h).
+struct SecureSocketState {
+  bool loaded = false;            // SecureSocketLoaded
+  void* module = nullptr;         // the library, as the system's loader answered it
+  Security* object = nullptr;     // SecureSocketObject
+  char certificatePath[256] = {};
+  char keyPath[256] = {};
+};
+
 struct StreamsState {
   PseudoResModuleState pseudoRes;
   PseudoResMirrorState mirrors;
@@ -112,6 +123,7 @@ struct StreamsState {
   std::unique_ptr<EngineEnvironment> environment;  // made at its first reading
   bool programResourcesOpened = false;
   std::unique_ptr<VMacResFile> programResources;
+  SecureSocketState secureSockets;  // the program's: no reset touches it
 
   constexpr StreamsState() = default;
   ~StreamsState();

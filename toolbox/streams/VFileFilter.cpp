@@ -28,6 +28,11 @@ void VFileFilter::Take(TbTypeCode type, TbTypeCode creator) {
   }
 }
 
+void VFileFilter::AppendType(TbTypeCode type, TbTypeCode creator) {
+  fTypes.AppendLong(int32_t(type), false);
+  fCreators.AppendLong(int32_t(creator), false);
+}
+
 bool VFileFilter::HoldsType(TbTypeCode type) const {
   for (int32_t i = 1; i <= fTypes.GetCount(); ++i) {
     const TbTypeCode held = TbTypeCode(fTypes.GetLong(i));

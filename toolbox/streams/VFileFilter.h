@@ -26,6 +26,9 @@ class VFileFilter : public VObject {
   TbTypeCode GetMainType() const { return fMainType; }
   const VArrayLong& GetTypes() const { return fTypes; }
   const VArrayLong& GetCreators() const { return fCreators; }
+  // As they are, whether the table knows them or not.
+  void AppendType(TbTypeCode type, TbTypeCode creator);
+  void SetMainType(TbTypeCode type) { fMainType = type; }
 
  private:
   void Take(TbTypeCode type, TbTypeCode creator);

@@ -6,6 +6,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/values/TextComparisonTables.h"
 
 namespace {
 
@@ -31,3 +32,20 @@ int16_t SelectSortTable(bool fromStructure) {
 }
 
 int16_t CurrentSortTable() { return CurrentSystemState().tables.sortTable; }
+
+namespace {
+
+// Texts of a double-byte script compare by the script's own tables, never by a sort table.
+bool SortTablesApply() { return !LanguageTextTables().doubleByteScript; }
+
+}  // namespace
+
+void InitSortOrder() {
+  const int16_t program = ProgramSortTable();
+  CurrentSystemState().tables.sortTable = program != 0 && SortTablesApply() ? program : 0;
+}
+
+int16_t SelectSortOrder(bool database) {
+  if (!SortTablesApply()) return CurrentSystemState().tables.sortTable = 0;
+  return SelectSortTable(database);
+}

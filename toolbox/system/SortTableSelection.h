@@ -13,3 +13,10 @@ int16_t SelectSortTable(bool fromStructure);
 int16_t CurrentSortTable();
 // The program's own sort table, without selecting it.
 int16_t ProgramSortTable();
+
+// At start-up, with the program's resource file current: the program's sort table is the current one
+// when it names one (not 0) and texts are not of a double-byte script; otherwise there is none (0).
+void InitSortOrder();
+// At the opening of a database: the structure's (true) or the program's (false) sort table becomes
+// current, unless texts of a double-byte script compare by the script's tables (then none, 0).
+int16_t SelectSortOrder(bool database);

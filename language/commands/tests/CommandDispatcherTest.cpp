@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/commands/CommandTable.h"
+#include "language/commands/DispatcherServices.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/TableDescriptors.h"
@@ -22,6 +23,8 @@
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/SecureSocketLibrary.h"
 
 namespace {
 
@@ -452,6 +455,40 @@ TEST_F(CommandDispatcherTest, TheFolderCommandsRunBesideTheStructure) {
   EXPECT_EQ(seen, before) << "38 is not one of the folder commands";
   SetStructurePseudoResFile(nullptr);
   ClosePseudoResFile(file, false);
+}
+
+}  // namespace
+
+namespace {
+
+int gSecureOperations = 0;
+int16_t gSecureOperation = 0;
+bool CountSecureOperation(int16_t operation, CommandCall&) {
+  ++gSecureOperations;
+  gSecureOperation = operation;
+  return true;
+}
+
+TEST_F(CommandDispatcherTest, TheSecureSocketCommandsRunOnlyWhileTheLibraryIsBound) {
+  SetAlertsAllowed(false);
+  gSecureOperations = 0;
+  InstallHook<DispatcherServices>(DispatcherServices{.secureSocketOperation = CountSecureOperation});
+  RunInProcess([](LanguageTask* task) {
+    for (int16_t number = 688; number <= 691; ++number) {
+      task->okFlag = 1;
+      Dispatch(number, {}, nullptr);
+      EXPECT_EQ(task->okFlag, 0) << number;
+      PendingRuntimeError() = 0;
+    }
+    EXPECT_EQ(gSecureOperations, 0) << "no operation without the library";
+    ASSERT_TRUE(BindSecureSocketLibrary(kDefaultSecureSocketLibrary));
+    Dispatch(690, {}, nullptr);
+    EXPECT_EQ(gSecureOperations, 1);
+    EXPECT_EQ(gSecureOperation, 3);
+    UnloadSecureSocketLibrary();
+    PendingRuntimeError() = 0;
+  });
+  InstallHook<DispatcherServices>(DispatcherServices{});
 }
 
 }  // namespace

@@ -22,8 +22,12 @@ class UserDialogCommands : public CommandFixture {
     CommandFixture::SetUp();
     SetProgramIsServer(false);  // a client's process shows its dialogs
     ClearModalDialogScreen();
+    // The dialogs as the programs install them at start-up.
+    InstallHook<FileDialogServices>(
+        {.runSaveDialog = ChoosePathToSave, .runOpenDialog = ChoosePathToOpen, .runFolderDialog = ChooseFolderPath});
   }
   void TearDown() override {
+    InstallHook<FileDialogServices>(FileDialogServices{});
     CloseMessageWindow();
     ClearModalDialogScreen();
     CommandFixture::TearDown();

@@ -13,6 +13,7 @@
 #include "platform/porting/TbMemory.h"
 #include "tests/TempFolder.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -107,7 +108,6 @@ std::string gAnswer;
 TbOSErr Scripted(const FileDialogRequest& request, FileDialogAnswer* answer) {
   gSeen = request;
   answer->path = gAnswer;
-  answer->folderReference = 7;
   return gAnswer.empty() ? kFileDialogCancelled : 0;
 }
 
@@ -115,14 +115,19 @@ class DocumentChoosers : public LanguageFixture {
  protected:
   void SetUp() override {
     LanguageFixture::SetUp();
+    fSavedSystem = gVSystem;
+    gVSystem = &fSystem;  // the file-type map the dialogs list extensions from
     AddFileType(TbFourCC("TEXT"), P("TXT"), P("Text documents"));
     InstallHook<FileDialogServices>(FileDialogServices{.runSaveDialog = Scripted, .runOpenDialog = Scripted});
     gSeen = FileDialogRequest{};
   }
   void TearDown() override {
     InstallHook<FileDialogServices>(FileDialogServices{});
+    gVSystem = fSavedSystem;
     LanguageFixture::TearDown();
   }
+  VSystem* fSavedSystem = nullptr;
+  VSystem fSystem;
   TempFolder fFiles;
 };
 
@@ -146,11 +151,10 @@ TEST_F(DocumentChoosers, AnEmptyPathAsksTheUserAndACancelLeavesItEmpty) {
   EXPECT_EQ(ChooseDocumentToSave(path, P("proposal"), false, TbFourCC("TEXT"), false, &record, false, &code), 0);
   EXPECT_EQ(path.str(), gAnswer);
   EXPECT_EQ(record.chosen, 1);
-  EXPECT_EQ(record.folderReference, 7);
   ASSERT_EQ(gSeen.filters.size(), 1u);
   EXPECT_EQ(gSeen.filters[0].extension, "TXT");
-  EXPECT_EQ(gSeen.filters[0].description, "Text documents");
-  EXPECT_EQ(gSeen.proposedName, "proposal");
+  EXPECT_EQ(gSeen.filters[0].description, "Text documents (*.TXT)");
+  EXPECT_EQ(gSeen.proposedName, "proposal.TXT");
   gAnswer.clear();
   P forced(fFiles / "old.TXT");
   EXPECT_EQ(ChooseDocumentToSave(forced, P(""), true, TbFourCC("TEXT"), false, &record, false, &code),
@@ -171,7 +175,7 @@ TEST_F(DocumentChoosers, OpeningBuildsTheFiltersOfTheType) {
   ChooseDocumentToOpen(path, TbFourCC("RECH"), false, nullptr, P(""), false);
   ASSERT_EQ(gSeen.filters.size(), 2u);
   EXPECT_TRUE(gSeen.filters[1].allFiles);
-  EXPECT_EQ(gSeen.filters[1].description, "Custom");
+  EXPECT_EQ(gSeen.filters[1].description, "Custom (*.*)");
   ChooseDocumentToOpen(path, 0, false, nullptr, P(""), false);
   ASSERT_EQ(gSeen.filters.size(), 1u);
   EXPECT_TRUE(gSeen.filters[0].allFiles);

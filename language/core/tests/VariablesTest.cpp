@@ -55,6 +55,20 @@ TEST(Variables, StampsCountChanges) {
   t->Release();
 }
 
+TEST(Variables, TheInterprocessTableReleasedStartsEmptyAgain) {
+  LangValue seven = Long(7);
+  ASSERT_TRUE(InterprocessVariables()->SetVariable(Name("<>shared"), &seven));
+  VQ9Variables* kept = InterprocessVariables();
+  kept->Retain();  // as a form holding it would
+  ReleaseInterprocessVariables();
+  LangValue read;
+  EXPECT_TRUE(kept->GetVariable(Name("<>shared"), read)) << "the holder's reference stays good";
+  EXPECT_FALSE(InterprocessVariables()->GetVariable(Name("<>shared"), read)) << "a new, empty table";
+  kept->Release();
+  ReleaseInterprocessVariables();
+  ReleaseInterprocessVariables();  // nothing left to release
+}
+
 TEST(Variables, AFixedTypeKeepsItsKind) {
   VQ9Variables* t = new VQ9Variables;
   LangValue n = Long(5);

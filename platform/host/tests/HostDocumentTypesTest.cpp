@@ -3,6 +3,7 @@
 // glob table, xdg-mime's default application), rewritten when the program moves, and a path that
 // holds quotes and dollars kept one argument.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +87,19 @@ TEST(HostDocumentTypes, MovingTheProgramRewritesTheCommand) {
   if (ToolThere("desktop-file-validate")) {
     EXPECT_EQ(Output(data.Path(), "desktop-file-validate '" + (data / "applications/q9-q9client.desktop") + "'"), "");
   }
+}
+
+TEST(HostDocumentTypes, AFolderThatCannotBeWrittenLeavesTheEntryAsItWas) {
+  TempFolder data;
+  ASSERT_TRUE(HostRegisterDocumentTypes("Q9Client", "/opt/q9/Q9Client", kTypes, data.Path()));
+  const std::string before = ReadWhole(data / "applications/q9-q9client.desktop");
+  std::filesystem::permissions(data / "applications", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool written = HostRegisterDocumentTypes("Q9Client", "/srv/q9/Q9Client", kTypes, data.Path());
+  std::filesystem::permissions(data / "applications", std::filesystem::perms::owner_all);
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes anywhere";
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadWhole(data / "applications/q9-q9client.desktop"), before) << "the old entry, whole";
+  EXPECT_FALSE(std::filesystem::exists(data / "applications/q9-q9client.desktop.new"));
 }
 
 TEST(HostDocumentTypes, MimeTypesAreNamedFromTheClass) {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "toolbox/graphics/GraphicsCodes.h"
-#include "toolbox/graphics/ImageFormats.h"
 #include "toolbox/graphics/tests/PictBuilder.h"
 #include "toolbox/graphics/PictOpcodes.h"
 #include "toolbox/graphics/PictSearches.h"
@@ -13,22 +12,6 @@
 #include "toolbox/streams/VPtrStream.h"
 
 namespace {
-
-TEST(ImageFormats, FileTypesAndQuickTimeTypesMapByTheTable) {
-  struct Case { TbTypeCode fileType; int32_t kind; };
-  const Case kCases[] = {
-      {TbFourCC("PICT"), 1}, {TbFourCC("EMF "), 2}, {TbFourCC("WMF "), 3}, {TbFourCC("DXF "), 4},
-      {TbFourCC("EPSF"), 5}, {TbFourCC("BMP "), 100}, {TbFourCC("GIF "), 101}, {TbFourCC("PCX "), 102},
-      {TbFourCC("JPEG"), 103}, {TbFourCC("TIFF"), 104}, {TbFourCC("QTIM"), 105},
-      {TbFourCC("GIFf"), 0}, {0, 0}, {TbFourCC("PNGf"), 0}};
-  for (const Case& c : kCases) EXPECT_EQ(ImageKindFromFileType(c.fileType), c.kind) << std::hex << c.fileType;
-
-  struct Export { int32_t kind; TbTypeCode qtType; };
-  const Export kExports[] = {{1, TbFourCC("PICT")}, {100, TbFourCC("BMPf")}, {101, TbFourCC("GIFf")},
-                             {103, TbFourCC("JPEG")}, {104, TbFourCC("TIFF")}, {107, TbFourCC("PNGf")},
-                             {108, TbFourCC("8BPS")}, {102, 0}, {2, 0}, {105, 0}, {106, 0}, {55, 0}};
-  for (const Export& e : kExports) EXPECT_EQ(QTFileTypeFromImageKind(e.kind), e.qtType) << e.kind;
-}
 
 TEST(ImageFormats, ReadersByKindAndWhatTheyOpen) {
   VPtrStream stream("", 0);

@@ -1,0 +1,198 @@
+// The settings of the file dialogs: their filter lists and patterns over the system's file-type map,
+// the 'FGET' and 'FPUT' resources read back from a resource file, the types they register and
+// remove, and the name the save dialog proposes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/VMemResFile.h"
+#include "toolbox/system/SystemFileDialogs.h"
+#include "toolbox/system/VFileDialogFilter.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/VArrayString.h"
+#include "toolbox/values/VStrInMem.h"
+
+namespace {
+
+VStr<255> Text(const char* text) {
+  VStr<255> s;
+  s.FromCString(text, kCharSetAnsi);
+  return s;
+}
+
+class FileDialogSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { gVSystem = &fSystem; }
+  void TearDown() override { gVSystem = nullptr; }
+  VSystem fSystem;
+};
+
+// Resource bytes in host order, as a resource file hands them out.
+class ResourceBytes {
+ public:
+  ResourceBytes& Short(int16_t v) { return Raw(&v, 2); }
+  ResourceBytes& Long(TbTypeCode v) { return Raw(&v, 4); }
+  ResourceBytes& Flags(uint8_t bits) {
+    fBytes.push_back(0);
+    fBytes.push_back(bits);
+    return *this;
+  }
+  ResourceBytes& Name(const char* name) {
+    uint8_t field[32] = {};
+    field[0] = uint8_t(std::strlen(name));
+    std::memcpy(field + 1, name, field[0]);
+    return Raw(field, 32);
+  }
+  const std::vector<uint8_t>& Bytes() const { return fBytes; }
+
+ private:
+  ResourceBytes& Raw(const void* p, size_t n) {
+    fBytes.insert(fBytes.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    return *this;
+  }
+  std::vector<uint8_t> fBytes;
+};
+
+TEST_F(FileDialogSettings, PatternsComeFromTheMapsExtensions) {
+  VGetFileDialogFilter settings;
+  auto* texts = new VFileFilter("Texts", TbFourCC("TEXT"));
+  texts->AppendType(TbFourCC("HTML"), 0);
+  settings.AppendFilter(texts);
+  settings.AppendFilter(new VFileFilter("Every file", TbFourCC("????")));
+  settings.AppendFilter(new VFileFilter("Unknown"));  // no types
+  auto* mixed = new VFileFilter("Mixed", TbFourCC("????"));
+  mixed->AppendType(TbFourCC("JPEG"), 0);
+  settings.AppendFilter(mixed);
+  EXPECT_EQ(settings.GetPatterns(1, true), "*.TXT;*.HTM");
+  EXPECT_EQ(settings.GetPatterns(1, false), "*.TXT");
+  EXPECT_EQ(settings.GetPatterns(2, true), "*.*");
+  EXPECT_EQ(settings.GetPatterns(3, true), "*.*");
+  EXPECT_EQ(settings.GetPatterns(4, true), "*.JPG") << "any type among others adds nothing";
+  const std::string open("Texts (*.TXT;*.HTM)\0*.TXT;*.HTM\0Every file (*.*)\0*.*\0", 52);
+  EXPECT_EQ(settings.GetFilterText(true).substr(0, open.size()), open);
+  EXPECT_EQ(settings.GetFilterText(false).substr(0, 22), std::string("Texts (*.TXT)\0*.TXT\0", 20) + "Ev");
+  EXPECT_EQ(settings.GetFilterText(true).back(), '\0');
+
+  const FileDialogRequest request = settings.MakeRequest(true);
+  ASSERT_EQ(request.filters.size(), 4u);
+  EXPECT_EQ(request.filters[0].description, "Texts (*.TXT;*.HTM)");
+  EXPECT_EQ(request.filters[0].extension, "TXT");
+  EXPECT_EQ(request.filters[0].moreExtensions, std::vector<std::string>{"HTM"});
+  EXPECT_TRUE(request.filters[1].allFiles);
+  EXPECT_EQ(request.filters[3].extension, "JPG");
+}
+
+TEST_F(FileDialogSettings, TheCurrentFilterIsTheChosenElseTheDefault) {
+  VPutFileDialogFilter settings;
+  settings.AppendFilter(new VFileFilter("Texts", TbFourCC("TEXT"), TbFourCC("ttxt")));
+  settings.AppendFilter(new VFileFilter("Pictures", TbFourCC("PICT"), TbFourCC("ogle")));
+  EXPECT_EQ(settings.GetCurrentType(), TbFourCC("TEXT"));
+  EXPECT_EQ(settings.GetCurrentCreator(), TbFourCC("ttxt"));
+  settings.SetDefaultFilter(2);
+  EXPECT_EQ(settings.GetCurrentMainType(), TbFourCC("PICT"));
+  settings.SetChosenFilter(1);
+  EXPECT_EQ(settings.GetCurrentType(), TbFourCC("TEXT"));
+  EXPECT_FALSE(settings.AcceptsType(TbFourCC("TEXT")));
+  settings.AddAcceptedType(TbFourCC("TEXT"));
+  EXPECT_TRUE(settings.AcceptsType(TbFourCC("TEXT")));
+  settings.SetAllTypes(true);
+  EXPECT_TRUE(settings.AcceptsType(TbFourCC("ZZZZ")));
+  EXPECT_EQ(settings.GetFilter(3), nullptr);
+  EXPECT_EQ(settings.GetFilter(0), nullptr);
+}
+
+TEST_F(FileDialogSettings, AnOpenResourceGivesFlagsFiltersAndRegistersUnknownTypes) {
+  ResourceBytes fget;
+  fget.Flags(0x02 | 0x10 | 0x80).Short(-1).Short(-1).Name("Open a document").Short(9).Short(3);
+  fget.Name("Texts").Long(TbFourCC("TEXT")).Short(2).Long(TbFourCC("TEXT")).Long(TbFourCC("ZQZQ"));
+  fget.Name("Pictures").Long(TbFourCC("grip")).Short(1).Long(TbFourCC("PICT"));
+  fget.Name("Cut").Long(TbFourCC("TEXT")).Short(500).Long(TbFourCC("HTML"));  // more types than bytes
+  TbHandle block = TbNewHandle(0);
+  {
+    VMemResFile file(block, true);
+    file.AddResourceData(kFileDialogOpenResource, 200, nullptr, fget.Bytes().data(), int32_t(fget.Bytes().size()));
+    ASSERT_FALSE(fSystem.IsKnownFileType(TbFourCC("ZQZQ")));
+    {
+      VGetFileDialogFilter settings(file, 200);
+      EXPECT_TRUE(settings.GetAllTypes());
+      EXPECT_TRUE(settings.GetNoShortcutResolution());
+      EXPECT_TRUE(settings.GetMultipleChoice());
+      EXPECT_EQ(settings.GetDefaultFilter(), 1) << "9 is out of range";
+      ASSERT_EQ(settings.CountFilters(), 3);
+      EXPECT_EQ(settings.GetFilter(1)->CountTypes(), 2);
+      EXPECT_TRUE(fSystem.IsKnownFileType(TbFourCC("ZQZQ"))) << "registered while the settings live";
+      EXPECT_EQ(settings.GetFilter(2)->CountTypes(), 0) << "the picture formats add nothing";
+      EXPECT_EQ(settings.GetPatterns(2, true), "*.*");
+      EXPECT_EQ(settings.GetFilter(3)->CountTypes(), 1);
+      VStr<255> title;
+      title.AssignString(settings.GetTitle());
+      EXPECT_EQ(title.CompareCString("Open a document", kCharSetAnsi), 0);
+    }
+    EXPECT_FALSE(fSystem.IsKnownFileType(TbFourCC("ZQZQ"))) << "removed with them";
+    VGetFileDialogFilter missing(file, 201);
+    EXPECT_EQ(missing.CountFilters(), 0);
+  }
+  TbDisposeHandle(block);
+}
+
+TEST_F(FileDialogSettings, ASaveResourceGivesEachFilterItsTypeAndCreator) {
+  ResourceBytes fput;
+  fput.Flags(0x04).Short(10).Short(20).Name("Save as").Short(2).Short(2);
+  fput.Name("Texts").Long(0).Long(TbFourCC("TEXT")).Long(TbFourCC("ttxt"));
+  fput.Name("Pages").Long(TbFourCC("WEBP")).Long(TbFourCC("HTML")).Long(TbFourCC("MOSS"));
+  TbHandle block = TbNewHandle(0);
+  {
+    VMemResFile file(block, true);
+    file.AddResourceData(kFileDialogSaveResource, 300, nullptr, fput.Bytes().data(), int32_t(fput.Bytes().size()));
+    VPutFileDialogFilter settings(file, 300);
+    EXPECT_FALSE(settings.GetAllTypes());
+    EXPECT_TRUE(settings.GetNinthFlag());
+    EXPECT_EQ(settings.GetPositionH(), 10);
+    EXPECT_EQ(settings.GetDefaultFilter(), 2);
+    EXPECT_EQ(settings.GetCurrentMainType(), TbFourCC("WEBP"));
+    EXPECT_EQ(settings.GetCurrentType(), TbFourCC("HTML"));
+    EXPECT_EQ(settings.GetCurrentCreator(), TbFourCC("MOSS"));
+    EXPECT_EQ(settings.GetFilter(1)->GetMainType(), TbFourCC("TEXT"));
+  }
+  TbDisposeHandle(block);
+}
+
+TEST_F(FileDialogSettings, ArraysGiveOneFilterPerNameByMode) {
+  VArrayString names;
+  for (const char* n : {"Texts", "Tables", "Any"}) names.AppendString(Text(n), false);
+  VArrayLong extensions;
+  for (TbTypeCode c : {TbFourCC(".txt"), TbFourCC("csv "), TbFourCC("????")}) extensions.AppendLong(int32_t(c), false);
+  const int32_t before = fSystem.CountFileTypes();
+  {
+    VGetFileDialogFilter settings(names, extensions, kFilterCodesAreExtensions);
+    ASSERT_EQ(settings.CountFilters(), 3);
+    EXPECT_EQ(settings.GetFilter(1)->GetMainType(), TbFourCC("TEXT"));
+    EXPECT_EQ(settings.GetPatterns(2, true), "*.CSV") << "a new type for the extension";
+    EXPECT_EQ(settings.GetPatterns(3, true), "*.*");
+    EXPECT_EQ(fSystem.CountFileTypes(), before + 1);
+  }
+  EXPECT_EQ(fSystem.CountFileTypes(), before);
+
+  VArrayLong types;
+  for (TbTypeCode c : {TbFourCC("PICT"), TbFourCC("NOPE"), TbFourCC("????")}) types.AppendLong(int32_t(c), false);
+  VPutFileDialogFilter asGiven(names, types, kFilterCodesAsGiven, TbFourCC("crea"));
+  EXPECT_FALSE(fSystem.IsKnownFileType(TbFourCC("NOPE"))) << "mode 2 registers nothing";
+  asGiven.SetDefaultFilter(2);
+  EXPECT_EQ(asGiven.GetCurrentType(), TbFourCC("NOPE"));
+  EXPECT_EQ(asGiven.GetCurrentCreator(), TbFourCC("crea"));
+}
+
+TEST_F(FileDialogSettings, TheSaveDialogProposesTheNameWithTheDefaultFiltersExtension) {
+  VPutFileDialogFilter settings;
+  settings.AppendFilter(new VFileFilter("Texts", TbFourCC("TEXT")));
+  struct Case { const char* name; const char* proposed; } const kCases[] = {
+      {"report", "report.TXT"}, {"report.txt", "report.txt"}, {"", "*.TXT"}, {"a.b", "a.b.TXT"}};
+  for (const Case& c : kCases) EXPECT_EQ(SaveDialogProposedName(Text(c.name), settings), c.proposed) << c.name;
+  VPutFileDialogFilter none;
+  EXPECT_EQ(SaveDialogProposedName(Text("report"), none), "report.*");
+}
+
+}  // namespace
