@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "design/structure/StructureRecords.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -45,6 +46,23 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   return names;
 }
 
+// The table names of a structure file (32-byte entries).
+std::vector<std::string> TableNames(const std::string& structure) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  std::vector<std::string> names;
+  if (ref == 0) return names;
+  UsePseudoResFile(ref);
+  if (TbHandle list = Get1PseudoResource(kStructureNamesType, 0)) {
+    for (int32_t at = 0; at + kTableNameSlot <= TbGetHandleSize(list); at += kTableNameSlot)
+      names.emplace_back(*list + at + 1, size_t(uint8_t((*list)[at])));
+  }
+  ClosePseudoResFile(ref, false);
+  return names;
+}
+
 // After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
 // below the design toolbar (waited for until its search field's frame is drawn); its page buttons at
 // its top, the list below them (the project methods' folder on the methods page's second line), New
@@ -69,6 +87,20 @@ settled made named.xwd
 
 )script";
 
+// The explorer opened as above, then its tables page and New: the design process makes the table
+// while the explorer stays in front and answers; its list shows the new table on a line of its own.
+constexpr const char* kNewTableScript = R"script(
+xdotool mousemove --window "$id" 200 160 click 1
+settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
+xdotool mousemove --window "$id" 340 145 click 1
+settled tables shown.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled made tables.xwd
+
+)script";
+
 class ExplorerScreen : public DemoClientScreenTest {
  protected:
   ExplorerScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
@@ -86,6 +118,26 @@ TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   std::vector<std::string> after = before;
   after.push_back("Shipping");
   EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
+}
+
+// Its own display and ports: it may run beside the test above.
+class ExplorerTablesScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerTablesScreen() : DemoClientScreenTest(DemoPortRange{26000, 26099}, 97) {}
+  void BeforeServing() override {
+    before = TableNames(fStructure);
+    ASSERT_FALSE(before.empty()) << "the demo's tables";
+  }
+  std::vector<std::string> before;
+};
+
+TEST_F(ExplorerTablesScreen, ANewTableMadeFromTheExplorerWithRealInputIsTheServers) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kNewTableScript);
+  const std::vector<std::string> after = TableNames(fStructure);
+  ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
+  EXPECT_FALSE(after.back().empty());
 }
 
 }  // namespace
