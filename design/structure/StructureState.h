@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/structure/ConversionLog.h"
 #include "design/structure/StructureFont.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
@@ -73,6 +74,7 @@ struct StructureState {
   bool designQuit = false;
   bool designStarted = false;
   PendingFormOpen pendingForm;
+  ConversionLogState conversionLog;
 };
 
 StructureState& CurrentStructureState();
