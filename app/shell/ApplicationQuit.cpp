@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "design/structure/HelpMenuRoutines.h"
 #include "app/connection/ClientRegistration.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/shell/AppShellState.h"
@@ -115,6 +116,7 @@ int16_t PostQuitRequest() {
 void PrepareShellQuit() { gShellOptions.quitting = 1; }
 
 void CleanUpShell() {
+  EndHelp();
   DisposeSchedulerTables();
   std::fflush(nullptr);
 }

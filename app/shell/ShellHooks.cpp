@@ -12,6 +12,7 @@
 #include "design/structure/StructureHooks.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
+#include "app/shell/HelpMenu.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
@@ -81,6 +82,7 @@ void SetWebUser(int16_t user) {
 void InstallShellHooks() {
   InstallToolkitHooks();
   InstallStructureHooks();
+  InstallHelpMenuHooks();
   InstallHook<ShellServices>(ShellServices{
       .preQuit = PrepareShellQuit,
       .cleanUp = CleanUpShell,
