@@ -12,6 +12,7 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
+#include "app/dataentry/SubrecordLookup.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormEvents.h"
@@ -127,7 +128,7 @@ bool IsHelpKey(uint8_t character, int16_t keyCode) {
 
 bool HandleHelpKey(RecordEntryContext& context, uint8_t character, int16_t keyCode) {
   if (context.DialogMode() || !IsHelpKey(character, keyCode)) return false;
-  Installed<EntryShellServices>().openContextHelp(0);
+  Installed<EntryShellServices>().openContextHelp(GetFormHelpNumber(&context));
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubrecordLookup.h"
 #include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
@@ -238,6 +239,61 @@ TEST_F(SubtableSubform, TheRowsAreTheSubrecordsOfTheParentRecord) {
       part->EndWith(kEntryActionCancel);
     }
     EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolt", "Nut", "Washer"})) << "nothing changed";
+  });
+}
+
+// The subrecords of the entry's record by index, as the rows' hit test asks for them: the chain in
+// its order, none past its end, none for a field that is not a subtable; and a row under the mouse
+// only where a subrecord is.
+TEST_F(SubtableSubform, TheNthSubrecordOfTheEntrysRecordIsFoundInTheChainsOrder) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut", "Washer"});
+    const int32_t none = NewPart(2, {});
+    {
+      auto part = OpenPart(bolt, "Part Input");
+      SubrecordField f;
+      ASSERT_TRUE(LinesField(&f));
+      std::vector<TbHandle> chain;
+      for (TbHandle s = AllSubrecordsHead(f); s; s = SubrecordLink(s, kLinkAll)) chain.push_back(s);
+      ASSERT_EQ(chain.size(), 3u);
+      for (int32_t n = 0; n < 3; ++n) EXPECT_EQ(GetNthSubrecord(part.get(), n, kLines), chain[size_t(n)]) << n;
+      EXPECT_EQ(GetNthSubrecord(part.get(), -2, kLines), chain[0]) << "below 0: the first";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 3, kLines), nullptr) << "past the last";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, kKey), nullptr) << "not a subtable field";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, 9), nullptr) << "beyond the fields";
+      EXPECT_EQ(GetNthSubrecord(nullptr, 0, kLines), nullptr);
+      VFormListContext* rows = RowsOf(*part);
+      ASSERT_NE(rows, nullptr);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 1, kRowsLeft + 1), 0);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 2 * kRowHeight + 1, kRowsLeft + 1), 2);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 3 * kRowHeight + 1, kRowsLeft + 1), -1) << "below the last";
+      part->EndWith(kEntryActionCancel);
+    }
+    {
+      auto part = OpenPart(none, "Part Input");
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, kLines), nullptr) << "a record without subrecords";
+      part->EndWith(kEntryActionCancel);
+    }
+  });
+}
+
+// The help key's number: the form's own help context number for the two form kinds that have one,
+// else 0, read from the table's form list.
+TEST_F(SubtableSubform, TheFormsHelpNumberComesFromItsEntryForTheKindsThatHaveOne) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt"});
+    TbHandle list = GetPseudoResource(kTableFormListType, kParts, false);
+    ASSERT_NE(list, nullptr);
+    const int32_t help = 120;
+    std::memcpy(*list + kFormListHeadSize + kFormEntryHelpNumber, &help, sizeof help);
+    struct Case { int16_t kind; int32_t answer; } const kCases[] = {{13877, 120}, {2004, 120}, {0, 0}, {3, 0}};
+    for (const Case& c : kCases) {
+      std::memcpy(*list + kFormListHeadSize + kFormEntryKind, &c.kind, sizeof c.kind);
+      auto part = OpenPart(bolt, "Part Input");
+      EXPECT_EQ(GetFormHelpNumber(part.get()), c.answer) << "form kind " << c.kind;
+      part->EndWith(kEntryActionCancel);
+    }
+    EXPECT_EQ(GetFormHelpNumber(nullptr), 0);
   });
 }
 
