@@ -16,6 +16,7 @@
 class FieldPropertiesDialog;
 class TablePropertiesDialog;
 class RelationPropertiesDialog;
+class VTableChooser;
 
 // A table's or a subtable's box: its descriptor, the first visible field row (from 0) and how many
 // rows show, its name and 'FIQ9' id; a subtable's box knows the box and field that hold it.
@@ -75,6 +76,7 @@ struct StructureState {
   bool designStarted = false;
   PendingFormOpen pendingForm;
   ConversionLogState conversionLog;
+  std::unique_ptr<VTableChooser> tableChooser;  // one at a time
 };
 
 StructureState& CurrentStructureState();
