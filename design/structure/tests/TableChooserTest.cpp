@@ -6,7 +6,17 @@
 
 #include <string>
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "design/formeditor/TableForms.h"
 #include "design/structure/TableChooser.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/streams/PseudoResources.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/LanguageTask.h"
 #include "platform/display/DisplayScreen.h"
@@ -63,6 +73,43 @@ class TableChooser : public StructureFixture {
     const TbRect r = chooser->RowRect(row);
     return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t(r.right - 10)};
   }
+  // The table's form list made of these forms (name, 'FOQ9' number), the first in the trash when asked.
+  static void GiveForms(int16_t table, const std::vector<std::pair<std::string, int16_t>>& forms, bool firstTrashed) {
+    TbHandle d = GetTableDescriptor(table);
+    int16_t id = 0;
+    std::memcpy(&id, *d + kDescriptorFieldListNumber, 2);
+    TbHandle list = GetPseudoResource(kTableFormListType, id, false);
+    ASSERT_NE(list, nullptr);
+    TbSetHandleSize(list, kFormListHeadSize + kFormListEntrySize * int32_t(forms.size()));
+    std::memset(*list, 0, size_t(TbGetHandleSize(list)));
+    const int16_t count = int16_t(forms.size()), input = 1;
+    std::memcpy(*list, &count, 2);
+    std::memcpy(*list + kFormListInputPosition, &input, 2);
+    for (size_t n = 0; n < forms.size(); ++n) {
+      TableFormEntry entry;
+      entry.name = forms[n].first;
+      entry.formNumber = forms[n].second;
+      if (n == 0 && firstTrashed) entry.flags = kFormEntryInTrash;
+      uint8_t bytes[kFormListEntrySize];
+      WriteTableFormEntry(entry, bytes);
+      std::memcpy(*list + kFormListHeadSize + kFormListEntrySize * int32_t(n), bytes, kFormListEntrySize);
+    }
+    ChangedPseudoResource(list);
+  }
+  // A press on a row's icon, released on the item of the forms menu that pops up at the row.
+  static void ChooseFromIcon(VTableChooser* chooser, int32_t row, int16_t icon, int16_t item) {
+    const TbRect r = chooser->RowRect(row), content = Content(chooser);
+    const int16_t h = int16_t(icon == 1 ? r.left + 8 : r.left + 30);
+    const DisplayPoint press{int16_t(content.top + (r.top + r.bottom) / 2), int16_t(content.left + h)};
+    const DisplayPoint release{int16_t(content.top + r.top + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                               int16_t(content.left + r.left + 8)};
+    DisplayInjectMouseDown(press);
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    EXPECT_TRUE(TakeTableChooserEvent(event));
+  }
   LanguageTaskScope task;
 };
 
@@ -92,6 +139,23 @@ TEST_F(TableChooser, AClickOnANameMakesItsTableTheProcesssDefaultTable) {
   const TbRect list = chooser->RowRect(2);
   Click(chooser, TbPoint{int16_t(list.bottom + 4 * chooser->RowHeight()), int16_t(list.right - 10)});
   EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2) << "below the last row: nothing";
+}
+
+// The icons' menus list the table's forms out of the trash; the item chosen becomes the process's
+// input form (first icon) or output form (second icon) of that table, and the table its default one.
+TEST_F(TableChooser, AnIconsMenuChoosesTheTablesInputOrOutputFormForTheProcess) {
+  GiveForms(2, {{"Old", 7}, {"Entry", 8}, {"Listing", 9}}, true);
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  CurrentLanguageTask()->defaultTable = 1;
+  ChooseFromIcon(chooser, 1, 2, 2);
+  const TableCommandState& state = CommandState().Table(2);
+  EXPECT_EQ(state.outputForm.formNumber, 9) << "the second item of the menu: the trashed form is not listed";
+  EXPECT_EQ(state.outputForm.name, "Listing");
+  EXPECT_EQ(state.inputForm.formNumber, 0) << "the other form stays";
+  EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2);
+  ChooseFromIcon(chooser, 1, 1, 1);
+  EXPECT_EQ(CommandState().Table(2).inputForm.formNumber, 8);
 }
 
 TEST_F(TableChooser, ScrollingStopsAtTheLastPage) {
