@@ -103,7 +103,7 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 # language core's edit locks, sent as changed resources through the connection, drawn in a window.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core server/engine toolbox/grids design/formeditor design/methods
-          language/commands)
+          language/commands toolbox/looks)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

@@ -23,6 +23,7 @@
 #include "platform/porting/TbShapes.h"
 #include "platform/porting/TbTime.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/looks/VI_Manager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -45,6 +46,7 @@ constexpr TbTypeCode kChooserPlaceType = TbFourCC("tcho");  // the user's place,
 constexpr int32_t kPlaceBytes = 8;
 constexpr int16_t kTableItemKind = 600;
 constexpr TbRGBColor kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kBlack{0, 0, 0};
+constexpr int32_t kLookHighlightText = 30, kLookHighlightBack = 28;
 constexpr TbRGBColor kHighlightBack{0x0000, 0x0000, 0x8000}, kHighlightText{0xFFFF, 0xFFFF, 0xFFFF};
 constexpr TbRGBColor kBarColour{0xDDDD, 0xDDDD, 0xDDDD}, kThumbColour{0x9999, 0x9999, 0x9999};
 enum : int16_t { kChooserEvent = 1 };  // data: the event record
@@ -223,9 +225,17 @@ void VTableChooser::DrawRow(int32_t row, bool highlighted) {
   const TbRect r = RowRect(row);
   const int16_t table = TableOfRow(row);
   if (r.bottom <= r.top || table == 0) return;
-  TbRGBBackColor(highlighted ? &kHighlightBack : &kWhite);
+  // The look's highlight colours for the default table's row (without a look, the plain ones).
+  if (highlighted) {
+    TbRGBBackColor(&kHighlightBack);
+    TbRGBForeColor(&kHighlightText);
+    SetLookCodeForeColor(kLookHighlightText, nullptr);
+    SetLookCodeBackColor(kLookHighlightBack, nullptr);
+  } else {
+    TbRGBBackColor(&kWhite);
+    TbRGBForeColor(&kBlack);
+  }
   TbEraseRect(&r);
-  TbRGBForeColor(highlighted ? &kHighlightText : &kBlack);
   // The two icons, the input form's and the output form's, centred in the row.
   const int16_t iconTop = int16_t(r.top + (r.bottom - r.top - fIconHeight) / 2);
   const TbRect first{iconTop, int16_t(r.left + kIconGap), int16_t(iconTop + fIconHeight),

@@ -19,6 +19,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "design/structure/tests/StructureFixture.h"
 #include "language/core/LanguageTask.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
@@ -134,6 +135,10 @@ TEST_F(TableChooser, AClickOnANameMakesItsTableTheProcesssDefaultTable) {
   CurrentLanguageTask()->defaultTable = 1;
   Click(chooser, NameOfRow(chooser, 1));
   EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2);
+  const TbRect content = Content(chooser), first = chooser->RowRect(0), second = chooser->RowRect(1);
+  auto margin = [&](const TbRect& row) { return DisplayGetScreenPixel(content.left + row.left + 1, content.top + row.top + 2); };
+  EXPECT_EQ(margin(first), 0xFFFFFFu) << "an ordinary row";
+  EXPECT_NE(margin(second), 0xFFFFFFu) << "the default table's row in the highlight colours";
   Click(chooser, NameOfRow(chooser, 1));
   EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2) << "the current default table's row changes nothing";
   const TbRect list = chooser->RowRect(2);
