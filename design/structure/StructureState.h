@@ -68,6 +68,14 @@ struct PendingFormOpen {
   std::string object;
 };
 
+struct HierList;
+
+// The table list shared by the windows that show the tables, with its users.
+struct SharedTableList {
+  HierList* list = nullptr;
+  int32_t uses = 0;
+};
+
 struct StructureState {
   bool modified = false;
   StructureView view;
@@ -77,6 +85,7 @@ struct StructureState {
   PendingFormOpen pendingForm;
   ConversionLogState conversionLog;
   std::unique_ptr<VTableChooser> tableChooser;  // one at a time
+  SharedTableList tableFields;
 };
 
 StructureState& CurrentStructureState();

@@ -51,14 +51,7 @@ constexpr TbRGBColor kHighlightBack{0x0000, 0x0000, 0x8000}, kHighlightText{0xFF
 constexpr TbRGBColor kBarColour{0xDDDD, 0xDDDD, 0xDDDD}, kThumbColour{0x9999, 0x9999, 0x9999};
 enum : int16_t { kChooserEvent = 1 };  // data: the event record
 
-struct SharedTableList {
-  HierList* list = nullptr;
-  int32_t uses = 0;
-};
-SharedTableList& Shared() {
-  static SharedTableList shared;
-  return shared;
-}
+SharedTableList& Shared() { return CurrentStructureState().tableFields; }
 
 std::unique_ptr<VTableChooser>& Chooser() { return CurrentStructureState().tableChooser; }
 
