@@ -75,7 +75,8 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
   if (under != window) {
-    TakeClipboardWindowPress(event);  // the clipboard window, when this process holds it
+    // The clipboard window or the table chooser, when this process holds it.
+    if (!Installed<EntryShellServices>().takeWindowEvent(event)) TakeClipboardWindowPress(event);
     return;
   }
   if (part == kTbInGoAway) {

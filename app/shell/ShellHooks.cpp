@@ -10,6 +10,7 @@
 #include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "design/structure/StructureHooks.h"
+#include "design/structure/TableChooser.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/HelpMenu.h"
@@ -124,7 +125,8 @@ void InstallShellHooks() {
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
                                    .applyMenuStates = ApplyActionStates,
-                                   .openContextHelp = OpenDatabaseHelp});
+                                   .openContextHelp = OpenDatabaseHelp,
+                                   .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
   editor.runMethod = RunMethodFromEditor;

@@ -15,6 +15,8 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -122,9 +124,11 @@ HierList* AcquireTableFields() {
   unsigned char hidden[32];
   ToPString(kHiddenFirstItemText, hidden);
   AppendHierListTopItem(s.list, hidden, 0);
-  for (int16_t t = 1; t <= StructureTableTotal(); ++t) {
+  // The tables this program knows, named as the structure names them.
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
     unsigned char name[256];
-    TableNameOf(t, name);
+    StructureTableName(t, name);
+    if (name[0] == 0) TableNameOf(t, name);
     if (HierItem item = AppendHierListTopItem(s.list, name, kTableItemKind)) SetHierListItemReference(item, t);
   }
   UpdateHierListLines(s.list);

@@ -7,6 +7,15 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
+#include "app/shell/ApplicationWindowKinds.h"
+#include "design/structure/TableChooser.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/commands/CommandProcessState.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/WindowKinds.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
@@ -295,6 +304,50 @@ TEST_F(SubtableSubform, TheFormsHelpNumberComesFromItsEntryForTheKindsThatHaveOn
     }
     EXPECT_EQ(GetFormHelpNumber(nullptr), 0);
   });
+}
+
+// The table chooser opened while an entry runs in the process: a press on it reaches it through the
+// entry's own loop, and its icon's menu chooses the table's output form for this process.
+TEST_F(SubtableSubform, AnEntrysLoopHandsThePressOnTheTableChooserToIt) {
+  const EntryShellServices saved = Installed<EntryShellServices>();
+  InstallHook<EntryShellServices>({.takeWindowEvent = TakeTableChooserEvent});
+  BuildWindowKindTable(false);
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt"});
+    auto part = OpenPart(bolt, "Part Input");
+    const TbRect bounds{100, 100, 300, 400};
+    TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(mac, nullptr);
+    {
+      VFormWindow window(mac, part.get());
+      ToggleChooser();
+      VTableChooser* chooser = TheTableChooser();
+      ASSERT_NE(chooser, nullptr);
+      ASSERT_GE(chooser->RowCount(), 1);
+      ASSERT_EQ(chooser->TableOfRow(0), kParts);
+      TbRect content{};
+      TbGetWindowContentRect(chooser->Window(), &content);
+      const TbRect row = chooser->RowRect(0);
+      const DisplayPoint press{int16_t(content.top + (row.top + row.bottom) / 2), int16_t(content.left + row.left + 30)};
+      const DisplayPoint release{int16_t(content.top + row.top + kTbPopUpItemHeight / 2), int16_t(content.left + row.left + 8)};
+      DisplayClearInput();
+      TbFlushEvents(kTbEveryEvent, 0);
+      DisplayInjectMouseDown(press);
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
+      TbEventRecord event{};
+      bool pressed = false;
+      for (int turn = 0; turn < 100 && !pressed; ++turn) pressed = WaitNextProcessEvent(kTbMouseDownMask, &event, 1);
+      ASSERT_TRUE(pressed) << "the press reached the process";
+      DispatchEntryEvent(*part, event);
+      EXPECT_EQ(CommandState().Table(kParts).outputForm.name, "Part Input") << "the menu's first form";
+      CloseTableChooser();
+    }
+    TbDisposeWindow(mac);
+    part->EndWith(kEntryActionCancel);
+  });
+  InstallHook<EntryShellServices>(saved);
+  ClearWindowKindTable();
 }
 
 TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithTheParent) {
