@@ -115,24 +115,39 @@ TableCommandState* TableStateOf(int16_t table) {
 
 }  // namespace
 
+namespace {
+
+void FillTableFields(HierList* list) {
+  ClearHierList(list);
+  unsigned char hidden[32];
+  ToPString(kHiddenFirstItemText, hidden);
+  AppendHierListTopItem(list, hidden, 0);
+  // The tables this program knows, named as the structure names them.
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
+    unsigned char name[256];
+    StructureTableName(t, name);
+    if (name[0] == 0) TableNameOf(t, name);
+    if (HierItem item = AppendHierListTopItem(list, name, kTableItemKind)) SetHierListItemReference(item, t);
+  }
+  UpdateHierListLines(list);
+}
+
+}  // namespace
+
 HierList* AcquireTableFields() {
   SharedTableList& s = Shared();
   if (s.uses++ > 0 && s.list) return s.list;
   s.list = new HierList;
   InitHierList(s.list, false, kTextLimit);
   s.list->displayMode = 1;
-  unsigned char hidden[32];
-  ToPString(kHiddenFirstItemText, hidden);
-  AppendHierListTopItem(s.list, hidden, 0);
-  // The tables this program knows, named as the structure names them.
-  for (int16_t t = 1; t <= DescriptorTableCount(); ++t) {
-    unsigned char name[256];
-    StructureTableName(t, name);
-    if (name[0] == 0) TableNameOf(t, name);
-    if (HierItem item = AppendHierListTopItem(s.list, name, kTableItemKind)) SetHierListItemReference(item, t);
-  }
-  UpdateHierListLines(s.list);
+  FillTableFields(s.list);
   return s.list;
+}
+
+void RefreshTableFields() {
+  SharedTableList& s = Shared();
+  if (!s.list || CountHierListItems(s.list) == DescriptorTableCount() + 1) return;
+  FillTableFields(s.list);
 }
 
 void ReleaseTableFields() {
@@ -263,6 +278,9 @@ void VTableChooser::DrawRow(int32_t row, bool highlighted) {
 
 void VTableChooser::Draw() {
   if (!fWindow) return;
+  // A table made meanwhile (here or by another designer) gets its row.
+  RefreshTableFields();
+  Layout();
   TbPort* saved = TbGetPort();
   TbSetPort(&fWindow->port);
   TbRGBBackColor(&kWhite);

@@ -26,6 +26,8 @@ constexpr char kHiddenFirstItemText[] = "doNotDisplay";
 // (its number the item's reference), built at the first acquire and disposed at the last release.
 HierList* AcquireTableFields();
 void ReleaseTableFields();
+// The list made again when the program knows more tables than it holds.
+void RefreshTableFields();
 
 class VTableChooser {
  public:

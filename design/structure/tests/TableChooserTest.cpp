@@ -122,6 +122,10 @@ TEST_F(TableChooser, TheRowsAreTheTablesAfterTheListsHiddenFirstItem) {
   ASSERT_EQ(chooser->RowCount(), 3);
   for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(chooser->TableOfRow(row), row + 1);
   EXPECT_EQ(chooser->TableOfRow(3), 0) << "a row beyond the list";
+  Table("Suppliers");
+  chooser->Draw();
+  ASSERT_EQ(chooser->RowCount(), 4) << "a table made while it is open gets its row";
+  EXPECT_EQ(chooser->TableOfRow(3), 4);
   HierList* shared = AcquireTableFields();
   unsigned char first[256];
   GetHierListItemText(GetHierListLineItem(shared, 1), first);
