@@ -29,8 +29,8 @@ namespace {
 constexpr DemoPortRange kPorts{21400, 21499};
 constexpr int kDisplay = 65;
 
-// The method names of a structure file.
-std::vector<std::string> MethodNames(const std::string& structure) {
+// The names that lead the entries of a list resource (entries of that size) of a structure file.
+std::vector<std::string> EntryNames(const std::string& structure, TbTypeCode type, int32_t entrySize) {
   InitPseudoResources();
   TbFileSpec spec{};
   TbPathToFileSpec(structure.c_str(), &spec);
@@ -38,29 +38,20 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   std::vector<std::string> names;
   if (ref == 0) return names;
   UsePseudoResFile(ref);
-  if (TbHandle list = Get1PseudoResource(kMethodListType, 0)) {
-    for (int32_t at = 0; at + kMethodEntrySize <= TbGetHandleSize(list); at += kMethodEntrySize)
+  if (TbHandle list = Get1PseudoResource(type, 0)) {
+    for (int32_t at = 0; at + entrySize <= TbGetHandleSize(list); at += entrySize)
       names.emplace_back(*list + at + 1, size_t(uint8_t((*list)[at])));
   }
   ClosePseudoResFile(ref, false);
   return names;
 }
 
-// The table names of a structure file (32-byte entries).
+std::vector<std::string> MethodNames(const std::string& structure) {
+  return EntryNames(structure, kMethodListType, kMethodEntrySize);
+}
+
 std::vector<std::string> TableNames(const std::string& structure) {
-  InitPseudoResources();
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, true);
-  std::vector<std::string> names;
-  if (ref == 0) return names;
-  UsePseudoResFile(ref);
-  if (TbHandle list = Get1PseudoResource(kStructureNamesType, 0)) {
-    for (int32_t at = 0; at + kTableNameSlot <= TbGetHandleSize(list); at += kTableNameSlot)
-      names.emplace_back(*list + at + 1, size_t(uint8_t((*list)[at])));
-  }
-  ClosePseudoResFile(ref, false);
-  return names;
+  return EntryNames(structure, kStructureNamesType, kTableNameSlot);
 }
 
 // After the Design menu, its last item (Explorer); the explorer opens over the structure window, both

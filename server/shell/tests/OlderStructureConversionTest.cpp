@@ -95,6 +95,18 @@ class OlderStructureConversionTest : public ServerShellFixture {
     return s;
   }
 
+  // The first table's description cut short.
+  void DamageFirstTable() {
+    ASSERT_TRUE(WithStructure(true, [] {
+      TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+      int16_t id = 0;
+      std::memcpy(&id, *base + 64 + 14, 2);
+      TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
+      ASSERT_NE(definition, nullptr);
+      TbSetHandleSize(definition, 8);
+      ChangedPseudoResource(definition);
+    }));
+  }
   // The conversion log beside the structure, its CR LF lines.
   std::vector<std::string> LogLines() const {
     unsigned char name[256];
@@ -153,15 +165,7 @@ TEST_F(OlderStructureConversionTest, TheAdministratorsAnswerConvertsOrKeepsTheSt
 
 TEST_F(OlderStructureConversionTest, ADamagedTableDescriptionIsNamedAndRefused) {
   WriteOlderForm();
-  ASSERT_TRUE(WithStructure(true, [] {
-    TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
-    int16_t id = 0;
-    std::memcpy(&id, *base + 64 + 14, 2);
-    TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
-    ASSERT_NE(definition, nullptr);
-    TbSetHandleSize(definition, 8);
-    ChangedPseudoResource(definition);
-  }));
+  ASSERT_NO_FATAL_FAILURE(DamageFirstTable());
   std::string report;
   ASSERT_TRUE(WithStructure(false, [&report] { report = CheckStructureForConversion(); }));
   EXPECT_NE(report.find("'FIQ9'"), std::string::npos) << report;
@@ -197,15 +201,7 @@ TEST_F(OlderStructureConversionTest, EachConversionAppendsItsReportToTheLogBesid
 
 TEST_F(OlderStructureConversionTest, ADamagedStructuresReportNamesTheResourceInTheLog) {
   WriteOlderForm();
-  ASSERT_TRUE(WithStructure(true, [] {
-    TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
-    int16_t id = 0;
-    std::memcpy(&id, *base + 64 + 14, 2);
-    TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
-    ASSERT_NE(definition, nullptr);
-    TbSetHandleSize(definition, 8);
-    ChangedPseudoResource(definition);
-  }));
+  ASSERT_NO_FATAL_FAILURE(DamageFirstTable());
   TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
   EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kOpenMessageShown);
   Close();
