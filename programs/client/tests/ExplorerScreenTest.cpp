@@ -79,7 +79,8 @@ settled made named.xwd
 )script";
 
 // The explorer opened as above, then its tables page and New: the design process makes the table
-// while the explorer stays in front and answers; its list shows the new table on a line of its own.
+// while the explorer stays in front and answers; its list shows the new table on a line of its own,
+// the third (waited for until its text is drawn), after the demo's two tables.
 constexpr const char* kNewTableScript = R"script(
 xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
@@ -88,6 +89,7 @@ settled shown
 xdotool mousemove --window "$id" 340 145 click 1
 settled tables shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
+drawn line 208 203 480 217
 settled made tables.xwd
 
 )script";
