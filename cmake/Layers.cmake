@@ -102,8 +102,8 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
-          toolbox/dialogs toolbox/graphics app/network app/connection language/core language/callback server/engine toolbox/grids
-          design/formeditor design/methods)
+          toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
+          server/engine toolbox/grids toolbox/looks design/formeditor design/methods)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
@@ -161,7 +161,7 @@ q9_folder(app/shell USES platform/display platform/host platform/porting toolbox
 # engine and the request handling's main loop.
 q9_folder(server/shell USES platform/state platform/host platform/display platform/porting toolbox/values toolbox/streams
           toolbox/system toolbox/grids toolbox/dialogs app/network language/core language/commands language/callback server/index server/engine server/records
-          server/requests app/shell services/web services/xml services/debugger)
+          server/requests app/shell services/web services/xml services/debugger design/structure)
 # Backup and restore of the server's open database: over the server shell and the folder archives.
 q9_folder(services/backup USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs app/network language/core language/commands server/index server/engine server/requests server/shell

@@ -5,6 +5,7 @@ namespace {
 bool NoPreferences() { return false; }
 void NoMenus(const uint8_t*, int32_t) {}
 bool NoHelp(int32_t) { return false; }
+bool NoWindow(const TbEventRecord&) { return false; }
 
 }  // namespace
 
@@ -13,4 +14,5 @@ const EntryShellServices ServiceHook<EntryShellServices>::kStandard{
     .showPreferences = NoPreferences,
     .applyMenuStates = NoMenus,
     .openContextHelp = NoHelp,
+    .takeWindowEvent = NoWindow,
 };

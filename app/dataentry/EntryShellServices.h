@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/porting/TbTypes.h"
 #include "toolbox/values/ServiceHook.h"
 
 struct EntryShellServices {
@@ -15,6 +16,9 @@ struct EntryShellServices {
   void (*applyMenuStates)(const uint8_t* states, int32_t count);
   // The database's help page opened for the help key, at the topic (0: none); whether one was found.
   bool (*openContextHelp)(int32_t topic);
+  // A press on a window of the shell's own that the entry's process holds (the table chooser): true
+  // when that window took it.
+  bool (*takeWindowEvent)(const TbEventRecord& event);
 };
 template <>
 const EntryShellServices ServiceHook<EntryShellServices>::kStandard;

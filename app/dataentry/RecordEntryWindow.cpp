@@ -12,6 +12,7 @@
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
+#include "app/dataentry/SubrecordLookup.h"
 #include "design/formeditor/TableForms.h"
 #include "forms/runtime/FormEditCommands.h"
 #include "forms/runtime/FormEvents.h"
@@ -74,7 +75,8 @@ void HandleEntryMouseDown(RecordEntryContext& context, VFormWindow& formWindow, 
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
   if (under != window) {
-    TakeClipboardWindowPress(event);  // the clipboard window, when this process holds it
+    // The clipboard window or the table chooser, when this process holds it.
+    if (!Installed<EntryShellServices>().takeWindowEvent(event)) TakeClipboardWindowPress(event);
     return;
   }
   if (part == kTbInGoAway) {
@@ -127,7 +129,7 @@ bool IsHelpKey(uint8_t character, int16_t keyCode) {
 
 bool HandleHelpKey(RecordEntryContext& context, uint8_t character, int16_t keyCode) {
   if (context.DialogMode() || !IsHelpKey(character, keyCode)) return false;
-  Installed<EntryShellServices>().openContextHelp(0);
+  Installed<EntryShellServices>().openContextHelp(GetFormHelpNumber(&context));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/dataentry/SubrecordLookup.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
@@ -140,6 +141,10 @@ TbHandle SubtableRows::SubrecordAt(int32_t row) const {
   TbHandle s = AllSubrecordsHead(f);
   for (int32_t n = 0; s && n < row && size_t(n) < kChainLimit; ++n) s = SubrecordLink(s, kLinkAll);
   return s;
+}
+
+bool SubtableRows::RowHoldsRecord(int32_t row) const {
+  return (fEntered && row == EnteredRow()) || GetNthSubrecord(GetParent(), row, fSettings.table) != nullptr;
 }
 
 int32_t SubtableRows::RowCount() const {

@@ -33,6 +33,8 @@ class SubtableRows : public sousrec {
   TbHandle Subtable() const { return fSubtable; }
 
   int32_t RowCount() const override;
+  // The row's subrecord in the parent's current record; the row being added in place holds none yet.
+  bool RowHoldsRecord(int32_t row) const override;
   bool ModifyRow(int32_t row) override;
   bool AddRow() override;
   int32_t DeleteRows(const std::vector<int32_t>& rows) override;

@@ -119,20 +119,20 @@ void SetAboutItem(const std::string& text, const std::string& method) {
 }
 
 void ApplyAboutItemText(TbMenuHandle helpMenu) {
-  if (!helpMenu || TbCountMenuItems(helpMenu) < kHelpAboutItem) return;
+  if (!helpMenu || TbCountMenuItems(helpMenu) < 1) return;
   unsigned char text[256];
   if (About().text.empty()) {
     // The program's own text, from the menu's resource.
     text[0] = 0;
     if (TbMenuHandle original = MenuFromResource(kHelpMenuId)) {
-      if (TbCountMenuItems(original) >= kHelpAboutItem) TbGetMenuItemText(original, kHelpAboutItem, text);
+      if (TbCountMenuItems(original) >= 1) TbGetMenuItemText(original, TbCountMenuItems(original), text);
       TbDisposeMenu(original);
     }
     if (text[0] == 0) return;
   } else {
     ToPString(About().text, text);
   }
-  TbSetMenuItemText(helpMenu, kHelpAboutItem, text);
+  TbSetMenuItemText(helpMenu, TbCountMenuItems(helpMenu), text);
 }
 
 const std::string& AboutMethodName() { return About().method; }

@@ -9,7 +9,6 @@
 
 #include "platform/porting/TbMenus.h"
 
-constexpr int16_t kHelpAboutItem = 6;          // the Help menu's about item, after its own separator
 constexpr int16_t kAboutPictureId = 4423;
 constexpr size_t kLongestAboutText = 80;
 constexpr size_t kLongestAboutMethod = 30;

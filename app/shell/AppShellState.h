@@ -22,6 +22,7 @@
 #include "app/shell/ProgramInstance.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
+#include "design/structure/HelpMenuRoutines.h"
 #include "language/core/VQ9Variables.h"
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMenus.h"
@@ -211,6 +212,7 @@ struct MenuBarsState {
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
   TbMenuHandle designMenu = nullptr;       // the design menu, likewise (the Designer's)
   TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
+  HelpMenuTable helpMenuTable;             // the items the help menu adds for the database
   int16_t commandProcess = 0;              // the process a menu command names, while it runs
 };
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "design/structure/HelpMenuRoutines.h"
 #include "app/connection/ClientRegistration.h"
 #include "app/network/ClientServerProtocol.h"
 #include "app/shell/AppShellState.h"
@@ -122,6 +123,7 @@ void CleanUpShell() {
     ReleaseInterprocessVariables();
   }
   ClearSecureSocketPaths();
+  EndHelp();
   DisposeSchedulerTables();
   std::fflush(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "toolbox/views/ClipboardWindow.h"
 #include "design/structure/StructureHooks.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/TableChooser.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const KindRow kKinds[] = {
     {TbFourCC("Cmpw"), false, false}, {TbFourCC("Objl"), false, false}, {TbFourCC("TlKt"), false, false},
     {TbFourCC("RtEx"), false, true},  {TbFourCC("TBQ9"), true, true},   {kDialogWindowKind, false, true},
     {kUserWindowKind, false, true},   {kTableWindowKind, false, true},  {kClipboardWindowKind, false, false},
+    {kTableChooserKindCode, false, false},
 };
 
 enum : int16_t { kDialogEventPress = 1, kDialogEventKey = 3, kDialogEventUpdate = 4, kDialogEventActivate = 6 };
@@ -35,6 +37,7 @@ void BuildWindowKindTable(bool server) {
     WindowKindHookProc hook = k.code == kDialogWindowKind ? DialogWindowKindHook
                               : k.code == kClipboardWindowKind ? ClipboardWindowHandler
                               : k.code == kStructureWindowKind  ? StructureWindowKindHook
+                              : k.code == kTableChooserKindCode ? TableChooserWindowKindHook
                                                                 : nullptr;
     AddWindowKind(k.code, hook, k.idleEvents, nullptr);
   }

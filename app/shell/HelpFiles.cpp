@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "app/shell/AboutBox.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/ApplicationFolders.h"
+#include "app/shell/HelpMenu.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/host/HostFolderItems.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbResources.h"
@@ -19,7 +22,7 @@ namespace {
 constexpr int16_t kHelpNamesList = 13, kMainHelpItem = 9;
 constexpr char kHtmlExtension[] = ".htm";
 constexpr int32_t kStandardWebPort = 80;
-constexpr int16_t kLastFolderKind = kHelpLocalFolder;
+constexpr int16_t kLastFolderKind = kHelpLastFolder;
 
 bool Unreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -62,6 +65,7 @@ bool OpenLocalWebSite() {
 std::string HelpFolderOfKind(int16_t kind) {
   if (kind == kHelpProgramFolder) return GetApplicationFolderPath(kApplicationProgramFolder, 0);
   if (kind == kHelpLocalFolder) return GetApplicationFolderPath(kApplicationClientLocalFolder, 0);
+  if (kind == kHelpPluginsFolder) return GetApplicationFolderPath(kApplicationPlatformPluginsFolder, 0);
   return {};
 }
 
@@ -115,12 +119,8 @@ bool OptionKeyHeld() {
 }  // namespace
 
 bool HandleHelpMenuItem(int16_t item) {
-  int16_t kind = 0, format = 0;
-  switch (item) {
-    case kHelpMainItem: OpenProgramHelp(0); return true;
-    case kHelpDatabaseItem: OpenHelpFile(DatabaseHelpName(), &kind, &format, 0, false); return true;
-    case kHelpWebSiteItem: OpenLocalWebSite(); return true;
-    case kHelpAboutItem: AboutCommand(OptionKeyHeld()); return true;
-    default: return false;
-  }
+  if (item == kHelpWebSiteItem) return OpenLocalWebSite(), true;
+  TbMenuHandle menu = CurrentAppShellState().menuBars.helpMenu;
+  if (menu && item == TbCountMenuItems(menu)) return AboutCommand(OptionKeyHeld()), true;
+  return OpenHelpMenuEntry(item);
 }

@@ -8,9 +8,12 @@
 #include <string>
 
 constexpr int16_t kHelpMenuId = 16490;
-constexpr int16_t kHelpMainItem = 1, kHelpDatabaseItem = 2, kHelpWebSiteItem = 4;
+constexpr int16_t kHelpWebSiteItem = 1;
+constexpr int16_t kHelpMainItem = 3;  // the first item added for the database
 constexpr int16_t kHelpFormatHtml = 2;
-constexpr int16_t kHelpProgramFolder = 1, kHelpLocalFolder = 2;
+// The folder codes: the program's folder, the database's local folder, and the three folders that
+// the help menu lists (the platform's plug-ins folder and two that this system does not have).
+constexpr int16_t kHelpProgramFolder = 1, kHelpLocalFolder = 2, kHelpPluginsFolder = 3, kHelpLastFolder = 5;
 
 // "file://" and the path escaped for a URL, with "#topic" when the topic is not 0.
 std::string MakeHelpURL(const std::string& path, int32_t topic);
@@ -20,7 +23,8 @@ bool OpenURLInBrowser(const std::string& url);
 // The database's web site on this machine: http://localhost/, with the port of the web settings
 // when it is not 80.
 bool OpenLocalWebSite();
-// The folder of the kind (program, local folder of the database), ending in '/'; empty for none.
+// The folder of the code (program, local folder of the database, the listed folders), ending in '/';
+// empty for none.
 std::string HelpFolderOfKind(int16_t kind);
 // Looks for name.htm in the folder of *folderKind (0: each kind in turn) and opens it, at the topic
 // when there is one, unless only probing; *folderKind and *format tell where it was found.

@@ -18,6 +18,7 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/CompilerCommands.h"
 #include "app/shell/HelpFiles.h"
+#include "app/shell/HelpMenu.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/core/MenuDefinitionFormat.h"
@@ -309,6 +310,7 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
     if (State().windowsMenu) target.Insert(State().windowsMenu);
     if (!State().helpMenu) {
       State().helpMenu = MenuFromResource(kHelpMenuId);
+      BuildHelpMenu();
       ApplyAboutItemText(State().helpMenu);
     }
     if (State().helpMenu) target.Insert(State().helpMenu);

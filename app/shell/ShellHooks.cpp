@@ -10,8 +10,10 @@
 #include "app/shell/CommandHelpPages.h"
 #include "design/toolkit/ToolkitHooks.h"
 #include "design/structure/StructureHooks.h"
+#include "design/structure/TableChooser.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
+#include "app/shell/HelpMenu.h"
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientPluginCache.h"
 #include "app/shell/ClientUsers.h"
@@ -81,6 +83,7 @@ void SetWebUser(int16_t user) {
 void InstallShellHooks() {
   InstallToolkitHooks();
   InstallStructureHooks();
+  InstallHelpMenuHooks();
   InstallHook<ShellServices>(ShellServices{
       .preQuit = PrepareShellQuit,
       .cleanUp = CleanUpShell,
@@ -122,7 +125,8 @@ void InstallShellHooks() {
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,
                                    .applyMenuStates = ApplyActionStates,
-                                   .openContextHelp = OpenDatabaseHelp});
+                                   .openContextHelp = OpenDatabaseHelp,
+                                   .takeWindowEvent = TakeTableChooserEvent});
   InstallHook<MenuItemServices>(ShellMenuItemServices());
   MethodEditorShellServices editor = Installed<MethodEditorShellServices>();
   editor.runMethod = RunMethodFromEditor;

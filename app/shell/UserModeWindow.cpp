@@ -23,6 +23,7 @@
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/UserEditMenu.h"
+#include "design/structure/TableChooser.h"
 #include "design/structure/DesignEnvironment.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
@@ -282,12 +283,13 @@ void Dispatch(const TbEventRecord& event) {
   switch (event.what) {
     case kTbMouseDown:
       UpdateUserModeMenus();
-      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event)) TakeClipboardWindowPress(event);
+      if (!TakeMenuBarPress(&event) && !OwnWindowPress(event) && !TakeTableChooserEvent(event))
+        TakeClipboardWindowPress(event);
       return;
     case kTbKeyDown:
     case kTbAutoKey:
       UpdateUserModeMenus();
-      TakeMenuKey(&event);
+      if (!TakeTableChooserEvent(event)) TakeMenuKey(&event);
       return;
     case kTbUpdateEvt:
       // An update left unanswered would come back at every wait: other windows answer their own.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "design/structure/TableChooser.h"
 #include "app/shell/UserModeWindow.h"
 #include "platform/porting/TbDialogs.h"
 
@@ -93,6 +94,7 @@ void TileWindows() {
 bool DoWindowsMenuChoice(int16_t item) {
   if (item == kWindowsCascadeItem) CascadeWindows();
   else if (item == kWindowsTileItem) TileWindows();
+  else if (item == kWindowsTablesItem) ToggleChooser();
   else return false;
   return true;
 }

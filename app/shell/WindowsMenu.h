@@ -11,6 +11,7 @@
 constexpr int16_t kWindowsMenuId = 1705;
 constexpr int16_t kWindowsCascadeItem = 1;
 constexpr int16_t kWindowsTileItem = 2;
+constexpr int16_t kWindowsTablesItem = 4;  // after a separator: shows or hides the table chooser
 
 // The windows the menu arranges: visible, with a title bar of document height, no dialog, pop-up
 // window or floating palette, and not the user mode's main window behind the forms.

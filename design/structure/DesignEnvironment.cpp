@@ -206,4 +206,11 @@ int16_t DesignProcessNumber() { return DesignProcessRunning() ? State().designPr
 
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 
+void NewTableInDesignProcess() {
+  const int16_t design = DesignProcessNumber();
+  if (design == 0) return;
+  if (CurrentProcessNumber() == design) NewTable(nullptr, nullptr);
+  else PostProcessMessage(design, kMessageNewTable, kNewTableBehind);
+}
+
 void QuitDesign() { State().designQuit = true; }

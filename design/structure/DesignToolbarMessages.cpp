@@ -27,7 +27,7 @@ const DesignToolbarServices ServiceHook<DesignToolbarServices>::kStandard = {.ca
 bool CarryOutDesignMessage(uint32_t message, uint16_t value) {
   switch (message) {
     case kMessageNewTable:
-      BringStructureWindowForward();
+      if (value != kNewTableBehind) BringStructureWindowForward();
       NewTable(nullptr, nullptr);
       return true;
     case kMessageNewMethod: NewProjectMethod(true); return true;

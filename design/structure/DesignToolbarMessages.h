@@ -8,6 +8,8 @@
 #include "toolbox/values/ServiceHook.h"
 
 constexpr uint32_t kMessageNewTable = TbFourCC("NWTA");
+// The value of a new table asked by a window that stays in front (the explorer).
+constexpr uint16_t kNewTableBehind = 1;
 constexpr uint32_t kMessageNewForm = TbFourCC("NWFM");
 constexpr uint32_t kMessageNewMethod = TbFourCC("NWMT");
 constexpr uint32_t kMessageNewDatabase = TbFourCC("NWDB");

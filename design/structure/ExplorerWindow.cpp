@@ -14,6 +14,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/methods/LineTexts.h"
 #include "design/methods/MethodEditor.h"
+#include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerTrash.h"
@@ -415,9 +416,7 @@ void ExplorerWindow::UpdateButtons() {
       for (ObjectQ9* s : selected) remove = remove && s->CanMoveToTrash();
       break;
     case kPageTables:
-      // A new table is made from the structure window, in the design process: made from here, its
-      // request was seen waiting for the server without end.
-      create = false;
+      create = DesignProcessRunning();
       open = item && item->IsViewable();
       remove = item && item->CanMoveToTrash();
       break;
@@ -522,6 +521,9 @@ void ExplorerWindow::NewFromExplorer() {
   switch (fPage) {
     case kPageMethods:
       NewProjectMethod(true);
+      break;
+    case kPageTables:
+      NewTableInDesignProcess();
       break;
     case kPageGroups:
       if (mgr) {

@@ -1,5 +1,7 @@
 #include "design/structure/StructureState.h"
 
+#include "design/structure/TableChooser.h"
+
 #include "platform/state/ProgramState.h"
 
 namespace {

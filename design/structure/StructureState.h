@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "design/structure/ConversionLog.h"
 #include "design/structure/StructureFont.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
@@ -15,6 +16,7 @@
 class FieldPropertiesDialog;
 class TablePropertiesDialog;
 class RelationPropertiesDialog;
+class VTableChooser;
 
 // A table's or a subtable's box: its descriptor, the first visible field row (from 0) and how many
 // rows show, its name and 'FIQ9' id; a subtable's box knows the box and field that hold it.
@@ -66,6 +68,14 @@ struct PendingFormOpen {
   std::string object;
 };
 
+struct HierList;
+
+// The table list shared by the windows that show the tables, with its users.
+struct SharedTableList {
+  HierList* list = nullptr;
+  int32_t uses = 0;
+};
+
 struct StructureState {
   bool modified = false;
   StructureView view;
@@ -73,6 +83,9 @@ struct StructureState {
   bool designQuit = false;
   bool designStarted = false;
   PendingFormOpen pendingForm;
+  ConversionLogState conversionLog;
+  std::unique_ptr<VTableChooser> tableChooser;  // one at a time
+  SharedTableList tableFields;
 };
 
 StructureState& CurrentStructureState();

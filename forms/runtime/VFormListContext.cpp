@@ -122,7 +122,7 @@ void VFormListContext::ResetRows() {
 int32_t VFormListContext::RowAtPoint(int16_t v, int16_t h) const {
   if (!fContentRect.Contains(v, h) || RowHeight() <= 0) return -1;
   const int32_t row = (v - fContentRect.top + fScrollV) / RowHeight();
-  return row < RowCount() ? row : -1;
+  return row < RowCount() && RowHoldsRecord(row) ? row : -1;
 }
 
 void VFormListContext::ClickRows(int16_t v, int16_t h, int32_t clickCount) {

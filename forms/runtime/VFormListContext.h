@@ -45,6 +45,8 @@ class VFormListContext : public VFormContext {
   virtual bool ValidateEnteredRecord() { return true; }
   // A new row after the last one entered in place; it joins the rows only when left validated.
   virtual bool AddRowInPlace() { return false; }
+  // Whether a row of the count holds a record, as the hit test asks (a subtable's rows ask the record).
+  virtual bool RowHoldsRecord(int32_t row) const { return row < RowCount(); }
   // Whether rows are entered in place: the context may be entered and its rows hold an object
   // that takes the focus.
   bool AllowsEntryInPlace() const { return Enterable() && !RowFocusObjects().empty(); }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "design/structure/ConversionLog.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
@@ -25,6 +26,8 @@
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/values/VText.h"
@@ -180,9 +183,52 @@ void WriteReport(const std::string& path, const std::string& report) {
   if (!written || rename(temporary.c_str(), target.c_str()) != 0) std::remove(temporary.c_str());
 }
 
-// The refusal in the log and in an alert of the designer messages.
-void Refused(const std::string& path, int16_t message) {
+// The conversion's report: its lines appended to the conversion log beside the structure and shown,
+// with the step, in the progress panel when a desktop can show it; both closed at the end.
+class ConversionReport {
+ public:
+  explicit ConversionReport(const TbFileSpec& structure) {
+    InitWriteBuffer(&fLines, false, false);
+    BeginConversionReport(structure, &fLines, 0);
+    OpenConversionLog();
+    if (CanShowDialogs()) OpenConversionPanel();
+    ToPString(std::string(reinterpret_cast<const char*>(structure.name + 1), structure.name[0]), fName);
+  }
+  ~ConversionReport() {
+    CloseConversionPanel();
+    CloseConversionLog();
+    DisposeWriteBuffer(&fLines);
+  }
+  ConversionReport(const ConversionReport&) = delete;
+  ConversionReport& operator=(const ConversionReport&) = delete;
+
+  void Step(int16_t item) {
+    unsigned char step[256];
+    GetIndexedString(step, kConversionLogTexts, item);
+    UpdateConversionPanel(fName, step, nullptr);
+  }
+  // Each line of the text (CR LF after each) as a line of the report.
+  void Lines(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      unsigned char line[256];
+      ToPString(text.substr(at, end - at), line);
+      WriteConversionLine(line);
+      at = end + 2;
+    }
+    UpdateConversionPanel(nullptr, nullptr, &fLines);
+  }
+
+ private:
+  ByteBuffer fLines{};
+  unsigned char fName[256] = {0};
+};
+
+// The refusal in the log, the report and an alert of the designer messages.
+void Refused(const std::string& path, int16_t message, ConversionReport& report) {
   LogServerLine("the structure " + path + " of an older version was not converted: " + Message(message));
+  report.Lines(Message(message));
   ShowListMessage(kDesignerList, message);
 }
 
@@ -257,23 +303,30 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   const int16_t ref = OpenPseudoResFile(&structure, true);
   if (ref <= 0) return 0;
   UsePseudoResFile(ref);
+  ConversionReport log(structure);
+  log.Step(kConversionCheckingItem);
   const std::string report = CheckStructureForConversion();
   ClosePseudoResFile(ref, false);
   UsePseudoResFile(saved);
   if (!report.empty()) {
     LogServerLine(report);
     WriteReport(path, report);
-    Refused(path, kMessageCheckFailed);
+    log.Lines(report);
+    Refused(path, kMessageCheckFailed, log);
     return kOpenMessageShown;
   }
   if (!AskConvertDatabase(false)) {
-    Refused(path, kMessageConversionRefused);
+    Refused(path, kMessageConversionRefused, log);
     return kOpenMessageShown;
   }
+  log.Step(kConversionConvertingItem);
   if (!ConvertCopy(path, Message(kMessageReportHead) + "\r\n") || !PutCopyInPlace(path)) {
-    Refused(path, kMessageCopyFailed);
+    Refused(path, kMessageCopyFailed, log);
     return kOpenMessageShown;
   }
+  unsigned char done[256];
+  GetIndexedString(done, kConversionLogTexts, kConversionDoneItem);
+  log.Lines(TextOf(done));
   LogServerLine("the structure " + path + " was converted to the current version");
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ConnectionState.h"
 #include "app/shell/AboutBox.h"
+#include "app/shell/HelpMenu.h"
 #include "app/shell/AppShellState.h"
 #include "app/shell/HelpFiles.h"
 #include "app/shell/UserModeWindow.h"
@@ -54,7 +55,8 @@ std::string Ran() {
 
 std::string HelpItemText() {
   unsigned char text[256] = {0};
-  TbGetMenuItemText(CurrentAppShellState().menuBars.helpMenu, kHelpAboutItem, text);
+  TbMenuHandle help = CurrentAppShellState().menuBars.helpMenu;
+  TbGetMenuItemText(help, TbCountMenuItems(help), text);
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
@@ -88,6 +90,7 @@ class AboutBoxTest : public LanguageProcessFixture {
     SetNamedVariable(kScopeInterprocess, kName, none, 0);
     CurrentAppShellState().menuBars.helpMenu = MenuFromResource(kHelpMenuId);
     ASSERT_NE(CurrentAppShellState().menuBars.helpMenu, nullptr);
+    BuildHelpMenu();  // the about item stays the last
   }
   void TearDown() override {
     SetAboutItem("", "");
@@ -130,7 +133,10 @@ TEST_F(AboutBoxTest, TheCommandSetsTheItemWhoseChoiceRunsItsMethod) {
   });
   EXPECT_EQ(HelpItemText(), "Our database");
   EXPECT_EQ(AboutMethodName(), "Credits");
-  RunWithEvents([] { EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | kHelpAboutItem)); });
+  RunWithEvents([] {
+    const int16_t about = TbCountMenuItems(CurrentAppShellState().menuBars.helpMenu);
+    EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | about));
+  });
   EXPECT_EQ(Ran(), "Credits");
 }
 

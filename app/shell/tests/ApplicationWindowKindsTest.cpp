@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/ApplicationWindowKinds.h"
+#include "design/structure/TableChooser.h"
 #include "toolbox/views/ClipboardWindow.h"
 #include "tests/DialogProcess.h"
 #include "toolbox/dialogs/DialogRouting.h"
@@ -25,9 +26,10 @@ std::string Codes() {
 
 TEST(ApplicationWindowKinds, TheClientHoldsEveryKindAndTheServerItsFive) {
   BuildWindowKindTable(false);
-  EXPECT_EQ(Codes(), "PROC ORGA MENU ENUM FORM STRU EXPL PIC# SRCH Cmpw Objl TlKt RtEx TBQ9 DLQ9 USER TABL CLIP ");
+  EXPECT_EQ(Codes(), "PROC ORGA MENU ENUM FORM STRU EXPL PIC# SRCH Cmpw Objl TlKt RtEx TBQ9 DLQ9 USER TABL CLIP TCHS ");
   EXPECT_TRUE(WindowKindTable(0)->idleEvents) << "process windows ask for idle events";
   EXPECT_EQ(WindowKindTable(17)->hook, ClipboardWindowHandler) << "the clipboard window answers its events";
+  EXPECT_EQ(WindowKindTable(18)->hook, TableChooserWindowKindHook) << "the table chooser answers its events";
   BuildWindowKindTable(true);
   EXPECT_EQ(Codes(), "RtEx TBQ9 DLQ9 USER TABL ");
   EXPECT_EQ(WindowKindTable(2)->hook, DialogWindowKindHook);

@@ -9,10 +9,16 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/dataentry/RecordEntryWindow.h"
 #include "app/shell/CommandHelpPages.h"
+#include "app/shell/AppShellState.h"
 #include "app/shell/HelpFiles.h"
+#include "app/shell/HelpMenu.h"
+#include "app/shell/RuntimeMenuBars.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "app/shell/UserModeWindow.h"
 #include "tests/TempFolder.h"
 
@@ -27,8 +33,12 @@ class HelpFilesTest : public ::testing::Test {
                            << (folder / "opened") << ".part' '" << (folder / "opened") << "'\n";
     std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
     setenv("Q9_BROWSER", browser.c_str(), 1);
+    CurrentAppShellState().menuBars.helpMenu = MenuFromResource(kHelpMenuId);
+    ASSERT_NE(CurrentAppShellState().menuBars.helpMenu, nullptr);
   }
   void TearDown() override {
+    TbDisposeMenu(CurrentAppShellState().menuBars.helpMenu);
+    CurrentAppShellState().menuBars = MenuBarsState{};
     unsetenv("Q9_BROWSER");
     unsetenv("Q9_APPLICATION_FOLDER");
   }
@@ -41,6 +51,16 @@ class HelpFilesTest : public ::testing::Test {
     std::string line;
     std::getline(in, line);
     return line;
+  }
+  static std::vector<std::string> Items() {
+    std::vector<std::string> items;
+    TbMenuHandle menu = CurrentAppShellState().menuBars.helpMenu;
+    for (int16_t n = 1; n <= TbCountMenuItems(menu); ++n) {
+      unsigned char text[256];
+      TbGetMenuItemText(menu, n, text);
+      items.emplace_back(reinterpret_cast<const char*>(text + 1), text[0]);
+    }
+    return items;
   }
   TempFolder folder;
 };
@@ -71,8 +91,29 @@ TEST(HelpKey, OnlyTheFunctionKeyCharacterWithF1sCodeIsTheHelpKey) {
 
 TEST_F(HelpFilesTest, TheProgramsHelpItemOpensItsPageInTheBrowser) {
   std::ofstream(folder / "Q9Client Help.htm") << "<html></html>";
+  BuildHelpMenu();
   EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | kHelpMainItem));
   EXPECT_EQ(Opened(), MakeHelpURL(folder / "Q9Client Help.htm", 0));
+}
+
+// The help files of the plug-ins folder get items of their own between the program's help and the
+// about item; one chosen opens in the browser. The menu built again keeps one item per file.
+TEST_F(HelpFilesTest, TheHelpFilesOfThePluginsFolderAreListedInTheMenuAndOpenFromIt) {
+  const std::string plugins = folder / "ClientLocal/WinQ9X";
+  std::filesystem::create_directories(plugins);
+  for (const char* name : {"Manual.htm", "Notes.txt", "Recipes.htm"}) std::ofstream(plugins + "/" + name) << "<html></html>";
+  BuildHelpMenu();
+  BuildHelpMenu();
+  const std::vector<std::string> items = Items();
+  const std::vector<std::string> expected = {"Local Web Site", "-", "Q9Client Help", "-", "Help for Manual",
+                                             "Help for Recipes", "-", "About Q9Client…"};
+  ASSERT_EQ(items.size(), expected.size());
+  for (size_t n = 0; n < items.size(); ++n) {
+    if (n + 1 == items.size()) EXPECT_EQ(items[n].rfind("About", 0), 0u) << items[n];
+    else EXPECT_EQ(items[n], expected[n]) << "item " << n + 1;
+  }
+  EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | 6));
+  EXPECT_EQ(Opened(), MakeHelpURL(plugins + "/Recipes.htm", 0));
 }
 
 TEST_F(HelpFilesTest, TheLocalWebSiteItemOpensTheLocalHost) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/shell/WindowsMenu.h"
+#include "design/structure/TableChooser.h"
+#include "toolbox/system/WindowTable.h"
 #include "platform/porting/TbWindows.h"
 
 namespace {
@@ -69,7 +71,17 @@ TEST_F(WindowsMenuTest, TileFillsTheAreaWithAGridTheFrontWindowFirst) {
     EXPECT_EQ(s.right - s.left, width) << k.why;
     EXPECT_EQ(s.bottom - s.top, height) << k.why;
   }
-  EXPECT_FALSE(DoWindowsMenuChoice(3)) << "the menu has two items";
+  EXPECT_FALSE(DoWindowsMenuChoice(3)) << "the separator before Tables";
+}
+
+TEST_F(WindowsMenuTest, TablesShowsTheTableChooserAndHidesItAgain) {
+  ASSERT_TRUE(CreateWindowTable());
+  ASSERT_TRUE(DoWindowsMenuChoice(kWindowsTablesItem));
+  ASSERT_NE(TheTableChooser(), nullptr);
+  TbWindowPtr window = TheTableChooser()->Window();
+  EXPECT_EQ(TbFrontWindow(), window) << "shown in front";
+  EXPECT_TRUE(DoWindowsMenuChoice(kWindowsTablesItem));
+  EXPECT_EQ(TheTableChooser(), nullptr) << "hidden by the same item";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "design/structure/StructureRecords.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr DemoPortRange kPorts{21400, 21499};
 constexpr int kDisplay = 65;
 
-// The method names of a structure file.
-std::vector<std::string> MethodNames(const std::string& structure) {
+// The names that lead the entries of a list resource (entries of that size) of a structure file.
+std::vector<std::string> EntryNames(const std::string& structure, TbTypeCode type, int32_t entrySize) {
   InitPseudoResources();
   TbFileSpec spec{};
   TbPathToFileSpec(structure.c_str(), &spec);
@@ -37,12 +38,20 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   std::vector<std::string> names;
   if (ref == 0) return names;
   UsePseudoResFile(ref);
-  if (TbHandle list = Get1PseudoResource(kMethodListType, 0)) {
-    for (int32_t at = 0; at + kMethodEntrySize <= TbGetHandleSize(list); at += kMethodEntrySize)
+  if (TbHandle list = Get1PseudoResource(type, 0)) {
+    for (int32_t at = 0; at + entrySize <= TbGetHandleSize(list); at += entrySize)
       names.emplace_back(*list + at + 1, size_t(uint8_t((*list)[at])));
   }
   ClosePseudoResFile(ref, false);
   return names;
+}
+
+std::vector<std::string> MethodNames(const std::string& structure) {
+  return EntryNames(structure, kMethodListType, kMethodEntrySize);
+}
+
+std::vector<std::string> TableNames(const std::string& structure) {
+  return EntryNames(structure, kStructureNamesType, kTableNameSlot);
 }
 
 // After the Design menu, its last item (Explorer); the explorer opens over the structure window, both
@@ -69,6 +78,22 @@ settled made named.xwd
 
 )script";
 
+// The explorer opened as above, then its tables page and New: the design process makes the table
+// while the explorer stays in front and answers; its list shows the new table on a line of its own,
+// the third (waited for until its text is drawn), after the demo's two tables.
+constexpr const char* kNewTableScript = R"script(
+xdotool mousemove --window "$id" 200 160 click 1
+settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
+xdotool mousemove --window "$id" 340 145 click 1
+settled tables shown.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+drawn line 208 203 480 217
+settled made tables.xwd
+
+)script";
+
 class ExplorerScreen : public DemoClientScreenTest {
  protected:
   ExplorerScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
@@ -86,6 +111,26 @@ TEST_F(ExplorerScreen, AMethodMadeInTheExplorerWithRealInputIsTheServers) {
   std::vector<std::string> after = before;
   after.push_back("Shipping");
   EXPECT_EQ(MethodNames(fStructure), after) << "the new method, on the server";
+}
+
+// Its own display and ports: it may run beside the test above.
+class ExplorerTablesScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerTablesScreen() : DemoClientScreenTest(DemoPortRange{26000, 26099}, 97) {}
+  void BeforeServing() override {
+    before = TableNames(fStructure);
+    ASSERT_FALSE(before.empty()) << "the demo's tables";
+  }
+  std::vector<std::string> before;
+};
+
+TEST_F(ExplorerTablesScreen, ANewTableMadeFromTheExplorerWithRealInputIsTheServers) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kNewTableScript);
+  const std::vector<std::string> after = TableNames(fStructure);
+  ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
+  EXPECT_FALSE(after.back().empty());
 }
 
 }  // namespace

@@ -376,6 +376,33 @@ TEST_F(ExplorerClientOfTwoTables, ATableDeletedOnTheTablesPageGoesIntoTheTrashOn
   });
 }
 
+// New on the tables page: the design process makes the table over its own connection while the
+// explorer, in the menu's process, goes on taking events; the list shows the table once it is made.
+TEST_F(ExplorerClient, NewOnTheTablesPageMakesATableOnTheServerWithoutHoldingTheExplorer) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  RunExplorer({
+      [] { return Explorer()->Page() != 0; },
+      Click("BtnExploTables"),
+      Check([] {
+        EXPECT_EQ(Lines(), 1);
+        EXPECT_TRUE(Explorer()->IsObjectEnabled("bNew")) << "the design process runs";
+      }),
+      Click("bNew"),
+      [] { return Lines() == 2; },
+      Check([&] {
+        const std::vector<std::string> tables = ServersTables(other);
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(tables[0], "Customers");
+        EXPECT_EQ(LineText(Explorer()->CurrentList(), 2), tables[1]) << "the list shows the server's new table";
+        EXPECT_NE(TbFrontWindow(), TheStructureView().window) << "the explorer stays in front";
+      }),
+      Click("BtnExploMethods"),
+      Check([] { Explorer()->Cancel(); }),
+  });
+}
+
 TEST_F(ExplorerClient, AGuestsChangeOfTheMethodListIsRefused) {
   TestClient guest;
   ASSERT_EQ(guest.Open(*server), 0);

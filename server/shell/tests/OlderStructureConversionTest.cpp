@@ -11,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "design/structure/ConversionLog.h"
+#include "design/structure/StructureState.h"
 #include "language/core/StructureTables.h"
 #include "server/shell/NewDatabase.h"
 #include "server/shell/OlderStructureConversion.h"
@@ -24,6 +27,9 @@
 #include "server/shell/tests/ServerShellFixture.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/values/ByteBuffer.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -89,6 +95,35 @@ class OlderStructureConversionTest : public ServerShellFixture {
     return s;
   }
 
+  // The first table's description cut short.
+  void DamageFirstTable() {
+    ASSERT_TRUE(WithStructure(true, [] {
+      TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
+      int16_t id = 0;
+      std::memcpy(&id, *base + 64 + 14, 2);
+      TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
+      ASSERT_NE(definition, nullptr);
+      TbSetHandleSize(definition, 8);
+      ChangedPseudoResource(definition);
+    }));
+  }
+  // The conversion log beside the structure, its CR LF lines.
+  std::vector<std::string> LogLines() const {
+    unsigned char name[256];
+    GetIndexedString(name, kConversionLogTexts, kConversionLogNameItem);
+    std::ifstream in(folder.Path() + "/" + std::string(reinterpret_cast<const char*>(name + 1), name[0]), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  }
+  static std::string Indexed(int16_t list, int16_t item) {
+    unsigned char text[256];
+    GetIndexedString(text, list, item);
+    return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+  }
+
   bool Leftovers() const {
     return std::filesystem::exists(fPath + ".converting") || std::filesystem::exists(fPath + ".older");
   }
@@ -130,15 +165,7 @@ TEST_F(OlderStructureConversionTest, TheAdministratorsAnswerConvertsOrKeepsTheSt
 
 TEST_F(OlderStructureConversionTest, ADamagedTableDescriptionIsNamedAndRefused) {
   WriteOlderForm();
-  ASSERT_TRUE(WithStructure(true, [] {
-    TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
-    int16_t id = 0;
-    std::memcpy(&id, *base + 64 + 14, 2);
-    TbHandle definition = GetPseudoResource(kTableDefinitionType, id, false);
-    ASSERT_NE(definition, nullptr);
-    TbSetHandleSize(definition, 8);
-    ChangedPseudoResource(definition);
-  }));
+  ASSERT_NO_FATAL_FAILURE(DamageFirstTable());
   std::string report;
   ASSERT_TRUE(WithStructure(false, [&report] { report = CheckStructureForConversion(); }));
   EXPECT_NE(report.find("'FIQ9'"), std::string::npos) << report;
@@ -151,6 +178,80 @@ TEST_F(OlderStructureConversionTest, ADamagedTableDescriptionIsNamedAndRefused) 
   const std::string beside((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
   EXPECT_NE(beside.find("'FIQ9'"), std::string::npos) << "the report is written beside the structure: " << beside;
   EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/Base.txt.writing"));
+}
+
+// Each conversion appends its report to the log beside the structure: a heading naming the structure,
+// then what it found and how it ended; the earlier report stays above.
+TEST_F(OlderStructureConversionTest, EachConversionAppendsItsReportToTheLogBesideTheStructure) {
+  WriteOlderForm();
+  TheServerShellState().conversionAnswer = ConversionAnswer::kNo;
+  EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kOpenMessageShown);
+  Close();
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0);
+  Close();
+  const std::vector<std::string> lines = LogLines();
+  const std::string heading = Indexed(kConversionLogTexts, kConversionLogHeadingItem) + "Base.Q9B - ";
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[2].rfind(heading, 0), 0u) << lines[2];
+  EXPECT_EQ(lines[4], "The conversion of the older structure was refused.");
+  EXPECT_EQ(lines[7].rfind(heading, 0), 0u) << lines[7];
+  EXPECT_EQ(lines[9], Indexed(kConversionLogTexts, kConversionDoneItem));
+}
+
+TEST_F(OlderStructureConversionTest, ADamagedStructuresReportNamesTheResourceInTheLog) {
+  WriteOlderForm();
+  ASSERT_NO_FATAL_FAILURE(DamageFirstTable());
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), kOpenMessageShown);
+  Close();
+  const std::vector<std::string> lines = LogLines();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[4], "Check of the structure before its conversion to the current version:");
+  EXPECT_NE(lines[5].find("'FIQ9'"), std::string::npos) << lines[5];
+  EXPECT_EQ(lines.back(), "The check of the older structure found damaged resources: it is not converted.");
+}
+
+// The panel on the headless screen: the statuses given, the buffer's text up to its limit.
+TEST_F(OlderStructureConversionTest, TheProgressPanelShowsTheStatusesAndTheReportUpToItsLimit) {
+  std::list<std::string> kept;  // the texts given, alive to the end
+  auto P = [&kept](const char* text) {
+    kept.push_back(std::string(1, char(std::strlen(text))) + text);
+    return reinterpret_cast<const unsigned char*>(kept.back().c_str());
+  };
+  auto Errors = [](DialogContext* panel) {
+    TbHandle text = GetDialogVariableLongText(panel, "vErrors");
+    if (!text) return std::string();
+    std::string out(*text, size_t(TbGetHandleSize(text)));
+    TbDisposeHandle(text);
+    return out;
+  };
+  EXPECT_FALSE(HasConversionPanel());
+  UpdateConversionPanel(P("ignored"), nullptr, nullptr);
+  ASSERT_TRUE(OpenConversionPanel());
+  ASSERT_TRUE(HasConversionPanel());
+  DialogContext* panel = CurrentStructureState().conversionLog.panel;
+  ByteBuffer lines{};
+  InitWriteBuffer(&lines, false, false);
+  BeginConversionReport(TbFileSpec{}, &lines, 0);
+  for (const char* line : {"line 1", "line 2"}) WriteConversionLine(P(line));
+  UpdateConversionPanel(P("Checking"), P("Customers"), &lines);
+  EXPECT_EQ(DialogVariableString(panel, "vStatus1"), "Checking");
+  EXPECT_EQ(DialogVariableString(panel, "vStatus2"), "Customers");
+  EXPECT_EQ(Errors(panel), "line 1\rline 2\r");
+  UpdateConversionPanel(nullptr, P("Orders"), nullptr);
+  EXPECT_EQ(DialogVariableString(panel, "vStatus1"), "Checking") << "a status not given stays";
+  EXPECT_EQ(DialogVariableString(panel, "vStatus2"), "Orders");
+  ByteBuffer large{};
+  InitWriteBuffer(&large, false, false);
+  const std::string big(kConversionPanelTextBytes + 1, 'y');
+  WriteBufferBytes(&large, big.data(), int32_t(big.size()));
+  UpdateConversionPanel(nullptr, nullptr, &large);
+  EXPECT_EQ(Errors(panel), "line 1\rline 2\r") << "too large: the panel keeps its text";
+  DisposeWriteBuffer(&large);
+  DisposeWriteBuffer(&lines);
+  CloseConversionPanel();
+  EXPECT_FALSE(HasConversionPanel());
 }
 
 TEST_F(OlderStructureConversionTest, TheVersionIsStampedOnlyFromAnOlderOne) {

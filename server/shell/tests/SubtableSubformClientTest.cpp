@@ -7,10 +7,20 @@
 
 #include "app/dataentry/DataEntryHooks.h"
 #include "app/dataentry/EntryActions.h"
+#include "app/dataentry/EntryShellServices.h"
+#include "app/shell/ApplicationWindowKinds.h"
+#include "design/structure/TableChooser.h"
+#include "forms/runtime/VFormWindow.h"
+#include "language/commands/CommandProcessState.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/system/ProcessEventCalls.h"
+#include "toolbox/system/WindowKinds.h"
 #include "app/dataentry/EntryValueChecks.h"
 #include "app/dataentry/MandatoryFields.h"
 #include "app/dataentry/RecordEntryContext.h"
 #include "app/dataentry/RecordEntryWindow.h"
+#include "app/dataentry/SubrecordLookup.h"
 #include "app/dataentry/SubtableRows.h"
 #include "app/dataentry/VDBTableContext.h"
 #include "design/formeditor/TableForms.h"
@@ -239,6 +249,105 @@ TEST_F(SubtableSubform, TheRowsAreTheSubrecordsOfTheParentRecord) {
     }
     EXPECT_EQ(LinesOf(bolt), (std::vector<std::string>{"Bolt", "Nut", "Washer"})) << "nothing changed";
   });
+}
+
+// The subrecords of the entry's record by index, as the rows' hit test asks for them: the chain in
+// its order, none past its end, none for a field that is not a subtable; and a row under the mouse
+// only where a subrecord is.
+TEST_F(SubtableSubform, TheNthSubrecordOfTheEntrysRecordIsFoundInTheChainsOrder) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt", "Nut", "Washer"});
+    const int32_t none = NewPart(2, {});
+    {
+      auto part = OpenPart(bolt, "Part Input");
+      SubrecordField f;
+      ASSERT_TRUE(LinesField(&f));
+      std::vector<TbHandle> chain;
+      for (TbHandle s = AllSubrecordsHead(f); s; s = SubrecordLink(s, kLinkAll)) chain.push_back(s);
+      ASSERT_EQ(chain.size(), 3u);
+      for (int32_t n = 0; n < 3; ++n) EXPECT_EQ(GetNthSubrecord(part.get(), n, kLines), chain[size_t(n)]) << n;
+      EXPECT_EQ(GetNthSubrecord(part.get(), -2, kLines), chain[0]) << "below 0: the first";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 3, kLines), nullptr) << "past the last";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, kKey), nullptr) << "not a subtable field";
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, 9), nullptr) << "beyond the fields";
+      EXPECT_EQ(GetNthSubrecord(nullptr, 0, kLines), nullptr);
+      VFormListContext* rows = RowsOf(*part);
+      ASSERT_NE(rows, nullptr);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 1, kRowsLeft + 1), 0);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 2 * kRowHeight + 1, kRowsLeft + 1), 2);
+      EXPECT_EQ(rows->RowAtPoint(kRowsTop + 3 * kRowHeight + 1, kRowsLeft + 1), -1) << "below the last";
+      part->EndWith(kEntryActionCancel);
+    }
+    {
+      auto part = OpenPart(none, "Part Input");
+      EXPECT_EQ(GetNthSubrecord(part.get(), 0, kLines), nullptr) << "a record without subrecords";
+      part->EndWith(kEntryActionCancel);
+    }
+  });
+}
+
+// The help key's number: the form's own help context number for the two form kinds that have one,
+// else 0, read from the table's form list.
+TEST_F(SubtableSubform, TheFormsHelpNumberComesFromItsEntryForTheKindsThatHaveOne) {
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt"});
+    TbHandle list = GetPseudoResource(kTableFormListType, kParts, false);
+    ASSERT_NE(list, nullptr);
+    const int32_t help = 120;
+    std::memcpy(*list + kFormListHeadSize + kFormEntryHelpNumber, &help, sizeof help);
+    struct Case { int16_t kind; int32_t answer; } const kCases[] = {{13877, 120}, {2004, 120}, {0, 0}, {3, 0}};
+    for (const Case& c : kCases) {
+      std::memcpy(*list + kFormListHeadSize + kFormEntryKind, &c.kind, sizeof c.kind);
+      auto part = OpenPart(bolt, "Part Input");
+      EXPECT_EQ(GetFormHelpNumber(part.get()), c.answer) << "form kind " << c.kind;
+      part->EndWith(kEntryActionCancel);
+    }
+    EXPECT_EQ(GetFormHelpNumber(nullptr), 0);
+  });
+}
+
+// The table chooser opened while an entry runs in the process: a press on it reaches it through the
+// entry's own loop, and its icon's menu chooses the table's output form for this process.
+TEST_F(SubtableSubform, AnEntrysLoopHandsThePressOnTheTableChooserToIt) {
+  const EntryShellServices saved = Installed<EntryShellServices>();
+  InstallHook<EntryShellServices>({.takeWindowEvent = TakeTableChooserEvent});
+  BuildWindowKindTable(false);
+  RunWithForms([&] {
+    const int32_t bolt = NewPart(1, {"Bolt"});
+    auto part = OpenPart(bolt, "Part Input");
+    const TbRect bounds{100, 100, 300, 400};
+    TbWindowPtr mac = TbNewCWindow(nullptr, &bounds, nullptr, true, 0, kTbInFrontOfAll, true, 0);
+    ASSERT_NE(mac, nullptr);
+    {
+      VFormWindow window(mac, part.get());
+      ToggleChooser();
+      VTableChooser* chooser = TheTableChooser();
+      ASSERT_NE(chooser, nullptr);
+      ASSERT_GE(chooser->RowCount(), 1);
+      ASSERT_EQ(chooser->TableOfRow(0), kParts);
+      TbRect content{};
+      TbGetWindowContentRect(chooser->Window(), &content);
+      const TbRect row = chooser->RowRect(0);
+      const DisplayPoint press{int16_t(content.top + (row.top + row.bottom) / 2), int16_t(content.left + row.left + 30)};
+      const DisplayPoint release{int16_t(content.top + row.top + kTbPopUpItemHeight / 2), int16_t(content.left + row.left + 8)};
+      DisplayClearInput();
+      TbFlushEvents(kTbEveryEvent, 0);
+      DisplayInjectMouseDown(press);
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
+      TbEventRecord event{};
+      bool pressed = false;
+      for (int turn = 0; turn < 100 && !pressed; ++turn) pressed = WaitNextProcessEvent(kTbMouseDownMask, &event, 1);
+      ASSERT_TRUE(pressed) << "the press reached the process";
+      DispatchEntryEvent(*part, event);
+      EXPECT_EQ(CommandState().Table(kParts).outputForm.name, "Part Input") << "the menu's first form";
+      CloseTableChooser();
+    }
+    TbDisposeWindow(mac);
+    part->EndWith(kEntryActionCancel);
+  });
+  InstallHook<EntryShellServices>(saved);
+  ClearWindowKindTable();
 }
 
 TEST_F(SubtableSubform, ClicksAndKeysModifyAddAndDeleteSubrecordsSavedWithTheParent) {

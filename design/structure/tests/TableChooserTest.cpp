@@ -1,0 +1,209 @@
+// The table chooser on the headless screen over a real structure: its rows are the tables, a click
+// on a name (an injected press routed as the owning process's loop routes it) makes that table the
+// process's default table, the scroll bar stops at the last page, a place off every screen gives way
+// to the default one at the right of the main window, and the place is kept when it closes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "design/formeditor/TableForms.h"
+#include "design/structure/TableChooser.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "design/structure/tests/StructureFixture.h"
+#include "language/core/LanguageTask.h"
+#include "platform/display/DisplayPixels.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/grids/HierLists.h"
+#include "toolbox/system/FrameClientBounds.h"
+#include "toolbox/system/WindowKinds.h"
+#include "toolbox/system/WindowTable.h"
+
+namespace {
+
+class TableChooser : public StructureFixture {
+ protected:
+  void SetUp() override {
+    StructureFixture::SetUp();
+    for (const char* name : {"Customers", "Orders", "Parts"}) Table(name);
+    ASSERT_TRUE(CreateWindowTable());  // as the scheduler's start makes it
+    ClearWindowKindTable();
+    AddWindowKind(kUserWindowKind, nullptr, false, nullptr);  // index 0 stands for no kind
+    AddWindowKind(kTableChooserKindCode, TableChooserWindowKindHook, false, nullptr);
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  void TearDown() override {
+    CloseTableChooser();
+    ClearWindowKindTable();
+    DisplayClearInput();
+    TbFlushEvents(kTbEveryEvent, 0);
+    StructureFixture::TearDown();
+  }
+  VTableChooser* Open() {
+    ToggleChooser();
+    VTableChooser* chooser = TheTableChooser();
+    EXPECT_NE(chooser, nullptr);
+    return chooser;
+  }
+  static TbRect Content(VTableChooser* chooser) {
+    TbRect r{};
+    TbGetWindowContentRect(chooser->Window(), &r);
+    return r;
+  }
+  // A press and release at a point of the chooser's content, routed as the process's loop does.
+  static void Click(VTableChooser* chooser, TbPoint local) {
+    const TbRect content = Content(chooser);
+    const DisplayPoint at{.v = int16_t(content.top + local.v), .h = int16_t(content.left + local.h)};
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    EXPECT_TRUE(TakeTableChooserEvent(event));
+  }
+  static TbPoint NameOfRow(VTableChooser* chooser, int32_t row) {
+    const TbRect r = chooser->RowRect(row);
+    return TbPoint{int16_t((r.top + r.bottom) / 2), int16_t(r.right - 10)};
+  }
+  // The table's form list made of these forms (name, 'FOQ9' number), the first in the trash when asked.
+  static void GiveForms(int16_t table, const std::vector<std::pair<std::string, int16_t>>& forms, bool firstTrashed) {
+    TbHandle d = GetTableDescriptor(table);
+    int16_t id = 0;
+    std::memcpy(&id, *d + kDescriptorFieldListNumber, 2);
+    TbHandle list = GetPseudoResource(kTableFormListType, id, false);
+    ASSERT_NE(list, nullptr);
+    TbSetHandleSize(list, kFormListHeadSize + kFormListEntrySize * int32_t(forms.size()));
+    std::memset(*list, 0, size_t(TbGetHandleSize(list)));
+    const int16_t count = int16_t(forms.size()), input = 1;
+    std::memcpy(*list, &count, 2);
+    std::memcpy(*list + kFormListInputPosition, &input, 2);
+    for (size_t n = 0; n < forms.size(); ++n) {
+      TableFormEntry entry;
+      entry.name = forms[n].first;
+      entry.formNumber = forms[n].second;
+      if (n == 0 && firstTrashed) entry.flags = kFormEntryInTrash;
+      uint8_t bytes[kFormListEntrySize];
+      WriteTableFormEntry(entry, bytes);
+      std::memcpy(*list + kFormListHeadSize + kFormListEntrySize * int32_t(n), bytes, kFormListEntrySize);
+    }
+    ChangedPseudoResource(list);
+  }
+  // A press on a row's icon, released on the item of the forms menu that pops up at the row.
+  static void ChooseFromIcon(VTableChooser* chooser, int32_t row, int16_t icon, int16_t item) {
+    const TbRect r = chooser->RowRect(row), content = Content(chooser);
+    const int16_t h = int16_t(icon == 1 ? r.left + 8 : r.left + 30);
+    const DisplayPoint press{int16_t(content.top + (r.top + r.bottom) / 2), int16_t(content.left + h)};
+    const DisplayPoint release{int16_t(content.top + r.top + (item - 1) * kTbPopUpItemHeight + kTbPopUpItemHeight / 2),
+                               int16_t(content.left + r.left + 8)};
+    DisplayInjectMouseDown(press);
+    DisplayMoveMouse(release);
+    DisplayInjectMouseUp(release);
+    TbEventRecord event{};
+    ASSERT_TRUE(TbGetNextEvent(kTbMouseDownMask, &event));
+    EXPECT_TRUE(TakeTableChooserEvent(event));
+  }
+  LanguageTaskScope task;
+};
+
+TEST_F(TableChooser, TheRowsAreTheTablesAfterTheListsHiddenFirstItem) {
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(WindowKindCode(chooser->Window()), kTableChooserKindCode);
+  EXPECT_EQ(chooser->Window()->windowKind, kTableChooserWindowKind);
+  ASSERT_EQ(chooser->RowCount(), 3);
+  for (int32_t row = 0; row < 3; ++row) EXPECT_EQ(chooser->TableOfRow(row), row + 1);
+  EXPECT_EQ(chooser->TableOfRow(3), 0) << "a row beyond the list";
+  Table("Suppliers");
+  chooser->Draw();
+  ASSERT_EQ(chooser->RowCount(), 4) << "a table made while it is open gets its row";
+  EXPECT_EQ(chooser->TableOfRow(3), 4);
+  HierList* shared = AcquireTableFields();
+  unsigned char first[256];
+  GetHierListItemText(GetHierListLineItem(shared, 1), first);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 1), first[0]), kHiddenFirstItemText);
+  ReleaseTableFields();
+}
+
+TEST_F(TableChooser, AClickOnANameMakesItsTableTheProcesssDefaultTable) {
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  CurrentLanguageTask()->defaultTable = 1;
+  Click(chooser, NameOfRow(chooser, 1));
+  EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2);
+  const TbRect content = Content(chooser), first = chooser->RowRect(0), second = chooser->RowRect(1);
+  auto margin = [&](const TbRect& row) { return DisplayGetScreenPixel(content.left + row.left + 1, content.top + row.top + 2); };
+  EXPECT_EQ(margin(first), 0xFFFFFFu) << "an ordinary row";
+  EXPECT_NE(margin(second), 0xFFFFFFu) << "the default table's row in the highlight colours";
+  Click(chooser, NameOfRow(chooser, 1));
+  EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2) << "the current default table's row changes nothing";
+  const TbRect list = chooser->RowRect(2);
+  Click(chooser, TbPoint{int16_t(list.bottom + 4 * chooser->RowHeight()), int16_t(list.right - 10)});
+  EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2) << "below the last row: nothing";
+}
+
+// The icons' menus list the table's forms out of the trash; the item chosen becomes the process's
+// input form (first icon) or output form (second icon) of that table, and the table its default one.
+TEST_F(TableChooser, AnIconsMenuChoosesTheTablesInputOrOutputFormForTheProcess) {
+  GiveForms(2, {{"Old", 7}, {"Entry", 8}, {"Listing", 9}}, true);
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  CurrentLanguageTask()->defaultTable = 1;
+  ChooseFromIcon(chooser, 1, 2, 2);
+  const TableCommandState& state = CommandState().Table(2);
+  EXPECT_EQ(state.outputForm.formNumber, 9) << "the second item of the menu: the trashed form is not listed";
+  EXPECT_EQ(state.outputForm.name, "Listing");
+  EXPECT_EQ(state.inputForm.formNumber, 0) << "the other form stays";
+  EXPECT_EQ(CurrentLanguageTask()->defaultTable, 2);
+  ChooseFromIcon(chooser, 1, 1, 1);
+  EXPECT_EQ(CommandState().Table(2).inputForm.formNumber, 8);
+}
+
+TEST_F(TableChooser, ScrollingStopsAtTheLastPage) {
+  for (int n = 0; n < 30; ++n) Table("More" + std::to_string(n));
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GT(chooser->VisibleRows(), 0);
+  ASSERT_EQ(chooser->ScrollMaximum(), chooser->RowCount() - chooser->VisibleRows());
+  chooser->ScrollTo(1000);
+  EXPECT_EQ(chooser->FirstRow(), chooser->ScrollMaximum());
+  const TbRect content = Content(chooser);
+  const int16_t width = int16_t(content.right - content.left), height = int16_t(content.bottom - content.top);
+  Click(chooser, TbPoint{int16_t(height - 4), int16_t(width - kChooserScrollBarWidth / 2)});  // the down arrow
+  EXPECT_EQ(chooser->FirstRow(), chooser->ScrollMaximum()) << "not past the last row";
+  Click(chooser, TbPoint{4, int16_t(width - kChooserScrollBarWidth / 2)});  // the up arrow
+  EXPECT_EQ(chooser->FirstRow(), chooser->ScrollMaximum() - 1);
+  chooser->ScrollTo(-5);
+  EXPECT_EQ(chooser->FirstRow(), 0);
+}
+
+TEST_F(TableChooser, APlaceOffEveryScreenGivesWayToTheDefaultAndTheClosingPlaceIsKept) {
+  VTableChooser* chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  TbRect client{};
+  GetMainClientBounds(&client, true);
+  const TbRect first = Content(chooser);
+  EXPECT_EQ(first.right, client.right - 10) << "the default place, at the right of the main window";
+  EXPECT_EQ(first.bottom - first.top, 180);
+  TbMoveWindow(chooser->Window(), int16_t(client.left + 40), int16_t(first.top + 20), false);
+  ToggleChooser();
+  EXPECT_EQ(TheTableChooser(), nullptr) << "toggled closed";
+  chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(Content(chooser).left, client.left + 40) << "the place it closed at";
+  TbMoveWindow(chooser->Window(), int16_t(client.right + 500), int16_t(client.bottom + 500), false);
+  ToggleChooser();
+  chooser = Open();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(Content(chooser).right, client.right - 10) << "off the screen: the default place again";
+}
+
+}  // namespace
