@@ -237,7 +237,7 @@ struct PropertiesPageListState {
   std::unique_ptr<HierList> list;
   bool built = false;
   bool withDesignPages = false;
-  std::map<int32_t, int16_t> currentPages;  // by group reference
+  std::map<HierItem, int16_t> currentPages;  // by group
   PropertiesPageListState() = default;
   PropertiesPageListState(PropertiesPageListState&& other) noexcept;
   // The list held is disposed before it is replaced.

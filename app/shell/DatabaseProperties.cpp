@@ -82,6 +82,8 @@ void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
   if (page < kGeneralPage || page > kLastPage) return;
   GotoDialogPage(c, page);
   SelectPropertiesPage(pages.list, page);
+  // Every page has the list; the one of the page shown takes it at its next drawing.
+  DetachHierListFromFormObject(pages.list, kAnyFormObject);
 }
 
 void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& record, ShortcutKeys* keys) {
@@ -137,7 +139,7 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
     RetainDialog(c);
     if (name == "ftab") {
       HierItem chosen = GetHierListSelectedItem(pages.list);
-      if (chosen) GoToPage(c, pages, PropertiesPageOfItem(pages.list, GetHierListItemReference(chosen)));
+      if (chosen) GoToPage(c, pages, PropertiesPageOfItem(pages.list, chosen));
     }
     if (pages.designPages) MethodEditorPageEvent(c, &pages.methodEditor, name);
     AllowDenyPageEvent(c, name);
@@ -179,7 +181,7 @@ bool OpenDatabaseProperties(int16_t page) {
       RetainDialog(c);
       LoadPages(c, pages, record, &keys);
       // A design page asked for by someone who may not see it opens the first page.
-      const int16_t shown = PropertiesPageOfItem(pages.list, page) != 0 ? page : kGeneralPage;
+      const int16_t shown = PropertiesPageOfReference(pages.list, page) != 0 ? page : kGeneralPage;
       GoToPage(c, pages, shown);
       ReleaseDialog(c);
       OpenDialogNow() = c;

@@ -48,6 +48,8 @@ void Build(PropertiesPageListState& state, bool withDesignPages) {
     unsigned char title[256];
     ToPascal(e.title == "Web" ? e.title + " (Client)" : e.title, title);
     if (e.IsGroup()) {
+      // A group none of whose pages is listed is left out.
+      if (group && !GetHierListItemChildren(group)) DeleteHierListItem(list, group);
       group = AppendHierListTopItem(list, title, 0);
       if (group) SetHierListItemReference(group, kPropertiesGroupReferenceBase - e.page);
       continue;
@@ -55,6 +57,7 @@ void Build(PropertiesPageListState& state, bool withDesignPages) {
     HierItem item = group ? AppendHierListChild(list, group, title, 0) : AppendHierListTopItem(list, title, 0);
     if (item) SetHierListItemReference(item, e.page);
   }
+  if (group && !GetHierListItemChildren(group)) DeleteHierListItem(list, group);
 }
 
 }  // namespace
@@ -102,19 +105,25 @@ HierList* GetPropertiesPageList(bool withDesignPages) {
   return state.list.get();
 }
 
-int16_t PropertiesPageOfItem(HierList* list, int32_t reference) {
-  HierItem item = list ? GetHierListItemByRef(list, reference, true) : nullptr;
-  if (!item) return 0;
+int16_t PropertiesPageOfItem(HierList* list, HierItem item) {
+  if (!list || !item) return 0;
   PropertiesPageListState& state = CurrentAppShellState().propertiesPages;
+  const int32_t reference = GetHierListItemReference(item);
   if (reference < kPropertiesGroupReferenceBase) {
     // A page: it becomes its group's current one.
-    if (HierItem parent = reinterpret_cast<HierListItem*>(*item)->parent)
-      state.currentPages[GetHierListItemReference(parent)] = int16_t(reference);
+    HierItem parent = nullptr;
+    bool found = false;
+    FindHierListItemPredecessor(list->firstItem, item, &parent, &found);
+    if (found && parent) state.currentPages[parent] = int16_t(reference);
     return int16_t(reference);
   }
-  if (auto kept = state.currentPages.find(reference); kept != state.currentPages.end()) return kept->second;
+  if (auto kept = state.currentPages.find(item); kept != state.currentPages.end()) return kept->second;
   HierItem first = GetHierListItemChildren(item);
   return first ? int16_t(GetHierListItemReference(first)) : 0;
+}
+
+int16_t PropertiesPageOfReference(HierList* list, int32_t reference) {
+  return list ? PropertiesPageOfItem(list, GetHierListItemByRef(list, reference, true)) : 0;
 }
 
 void SelectPropertiesPage(HierList* list, int16_t page) {

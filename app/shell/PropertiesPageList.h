@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/grids/HierLists.h"
+
 struct HierList;
 struct DialogContext;
 
@@ -29,7 +31,8 @@ PropertiesPageEntry ParsePropertiesPageEntry(const std::string& text);
 // The list, built at the first call and built again when asked with the other flag.
 HierList* GetPropertiesPageList(bool withDesignPages);
 // The page an item of the list stands for: its number, or for a group the page of its current
-// entry (its first until another was chosen); 0 for none.
-int16_t PropertiesPageOfItem(HierList* list, int32_t reference);
+// entry (its first until another was chosen); 0 for none. Choosing a page makes it its group's current.
+int16_t PropertiesPageOfItem(HierList* list, HierItem item);
+int16_t PropertiesPageOfReference(HierList* list, int32_t reference);
 // The list's item of the page selected (its group expanded).
 void SelectPropertiesPage(HierList* list, int16_t page);

@@ -271,7 +271,7 @@ void AllowDenyPageEvent(DialogContext* c, const std::string& object) {
     pattern = pattern.empty() ? kDefaultPattern : pattern.substr(0, kLongestAddressPattern);
     unsigned char text[256];
     CopyCStringToPascal(pattern.c_str(), text);
-    SetDialogArrayElementBoolean(c, kAllowArray, 0, GetDialogVariableLong(c, "rDenyAddress") == 0);
+    SetDialogArrayElementBoolean(c, kAllowArray, 0, true);
     SetDialogArrayElementText(c, kPatternArray, 0, text);
     SetDialogArraySelection(c, kPatternArray, GetDialogArraySize(c, kPatternArray));
     ShowChosenEntry(c);

@@ -56,7 +56,8 @@ int16_t SaveAllowDenyList(DialogContext* c, const char* allowArray, const char* 
 // One string per entry: the marker followed by the pattern.
 std::vector<std::string> ReadAllowDenyStrings(TbTypeCode type, int16_t number);
 
-// The allow/deny page: the list and its editing buttons (add, delete, allow or deny the chosen entry).
+// The allow/deny page: the list, the chosen entry's address and its marker (the radio buttons change
+// it), Add (the address typed, allowed, then chosen) and Delete.
 void LoadAllowDenyPage(DialogContext* c);
 void AllowDenyPageEvent(DialogContext* c, const std::string& object);
 int16_t SaveAllowDenyPage(DialogContext* c);
