@@ -259,6 +259,7 @@ struct AppShellState {
   DialogContext* openPublicationPage = nullptr;
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
+  DialogContext* openGetKeys = nullptr;  // the key-capture dialog over the properties
   PropertiesPageListState propertiesPages;
   DialogContext* openExecuteMethod = nullptr;
   DialogContext* openPrintFormChooser = nullptr;  // while File > Print asks for the form

@@ -76,6 +76,7 @@ struct OpenPages {
   bool designPages = false;
   MethodEditorPage methodEditor;
   std::vector<std::string> fonts;
+  ShortcutKeys* keys = nullptr;
 };
 
 void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
@@ -136,6 +137,8 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
   bool cancelled = false;
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
     const std::string name(reinterpret_cast<const char*>(object + 1), object[0]);
+    // The capture dialog runs over this one, which draws meanwhile.
+    if (ShortcutKeyButton(c, pages.keys, name)) continue;
     RetainDialog(c);
     if (name == "ftab") {
       HierItem chosen = GetHierListSelectedItem(pages.list);
@@ -170,6 +173,7 @@ bool OpenDatabaseProperties(int16_t page) {
     return false;
   }
   OpenPages pages;
+  pages.keys = &keys;
   pages.designPages = CurrentUserHasDesignAccess();
   pages.list = GetPropertiesPageList(pages.designPages);
   TbPort* savedPort = nullptr;

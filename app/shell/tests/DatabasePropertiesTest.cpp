@@ -308,6 +308,48 @@ TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) 
   EXPECT_EQ(StoredKeys(), expected);
 }
 
+TEST_F(DatabasePropertiesTest, AKeyCapturedReplacesTheAcceptKeyAndDataEntryAnswersIt) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  auto inCapture = [](std::function<void(DialogContext*)> act) -> Step {
+    return [act] {
+      DialogContext* keys = OpenGetKeysDialog();
+      if (!keys || TbFrontWindow() != DialogWindow(keys)) return false;
+      act(keys);
+      return true;
+    };
+  };
+  const Step closed = [] { return OpenGetKeysDialog() == nullptr; };
+  auto clickInCapture = [inCapture](const char* variable) {
+    return inCapture([variable](DialogContext* keys) {
+      InjectClickInFrontWindow(static_cast<VFormContext*>(keys->form)->FindFormObjectByVariable(variable)->GetRecord()->rect);
+    });
+  };
+  ChooseProperties({Click("Btnaccept"), inCapture([](DialogContext*) { DisplayInjectKeyDown('k', 0x28, kTbCmdKey); }),
+                    inCapture([](DialogContext* keys) {
+                      EXPECT_EQ(DialogVariableString(keys, "vKey"), "k");
+                      EXPECT_EQ(GetDialogVariableLong(keys, "vKeyMod1"), 1);
+                    }),
+                    clickInCapture("vKeyMod2"), clickInCapture("bOK"), closed, Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "keyaccept"), "k");
+                      EXPECT_EQ(GetDialogVariableLong(c, "accmod1"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "accmod2"), 1);
+                    }),
+                    // A capture cancelled changes nothing.
+                    Click("Btncancel"), inCapture([](DialogContext*) { DisplayInjectKeyDown('x', 0x07, 0); }),
+                    clickInCapture("bCancel"), closed, Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "keycancel"), "Esc");
+                    }),
+                    Click("Apply")});
+  const std::vector<uint16_t> stored = StoredKeys();
+  ASSERT_EQ(stored.size(), 6u);
+  EXPECT_EQ(stored[2], 0x6B28) << "accept: k";
+  EXPECT_EQ(stored[3], 0x0300) << "command and shift";
+  EXPECT_EQ(stored[4], 0x1B35) << "cancel kept";
+  // Data entry takes the key saved at once.
+  EXPECT_TRUE(IsShortcutKey(EntryShortcutKeys().accept, 'k', 0x28, kTbCmdKey | kTbShiftKey));
+  EXPECT_FALSE(IsShortcutKey(EntryShortcutKeys().accept, 3, 0x4C, 0));
+}
+
 TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInTheStructure) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
