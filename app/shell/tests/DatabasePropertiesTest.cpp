@@ -32,6 +32,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
+#include "app/shell/tests/PropertiesDialogSteps.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
@@ -64,6 +65,8 @@ int32_t AutosaveOf(const std::vector<uint8_t>& r) {
   std::memcpy(&seconds, r.data() + 44, sizeof seconds);
   return seconds;
 }
+
+using namespace properties_steps;
 
 class DatabasePropertiesTest : public LanguageProcessFixture {
  protected:
@@ -116,90 +119,10 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     return std::vector<uint8_t>(p, p + TbGetHandleSize(h));
   }
 
-  using Step = std::function<bool()>;
-  // Chooses File > Database Properties in a process and takes the steps, each once the input before
-  // it was taken and the step finds what it waits for.
+  // Chooses File > Database Properties in a process and takes the steps.
   void ChooseProperties(std::vector<Step> steps) {
-    bool chosen = false;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      chosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationPropertiesItem);
-    });
-    EXPECT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
-      RunSchedulerPass(true);
-      if (next < steps.size() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
-          steps[next]())
-        ++next;
-    }
-    EXPECT_TRUE(chosen);
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
-    EXPECT_EQ(next, steps.size()) << "the dialog closed before every step was done";
-  }
-  static DialogContext* Dialog() { return OpenDatabasePropertiesDialog(); }
-  static HierList* Pages() { return HierListFromReference(uint32_t(GetDialogVariableLong(Dialog(), "ftab"))); }
-  // A click on the line of the page list whose title is given, once the list is laid out; the step
-  // after it waits for the page.
-  static Step ClickPage(const std::string& title) {
-    return [title] {
-      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
-      HierList* list = Pages();
-      if (!list || list->lineHeight <= 0) return false;
-      for (int32_t line = 1; line <= list->lineCount; ++line) {
-        unsigned char text[256] = {0};
-        HierItem item = GetHierListLineItem(list, line);
-        if (item) GetHierListItemText(item, text);
-        TbRect row{};
-        if (std::string(reinterpret_cast<const char*>(text + 1), text[0]) == title &&
-            GetHierListLineGeometry(list, line, &row, nullptr)) {
-          // Apart from the click before, as a user's next choice comes: no double click.
-          HostClockAdvance(2000000000ull);
-          InjectClickInFrontWindow(row);
-          return true;
-        }
-      }
-      return false;
-    };
-  }
-  static Step OnPage(int16_t page) {
-    return [page] { return Dialog() && GetDialogPage(Dialog()) == page; };
-  }
-  static Step Click(const char* variable) {
-    return [variable] {
-      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
-      VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
-      if (!object) return false;
-      InjectClickInFrontWindow(object->GetRecord()->rect);
-      return true;
-    };
-  }
-  static Step Type(const std::string& keys) {
-    return [keys] {
-      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(0x7F, 0x75);
-      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(8, 0x33);
-      for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
-      return true;
-    };
-  }
-  static Step Check(std::function<void(DialogContext*)> check) {
-    return [check] {
-      if (!Dialog()) return false;
-      check(Dialog());
-      return true;
-    };
-  }
-  // Once an alert shows in front: its message kept, Return closes it.
-  static Step AnswerAlert(std::string* message) {
-    return [message] {
-      DialogContext* alert = GetWindowDialogContext(TbFrontWindow());
-      if (!alert || alert == Dialog()) return false;
-      unsigned char text[256] = {0};
-      GetDialogVariableText(alert, "mess0", text);
-      *message = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-      DisplayInjectKeyDown('\r', 0x24);
-      return true;
-    };
+    const int16_t n = Spawn([](LanguageTask*) { properties_steps::Chosen() = ChooseDatabaseProperties(); });
+    RunPropertiesSteps(n, std::move(steps));
   }
 
   VSystem fSystem;
