@@ -14,6 +14,8 @@
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/UserModeWindow.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
