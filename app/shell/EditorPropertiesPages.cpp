@@ -127,8 +127,10 @@ void LoadMethodEditorPage(DialogContext* c, MethodEditorPage* page) {
 }
 
 void MethodEditorPageEvent(DialogContext* c, MethodEditorPage* page, const std::string& object) {
+  // A colour typed is the kind's before any object shows the page again (the step that leaves the
+  // field may answer the object clicked).
+  TakeColor(c, page);
   if (object == "vME_OKinds") {
-    TakeColor(c, page);
     const int32_t kind = GetDialogArraySelection(c, "vME_OKinds");
     if (kind < 1 || kind > kCodeKindCount) return;
     page->kind = int16_t(kind);
@@ -148,7 +150,6 @@ void MethodEditorPageEvent(DialogContext* c, MethodEditorPage* page, const std::
       ShowKind(c, *page);
       return;
     }
-  if (object == "vME_Color") TakeColor(c, page);
 }
 
 int16_t CheckMethodEditorPage(DialogContext* c) {

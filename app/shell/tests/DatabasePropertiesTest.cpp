@@ -303,6 +303,26 @@ TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInThe
                     Click("bCancel")});
 }
 
+TEST_F(DatabasePropertiesTest, EachKindOfCodeKeepsItsOwnStyleAndColour) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Design"), OnPage(2), Click("cbME_Face406"), ChoosePopUp("vME_OKinds", 10),
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogChosenText(c, "vME_OKinds"), "Comments");
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face406"), 0) << "comments are not italic";
+                    }),
+                    Click("vME_Color"), Type("1"), Click("cbME_Face409"), ChoosePopUp("vME_OKinds", 1),
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face406"), 1) << "plain text kept its italic";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face409"), 0);
+                    }),
+                    Click("Apply")});
+  const std::vector<uint8_t> stored = Stored(TbFourCC("MeP#"), 1000);
+  ASSERT_EQ(stored.size(), 61u);
+  EXPECT_EQ(stored[3], 2) << "plain text: italic";
+  // Comments: white (place 1) and shadowed.
+  EXPECT_EQ(std::vector<uint8_t>(stored.begin() + 36, stored.begin() + 40), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 16}));
+}
+
 TEST_F(DatabasePropertiesTest, TheFormEditorPageKeepsItsPreferencesInTheSettingsFile) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   ChooseProperties({ClickPage("Design"), OnPage(2), ClickPage("Form Editor"), OnPage(3), Check([](DialogContext* c) {

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -98,6 +101,29 @@ inline Step Click(const char* variable) {
     return true;
   };
 }
+// A pop-up's element chosen as a user does: a click opens its list, the arrow keys go to the
+// element and Return chooses it.
+inline Step ChoosePopUp(const char* variable, int32_t element) {
+  auto opened = std::make_shared<bool>(false);
+  auto from = std::make_shared<int32_t>(1);
+  return [variable, element, opened, from] {
+    if (!*opened) {
+      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
+      VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      *from = std::max<int32_t>(GetDialogArraySelection(Dialog(), variable), 1);
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      *opened = true;
+      return false;
+    }
+    constexpr uint8_t kDown = 0x1F, kDownCode = 0x7D, kUp = 0x1E, kUpCode = 0x7E;
+    for (int32_t n = *from; n < element; ++n) DisplayInjectKeyDown(kDown, kDownCode);
+    for (int32_t n = *from; n > element; --n) DisplayInjectKeyDown(kUp, kUpCode);
+    DisplayInjectKeyDown('\r', 0x24);
+    return true;
+  };
+}
+
 inline Step Type(const std::string& keys) {
   return [keys] {
     for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(0x7F, 0x75);
