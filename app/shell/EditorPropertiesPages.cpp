@@ -13,6 +13,7 @@
 #include "design/methods/MethodEditorState.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -61,6 +62,34 @@ void TakeColor(DialogContext* c, MethodEditorPage* page) {
 
 bool ColorPlace(DialogContext* c, const char* name, int64_t* place) {
   return DialogWholeNumber(c, name, place) && *place >= 1 && *place <= kPaletteSize;
+}
+
+// The palette drawn as 16 × 16 squares, place 1 at the top left, as a 24-bit bottom-up bitmap read
+// into a picture.
+TbHandle PalettePicture() {
+  constexpr int32_t kSquare = 8, kSide = 16 * kSquare, kRowBytes = kSide * 3, kHeaderBytes = 54;
+  std::vector<uint8_t> file(size_t(kHeaderBytes + kRowBytes * kSide), 0);
+  auto put32 = [&file](size_t at, uint32_t v) { for (int n = 0; n < 4; ++n) file[at + size_t(n)] = uint8_t(v >> (8 * n)); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, uint32_t(file.size()));
+  put32(10, kHeaderBytes);
+  put32(14, 40);
+  put32(18, kSide);
+  put32(22, kSide);
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, uint32_t(kRowBytes * kSide));
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < kSide; ++x) {
+      uint8_t r, g, b;
+      PaletteColor(int16_t((y / kSquare) * 16 + x / kSquare), &r, &g, &b);
+      uint8_t* pixel = file.data() + kHeaderBytes + size_t(kSide - 1 - y) * kRowBytes + size_t(x) * 3;
+      pixel[0] = b;
+      pixel[1] = g;
+      pixel[2] = r;
+    }
+  return PictureFromFileBytes(file.data(), int32_t(file.size()));
 }
 
 }  // namespace
@@ -117,6 +146,7 @@ void LoadMethodEditorPage(DialogContext* c, MethodEditorPage* page) {
     page->colors[k] = PaletteIndexOf(a.styles[k].red, a.styles[k].green, a.styles[k].blue);
   }
   FillDialogArrayFromResource(c, "vME_OKinds", TbFourCC("STR#"), kCodeKindTexts);
+  if (TbHandle palette = PalettePicture()) SetDialogVariablePicture(c, "vPltt", palette);
   SetDialogArraySelection(c, "vME_OKinds", 1);
   page->kind = 1;
   ShowKind(c, *page);

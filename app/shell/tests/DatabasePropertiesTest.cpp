@@ -44,6 +44,7 @@
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/graphics/PictureFiles.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -280,6 +281,12 @@ TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInThe
                       EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face404"), 1) << "plain text has no face";
                       EXPECT_EQ(DialogChosenText(c, "vME_Indentation"), "20");
                       EXPECT_EQ(GetDialogVariableLong(c, "vCBME_ShowLineNumber"), 0);
+                      LangValue palette;
+                      ASSERT_TRUE(GetDialogVariableValue(c, "vPltt", &palette));
+                      int32_t width = 0, height = 0;
+                      EXPECT_TRUE(PictureSize(palette.sized.handle, &width, &height)) << "the palette's picture";
+                      EXPECT_EQ(width, 128);
+                      EXPECT_EQ(height, 128);
                     }),
                     Click("cbME_Face405"), Click("cbME_Face407"), Check([](DialogContext* c) {
                       EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face404"), 0) << "bold and underlined";
