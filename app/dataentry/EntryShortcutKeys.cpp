@@ -1,5 +1,6 @@
-// EntryShortcutKeys: each stored entry is two 16-bit words (the character in the high byte and the
-// key code in the low one, then the modifiers), so the structure's word swapping keeps it whole.
+// EntryShortcutKeys: each stored entry is two 16-bit words: the key as an event's message gives it
+// (the key code in the high byte, the character in the low one), then the modifiers; so the
+// structure's word swapping keeps it whole, and a new database's keys read as the server made them.
 #include "app/dataentry/EntryShortcutKeys.h"
 
 #include <cstring>
@@ -30,8 +31,8 @@ bool ReadProgramKeys(uint16_t* w) {
 void ShortcutKeysFromWords(const uint16_t* w, ShortcutKeys* keys) {
   ShortcutKey* stored[3] = {&keys->addSubrecord, &keys->accept, &keys->cancel};
   for (int n = 0; n < 3; ++n) {
-    stored[n]->character = uint8_t(w[2 * n] >> 8);
-    stored[n]->keyCode = uint8_t(w[2 * n] & 0xFF);
+    stored[n]->character = uint8_t(w[2 * n] & 0xFF);
+    stored[n]->keyCode = uint8_t(w[2 * n] >> 8);
     stored[n]->modifiers = w[2 * n + 1];
   }
 }
@@ -39,7 +40,7 @@ void ShortcutKeysFromWords(const uint16_t* w, ShortcutKeys* keys) {
 void ShortcutKeysToWords(const ShortcutKeys& keys, uint16_t* w) {
   const ShortcutKey* stored[3] = {&keys.addSubrecord, &keys.accept, &keys.cancel};
   for (int n = 0; n < 3; ++n) {
-    w[2 * n] = uint16_t(stored[n]->character << 8 | stored[n]->keyCode);
+    w[2 * n] = uint16_t(stored[n]->keyCode << 8 | stored[n]->character);
     w[2 * n + 1] = stored[n]->modifiers;
   }
 }

@@ -20,7 +20,8 @@ constexpr int kShortcutKeyWords = 6;
 
 // The built-in keys, replaced by the program's and then by the structure's when present.
 ShortcutKeys ReadShortcutKeys();
-// The keys as stored: character and key code in one word, then the modifiers, for each entry.
+// The keys as stored: the key code and the character in one word (code high), then the modifiers,
+// for each entry.
 void ShortcutKeysFromWords(const uint16_t* words, ShortcutKeys* keys);
 void ShortcutKeysToWords(const ShortcutKeys& keys, uint16_t* words);
 

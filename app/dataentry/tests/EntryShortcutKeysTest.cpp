@@ -80,10 +80,21 @@ TEST_F(EntryShortcutKeysTest, TheBuiltInKeysEndTheEntryWithoutKeysOfTheDatabase)
   EXPECT_EQ(EndAfter(kCommandK), 0);
 }
 
+TEST_F(EntryShortcutKeysTest, TheKeysANewDatabaseIsGivenAreTheBuiltInOnes) {
+  // As the server writes them into every new structure.
+  const int16_t words[kShortcutKeyWords] = {11311, 768, 19459, 0, 13595, 0};
+  ASSERT_EQ(WriteResourceData(TbFourCC("KEYS"), -1, words, int32_t(sizeof words), true), 0);
+  EXPECT_EQ(EndAfter(kEscape), kEntryActionCancel);
+  EXPECT_EQ(EndAfter(kEnter), kEntryActionAccept);
+  ResetDataEntryState();
+  EXPECT_EQ(EntryShortcutKeys().addSubrecord.character, '/');
+  EXPECT_EQ(EntryShortcutKeys().addSubrecord.modifiers, kTbCmdKey | kTbShiftKey);
+}
+
 TEST_F(EntryShortcutKeysTest, TheDatabasesKeysTakeThePlaceOfTheBuiltInOnes) {
-  // Stored as add-subrecord, accept, cancel: character and key code, then the modifiers; control
+  // Stored as add-subrecord, accept, cancel: key code and character, then the modifiers; control
   // (4096) is not kept.
-  const uint16_t words[kShortcutKeyWords] = {0x2F2C, 0x0300, 0x4A26, 0x0A00, 0x6B28, 0x1100};
+  const uint16_t words[kShortcutKeyWords] = {0x2C2F, 0x0300, 0x264A, 0x0A00, 0x286B, 0x1100};
   ASSERT_EQ(WriteResourceData(TbFourCC("KEYS"), -1, words, int32_t(sizeof words), true), 0);
   struct Case {
     Press press;

@@ -205,8 +205,8 @@ TEST_F(DatabasePropertiesTest, ShowsTheShortcutKeysAndKeepsTheirModifiersInTheSt
                       EXPECT_EQ(DialogVariableString(c, "keyaddsub"), "/");
                     }),
                     Click("accmod2"), Click("addsubmod1"), Click("cmod3"), Click("Apply")});
-  // Stored as add-subrecord, accept, cancel: the character and key code, then the modifiers.
-  const std::vector<uint16_t> expected = {0x2F2C, 0x0200, 0x034C, 0x0200, 0x1B35, 0x0800};
+  // Stored as add-subrecord, accept, cancel: the key code and the character, then the modifiers.
+  const std::vector<uint16_t> expected = {0x2C2F, 0x0200, 0x4C03, 0x0200, 0x351B, 0x0800};
   EXPECT_EQ(StoredKeys(), expected);
   // Data entry answers the keys saved from now on.
   EXPECT_EQ(EntryShortcutKeys().accept.modifiers, 0x0200);
@@ -215,7 +215,7 @@ TEST_F(DatabasePropertiesTest, ShowsTheShortcutKeysAndKeepsTheirModifiersInTheSt
 
 TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
-  const uint16_t words[6] = {0x2B18, 0x1100, 0x0D24, 0x1000, 0x1B35, 0x0A00};
+  const uint16_t words[6] = {0x182B, 0x1100, 0x240D, 0x1000, 0x351B, 0x0A00};
   ASSERT_TRUE(WriteNewPseudoResource(words, int32_t(sizeof words), TbFourCC("KEYS"), -1, 0)) << PseudoResError;
   ASSERT_TRUE(UpdatePseudoResFile(structure));
   ChooseProperties({Check([](DialogContext* c) {
@@ -228,7 +228,7 @@ TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) 
                       EXPECT_EQ(GetDialogVariableLong(c, "cmod3"), 1);
                     }),
                     Click("Apply")});
-  const std::vector<uint16_t> expected = {0x2B18, 0x0100, 0x0D24, 0x0000, 0x1B35, 0x0A00};
+  const std::vector<uint16_t> expected = {0x182B, 0x0100, 0x240D, 0x0000, 0x351B, 0x0A00};
   EXPECT_EQ(StoredKeys(), expected);
 }
 
@@ -266,9 +266,9 @@ TEST_F(DatabasePropertiesTest, AKeyCapturedReplacesTheAcceptKeyAndDataEntryAnswe
                     Click("Apply")});
   const std::vector<uint16_t> stored = StoredKeys();
   ASSERT_EQ(stored.size(), 6u);
-  EXPECT_EQ(stored[2], 0x6B28) << "accept: k";
+  EXPECT_EQ(stored[2], 0x286B) << "accept: k";
   EXPECT_EQ(stored[3], 0x0300) << "command and shift";
-  EXPECT_EQ(stored[4], 0x1B35) << "cancel kept";
+  EXPECT_EQ(stored[4], 0x351B) << "cancel kept";
   // Data entry takes the key saved at once.
   EXPECT_TRUE(IsShortcutKey(EntryShortcutKeys().accept, 'k', 0x28, kTbCmdKey | kTbShiftKey));
   EXPECT_FALSE(IsShortcutKey(EntryShortcutKeys().accept, 3, 0x4C, 0));

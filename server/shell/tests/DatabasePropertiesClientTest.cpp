@@ -129,7 +129,7 @@ TEST_F(DatabasePropertiesClient, ThePagesKeepWhatWasChangedOnTheServer) {
   ASSERT_EQ(keys.size(), 12u);
   uint16_t words[6];
   std::memcpy(words, keys.data(), sizeof words);
-  EXPECT_EQ(words[2], 0x034C) << "accept: Enter";
+  EXPECT_EQ(words[2], 0x4C03) << "accept: Enter";
   EXPECT_EQ(words[3], 0x0200) << "with shift";
   const std::vector<uint8_t> addresses = onServer(TbFourCC("ALDN"), -1);
   ASSERT_EQ(addresses.size(), 34u);
