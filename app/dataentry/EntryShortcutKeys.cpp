@@ -84,7 +84,9 @@ void SetEntryShortcutKeys(const ShortcutKeys& keys) {
   state.shortcutKeysFile = CurPseudoResFile();
 }
 
-bool IsShortcutKey(const ShortcutKey& key, uint8_t character, uint8_t keyCode, uint16_t modifiers) {
-  if ((modifiers & kShortcutModifierMask) != (key.modifiers & kShortcutModifierMask)) return false;
+bool IsShortcutKey(const ShortcutKey& key, uint8_t character, uint8_t keyCode, uint16_t modifiers,
+                   bool anyModifiersWhenNone) {
+  const uint16_t wanted = key.modifiers & kShortcutModifierMask;
+  if (!(anyModifiersWhenNone && wanted == 0) && (modifiers & kShortcutModifierMask) != wanted) return false;
   return (key.character != 0 && character == key.character) || (key.keyCode != 0 && keyCode == key.keyCode);
 }

@@ -29,5 +29,7 @@ void ShortcutKeysToWords(const ShortcutKeys& keys, uint16_t* words);
 const ShortcutKeys& EntryShortcutKeys();
 void SetEntryShortcutKeys(const ShortcutKeys& keys);
 // Whether a key press (its character, key code and the event's modifiers) is that key: the same
-// character or key code, with the same command, shift and option keys down.
-bool IsShortcutKey(const ShortcutKey& key, uint8_t character, uint8_t keyCode, uint16_t modifiers);
+// character or key code, with the same command, shift and option keys down; when asked, a key kept
+// without modifiers is that key whatever modifiers are down (as Escape always cancelled).
+bool IsShortcutKey(const ShortcutKey& key, uint8_t character, uint8_t keyCode, uint16_t modifiers,
+                   bool anyModifiersWhenNone = false);

@@ -140,7 +140,7 @@ bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event
   if (rows && rows->EnteredRow() >= 0) return false;
   // The database's own keys, as its properties set them.
   const ShortcutKeys& keys = EntryShortcutKeys();
-  if (IsShortcutKey(keys.cancel, character, keyCode, event.modifiers))
+  if (IsShortcutKey(keys.cancel, character, keyCode, event.modifiers, true))
     return event.what == kTbKeyDown && PressButtonWithAction(context, kActionCancel);
   if (IsShortcutKey(keys.addSubrecord, character, keyCode, event.modifiers) && FocusSubformList(context))
     return event.what == kTbKeyDown && RunFocusListAction(context, kListActionAddRow);

@@ -29,7 +29,8 @@ struct Press {
   uint8_t character, keyCode;
   uint16_t modifiers;
 };
-constexpr Press kEscape{27, 0x35, 0}, kEnter{3, 0x4C, 0};
+constexpr Press kEscape{27, 0x35, 0}, kEnter{3, 0x4C, 0}, kCommandEscape{27, 0x35, kTbCmdKey},
+                kCommandEnter{3, 0x4C, kTbCmdKey};
 constexpr Press kCommandK{'k', 0x28, kTbCmdKey}, kK{'k', 0x28, 0}, kShiftOptionJ{'J', 0x26, kTbShiftKey | kTbOptionKey};
 
 class EntryShortcutKeysTest : public FormStructureFixture {
@@ -76,7 +77,9 @@ class EntryShortcutKeysTest : public FormStructureFixture {
 
 TEST_F(EntryShortcutKeysTest, TheBuiltInKeysEndTheEntryWithoutKeysOfTheDatabase) {
   EXPECT_EQ(EndAfter(kEscape), kEntryActionCancel);
+  EXPECT_EQ(EndAfter(kCommandEscape), kEntryActionCancel) << "a cancel key without modifiers takes any";
   EXPECT_EQ(EndAfter(kEnter), kEntryActionAccept);
+  EXPECT_EQ(EndAfter(kCommandEnter), 0) << "the accept key only as it is kept";
   EXPECT_EQ(EndAfter(kCommandK), 0);
 }
 
