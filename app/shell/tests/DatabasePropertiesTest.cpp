@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/dataentry/EntryShortcutKeys.h"
+#include "app/network/NetworkOptions.h"
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/DatabaseSettingsFile.h"
@@ -397,6 +398,8 @@ TEST_F(DatabasePropertiesTest, TheTextPageKeepsTheComparisonInTheStructureAndThe
 }
 
 TEST_F(DatabasePropertiesTest, TheClientAddressesPageKeepsTheAllowDenyListInTheStructure) {
+  SetProgramIsServer(true);  // the server's listener takes the list saved
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, nullptr, 0);
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
   // An entry is added allowed and chosen; Deny then changes it.
   ChooseProperties({ClickPage("Client Addresses"), OnPage(5), Click("vAddressPattern"), Type("10.0.0.*"),
@@ -415,6 +418,9 @@ TEST_F(DatabasePropertiesTest, TheClientAddressesPageKeepsTheAllowDenyListInTheS
   expected[37] = '*';
   EXPECT_EQ(Stored(TbFourCC("ALDN"), -1), expected);
   EXPECT_EQ(ReadAllowDenyStrings(TbFourCC("ALDN"), -1), (std::vector<std::string>{"-10.0.0.*", "+*"}));
+  const std::string listened = GetNetworkBlockOption(kNetOptionAllowedAddresses);
+  EXPECT_EQ(std::vector<uint8_t>(listened.begin(), listened.end()), expected);
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, nullptr, 0);
 }
 
 TEST(PropertiesPageList, SuffixesAreReadFromTheEnd) {
