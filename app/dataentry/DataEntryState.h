@@ -1,8 +1,8 @@
 // DataEntryState: what data entry keeps while the program runs: each table's criteria remembered by
 // the user environment's query editor, the folders the document selection remembers by number, the
-// processes in a transaction that a linked record's creation started, and the entries, their windows
-// and the prefetchers running now. Nothing of it is stored. Its reset is registered with the program's
-// state resets.
+// processes in a transaction that a linked record's creation started, the entries, their windows
+// and the prefetchers running now, and the entry's shortcut keys. Nothing of it is stored. Its reset
+// is registered with the program's state resets.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/EntryShortcutKeys.h"
 #include "app/dataentry/QueryEditor.h"
 #include "platform/porting/TbWindows.h"
 
@@ -25,6 +26,10 @@ struct DataEntryState {
   std::vector<RecordEntryContext*> runningEntries;
   std::vector<TbWindowPtr> entryWindows;                   // windows an entry is shown in now
   std::map<int16_t, VDBPrefetcher*> prefetchers;           // by process
+  // The keys that accept, cancel and add a subrecord, and the structure they were read from.
+  ShortcutKeys shortcutKeys;
+  bool shortcutKeysRead = false;
+  int16_t shortcutKeysFile = 0;
 };
 
 DataEntryState& CurrentDataEntryState();

@@ -9,6 +9,7 @@
 #include "app/dataentry/DataEntryState.h"
 #include "app/dataentry/EntryActions.h"
 #include "app/dataentry/EntryShellServices.h"
+#include "app/dataentry/EntryShortcutKeys.h"
 #include "app/dataentry/EntryWindowGeometry.h"
 #include "app/dataentry/RecordEntryLoop.h"
 #include "app/dataentry/SubformRecords.h"
@@ -53,7 +54,7 @@ constexpr uint8_t kFunctionKeyCharacter = 0x10;
 constexpr int16_t kHelpKeyCode = 0x7A;
 
 constexpr uint32_t kSleepTicks = 5;
-constexpr uint8_t kEscape = 27, kKeyEnter = 3, kKeyReturn = 13;
+constexpr uint8_t kKeyReturn = 13;
 constexpr int16_t kWindowLeft = 60;
 constexpr int16_t kWindowTop = 60;
 // A menu choice carries its menu in the high word; below it lies no item.
@@ -136,10 +137,17 @@ bool HandleHelpKey(RecordEntryContext& context, uint8_t character, int16_t keyCo
 bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event) {
   if (event.what != kTbKeyDown && event.what != kTbAutoKey) return false;
   const uint8_t character = uint8_t(event.message & 0xFF);
+  const uint8_t keyCode = uint8_t((event.message >> 8) & 0xFF);
   const VFormListContext* rows = EntryCurrentChild(context);
   if (rows && rows->EnteredRow() >= 0) return false;
-  if (character == kEscape) return event.what == kTbKeyDown && PressButtonWithAction(context, kActionCancel);
-  if ((character != kKeyReturn && character != kKeyEnter) || (event.modifiers & (kTbCmdKey | kTbShiftKey | kTbOptionKey)))
+  // The database's own keys, as its properties set them.
+  const ShortcutKeys& keys = EntryShortcutKeys();
+  if (IsShortcutKey(keys.cancel, character, keyCode, event.modifiers, true))
+    return event.what == kTbKeyDown && PressButtonWithAction(context, kActionCancel);
+  if (IsShortcutKey(keys.addSubrecord, character, keyCode, event.modifiers) && FocusSubformList(context))
+    return event.what == kTbKeyDown && RunFocusListAction(context, kListActionAddRow);
+  const bool accept = IsShortcutKey(keys.accept, character, keyCode, event.modifiers);
+  if (!accept && (character != kKeyReturn || (event.modifiers & (kTbCmdKey | kTbShiftKey | kTbOptionKey))))
     return false;
   VFormObject* focus = context.GetFocusObject();
   const RuntimeObjectRecord* r = focus ? focus->GetRecord() : nullptr;
@@ -149,7 +157,7 @@ bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event
     return true;
   }
   if (r && r->type == kRecordActive && r->kind == kActivePluginArea) return false;
-  if (character == kKeyReturn && focus && !focus->IsFormKey(kFormKeyReturn)) return false;
+  if (!accept && focus && !focus->IsFormKey(kFormKeyReturn)) return false;
   if (auto* list = dynamic_cast<VFormObject_ChoiceList*>(focus); list && list->IsOpen()) return false;
   VFormObject_Control* button = DefaultButtonOf(context);
   if (!button) return false;

@@ -64,11 +64,12 @@ bool DispatchEntryEvent(RecordEntryContext& context, TbEventRecord& event);
 // The idle step of the process's top entry, outside dialogs: a redraw a method asked for (the
 // process's redraw bit) clears the modified marks and redraws the form, and the bit is cleared.
 void EntryIdleStep(RecordEntryContext& context);
-// A key that presses an object: Escape the cancelling button (unless a subform's row is entered in
-// place), Return and Enter without command, shift or option the focused push button, else the
-// default button, which takes the focus first (so the area left stores what was typed). Return stays
-// in a text area, both keys in a plug-in area, an open choice list and a row entered in place.
-// True when the key was taken.
+// A key that presses an object, the database's shortcut keys (EntryShortcutKeys) first: the cancel
+// key the cancelling button (unless a subform's row is entered in place), the add-subrecord key a row
+// added to the subform holding the focus, the accept key and Return without command, shift or option
+// the focused push button, else the default button, which takes the focus first (so the area left
+// stores what was typed). Return stays in a text area, both keys in a plug-in area, an open choice
+// list and a row entered in place. True when the key was taken.
 bool PressShortcutObject(RecordEntryContext& context, const TbEventRecord& event);
 // Whether the key is the help key: the function-key character with the key code of F1 (the
 // character alone is any other function key).

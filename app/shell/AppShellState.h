@@ -27,6 +27,7 @@
 #include "platform/porting/TbMainFrame.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/grids/HierLists.h"
 
 struct DialogContext;
 class LogBuild;
@@ -232,6 +233,20 @@ struct LoginDialogRun {
   bool finished = false;
 };
 
+// The page list of the database properties dialog, kept from one opening to the next
+// (PropertiesPageList): whether it holds the design pages, and the page each group shows.
+struct PropertiesPageListState {
+  std::unique_ptr<HierList> list;
+  bool built = false;
+  bool withDesignPages = false;
+  std::map<HierItem, int16_t> currentPages;  // by group
+  PropertiesPageListState() = default;
+  PropertiesPageListState(PropertiesPageListState&& other) noexcept;
+  // The list held is disposed before it is replaced.
+  PropertiesPageListState& operator=(PropertiesPageListState&& other) noexcept;
+  ~PropertiesPageListState();
+};
+
 struct AppShellState {
   AppShellStartedState started;
   ApplicationActivityState activity;
@@ -246,6 +261,8 @@ struct AppShellState {
   DialogContext* openPublicationPage = nullptr;
   DialogContext* openWebPage = nullptr;
   DialogContext* openDatabaseProperties = nullptr;
+  DialogContext* openGetKeys = nullptr;  // the key-capture dialog over the properties
+  PropertiesPageListState propertiesPages;
   DialogContext* openExecuteMethod = nullptr;
   DialogContext* openPrintFormChooser = nullptr;  // while File > Print asks for the form
   int16_t pendingMethodProcess = 0;     // the method the next method process runs

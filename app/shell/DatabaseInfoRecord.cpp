@@ -90,15 +90,15 @@ void StoreCheckBox(DatabaseInfoRecord* r, const CheckBox& b, bool on) {
 }
 
 // A whole number typed into a field, or false when the field holds something else.
-bool Whole(DialogContext* c, const char* name, int64_t* n) {
+}  // namespace
+
+bool DialogWholeNumber(DialogContext* c, const char* name, int64_t* n) {
   const std::string text = DialogVariableString(c, name);
   const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
   if (first == std::string::npos) return false;
   const auto [end, error] = std::from_chars(text.data() + first, text.data() + last + 1, *n);
   return error == std::errc() && end == text.data() + last + 1;
 }
-
-}  // namespace
 
 bool DatabaseInfoRecord::Assign(const uint8_t* bytes, size_t size) {
   fBytes.clear();
@@ -138,9 +138,9 @@ void ShowDatabaseInfoRecord(DialogContext* c, const DatabaseInfoRecord& record) 
 
 int16_t TakeDatabaseInfoRecord(DialogContext* c, DatabaseInfoRecord* record) {
   int64_t startup = 0, hours = 0;
-  if (!Whole(c, "vStartup", &startup) || startup < kFirstStartupMode || startup > kLastStartupMode)
+  if (!DialogWholeNumber(c, "vStartup", &startup) || startup < kFirstStartupMode || startup > kLastStartupMode)
     return kStartupModeRangeText;
-  if (!Whole(c, "autosave", &hours) || hours < 0 || hours > kLongestAutosaveHours) return kAutosaveRangeText;
+  if (!DialogWholeNumber(c, "autosave", &hours) || hours < 0 || hours > kLongestAutosaveHours) return kAutosaveRangeText;
   for (const CheckBox& b : kCheckBoxes) StoreCheckBox(record, b, On(c, b.variable));
   for (const RadioChoice& r : kRadios)
     if (On(c, r.variable)) record->SetByte(r.offset, r.value);

@@ -42,7 +42,15 @@ enum : int16_t {
   kPropertiesNotSavedText = 2,
   kStartupModeRangeText = 3,
   kAutosaveRangeText = 4,
+  kColorRangeText = 5,
+  kMoveStepRangeText = 6,
+  kDisplayFilterRangeText = 7,
+  kFontSizeRangeText = 8,
+  kZeroCharacterRangeText = 9,
+  kAddressPatternText = 10,
 };
+// The variable's text read as a whole number (spaces around it allowed); false for anything else.
+bool DialogWholeNumber(DialogContext* c, const char* name, int64_t* n);
 
 // The variables taken back into the record; 0, or the text of the first value refused (the record
 // then unchanged).

@@ -8,8 +8,12 @@
 
 #include "app/shell/AppShellState.h"
 #include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/EditorPropertiesPages.h"
 #include "app/shell/PreferencesDialog.h"
+#include "app/shell/PropertiesPageList.h"
 #include "app/shell/ShortcutKeys.h"
+#include "app/shell/TextPropertiesPages.h"
+#include "app/shell/UserCommandsProvider.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
@@ -17,6 +21,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/LanguageCurrentState.h"
@@ -29,6 +34,15 @@ constexpr char kForm[] = "Database Properties";
 constexpr char kAcceptObject[] = "Apply";
 constexpr TbTypeCode kInfoRecordType = TbFourCC("PRQ9");
 constexpr int16_t kInfoRecordId = 0;
+enum : int16_t {
+  kGeneralPage = 1,
+  kMethodEditorPage = 2,
+  kFormEditorPage = 3,
+  kTextPage = 4,
+  kAddressesPage = 5,
+  kFontsPage = 6,
+  kLastPage = kFontsPage,
+};
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openDatabaseProperties; }
 
@@ -56,17 +70,86 @@ bool SaveRecord(TbHandle h, const DatabaseInfoRecord& record) {
   return PseudoResError == 0;
 }
 
+// What the pages hold while the dialog is open.
+struct OpenPages {
+  HierList* list = nullptr;
+  bool designPages = false;
+  MethodEditorPage methodEditor;
+  std::vector<std::string> fonts;
+  ShortcutKeys* keys = nullptr;
+};
+
+void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
+  if (page < kGeneralPage || page > kLastPage) return;
+  GotoDialogPage(c, page);
+  SelectPropertiesPage(pages.list, page);
+  // Every page has the list; the one of the page shown takes it at its next drawing.
+  DetachHierListFromFormObject(pages.list, kAnyFormObject);
+}
+
+void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& record, ShortcutKeys* keys) {
+  SetDialogVariableLong(c, "ftab", int32_t(HierListReference(pages.list)));
+  ShowDatabaseInfoRecord(c, record);
+  LoadShortcutKeys(c, keys);
+  if (pages.designPages) {
+    LoadMethodEditorPage(c, &pages.methodEditor);
+    LoadFormEditorPage(c);
+  }
+  LoadTextSettings(c);
+  LoadAllowDenyPage(c);
+  LoadFontsPage(c, &pages.fonts);
+}
+
+// The values of every page taken back; 0, or the text of the first refused, whose page is shown.
+int16_t CheckPages(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
+  struct Check {
+    int16_t page;
+    int16_t refused;
+  };
+  const Check checks[] = {{kGeneralPage, TakeDatabaseInfoRecord(c, record)},
+                          {kMethodEditorPage, pages.designPages ? CheckMethodEditorPage(c) : int16_t(0)},
+                          {kFormEditorPage, pages.designPages ? CheckFormEditorPage(c) : int16_t(0)},
+                          {kTextPage, CheckTextSettings(c)},
+                          {kFontsPage, CheckFontsPage(c)}};
+  for (const Check& k : checks)
+    if (k.refused != 0) {
+      GoToPage(c, pages, k.page);
+      return k.refused;
+    }
+  return 0;
+}
+
+// Every page written back: 0, or the first error.
+int16_t SavePages(DialogContext* c, OpenPages& pages, ShortcutKeys* keys) {
+  int16_t error = SaveShortcutKeys(c, keys);
+  if (pages.designPages) {
+    SaveMethodEditorPage(c, &pages.methodEditor);
+    SaveFormEditorPage(c);
+  }
+  for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts)})
+    if (error == 0) error = e;
+  return error;
+}
+
 // The loop until the dialog closes; whether it was accepted with every value taken into the record.
-bool RunLoop(DialogContext* c, DatabaseInfoRecord* record) {
+bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
   unsigned char object[32];
   bool cancelled = false;
   while (!RunDialogStep(c, object, &cancelled) && !gCurrentTaskUser->fAbortRequested) {
-    if (!EqualPascalToCString(object, kAcceptObject)) continue;
+    const std::string name(reinterpret_cast<const char*>(object + 1), object[0]);
+    // The capture dialog runs over this one, which draws meanwhile.
+    if (ShortcutKeyButton(c, pages.keys, name)) continue;
     RetainDialog(c);
-    const int16_t refused = TakeDatabaseInfoRecord(c, record);
+    if (name == "ftab") {
+      HierItem chosen = GetHierListSelectedItem(pages.list);
+      if (chosen) GoToPage(c, pages, PropertiesPageOfItem(pages.list, chosen));
+    }
+    if (pages.designPages) MethodEditorPageEvent(c, &pages.methodEditor, name);
+    AllowDenyPageEvent(c, name);
+    const int16_t refused = name == kAcceptObject ? CheckPages(c, pages, record) : -1;
     ReleaseDialog(c);
     if (refused == 0) return true;
-    Tell(TbIndText(kPropertiesTexts, refused));
+    if (refused > 0) Tell(TbIndText(kPropertiesTexts, refused));
   }
   return false;
 }
@@ -75,7 +158,7 @@ bool RunLoop(DialogContext* c, DatabaseInfoRecord* record) {
 
 DialogContext* OpenDatabasePropertiesDialog() { return OpenDialogNow(); }
 
-bool OpenDatabaseProperties() {
+bool OpenDatabaseProperties(int16_t page) {
   bool busy = false;
   TbHandle h = FetchPseudoResource(kInfoRecordType, kInfoRecordId, &busy, true);
   if (busy) {
@@ -89,6 +172,10 @@ bool OpenDatabaseProperties() {
     Tell(TbIndText(kPropertiesTexts, kPropertiesDamagedText));
     return false;
   }
+  OpenPages pages;
+  pages.keys = &keys;
+  pages.designPages = CurrentUserHasDesignAccess();
+  pages.list = GetPropertiesPageList(pages.designPages);
   TbPort* savedPort = nullptr;
   DialogContext* c = OpenPreferencesPageForm(kForm, &savedPort);
   bool accepted = false;
@@ -96,17 +183,22 @@ bool OpenDatabaseProperties() {
   if (c) {
     if (!c->closed) {
       RetainDialog(c);
-      ShowDatabaseInfoRecord(c, record);
-      LoadShortcutKeys(c, &keys);
+      LoadPages(c, pages, record, &keys);
+      // A design page asked for by someone who may not see it opens the first page.
+      const int16_t shown = PropertiesPageOfReference(pages.list, page) != 0 ? page : kGeneralPage;
+      GoToPage(c, pages, shown);
       ReleaseDialog(c);
       OpenDialogNow() = c;
-      accepted = RunLoop(c, &record);
+      accepted = RunLoop(c, pages, &record);
       if (accepted) {
         RetainDialog(c);
-        saveError = SaveShortcutKeys(c, &keys);
+        saveError = SavePages(c, pages, &keys);
         ReleaseDialog(c);
       }
       OpenDialogNow() = nullptr;
+      // The list outlives the dialog: the form lets it go first.
+      SetDialogVariableLong(c, "ftab", 0);
+      DetachHierListFromFormObject(pages.list, kAnyFormObject);
     }
     ClosePreferencesPageForm(c, savedPort);
   }

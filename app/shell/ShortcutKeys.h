@@ -1,31 +1,32 @@
-// ShortcutKeys: the three keys of data entry (accept, cancel, add a subrecord) as the database
-// properties dialog edits them. The database's own keys are 'KEYS' -1 of the structure; the program's
-// 'KEYS' 1 gives the defaults.
+// ShortcutKeys: the page of the database properties dialog that shows the three keys of data entry
+// (EntryShortcutKeys) and their modifiers; a key button captures a new key.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "app/dataentry/EntryShortcutKeys.h"
+
 struct DialogContext;
 
-struct ShortcutKey {
-  uint8_t character = 0;
-  uint8_t keyCode = 0;
-  uint16_t modifiers = 0;  // 256 command, 512 shift, 2048 option, 4096 control
-};
-
-// Kept in the order accept, cancel, add-subrecord; stored as add-subrecord, accept, cancel.
-struct ShortcutKeys {
-  ShortcutKey accept, cancel, addSubrecord;
-};
-constexpr uint16_t kShortcutModifierMask = 0x0B00;  // command, shift and option only
-
-// The built-in keys, replaced by the program's and then by the structure's when present.
-ShortcutKeys ReadShortcutKeys();
 // The key as the page shows it.
 std::string ShortcutKeyText(const ShortcutKey& key);
 
 // Sets the page's key texts and modifier check boxes from the keys read.
 void LoadShortcutKeys(DialogContext* c, ShortcutKeys* keys);
-// Takes the modifier check boxes back into the keys and writes 'KEYS' -1: 0 or the resource error.
+// The keys' texts and modifier check boxes on the page.
+void ShowShortcutKeys(DialogContext* c, const ShortcutKeys& keys);
+// The buttons "Btnaccept", "Btncancel" and "Btnaddsub": the key-capture dialog on that entry, a key
+// captured taking its place (its modifiers masked to command, shift and option) and the page shown
+// again. False for any other object.
+bool ShortcutKeyButton(DialogContext* c, ShortcutKeys* keys, const std::string& object);
+// The key-capture dialog ("GetKeys"): each key pressed is taken with its modifiers; the check boxes
+// whose names end in 1 to 4 turn the modifiers 256, 512, 2048 and 4096 on or off, the object ending in
+// 5 clears the key. Whether it was accepted (the key then changed).
+bool RunGetKeysDialog(ShortcutKey* key);
+// The capture dialog open now, for the tests that drive it; null when none.
+DialogContext* OpenGetKeysDialog();
+
+// Takes the modifier check boxes back into the keys and writes 'KEYS' -1, then hands them to data
+// entry: 0 or the resource error.
 int16_t SaveShortcutKeys(DialogContext* c, ShortcutKeys* keys);

@@ -1,6 +1,6 @@
 // FormEditorState: the form editor's mutable state in one record: the layout editor's window with
-// its editing context, the shown form of the runtime's preview, and the tool palette. One accessor,
-// one reset for the test fixtures.
+// its editing context, the shown form of the runtime's preview, the tool palette and the editor's
+// preferences. One accessor, one reset for the test fixtures.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,23 @@
 #include "design/formeditor/LayoutEditor.h"
 #include "platform/porting/TbWindows.h"
 
+// The editor's preferences as read from their 'FOpt' resources (FormEditorSettings).
+struct FormEditorSettingsValues {
+  bool read = false;
+  bool autoMagnetism = true;
+  TbRGBColor markerColor{0, 0, 0};
+  int16_t moveStep = 20;
+  bool autoScroll = false;
+  bool displayOptions[7] = {true, true, true, true, true, true, true};
+  int16_t displayFilter = 1;
+};
+
 struct FormEditorState {
   std::unique_ptr<LayoutEditor> editor;
   TbWindowPtr window = nullptr;   // the layout editor's window
   TbWindowPtr palette = nullptr;  // its tools
   void* preview = nullptr;        // the runtime's showing of the form in the window
+  FormEditorSettingsValues settings;
 };
 
 FormEditorState& TheFormEditorState();

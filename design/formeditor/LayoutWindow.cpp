@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/FormEditorSettings.h"
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/TableForms.h"
@@ -211,7 +212,9 @@ void Key(const TbEventRecord& event) {
   } else if (c == kBackspace || c == kDelete) {
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
-    e.MoveSelection(c == kLeft ? -1 : c == kRight ? 1 : 0, c == kUp ? -1 : c == kDown ? 1 : 0);
+    // With shift the selection moves by the step the preferences give.
+    const int16_t step = (event.modifiers & kTbShiftKey) ? GetMoveStep() : 1;
+    e.MoveSelection(int16_t(c == kLeft ? -step : c == kRight ? step : 0), int16_t(c == kUp ? -step : c == kDown ? step : 0));
   } else {
     return;
   }

@@ -44,6 +44,8 @@
 #include "server/shell/ServerPlugins.h"
 #include "server/shell/OlderStructureConversion.h"
 #include "server/shell/ServerShellCodes.h"
+#include "toolbox/streams/ResourceWatchers.h"
+#include "toolbox/system/ProgramKind.h"
 #include "server/shell/StructureUpgrades.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorMessages.h"
@@ -342,17 +344,33 @@ int16_t OpenDatabase(const TbFileSpec& structure) {
   return LoadDatabase();
 }
 
+namespace {
+
+void PublishAllowedAddresses() {
+  TbHandle allowed = GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, false);
+  const bool listed = allowed && *allowed;
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, listed ? *allowed : nullptr, listed ? TbGetHandleSize(allowed) : 0);
+}
+
+// A list saved while the database is open (a client's database properties among them) is the
+// listener's at once.
+void AllowedAddressesChanged(int16_t, int16_t, void*, TbTypeCode, int16_t id) {
+  if (id == kAllowedAddressesId && gDatabase.databaseOpen && ProgramIsServer()) PublishAllowedAddresses();
+}
+
+}  // namespace
+
 void ReadOpenedDatabaseSettings() {
   if (!gDatabase.databaseOpen) return;
   SetNetworkOption(kNetOptionReconnect, ReadPseudoResourceLong(kTypeReconnection, -1, 0) != 0);
   SetClientServerEncryption(ReadPseudoResourceLong(kTypeEncryption, kClientServerEncryptionId, 0) != 0);
   PublishDatabaseOptions();
+  RemoveResourceWatcher(kTypeAllowedAddresses, AllowedAddressesChanged, nullptr);
+  AddResourceWatcher(kTypeAllowedAddresses, AllowedAddressesChanged, nullptr, 0);
 }
 
 void PublishDatabaseOptions() {
-  TbHandle allowed = GetPseudoResource(kTypeAllowedAddresses, kAllowedAddressesId, false);
-  const bool listed = allowed && *allowed;
-  SetNetworkBlockOption(kNetOptionAllowedAddresses, listed ? *allowed : nullptr, listed ? TbGetHandleSize(allowed) : 0);
+  PublishAllowedAddresses();
   int32_t published = 0;
   GetPublicationOption(&published);
   std::string name;

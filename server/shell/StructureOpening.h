@@ -18,7 +18,8 @@ int16_t OpenDatabase(const TbFileSpec& structure);
 void KeepStructureSpec(const TbFileSpec& structure);
 int16_t LoadTables();
 // The settings of the open database the network layer takes: automatic reconnection ('AUre' -1),
-// encrypted client/server connections ('eSSL' -2) and what PublishDatabaseOptions publishes.
+// encrypted client/server connections ('eSSL' -2) and what PublishDatabaseOptions publishes; the
+// allowed addresses are published again whenever they are saved while the database is open.
 void ReadOpenedDatabaseSettings();
 // What the network components publish of the open database: its allowed client addresses ('ALDN'
 // -1), its publication name, whether it is broadcast (the publication settings) and its port

@@ -10,8 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/dataentry/EntryShortcutKeys.h"
+#include "app/network/NetworkOptions.h"
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/DatabaseProperties.h"
+#include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/EditorPropertiesPages.h"
+#include "app/shell/PropertiesPageList.h"
+#include "app/shell/TextPropertiesPages.h"
+#include "design/formeditor/FormEditorSettings.h"
+#include "language/core/StoredResources.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/ShortcutKeys.h"
 #include "app/shell/UserModeWindow.h"
@@ -20,20 +28,26 @@
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
 #include "platform/display/DisplayScreen.h"
+#include "platform/host/HostClock.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbWindows.h"
+#include "app/shell/tests/PropertiesDialogSteps.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/FileCodes.h"
+#include "toolbox/graphics/PictureFiles.h"
+#include "toolbox/grids/HierListView.h"
+#include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
@@ -54,6 +68,8 @@ int32_t AutosaveOf(const std::vector<uint8_t>& r) {
   return seconds;
 }
 
+using namespace properties_steps;
+
 class DatabasePropertiesTest : public LanguageProcessFixture {
  protected:
   void SetUp() override {
@@ -66,12 +82,15 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     structure = CreatePseudoResFile(&spec, TbFourCC("Q9Q9"), kPseudoResFileTypeStructure);
     ASSERT_GT(structure, 0) << PseudoResError;
     UsePseudoResFile(structure);
+    // The settings file of the installation, beside the structure.
+    SetDatabaseSettingsFile(path);
     ClearModalDialogScreen();
     gVSystem = &fSystem;
     SetAlertsAllowed(true);
   }
   void TearDown() override {
     SetAlertsAllowed(false);
+    SetDatabaseSettingsFile({});
     ClearModalDialogScreen();
     gVSystem = nullptr;
     if (structure > 0) ClosePseudoResFile(structure, false);
@@ -102,63 +121,10 @@ class DatabasePropertiesTest : public LanguageProcessFixture {
     return std::vector<uint8_t>(p, p + TbGetHandleSize(h));
   }
 
-  using Step = std::function<bool()>;
-  // Chooses File > Database Properties in a process and takes the steps, each once the input before
-  // it was taken and the step finds what it waits for.
+  // Chooses File > Database Properties in a process and takes the steps.
   void ChooseProperties(std::vector<Step> steps) {
-    bool chosen = false;
-    const int16_t n = Spawn([&](LanguageTask*) {
-      chosen = DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationPropertiesItem);
-    });
-    EXPECT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
-      RunSchedulerPass(true);
-      if (next < steps.size() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
-          steps[next]())
-        ++next;
-    }
-    EXPECT_TRUE(chosen);
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the dialog did not close; steps done: " << next;
-    EXPECT_EQ(next, steps.size()) << "the dialog closed before every step was done";
-  }
-  static DialogContext* Dialog() { return OpenDatabasePropertiesDialog(); }
-  static Step Click(const char* variable) {
-    return [variable] {
-      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
-      VFormObject* object = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable(variable);
-      if (!object) return false;
-      InjectClickInFrontWindow(object->GetRecord()->rect);
-      return true;
-    };
-  }
-  static Step Type(const std::string& keys) {
-    return [keys] {
-      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(0x7F, 0x75);
-      for (int n = 0; n < 10; ++n) DisplayInjectKeyDown(8, 0x33);
-      for (char k : keys) DisplayInjectKeyDown(uint8_t(k), 0);
-      return true;
-    };
-  }
-  static Step Check(std::function<void(DialogContext*)> check) {
-    return [check] {
-      if (!Dialog()) return false;
-      check(Dialog());
-      return true;
-    };
-  }
-  // Once an alert shows in front: its message kept, Return closes it.
-  static Step AnswerAlert(std::string* message) {
-    return [message] {
-      DialogContext* alert = GetWindowDialogContext(TbFrontWindow());
-      if (!alert || alert == Dialog()) return false;
-      unsigned char text[256] = {0};
-      GetDialogVariableText(alert, "mess0", text);
-      *message = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-      DisplayInjectKeyDown('\r', 0x24);
-      return true;
-    };
+    const int16_t n = Spawn([](LanguageTask*) { properties_steps::Chosen() = ChooseDatabaseProperties(); });
+    RunPropertiesSteps(n, std::move(steps));
   }
 
   VSystem fSystem;
@@ -240,14 +206,17 @@ TEST_F(DatabasePropertiesTest, ShowsTheShortcutKeysAndKeepsTheirModifiersInTheSt
                       EXPECT_EQ(DialogVariableString(c, "keyaddsub"), "/");
                     }),
                     Click("accmod2"), Click("addsubmod1"), Click("cmod3"), Click("Apply")});
-  // Stored as add-subrecord, accept, cancel: the character and key code, then the modifiers.
-  const std::vector<uint16_t> expected = {0x2F2C, 0x0200, 0x034C, 0x0200, 0x1B35, 0x0800};
+  // Stored as add-subrecord, accept, cancel: the key code and the character, then the modifiers.
+  const std::vector<uint16_t> expected = {0x2C2F, 0x0200, 0x4C03, 0x0200, 0x351B, 0x0800};
   EXPECT_EQ(StoredKeys(), expected);
+  // Data entry answers the keys saved from now on.
+  EXPECT_EQ(EntryShortcutKeys().accept.modifiers, 0x0200);
+  EXPECT_EQ(EntryShortcutKeys().cancel.modifiers, 0x0800);
 }
 
 TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) {
   WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
-  const uint16_t words[6] = {0x2B18, 0x1100, 0x0D24, 0x1000, 0x1B35, 0x0A00};
+  const uint16_t words[6] = {0x182B, 0x1100, 0x240D, 0x1000, 0x351B, 0x0A00};
   ASSERT_TRUE(WriteNewPseudoResource(words, int32_t(sizeof words), TbFourCC("KEYS"), -1, 0)) << PseudoResError;
   ASSERT_TRUE(UpdatePseudoResFile(structure));
   ChooseProperties({Check([](DialogContext* c) {
@@ -260,8 +229,265 @@ TEST_F(DatabasePropertiesTest, StoredKeysAreShownWithTheControlModifierDropped) 
                       EXPECT_EQ(GetDialogVariableLong(c, "cmod3"), 1);
                     }),
                     Click("Apply")});
-  const std::vector<uint16_t> expected = {0x2B18, 0x0100, 0x0D24, 0x0000, 0x1B35, 0x0A00};
+  const std::vector<uint16_t> expected = {0x182B, 0x0100, 0x240D, 0x0000, 0x351B, 0x0A00};
   EXPECT_EQ(StoredKeys(), expected);
+}
+
+TEST_F(DatabasePropertiesTest, AKeyCapturedReplacesTheAcceptKeyAndDataEntryAnswersIt) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  auto inCapture = [](std::function<void(DialogContext*)> act) -> Step {
+    return [act] {
+      DialogContext* keys = OpenGetKeysDialog();
+      if (!keys || TbFrontWindow() != DialogWindow(keys)) return false;
+      act(keys);
+      return true;
+    };
+  };
+  const Step closed = [] { return OpenGetKeysDialog() == nullptr; };
+  auto clickInCapture = [inCapture](const char* variable) {
+    return inCapture([variable](DialogContext* keys) {
+      InjectClickInFrontWindow(static_cast<VFormContext*>(keys->form)->FindFormObjectByVariable(variable)->GetRecord()->rect);
+    });
+  };
+  ChooseProperties({Click("Btnaccept"), inCapture([](DialogContext*) { DisplayInjectKeyDown('k', 0x28, kTbCmdKey); }),
+                    inCapture([](DialogContext* keys) {
+                      EXPECT_EQ(DialogVariableString(keys, "vKey"), "k");
+                      EXPECT_EQ(GetDialogVariableLong(keys, "vKeyMod1"), 1);
+                    }),
+                    clickInCapture("vKeyMod2"), clickInCapture("bOK"), closed, Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "keyaccept"), "k");
+                      EXPECT_EQ(GetDialogVariableLong(c, "accmod1"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "accmod2"), 1);
+                    }),
+                    // A capture cancelled changes nothing.
+                    Click("Btncancel"), inCapture([](DialogContext*) { DisplayInjectKeyDown('x', 0x07, 0); }),
+                    clickInCapture("bCancel"), closed, Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "keycancel"), "Esc");
+                    }),
+                    Click("Apply")});
+  const std::vector<uint16_t> stored = StoredKeys();
+  ASSERT_EQ(stored.size(), 6u);
+  EXPECT_EQ(stored[2], 0x286B) << "accept: k";
+  EXPECT_EQ(stored[3], 0x0300) << "command and shift";
+  EXPECT_EQ(stored[4], 0x351B) << "cancel kept";
+  // Data entry takes the key saved at once.
+  EXPECT_TRUE(IsShortcutKey(EntryShortcutKeys().accept, 'k', 0x28, kTbCmdKey | kTbShiftKey));
+  EXPECT_FALSE(IsShortcutKey(EntryShortcutKeys().accept, 3, 0x4C, 0));
+}
+
+TEST_F(DatabasePropertiesTest, TheMethodEditorPageKeepsTheStylesAndSwitchesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Design"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogChosenText(c, "vME_OKinds"), "Plain text");
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face404"), 1) << "plain text has no face";
+                      EXPECT_EQ(DialogChosenText(c, "vME_Indentation"), "20");
+                      EXPECT_EQ(GetDialogVariableLong(c, "vCBME_ShowLineNumber"), 0);
+                      LangValue palette;
+                      ASSERT_TRUE(GetDialogVariableValue(c, "vPltt", &palette));
+                      int32_t width = 0, height = 0;
+                      EXPECT_TRUE(PictureSize(palette.sized.handle, &width, &height)) << "the palette's picture";
+                      EXPECT_EQ(width, 128);
+                      EXPECT_EQ(height, 128);
+                    }),
+                    Click("cbME_Face405"), Click("cbME_Face407"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face404"), 0) << "bold and underlined";
+                    }),
+                    Click("vME_Color"), Type("36"), Click("vCBME_ShowLineNumber"), Click("vCBME_NoTypeAhead"),
+                    Click("Apply")});
+  const std::vector<uint8_t> stored = Stored(TbFourCC("MeP#"), 1000);
+  ASSERT_EQ(stored.size(), 61u);
+  // Place 36 of the palette is pure red; bold (1) and underline (4).
+  EXPECT_EQ(std::vector<uint8_t>(stored.begin(), stored.begin() + 4), (std::vector<uint8_t>{0xFF, 0, 0, 5}));
+  EXPECT_EQ(stored[56], 1) << "line numbers";
+  EXPECT_EQ(stored[59], 20) << "indentation";
+  EXPECT_EQ(stored[60], 0) << "no type-ahead";
+  // Opened again, the page shows what was kept.
+  ChooseProperties({ClickPage("Method Editor"), OnPage(2), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face405"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face407"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "vME_Color"), "36");
+                      EXPECT_EQ(GetDialogVariableLong(c, "vCBME_NoTypeAhead"), 1);
+                    }),
+                    Click("bCancel")});
+}
+
+TEST_F(DatabasePropertiesTest, EachKindOfCodeKeepsItsOwnStyleAndColour) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Design"), OnPage(2), Click("cbME_Face406"), ChoosePopUp("vME_OKinds", 10),
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogChosenText(c, "vME_OKinds"), "Comments");
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face406"), 0) << "comments are not italic";
+                    }),
+                    Click("vME_Color"), Type("1"), Click("cbME_Face409"), ChoosePopUp("vME_OKinds", 1),
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face406"), 1) << "plain text kept its italic";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbME_Face409"), 0);
+                    }),
+                    Click("Apply")});
+  const std::vector<uint8_t> stored = Stored(TbFourCC("MeP#"), 1000);
+  ASSERT_EQ(stored.size(), 61u);
+  EXPECT_EQ(stored[3], 2) << "plain text: italic";
+  // Comments: white (place 1) and shadowed.
+  EXPECT_EQ(std::vector<uint8_t>(stored.begin() + 36, stored.begin() + 40), (std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 16}));
+}
+
+TEST_F(DatabasePropertiesTest, TheFormEditorPageKeepsItsPreferencesInTheSettingsFile) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Design"), OnPage(2), ClickPage("Form Editor"), OnPage(3), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "fe_autoMagnet"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "fe_pas_deplacement"), "20");
+                      EXPECT_EQ(GetDialogVariableLong(c, "fe_autoscroll1"), 1) << "scrolling is off at first";
+                      EXPECT_EQ(DialogVariableString(c, "vfe_color"), "256") << "black";
+                    }),
+                    Click("fe_autoMagnet"), Click("fe_pas_deplacement"), Type("5"), Click("fe_autoscroll2"),
+                    Click("fe_affichage_3"), Click("vfe_color"), Type("216"), Click("Apply")});
+  ForgetFormEditorSettings();
+  EXPECT_FALSE(GetAutoMagnetism());
+  EXPECT_EQ(GetMoveStep(), 5);
+  EXPECT_TRUE(GetAutoScroll());
+  EXPECT_FALSE(GetDefaultDisplayOption(3));
+  EXPECT_TRUE(GetDefaultDisplayOption(4));
+  EXPECT_EQ(GetMarkerColor().red, 0xEEEE) << "the first of the red ramp";
+  uint8_t noScroll = 9;
+  EXPECT_EQ(ReadResourceData(TbFourCC("FOpt"), 1004, &noScroll, 1, false), 0);
+  EXPECT_EQ(noScroll, 0) << "stored inverted";
+}
+
+TEST_F(DatabasePropertiesTest, ARefusedValueOfAPageShowsThatPageAndKeepsTheDialogOpen) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  std::string message;
+  ChooseProperties({ClickPage("Fonts"), OnPage(6), Click("MethodSize"), Type("2"), ClickPage("General"), OnPage(1),
+                    Click("Apply"), AnswerAlert(&message), OnPage(6), Click("bCancel")});
+  EXPECT_NE(message.find("font size must be a number from 4 to 96"), std::string::npos) << message;
+  EXPECT_TRUE(Stored(TbFourCC("xfon"), 0).empty()) << "nothing was written";
+}
+
+TEST_F(DatabasePropertiesTest, TheFontsPageKeepsTheSizesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Fonts"), OnPage(6), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogChosenText(c, "xdeffont"), "System font");
+                    }),
+                    Click("regulsize"), Type("15"), Click("largesize"), Type("24"), Click("Apply")});
+  const std::vector<uint8_t> bytes = Stored(TbFourCC("xfon"), 0);
+  ASSERT_EQ(bytes.size(), 30u);
+  int16_t words[15];
+  std::memcpy(words, bytes.data(), sizeof words);
+  EXPECT_EQ(words[0], 0) << "the system font";
+  EXPECT_EQ(words[1], 15);
+  EXPECT_EQ(words[2], 24);
+  EXPECT_EQ(words[5], 1);
+}
+
+TEST_F(DatabasePropertiesTest, TheTextPageKeepsTheComparisonInTheStructureAndTheCharactersInTheSettingsFile) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Text and Sort"), OnPage(4), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogChosenText(c, "xtricresbase"), "The built-in order");
+                      EXPECT_EQ(DialogVariableString(c, "vasciizero"), "48");
+                      SetDialogArraySelection(c, "xcompmode", 3);
+                      SetDialogArraySelection(c, "xtricresbase", 1);
+                    }),
+                    Click("v4bytes"), Click("vasciizero"), Type("79"), Click("Apply")});
+  int16_t zero[2] = {0, 0};
+  EXPECT_EQ(ReadResourceData(TbFourCC("ZRNT"), 1, zero, int32_t(sizeof zero), false), 0);
+  EXPECT_EQ(zero[0], 79);
+  EXPECT_EQ(ReadResourceWord(TbFourCC("SHDT"), 1, 0), 1);
+  EXPECT_EQ(GetComparisonMode(), 130);
+  EXPECT_EQ(GetSortOrder(SortOrderKind::structure), 0) << "the system's order";
+  const std::vector<uint8_t> mode = Stored(TbFourCC("DICS"), -1);
+  ASSERT_EQ(mode.size(), 2u);
+}
+
+TEST_F(DatabasePropertiesTest, TheClientAddressesPageKeepsTheAllowDenyListInTheStructure) {
+  SetProgramIsServer(true);  // the server's listener takes the list saved
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, nullptr, 0);
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  // An entry is added allowed and chosen; Deny then changes it.
+  ChooseProperties({ClickPage("Client Addresses"), OnPage(5), Click("vAddressPattern"), Type("10.0.0.*"),
+                    Click("bAddAddress"), Click("rDenyAddress"), Click("vAddressPattern"), Type("*"),
+                    Click("bAddAddress"), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogArraySize(c, "_IPAddressArray"), 2);
+                      EXPECT_EQ(DialogChosenText(c, "_IPAddressArray"), "*");
+                    }),
+                    Click("Apply")});
+  std::vector<uint8_t> expected(68, 0);
+  expected[0] = '-';
+  expected[2] = 8;
+  std::memcpy(&expected[3], "10.0.0.*", 8);
+  expected[34] = '+';
+  expected[36] = 1;
+  expected[37] = '*';
+  EXPECT_EQ(Stored(TbFourCC("ALDN"), -1), expected);
+  EXPECT_EQ(ReadAllowDenyStrings(TbFourCC("ALDN"), -1), (std::vector<std::string>{"-10.0.0.*", "+*"}));
+  const std::string listened = GetNetworkBlockOption(kNetOptionAllowedAddresses);
+  EXPECT_EQ(std::vector<uint8_t>(listened.begin(), listened.end()), expected);
+  SetNetworkBlockOption(kNetOptionAllowedAddresses, nullptr, 0);
+}
+
+TEST(PropertiesPageList, SuffixesAreReadFromTheEnd) {
+  struct Case {
+    const char* text;
+    const char* title;
+    int16_t page;
+    bool group, design, never;
+  };
+  const Case kCases[] = {{"General:1", "General", 1, false, false, false},
+                         {"Database", "Database", 0, true, false, false},
+                         {"Design:-2", "Design", -2, true, false, false},
+                         {"Method Editor:2:d", "Method Editor", 2, false, true, false},
+                         {"Hidden:7:m", "Hidden", 7, false, false, true},
+                         {"Time: 10:30:4", "Time: 10:30", 4, false, false, false},
+                         {"Web:d:12", "Web", 12, false, true, false}};
+  for (const Case& k : kCases) {
+    const PropertiesPageEntry e = ParsePropertiesPageEntry(k.text);
+    EXPECT_EQ(e.title, k.title) << k.text;
+    EXPECT_EQ(e.page, k.page) << k.text;
+    EXPECT_EQ(e.IsGroup(), k.group) << k.text;
+    EXPECT_EQ(e.designOnly, k.design) << k.text;
+    EXPECT_EQ(e.neverShown, k.never) << k.text;
+  }
+}
+
+TEST_F(DatabasePropertiesTest, ThePageListListsTheDesignPagesOnlyWhenAskedAndIsBuiltOnce) {
+  HierList* designer = GetPropertiesPageList(true);
+  ASSERT_NE(designer, nullptr);
+  const int32_t all = CountHierListItems(designer);
+  EXPECT_EQ(GetPropertiesPageList(true), designer);
+  EXPECT_EQ(CountHierListItems(designer), all) << "the same list, not built again";
+  HierItem method = GetHierListItemByRef(designer, 2, true);
+  ASSERT_NE(method, nullptr) << "the method editor page";
+  HierList* user = GetPropertiesPageList(false);
+  EXPECT_EQ(GetHierListItemByRef(user, 2, true), nullptr);
+  EXPECT_EQ(CountHierListItems(user), all - 3) << "the design group and its two pages";
+  // A group stands for its first page until another of its pages is chosen.
+  EXPECT_EQ(PropertiesPageOfReference(user, kPropertiesGroupReferenceBase), 1);
+  EXPECT_EQ(PropertiesPageOfReference(user, 4), 4);
+  EXPECT_EQ(PropertiesPageOfReference(user, kPropertiesGroupReferenceBase), 4);
+  EXPECT_EQ(PropertiesPageOfReference(user, kPropertiesGroupReferenceBase + 1), 0) << "no design group for users";
+}
+
+TEST(PropertiesPalette, EveryPlaceGivesBackItsColour) {
+  for (int16_t i = 0; i < 256; ++i) {
+    uint8_t r, g, b;
+    PaletteColor(i, &r, &g, &b);
+    EXPECT_EQ(PaletteIndexOf(r, g, b), i);
+  }
+  uint8_t r, g, b;
+  PaletteColor(0, &r, &g, &b);
+  EXPECT_EQ(r & g & b, 0xFF) << "white first";
+  PaletteColor(255, &r, &g, &b);
+  EXPECT_EQ(r | g | b, 0) << "black last";
+  EXPECT_EQ(PaletteIndexOf(1, 2, 3), 0) << "a colour the palette lacks";
+}
+
+TEST(PropertiesFonts, TheTwoBuiltInChoicesAndAFontNoLongerInstalled) {
+  const std::vector<std::string> fonts = {"System font", "Application font", "Nothing Installed Like This"};
+  EXPECT_EQ(FontToChoice(0, fonts), 1);
+  EXPECT_EQ(FontToChoice(1, fonts), 2);
+  EXPECT_EQ(FontToChoice(30000, fonts), 1) << "not installed: the first choice";
+  EXPECT_EQ(ChoiceToFont(fonts, 1, 7), 0);
+  EXPECT_EQ(ChoiceToFont(fonts, 2, 7), 1);
+  EXPECT_EQ(ChoiceToFont(fonts, 3, 7), 7) << "a name without a font keeps the old one";
+  EXPECT_EQ(ChoiceToFont(fonts, 9, 7), 7);
 }
 
 TEST(DatabaseInfoRecordBytes, ShorterThanItsFieldsIsRefused) {

@@ -548,6 +548,15 @@ TEST_F(OpeningChecks, TheDatabaseIsPublishedUnderItsPublicationNameWithTheAddres
   Installed<PublicationServices>().publish();
   EXPECT_EQ(GetNetworkBlockOption(kNetOptionPublicationName), "Back Room");
   EXPECT_EQ(GetNetworkOption(kNetOptionBroadcast), 1);
+  // An allow/deny list saved while the database is open (as a client's properties save it) is the
+  // listener's at once.
+  std::vector<uint8_t> entry(34, 0);
+  entry[0] = '-';
+  entry[2] = 1;
+  entry[3] = '*';
+  ASSERT_EQ(WriteResourceData(TbFourCC("ALDN"), -1, entry.data(), int32_t(entry.size()), true), 0);
+  const std::string listened = GetNetworkBlockOption(kNetOptionAllowedAddresses);
+  EXPECT_EQ(std::vector<uint8_t>(listened.begin(), listened.end()), entry);
   SetProgramIsServer(false);
 }
 
