@@ -29,6 +29,10 @@ class ME_MacroArray;
 struct MacroArrayDeleter {
   void operator()(ME_MacroArray* macros) const;
 };
+class VObjectsLists;
+struct ObjectsListsDeleter {
+  void operator()(VObjectsLists* lists) const;
+};
 class DesignTipsManager;
 class ModuleTipsManager;
 struct TipsManagerDeleter {
@@ -49,6 +53,8 @@ struct DesignMethodsState {
   std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
   // The macro calls under way, by the number of the process that runs each: its creator's, not owned.
   std::map<int16_t, struct PendingMacroCall*> macroCalls;
+  // The design-object lists the design windows share (gObjectsLists).
+  std::unique_ptr<VObjectsLists, ObjectsListsDeleter> objectsLists;
   // The live comment panes, not owned: each leaves the list when it is deleted.
   std::vector<class CommentEditor*> commentPanes;
 };

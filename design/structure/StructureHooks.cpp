@@ -3,7 +3,9 @@
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/methods/VObjectsLists.h"
 #include "design/structure/FieldProperties.h"
+#include "design/structure/GroupMgr.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -36,6 +38,17 @@ void RefreshTable(int32_t) {
   }
   RebuildTableBoxes();
   InvalidateStructure();
+}
+
+// The explorer's grouped list for the design-object lists; without a model, none.
+void BuildGroupedObjects(HierList* list, int32_t* counter, HierList** groupLists) {
+  if (GroupMgr* manager = TheGroupMgr()) manager->BuildObjectsHierList(list, counter, groupLists);
+}
+
+void GroupName(int32_t group, unsigned char* name) {
+  name[0] = 0;
+  GroupMgr* manager = TheGroupMgr();
+  if (ObjectQ9* item = manager && group > 0 ? manager->FindByKindAndId(kItemGroup, group) : nullptr) item->GetName(name);
 }
 
 // A result of the global search shown in the structure window: the table's box scrolled to and
@@ -73,6 +86,11 @@ void InstallStructureHooks() {
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
+  InstallHook<ObjectListServices>(ObjectListServices{
+      .isObjectAvailable = GroupMgr::IsObjectAvailable,
+      .buildObjectsHierList = BuildGroupedObjects,
+      .groupName = GroupName,
+  });
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {
