@@ -4,8 +4,8 @@
 // typing run, replace a word through the replace dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
-// third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
-// help and its run button.
+// third run goes through the editor's own tools: its first panel's list, its context menu's go-to-line,
+// F1's help and its run button; a fourth gives a panel another kind of list from its title's menu.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -264,8 +264,8 @@ namespace {
 constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
 constexpr int kToolsDisplay = 67;
 
-// The editor's text replaced by a loop and a comment that the side list's first command, double-clicked,
-// ends; the context menu's "Go to Line..." (its eleventh item, ten
+// The editor's text replaced by a loop and a comment that the first panel's first table, double-clicked,
+// ends (the panel's list from x 490 and y 33 of the window's content at its default size); the context menu's "Go to Line..." (its eleventh item, ten
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
@@ -283,7 +283,7 @@ xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '`'
 settled typed
-xdotool mousemove --window "$id" 530 124 click --repeat 2 --delay 60 1
+xdotool mousemove --window "$id" 660 103 click --repeat 2 --delay 60 1
 settled inserted typed.xwd
 xdotool mousemove --window "$id" 300 100 mousedown 3
 sleep 0.3
@@ -359,7 +359,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  // The method as the server stored it holds the comment with the side list's first command.
+  // The method as the server stored it holds the comment with the first panel's first table.
   TbFileSpec spec{};
   TbPathToFileSpec(structure.c_str(), &spec);
   const int16_t ref = OpenPseudoResFile(&spec, false);
@@ -368,5 +368,70 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
   const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
   ClosePseudoResFile(ref, false);
-  EXPECT_NE(stored.find("ABSOLUTE"), std::string::npos) << "the side list's command in the comment";
+  EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the panel's table in the comment";
+}
+
+namespace {
+
+// The panels' test with real input, on a display and ports of its own.
+constexpr uint16_t kPanelsFirstPort = 25800, kPanelsLastPort = 25899;
+constexpr int kPanelsDisplay = 95;
+
+// The method's text becomes a comment's mark; a click on the fourth panel's title button (x 470 of the
+// content, the panel from y 348) pops up its kinds, where Down and Return choose the first, the tables
+// and their fields; a double click on the panel's first line then inserts that table at the caret.
+constexpr const char* kPanelsScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 '`'
+settled typed opened.xwd
+xdotool mousemove --window "$id" 539 461 click 1
+settled menu typed.xwd
+xdotool key --delay 80 Down Return
+settled chosen menu.xwd
+xdotool mousemove --window "$id" 660 421 click --repeat 2 --delay 60 1
+settled inserted chosen.xwd
+xdotool key --delay 80 ctrl+s
+settled saved inserted.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, APanelTakesTheListChosenInItsTitlesMenuAndADoubleClickInsertsItsItem) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kPanelsFirstPort, kPanelsLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, kPanelsScript, kPanelsDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage typed, menu, chosen;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed) && ReadXwd(out / "menu.xwd", &menu) && ReadXwd(out / "chosen.xwd", &chosen))
+      << lines;
+  EXPECT_NE(typed.pixels, menu.pixels) << "the title's menu was shown";
+  EXPECT_NE(menu.pixels, chosen.pixels) << "the panel shows the list chosen";
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the chosen list's first table in the comment";
+  if (const char* keep = std::getenv("Q9_KEEP_SCREENS")) std::filesystem::copy(out.Path(), keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
