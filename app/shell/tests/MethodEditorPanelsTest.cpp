@@ -15,6 +15,7 @@
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureRecords.h"
+#include "design/structure/TableNaming.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
@@ -184,6 +185,22 @@ TEST_F(MethodEditorPanelsTest, ADoubleClickOnAListsLineInsertsItsNameAtTheCaret)
         EXPECT_TRUE(e.GetVariableText("ME_String2Insert").empty()) << "emptied after the insertion";
       }),
       Do([](MethodEditor& e) { e.Close(false); }),
+  });
+}
+
+TEST_F(MethodEditorPanelsTest, ATableRenamedInTheStructureShowsAtOnceInTheOpenPanels) {
+  RunEditor({
+      Do([](MethodEditor& e) {
+        e.SetPanelKind(3, 1);
+        HierList* shared = ObjectsLists().List(kSlotTableFields);
+        HierItem before = shared->firstItem;
+        ASSERT_TRUE(RenameTable(1, reinterpret_cast<const unsigned char*>("\x07" "Clients")));
+        EXPECT_EQ(LineText(e.PanelList(1), 1), "Clients");
+        EXPECT_EQ(LineText(e.PanelList(3), 1), "Clients") << "both panels show the one list";
+        EXPECT_EQ(shared->firstItem, before) << "renamed in place";
+        EXPECT_EQ(LineText(e.PanelList(2), 1), "Clients") << "the forms' list too";
+        e.Close(false);
+      }),
   });
 }
 
