@@ -47,6 +47,19 @@ uint16_t PrepareDemo(const std::string& dataHome, std::string* structure, uint16
   return DemoOnPortOfRange(dataHome, structure, DemoPortRange{firstPort, lastPort});
 }
 
+// The bytes of the method's code in the structure file as the server left it; empty when it has none.
+std::string StoredMethodBytes(const std::string& structure, int16_t method) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return {};
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), method);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  return stored;
+}
+
 // A connection of the Designer's that asks the server for a semaphore's owner (mode 0) or takes it (1).
 class SemaphoreAsker {
  public:
@@ -360,14 +373,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
   // The method as the server stored it holds the comment with the first panel's first table.
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  ASSERT_NE(ref, 0);
-  UsePseudoResFile(ref);
-  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
-  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
-  ClosePseudoResFile(ref, false);
+  const std::string stored = StoredMethodBytes(structure, kEditedMethod);
   EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the panel's table in the comment";
 }
 
@@ -424,14 +430,6 @@ TEST(MethodEditorScreen, APanelTakesTheListChosenInItsTitlesMenuAndADoubleClickI
   EXPECT_NE(typed.pixels, menu.pixels) << "the title's menu was shown";
   EXPECT_NE(menu.pixels, chosen.pixels) << "the panel shows the list chosen";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  ASSERT_NE(ref, 0);
-  UsePseudoResFile(ref);
-  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
-  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
-  ClosePseudoResFile(ref, false);
+  const std::string stored = StoredMethodBytes(structure, kEditedMethod);
   EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the chosen list's first table in the comment";
-  if (const char* keep = std::getenv("Q9_KEEP_SCREENS")) std::filesystem::copy(out.Path(), keep, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
