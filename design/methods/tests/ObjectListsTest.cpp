@@ -18,6 +18,8 @@
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedConstants.h"
+#include "language/callback/PluginCommands.h"
+#include "toolbox/system/PluginTable.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -365,6 +367,71 @@ TEST_F(ObjectListsTest, CommandsComeInTheirThemesAndAllOfThemInNameOrder) {
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
   ObjectsLists().ReleaseCommandThemes();
   ObjectsLists().ReleaseCommands();
+}
+
+TEST_F(ObjectListsTest, PlugInsListTheirThemesWithTheirCommandsAndOneOfTheSameNameSharesTheFirstsThemes) {
+  // Theme names of the chain ('THM#' 900), two plug-ins named alike and one of its own.
+  TbFileSpec spec{};
+  TbPathToFileSpec((fFolder / "Themes.rsr").c_str(), &spec);
+  TbCreateResFileSpec(&spec, 0, 0, 0);
+  const int16_t kept = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  ASSERT_NE(file, -1);
+  TbHandle names = TbNewHandle(0);
+  const std::string bytes = std::string("\x02\x00", 2) + "\x06" "Charts" + "\x05" "Lines";
+  TbSetHandleSize(names, int32_t(bytes.size()));
+  std::memcpy(*names, bytes.data(), bytes.size());
+  TbAddResource(names, TbFourCC("THM#"), 900, nullptr);
+  const auto entry = [](const char* name, int16_t number, int16_t themeList) {
+    PluginEntry e{};
+    e.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(e.name + 1, name, e.name[0]);
+    e.resFile = -1;
+    e.themeList = themeList;
+    e.active = 1;
+    e.number = number;
+    return e;
+  };
+  ASSERT_EQ(AddPluginEntry(entry("Graph", 3000, 900)), 1);
+  ASSERT_EQ(AddPluginEntry(entry("Alpha", 3001, 0)), 2);
+  ASSERT_EQ(AddPluginEntry(entry("Graph", 3002, 0)), 3);
+  ASSERT_TRUE(AddPluginCommand(0, 1, 1, reinterpret_cast<const unsigned char*>("\x09" "PIE CHART")));
+  ASSERT_TRUE(AddPluginCommand(0, 1, 2, reinterpret_cast<const unsigned char*>("\x08" "BAR PLOT")));
+  TbHandle themes = TbNewHandle(int32_t(2 * sizeof(TbHandle)));
+  const std::vector<std::vector<int16_t>> members = {{2, 1, 2}, {1, 2}};
+  for (size_t t = 0; t < members.size(); ++t) {
+    TbHandle theme = TbNewHandle(int32_t(2 * members[t].size()));
+    std::memcpy(*theme, members[t].data(), 2 * members[t].size());
+    std::memcpy(*themes + t * sizeof(TbHandle), &theme, sizeof theme);
+  }
+  SetPluginThemes(1, 2, themes);
+  VObjectsLists& lists = ObjectsLists();
+  HierList* plugins = lists.AcquirePlugInCommands();
+  EXPECT_EQ(Texts(plugins->firstItem), (std::vector<std::string>{"Alpha", "Graph", "Graph"}));
+  unsigned char name[256];
+  lists.GetPlugInName(3, name);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(name + 1), name[0]), "Graph");
+  lists.GetPlugInName(4, name);
+  EXPECT_EQ(name[0], 0) << "past the end";
+  EXPECT_EQ(lists.FindPlugInPosition(reinterpret_cast<const unsigned char*>("\x05" "Alpha")), 1);
+  EXPECT_EQ(lists.FindPlugInPosition(reinterpret_cast<const unsigned char*>("\x04" "None")), 0);
+  HierList* graph = lists.AcquirePlugInThemes(2);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(Texts(graph->firstItem), (std::vector<std::string>{"Charts", "Lines"}));
+  EXPECT_EQ(Texts(GetHierListItemChildren(graph->firstItem)), (std::vector<std::string>{"BAR PLOT", "PIE CHART"}));
+  EXPECT_EQ(P(graph->firstItem)->icon, kIconListPlugInTheme);
+  EXPECT_EQ(P(GetHierListItemChildren(graph->firstItem))->icon, kIconListPlugInCommand);
+  HierItem second = P(Named(plugins->firstItem, "Graph"))->next;
+  EXPECT_EQ(Texts(GetHierListItemChildren(second)), (std::vector<std::string>{"Charts", "Lines"}))
+      << "the second Graph shows the first one's themes";
+  lists.ReleasePlugInCommands();
+  lists.ReleasePlugInCommands();
+  EXPECT_FALSE(lists.InUse(kSlotPlugInCommands));
+  EXPECT_TRUE(lists.PlugInNames[0].empty()) << "the names go with the list";
+  ClearPluginCommands();
+  ClearPluginTable();
+  TbCloseResFile(file);
+  TbUseResFile(kept);
 }
 
 TEST_F(ObjectListsTest, AnItemInsertsTheNameAMethodWritesForIt) {
