@@ -132,6 +132,12 @@ void MethodEditor::SetPendingTableName(const unsigned char* name) {
 
 void MethodEditor::TakePendingTableName() {
   fCurrentTable = std::exchange(TheMethodEditorState().pendingTableName, std::string());
+  // Without the opener's table, a form or object method's own table is the current one.
+  if (fCurrentTable.empty() && fDocument.Context()) {
+    unsigned char name[256];
+    StructureTableName(DescriptorTableNumber(fDocument.Context()), name);
+    fCurrentTable = PascalText(name);
+  }
 }
 
 std::string MethodEditor::PanelTitle(int16_t panel) const {

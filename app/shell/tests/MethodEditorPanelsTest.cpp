@@ -204,6 +204,25 @@ TEST_F(MethodEditorPanelsTest, ATableRenamedInTheStructureShowsAtOnceInTheOpenPa
   });
 }
 
+TEST_F(MethodEditorPanelsTest, TheOpenersTableGivesTheNewPanelTheFieldsOfTheCurrentTable) {
+  MethodEditor::SetPendingTableName(reinterpret_cast<const unsigned char*>("\x09" "Customers"));
+  RunEditor({
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(e.CurrentTable(), "Customers");
+        e.AddPanel();
+        EXPECT_EQ(e.PanelKind(5), 3) << "the current table's fields, now that there is one";
+        EXPECT_EQ(e.PanelList(5)->lineCount, DescriptorFieldCount(TableDescriptor(1)));
+        e.Close(false);
+      }),
+  });
+  RunEditor({
+      Do([](MethodEditor& e) {
+        EXPECT_TRUE(e.CurrentTable().empty()) << "the name served one window";
+        e.Close(false);
+      }),
+  });
+}
+
 TEST_F(MethodEditorPanelsTest, TheSavedPanelsComeBackInTheNextWindow) {
   // A settings file of the test's own, where the editor keeps its panels.
   TbPathToFileSpec((structure.Folder() / "settings.RSR").c_str(), &gSettings);
