@@ -153,8 +153,8 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "me_tb_4" || name == "me_tb_5") {
     ReloadMacrosIfChanged();
     PopUpChoices(name.c_str(), ButtonChoices(name == "me_tb_4"));
-  } else if (PanelObjectClicked(name)) {
-    return;
+  } else {
+    PanelObjectClicked(name);
   }
   if (view) view->RequestFocus();
 }

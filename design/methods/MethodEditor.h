@@ -100,9 +100,6 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void AddPanel();
   void RemovePanel(int16_t panel);
   void SetListsShown(bool shown);
-  // A horizontal splitter (1 to 7) moved to that height of the panel column, the vertical one to that x.
-  void HorizontalSplitterMoved(int16_t splitter, int16_t y);
-  void VerticalSplitterMoved(int16_t x);
   // The text of the list item inserted at the caret as typed ("Macro:" and a number runs that macro),
   // through the long-text variable "ME_String2Insert"; false for an item that inserts nothing.
   bool InsertPanelItem(HierItem item);

@@ -333,30 +333,6 @@ int16_t MethodEditor::LayoutPanels(int16_t width, int16_t top, int16_t bottom, b
   return int16_t(editorRight);
 }
 
-void MethodEditor::HorizontalSplitterMoved(int16_t splitter, int16_t y) {
-  if (splitter < 1 || splitter >= fPanelCount) return;
-  int16_t width = 0, height = 0;
-  GetWindowSize(&width, &height);
-  const TbRect area = GetObjectRect("editor");
-  const int32_t top = area.top, bottom = area.bottom;
-  const int32_t h = bottom - top;
-  if (h <= 6 * fPanelCount) return;
-  std::vector<int32_t> edges{top};
-  for (int16_t p = 1; p <= fPanelCount; ++p)
-    edges.push_back(p == fPanelCount ? bottom : edges.back() + int32_t(h * fPanelShares[size_t(p - 1)] / 100));
-  edges[size_t(splitter)] = std::clamp<int32_t>(y, edges[size_t(splitter - 1)] + 6, edges[size_t(splitter + 1)] - 6);
-  for (int16_t p = 1; p <= fPanelCount; ++p)
-    fPanelShares[size_t(p - 1)] = 100.0f * float(edges[size_t(p)] - edges[size_t(p - 1)] - 6) / float(h - 6 * fPanelCount);
-  Layout();
-}
-
-void MethodEditor::VerticalSplitterMoved(int16_t x) {
-  int16_t width = 0, height = 0;
-  GetWindowSize(&width, &height);
-  fPanelWidth = std::max<int32_t>(65, width - (x + 4) - 41);
-  Layout();
-}
-
 bool MethodEditor::PanelObjectClicked(const std::string& name) {
   for (int16_t p = 1; p <= fPanelCount; ++p)
     if (name == TitleObject(p)) {
