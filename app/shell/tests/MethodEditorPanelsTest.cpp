@@ -18,6 +18,7 @@
 #include "design/structure/TableNaming.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
+#include "language/core/StoredResources.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
@@ -244,6 +245,17 @@ TEST_F(MethodEditorPanelsTest, TheSavedPanelsComeBackInTheNextWindow) {
         ASSERT_EQ(e.PanelCount(), 5);
         EXPECT_EQ(e.PanelKind(2), 14) << "constants";
         for (int16_t p = 1; p <= 5; ++p) EXPECT_NEAR(e.PanelShare(p), 20, 0.001) << p;
+        e.Close(false);
+      }),
+  });
+  // Settings of an older version give the default panels with the lists shown.
+  const uint8_t older = 4;
+  ASSERT_EQ(WriteResourceData(TbFourCC("LPME"), 2, &older, 1, false), 0);
+  RunEditor({
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(e.PanelCount(), 4);
+        EXPECT_EQ(e.PanelKind(2), 4);
+        EXPECT_TRUE(e.ListsShown());
         e.Close(false);
       }),
   });

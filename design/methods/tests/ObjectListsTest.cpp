@@ -343,6 +343,37 @@ TEST_F(ObjectListsTest, ChoiceListsComeFromTheIndexAndConstantsFromEachListWithT
   TbUseResFile(kept);
 }
 
+TEST_F(ObjectListsTest, AConstantListOfTheProgramsIdsIsTakenOnceAndOneFrom15000InEveryFile) {
+  const int16_t kept = TbCurResFile();
+  std::vector<int16_t> files;
+  for (const char* name : {"First.rsr", "Second.rsr"}) {
+    TbFileSpec spec{};
+    TbPathToFileSpec((fFolder / name).c_str(), &spec);
+    TbCreateResFileSpec(&spec, 0, 0, 0);
+    const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+    ASSERT_NE(file, -1);
+    files.push_back(file);
+    for (int16_t id : {200, 15200}) {
+      TbHandle list = TbNewHandle(2);
+      std::memset(*list, 0, 2);
+      const std::string title = std::string(id == 200 ? "Shared " : "Own ") + name;
+      unsigned char pascal[256];
+      pascal[0] = uint8_t(title.size());
+      std::memcpy(pascal + 1, title.data(), title.size());
+      TbAddResource(list, kConstantListType, id, pascal);
+    }
+  }
+  HierList* constants = ObjectsLists().AcquireConstants();
+  std::vector<std::string> ours;
+  for (const std::string& t : Texts(constants->firstItem))
+    if (t.find(".rsr") != std::string::npos) ours.push_back(t);
+  EXPECT_EQ(ours, (std::vector<std::string>{"Own First.rsr", "Own Second.rsr", "Shared Second.rsr"}))
+      << "id 200 from the file opened last only, which the chain reaches first";
+  ObjectsLists().ReleaseConstants();
+  for (auto f = files.rbegin(); f != files.rend(); ++f) TbCloseResFile(*f);
+  TbUseResFile(kept);
+}
+
 TEST_F(ObjectListsTest, CommandsComeInTheirThemesAndAllOfThemInNameOrder) {
   HierList* themes = ObjectsLists().AcquireCommandThemes();
   ASSERT_NE(themes->firstItem, nullptr) << "the program's catalogue";
