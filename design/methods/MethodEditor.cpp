@@ -93,10 +93,12 @@ ME_EditorView* MethodEditor::ActiveView() const { return fDocument.ActiveView();
 
 bool MethodEditor::BindAreas() {
   BindAreaCallback(kAreaName);
+  BindPanelAreas();
   return true;
 }
 
 VPlugIn* MethodEditor::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (VPlugIn* splitter = CreatePanelArea(areaName, data)) return splitter;
   if (areaName != kAreaName || fPlugIn) return nullptr;
   TakePendingTableName();
   fPlugIn = new ME_PlugIn(this, data ? data->name : nullptr, data, fDocument);

@@ -100,6 +100,10 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void AddPanel();
   void RemovePanel(int16_t panel);
   void SetListsShown(bool shown);
+  // A splitter (0 the column's, 1 to 7 below a panel) dragged by that much: the column's width or the
+  // panels' shares follow; a double click gives back a third of the window or equal shares.
+  void SplitterMoved(int16_t splitter, int16_t dv, int16_t dh);
+  void SplitterDoubleClicked(int16_t splitter);
   // The text of the list item inserted at the caret as typed ("Macro:" and a number runs that macro),
   // through the long-text variable "ME_String2Insert"; false for an item that inserts nothing.
   bool InsertPanelItem(HierItem item);
@@ -132,6 +136,9 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   // Places the panels, the splitters and the column; answers the editor's right edge.
   int16_t LayoutPanels(int16_t width, int16_t top, int16_t bottom, bool resizing);
   void InitPanels();
+  // The splitters are areas with bars of their own.
+  void BindPanelAreas();
+  VPlugIn* CreatePanelArea(const std::string& areaName, AreaCallData* data);
   void DisposePanels();
   void TakePendingTableName();
   bool PanelObjectClicked(const std::string& name);

@@ -8,6 +8,13 @@
 #include <utility>
 
 #include "design/methods/ME_EditorView.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VClic.h"
+#include "toolbox/views/VPlugIn.h"
 #include "design/methods/ME_Macro.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
@@ -94,6 +101,58 @@ std::u16string MacToUnicodeText(const std::string& mac) {
   for (unsigned char c : mac) out += MacToUnicode(c);
   return out;
 }
+
+// A splitter's bar: a press follows the mouse until the button comes up and hands the editor the place
+// of the release (the form's coordinates); a double click gives the panels their equal shares again.
+class SplitterBar : public VView {
+ public:
+  SplitterBar(VPlugIn* panel, const VShape* shape, MethodEditor& editor, int16_t splitter)
+      : VView(panel, shape), fPanel(panel), fEditor(editor), fSplitter(splitter) {}
+  void Draw(VPainter& painter) override {
+    painter.SetFillRGBComponents(0xC8, 0xC8, 0xC8);
+    painter.FillRectCoords(0, 0, GetWidth(), GetHeight());
+  }
+  bool MouseDown(VClic& clic) override {
+    if (clic.CountClicks() >= 2) {
+      fEditor.SplitterDoubleClicked(fSplitter);
+      return true;
+    }
+    TbWindowPtr window = fEditor.GetNativeWindow();
+    if (!window) return true;
+    TbPort* saved = TbGetPort();
+    TbSetPort(&window->port);
+    // The press, in the window as the mouse is read: the panel's place and the click within it.
+    const TbPoint from{int16_t(fPanel->GetWindowY() + clic.GetY()), int16_t(fPanel->GetWindowX() + clic.GetX())};
+    TbPoint at = from;
+    while (TbStillDown()) TbGetMouse(&at);
+    TbGetMouse(&at);
+    TbSetPort(saved);
+    fEditor.SplitterMoved(fSplitter, int16_t(at.v - from.v), int16_t(at.h - from.h));
+    return true;
+  }
+
+ private:
+  VPlugIn* fPanel;
+  MethodEditor& fEditor;
+  int16_t fSplitter;  // 0 the column's, 1 to 7 a panel's
+};
+
+class SplitterPanel : public VPlugIn {
+ public:
+  SplitterPanel(MethodEditor& editor, const unsigned char* name, AreaCallData* data, int16_t splitter)
+      : VPlugIn(&editor, name, data) {
+    const VRect whole(0, 0, GetWidth(), GetHeight());
+    fBar = new SplitterBar(this, &whole, editor, splitter);
+    SetContent(fBar);
+  }
+  void SetSize(int32_t width, int32_t height, int16_t mode) override {
+    VPlugIn::SetSize(width, height, mode);
+    if (fBar) fBar->SetSize(width, height, mode);
+  }
+
+ private:
+  SplitterBar* fBar = nullptr;  // owned by the dock
+};
 
 }  // namespace
 
@@ -347,20 +406,53 @@ bool MethodEditor::PanelObjectClicked(const std::string& name) {
 }
 
 bool MethodEditor::PanelObjectDoubleClicked(const std::string& name) {
-  if (name == kVerticalSplitter) {
-    fPanelWidth = 0;
-    Layout();
-    return false;
-  }
-  for (int16_t p = 1; p <= kMostPanels; ++p) {
-    if (name == SplitObject(p) && p < kMostPanels) {
-      for (int16_t i = 0; i < fPanelCount; ++i) fPanelShares[size_t(i)] = 100.0f / float(fPanelCount);
-      Layout();
-      return false;
-    }
-    if (name == ListObject(p) && InPanels(p)) return InsertPanelItem(GetHierListSelectedItem(&fPanelViews[size_t(p - 1)]));
-  }
+  for (int16_t p = 1; p <= fPanelCount; ++p)
+    if (name == ListObject(p)) return InsertPanelItem(GetHierListSelectedItem(&fPanelViews[size_t(p - 1)]));
   return false;
+}
+
+void MethodEditor::BindPanelAreas() {
+  BindAreaCallback(kVerticalSplitter);
+  for (int16_t p = 1; p < kMostPanels; ++p) BindAreaCallback(SplitObject(p).c_str());
+}
+
+VPlugIn* MethodEditor::CreatePanelArea(const std::string& areaName, AreaCallData* data) {
+  const unsigned char* name = data ? data->name : nullptr;
+  if (areaName == kVerticalSplitter) return new SplitterPanel(*this, name, data, 0);
+  for (int16_t p = 1; p < kMostPanels; ++p)
+    if (areaName == SplitObject(p)) return new SplitterPanel(*this, name, data, p);
+  return nullptr;
+}
+
+void MethodEditor::SplitterMoved(int16_t splitter, int16_t dv, int16_t dh) {
+  int16_t width = 0, height = 0;
+  GetWindowSize(&width, &height);
+  const TbRect column = GetObjectRect(kVerticalSplitter);
+  if (splitter == 0) {
+    // The column keeps at least 65 pixels.
+    fPanelWidth = std::max<int32_t>(65, width - (column.right + dh) - 41);
+    Layout();
+    return;
+  }
+  if (splitter < 1 || splitter >= fPanelCount) return;
+  const int32_t top = column.top, bottom = column.bottom, h = bottom - top;
+  if (h <= 6 * fPanelCount) return;
+  std::vector<int32_t> edges{top};
+  for (int16_t p = 1; p <= fPanelCount; ++p)
+    edges.push_back(p == fPanelCount ? bottom : edges.back() + int32_t(h * fPanelShares[size_t(p - 1)] / 100));
+  const size_t at = size_t(splitter);
+  edges[at] = std::clamp<int32_t>(edges[at] + dv, edges[at - 1] + 6, edges[at + 1] - 6);
+  // Each panel's share is its title's height over what the column has besides the gaps.
+  for (int16_t p = 1; p <= fPanelCount; ++p)
+    fPanelShares[size_t(p - 1)] = 100.0f * float(edges[size_t(p)] - edges[size_t(p - 1)] - 6) / float(h - 6 * fPanelCount);
+  Layout();
+}
+
+void MethodEditor::SplitterDoubleClicked(int16_t splitter) {
+  if (splitter == 0) fPanelWidth = 0;
+  else
+    for (int16_t i = 0; i < fPanelCount; ++i) fPanelShares[size_t(i)] = 100.0f / float(fPanelCount);
+  Layout();
 }
 
 void MethodEditor::ChoosePanelKind(int16_t panel) {

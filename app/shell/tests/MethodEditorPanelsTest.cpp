@@ -166,6 +166,52 @@ TEST_F(MethodEditorPanelsTest, TheDefaultPanelsShareTheColumnAndAddingOrRemoving
   EXPECT_EQ(ObjectsLists().UseCount(kSlotProjectMethods), 0) << "the closed window's panels let their lists go";
 }
 
+TEST_F(MethodEditorPanelsTest, DraggingASplitterSharesTheColumnAgainAndADoubleClickUndoesIt) {
+  // A press on the splitter's bar, the mouse moved and released as a user's drag comes.
+  const auto drag = [this](const char* splitter, int16_t dv, int16_t dh) {
+    return [this, splitter, dv, dh] {
+      MethodEditor* editor = Editor(alpha);
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      const TbRect r = editor->GetObjectRect(splitter);
+      TbRect content{};
+      TbGetWindowContentRect(TbGetWindowList(), &content);
+      const DisplayPoint from{.v = int16_t(content.top + (r.top + r.bottom) / 2), .h = int16_t(content.left + (r.left + r.right) / 2)};
+      const DisplayPoint to{.v = int16_t(from.v + dv), .h = int16_t(from.h + dh)};
+      DisplayInjectMouseDown(from);
+      DisplayMoveMouse(to);
+      DisplayInjectMouseUp(to);
+      return true;
+    };
+  };
+  int32_t width = 0;
+  RunEditor({
+      Do([&width](MethodEditor& e) { width = e.PanelWidth(); }),
+      drag("me_split1", 40, 0),
+      Do([](MethodEditor& e) {
+        EXPECT_GT(e.PanelShare(1), 30) << "the first panel grew";
+        EXPECT_LT(e.PanelShare(2), 20) << "at the second one's cost";
+        EXPECT_NEAR(e.PanelShare(3), 25, 1.5);
+        float sum = 0;
+        for (int16_t p = 1; p <= 4; ++p) sum += e.PanelShare(p);
+        EXPECT_NEAR(sum, 100, 0.01);
+      }),
+      drag("me_Split_liste", 0, -60),
+      Do([&width](MethodEditor& e) { EXPECT_EQ(e.PanelWidth(), width + 60) << "the column widened"; }),
+      Do([](MethodEditor& e) {
+        e.SplitterDoubleClicked(1);
+        for (int16_t p = 1; p <= 4; ++p) EXPECT_FLOAT_EQ(e.PanelShare(p), 25) << p;
+        e.SplitterDoubleClicked(0);
+        int16_t w = 0, h = 0;
+        e.GetWindowSize(&w, &h);
+        EXPECT_EQ(e.PanelWidth(), int32_t(0.33 * w)) << "a third of the window again";
+        e.Close(false);
+      }),
+  });
+}
+
 TEST_F(MethodEditorPanelsTest, ADoubleClickOnAListsLineInsertsItsNameAtTheCaret) {
   RunEditor({
       Do([](MethodEditor& e) {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -385,7 +386,8 @@ constexpr int kPanelsDisplay = 95;
 
 // The method's text becomes a comment's mark; a click on the fourth panel's title button (x 470 of the
 // content, the panel from y 348) pops up its kinds, where Down and Return choose the first, the tables
-// and their fields; a double click on the panel's first line then inserts that table at the caret.
+// and their fields; a double click on the panel's first line then inserts that table at the caret, and
+// the column's splitter (x 465 to 469 of the content) dragged 60 pixels to the left widens the column.
 constexpr const char* kPanelsScript = R"script(log=lines
 until_line "opens in the method editor"
 until_line "ready"
@@ -402,6 +404,14 @@ xdotool key --delay 80 Down Return
 settled chosen menu.xwd
 xdotool mousemove --window "$id" 660 421 click --repeat 2 --delay 60 1
 settled inserted chosen.xwd
+xdotool mousemove --window "$id" 527 260 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" 500 260
+sleep 0.2
+xdotool mousemove --window "$id" 467 260
+sleep 0.2
+xdotool mouseup 1
+settled dragged inserted.xwd
 xdotool key --delay 80 ctrl+s
 settled saved inserted.xwd
 xdotool mousemove --window "$id" 72 49 click 1
@@ -429,6 +439,15 @@ TEST(MethodEditorScreen, APanelTakesTheListChosenInItsTitlesMenuAndADoubleClickI
       << lines;
   EXPECT_NE(typed.pixels, menu.pixels) << "the title's menu was shown";
   EXPECT_NE(menu.pixels, chosen.pixels) << "the panel shows the list chosen";
+  XwdImage inserted, dragged;
+  ASSERT_TRUE(ReadXwd(out / "inserted.xwd", &inserted) && ReadXwd(out / "dragged.xwd", &dragged)) << lines;
+  // Where the splitter stood the panel column's lists lie now; left of its new place the editor's area ends.
+  const auto darkest = [](const XwdImage& image, uint32_t x, uint32_t top, uint32_t bottom) {
+    uint32_t dark = 0xFF;
+    for (uint32_t y = top; y < bottom; ++y) dark = std::min(dark, image.At(x, y) & 0xFF);
+    return dark;
+  };
+  EXPECT_NE(darkest(inserted, 527, 200, 300), darkest(dragged, 527, 200, 300)) << "the splitter moved away from x 527";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
   const std::string stored = StoredMethodBytes(structure, kEditedMethod);
   EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the chosen list's first table in the comment";
