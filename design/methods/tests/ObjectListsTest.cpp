@@ -23,6 +23,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ResourceListeners.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -288,8 +289,27 @@ TEST_F(ObjectListsTest, AnUnnamedMenuBarTakesItsNumberedNameAndARebuildNumbersTh
   for (HierItem item = bars->firstItem; item; item = P(item)->next) again.push_back(P(item)->itemNumber);
   EXPECT_EQ(again, numbers) << "numbered from 1 again";
   EXPECT_EQ(lists.UseCount(kSlotMenuBars), 2) << "the users keep the list";
+
   lists.ReleaseMenuBars();
   lists.ReleaseMenuBars();
+}
+
+TEST_F(ObjectListsTest, ABarRenamedElsewhereReachesTheListThroughItsListenerWhileTheListIsBuilt) {
+  Replace(kMenuBarIndexType, 0, {1, 0, 1, 0});
+  Replace(kBarDefinitionType, 1, std::vector<uint8_t>(12, 0));
+  SetPseudoResourceName(kBarDefinitionType, 1, reinterpret_cast<const unsigned char*>("\x04Main"));
+  std::vector<std::string> heard, afterRelease;
+  RunInProcess([&](LanguageTask*) {
+    HierList* bars = ObjectsLists().AcquireMenuBars();
+    SetPseudoResourceName(kBarDefinitionType, 1, reinterpret_cast<const unsigned char*>("\x05" "First"));
+    NotifyResourceListeners(kBarDefinitionType, 1, 0);
+    DeliverResourceMessages();
+    heard = Texts(bars->firstItem);
+    ObjectsLists().ReleaseMenuBars();
+    afterRelease.push_back(std::to_string(CountResourceListeners()));
+  });
+  EXPECT_EQ(heard, (std::vector<std::string>{"First"}));
+  EXPECT_EQ(afterRelease, (std::vector<std::string>{"0"})) << "the listener goes with the list";
 }
 
 TEST_F(ObjectListsTest, ChoiceListsComeFromTheIndexAndConstantsFromEachListWithTheIconOfTheirType) {
