@@ -13,6 +13,7 @@
 #include "design/methods/DesignMethodsState.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/VObjectsLists.h"
+#include "app/shell/tests/DesignWindowFixture.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
@@ -51,34 +52,18 @@ bool SettingsSpec(TbFileSpec* spec) {
   return true;
 }
 
-class MethodEditorPanelsTest : public LanguageProcessFixture {
+class MethodEditorPanelsTest : public DesignWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    ASSERT_GT(structure.File(), 0);
-    ForgetTableDescriptors();
-    ASSERT_TRUE(InitEmptyStructure(0));
-    int16_t table = 0;
-    ASSERT_EQ(AddTableResources(0, reinterpret_cast<const unsigned char*>("\x09" "Customers"), false, true, 10, 10,
-                                &table), 0);
+    DesignWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     alpha = NewProjectMethodNamed("Alpha", false);
     ASSERT_GT(alpha, 0);
-    ClearModalDialogScreen();
-    gVSystem = &fSystem;
-    SetAlertsAllowed(false);
     RenewObjectsLists();
   }
   void TearDown() override {
     TheDesignMethodsState().objectsLists.reset();
-    ClearModalDialogScreen();
-    gVSystem = nullptr;
-    ForgetTableDescriptors();
-    LanguageProcessFixture::TearDown();
+    DesignWindowFixture::TearDown();
   }
 
   using Step = std::function<bool()>;
@@ -124,8 +109,6 @@ class MethodEditorPanelsTest : public LanguageProcessFixture {
     };
   }
 
-  TemporaryStructure structure;
-  VSystem fSystem;
   int16_t alpha = 0;
 };
 

@@ -92,9 +92,8 @@ class SemaphoreAsker {
   bool fOpen = false;
 };
 
-// The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
-// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
-constexpr const char* kEditScript = R"script(log=lines
+// Every run begins so: the editor opened by the command file, in front, its whole text selected.
+constexpr const char* kOpenedEditorScript = R"script(log=lines
 until_line "opens in the method editor"
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -102,7 +101,11 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled opened
 xdotool mousemove --window "$id" 300 100 click 1
 xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 '<>held:=semaphore test and s'
+)script";
+
+// The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
+// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
+const std::string kEditScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
@@ -144,15 +147,7 @@ constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/
 
 // The method the debugger test types: it stops at its first line, then takes a semaphore and holds
 // it until the test is done.
-constexpr const char* kTraceScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'trace'
+const std::string kTraceScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'trace'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
@@ -283,15 +278,7 @@ constexpr int kToolsDisplay = 67;
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
-constexpr const char* kToolsScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'repeat'
+const std::string kToolsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
@@ -389,15 +376,7 @@ constexpr int kPanelsDisplay = 95;
 // and their fields. The column's splitter (x 465 to 469) dragged 60 pixels to the left brings the
 // panel's list under x 440, where the editor stood before: a double click there on the panel's first
 // line inserts that table at the caret only once both the chosen list and the drag have been taken.
-constexpr const char* kPanelsScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 '`'
+const std::string kPanelsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '`'
 settled typed opened.xwd
 xdotool mousemove --window "$id" 539 461 click 1
 settled menu typed.xwd
