@@ -115,6 +115,8 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void ReadSettings();
   // The panels' lists taken again from the shared lists (after a rebuild) and their titles shown.
   void RefillPanels();
+  // The editor's preferences changed: the panels shown or hidden as 'LPME' 7 says, their titles again.
+  void PreferencesChanged();
   // The table name the next method editor window starts its lists on (the opener's).
   static void SetPendingTableName(const unsigned char* name);
   // The texts the toolbar's macro and clipboard buttons pop up, as the choices of the view.

@@ -274,6 +274,13 @@ void MethodEditor::RefillPanels() {
   for (int16_t p = 1; p <= fPanelCount; ++p) FillPanel(p);
 }
 
+void MethodEditor::PreferencesChanged() {
+  uint8_t shown = fListsShown ? 1 : 0;
+  ReadResourceData(kSettingsType, 7, &shown, 1, false);
+  SetListsShown(shown != 0);
+  RefillPanels();
+}
+
 void MethodEditor::AddPanel() {
   if (fPanelCount >= kMostPanels) return;
   const int16_t n = fPanelCount;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/VObjectsLists.h"
 #include "app/shell/tests/DesignWindowFixture.h"
@@ -285,6 +286,15 @@ TEST_F(MethodEditorPanelsTest, TheSavedPanelsComeBackInTheNextWindow) {
         EXPECT_EQ(e.PanelCount(), 4);
         EXPECT_EQ(e.PanelKind(2), 4);
         EXPECT_TRUE(e.ListsShown());
+        // The preferences changed with the lists hidden: the open window follows.
+        const uint8_t hidden = 0;
+        ASSERT_EQ(WriteResourceData(TbFourCC("LPME"), 7, &hidden, 1, false), 0);
+        SaveEditorSettings();
+        EXPECT_FALSE(e.ListsShown());
+        EXPECT_GE(e.GetObjectRect("me_lh_liste1").top, 10000) << "out of sight";
+        int16_t width = 0, height = 0;
+        e.GetWindowSize(&width, &height);
+        EXPECT_EQ(e.GetObjectRect("editor").right, width - 23) << "the editor takes the width";
         e.Close(false);
       }),
   });
