@@ -2,10 +2,10 @@
 
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/methods/GlobalSearchWindow.h"
-#include "design/structure/DesignEnvironment.h"
 #include "design/methods/VObjectsLists.h"
-#include "design/structure/FieldProperties.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/DesignEnvironment.h"
+#include "design/structure/FieldProperties.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -80,17 +80,17 @@ bool OpenFormInDesign(int16_t table, int16_t form, const std::string& object, in
 }  // namespace
 
 void InstallStructureHooks() {
+  InstallHook<ObjectListServices>(ObjectListServices{
+      .isObjectAvailable = GroupMgr::IsObjectAvailable,
+      .buildObjectsHierList = BuildGroupedObjects,
+      .groupName = GroupName,
+  });
   FormSearchServices forms = Installed<FormSearchServices>();
   forms.openFormAt = OpenFormInDesign;
   InstallHook<FormSearchServices>(forms);
   InstallHook<SearchResultServices>(SearchResultServices{.showTableField = ShowTableField});
   InstallHook<EngineStructureServices>(EngineStructureServices{.newTableDefinition = NewDefinition});
   InstallHook<DesignServices>(DesignServices{.refreshTableDisplay = RefreshTable});
-  InstallHook<ObjectListServices>(ObjectListServices{
-      .isObjectAvailable = GroupMgr::IsObjectAvailable,
-      .buildObjectsHierList = BuildGroupedObjects,
-      .groupName = GroupName,
-  });
 }
 
 int16_t StructureWindowKindHook(TbWindowPtr window, int32_t, int16_t event, const unsigned char*, intptr_t data) {
