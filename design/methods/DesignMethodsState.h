@@ -44,6 +44,8 @@ struct DesignMethodsState {
   CommandNames commandNames;
   bool syntaxFileTried = false;
   MethodEditorState editor;
+  // The design-object lists the design windows share (gObjectsLists).
+  std::unique_ptr<VObjectsLists, ObjectsListsDeleter> objectsLists;
   // The macros of the macros files and the newest modification date among those files.
   std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
   int64_t macroFilesDate = 0;
@@ -53,8 +55,6 @@ struct DesignMethodsState {
   std::unique_ptr<ModuleTipsManager, TipsManagerDeleter> moduleTips;
   // The macro calls under way, by the number of the process that runs each: its creator's, not owned.
   std::map<int16_t, struct PendingMacroCall*> macroCalls;
-  // The design-object lists the design windows share (gObjectsLists).
-  std::unique_ptr<VObjectsLists, ObjectsListsDeleter> objectsLists;
   // The live comment panes, not owned: each leaves the list when it is deleted.
   std::vector<class CommentEditor*> commentPanes;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/MethodTexts.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/methods/tests/TokeniserFixture.h"
 #include "language/core/MenuDefinitionFormat.h"
@@ -394,29 +395,50 @@ TEST_F(ObjectListsTest, AConstantListOfTheProgramsIdsIsTakenOnceAndOneFrom15000I
   TbUseResFile(kept);
 }
 
-TEST_F(ObjectListsTest, CommandsComeInTheirThemesAndAllOfThemInNameOrder) {
+TEST_F(ObjectListsTest, CommandsComeInTheirThemesInTheThemesOrderAndAllOfThemInNameOrder) {
+  // A catalogue of the chain's first file: two themes, the second one listed first.
+  TbFileSpec spec{};
+  TbPathToFileSpec((fFolder / "Catalogue.rsr").c_str(), &spec);
+  TbCreateResFileSpec(&spec, 0, 0, 0);
+  const int16_t kept = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdWrPerm);
+  ASSERT_NE(file, -1);
+  const auto add = [](TbTypeCode type, int16_t id, const std::vector<int16_t>& words) {
+    TbHandle h = TbNewHandle(int32_t(2 * words.size()));
+    std::memcpy(*h, words.data(), 2 * words.size());
+    TbAddResource(h, type, id, nullptr);
+  };
+  std::vector<int16_t> table(1 + 51 * 2, 0);
+  table[0] = 2;
+  table[1] = 2, table[2] = 1, table[3] = 2;            // theme 1: commands 1 and 2
+  table[52] = 3, table[53] = 12, table[54] = 13, table[55] = 14;  // theme 2: commands 12 to 14
+  add(TbFourCC("TR2#"), 4, table);
+  add(TbFourCC("TR2#"), 5, {2, 2, 1});
+  TbHandle names = TbNewHandle(0);
+  const std::string bytes = std::string("\x02\x00", 2) + "\x05" "First" + "\x06" "Second";
+  TbSetHandleSize(names, int32_t(bytes.size()));
+  std::memcpy(*names, bytes.data(), bytes.size());
+  TbAddResource(names, TbFourCC("STR#"), 4, nullptr);
   HierList* themes = ObjectsLists().AcquireCommandThemes();
-  ASSERT_NE(themes->firstItem, nullptr) << "the program's catalogue";
-  EXPECT_EQ(P(themes->firstItem)->reference, -1);
+  EXPECT_EQ(Texts(themes->firstItem), (std::vector<std::string>{"Second", "First"})) << "in the themes' order";
+  EXPECT_EQ(P(themes->firstItem)->reference, -2);
   EXPECT_EQ(P(themes->firstItem)->icon, kIconListTheme);
-  int32_t themesSeen = 0;
-  bool copyArray = false;
-  for (HierItem theme = themes->firstItem; theme; theme = P(theme)->next, ++themesSeen) {
-    int32_t commands = 0;
-    for (HierItem c = GetHierListItemChildren(theme); c; c = P(c)->next, ++commands) {
-      EXPECT_EQ(P(c)->icon, kIconListCommand);
-      copyArray = copyArray || (Text(theme) == "Arrays" && Text(c) == "COPY ARRAY");
-    }
-    EXPECT_LE(commands, 50) << Text(theme);
-    EXPECT_GT(commands, 0) << Text(theme);
+  std::vector<std::string> expected;
+  unsigned char name[256];
+  for (int16_t c : {12, 13, 14}) {
+    CommandName(c, name);
+    expected.emplace_back(reinterpret_cast<char*>(name + 1), name[0]);
   }
-  EXPECT_GT(themesSeen, 10);
-  EXPECT_TRUE(copyArray) << "COPY ARRAY among the arrays";
+  EXPECT_EQ(Texts(GetHierListItemChildren(themes->firstItem)), expected);
+  EXPECT_EQ(P(GetHierListItemChildren(themes->firstItem))->reference, 12);
+  EXPECT_EQ(P(GetHierListItemChildren(themes->firstItem))->icon, kIconListCommand);
+  ObjectsLists().ReleaseCommandThemes();
+  TbCloseResFile(file);
+  TbUseResFile(kept);
   HierList* commands = ObjectsLists().AcquireCommands();
   const std::vector<std::string> all = Texts(commands->firstItem);
   ASSERT_GT(all.size(), 100u);
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
-  ObjectsLists().ReleaseCommandThemes();
   ObjectsLists().ReleaseCommands();
 }
 
