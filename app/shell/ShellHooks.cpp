@@ -3,6 +3,7 @@
 #include "app/connection/ClientComponents.h"
 #include "app/connection/ClientLoginServices.h"
 #include "app/connection/ClientPlugins.h"
+#include "design/methods/VObjectsLists.h"
 #include "app/dataentry/EntryShellServices.h"
 #include "app/network/PasswordScrambler.h"
 #include "app/shell/AccessAlerts.h"
@@ -146,7 +147,12 @@ void InstallShellHooks() {
       .unloadPlugins = UnloadClientPluginTables,
   });
   InstallHook<ClientComponentServices>({
-      .loadComponents = [] { return OpenDatabaseModulesOrAlert(false); },
+      .loadComponents =
+          [] {
+            // No design-object list of the previous structure survives the opening.
+            RenewObjectsLists();
+            return OpenDatabaseModulesOrAlert(false);
+          },
       .closeComponents = CloseDatabaseModules,
   });
 }

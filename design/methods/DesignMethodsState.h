@@ -29,6 +29,10 @@ class ME_MacroArray;
 struct MacroArrayDeleter {
   void operator()(ME_MacroArray* macros) const;
 };
+class VObjectsLists;
+struct ObjectsListsDeleter {
+  void operator()(VObjectsLists* lists) const;
+};
 class DesignTipsManager;
 class ModuleTipsManager;
 struct TipsManagerDeleter {
@@ -40,6 +44,8 @@ struct DesignMethodsState {
   CommandNames commandNames;
   bool syntaxFileTried = false;
   MethodEditorState editor;
+  // The design-object lists the design windows share (gObjectsLists).
+  std::unique_ptr<VObjectsLists, ObjectsListsDeleter> objectsLists;
   // The macros of the macros files and the newest modification date among those files.
   std::unique_ptr<ME_MacroArray, MacroArrayDeleter> macros;
   int64_t macroFilesDate = 0;

@@ -96,6 +96,7 @@ void RedrawOpenEditors() {
     for (ME_EditorView* view : document.Views()) view->UpdateFontMetrics();
     for (ME_Line& line : document.MutableLines()) line.width = -1;
     document.Relayout(true, true);
+    editor->PreferencesChanged();
   }
 }
 

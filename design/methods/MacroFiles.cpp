@@ -1,5 +1,7 @@
 #include "design/methods/MacroFiles.h"
 
+#include "design/methods/VObjectsLists.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,6 +203,8 @@ void ReloadMacrosIfChanged() {
   if (state.macros && newest == state.macroFilesDate) return;
   DeleteMacros();
   LoadMacros();
+  // The macros' list of the design windows is built again only while someone shows it.
+  if (state.objectsLists) state.objectsLists->MacrosChanged();
 }
 
 void DeleteMacros() {

@@ -37,43 +37,13 @@ constexpr int16_t kDocumentWindowType = 5;
 constexpr int16_t kToolbarHeight = 30;
 constexpr int16_t kErrorLineHeight = 22;
 constexpr int16_t kMargin = 4;
-constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 640, kDefaultHeight = 480;
+constexpr int16_t kDefaultLeft = 60, kDefaultTop = 60, kDefaultWidth = 760, kDefaultHeight = 480;
 constexpr uint32_t kEditorSlice = 6;
 constexpr uint32_t kEditorStack = 1024 * 1024;
 constexpr int32_t kTitleLimit = 255;
 constexpr int16_t kBeep = 1;
-constexpr char kPanelTitle[] = "me_titre1";
-constexpr char kPanelListObject[] = "me_lh_liste1";
-constexpr int16_t kPanelKindTexts = 189, kPanelTextLimit = 255, kTitleButtonHeight = 20;
-enum : int16_t { kPanelTablesAndFields = 1, kPanelMethods = 5, kPanelMacros = 9, kPanelCommands = 10,
-                 kPanelConstants = 14, kPanelPlugins = 18 };
-// The kinds the side list offers, in its title's menu.
-constexpr int16_t kPanelKinds[] = {kPanelTablesAndFields, kPanelMethods, kPanelMacros, kPanelCommands, kPanelConstants, kPanelPlugins};
-
+constexpr int16_t kSaveSettingsItem = 21;
 std::string Mac(const std::u16string& text) { return TbUtf8ToMacRomanApproximately(TbUtf16ToUtf8(text)); }
-
-// The names of a style class that the tokeniser's candidates for a pattern hold, in their order.
-std::vector<std::u16string> CandidateNames(const std::u16string& pattern, int16_t styleClass, TbHandle context) {
-  CParser parser;
-  parser.Parse(context, VSharedUniString(), false, nullptr);
-  std::vector<std::u16string> names;
-  auto tips = CollectCandidates(parser, VSharedUniString(pattern.data(), int32_t(pattern.size())), context);
-  for (int32_t i = 0; tips && i < tips->GetCount(); ++i) {
-    const CTipInfo* tip = tips->TipAt(i);
-    if (tip && !tip->groupBreak && tip->styleClass == styleClass)
-      names.emplace_back(tip->text.GetText(), size_t(tip->text.GetLength()));
-  }
-  return names;
-}
-
-HierItem AppendItem(HierList& list, HierItem parent, const std::u16string& text, int32_t reference) {
-  unsigned char name[256];
-  ToPString(Mac(text), name);
-  HierItem item = parent ? AppendHierListChild(&list, parent, name, 0) : AppendHierListTopItem(&list, name, 0);
-  if (item) SetHierListItemReference(item, reference);
-  return item;
-}
-
 
 // The process of one editor window: the method it was asked to open, its window run until it closes.
 void RunEditorProcess() {
@@ -87,14 +57,14 @@ void RunEditorProcess() {
 }  // namespace
 
 MethodEditor::MethodEditor(DesignWindowRecord& record)
-    : VDialQ9(nullptr, kFormName, true), fRecord(record), fDocument(this, record.context, false), fPanelKind(kPanelCommands) {
+    : VDialQ9(nullptr, kFormName, true), fRecord(record), fDocument(this, record.context, false) {
   record.editor = this;
   TheMethodEditorState().openEditors.push_back(this);
-  InitHierList(&fPanelList, false, kPanelTextLimit);
+  InitPanels();
 }
 
 MethodEditor::~MethodEditor() {
-  DisposeHierList(&fPanelList);
+  DisposePanels();
   auto& open = TheMethodEditorState().openEditors;
   open.erase(std::remove(open.begin(), open.end(), this), open.end());
   fRecord.editor = nullptr;
@@ -123,11 +93,14 @@ ME_EditorView* MethodEditor::ActiveView() const { return fDocument.ActiveView();
 
 bool MethodEditor::BindAreas() {
   BindAreaCallback(kAreaName);
+  BindPanelAreas();
   return true;
 }
 
 VPlugIn* MethodEditor::CreateAreaView(const std::string& areaName, AreaCallData* data) {
+  if (VPlugIn* splitter = CreatePanelArea(areaName, data)) return splitter;
   if (areaName != kAreaName || fPlugIn) return nullptr;
+  TakePendingTableName();
   fPlugIn = new ME_PlugIn(this, data ? data->name : nullptr, data, fDocument);
   return fPlugIn;
 }
@@ -139,7 +112,8 @@ bool MethodEditor::AfterOpen() {
   EnableObject(kRunButton, fDocument.Context() == nullptr && fDocument.HasProjectName());
   EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
-  FillPanel();
+  if (fListsShown) ReadSettings();
+  RefillPanels();
   Layout();
   FocusObject(kAreaName);
   if (ME_EditorView* view = ActiveView()) view->RequestFocus();
@@ -181,16 +155,15 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "me_tb_4" || name == "me_tb_5") {
     ReloadMacrosIfChanged();
     PopUpChoices(name.c_str(), ButtonChoices(name == "me_tb_4"));
-  } else if (name == kPanelTitle) {
-    ChoosePanelKind();
+  } else {
+    PanelObjectClicked(name);
   }
   if (view) view->RequestFocus();
 }
 
 void MethodEditor::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
-  if (name != kPanelListObject) return;
-  // The typing goes on in the editor after the insertion.
-  if (InsertPanelItem(GetHierListSelectedItem(&fPanelList))) {
+  // The typing goes on in the editor after an insertion.
+  if (PanelObjectDoubleClicked(name)) {
     FocusObject(kAreaName);
     if (ME_EditorView* view = ActiveView()) view->RequestFocus();
   }
@@ -213,108 +186,22 @@ void MethodEditor::PopUpChoices(const char* button, const std::vector<int32_t>& 
   if (choice != 0) view->DoChoice(choice);
 }
 
-// ---- the side list ----
-
-void MethodEditor::SetPanelKind(int16_t kind) {
-  fPanelKind = kind;
-  FillPanel();
-}
-
-void MethodEditor::FillPanel() {
-  ClearHierList(&fPanelList);
-  fPanelTexts.clear();
-  const auto add = [this](HierItem parent, const std::u16string& shown, const std::u16string& inserted) {
-    fPanelTexts.push_back(inserted);
-    return AppendItem(fPanelList, parent, shown, int32_t(fPanelTexts.size()));
-  };
-  const TbHandle context = fDocument.Context();
-  switch (fPanelKind) {
-    case kPanelTablesAndFields:
-      for (const std::u16string& table : CandidateNames(u"[@", kStyleBadField, context)) {
-        const std::u16string tableText = u"[" + table + u"]";
-        HierItem parent = add(nullptr, table, tableText);
-        for (const std::u16string& field : CandidateNames(tableText + u"@", kStyleField, context))
-          add(parent, field, tableText + field);
-      }
-      break;
-    case kPanelMacros: {
-      int32_t n = 0;
-      for (const VSharedUniString& name : VisibleMacroNames()) {
-        const std::u16string text(name.GetText(), size_t(name.GetLength()));
-        add(nullptr, text, u"Macro:" + TbUtf8ToUtf16(std::to_string(++n)));
-      }
-      break;
-    }
-    default: {
-      const int16_t styleClass = fPanelKind == kPanelMethods     ? kStyleMethod
-                                 : fPanelKind == kPanelConstants ? kStyleConstant
-                                 : fPanelKind == kPanelPlugins   ? kStylePlugin
-                                                                 : kStyleCommand;
-      for (const std::u16string& name : CandidateNames(u"@", styleClass, context)) add(nullptr, name, name);
-      break;
-    }
-  }
-  if (!IsOpen()) return;
-  SetVariableLong(kPanelListObject, int32_t(HierListReference(&fPanelList)));
-  SetObjectTitle(kPanelTitle, false, TbIndText(kPanelKindTexts, fPanelKind));
-}
-
-bool MethodEditor::InsertPanelItem(HierItem item) {
-  const int32_t reference = item ? GetHierListItemReference(item) : 0;
-  ME_EditorView* view = ActiveView();
-  if (reference < 1 || reference > int32_t(fPanelTexts.size()) || !view) return false;
-  const std::u16string& text = fPanelTexts[size_t(reference - 1)];
-  if (!fDocument.IsEditable()) {
-    TbSysBeep(kBeep);
-    return false;
-  }
-  constexpr std::u16string_view kMacroPrefix = u"Macro:";
-  if (text.starts_with(kMacroPrefix)) {
-    int32_t n = 0;
-    for (char16_t c : text.substr(kMacroPrefix.size())) n = c >= u'0' && c <= u'9' ? n * 10 + (c - u'0') : n;
-    const int32_t index = TheMacros() ? TheMacros()->VisibleMacroIndex(n) : -1;
-    if (index >= 0) view->RunMacro(index);
-    return index >= 0;
-  }
-  fDocument.EndTypingRun();
-  fDocument.InsertTyped(text);
-  fDocument.EndTypingRun();
-  fDocument.Relayout(true, true);
-  fDocument.CheckLineCount();
-  view->ShowSelection(1);
-  return true;
-}
-
-void MethodEditor::ChoosePanelKind() {
-  std::vector<int32_t> choices;
-  std::vector<std::string> texts;
-  int16_t checked = 0;
-  for (int16_t kind : kPanelKinds) {
-    choices.push_back(kind);
-    texts.push_back(TbIndText(kPanelKindTexts, kind));
-    if (kind == fPanelKind) checked = int16_t(choices.size());
-  }
-  const TbRect place = GetObjectRect(kPanelTitle);
-  const TbRect window = GetWindowBounds();
-  const int32_t kind = ME_PopUpChoices(choices, texts, {}, checked, int16_t(window.top + place.bottom), int16_t(window.left + place.left));
-  if (kind > 0) SetPanelKind(int16_t(kind));
-}
-
 void MethodEditor::Layout() {
   int16_t width = 0, height = 0;
   GetWindowSize(&width, &height);
   if (width <= 0 || height <= 0) return;
   const int16_t areaBottom = int16_t(std::max<int>(kToolbarHeight + 50, height - kErrorLineHeight - kMargin));
-  // The side list takes a third of the width, the editor keeps at least 50 pixels.
-  const int16_t panelLeft = int16_t(std::max<int>(kMargin + 50, width - width / 3));
-  const int16_t editorRight = int16_t(panelLeft - kMargin);
+  // The panels take the band between the toolbar and the error line; the editor what they leave.
+  const int16_t editorRight = LayoutPanels(width, kToolbarHeight, areaBottom, fResizing);
   MoveObject(kAreaName, TbRect{kToolbarHeight, kMargin, areaBottom, editorRight});
-  MoveObject(kPanelTitle, TbRect{kToolbarHeight, panelLeft, int16_t(kToolbarHeight + kTitleButtonHeight), int16_t(width - kMargin)});
-  MoveObject(kPanelListObject, TbRect{int16_t(kToolbarHeight + kTitleButtonHeight + 4), panelLeft, areaBottom, int16_t(width - kMargin)});
   MoveObject(kErrorVariable, TbRect{int16_t(areaBottom + 2), kMargin, int16_t(height - kMargin), int16_t(width - kMargin)});
 }
 
-void MethodEditor::WindowResized(int16_t) { Layout(); }
+void MethodEditor::WindowResized(int16_t) {
+  fResizing = true;
+  Layout();
+  fResizing = false;
+}
 
 void MethodEditor::DoUndo() {
   if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(kEditMenu, 1));
@@ -336,6 +223,10 @@ void MethodEditor::DoSelectAll() {
 }
 
 void MethodEditor::MenuCommand(int16_t menu, int16_t item) {
+  if (menu == kMethodMenu && item == kSaveSettingsItem) {
+    SaveSettings();
+    return;
+  }
   if (ME_EditorView* view = ActiveView()) view->DoCommand(::MenuCommand(menu, item));
 }
 

@@ -5,6 +5,7 @@
 // window runs in a language process of its own, so that several are open side by side.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,12 +83,42 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void UpdateMenus() override;
   void RefreshPanel() override;
 
-  // The side list: its kind (the numbers of the panel kinds' string list), filled with the names of
-  // that kind; an item's text inserted at the caret as typed (a macro runs), false for no item.
-  int16_t PanelKind() const { return fPanelKind; }
-  void SetPanelKind(int16_t kind);
-  HierList& PanelList() { return fPanelList; }
+  // The side panels of design-object lists (up to eight): each panel's kind (the numbers of the
+  // panel kinds' string list) and value (a table, a group, a plug-in), its share of the column's height
+  // in percent, and the view it gives its list object over the shared list of that kind.
+  static constexpr int16_t kMostPanels = 8;
+  int16_t PanelCount() const { return fPanelCount; }
+  int16_t PanelKind(int16_t panel) const { return InPanels(panel) ? fPanelKinds[size_t(panel - 1)] : 0; }
+  int32_t PanelValue(int16_t panel) const { return InPanels(panel) ? fPanelValues[size_t(panel - 1)] : 0; }
+  float PanelShare(int16_t panel) const { return InPanels(panel) ? fPanelShares[size_t(panel - 1)] : 0; }
+  int32_t PanelWidth() const { return fPanelWidth; }
+  bool ListsShown() const { return fListsShown; }
+  // Panels from 1; the kind's list released and the new one acquired and shown.
+  void SetPanelKind(int16_t panel, int16_t kind, int32_t value = 0);
+  HierList* PanelList(int16_t panel) { return InPanels(panel) ? &fPanelViews[size_t(panel - 1)] : nullptr; }
+  std::string PanelTitle(int16_t panel) const;
+  void AddPanel();
+  void RemovePanel(int16_t panel);
+  void SetListsShown(bool shown);
+  // A splitter (0 the column's, 1 to 7 below a panel) dragged by that much: the column's width or the
+  // panels' shares follow; a double click gives back a third of the window or equal shares.
+  void SplitterMoved(int16_t splitter, int16_t dv, int16_t dh);
+  void SplitterDoubleClicked(int16_t splitter);
+  // The text of the list item inserted at the caret as typed ("Macro:" and a number runs that macro),
+  // through the long-text variable "ME_String2Insert"; false for an item that inserts nothing.
   bool InsertPanelItem(HierItem item);
+  bool InsertString2Insert();
+  // The name of the method's table, which the lists of the current table start on.
+  const std::string& CurrentTable() const { return fCurrentTable; }
+  // The panels' settings written ('LPME' 2 to 7, 'MEPL'), and read again.
+  void SaveSettings();
+  void ReadSettings();
+  // The panels' lists taken again from the shared lists (after a rebuild) and their titles shown.
+  void RefillPanels();
+  // The editor's preferences changed: the panels shown or hidden as 'LPME' 7 says, their titles again.
+  void PreferencesChanged();
+  // The table name the next method editor window starts its lists on (the opener's).
+  static void SetPendingTableName(const unsigned char* name);
   // The texts the toolbar's macro and clipboard buttons pop up, as the choices of the view.
   std::vector<int32_t> ButtonChoices(bool macros) const;
 
@@ -100,12 +131,33 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   ME_Document fDocument;
   ME_PlugIn* fPlugIn = nullptr;  // deleted by the area's close
   bool fDropChanges = false;
-  HierList fPanelList{};
-  int16_t fPanelKind;
-  std::vector<std::u16string> fPanelTexts;  // an item's reference - 1
+  bool InPanels(int16_t panel) const { return panel >= 1 && panel <= fPanelCount; }
+  void FillPanel(int16_t panel);
+  void ReleasePanel(int16_t panel);
+  void ChoosePanelKind(int16_t panel);
+  // Places the panels, the splitters and the column; answers the editor's right edge.
+  int16_t LayoutPanels(int16_t width, int16_t top, int16_t bottom, bool resizing);
+  void InitPanels();
+  // The splitters are areas with bars of their own.
+  void BindPanelAreas();
+  VPlugIn* CreatePanelArea(const std::string& areaName, AreaCallData* data);
+  void DisposePanels();
+  void TakePendingTableName();
+  bool PanelObjectClicked(const std::string& name);
+  bool PanelObjectDoubleClicked(const std::string& name);
 
-  void FillPanel();
-  void ChoosePanelKind();
+  std::array<int16_t, kMostPanels> fPanelKinds{};
+  std::array<int32_t, kMostPanels> fPanelValues{};
+  std::array<float, kMostPanels> fPanelShares{};
+  std::array<std::string, kMostPanels> fPanelNames{};
+  std::array<HierList, kMostPanels> fPanelViews{};
+  std::array<HierList*, kMostPanels> fPanelLists{};  // the shared list each view shows, null for none
+  std::array<int16_t, kMostPanels> fPanelHeld{};      // the slot each panel holds one use of, -1 none
+  int32_t fPanelWidth = 0;
+  int16_t fPanelCount = 0;
+  bool fListsShown = true;
+  std::string fCurrentTable;
+  bool fResizing = false;
   void PopUpChoices(const char* button, const std::vector<int32_t>& choices);
 };
 

@@ -70,6 +70,7 @@ struct MethodEditorState {
   std::vector<MethodEditor*> openEditors;
   int16_t pendingOpen = 0;
   int32_t pendingLine = 0;  // the line the method opens at (from 1; 0: its start)
+  std::string pendingTableName;  // the table the next editor's lists start on (its opener's)
   // The global search's settings, kept from one search to the next, and its open results window.
   GlobalSearchSettings globalSearch;
   SearchList_Dialog* searchResults = nullptr;

@@ -12,6 +12,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
+#include "design/methods/VObjectsLists.h"
 #include "design/structure/StructureRecords.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
@@ -419,6 +420,72 @@ ObjectQ9* ItemOfHierLine(HierList* list, int32_t line) {
   return item ? static_cast<ObjectQ9*>(Fields(item)->data) : nullptr;
 }
 
+bool GroupMgr::IsObjectAvailable(TbTypeCode type, int32_t number) {
+  GroupMgr* manager = TheGroupMgr();
+  if (!manager) return true;
+  const int16_t kind = type == TbFourCC("FIQ9") ? kItemTable : type == TbFourCC("CCQ9") ? kItemMethod : kItemForm;
+  ObjectQ9* item = manager->FindByKindAndId(kind, number);
+  return !item || !item->InTrash();
+}
+
+namespace {
+
+// The members of one level (a group's, or the top level's) as items of the design-object lists.
+void AppendObjectItems(HierList* list, const std::vector<std::vector<ObjectQ9*>*>& kinds, bool topLevelOnly,
+                       int32_t* counter, HierList** groupLists, int depth) {
+  for (std::vector<ObjectQ9*>* items : kinds) {
+    for (ObjectQ9* item : *items) {
+      if (item->InTrash() || item->IsHiddenFromLists() || (topLevelOnly && item->parent)) continue;
+      const unsigned char* name = item->GetNamePtr();
+      if (name[0] == 0) continue;
+      const int32_t number = ++*counter;
+      switch (item->GetKind()) {
+        case kItemTable: {
+          const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
+          TbHandle descriptor = TableDescriptor(table);
+          HierItem line = AppendObjectItem(list, name, 0, descriptor, kIconTable, number, item->IsRenamable());
+          if (line && descriptor) AttachHierListToItem(line, NewFieldSubList(ObjectsLists(), descriptor));
+          break;
+        }
+        case kItemForm: {
+          auto* form = static_cast<ObjectQ9Form*>(item);
+          TbHandle descriptor = TableDescriptor(int16_t(form->TableIndex() + 1));
+          const TableFormListEntry entry = TableFormAt(TableFormList(descriptor), int16_t(form->FormIndex() + 1));
+          AppendObjectItem(list, name, entry.number, descriptor, item->GetIcon(), number, item->IsRenamable());
+          break;
+        }
+        case kItemMethod:
+          AppendObjectItem(list, name, item->Number(), nullptr, item->GetIcon(), number, item->IsRenamable());
+          break;
+        case kItemGroup: {
+          auto* group = static_cast<ObjectQ9Group*>(item);
+          HierItem line = AppendObjectItem(list, name, group->Number(), reinterpret_cast<void*>(intptr_t(group->Number())),
+                                           kIconGroup, number, item->IsRenamable());
+          if (!line || depth > 16) break;
+          auto* sub = new HierList{};
+          InitHierList(sub, false, kObjectListTextLimit);
+          sub->displayMode = 1;
+          AppendObjectItems(sub, {group->GetKindList(kItemTable), group->GetKindList(kItemForm),
+                                  group->GetKindList(kItemMethod), group->GetKindList(kItemGroup)},
+                            false, counter, groupLists, depth + 1);
+          AttachHierListToItem(line, sub);
+          VObjectsLists::SetGroupList(groupLists, sub, group->Number());
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void GroupMgr::BuildObjectsHierList(HierList* list, int32_t* itemCounter, HierList** groupLists) {
+  if (!IsValidHierList(list)) return;
+  AppendObjectItems(list, {&fTables, &fForms, &fMethods, &fGroups}, true, itemCounter, groupLists, 0);
+}
+
 void GroupMgr::FillTopLevelList(HierList* list) {
   if (!IsValidHierList(list)) return;
   ClearHierList(list);
@@ -479,8 +546,18 @@ void GroupMgr::RefreshLists() {
 
 void GroupMgr::FlushRefresh() {
   const bool any = methodsChanged || tablesChanged || formsChanged || tableNamesChanged;
+  const bool methods = methodsChanged, tables = tablesChanged || tableNamesChanged, forms = formsChanged;
   methodsChanged = tablesChanged = formsChanged = tableNamesChanged = false;
-  if (any) ExplorerModelChanged();
+  if (!any) return;
+  ExplorerModelChanged();
+  // The design windows' shared lists follow, each only when someone shows it.
+  VObjectsLists& lists = ObjectsLists();
+  if (methods) lists.RebuildList(kSlotProjectMethods, true, false);
+  if (forms || tables) lists.RebuildList(kSlotFormMethods, true, false);
+  if (tables) lists.RebuildList(kSlotTableFields, true, false);
+  if (forms || tables) lists.RebuildList(kSlotTableForms, true, false);
+  lists.RefreshExplorerGroups();
+  RefreshMethodEditorPanels();
 }
 
 bool GroupMgr::SyncWithStructure() {

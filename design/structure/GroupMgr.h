@@ -71,6 +71,12 @@ class GroupMgr : public VObject {
   void SetTrashList(HierList* list) { fTrashList = list; }
   void RefreshLists();
   void SaveExpandedState(HierList* list);
+  // Whether the design object ('FIQ9' a table by number, 'FOQ9' a form, 'CCQ9' a method) is out of the
+  // trash; true while no model is built.
+  static bool IsObjectAvailable(TbTypeCode type, int32_t number);
+  // The grouped list of the design-object lists: the tables (with their fields), forms and methods
+  // outside every group, then each group with its members beneath; each group's sub-list stored.
+  void BuildObjectsHierList(HierList* list, int32_t* itemCounter, HierList** groupLists);
   // The change flags consumed: the explorer's own lists and its pages follow.
   void FlushRefresh();
   void HandleDesignNotice(const uint8_t* notice);

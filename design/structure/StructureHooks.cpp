@@ -2,6 +2,8 @@
 
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/methods/VObjectsLists.h"
+#include "design/structure/GroupMgr.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
@@ -40,6 +42,17 @@ void RefreshTable(int32_t) {
   InvalidateStructure();
 }
 
+// The explorer's grouped list for the design-object lists; without a model, none.
+void BuildGroupedObjects(HierList* list, int32_t* counter, HierList** groupLists) {
+  if (GroupMgr* manager = TheGroupMgr()) manager->BuildObjectsHierList(list, counter, groupLists);
+}
+
+void GroupName(int32_t group, unsigned char* name) {
+  name[0] = 0;
+  GroupMgr* manager = TheGroupMgr();
+  if (ObjectQ9* item = manager && group > 0 ? manager->FindByKindAndId(kItemGroup, group) : nullptr) item->GetName(name);
+}
+
 // A result of the global search shown in the structure window: the table's box scrolled to and
 // selected, and a field's properties opened.
 bool ShowTableField(int16_t tableIndex, int16_t fieldIndex) {
@@ -69,6 +82,11 @@ bool OpenFormInDesign(int16_t table, int16_t form, const std::string& object, in
 }  // namespace
 
 void InstallStructureHooks() {
+  InstallHook<ObjectListServices>(ObjectListServices{
+      .isObjectAvailable = GroupMgr::IsObjectAvailable,
+      .buildObjectsHierList = BuildGroupedObjects,
+      .groupName = GroupName,
+  });
   FormSearchServices forms = Installed<FormSearchServices>();
   forms.openFormAt = OpenFormInDesign;
   InstallHook<FormSearchServices>(forms);

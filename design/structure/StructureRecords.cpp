@@ -9,6 +9,8 @@
 #include "app/connection/RecordLayout.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
+#include "design/methods/CodeNames.h"
+#include "design/methods/VObjectsLists.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureState.h"
 #include "language/core/StructureCache.h"
@@ -481,6 +483,22 @@ void MarkDescriptorChanged(TbHandle descriptor) {
   NoteDescriptorChange();
   ChangedPseudoResource(descriptor);
   SetStructureModified(true);
+  TellListsOfTable(descriptor);
+}
+
+void TellListsOfTable(TbHandle descriptor, bool tableLevel) {
+  int16_t table = DescriptorTableNumber(descriptor), field = tableLevel ? 0 : 1;
+  if (table == 0) {
+    // A subtable's change is a change of its field in the table that holds it.
+    TbHandle parent = FindParentTable(descriptor);
+    if (!parent) return;
+    for (int16_t f = 1; f <= DescriptorFieldCount(parent); ++f)
+      if (DescriptorSubtable(parent, f) == descriptor) field = f;
+    table = DescriptorTableNumber(parent);
+  }
+  if (table < 1) return;
+  ObjectsLists().TableChanged(table, field, true);
+  RefreshMethodEditorPanels();
 }
 
 bool StructureModified() { return CurrentStructureState().modified; }

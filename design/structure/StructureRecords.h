@@ -170,6 +170,8 @@ bool LockStructureHead();
 void UnlockStructureHead();
 
 // A descriptor changed in place: marked changed (sent to the server), the structure marked modified.
+// The design windows' shared lists told of a table whose fields (or, table-level, whose name) changed.
+void TellListsOfTable(TbHandle descriptor, bool tableLevel = false);
 void MarkDescriptorChanged(TbHandle descriptor);
 bool StructureModified();
 void SetStructureModified(bool modified);

@@ -552,6 +552,7 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   if (LastRequestError() != 0 || table < 1) return 0;
   LoadTablesMadeByThisClient();
   ExtendTableArrays(old);
+  if (TbHandle descriptor = TableDescriptor(table)) TellListsOfTable(descriptor, true);
   if (name && name[0]) RenameTable(table, name);
   RebuildTableBoxes();
   view.order.erase(std::remove(view.order.begin(), view.order.end(), table), view.order.end());

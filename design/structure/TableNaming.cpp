@@ -7,6 +7,7 @@
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -91,5 +92,6 @@ bool StoreTableName(int16_t table, const unsigned char* name) {
   ChangedPseudoResource(names);
   if (TableBox* box = BoxOfTable(table)) std::memcpy(box->name, cut, size_t(cut[0]) + 1);
   UnlockStructureHead();
+  if (TbHandle descriptor = TableDescriptor(table)) TellListsOfTable(descriptor, true);
   return true;
 }

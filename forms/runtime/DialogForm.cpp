@@ -432,10 +432,14 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
         case kObjectGetRect:
           request.rect = TbRect{o->rect.top, o->rect.left, o->rect.bottom, o->rect.right};
           break;
-        case kObjectSetRect:
+        case kObjectSetRect: {
+          const ObjectRect old = o->rect;
           o->rect = ObjectRect{request.rect.top, request.rect.left, request.rect.bottom, request.rect.right};
+          // A plug-in's area is told, so that its panel follows the rectangle.
+          if (o->runtime && old != o->rect) o->runtime->CheckMoved();
           redraw = true;
           break;
+        }
         case kObjectSetLimit: {
           if (o->type != kRecordActive || o->kind != kActiveEnterable) break;
           if (!o->entry) o->entry = EntryControls{};

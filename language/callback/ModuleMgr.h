@@ -29,6 +29,11 @@ class ModuleMgr : public VObject {
   bool IsModuleResourceVisible(TbTypeCode type, int16_t id);
   bool IsModuleResourceReadable(TbTypeCode type, int16_t id);
   bool IsModuleResourceEditable(TbTypeCode type, int16_t id);
+  // The design lists' three questions: listed (level other than 3, or every object shown), viewable
+  // (level 0 or 1), editable (level 0).
+  bool IsObjectListed(TbTypeCode type, int16_t id) { return IsModuleResourceVisible(type, id); }
+  bool IsObjectViewable(TbTypeCode type, int16_t id) { return IsModuleResourceReadable(type, id); }
+  bool IsObjectEditable(TbTypeCode type, int16_t id) { return IsModuleResourceEditable(type, id); }
   uint32_t GetModuleResourceKey(TbTypeCode type, int16_t id);
   const Module* FindModuleByName(const VString& name) const;
   int16_t TranslateModuleResourceID(const VString& componentName, TbTypeCode type, int16_t id) const;

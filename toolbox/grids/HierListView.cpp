@@ -210,7 +210,10 @@ void DrawLineTextPart(HierList* list, VPainter& painter, HierItem item, const Tb
   DrawHierListText(painter, text, textRect, list, 1);
   if (it.annotation != 0) {
     VStr<15> note;
-    note.FromCString(std::to_string(it.annotation).c_str(), kCharSetMac);
+    // A negative tag stands for a character (the form lists' input and output marks).
+    const std::string shown = it.annotation < 0 && it.annotation > -256 ? std::string(1, char(-it.annotation))
+                                                                          : std::to_string(it.annotation);
+    note.FromCString(shown.c_str(), kCharSetMac);
     painter.SetStyle(0);
     DrawHierListText(painter, note, TbRect{rect.top, textStart, rect.bottom, int16_t(rect.right - kTextInset)}, list, 2);
   }

@@ -52,6 +52,7 @@ struct HierListItem {
   uint8_t proxy;
   uint8_t selected;
   int32_t colour;
+  int32_t itemNumber;  // the number its owner gave it (the design-object lists count their items)
   unsigned char text[1];  // length byte and characters, room for at least kHierTextRoom
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/tests/DesignWindowFixture.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerState.h"
@@ -46,35 +47,19 @@ std::string LineText(HierList* list, int32_t line) {
   return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
 }
 
-class ExplorerWindowTest : public LanguageProcessFixture {
+class ExplorerWindowTest : public DesignWindowFixture {
  protected:
-  static void SetUpTestSuite() {
-    const ApplicationServices application = Installed<ApplicationServices>();
-    shipped_syntax::Prepare();
-    InstallHook<ApplicationServices>(application);
-  }
   void SetUp() override {
-    LanguageProcessFixture::SetUp();
-    ASSERT_GT(structure.File(), 0);
-    ForgetTableDescriptors();
-    ASSERT_TRUE(InitEmptyStructure(0));
-    int16_t table = 0;
-    ASSERT_EQ(AddTableResources(0, reinterpret_cast<const unsigned char*>("\x09" "Customers"), false, true, 10, 10,
-                                &table), 0);
+    DesignWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
     alpha = NewProjectMethodNamed("Alpha", false);
     beta = NewProjectMethodNamed("Beta", false);
     ASSERT_GT(alpha, 0);
     ASSERT_GT(beta, 0);
-    ClearModalDialogScreen();
-    gVSystem = &fSystem;
-    SetAlertsAllowed(false);
   }
   void TearDown() override {
     ResetExplorerState();
-    ClearModalDialogScreen();
-    gVSystem = nullptr;
-    ForgetTableDescriptors();
-    LanguageProcessFixture::TearDown();
+    DesignWindowFixture::TearDown();
   }
 
   using Step = std::function<bool()>;
@@ -121,8 +106,6 @@ class ExplorerWindowTest : public LanguageProcessFixture {
     };
   }
 
-  TemporaryStructure structure;
-  VSystem fSystem;
   int16_t alpha = 0, beta = 0;
 };
 

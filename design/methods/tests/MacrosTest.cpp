@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "design/methods/MacroExpansion.h"
 #include "design/methods/MacroFiles.h"
 #include "design/methods/MacroTags.h"
+#include "design/methods/VObjectsLists.h"
 #include "design/methods/tests/TokeniserFixture.h"
 #include "toolbox/streams/ApplicationFileServices.h"
 #include "toolbox/streams/VFolder.h"
@@ -211,4 +213,35 @@ TEST_F(Macros, AMethodCallDecidesWhatIsInserted) {
     big = Utf8(ExpandMacro(VSharedUniString("<METHOD>Big</METHOD>"), document.selection, document, false, &replace));
   });
   EXPECT_EQ(big, "40000 blob") << "no text variable past 32000 characters (the last line fails), the blob holds them all";
+}
+
+// The design windows' list of the macros: the visible ones in their order, each inserting its number;
+// a changed macros file read again gives the list shown anew.
+TEST_F(Macros, TheMacrosListHoldsTheVisibleMacrosAndFollowsTheFilesReadAgain) {
+  LoadMacros();
+  RenewObjectsLists();
+  HierList* list = ObjectsLists().AcquireMacros();
+  const std::vector<VSharedUniString> visible = VisibleMacroNames();
+  ASSERT_FALSE(visible.empty());
+  int32_t n = 0;
+  for (HierItem item = list->firstItem; item; item = reinterpret_cast<HierListItem*>(*item)->next) {
+    const HierListItem* p = reinterpret_cast<HierListItem*>(*item);
+    ASSERT_LT(size_t(n), visible.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p->text + 1), p->text[0]),
+              TbUtf8ToMacRomanApproximately(Utf8(visible[size_t(n)])));
+    ++n;
+    EXPECT_EQ(p->icon, kIconListMacro);
+    EXPECT_EQ(p->itemNumber, n);
+    EXPECT_EQ(TbUtf16ToUtf8(ObjectItemInsertion(item)), "Macro:" + std::to_string(n));
+  }
+  EXPECT_EQ(size_t(n), visible.size()) << "the hidden ones left out";
+  Write(fs::path(gDataFolder) / "Macros.xml",
+        "<macros><macro name=\"Only one\"><text>vA:=1</text></macro></macros>");
+  fs::last_write_time(fs::path(gDataFolder) / "Macros.xml", fs::file_time_type::clock::now() + std::chrono::seconds(5));
+  ReloadMacrosIfChanged();
+  ASSERT_NE(list->firstItem, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(reinterpret_cast<HierListItem*>(*list->firstItem)->text + 1), 8), "Only one");
+  EXPECT_EQ(reinterpret_cast<HierListItem*>(*list->firstItem)->next, nullptr);
+  ObjectsLists().ReleaseMacros();
+  TheDesignMethodsState().objectsLists.reset();
 }

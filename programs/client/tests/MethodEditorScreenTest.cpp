@@ -4,12 +4,14 @@
 // typing run, replace a word through the replace dialog and save; the method is then chosen in the execute-method dialog and runs its new version on
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
-// third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
-// help and its run button. A fourth splits the editor into two panes by real drags and joins them again.
+// third run goes through the editor's own tools: its first panel's list, its context menu's go-to-line,
+// F1's help and its run button; a fourth gives a panel another kind of list from its title's menu, and
+// a fifth splits the editor into two panes by real drags and joins them again.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -47,6 +49,19 @@ uint16_t PrepareDemo(const std::string& dataHome, std::string* structure, uint16
   return DemoOnPortOfRange(dataHome, structure, DemoPortRange{firstPort, lastPort});
 }
 
+// The bytes of the method's code in the structure file as the server left it; empty when it has none.
+std::string StoredMethodBytes(const std::string& structure, int16_t method) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return {};
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), method);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  return stored;
+}
+
 // A connection of the Designer's that asks the server for a semaphore's owner (mode 0) or takes it (1).
 class SemaphoreAsker {
  public:
@@ -78,9 +93,8 @@ class SemaphoreAsker {
   bool fOpen = false;
 };
 
-// The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
-// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
-constexpr const char* kEditScript = R"script(log=lines
+// Every run begins so: the editor opened by the command file, in front, its whole text selected.
+constexpr const char* kOpenedEditorScript = R"script(log=lines
 until_line "opens in the method editor"
 until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
@@ -88,7 +102,11 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled opened
 xdotool mousemove --window "$id" 300 100 click 1
 xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 '<>held:=semaphore test and s'
+)script";
+
+// The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
+// area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
+const std::string kEditScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
@@ -130,15 +148,7 @@ constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/
 
 // The method the debugger test types: it stops at its first line, then takes a semaphore and holds
 // it until the test is done.
-constexpr const char* kTraceScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'trace'
+const std::string kTraceScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'trace'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
@@ -264,26 +274,18 @@ namespace {
 constexpr uint16_t kToolsFirstPort = 21600, kToolsLastPort = 21699;
 constexpr int kToolsDisplay = 67;
 
-// The editor's text replaced by a loop and a comment that the side list's first command, double-clicked,
-// ends; the context menu's "Go to Line..." (its eleventh item, ten
+// The editor's text replaced by a loop and a comment that the first panel's first table, double-clicked,
+// ends (the panel's list from x 490 and y 33 of the window's content at its default size); the context menu's "Go to Line..." (its eleventh item, ten
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
-constexpr const char* kToolsScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'repeat'
+const std::string kToolsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '`'
 settled typed
-xdotool mousemove --window "$id" 530 124 click --repeat 2 --delay 60 1
+xdotool mousemove --window "$id" 660 103 click --repeat 2 --delay 60 1
 settled inserted typed.xwd
 xdotool mousemove --window "$id" 300 100 mousedown 3
 sleep 0.3
@@ -359,16 +361,64 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  // The method as the server stored it holds the comment with the side list's first command.
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  ASSERT_NE(ref, 0);
-  UsePseudoResFile(ref);
-  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
-  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
-  ClosePseudoResFile(ref, false);
-  EXPECT_NE(stored.find("ABSOLUTE"), std::string::npos) << "the side list's command in the comment";
+  // The method as the server stored it holds the comment with the first panel's first table.
+  const std::string stored = StoredMethodBytes(structure, kEditedMethod);
+  EXPECT_NE(stored.find("[Customers]"), std::string::npos) << "the panel's table in the comment";
+}
+
+namespace {
+
+// The panels' test with real input, on a display and ports of its own.
+constexpr uint16_t kPanelsFirstPort = 25800, kPanelsLastPort = 25899;
+constexpr int kPanelsDisplay = 95;
+
+// The method's text becomes a comment's mark; a click on the fourth panel's title button (x 470 of the
+// content, the panel from y 348) pops up its kinds, where Down and Return choose the first, the tables
+// and their fields. The column's splitter (x 465 to 469) dragged 60 pixels to the left brings the
+// panel's list under x 440, where the editor stood before: a double click there on the panel's first
+// line inserts that table at the caret only once both the chosen list and the drag have been taken.
+const std::string kPanelsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '`'
+settled typed opened.xwd
+xdotool mousemove --window "$id" 539 461 click 1
+settled menu typed.xwd
+xdotool key --delay 80 Down Return
+settled chosen menu.xwd
+xdotool mousemove --window "$id" 527 260 mousedown 1
+sleep 0.2
+xdotool mousemove --window "$id" 500 260
+sleep 0.2
+xdotool mousemove --window "$id" 467 260
+sleep 0.2
+xdotool mouseup 1
+settled dragged chosen.xwd
+xdotool mousemove --window "$id" 510 421 click --repeat 2 --delay 60 1
+settled inserted dragged.xwd
+xdotool key --delay 80 ctrl+s
+settled saved inserted.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, APanelShowsTheListChosenInItsTitlesMenuWhereADraggedSplitterLetsADoubleClickInsert) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kPanelsFirstPort, kPanelsLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, kPanelsScript, kPanelsDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string lines = ReadText(out / "lines");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  const std::string stored = StoredMethodBytes(structure, kEditedMethod);
+  EXPECT_NE(stored.find("[Customers]"), std::string::npos)
+      << "the chosen list's first table in the comment, double-clicked where the dragged splitter uncovered it";
 }
 
 namespace {
