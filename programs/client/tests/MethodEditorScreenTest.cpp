@@ -426,8 +426,8 @@ namespace {
 // The splitter's test has a range and a display of its own.
 constexpr uint16_t kSplitFirstPort = 26200, kSplitLastPort = 26299;
 constexpr int kSplitDisplay = 99;
-// The editor's split box lies atop its vertical bar, at (468, 90) of the window, 16 by 5 pixels.
-constexpr int kSplitBoxX = 475, kSplitBoxY = 92, kSplitDistance = 150;
+// The editor's split box lies atop its vertical bar, at (508, 90) of the window, 16 by 5 pixels.
+constexpr int kSplitBoxX = 516, kSplitBoxY = 92, kSplitDistance = 150;
 
 // The split box dragged down by the distance, then the bar dragged back to the top.
 constexpr const char* kSplitScript = R"script(log=lines
@@ -436,11 +436,11 @@ until_line "ready"
 id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
 timeout 20 xdotool windowfocus --sync "$id"
 settled opened
-xdotool mousemove --window "$id" 475 92 mousedown 1
+xdotool mousemove --window "$id" 516 92 mousedown 1
 sleep 0.2
-xdotool mousemove --window "$id" 475 160
+xdotool mousemove --window "$id" 516 160
 sleep 0.2
-xdotool mousemove --window "$id" 475 242
+xdotool mousemove --window "$id" 516 242
 sleep 0.2
 xdotool mouseup 1
 settled split "$out/opened.xwd"
