@@ -14,6 +14,7 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
 
+class ME_BreakManager;
 class ME_EditorView;
 class VPrintSession;
 
@@ -259,6 +260,7 @@ class ME_Document : public VObject {
   std::string fErrorText;
   ME_UnreadableLine fUnreadable;
   std::unique_ptr<VPrintSession> fPrintSession;
+  std::unique_ptr<ME_BreakManager> fBreakManager;  // the marks follow the debugger while the document lives
 
   friend class ME_Undo;
 };

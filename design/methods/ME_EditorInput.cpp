@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "design/methods/ME_BreakManager.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_EditorSettings.h"
@@ -494,6 +495,39 @@ void ME_EditorView::SelectLineAt(int32_t line) {
   fDocument.SetSelection(s, e);
 }
 
+void ME_EditorView::ClickGutter(int32_t line, bool properties) {
+  const auto& shell = Installed<MethodEditorShellServices>();
+  // The debugger's breakpoints are the marks: the line's mark is read from it, not from what was drawn.
+  GetMethodBreakpoints(fDocument.MethodNumber(), &fDocument.BreakMarks());
+  auto& marks = fDocument.BreakMarks();
+  if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
+  uint16_t& mark = marks[size_t(line)];
+  if (mark != 0) {
+    if (properties) {
+      shell.editMarkProperties(mark, false);
+    } else {
+      shell.removeMark(std::exchange(mark, 0));
+    }
+  } else if (const uint16_t set = shell.setBreakpoint(fDocument.MethodNumber(), line + 1); set != 0) {
+    // The listener may have refilled the marks while the breakpoint was set.
+    if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
+    marks[size_t(line)] = set;
+    if (properties && !shell.editMarkProperties(set, true)) {
+      shell.removeMark(set);
+      if (marks.size() > size_t(line)) marks[size_t(line)] = 0;
+    }
+  }
+  InvalidateGutterCell(line);
+}
+
+void ME_EditorView::InvalidateGutterCell(int32_t line) {
+  const int32_t top = LineTop(line);
+  if (top < 0) return;
+  int32_t x = 0, y = 0;
+  GetScrollOrigin(&x, &y);
+  InvalidateRect(x, top, GetTextLeft(), fLineHeight, kRedrawLater);
+}
+
 bool ME_EditorView::MouseDown(VClic& clic) {
   fGoalX = -1;
   CloseCompletions();
@@ -506,18 +540,9 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   const auto& lines = fDocument.Lines();
   fDraggingText = false;
   if (clic.IsRight()) return RightMouseDown(clic);
-  // The gutter: a breakpoint set or removed on the line.
+  // The gutter: a breakpoint set or removed on the line; with Alt its properties shown.
   if (x < ox + GetTextLeft()) {
-    auto& marks = fDocument.BreakMarks();
-    if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
-    const auto& shell = Installed<MethodEditorShellServices>();
-    if (marks[size_t(line)] != 0) {
-      shell.removeMark(marks[size_t(line)]);
-      marks[size_t(line)] = 0;
-    } else {
-      marks[size_t(line)] = shell.setBreakpoint(fDocument.MethodNumber(), line + 1);
-    }
-    Invalidate(kRedrawLater);
+    ClickGutter(line, clic.IsAlt() && !clic.IsShift());
     return true;
   }
   // A block's marker folds or unfolds it.

@@ -105,6 +105,10 @@ class ME_EditorView : public VScrolledView {
   bool DoCommand(int32_t command);
   // The band of a line redrawn, across the view.
   void InvalidateLine(int32_t line);
+  // A click in the gutter of a line (from 0): the debugger's breakpoint there removed, or one set; with
+  // properties, the mark's properties window instead (a new mark goes again when it is cancelled).
+  void ClickGutter(int32_t line, bool properties);
+  void InvalidateGutterCell(int32_t line);
 
   // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
   void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
