@@ -303,14 +303,9 @@ void ME_EditorView::DrawSelection(VPainter& painter, int32_t firstLine, int32_t 
   GetScrollOrigin(&ox, &oy);
   const bool focused = IsFocused();
   if (sel.start == sel.end) {
-    if (!focused || !fCaretOn) return;
-    int32_t x = 0, top = 0;
-    RectFromPosition(sel.start, false, &x, &top);
-    if (top < 0) return;
-    painter.SetLineRGB(RGB(0, 0, 0));
-    painter.SetLineSize(2);
-    painter.DrawLineCoords(x, top + 1, x, top + fLineHeight - 1);
-    painter.SetLineSize(1);
+    if (!fCaret.on || (!focused && fDocument.ActiveView() != this)) return;
+    PlaceCaret();
+    if (fCaret.Y() >= 0) fCaret.Draw(painter);
     return;
   }
   const int32_t first = std::max(firstLine, fDocument.LineOfOffset(sel.start, false));
@@ -487,6 +482,6 @@ void ME_EditorView::HideSelection() {
 
 void ME_EditorView::ShowSelectionAgain(bool) {
   fSelectionShown = true;
-  fCaretOn = true;
+  RestartCaret();
   Invalidate(kRedrawLater);
 }

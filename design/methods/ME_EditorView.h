@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/ME_Caret.h"
 #include "toolbox/views/VScrolledView.h"
 
 class ME_Document;
@@ -91,12 +92,23 @@ class ME_EditorView : public VScrolledView {
   void ShowSelection(int16_t mode);
   void HideSelection();
   void ShowSelectionAgain(bool keepIdle);
+  // The caret on again, its blink starting over; placed at the selection's start.
+  void RestartCaret();
+  void PlaceCaret();
+  const ME_Caret& Caret() const { return fCaret; }
   void SetCaret(int32_t position);
   void SelectRange(int32_t a, int32_t b);
   void MoveCaretHorizontally(int32_t direction, bool byWord, bool extend);
   void MoveCaretVertically(bool up, bool extend);
   void MoveToLineEdge(bool end, bool wholeText, bool extend);
   void ScrollTo(int32_t x, int32_t y);
+  // The press's selection by the click mode (characters, words, lines) or, with Shift, extended to it;
+  // then extended to each point the mouse moves to. Points in content coordinates.
+  void StartClickSelection(const VClic& press);
+  void ExtendClickSelection(int32_t x, int32_t y);
+  int16_t ClickMode() const { return fClickMode; }
+  // What the view shows drawn at once, as during a drag.
+  void RedrawNow();
 
   // Keys and commands.
   void TypeCharacter(char16_t c);
@@ -180,9 +192,8 @@ class ME_EditorView : public VScrolledView {
   bool fTracking = false;
   bool fDraggingText = false;     // the press fell inside the selection: the release drops it there
   int32_t fDropOffset = -1;
-  bool fCaretOn = true;
   bool fSelectionShown = true;
-  uint32_t fNextBlink = 0;
+  ME_Caret fCaret;
   int32_t fCounterSeen = -1;
   ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
   static constexpr int64_t kTipDelay = 90;

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/methods/GlobalSearch.h"
 #include "toolbox/values/ServiceHook.h"
 
+class CStaticWordBreak;
 class MethodEditor;
 class SearchList_Dialog;
 class VMsgHandler;
@@ -87,6 +89,7 @@ struct MethodEditorState {
   // The processes that run them: a request while one is starting or running opens no second window.
   int16_t compilerWindowProcess = 0;
   int16_t compilerMessageProcess = 0;
+  std::shared_ptr<CStaticWordBreak> wordBreak;  // made at the first word test
 
   static ME_Appearance DefaultAppearance();
 };
