@@ -543,7 +543,6 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   const int32_t position = PositionFromPoint(x, y);
   const int32_t line = fDocument.LineOfOffset(position, false);
   const auto& lines = fDocument.Lines();
-  fDraggingText = false;
   if (clic.IsRight()) return RightMouseDown(clic);
   // The gutter: a breakpoint set or removed on the line; with Alt its properties shown.
   if (x < ox + GetTextLeft()) {
@@ -567,9 +566,7 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   if (TheMethodEditorState().appearance.dragAllowed && !clic.IsShift() && clic.GetClickCount() <= 1 &&
       current.end > current.start && position > current.start && position < current.end && x >= ox + GetTextLeft()) {
     fDocument.EndTypingRun();
-    fDraggingText = true;
-    fDropOffset = position;
-    fTracking = true;
+    StartTextDrag(clic);
     return true;
   }
   fClickMode = clic.IsShift() ? fClickMode : clic.GetClickCount() >= 3 ? 2 : clic.GetClickCount() == 2 ? 1 : 0;
@@ -639,14 +636,6 @@ bool ME_EditorView::RightMouseDown(VClic& clic) {
 
 void ME_EditorView::TrackMouse(VClic& clic) {
   if (!fTracking) return;
-  const int32_t position = PositionFromPoint(clic.GetX(), clic.GetY());
-  if (fDraggingText) {
-    // The drop caret follows the mouse; a place inside the selection drops nothing.
-    const ME_Selection& sel = fDocument.Selection();
-    fDropOffset = position > sel.start && position < sel.end ? -2 : position;
-    Invalidate(kRedrawLater);
-    return;
-  }
   // The release's place, which the drag may not have seen when the button went up at once.
   ExtendClickSelection(clic.GetX(), clic.GetY());
   Invalidate(kRedrawLater);
@@ -655,21 +644,6 @@ void ME_EditorView::TrackMouse(VClic& clic) {
 bool ME_EditorView::MouseUp(VClic& clic) {
   if (fTracking) TrackMouse(clic);
   fTracking = false;
-  if (fDraggingText) {
-    fDraggingText = false;
-    const int32_t drop = std::exchange(fDropOffset, -1);
-    const ME_Selection sel = fDocument.Selection();
-    if (drop == -2 || drop == sel.start || drop == sel.end) {
-      // Released where it was pressed: a plain click there.
-      const int32_t at = PositionFromPoint(clic.GetX(), clic.GetY());
-      fDocument.SetSelection(at, at);
-    } else if (drop >= 0) {
-      fDocument.DropText(drop, clic.IsCtrl());
-      ShowSelection(1);
-    }
-    Invalidate(kRedrawLater);
-    fDocument.UpdateMenus();
-  }
   return true;
 }
 

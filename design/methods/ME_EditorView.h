@@ -122,6 +122,20 @@ class ME_EditorView : public VScrolledView {
   void ClickGutter(int32_t line, bool properties);
   void InvalidateGutterCell(int32_t line);
 
+  // Drags of text: the selection dragged out of the view from a press inside it (false when it is
+  // empty); while a drag passes over the view, the drop caret at the place under the mouse (content
+  // coordinates), the view scrolled near its edges, -2 when the place is inside the selection the drag
+  // started from; the feedback ended; the dragged text of a view put at a place, moved or copied in its
+  // own document, copied from another; text from outside put at a place.
+  bool StartTextDrag(const VClic& press);
+  int32_t TrackDrop(int32_t x, int32_t y, bool control, bool fromHere);
+  void EndDropFeedback();
+  void DropText(ME_EditorView& source, int32_t dropPosition, bool copy);
+  void InsertDroppedText(int32_t dropPosition, const std::u16string& text);
+  // The selection's lines drawn stacked from the top, as the drag shows them.
+  void DrawDragImage(VPainter& painter);
+  int32_t DropPosition() const { return fDropPosition; }
+
   // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
   void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
   void SetEditorFont(VPainter& painter) const;
@@ -190,10 +204,13 @@ class ME_EditorView : public VScrolledView {
   int32_t fGoalX = -1;
   int16_t fClickMode = 0;
   bool fTracking = false;
-  bool fDraggingText = false;     // the press fell inside the selection: the release drops it there
-  int32_t fDropOffset = -1;
   bool fSelectionShown = true;
   ME_Caret fCaret;
+  ME_Caret fDropCaret;           // where a drag over the view would drop
+  int32_t fDropPosition = -1;
+  uint32_t fDropScrollTick = 0;  // the tick of the next scroll of a drag near an edge
+  uint32_t fDropScrollWait = 10;
+  bool fDroppedHere = false;     // the drag this view started was taken by an editor
   int32_t fCounterSeen = -1;
   ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
   static constexpr int64_t kTipDelay = 90;

@@ -3,11 +3,23 @@
 // panel does.
 #pragma once
 
+#include <string>
+
+#include "toolbox/views/VDragDropProperties.h"
 #include "toolbox/views/VPlugIn.h"
 
 class ME_Document;
 class ME_EditorView;
+class VDragDropDragger;
 class VViewScroller;
+
+// The drag flavours of the editor: a selection dragged out of an editor view, and data from outside
+// (the editor takes text of it).
+inline constexpr char16_t kEditorFlavour[] = u"__METHOD_EDITOR__";
+inline constexpr char16_t kScrapFlavour[] = u"__SCRAP__";
+// The messages the panel hands to the document's active view: relock, and the side panels shown or
+// hidden.
+enum : int32_t { kMsgRelockDocument = 1501, kMsgToggleSidePanels = 1502 };
 
 class ME_PlugIn : public VPlugIn {
  public:
@@ -19,7 +31,28 @@ class ME_PlugIn : public VPlugIn {
   void HandleAreaEvent(AreaCallData& data) override;
   ME_EditorView& View() const { return *fView; }
 
+  intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
+  VDragDropProperties* GetDragDropProperties() override { return &fDragProperties; }
+  // Drops: the frame tree asks AcceptsDrop, shows the feedback while the drag moves and leaves, and
+  // hands over the drop.
+  bool AcceptsDrop(VDragger* drag, const VPoint& point) override { return CanAcceptDrop(drag, point); }
+  void DrawDropFeedback(VDragger* drag, int32_t x, int32_t y, VPainter* painter, int32_t phase) override;
+  void Drop(VDragger* drag, int32_t x, int32_t y) override;
+
+  bool CanAcceptDrop(VDragger* drag, const VPoint& point);
+  void DragOver(const VPoint& point, bool control);
+  int32_t DropOffset() const { return fDropOffset; }
+
  private:
+  // The document's view under a point of the panel, null for none.
+  ME_EditorView* ViewAt(const VPoint& point);
+  enum class DropKind { kNone, kEditorText, kObject, kScrap };
+  static DropKind KindOf(VDragger* drag);
+
+  DragDropPropertiesQ9Struct fDragProperties;
+  ME_EditorView* fDropTarget = nullptr;
+  int32_t fDropOffset = -1;  // -1 none, -2 no drop wanted here
+  bool fDragFromHere = false;
   VViewScroller* fScroller;  // the content, owned by the dock
   ME_EditorView* fView;      // owned by the scroller
 };
