@@ -16,6 +16,7 @@ struct DropTargetServices {
                         int32_t* bottom);
   bool (*acceptsDrag)(VDragDropProperties& properties, VDragger* drag);
 };
+// Default-only: the standard is the properties' own answers, built in this folder.
 template <>
 const DropTargetServices ServiceHook<DropTargetServices>::kStandard;
 
