@@ -5,7 +5,7 @@
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
 // third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
-// help and its run button.
+// help and its run button. A fourth marks a line in the margin and drags a line with the mouse.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -256,6 +256,96 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
   EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+namespace {
+
+// The margin and the drags with real input, on a display and ports of their own.
+constexpr uint16_t kMarginFirstPort = 25900, kMarginLastPort = 25999;
+constexpr int kMarginDisplay = 96;
+
+// Three lines typed; a click in the margin of the second (the editor's area begins at (64, 90) of the
+// screen, its margin 14 pixels wide, its text 31 pixels in) marks it; a triple click takes the third
+// line, which the mouse, pressed again once the double-click time is over, drags to the start of the
+// first; the method is saved.
+constexpr const char* kMarginScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 'vFirst:=1'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'vSecond:=2'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'vThird:=3'
+xdotool key --delay 80 Return
+settled typed
+xdotool mousemove --window "$id" 68 115 click 1
+settled marked typed.xwd
+xdotool mousemove --window "$id" 120 132 click --repeat 3 --delay 60 1
+settled selected marked.xwd
+sleep 1
+xdotool mousemove --window "$id" 120 132 mousedown 1
+sleep 0.3
+for y in 128 120 110 100 94; do xdotool mousemove --window "$id" 110 $y; sleep 0.1; done
+xdotool mousemove --window "$id" 96 93
+sleep 0.3
+xdotool mouseup 1
+settled dropped selected.xwd
+xdotool key --delay 80 ctrl+s
+settled saved dropped.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
+}  // namespace
+
+// The margin and a drag with the real mouse: the click in the margin draws the breakpoint's mark there,
+// and the third line, dragged to the start of the first, is stored first when the method is saved.
+TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesThere) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kMarginFirstPort, kMarginLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, kMarginScript, kMarginDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage typed, marked;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed) && ReadXwd(out / "marked.xwd", &marked));
+  const auto red = [](const XwdImage& image) {
+    int n = 0;
+    for (uint32_t y = 107; y < 124; ++y)
+      for (uint32_t x = 64; x < 78; ++x) {
+        const uint32_t p = image.At(x, y);
+        n += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+      }
+    return n;
+  };
+  EXPECT_EQ(red(typed), 0);
+  EXPECT_GT(red(marked), 10) << "the mark in the second line's margin";
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  ASSERT_NE(ref, 0);
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  const size_t first = stored.find("vFirst"), second = stored.find("vSecond"), third = stored.find("vThird");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_LT(third, first) << "the dragged line comes first";
+  EXPECT_LT(first, second);
 }
 
 namespace {

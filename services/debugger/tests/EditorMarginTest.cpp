@@ -24,7 +24,9 @@ class EditorMargin : public DebuggerFixture {
     DebuggerFixture::SetUp();
     gVSystem = &fSystem;
     TbForgetWindowEvents();
-    AddMethod(1, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
+    // Numbered apart from its place in the method list, as the methods of a database are.
+    AddMethod(2, "other", {"x:=1"});
+    AddMethod(7, "test", {"a:=1", "b:=a+1", "c:=b*10", "done:=1"});
   }
   void TearDown() override {
     delete fWindow;
@@ -78,9 +80,9 @@ class EditorMargin : public DebuggerFixture {
 };
 
 TEST_F(EditorMargin, AMarkClickedInTheMarginStopsTheRunAtItsLine) {
-  Open(1);
+  Open(7);
   ClickMargin(2);
-  ABreakDesc* set = TheBreakManager().FindBreakpointAt(1, 3);
+  ABreakDesc* set = TheBreakManager().FindBreakpointAt(7, 3);
   ASSERT_NE(set, nullptr) << "the click on line 3 sets the debugger's breakpoint there";
   EXPECT_EQ(MarkOf(2), set->GetSerial()) << "and the margin shows its mark";
   Outcome outcome;
@@ -94,7 +96,7 @@ TEST_F(EditorMargin, AMarkClickedInTheMarginStopsTheRunAtItsLine) {
   EXPECT_EQ(outcome.values["done"], "1");
 
   ClickMargin(2);
-  EXPECT_EQ(TheBreakManager().FindBreakpointAt(1, 3), nullptr) << "a second click removes it";
+  EXPECT_EQ(TheBreakManager().FindBreakpointAt(7, 3), nullptr) << "a second click removes it";
   EXPECT_EQ(MarkOf(2), 0);
   Outcome again;
   const int16_t m = Start("test", {"done"}, again);
@@ -103,21 +105,36 @@ TEST_F(EditorMargin, AMarkClickedInTheMarginStopsTheRunAtItsLine) {
   EXPECT_EQ(again.values["done"], "1");
 }
 
+TEST_F(EditorMargin, TheMarkHoldsThroughASaveOfTheMethod) {
+  Open(7);
+  ClickMargin(2);
+  ASSERT_TRUE(fDocument->IsEditable());
+  fDocument->SetSelection(int32_t(fDocument->Text().size()), int32_t(fDocument->Text().size()));
+  fDocument->InsertTyped(u" ");
+  fDocument->EndTypingRun();
+  EXPECT_EQ(fDocument->Save(), kSaveDone);
+  Outcome outcome;
+  const int16_t n = Start("test", {"done"}, outcome);
+  ASSERT_NE(Stopped(n, 3), nullptr) << "the saved method stops at the mark";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
 TEST_F(EditorMargin, BreakpointsChangedInTheDebuggerShowInTheOpenEditor) {
-  Open(1);
+  Open(7);
   EXPECT_EQ(MarkOf(1), 0);
-  const int32_t serial = Break(1, 2);
+  const int32_t serial = Break(7, 2);
   ASSERT_GT(serial, 0);
   EXPECT_EQ(MarkOf(1), serial) << "the editor hears of the new breakpoint";
   TheBreakManager().RemoveBreakpoint(serial);
   EXPECT_EQ(MarkOf(1), 0) << "and of its removal";
   fDocument.reset();
-  EXPECT_GT(Break(1, 4), 0) << "a document gone is no longer told";
+  EXPECT_GT(Break(7, 4), 0) << "a document gone is no longer told";
 }
 
 TEST_F(EditorMargin, AMethodOpenedShowsTheBreakpointsItAlreadyHas) {
-  const int32_t serial = Break(1, 4);
-  Open(1);
+  const int32_t serial = Break(7, 4);
+  Open(7);
   EXPECT_EQ(MarkOf(3), serial);
 }
 
