@@ -7,6 +7,7 @@
 #include "design/methods/ME_EditorView.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTextConversion.h"
+#include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/views/FrameMessages.h"
@@ -200,4 +201,38 @@ intptr_t ME_PlugIn::SendMessage(VFrame* sender, int32_t code, intptr_t parameter
     return 1;
   }
   return VPlugIn::SendMessage(sender, code, parameter);
+}
+
+// ---- the explorer's preview ----
+
+void MethodPreviewAreaCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t, TbEventRecord* event) {
+  if (!panelSlot || !data || !event) return;
+  if (!*panelSlot) {
+    if (event->what == kAreaCloseEvent) return;
+    auto* document = new ME_Document(nullptr, nullptr, true);
+    auto* panel = new ME_PlugIn(nullptr, data->name, data, *document);
+    panel->SetPreviewDocument(document);
+    *panelSlot = panel;
+  }
+  auto* panel = static_cast<ME_PlugIn*>(*panelSlot);
+  panel->HandleAreaEvent(*data);
+  if (event->what != kAreaCloseEvent) return;
+  // The views leave their document as they go: the panel goes first.
+  ME_Document* document = panel->PreviewDocument();
+  *panelSlot = nullptr;
+  delete panel;
+  delete document;
+}
+
+void BindMethodPreviewArea(VDialQ9& dialog, const char* objectName) {
+  dialog.BindAreaCallback(objectName, MethodPreviewAreaCallback);
+}
+
+void ShowMethodInPreview(VPlugIn* area, int16_t methodNumber) {
+  auto* panel = dynamic_cast<ME_PlugIn*>(area);
+  ME_Document* document = panel ? panel->PreviewDocument() : nullptr;
+  if (!document) return;
+  document->Clear();
+  document->Load(methodNumber);
+  document->Relayout(true, true);
 }

@@ -40,6 +40,9 @@ class ME_PlugIn : public VPlugIn {
   void Drop(VDragger* drag, int32_t x, int32_t y) override;
 
   bool CanAcceptDrop(VDragger* drag, const VPoint& point);
+  // The document of a preview panel, which its area call-back made and deletes; null in an editor.
+  ME_Document* PreviewDocument() const { return fPreviewDocument; }
+  void SetPreviewDocument(ME_Document* document) { fPreviewDocument = document; }
   void DragOver(const VPoint& point, bool control);
   int32_t DropOffset() const { return fDropOffset; }
 
@@ -53,6 +56,17 @@ class ME_PlugIn : public VPlugIn {
   ME_EditorView* fDropTarget = nullptr;
   int32_t fDropOffset = -1;  // -1 none, -2 no drop wanted here
   bool fDragFromHere = false;
+  ME_Document* fPreviewDocument = nullptr;
   VViewScroller* fScroller;  // the content, owned by the dock
   ME_EditorView* fView;      // owned by the scroller
 };
+
+class VDialQ9;
+
+// The explorer's read-only method preview: the call-back of its area makes a document (no editor
+// window, never locked, read-only) and a panel on the area's first event, hands the panel every event,
+// and at the area's close event deletes the panel, then the document. The binding names the area
+// object; a method is shown in a preview by its number.
+void MethodPreviewAreaCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t token, TbEventRecord* event);
+void BindMethodPreviewArea(VDialQ9& dialog, const char* objectName);
+void ShowMethodInPreview(VPlugIn* area, int16_t methodNumber);

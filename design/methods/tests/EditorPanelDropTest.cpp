@@ -228,4 +228,36 @@ TEST_F(EditorPanelDropTest, TheDragImageStacksTheSelectedPartsOfTheLinesFromTheT
   EXPECT_EQ(dark(0, fView->GetWidth(), 2), 0) << "nothing more";
 }
 
+TEST_F(EditorPanelDropTest, ThePreviewAreaShowsAMethodReadOnlyAndGoesWithItsCloseEvent) {
+  TokenisedMethod(3, "shown", {"vA:=1", "vB:=2"});
+  TokenisedMethod(4, "next", {"vC:=3"});
+  fWindow = new VWindow(&fTask, kWindowDocument, true, true, true);
+  fWindow->SetPosition(kLeftEdge, kTopEdge, kRedrawLater);
+  fWindow->SetSize(kWidth, kHeight, kRedrawLater);
+  fWindow->SetVisible(true);
+  TbSetPort(&fWindow->GetMacWindow()->port);
+  static const unsigned char kName[] = "\x0F" "explo_me_editor";
+  TbEventRecord event{};
+  event.what = kAreaInitEvent;
+  event.when = 5;
+  int16_t rect[4] = {0, 0, 300, 400};
+  VPlugIn* slot = nullptr;
+  AreaCallData data{.event = &event, .rectangle = rect, .name = kName, .panelSlot = &slot};
+  MethodPreviewAreaCallback(&slot, &data, 0, &event);
+  auto* panel = dynamic_cast<ME_PlugIn*>(slot);
+  ASSERT_NE(panel, nullptr) << "the first event makes the panel";
+  ME_Document* document = panel->PreviewDocument();
+  ASSERT_NE(document, nullptr);
+  ShowMethodInPreview(slot, 3);
+  EXPECT_EQ(document->LineCount(), 2);
+  EXPECT_FALSE(document->IsEditable()) << "never locked, read-only";
+  ShowMethodInPreview(slot, 4);
+  EXPECT_EQ(document->LineCount(), 1) << "the next method replaces the first";
+  EXPECT_EQ(Shown(ME_PlainText(document->GetLineText(0, false))), "vC:=3");
+  event = TbEventRecord{};
+  event.what = kAreaCloseEvent;
+  MethodPreviewAreaCallback(&slot, &data, 0, &event);
+  EXPECT_EQ(slot, nullptr) << "the close event deletes the panel and its document";
+}
+
 }  // namespace
