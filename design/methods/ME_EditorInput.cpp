@@ -525,13 +525,7 @@ void ME_EditorView::ClickGutter(int32_t line, bool properties) {
   InvalidateGutterCell(line);
 }
 
-void ME_EditorView::InvalidateGutterCell(int32_t line) {
-  const int32_t top = LineTop(line);
-  if (top < 0) return;
-  int32_t x = 0, y = 0;
-  GetScrollOrigin(&x, &y);
-  InvalidateRect(x, top, GetTextLeft(), fLineHeight, kRedrawLater);
-}
+void ME_EditorView::InvalidateGutterCell(int32_t line) { InvalidateBand(line, GetTextLeft()); }
 
 bool ME_EditorView::MouseDown(VClic& clic) {
   fGoalX = -1;

@@ -169,12 +169,14 @@ void ME_Document::Relayout(bool measure, bool redrawCurrent) {
   }
 }
 
-void ME_EditorView::InvalidateLine(int32_t line) {
+void ME_EditorView::InvalidateLine(int32_t line) { InvalidateBand(line, GetWidth()); }
+
+void ME_EditorView::InvalidateBand(int32_t line, int32_t width) {
   const int32_t top = LineTop(line);
   if (top < 0) return;
   int32_t x = 0, y = 0;
   GetScrollOrigin(&x, &y);
-  InvalidateRect(x, top, GetWidth(), fLineHeight, kRedrawLater);
+  InvalidateRect(x, top, width, fLineHeight, kRedrawLater);
 }
 
 void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode) {

@@ -121,6 +121,8 @@ class ME_EditorView : public VScrolledView {
   // properties, the mark's properties window instead (a new mark goes again when it is cancelled).
   void ClickGutter(int32_t line, bool properties);
   void InvalidateGutterCell(int32_t line);
+  // The band of a line from the view's left edge, that wide.
+  void InvalidateBand(int32_t line, int32_t width);
 
   // Drags of text: the selection dragged out of the view from a press inside it (false when it is
   // empty); while a drag passes over the view, the drop caret at the place under the mouse (content

@@ -78,6 +78,30 @@ class SemaphoreAsker {
   bool fOpen = false;
 };
 
+// The edited method's code as the server stored it in the structure file; empty when unreadable.
+std::string StoredEditedMethod(const std::string& structure) {
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, false);
+  if (ref == 0) return {};
+  UsePseudoResFile(ref);
+  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
+  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
+  ClosePseudoResFile(ref, false);
+  return stored;
+}
+
+// The head of an editing script: the editor opened, focused, its text selected.
+constexpr const char* kOpenedEditorScript = R"script(log=lines
+until_line "opens in the method editor"
+until_line "ready"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+settled opened
+xdotool mousemove --window "$id" 300 100 click 1
+xdotool key --delay 80 ctrl+a
+)script";
+
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
 // area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
 constexpr const char* kEditScript = R"script(log=lines
@@ -268,15 +292,7 @@ constexpr int kMarginDisplay = 96;
 // screen, its margin 14 pixels wide, its text 31 pixels in) marks it; a triple click takes the third
 // line, which the mouse, pressed again once the double-click time is over, drags to the start of the
 // first; the method is saved.
-constexpr const char* kMarginScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'vFirst:=1'
+constexpr const char* kMarginScript = R"script(xdotool type --delay 40 'vFirst:=1'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'vSecond:=2'
 xdotool key --delay 80 Return
@@ -315,7 +331,7 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
   ServerRun server(folder.Path(), {structure});
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
   TempFolder out;
-  StartScriptedClient(folder, out, port, kMarginScript, kMarginDisplay);
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kMarginScript, kMarginDisplay);
   for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
   EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   XwdImage typed, marked;
@@ -332,14 +348,8 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
   EXPECT_EQ(red(typed), 0);
   EXPECT_GT(red(marked), 10) << "the mark in the second line's margin";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  ASSERT_NE(ref, 0);
-  UsePseudoResFile(ref);
-  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
-  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
-  ClosePseudoResFile(ref, false);
+  const std::string stored = StoredEditedMethod(structure);
+  ASSERT_FALSE(stored.empty());
   const size_t first = stored.find("vFirst"), second = stored.find("vSecond"), third = stored.find("vThird");
   ASSERT_NE(first, std::string::npos);
   ASSERT_NE(second, std::string::npos);
@@ -450,13 +460,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
   // The method as the server stored it holds the comment with the side list's first command.
-  TbFileSpec spec{};
-  TbPathToFileSpec(structure.c_str(), &spec);
-  const int16_t ref = OpenPseudoResFile(&spec, false);
-  ASSERT_NE(ref, 0);
-  UsePseudoResFile(ref);
-  TbHandle code = Get1PseudoResource(TbFourCC("CCQ9"), kEditedMethod);
-  const std::string stored = code && *code ? std::string(*code, size_t(TbGetHandleSize(code))) : std::string();
-  ClosePseudoResFile(ref, false);
+  const std::string stored = StoredEditedMethod(structure);
+  ASSERT_FALSE(stored.empty());
   EXPECT_NE(stored.find("ABSOLUTE"), std::string::npos) << "the side list's command in the comment";
 }
