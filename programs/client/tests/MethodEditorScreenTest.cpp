@@ -104,15 +104,7 @@ xdotool key --delay 80 ctrl+a
 
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
 // area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
-constexpr const char* kEditScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 '<>held:=semaphore test and s'
+constexpr const char* kEditScript = R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
@@ -154,15 +146,7 @@ constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/
 
 // The method the debugger test types: it stops at its first line, then takes a semaphore and holds
 // it until the test is done.
-constexpr const char* kTraceScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'trace'
+constexpr const char* kTraceScript = R"script(xdotool type --delay 40 'trace'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
@@ -226,7 +210,7 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   // The script runs beside the test, which watches the server for the semaphore the new version takes.
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kEditScript) + kExecuteScript + kWaitScript, kDisplay);
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kEditScript + kExecuteScript + kWaitScript, kDisplay);
   int16_t holder = 0;
   for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
     holder = asker.Semaphore("edited ran", 0);
@@ -257,7 +241,7 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kTraceScript) + kExecuteScript + kGoOnScript + kWaitScript,
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kTraceScript + kExecuteScript + kGoOnScript + kWaitScript,
                       kDebuggerDisplay);
   for (int i = 0; i < 1200 && !std::filesystem::exists(out / "stopped") && !std::filesystem::exists(out / "status"); ++i)
     usleep(100000);
@@ -369,15 +353,7 @@ constexpr int kToolsDisplay = 67;
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
-constexpr const char* kToolsScript = R"script(log=lines
-until_line "opens in the method editor"
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 300 100 click 1
-xdotool key --delay 80 ctrl+a
-xdotool type --delay 40 'repeat'
+constexpr const char* kToolsScript = R"script(xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
@@ -430,7 +406,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   // The browser's stand-in notes the address it is given.
   std::ofstream(out / "browser.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (out / "help-url") << "'\n";
   std::filesystem::permissions(out / "browser.sh", std::filesystem::perms::owner_all);
-  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kToolsScript
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kOpenedEditorScript << kToolsScript
                                    << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
