@@ -661,6 +661,8 @@ int32_t ME_EditorView::GetCursorIdAt(const VPoint& point) {
 
 void ME_EditorView::TakeFocus() {
   VScrolledView::TakeFocus();
+  // Only the current view's caret shows.
+  for (ME_EditorView* other : fDocument.Views()) other->fCaret.active = other == this;
   fDocument.SetActiveView(this);
   RestartCaret();
   fDocument.UpdateMenus();
@@ -697,7 +699,7 @@ void ME_EditorView::Idle(bool) {
   if (!IsVisible() || sel.start != sel.end || !fDocument.IsEditable() || !fSelectionShown) return;
   if (!IsFocused()) {
     // Without the focus the caret stays on.
-    if (!fCaret.on && fDocument.ActiveView() == this) {
+    if (!fCaret.on && fCaret.active) {
       fCaret.on = true;
       fCaret.DrawNow(*this);
     }

@@ -305,7 +305,7 @@ void ME_EditorView::DrawSelection(VPainter& painter, int32_t firstLine, int32_t 
   GetScrollOrigin(&ox, &oy);
   const bool focused = IsFocused();
   if (sel.start == sel.end) {
-    if (!fCaret.on || (!focused && fDocument.ActiveView() != this)) return;
+    if (!fCaret.on || (!focused && !fCaret.active)) return;
     PlaceCaret();
     if (fCaret.Y() >= 0) fCaret.Draw(painter);
     return;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "design/methods/MacroFiles.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "platform/porting/TbMemory.h"
@@ -36,6 +37,11 @@ void ME_PlugIn::SetSize(int32_t width, int32_t height, int16_t mode) {
 }
 
 void ME_PlugIn::TakeFocus() {
+  // In an editor window the macros files may have changed while another window was in front.
+  if (GetDialog() && fView) {
+    ReloadMacrosIfChanged();
+    fView->Document().UpdateMenus();
+  }
   VPlugIn::TakeFocus();
   if (fView && !fView->IsFocused()) fView->RequestFocus();
 }
