@@ -7,6 +7,7 @@
 
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
+#include "language/core/MethodRunner.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
@@ -118,6 +119,22 @@ TEST_F(EditorMargin, TheMarkHoldsThroughASaveOfTheMethod) {
   ASSERT_NE(Stopped(n, 3), nullptr) << "the saved method stops at the mark";
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+// As File > Execute Method and the editor's run button run a method: by its number.
+TEST_F(EditorMargin, AMethodRunByItsNumberStopsAtTheMarkToo) {
+  Open(7);
+  ClickMargin(1);
+  Outcome outcome;
+  const int16_t n = Spawn([&outcome](LanguageTask*) {
+    RunProjectMethod(7, 0, nullptr);
+    outcome.values["done"] = Read("done");
+  });
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr) << "the run stops before the marked line";
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  EXPECT_EQ(outcome.values["done"], "1");
 }
 
 TEST_F(EditorMargin, BreakpointsChangedInTheDebuggerShowInTheOpenEditor) {
