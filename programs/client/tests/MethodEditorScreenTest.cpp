@@ -5,7 +5,8 @@
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
 // third run goes through the editor's own tools: its side list, its context menu's go-to-line, F1's
-// help and its run button. A fourth marks a line in the margin and drags a line with the mouse.
+// help and its run button. A fourth marks a line in the margin and drags a line with the mouse; a fifth
+// runs a method marked in the margin, which stops in the debugger.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -100,6 +101,14 @@ timeout 20 xdotool windowfocus --sync "$id"
 settled opened
 xdotool mousemove --window "$id" 300 100 click 1
 xdotool key --delay 80 ctrl+a
+)script";
+
+// The tail of an editing script: saved once the screen shows more than the image named by "last", then
+// closed by its close box.
+constexpr const char* kSaveAndCloseScript = R"script(xdotool key --delay 80 ctrl+s
+settled saved "$last"
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
 )script";
 
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
@@ -226,14 +235,15 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
-// The debugger with real input: a typed method whose first line is TRACE stops in the debugger window
-// when it runs, before the line that takes the semaphore; Command-R typed into the window lets it go on.
-TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
+// A method typed by the script stops in the debugger window when it runs, before the line that takes
+// the semaphore; Command-R typed into the window lets it go on and take it.
+void ExpectStopUntilGoOn(const std::string& script, const char* semaphore, uint16_t firstPort, uint16_t lastPort,
+                         int display) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder.Path(), &structure, kDebuggerFirstPort, kDebuggerLastPort);
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, firstPort, lastPort);
   ASSERT_NE(port, 0) << "the demo database on a port of the range";
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
@@ -241,21 +251,21 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kTraceScript + kExecuteScript + kGoOnScript + kWaitScript,
-                      kDebuggerDisplay);
+  StartScriptedClient(folder, out, port,
+                      std::string(kOpenedEditorScript) + script + kExecuteScript + kGoOnScript + kWaitScript, display);
   for (int i = 0; i < 1200 && !std::filesystem::exists(out / "stopped") && !std::filesystem::exists(out / "status"); ++i)
     usleep(100000);
   ASSERT_TRUE(std::filesystem::exists(out / "stopped"))
       << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   usleep(500000);
-  EXPECT_EQ(asker.Semaphore("debugger went on", 0), 0) << "the method waits in the debugger before the line";
+  EXPECT_EQ(asker.Semaphore(semaphore, 0), 0) << "the method waits in the debugger before the line";
   XwdImage stopped, chosen;
   ASSERT_TRUE(ReadXwd(out / "stopped.xwd", &stopped) && ReadXwd(out / "chosen.xwd", &chosen));
   EXPECT_NE(stopped.pixels, chosen.pixels) << "the debugger window is shown";
   std::ofstream(out / "checked") << "checked\n";
   int16_t holder = 0;
   for (int i = 0; i < 600 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
-    holder = asker.Semaphore("debugger went on", 0);
+    holder = asker.Semaphore(semaphore, 0);
     if (holder <= 0) usleep(100000);
   }
   EXPECT_GT(holder, 0) << "Command-R let the method go on to its next line";
@@ -264,6 +274,12 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
   EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The debugger with real input: a typed method whose first line is TRACE stops in the debugger window
+// when it runs, before the line that takes the semaphore; Command-R typed into the window lets it go on.
+TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
+  ExpectStopUntilGoOn(kTraceScript, "debugger went on", kDebuggerFirstPort, kDebuggerLastPort, kDebuggerDisplay);
 }
 
 namespace {
@@ -295,10 +311,7 @@ xdotool mousemove --window "$id" 96 93
 sleep 0.3
 xdotool mouseup 1
 settled dropped selected.xwd
-xdotool key --delay 80 ctrl+s
-settled saved dropped.xwd
-xdotool mousemove --window "$id" 72 49 click 1
-settled closed saved.xwd
+last=dropped.xwd
 )script";
 
 }  // namespace
@@ -315,7 +328,8 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
   ServerRun server(folder.Path(), {structure});
   ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kMarginScript, kMarginDisplay);
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kMarginScript + kSaveAndCloseScript,
+                      kMarginDisplay);
   for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
   EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   XwdImage typed, marked;
@@ -340,6 +354,33 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
   ASSERT_NE(third, std::string::npos);
   EXPECT_LT(third, first) << "the dragged line comes first";
   EXPECT_LT(first, second);
+}
+
+namespace {
+
+// The method typed after the head, then a click in the margin of its second line sets the breakpoint.
+constexpr const char* kStopScript = R"script(xdotool type --delay 40 'vA:=1'
+xdotool key --delay 80 Return
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("margin went on")'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'repeat'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'until (semaphore test("test done"))'
+settled typed
+xdotool mousemove --window "$id" 68 115 click 1
+settled marked typed.xwd
+last=marked.xwd
+)script";
+
+}  // namespace
+
+// The breakpoint of the margin, clicked with the real mouse, stops the saved method run from the
+// execute-method dialog before the marked line, until Command-R lets it go on.
+TEST(MethodEditorScreen, TheBreakpointClickedInTheMarginStopsTheRunInTheDebugger) {
+  ExpectStopUntilGoOn(std::string(kStopScript) + kSaveAndCloseScript, "margin went on", kMarginFirstPort,
+                      kMarginLastPort, kMarginDisplay);
 }
 
 namespace {
