@@ -10,6 +10,7 @@
 #include "design/methods/CParser.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/LineCheck.h"
+#include "design/methods/ME_BreakManager.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorTexts.h"
 #include "design/methods/MethodEditorState.h"
@@ -170,6 +171,7 @@ ME_Document::ME_Document(ME_DocumentOwner* editor, TbHandle context, bool readOn
     : fEditor(editor), fContext(context), fReadOnly(readOnly) {
   fLines.push_back(ME_Line{});
   SetLockVariable();
+  fBreakManager = std::make_unique<ME_BreakManager>(*this);
 }
 
 ME_Document::~ME_Document() {
@@ -248,7 +250,7 @@ void ME_Document::LoadLines(TbHandle code, int16_t lineCount) {
 bool ME_Document::Load(int16_t methodNumber) {
   fMethodNumber = methodNumber;
   fLoadFailed = false;
-  Installed<MethodEditorShellServices>().methodBreakpoints(methodNumber, &fBreakMarks);
+  GetMethodBreakpoints(methodNumber, &fBreakMarks);
   LoadMethodNameList();
   const int16_t position = FindMethodPosition(methodNumber);
   fHasProjectName = position > 0;

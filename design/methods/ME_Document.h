@@ -14,6 +14,7 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/VObject.h"
 
+class ME_BreakManager;
 class ME_EditorView;
 class VPrintSession;
 
@@ -67,6 +68,25 @@ enum : int16_t {
   kSaveNothingToDo = 1,      // not dirty, or not locked
   kSaveUnreadableLine = -30, // a line the tokeniser cannot read: see UnreadableLine()
   kSaveChangedOnServer = -31 // the method changed on the server since it was loaded
+};
+
+// A design object dragged from the explorer's lists, as its scrap carries it ('Q9ob'): the list's
+// object name ("explo_lh_..."), the item's position (-1 none) and what the item is.
+constexpr TbTypeCode kObjectDropType = TbFourCC("Q9ob");
+struct ME_ObjectDrop {
+  unsigned char listName[32] = {0};
+  int32_t itemPosition = -1;
+  int32_t dropOffset = 0;
+  int16_t table = 0;          // tables and fields, forms and table methods: the table
+  int16_t field = 0;          // 0 for the table itself
+  int16_t command = 0;        // commands
+  int16_t componentKind = 0;  // components
+  uint8_t entry = 0;          // the entry's kind in its list: 1 a folder, theme or table entry
+  uint8_t hasOwner = 0;       // components
+  uint8_t alt = 0;            // the Alt key was down
+  uint8_t fromExplorer = 1;   // the drag came from the explorer's window
+  uint16_t nameLength = 0;
+  char16_t name[256] = {0};   // the item's own text
 };
 
 class ME_Document : public VObject {
@@ -130,6 +150,11 @@ class ME_Document : public VObject {
   void StoreSlot(int32_t slot);
   // The selection dragged to an offset: copied there, or moved (one undo step); the caret after it.
   void DropText(int32_t dropOffset, bool copy);
+  // Text of another document dropped at an offset (undo kind 7); the caret after it.
+  void DropForeignText(int32_t dropOffset, const std::u16string& text);
+  // The name of an explorer item dropped at its offset (undo kind 7); a beep when the document may not
+  // change. The text inserted, empty for none.
+  std::u16string DropObjectName(const ME_ObjectDrop& drop);
   void BeginReplace(int32_t kind, int32_t start, int32_t end, bool newGroup);
   void Undo();
   void Redo();
@@ -259,6 +284,7 @@ class ME_Document : public VObject {
   std::string fErrorText;
   ME_UnreadableLine fUnreadable;
   std::unique_ptr<VPrintSession> fPrintSession;
+  std::unique_ptr<ME_BreakManager> fBreakManager;  // the marks follow the debugger while the document lives
 
   friend class ME_Undo;
 };

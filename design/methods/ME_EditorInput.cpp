@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "design/methods/CStaticWordBreak.h"
+#include "design/methods/ME_BreakManager.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_EditorSettings.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/ME_TextSelDragger.h"
 #include "design/methods/ME_TipsWindow.h"
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
@@ -42,11 +45,6 @@ enum : int16_t {
 constexpr int16_t kBeep = 1;
 constexpr int32_t kMoveCursor = 601, kCopyCursor = 602;
 
-bool IsWordCharacter(char16_t c) {
-  if (c >= u'0' && c <= u'9') return true;
-  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return true;
-  return c == u'_' || c == u'$' || c == u'[' || c == u']' || c == u'\'' || c >= 128;
-}
 
 }  // namespace
 
@@ -73,24 +71,33 @@ int32_t ME_EditorView::StepPosition(int32_t position, int32_t direction) const {
 
 int32_t ME_EditorView::WordEdge(int32_t position, int32_t direction) const {
   const std::u16string& text = fDocument.Text();
+  const int32_t length = int32_t(text.size());
   const auto charAt = [&](int32_t at) -> char16_t {
-    while (at < int32_t(text.size()) && ME_IsRunStart(text, size_t(at))) at += kRunLength;
-    return at < int32_t(text.size()) ? text[size_t(at)] : 0;
+    while (at < length && ME_IsRunStart(text, size_t(at))) at += kRunLength;
+    return at < length ? text[size_t(at)] : 0;
+  };
+  // The character at a position is in a word: not a word break, or "<" before ">" or ">" after "<"
+  // (the process variables' mark).
+  const auto inWord = [&](int32_t at) {
+    const char16_t c = charAt(at);
+    if (c == 0 || c == kLineEnd) return false;
+    if (c == u'<' && charAt(StepPosition(at, 1)) == u'>') return true;
+    if (c == u'>' && at > 0 && charAt(StepPosition(at, -1)) == u'<') return true;
+    return !CStaticWordBreak::Get().IsWordBreak(c);
   };
   int32_t at = position;
   if (direction > 0) {
-    while (at < int32_t(text.size()) && !IsWordCharacter(charAt(at))) at = StepPosition(at, 1);
-    while (at < int32_t(text.size()) && IsWordCharacter(charAt(at))) at = StepPosition(at, 1);
+    while (at < length && !inWord(at)) at = StepPosition(at, 1);
+    while (at < length && inWord(at)) at = StepPosition(at, 1);
   } else {
-    while (at > 0 && !IsWordCharacter(charAt(StepPosition(at, -1)))) at = StepPosition(at, -1);
-    while (at > 0 && IsWordCharacter(charAt(StepPosition(at, -1)))) at = StepPosition(at, -1);
+    while (at > 0 && !inWord(StepPosition(at, -1))) at = StepPosition(at, -1);
+    while (at > 0 && inWord(StepPosition(at, -1))) at = StepPosition(at, -1);
   }
   return at;
 }
 
 void ME_EditorView::AfterCaretMove() {
-  fCaretOn = true;
-  fNextBlink = TbTickCount() + TbGetCaretTime();
+  RestartCaret();
   ShowSelection(1);
   Invalidate(kRedrawLater);
   fDocument.UpdateMenus();
@@ -172,7 +179,7 @@ void ME_EditorView::MoveCaretVertically(bool up, bool extend) {
   if (!extend) LeaveLineIfNeeded(fDocument.LineOfOffset(moved, false));
   if (extend) fDocument.ExtendSelection(moved);
   else fDocument.SetSelection(moved, moved);
-  fCaretOn = true;
+  RestartCaret();
   ShowSelection(up ? 1 : 2);
   Invalidate(kRedrawLater);
   fDocument.UpdateMenus();
@@ -217,8 +224,7 @@ void ME_EditorView::TypeCharacter(char16_t c) {
     fDocument.Relayout(true, false);
   }
   if (typedLineEnd) fDocument.CheckLineCount();
-  fCaretOn = true;
-  fNextBlink = TbTickCount() + TbGetCaretTime();
+  RestartCaret();
   FlashBracket(c);
   ShowSelection(1);
 }
@@ -240,7 +246,7 @@ void ME_EditorView::DeleteKey(bool forward) {
     }
     fDocument.DeleteRangeTyped(std::min(other, sel.start), std::max(other, sel.start));
   }
-  fCaretOn = true;
+  RestartCaret();
   ShowSelection(1);
   Invalidate(kRedrawLater);
 }
@@ -494,6 +500,33 @@ void ME_EditorView::SelectLineAt(int32_t line) {
   fDocument.SetSelection(s, e);
 }
 
+void ME_EditorView::ClickGutter(int32_t line, bool properties) {
+  const auto& shell = Installed<MethodEditorShellServices>();
+  // The debugger's breakpoints are the marks: the line's mark is read from it, not from what was drawn.
+  GetMethodBreakpoints(fDocument.MethodNumber(), &fDocument.BreakMarks());
+  auto& marks = fDocument.BreakMarks();
+  if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
+  uint16_t& mark = marks[size_t(line)];
+  if (mark != 0) {
+    if (properties) {
+      shell.editMarkProperties(mark, false);
+    } else {
+      shell.removeMark(std::exchange(mark, 0));
+    }
+  } else if (const uint16_t set = shell.setBreakpoint(fDocument.MethodNumber(), line + 1); set != 0) {
+    // The listener may have refilled the marks while the breakpoint was set.
+    if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
+    marks[size_t(line)] = set;
+    if (properties && !shell.editMarkProperties(set, true)) {
+      shell.removeMark(set);
+      if (marks.size() > size_t(line)) marks[size_t(line)] = 0;
+    }
+  }
+  InvalidateGutterCell(line);
+}
+
+void ME_EditorView::InvalidateGutterCell(int32_t line) { InvalidateBand(line, GetTextLeft()); }
+
 bool ME_EditorView::MouseDown(VClic& clic) {
   fGoalX = -1;
   CloseCompletions();
@@ -504,20 +537,10 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   const int32_t position = PositionFromPoint(x, y);
   const int32_t line = fDocument.LineOfOffset(position, false);
   const auto& lines = fDocument.Lines();
-  fDraggingText = false;
   if (clic.IsRight()) return RightMouseDown(clic);
-  // The gutter: a breakpoint set or removed on the line.
+  // The gutter: a breakpoint set or removed on the line; with Alt its properties shown.
   if (x < ox + GetTextLeft()) {
-    auto& marks = fDocument.BreakMarks();
-    if (marks.size() <= size_t(line)) marks.resize(size_t(line) + 1, 0);
-    const auto& shell = Installed<MethodEditorShellServices>();
-    if (marks[size_t(line)] != 0) {
-      shell.removeMark(marks[size_t(line)]);
-      marks[size_t(line)] = 0;
-    } else {
-      marks[size_t(line)] = shell.setBreakpoint(fDocument.MethodNumber(), line + 1);
-    }
-    Invalidate(kRedrawLater);
+    ClickGutter(line, clic.IsAlt() && !clic.IsShift());
     return true;
   }
   // A block's marker folds or unfolds it.
@@ -537,23 +560,30 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   if (TheMethodEditorState().appearance.dragAllowed && !clic.IsShift() && clic.GetClickCount() <= 1 &&
       current.end > current.start && position > current.start && position < current.end && x >= ox + GetTextLeft()) {
     fDocument.EndTypingRun();
-    fDraggingText = true;
-    fDropOffset = position;
-    fTracking = true;
+    StartTextDrag(clic);
     return true;
   }
   fClickMode = clic.IsShift() ? fClickMode : clic.GetClickCount() >= 3 ? 2 : clic.GetClickCount() == 2 ? 1 : 0;
   fDocument.EndTypingRun();
-  int32_t target = position;
   if (!clic.IsShift()) {
-    const int32_t before = fDocument.LineCount();
-    const int32_t selLine = fDocument.LineOfOffset(fDocument.Selection().start, false);
-    if (selLine != line && fDocument.Selection().start == fDocument.Selection().end && fDocument.RetokeniseLine(selLine)) {
-      // The line left was written again: the click's place is found again in the new text.
-      target = before == fDocument.LineCount() ? PositionFromPoint(x, y) : position;
-    }
+    const ME_Selection& sel = fDocument.Selection();
+    const int32_t selLine = fDocument.LineOfOffset(sel.start, false);
+    if (selLine != line && sel.start == sel.end && fDocument.RetokeniseLine(selLine)) Invalidate(kRedrawLater);
   }
-  if (clic.IsShift()) {
+  // The selection follows the mouse until the button is released.
+  fTracking = true;
+  ME_TextSelDragger dragger(*this, clic);
+  dragger.Track();
+  RestartCaret();
+  Invalidate(kRedrawLater);
+  fDocument.UpdateMenus();
+  return true;
+}
+
+void ME_EditorView::StartClickSelection(const VClic& press) {
+  // The line left may have been written again: the press's place is found in the text as it is now.
+  const int32_t target = PositionFromPoint(press.GetX(), press.GetY());
+  if (press.IsShift()) {
     fDocument.ExtendSelection(target);
   } else if (fClickMode == 1) {
     SelectWordAt(target);
@@ -562,11 +592,31 @@ bool ME_EditorView::MouseDown(VClic& clic) {
   } else {
     fDocument.SetSelection(target, target);
   }
-  fTracking = true;
-  fCaretOn = true;
-  Invalidate(kRedrawLater);
-  fDocument.UpdateMenus();
-  return true;
+  RedrawNow();
+}
+
+void ME_EditorView::ExtendClickSelection(int32_t x, int32_t y) {
+  const int32_t position = PositionFromPoint(x, y);
+  const ME_Selection before = fDocument.Selection();
+  int32_t to = position;
+  if (fClickMode == 1) {
+    // By words: to the start of the word before the anchor, to its end after it.
+    const int32_t start = WordEdge(StepPosition(position, 1), -1);
+    to = position < before.anchorStart ? start : std::max(WordEdge(start, 1), position);
+  } else if (fClickMode == 2) {
+    int32_t s = 0, e = 0;
+    fDocument.GetBlockRange(fDocument.LineOfOffset(position, false), &s, &e);
+    to = position < before.anchorStart ? s : e;
+  }
+  fDocument.ExtendSelection(to);
+  const ME_Selection& after = fDocument.Selection();
+  if (after.start != before.start || after.end != before.end) RedrawNow();
+}
+
+void ME_EditorView::RedrawNow() {
+  int32_t ox = 0, oy = 0;
+  GetScrollOrigin(&ox, &oy);
+  InvalidateRect(ox, oy, GetWidth(), GetHeight(), kRedrawNow);
 }
 
 bool ME_EditorView::RightMouseDown(VClic& clic) {
@@ -580,36 +630,14 @@ bool ME_EditorView::RightMouseDown(VClic& clic) {
 
 void ME_EditorView::TrackMouse(VClic& clic) {
   if (!fTracking) return;
-  const int32_t position = PositionFromPoint(clic.GetX(), clic.GetY());
-  if (fDraggingText) {
-    // The drop caret follows the mouse; a place inside the selection drops nothing.
-    const ME_Selection& sel = fDocument.Selection();
-    fDropOffset = position > sel.start && position < sel.end ? -2 : position;
-    Invalidate(kRedrawLater);
-    return;
-  }
-  fDocument.ExtendSelection(position);
+  // The release's place, which the drag may not have seen when the button went up at once.
+  ExtendClickSelection(clic.GetX(), clic.GetY());
   Invalidate(kRedrawLater);
 }
 
 bool ME_EditorView::MouseUp(VClic& clic) {
   if (fTracking) TrackMouse(clic);
   fTracking = false;
-  if (fDraggingText) {
-    fDraggingText = false;
-    const int32_t drop = std::exchange(fDropOffset, -1);
-    const ME_Selection sel = fDocument.Selection();
-    if (drop == -2 || drop == sel.start || drop == sel.end) {
-      // Released where it was pressed: a plain click there.
-      const int32_t at = PositionFromPoint(clic.GetX(), clic.GetY());
-      fDocument.SetSelection(at, at);
-    } else if (drop >= 0) {
-      fDocument.DropText(drop, clic.IsCtrl());
-      ShowSelection(1);
-    }
-    Invalidate(kRedrawLater);
-    fDocument.UpdateMenus();
-  }
   return true;
 }
 
@@ -633,8 +661,10 @@ int32_t ME_EditorView::GetCursorIdAt(const VPoint& point) {
 
 void ME_EditorView::TakeFocus() {
   VScrolledView::TakeFocus();
+  // Only the current view's caret shows.
+  for (ME_EditorView* other : fDocument.Views()) other->fCaret.active = other == this;
   fDocument.SetActiveView(this);
-  fCaretOn = true;
+  RestartCaret();
   fDocument.UpdateMenus();
   Invalidate(kRedrawLater);
 }
@@ -644,20 +674,40 @@ void ME_EditorView::LoseFocus(VFrame* newFocus) {
   Invalidate(kRedrawLater);
 }
 
+void ME_EditorView::RestartCaret() {
+  fCaret.on = true;
+  fCaret.nextBlink = TbTickCount() + TbGetCaretTime();
+}
+
+void ME_EditorView::PlaceCaret() {
+  int32_t x = 0, top = 0;
+  RectFromPosition(fDocument.Selection().start, false, &x, &top);
+  fCaret.Place(x, top, fLineHeight - 1);
+}
+
 void ME_EditorView::Idle(bool) {
   TrackCompletions();
   IdleTip();
   const ME_Selection& sel = fDocument.Selection();
   if (sel.counter != fCounterSeen) {
+    // The selection moved: the caret is placed again, and drawn by the redraw the move asked for.
     fCounterSeen = sel.counter;
-    fCaretOn = true;
-    fNextBlink = TbTickCount() + TbGetCaretTime();
+    PlaceCaret();
+    RestartCaret();
     return;
   }
-  if (!IsFocused() || sel.start != sel.end || !fDocument.IsEditable()) return;
+  if (!IsVisible() || sel.start != sel.end || !fDocument.IsEditable() || !fSelectionShown) return;
+  if (!IsFocused()) {
+    // Without the focus the caret stays on.
+    if (!fCaret.on && fCaret.active) {
+      fCaret.on = true;
+      fCaret.DrawNow(*this);
+    }
+    return;
+  }
   const uint32_t now = TbTickCount();
-  if (int32_t(now - fNextBlink) < 0) return;
-  fCaretOn = !fCaretOn;
-  fNextBlink = now + TbGetCaretTime();
-  InvalidateLine(fDocument.LineOfOffset(sel.start, false));
+  if (int32_t(now - fCaret.nextBlink) < 0) return;
+  fCaret.on = !fCaret.on;
+  fCaret.nextBlink = now + TbGetCaretTime();
+  fCaret.DrawNow(*this);
 }

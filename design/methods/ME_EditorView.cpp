@@ -175,12 +175,14 @@ void ME_Document::Relayout(bool measure, bool redrawCurrent) {
   }
 }
 
-void ME_EditorView::InvalidateLine(int32_t line) {
+void ME_EditorView::InvalidateLine(int32_t line) { InvalidateBand(line, GetWidth()); }
+
+void ME_EditorView::InvalidateBand(int32_t line, int32_t width) {
   const int32_t top = LineTop(line);
   if (top < 0) return;
   int32_t x = 0, y = 0;
   GetScrollOrigin(&x, &y);
-  InvalidateRect(x, top, GetWidth(), fLineHeight, kRedrawLater);
+  InvalidateRect(x, top, width, fLineHeight, kRedrawLater);
 }
 
 void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode) {
@@ -309,14 +311,9 @@ void ME_EditorView::DrawSelection(VPainter& painter, int32_t firstLine, int32_t 
   GetScrollOrigin(&ox, &oy);
   const bool focused = IsFocused();
   if (sel.start == sel.end) {
-    if (!focused || !fCaretOn) return;
-    int32_t x = 0, top = 0;
-    RectFromPosition(sel.start, false, &x, &top);
-    if (top < 0) return;
-    painter.SetLineRGB(RGB(0, 0, 0));
-    painter.SetLineSize(2);
-    painter.DrawLineCoords(x, top + 1, x, top + fLineHeight - 1);
-    painter.SetLineSize(1);
+    if (!fCaret.on || (!focused && !fCaret.active)) return;
+    PlaceCaret();
+    if (fCaret.Y() >= 0) fCaret.Draw(painter);
     return;
   }
   const int32_t first = std::max(firstLine, fDocument.LineOfOffset(sel.start, false));
@@ -493,6 +490,6 @@ void ME_EditorView::HideSelection() {
 
 void ME_EditorView::ShowSelectionAgain(bool) {
   fSelectionShown = true;
-  fCaretOn = true;
+  RestartCaret();
   Invalidate(kRedrawLater);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/methods/ME_Caret.h"
 #include "toolbox/views/VScrolledView.h"
 
 class ME_Document;
@@ -97,12 +98,23 @@ class ME_EditorView : public VScrolledView {
   void ShowSelection(int16_t mode);
   void HideSelection();
   void ShowSelectionAgain(bool keepIdle);
+  // The caret on again, its blink starting over; placed at the selection's start.
+  void RestartCaret();
+  void PlaceCaret();
+  const ME_Caret& Caret() const { return fCaret; }
   void SetCaret(int32_t position);
   void SelectRange(int32_t a, int32_t b);
   void MoveCaretHorizontally(int32_t direction, bool byWord, bool extend);
   void MoveCaretVertically(bool up, bool extend);
   void MoveToLineEdge(bool end, bool wholeText, bool extend);
   void ScrollTo(int32_t x, int32_t y);
+  // The press's selection by the click mode (characters, words, lines) or, with Shift, extended to it;
+  // then extended to each point the mouse moves to. Points in content coordinates.
+  void StartClickSelection(const VClic& press);
+  void ExtendClickSelection(int32_t x, int32_t y);
+  int16_t ClickMode() const { return fClickMode; }
+  // What the view shows drawn at once, as during a drag.
+  void RedrawNow();
 
   // Keys and commands.
   void TypeCharacter(char16_t c);
@@ -111,6 +123,26 @@ class ME_EditorView : public VScrolledView {
   bool DoCommand(int32_t command);
   // The band of a line redrawn, across the view.
   void InvalidateLine(int32_t line);
+  // A click in the gutter of a line (from 0): the debugger's breakpoint there removed, or one set; with
+  // properties, the mark's properties window instead (a new mark goes again when it is cancelled).
+  void ClickGutter(int32_t line, bool properties);
+  void InvalidateGutterCell(int32_t line);
+  // The band of a line from the view's left edge, that wide.
+  void InvalidateBand(int32_t line, int32_t width);
+
+  // Drags of text: the selection dragged out of the view from a press inside it (false when it is
+  // empty); while a drag passes over the view, the drop caret at the place under the mouse (content
+  // coordinates), the view scrolled near its edges, -2 when the place is inside the selection the drag
+  // started from; the feedback ended; the dragged text of a view put at a place, moved or copied in its
+  // own document, copied from another; text from outside put at a place.
+  bool StartTextDrag(const VClic& press);
+  int32_t TrackDrop(int32_t x, int32_t y, bool control, bool fromHere);
+  void EndDropFeedback();
+  void DropText(ME_EditorView& source, int32_t dropPosition, bool copy);
+  void InsertDroppedText(int32_t dropPosition, const std::u16string& text);
+  // The selection's lines drawn stacked from the top, as the drag shows them.
+  void DrawDragImage(VPainter& painter);
+  int32_t DropPosition() const { return fDropPosition; }
 
   // Drawing of one line at a top y from a base x (print mode without the furniture of the screen).
   void DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode);
@@ -182,11 +214,13 @@ class ME_EditorView : public VScrolledView {
   int32_t fGoalX = -1;
   int16_t fClickMode = 0;
   bool fTracking = false;
-  bool fDraggingText = false;     // the press fell inside the selection: the release drops it there
-  int32_t fDropOffset = -1;
-  bool fCaretOn = true;
   bool fSelectionShown = true;
-  uint32_t fNextBlink = 0;
+  ME_Caret fCaret;
+  ME_Caret fDropCaret;           // where a drag over the view would drop
+  int32_t fDropPosition = -1;
+  uint32_t fDropScrollTick = 0;  // the tick of the next scroll of a drag near an edge
+  uint32_t fDropScrollWait = 10;
+  bool fDroppedHere = false;     // the drag this view started was taken by an editor
   int32_t fCounterSeen = -1;
   ME_TipsWindow* fTips = nullptr;  // a child of the view while it is open
   static constexpr int64_t kTipDelay = 90;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/methods/CStaticWordBreak.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorState.h"
@@ -83,10 +84,7 @@ int32_t ReplaceOccurrence(ME_Document& document, int32_t start, int32_t end, boo
 
 }  // namespace
 
-bool IsWordBreak(char16_t c) {
-  if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return false;
-  return !(c == u'$' || c == u'_' || c == u'[' || c == u']' || c == u'\'' || c >= 128);
-}
+bool IsWordBreak(char16_t c) { return CStaticWordBreak::Get().IsWordBreak(c); }
 
 bool FindInText(const std::u16string& text, const std::u16string& pattern, int16_t direction, bool wholeWord,
                 bool caseSensitive, int32_t* start, int32_t* end) {

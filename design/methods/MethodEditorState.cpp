@@ -10,6 +10,8 @@ void NoMark(uint16_t) {}
 void NobodyHears(int16_t) {}
 void NoRun(int16_t, bool) {}
 bool NoHelp(int32_t) { return false; }
+void NoListener(VMsgHandler*) {}
+bool NoProperties(uint16_t, bool) { return false; }
 
 }  // namespace
 
@@ -21,6 +23,9 @@ const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandar
     .methodSaved = NobodyHears,
     .runMethod = NoRun,
     .openLanguageHelp = NoHelp,
+    .registerBreakListener = NoListener,
+    .unregisterBreakListener = NoListener,
+    .editMarkProperties = NoProperties,
 };
 
 ME_Appearance MethodEditorState::DefaultAppearance() {

@@ -7,14 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/methods/GlobalSearch.h"
 #include "toolbox/values/ServiceHook.h"
 
+class CStaticWordBreak;
 class MethodEditor;
 class SearchList_Dialog;
+class VMsgHandler;
 
 struct MethodEditorShellServices {
   // The identifiers of the enabled breakpoints of the method, at the index of their line minus one.
@@ -29,6 +32,11 @@ struct MethodEditorShellServices {
   // The language's help page opened at the topic (a command's number; 0 its first page); false when
   // no page could be opened.
   bool (*openLanguageHelp)(int32_t topic);
+  // A handler told of every change of breakpoints (message 4242), and no longer told.
+  void (*registerBreakListener)(VMsgHandler* handler);
+  void (*unregisterBreakListener)(VMsgHandler* handler);
+  // The mark's properties window; false when it was cancelled.
+  bool (*editMarkProperties)(uint16_t mark, bool isNew);
 };
 // Without the break manager a mark set in the gutter stays in the view; without the published-method table
 // a save is heard of by nobody, the run button and F1 do nothing. The debugger installs the breakpoints'
@@ -82,6 +90,7 @@ struct MethodEditorState {
   // The processes that run them: a request while one is starting or running opens no second window.
   int16_t compilerWindowProcess = 0;
   int16_t compilerMessageProcess = 0;
+  std::shared_ptr<CStaticWordBreak> wordBreak;  // made at the first word test
 
   static ME_Appearance DefaultAppearance();
 };

@@ -1785,6 +1785,8 @@ bool RunProjectMethod(int16_t methodNumber, int16_t paramCount, TbHandle params)
   int32_t header[2];
   TbHandle code = LoadMethodCode(methodNumber, &lineCount, header);
   if (!code) return false;
+  // The debugger marks the lines of its breakpoints in the code that runs; disposing forgets it again.
+  DebuggerRegisterMethodCode(methodNumber, code);
   RunProjectMethodCode(code, lineCount, paramCount, params, methodNumber);
   DisposeHandleArray(&code, &lineCount);
   return true;

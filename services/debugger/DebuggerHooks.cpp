@@ -40,5 +40,8 @@ void InstallDebuggerHooks() {
     return EditorMark(TheBreakManager().AddBreakpoint(code, int16_t(line), true));
   };
   editor.removeMark = [](uint16_t mark) { TheBreakManager().RemoveBreakpoint(mark); };
+  editor.registerBreakListener = [](VMsgHandler* handler) { TheBreakManager().AddListener(handler); };
+  editor.unregisterBreakListener = [](VMsgHandler* handler) { TheBreakManager().RemoveListener(handler); };
+  editor.editMarkProperties = [](uint16_t mark, bool isNew) { return TheBreakManager().EditBreakpoint(mark, isNew); };
   InstallHook<MethodEditorShellServices>(editor);
 }

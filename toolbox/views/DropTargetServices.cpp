@@ -1,22 +1,25 @@
 #include "toolbox/views/DropTargetServices.h"
 
+#include "toolbox/views/VDragDropProperties.h"
+
 namespace {
 
-bool NeverActive(const VDragDropProperties&) { return false; }
+bool AcceptsAnyKind(const VDragDropProperties& properties) { return properties.GetKinds() != 0; }
 
-void NoMargins(const VDragDropProperties&, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
-  *left = *top = *right = *bottom = 0;
+void PropertiesMargins(const VDragDropProperties& properties, int32_t* left, int32_t* top, int32_t* right,
+                       int32_t* bottom) {
+  properties.GetHitMargins(left, top, right, bottom);
 }
 
-bool NeverAccepts(VDragDropProperties&, VDragger*) { return false; }
+bool PropertiesAccept(VDragDropProperties& properties, VDragger* drag) { return properties.AcceptsDrag(drag); }
 
 }  // namespace
 
 template <>
 const DropTargetServices ServiceHook<DropTargetServices>::kStandard = {
-    .isActive = NeverActive,
-    .getHitMargins = NoMargins,
-    .acceptsDrag = NeverAccepts,
+    .isActive = AcceptsAnyKind,
+    .getHitMargins = PropertiesMargins,
+    .acceptsDrag = PropertiesAccept,
 };
 
 bool DropPropertiesActive(const VDragDropProperties& properties) {

@@ -1,6 +1,6 @@
 // DropTargetServices: what the frame tree asks of a frame's drag-and-drop properties when it looks
-// for a drop target. The properties and the drag are the drag-and-drop part's, which is to install
-// these answers; without it no frame takes part in a drag.
+// for a drop target. The standard answers are those of VDragDropProperties: a frame whose properties
+// accept some kind is a candidate, and takes a drag whose source offers a type it accepts.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ struct DropTargetServices {
                         int32_t* bottom);
   bool (*acceptsDrag)(VDragDropProperties& properties, VDragger* drag);
 };
-// Default-only: the drag-and-drop part is not built yet.
+// Default-only: the standard is the properties' own answers, built in this folder.
 template <>
 const DropTargetServices ServiceHook<DropTargetServices>::kStandard;
 

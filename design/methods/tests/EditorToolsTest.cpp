@@ -1,7 +1,6 @@
 // The editor view's tools on the headless screen, driven by injected clicks and keys: the context menu
-// (its commands, the clipboard history, the go-to-line request), a selection dragged to another place
-// (moved, or copied with Control, and one undo step), the bracket's flash, F1's help, a file imported
-// and the method exported, and the run of the method through the shell.
+// (its commands, the clipboard history, the go-to-line request), the bracket's flash, F1's help, a file
+// imported and the method exported, and the run of the method through the shell.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -220,26 +219,6 @@ TEST_F(EditorToolsTest, GoToLineAsksForTheNumberAndSelectsThatLine) {
     EXPECT_TRUE(fView->GoToLine(c.answer)) << c.answer;
     EXPECT_EQ(fDocument->LineOfOffset(fDocument->Selection().start, false), c.line) << c.answer;
   }
-}
-
-TEST_F(EditorToolsTest, ASelectionDraggedMovesOrWithControlCopiesAsOneUndoStep) {
-  TokenisedMethod(3, "drag", {"vA:=vB+vC"});
-  Open(3);
-  // "vB" selected, dragged to the line's end: moved there.
-  fDocument->SetSelection(Offset(0, 4), Offset(0, 6));
-  Drag(ColumnX(0, 5), LineY(0), 500, LineY(0));
-  EXPECT_EQ(Lines()[0], "vA:=+vCvB");
-  Key('z', kLetterKey, kDisplayCmdKey);
-  EXPECT_EQ(Lines()[0], "vA:=vB+vC") << "one undo step puts it back";
-  // With Control the text is copied in front of the line.
-  fDocument->SetSelection(Offset(0, 7), Offset(0, 9));
-  Drag(ColumnX(0, 8), LineY(0), ColumnX(0, 0) + 1, LineY(0), kDisplayCmdKey);
-  EXPECT_EQ(Lines()[0], "vCvA:=vB+vC");
-  // Released inside the selection: a click there, nothing moves.
-  fDocument->SetSelection(Offset(0, 0), Offset(0, 4));
-  Drag(ColumnX(0, 1), LineY(0), ColumnX(0, 3), LineY(0));
-  EXPECT_EQ(Lines()[0], "vCvA:=vB+vC");
-  EXPECT_EQ(fDocument->Selection().start, fDocument->Selection().end);
 }
 
 TEST_F(EditorToolsTest, TheBracketACloserMatchesIsFoundOnItsLine) {

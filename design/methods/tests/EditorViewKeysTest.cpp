@@ -3,6 +3,7 @@
 // redo by their shortcuts, clicks that place the caret and fold blocks, and the drawing of the lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -161,17 +162,23 @@ namespace {
 // marks the break manager keeps.
 std::vector<std::pair<int16_t, int32_t>> gSet;
 std::vector<uint16_t> gRemoved;
+std::vector<uint16_t> gKept;
 
 TEST_F(EditorViewKeysTest, TheGutterSetsAndRemovesBreakpointsThroughTheBreakManager) {
   gSet.clear();
   gRemoved.clear();
+  gKept = {0, 0, 7};
   InstallHook<MethodEditorShellServices>(MethodEditorShellServices{
-      .methodBreakpoints = [](int16_t, std::vector<uint16_t>* marks) { *marks = {0, 0, 7}; },
+      .methodBreakpoints = [](int16_t, std::vector<uint16_t>* marks) { *marks = gKept; },
       .setBreakpoint = [](int16_t method, int32_t line) -> uint16_t {
         gSet.emplace_back(method, line);
-        return uint16_t(40 + line);
+        if (gKept.size() < size_t(line)) gKept.resize(size_t(line), 0);
+        return gKept[size_t(line - 1)] = uint16_t(40 + line);
       },
-      .removeMark = [](uint16_t mark) { gRemoved.push_back(mark); },
+      .removeMark = [](uint16_t mark) {
+        gRemoved.push_back(mark);
+        std::replace(gKept.begin(), gKept.end(), mark, uint16_t(0));
+      },
   });
   TokenisedMethod(3, "marks", {"vA:=1", "vB:=2", "vC:=3"});
   ME_EditorView& view = Open(3);

@@ -5,8 +5,9 @@
 // the client, which the test sees by the semaphore that version takes on the server. A method typed
 // the same way with TRACE at its head stops in the debugger window until Command-R is typed there. A
 // third run goes through the editor's own tools: its first panel's list, its context menu's go-to-line,
-// F1's help and its run button; a fourth gives a panel another kind of list from its title's menu, and
-// a fifth splits the editor into two panes by real drags and joins them again.
+// F1's help and its run button; a fourth marks a line in the margin and drags a line with the mouse; a
+// fifth runs a method marked in the margin, which stops in the debugger; a sixth gives a panel another
+// kind of list from its title's menu, and a seventh splits the editor into two panes by real drags.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -93,7 +94,7 @@ class SemaphoreAsker {
   bool fOpen = false;
 };
 
-// Every run begins so: the editor opened by the command file, in front, its whole text selected.
+// The head of an editing script: the editor opened, focused, its text selected.
 constexpr const char* kOpenedEditorScript = R"script(log=lines
 until_line "opens in the method editor"
 until_line "ready"
@@ -104,9 +105,17 @@ xdotool mousemove --window "$id" 300 100 click 1
 xdotool key --delay 80 ctrl+a
 )script";
 
+// The tail of an editing script: saved once the screen shows more than the image named by "last", then
+// closed by its close box.
+constexpr const char* kSaveAndCloseScript = R"script(xdotool key --delay 80 ctrl+s
+settled saved "$last"
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed saved.xwd
+)script";
+
 // The editor window lies at its default place: its content at (60, 60) of the screen, the editor's
 // area 30 pixels below the content's top. The script waits for the test's semaphore between runs.
-const std::string kEditScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
+constexpr const char* kEditScript = R"script(xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 '("zzz ran")'
 xdotool key --delay 80 Return
@@ -148,7 +157,7 @@ constexpr const char* kWaitScript = R"script(for n in $(seq 600); do [ -e "$out/
 
 // The method the debugger test types: it stops at its first line, then takes a semaphore and holds
 // it until the test is done.
-const std::string kTraceScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'trace'
+constexpr const char* kTraceScript = R"script(xdotool type --delay 40 'trace'
 xdotool key --delay 80 Return
 xdotool type --delay 40 '<>held:=semaphore test and s'
 xdotool key --delay 80 Tab
@@ -212,7 +221,7 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   // The script runs beside the test, which watches the server for the semaphore the new version takes.
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kEditScript) + kExecuteScript + kWaitScript, kDisplay);
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kEditScript + kExecuteScript + kWaitScript, kDisplay);
   int16_t holder = 0;
   for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
     holder = asker.Semaphore("edited ran", 0);
@@ -228,14 +237,15 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
 
-// The debugger with real input: a typed method whose first line is TRACE stops in the debugger window
-// when it runs, before the line that takes the semaphore; Command-R typed into the window lets it go on.
-TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
+// A method typed by the script stops in the debugger window when it runs, before the line that takes
+// the semaphore; Command-R typed into the window lets it go on and take it.
+void ExpectStopUntilGoOn(const std::string& script, const char* semaphore, uint16_t firstPort, uint16_t lastPort,
+                         int display) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder.Path(), &structure, kDebuggerFirstPort, kDebuggerLastPort);
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, firstPort, lastPort);
   ASSERT_NE(port, 0) << "the demo database on a port of the range";
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
@@ -243,21 +253,21 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kTraceScript) + kExecuteScript + kGoOnScript + kWaitScript,
-                      kDebuggerDisplay);
+  StartScriptedClient(folder, out, port,
+                      std::string(kOpenedEditorScript) + script + kExecuteScript + kGoOnScript + kWaitScript, display);
   for (int i = 0; i < 1200 && !std::filesystem::exists(out / "stopped") && !std::filesystem::exists(out / "status"); ++i)
     usleep(100000);
   ASSERT_TRUE(std::filesystem::exists(out / "stopped"))
       << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   usleep(500000);
-  EXPECT_EQ(asker.Semaphore("debugger went on", 0), 0) << "the method waits in the debugger before the line";
+  EXPECT_EQ(asker.Semaphore(semaphore, 0), 0) << "the method waits in the debugger before the line";
   XwdImage stopped, chosen;
   ASSERT_TRUE(ReadXwd(out / "stopped.xwd", &stopped) && ReadXwd(out / "chosen.xwd", &chosen));
   EXPECT_NE(stopped.pixels, chosen.pixels) << "the debugger window is shown";
   std::ofstream(out / "checked") << "checked\n";
   int16_t holder = 0;
   for (int i = 0; i < 600 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
-    holder = asker.Semaphore("debugger went on", 0);
+    holder = asker.Semaphore(semaphore, 0);
     if (holder <= 0) usleep(100000);
   }
   EXPECT_GT(holder, 0) << "Command-R let the method go on to its next line";
@@ -266,6 +276,113 @@ TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
   for (int i = 0; i < 600 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
   EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The debugger with real input: a typed method whose first line is TRACE stops in the debugger window
+// when it runs, before the line that takes the semaphore; Command-R typed into the window lets it go on.
+TEST(MethodEditorScreen, TraceStopsTheMethodInTheDebuggerUntilTheUserGoesOn) {
+  ExpectStopUntilGoOn(kTraceScript, "debugger went on", kDebuggerFirstPort, kDebuggerLastPort, kDebuggerDisplay);
+}
+
+namespace {
+
+// The margin and the drags with real input, on a display and ports of their own.
+constexpr uint16_t kMarginFirstPort = 25900, kMarginLastPort = 25999;
+constexpr int kMarginDisplay = 96;
+
+// Three lines typed; a click in the margin of the second (the editor's area begins at (64, 90) of the
+// screen, its margin 14 pixels wide, its text 31 pixels in) marks it; a triple click takes the third
+// line, which the mouse, pressed again once the double-click time is over, drags to the start of the
+// first; the method is saved.
+constexpr const char* kMarginScript = R"script(xdotool type --delay 40 'vFirst:=1'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'vSecond:=2'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'vThird:=3'
+xdotool key --delay 80 Return
+settled typed
+xdotool mousemove --window "$id" 68 115 click 1
+settled marked typed.xwd
+xdotool mousemove --window "$id" 120 132 click --repeat 3 --delay 60 1
+settled selected marked.xwd
+sleep 1
+xdotool mousemove --window "$id" 120 132 mousedown 1
+sleep 0.3
+for y in 128 120 110 100 94; do xdotool mousemove --window "$id" 110 $y; sleep 0.1; done
+xdotool mousemove --window "$id" 96 93
+sleep 0.3
+xdotool mouseup 1
+settled dropped selected.xwd
+last=dropped.xwd
+)script";
+
+}  // namespace
+
+// The margin and a drag with the real mouse: the click in the margin draws the breakpoint's mark there,
+// and the third line, dragged to the start of the first, is stored first when the method is saved.
+TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesThere) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kMarginFirstPort, kMarginLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kMarginScript + kSaveAndCloseScript,
+                      kMarginDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "lines") << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  XwdImage typed, marked;
+  ASSERT_TRUE(ReadXwd(out / "typed.xwd", &typed) && ReadXwd(out / "marked.xwd", &marked));
+  const auto red = [](const XwdImage& image) {
+    int n = 0;
+    for (uint32_t y = 107; y < 124; ++y)
+      for (uint32_t x = 64; x < 78; ++x) {
+        const uint32_t p = image.At(x, y);
+        n += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80;
+      }
+    return n;
+  };
+  EXPECT_EQ(red(typed), 0);
+  EXPECT_GT(red(marked), 10) << "the mark in the second line's margin";
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  const std::string stored = StoredMethodBytes(structure, kEditedMethod);
+  ASSERT_FALSE(stored.empty());
+  const size_t first = stored.find("vFirst"), second = stored.find("vSecond"), third = stored.find("vThird");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(second, std::string::npos);
+  ASSERT_NE(third, std::string::npos);
+  EXPECT_LT(third, first) << "the dragged line comes first";
+  EXPECT_LT(first, second);
+}
+
+namespace {
+
+// The method typed after the head, then a click in the margin of its second line sets the breakpoint.
+constexpr const char* kStopScript = R"script(xdotool type --delay 40 'vA:=1'
+xdotool key --delay 80 Return
+xdotool type --delay 40 '<>held:=semaphore test and s'
+xdotool key --delay 80 Tab
+xdotool type --delay 40 '("margin went on")'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'repeat'
+xdotool key --delay 80 Return
+xdotool type --delay 40 'until (semaphore test("test done"))'
+settled typed
+xdotool mousemove --window "$id" 68 115 click 1
+settled marked typed.xwd
+last=marked.xwd
+)script";
+
+}  // namespace
+
+// The breakpoint of the margin, clicked with the real mouse, stops the saved method run from the
+// execute-method dialog before the marked line, until Command-R lets it go on.
+TEST(MethodEditorScreen, TheBreakpointClickedInTheMarginStopsTheRunInTheDebugger) {
+  ExpectStopUntilGoOn(std::string(kStopScript) + kSaveAndCloseScript, "margin went on", kMarginFirstPort,
+                      kMarginLastPort, kMarginDisplay);
 }
 
 namespace {
@@ -279,7 +396,7 @@ constexpr int kToolsDisplay = 67;
 // rows of 18 pixels below the press) asks for line 1, where the semaphore line is typed in front; F1
 // inside the call's parentheses opens the help page of the command through the browser's stand-in;
 // the run button runs the method, which the test sees by its semaphore.
-const std::string kToolsScript = std::string(kOpenedEditorScript) + R"script(xdotool type --delay 40 'repeat'
+constexpr const char* kToolsScript = R"script(xdotool type --delay 40 'repeat'
 xdotool key --delay 80 Return
 xdotool type --delay 40 'until (semaphore test("test done"))'
 xdotool key --delay 80 Return
@@ -332,7 +449,7 @@ TEST(MethodEditorScreen, TheContextMenuGoesToALineF1OpensTheHelpAndTheRunButtonR
   // The browser's stand-in notes the address it is given.
   std::ofstream(out / "browser.sh") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (out / "help-url") << "'\n";
   std::filesystem::permissions(out / "browser.sh", std::filesystem::perms::owner_all);
-  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kToolsScript
+  std::ofstream(out / "client.sh") << kDemoClientScriptHead << kDesktopScriptFunctions << kOpenedEditorScript << kToolsScript
                                    << "kill -TERM \"$pid\"\nwait \"$pid\"\n";
   SemaphoreAsker asker(address);
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
