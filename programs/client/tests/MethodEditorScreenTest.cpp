@@ -360,6 +360,11 @@ TEST(MethodEditorScreen, AMarginClickMarksTheLineAndALineDraggedByTheMouseMovesT
 
 namespace {
 
+// The run stopped at the margin's breakpoint has a display and ports of its own, so that it may run
+// beside the margin's other test.
+constexpr uint16_t kStopFirstPort = 26700, kStopLastPort = 26799;
+constexpr int kStopDisplay = 108;
+
 // The method typed after the head, then a click in the margin of its second line sets the breakpoint.
 constexpr const char* kStopScript = R"script(xdotool type --delay 40 'vA:=1'
 xdotool key --delay 80 Return
@@ -381,8 +386,8 @@ last=marked.xwd
 // The breakpoint of the margin, clicked with the real mouse, stops the saved method run from the
 // execute-method dialog before the marked line, until Command-R lets it go on.
 TEST(MethodEditorScreen, TheBreakpointClickedInTheMarginStopsTheRunInTheDebugger) {
-  ExpectStopUntilGoOn(std::string(kStopScript) + kSaveAndCloseScript, "margin went on", kMarginFirstPort,
-                      kMarginLastPort, kMarginDisplay);
+  ExpectStopUntilGoOn(std::string(kStopScript) + kSaveAndCloseScript, "margin went on", kStopFirstPort, kStopLastPort,
+                      kStopDisplay);
 }
 
 namespace {
