@@ -363,7 +363,7 @@ namespace {
 // The run stopped at the margin's breakpoint has a display and ports of its own, so that it may run
 // beside the margin's other test.
 constexpr uint16_t kStopFirstPort = 26700, kStopLastPort = 26799;
-constexpr int kStopDisplay = 108;
+constexpr int kStopDisplay = 88;
 
 // The method typed after the head, then a click in the margin of its second line sets the breakpoint.
 constexpr const char* kStopScript = R"script(xdotool type --delay 40 'vA:=1'
@@ -547,7 +547,7 @@ namespace {
 
 // The splitter's test has a range and a display of its own.
 constexpr uint16_t kSplitFirstPort = 26200, kSplitLastPort = 26299;
-constexpr int kSplitDisplay = 99;
+constexpr int kSplitDisplay = 89;
 // The editor's split box lies atop its vertical bar, at (508, 90) of the window, 16 by 5 pixels.
 constexpr int kSplitBoxX = 516, kSplitBoxY = 92, kSplitDistance = 150;
 
