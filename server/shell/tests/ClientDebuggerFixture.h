@@ -59,10 +59,13 @@ class ClientDebuggerFixture : public ClientMethodFixture {
     DisplayInjectMouseUp(p);
   }
   // Starts the lines (commands named %NAME%) as method 1 in a process connected as the Designer.
-  int16_t StartConnected(const std::vector<std::string>& lines) {
+  // The method of the lines, with a breakpoint at the line given (from 1; 0 for none) set before the
+  // process starts: a quick server lets the process run the whole method inside the spawn.
+  int16_t StartConnected(const std::vector<std::string>& lines, int32_t breakLine = 0) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
     AddMethod(1, "onclient", assembled);
+    if (breakLine > 0 && TheBreakManager().AddBreakpoint(AProcDesc(1, true), breakLine, true) <= 0) return 0;
     return Spawn([this](LanguageTask* task) {
       task->interfaceFlag = 1;
       connected = OpenProcessConnection(server.Address().c_str(), "Designer", "") == 0;

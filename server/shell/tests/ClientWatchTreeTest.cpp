@@ -54,10 +54,11 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
                                     "[1:2]:=i*7", "%STORE CURRENT RECORD%([1])", "End for",
                                     "%SELECT WHOLE TABLE%([1])", "%CREATE SET FROM SELECTION%([1];\"$mine\")",
                                     "%CREATE SET FROM SELECTION%([1];\"shared\")",
-                                    "%COPY NAMED SELECTION%([1];\"kept\")", "%SELECTION TO FIRST%([1])", "<>vDone:=1"});
-  ASSERT_GT(TheBreakManager().AddBreakpoint(AProcDesc(1, true), 12, true), 0);
+                                    "%COPY NAMED SELECTION%([1];\"kept\")", "%SELECTION TO FIRST%([1])", "<>vDone:=1"},
+                                   12);
+  ASSERT_GT(n, 0);
   ADebugWindow* w = StoppedAt(n, 12);
-  ASSERT_NE(w, nullptr) << "connected " << connected;
+  ASSERT_NE(w, nullptr) << "connected " << connected << " error " << methodError;
   AWatchTreeView* tree = w->GetCategoryView();
   ASSERT_NE(tree, nullptr);
 
@@ -118,9 +119,9 @@ TEST_F(ClientWatchTree, ASemaphoreShowsTheProcessHoldingItAndTheProcessesFollowT
     ClearSemaphore(reinterpret_cast<const unsigned char*>("\x05$lock"));
   });
   ASSERT_TRUE(Drive([&] { return holding; }, 5));
-  const int16_t n = StartConnected({"a:=1", "<>vDone:=1"});
+  const int16_t n = StartConnected({"a:=1", "<>vDone:=1"}, 2);
+  ASSERT_GT(n, 0);
   ADebugWindow* w = nullptr;
-  ASSERT_GT(TheBreakManager().AddBreakpoint(AProcDesc(1, true), 2, true), 0);
   w = StoppedAt(n, 2);
   ASSERT_NE(w, nullptr);
   AWatchTreeView* tree = w->GetCategoryView();
