@@ -1808,7 +1808,8 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   const size_t at = lines.find("editor at ");
   uint32_t ex = 0, ey = 0;
   ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
-  for (uint32_t y = ey + 125; y < ey + 135; ++y)
+  // Below the ruler that tops the grid.
+  for (uint32_t y = ey + 138; y < ey + 148; ++y)
     for (uint32_t x = ex + 303; x < ex + 463; ++x) {
       const uint32_t p = dragged.At(x, y);
       dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
