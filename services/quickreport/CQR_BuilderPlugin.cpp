@@ -95,6 +95,11 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
     text.FromCString(c.name, kCharSetMac);
     MakeCommand(c.number, text);
   }
+  {
+    VStr<63> title;
+    title.FromCString("Cell", kCharSetMac);
+    MakeCommand(kQRContextMenuCommand, title);
+  }
   if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kQREditorDock);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);

@@ -20,6 +20,8 @@ constexpr int16_t kQREditorDock = 14900;
 // The editor's commands that make the report a list or a cross table.
 constexpr int32_t kQRListKindCommand = 2010;
 constexpr int32_t kQRCrossKindCommand = 2011;
+// The command of the cells' context menu itself, which its items follow.
+constexpr int32_t kQRContextMenuCommand = 1;
 
 class CQR_BuilderPlugin : public VPlugIn {
  public:

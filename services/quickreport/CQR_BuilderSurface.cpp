@@ -246,7 +246,6 @@ bool CQR_BuilderSurface::RightMouseDown(VClic& clic) {
       y < fEditor->GetY() + fEditor->GetHeight())
     return true;
   EndCellEdit();
-  fArea->TakeFormFocus();
   if (fArea->ShowsCrossTable()) {
     CQR_BuilderXView* view = fArea->XView();
     const int32_t index = view->CellAt(x, y);
@@ -311,7 +310,8 @@ void CQR_BuilderSurface::ShowContextMenu(int32_t x, int32_t y) {
   if (items.empty()) return;
   fArea->RefreshCommands();
   VPainter* painter = GetPainter();
-  VTextMenu menu(static_cast<VFrame*>(this), painter, 0, nullptr, 0);
+  // The menu's own command enables its items.
+  VTextMenu menu(static_cast<VFrame*>(this), painter, kQRContextMenuCommand, nullptr, 0);
   menu.SetLookKind(painter ? painter->GetLook() : GetEffectiveLookKind());
   if (painter) ReleasePainter();
   for (int32_t command : items) {
