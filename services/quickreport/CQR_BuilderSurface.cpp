@@ -15,6 +15,7 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
 #include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/VTextMenu.h"
 
@@ -309,8 +310,9 @@ void CQR_BuilderSurface::ShowContextMenu(int32_t x, int32_t y) {
   const std::vector<int32_t> items = ContextMenuCommands(x, y);
   if (items.empty()) return;
   fArea->RefreshCommands();
+  // The menu's own command, which its items follow, is always open.
+  if (VCommand* own = GetCommand(kQRContextMenuCommand)) own->SetEnabled(true, kRedrawNone);
   VPainter* painter = GetPainter();
-  // The menu's own command enables its items.
   VTextMenu menu(static_cast<VFrame*>(this), painter, kQRContextMenuCommand, nullptr, 0);
   menu.SetLookKind(painter ? painter->GetLook() : GetEffectiveLookKind());
   if (painter) ReleasePainter();

@@ -1823,6 +1823,102 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The quick-report editor's context menu by real X input: the editor opened and the Name field dragged
+// into it as above; a click on the new column's title selects it alone; a right click on the column's
+// reference cell selects the column and opens the cell's menu, whose first item, Delete, chosen by
+// keys, takes the column away. Cancel closes the editor.
+// screenshots/quick-report-column-deleted.png shows the grid without the column.
+const std::string kQuickReportMenuScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+titlebar() {
+  python3 - "$@" <<'EOF'
+import struct, sys
+d = open(sys.argv[1], 'rb').read()
+f = struct.unpack('>25I', d[:100])
+start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
+r, g, b = (int(v) for v in sys.argv[2:5])
+want = bytes((b, g, r)) if lsb else bytes((r, g, b))
+at = 0 if lsb else 1
+top = None
+for y in range(height):
+    row = d[start + y * line:start + y * line + width * 4]
+    xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
+    if len(xs) >= 600 and top is None:
+        top, left = y, xs[0]
+    elif top is not None and len(xs) < 300:
+        print(left, y)
+        sys.exit(0)
+sys.exit(1)
+EOF
+}
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Up Up Up Return
+settled editor "$out/before.xwd"
+set -- $(titlebar "$out/editor.xwd" $colour)
+ex=$1 ey=$2
+echo "editor at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 50)) $((ey + 120 + 20 + 16 + 8)) mousedown 1
+sleep 0.6
+for step in 1 2 3 4 5; do
+  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 164 - step * 6))
+  sleep 0.05
+done
+sleep 0.3
+xdotool mouseup 1
+settled dragged "$out/editor.xwd"
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+settled titled "$out/dragged.xwd"
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + 145)) click 3
+sleep 0.8
+xdotool key --delay 150 Down Return
+settled deleted "$out/titled.xwd"
+xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
+settled closed "$out/deleted.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3"));
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address, 101);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  XwdImage dragged, titled, deleted;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  ASSERT_TRUE(ReadXwd(out / "titled.xwd", &titled));
+  ASSERT_TRUE(ReadXwd(out / "deleted.xwd", &deleted));
+  auto dark = [&](const XwdImage& image, uint32_t top, uint32_t bottom) {
+    int32_t n = 0;
+    for (uint32_t y = ey + top; y < ey + bottom; ++y)
+      for (uint32_t x = ex + 303; x < ex + 463; ++x) {
+        const uint32_t p = image.At(x, y);
+        n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
+      }
+    return n;
+  };
+  EXPECT_GT(dark(dragged, 138, 148), 1000) << "the dropped field is a selected column";
+  EXPECT_LT(dark(titled, 138, 148), 1000) << "the title alone is selected";
+  EXPECT_LT(dark(deleted, 138, 148), 100) << "Delete in the context menu takes the column away";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(deleted, 0, 0, deleted.width, deleted.height, shots / "quick-report-column-deleted.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // File > Print over the demo's input form, worked by real X input: Print chosen by keys in the File
 // menu, the form chooser found by its title bar with the table's output form chosen, the input
 // form clicked in its list, then the Customers List (the second form by name, the output form)

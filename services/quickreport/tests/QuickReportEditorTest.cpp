@@ -646,10 +646,10 @@ std::vector<std::string> Tokens(const std::string& line) {
 
 // A cross table made in the editor as a user makes it: Cross table on the toolbar, the city dragged
 // onto the column headings' reference, the name onto the rows', the salary onto the data cell; Sum on
-// the data and the row totals from the toolbar, on the bottom totals from the cell's context menu;
-// the totals' heading and the bottom label typed over their cells; the first column widened by its
-// border. The printed page, read back by pdftotext, holds SQLite's
-// GROUP BY of the same table in every cell and total.
+// the data and the row totals from the toolbar, on the bottom totals from the cell's context menu
+// opened by a control-click; the totals' heading and the bottom label typed over their cells; the
+// first column widened by its border. The printed page, read back by pdftotext, holds SQLite's GROUP
+// BY of the same table in every cell and total.
 TEST_F(QuickReportEditorTest, ACrossTableBuiltInTheEditorPrintsTheGroupSumsOfItsTable) {
   FillPeople(90, 5, {"Ann", "Bob", "Cid"}, {"Lyon", "Oslo", "Rome"});
   ASSERT_EQ(Query("SELECT DISTINCT name, city FROM people").size(), 9u) << "every pair has records";
@@ -698,11 +698,15 @@ TEST_F(QuickReportEditorTest, ACrossTableBuiltInTheEditorPrintsTheGroupSumsOfIts
           Editor()->Area()->shownElements |= 0x40;
           XView().CellRect(0, &x, &y, &w, &h);
           EXPECT_TRUE(surface->ContextMenuCommands(x + 2, y + 2).empty()) << "the corner has none";
-          Click(XCell(7));
+          // A control-click is the context click; its menu takes the keys typed with it, the release
+          // falling outside the menu.
+          const DisplayPoint at = XCell(7);
+          DisplayInjectMouseDown(at, kDisplayControlKey);
+          DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v - 30), .h = int16_t(at.h - 30)}, kDisplayControlKey);
+          MenuKeys(2);
         },
-        [] { return XView().IsSelected(7) && XView().IsSelected(8); },
-        "the bottom totals' context menu, and a click selects them with the grand total"},
-       {[] { Press("b_Sum"); }, [] { return Report().GetBreakOperations(1, 2) == kQRSum; }, "their sum"},
+        [] { return XView().IsSelected(7) && XView().IsSelected(8) && Report().GetBreakOperations(1, 2) == kQRSum; },
+        "a context click selects the bottom totals with the grand total, and Sum is chosen in its menu"},
        {[] { Click(XCell(2)); }, [] { return XView().IsSelected(2); }, "the totals' heading"},
        {[] { Click(XCell(2)); }, [] { return Editor()->Area()->IsEditingCell(); }, "typed over in place"},
        {[] { Type("All"); }, [] { return XView().CellText(2) == "All"; }, "its text"},
