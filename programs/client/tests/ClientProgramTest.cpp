@@ -1728,14 +1728,10 @@ TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragW
 
 namespace {
 
-// File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
-// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
-// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
-// the editor's field list (below the area's four toolbars) onto its grid, which makes it a selected
-// column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
-// and OK closes the editor.
-// screenshots/quick-report-editor.png shows the editor with its column.
-const std::string kQuickReportScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+// File > Quick Report over the demo's input form by real X input: the File menu opened by a click on
+// its title and Quick Report chosen by keys from the menu's end, the editor found by its title bar, the
+// Name field dragged from the editor's field list onto its grid.
+const std::string kQuickReportOpening = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 titlebar() {
   python3 - "$@" <<'EOF'
 import struct, sys
@@ -1773,7 +1769,16 @@ done
 sleep 0.3
 xdotool mouseup 1
 settled dragged "$out/editor.xwd"
-xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
+)script";
+
+// File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
+// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
+// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
+// the editor's field list (below the area's four toolbars) onto its grid, which makes it a selected
+// column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
+// and OK closes the editor.
+// screenshots/quick-report-editor.png shows the editor with its column.
+const std::string kQuickReportScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
 settled preview "$out/dragged.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
@@ -1828,45 +1833,7 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
 // reference cell selects the column and opens the cell's menu, whose first item, Delete, chosen by
 // keys, takes the column away. Cancel closes the editor.
 // screenshots/quick-report-column-deleted.png shows the grid without the column.
-const std::string kQuickReportMenuScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
-titlebar() {
-  python3 - "$@" <<'EOF'
-import struct, sys
-d = open(sys.argv[1], 'rb').read()
-f = struct.unpack('>25I', d[:100])
-start, width, height, line, lsb = f[0] + f[19] * 12, f[4], f[5], f[12], f[7] == 0
-r, g, b = (int(v) for v in sys.argv[2:5])
-want = bytes((b, g, r)) if lsb else bytes((r, g, b))
-at = 0 if lsb else 1
-top = None
-for y in range(height):
-    row = d[start + y * line:start + y * line + width * 4]
-    xs = [x for x in range(width) if row[x * 4 + at:x * 4 + at + 3] == want]
-    if len(xs) >= 600 and top is None:
-        top, left = y, xs[0]
-    elif top is not None and len(xs) < 300:
-        print(left, y)
-        sys.exit(0)
-sys.exit(1)
-EOF
-}
-xdotool mousemove --window "$id" 20 9 click 1
-sleep 0.5
-xdotool key --delay 120 Up Up Up Return
-settled editor "$out/before.xwd"
-set -- $(titlebar "$out/editor.xwd" $colour)
-ex=$1 ey=$2
-echo "editor at $ex $ey" >> "$out/lines"
-xdotool mousemove --window "$id" $((ex + 50)) $((ey + 120 + 20 + 16 + 8)) mousedown 1
-sleep 0.6
-for step in 1 2 3 4 5; do
-  xdotool mousemove --window "$id" $((ex + 50 + step * 50)) $((ey + 164 - step * 6))
-  sleep 0.05
-done
-sleep 0.3
-xdotool mouseup 1
-settled dragged "$out/editor.xwd"
-xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+const std::string kQuickReportMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
 settled titled "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 380)) $((ey + 145)) click 3
 sleep 0.8
