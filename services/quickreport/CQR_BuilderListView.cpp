@@ -9,6 +9,7 @@
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_Document.h"
@@ -65,14 +66,36 @@ CQR_FontInfo SmallFont() {
 
 constexpr int16_t kSolidFill = 6;
 
-int32_t BitCount(uint8_t bits) {
+// The model's row kind of a grid row (0 titles, 1 detail, 2 + c break level c); -1 for row 0.
+int16_t FontRowOf(int32_t row) { return row >= 1 ? int16_t(row - 1) : int16_t(-1); }
+
+}  // namespace
+
+VText QRCellText(const std::string& text) { return MacText(text); }
+
+int32_t QRBitCount(uint8_t bits) {
   int32_t n = 0;
   for (; bits; bits &= uint8_t(bits - 1)) ++n;
   return n;
 }
 
-// Commands 506 to 510 and 513 and the operation bits they stand for.
-uint8_t OperationOfCommand(int32_t command) {
+int32_t RunQRStyleCommand(int32_t command, const std::function<uint8_t()>& commonStyle,
+                          const std::function<bool(uint8_t, uint8_t, int16_t)>& applyStyle) {
+  switch (command) {
+    case 500: case 501: case 502: {
+      const uint8_t bit = uint8_t(command == 500 ? 1 : command == 501 ? 2 : 4);
+      return applyStyle((commonStyle() & bit) ? uint8_t(0) : bit, bit, -1000) ? 1 : 0;
+    }
+    case 511: return applyStyle(0, 7, -1000) ? 1 : 0;
+    case 503: return applyStyle(0, 0, kQRAlignLeft) ? 1 : 0;
+    case 504: return applyStyle(0, 0, kQRAlignCentre) ? 1 : 0;
+    case 505: return applyStyle(0, 0, kQRAlignRight) ? 1 : 0;
+    case 512: return applyStyle(0, 0, kQRAlignByType) ? 1 : 0;
+    default: return -1;
+  }
+}
+
+uint8_t QROperationOfCommand(int32_t command) {
   switch (command) {
     case 506: return 1;
     case 507: return 2;
@@ -83,13 +106,6 @@ uint8_t OperationOfCommand(int32_t command) {
     default: return 0;
   }
 }
-
-// The model's row kind of a grid row (0 titles, 1 detail, 2 + c break level c); -1 for row 0.
-int16_t FontRowOf(int32_t row) { return row >= 1 ? int16_t(row - 1) : int16_t(-1); }
-
-}  // namespace
-
-VText QRCellText(const std::string& text) { return MacText(text); }
 std::string QRCellString(const VString& text) { return MacString(text); }
 
 bool CQR_CellRange::Contains(int32_t column, int32_t row) const {
@@ -132,7 +148,7 @@ void CQR_BLVColumnArray::Rebuild(CQR_Document& report) {
         const uint8_t ops = report.GetBreakOperations(i, r - 3);
         VText text;
         report.GetBreakText(i, r - 3, text);
-        if (text.GetLength() == 0) lines = std::max<int32_t>(1, BitCount(ops));
+        if (text.GetLength() == 0) lines = std::max<int32_t>(1, QRBitCount(ops));
       }
       int32_t h = lines * (LineHeightOf(font) + (r >= 3 ? 2 : 0)) + 4;
       if (r == 1 && report.Column(i)) h = std::max<int32_t>(h, report.Column(i)->titleHeight);
@@ -214,6 +230,11 @@ int32_t CQR_BLVColumnArray::DropIndex(int32_t x) const {
 // The surface.
 
 CQR_Document& CQR_BuilderListView::Report() const { return fArea->Report(); }
+
+int32_t CQR_BuilderListView::GridTop() {
+  VPainter* p = GetQRMeasuringPainter();
+  return p ? fRuler.RulerHeight(*p) : 16;
+}
 
 CQR_BLVColumnArray& CQR_BuilderListView::Grid() {
   fGrid.Rebuild(Report());
@@ -326,7 +347,7 @@ bool CQR_BuilderListView::CellRect(int32_t column, int32_t row, int32_t* x, int3
   CQR_BLVColumnArray& grid = Grid();
   if (column < 0 || row < 0 || column >= grid.ColumnCount() || row >= grid.RowCount()) return false;
   *x = kGridLeft + grid.WidthBefore(column);
-  *y = grid.HeightBefore(row);
+  *y = GridTop() + grid.HeightBefore(row);
   *w = grid.Width(column);
   *h = grid.Height(row);
   return true;
@@ -343,7 +364,7 @@ void CQR_BuilderListView::CellFont(int32_t column, int32_t row, CQR_FontInfo* fo
 bool CQR_BuilderListView::Click(int32_t x, int32_t y) {
   CQR_BLVColumnArray& grid = Grid();
   int32_t column = -1, row = -1;
-  const int32_t flags = grid.HitTest(x - kGridLeft, y, &column, &row);
+  const int32_t flags = grid.HitTest(x - kGridLeft, y - GridTop(), &column, &row);
   const CQR_CellRange before = fSelection;
   if (flags == kQRHitInside || ((flags & (kQRHitTopBorder | kQRHitBottomBorder)) && column >= 0 && row >= 0)) {
     if (column == 0 && row == 0) fSelection.Clear();
@@ -524,6 +545,7 @@ bool CQR_BuilderListView::IsCommandEnabled(int32_t command) {
     case 506: case 507: case 508: case 509: case 510: case 513: return CommonOperations(&bits);
     case 2601: return oneColumn || (fSelection.top == 0 && fSelection.left >= 1);
     case 2609: return selection;
+    case 2605: return selection && fSelection.top == 0 && fSelection.left >= 1;
     case 2610: return fSelection.left == 0 && fSelection.top >= 3 && fSelection.bottom < Grid().RowCount() - 1;
     case 2602: return Report().ColumnCount() > 0 && fSelection.top == 0 && fSelection.left >= 1;
     case 3002: return oneColumn && fSelection.left > 1;
@@ -533,26 +555,55 @@ bool CQR_BuilderListView::IsCommandEnabled(int32_t command) {
   }
 }
 
+bool CQR_BuilderListView::IsCommandChecked(int32_t command) {
+  uint8_t bits = 0;
+  if (const uint8_t bit = QROperationOfCommand(command)) return CommonOperations(&bits) && (bits & bit);
+  int32_t first = 0, last = 0;
+  SelectedColumns(&first, &last);
+  const bool columns = !fSelection.IsEmpty() && first <= last;
+  switch (command) {
+    case 500: case 501: case 502: {
+      uint8_t style = 0;
+      return CommonStyle(&style) && (style & (command == 500 ? 1 : command == 501 ? 2 : 4));
+    }
+    case 2602: case 2605: {
+      if (!columns || fSelection.top != 0) return false;
+      bool all = true;
+      for (int32_t c = first; c <= last; ++c)
+        all = all && (command == 2602 ? Report().GetHidden(c - 1) : Report().IsAutomaticWidth(c - 1));
+      return all;
+    }
+    default: return false;
+  }
+}
+
+bool CQR_BuilderListView::SetAutoWidth(bool automatic) {
+  int32_t first = 0, last = 0;
+  SelectedColumns(&first, &last);
+  if (fSelection.IsEmpty() || first > last) return false;
+  for (int32_t c = first; c <= last; ++c)
+    Report().SetWidth(c - 1, automatic ? int16_t(0) : int16_t(std::max<int32_t>(Report().GetWidth(c - 1), 1)));
+  return true;
+}
+
 bool CQR_BuilderListView::DoCommand(int32_t command) {
   CQR_Document& r = Report();
   if (!IsCommandEnabled(command)) return false;
-  if (const uint8_t bit = OperationOfCommand(command)) {
+  if (const uint8_t bit = QROperationOfCommand(command)) {
     uint8_t common = 0;
     CommonOperations(&common);
     return (common & bit) ? ApplyOperations(0, bit) : ApplyOperations(bit, 0);
   }
+  const int32_t styled = RunQRStyleCommand(
+      command,
+      [this] {
+        uint8_t common = 0;
+        CommonStyle(&common);
+        return common;
+      },
+      [this](uint8_t bits, uint8_t mask, int16_t justification) { return ApplyStyle(bits, mask, justification); });
+  if (styled >= 0) return styled != 0;
   switch (command) {
-    case 500: case 501: case 502: {
-      const uint8_t bit = uint8_t(command == 500 ? 1 : command == 501 ? 2 : 4);
-      uint8_t common = 0;
-      CommonStyle(&common);
-      return ApplyStyle((common & bit) ? uint8_t(0) : bit, bit, -1000);
-    }
-    case 511: return ApplyStyle(0, 7, -1000);
-    case 503: return ApplyStyle(0, 0, kQRAlignLeft);
-    case 504: return ApplyStyle(0, 0, kQRAlignCentre);
-    case 505: return ApplyStyle(0, 0, kQRAlignRight);
-    case 512: return ApplyStyle(0, 0, kQRAlignByType);
     case 2601: {
       int32_t first = 0, last = 0;
       SelectedColumns(&first, &last);
@@ -576,6 +627,8 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
       return true;
     }
     case 2609: return EditCellBorders();
+    // The state is the command's check: choosing it turns it over.
+    case 2605: return SetAutoWidth(!IsCommandChecked(2605));
     case 2610: {
       // The selected subtotal line's break level.
       const int32_t level = fSelection.top - 3;
@@ -622,7 +675,7 @@ void CQR_BuilderListView::DrawCell(VPainter& painter, int32_t column, int32_t ro
     } else {
       // The operations block: the icon and the name of each operation, one slot each.
       const uint8_t ops = r.GetBreakOperations(i, row - 3);
-      const int32_t count = BitCount(ops), slot = count >= 2 ? (h - 2) / count : h - 2;
+      const int32_t count = QRBitCount(ops), slot = count >= 2 ? (h - 2) / count : h - 2;
       int32_t top = y + 1;
       for (int32_t j = 0; j < 6; ++j) {
         if (!(ops & (1 << j))) continue;
@@ -642,9 +695,8 @@ void CQR_BuilderListView::DrawCell(VPainter& painter, int32_t column, int32_t ro
   if (fSelection.Contains(column, row)) painter.InvertRectCoords(x + 1, y + 1, w - 1, h - 1);
 }
 
-void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height) {
+void CQR_BuilderListView::DrawFieldList(VPainter& painter, int32_t width, int32_t height) {
   CQR_Document& r = Report();
-  CQR_BLVColumnArray& grid = Grid();
   painter.SetFillPattern(kSolidFill);
   painter.SetLinePattern(kSolidFill);
   painter.SetFillRGB(RGB(238, 238, 238));
@@ -668,11 +720,20 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
     DrawQRTextInBox(painter, MacText(names[f]), 0, 0, 10, y + 1, kFieldListWidth - 14, kFieldLineHeight - 1);
     if (fPressedField == int16_t(f + 1)) painter.InvertRectCoords(1, y, kFieldListWidth - 2, kFieldLineHeight);
   }
-  // The grid.
+}
+
+void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height) {
+  CQR_Document& r = Report();
+  CQR_BLVColumnArray& grid = Grid();
+  DrawFieldList(painter, width, height);
+  // The ruler, its scale starting at the header column's right edge, then the grid below it.
+  const int32_t top = GridTop();
+  fRuler.DrawRuler(painter, kGridLeft, 0, std::max(width - kGridLeft, 0), top, kGridLeft + grid.Width(0),
+                   r.GetHeightUnit());
   const int32_t left = kGridLeft;
   int32_t x = left;
   for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
-    int32_t y = 0;
+    int32_t y = top;
     for (int32_t row = 0; row < grid.RowCount(); ++row) {
       if (c != fEditedColumn || row != fEditedRow) DrawCell(painter, c, row, x, y, grid.Width(c), grid.Height(row));
       y += grid.Height(row);
@@ -684,9 +745,9 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
   x = left;
   for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
     x += grid.Width(c);
-    painter.DrawLineCoords(x, 0, x, grid.TotalHeight());
+    painter.DrawLineCoords(x, top, x, top + grid.TotalHeight());
   }
-  int32_t y = 0;
+  int32_t y = top;
   for (int32_t row = 0; row < grid.RowCount(); ++row) {
     y += grid.Height(row);
     painter.DrawLineCoords(left, y, left + grid.TotalWidth() - kWidthSlack, y);
@@ -697,10 +758,10 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
     painter.SetLineSize(3);
     if (fDropMark > 0) {
       const int32_t at = left + grid.WidthBefore(std::min(fDropMark, grid.ColumnCount())) - 1;
-      painter.DrawLineCoords(at, 0, at, grid.TotalHeight());
+      painter.DrawLineCoords(at, top, at, top + grid.TotalHeight());
     } else {
       const int32_t at = left + grid.WidthBefore(-fDropMark);
-      painter.FrameRectCoords(at, 0, grid.Width(-fDropMark), grid.TotalHeight());
+      painter.FrameRectCoords(at, top, grid.Width(-fDropMark), grid.TotalHeight());
     }
     painter.SetLineSize(1);
   }
@@ -715,9 +776,24 @@ void CQR_BuilderListView::SetColumnWidth(int32_t column, int32_t width) {
 CQR_ColResizeDragger::CQR_ColResizeDragger(CQR_BuilderListView* view, int32_t x, int32_t y)
     : fView(view), fStartX(x), fStartY(y) {}
 
+CQR_ColResizeDragger::CQR_ColResizeDragger(CQR_BuilderXView* view, int32_t x, int32_t y)
+    : fXView(view), fStartX(x), fStartY(y) {}
+
 bool CQR_ColResizeDragger::Start() {
+  if (fXView) {
+    int32_t index = -1;
+    const int32_t flags = fXView->HitTest(fStartX - fXView->GridLeft(), fStartY - fXView->GridTop(), &index);
+    int32_t column = index % 3;
+    if (flags == kQRHitLeftBorder) --column;
+    else if (flags != kQRHitRightBorder) return false;
+    if (index < 0 || column < 0) return false;
+    fColumn = column;
+    fStartWidth = fAppliedWidth = fXView->GetColumnWidth(column);
+    return true;
+  }
   int32_t column = -1, row = -1;
-  const int32_t flags = fView->Grid().HitTest(fStartX - CQR_BuilderListView::kGridLeft, fStartY, &column, &row);
+  const int32_t flags =
+      fView->Grid().HitTest(fStartX - CQR_BuilderListView::kGridLeft, fStartY - fView->GridTop(), &column, &row);
   if (flags == kQRHitLeftBorder) --column;
   else if (flags != kQRHitRightBorder) return false;
   if (column < 1) return false;
@@ -727,11 +803,12 @@ bool CQR_ColResizeDragger::Start() {
 }
 
 bool CQR_ColResizeDragger::MoveTo(int32_t x, int32_t y) {
-  if (fColumn < 1) return false;
+  if (fColumn < (fXView ? 0 : 1)) return false;
   const int32_t dy = y - fStartY;
   const int32_t width = std::max<int32_t>(dy < -19 || dy > 19 ? fStartWidth : fStartWidth + x - fStartX, 10);
   if (width == fAppliedWidth) return false;
   fAppliedWidth = width;
-  fView->SetColumnWidth(fColumn, width);
+  if (fXView) fXView->SetColumnWidth(fColumn, width);
+  else fView->SetColumnWidth(fColumn, width);
   return true;
 }

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "services/quickreport/CRulerView.h"
 
 class CQR_BuilderPlugin;
 class CQR_Document;
@@ -33,6 +36,15 @@ struct CQR_CellRange {
   }
   bool Contains(int32_t column, int32_t row) const;
 };
+
+// The operation bit of commands 506 to 510 and 513 (0 for any other), and the bits set in a byte.
+uint8_t QROperationOfCommand(int32_t command);
+int32_t QRBitCount(uint8_t bits);
+// A style or alignment command (500 to 505, 511, 512) run through a view's common style bits of the
+// selection and its setter (bits, mask, justification or -1000 to keep it): 1 done, 0 refused, -1
+// when the command is none of them.
+int32_t RunQRStyleCommand(int32_t command, const std::function<uint8_t()>& commonStyle,
+                          const std::function<bool(uint8_t, uint8_t, int16_t)>& applyStyle);
 
 // Row kinds of the model for a grid row: 0 the reference row, -1 titles, -2 detail, -3 the grand
 // total, else the break number from 1.
@@ -88,6 +100,11 @@ class CQR_BuilderListView {
   static constexpr int32_t kFieldListTop = 20;
 
   void Draw(VPainter& painter, int32_t width, int32_t height);
+  // The surface's background and the table's fields, which both surfaces show.
+  void DrawFieldList(VPainter& painter, int32_t width, int32_t height);
+  // The grid lies below the ruler: its top in the surface's coordinates.
+  int32_t GridTop();
+  CRulerView& Ruler() { return fRuler; }
   // A primary click selects a cell, a column (its reference cell) or a line (its header cell); true
   // when something changed.
   bool Click(int32_t x, int32_t y);
@@ -130,6 +147,8 @@ class CQR_BuilderListView {
   // The editor's commands that act on the selection; false when not handled.
   bool DoCommand(int32_t command);
   bool IsCommandEnabled(int32_t command);
+  // Whether a toggling command shows checked for the selection.
+  bool IsCommandChecked(int32_t command);
   // The sort order gets the selected column (descending when asked), or loses every entry.
   bool SortOnSelectedColumn(bool descending);
   bool ClearSort();
@@ -141,6 +160,8 @@ class CQR_BuilderListView {
   bool EditCellBorders();
   // The operations common to the selected break cells, and whether one is selected.
   bool CommonOperations(uint8_t* bits);
+  // The selected columns become automatic width, or keep the width they show now.
+  bool SetAutoWidth(bool automatic);
 
  private:
   void SelectedColumns(int32_t* first, int32_t* last);
@@ -151,6 +172,7 @@ class CQR_BuilderListView {
   void DrawCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t w, int32_t h);
 
   CQR_BuilderPlugin* fArea;
+  CRulerView fRuler;
   CQR_BLVColumnArray fGrid;
   CQR_CellRange fSelection;
   int32_t fDropMark = 0;
@@ -162,9 +184,12 @@ class CQR_BuilderListView {
 // resizes the column before it); each move gives the column the width from the start plus the
 // horizontal distance, at least 10, or the width from the start while the pointer is more than 19
 // pixels above or below the press. Points are the surface's.
+class CQR_BuilderXView;
+
 class CQR_ColResizeDragger {
  public:
   CQR_ColResizeDragger(CQR_BuilderListView* view, int32_t x, int32_t y);
+  CQR_ColResizeDragger(CQR_BuilderXView* view, int32_t x, int32_t y);
   // False when the press is on no column border.
   bool Start();
   // True when the column got another width.
@@ -172,7 +197,8 @@ class CQR_ColResizeDragger {
   int32_t Column() const { return fColumn; }
 
  private:
-  CQR_BuilderListView* fView;
+  CQR_BuilderListView* fView = nullptr;
+  CQR_BuilderXView* fXView = nullptr;
   int32_t fStartX, fStartY;
   int32_t fColumn = -1;
   int32_t fStartWidth = 0, fAppliedWidth = 0;

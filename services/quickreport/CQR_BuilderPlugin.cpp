@@ -4,6 +4,7 @@
 
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_AutoFormatDialog.h"
 #include "services/quickreport/CQR_Output.h"
@@ -48,8 +49,14 @@ constexpr BarCommand kBarCommands[] = {
     {510, "Count"},      {2000, "New"},      {2001, "Open..."},  {2002, "Save"},      {2003, "Save as..."}, {2005, "Headers and footers..."},
     {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
     {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
-    {3003, "Move right"},
+    {3003, "Move right"}, {kQRListKindCommand, "List"}, {kQRCrossKindCommand, "Cross table"},
 };
+
+// The commands only the context menus show, and those that toggle.
+constexpr BarCommand kMenuCommands[] = {
+    {513, "Standard deviation"}, {511, "Plain"}, {2605, "Automatic width"},
+};
+constexpr int32_t kCheckedCommands[] = {500, 501, 502, 506, 507, 508, 509, 510, 513, 2602, 2605};
 
 }  // namespace
 
@@ -69,18 +76,31 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand)
     for (int32_t n = 2050; n <= 2054; ++n) fEnabled[n] = 0;
   else
     fListView = std::make_unique<CQR_BuilderListView>(this);
+  if (fListView) fXView = std::make_unique<CQR_BuilderXView>(this);
 }
 
 CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name, AreaCallData* data, int16_t table)
     : VPlugIn(dialog, name, data), fMadeByCommand(false) {
   Register(table);
   fListView = std::make_unique<CQR_BuilderListView>(this);
+  fXView = std::make_unique<CQR_BuilderXView>(this);
   if (CQuickReportPackage* package = QuickReportPackage()) package->AddLiveView(this);
   for (const BarCommand& c : kBarCommands) {
     VStr<63> text;
     text.FromCString(c.name, kCharSetMac);
     MakeCommand(c.number, text);
   }
+  for (const BarCommand& c : kMenuCommands) {
+    VStr<63> text;
+    text.FromCString(c.name, kCharSetMac);
+    MakeCommand(c.number, text);
+  }
+  {
+    VStr<63> title;
+    title.FromCString("Cell", kCharSetMac);
+    MakeCommand(kQRContextMenuCommand, title);
+  }
+  if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kQREditorDock);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);
   if (painter) ReleasePainter();
@@ -93,6 +113,7 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
 CQR_BuilderPlugin::~CQR_BuilderPlugin() {
   // Views destroyed after the package find none and have no list to leave.
   if (CQuickReportPackage* package = QuickReportPackage()) package->RemoveLiveView(this);
+  fXView.reset();
   fListView.reset();
   fReport.reset();
   CurrentQuickReportState().areas.erase(fReference);
@@ -102,7 +123,38 @@ void CQR_BuilderPlugin::RefreshCommands() {
   if (!fSurface) return;
   for (const BarCommand& c : kBarCommands)
     if (VCommand* command = GetCommand(c.number)) command->SetEnabled(CanRunCommand(c.number), kRedrawLater);
+  for (const BarCommand& c : kMenuCommands)
+    if (VCommand* command = GetCommand(c.number)) command->SetEnabled(CanRunCommand(c.number), kRedrawLater);
+  for (int32_t n : kCheckedCommands)
+    if (VCommand* command = GetCommand(n)) {
+      const int32_t checked = IsCommandChecked(n) ? 1 : 0;
+      if (command->GetLong() != checked) command->SetLong(nullptr, checked, kRedrawLater);
+    }
   fSurface->Invalidate(kRedrawLater);
+}
+
+void CQR_BuilderPlugin::ShowSurfaceForKind(int32_t kind) {
+  if (kind == fShownKind) return;
+  // The surface going away keeps what was typed into its cell.
+  EndCellEdit();
+  fShownKind = kind;
+  if (fSurface) fSurface->Invalidate(kRedrawLater);
+}
+
+bool CQR_BuilderPlugin::IsCommandChecked(int32_t command) {
+  if (ShowsCrossTable()) return fXView->IsCommandChecked(command);
+  return fListView && fListView->IsCommandChecked(command);
+}
+
+std::string CQR_BuilderPlugin::SelectedCellText() {
+  if (ShowsCrossTable()) return fXView->CellText(fXView->SelectedEditableCell());
+  return fListView ? fListView->SelectedText() : std::string();
+}
+
+bool CQR_BuilderPlugin::SetSelectedCellText(const std::string& text) {
+  if (!ShowsCrossTable()) return fListView && fListView->SetSelectedText(text);
+  const int32_t index = fXView->SelectedEditableCell();
+  return index > 0 && fXView->CanEditInPlace(index) && fXView->SetCellText(index, text);
 }
 
 void CQR_BuilderPlugin::SurfaceChanged() {
@@ -185,7 +237,11 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
     case 2502:
     case 2503: return false;  // the graph needs the charts, the spreadsheet area its plug-in: neither is carried
-    default: return command < 2000 || command > 2999 || command >= 2500 ? fListView->IsCommandEnabled(command) : true;
+    case kQRListKindCommand: return fReport->ReportKind() != kQRListReport;
+    case kQRCrossKindCommand: return fReport->ReportKind() != kQRCrossTable;
+    default:
+      if (command >= 2000 && command <= 2999 && command < 2500) return true;
+      return ShowsCrossTable() ? fXView->IsCommandEnabled(command) : fListView->IsCommandEnabled(command);
   }
 }
 
@@ -201,6 +257,7 @@ bool CQR_BuilderPlugin::OpenReport(const std::string& path) {
   }
   fReport->SetMainTable(table);
   if (fListView) fListView->Selection().Clear();
+  if (fXView) fXView->SelectCellIndex(-1);
   ReportChanged();
   return true;
 }
@@ -236,7 +293,14 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
     case kQRPrinterOutput:
     case kQRFileOutput:
     case kQRHTMLOutput: r.SetOutput(NewOutputOfKind(command, r)), done = true; break;
-    default: done = fListView->DoCommand(command); break;
+    case kQRListKindCommand:
+    case kQRCrossKindCommand:
+      r.SetReportKindGuarded(command == kQRCrossKindCommand ? kQRCrossTable : kQRListReport);
+      fListView->Selection().Clear();
+      fXView->SelectCellIndex(-1);
+      done = true;
+      break;
+    default: done = ShowsCrossTable() ? fXView->DoCommand(command) : fListView->DoCommand(command); break;
   }
   if (done) ReportChanged();
   return done;

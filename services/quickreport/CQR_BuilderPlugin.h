@@ -13,9 +13,15 @@
 #include "toolbox/views/VPlugIn.h"
 
 class CQR_BuilderListView;
+class CQR_BuilderXView;
 class CQR_BuilderSurface;
 
 constexpr int16_t kQREditorDock = 14900;
+// The editor's commands that make the report a list or a cross table.
+constexpr int32_t kQRListKindCommand = 2010;
+constexpr int32_t kQRCrossKindCommand = 2011;
+// The command of the cells' context menu itself, which its items follow.
+constexpr int32_t kQRContextMenuCommand = 1;
 
 class CQR_BuilderPlugin : public VPlugIn {
  public:
@@ -33,7 +39,8 @@ class CQR_BuilderPlugin : public VPlugIn {
 
   // The report tells of every change; an on-screen area redraws.
   void ReportChanged() { ++fChanges; }
-  void ShowSurfaceForKind(int32_t kind) { fShownKind = kind; }
+  // The surface the kind is edited in: the cross-table view for a cross table, else the list view.
+  void ShowSurfaceForKind(int32_t kind);
   int32_t ShownKind() const { return fShownKind; }
   int32_t Changes() const { return fChanges; }
   // The graph output needs the charts, which this program does not carry.
@@ -57,6 +64,16 @@ class CQR_BuilderPlugin : public VPlugIn {
 
   // The editing surface of an area on screen; null for an area made by a command.
   CQR_BuilderListView* ListView() const { return fListView.get(); }
+  CQR_BuilderXView* XView() const { return fXView.get(); }
+  // Whether the cross-table view is the surface in use.
+  bool ShowsCrossTable() const { return fXView && fReport && fReport->ReportKind() == kQRCrossTable; }
+  // The one selected cell's text as the entry above the area shows it, and a text typed there.
+  std::string SelectedCellText();
+  bool SetSelectedCellText(const std::string& text);
+  // Whether a toggling command of the surface in use shows checked.
+  bool IsCommandChecked(int32_t command);
+  // Whether the surfaces offer their context menus: the area's element 7, which the language sets.
+  bool ContextMenusOffered() const { return (shownElements & 0x40) != 0; }
   // The editor's commands (numbers 1 to 3006): refused (false) while disabled, else run by the
   // area (outputs, documents, preview and run) or by its surface.
   bool DoCommand(int32_t command);
@@ -94,6 +111,7 @@ class CQR_BuilderPlugin : public VPlugIn {
 
   std::unique_ptr<CQR_Document> fReport;
   std::unique_ptr<CQR_BuilderListView> fListView;
+  std::unique_ptr<CQR_BuilderXView> fXView;
   uint8_t fEnabled[3007];
   int32_t fReference = 0;
   int32_t fChanges = 0;

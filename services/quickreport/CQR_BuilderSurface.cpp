@@ -5,6 +5,7 @@
 #include "platform/porting/TbEvents.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
+#include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_Document.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/QRTextMeasuring.h"
@@ -14,6 +15,9 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/VClic.h"
+#include "toolbox/views/VCommand.h"
+#include "toolbox/views/VMenuItemText.h"
+#include "toolbox/views/VTextMenu.h"
 
 namespace {
 
@@ -38,17 +42,13 @@ bool CQR_BuilderSurface::StartCellEdit(int32_t column, int32_t row) {
   EndCellEdit();
   int32_t x = 0, y = 0, w = 0, h = 0;
   if (!view->CanEditInPlace(column, row) || !view->CellRect(column, row, &x, &y, &w, &h)) return false;
-  fEditor->SetPosition(x + 1, y + 1, kRedrawNone);
-  fEditor->SetSize(std::max(w - 1, 4), std::max(h - 1, 4), kRedrawNone);
+  PlaceEditor(x + 1, y + 1, w - 1, h - 1, kRedrawNone);
   fEditor->SetText(QRCellText(view->CellText(column, row)), kTextReplaceAll);
   fEditor->SelectAll();
   CQR_FontInfo font;
   view->CellFont(column, row, &font);
-  fEditor->SetFontNumber(font.fontNumber, kWholeText);
-  fEditor->SetFontSize(int32_t(QRPointsToScreenPixels(font.size) + 0.5), kWholeText);
-  fEditor->SetBold((font.style & 1) != 0, kWholeText);
-  fEditor->SetItalic((font.style & 2) != 0, kWholeText);
-  fEditor->SetUnderline((font.style & 4) != 0, kWholeText);
+  fEditingCross = false;
+  ApplyCellFont(font);
   fEditor->SetOption(kQRCellEditActive, 1);
   view->SetEditedCell(column, row);
   fEditor->SetVisible(true);
@@ -59,7 +59,61 @@ bool CQR_BuilderSurface::StartCellEdit(int32_t column, int32_t row) {
   return true;
 }
 
+void CQR_BuilderSurface::ApplyCellFont(const CQR_FontInfo& font) {
+  fEditor->SetFontNumber(font.fontNumber, kWholeText);
+  fEditor->SetFontSize(int32_t(QRPointsToScreenPixels(font.size) + 0.5), kWholeText);
+  fEditor->SetBold((font.style & 1) != 0, kWholeText);
+  fEditor->SetItalic((font.style & 2) != 0, kWholeText);
+  fEditor->SetUnderline((font.style & 4) != 0, kWholeText);
+}
+
+void CQR_BuilderSurface::PlaceEditor(int32_t x, int32_t y, int32_t w, int32_t h, int16_t redraw) {
+  fEditor->SetPosition(x, y, kRedrawNone);
+  fEditor->SetSize(std::max(w, 4), std::max(h, 4), redraw);
+}
+
+bool CQR_BuilderSurface::StartCrossCellEdit(int32_t index) {
+  CQR_BuilderXView* view = fArea->XView();
+  if (!view || !fEditor) return false;
+  EndCellEdit();
+  if (!view->CanEditInPlace(index)) return false;
+  view->SelectCellIndex(index);
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  view->CellRect(index, &x, &y, &w, &h);
+  // The entry covers the cell and its lines.
+  PlaceEditor(x - 1, y - 2, w + 2, h + 4, kRedrawNone);
+  fEditor->SetText(QRCellText(view->CellText(index)), kTextReplaceAll);
+  fEditor->SelectAll();
+  CQR_FontInfo font;
+  view->CellFont(index, &font);
+  ApplyCellFont(font);
+  fEditor->SetOption(kQRCellEditActive, 1);
+  fEditingCross = true;
+  view->SetEditedCell(index);
+  fEditor->SetVisible(true);
+  fArea->TakeFormFocus();
+  fEditor->RequestFocus();
+  Invalidate(kRedrawLater);
+  return true;
+}
+
 bool CQR_BuilderSurface::CommitCellEdit() {
+  if (fEditingCross) {
+    CQR_BuilderXView* view = fArea->XView();
+    if (!view || !IsEditingCell()) return false;
+    const int32_t index = view->EditedCell();
+    VText typed;
+    fEditor->GetText(typed, 0, -1);
+    const std::string text = QRCellString(typed);
+    if (text == view->CellText(index) || !view->SetCellText(index, text)) return true;
+    fArea->ReportChanged();
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    view->CellRect(index, &x, &y, &w, &h);
+    if (fEditor->GetWidth() != std::max(w + 2, 4) || fEditor->GetHeight() != std::max(h + 4, 4))
+      PlaceEditor(x - 1, y - 2, w + 2, h + 4, kRedrawLater);
+    Invalidate(kRedrawLater);
+    return true;
+  }
   CQR_BuilderListView* view = fArea->ListView();
   if (!view || !IsEditingCell()) return false;
   const int32_t column = view->EditedColumn(), row = view->EditedRow();
@@ -73,8 +127,7 @@ bool CQR_BuilderSurface::CommitCellEdit() {
   int32_t x = 0, y = 0, w = 0, h = 0;
   if (view->CellRect(column, row, &x, &y, &w, &h) &&
       (fEditor->GetWidth() != std::max(w - 1, 4) || fEditor->GetHeight() != std::max(h - 1, 4))) {
-    fEditor->SetPosition(x + 1, y + 1, kRedrawNone);
-    fEditor->SetSize(std::max(w - 1, 4), std::max(h - 1, 4), kRedrawLater);
+    PlaceEditor(x + 1, y + 1, w - 1, h - 1, kRedrawLater);
   }
   Invalidate(kRedrawLater);
   return true;
@@ -86,6 +139,8 @@ bool CQR_BuilderSurface::EndCellEdit() {
   fEditor->SetOption(kQRCellEditActive, 0);
   fEditor->SetVisible(false);
   if (CQR_BuilderListView* view = fArea->ListView()) view->SetEditedCell(-1, -1);
+  if (CQR_BuilderXView* view = fArea->XView()) view->SetEditedCell(-1);
+  fEditingCross = false;
   Invalidate(kRedrawLater);
   fArea->SurfaceChanged();
   return true;
@@ -104,26 +159,186 @@ intptr_t CQR_BuilderSurface::SendMessage(VFrame* sender, int32_t code, intptr_t 
     CommitCellEdit();
     return answer;
   }
+  // A context menu's choice: the area runs the command as it runs a toolbar's.
+  if (sender == this && code > 0 && code <= 3006) return fArea->HandleCommand(this, code, parameter) ? 1 : 0;
   return VFrame::SendMessage(sender, code, parameter);
 }
 
 
 void CQR_BuilderSurface::Draw(VPainter& painter) {
-  if (CQR_BuilderListView* view = fArea->ListView()) view->Draw(painter, GetWidth(), GetHeight());
+  if (fArea->ShowsCrossTable())
+    fArea->XView()->Draw(painter, GetWidth(), GetHeight());
+  else if (CQR_BuilderListView* view = fArea->ListView())
+    view->Draw(painter, GetWidth(), GetHeight());
+}
+
+void CQR_BuilderSurface::TrackResize(CQR_ColResizeDragger& resize, int32_t dx, int32_t dy) {
+  TbPoint at{};
+  while (TbStillDown()) {
+    YieldIfSliceOver();
+    TbGetMouse(&at);
+    if (resize.MoveTo(at.h - dx, at.v - dy)) Invalidate(kRedrawNow);
+  }
+  TbGetMouse(&at);
+  resize.MoveTo(at.h - dx, at.v - dy);
+  fArea->ReportChanged();
+  fArea->SurfaceChanged();
+}
+
+void CQR_BuilderSurface::DragField(int16_t field, int32_t dx, int32_t dy) {
+  CQR_BuilderListView* view = fArea->ListView();
+  CQR_BuilderXView* cross = fArea->ShowsCrossTable() ? fArea->XView() : nullptr;
+  TbPoint at{};
+  view->PressedField() = field;
+  int32_t mark = 0;
+  while (TbStillDown()) {
+    YieldIfSliceOver();
+    TbGetMouse(&at);
+    // The cross table marks the cell under the point by its complement, only the cells taking a field.
+    const int32_t now = cross ? (cross->DropIndexAt(at.h - dx, at.v - dy) != 0 ? -1 - cross->CellAt(at.h - dx, at.v - dy) : 0)
+                              : view->DropIndexAt(at.h - dx, at.v - dy);
+    if (now != mark) {
+      mark = now;
+      if (cross) cross->SetDropMark(mark);
+      else view->SetDropMark(mark);
+      Invalidate(kRedrawNow);
+    }
+  }
+  TbGetMouse(&at);
+  view->SetDropMark(0);
+  if (cross) cross->SetDropMark(0);
+  view->PressedField() = 0;
+  const bool dropped = cross ? cross->DropField(field, at.h - dx, at.v - dy) : view->DropField(field, at.h - dx, at.v - dy);
+  if (dropped) fArea->ReportChanged();
+  fArea->SurfaceChanged();
+}
+
+bool CQR_BuilderSurface::CrossMouseDown(VClic& clic) {
+  CQR_BuilderXView* view = fArea->XView();
+  const int32_t x = clic.GetX(), y = clic.GetY();
+  const int32_t dx = clic.GetWhereX() - x, dy = clic.GetWhereY() - y;
+  int32_t index = -1;
+  const int32_t flags = view->HitTest(x - view->GridLeft(), y - view->GridTop(), &index);
+  if (flags == kQRHitInside && view->IsSelected(index) && index >= 1 && index <= 6 && index != 5) {
+    if (IsEditingCell() && view->EditedCell() == index) return true;
+    if (view->CanEditInPlace(index)) StartCrossCellEdit(index);
+    return true;
+  }
+  EndCellEdit();
+  if (CQR_ColResizeDragger resize(view, x, y); resize.Start()) {
+    TrackResize(resize, dx, dy);
+    return true;
+  }
+  if (const int16_t field = fArea->ListView()->FieldAt(x, y)) {
+    DragField(field, dx, dy);
+    return true;
+  }
+  if (view->Click(x, y)) fArea->ReportChanged();
+  fArea->SurfaceChanged();
+  return true;
+}
+
+// A right press selects the cell under it (keeping a selection that holds it) and offers the cell's
+// commands; the edit under way ends first.
+bool CQR_BuilderSurface::RightMouseDown(VClic& clic) {
+  const int32_t x = clic.GetX(), y = clic.GetY();
+  // A context click in the entry keeps the edit and offers nothing over it.
+  if (IsEditingCell() && x >= fEditor->GetX() && x < fEditor->GetX() + fEditor->GetWidth() && y >= fEditor->GetY() &&
+      y < fEditor->GetY() + fEditor->GetHeight())
+    return true;
+  EndCellEdit();
+  if (fArea->ShowsCrossTable()) {
+    CQR_BuilderXView* view = fArea->XView();
+    const int32_t index = view->CellAt(x, y);
+    if (index > 0 && !view->IsSelected(index)) view->SelectCellIndex(index);
+    else if (index == 0) view->SelectCellIndex(0);
+    else if (index < 0) view->SelectCellIndex(-1);
+  } else if (CQR_BuilderListView* view = fArea->ListView()) {
+    int32_t column = -1, row = -1;
+    const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
+    if (flags != 0 && column >= 0 && row >= 0 && !view->Selection().Contains(column, row)) view->Click(x, y);
+  }
+  fArea->ReportChanged();
+  fArea->SurfaceChanged();
+  ShowContextMenu(x, y);
+  return true;
+}
+
+std::vector<int32_t> CQR_BuilderSurface::ContextMenuCommands(int32_t x, int32_t y) {
+  std::vector<int32_t> items;
+  if (!fArea->ContextMenusOffered()) return items;
+  const std::vector<int32_t> operations = {506, 507, 509, 508, 510, 513};
+  const std::vector<int32_t> styles = {500, 501, 502, 511, 0, 503, 504, 505, 512};
+  if (fArea->ShowsCrossTable()) {
+    CQR_BuilderXView* view = fArea->XView();
+    const int32_t index = view->CellAt(x, y);
+    if (index <= 0) return items;
+    items = {2605, 0};
+    if (index == 4 || index == 5 || index == 7 || index == 8) {
+      items.insert(items.end(), operations.begin(), operations.end());
+      items.push_back(0);
+    }
+    items.insert(items.end(), styles.begin(), styles.end());
+    items.insert(items.end(), {0, 2609});
+  } else {
+    CQR_BuilderListView* view = fArea->ListView();
+    int32_t column = -1, row = -1;
+    const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
+    if (flags == 0 || (flags & (kQRHitLeftBorder | kQRHitRightBorder)) || column < 0 || row < 0) return items;
+    const int32_t rows = view->Grid().RowCount();
+    if (column == 0) {
+      if (row >= 3 && row < rows - 1) items = {2610, 0};
+      if (row > 0) items.insert(items.end(), styles.begin(), styles.end());
+      if (row > 0) items.insert(items.end(), {0, 2609});
+    } else if (row == 0) {
+      items = {2601, 2602, 0, 2605, 0, 3002, 3003, 0};
+      items.insert(items.end(), styles.begin(), styles.end());
+      items.insert(items.end(), {0, 2609});
+    } else {
+      if (row >= 3) {
+        items.insert(items.end(), operations.begin(), operations.end());
+        items.push_back(0);
+      }
+      items.insert(items.end(), styles.begin(), styles.end());
+      items.insert(items.end(), {0, 2609});
+    }
+  }
+  return items;
+}
+
+void CQR_BuilderSurface::ShowContextMenu(int32_t x, int32_t y) {
+  const std::vector<int32_t> items = ContextMenuCommands(x, y);
+  if (items.empty()) return;
+  fArea->RefreshCommands();
+  // The menu's own command, which its items follow, is always open.
+  if (VCommand* own = GetCommand(kQRContextMenuCommand)) own->SetEnabled(true, kRedrawNone);
+  VPainter* painter = GetPainter();
+  VTextMenu menu(static_cast<VFrame*>(this), painter, kQRContextMenuCommand, nullptr, 0);
+  menu.SetLookKind(painter ? painter->GetLook() : GetEffectiveLookKind());
+  if (painter) ReleasePainter();
+  for (int32_t command : items) {
+    if (command == 0) new VMenuItemLine(&menu);
+    else if (GetCommand(command)) new VMenuItemName(&menu, command, false);
+  }
+  int32_t left = 0, top = 0;
+  GetScreenPosition(&left, &top);
+  menu.PopUp(left + x, top + y, false);
 }
 
 // The mouse is followed until the release: the drop mark over the grid, then the field dropped.
 bool CQR_BuilderSurface::MouseDown(VClic& clic) {
   CQR_BuilderListView* view = fArea->ListView();
   if (!view || clic.IsRight()) return false;
+  // A press gives the area the keys, so that the editor's shortcuts reach it.
+  fArea->TakeFormFocus();
+  if (fArea->ShowsCrossTable()) return CrossMouseDown(clic);
   const int32_t x = clic.GetX(), y = clic.GetY();
   // The mouse is read in the port's coordinates; the press tells how far they are from ours.
   const int32_t dx = clic.GetWhereX() - x, dy = clic.GetWhereY() - y;
-  TbPoint at{};
   // A press on the one cell already selected types over it; any other press ends the edit first.
   {
     int32_t column = -1, row = -1;
-    const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y, &column, &row);
+    const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
     if (flags == kQRHitInside && column > 0 && row > 0 && view->Selection().IsOneCell(column, row)) {
       if (IsEditingCell() && view->EditedColumn() == column && view->EditedRow() == row) return true;
       if (view->CanEditInPlace(column, row)) StartCellEdit(column, row);
@@ -132,15 +347,7 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
     EndCellEdit();
   }
   if (CQR_ColResizeDragger resize(view, x, y); resize.Start()) {
-    while (TbStillDown()) {
-      YieldIfSliceOver();
-      TbGetMouse(&at);
-      if (resize.MoveTo(at.h - dx, at.v - dy)) Invalidate(kRedrawNow);
-    }
-    TbGetMouse(&at);
-    resize.MoveTo(at.h - dx, at.v - dy);
-    fArea->ReportChanged();
-    fArea->SurfaceChanged();
+    TrackResize(resize, dx, dy);
     return true;
   }
   const int16_t field = view->FieldAt(x, y);
@@ -149,22 +356,6 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
     fArea->SurfaceChanged();
     return true;
   }
-  view->PressedField() = field;
-  int32_t mark = 0;
-  while (TbStillDown()) {
-    YieldIfSliceOver();
-    TbGetMouse(&at);
-    const int32_t now = view->DropIndexAt(at.h - dx, at.v - dy);
-    if (now != mark) {
-      mark = now;
-      view->SetDropMark(mark);
-      Invalidate(kRedrawNow);
-    }
-  }
-  TbGetMouse(&at);
-  view->SetDropMark(0);
-  view->PressedField() = 0;
-  if (view->DropField(field, at.h - dx, at.v - dy)) fArea->ReportChanged();
-  fArea->SurfaceChanged();
+  DragField(field, dx, dy);
   return true;
 }

@@ -4,9 +4,13 @@
 // the surface's text entry.
 #pragma once
 
+#include <vector>
+
 #include "toolbox/views/VFrame.h"
 
 class CQR_BuilderPlugin;
+class CQR_ColResizeDragger;
+class CQR_FontInfo;
 class CQR_VFrameTextEdit;
 
 class CQR_BuilderSurface : public VFrame {
@@ -15,19 +19,36 @@ class CQR_BuilderSurface : public VFrame {
 
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
+  bool RightMouseDown(VClic& clic) override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
   // The entry opened over a grid cell with the cell's text (all selected) and font; false when the
   // cell takes no typed text. An edit under way ends first.
   bool StartCellEdit(int32_t column, int32_t row);
+  // The same over a cell of the cross table (index 0 to 8).
+  bool StartCrossCellEdit(int32_t index);
   // The entry's text written into its cell, the entry left open; false when nothing is edited.
   bool CommitCellEdit();
   // The edit ends, its text kept; false when none was under way.
   bool EndCellEdit();
   bool IsEditingCell() const;
   CQR_VFrameTextEdit* Editor() const { return fEditor; }
+  // The commands of the context menu of the cell under the point, 0 for a separator; none where
+  // the area offers no menu.
+  std::vector<int32_t> ContextMenuCommands(int32_t x, int32_t y);
 
  private:
+  bool CrossMouseDown(VClic& clic);
+  // A field pressed in the list is dragged until the release and dropped on the surface in use.
+  void DragField(int16_t field, int32_t dx, int32_t dy);
+  void TrackResize(CQR_ColResizeDragger& resize, int32_t dx, int32_t dy);
+  // The context menu of the cell under the point: the commands that apply to it.
+  void ShowContextMenu(int32_t x, int32_t y);
+  void PlaceEditor(int32_t x, int32_t y, int32_t w, int32_t h, int16_t redraw);
+  // The entry shows the cell's font, size and style.
+  void ApplyCellFont(const CQR_FontInfo& font);
+
   CQR_BuilderPlugin* fArea;
+  bool fEditingCross = false;
   CQR_VFrameTextEdit* fEditor = nullptr;  // a child frame: dies with the surface
 };

@@ -122,7 +122,7 @@ bool CQuickReportDialog::PressButton(const std::string& name) {
   CQR_BuilderListView& view = *area->ListView();
   bool handled = true;
   if (name == "b_SetText") {
-    if (!view.SetSelectedText(GetVariableText(kTextEntry))) TbSysBeep(5);
+    if (!area->SetSelectedCellText(GetVariableText(kTextEntry))) TbSysBeep(5);
     area->ReportChanged();
   } else if (name == "b_SortUp" || name == "b_SortDown") {
     if (!view.SortOnSelectedColumn(name == "b_SortDown")) TbSysBeep(5);
@@ -159,7 +159,7 @@ bool CQuickReportDialog::HandleCommand(VFrame*, int32_t code, intptr_t) {
 void CQuickReportDialog::Refresh() {
   CQR_BuilderPlugin* area = Area();
   if (!area || !area->ListView() || !IsOpen()) return;
-  SetVariableText(kTextEntry, area->ListView()->SelectedText());
+  SetVariableText(kTextEntry, area->SelectedCellText());
   area->RefreshCommands();
 }
 

@@ -1728,14 +1728,10 @@ TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragW
 
 namespace {
 
-// File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
-// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
-// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
-// the editor's field list (below the area's four toolbars) onto its grid, which makes it a selected
-// column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
-// and OK closes the editor.
-// screenshots/quick-report-editor.png shows the editor with its column.
-const std::string kQuickReportScript = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+// File > Quick Report over the demo's input form by real X input: the File menu opened by a click on
+// its title and Quick Report chosen by keys from the menu's end, the editor found by its title bar, the
+// Name field dragged from the editor's field list onto its grid.
+const std::string kQuickReportOpening = std::string(kCaptionFunctions) + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 titlebar() {
   python3 - "$@" <<'EOF'
 import struct, sys
@@ -1773,7 +1769,16 @@ done
 sleep 0.3
 xdotool mouseup 1
 settled dragged "$out/editor.xwd"
-xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
+)script";
+
+// File > Quick Report over the demo's input form, worked by real X input: the File menu opened by a
+// click on its title and Quick Report chosen by keys from the menu's end (the third item up, above Quit
+// and Design Environment), the editor found by its title bar, the Customers' Name field dragged from
+// the editor's field list (below the area's four toolbars) onto its grid, which makes it a selected
+// column; Preview on the first toolbar shows the report's page in the editor's place, Escape stops it
+// and OK closes the editor.
+// screenshots/quick-report-editor.png shows the editor with its column.
+const std::string kQuickReportScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 265)) $((ey + 46)) click 1
 settled preview "$out/dragged.xwd"
 xdotool key Escape
 settled stopped "$out/preview.xwd"
@@ -1808,7 +1813,8 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   const size_t at = lines.find("editor at ");
   uint32_t ex = 0, ey = 0;
   ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
-  for (uint32_t y = ey + 125; y < ey + 135; ++y)
+  // Below the ruler that tops the grid.
+  for (uint32_t y = ey + 138; y < ey + 148; ++y)
     for (uint32_t x = ex + 303; x < ex + 463; ++x) {
       const uint32_t p = dragged.At(x, y);
       dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
@@ -1818,6 +1824,64 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(dragged, 0, 0, dragged.width, dragged.height, shots / "quick-report-editor.png"));
   EXPECT_TRUE(WritePng(preview, 0, 0, preview.width, preview.height, shots / "quick-report-preview.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The quick-report editor's context menu by real X input: the editor opened and the Name field dragged
+// into it as above; a click on the new column's title selects it alone; a right click on the column's
+// reference cell selects the column and opens the cell's menu, whose first item, Delete, chosen by
+// keys, takes the column away. Cancel closes the editor.
+// screenshots/quick-report-column-deleted.png shows the grid without the column.
+const std::string kQuickReportMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+settled titled "$out/dragged.xwd"
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + 145)) click 3
+sleep 0.8
+xdotool key --delay 150 Down Return
+settled deleted "$out/titled.xwd"
+xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
+settled closed "$out/deleted.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3"));
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address, 101);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  XwdImage dragged, titled, deleted;
+  ASSERT_TRUE(ReadXwd(out / "dragged.xwd", &dragged));
+  ASSERT_TRUE(ReadXwd(out / "titled.xwd", &titled));
+  ASSERT_TRUE(ReadXwd(out / "deleted.xwd", &deleted));
+  auto dark = [&](const XwdImage& image, uint32_t top, uint32_t bottom) {
+    int32_t n = 0;
+    for (uint32_t y = ey + top; y < ey + bottom; ++y)
+      for (uint32_t x = ex + 303; x < ex + 463; ++x) {
+        const uint32_t p = image.At(x, y);
+        n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 64;
+      }
+    return n;
+  };
+  EXPECT_GT(dark(dragged, 138, 148), 1000) << "the dropped field is a selected column";
+  EXPECT_LT(dark(titled, 138, 148), 1000) << "the title alone is selected";
+  EXPECT_LT(dark(deleted, 138, 148), 100) << "Delete in the context menu takes the column away";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(deleted, 0, 0, deleted.width, deleted.height, shots / "quick-report-column-deleted.png"));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

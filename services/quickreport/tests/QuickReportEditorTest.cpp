@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintPreview.h"
@@ -22,6 +23,7 @@
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
+#include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/QuickReportState.h"
@@ -30,6 +32,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/views/VClic.h"
 #include "toolbox/views/VControl.h"
 #include "toolbox/views/VToolBar.h"
 
@@ -84,7 +87,27 @@ class QuickReportEditorTest : public QuickReportFixture {
   static DisplayPoint Cell(int32_t column, int32_t row) {
     CQR_BLVColumnArray& g = View().Grid();
     return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(column) + g.Width(column) / 2,
-                  g.HeightBefore(row) + g.Height(row) / 2);
+                  View().GridTop() + g.HeightBefore(row) + g.Height(row) / 2);
+  }
+  static CQR_BuilderXView& XView() { return *Editor()->Area()->XView(); }
+  // The middle of a cell of the cross table.
+  static DisplayPoint XCell(int32_t index) {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    XView().CellRect(index, &x, &y, &w, &h);
+    return InArea(x + w / 2, y + h / 2);
+  }
+  static std::string ReferenceName(int32_t column) {
+    VText name;
+    if (CQR_Data_Ref* ref = Report().ReferenceOfColumn(column)) ref->DisplayName(name, kPeople, false);
+    return QRCellString(name);
+  }
+  static void MenuKeys(int downs) {
+    for (int k = 0; k < downs; ++k) {
+      DisplayInjectKeyDown(0x1F, 0x7D);
+      DisplayInjectKeyUp(0x1F, 0x7D);
+    }
+    DisplayInjectKeyDown(0x0D, 0x24);
+    DisplayInjectKeyUp(0x0D, 0x24);
   }
   static DisplayPoint FieldLine(int16_t field) {
     return InArea(40, CQR_BuilderListView::kFieldListTop + (field - 1) * CQR_BuilderListView::kFieldLineHeight + 8);
@@ -191,7 +214,8 @@ TEST_F(QuickReportEditorTest, AReportBuiltByMouseAndKeysPrintsItsSumsAndReopensF
   // Past the last column's right edge: an insertion after it.
   add(Drag(kSalary, [] {
         CQR_BLVColumnArray& g = View().Grid();
-        return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(g.ColumnCount()) + 20, g.Height(0) / 2);
+        return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(g.ColumnCount()) + 20,
+                      View().GridTop() + g.Height(0) / 2);
       },
       [] { return Report().ColumnCount() == 2; }, "Salary goes after it"));
   add({{[] { Click(Cell(1, 0)); }, [] { return View().Selection().left == 1 && View().Selection().top == 0; },
@@ -476,7 +500,8 @@ TEST_F(QuickReportEditorTest, TheHeaderAndFooterTypedInTheirDialogArePrintedOnEv
   static int32_t shown = 0;
   auto border = [](int32_t dx) {
     CQR_BLVColumnArray& g = View().Grid();
-    return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1 + dx, g.HeightBefore(2) + g.Height(2) / 2);
+    return InArea(CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1 + dx,
+                  View().GridTop() + g.HeightBefore(2) + g.Height(2) / 2);
   };
   const std::vector<Step> more = {
       {[border] {
@@ -577,7 +602,7 @@ TEST_F(QuickReportEditorTest, AColumnBorderDraggedResizesTheColumnItEnds) {
     r.SetWidth(1, 60);
     CQR_BuilderListView& view = *area.ListView();
     CQR_BLVColumnArray& g = view.Grid();
-    const int32_t y = g.HeightBefore(2) + g.Height(2) / 2;
+    const int32_t y = view.GridTop() + g.HeightBefore(2) + g.Height(2) / 2;
     const int32_t rightOfFirst = CQR_BuilderListView::kGridLeft + g.WidthBefore(2) - 1;
     struct Case {
       int32_t pressX, moveX, moveY;
@@ -601,5 +626,208 @@ TEST_F(QuickReportEditorTest, AColumnBorderDraggedResizesTheColumnItEnds) {
     }
     CQR_ColResizeDragger inside(&view, CQR_BuilderListView::kGridLeft + g.WidthBefore(1) + 20, y);
     EXPECT_FALSE(inside.Start()) << "a press inside a cell resizes nothing";
+  });
+}
+
+namespace {
+
+// The tokens of a line of pdftotext's layout, thousands separators dropped.
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  std::istringstream in(line);
+  for (std::string t; in >> t;) {
+    t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+    tokens.push_back(t);
+  }
+  return tokens;
+}
+
+}  // namespace
+
+// A cross table made in the editor as a user makes it: Cross table on the toolbar, the city dragged
+// onto the column headings' reference, the name onto the rows', the salary onto the data cell; Sum on
+// the data and the row totals from the toolbar, on the bottom totals from the cell's context menu
+// opened by a control-click; the totals' heading and the bottom label typed over their cells; the
+// first column widened by its border. The printed page, read back by pdftotext, holds SQLite's GROUP
+// BY of the same table in every cell and total.
+TEST_F(QuickReportEditorTest, ACrossTableBuiltInTheEditorPrintsTheGroupSumsOfItsTable) {
+  FillPeople(90, 5, {"Ann", "Bob", "Cid"}, {"Lyon", "Oslo", "Rome"});
+  ASSERT_EQ(Query("SELECT DISTINCT name, city FROM people").size(), 9u) << "every pair has records";
+  const std::string pdf = Path("cross.pdf");
+  SetPrintOutputFile(pdf);
+  int32_t widthBefore = 0;
+  std::vector<Step> steps = {
+      {[] {
+         VControl* c = BarButton(kQRCrossKindCommand);
+         ASSERT_NE(c, nullptr);
+         Click(Global(c->GetWindowY() + c->GetHeight() / 2, c->GetWindowX() + c->GetWidth() / 2));
+       },
+       [] { return Report().ReportKind() == kQRCrossTable && Editor()->Area()->ShowsCrossTable(); },
+       "Cross table makes the report a cross table"}};
+  auto add = [&](std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); };
+  add(Drag(kCity, [] { return XCell(1); }, [] { return ReferenceName(0).find("City") != std::string::npos; },
+           "the city gives the column headings"));
+  add(Drag(kAge, [] { return XCell(2); }, [] { return Report().ReferenceOfColumn(1) == nullptr && Report().ReferenceOfColumn(2) == nullptr; },
+           "a field dropped on a title is refused"));
+  add(Drag(kName, [] { return XCell(3); }, [] { return ReferenceName(1).find("Name") != std::string::npos; },
+           "the name gives the rows"));
+  add(Drag(kSalary, [] { return XCell(4); },
+           [] { return ReferenceName(2).find("Salary") != std::string::npos && XView().IsSelected(4); },
+           "the salary gives the numbers"));
+  add({{[] { Press("b_Sum"); }, [] { return Report().GetBreakOperations(1, 1) == kQRSum; }, "Sum on the data"},
+       {[] { Click(XCell(5)); }, [] { return XView().IsSelected(5) && !XView().IsSelected(4); }, "the row totals"},
+       {[] { Press("b_Sum"); },
+        [] {
+          int32_t x = 0, y = 0, w = 0, h = 0;
+          XView().CellRect(8, &x, &y, &w, &h);
+          return Report().GetBreakOperations(2, 1) == kQRSum && w > 0;
+        },
+        "their sum, and the grand total takes room"},
+       // The bottom totals' context menu: Automatic width, then the operations from Sum.
+       {[] {
+          int32_t x = 0, y = 0, w = 0, h = 0;
+          XView().CellRect(7, &x, &y, &w, &h);
+          CQR_BuilderSurface* surface = Editor()->Area()->Surface();
+          const std::vector<int32_t> items = surface->ContextMenuCommands(x + w / 2, y + h / 2);
+          ASSERT_GE(items.size(), 8u);
+          EXPECT_EQ(std::vector<int32_t>(items.begin(), items.begin() + 8),
+                    (std::vector<int32_t>{2605, 0, 506, 507, 509, 508, 510, 513}));
+          EXPECT_EQ(items.back(), 2609) << "the borders last";
+          Editor()->Area()->shownElements &= uint8_t(~0x40);
+          EXPECT_TRUE(surface->ContextMenuCommands(x + w / 2, y + h / 2).empty()) << "element 7 off: no menu";
+          Editor()->Area()->shownElements |= 0x40;
+          XView().CellRect(0, &x, &y, &w, &h);
+          EXPECT_TRUE(surface->ContextMenuCommands(x + 2, y + 2).empty()) << "the corner has none";
+          // A control-click is the context click; its menu takes the keys typed with it, the release
+          // falling outside the menu.
+          const DisplayPoint at = XCell(7);
+          DisplayInjectMouseDown(at, kDisplayControlKey);
+          DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v - 30), .h = int16_t(at.h - 30)}, kDisplayControlKey);
+          MenuKeys(2);
+        },
+        [] { return XView().IsSelected(7) && XView().IsSelected(8) && Report().GetBreakOperations(1, 2) == kQRSum; },
+        "a context click selects the bottom totals with the grand total, and Sum is chosen in its menu"},
+       {[] { Click(XCell(2)); }, [] { return XView().IsSelected(2); }, "the totals' heading"},
+       {[] { Click(XCell(2)); }, [] { return Editor()->Area()->IsEditingCell(); }, "typed over in place"},
+       {[] { Type("All"); }, [] { return XView().CellText(2) == "All"; }, "its text"},
+       {[] { Click(XCell(6)); }, [] { return !Editor()->Area()->IsEditingCell() && XView().IsSelected(6); },
+        "the bottom label"},
+       {[] { Click(XCell(6)); }, [] { return Editor()->Area()->IsEditingCell(); }, "typed over too"},
+       {[] { Type("Total"); }, [] { return XView().CellText(6) == "Total"; }, "its text"},
+       {[] { DisplayInjectKeyDown(9, 0); }, [] { return !Editor()->Area()->IsEditingCell(); }, "the tab ends it"},
+       {[&] {
+          widthBefore = XView().GetColumnWidth(0);
+          int32_t x = 0, y = 0, w = 0, h = 0;
+          XView().CellRect(3, &x, &y, &w, &h);
+          const DisplayPoint border = InArea(x + w, y + h / 2);
+          DisplayInjectMouseDown(border);
+          DisplayMoveMouse(DisplayPoint{.v = border.v, .h = int16_t(border.h + 30)});
+          DisplayInjectMouseUp(DisplayPoint{.v = border.v, .h = int16_t(border.h + 30)});
+        },
+        [&] { return !Report().IsAutomaticWidth(0) && Report().GetWidth(0) == widthBefore + 30; },
+        "the first column's border dragged 30 pixels"},
+       {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+       {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}});
+  EXPECT_TRUE(RunEditor(steps));
+
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty()) << "no PDF at " << pdf;
+  std::vector<std::vector<std::string>> lines;
+  {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (auto t = Tokens(line); !t.empty()) lines.push_back(t);
+  }
+  auto find = [&](const std::string& first) -> const std::vector<std::string>* {
+    for (const auto& l : lines)
+      if (l.front() == first) return &l;
+    return nullptr;
+  };
+  // The headings: the cities, then the totals' heading.
+  const std::vector<std::string>* headings = nullptr;
+  for (const auto& l : lines)
+    if (l.size() == 4 && l.back() == "All") headings = &l;
+  ASSERT_NE(headings, nullptr) << text;
+  std::map<std::pair<std::string, std::string>, std::string> cells;
+  for (const auto& row : Query("SELECT name, city, SUM(salary) FROM people GROUP BY name, city"))
+    cells[{row[0], row[1]}] = row[2];
+  for (const char* name : {"Ann", "Bob", "Cid"}) {
+    const auto* line = find(name);
+    ASSERT_NE(line, nullptr) << name << "\n" << text;
+    ASSERT_EQ(line->size(), 5u) << name << "\n" << text;
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_TRUE(Near((*line)[i + 1], cells[{name, (*headings)[i]}])) << name << " in " << (*headings)[i] << ": "
+                                                                        << (*line)[i + 1];
+    const auto total = Query(std::string("SELECT SUM(salary) FROM people WHERE name='") + name + "'")[0][0];
+    EXPECT_TRUE(Near((*line)[4], total)) << name << ": " << (*line)[4] << " against " << total;
+  }
+  const auto* bottom = find("Total");
+  ASSERT_NE(bottom, nullptr) << text;
+  ASSERT_EQ(bottom->size(), 5u) << text;
+  for (size_t i = 0; i < 3; ++i) {
+    const auto total = Query("SELECT SUM(salary) FROM people WHERE city='" + (*headings)[i] + "'")[0][0];
+    EXPECT_TRUE(Near((*bottom)[i + 1], total)) << (*headings)[i] << ": " << (*bottom)[i + 1];
+  }
+  EXPECT_TRUE(Near((*bottom)[4], Query("SELECT SUM(salary) FROM people")[0][0])) << "the grand total";
+}
+
+// The cross table's grid without the mouse: the corner selects the eight other cells, the bottom
+// totals go with the grand total, the drop indexes of the cells, the ranges and the border choices.
+TEST_F(QuickReportEditorTest, TheCrossTableSelectsItsCellsAndTakesFieldsOnlyOnItsReferences) {
+  InProcess([] {
+    CQR_BuilderPlugin area(kPeople, false);
+    area.Report().SetReportKind(kQRCrossTable);
+    CQR_BuilderXView& x = *area.XView();
+    struct Case {
+      int32_t index;
+      std::vector<int32_t> selected;
+      int32_t firstColumn, lastColumn, firstRow, lastRow;
+      bool vertical, horizontal;
+    } cases[] = {
+        {0, {1, 2, 3, 4, 5, 6, 7, 8}, 0, 2, 0, 2, true, true},
+        {7, {7, 8}, 1, 2, 2, 2, true, false},
+        {8, {7, 8}, 1, 2, 2, 2, true, false},
+        {4, {4}, 1, 1, 1, 1, true, true},
+        {2, {2}, 2, 2, 0, 0, false, false},
+        {-1, {}, -1, -1, -1, -1, false, false},
+    };
+    for (const Case& c : cases) {
+      x.SelectCellIndex(c.index);
+      std::vector<int32_t> selected;
+      for (int32_t i = 0; i < 9; ++i)
+        if (x.IsSelected(i)) selected.push_back(i);
+      EXPECT_EQ(selected, c.selected) << "cell " << c.index;
+      int32_t a = 0, b = 0;
+      x.SelectedColumnRange(&a, &b);
+      EXPECT_EQ(std::make_pair(a, b), std::make_pair(c.firstColumn, c.lastColumn)) << "cell " << c.index;
+      x.SelectedRowRange(&a, &b);
+      EXPECT_EQ(std::make_pair(a, b), std::make_pair(c.firstRow, c.lastRow)) << "cell " << c.index;
+      bool vertical = false, horizontal = false;
+      x.GetInnerBorderChoices(&vertical, &horizontal);
+      EXPECT_EQ(vertical, c.vertical) << "cell " << c.index;
+      EXPECT_EQ(horizontal, c.horizontal) << "cell " << c.index;
+    }
+    EXPECT_TRUE(x.SelectCellIndex(-1)) << "nothing changed";
+    const std::vector<int32_t> drops = {0, -1, 0, -2, -3, 0, 0, 0, 0};
+    for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(CQR_BuilderXView::DropIndexOfCell(i), drops[size_t(i)]) << "cell " << i;
+    // The grand total takes no room until the row totals have an operation; automatic columns are at
+    // least 40 pixels wide.
+    x.Layout();
+    int32_t cx = 0, cy = 0, w = 0, h = 0;
+    x.CellRect(8, &cx, &cy, &w, &h);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_GE(x.GetColumnWidth(i), 40);
+    const int32_t before = x.RowHeightAt(2);
+    area.Report().SetBreakOperations(1, 2, kQRSum | kQRCount);
+    area.Report().SetBreakOperations(2, 1, kQRSum);
+    x.Layout();
+    EXPECT_GT(x.RowHeightAt(2), before) << "two operations take two lines";
+    x.CellRect(-1, &cx, &cy, &w, &h);
+    EXPECT_EQ(std::make_pair(w, h), std::make_pair(-1, -1));
+    // Outside the grid there is no cell.
+    int32_t index = 0;
+    EXPECT_EQ(x.HitTest(x.ContentWidth() + 10, 5, &index), 0);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(x.HitTest(5, 5, &index), 1);
+    EXPECT_EQ(index, 0);
   });
 }
