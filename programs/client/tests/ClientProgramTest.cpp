@@ -1853,7 +1853,7 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
   TempFolder out;
   int status = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
-    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address, 101);
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportMenuScript, demo.address, 87);
     if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::seconds(5));
   }
