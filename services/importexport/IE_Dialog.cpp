@@ -29,6 +29,7 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
@@ -56,34 +57,60 @@ const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF
 
 ImportExportState& S() { return CurrentImportExportState(); }
 
-// The named choices of the end of field; the last stands for a value the user types.
-struct DelimiterChoice {
-  const char* name;
-  uint8_t value;
+// The six values, in the order of their delimiter lists (431 to 436).
+struct DelimiterSlot {
+  const char* popup;
+  const char* text;
+  std::array<uint8_t, 4> IE_Settings::*value;
+  bool delimiter;  // a delimiter (the file's shape), else a padding
 };
-constexpr DelimiterChoice kFieldDelimiters[] = {{"Tab", 9}, {"Comma", 44}, {"Semicolon", 59}, {"Space", 32},
-                                                {"Other", 0}};
-constexpr int32_t kOtherDelimiter = int32_t(std::size(kFieldDelimiters));
+constexpr int16_t kFirstDelimiterList = 431;
+constexpr TbTypeCode kDelimiterListType = TbFourCC("Q9DL");
+const DelimiterSlot kSlots[6] = {
+    {"a_EndField", "v_EndField", &IE_Settings::fieldDelimiter, true},
+    {"a_EndRec", "v_EndRec", &IE_Settings::recordDelimiter, true},
+    {"a_EndFile", "v_EndFile", &IE_Settings::endOfFile, true},
+    {"a_PadAlpha", "v_PadAlpha", &IE_Settings::alphaFill, false},
+    {"a_PadNum", "v_PadNum", &IE_Settings::numberFill, false},
+    {"a_PadDate", "v_PadDate", &IE_Settings::dateFill, false},
+};
 
-// A value's characters as their decimal codes, separated by spaces.
-std::string CodesText(const std::array<uint8_t, 4>& value) {
-  std::string text;
-  for (size_t i = 0; i < 3 && value[i] != 0; ++i) text += (text.empty() ? "" : " ") + std::to_string(value[i]);
-  return text;
+struct DelimiterChoice {
+  std::string name;
+  std::array<uint8_t, 4> value;
+};
+
+// A delimiter list of the program's resources: a count byte, then per choice a length-prefixed name
+// and the 4-byte value. A list cut short keeps the choices read whole.
+std::vector<DelimiterChoice> DelimiterChoices(int16_t list) {
+  std::vector<DelimiterChoice> choices;
+  TbHandle h = TbGetResource(kDelimiterListType, list);
+  if (!h || !*h) return choices;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+  const size_t size = size_t(TbGetHandleSize(h));
+  size_t at = 1;
+  for (int n = size > 0 ? bytes[0] : 0; n > 0 && at < size; --n) {
+    const size_t length = bytes[at];
+    if (at + 1 + length + 4 > size) break;
+    DelimiterChoice c;
+    c.name.assign(reinterpret_cast<const char*>(bytes + at + 1), length);
+    std::memcpy(c.value.data(), bytes + at + 1 + length, 4);
+    choices.push_back(std::move(c));
+    at += 1 + length + 4;
+  }
+  return choices;
 }
 
-// Decimal codes separated by anything else, three at most; a code above 255 keeps its last byte.
-std::array<uint8_t, 4> ParseCodes(const std::string& text) {
-  std::array<uint8_t, 4> value{0, 0, 0, 0};
-  size_t n = 0, at = 0;
-  while (at < text.size() && n < 3) {
-    while (at < text.size() && (text[at] < '0' || text[at] > '9')) ++at;
-    if (at == text.size()) break;
-    uint32_t code = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) code = (code * 10 + uint32_t(text[at] - '0')) & 0xFFFF;
-    value[n++] = uint8_t(code);
-  }
-  return value;
+std::string SeparatorText() {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, 104, 19);
+  return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(",");
+}
+
+int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
 }
 
 std::string TableName(int16_t table) {
@@ -342,37 +369,211 @@ std::string IE_Dialog::EntryText(const char* name) {
   return GetVariableText(name);
 }
 
-void IE_Dialog::ShowFieldDelimiter() {
-  std::vector<std::string> names;
-  for (const DelimiterChoice& c : kFieldDelimiters) names.push_back(c.name);
-  SetTextArray("a_EndField", names);
-  int32_t element = kOtherDelimiter;
-  for (int32_t i = 0; i + 1 < kOtherDelimiter; ++i)
-    if (fSettings.fieldDelimiter == std::array<uint8_t, 4>{kFieldDelimiters[i].value, 0, 0, 0}) element = i + 1;
-  SetVariableLong("a_EndField", element);
-  fShownDelimiter = CodesText(fSettings.fieldDelimiter);
-  SetVariableText("v_EndField", fShownDelimiter);
+void IE_Dialog::ShowDelimiters() {
+  const uint8_t form = fSettings.codeDisplay >= 1 && fSettings.codeDisplay <= 3 ? fSettings.codeDisplay : 2;
+  SetVariableLong("a_FormDel", form);
+  SetVariableLong("a_FormPad", form);
+  for (size_t s = 0; s < std::size(kSlots); ++s) {
+    const DelimiterSlot& slot = kSlots[s];
+    const std::vector<DelimiterChoice> choices = DelimiterChoices(int16_t(kFirstDelimiterList + s));
+    std::vector<std::string> names;
+    for (const DelimiterChoice& c : choices) names.push_back(c.name);
+    SetTextArray(slot.popup, names);
+    const std::array<uint8_t, 4>& value = fSettings.*slot.value;
+    int32_t element = int32_t(choices.size());
+    for (size_t i = 0; i + 1 < choices.size(); ++i)
+      if (choices[i].value == value) {
+        element = int32_t(i + 1);
+        break;
+      }
+    SetVariableLong(slot.popup, element);
+    fShownValues[s] = DelimiterText(value, form);
+    SetVariableText(slot.text, fShownValues[s]);
+  }
 }
 
 bool IE_Dialog::HandleDelimiter(const std::string& name) {
-  if (name == "a_EndField") {
-    const int32_t element = GetVariableLong("a_EndField");
-    if (element == kOtherDelimiter) {
-      FocusObject("v_EndField");
-      return true;
+  if (name == "a_FormDel" || name == "a_FormPad") {
+    const int32_t form = GetVariableLong(name.c_str());
+    if (form >= 1 && form <= 3) fSettings.codeDisplay = uint8_t(form);
+    ShowDelimiters();
+    return true;
+  }
+  if (name == "b_DefaultDel") {
+    fSettings.DefaultDelimiters();
+    ShowDelimiters();
+    DelimiterChanged();
+    return true;
+  }
+  for (size_t s = 0; s < std::size(kSlots); ++s) {
+    const DelimiterSlot& slot = kSlots[s];
+    std::array<uint8_t, 4>& value = fSettings.*slot.value;
+    const std::array<uint8_t, 4> before = value;
+    if (name == slot.popup) {
+      const std::vector<DelimiterChoice> choices = DelimiterChoices(int16_t(kFirstDelimiterList + s));
+      const int32_t element = GetVariableLong(slot.popup);
+      if (element == int32_t(choices.size())) {
+        // The last choice: the value is typed.
+        FocusObject(slot.text);
+        return true;
+      }
+      if (element < 1 || element > int32_t(choices.size())) return true;
+      value = choices[size_t(element - 1)].value;
+      value[3] = 0;
+    } else if (name == slot.text) {
+      const std::string text = EntryText(slot.text);
+      if (text == fShownValues[s]) return true;
+      value = ParseDelimiterText(text, fSettings.codeDisplay);
+    } else {
+      continue;
     }
-    if (element < 1 || element > kOtherDelimiter) return true;
-    fSettings.fieldDelimiter = {kFieldDelimiters[element - 1].value, 0, 0, 0};
-  } else if (name == "v_EndField") {
-    const std::string text = EntryText("v_EndField");
-    if (text == fShownDelimiter) return true;
-    fSettings.fieldDelimiter = ParseCodes(text);
+    ShowDelimiters();
+    if (value != before) {
+      if (slot.delimiter) DelimiterChanged();
+      else RedrawPane();
+    }
+    return true;
+  }
+  return false;
+}
+
+void IE_Dialog::ShowTitle() {
+  const bool on = fSettings.title != 0, xml = fSettings.format == kFormatXml;
+  SetVariableLong("ck_Title", on);
+  SetObjectVisible("v_Title", on);
+  EnableObject("v_Title", on);
+  SetVariableText("v_Title", on ? fSettings.titleText : std::string());
+  if (xml) EnableObject("ck_ColumnTitle", on);
+  SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
+  SetVariableLong("ck_LineNumber", fSettings.lineNumbers != 0);
+  SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+}
+
+bool IE_Dialog::HandleTitle(const std::string& name) {
+  if (name == "ck_Title") {
+    // Unchecked, the typed title stays in the settings for the next time it is checked.
+    if (fSettings.title && GetVariableLong("ck_Title") == 0) fSettings.titleText = EntryText("v_Title");
+    fSettings.title = GetVariableLong("ck_Title") != 0 ? 1 : 0;
+    ShowTitle();
+  } else if (name == "ck_ColumnTitle") {
+    const uint8_t on = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
+    if (on == fSettings.columnTitles) return true;
+    fSettings.columnTitles = on;
+    // On an import the titles take a line of the file: the data begin one line later.
+    if (fSettings.engine && fSettings.engine->IsImport()) {
+      fSettings.firstLine = std::max<int32_t>(1, fSettings.firstLine + (on ? 1 : -1));
+      SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+      FirstLineChanged();
+    }
+  } else if (name == "v_FirstLine") {
+    const std::string text = EntryText("v_FirstLine");
+    int64_t line = 0;
+    for (char c : text)
+      if (c >= '0' && c <= '9' && line < 100000000) line = line * 10 + (c - '0');
+    line = std::max<int64_t>(line, 1);
+    if (line != fSettings.firstLine) {
+      fSettings.firstLine = int32_t(line);
+      FirstLineChanged();
+    }
+    SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+  } else if (name == "ck_LineNumber") {
+    fSettings.lineNumbers = GetVariableLong("ck_LineNumber") != 0 ? 1 : 0;
+  } else if (name == "v_Title") {
+    if (fSettings.title) fSettings.titleText = EntryText("v_Title");
   } else {
     return false;
   }
-  ShowFieldDelimiter();
-  DelimiterChanged();
   return true;
+}
+
+void IE_Dialog::TakeSnapshot() {
+  SettingsBytes out;
+  out.Put16(fSettings.table);
+  const bool import = &Columns() == &fSettings.columns;
+  const std::vector<std::unique_ptr<IE_Field>>& list = Columns();
+  // The settings write an import's columns only with its format object; the count says whose.
+  out.Put8(import ? 1 : 0);
+  out.Put16(int16_t(list.size()));
+  for (const auto& f : list) {
+    out.Put16(f->item ? f->item->table : 0);
+    out.Put16(f->item ? f->item->field : 0);
+    out.PutString(f->item ? f->item->text : std::string());
+  }
+  fSnapshot = out.Bytes();
+}
+
+bool IE_Dialog::RestoreSnapshot() {
+  if (fSnapshot.empty()) return false;
+  SettingsBytes in(fSnapshot);
+  fSnapshot.clear();
+  int16_t table = 0, count = 0;
+  uint8_t import = 0;
+  if (!in.Get16(&table) || table != fSettings.table || !in.Get8(&import) || !in.Get16(&count) || count < 0)
+    return false;
+  std::vector<IE_Item> taken;
+  for (int16_t i = 0; i < count; ++i) {
+    IE_Item item{0, 0, ""};
+    if (!in.Get16(&item.table) || !in.Get16(&item.field) || !in.GetString(&item.text)) return false;
+    taken.push_back(item);
+  }
+  if (import) {
+    // The file's columns stay as they are; each takes back what it held.
+    for (size_t c = 0; c < fSettings.columns.size(); ++c) {
+      const IE_Item none{0, 0, ""};
+      fSettings.columns[c]->SetItem(c < taken.size() && taken[c].field != 0 ? &taken[c] : &none, true);
+    }
+  } else {
+    fSettings.items.clear();
+    for (const IE_Item& item : taken) {
+      if (item.field == 0) continue;
+      const TbHandle d = item.table >= 1 && item.table <= TableCountOfStructure() ? DescriptorOf(item.table) : nullptr;
+      if (!d || item.field > DescriptorFieldCount(d)) continue;  // a field that is gone is dropped
+      auto field = std::make_unique<IE_CritField>(item);
+      field->owner = fSettings.engine.get();
+      fSettings.items.push_back(std::move(field));
+    }
+  }
+  fCurrent = -1;
+  return true;
+}
+
+std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string separator = SeparatorText();
+  std::string text;
+  for (size_t i = 0; i < 3 && value[i] != 0; ++i) {
+    if (!text.empty() && form != 1) text += separator;
+    if (form == 1) text.push_back(char(value[i]));
+    else if (form == 3) text += {kHex[value[i] >> 4], kHex[value[i] & 15]};
+    else text += std::to_string(value[i]);
+  }
+  return text;
+}
+
+std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form) {
+  std::array<uint8_t, 4> value{0, 0, 0, 0};
+  if (form == 1) {
+    // The characters themselves.
+    for (size_t i = 0; i < 3 && i < text.size(); ++i) value[i] = uint8_t(text[i]);
+    return value;
+  }
+  // The codes, between the separator text; a comma or a space, which no code holds, separates too.
+  const std::string separator = SeparatorText();
+  const int base = form == 3 ? 16 : 10;
+  size_t n = 0, at = 0;
+  while (at < text.size() && n < 3) {
+    size_t end = at;
+    while (end < text.size() && text.compare(end, separator.size(), separator) != 0 && text[end] != ',' &&
+           text[end] != ' ')
+      ++end;
+    if (end > at) {
+      uint32_t code = 0;
+      for (size_t i = at; i < end; ++i) code = (code * uint32_t(base) + uint32_t(DigitValue(text[i], base))) & 0xFFFF;
+      value[n++] = uint8_t(code);
+    }
+    at = end + (end < text.size() && text.compare(end, separator.size(), separator) == 0 ? separator.size() : 1);
+  }
+  return value;
 }
 
 bool IE_Dialog::SaveSettings(const std::string& path) {
@@ -398,7 +599,9 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   fSettings.items.clear();
   fSettings.Load(again, &error);
   if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
+  DiscardSnapshot();
   SettingsLoaded(again);
+  ShowTitle();
   return true;
 }
 
@@ -426,9 +629,24 @@ bool IE_Dialog::AfterOpen() {
   }
   ShowTable();
   FillFieldsList();
-  ShowFieldDelimiter();
+  std::vector<std::string> forms;
+  for (int16_t i = 1; i <= 3; ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, 434, i);
+    forms.push_back(FromPascal(text));
+  }
+  SetTextArray("a_FormDel", forms);
+  SetTextArray("a_FormPad", forms);
+  ShowDelimiters();
+  ShowTitle();
   SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
-  SetTextArray("t_Mode", {"Fields", "Form"});
+  std::vector<std::string> modes;
+  for (int16_t i = 1; i <= 2; ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, 433, i);
+    modes.push_back(FromPascal(text));
+  }
+  SetTextArray("t_Mode", modes);
   ShowFormMode();
   return true;
 }
@@ -451,14 +669,27 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "t_Mode") {
     const bool form = GetVariableLong("t_Mode") == 2;
     if (form != (fSettings.formOption != 0)) {
+      if (form) TakeSnapshot();
       fSettings.formOption = form ? 1 : 0;
       ShowFormMode();
-      ModeChanged();
+      if (form || !RestoreSnapshot()) {
+        ModeChanged();
+      } else {
+        RefreshPreview();
+        RedrawPane();
+      }
     }
   } else if (name == "l_Form") {
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
-  } else if (!HandleDelimiter(name) && !Handle(name)) {
+  } else if (name == "a_Table" || name == "a_Format") {
+    // Another table, or another format while the form gives the columns, has no field mode to go back to.
+    if (name == "a_Table" || fSettings.formOption) DiscardSnapshot();
+    if (!Handle(name)) {
+      ReleaseContext();
+      return;
+    }
+  } else if (!HandleDelimiter(name) && !HandleTitle(name) && !Handle(name)) {
     ReleaseContext();
     return;
   }
@@ -492,7 +723,8 @@ bool IE_Dialog::CanAccept(const std::string&, int16_t) {
   // A path typed and not yet left is taken as the user's.
   const std::string path = EntryText("v_FileName");
   if (path != fShownPath) FileNameChanged(path);
-  HandleDelimiter("v_EndField");
+  for (const DelimiterSlot& slot : kSlots) HandleDelimiter(slot.text);
+  if (fSettings.title) fSettings.titleText = EntryText("v_Title");
   UpdateOKButton();
   return IsObjectEnabled("b_OK");
 }
@@ -693,7 +925,7 @@ class IE_ImportDialog : public IE_Dialog {
       RefreshPreview();
       SetCurrentColumn(0);
     }
-    ShowFieldDelimiter();
+    ShowDelimiters();
   }
 
   // Each column, in order, takes the next value of the form: a field, or a variable named by the
@@ -711,6 +943,8 @@ class IE_ImportDialog : public IE_Dialog {
   void DelimiterChanged() override {
     if (fSettings.format == kFormatDelimited) Reanalyse();
   }
+
+  void FirstLineChanged() override { Reanalyse(); }
 
   // The columns made again from the file, with their titles from its first line when asked.
   void Reanalyse() {
@@ -814,11 +1048,6 @@ class IE_ImportDialog : public IE_Dialog {
     }
     if (name == "v_TableName") {
       fSettings.newTableName = fShownTableName = EntryText("v_TableName");
-      return true;
-    }
-    if (name == "ck_ColumnTitle") {
-      fSettings.columnTitles = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
-      Reanalyse();
       return true;
     }
     if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {
@@ -1015,7 +1244,7 @@ class IE_ExportDialog : public IE_Dialog {
     ShowTable();
     FillFieldsList();
     SetVariableLong("a_Format", fSettings.format + 1);
-    ShowFieldDelimiter();
+    ShowDelimiters();
     SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
     ShowRecords();
     ShowXMLOptions();
@@ -1050,7 +1279,7 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.format = uint8_t(element - 1);
       if (fSettings.format == kFormatDelimited) fSettings.fieldDelimiter = {9, 0, 0, 0};
       if (fSettings.format == kFormatFixedWidth) fSettings.fieldDelimiter = {0, 0, 0, 0};
-      ShowFieldDelimiter();
+      ShowDelimiters();
     } else if (name == "a_Table") {
       const int16_t table = ChosenTable();
       if (table == fSettings.table) return true;

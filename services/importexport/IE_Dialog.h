@@ -5,6 +5,7 @@
 // change is written into the settings at once, so a cancelled dialog leaves them changed but unrun.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,10 +54,20 @@ class IE_Dialog : public VDialQ9 {
   void FillFieldsList();
   // The text of an entry, typed or shown: one still being typed in gives its current text.
   std::string EntryText(const char* name);
-  // The end of field: its named choice in "a_EndField" and its codes in "v_EndField".
-  void ShowFieldDelimiter();
+  // The six delimiter and padding values: each a popup of named choices and a text in the display
+  // form chosen in "a_FormDel" and "a_FormPad".
+  void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // The title, the column titles, the first line and the line numbers.
+  void ShowTitle();
+  bool HandleTitle(const std::string& name);
+  virtual void FirstLineChanged() {}
+  // Form mode remembers the field mode's columns, given back on the way back to the same table.
+  void TakeSnapshot();
+  bool RestoreSnapshot();
+  void DiscardSnapshot() { fSnapshot.clear(); }
+  bool HasSnapshot() const { return !fSnapshot.empty(); }
   // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
   // is none is ignored.
   bool SaveSettings(const std::string& path);
@@ -96,10 +107,17 @@ class IE_Dialog : public VDialQ9 {
   TbRect fPaneRect{};
   bool fFileNameSeen = false;
   std::string fShownPath;
-  std::string fShownDelimiter;
+  std::array<std::string, 6> fShownValues;
+  std::vector<uint8_t> fSnapshot;  // the table, then the column list as the settings write it
   struct HierList* fForms = nullptr;
   std::vector<std::string> fFormNames;
 };
+
+// A delimiter's text in a display form (1 its characters, 2 their decimal codes, 3 their codes as
+// two upper-case hexadecimal digits), the codes separated by the language's separator text; and a
+// text read back in that form, three characters at most.
+std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form);
+std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form);
 
 // A new table holds as many fields, and the structure as many tables, as these.
 constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;
