@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "forms/runtime/DialogForm.h"
@@ -28,7 +29,9 @@
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
@@ -65,6 +68,7 @@ struct DelimiterSlot {
   bool delimiter;  // a delimiter (the file's shape), else a padding
 };
 constexpr int16_t kFirstDelimiterList = 431;
+constexpr char kPathSeparator = '/';
 constexpr TbTypeCode kDelimiterListType = TbFourCC("Q9DL");
 const DelimiterSlot kSlots[6] = {
     {"a_EndField", "v_EndField", &IE_Settings::fieldDelimiter, true},
@@ -537,6 +541,43 @@ bool IE_Dialog::RestoreSnapshot() {
   return true;
 }
 
+std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure) {
+  std::string text = path;
+  if (measure(text) <= width) return text;
+  // The folders after the first separator become "..", left to right; the file's name stays.
+  size_t at = text.find(kPathSeparator);
+  while (at != std::string::npos && measure(text) > width) {
+    const size_t end = text.find(kPathSeparator, at + 1);
+    if (end == std::string::npos) break;
+    if (text.compare(at + 1, end - at - 1, "..") != 0) text.replace(at + 1, end - at - 1, "..");
+    at = text.find(kPathSeparator, at + 1);
+  }
+  if (measure(text) <= width) return text;
+  while (text.size() > 2 && measure(text + "...") > width) text.pop_back();
+  return text + "...";
+}
+
+void IE_Dialog::ShowPath(const std::string& path) {
+  fShownPath = path;
+  const TbRect r = GetObjectRect("v_FileName");
+  const int32_t width = r.right - r.left - 6;
+  TbPort* saved = TbGetPort();
+  if (TbWindowPtr window = GetNativeWindow()) TbSetPort(&window->port);
+  // The pane's font.
+  TbTextFont(5);
+  TbTextSize(9);
+  fShownPathText = width <= 0 ? path : ShortenedPath(path, width, [](const std::string& t) {
+    return int32_t(TbTextWidth(t.data(), 0, int16_t(std::min<size_t>(t.size(), 32767))));
+  });
+  TbSetPort(saved);
+  SetVariableText("v_FileName", fShownPathText);
+}
+
+std::string IE_Dialog::TypedPath() {
+  const std::string typed = EntryText("v_FileName");
+  return typed == fShownPathText ? fShownPath : typed;
+}
+
 std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form) {
   static const char kHex[] = "0123456789ABCDEF";
   const std::string separator = SeparatorText();
@@ -578,7 +619,7 @@ std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form)
 
 bool IE_Dialog::SaveSettings(const std::string& path) {
   // What is typed and not yet left belongs to the settings saved.
-  const std::string typed = EntryText("v_FileName");
+  const std::string typed = TypedPath();
   if (typed != fShownPath) FileNameChanged(typed);
   return WriteSettingsFile(fSettings, path);
 }
@@ -664,7 +705,7 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "b_Load") {
     if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettings(path);
   } else if (name == "v_FileName") {
-    const std::string path = EntryText("v_FileName");
+    const std::string path = TypedPath();
     if (path != fShownPath) FileNameChanged(path);
   } else if (name == "t_Mode") {
     const bool form = GetVariableLong("t_Mode") == 2;
@@ -721,7 +762,7 @@ void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) 
 
 bool IE_Dialog::CanAccept(const std::string&, int16_t) {
   // A path typed and not yet left is taken as the user's.
-  const std::string path = EntryText("v_FileName");
+  const std::string path = TypedPath();
   if (path != fShownPath) FileNameChanged(path);
   for (const DelimiterSlot& slot : kSlots) HandleDelimiter(slot.text);
   if (fSettings.title) fSettings.titleText = EntryText("v_Title");
@@ -886,8 +927,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void FileNameChanged(const std::string& path) override {
-    fShownPath = path;
-    SetVariableText("v_FileName", path);
+    ShowPath(path);
     fPreview.clear();
     fCurrent = -1;
     std::string error;
@@ -913,6 +953,7 @@ class IE_ImportDialog : public IE_Dialog {
     ShowNewTable();
     ShowValidation();
     fShownPath.clear();
+    fShownPathText.clear();
     FileNameChanged(fSettings.dataFilePath);
     if (fSettings.engine) {
       if (fSettings.format != format) fSettings.SetTextFormat(format);
@@ -1092,7 +1133,7 @@ class IE_ExportDialog : public IE_Dialog {
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowRecords();
     ShowXMLOptions();
-    if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    if (!fSettings.dataFilePath.empty()) ShowPath(fSettings.dataFilePath);
     RefreshPreview();
     UpdateOKButton();
     return true;
@@ -1182,8 +1223,7 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void FileNameChanged(const std::string& path) override {
-    fShownPath = path;
-    SetVariableText("v_FileName", path);
+    ShowPath(path);
     fSettings.SetDataFile(path);
   }
 
@@ -1245,7 +1285,7 @@ class IE_ExportDialog : public IE_Dialog {
     FillFieldsList();
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowDelimiters();
-    SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    ShowPath(fSettings.dataFilePath);
     ShowRecords();
     ShowXMLOptions();
     RefreshPreview();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class IE_Dialog : public VDialQ9 {
   void ShowTitle();
   bool HandleTitle(const std::string& name);
   virtual void FirstLineChanged() {}
+  // The data file's path in "v_FileName", shortened to the object's width; what is typed there, the
+  // shortened text standing for the path it shows.
+  void ShowPath(const std::string& path);
+  std::string TypedPath();
   // Form mode remembers the field mode's columns, given back on the way back to the same table.
   void TakeSnapshot();
   bool RestoreSnapshot();
@@ -107,6 +112,7 @@ class IE_Dialog : public VDialQ9 {
   TbRect fPaneRect{};
   bool fFileNameSeen = false;
   std::string fShownPath;
+  std::string fShownPathText;  // the path as "v_FileName" shows it, shortened to fit
   std::array<std::string, 6> fShownValues;
   std::vector<uint8_t> fSnapshot;  // the table, then the column list as the settings write it
   struct HierList* fForms = nullptr;
@@ -118,6 +124,10 @@ class IE_Dialog : public VDialQ9 {
 // text read back in that form, three characters at most.
 std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form);
 std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form);
+
+// The path shortened to fit the width as measured: folders after the first separator become "..",
+// left to right, then characters go from its end before "...".
+std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure);
 
 // A new table holds as many fields, and the structure as many tables, as these.
 constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;

@@ -699,4 +699,43 @@ TEST_F(ImportExportDialogTest, ColumnTitlesMoveTheFirstLineOfAnImportOnly) {
   EXPECT_TRUE(titles);
 }
 
+// A path too wide loses its folders from the left, then its end; a width of one character per pixel.
+TEST(ShortenedPathTest, FoldersGoFirstThenTheEnd) {
+  const auto count = [](const std::string& t) { return int32_t(t.size()); };
+  struct Case {
+    const char* path;
+    int32_t width;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/ann/data.csv", 40, "/home/ann/data.csv"},
+      {"/home/ann/data.csv", 16, "/../ann/data.csv"},
+      {"/home/ann/data.csv", 15, "/../../data.csv"},
+      {"/home/ann/a-very-long-name.csv", 12, "/../../a-..."},
+      {"name-only-and-long.csv", 10, "name-on..."},
+      {"abcdef", 2, "ab..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedPath(c.path, c.width, count), c.shown) << c.path << " " << c.width;
+}
+
+// A path wider than "v_FileName" shows shortened, and the file it names is still the one imported.
+TEST_F(ImportExportDialogTest, ALongPathShowsShortenedAndStillNamesTheFile) {
+  const fs::path folder = fs::path(fFolder / std::string(60, 'f')) / std::string(60, 'g');
+  fs::create_directories(folder);
+  const fs::path file = folder / "people.csv";
+  std::ofstream(file, std::ios::binary) << "Ann,31\r\n";
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  std::string shown;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(file.string()), Click("v_EndField"), Type("44"),
+                                   Expect([&shown] {
+                                     shown = Dialog()->GetVariableText("v_FileName");
+                                     return Dialog()->ColumnCount() == 2;
+                                   }),
+                                   Click("b_OK")});
+  EXPECT_NE(shown, file.string());
+  EXPECT_NE(shown.find("/../"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 10), "people.csv");
+  EXPECT_EQ(People(), "Ann|31||;");
+}
+
 }  // namespace
