@@ -18,7 +18,9 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/StructureNumbering.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/TitleSets.h"
 #include "language/core/StructureCache.h"
 #include "design/formeditor/TableForms.h"
 #include "language/callback/EngineCallBack.h"
@@ -344,16 +346,36 @@ void IE_Dialog::AssignListSelection(int32_t column) {
 
 void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
 
+void IE_Dialog::FillTablePopup() {
+  fTables.clear();
+  std::vector<int16_t> order;
+  if (VirtualStructureDefined()) {
+    order = VirtualTables();
+  } else {
+    for (int16_t t = 1; t <= TableCountOfStructure(); ++t) order.push_back(t);
+  }
+  std::vector<std::string> names;
+  for (int16_t t : order) {
+    if (t < 1 || t > TableCountOfStructure() || TableListByte(t, kTableEntryInvisible) != 0) continue;
+    unsigned char name[256] = {0};
+    GetTableDisplayName(t, name, false);
+    names.push_back(FromPascal(name));
+    fTables.push_back(t);
+  }
+  SetTextArray("a_Table", names);
+}
+
 int16_t IE_Dialog::ChosenTable() {
   const int32_t element = GetVariableLong("a_Table");
-  return element >= 1 && element <= TableCountOfStructure() ? int16_t(element) : fSettings.table;
+  return element >= 1 && element <= int32_t(fTables.size()) ? fTables[size_t(element - 1)] : fSettings.table;
 }
 
 void IE_Dialog::ShowTable() {
-  std::vector<std::string> names;
-  for (int16_t t = 1; t <= TableCountOfStructure(); ++t) names.push_back(TableName(t));
-  SetTextArray("a_Table", names);
-  SetVariableLong("a_Table", fSettings.table);
+  FillTablePopup();
+  // A table the popup does not offer gives way to its first.
+  const auto at = std::find(fTables.begin(), fTables.end(), fSettings.table);
+  if (at == fTables.end() && !fTables.empty()) fSettings.SetTable(fTables.front());
+  SetVariableLong("a_Table", at == fTables.end() ? 1 : int32_t(at - fTables.begin() + 1));
 }
 
 void IE_Dialog::FillFieldsList() {

@@ -50,6 +50,9 @@ class IE_Dialog : public VDialQ9 {
   // Reads the first rows again and redraws the pane.
   virtual void RefreshPreview() = 0;
   void RedrawPane();
+  // "a_Table": the tables the user sees, by their display names, in the table list's order (through
+  // the virtual structure when methods defined one); invisible tables are left out.
+  void FillTablePopup();
   int16_t ChosenTable();
   void ShowTable();
   void FillFieldsList();
@@ -114,7 +117,8 @@ class IE_Dialog : public VDialQ9 {
   std::string fShownPath;
   std::string fShownPathText;  // the path as "v_FileName" shows it, shortened to fit
   std::array<std::string, 6> fShownValues;
-  std::vector<uint8_t> fSnapshot;  // the table, then the column list as the settings write it
+  std::vector<uint8_t> fSnapshot;
+  std::vector<int16_t> fTables;  // the table of each element of "a_Table"  // the table, then the column list as the settings write it
   struct HierList* fForms = nullptr;
   std::vector<std::string> fFormNames;
 };

@@ -738,4 +738,21 @@ TEST_F(ImportExportDialogTest, ALongPathShowsShortenedAndStillNamesTheFile) {
   EXPECT_EQ(People(), "Ann|31||;");
 }
 
+// An invisible table is not offered; the elements after it still choose their own tables.
+TEST_F(ImportExportDialogTest, TheTablePopupLeavesInvisibleTablesOut) {
+  TbHandle properties = StructureProperties();
+  ASSERT_TRUE(properties && *properties);
+  reinterpret_cast<uint8_t*>(*properties)[kPropertiesTableEntries + kPropertiesTableEntrySize * kCities + 12] = 1;
+  std::vector<std::string> offered;
+  RunMenu(kApplicationExportItem, {Expect([&offered] {
+                                     for (int16_t e = 1; e <= Dialog()->GetArraySize("a_Table"); ++e)
+                                       offered.push_back(Dialog()->GetArrayElementText("a_Table", e));
+                                     return true;
+                                   }),
+                                   ChooseInPopup("a_Table", 1), Expect([] { return Dialog()->Settings().table == kLog; }),
+                                   ChooseInPopup("a_Table", -1),
+                                   Expect([] { return Dialog()->Settings().table == kPeople; }), Click("b_Cancel")});
+  EXPECT_EQ(offered, (std::vector<std::string>{"People", "Log"}));
+}
+
 }  // namespace
