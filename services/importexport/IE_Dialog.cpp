@@ -346,6 +346,11 @@ void IE_Dialog::AssignListSelection(int32_t column) {
 
 void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
 
+void IE_Dialog::ShowFormat() {
+  SetVariableLong("a_Format", fSettings.format + 1);
+  SetObjectVisible("a_Platform", fSettings.format != kFormatDbf);
+}
+
 void IE_Dialog::FillTablePopup() {
   fTables.clear();
   std::vector<int16_t> order;
@@ -745,9 +750,17 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "l_Form") {
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
-  } else if (name == "a_Table" || name == "a_Format") {
-    // Another table, or another format while the form gives the columns, has no field mode to go back to.
-    if (name == "a_Table" || fSettings.formOption) DiscardSnapshot();
+  } else if (name == "a_Format") {
+    // Another format while the form gives the columns has no field mode to go back to.
+    if (fSettings.formOption) DiscardSnapshot();
+    const int32_t element = GetVariableLong("a_Format");
+    if (element >= 1 && element <= int32_t(std::size(kImportFormats)) && element - 1 != fSettings.format)
+      FormatChanged(fSettings.format, uint8_t(element - 1));
+    ShowFormat();
+    RedrawPane();
+  } else if (name == "a_Table") {
+    // Another table has no field mode to go back to.
+    DiscardSnapshot();
     if (!Handle(name)) {
       ReleaseContext();
       return;
@@ -872,7 +885,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
-    EnableObject("a_Format", false);
+    EnableObject("a_Format", fSettings.engine != nullptr);
     ShowMode();
     ShowNewTable();
     ShowValidation();
@@ -959,8 +972,32 @@ class IE_ImportDialog : public IE_Dialog {
       RedrawPane();
       return;
     }
-    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowFormat();
+    EnableObject("a_Format", true);
     ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  // The file read again in the format chosen; one that does not fit it keeps the format it had.
+  void FormatChanged(uint8_t old, uint8_t format) override {
+    if (!fSettings.engine || fShownPath.empty()) return;
+    std::string error;
+    const std::string path = fSettings.dataFilePath;
+    if (!fSettings.OpenDataFileAs(path, format, &error)) {
+      ShowAttentionAlert(reinterpret_cast<const unsigned char*>(PascalOf(error).c_str()));
+      error.clear();
+      if (!fSettings.OpenDataFileAs(path, old, &error)) fSettings.columns.clear();
+    }
+    ShowFormat();
+    ShowDelimiters();
+    fCurrent = -1;
+    if (fSettings.createTable) {
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns) column->SetItem(&none, false);
+    } else {
+      ProposeMapping();
+    }
     RefreshPreview();
     SetCurrentColumn(0);
   }
@@ -1290,6 +1327,14 @@ class IE_ExportDialog : public IE_Dialog {
 
   void DoubleClickField() override { AddSelectedField(); }
   void DelimiterChanged() override {}
+  // The delimiters become the new format's: none between the fields of fixed-width text.
+  void FormatChanged(uint8_t, uint8_t format) override {
+    fSettings.format = format;
+    if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
+    ShowDelimiters();
+    ShowTitle();
+    RefreshPreview();
+  }
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {
     fSettings.ExportFieldsFromForm(formName);
@@ -1335,13 +1380,6 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.allRecords = name == "r_All" ? 1 : 0;
       ShowRecords();
       RefreshPreview();
-    } else if (name == "a_Format") {
-      const int32_t element = GetVariableLong("a_Format");
-      if (element < 1 || element > int32_t(std::size(kImportFormats))) return true;
-      fSettings.format = uint8_t(element - 1);
-      if (fSettings.format == kFormatDelimited) fSettings.fieldDelimiter = {9, 0, 0, 0};
-      if (fSettings.format == kFormatFixedWidth) fSettings.fieldDelimiter = {0, 0, 0, 0};
-      ShowDelimiters();
     } else if (name == "a_Table") {
       const int16_t table = ChosenTable();
       if (table == fSettings.table) return true;

@@ -63,6 +63,9 @@ class IE_Dialog : public VDialQ9 {
   void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // "a_Format": the settings' format shown; another chosen rebuilds the pane in it.
+  void ShowFormat();
+  virtual void FormatChanged(uint8_t oldFormat, uint8_t newFormat) = 0;
   // The title, the column titles, the first line and the line numbers.
   void ShowTitle();
   bool HandleTitle(const std::string& name);

@@ -755,4 +755,33 @@ TEST_F(ImportExportDialogTest, TheTablePopupLeavesInvisibleTablesOut) {
   EXPECT_EQ(offered, (std::vector<std::string>{"People", "Log"}));
 }
 
+// Another format chosen reads the file again in it; one the file does not fit leaves the format
+// and the columns as they were.
+TEST_F(ImportExportDialogTest, AnotherFormatReadsTheFileAgain) {
+  // Fixed width takes lines of one length, more than a hundred of them.
+  std::string lines;
+  for (int n = 0; n < 110; ++n) lines += n % 2 ? "Ann,31\r\n" : "Bob,07\r\n";
+  const std::string path = Csv(lines);
+  int32_t fixedColumns = -1, difColumns = -1;
+  uint8_t afterDif = 255;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 50; }),
+           ChooseInPopup("a_Format", 1), Expect([&fixedColumns] {
+             if (Dialog()->Settings().format != kFormatFixedWidth) return false;
+             fixedColumns = Dialog()->ColumnCount();
+             return true;
+           }),
+           ChooseInPopup("a_Format", 1), Expect([&afterDif, &difColumns] {
+             if (Dialog()->GetVariableLong("a_Format") != kFormatFixedWidth + 1) return false;
+             afterDif = Dialog()->Settings().format;
+             difColumns = Dialog()->ColumnCount();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_GE(fixedColumns, 1);
+  EXPECT_EQ(afterDif, kFormatFixedWidth) << "DIF does not fit a text file";
+  EXPECT_EQ(difColumns, fixedColumns);
+}
+
 }  // namespace
