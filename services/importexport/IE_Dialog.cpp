@@ -69,7 +69,7 @@ struct DelimiterSlot {
   std::array<uint8_t, 4> IE_Settings::*value;
   bool delimiter;  // a delimiter (the file's shape), else a padding
 };
-constexpr int16_t kFirstDelimiterList = 431;
+constexpr int16_t kFirstDelimiterList = 431, kPageTabsList = 435;
 constexpr char kPathSeparator = '/';
 constexpr TbTypeCode kDelimiterListType = TbFourCC("Q9DL");
 const DelimiterSlot kSlots[6] = {
@@ -345,6 +345,26 @@ void IE_Dialog::AssignListSelection(int32_t column) {
 }
 
 void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
+
+void IE_Dialog::SetUpPages() {
+  // The delimiters' page is offered to the advanced user only.
+  const bool advanced = fSettings.advanced != 0;
+  std::vector<std::string> tabs;
+  for (int16_t i = 1; i <= (advanced ? 2 : 1); ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kPageTabsList, i);
+    tabs.push_back(FromPascal(text));
+  }
+  SetTextArray("t_Page", tabs);
+  SetVariableLong("ck_Advanced", advanced);
+  if (GetVariableLong("t_Page") > int32_t(tabs.size()) || GetVariableLong("t_Page") < 1) SetVariableLong("t_Page", 1);
+  const int16_t page = PageOfTab(int16_t(GetVariableLong("t_Page")));
+  if (GetCurrentPage() != page) ShowPage(page);
+}
+
+int16_t IE_Dialog::PageOfTab(int16_t tab) { return tab == 2 && fSettings.advanced ? 2 : 1; }
+
+void IE_Dialog::ShowPage(int16_t page) { GotoPage(page); }
 
 void IE_Dialog::ShowFormat() {
   SetVariableLong("a_Format", fSettings.format + 1);
@@ -670,6 +690,7 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   DiscardSnapshot();
   SettingsLoaded(again);
   ShowTitle();
+  SetUpPages();
   return true;
 }
 
@@ -707,6 +728,8 @@ bool IE_Dialog::AfterOpen() {
   SetTextArray("a_FormPad", forms);
   ShowDelimiters();
   ShowTitle();
+  SetVariableLong("t_Page", 1);
+  SetUpPages();
   SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
   std::vector<std::string> modes;
   for (int16_t i = 1; i <= 2; ++i) {
@@ -750,6 +773,11 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "l_Form") {
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
+  } else if (name == "t_Page") {
+    ShowPage(PageOfTab(int16_t(GetVariableLong("t_Page"))));
+  } else if (name == "ck_Advanced") {
+    fSettings.advanced = GetVariableLong("ck_Advanced") != 0 ? 1 : 0;
+    SetUpPages();
   } else if (name == "a_Format") {
     // Another format while the form gives the columns has no field mode to go back to.
     if (fSettings.formOption) DiscardSnapshot();

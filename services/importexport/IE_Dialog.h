@@ -63,6 +63,10 @@ class IE_Dialog : public VDialQ9 {
   void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // "t_Page": the columns' page, and for the advanced user ("ck_Advanced") the delimiters' page.
+  virtual void SetUpPages();
+  virtual int16_t PageOfTab(int16_t tab);
+  void ShowPage(int16_t page);
   // "a_Format": the settings' format shown; another chosen rebuilds the pane in it.
   void ShowFormat();
   virtual void FormatChanged(uint8_t oldFormat, uint8_t newFormat) = 0;

@@ -587,6 +587,21 @@ std::function<bool()> Pause() {
   };
 }
 
+// A click on the delimiters' tab of "t_Page", right of the columns' tab; done once that page shows.
+std::function<bool()> DelimitersPage() {
+  auto clicked = std::make_shared<bool>(false);
+  return [clicked] {
+    IE_Dialog* dialog = OpenImportExportDialog();
+    if (*clicked) return dialog->GetCurrentPage() == 2;
+    VFormObject* tabs = static_cast<VFormContext*>(dialog->GetContext()->form)->FindFormObjectByVariable("t_Page");
+    if (!tabs) return false;
+    const ObjectRect r = tabs->GetRecord()->rect;
+    InjectClickInFrontWindow(ObjectRect{r.top, int16_t(r.left + 80), r.bottom, int16_t(r.left + 110)});
+    *clicked = true;
+    return false;
+  };
+}
+
 // A pop-up chosen by the keyboard: a click opens its list, the arrows move by the count (down when
 // positive), Return takes the element.
 std::function<bool()> ChooseInPopup(const char* variable, int moves) {
@@ -629,7 +644,7 @@ TEST_F(ImportExportDialogTest, DelimitersTypedInTheDialogGoIntoTheSettings) {
   std::array<uint8_t, 4> record{}, endOfFile{};
   std::string shownRecord, shownPadding;
   RunMenu(kApplicationExportItem,
-          {Click("v_EndRec"), Type("13,10"), Expect([] { return Dialog()->GetVariableText("v_EndRec") == "13/10"; }),
+          {DelimitersPage(), Click("v_EndRec"), Type("13,10"), Expect([] { return Dialog()->GetVariableText("v_EndRec") == "13/10"; }),
            ChooseInPopup("a_FormDel", 1), Expect([&shownRecord, &shownPadding] {
              if (Dialog()->Settings().codeDisplay != 3) return false;
              shownRecord = Dialog()->GetVariableText("v_EndRec");
@@ -652,7 +667,7 @@ TEST_F(ImportExportDialogTest, DelimitersTypedInTheDialogGoIntoTheSettings) {
 TEST_F(ImportExportDialogTest, TheTitleIsKeptWhileUnchecked) {
   std::string kept, shownOff, shownAgain;
   bool visibleOff = true;
-  RunMenu(kApplicationExportItem, {Click("ck_Title"), Click("v_Title"), Type("People list"), Pause(), Click("ck_Title"),
+  RunMenu(kApplicationExportItem, {DelimitersPage(), Click("ck_Title"), Click("v_Title"), Type("People list"), Pause(), Click("ck_Title"),
                                    Expect([&kept, &shownOff, &visibleOff] {
                                      kept = Dialog()->Settings().titleText;
                                      shownOff = Dialog()->GetVariableText("v_Title");
@@ -691,7 +706,7 @@ TEST_F(ImportExportDialogTest, ColumnTitlesMoveTheFirstLineOfAnImportOnly) {
                                    Click("ck_ColumnTitle"), shows(0),
                                    Expect([] { return Dialog()->Preview().size() == 3; }), Pause(), Click("ck_ColumnTitle"), shows(1), Click("b_Cancel")});
   bool titles = false;
-  RunMenu(kApplicationExportItem, {note, Click("ck_ColumnTitle"), Expect([&titles] {
+  RunMenu(kApplicationExportItem, {note, DelimitersPage(), Click("ck_ColumnTitle"), Expect([&titles] {
                                      titles = Dialog()->Settings().columnTitles != 0;
                                      return titles;
                                    }),
@@ -782,6 +797,22 @@ TEST_F(ImportExportDialogTest, AnotherFormatReadsTheFileAgain) {
   EXPECT_GE(fixedColumns, 1);
   EXPECT_EQ(afterDif, kFormatFixedWidth) << "DIF does not fit a text file";
   EXPECT_EQ(difColumns, fixedColumns);
+}
+
+// "Advanced" off leaves the columns' page alone among the tabs; on again, the delimiters' page comes back.
+TEST_F(ImportExportDialogTest, TheDelimitersPageIsOfferedToTheAdvancedUser) {
+  int16_t tabsOff = -1, pageOff = -1;
+  RunMenu(kApplicationExportItem, {Click("ck_Advanced"), Expect([&tabsOff, &pageOff] {
+                                     if (Dialog()->Settings().advanced != 0) return false;
+                                     tabsOff = Dialog()->GetArraySize("t_Page");
+                                     pageOff = Dialog()->GetCurrentPage();
+                                     return true;
+                                   }),
+                                   Pause(), Click("ck_Advanced"),
+                                   Expect([] { return Dialog()->GetArraySize("t_Page") == 2; }), DelimitersPage(),
+                                   Click("b_Cancel")});
+  EXPECT_EQ(tabsOff, 1);
+  EXPECT_EQ(pageOff, 1);
 }
 
 }  // namespace
