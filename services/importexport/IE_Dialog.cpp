@@ -7,6 +7,8 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -157,9 +159,18 @@ bool WriteSettingsFile(const IE_Settings& settings, const std::string& path) {
     fault = file.Close();
   }
   if (fault == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) fault = errno;
-  if (fault == 0) return true;
+  if (fault == 0) {
+    // The new name itself is on disk once its folder is.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+    return true;
+  }
   std::remove(temporary.c_str());
-  ShowImportExportText("The settings could not be saved in \"" + path + "\": " + std::strerror(fault) + ".");
+  ShowImportExportError(kAlertSettingsFileNotMade, fault, path);
   return false;
 }
 

@@ -270,6 +270,7 @@ TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
                                    DoubleClickField("Notes"), Click("b_Save"), AnswerPath(settings),
                                    Expect([settings] { return fs::exists(settings); }), Click("b_Cancel")});
   EXPECT_EQ(People(), "") << "a cancelled dialog imports nothing";
+  EXPECT_FALSE(fs::exists(settings + ".saving")) << "the file is written under a passing name, then renamed";
   std::string loadedTitle;
   RunMenu(kApplicationImportItem, {Click("b_Load"), AnswerPath(settings), Expect([&loadedTitle] {
                                      if (Dialog()->ColumnCount() != 3 || Dialog()->Preview().size() != 2) return false;
