@@ -699,9 +699,8 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   fSettings.Load(again, &error);
   if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
   DiscardSnapshot();
+  LoadObjects();
   SettingsLoaded(again);
-  ShowTitle();
-  SetUpPages();
   return true;
 }
 
@@ -727,8 +726,6 @@ bool IE_Dialog::AfterOpen() {
       pane->GetRecord()->dragDrop->dropArea = 1;
     }
   }
-  ShowTable();
-  FillFieldsList();
   std::vector<std::string> forms;
   for (int16_t i = 1; i <= 3; ++i) {
     unsigned char text[256] = {0};
@@ -737,10 +734,6 @@ bool IE_Dialog::AfterOpen() {
   }
   SetTextArray("a_FormDel", forms);
   SetTextArray("a_FormPad", forms);
-  ShowDelimiters();
-  ShowTitle();
-  SetVariableLong("t_Page", 1);
-  SetUpPages();
   SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
   std::vector<std::string> modes;
   for (int16_t i = 1; i <= 2; ++i) {
@@ -749,8 +742,23 @@ bool IE_Dialog::AfterOpen() {
     modes.push_back(FromPascal(text));
   }
   SetTextArray("t_Mode", modes);
-  ShowFormMode();
+  SetVariableLong("t_Page", 1);
+  LoadObjects();
   return true;
+}
+
+void IE_Dialog::LoadObjects() {
+  SetObjectVisible("ck_Array", false);
+  SetUpPages();
+  SetVariableLong("rb_Create", fSettings.importMode == kImportAdd);
+  SetVariableLong("rb_Replace", fSettings.importMode == kImportReplace);
+  SetVariableLong("rb_Update", fSettings.importMode == kImportUpdate);
+  ShowDelimiters();
+  ShowFormat();
+  ShowTitle();
+  ShowTable();
+  FillFieldsList();
+  ShowFormMode();
 }
 
 void IE_Dialog::SelectionChanged(const std::string& name, int16_t page) {

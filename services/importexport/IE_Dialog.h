@@ -63,6 +63,8 @@ class IE_Dialog : public VDialQ9 {
   void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // Every object of the form set from the settings: on open and after a settings file was loaded.
+  virtual void LoadObjects();
   // "t_Page": the columns' page, and for the advanced user ("ck_Advanced") the delimiters' page.
   virtual void SetUpPages();
   virtual int16_t PageOfTab(int16_t tab);
