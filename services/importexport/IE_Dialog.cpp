@@ -973,6 +973,12 @@ class IE_ImportDialog : public IE_Dialog {
     SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
     EnableObject("v_TableName", fSettings.createTable != 0);
     EnableObject("a_Table", fSettings.createTable == 0);
+    // The table chosen, or the new table's name: the one in use shows.
+    const bool create = fSettings.createTable != 0;
+    SetObjectVisible("TablePopUp", !create);
+    SetObjectVisible("a_Table", !create);
+    SetObjectVisible("TableName", create);
+    SetObjectVisible("v_TableName", create);
   }
 
   // The new table's name must differ from every table's and be a name of the language.
