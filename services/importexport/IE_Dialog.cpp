@@ -505,7 +505,8 @@ void IE_Dialog::ShowTitle() {
   SetObjectVisible("v_Title", on);
   EnableObject("v_Title", on);
   SetVariableText("v_Title", on ? fSettings.titleText : std::string());
-  if (xml) EnableObject("ck_ColumnTitle", on);
+  // An XML export's column titles name its elements only under a title.
+  EnableObject("ck_ColumnTitle", !xml || on);
   SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
   SetVariableLong("ck_LineNumber", fSettings.lineNumbers != 0);
   SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
