@@ -7,8 +7,11 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "forms/runtime/DialogForm.h"
@@ -17,7 +20,9 @@
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/callback/StructureNumbering.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/TitleSets.h"
 #include "language/core/StructureCache.h"
 #include "design/formeditor/TableForms.h"
 #include "language/callback/EngineCallBack.h"
@@ -28,7 +33,10 @@
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbWindows.h"
+#include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
@@ -56,34 +64,61 @@ const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF
 
 ImportExportState& S() { return CurrentImportExportState(); }
 
-// The named choices of the end of field; the last stands for a value the user types.
-struct DelimiterChoice {
-  const char* name;
-  uint8_t value;
+// The six values, in the order of their delimiter lists (431 to 436).
+struct DelimiterSlot {
+  const char* popup;
+  const char* text;
+  std::array<uint8_t, 4> IE_Settings::*value;
+  bool delimiter;  // a delimiter (the file's shape), else a padding
 };
-constexpr DelimiterChoice kFieldDelimiters[] = {{"Tab", 9}, {"Comma", 44}, {"Semicolon", 59}, {"Space", 32},
-                                                {"Other", 0}};
-constexpr int32_t kOtherDelimiter = int32_t(std::size(kFieldDelimiters));
+constexpr int16_t kFirstDelimiterList = 431, kPageTabsList = 435;
+constexpr char kPathSeparator = '/';
+constexpr TbTypeCode kDelimiterListType = TbFourCC("Q9DL");
+const DelimiterSlot kSlots[6] = {
+    {"a_EndField", "v_EndField", &IE_Settings::fieldDelimiter, true},
+    {"a_EndRec", "v_EndRec", &IE_Settings::recordDelimiter, true},
+    {"a_EndFile", "v_EndFile", &IE_Settings::endOfFile, true},
+    {"a_PadAlpha", "v_PadAlpha", &IE_Settings::alphaFill, false},
+    {"a_PadNum", "v_PadNum", &IE_Settings::numberFill, false},
+    {"a_PadDate", "v_PadDate", &IE_Settings::dateFill, false},
+};
 
-// A value's characters as their decimal codes, separated by spaces.
-std::string CodesText(const std::array<uint8_t, 4>& value) {
-  std::string text;
-  for (size_t i = 0; i < 3 && value[i] != 0; ++i) text += (text.empty() ? "" : " ") + std::to_string(value[i]);
-  return text;
+struct DelimiterChoice {
+  std::string name;
+  std::array<uint8_t, 4> value;
+};
+
+// A delimiter list of the program's resources: a count byte, then per choice a length-prefixed name
+// and the 4-byte value. A list cut short keeps the choices read whole.
+std::vector<DelimiterChoice> DelimiterChoices(int16_t list) {
+  std::vector<DelimiterChoice> choices;
+  TbHandle h = TbGetResource(kDelimiterListType, list);
+  if (!h || !*h) return choices;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*h);
+  const size_t size = size_t(TbGetHandleSize(h));
+  size_t at = 1;
+  for (int n = size > 0 ? bytes[0] : 0; n > 0 && at < size; --n) {
+    const size_t length = bytes[at];
+    if (at + 1 + length + 4 > size) break;
+    DelimiterChoice c;
+    c.name.assign(reinterpret_cast<const char*>(bytes + at + 1), length);
+    std::memcpy(c.value.data(), bytes + at + 1 + length, 4);
+    choices.push_back(std::move(c));
+    at += 1 + length + 4;
+  }
+  return choices;
 }
 
-// Decimal codes separated by anything else, three at most; a code above 255 keeps its last byte.
-std::array<uint8_t, 4> ParseCodes(const std::string& text) {
-  std::array<uint8_t, 4> value{0, 0, 0, 0};
-  size_t n = 0, at = 0;
-  while (at < text.size() && n < 3) {
-    while (at < text.size() && (text[at] < '0' || text[at] > '9')) ++at;
-    if (at == text.size()) break;
-    uint32_t code = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) code = (code * 10 + uint32_t(text[at] - '0')) & 0xFFFF;
-    value[n++] = uint8_t(code);
-  }
-  return value;
+std::string SeparatorText() {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, 104, 19);
+  return text[0] ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string(",");
+}
+
+int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 0;
 }
 
 std::string TableName(int16_t table) {
@@ -124,9 +159,18 @@ bool WriteSettingsFile(const IE_Settings& settings, const std::string& path) {
     fault = file.Close();
   }
   if (fault == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) fault = errno;
-  if (fault == 0) return true;
+  if (fault == 0) {
+    // The new name itself is on disk once its folder is.
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+      fsync(fd);
+      close(fd);
+    }
+    return true;
+  }
   std::remove(temporary.c_str());
-  ShowImportExportText("The settings could not be saved in \"" + path + "\": " + std::strerror(fault) + ".");
+  ShowImportExportError(kAlertSettingsFileNotMade, fault, path);
   return false;
 }
 
@@ -313,16 +357,61 @@ void IE_Dialog::AssignListSelection(int32_t column) {
 
 void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
 
+void IE_Dialog::SetUpPages() {
+  // The delimiters' page is offered to the advanced user only.
+  const bool advanced = fSettings.advanced != 0;
+  std::vector<std::string> tabs;
+  for (int16_t i = 1; i <= (advanced ? 2 : 1); ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kPageTabsList, i);
+    tabs.push_back(FromPascal(text));
+  }
+  SetTextArray("t_Page", tabs);
+  SetVariableLong("ck_Advanced", advanced);
+  if (GetVariableLong("t_Page") > int32_t(tabs.size()) || GetVariableLong("t_Page") < 1) SetVariableLong("t_Page", 1);
+  const int16_t page = PageOfTab(int16_t(GetVariableLong("t_Page")));
+  if (GetCurrentPage() != page) ShowPage(page);
+}
+
+int16_t IE_Dialog::PageOfTab(int16_t tab) { return tab == 2 && fSettings.advanced ? 2 : 1; }
+
+void IE_Dialog::ShowPage(int16_t page) { GotoPage(page); }
+
+void IE_Dialog::ShowFormat() {
+  SetVariableLong("a_Format", fSettings.format + 1);
+  SetObjectVisible("a_Platform", fSettings.format != kFormatDbf);
+}
+
+void IE_Dialog::FillTablePopup() {
+  fTables.clear();
+  std::vector<int16_t> order;
+  if (VirtualStructureDefined()) {
+    order = VirtualTables();
+  } else {
+    for (int16_t t = 1; t <= TableCountOfStructure(); ++t) order.push_back(t);
+  }
+  std::vector<std::string> names;
+  for (int16_t t : order) {
+    if (t < 1 || t > TableCountOfStructure() || TableListByte(t, kTableEntryInvisible) != 0) continue;
+    unsigned char name[256] = {0};
+    GetTableDisplayName(t, name, false);
+    names.push_back(FromPascal(name));
+    fTables.push_back(t);
+  }
+  SetTextArray("a_Table", names);
+}
+
 int16_t IE_Dialog::ChosenTable() {
   const int32_t element = GetVariableLong("a_Table");
-  return element >= 1 && element <= TableCountOfStructure() ? int16_t(element) : fSettings.table;
+  return element >= 1 && element <= int32_t(fTables.size()) ? fTables[size_t(element - 1)] : fSettings.table;
 }
 
 void IE_Dialog::ShowTable() {
-  std::vector<std::string> names;
-  for (int16_t t = 1; t <= TableCountOfStructure(); ++t) names.push_back(TableName(t));
-  SetTextArray("a_Table", names);
-  SetVariableLong("a_Table", fSettings.table);
+  FillTablePopup();
+  // A table the popup does not offer gives way to its first.
+  const auto at = std::find(fTables.begin(), fTables.end(), fSettings.table);
+  if (at == fTables.end() && !fTables.empty()) fSettings.SetTable(fTables.front());
+  SetVariableLong("a_Table", at == fTables.end() ? 1 : int32_t(at - fTables.begin() + 1));
 }
 
 void IE_Dialog::FillFieldsList() {
@@ -342,42 +431,254 @@ std::string IE_Dialog::EntryText(const char* name) {
   return GetVariableText(name);
 }
 
-void IE_Dialog::ShowFieldDelimiter() {
-  std::vector<std::string> names;
-  for (const DelimiterChoice& c : kFieldDelimiters) names.push_back(c.name);
-  SetTextArray("a_EndField", names);
-  int32_t element = kOtherDelimiter;
-  for (int32_t i = 0; i + 1 < kOtherDelimiter; ++i)
-    if (fSettings.fieldDelimiter == std::array<uint8_t, 4>{kFieldDelimiters[i].value, 0, 0, 0}) element = i + 1;
-  SetVariableLong("a_EndField", element);
-  fShownDelimiter = CodesText(fSettings.fieldDelimiter);
-  SetVariableText("v_EndField", fShownDelimiter);
+void IE_Dialog::ShowDelimiters() {
+  const uint8_t form = fSettings.codeDisplay >= 1 && fSettings.codeDisplay <= 3 ? fSettings.codeDisplay : 2;
+  SetVariableLong("a_FormDel", form);
+  SetVariableLong("a_FormPad", form);
+  for (size_t s = 0; s < std::size(kSlots); ++s) {
+    const DelimiterSlot& slot = kSlots[s];
+    const std::vector<DelimiterChoice> choices = DelimiterChoices(int16_t(kFirstDelimiterList + s));
+    std::vector<std::string> names;
+    for (const DelimiterChoice& c : choices) names.push_back(c.name);
+    SetTextArray(slot.popup, names);
+    const std::array<uint8_t, 4>& value = fSettings.*slot.value;
+    int32_t element = int32_t(choices.size());
+    for (size_t i = 0; i + 1 < choices.size(); ++i)
+      if (choices[i].value == value) {
+        element = int32_t(i + 1);
+        break;
+      }
+    SetVariableLong(slot.popup, element);
+    fShownValues[s] = DelimiterText(value, form);
+    SetVariableText(slot.text, fShownValues[s]);
+  }
 }
 
 bool IE_Dialog::HandleDelimiter(const std::string& name) {
-  if (name == "a_EndField") {
-    const int32_t element = GetVariableLong("a_EndField");
-    if (element == kOtherDelimiter) {
-      FocusObject("v_EndField");
-      return true;
+  if (name == "a_FormDel" || name == "a_FormPad") {
+    const int32_t form = GetVariableLong(name.c_str());
+    if (form >= 1 && form <= 3) fSettings.codeDisplay = uint8_t(form);
+    ShowDelimiters();
+    return true;
+  }
+  if (name == "b_DefaultDel") {
+    fSettings.DefaultDelimiters();
+    ShowDelimiters();
+    DelimiterChanged();
+    return true;
+  }
+  for (size_t s = 0; s < std::size(kSlots); ++s) {
+    const DelimiterSlot& slot = kSlots[s];
+    std::array<uint8_t, 4>& value = fSettings.*slot.value;
+    const std::array<uint8_t, 4> before = value;
+    if (name == slot.popup) {
+      const std::vector<DelimiterChoice> choices = DelimiterChoices(int16_t(kFirstDelimiterList + s));
+      const int32_t element = GetVariableLong(slot.popup);
+      if (element == int32_t(choices.size())) {
+        // The last choice: the value is typed.
+        FocusObject(slot.text);
+        return true;
+      }
+      if (element < 1 || element > int32_t(choices.size())) return true;
+      value = choices[size_t(element - 1)].value;
+      value[3] = 0;
+    } else if (name == slot.text) {
+      const std::string text = EntryText(slot.text);
+      if (text == fShownValues[s]) return true;
+      value = ParseDelimiterText(text, fSettings.codeDisplay);
+    } else {
+      continue;
     }
-    if (element < 1 || element > kOtherDelimiter) return true;
-    fSettings.fieldDelimiter = {kFieldDelimiters[element - 1].value, 0, 0, 0};
-  } else if (name == "v_EndField") {
-    const std::string text = EntryText("v_EndField");
-    if (text == fShownDelimiter) return true;
-    fSettings.fieldDelimiter = ParseCodes(text);
+    ShowDelimiters();
+    if (value != before) {
+      if (slot.delimiter) DelimiterChanged();
+      else RedrawPane();
+    }
+    return true;
+  }
+  return false;
+}
+
+void IE_Dialog::ShowTitle() {
+  const bool on = fSettings.title != 0, xml = fSettings.format == kFormatXml;
+  SetVariableLong("ck_Title", on);
+  SetObjectVisible("v_Title", on);
+  EnableObject("v_Title", on);
+  SetVariableText("v_Title", on ? fSettings.titleText : std::string());
+  // An XML export's column titles name its elements only under a title.
+  EnableObject("ck_ColumnTitle", !xml || on);
+  SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
+  SetVariableLong("ck_LineNumber", fSettings.lineNumbers != 0);
+  SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+}
+
+bool IE_Dialog::HandleTitle(const std::string& name) {
+  if (name == "ck_Title") {
+    // Unchecked, the typed title stays in the settings for the next time it is checked.
+    if (fSettings.title && GetVariableLong("ck_Title") == 0) fSettings.titleText = EntryText("v_Title");
+    fSettings.title = GetVariableLong("ck_Title") != 0 ? 1 : 0;
+    ShowTitle();
+  } else if (name == "ck_ColumnTitle") {
+    const uint8_t on = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
+    if (on == fSettings.columnTitles) return true;
+    fSettings.columnTitles = on;
+    // On an import the titles take a line of the file: the data begin one line later.
+    if (fSettings.engine && fSettings.engine->IsImport()) {
+      fSettings.firstLine = std::max<int32_t>(1, fSettings.firstLine + (on ? 1 : -1));
+      SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+      FirstLineChanged();
+    }
+  } else if (name == "v_FirstLine") {
+    const std::string text = EntryText("v_FirstLine");
+    int64_t line = 0;
+    for (char c : text)
+      if (c >= '0' && c <= '9' && line < 100000000) line = line * 10 + (c - '0');
+    line = std::max<int64_t>(line, 1);
+    if (line != fSettings.firstLine) {
+      fSettings.firstLine = int32_t(line);
+      FirstLineChanged();
+    }
+    SetVariableText("v_FirstLine", std::to_string(fSettings.firstLine));
+  } else if (name == "ck_LineNumber") {
+    fSettings.lineNumbers = GetVariableLong("ck_LineNumber") != 0 ? 1 : 0;
+  } else if (name == "v_Title") {
+    if (fSettings.title) fSettings.titleText = EntryText("v_Title");
   } else {
     return false;
   }
-  ShowFieldDelimiter();
-  DelimiterChanged();
   return true;
+}
+
+void IE_Dialog::TakeSnapshot() {
+  SettingsBytes out;
+  out.Put16(fSettings.table);
+  const bool import = &Columns() == &fSettings.columns;
+  const std::vector<std::unique_ptr<IE_Field>>& list = Columns();
+  // The settings write an import's columns only with its format object; the count says whose.
+  out.Put8(import ? 1 : 0);
+  out.Put16(int16_t(list.size()));
+  for (const auto& f : list) {
+    out.Put16(f->item ? f->item->table : 0);
+    out.Put16(f->item ? f->item->field : 0);
+    out.PutString(f->item ? f->item->text : std::string());
+  }
+  fSnapshot = out.Bytes();
+}
+
+bool IE_Dialog::RestoreSnapshot() {
+  if (fSnapshot.empty()) return false;
+  SettingsBytes in(fSnapshot);
+  fSnapshot.clear();
+  int16_t table = 0, count = 0;
+  uint8_t import = 0;
+  if (!in.Get16(&table) || table != fSettings.table || !in.Get8(&import) || !in.Get16(&count) || count < 0)
+    return false;
+  std::vector<IE_Item> taken;
+  for (int16_t i = 0; i < count; ++i) {
+    IE_Item item{0, 0, ""};
+    if (!in.Get16(&item.table) || !in.Get16(&item.field) || !in.GetString(&item.text)) return false;
+    taken.push_back(item);
+  }
+  if (import) {
+    // The file's columns stay as they are; each takes back what it held.
+    for (size_t c = 0; c < fSettings.columns.size(); ++c) {
+      const IE_Item none{0, 0, ""};
+      fSettings.columns[c]->SetItem(c < taken.size() && taken[c].field != 0 ? &taken[c] : &none, true);
+    }
+  } else {
+    fSettings.items.clear();
+    for (const IE_Item& item : taken) {
+      if (item.field == 0) continue;
+      const TbHandle d = item.table >= 1 && item.table <= TableCountOfStructure() ? DescriptorOf(item.table) : nullptr;
+      if (!d || item.field > DescriptorFieldCount(d)) continue;  // a field that is gone is dropped
+      auto field = std::make_unique<IE_CritField>(item);
+      field->owner = fSettings.engine.get();
+      fSettings.items.push_back(std::move(field));
+    }
+  }
+  fCurrent = -1;
+  return true;
+}
+
+std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure) {
+  std::string text = path;
+  if (measure(text) <= width) return text;
+  // The folders after the first separator become "..", left to right; the file's name stays.
+  size_t at = text.find(kPathSeparator);
+  while (at != std::string::npos && measure(text) > width) {
+    const size_t end = text.find(kPathSeparator, at + 1);
+    if (end == std::string::npos) break;
+    if (text.compare(at + 1, end - at - 1, "..") != 0) text.replace(at + 1, end - at - 1, "..");
+    at = text.find(kPathSeparator, at + 1);
+  }
+  if (measure(text) <= width) return text;
+  while (text.size() > 2 && measure(text + "...") > width) text.pop_back();
+  return text + "...";
+}
+
+void IE_Dialog::ShowPath(const std::string& path) {
+  fShownPath = path;
+  const TbRect r = GetObjectRect("v_FileName");
+  const int32_t width = r.right - r.left - 6;
+  TbPort* saved = TbGetPort();
+  if (TbWindowPtr window = GetNativeWindow()) TbSetPort(&window->port);
+  // The pane's font.
+  TbTextFont(5);
+  TbTextSize(9);
+  fShownPathText = width <= 0 ? path : ShortenedPath(path, width, [](const std::string& t) {
+    return int32_t(TbTextWidth(t.data(), 0, int16_t(std::min<size_t>(t.size(), 32767))));
+  });
+  TbSetPort(saved);
+  SetVariableText("v_FileName", fShownPathText);
+}
+
+std::string IE_Dialog::TypedPath() {
+  const std::string typed = EntryText("v_FileName");
+  return typed == fShownPathText ? fShownPath : typed;
+}
+
+std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const std::string separator = SeparatorText();
+  std::string text;
+  for (size_t i = 0; i < 3 && value[i] != 0; ++i) {
+    if (!text.empty() && form != 1) text += separator;
+    if (form == 1) text.push_back(char(value[i]));
+    else if (form == 3) text += {kHex[value[i] >> 4], kHex[value[i] & 15]};
+    else text += std::to_string(value[i]);
+  }
+  return text;
+}
+
+std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form) {
+  std::array<uint8_t, 4> value{0, 0, 0, 0};
+  if (form == 1) {
+    // The characters themselves.
+    for (size_t i = 0; i < 3 && i < text.size(); ++i) value[i] = uint8_t(text[i]);
+    return value;
+  }
+  // The codes, between the separator text; a comma or a space, which no code holds, separates too.
+  const std::string separator = SeparatorText();
+  const int base = form == 3 ? 16 : 10;
+  size_t n = 0, at = 0;
+  while (at < text.size() && n < 3) {
+    size_t end = at;
+    while (end < text.size() && text.compare(end, separator.size(), separator) != 0 && text[end] != ',' &&
+           text[end] != ' ')
+      ++end;
+    if (end > at) {
+      uint32_t code = 0;
+      for (size_t i = at; i < end; ++i) code = (code * uint32_t(base) + uint32_t(DigitValue(text[i], base))) & 0xFFFF;
+      value[n++] = uint8_t(code);
+    }
+    at = end + (end < text.size() && text.compare(end, separator.size(), separator) == 0 ? separator.size() : 1);
+  }
+  return value;
 }
 
 bool IE_Dialog::SaveSettings(const std::string& path) {
   // What is typed and not yet left belongs to the settings saved.
-  const std::string typed = EntryText("v_FileName");
+  const std::string typed = TypedPath();
   if (typed != fShownPath) FileNameChanged(typed);
   return WriteSettingsFile(fSettings, path);
 }
@@ -398,6 +699,8 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   fSettings.items.clear();
   fSettings.Load(again, &error);
   if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
+  DiscardSnapshot();
+  LoadObjects();
   SettingsLoaded(again);
   return true;
 }
@@ -424,13 +727,39 @@ bool IE_Dialog::AfterOpen() {
       pane->GetRecord()->dragDrop->dropArea = 1;
     }
   }
+  std::vector<std::string> forms;
+  for (int16_t i = 1; i <= 3; ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, 434, i);
+    forms.push_back(FromPascal(text));
+  }
+  SetTextArray("a_FormDel", forms);
+  SetTextArray("a_FormPad", forms);
+  SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
+  std::vector<std::string> modes;
+  for (int16_t i = 1; i <= 2; ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, 433, i);
+    modes.push_back(FromPascal(text));
+  }
+  SetTextArray("t_Mode", modes);
+  SetVariableLong("t_Page", 1);
+  LoadObjects();
+  return true;
+}
+
+void IE_Dialog::LoadObjects() {
+  SetObjectVisible("ck_Array", false);
+  SetUpPages();
+  SetVariableLong("rb_Create", fSettings.importMode == kImportAdd);
+  SetVariableLong("rb_Replace", fSettings.importMode == kImportReplace);
+  SetVariableLong("rb_Update", fSettings.importMode == kImportUpdate);
+  ShowDelimiters();
+  ShowFormat();
+  ShowTitle();
   ShowTable();
   FillFieldsList();
-  ShowFieldDelimiter();
-  SetTextArray("a_Format", std::vector<std::string>(std::begin(kImportFormats), std::end(kImportFormats)));
-  SetTextArray("t_Mode", {"Fields", "Form"});
   ShowFormMode();
-  return true;
 }
 
 void IE_Dialog::SelectionChanged(const std::string& name, int16_t page) {
@@ -446,19 +775,45 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "b_Load") {
     if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettings(path);
   } else if (name == "v_FileName") {
-    const std::string path = EntryText("v_FileName");
+    const std::string path = TypedPath();
     if (path != fShownPath) FileNameChanged(path);
   } else if (name == "t_Mode") {
     const bool form = GetVariableLong("t_Mode") == 2;
     if (form != (fSettings.formOption != 0)) {
+      if (form) TakeSnapshot();
       fSettings.formOption = form ? 1 : 0;
       ShowFormMode();
-      ModeChanged();
+      if (form || !RestoreSnapshot()) {
+        ModeChanged();
+      } else {
+        RefreshPreview();
+        RedrawPane();
+      }
     }
   } else if (name == "l_Form") {
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
-  } else if (!HandleDelimiter(name) && !Handle(name)) {
+  } else if (name == "t_Page") {
+    ShowPage(PageOfTab(int16_t(GetVariableLong("t_Page"))));
+  } else if (name == "ck_Advanced") {
+    fSettings.advanced = GetVariableLong("ck_Advanced") != 0 ? 1 : 0;
+    SetUpPages();
+  } else if (name == "a_Format") {
+    // Another format while the form gives the columns has no field mode to go back to.
+    if (fSettings.formOption) DiscardSnapshot();
+    const int32_t element = GetVariableLong("a_Format");
+    if (element >= 1 && element <= int32_t(std::size(kImportFormats)) && element - 1 != fSettings.format)
+      FormatChanged(fSettings.format, uint8_t(element - 1));
+    ShowFormat();
+    RedrawPane();
+  } else if (name == "a_Table") {
+    // Another table has no field mode to go back to.
+    DiscardSnapshot();
+    if (!Handle(name)) {
+      ReleaseContext();
+      return;
+    }
+  } else if (!HandleDelimiter(name) && !HandleTitle(name) && !Handle(name)) {
     ReleaseContext();
     return;
   }
@@ -490,9 +845,10 @@ void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) 
 
 bool IE_Dialog::CanAccept(const std::string&, int16_t) {
   // A path typed and not yet left is taken as the user's.
-  const std::string path = EntryText("v_FileName");
+  const std::string path = TypedPath();
   if (path != fShownPath) FileNameChanged(path);
-  HandleDelimiter("v_EndField");
+  for (const DelimiterSlot& slot : kSlots) HandleDelimiter(slot.text);
+  if (fSettings.title) fSettings.titleText = EntryText("v_Title");
   UpdateOKButton();
   return IsObjectEnabled("b_OK");
 }
@@ -577,7 +933,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
-    EnableObject("a_Format", false);
+    EnableObject("a_Format", fSettings.engine != nullptr);
     ShowMode();
     ShowNewTable();
     ShowValidation();
@@ -618,6 +974,12 @@ class IE_ImportDialog : public IE_Dialog {
     SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
     EnableObject("v_TableName", fSettings.createTable != 0);
     EnableObject("a_Table", fSettings.createTable == 0);
+    // The table chosen, or the new table's name: the one in use shows.
+    const bool create = fSettings.createTable != 0;
+    SetObjectVisible("TablePopUp", !create);
+    SetObjectVisible("a_Table", !create);
+    SetObjectVisible("TableName", create);
+    SetObjectVisible("v_TableName", create);
   }
 
   // The new table's name must differ from every table's and be a name of the language.
@@ -654,8 +1016,7 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void FileNameChanged(const std::string& path) override {
-    fShownPath = path;
-    SetVariableText("v_FileName", path);
+    ShowPath(path);
     fPreview.clear();
     fCurrent = -1;
     std::string error;
@@ -665,8 +1026,32 @@ class IE_ImportDialog : public IE_Dialog {
       RedrawPane();
       return;
     }
-    SetVariableLong("a_Format", fSettings.format + 1);
+    ShowFormat();
+    EnableObject("a_Format", true);
     ProposeMapping();
+    RefreshPreview();
+    SetCurrentColumn(0);
+  }
+
+  // The file read again in the format chosen; one that does not fit it keeps the format it had.
+  void FormatChanged(uint8_t old, uint8_t format) override {
+    if (!fSettings.engine || fShownPath.empty()) return;
+    std::string error;
+    const std::string path = fSettings.dataFilePath;
+    if (!fSettings.OpenDataFileAs(path, format, &error)) {
+      ShowAttentionAlert(reinterpret_cast<const unsigned char*>(PascalOf(error).c_str()));
+      error.clear();
+      if (!fSettings.OpenDataFileAs(path, old, &error)) fSettings.columns.clear();
+    }
+    ShowFormat();
+    ShowDelimiters();
+    fCurrent = -1;
+    if (fSettings.createTable) {
+      const IE_Item none{0, 0, ""};
+      for (auto& column : fSettings.columns) column->SetItem(&none, false);
+    } else {
+      ProposeMapping();
+    }
     RefreshPreview();
     SetCurrentColumn(0);
   }
@@ -681,6 +1066,7 @@ class IE_ImportDialog : public IE_Dialog {
     ShowNewTable();
     ShowValidation();
     fShownPath.clear();
+    fShownPathText.clear();
     FileNameChanged(fSettings.dataFilePath);
     if (fSettings.engine) {
       if (fSettings.format != format) fSettings.SetTextFormat(format);
@@ -693,7 +1079,7 @@ class IE_ImportDialog : public IE_Dialog {
       RefreshPreview();
       SetCurrentColumn(0);
     }
-    ShowFieldDelimiter();
+    ShowDelimiters();
   }
 
   // Each column, in order, takes the next value of the form: a field, or a variable named by the
@@ -711,6 +1097,8 @@ class IE_ImportDialog : public IE_Dialog {
   void DelimiterChanged() override {
     if (fSettings.format == kFormatDelimited) Reanalyse();
   }
+
+  void FirstLineChanged() override { Reanalyse(); }
 
   // The columns made again from the file, with their titles from its first line when asked.
   void Reanalyse() {
@@ -816,11 +1204,6 @@ class IE_ImportDialog : public IE_Dialog {
       fSettings.newTableName = fShownTableName = EntryText("v_TableName");
       return true;
     }
-    if (name == "ck_ColumnTitle") {
-      fSettings.columnTitles = GetVariableLong("ck_ColumnTitle") != 0 ? 1 : 0;
-      Reanalyse();
-      return true;
-    }
     if (name == "rb_Create" || name == "rb_Replace" || name == "rb_Update") {
       fSettings.importMode = name == "rb_Create" ? kImportAdd : name == "rb_Replace" ? kImportReplace : kImportUpdate;
       ShowMode();
@@ -863,7 +1246,7 @@ class IE_ExportDialog : public IE_Dialog {
     SetVariableLong("a_Format", fSettings.format + 1);
     ShowRecords();
     ShowXMLOptions();
-    if (!fSettings.dataFilePath.empty()) SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    if (!fSettings.dataFilePath.empty()) ShowPath(fSettings.dataFilePath);
     RefreshPreview();
     UpdateOKButton();
     return true;
@@ -953,8 +1336,7 @@ class IE_ExportDialog : public IE_Dialog {
   }
 
   void FileNameChanged(const std::string& path) override {
-    fShownPath = path;
-    SetVariableText("v_FileName", path);
+    ShowPath(path);
     fSettings.SetDataFile(path);
   }
 
@@ -999,6 +1381,14 @@ class IE_ExportDialog : public IE_Dialog {
 
   void DoubleClickField() override { AddSelectedField(); }
   void DelimiterChanged() override {}
+  // The delimiters become the new format's: none between the fields of fixed-width text.
+  void FormatChanged(uint8_t, uint8_t format) override {
+    fSettings.format = format;
+    if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
+    ShowDelimiters();
+    ShowTitle();
+    RefreshPreview();
+  }
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {
     fSettings.ExportFieldsFromForm(formName);
@@ -1015,8 +1405,8 @@ class IE_ExportDialog : public IE_Dialog {
     ShowTable();
     FillFieldsList();
     SetVariableLong("a_Format", fSettings.format + 1);
-    ShowFieldDelimiter();
-    SetVariableText("v_FileName", fShownPath = fSettings.dataFilePath);
+    ShowDelimiters();
+    ShowPath(fSettings.dataFilePath);
     ShowRecords();
     ShowXMLOptions();
     RefreshPreview();
@@ -1044,13 +1434,6 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.allRecords = name == "r_All" ? 1 : 0;
       ShowRecords();
       RefreshPreview();
-    } else if (name == "a_Format") {
-      const int32_t element = GetVariableLong("a_Format");
-      if (element < 1 || element > int32_t(std::size(kImportFormats))) return true;
-      fSettings.format = uint8_t(element - 1);
-      if (fSettings.format == kFormatDelimited) fSettings.fieldDelimiter = {9, 0, 0, 0};
-      if (fSettings.format == kFormatFixedWidth) fSettings.fieldDelimiter = {0, 0, 0, 0};
-      ShowFieldDelimiter();
     } else if (name == "a_Table") {
       const int16_t table = ChosenTable();
       if (table == fSettings.table) return true;

@@ -5,7 +5,9 @@
 // change is written into the settings at once, so a cancelled dialog leaves them changed but unrun.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,15 +50,41 @@ class IE_Dialog : public VDialQ9 {
   // Reads the first rows again and redraws the pane.
   virtual void RefreshPreview() = 0;
   void RedrawPane();
+  // "a_Table": the tables the user sees, by their display names, in the table list's order (through
+  // the virtual structure when methods defined one); invisible tables are left out.
+  void FillTablePopup();
   int16_t ChosenTable();
   void ShowTable();
   void FillFieldsList();
   // The text of an entry, typed or shown: one still being typed in gives its current text.
   std::string EntryText(const char* name);
-  // The end of field: its named choice in "a_EndField" and its codes in "v_EndField".
-  void ShowFieldDelimiter();
+  // The six delimiter and padding values: each a popup of named choices and a text in the display
+  // form chosen in "a_FormDel" and "a_FormPad".
+  void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
   virtual void DelimiterChanged() = 0;
+  // Every object of the form set from the settings: on open and after a settings file was loaded.
+  virtual void LoadObjects();
+  // "t_Page": the columns' page, and for the advanced user ("ck_Advanced") the delimiters' page.
+  virtual void SetUpPages();
+  virtual int16_t PageOfTab(int16_t tab);
+  void ShowPage(int16_t page);
+  // "a_Format": the settings' format shown; another chosen rebuilds the pane in it.
+  void ShowFormat();
+  virtual void FormatChanged(uint8_t oldFormat, uint8_t newFormat) = 0;
+  // The title, the column titles, the first line and the line numbers.
+  void ShowTitle();
+  bool HandleTitle(const std::string& name);
+  virtual void FirstLineChanged() {}
+  // The data file's path in "v_FileName", shortened to the object's width; what is typed there, the
+  // shortened text standing for the path it shows.
+  void ShowPath(const std::string& path);
+  std::string TypedPath();
+  // Form mode remembers the field mode's columns, given back on the way back to the same table.
+  void TakeSnapshot();
+  bool RestoreSnapshot();
+  void DiscardSnapshot() { fSnapshot.clear(); }
+  bool HasSnapshot() const { return !fSnapshot.empty(); }
   // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
   // is none is ignored.
   bool SaveSettings(const std::string& path);
@@ -96,10 +124,23 @@ class IE_Dialog : public VDialQ9 {
   TbRect fPaneRect{};
   bool fFileNameSeen = false;
   std::string fShownPath;
-  std::string fShownDelimiter;
+  std::string fShownPathText;  // the path as "v_FileName" shows it, shortened to fit
+  std::array<std::string, 6> fShownValues;
+  std::vector<uint8_t> fSnapshot;
+  std::vector<int16_t> fTables;  // the table of each element of "a_Table"  // the table, then the column list as the settings write it
   struct HierList* fForms = nullptr;
   std::vector<std::string> fFormNames;
 };
+
+// A delimiter's text in a display form (1 its characters, 2 their decimal codes, 3 their codes as
+// two upper-case hexadecimal digits), the codes separated by the language's separator text; and a
+// text read back in that form, three characters at most.
+std::string DelimiterText(const std::array<uint8_t, 4>& value, uint8_t form);
+std::array<uint8_t, 4> ParseDelimiterText(const std::string& text, uint8_t form);
+
+// The path shortened to fit the width as measured: folders after the first separator become "..",
+// left to right, then characters go from its end before "...".
+std::string ShortenedPath(const std::string& path, int32_t width, const std::function<int32_t(const std::string&)>& measure);
 
 // A new table holds as many fields, and the structure as many tables, as these.
 constexpr int16_t kMostNewTableFields = 100, kMostStructureTables = 255;

@@ -14,6 +14,7 @@ std::string ImportExportMessage(int kind, int error, const std::string& name) {
       message = error == kNoFormatFits ? "The format of \"" + name + "\" is not one that can be imported"
                                        : "The import file \"" + name + "\" could not be opened";
       break;
+    case kAlertSettingsFileNotMade: message = "The settings file \"" + name + "\" could not be made"; break;
     case kAlertUnknownSettingsVersion: message = "The import or export settings are of an unknown version"; break;
     default: message = "The import or export failed"; break;
   }

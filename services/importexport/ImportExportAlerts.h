@@ -1,5 +1,6 @@
 // ImportExportAlerts: the one alert of the engine and its settings, by kind: the export file not
-// made, the import file not opened or of no known format, a settings file of an unknown version.
+// made, the import file not opened or of no known format, a settings file not made or of an unknown
+// version.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 enum : int {
   kAlertExportFileNotMade = 2,
   kAlertImportFileNotOpened = 6,
+  kAlertSettingsFileNotMade = 11,
   kAlertUnknownSettingsVersion = 14,
 };
 // What an import file of no known format reports as its error.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Settings.h"
@@ -268,6 +270,7 @@ TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
                                    DoubleClickField("Notes"), Click("b_Save"), AnswerPath(settings),
                                    Expect([settings] { return fs::exists(settings); }), Click("b_Cancel")});
   EXPECT_EQ(People(), "") << "a cancelled dialog imports nothing";
+  EXPECT_FALSE(fs::exists(settings + ".saving")) << "the file is written under a passing name, then renamed";
   std::string loadedTitle;
   RunMenu(kApplicationImportItem, {Click("b_Load"), AnswerPath(settings), Expect([&loadedTitle] {
                                      if (Dialog()->ColumnCount() != 3 || Dialog()->Preview().size() != 2) return false;
@@ -568,6 +571,249 @@ TEST_F(ODBCDialogTest, ExportWritesTheRecordsIntoTheDataSourcesTable) {
                         "t:=t+$names{$i}+\"=\"+%TO TEXT%($ages{$i})+\";\"", "End for", "%CLOSE ODBC CONNECTION%"},
                        {"t"});
   EXPECT_EQ(o.values["t"], "Bob=7;Ann=31;");
+}
+
+}  // namespace
+
+namespace {
+
+// Lets the double-click time pass, so that the next click on the same object is a click of its own.
+std::function<bool()> Pause() {
+  auto until = std::make_shared<std::chrono::steady_clock::time_point>();
+  return [until] {
+    const auto now = std::chrono::steady_clock::now();
+    if (*until == std::chrono::steady_clock::time_point{})
+      *until = now + std::chrono::milliseconds(TbGetDoubleClickTime() * 1000 / 60 + 100);
+    return now >= *until;
+  };
+}
+
+// A click on the delimiters' tab of "t_Page", right of the columns' tab; done once that page shows.
+std::function<bool()> DelimitersPage() {
+  auto clicked = std::make_shared<bool>(false);
+  return [clicked] {
+    IE_Dialog* dialog = OpenImportExportDialog();
+    if (*clicked) return dialog->GetCurrentPage() == 2;
+    VFormObject* tabs = static_cast<VFormContext*>(dialog->GetContext()->form)->FindFormObjectByVariable("t_Page");
+    if (!tabs) return false;
+    const ObjectRect r = tabs->GetRecord()->rect;
+    InjectClickInFrontWindow(ObjectRect{r.top, int16_t(r.left + 80), r.bottom, int16_t(r.left + 110)});
+    *clicked = true;
+    return false;
+  };
+}
+
+// A pop-up chosen by the keyboard: a click opens its list, the arrows move by the count (down when
+// positive), Return takes the element.
+std::function<bool()> ChooseInPopup(const char* variable, int moves) {
+  return [variable, moves] {
+    VFormObject* popup = static_cast<VFormContext*>(OpenImportExportDialog()->GetContext()->form)->FindFormObjectByVariable(variable);
+    if (!popup) return false;
+    InjectClickInFrontWindow(popup->GetRecord()->rect);
+    for (int n = 0; n < std::abs(moves); ++n)
+      moves > 0 ? DisplayInjectKeyDown(0x1F, 0x7D) : DisplayInjectKeyDown(0x1E, 0x7E);
+    DisplayInjectKeyDown('\r', 0x24);
+    return true;
+  };
+}
+
+// The texts of a delimiter in each display form, read back as the codes they name.
+TEST_F(ImportExportDialogTest, DelimiterTextsAreReadInTheirDisplayForm) {
+  struct Case {
+    const char* text;
+    uint8_t form;
+    std::array<uint8_t, 4> value;
+  };
+  const Case cases[] = {
+      {"13,10", 2, {13, 10, 0, 0}},  {"13/10", 2, {13, 10, 0, 0}}, {"0D", 3, {13, 0, 0, 0}},
+      {"0d", 3, {0, 0, 0, 0}},       {"0D/0A", 3, {13, 10, 0, 0}}, {"1,2,3,4", 2, {1, 2, 3, 0}},
+      {";", 1, {';', 0, 0, 0}},       {"abcd", 1, {'a', 'b', 'c', 0}}, {"", 2, {0, 0, 0, 0}},
+      {"300", 2, {44, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseDelimiterText(c.text, c.form), c.value);
+  }
+  EXPECT_EQ(DelimiterText({13, 10, 0, 0}, 2), "13/10");
+  EXPECT_EQ(DelimiterText({13, 10, 0, 0}, 3), "0D/0A");
+  EXPECT_EQ(DelimiterText({';', 0, 0, 0}, 1), ";");
+}
+
+// Typed by the keyboard: the end of record in decimal codes, then the display form changed to
+// hexadecimal by its pop-up, which shows every value again, and the end of file typed so.
+TEST_F(ImportExportDialogTest, DelimitersTypedInTheDialogGoIntoTheSettings) {
+  std::array<uint8_t, 4> record{}, endOfFile{};
+  std::string shownRecord, shownPadding;
+  RunMenu(kApplicationExportItem,
+          {DelimitersPage(), Click("v_EndRec"), Type("13,10"), Expect([] { return Dialog()->GetVariableText("v_EndRec") == "13/10"; }),
+           ChooseInPopup("a_FormDel", 1), Expect([&shownRecord, &shownPadding] {
+             if (Dialog()->Settings().codeDisplay != 3) return false;
+             shownRecord = Dialog()->GetVariableText("v_EndRec");
+             shownPadding = Dialog()->GetVariableLong("a_FormPad") == 3 ? Dialog()->GetVariableText("v_PadAlpha") : "";
+             return true;
+           }),
+           Click("v_EndFile"), Type("1A"), Expect([&record, &endOfFile] {
+             record = Dialog()->Settings().recordDelimiter;
+             endOfFile = Dialog()->Settings().endOfFile;
+             return endOfFile[0] != 0;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(record, (std::array<uint8_t, 4>{13, 10, 0, 0}));
+  EXPECT_EQ(shownRecord, "0D/0A");
+  EXPECT_EQ(shownPadding, "20") << "the padding's text follows the same display form";
+  EXPECT_EQ(endOfFile, (std::array<uint8_t, 4>{26, 0, 0, 0}));
+}
+
+// Unchecking the title keeps what was typed while the entry is emptied; checking it shows it again.
+TEST_F(ImportExportDialogTest, TheTitleIsKeptWhileUnchecked) {
+  std::string kept, shownOff, shownAgain;
+  bool visibleOff = true;
+  RunMenu(kApplicationExportItem, {DelimitersPage(), Click("ck_Title"), Click("v_Title"), Type("People list"), Pause(), Click("ck_Title"),
+                                   Expect([&kept, &shownOff, &visibleOff] {
+                                     kept = Dialog()->Settings().titleText;
+                                     shownOff = Dialog()->GetVariableText("v_Title");
+                                     visibleOff = Dialog()->Settings().title != 0;
+                                     return !visibleOff;
+                                   }),
+                                   Pause(), Click("ck_Title"), Expect([&shownAgain] {
+                                     shownAgain = Dialog()->GetVariableText("v_Title");
+                                     return Dialog()->Settings().title != 0;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_EQ(kept, "People list");
+  EXPECT_EQ(shownOff, "");
+  EXPECT_FALSE(visibleOff);
+  EXPECT_EQ(shownAgain, "People list");
+}
+
+// Column titles move an import's first line by one each time, never an export's.
+TEST_F(ImportExportDialogTest, ColumnTitlesMoveTheFirstLineOfAnImportOnly) {
+  const std::string path = Csv("Name,Age\r\nAnn,31\r\nBob,7\r\n");
+  int32_t first = 0;
+  const auto shows = [&first](int32_t by) {
+    return Expect([&first, by] {
+      const int32_t line = first + by;
+      return Dialog()->Settings().firstLine == line && Dialog()->GetVariableText("v_FirstLine") == std::to_string(line);
+    });
+  };
+  const Step note = [&first] {
+    first = Dialog()->Settings().firstLine;
+    return true;
+  };
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 3; }),
+                                   note, Click("ck_ColumnTitle"), shows(1),
+                                   Expect([] { return Dialog()->Preview().size() == 2; }), Pause(),
+                                   Click("ck_ColumnTitle"), shows(0),
+                                   Expect([] { return Dialog()->Preview().size() == 3; }), Pause(), Click("ck_ColumnTitle"), shows(1), Click("b_Cancel")});
+  bool titles = false;
+  RunMenu(kApplicationExportItem, {note, DelimitersPage(), Click("ck_ColumnTitle"), Expect([&titles] {
+                                     titles = Dialog()->Settings().columnTitles != 0;
+                                     return titles;
+                                   }),
+                                   shows(0), Click("b_Cancel")});
+  EXPECT_TRUE(titles);
+}
+
+// A path too wide loses its folders from the left, then its end; a width of one character per pixel.
+TEST(ShortenedPathTest, FoldersGoFirstThenTheEnd) {
+  const auto count = [](const std::string& t) { return int32_t(t.size()); };
+  struct Case {
+    const char* path;
+    int32_t width;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"/home/ann/data.csv", 40, "/home/ann/data.csv"},
+      {"/home/ann/data.csv", 16, "/../ann/data.csv"},
+      {"/home/ann/data.csv", 15, "/../../data.csv"},
+      {"/home/ann/a-very-long-name.csv", 12, "/../../a-..."},
+      {"name-only-and-long.csv", 10, "name-on..."},
+      {"abcdef", 2, "ab..."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenedPath(c.path, c.width, count), c.shown) << c.path << " " << c.width;
+}
+
+// A path wider than "v_FileName" shows shortened, and the file it names is still the one imported.
+TEST_F(ImportExportDialogTest, ALongPathShowsShortenedAndStillNamesTheFile) {
+  const fs::path folder = fs::path(fFolder / std::string(60, 'f')) / std::string(60, 'g');
+  fs::create_directories(folder);
+  const fs::path file = folder / "people.csv";
+  std::ofstream(file, std::ios::binary) << "Ann,31\r\n";
+  RunLines({"%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])"}, {});
+  std::string shown;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(file.string()), Click("v_EndField"), Type("44"),
+                                   Expect([&shown] {
+                                     shown = Dialog()->GetVariableText("v_FileName");
+                                     return Dialog()->ColumnCount() == 2;
+                                   }),
+                                   Click("b_OK")});
+  EXPECT_NE(shown, file.string());
+  EXPECT_NE(shown.find("/../"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 10), "people.csv");
+  EXPECT_EQ(People(), "Ann|31||;");
+}
+
+// An invisible table is not offered; the elements after it still choose their own tables.
+TEST_F(ImportExportDialogTest, TheTablePopupLeavesInvisibleTablesOut) {
+  TbHandle properties = StructureProperties();
+  ASSERT_TRUE(properties && *properties);
+  reinterpret_cast<uint8_t*>(*properties)[kPropertiesTableEntries + kPropertiesTableEntrySize * kCities + 12] = 1;
+  std::vector<std::string> offered;
+  RunMenu(kApplicationExportItem, {Expect([&offered] {
+                                     for (int16_t e = 1; e <= Dialog()->GetArraySize("a_Table"); ++e)
+                                       offered.push_back(Dialog()->GetArrayElementText("a_Table", e));
+                                     return true;
+                                   }),
+                                   ChooseInPopup("a_Table", 1), Expect([] { return Dialog()->Settings().table == kLog; }),
+                                   ChooseInPopup("a_Table", -1),
+                                   Expect([] { return Dialog()->Settings().table == kPeople; }), Click("b_Cancel")});
+  EXPECT_EQ(offered, (std::vector<std::string>{"People", "Log"}));
+}
+
+// Another format chosen reads the file again in it; one the file does not fit leaves the format
+// and the columns as they were.
+TEST_F(ImportExportDialogTest, AnotherFormatReadsTheFileAgain) {
+  // Fixed width takes lines of one length, more than a hundred of them.
+  std::string lines;
+  for (int n = 0; n < 110; ++n) lines += n % 2 ? "Ann,31\r\n" : "Bob,07\r\n";
+  const std::string path = Csv(lines);
+  int32_t fixedColumns = -1, difColumns = -1;
+  uint8_t afterDif = 255;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 50; }),
+           ChooseInPopup("a_Format", 1), Expect([&fixedColumns] {
+             if (Dialog()->Settings().format != kFormatFixedWidth) return false;
+             fixedColumns = Dialog()->ColumnCount();
+             return true;
+           }),
+           ChooseInPopup("a_Format", 1), Expect([&afterDif, &difColumns] {
+             if (Dialog()->GetVariableLong("a_Format") != kFormatFixedWidth + 1) return false;
+             afterDif = Dialog()->Settings().format;
+             difColumns = Dialog()->ColumnCount();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_GE(fixedColumns, 1);
+  EXPECT_EQ(afterDif, kFormatFixedWidth) << "DIF does not fit a text file";
+  EXPECT_EQ(difColumns, fixedColumns);
+}
+
+// "Advanced" off leaves the columns' page alone among the tabs; on again, the delimiters' page comes back.
+TEST_F(ImportExportDialogTest, TheDelimitersPageIsOfferedToTheAdvancedUser) {
+  int16_t tabsOff = -1, pageOff = -1;
+  RunMenu(kApplicationExportItem, {Click("ck_Advanced"), Expect([&tabsOff, &pageOff] {
+                                     if (Dialog()->Settings().advanced != 0) return false;
+                                     tabsOff = Dialog()->GetArraySize("t_Page");
+                                     pageOff = Dialog()->GetCurrentPage();
+                                     return true;
+                                   }),
+                                   Pause(), Click("ck_Advanced"),
+                                   Expect([] { return Dialog()->GetArraySize("t_Page") == 2; }), DelimitersPage(),
+                                   Click("b_Cancel")});
+  EXPECT_EQ(tabsOff, 1);
+  EXPECT_EQ(pageOff, 1);
 }
 
 }  // namespace

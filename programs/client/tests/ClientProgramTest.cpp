@@ -1724,6 +1724,54 @@ TEST(ClientProgram, OnADesktopFileImportTakesAFileWithAColumnMappedAgainByADragW
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The end of field typed as its decimal code with real keys: a file whose fields end with ";" is read
+// as three columns once "59" is typed into the delimiter's entry (End and BackSpace empty it, Tab
+// takes it), and OK imports each field whole.
+const std::string kDelimiterScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
+printf '801;Xena Quist;Elsewhere\r\n802;Wim Quist;Elsewhere\r\n' > "$out/customers.csv"
+xdotool mousemove --window "$id" 20 9 click 1
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Down Return
+settled dialog "$out/before.xwd"
+set -- $(titlebar "$out/dialog.xwd" $colour)
+ex=$1 ey=$2
+echo "dialog at $ex $ey" >> "$out/lines"
+xdotool mousemove --window "$id" $((ex + 300)) $((ey + 19)) click 1
+xdotool type --delay 40 "$out/customers.csv"
+xdotool key --delay 80 Tab
+settled opened "$out/dialog.xwd"
+xdotool mousemove --window "$id" $((ex + 677)) $((ey + 47)) click 1
+xdotool key --delay 60 End BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 60 "59"
+xdotool key --delay 80 Tab
+settled typed "$out/opened.xwd"
+xdotool mousemove --window "$id" $((ex + 635)) $((ey + 414)) click 1
+settled imported "$out/typed.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheEndOfFieldTypedAsItsCodeWithRealKeysSplitsTheImportsColumns) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3")) << "python3 is missing";
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kDelimiterScript, demo.address, 102);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  std::string stored;
+  for (int32_t record = 0; record < 200; ++record) {
+    const std::vector<uint8_t> bytes = test.RecordBytes(1, record);
+    stored.append(bytes.begin(), bytes.end());
+  }
+  for (const char* name : {"Xena Quist", "Wim Quist"})
+    EXPECT_NE(stored.find(name), std::string::npos) << name << " imported\n" << lines << ReadText(out / "stderr");
+  EXPECT_EQ(stored.find("801;"), std::string::npos) << "the line was split at its semicolons";
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 }  // namespace
 
 namespace {
