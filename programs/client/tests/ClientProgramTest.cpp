@@ -1757,7 +1757,7 @@ TEST(ClientProgram, OnADesktopTheEndOfFieldTypedAsItsCodeWithRealKeysSplitsTheIm
   TestConnection test(demo.address);
   EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
   TempFolder out;
-  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kDelimiterScript, demo.address, 102);
+  const int status = RunClientScript(demo.folder, out, "0,0,1100,850", kDelimiterScript, demo.address, 85);
   const std::string lines = ReadText(out / "lines");
   ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
