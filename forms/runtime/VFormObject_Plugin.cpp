@@ -365,7 +365,10 @@ void VFormObject_Plugin::EditSelectAll() { SendCode(kAreaSelectAll); }
 
 bool VFormObject_Plugin::HandleKey(uint8_t character, int16_t, uint16_t modifiers) {
   if (!fActive || !fTakesKeys) return false;
-  SetEvent(kAreaKeyDown, uint32_t(character) | kCharacterOnly, TbPoint{}, modifiers);
+  const int16_t keyCode = CurrentFormsRuntimeState().keyCode;
+  // The area matches its shortcuts by the key: the character alone does not tell it under Ctrl.
+  const uint32_t message = uint32_t(character) | (keyCode > 0 ? uint32_t(keyCode) << 8 : kCharacterOnly);
+  SetEvent(kAreaKeyDown, message, TbPoint{}, modifiers);
   SendAreaEvent();
   Invalidate();
   const uint32_t answer = ThePluginWindows().areaEvent.message;

@@ -121,7 +121,14 @@ int16_t VFormView::HandleKey(VKeySwitch& key) {
   // The command key goes on with the key: the entry area's editor takes it for its copy, cut, paste and
   // select-all, instead of a plain character.
   const uint16_t modifiers = uint16_t((key.IsShift() ? kShiftModifier : 0) | (key.IsCommand() ? kCommandModifier : 0));
-  return fContext->Key(character, modifiers, key.GetKeyType()) ? kKeyHandled : kKeyNotHandled;
+  // A plug-in area gets the key besides the character.
+  TbEventRecord event{};
+  int16_t& keyCode = CurrentFormsRuntimeState().keyCode;
+  const int16_t outer = keyCode;
+  keyCode = key.GetEventRecord(&event) ? int16_t((event.message >> 8) & 0xFF) : -1;
+  const bool handled = fContext->Key(character, modifiers, key.GetKeyType());
+  keyCode = outer;
+  return handled ? kKeyHandled : kKeyNotHandled;
 }
 
 // A sizable document window with a close box (and a zoom box when asked), made hidden in front of

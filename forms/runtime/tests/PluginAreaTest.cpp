@@ -208,16 +208,28 @@ TEST_F(PluginAreaTest, ClicksAndKeysReachThePluginAtTheirPoints) {
   EXPECT_TRUE(clicked) << "the click reached the area";
   EXPECT_EQ(int32_t(context.entry.clicks.size()), 0) << "an area that takes clicks raises no click of its own";
   EXPECT_EQ(context.GetFocusObject(), area);
-  seen.clear();
-  Key('k', 0);
-  Take();
-  bool keyed = false;
-  for (const Seen& s : seen)
-    if (s.kind == 3) {
-      keyed = true;
-      EXPECT_EQ(s.message, uint32_t('k') | 0x80000000u) << "a character alone";
-    }
-  EXPECT_TRUE(keyed);
+  const struct {
+    uint8_t character, keyCode;
+    uint16_t modifiers;
+    uint32_t message;
+    const char* what;
+  } keys[] = {
+      {'k', 0, 0, uint32_t('k') | 0x80000000u, "a character alone"},
+      {'b', 0x0B, kDisplayCmdKey, uint32_t('b') | 0x0B00u, "Ctrl+B with its key, for the area's shortcuts"},
+      {'K', 0x28, kDisplayShiftKey, uint32_t('K') | 0x2800u, "a shifted letter with its key"},
+  };
+  for (const auto& k : keys) {
+    seen.clear();
+    Key(k.character, k.keyCode, k.modifiers);
+    Take();
+    bool keyed = false;
+    for (const Seen& s : seen)
+      if (s.kind == 3) {
+        keyed = true;
+        EXPECT_EQ(s.message, k.message) << k.what;
+      }
+    EXPECT_TRUE(keyed) << k.what;
+  }
 }
 
 // The edit menu's commands on the area holding the focus reach the plug-in, each as its own event.

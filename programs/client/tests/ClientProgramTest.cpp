@@ -1934,6 +1934,60 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The quick-report editor's shortcuts by real X keys: the editor opened and the Name field dragged
+// into it as above; a click on the new column's title selects it alone; Ctrl+B draws the title bold,
+// Ctrl+B again plain as before. Cancel closes the editor.
+// screenshots/quick-report-bold-title.png shows the bold title.
+const std::string kQuickReportShortcutScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+settled titled "$out/dragged.xwd"
+xdotool key --delay 120 ctrl+b
+settled bold "$out/titled.xwd"
+xdotool key --delay 120 ctrl+b
+settled plain "$out/bold.xwd"
+xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
+settled closed "$out/plain.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopCtrlBInTheQuickReportEditorMakesTheSelectedTitleBoldWithRealKeys) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3"));
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportShortcutScript, demo.address, 79);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  XwdImage titled, bold, plain;
+  ASSERT_TRUE(ReadXwd(out / "titled.xwd", &titled));
+  ASSERT_TRUE(ReadXwd(out / "bold.xwd", &bold));
+  ASSERT_TRUE(ReadXwd(out / "plain.xwd", &plain));
+  // The pixels of the title's cell that differ between two dumps.
+  auto changed = [&](const XwdImage& a, const XwdImage& b) {
+    int32_t n = 0;
+    for (uint32_t y = ey + 155; y < ey + 176; ++y)
+      for (uint32_t x = ex + 303; x < ex + 463; ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+  };
+  EXPECT_GT(changed(titled, bold), 10) << "Ctrl+B redraws the title bold";
+  EXPECT_EQ(changed(titled, plain), 0) << "Ctrl+B again draws it as before";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(bold, 0, 0, bold.width, bold.height, shots / "quick-report-bold-title.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
 // File > Print over the demo's input form, worked by real X input: Print chosen by keys in the File
 // menu, the form chooser found by its title bar with the table's output form chosen, the input
 // form clicked in its list, then the Customers List (the second form by name, the output form)

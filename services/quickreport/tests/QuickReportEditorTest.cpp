@@ -385,6 +385,46 @@ TEST_F(QuickReportEditorTest, ACellClickedAgainIsTypedOverInPlace) {
   EXPECT_TRUE(RunEditor(steps));
 }
 
+// The area's own shortcuts run their commands on the selected cell: Ctrl+B, Ctrl+I and Ctrl+U each
+// turn one style of the title on, and again off; Ctrl+S saves the report, whose document keeps them.
+TEST_F(QuickReportEditorTest, TheAreasShortcutsStyleTheSelectedCellAndSaveTheReport) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const std::string document = Path("shortcuts.q9qr");
+  gAnswerPath = document;
+  auto titleStyle = [] {
+    CQR_FontInfo font;
+    Report().GetFont(0, kQRTitleRow, font);
+    return int32_t(font.style);
+  };
+  auto ctrl = [](char letter, uint8_t keyCode) {
+    return [letter, keyCode] {
+      DisplayInjectKeyDown(uint8_t(letter), keyCode, kDisplayCmdKey);
+      DisplayInjectKeyUp(uint8_t(letter), keyCode, kDisplayCmdKey);
+    };
+  };
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] { Click(Cell(1, 1)); },
+       [] { return View().Selection().IsOneCell(1, 1) && !Editor()->Area()->IsEditingCell(); },
+       "the title selected"},
+      {ctrl('b', 0x0B), [&] { return titleStyle() == 1; }, "Ctrl+B makes it bold"},
+      {ctrl('i', 0x22), [&] { return titleStyle() == (1 | 2); }, "Ctrl+I makes it italic too"},
+      {ctrl('u', 0x20), [&] { return titleStyle() == (1 | 2 | 4); }, "Ctrl+U underlines it"},
+      {ctrl('b', 0x0B), [&] { return titleStyle() == (2 | 4); }, "Ctrl+B again takes the bold off"},
+      {ctrl('s', 0x01), [document] { return Report().DocumentPath() == document && !Report().Modified(); },
+       "Ctrl+S saves it"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+  InProcess([document] {
+    CQR_BuilderPlugin area(kPeople, false);
+    ASSERT_TRUE(area.Report().OpenDocument(document));
+    CQR_FontInfo font;
+    area.Report().GetFont(0, kQRTitleRow, font);
+    EXPECT_EQ(font.style, 2 | 4) << "the saved title is italic and underlined";
+  });
+}
+
 // The drop index of the grid: near a border an insertion before or after the column, elsewhere the
 // column itself; never before the header column.
 TEST_F(QuickReportEditorTest, TheGridTellsInsertionsFromDropsOntoAColumn) {
