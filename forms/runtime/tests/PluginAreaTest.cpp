@@ -55,7 +55,9 @@ class PluginAreaTest : public WindowScreen {
     e.library = LoadLibraryA(Q9_TEST_PLUGINS "FormAreaPlugin.so");  // released by the unloading
     e.entry = GetProcAddress(library, "Q9Pack");
     ASSERT_TRUE(AddPluginCommand(20000, AddPluginEntry(e), 1, reinterpret_cast<const unsigned char*>("\x05%Dial")));
+    // What the plug-in kept of an earlier test (its area's end among them) is not this test's.
     Take();
+    seen.clear();
   }
   void TearDown() override {
     delete window;
