@@ -1111,12 +1111,8 @@ class IE_ImportDialog : public IE_Dialog {
     ShowFormat();
     ShowDelimiters();
     fCurrent = -1;
-    if (fSettings.createTable) {
-      const IE_Item none{0, 0, ""};
-      for (auto& column : fSettings.columns) column->SetItem(&none, false);
-    } else {
-      ProposeMapping();
-    }
+    if (fSettings.createTable) FillForNewTable();
+    else ProposeMapping();
     RefreshPane();
     SetCurrentColumn(0);
   }
@@ -1173,12 +1169,8 @@ class IE_ImportDialog : public IE_Dialog {
     fSettings.ResetColumns();
     ShowOptions();
     fCurrent = -1;
-    if (fSettings.createTable) {
-      const IE_Item none{0, 0, ""};
-      for (auto& column : fSettings.columns) column->SetItem(&none, false);
-    } else {
-      ProposeMapping();
-    }
+    if (fSettings.createTable) FillForNewTable();
+    else ProposeMapping();
     RefreshPane();
     SetCurrentColumn(0);
   }
@@ -1186,6 +1178,12 @@ class IE_ImportDialog : public IE_Dialog {
   static std::string PascalOf(const std::string& text) {
     const std::string cut = text.substr(0, 255);
     return std::string(1, char(cut.size())) + cut;
+  }
+
+  // The columns make the new table's fields, in order: none is bound to a field before.
+  void FillForNewTable() {
+    const IE_Item none{0, 0, ""};
+    for (auto& column : fSettings.columns) column->SetItem(&none, false);
   }
 
   // First fit: each column, in order, takes the first field that suits it and no column holds yet.
@@ -1258,13 +1256,8 @@ class IE_ImportDialog : public IE_Dialog {
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
-      if (fSettings.createTable) {
-        // The columns make the new table's fields, in order: none is bound to a field before.
-        const IE_Item none{0, 0, ""};
-        for (auto& column : fSettings.columns) column->SetItem(&none, false);
-      } else {
-        ProposeMapping();
-      }
+      if (fSettings.createTable) FillForNewTable();
+      else ProposeMapping();
       RedrawPane();
       return true;
     }
