@@ -47,6 +47,7 @@
 #include "services/importexport/ODBCDatabase.h"
 #include "services/importexport/ODBC_IE.h"
 #include "services/importexport/PascalTexts.h"
+#include "services/xml/XmlDocuments.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/graphics/VPainter.h"
@@ -72,6 +73,7 @@ struct DelimiterSlot {
   bool delimiter;  // a delimiter (the file's shape), else a padding
 };
 constexpr int16_t kFirstDelimiterList = 431, kPageTabsList = 435;
+constexpr int16_t kEncodingsList = 436, kPlatformsList = 438, kConversionsList = 439;
 constexpr char kPathSeparator = '/';
 constexpr TbTypeCode kDelimiterListType = TbFourCC("Q9DL");
 const DelimiterSlot kSlots[6] = {
@@ -349,7 +351,9 @@ int32_t IE_Dialog::ColumnAt(int16_t h) {
   return column < ColumnCount() ? column : -1;
 }
 
-void IE_Dialog::AssignListSelection(int32_t column) {
+void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
+  if (item < 1 || item > GetListLineCount("l_Fields")) return;
+  if (GetListSelectedLine("l_Fields") != item) SetListSelectedLine("l_Fields", item);
   int16_t table = 0, field = 0;
   if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
   AssignFieldToColumn(table, field, column);
@@ -497,6 +501,64 @@ bool IE_Dialog::HandleDelimiter(const std::string& name) {
     return true;
   }
   return false;
+}
+
+std::string EncodingName(const std::string& listed) {
+  std::string name = listed.substr(0, listed.find('('));
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
+  return name;
+}
+
+namespace {
+// The items of a string list of the resources, up to its first empty one.
+std::vector<std::string> StringList(int16_t list) {
+  std::vector<std::string> items;
+  for (int16_t i = 1; i < 256; ++i) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, list, i);
+    if (text[0] == 0) break;
+    items.push_back(FromPascal(text));
+  }
+  return items;
+}
+}  // namespace
+
+void IE_Dialog::FillOptionPopups() {
+  fEncodings.clear();
+  for (const std::string& listed : StringList(kEncodingsList))
+    if (const std::string name = EncodingName(listed); !name.empty() && IsSupportedEncoding(name))
+      fEncodings.push_back(name);
+  SetTextArray("a_Encode", fEncodings);
+  SetTextArray("a_Platform", StringList(kPlatformsList));
+  SetTextArray("a_Convert", StringList(kConversionsList));
+}
+
+void IE_Dialog::ShowOptions() {
+  SetVariableLong("a_Platform", fSettings.platform);
+  SetVariableLong("a_Convert", fSettings.convert);
+  // An encoding the parser cannot write shows no element; the settings keep it.
+  int32_t element = 0;
+  for (size_t i = 0; i < fEncodings.size() && element == 0; ++i)
+    if (EqualNames(fEncodings[i], fSettings.encoding)) element = int32_t(i + 1);
+  SetVariableLong("a_Encode", element);
+}
+
+bool IE_Dialog::HandleOption(const std::string& name) {
+  const int32_t element = GetVariableLong(name.c_str());
+  if (name == "a_Platform") {
+    if (element < 1 || element > int32_t(StringList(kPlatformsList).size())) return true;
+    fSettings.platform = uint8_t(element);
+    fSettings.DefaultDelimiters();
+    ShowDelimiters();
+    PlatformChanged();
+  } else if (name == "a_Convert") {
+    if (element >= 1 && element <= int32_t(StringList(kConversionsList).size())) fSettings.convert = uint8_t(element);
+  } else if (name == "a_Encode") {
+    if (element >= 1 && element <= int32_t(fEncodings.size())) fSettings.encoding = fEncodings[size_t(element - 1)];
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void IE_Dialog::ShowTitle() {
@@ -683,7 +745,7 @@ bool IE_Dialog::SaveSettings(const std::string& path) {
   return WriteSettingsFile(fSettings, path);
 }
 
-bool IE_Dialog::LoadSettings(const std::string& path) {
+bool IE_Dialog::LoadSettingsFile(const std::string& path) {
   const std::vector<uint8_t> bytes = ReadSettingsFile(path);
   if (bytes.empty()) return false;  // not a settings file: nothing changes
   SettingsBytes in(bytes);
@@ -701,7 +763,7 @@ bool IE_Dialog::LoadSettings(const std::string& path) {
   if (fSettings.table < 1 || fSettings.table > TableCountOfStructure()) fSettings.SetTable(table);
   DiscardSnapshot();
   LoadObjects();
-  SettingsLoaded(again);
+  ShowSettingsColumns(again);
   return true;
 }
 
@@ -743,6 +805,7 @@ bool IE_Dialog::AfterOpen() {
     modes.push_back(FromPascal(text));
   }
   SetTextArray("t_Mode", modes);
+  FillOptionPopups();
   SetVariableLong("t_Page", 1);
   LoadObjects();
   return true;
@@ -755,6 +818,7 @@ void IE_Dialog::LoadObjects() {
   SetVariableLong("rb_Replace", fSettings.importMode == kImportReplace);
   SetVariableLong("rb_Update", fSettings.importMode == kImportUpdate);
   ShowDelimiters();
+  ShowOptions();
   ShowFormat();
   ShowTitle();
   ShowTable();
@@ -773,7 +837,7 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   } else if (name == "b_Save") {
     if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true); !path.empty()) SaveSettings(path);
   } else if (name == "b_Load") {
-    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettings(path);
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettingsFile(path);
   } else if (name == "v_FileName") {
     const std::string path = TypedPath();
     if (path != fShownPath) FileNameChanged(path);
@@ -786,7 +850,7 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
       if (form || !RestoreSnapshot()) {
         ModeChanged();
       } else {
-        RefreshPreview();
+        RefreshPane();
         RedrawPane();
       }
     }
@@ -813,7 +877,7 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
       ReleaseContext();
       return;
     }
-  } else if (!HandleDelimiter(name) && !HandleTitle(name) && !Handle(name)) {
+  } else if (!HandleDelimiter(name) && !HandleOption(name) && !HandleTitle(name) && !Handle(name)) {
     ReleaseContext();
     return;
   }
@@ -1027,9 +1091,10 @@ class IE_ImportDialog : public IE_Dialog {
       return;
     }
     ShowFormat();
+    ShowOptions();
     EnableObject("a_Format", true);
     ProposeMapping();
-    RefreshPreview();
+    RefreshPane();
     SetCurrentColumn(0);
   }
 
@@ -1046,18 +1111,14 @@ class IE_ImportDialog : public IE_Dialog {
     ShowFormat();
     ShowDelimiters();
     fCurrent = -1;
-    if (fSettings.createTable) {
-      const IE_Item none{0, 0, ""};
-      for (auto& column : fSettings.columns) column->SetItem(&none, false);
-    } else {
-      ProposeMapping();
-    }
-    RefreshPreview();
+    if (fSettings.createTable) FillForNewTable();
+    else ProposeMapping();
+    RefreshPane();
     SetCurrentColumn(0);
   }
 
   // The loaded settings' file opened and recognised, then its column list as the settings file keeps it.
-  void SettingsLoaded(SettingsBytes& rest) override {
+  void ShowSettingsColumns(SettingsBytes& rest) override {
     const uint8_t format = fSettings.format;
     const std::array<uint8_t, 4> delimiter = fSettings.fieldDelimiter;
     ShowTable();
@@ -1076,7 +1137,7 @@ class IE_ImportDialog : public IE_Dialog {
       const IE_Item none{0, 0, ""};
       for (auto& column : fSettings.columns)
         if (!column->item) column->SetItem(&none, true);
-      RefreshPreview();
+      RefreshPane();
       SetCurrentColumn(0);
     }
     ShowDelimiters();
@@ -1099,25 +1160,30 @@ class IE_ImportDialog : public IE_Dialog {
   }
 
   void FirstLineChanged() override { Reanalyse(); }
+  // The file read again with the platform's characters and delimiters.
+  void PlatformChanged() override { Reanalyse(); }
 
   // The columns made again from the file, with their titles from its first line when asked.
   void Reanalyse() {
     if (!fSettings.engine) return;
     fSettings.ResetColumns();
+    ShowOptions();
     fCurrent = -1;
-    if (fSettings.createTable) {
-      const IE_Item none{0, 0, ""};
-      for (auto& column : fSettings.columns) column->SetItem(&none, false);
-    } else {
-      ProposeMapping();
-    }
-    RefreshPreview();
+    if (fSettings.createTable) FillForNewTable();
+    else ProposeMapping();
+    RefreshPane();
     SetCurrentColumn(0);
   }
 
   static std::string PascalOf(const std::string& text) {
     const std::string cut = text.substr(0, 255);
     return std::string(1, char(cut.size())) + cut;
+  }
+
+  // The columns make the new table's fields, in order: none is bound to a field before.
+  void FillForNewTable() {
+    const IE_Item none{0, 0, ""};
+    for (auto& column : fSettings.columns) column->SetItem(&none, false);
   }
 
   // First fit: each column, in order, takes the first field that suits it and no column holds yet.
@@ -1138,7 +1204,7 @@ class IE_ImportDialog : public IE_Dialog {
     }
   }
 
-  void RefreshPreview() override {
+  void RefreshPane() override {
     fPreview.clear();
     IE* engine = fSettings.engine.get();
     if (engine && !fSettings.columns.empty()) {
@@ -1173,7 +1239,7 @@ class IE_ImportDialog : public IE_Dialog {
   void DoubleClickField() override {
     if (ColumnCount() == 0 || fSettings.createTable) return;
     const int32_t column = fCurrent >= 0 ? fCurrent : 0;
-    AssignListSelection(column);
+    AssignListItem(GetListSelectedLine("l_Fields"), column);
     const int32_t line = GetListSelectedLine("l_Fields");
     SetListSelectedLine("l_Fields", line > 0 && line < GetListLineCount("l_Fields") ? line + 1 : 0);
     SetCurrentColumn(column + 1 < ColumnCount() ? column + 1 : column);
@@ -1181,7 +1247,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   void DropField(int32_t column) override {
     if (column < 0 || fSettings.createTable) return;
-    AssignListSelection(column);
+    AssignListItem(GetListSelectedLine("l_Fields"), column);
     SetCurrentColumn(column);
   }
 
@@ -1190,13 +1256,8 @@ class IE_ImportDialog : public IE_Dialog {
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
-      if (fSettings.createTable) {
-        // The columns make the new table's fields, in order: none is bound to a field before.
-        const IE_Item none{0, 0, ""};
-        for (auto& column : fSettings.columns) column->SetItem(&none, false);
-      } else {
-        ProposeMapping();
-      }
+      if (fSettings.createTable) FillForNewTable();
+      else ProposeMapping();
       RedrawPane();
       return true;
     }
@@ -1215,7 +1276,7 @@ class IE_ImportDialog : public IE_Dialog {
       fSettings.SetTable(table);
       FillFieldsList();
       ProposeMapping();
-      RefreshPreview();
+      RefreshPane();
       return true;
     }
     return false;
@@ -1247,7 +1308,7 @@ class IE_ExportDialog : public IE_Dialog {
     ShowRecords();
     ShowXMLOptions();
     if (!fSettings.dataFilePath.empty()) ShowPath(fSettings.dataFilePath);
-    RefreshPreview();
+    RefreshPane();
     UpdateOKButton();
     return true;
   }
@@ -1340,7 +1401,7 @@ class IE_ExportDialog : public IE_Dialog {
     fSettings.SetDataFile(path);
   }
 
-  void RefreshPreview() override {
+  void RefreshPane() override {
     fPreview.clear();
     IE* engine = fSettings.engine.get();
     if (engine && !fSettings.items.empty()) {
@@ -1376,7 +1437,7 @@ class IE_ExportDialog : public IE_Dialog {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
     AppendItem(table, field);
-    RefreshPreview();
+    RefreshPane();
   }
 
   void DoubleClickField() override { AddSelectedField(); }
@@ -1387,20 +1448,20 @@ class IE_ExportDialog : public IE_Dialog {
     if (format == kFormatDelimited || format == kFormatFixedWidth) fSettings.DefaultDelimiters();
     ShowDelimiters();
     ShowTitle();
-    RefreshPreview();
+    RefreshPane();
   }
   // The form's values become the exported items: its fields and its variables, in order.
   void FillFromForm(const std::string& formName) override {
     fSettings.ExportFieldsFromForm(formName);
     fCurrent = -1;
-    RefreshPreview();
+    RefreshPane();
   }
   void ModeChanged() override {
     fSettings.items.clear();
     fCurrent = -1;
-    RefreshPreview();
+    RefreshPane();
   }
-  void SettingsLoaded(SettingsBytes&) override {
+  void ShowSettingsColumns(SettingsBytes&) override {
     fCurrent = -1;
     ShowTable();
     FillFieldsList();
@@ -1409,7 +1470,7 @@ class IE_ExportDialog : public IE_Dialog {
     ShowPath(fSettings.dataFilePath);
     ShowRecords();
     ShowXMLOptions();
-    RefreshPreview();
+    RefreshPane();
   }
   // A field dropped anywhere on the pane is added as "add field" does.
   void DropField(int32_t) override { AddSelectedField(); }
@@ -1421,19 +1482,19 @@ class IE_ExportDialog : public IE_Dialog {
       AddSelectedField();
     } else if (name == "b_AddAll") {
       fSettings.ExportAllFields();
-      RefreshPreview();
+      RefreshPane();
     } else if (name == "b_DelField") {
       if (fCurrent >= 0 && fCurrent < ColumnCount()) fSettings.items.erase(fSettings.items.begin() + fCurrent);
       fCurrent = std::min(fCurrent, ColumnCount() - 1);
-      RefreshPreview();
+      RefreshPane();
     } else if (name == "b_DelAll") {
       fSettings.items.clear();
       fCurrent = -1;
-      RefreshPreview();
+      RefreshPane();
     } else if (name == "r_All" || name == "r_Select") {
       fSettings.allRecords = name == "r_All" ? 1 : 0;
       ShowRecords();
-      RefreshPreview();
+      RefreshPane();
     } else if (name == "a_Table") {
       const int16_t table = ChosenTable();
       if (table == fSettings.table) return true;
@@ -1442,7 +1503,7 @@ class IE_ExportDialog : public IE_Dialog {
       fCurrent = -1;
       FillFieldsList();
       ShowRecords();
-      RefreshPreview();
+      RefreshPane();
     } else {
       return false;
     }
@@ -1573,7 +1634,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
       return;
     }
     ProposeMapping();
-    RefreshPreview();
+    RefreshPane();
     SetCurrentColumn(0);
   }
 

@@ -43,12 +43,13 @@ class IE_Dialog : public VDialQ9 {
   // The column under a point of the pane (form coordinates), -1 when none.
   int32_t ColumnAt(int16_t h);
 
-  // The field selected in "l_Fields" goes to a column (the table's own item does nothing).
+  // The field of "l_Fields" item (from 1) goes to a column; the table's own item, and numbers below 1
+  // or past the list, do nothing.
   virtual void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) = 0;
-  void AssignListSelection(int32_t column);
+  void AssignListItem(int32_t item, int32_t column);
   virtual void UpdateOKButton() = 0;
   // Reads the first rows again and redraws the pane.
-  virtual void RefreshPreview() = 0;
+  virtual void RefreshPane() = 0;
   void RedrawPane();
   // "a_Table": the tables the user sees, by their display names, in the table list's order (through
   // the virtual structure when methods defined one); invisible tables are left out.
@@ -62,6 +63,12 @@ class IE_Dialog : public VDialQ9 {
   // form chosen in "a_FormDel" and "a_FormPad".
   void ShowDelimiters();
   bool HandleDelimiter(const std::string& name);
+  // "a_Platform", "a_Convert" and "a_Encode" (the XML encodings the parser can write) filled and shown.
+  void FillOptionPopups();
+  void ShowOptions();
+  bool HandleOption(const std::string& name);
+  // A platform chosen: its default delimiters are in the settings and shown.
+  virtual void PlatformChanged() {}
   virtual void DelimiterChanged() = 0;
   // Every object of the form set from the settings: on open and after a settings file was loaded.
   virtual void LoadObjects();
@@ -88,8 +95,8 @@ class IE_Dialog : public VDialQ9 {
   // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
   // is none is ignored.
   bool SaveSettings(const std::string& path);
-  bool LoadSettings(const std::string& path);
-  virtual void SettingsLoaded(SettingsBytes& rest) = 0;
+  bool LoadSettingsFile(const std::string& path);
+  virtual void ShowSettingsColumns(SettingsBytes& rest) = 0;
   // Form mode ("t_Mode" tab 2): the columns come from the objects of the form chosen in "l_Form",
   // one of the table's forms that is not in the trash and whose access group the user belongs to.
   void ShowFormMode();
@@ -130,7 +137,12 @@ class IE_Dialog : public VDialQ9 {
   std::vector<int16_t> fTables;  // the table of each element of "a_Table"  // the table, then the column list as the settings write it
   struct HierList* fForms = nullptr;
   std::vector<std::string> fFormNames;
+  std::vector<std::string> fEncodings;  // the elements of "a_Encode"
 };
+
+// An encoding's name as a list of the resources gives it: the part before its first "(", without
+// trailing spaces.
+std::string EncodingName(const std::string& listed);
 
 // A delimiter's text in a display form (1 its characters, 2 their decimal codes, 3 their codes as
 // two upper-case hexadecimal digits), the codes separated by the language's separator text; and a

@@ -800,6 +800,91 @@ TEST_F(ImportExportDialogTest, AnotherFormatReadsTheFileAgain) {
   EXPECT_EQ(difColumns, fixedColumns);
 }
 
+// A platform chosen resets the delimiters to its defaults and reads an import's file again with them:
+// Macintosh ends records with CR alone, Windows with CR LF, and the field delimiter typed goes back
+// to the tab, which leaves the comma-separated lines one column each.
+TEST_F(ImportExportDialogTest, APlatformChosenResetsTheDelimitersAndRereadsTheFile) {
+  const std::string path = Csv("Ann,31\r\nBob,7\r\n");
+  struct Seen {
+    uint8_t platform = 0;
+    std::array<uint8_t, 4> field{}, record{};
+    std::string recordText;
+    int32_t columns = -1;
+  };
+  const auto note = [](Seen* seen, uint8_t platform) {
+    return Expect([seen, platform] {
+      if (Dialog()->Settings().platform != platform) return false;
+      seen->platform = platform;
+      seen->field = Dialog()->Settings().fieldDelimiter;
+      seen->record = Dialog()->Settings().recordDelimiter;
+      seen->recordText = Dialog()->GetVariableText("v_EndRec");
+      seen->columns = Dialog()->ColumnCount();
+      return true;
+    });
+  };
+  Seen mac, windows;
+  std::vector<std::string> platforms;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&platforms] {
+             if (Dialog()->ColumnCount() != 2 || Dialog()->GetVariableLong("a_Platform") != 2) return false;
+             for (int16_t e = 1; e <= Dialog()->GetArraySize("a_Platform"); ++e)
+               platforms.push_back(Dialog()->GetArrayElementText("a_Platform", e));
+             return true;
+           }),
+           DelimitersPage(), ChooseInPopup("a_Platform", -1), note(&mac, 1), ChooseInPopup("a_Platform", 1), note(&windows, 2),
+           Click("b_Cancel")});
+  EXPECT_EQ(platforms, (std::vector<std::string>{"Macintosh", "Windows"}));
+  EXPECT_EQ(mac.record, (std::array<uint8_t, 4>{13, 0, 0, 0}));
+  EXPECT_EQ(mac.recordText, "13");
+  EXPECT_EQ(mac.field, (std::array<uint8_t, 4>{9, 0, 0, 0}));
+  EXPECT_EQ(mac.columns, 1) << "the file read again with the tab between its fields";
+  EXPECT_EQ(windows.record, (std::array<uint8_t, 4>{13, 10, 0, 0}));
+  EXPECT_EQ(windows.recordText, "13/10");
+  EXPECT_EQ(windows.columns, 1);
+}
+
+// The encodings offered are those the export writes, named without their parenthesised note; the one
+// chosen is the XML export's, and the conversion chosen is kept in the settings.
+TEST_F(ImportExportDialogTest, TheEncodingChosenIsTheXMLExports) {
+  EXPECT_EQ(EncodingName("UTF-16 (Unicode)"), "UTF-16");
+  EXPECT_EQ(EncodingName("US-ASCII"), "US-ASCII");
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "people.xml";
+  const Step chooseXML = [] {
+    InjectClickInFrontWindow(Object("a_Format")->GetRecord()->rect);
+    for (int n = 0; n < 6; ++n) DisplayInjectKeyDown(0x1F, 0x7D);
+    DisplayInjectKeyDown('\r', 0x24);
+    return true;
+  };
+  std::vector<std::string> offered;
+  std::string chosen;
+  uint8_t convert = 0;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), chooseXML, Expect([] { return Dialog()->Settings().format == 6; }), DoubleClickField("Name"),
+           Click("v_FileName"), Type(file.string()), DelimitersPage(), Expect([&offered] {
+             for (int16_t e = 1; e <= Dialog()->GetArraySize("a_Encode"); ++e)
+               offered.push_back(Dialog()->GetArrayElementText("a_Encode", e));
+             // The default, ISO-8859-1, is the third listed.
+             return Dialog()->GetVariableLong("a_Encode") == 3;
+           }),
+           ChooseInPopup("a_Encode", -2), Expect([&chosen] {
+             chosen = Dialog()->Settings().encoding;
+             return chosen != "ISO-8859-1";
+           }),
+           ChooseInPopup("a_Convert", 1), Expect([&convert] {
+             convert = Dialog()->Settings().convert;
+             return convert == 2;
+           }),
+           Click("b_OK")});
+  EXPECT_EQ(offered, (std::vector<std::string>{"UTF-8", "UTF-16", "ISO-8859-1", "US-ASCII"}));
+  EXPECT_EQ(chosen, "UTF-8");
+  EXPECT_EQ(convert, 2);
+  const std::string text = Contents(file);
+  EXPECT_NE(text.find("encoding=\"UTF-8\""), std::string::npos) << text;
+  EXPECT_NE(text.find("Ann"), std::string::npos) << text;
+}
+
 // "Advanced" off leaves the columns' page alone among the tabs; on again, the delimiters' page comes back.
 TEST_F(ImportExportDialogTest, TheDelimitersPageIsOfferedToTheAdvancedUser) {
   int16_t tabsOff = -1, pageOff = -1;
