@@ -67,6 +67,7 @@ struct MethodEditorState {
   double fontSize = 0;
   std::string fontName;
   int16_t bracketMode = 0;
+  bool printPageHeader = true;  // the structure's page-header option: printed methods get a header line
   // Find and replace.
   std::u16string findText;
   std::u16string replaceText;
