@@ -59,6 +59,12 @@ double ME_DrawStyledRuns(VPainter& painter, const std::u16string& text, int32_t 
 // cannot be read (nothing drawn). The method is not marked edited nor locked.
 class VRect;
 bool DrawMethodPreview(int16_t methodNumber, const VRect& rect, VPainter& painter);
+// The call-back of an area that shows the drawn preview of the method last given to
+// SetDrawnPreviewMethod (0: an empty area); it takes no keys and no focus.
+struct AreaCallData;
+class VPlugIn;
+void MethodDrawnPreviewCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t token, TbEventRecord* event);
+void SetDrawnPreviewMethod(int16_t methodNumber);
 
 class ME_EditorView : public VScrolledView {
  public:

@@ -8,12 +8,16 @@
 #include "design/methods/ME_EditorSettings.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditorState.h"
+#include "platform/host/HostDeviceContext.h"
 #include "platform/host/HostGdiTypes.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/dialogs/AreaCallbacks.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/views/VPlugIn.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/VText.h"
@@ -107,15 +111,13 @@ bool DrawMethodPreview(int16_t methodNumber, const VRect& rect, VPainter& painte
   std::string fontName;
   double size = 0;
   GetEditorFont(&fontName, &size);
-  VStr<255> font;
-  VSystem::GetFontName(kApplicationFontNumber, font);
   painter.PushClip(false);
   painter.ClipRect(rect, true);
   painter.SetBold(false);
   painter.SetItalic(false);
   painter.SetUnderline(false);
   painter.SetTextRGB(RGB(0, 0, 0));
-  if (font.GetLength() > 0) painter.SetFontName(font);
+  painter.SetFontByNumber(kApplicationFontNumber);
   painter.SetFontSize(size, false);
   const int32_t lineHeight = std::max<int32_t>(painter.GetFontHeight(), 8);
   const int32_t ascent = painter.GetFontAscent();
@@ -134,4 +136,31 @@ bool DrawMethodPreview(int16_t methodNumber, const VRect& rect, VPainter& painte
   painter.SetUnderline(false);
   painter.PopClip();
   return true;
+}
+
+void SetDrawnPreviewMethod(int16_t methodNumber) { TheMethodEditorState().drawnPreviewMethod = methodNumber; }
+
+void MethodDrawnPreviewCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+  if (!data || !event || !data->rectangle) return;
+  switch (event->what) {
+    case kAreaUpdateEvent: {
+      HDC dc = TbGetPortHDC();
+      if (!dc) return;
+      const int16_t* r = data->rectangle;
+      const VRect rect = VRect::VRectFromEdges(r[1], r[0], r[3], r[2]);
+      // The painter's text goes where it moved the pen, as in a window's buffer.
+      const uint32_t align = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+      {
+        VPainter painter(dc, false);
+        painter.SetFillRGB(RGB(255, 255, 255));
+        painter.PaintRectCoords(rect.GetLeft(), rect.GetTop(), rect.GetWidth(), rect.GetHeight());
+        if (const int16_t method = TheMethodEditorState().drawnPreviewMethod) DrawMethodPreview(method, rect, painter);
+      }
+      SetTextAlign(dc, align);
+      break;
+    }
+    case kAreaKeyDownEvent:
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
+    default: break;
+  }
 }
