@@ -185,30 +185,20 @@ void ME_EditorView::InvalidateBand(int32_t line, int32_t width) {
   InvalidateRect(x, top, width, fLineHeight, kRedrawLater);
 }
 
-void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode) {
-  const auto& lines = fDocument.Lines();
-  if (line < 0 || line >= int32_t(lines.size())) return;
-  int32_t s = 0, e = 0;
-  fDocument.GetLineRange(line, &s, &e);
-  const std::u16string& text = fDocument.Text();
-  const int32_t startX = baseX + lines[size_t(line)].indent * Appearance().indentation;
-  int32_t ox = 0, oy = 0;
-  GetScrollOrigin(&ox, &oy);
-  const int32_t right = printMode ? INT32_MAX : ox + GetWidth();
-  PlainStyle(painter);
-  double x = startX;
-  painter.MovePenTo(x, top + fAscent, true);
-  int32_t runStart = s;
+double ME_DrawStyledRuns(VPainter& painter, const std::u16string& text, int32_t start, int32_t end, double x,
+                         double baseline, double right) {
+  int32_t runStart = start;
   const auto flush = [&](int32_t at) {
     if (at <= runStart) return;
     const int32_t count = std::min(at - runStart, kMeasuredUnits);
-    painter.MovePenTo(x, top + fAscent, true);
+    painter.MovePenTo(x, baseline, true);
     painter.DrawTextRun(text.data() + runStart, count, kCharSetUnicode, 0);
     double px = 0, py = 0;
     painter.GetPenPosition(&px, &py);
     x = px;
   };
-  for (int32_t at = s; at < e && x < right;) {
+  painter.MovePenTo(x, baseline, true);
+  for (int32_t at = start; at < end && x < right;) {
     const char16_t c = text[size_t(at)];
     if (ME_IsRunStart(text, size_t(at))) {
       flush(at);
@@ -221,7 +211,7 @@ void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32
       flush(at);
       if (c == 9) {
         const char16_t space = u' ';
-        painter.MovePenTo(x, top + fAscent, true);
+        painter.MovePenTo(x, baseline, true);
         painter.DrawTextRun(&space, 1, kCharSetUnicode, 0);
         double px = 0, py = 0;
         painter.GetPenPosition(&px, &py);
@@ -231,7 +221,22 @@ void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32
     }
     ++at;
   }
-  if (x < right) flush(e);
+  if (x < right) flush(end);
+  return x;
+}
+
+void ME_EditorView::DrawLine(VPainter& painter, int32_t line, int32_t top, int32_t baseX, bool printMode) {
+  const auto& lines = fDocument.Lines();
+  if (line < 0 || line >= int32_t(lines.size())) return;
+  int32_t s = 0, e = 0;
+  fDocument.GetLineRange(line, &s, &e);
+  const std::u16string& text = fDocument.Text();
+  const int32_t startX = baseX + lines[size_t(line)].indent * Appearance().indentation;
+  int32_t ox = 0, oy = 0;
+  GetScrollOrigin(&ox, &oy);
+  const int32_t right = printMode ? INT32_MAX : ox + GetWidth();
+  PlainStyle(painter);
+  ME_DrawStyledRuns(painter, text, s, e, startX, top + fAscent, right);
   PlainStyle(painter);
   if (Appearance().blockDisplay) DrawBlockFurniture(painter, line, top, baseX, printMode);
 }

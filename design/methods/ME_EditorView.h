@@ -50,6 +50,22 @@ int32_t ME_PopUpChoices(const std::vector<int32_t>& choices, const std::vector<s
                         const std::vector<bool>& enabled, int16_t checked, int16_t top, int16_t left,
                         const CommandMenus* commands = nullptr, const std::string& commandsTitle = {});
 
+// A line's runs from start to end (the style marks included) drawn from x on a baseline, each in the
+// colour and face of its kind, tabs as one space; stops past right. Answers the x where it stopped.
+double ME_DrawStyledRuns(VPainter& painter, const std::u16string& text, int32_t start, int32_t end, double x,
+                         double baseline, double right);
+// The first lines of a stored method that fit in a rectangle of the painter, indented by their blocks
+// and in their kinds' colours, in the application font at the editor's size; false when the method
+// cannot be read (nothing drawn). The method is not marked edited nor locked.
+class VRect;
+bool DrawMethodPreview(int16_t methodNumber, const VRect& rect, VPainter& painter);
+// The call-back of an area that shows the drawn preview of the method last given to
+// SetDrawnPreviewMethod (0: an empty area); it takes no keys and no focus.
+struct AreaCallData;
+class VPlugIn;
+void MethodDrawnPreviewCallback(VPlugIn** panelSlot, AreaCallData* data, int32_t token, TbEventRecord* event);
+void SetDrawnPreviewMethod(int16_t methodNumber);
+
 class ME_EditorView : public VScrolledView {
  public:
   ME_EditorView(VFrame* parent, const VShape* shape, ME_Document& document);

@@ -67,6 +67,8 @@ struct MethodEditorState {
   double fontSize = 0;
   std::string fontName;
   int16_t bracketMode = 0;
+  bool printPageHeader = true;
+  int16_t drawnPreviewMethod = 0;  // the method the explorer's drawn preview shows (0: none)  // the structure's page-header option: printed methods get a header line
   // Find and replace.
   std::u16string findText;
   std::u16string replaceText;

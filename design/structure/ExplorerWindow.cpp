@@ -12,7 +12,7 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
-#include "design/methods/LineTexts.h"
+#include "design/methods/ME_EditorView.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignObjects.h"
@@ -51,7 +51,7 @@ constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
 constexpr int16_t kDatabaseMethodCount = 10;  // the kinds the database methods table holds
-constexpr int16_t kPreviewCodeLines = 12;
+constexpr char kMethodPane[] = "explo_me_editor";
 constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC("FIHE"),
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
 constexpr int16_t kNoticeItems = 6;
@@ -146,27 +146,6 @@ void StoreComment(ObjectQ9* item, const std::string& text) {
   }
 }
 
-std::string CodePreview(int16_t methodNumber) {
-  int16_t lines = 0;
-  int32_t header[2] = {};  // the code's 8-byte head is read into it
-  TbHandle code = LoadMethodCode(methodNumber, &lines, header);
-  if (!code) return {};
-  const int32_t count = std::min<int32_t>(std::abs(lines), TbGetHandleSize(code) / int32_t(sizeof(TbHandle)));
-  std::string text;
-  for (int32_t i = 0; i < count; ++i) {
-    TbHandle line = reinterpret_cast<TbHandle*>(*code)[i];
-    int32_t offset = -1, length = -1;
-    if (TbHandle written = i < kPreviewCodeLines && line ? LineText(TableDescriptor(1), line, -1, &offset, &length)
-                                                       : nullptr) {
-      text += "\r" + std::string(*written, size_t(TbGetHandleSize(written)));
-      TbDisposeHandle(written);
-    }
-    if (line) TbDisposeHandle(line);
-  }
-  TbDisposeHandle(code);
-  return text;
-}
-
 std::string PreviewText(ObjectQ9* item) {
   if (!item) return {};
   unsigned char name[256];
@@ -180,8 +159,6 @@ std::string PreviewText(ObjectQ9* item) {
       const size_t count = group->GetKindList(kind)->size();
       if (count > 0) text += "\r" + KindLabel(kind, count == 1) + " : " + std::to_string(count);
     }
-  } else if (item->GetKind() == kItemMethod && item->IsViewable()) {
-    text += CodePreview(int16_t(item->Number()));
   }
   return text;
 }
@@ -255,6 +232,11 @@ HierList* ExplorerWindow::PageList(int16_t page) const {
     case kPageTrash: return fTrash;
     default: return nullptr;
   }
+}
+
+bool ExplorerWindow::BindAreas() {
+  BindAreaCallback(kMethodPane, MethodDrawnPreviewCallback);
+  return true;
 }
 
 bool ExplorerWindow::AfterOpen() {
@@ -456,9 +438,14 @@ void ExplorerWindow::UpdateButtons() {
 void ExplorerWindow::RefreshPreview() {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
-  SetObjectVisible("explo_preview", !comment);
+  // A method shows its first lines as its editor draws them, in the method pane instead of the text.
+  const bool method = !comment && item && item->GetKind() == kItemMethod && item->IsViewable();
+  SetDrawnPreviewMethod(method ? int16_t(item->Number()) : 0);
+  SetObjectVisible("explo_preview", !comment && !method);
+  SetObjectVisible(kMethodPane, method);
   SetObjectVisible("explo_comment", comment);
-  SetVariableText("explo_item_visible", comment ? "explo_comment" : "explo_preview");
+  SetVariableText("explo_item_visible", comment ? "explo_comment" : method ? "" : "explo_preview");
+  if (method) InvalidateObject(kMethodPane);
   if (comment) SetVariableLongText("explo_comment", LoadComment(item));
   else SetVariableLongText("explo_preview", PreviewText(item));
 }

@@ -45,6 +45,7 @@ class ExplorerWindow : public VDialQ9 {
   bool RenameFromList();
 
  private:
+  bool BindAreas() override;
   bool AfterOpen() override;
   void CleanUp() override;
   // Other designers' changes, brought in between the user's events.

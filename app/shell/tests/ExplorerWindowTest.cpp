@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "design/methods/CTokens2Text.h"
 #include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/MethodFromText.h"
 #include "design/structure/StructureRecords.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
@@ -23,6 +26,7 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/display/DisplayPixels.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
@@ -122,6 +126,32 @@ TEST_F(ExplorerWindowTest, TheGroupsPageShowsTheDefaultGroupsWithTheirMembersBen
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview").substr(0, 19), "Group : All Objects");
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bNew"));
       }),
+      Check([] { TheExplorer()->Cancel(); }),
+  });
+}
+
+// A method's preview is its first lines drawn as the editor draws them: its comment in the comments'
+// colour, on the screen inside the method pane.
+TEST_F(ExplorerWindowTest, AMethodsPreviewDrawsItsLinesInTheirKindsColours) {
+  ASSERT_EQ(CreateMethodFromText("Gamma", "If (True)\r` a note of the method\rEnd if\r", false), kMethodMade);
+  ME_Appearance& look = TheMethodEditorState().appearance;
+  look.read = true;
+  look.styles[kStyleComment] = ME_Style{.red = 255, .green = 0, .blue = 0, .face = 0};
+  RunExplorer(kPageMethods, {
+      [] { return TheExplorer()->Page() != 0; },
+      ClickLine(5),
+      [] {
+        const TbRect pane = TheExplorer()->GetObjectRect("explo_me_editor");
+        TbRect content{};
+        TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+        int red = 0;
+        for (int16_t v = pane.top; v < pane.bottom; ++v)
+          for (int16_t h = pane.left; h < pane.right; ++h) {
+            const uint32_t pixel = DisplayGetScreenPixel(content.left + h, content.top + v);
+            red += ((pixel >> 16) & 0xFF) > 180 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+          }
+        return red > 10;
+      },
       Check([] { TheExplorer()->Cancel(); }),
   });
 }

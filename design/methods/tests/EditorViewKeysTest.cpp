@@ -153,6 +153,65 @@ TEST_F(EditorViewKeysTest, AMethodPrintsEveryLineUnderItsHeader) {
   EXPECT_GE(pages, 2u) << "more than one page";
 }
 
+// The page count's edge cases, on the PDF read back: a one-line method prints on one page; a method
+// one line past full pages gets its last line on a page of its own; without the page-header option
+// there is no header and the body takes its room.
+TEST_F(EditorViewKeysTest, PrintedPagesHoldEveryLineWithOrWithoutTheHeader) {
+  PdfPrinterProfile profile;
+  TokenisedMethod(3, "paged", {"vOnly:=1"});
+  ME_EditorView& view = Open(3);
+  VPrintSession& session = fDocument->PrintSession();
+  int32_t width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0;
+  session.GetPaperSizeScaled(&width, &height);
+  session.GetMarginsScaled(&left, &top, &right, &bottom);
+  const auto points = [](int32_t hundredths) { return int32_t(int64_t(hundredths) * 72 / 2540); };
+  const int32_t body = points(height) - points(top) - points(bottom);
+  const int32_t withHeader = (body - view.LineHeight() - 5) / view.LineHeight(), without = body / view.LineHeight();
+  ASSERT_GT(withHeader, 2);
+  struct Case {
+    int32_t lines;
+    bool header;
+    int32_t pages;
+  };
+  const Case cases[] = {
+      {1, true, 1},
+      {withHeader, true, 1},
+      {withHeader + 1, true, 2},
+      {2 * withHeader + 1, true, 3},
+      {without, false, 1},
+      {without + 1, false, 2},
+  };
+  TempFolder out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lines) + (c.header ? " lines with the header" : " lines without it"));
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < c.lines; ++i) lines.push_back("vLine" + std::to_string(i) + ":=" + std::to_string(i));
+    TokenisedMethod(3, "paged", lines);
+    ASSERT_TRUE(fDocument->Load(3));
+    fDocument->Relayout(true, true);
+    TheMethodEditorState().printPageHeader = c.header;
+    const std::string pdf = out / "paged.pdf", txt = out / "paged.txt", info = out / "paged.info";
+    VStr<255> file;
+    file.FromCString(pdf.c_str(), kCharSetAnsi);
+    session.SetOutput(kPrintToFile, file);
+    ASSERT_TRUE(view.PrintMethod(false));
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    std::ifstream in(txt);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream infoIn(info);
+    std::string row;
+    int32_t pages = 0;
+    while (std::getline(infoIn, row))
+      if (row.rfind("Pages:", 0) == 0) pages = std::atoi(row.c_str() + 6);
+    EXPECT_EQ(pages, c.pages);
+    const std::string last = "vLine" + std::to_string(c.lines - 1) + ":=" + std::to_string(c.lines - 1);
+    EXPECT_NE(text.find(last), std::string::npos) << "the last line is printed";
+    EXPECT_EQ(text.find("paged") != std::string::npos, c.header) << "the method's name in the header";
+  }
+  TheMethodEditorState().printPageHeader = true;
+}
+
 }  // namespace
 
 namespace {
