@@ -30,11 +30,12 @@ const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandar
 
 ME_Appearance MethodEditorState::DefaultAppearance() {
   ME_Appearance a;
-  a.styles[4].face = 2;                       // 5 commands: italic
-  a.styles[5].face = a.styles[6].face = 1;    // 6, 7 keywords and plug-in commands: bold
-  a.styles[7].face = 3;                       // 8 unknown words: bold italic
-  a.styles[8].red = 255;                      // 9 comments: red
-  a.styles[13].face = 4;                      // 14: underlined
+  // Style n draws the tokens of class n - 1.
+  a.styles[4].face = 2;                       // 5 project methods: italic
+  a.styles[5].face = a.styles[6].face = 1;    // 6, 7 commands and control keywords: bold
+  a.styles[7].face = 3;                       // 8 plug-in commands: bold italic
+  a.styles[8].red = 255;                      // 9 unknown words: red
+  a.styles[13].face = 4;                      // 14 named constants: underlined
   return a;
 }
 
