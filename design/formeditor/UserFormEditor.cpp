@@ -105,15 +105,20 @@ void Dispatch(const TbEventRecord& event) {
 
 }  // namespace
 
-CUserFormEditorDlog::CUserFormEditorDlog(int16_t variant, int16_t formNumber, int16_t table, std::string title)
-    : fVariant(variant), fFormNumber(formNumber), fTable(table), fTitle(std::move(title)) {}
+CUserFormEditorDlog::CUserFormEditorDlog(int16_t variant, TbHandle bytes, int16_t formNumber, int16_t table,
+                                         std::string title)
+    : fVariant(variant), fBytes(bytes), fFormNumber(formNumber), fTable(table), fTitle(std::move(title)) {}
+
+CUserFormEditorDlog::~CUserFormEditorDlog() {
+  if (fBytes) TbDisposeHandle(fBytes);
+}
 
 bool CUserFormEditorDlog::OpenEditor() {
   auto editor = std::make_unique<LayoutEditor>(fFormNumber, fFormNumber);
   editor->SetForm(fTable);
   const int16_t variant = fVariant;
   editor->SetFormSource(LayoutEditor::FormSource{
-      .load = [variant] { return ReadUserFormVariant(variant); },
+      .load = [this] { return std::exchange(fBytes, nullptr); },
       .store = [variant](const std::vector<uint8_t>& bytes) { return WriteUserFormVariant(variant, bytes); },
   });
   if (!editor->LoadForm()) return false;
@@ -139,7 +144,7 @@ int16_t OpenUserFormEditor(int16_t table, int16_t formNumber, const unsigned cha
   int16_t variant = 0;
   if (userForm && userForm[0] != 0) {
     const int16_t err = FindUserFormVariant(formNumber, userForm, &variant);
-    if (err != 0) return err == kUserFormsFileMissing ? kUserFormNotFound : err;
+    if (err != 0) return err == kUserFormsFileMissing ? int16_t(kUserFormNotFound) : err;
     name.assign(reinterpret_cast<const char*>(userForm + 1), userForm[0]);
   } else {
     // The form's own variant carries the form's name; the first edit makes it.
@@ -150,15 +155,14 @@ int16_t OpenUserFormEditor(int16_t table, int16_t formNumber, const unsigned cha
     if (err != 0) {
       err = CreateUserForm(formNumber, own);
       if (err == 0) err = FindUserFormVariant(formNumber, own, &variant);
-      if (err != 0) return err == kUserFormNoForm ? kUserFormsFileMissing : err;
+      if (err != 0) return err == kUserFormNoForm ? int16_t(kUserFormsFileMissing) : err;
     }
   }
   // A variant whose resource is gone is no form to edit; one that is there but cannot be read opens nothing.
   TbHandle bytes = ReadUserFormVariant(variant);
   if (!bytes) return kUserFormNotLoadable;
-  TbDisposeHandle(bytes);
+  CUserFormEditorDlog dialog(variant, bytes, formNumber, table, WindowTitle(name));
   if (libraryPath && libraryPath[0] != 0 && !LibraryReadable(libraryPath)) return kUserFormLibraryUnreadable;
-  CUserFormEditorDlog dialog(variant, formNumber, table, WindowTitle(name));
   dialog.OpenEditor();
   return 0;
 }

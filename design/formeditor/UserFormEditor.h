@@ -8,15 +8,22 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/porting/TbTypes.h"
+
 class CUserFormEditorDlog {
  public:
-  CUserFormEditorDlog(int16_t variant, int16_t formNumber, int16_t table, std::string title);
+  // The variant's bytes as read (the dialog's to dispose of) are what the editor opens on.
+  CUserFormEditorDlog(int16_t variant, TbHandle bytes, int16_t formNumber, int16_t table, std::string title);
+  ~CUserFormEditorDlog();
+  CUserFormEditorDlog(const CUserFormEditorDlog&) = delete;
+  CUserFormEditorDlog& operator=(const CUserFormEditorDlog&) = delete;
   // Runs the editor until it closes; false (the dialog's answer) also when it could not open.
   bool OpenEditor();
   bool Opened() const { return fOpened; }
 
  private:
   int16_t fVariant;
+  TbHandle fBytes;
   int16_t fFormNumber;
   int16_t fTable;
   std::string fTitle;

@@ -1,15 +1,11 @@
 #include "design/structure/ObjectInUseAlert.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "app/network/ClientServerProtocol.h"
-#include "language/core/ClientRecordServices.h"
 #include "language/core/ClientRecords.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
-#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -25,40 +21,19 @@ namespace {
 
 constexpr int16_t kObjectTexts = 301, kTableItem = 4;
 constexpr int16_t kDialogWindowKind = 5, kAlertPosition = 5;
-constexpr int32_t kNameBytes = 32, kHolderReplyBytes = 66;
 constexpr int16_t kLongestText = 80;
 const unsigned char kForm[] = "\x0b" "alreadyedit";
 const unsigned char kObject[] = "\x05" "mess0";
 const unsigned char kUser[] = "\x05" "mess1";
 const unsigned char kStation[] = "\x05" "mess2";
 
-void CopyName(const unsigned char* from, unsigned char* to) {
-  to[0] = uint8_t(std::min<int>(from[0], kNameBytes - 1));
-  std::memcpy(to + 1, from + 1, to[0]);
-}
-
-// The holder's user text and station, as request 46 answers for the client holding the lock.
-void HolderOf(int16_t client, unsigned char* user, unsigned char* station) {
-  user[0] = station[0] = 0;
-  if (client <= 0) return;
-  TbHandle reply = nullptr;
-  if (Installed<ClientRecordServices>().request(kRequestHolderDetails, &client, 2, &reply) == 0 && reply &&
-      TbGetHandleSize(reply) >= kHolderReplyBytes) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(*reply);
-    CopyName(bytes, station);
-    int16_t number;
-    std::memcpy(&number, bytes + kNameBytes, 2);
-    RecordHolderUserText(number, user);
-    TruncatePString(user, kLongestText);
-  }
-  if (reply) TbDisposeHandle(reply);
-}
-
 }  // namespace
 
 void ObjectHolderTexts(TbTypeCode type, int16_t id, CPseudoResFile* file, unsigned char* user, unsigned char* station) {
   if (!file && gPseudoResManager) file = gPseudoResManager->Current();
-  HolderOf(file ? file->GetEditOwner(type, id) : int16_t(0), user, station);
+  unsigned char process[256];
+  HolderDetails(file ? file->GetEditOwner(type, id) : int16_t(0), user, station, process);
+  TruncatePString(user, kLongestText);
 }
 
 void AlertObjectAlreadyEdited(const unsigned char* objectName, TbTypeCode type, int16_t id, CPseudoResFile* file) {

@@ -323,26 +323,6 @@ void CmdWindowProcess(CommandCall& call) {
   SetResultLong(call, window ? GetWindowOwner(window) : 0);
 }
 
-// The user, station and name of a server process that holds a record, as the server tells them
-// (request 46: the station's and the process's names in 32 bytes each around the 16-bit user).
-void HolderOnServer(int16_t holder, unsigned char* user, unsigned char* station, unsigned char* process) {
-  constexpr int32_t kNameBytes = 32, kReplyBytes = 66;
-  TbHandle reply = nullptr;
-  if (Installed<ClientRecordServices>().request(kRequestHolderDetails, &holder, 2, &reply) == 0 && reply &&
-      TbGetHandleSize(reply) >= kReplyBytes) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(*reply);
-    station[0] = uint8_t(std::min<int>(bytes[0], kNameBytes - 1));
-    std::memcpy(station + 1, bytes + 1, station[0]);
-    int16_t number;
-    std::memcpy(&number, bytes + kNameBytes, 2);
-    RecordHolderUserText(number, user);
-    const unsigned char* name = bytes + kNameBytes + 2;
-    process[0] = uint8_t(std::min<int>(name[0], kNameBytes - 1));
-    std::memcpy(process + 1, name + 1, process[0]);
-  }
-  if (reply) TbDisposeHandle(reply);
-}
-
 void CmdRecordLockOwner(CommandCall& call) {
   int16_t n = 1;
   const int16_t table = TakeTableParameter(call, n, 0);
@@ -357,7 +337,7 @@ void CmdRecordLockOwner(CommandCall& call) {
     if (owner > 0 && !RecordsOnClient()) {
       if (TaskUserBasic* record = GetProcessRecord(int16_t(owner))) CopyPString(record->fName, processName, 32);
     } else if (owner > 0) {
-      HolderOnServer(int16_t(owner), user, station, processName);
+      HolderDetails(int16_t(owner), user, station, processName);
     }
   }
   SetVariableParamLong(call, n, owner);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
@@ -135,6 +136,25 @@ std::vector<Entry>::const_iterator Find(const std::vector<Entry>& entries, const
   return std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return SameName(e.name, name); });
 }
 
+// A copy of the open file's variant (the file closes with its resources); null when it has none.
+TbHandle CopyOfVariant(int16_t variant) {
+  TbHandle held = TbGet1Resource(kTypeUserForm, variant);
+  if (!held || !*held) return nullptr;
+  TbHandle copy = held;
+  if (TbHandToHand(&copy) != 0) return nullptr;
+  return copy;
+}
+
+// The file beside the open structure, made the current one; null without a structure or the file.
+std::unique_ptr<OpenUserForms> OpenExistingUserForms() {
+  TbFileSpec spec{};
+  if (!UserFormsFileSpec(&spec)) return nullptr;
+  auto file = std::make_unique<OpenUserForms>(spec, false);
+  if (!file->IsOpen()) return nullptr;
+  file->Use();
+  return file;
+}
+
 }  // namespace
 
 bool UserFormsFileSpec(TbFileSpec* spec) {
@@ -189,21 +209,15 @@ int16_t CreateUserForm(int16_t formNumber, const unsigned char* name) {
 
 int16_t ListUserForms(int16_t formNumber, std::vector<std::string>* names) {
   names->clear();
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return kUserFormsFileMissing;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return kUserFormsFileMissing;
-  file.Use();
+  const auto file = OpenExistingUserForms();
+  if (!file) return kUserFormsFileMissing;
   for (const Entry& e : ReadList(formNumber)) names->push_back(e.name);
   return 0;
 }
 
 int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name) {
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return kUserFormNotFound;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return kUserFormNotFound;
-  file.Use();
+  const auto file = OpenExistingUserForms();
+  if (!file) return kUserFormNotFound;
   std::vector<Entry> entries = ReadList(formNumber);
   const auto found = Find(entries, name);
   if (found == entries.end()) return kUserFormNotFound;
@@ -215,30 +229,19 @@ int16_t DeleteUserForm(int16_t formNumber, const unsigned char* name) {
 
 TbHandle FindUserFormCopy(int16_t formNumber, const unsigned char* name, uint32_t designStamp) {
   if (name[0] == 0) return nullptr;
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return nullptr;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return nullptr;
-  file.Use();
+  const auto file = OpenExistingUserForms();
+  if (!file) return nullptr;
   const std::vector<Entry> entries = ReadList(formNumber);
   const auto found = Find(entries, name);
   uint32_t stamp = 0;
   if (found == entries.end() || !ReadStamp(found->number, &stamp) || stamp != designStamp) return nullptr;
-  TbHandle variant = TbGet1Resource(kTypeUserForm, found->number);
-  if (!variant || !*variant) return nullptr;
-  // The file closes when this returns, and its resources with it.
-  TbHandle copy = variant;
-  if (TbHandToHand(&copy) != 0) return nullptr;
-  return copy;
+  return CopyOfVariant(found->number);
 }
 
 int16_t FindUserFormVariant(int16_t formNumber, const unsigned char* name, int16_t* variant) {
   *variant = 0;
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return kUserFormsFileMissing;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return kUserFormsFileMissing;
-  file.Use();
+  const auto file = OpenExistingUserForms();
+  if (!file) return kUserFormsFileMissing;
   const std::vector<Entry> entries = ReadList(formNumber);
   const auto found = Find(entries, name);
   if (found == entries.end()) return kUserFormNotFound;
@@ -247,24 +250,13 @@ int16_t FindUserFormVariant(int16_t formNumber, const unsigned char* name, int16
 }
 
 TbHandle ReadUserFormVariant(int16_t variant) {
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return nullptr;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return nullptr;
-  file.Use();
-  TbHandle held = TbGet1Resource(kTypeUserForm, variant);
-  if (!held || !*held) return nullptr;
-  TbHandle copy = held;
-  if (TbHandToHand(&copy) != 0) return nullptr;
-  return copy;
+  const auto file = OpenExistingUserForms();
+  return file ? CopyOfVariant(variant) : nullptr;
 }
 
 bool WriteUserFormVariant(int16_t variant, const std::vector<uint8_t>& bytes) {
-  TbFileSpec spec{};
-  if (!UserFormsFileSpec(&spec)) return false;
-  OpenUserForms file(spec, false);
-  if (!file.IsOpen()) return false;
-  file.Use();
+  const auto file = OpenExistingUserForms();
+  if (!file) return false;
   TbHandle held = TbGet1Resource(kTypeUserForm, variant);
   if (!held) return false;
   TbSetHandleSize(held, int32_t(bytes.size()));
@@ -272,5 +264,5 @@ bool WriteUserFormVariant(int16_t variant, const std::vector<uint8_t>& bytes) {
   if (!bytes.empty()) std::memcpy(*held, bytes.data(), bytes.size());
   TbChangedResource(held);
   if (TbResError() != 0) return false;
-  return file.Flush();
+  return file->Flush();
 }

@@ -160,8 +160,8 @@ void RecordHolderUserText(int16_t user, unsigned char* text) {
   }
 }
 
-void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
-  unsigned char user[256] = {0}, station[256] = {0}, process[256] = {0};
+void HolderDetails(int16_t holder, unsigned char* user, unsigned char* station, unsigned char* process) {
+  user[0] = station[0] = process[0] = 0;
   TbHandle reply = nullptr;
   if (holder > 0 && Send(kRequestHolderDetails, &holder, 2, &reply) == 0 && reply &&
       TbGetHandleSize(reply) >= kHolderReplySize) {
@@ -172,6 +172,11 @@ void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
     CopyName(*reply + 34, 32, process);
   }
   DisposeMemHandleRef(&reply);
+}
+
+void ShowRecordInUseDialog(const unsigned char* message, int16_t holder) {
+  unsigned char user[256], station[256], process[256];
+  HolderDetails(holder, user, station, process);
   Installed<LanguageDialogServices>().showRecordInUseDialog(message, user, station, process);
 }
 

@@ -53,6 +53,9 @@ void ShowRecordInUseAlert(int16_t table);
 void ShowRecordInUseDialog(const unsigned char* message, int16_t holder);
 // The user's text the dialog shows for a user number (mess1).
 void RecordHolderUserText(int16_t user, unsigned char* text);
+// The user's text, station and process name of a server process that holds something, as the server
+// tells them (request 46; each length-prefixed, at most 31 characters); all empty without an answer.
+void HolderDetails(int16_t holder, unsigned char* user, unsigned char* station, unsigned char* process);
 
 void ClearSortCriteria(int16_t table);
 // A field entry needs a field other than 0 whose type is not text, picture, subtable or BLOB; a
