@@ -14,6 +14,7 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbShapes.h"
+#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/UpdateRecords.h"
 #include "toolbox/system/WindowTable.h"
@@ -316,6 +317,35 @@ void LayoutWindowEvent(const TbEventRecord& event) {
       return;
     }
     default: return;
+  }
+}
+
+bool TakeLayoutWindowsEvent(const TbEventRecord& event) {
+  switch (event.what) {
+    case kTbMouseDown: {
+      TbWindowPtr under = nullptr;
+      const int16_t part = TbFindWindow(event.where, &under);
+      if (!IsLayoutWindow(under)) return false;
+      if (TbFrontWindow() != under) TbSelectWindow(under);
+      if (part == kTbInDrag) {
+        TbRect limits{};
+        GetMainClientBounds(&limits, true);
+        TbDragWindow(under, event.where, &limits);
+      } else {
+        LayoutWindowEvent(event);
+      }
+      return true;
+    }
+    case kTbKeyDown:
+    case kTbAutoKey:
+      if (!IsLayoutWindow(TbFrontWindow())) return false;
+      LayoutWindowEvent(event);
+      return true;
+    case kTbUpdateEvt:
+      if (!IsLayoutWindow(TbWindowFromMessage(event.message))) return false;
+      LayoutWindowEvent(event);
+      return true;
+    default: return false;
   }
 }
 

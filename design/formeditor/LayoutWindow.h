@@ -25,6 +25,9 @@ void CloseLayoutWindow();
 bool IsLayoutWindow(TbWindowPtr window);
 // A press in either window's content, a key while the layout window is in front, an update.
 void LayoutWindowEvent(const TbEventRecord& event);
+// The event, when it is the layout windows' (a press on them, brought to the front and dragged by the
+// title band, a key while one is in front, an update of one), handled; false for any other.
+bool TakeLayoutWindowsEvent(const TbEventRecord& event);
 void DrawLayoutWindow();
 LayoutEditor* CurrentLayoutEditor();
 TbWindowPtr LayoutEditorWindow();

@@ -17,7 +17,6 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbWindows.h"
-#include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ShellGlobals.h"
@@ -63,43 +62,17 @@ bool LibraryReadable(const unsigned char* path) {
   return true;
 }
 
-// A press while the editor runs: its windows take it, the others are refused.
-void Press(const TbEventRecord& event) {
-  TbWindowPtr under = nullptr;
-  const int16_t part = TbFindWindow(event.where, &under);
-  if (!IsLayoutWindow(under)) {
-    TbSysBeep(1);
-    return;
-  }
-  if (TbFrontWindow() != under) TbSelectWindow(under);
-  if (part == kTbInDrag) {
-    TbRect limits{};
-    GetMainClientBounds(&limits, true);
-    TbDragWindow(under, event.where, &limits);
-    return;
-  }
-  LayoutWindowEvent(event);
-}
-
+// While the editor runs its windows take their events; a press elsewhere is refused, and another
+// window's update is answered, since one left unanswered would come back at every wait.
 void Dispatch(const TbEventRecord& event) {
-  switch (event.what) {
-    case kTbMouseDown: Press(event); return;
-    case kTbKeyDown:
-    case kTbAutoKey:
-      if (IsLayoutWindow(TbFrontWindow())) LayoutWindowEvent(event);
-      return;
-    case kTbUpdateEvt: {
-      TbWindowPtr w = TbWindowFromMessage(event.message);
-      if (IsLayoutWindow(w)) {
-        LayoutWindowEvent(event);
-      } else if (w) {
-        // An update left unanswered would come back at every wait.
-        BeginWindowUpdate(w);
-        EndWindowUpdate(w);
-      }
-      return;
+  if (TakeLayoutWindowsEvent(event)) return;
+  if (event.what == kTbMouseDown) {
+    TbSysBeep(1);
+  } else if (event.what == kTbUpdateEvt) {
+    if (TbWindowPtr w = TbWindowFromMessage(event.message)) {
+      BeginWindowUpdate(w);
+      EndWindowUpdate(w);
     }
-    default: return;
   }
 }
 

@@ -59,23 +59,12 @@ TbRect WindowBounds() {
   return r;
 }
 
-// A press: the window's title band moves it, its close box ends the design loop, its content goes to
-// the structure window.
+// A press on the structure window: its title band moves it, its close box ends the design loop, its
+// content goes to the structure window.
 void Press(const TbEventRecord& event) {
   StructureView& view = TheStructureView();
   TbWindowPtr under = nullptr;
   const int16_t part = TbFindWindow(event.where, &under);
-  if (IsLayoutWindow(under)) {
-    if (TbFrontWindow() != under) TbSelectWindow(under);
-    if (part == kTbInDrag) {
-      TbRect limits{};
-      GetMainClientBounds(&limits, true);
-      TbDragWindow(under, event.where, &limits);
-    } else {
-      LayoutWindowEvent(event);
-    }
-    return;
-  }
   if (!under || under != view.window) return;
   if (TbFrontWindow() != view.window) TbSelectWindow(view.window);
   switch (part) {
@@ -95,16 +84,15 @@ void Press(const TbEventRecord& event) {
 
 void Dispatch(const TbEventRecord& event) {
   StructureView& view = TheStructureView();
+  if (TakeLayoutWindowsEvent(event)) return;
   switch (event.what) {
     case kTbMouseDown: return Press(event);
     case kTbKeyDown:
     case kTbAutoKey:
       if (TbFrontWindow() == view.window) StructureWindowEvent(event);
-      else if (IsLayoutWindow(TbFrontWindow())) LayoutWindowEvent(event);
       return;
     case kTbUpdateEvt:
       if (TbWindowFromMessage(event.message) == view.window) DrawStructure();
-      else if (IsLayoutWindow(TbWindowFromMessage(event.message))) LayoutWindowEvent(event);
       else if (TbWindowPtr other = TbWindowFromMessage(event.message)) {
         // An update left unanswered would come back at every wait.
         BeginWindowUpdate(other);
