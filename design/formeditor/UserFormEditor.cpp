@@ -22,6 +22,7 @@
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -35,11 +36,6 @@ std::string FormName(int16_t table, int16_t formNumber) {
   for (const TableFormEntry& entry : TableForms(table))
     if (entry.formNumber == formNumber) name = entry.name;
   return name.empty() ? "Form " + std::to_string(formNumber) : name;
-}
-
-void ToPString(const std::string& text, unsigned char* out, size_t longest) {
-  out[0] = uint8_t(std::min(text.size(), longest));
-  std::memcpy(out + 1, text.data(), out[0]);
 }
 
 std::string WindowTitle(const std::string& name) {
