@@ -3,14 +3,11 @@
 #include <cstring>
 
 #include "language/core/ClientRecords.h"
-#include "language/core/LanguageTask.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
-#include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/dialogs/DialogContexts.h"
-#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/streams/CPseudoResFile.h"
 #include "toolbox/streams/CPseudoResManager.h"
 #include "toolbox/streams/PseudoResources.h"
@@ -20,9 +17,8 @@
 namespace {
 
 constexpr int16_t kObjectTexts = 301, kTableItem = 4;
-constexpr int16_t kDialogWindowKind = 5, kAlertPosition = 5;
 constexpr int16_t kLongestText = 80;
-const unsigned char kForm[] = "\x0b" "alreadyedit";
+constexpr char kForm[] = "alreadyedit";
 const unsigned char kObject[] = "\x05" "mess0";
 const unsigned char kUser[] = "\x05" "mess1";
 const unsigned char kStation[] = "\x05" "mess2";
@@ -43,24 +39,13 @@ void AlertObjectAlreadyEdited(const unsigned char* objectName, TbTypeCode type, 
   TruncatePString(object, kLongestText);
   // Where no alert may show (a program without a desktop, a test), none shows.
   if (!AlertsAllowed()) return;
-  TbPort* saved = TbGetPort();
-  DialogContext* context = NewDialogContext(true);
-  if (!OpenDialog(kForm, kDialogWindowKind, kAlertPosition, context)) {
-    DiscardDialogContext(context);
-    TbSetPort(saved);
-    return;
-  }
-  RetainDialog(context);
-  SetDialogVariableText(context, kObject, object);
-  SetDialogVariableText(context, kUser, user);
-  SetDialogVariableText(context, kStation, station);
-  ReleaseDialog(context);
-  unsigned char clicked[256];
-  bool cancelled = false;
-  while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
-  }
-  CloseDialog(context, false);
-  TbSetPort(saved);
+  SystemDialogRun run;
+  run.fill = [&](DialogContext* c) {
+    SetDialogVariableText(c, kObject, object);
+    SetDialogVariableText(c, kUser, user);
+    SetDialogVariableText(c, kStation, station);
+  };
+  RunSystemDialog(kForm, run);
 }
 
 void AlertTableInUse(TbHandle descriptor) {
