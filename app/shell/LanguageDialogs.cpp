@@ -9,6 +9,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr int16_t kDialogWindowKind = 1;
 constexpr int16_t kDialogPosition = 5;
 
-const unsigned char kInUseForm[] = "\x0e" "messdejaoccupe";
+constexpr char kInUseFormName[] = "messdejaoccupe";
 const unsigned char kErrorForm[] = "\x06" "s_mess";
 const unsigned char kMessage[] = "\x05" "mess0";
 const unsigned char kUser[] = "\x05" "mess1";
@@ -35,22 +36,14 @@ bool Same(const unsigned char* a, const unsigned char* b) { return ComparePStrin
 void RunRecordInUseDialog(const unsigned char* message, const unsigned char* user, const unsigned char* station,
                           const unsigned char* process) {
   if (!AlertsAllowed()) return;
-  DialogContext* context = NewDialogContext(true);
-  if (!OpenDialog(kInUseForm, kDialogWindowKind, kDialogPosition, context)) {
-    DiscardDialogContext(context);
-    return;
-  }
-  RetainDialog(context);
-  SetDialogVariableText(context, kMessage, message);
-  SetDialogVariableText(context, kUser, user);
-  SetDialogVariableText(context, kStation, station);
-  SetDialogVariableText(context, kProcess, process);
-  ReleaseDialog(context);
-  unsigned char clicked[256];
-  bool cancelled = false;
-  while (!ProcessBeingStopped() && !RunDialogStep(context, clicked, &cancelled)) {
-  }
-  CloseDialog(context, false);
+  SystemDialogRun run;
+  run.fill = [&](DialogContext* c) {
+    SetDialogVariableText(c, kMessage, message);
+    SetDialogVariableText(c, kUser, user);
+    SetDialogVariableText(c, kStation, station);
+    SetDialogVariableText(c, kProcess, process);
+  };
+  RunSystemDialog(kInUseFormName, run);
 }
 
 int16_t RunRuntimeErrorDialog(const unsigned char* message, const unsigned char* line, bool mayTrace, bool mayEdit) {
