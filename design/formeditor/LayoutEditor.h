@@ -28,7 +28,6 @@ class LayoutEditor {
     std::function<bool(const std::vector<uint8_t>&)> store;
   };
   void SetFormSource(FormSource source) { fSource = std::move(source); }
-  bool UserMode() const { return static_cast<bool>(fSource.store); }
 
   void SetForm(int16_t table) { fTable = table; }
   int16_t Table() const { return fTable; }

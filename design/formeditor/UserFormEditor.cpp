@@ -94,7 +94,6 @@ bool CUserFormEditorDlog::OpenEditor() {
   unsigned char title[256];
   ToPString(fTitle, title, 255);
   if (!ShowLayoutEditor(std::move(editor), title, kUserEditorOrigin)) return false;
-  fOpened = true;
   TbWindowPtr window = LayoutEditorWindow();
   TbEventRecord event{};
   while (LayoutEditorWindow() == window && window && !ProcessBeingStopped() && !ApplicationQuitRequested()) {

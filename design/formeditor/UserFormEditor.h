@@ -19,7 +19,6 @@ class CUserFormEditorDlog {
   CUserFormEditorDlog& operator=(const CUserFormEditorDlog&) = delete;
   // Runs the editor until it closes; false (the dialog's answer) also when it could not open.
   bool OpenEditor();
-  bool Opened() const { return fOpened; }
 
  private:
   int16_t fVariant;
@@ -27,7 +26,6 @@ class CUserFormEditorDlog {
   int16_t fFormNumber;
   int16_t fTable;
   std::string fTitle;
-  bool fOpened = false;
 };
 
 // The editor on the form's variant of that name (without a name the form's own variant, made when
