@@ -14,6 +14,7 @@
 #include "design/methods/VObjectsLists.h"
 #include "language/callback/ModuleMgr.h"
 #include "language/callback/PluginCommands.h"
+#include "language/core/CommandCatalogue.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/NamedConstants.h"
@@ -36,13 +37,11 @@ constexpr TbTypeCode kPictureIndexType = TbFourCC("PIC#");
 constexpr TbTypeCode kCommandOrderType = TbFourCC("TR2#");
 constexpr TbTypeCode kPlugInThemesType = TbFourCC("THM#");
 constexpr int16_t kPictureIndex = 128;
-constexpr int16_t kThemeNamesList = 4;
 constexpr int16_t kFormMarksList = 19;
 constexpr int16_t kMenuBarPrefixList = 71;
 constexpr int32_t kFormListHead = 6, kFormEntryBytes = 270, kFormNumberAt = 32, kFormFlagsAt = 207;
 constexpr int32_t kChoiceIndexHead = 10, kChoiceEntryBytes = 34, kChoiceIdAt = 32;
 constexpr int32_t kPictureEntryBytes = 34, kPictureNumberAt = 32;
-constexpr int32_t kThemeRecordBytes = 102, kThemeMostCommands = 50;
 constexpr int16_t kSharedConstantIds = 15000;
 constexpr int16_t kRepeatedPlugIn = 14900;
 constexpr int32_t kLongestName = 31;
@@ -299,23 +298,14 @@ void BuildConstants(VObjectsLists& lists, HierList* list) {
 }
 
 void BuildCommandThemes(VObjectsLists& lists, HierList* list) {
-  const int16_t names = kCommandNamesList;
-  TbHandle order = TbGetResource(kCommandOrderType, int16_t(names - 3));
-  TbHandle table = TbGetResource(kCommandOrderType, int16_t(names - 4));
-  if (!order || !table) return;
-  const int16_t themes = Word(order, 0);
-  for (int16_t i = 1; i <= themes; ++i) {
-    const int16_t t = Word(order, int64_t(i) * 2);
-    if (t < 1) continue;
-    const int64_t record = 2 + int64_t(kThemeRecordBytes) * (t - 1);
-    if (record + kThemeRecordBytes > TbGetHandleSize(table)) continue;
+  const CommandCatalogue& catalogue = TheCommandCatalogue();
+  for (const int16_t t : catalogue.themeOrder) {
+    if (t < 1 || size_t(t) > catalogue.themeCommands.size()) continue;
     unsigned char name[256];
     TbGetIndString(name, kThemeNamesList, t);
     HierItem theme = AppendObjectItem(list, name, -t, nullptr, kIconListTheme, lists.NextItemNumber(kSlotCommandThemes), false);
     HierList* sub = NewSubList();
-    const int16_t commands = std::min<int16_t>(Word(table, record), kThemeMostCommands);
-    for (int16_t k = 1; k <= commands; ++k) {
-      const int16_t c = Word(table, record + int64_t(k) * 2);
+    for (const int16_t c : catalogue.themeCommands[size_t(t - 1)]) {
       unsigned char command[256];
       CommandName(c, command);
       if (command[0] == 0) continue;
