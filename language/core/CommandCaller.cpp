@@ -49,14 +49,12 @@ constexpr size_t kInlineSlots = 6;
 template <class T>
 class SlotList {
  public:
-  void push_back(T value) {
+  [[gnu::always_inline]] void push_back(T value) {
     if (fSize < kInlineSlots) {
       fInline[fSize++] = value;
       return;
     }
-    if (fMore.empty()) fMore.assign(fInline, fInline + kInlineSlots);
-    fMore.push_back(value);
-    ++fSize;
+    PushBeyond(value);
   }
   size_t size() const { return fSize; }
   bool empty() const { return fSize == 0; }
@@ -64,6 +62,12 @@ class SlotList {
   T& operator[](size_t i) { return data()[i]; }
 
  private:
+  [[gnu::noinline]] void PushBeyond(T value) {
+    if (fMore.empty()) fMore.assign(fInline, fInline + kInlineSlots);
+    fMore.push_back(value);
+    ++fSize;
+  }
+
   T fInline[kInlineSlots];
   std::vector<T> fMore;
   size_t fSize = 0;
@@ -81,7 +85,8 @@ enum : uint8_t {
 };
 
 struct ParseState {
-  EvalCursor* cursor = nullptr;
+  EvalCursor* cursor = nullptr;          // the tokens parsed, or
+  CommandArguments* arguments = nullptr;  // the values read already
   int16_t command = 0;
   int16_t savedPosition = 0;
   bool valuePending = false;
@@ -116,11 +121,12 @@ void DropPending(ParseState& s) {
   s.valuePending = false;
 }
 
-bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns) {
+// A block of size bytes holding the first `copied` bytes of data.
+bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns, int32_t copied) {
   const uint8_t owning = owns ? kSlotOwnsValue : 0;
   if (s.storageUsed < kInlineSlots) {
     char* block = s.storage[s.storageUsed++];
-    std::memcpy(block, data, size_t(size));
+    std::memcpy(block, data, size_t(copied));
     s.blocks.push_back(nullptr);
     s.slots.push_back(block);
     s.kinds.push_back(uint8_t(kSlotInline | owning));
@@ -129,7 +135,7 @@ bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns) {
   TbHandle h = NewMemHandle(size);
   if (!h) return false;
   TbHLock(h);
-  std::memcpy(*h, data, size_t(size));
+  std::memcpy(*h, data, size_t(copied));
   s.blocks.push_back(h);
   s.slots.push_back(*h);
   s.kinds.push_back(uint8_t(kSlotHandle | owning));
@@ -157,8 +163,28 @@ void ConsumeSeparator(ParseState& s) {
   if (s.followedBySeparator) NextToken(*s.cursor);
 }
 
+// Where the parse's errors point.
+TbHandle ErrorLine(const ParseState& s) { return s.cursor ? s.cursor->line : s.arguments->line; }
+int16_t ErrorPosition(const ParseState& s) { return s.cursor ? s.cursor->tokenStart : s.arguments->position; }
+
+// The next value read already: each ended at a separator, the last at the closing parenthesis.
+bool TakeSuppliedValue(ParseState& s) {
+  CommandArguments& a = *s.arguments;
+  if (a.supplied >= a.count) return false;
+  ++a.supplied;
+  bool lent = false;
+  a.next(a, s.pending, &lent);
+  s.pendingLent = lent;
+  if (PendingRuntimeError() != 0) return false;
+  s.valuePending = true;
+  s.followedBySeparator = true;
+  if (a.supplied == a.count) s.listClosed = true;
+  return true;
+}
+
 bool EvaluatePending(ParseState& s) {
   if (s.valuePending) return true;
+  if (s.arguments) return TakeSuppliedValue(s);
   s.savedPosition = s.cursor->position;
   s.cursor->lendText = s.lendsTexts && LoneVariableFollows(*s.cursor);
   s.cursor->lentText = 0;
@@ -215,7 +241,10 @@ bool ParseValue(uint8_t kind, ParseState& s) {
   if (!EvaluatePending(s)) return false;
   if (!FitsValueKind(s.pending, kind)) return false;
   s.pending.marker = 0;
-  bool added = AddBlock(s, &s.pending, int32_t(sizeof(LangValue)), !s.pendingLent);
+  // Only a string lies past the stored form (as MoveValue moves values).
+  const bool string = s.pending.tag == kLangShortString || s.pending.tag == kLangFixedString;
+  bool added = AddBlock(s, &s.pending, int32_t(sizeof(LangValue)), !s.pendingLent,
+                        string ? int32_t(sizeof(LangValue)) : kStoredValueSize);
   if (added) {
     s.pending.tag = kLangUndefined;
     s.pendingLent = false;
@@ -319,7 +348,7 @@ bool ParseReferenceKind(uint8_t kind, ParseState& s) {
     return false;
   }
   r.isReference = 1;
-  if (!AddBlock(s, &r, int32_t(sizeof r), false)) return false;
+  if (!AddBlock(s, &r, int32_t(sizeof r), false, int32_t(sizeof r))) return false;
   ConsumeSeparator(s);
   return true;
 }
@@ -342,7 +371,7 @@ bool ParseOperatorKind(uint8_t kind, ParseState& s) {
   op.tag = kLangShortString;
   op.marker = kLangMarkerReference;
   op.bytes[0] = t[2];
-  if (!AddBlock(s, &op, int32_t(sizeof op), false)) return false;
+  if (!AddBlock(s, &op, int32_t(sizeof op), false, int32_t(sizeof op))) return false;
   ConsumeSeparator(s);
   return true;
 }
@@ -394,7 +423,7 @@ bool ParseCommandParam(uint8_t kind, uint8_t, ParseState& s) {
 }
 
 void RaiseSyntaxError(ParseState& s) {
-  ShowRuntimeError(kErrorSyntax, 0, s.cursor->line, s.cursor->tokenStart, s.tried, s.triedCount);
+  ShowRuntimeError(kErrorSyntax, 0, ErrorLine(s), ErrorPosition(s), s.tried, s.triedCount);
 }
 
 // The command evaluates its code with a cursor of its own: the caller's cursor is moved past the
@@ -437,8 +466,8 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s) {
                                                             : n.next;
       s.triedCount = 0;
       if (n.separatorCheck && n.kind != kSyntaxEnd && n.kind != kSyntaxCode && !s.followedBySeparator) {
-        ShowRuntimeError(successor == kNoNode ? kErrorParameterEnd : kErrorBadSeparator, 0, s.cursor->line,
-                         s.cursor->tokenStart, nullptr, 0);
+        ShowRuntimeError(successor == kNoNode ? kErrorParameterEnd : kErrorBadSeparator, 0, ErrorLine(s),
+                         ErrorPosition(s), nullptr, 0);
         return false;
       }
     } else if (n.alternative != kNoNode) {
@@ -468,11 +497,28 @@ bool Walk(SyntaxEntryHead* entry, ParseState& s) {
   return PendingRuntimeError() == 0;
 }
 
+// The parsed command run with its blocks, which are disposed after.
+void RunParsedCommand(ParseState& s, bool call, LangValue* result, MethodCall* caller) {
+  if (call && PendingRuntimeError() == 0) {
+    LanguageTask* task = CurrentLanguageTask();
+    CurrentCommandNumber = s.command;
+    CurrentCommandResult = result;
+    task->currentCall = caller;
+    task->reachedThroughMethod = s.reachedThroughMethod;
+    DispatchCommand(s.slots.empty() ? nullptr : s.slots.data(), int16_t(s.slots.size()));
+  }
+  if (s.codeSeen) SkipCode(*s.cursor);
+  ReleaseSlots(s);
+  CurrentLanguageTask()->currentCall = caller;
+}
+
+SyntaxEntryHead* EntryOf(int16_t command) { return FindSyntaxEntry(command < 0 ? int16_t(-command) : command); }
+
 }  // namespace
 
 void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
   const int16_t command = CurrentCommandNumber;
-  SyntaxEntryHead* entry = FindSyntaxEntry(command < 0 ? int16_t(-command) : command);
+  SyntaxEntryHead* entry = EntryOf(command);
   if (!entry) {  // a command whose syntax cannot be read cannot run: it never passes for done
     ShowRuntimeError(kErrorNotAvailable, 0, cursor->line, cursor->tokenStart, nullptr, 0);
     return;
@@ -492,16 +538,31 @@ void CallCommand(LangValue* result, MethodCall* caller, EvalCursor* cursor) {
       call = false;
     }
   }
-  if (call && PendingRuntimeError() == 0) {
-    LanguageTask* task = CurrentLanguageTask();
-    CurrentCommandNumber = command;
-    CurrentCommandResult = result;
-    task->currentCall = caller;
-    task->reachedThroughMethod = s.reachedThroughMethod;
-    DispatchCommand(s.slots.empty() ? nullptr : s.slots.data(), int16_t(s.slots.size()));
-  }
-  if (s.codeSeen) SkipCode(*cursor);
-  ReleaseSlots(s);
+  RunParsedCommand(s, call, result, caller);
   --entry->useCounter;
-  CurrentLanguageTask()->currentCall = caller;
+}
+
+void CallCommandWithArguments(LangValue* result, MethodCall* caller, int16_t command, CommandArguments& arguments) {
+  SyntaxEntryHead* entry = EntryOf(command);
+  if (!entry) {
+    ShowRuntimeError(kErrorNotAvailable, 0, arguments.line, arguments.position, nullptr, 0);
+    return;
+  }
+  ParseState s;
+  s.arguments = &arguments;
+  s.command = command;
+  ++entry->useCounter;
+  const bool call = entry->nodeCount <= 0 || Walk(entry, s);
+  RunParsedCommand(s, call, result, caller);
+  --entry->useCounter;
+}
+
+bool CommandTakesValuesOnly(int16_t command) {
+  SyntaxEntryHead* entry = EntryOf(command);
+  if (!entry || entry->nodeCount <= 0) return false;
+  for (int16_t node = 1; node <= entry->nodeCount; ++node) {
+    const uint8_t kind = EntryNode(entry, node)->kind;
+    if (kind != kSyntaxEnd && (kind < kSyntaxNumber || kind > kSyntaxDefinedValue)) return false;
+  }
+  return true;
 }

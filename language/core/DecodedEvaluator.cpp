@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "language/core/ArrayElements.h"
+#include "language/core/CommandCaller.h"
 #include "language/core/CompiledLines.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -136,6 +137,59 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
   RunProjectMethodCall(run.call, code, params, values.Count(), result);
 }
 
+// CallCommand from the items of the call: each argument evaluated when the parse asks for it.
+struct DecodedArguments : CommandArguments {
+  DecodedRun* run;
+  DecodedItem* argument;  // the next argument's item
+};
+
+void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* lent) {
+  DecodedArguments& a = static_cast<DecodedArguments&>(arguments);
+  DecodedItem* argument = a.argument;
+  a.argument += 1 + argument->span;
+  if (argument->borrows) {  // a variable alone: its text lent, as the parse of the tokens lends it
+    DecodedRun& run = *a.run;
+    value.tag = kLangUndefined;
+    if (LanguageStackLeft(run.task) < kExpressionStackNeed - run.task->stackReserve) {
+      StackFullAlert();
+    } else {
+      run.task->referenceModeRequest = 0;
+      run.task->refSecondElement = -1;
+      DecodedItem& variable = argument[1];
+      GetBoundVariable(variable.code, variable.token + 2, variable.binding, value);
+      *lent = value.tag == kLangText;
+      if (!*lent) OwnVariableValue(value);
+    }
+  } else {
+    EvaluateItems(*a.run, argument + 1, argument + 1 + argument->span, value, argument);
+  }
+  a.position = argument->appliedAt;
+}
+
+void CallDecodedCommand(DecodedRun& run, DecodedItem* call, LangValue& result) {
+  result.tag = kLangUndefined;
+  DecodedArguments arguments;
+  arguments.next = NextDecodedArgument;
+  arguments.count = call->number;
+  arguments.line = run.line;
+  arguments.run = &run;
+  arguments.argument = call + 1;
+  // Where the parse would find the opening parenthesis: the position until an argument is read.
+  arguments.position = call[0].after - 2;
+  CallCommandWithArguments(&result, run.call, call->command, arguments);
+  // The parse stopped before the last argument: the evaluation reads on from the tokens after the
+  // last one it took, where the parse of the tokens would have left its cursor.
+  if (arguments.supplied < arguments.count && PendingRuntimeError() == 0) {
+    if (arguments.supplied == 0) {
+      GoOnFromTokens(run, call->after, int16_t(call->after - 2));
+    } else {
+      DecodedItem* last = call + 1;
+      for (int16_t i = 1; i < arguments.supplied; ++i) last += 1 + last->span;
+      GoOnFromTokens(run, last->after, last->appliedAt);
+    }
+  }
+}
+
 // The number of a plain operand read where it lies, as the items' walk below would read it (a
 // variable's read notes its fixed type): its tag and its long integer or real; false for a value
 // of another kind.
@@ -258,9 +312,11 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
         break;
       case DecodedItemKind::kGroup:
       case DecodedItemKind::kMethod:
+      case DecodedItemKind::kCommand:
         Own(result, borrowed);
         if (item->kind == DecodedItemKind::kGroup) EvaluateItems(run, item + 1, item + 1 + item->span, operand, item);
-        else CallMethod(run, item, operand);
+        else if (item->kind == DecodedItemKind::kMethod) CallMethod(run, item, operand);
+        else CallDecodedCommand(run, item, operand);
         if (run.tokens) {
           FinishFromTokens(run, s, operand, referenceMode);
           return;

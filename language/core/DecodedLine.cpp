@@ -1,7 +1,7 @@
 // The decoder reads the tokens as the evaluator does (a control keyword is passed over wherever it
 // stands, a comment inside an expression is nothing) and gives up at the first token the decoded
-// form has no item for: element and character indexes, pointers, commands, fields, plug-ins,
-// computed names, named constants, damaged or untokenised code, an assignment inside an expression.
+// form has no item for: element and character indexes, pointers, commands that take references,
+// operators or code (or call methods in their arguments), fields, plug-ins, computed names, named constants, damaged or untokenised code, an assignment inside an expression.
 // Each expression must end where the evaluator would let its caller go on in the same way: a
 // parenthesised one at its closing parenthesis, an argument at a separator or the closing one, the
 // value of a statement at the end of the line. Each parenthesis nests one call of the decoder: when
@@ -9,6 +9,8 @@
 // before every level, answers that the stack is full.
 #include "language/core/DecodedLine.h"
 
+#include "language/core/CommandCaller.h"
+#include "language/core/CommandDispatch.h"
 #include "language/core/EvalCursor.h"
 #include "language/core/EvaluatorParts.h"
 #include "language/core/ExpressionEvaluator.h"
@@ -93,6 +95,44 @@ bool DecodeCall(TokenWalk& walk, const uint8_t* token, std::vector<DecodedItem>&
   return true;
 }
 
+// A command whose syntax takes values alone, called with its arguments in parentheses: the command's
+// item, then one argument item heading the items of each. An argument's item is applied where its
+// terminator starts and goes on after it, as the parse of the tokens leaves its cursor there.
+bool DecodeCommand(TokenWalk& walk, const uint8_t* token, std::vector<DecodedItem>& items) {
+  const int16_t command = TokenWord(token, 2);
+  const int16_t number = command < 0 ? int16_t(-command) : command;
+  if (!CommandTakesValuesOnly(number) || walk.Peek()[0] != kTokenOpen) return false;
+  size_t head = items.size();
+  DecodedItem call = Item(DecodedItemKind::kCommand, walk.tokenStart);
+  call.command = command;
+  walk.Next();
+  call.after = walk.position;
+  call.appliedAt = walk.tokenStart;  // the opening parenthesis, until the arguments are read
+  items.push_back(call);
+  if (walk.Peek()[0] == kTokenClose) return false;
+  const bool lends = CommandReadsTextsOnly(number);
+  for (;;) {
+    size_t argument = items.size();
+    items.push_back(Item(DecodedItemKind::kArgument, walk.position));
+    uint8_t ending = DecodeExpression(walk, items);
+    if (ending != kTokenClose && ending != kTokenSeparator) return false;
+    DecodedItem& a = items[argument];
+    a.span = int32_t(items.size() - argument - 1);
+    a.appliedAt = walk.tokenStart;
+    a.after = walk.position;
+    const DecodedItem* first = items.data() + argument + 1;
+    a.borrows = lends && a.span == 1 && first->kind == DecodedItemKind::kVariable && first->code != kScopeInterprocess;
+    for (const DecodedItem* i = first; i < items.data() + items.size(); ++i) {
+      if (i->kind == DecodedItemKind::kMethod) return false;
+    }
+    ++items[head].number;
+    if (ending == kTokenClose) break;
+  }
+  items[head].span = int32_t(items.size() - head - 1);
+  items[head].appliedAt = walk.tokenStart;
+  return true;
+}
+
 // The items of one expression up to its terminator: the terminator's kind, kUndecodable when the
 // expression holds a token the decoded form does not take.
 uint8_t DecodeExpression(TokenWalk& walk, std::vector<DecodedItem>& items) {
@@ -149,17 +189,21 @@ uint8_t DecodeExpression(TokenWalk& walk, std::vector<DecodedItem>& items) {
       case kTokenMethod:
         if (!DecodeCall(walk, t, items)) return kUndecodable;
         break;
+      case kTokenCommand:
+        if (!DecodeCommand(walk, t, items)) return kUndecodable;
+        break;
       case kTokenComment: break;
       default: return kUndecodable;
     }
   }
 }
 
-// The texts of locals may be read without copies in an expression that calls no method: nothing
-// else runs while such a value is held, and no other process reaches the running call's locals.
+// The texts of locals may be read without copies in an expression that calls no method and no
+// command: nothing else runs while such a value is held, and no other process reaches the running
+// call's locals.
 void MarkBorrowedTexts(std::vector<DecodedItem>& items) {
   for (const DecodedItem& item : items) {
-    if (item.kind == DecodedItemKind::kMethod) return;
+    if (item.kind == DecodedItemKind::kMethod || item.kind == DecodedItemKind::kCommand) return;
   }
   for (DecodedItem& item : items) item.borrows = item.kind == DecodedItemKind::kVariable && item.code == kScopeLocal;
 }
@@ -249,7 +293,7 @@ bool DecodeStatement(TokenWalk& walk, DecodedLine& line) {
     walk.position = after;
     if (!DecodeStatementValue(walk, line)) return false;
     for (const DecodedItem& item : line.items) {
-      if (item.kind == DecodedItemKind::kMethod) return false;
+      if (item.kind == DecodedItemKind::kMethod || item.kind == DecodedItemKind::kCommand) return false;
     }
     DecodePlainElement(walk, at, first, line);
     return true;
@@ -268,7 +312,8 @@ bool DecodeStatement(TokenWalk& walk, DecodedLine& line) {
     walk.Next();
     if (!DecodeCall(walk, first, line.items)) return false;
     for (size_t i = 1; i < line.items.size(); ++i) {
-      if (line.items[i].kind == DecodedItemKind::kMethod) return false;
+      const DecodedItemKind kind = line.items[i].kind;
+      if (kind == DecodedItemKind::kMethod || kind == DecodedItemKind::kCommand) return false;
     }
     line.endAt = walk.tokenStart;
     return walk.Peek()[0] == kTokenEndOfLine;

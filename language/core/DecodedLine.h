@@ -27,6 +27,7 @@ enum class DecodedItemKind : uint8_t {
   kGroup,           // a parenthesised expression: the items that follow
   kMethod,          // a project-method call: its arguments follow
   kArgument,        // heads the items of one argument
+  kCommand,         // a command whose syntax takes values alone: its arguments follow
 };
 
 struct DecodedItem {
@@ -35,10 +36,13 @@ struct DecodedItem {
   int16_t position = 0;        // where the item's token starts
   int16_t appliedAt = 0;       // where the last token read starts when the operand is applied
   int16_t after = 0;           // the position after the item's own token
-  int16_t number = 0;          // parameter: its number; method: its argument count
+  int16_t number = 0;          // parameter: its number; method, command: its argument count
   int32_t span = 0;            // group, method, argument: the items that follow and belong to it
   const uint8_t* token = nullptr;  // variable and text constant: the token; method: its name token
-  bool borrows = false;        // a local's text may be read without a copy (see DecodedEvaluator)
+  int16_t command = 0;         // command: its number as the token gives it
+  // A local's text may be read without a copy (see DecodedEvaluator); an argument: it is one
+  // variable whose text is lent to a command that only reads its texts.
+  bool borrows = false;
   bool pairOfNumbers = true;   // group, argument: may be one number or two around an operator (until found not)
   VariableBinding binding;
   LangStoredValue value{};     // constant: the value

@@ -8,6 +8,7 @@
 
 #include "language/core/ArrayElements.h"
 #include "language/core/ArrayValues.h"
+#include "language/core/CommandDispatch.h"
 #include "language/core/CompiledLines.h"
 #include "language/core/DecodedEvaluator.h"
 #include "language/core/DecodedLine.h"
@@ -281,6 +282,38 @@ TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
     const bool plain = line.find("{$1}") == std::string::npos && line.find("{a-5}") == std::string::npos &&
                        line.find("{-1}") == std::string::npos;
     EXPECT_EQ(both.plainElement, plain) << line;
+  }
+}
+
+// Commands whose syntax takes values alone are called from the items: the arguments evaluated as
+// the parse asks for them, the same conversions, refusals and errors at the same places, a parse that
+// stops before the last argument reading on from the tokens, a text lent to a command that only
+// reads its texts, a command that removes a variable the line reads after it.
+TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
+  AddMethod(1, "SetUp", kSetUp);
+  AddMethod(2, "Add", {"$0:=$1+$2"});
+  RunInProcess([](LanguageTask*) { RegisterTextReadingCommand(kTestLog); });
+  const std::vector<std::string> lines = {
+      "r:=#1(a;b)",          "r:=#1(a;b)+1",        "r:=2*#1(a;x)",       "r:=#1(t;b)",        "r:=#1(a)",
+      "r:=#1(a;b;7)",        "r:=#1(a;b)+#1(b;b)",  "r:=#1(#1(a;b);$1)",  "r:=#5(a;t)",        "r:=#5(a)",
+      "r:=#5(a;t;t)",        "r:=#8(a)",            "r:=#8(t)",           "r:=#8(x)",          "r:=#4(a;b;t)",
+      "r:=#4(a)",            "r:=#3(7)",            "r:=#3(t)",           "r:=#10(t)+t",       "r:=#10(a)",
+      "r:=M:Add(#1(a;b);1)", "r:=#1(M:Add(a;b);1)", "r:=#15(\"a\")+a",  "a:=#1(a;a)",        "$1:=#1($1;a)",
+      "r:=#1(a+b;a*b)",      "r:=#1((a);-b)",       "r:=#1(undefinedv;a)", "r:=#1(big;1)",     "r:=t+#10(t)",
+      "r:=#1(a;)",           "r:=#4(;)",
+  };
+  for (const std::string& line : lines) {
+    Both both = RunBothWays(line, true);
+    const bool byTokens = line.find("M:Add(a") != std::string::npos;  // a method in a command's arguments
+    EXPECT_EQ(both.decoded, !byTokens) << line;
+    if (both.decoded) {
+      EXPECT_EQ(both.items, both.tokens) << line;
+      EXPECT_EQ(both.fast, both.tokens) << line << " from its fast form";
+      EXPECT_EQ(both.compiled, both.tokens) << line << " from its compiled form";
+    }
+  }
+  for (const std::string& line : {std::string("(#1(a;b)=9)"), std::string("(#8(t)=2)"), std::string("(#1(t;a)=1)")}) {
+    RunAlike(line, false);
   }
 }
 
