@@ -628,6 +628,8 @@ bool VQ9MenuItemIterator::Next() {
 bool StructureHasMenuBars() { return BarResource(1) != 0; }
 
 void ShowMenusOfProcess(int16_t process) {
+  // A dialog's bar stands in for the process's until the dialog gives it back.
+  if (ProcessShowsDialogMenuBar(process)) return;
   auto found = State().processes.find(process);
   if (found == State().processes.end() || ProcessMenuResources(found->second).empty()) return;
   ShowMenusOf(process, found->second);

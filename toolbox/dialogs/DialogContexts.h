@@ -50,6 +50,7 @@ struct DialogContext {
   int32_t pendingRefresh = 0;
   uint8_t wantsMenuBar = 1;
   uint8_t menuBarInstalled = 0;
+  int16_t menuBarProcess = 0;          // the process whose bar it replaced
   TbHandle savedMenuBar = nullptr;
   std::vector<TbMenuHandle> ownMenus;  // the menus its bar was made of, disposed of when it goes
   int16_t nestingCount = 0;

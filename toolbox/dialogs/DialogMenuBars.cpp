@@ -11,6 +11,7 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
@@ -94,6 +95,7 @@ void InstallDialogMenuBar(DialogContext* context) {
   if (!shown.empty()) std::memcpy(*saved + sizeof head, shown.data(), shown.size() * sizeof(TbMenuHandle));
   context->savedMenuBar = saved;
   SetProcessMenuBar(process, nullptr);
+  context->menuBarProcess = process;
 
   TbHandle bar = FindMenuBarResource(kDialogMenuBar);
   if (!bar) bar = FindMenuBarResource(ProgramIsServer() ? kServerDialogMenuBar : kFallbackDialogMenuBar);
@@ -136,4 +138,11 @@ void RestoreDialogMenuBar(DialogContext* context) {
   if (saved) TbDisposeHandle(saved);
   context->savedMenuBar = nullptr;
   context->menuBarInstalled = 0;
+  context->menuBarProcess = 0;
+}
+
+bool ProcessShowsDialogMenuBar(int16_t process) {
+  for (const DialogContext* context : LiveDialogTables().liveContexts)
+    if (context->menuBarInstalled && context->menuBarProcess == process) return true;
+  return false;
 }

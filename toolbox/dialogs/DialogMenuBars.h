@@ -24,3 +24,6 @@ TbHandle FindMenuBarResource(int16_t number);
 void InstallDialogMenuBar(DialogContext* context);
 // The saved bar comes back and the dialog's menus go; nothing when the dialog put up no bar.
 void RestoreDialogMenuBar(DialogContext* context);
+// A dialog of the process shows its bar in place of the process's: the process's menus are not to be
+// put into the bar meanwhile.
+bool ProcessShowsDialogMenuBar(int16_t process);

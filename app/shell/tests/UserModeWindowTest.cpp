@@ -41,6 +41,8 @@
 #include "tests/TempFolder.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
@@ -422,6 +424,55 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
   EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
+}
+
+// A dialog of a process puts up its own bar: when the process comes to the front again while the
+// dialog runs, the band shows the dialog's bar alone, not the process's menus after it, and the
+// process's menus come back when the dialog closes.
+TEST_F(UserModeWindowTest, ADialogsBarStaysAloneWhileItsProcessComesBackToTheFront) {
+  static bool open, done;
+  open = done = false;
+  static DialogContext* dialog;
+  const int16_t user = Spawn([](LanguageTask*) {
+    InstallUserMenuBar(1, false);
+    dialog = NewDialogContext(false);
+    InstallDialogMenuBar(dialog);
+    TbEventRecord event{};
+    while (!open) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+    RestoreDialogMenuBar(dialog);
+    DiscardDialogContext(dialog);
+    while (!done) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+    ClearProcessMenuBars(CurrentProcessNumber());
+  });
+  const int16_t other = Spawn([](LanguageTask*) {
+    InstallUserMenuBar(1, false);
+    TbEventRecord event{};
+    while (!done) WaitNextProcessEvent(kTbEveryEvent, &event, 1);
+    ClearProcessMenuBars(CurrentProcessNumber());
+  });
+  ASSERT_GT(user, 0);
+  ASSERT_GT(other, 0);
+  auto titles = [] {
+    std::string all;
+    for (int16_t n = 1; n <= TbCountMenuBarMenus(); ++n) {
+      unsigned char title[256];
+      TbGetMenuTitle(TbGetIndMenuBarMenu(n), title);
+      all += std::string(reinterpret_cast<const char*>(title + 1), title[0]) + " ";
+    }
+    return all;
+  };
+  ASSERT_TRUE(PassWithInput([user] { return ProcessShowsDialogMenuBar(user); }));
+  SetMenuBarOwner(other);
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "Edit ") << "the dialog's bar, without the process's menus after it";
+  open = true;
+  ASSERT_TRUE(PassWithInput([user] { return !ProcessShowsDialogMenuBar(user); }));
+  SetMenuBarOwner(other);
+  SetMenuBarOwner(user);
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ") << "the process's bar back once the dialog closed";
+  done = true;
+  ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(other); }));
 }
 
 // The menu item commands of a method change the items of the running process's bar: disabled and
