@@ -46,9 +46,12 @@ int32_t ElementsInBlock(const LangValue& array, int32_t elementSize) {
 }
 
 char* ArrayElementAddress(const LangValue& array, int32_t i) {
-  int32_t size = ArrayElementSize(array);
-  if (i < 0 || size == 0 || i >= ElementsInBlock(array, size)) return nullptr;
-  int64_t head = array.tag == kLangStringArray ? kStringArrayHead : 0;
+  const int32_t size = ArrayElementSize(array);
+  if (i < 0 || size <= 0 || i > array.array.count) return nullptr;
+  const int64_t head = array.tag == kLangStringArray ? kStringArrayHead : 0;
+  // The element must lie whole in the block: tested by where it ends, which needs no division (an
+  // element is read in every turn of the loops that fill arrays).
+  if (head + (int64_t(i) + 1) * size > HandleSize(array.array.handle)) return nullptr;
   return *array.array.handle + head + int64_t(i) * size;
 }
 
