@@ -131,9 +131,11 @@ bool ParseMarker(const std::string& text, uint64_t* number, int32_t* sequence) {
 
 }  // namespace
 
-std::string ContextMarker(uint64_t number, int32_t counter) {
-  return kMarkerStart + std::to_string(number) + "." + std::to_string(counter);
+std::string FormatContextMarker(uint64_t number, int32_t counter) {
+  return std::to_string(number) + "." + std::to_string(counter);
 }
+
+std::string ContextMarker(uint64_t number, int32_t counter) { return kMarkerStart + FormatContextMarker(number, counter); }
 
 bool VWebContext::ParseContextSuffix(uint64_t* number, int32_t* sequence) {
   std::string raw = fRawPath;

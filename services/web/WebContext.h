@@ -87,7 +87,9 @@ class VWebContext {
   std::string fUser, fPassword;
 };
 
-// The context marker of links: "/%23%23", the context number, ".", the page counter.
+// The marker text of a context: its number, "." and its page counter, both decimal.
+std::string FormatContextMarker(uint64_t number, int32_t counter);
+// The context marker of links: "/%23%23" and the marker text.
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);

@@ -210,7 +210,7 @@ bool ShowListInBrowser(saisierec_list& list) {
   context->list = &list;
   context->firstListed = 0;
   while (!list.Done())
-    if (!ServeRequestsWhileShowing([&list] { return list.Done(); })) {
+    if (!WaitForFormRequest([&list] { return list.Done(); })) {
       list.EndList(false);
       break;
     }
@@ -219,10 +219,12 @@ bool ShowListInBrowser(saisierec_list& list) {
   return true;
 }
 
-std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links) {
+std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links, bool positioned) {
   const int16_t table = list.Table();
   const ListAreas areas = BuildListFormAreas(list);
-  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
+  std::string page = std::string(positioned ? "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">"
+                                            : "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") +
+                     kLineEnd + "<HTML>" +
                      kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
                      "<TITLE>Display Selection: " + WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
                      kLineEnd + "<BODY>" + kLineEnd;

@@ -976,7 +976,7 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   context->entry = &entry;
   bool accepted = false;
   for (;;) {
-    if (!ServeRequestsWhileShowing([&entry] { return entry.Done(); })) {
+    if (!WaitForFormRequest([&entry] { return entry.Done(); })) {
       entry.EndWith(kEntryActionCancel);
       FinishEntryStep(entry);
       break;
