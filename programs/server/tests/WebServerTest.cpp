@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/network/PasswordScrambler.h"
@@ -1516,6 +1517,59 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
     EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
     EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
   }
+}
+
+TEST_F(WebServerWithMenuBar, AnswersItsWindowsResyncAndLayoutKeywords) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const std::string modern = "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n";
+  struct Case {
+    const char* what;
+    std::string path, more;
+    const char* body;
+  };
+  // The counter the context expects stays 0 until a step of its pages is taken.
+  const Case cases[] = {
+      {"a browser that places elements is told HTML 4.0", Marked("/Q9Home", context, 0), modern,
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">"},
+      {"another HTML 3.2", Marked("/Q9Home", context, 0), "", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">"},
+      {"a layout's numbers change nothing", Marked("/Q9layout/3-4", context, 0), "", "<TITLE>Menu Bar 1</TITLE>"},
+      {"a resync takes the context's counter whatever the URL carries", Marked("/Q9resync", context, 77), "",
+       "/Q9menu/1-1-2/%23%23"},
+      {"a step with the wrong counter is out of date", Marked("/Q9menu/1-7-1", context, 77), "", "Page out of date"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path, c.more));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply resynced = Ask(Get(Marked("/Q9resync", context, 77)));
+  EXPECT_NE(resynced.body.find("/Q9menu/1-1-2" + Marked("", context, 0) + "\""), std::string::npos)
+      << "the links carry the counter the context expects: " << resynced.body;
+
+  // A context that shows a form keeps its window: the form is the reply.
+  ASSERT_EQ(Ask(Get(Marked("/Q9menu/1-1-6", context, 0))).status, 200);
+  const Reply showing = Ask(Get(Marked("/Q9Process", context, 1)));
+  EXPECT_NE(showing.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << showing.body;
+  const Reply cancelled = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                              " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: 13\r\n\r\ncancel=Cancel");
+  ASSERT_EQ(cancelled.status, 200) << cancelled.head;
+
+  // Once it shows nothing, the window closes and the context ends.
+  const int32_t before = LiveContexts();
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send(Get(Marked("/Q9Process", context, 2))));
+  const std::string closing = peer.ReadToClose();
+  EXPECT_EQ(closing.rfind("HTTP/1.1 200", 0), 0u) << closing;
+  EXPECT_NE(closing.find("Pragma: no-cache"), std::string::npos) << closing;
+  EXPECT_NE(closing.find("\r\n\r\n<HTML>\r\n<BODY onload=\"window.close();\">\r\n</BODY>\r\n</HTML>\r\n"), std::string::npos)
+      << closing;
+  for (int i = 0; i < 100 && LiveContexts() != before - 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LiveContexts(), before - 1) << "the context ended";
+  const Reply after = Ask(Get(Marked("/Q9Home", context, 2)));
+  EXPECT_EQ(after.status, 302) << "a new context answers: " << after.head;
+  EXPECT_NE(ContextOf(after), context);
 }
 
 TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
