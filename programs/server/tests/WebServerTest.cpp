@@ -982,9 +982,24 @@ class WebServerWithTypedPosts : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Typed", 63, kOfferedToWeb,
                                     {"vText:=\"text\"", "If (vAmount=25)", "vText:=\"number\"", "End if",
                                      "If (vName=\"Ann\")", "vText:=vText+\" and text\"", "End if", "#677(vText)"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Told", 64, kOfferedToWeb,
+                                    {"vText:=\"off\"", "If (OK=1)", "vText:=\"on\"", "End if", "#677(vText+\" \"+v_x)"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
   }
 };
+
+TEST_F(WebServerWithTypedPosts, APostedOkSetsTheOkVariableAndADotInANameIsAnUnderscore) {
+  struct Case {
+    const char* query;
+    const char* body;
+  };
+  const Case cases[] = {{"OK=1&v.x=7", "on 7"}, {"ok=yes&v.x=8", "on 8"}, {"OK=&v.x=9", "off 9"}, {"v.x=10", "off 10"}};
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(std::string("/Q9ACTION/Told?") + c.query));
+    ASSERT_EQ(reply.status, 200) << c.query << "\n" << reply.head << reply.body;
+    EXPECT_EQ(reply.body, c.body) << c.query;
+  }
+}
 
 TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
   const Reply reply = Ask(Get("/Q9ACTION/Typed?vAmount=25&vName=Ann"));
