@@ -13,6 +13,7 @@
 #include "services/web/WebContexts.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebPictures.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -246,14 +247,16 @@ std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& lin
     first = std::clamp<int32_t>(context ? context->firstListed : 0, 0, rows - 1);
     last = first + std::min(perPage, rows - first);
   }
-  const std::string icon = paging.linkPicture == kBuiltInLinkPicture
-                               ? std::string("/Q9img/Q9trueres/") + std::to_string(kBuiltInLinkPicture)
-                               : "/Q9img/q9res/" + std::to_string(paging.linkPicture);
+  const bool builtInIcon = paging.linkPicture == kBuiltInLinkPicture;
+  std::string icon = (builtInIcon ? "/Q9img/Q9trueres/" : "/Q9img/q9res/") + std::to_string(paging.linkPicture) + "\"";
+  int16_t iconWidth = 0, iconHeight = 0;
+  if (StoredPictureSize(paging.linkPicture, builtInIcon, &iconWidth, &iconHeight))
+    icon += " Width=" + std::to_string(iconWidth) + " Height=" + std::to_string(iconHeight);
   SetTableReadOnlyAccess(table, true);
   for (int32_t row = first; row < last; ++row) {
     if (!LoadCurrentRecord(GetSelectionRecordNumber(row, table), table)) continue;
     page += "<TR><TD><A Href=\"" + links.Url("/Q9disprec/" + std::to_string(row)) + "\"><IMG Src=\"" + icon +
-            "\" Border=\"0\"></A></TD>";
+            " Border=\"0\"></A></TD>";
     for (const Column& column : areas.columns) page += "<TD>" + WritePart(column.objects, table) + "</TD>";
     page += std::string("</TR>") + kLineEnd;
   }

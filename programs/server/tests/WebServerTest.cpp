@@ -2408,6 +2408,30 @@ TEST_F(WebServerWithPagedSelection, ListsAPageOfRowsWithLinksToTheOthers) {
 }
 
 // The menu item "Edit first" runs the demo's "Find Customer" as a dialog and tells what it was left with.
+// The list's row links shown by the structure's picture 9001 (8 pixels wide, 4 high).
+class WebServerWithIconedSelection : public WebServerWithSelection {
+ protected:
+  void BeforeStart() override {
+    WebServerWithSelection::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#620(0;5;9001)", "#47([1])", "#204([1])", "#677(\"listed\")"}));
+  }
+};
+
+TEST_F(WebServerWithIconedSelection, LinksEachRowThroughTheIconItsMethodChoseWithThePicturesSize) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply list = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n"));
+  ASSERT_EQ(list.status, 200) << list.head;
+  EXPECT_EQ(list.body.rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">", 0), 0u) << list.body;
+  EXPECT_NE(list.body.find("<A Href=\"/Q9disprec/0" + Marked("", context, 1) +
+                           "\"><IMG Src=\"/Q9img/q9res/9001\" Width=8 Height=4 Border=\"0\"></A>"),
+            std::string::npos)
+      << list.body;
+  EXPECT_NE(list.body.find("Atelier Nord"), std::string::npos) << "no paging lists every row: " << list.body;
+  EXPECT_EQ(list.body.find("/Q9DisplaySel/"), std::string::npos) << "and links no page: " << list.body;
+}
+
 class WebServerWithDialog : public WebServerWithMenuBar {
  protected:
   void BeforeStart() override {
