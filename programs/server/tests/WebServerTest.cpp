@@ -756,6 +756,53 @@ TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
   EXPECT_EQ(log.rfind("127.0.0.1 - - [", 0), 0u) << log;
 }
 
+// A log that a killed server left with an unfinished last line.
+class WebServerWithUnfinishedLog : public WebServer {
+ protected:
+  static constexpr char kWholeLine[] = "10.0.0.5 - - [07/Mar/2004:09:05:03 +0200] \"GET / HTTP/1.0\" 200 1\n";
+  void BeforeStart() override {
+    std::ofstream(LogPath(), std::ios::binary) << kWholeLine << "10.0.0.6 - - [07/Ma";
+  }
+  std::string LogPath() const { return folder.Path() + "/q9/Demo/Web log.txt"; }
+  std::string ReadLog() const {
+    std::ifstream in(LogPath(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  // Every line ends with its line feed and is one of the server's (the planted one first).
+  static void ExpectWholeLines(const std::string& log, const char* when) {
+    ASSERT_FALSE(log.empty()) << when;
+    EXPECT_EQ(log.back(), '\n') << when << ": " << log;
+    EXPECT_EQ(log.rfind(kWholeLine, 0), 0u) << when << ": " << log;
+    size_t at = sizeof kWholeLine - 1;
+    while (at < log.size()) {
+      const size_t end = log.find('\n', at);
+      const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      EXPECT_EQ(line.rfind("127.0.0.1 - - [", 0), 0u) << when << ": " << line;
+      EXPECT_NE(line.find("\"GET /hello.txt HTTP/1.1\" 200 34"), std::string::npos) << when << ": " << line;
+      at = end == std::string::npos ? log.size() : end + 1;
+    }
+  }
+};
+
+TEST_F(WebServerWithUnfinishedLog, DropsTheUnfinishedLineAndLeavesWholeLinesWhenKilled) {
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  server->Stop(SIGKILL);
+  server.reset();
+  const std::string killed = ReadLog();
+  ExpectWholeLines(killed, "after a kill");
+  EXPECT_GT(killed.size(), sizeof kWholeLine) << "the lines past 2 KB were written before the kill";
+
+  StartServer();
+  ASSERT_TRUE(server);
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  const std::string stopped = ReadLog();
+  ExpectWholeLines(stopped, "after a stop");
+  EXPECT_EQ(stopped.rfind(killed, 0), 0u) << "the lines written before stay";
+  EXPECT_GT(stopped.size(), killed.size());
+}
+
 TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
   EXPECT_EQ(Ask(Get("/")).status, 200);
   const Reply again = Ask(Get("/"));
