@@ -61,6 +61,10 @@ class VWebContext {
   // What the request sends: the query of a GET, the body of any other; and its head with its body.
   const std::string& GetRequestData() const { return fMethod == kHttpGet ? fQuery : body; }
   std::string GetHeadAndBody() const { return fHead + body; }
+  const std::string& HeadText() const { return fHead; }
+  // A request filter's text in place of the head as received: its header fields are read again; the
+  // request line stays the one the request was served by.
+  void ReplaceHeadText(const std::string& head);
 
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();

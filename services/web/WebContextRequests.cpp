@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "language/callback/CallBackState.h"
+#include "language/callback/WebFilterHooks.h"
 #include "platform/porting/TbMemory.h"
 
 #include "services/web/WebCodes.h"
@@ -417,7 +419,30 @@ int16_t DispatchContextKeyword(BoundRequest& b) {
   return ReplyFromContext(b);
 }
 
-int16_t HandleContextGet(BoundRequest& b) { return DispatchContextKeyword(b); }
+// The request filter a plug-in gave, run over the request's head in the context's process; its
+// replacement becomes the head and is given back to the plug-in.
+void FilterRequestData(BoundRequest& b) {
+  const CallBackState& hooks = TheCallBackState();
+  const auto filter = reinterpret_cast<WebRequestFilter>(hooks.webHooks[kWebRequestFilterHook]);
+  const auto release = reinterpret_cast<WebFilterRelease>(hooks.webHooks[kWebFilterReleaseHook]);
+  if (!filter) return;
+  RunInContext(b.context, b.r, [filter, release] {
+    VWebContext& c = CurrentContextRequest()->context;
+    const std::string& head = c.HeadText();
+    char* replacement = nullptr;
+    int32_t length = 0;
+    filter(head.data(), int32_t(head.size()), &replacement, &length);
+    if (!replacement) return;
+    // A length that is not one, or past the bound of a head, is no replacement; the block still goes back.
+    if (length >= 0 && length <= kMostHeadBytes) c.ReplaceHeadText(std::string(replacement, size_t(length)));
+    if (release) release(replacement, length);
+  });
+}
+
+int16_t HandleContextGet(BoundRequest& b) {
+  FilterRequestData(b);
+  return DispatchContextKeyword(b);
+}
 
 // A post of the entry's page: its values and its end go to the entry, under the request's own
 // credentials; the method that runs the entry then goes on.
@@ -454,7 +479,10 @@ int16_t PostToContext(BoundRequest& b) {
   return ReplyFromContext(b);
 }
 
-int16_t HandleContextPost(BoundRequest& b) { return PostToContext(b); }
+int16_t HandleContextPost(BoundRequest& b) {
+  FilterRequestData(b);
+  return PostToContext(b);
+}
 
 // A request that names no live context opens a new one, whose connection method runs first: the
 // new context's root page answers it, or a method URL is sent on with the new context's marker;

@@ -2240,6 +2240,38 @@ TEST_F(WebServerWithPluginHandles, APageShowsTheHtmlAndPictureAPluginMadeThrough
 }
 
 // In base-URL mode the area's links are relative, the page counter after the tick.
+// The plug-in gives a request filter that adds a field to every head; "Header" answers the head.
+class WebServerWithRequestFilter : public WebServerWithPluginArea {
+ protected:
+  void BeforeStart() override {
+    WebServerWithPluginArea::BeforeStart();
+    if (HasFatalFailure()) return;
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Header", 75, kOfferedToWeb, {"#697(vText)", "#677(vText)"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    setenv("Q9_TEST_REQUEST_FILTER", "1", 1);
+  }
+  void TearDown() override {
+    WebServerWithPluginArea::TearDown();
+    unsetenv("Q9_TEST_REQUEST_FILTER");
+  }
+};
+
+TEST_F(WebServerWithRequestFilter, AContextsRequestsPassThroughThePluginsFilterFirst) {
+  const Reply start = Ask(Get("/Q9Method/Header"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  const std::string asked = Get(Marked("/Q9Method/Header", context, 0));
+  const Reply reply = Ask(asked);
+  ASSERT_EQ(reply.status, 200) << reply.head;
+  const std::string filtered = asked.substr(0, asked.size() - 2) + "X-Filtered: yes\r\n\r\n";
+  EXPECT_EQ(reply.body, filtered) << "the method reads the head the filter gave";
+  EXPECT_NE(Log().find("filtered " + std::to_string(filtered.size()) + " 0\n"), std::string::npos)
+      << "the replacement went back to the plug-in: " << Log();
+  ASSERT_EQ(Ask(Get("/Q9STATS")).status, 200);
+  EXPECT_EQ(Occurrences(Log(), "filtered "), 1u) << "requests of no context are not filtered: " << Log();
+}
+
 class WebServerWithPluginAreaAndBaseUrls : public WebServerWithPluginArea {
  protected:
   bool BaseUrlMode() const override { return true; }
