@@ -499,7 +499,6 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     *result = -1;
     return;
   }
-  context->secure = r.context.IsSecure();
   const std::string asked = r.context.RawPath();
   if (!startsWithMethod) r.context.SetPath("/");
   RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
@@ -577,7 +576,6 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
     *result = -1;
     return true;
   }
-  context->secure = r.context.IsSecure();
   BoundRequest bound{r, context, sequence};
   if (picture) *result = SendEntryPicture(r, context);  // no step of the context's pages
   else *result = r.context.Method() == kHttpPost ? HandleContextPost(bound) : HandleContextGet(bound);

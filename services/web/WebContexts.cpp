@@ -160,7 +160,6 @@ int16_t AcquireContext(WebContextProcess& c) {
 void ReleaseContext(WebContextProcess& c) {
   if (c.holder != CurrentProcessNumber()) return;
   c.holder = 0;
-  c.secure = false;
   YieldToScheduler();
 }
 

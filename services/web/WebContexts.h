@@ -28,7 +28,6 @@ struct WebContextProcess {
   int32_t firstListed = 0;              // the list's first row on its page
   bool baseUrl = false;  // its pages name it in a BASE element ('cook' when it opened; off once a request lacks a Host)
   bool end = false;
-  bool secure = false;   // the connection of the request it serves is a secure one
   // The web process that holds the context while it works with it, 0 when none.
   int16_t holder = 0;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
