@@ -1305,6 +1305,8 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Slow", 76, kOfferedToWeb,
+                                    {"vTrail:=vTrail+\"s\"", "#323(#322;30)", "vTrail:=vTrail+\"e\"", "#677(vTrail)"}));
     const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
     std::filesystem::create_directories(pages);
     std::ofstream(pages + "/links.html") << "<A HREF=\"next.html\">next</A><IMG SRC=\"dot.txt\">";
@@ -1392,6 +1394,28 @@ TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
   EXPECT_EQ(fresh.status, 200) << fresh.head;
   EXPECT_EQ(fresh.body, "<P>new context</P>") << "the connection method answers a new browser";
   EXPECT_EQ(Ask(Get("/Q9STATS")).status, 200) << "the statistics need no context";
+}
+
+TEST_F(WebServerInContextMode, ASecondRequestOfAContextWaitsUntilTheFirstIsAnswered) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  const auto contextRequests = [this] {
+    const std::string stats = Ask(Get("/Q9STATS")).body;
+    const size_t at = stats.find("Context requests: ");
+    return at == std::string::npos ? -1 : std::stoi(stats.substr(at + 18));
+  };
+  const int before = contextRequests();
+  ASSERT_GE(before, 0);
+  WebPeer first(webPort), second(webPort);
+  ASSERT_TRUE(first.Send(Get(Marked("/Q9Method/Slow", context, 0))));
+  // The second comes once the first is being served, while its method waits half a second.
+  for (int i = 0; i < 500 && contextRequests() == before; ++i) {
+  }
+  ASSERT_EQ(contextRequests(), before + 1);
+  ASSERT_TRUE(second.Send(Get(Marked("/Q9Method/Count", context, 1))));
+  const Reply slow = first.Read(), count = second.Read();
+  EXPECT_EQ(slow.body, "cse") << slow.head;
+  EXPECT_EQ(count.body, "cse+") << "the count ran after the slow method ended: " << count.head;
 }
 
 TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
