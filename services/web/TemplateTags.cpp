@@ -354,7 +354,7 @@ class Expander {
 
 }  // namespace
 
-void ExpandPageTags(std::string& page, const PageContext& context) {
+void RunTemplateTags(std::string& page, const PageContext& context) {
   for (int pass = 0; pass < kMostPasses; ++pass) {
     Expander expander(context);
     std::string out;

@@ -17,5 +17,5 @@ struct PageContext {
   std::string page;
 };
 
-// Expands the page in place.
-void ExpandPageTags(std::string& page, const PageContext& context);
+// Expands the page in place, again while a pass replaced a tag (a bounded number of passes).
+void RunTemplateTags(std::string& page, const PageContext& context);

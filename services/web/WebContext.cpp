@@ -61,6 +61,21 @@ bool VWebContext::ParseRequest(const std::string& head) {
   return true;
 }
 
+void VWebContext::ReplaceHeadText(const std::string& head) {
+  fHead = head;
+  fNames.clear();
+  fValues.clear();
+  fAuthorisationParsed = false;
+  fUser.clear();
+  fPassword.clear();
+  const size_t lineEnd = head.find("\r\n");
+  size_t taken = 0;
+  if (lineEnd != std::string::npos && ParseHeaderFields(head, lineEnd + 2, fNames, fValues, &taken) != 0) {
+    fNames.clear();
+    fValues.clear();
+  }
+}
+
 bool VWebContext::ParseRequestLine(const std::string& head, size_t* next) {
   const size_t lineEnd = head.find_first_of("\r\n");
   fRequestLine = head.substr(0, lineEnd);
@@ -131,9 +146,11 @@ bool ParseMarker(const std::string& text, uint64_t* number, int32_t* sequence) {
 
 }  // namespace
 
-std::string ContextMarker(uint64_t number, int32_t counter) {
-  return kMarkerStart + std::to_string(number) + "." + std::to_string(counter);
+std::string FormatContextMarker(uint64_t number, int32_t counter) {
+  return std::to_string(number) + "." + std::to_string(counter);
 }
+
+std::string ContextMarker(uint64_t number, int32_t counter) { return kMarkerStart + FormatContextMarker(number, counter); }
 
 bool VWebContext::ParseContextSuffix(uint64_t* number, int32_t* sequence) {
   std::string raw = fRawPath;

@@ -61,6 +61,10 @@ class VWebContext {
   // What the request sends: the query of a GET, the body of any other; and its head with its body.
   const std::string& GetRequestData() const { return fMethod == kHttpGet ? fQuery : body; }
   std::string GetHeadAndBody() const { return fHead + body; }
+  const std::string& HeadText() const { return fHead; }
+  // A request filter's text in place of the head as received: its header fields are read again; the
+  // request line stays the one the request was served by.
+  void ReplaceHeadText(const std::string& head);
 
   // The Basic credentials, decoded on first demand.
   const std::string& GetUserName();
@@ -87,7 +91,9 @@ class VWebContext {
   std::string fUser, fPassword;
 };
 
-// The context marker of links: "/%23%23", the context number, ".", the page counter.
+// The marker text of a context: its number, "." and its page counter, both decimal.
+std::string FormatContextMarker(uint64_t number, int32_t counter);
+// The context marker of links: "/%23%23" and the marker text.
 std::string ContextMarker(uint64_t number, int32_t counter);
 
 int16_t ParseHttpMethod(const std::string& text);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "services/web/TemplateTags.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebPaths.h"
 #include "services/web/WebText.h"
@@ -47,8 +48,12 @@ std::string ResolveInFolder(const std::string& folder, const std::string& value)
   return path.empty() ? "/" : path;
 }
 
+// The kinds of links the rewriting has written, of which the last decides whether a CGI link
+// after it carries the marker.
+enum class LinkKind { kNone, kMarked, kPage, kFile };
+
 std::string RewriteValue(const std::string& value, bool inFrame, const std::string& folder, const std::string& name,
-                         const std::string& marker) {
+                         const std::string& marker, LinkKind* last) {
   if (value.find("//") != std::string::npos) return value;
   for (const char* start : kExcludedStarts)
     if (StartsWithNoCase(value, start)) return value;
@@ -56,8 +61,15 @@ std::string RewriteValue(const std::string& value, bool inFrame, const std::stri
   const std::string fragment = hash == std::string::npos ? std::string() : value.substr(hash);
   std::string link = value.substr(0, hash);
   for (const char* start : kMarkedStarts)
-    if (StartsWithNoCase(link, start)) return link + marker + fragment;
-  if (StartsWithNoCase(link, "/Q9CGI") || FindNoCase(link, "cgi-bin/") != std::string::npos) return value;
+    if (StartsWithNoCase(link, start)) {
+      *last = LinkKind::kMarked;
+      return link + marker + fragment;
+    }
+  if (StartsWithNoCase(link, "/Q9CGI") || FindNoCase(link, "cgi-bin/") != std::string::npos) {
+    // A script reached from a page of the context stays in it.
+    const bool follows = *last == LinkKind::kMarked || *last == LinkKind::kPage;
+    return follows && !marker.empty() ? link + marker + fragment : value;
+  }
   const size_t question = link.find('?');
   const std::string query = question == std::string::npos ? std::string() : link.substr(question);
   link = UrlDecodeIncoming(link.substr(0, question), false);
@@ -65,48 +77,75 @@ std::string RewriteValue(const std::string& value, bool inFrame, const std::stri
   std::string mime;
   const bool page = (GetSuffixKind(path, &mime) & kKindTemplate) != 0;
   const std::string encoded = UrlEncodeBlock(path);
+  *last = page ? LinkKind::kPage : LinkKind::kFile;
   if (!page) return "/Q9Bin/_" + encoded + query + fragment;
   return (inFrame ? "/Q9frame/_" : "/Q9file/_") + encoded + marker + query + fragment;
 }
 
 }  // namespace
 
+bool NextHtmlToken(const std::string& text, std::string* token, size_t* position) {
+  size_t at = *position;
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  if (at >= text.size()) {
+    *position = at;
+    return false;
+  }
+  token->clear();
+  if (!std::isalnum(static_cast<unsigned char>(text[at]))) {
+    *token = text[at];
+    *position = at + 1;
+    return true;
+  }
+  while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at])))
+    *token += char(std::toupper(static_cast<unsigned char>(text[at++])));
+  *position = at;
+  return true;
+}
+
 std::string RewriteContextLinks(const std::string& page, const std::string& pageFolder, const std::string& pageName,
                                 const std::string& marker) {
   std::string out;
   out.reserve(page.size() + page.size() / 8);
   bool inFrame = false, tagStart = false;
-  size_t i = 0;
-  while (i < page.size()) {
-    const char c = page[i];
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
-      if (c == '<') inFrame = false;
-      if (!IsSpace(c)) tagStart = c == '<';
-      out += c;
-      ++i;
+  LinkKind last = LinkKind::kNone;
+  size_t copied = 0, at = 0;
+  std::string token;
+  while (NextHtmlToken(page, &token, &at)) {
+    if (token.size() == 1 && !std::isalnum(static_cast<unsigned char>(token[0]))) {
+      if (token[0] == '<') inFrame = false;
+      tagStart = token[0] == '<';
       continue;
     }
-    size_t end = i;
-    std::string word;
-    while (end < page.size() && std::isalnum(static_cast<unsigned char>(page[end])))
-      word += char(std::toupper(static_cast<unsigned char>(page[end++])));
-    out.append(page, i, end - i);
-    if (tagStart && word == "FRAME") inFrame = true;
+    if (tagStart && token == "FRAME") inFrame = true;
     tagStart = false;
-    i = end;
-    if (!IsLinkAttribute(word)) continue;
-    size_t j = i;
-    while (j < page.size() && IsSpace(page[j])) ++j;
-    if (j >= page.size() || page[j] != '=') continue;
-    ++j;
-    while (j < page.size() && IsSpace(page[j])) ++j;
-    if (j >= page.size() || page[j] != '"') continue;
-    const size_t close = page.find('"', j + 1);
+    if (!IsLinkAttribute(token)) continue;
+    size_t j = at;
+    std::string next;
+    if (!NextHtmlToken(page, &next, &j) || next != "=") continue;
+    if (!NextHtmlToken(page, &next, &j) || next != "\"") continue;
+    // The stretch up to the opening quote as it is, then the value rewritten.
+    out.append(page, copied, j - copied);
+    const size_t close = page.find('"', j);
     const size_t valueEnd = close == std::string::npos ? page.size() : close;
-    out.append(page, i, j + 1 - i);
-    out += RewriteValue(page.substr(j + 1, valueEnd - j - 1), inFrame, pageFolder, pageName, marker);
+    out += RewriteValue(page.substr(j, valueEnd - j), inFrame, pageFolder, pageName, marker, &last);
     out += '"';
-    i = close == std::string::npos ? page.size() : close + 1;
+    at = copied = close == std::string::npos ? page.size() : close + 1;
   }
+  out.append(page, copied, std::string::npos);
   return out;
+}
+
+std::string InsertedPageText(const std::string& page, const std::string& pageFolder, const std::string& pageName,
+                             const std::string& marker, bool contextual) {
+  std::string text = page;
+  RunTemplateTags(text, PageContext{true, pageFolder + "/" + pageName});
+  if (contextual) return RewriteContextLinks(text, pageFolder, pageName, marker);
+  // Outside a context only the page's body goes in, as it is.
+  const size_t body = FindNoCase(text, "<BODY");
+  if (body == std::string::npos) return text;
+  const size_t start = text.find('>', body);
+  if (start == std::string::npos) return std::string();
+  const size_t end = FindNoCase(text, "</BODY", start + 1);
+  return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "language/callback/CallBackState.h"
+#include "language/callback/WebFilterHooks.h"
 #include "platform/porting/TbMemory.h"
 
 #include "services/web/WebCodes.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr int16_t kOutOfSequencePage = 44;
 constexpr int16_t kNoMenuBarPage = 49;
 constexpr int16_t kBusyPage = 56;
+constexpr char kLineEnd[] = "\r\n";
 
 // The URL's first segment, without its slashes.
 std::string KeywordOf(const std::string& path) {
@@ -88,6 +91,18 @@ void Redirect(WebRequestState& r, const std::string& location) {
 
 int16_t MenuBarOf(const WebContextProcess& c) { return c.menuBar != 0 ? c.menuBar : int16_t(1); }
 
+// The request a web process serves for its context: the context it holds and the page counter its
+// URL carried.
+struct BoundRequest {
+  WebRequestState& r;
+  std::shared_ptr<WebContextProcess> context;
+  int32_t sequence;
+};
+
+bool CheckContextSequence(BoundRequest& b, bool allowResync) {
+  return CheckContextSequence(b.r, *b.context, b.sequence, allowResync);
+}
+
 // A page rendered in the context (with its variables and its records), sent to be shown afresh;
 // without one the reply tells there is nothing to show, and with `endWithout` the context ends.
 template <typename Render>
@@ -109,14 +124,15 @@ void SendContextPage(WebRequestState& r, const std::shared_ptr<WebContextProcess
 // nothing to show and ends.
 void SendMenuBarPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   const int16_t bar = MenuBarOf(*context);
-  SendContextPage(r, context, true, [bar](const WebPageLinks& links) {
+  const bool positioned = IsModernBrowser(r);
+  SendContextPage(r, context, true, [bar, positioned](const WebPageLinks& links) {
     std::string page;
-    return ComposeMenuBarPage(bar, links, &page) ? page : std::string();
+    return ComposeMenuBarPage(bar, links, positioned, &page) ? page : std::string();
   });
 }
 
 // The page of the entry the context shows, rendered in the context with its current record.
-void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+void RenderContextForm(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess* c = context.get();
   const bool positioned = IsModernBrowser(r);
   SendContextPage(r, context, false, [c, positioned](const WebPageLinks& links) {
@@ -125,29 +141,11 @@ void SendEntryPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>&
 }
 
 // The page of the selection the context lists, rendered in the context.
-void SendListPage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+void RenderContextSelection(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess* c = context.get();
-  SendContextPage(r, context, false, [c](const WebPageLinks& links) {
-    return c->list ? RenderDisplaySelection(*c->list, links) : std::string();
-  });
-}
-
-// "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
-void ShowListRecord(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string segment = SegmentAfterKeyword(r.context.Path());
-  WebContextProcess* c = context.get();
-  // The entry may go on in later requests: what the list shows after it goes to the request served then.
-  RunInContext(context, r, [c, segment] {
-    if (c->list && !c->entry) ShowSelectionRecord(*c->list, segment);
-  });
-}
-
-// "/Q9DisplaySel/n": the list's page n.
-void ShowListPageOf(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string segment = SegmentAfterKeyword(r.context.Path());
-  WebContextProcess* c = context.get();
-  RunInContext(context, r, [c, segment] {
-    if (c->list && !c->entry) ShowListPage(*c->list, segment);
+  const bool positioned = IsModernBrowser(r);
+  SendContextPage(r, context, false, [c, positioned](const WebPageLinks& links) {
+    return c->list ? RenderDisplaySelection(*c->list, links, positioned) : std::string();
   });
 }
 
@@ -159,19 +157,57 @@ bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProce
   return accepted;
 }
 
-// A post of the entry's page: its values and its end go to the entry, under the request's own
-// credentials; the method that runs the entry then goes on.
-void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  WebContextProcess* c = context.get();
-  RunInContext(context, r, [c] {
-    WebRequestState& now = *CurrentContextRequest();
-    if (!WebRequestAccepted(now)) {
-      now.authenticationFailed = true;
-      return;
-    }
-    if (c->entry) HandleWebFormRequest(*c->entry, now.context.Path(), now.context.body);
-    else if (c->list) ApplyPostedList(*c->list, now.context.body);
-  });
+// What the context left: a redirect of its own, a method's text, page or redirect; a context with
+// nothing to show shows its menu bar.
+int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess& c = *context;
+  if (r.replySent) return 0;
+  r.contextMarker = Marker(c);
+  if (r.hasPendingText || !r.pendingPage.empty() || !r.pendingRedirect.empty()) {
+    if (c.resync == -1) c.resync = c.expected;
+    // The page's tags see the context's variables.
+    int16_t result = kWebNotFound;
+    if (!RunInContext(context, r, [&r, &result] { result = SendContextlessResult(r); })) result = SendContextlessResult(r);
+    return result;
+  }
+  if (c.resync == -1) c.resync = c.expected;
+  if (c.entry) {
+    RenderContextForm(r, context);
+    return 0;
+  }
+  if (c.list) {
+    RenderContextSelection(r, context);
+    return 0;
+  }
+  SendMenuBarPage(r, context);
+  return 0;
+}
+
+int16_t ReplyFromContext(BoundRequest& b) { return ReplyFromContext(b.r, b.context); }
+
+bool NothingPending(const WebRequestState& r) {
+  return !r.replySent && !r.hasPendingText && r.pendingPage.empty() && r.pendingRedirect.empty();
+}
+
+// The URL "/" of a context with nothing to show leads to its menu-bar page.
+int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  bool exists = false;
+  const int16_t bar = MenuBarOf(*context);
+  if (NothingPending(r) && !context->entry) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  if (!exists) return ReplyFromContext(r, context);
+  Redirect(r, "/Q9Home" + Marker(*context));
+  return 0;
+}
+
+std::string QueryPart(const VWebContext& c) { return c.HasQuery() ? "?" + c.Query() : std::string(); }
+
+// The page a "/Q9file/", "/Q9frame/" or "/Q9Bin/" URL names: what follows the keyword, without the
+// "_" of an absolute path; empty when it names none.
+std::string NamedPage(const std::string& path, const std::string& keyword) {
+  std::string page = path.size() > keyword.size() + 2 ? path.substr(keyword.size() + 2) : std::string();
+  if (!page.empty() && page[0] == '_') page.erase(0, 1);
+  while (!page.empty() && page[0] == '/') page.erase(0, 1);
+  return page;
 }
 
 // A picture of the entry's page, read in the context under the request's own credentials and
@@ -199,117 +235,253 @@ int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextPro
   return sent ? 0 : kWebNotFound;
 }
 
-// "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
-// credentials, and the entry's page (on the tab's page) is the reply.
-void ChooseTab(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string segment = SegmentAfterKeyword(r.context.Path());
-  WebContextProcess* c = context.get();
-  RunInContext(context, r, [c, segment] {
-    if (c->entry) ChooseEntryTab(*c->entry, segment);
-  });
-}
+// The keyword actions of a context's URLs. Each answers the request's result: 0 when the context's
+// reply (ReplyFromContext) is still to be made.
 
-// "/Q9map/Q9Var.variable/tick/?h,v": the entry's plug-in area of that variable is told of the click
-// on its picture, and the entry's page is the reply.
-void ClickArea(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string segment = SegmentAfterKeyword(r.context.Path());
-  const std::string point = r.context.HasQuery() ? r.context.Query() : std::string();
-  WebContextProcess* c = context.get();
-  RunInContext(context, r, [c, segment, point] {
-    if (c->entry) ClickEntryArea(*c->entry, segment, point);
-  });
-}
-
-// "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
-void ChooseMenuItem(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  const std::string segment = SegmentAfterKeyword(r.context.Path());
-  // The method may show a form and go on in a later request: what it leaves goes to the request
-  // served when it ends, never to this one's.
-  RunInContext(context, r, [segment] {
-    const int16_t method = ChosenMenuItemMethod(segment);
-    if (method == 0) return;
-    CurrentContextRequest()->methodRun = true;
-    std::string error;
-    if (!RunChosenMethod(method, &error)) SendMethodError(*CurrentContextRequest(), error);
-  });
-}
-
-// What the context left: a redirect of its own, a method's text, page or redirect; a context with
-// nothing to show shows its menu bar.
-int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  WebContextProcess& c = *context;
-  if (r.replySent) return 0;
-  r.contextMarker = Marker(c);
-  if (r.hasPendingText || !r.pendingPage.empty() || !r.pendingRedirect.empty()) {
-    if (c.resync == -1) c.resync = c.expected;
-    // The page's tags see the context's variables.
-    int16_t result = kWebNotFound;
-    if (!RunInContext(context, r, [&r, &result] { result = SendContextlessResult(r); })) result = SendContextlessResult(r);
-    return result;
-  }
-  if (c.resync == -1) c.resync = c.expected;
-  if (c.entry) {
-    SendEntryPage(r, context);
-    return 0;
-  }
-  if (c.list) {
-    SendListPage(r, context);
-    return 0;
-  }
-  SendMenuBarPage(r, context);
+// "/Q9Home": the context's menu-bar page.
+int16_t HomeRequest(BoundRequest& b) {
+  SendMenuBarPage(b.r, b.context);
   return 0;
 }
 
-bool NothingPending(const WebRequestState& r) {
-  return !r.replySent && !r.hasPendingText && r.pendingPage.empty() && r.pendingRedirect.empty();
-}
-
-// The URL "/" of a context with nothing to show leads to its menu-bar page.
-int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
-  bool exists = false;
-  const int16_t bar = MenuBarOf(*context);
-  if (NothingPending(r) && !context->entry) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
-  if (!exists) return ReplyFromContext(r, context);
-  Redirect(r, "/Q9Home" + Marker(*context));
+// "/Q9DisplaySel/n": the list's page n.
+int16_t SetDisplayPage(BoundRequest& b) {
+  const std::string segment = SegmentAfterKeyword(b.r.context.Path());
+  WebContextProcess* c = b.context.get();
+  RunInContext(b.context, b.r, [c, segment] {
+    if (c->list && !c->entry) ShowListPage(*c->list, segment);
+  });
   return 0;
 }
 
-std::string QueryPart(const VWebContext& c) { return c.HasQuery() ? "?" + c.Query() : std::string(); }
-
-// The page a "/Q9file/", "/Q9frame/" or "/Q9Bin/" URL names: what follows the keyword, without the
-// "_" of an absolute path; empty when it names none.
-std::string NamedPage(const std::string& path, const std::string& keyword) {
-  std::string page = path.size() > keyword.size() + 2 ? path.substr(keyword.size() + 2) : std::string();
-  if (!page.empty() && page[0] == '_') page.erase(0, 1);
-  while (!page.empty() && page[0] == '/') page.erase(0, 1);
-  return page;
+// "/Q9Method/name/...": the method runs in the context, its posted values kept in the context's
+// variables. The outcome is kept beside the context: a method that shows a form ends in a later
+// request.
+int16_t MethodRequest(BoundRequest& b) {
+  auto outcome = std::make_shared<int16_t>(kWebNotFound);
+  RunInContext(b.context, b.r, [outcome] { *outcome = PrepareUrlAction(*CurrentContextRequest(), kUrlActionMode); });
+  return b.r.authenticationFailed ? int16_t(0) : *outcome;
 }
 
-// "/Q9file/page": the page is what the context sends next, in place of a text it had pending; false
-// when the URL names none.
-bool HandFileUrlToContext(WebRequestState& r, const std::string& keyword) {
+// "/Q9ACTION/": actions run outside contexts; the browser is sent there and the context ends.
+int16_t ActionRequest(BoundRequest& b) {
+  Redirect(b.r, b.r.context.RawPath() + QueryPart(b.r.context));
+  EndContext(*b.context);
+  return 0;
+}
+
+// "/Q9file/page": the page is what the context sends next, in place of a text it had pending; not
+// found when the URL names none.
+int16_t HandFileUrlToContext(BoundRequest& b) {
+  WebRequestState& r = b.r;
+  const std::string keyword = KeywordOf(r.context.Path());
   r.hasPendingText = false;
   r.pendingText.clear();
   std::string page = NamedPage(r.context.Path(), keyword);
   // The marker is the context's, never part of the page's name.
   if (const size_t marker = page.find("/%23%23"); marker != std::string::npos) page.resize(marker);
   r.pendingPage = page;
-  return !page.empty();
+  return page.empty() ? int16_t(kWebNotFound) : int16_t(0);
 }
 
-// The keywords whose URL is one step of the context's pages, each taken by its own routine before
-// the context's reply.
-using ContextStep = void (*)(WebRequestState&, const std::shared_ptr<WebContextProcess>&);
-ContextStep StepOfKeyword(const std::string& keyword) {
-  struct Step {
-    const char* keyword;
-    ContextStep step;
-  };
-  static constexpr Step kSteps[] = {{"Q9menu", ChooseMenuItem}, {"Q9DisplaySel", ShowListPageOf},
-                                    {"Q9disprec", ShowListRecord}, {"Q9TAB", ChooseTab}, {"Q9map", ClickArea}};
-  for (const Step& s : kSteps)
-    if (IsKeyword(keyword, s.keyword)) return s.step;
-  return nullptr;
+// "/Q9map/Q9Var.variable/tick/?h,v": the entry's plug-in area of that variable is told of the click
+// on its picture, and the entry's page is the reply.
+int16_t MapRequest(BoundRequest& b) {
+  const std::string segment = SegmentAfterKeyword(b.r.context.Path());
+  const std::string point = b.r.context.HasQuery() ? b.r.context.Query() : std::string();
+  WebContextProcess* c = b.context.get();
+  RunInContext(b.context, b.r, [c, segment, point] {
+    if (c->entry) ClickEntryArea(*c->entry, segment, point);
+  });
+  return 0;
+}
+
+// "/Q9menu/bar-menu-item": the item's method runs in the context when its user may choose it.
+int16_t MenuItemRequest(BoundRequest& b) {
+  const std::string segment = SegmentAfterKeyword(b.r.context.Path());
+  // The method may show a form and go on in a later request: what it leaves goes to the request
+  // served when it ends, never to this one's.
+  RunInContext(b.context, b.r, [segment] {
+    const int16_t method = ChosenMenuItemMethod(segment);
+    if (method == 0) return;
+    CurrentContextRequest()->methodRun = true;
+    std::string error;
+    if (!RunChosenMethod(method, &error)) SendMethodError(*CurrentContextRequest(), error);
+  });
+  return 0;
+}
+
+// "/Q9layout/a-b": its numbers change nothing; the context's page is the reply.
+int16_t LayoutRequest(BoundRequest&) { return 0; }
+
+// "/Q9disprec/position": the row's record in the input form, whose page is then the reply.
+int16_t ShowRecordRequest(BoundRequest& b) {
+  const std::string segment = SegmentAfterKeyword(b.r.context.Path());
+  WebContextProcess* c = b.context.get();
+  // The entry may go on in later requests: what the list shows after it goes to the request served then.
+  RunInContext(b.context, b.r, [c, segment] {
+    if (c->list && !c->entry) ShowSelectionRecord(*c->list, segment);
+  });
+  return 0;
+}
+
+// "/Q9TAB/Q9Var.variable=n": the entry's tab control chooses its tab n, under the request's own
+// credentials, and the entry's page (on the tab's page) is the reply.
+int16_t TabRequest(BoundRequest& b) {
+  const std::string segment = SegmentAfterKeyword(b.r.context.Path());
+  WebContextProcess* c = b.context.get();
+  RunInContext(b.context, b.r, [c, segment] {
+    if (c->entry) ChooseEntryTab(*c->entry, segment);
+  });
+  return 0;
+}
+
+// "/Q9REFRESH": a timed page asks for itself again, whatever counter it carries: no step of the pages.
+int16_t RefreshRequest(BoundRequest& b) {
+  WebContextProcess* c = b.context.get();
+  const std::string refreshed = b.r.context.Path();
+  RunInContext(b.context, b.r, [c, refreshed] {
+    if (c->entry) HandleWebFormRequest(*c->entry, refreshed, std::string());
+  });
+  return 0;
+}
+
+// "/Q9Process": the context is woken without a request of its own; when it then shows nothing and
+// has nothing pending, it ends and the browser's window is told to close.
+int16_t CloseContextWindow(BoundRequest& b) {
+  WebRequestState& r = b.r;
+  RunInContext(b.context, r, [] {});
+  if (b.context->entry || b.context->list || !NothingPending(r)) return 0;
+  EndContext(*b.context);
+  r.keepAlive = false;
+  WriteNoCacheReplyHeader(r, -1);
+  r.context.reply.SetStatus(200);
+  r.context.reply.SetField("Connection", "close", true);
+  WriteReplyData(r, std::string("<HTML>") + kLineEnd + "<BODY onload=\"window.close();\">" + kLineEnd + "</BODY>" +
+                        kLineEnd + "</HTML>" + kLineEnd,
+                 false);
+  EndReply(r);
+  return 0;
+}
+
+// "/Q9resync": the request takes the context's page counter, whatever its URL carried; the
+// context's current page is the reply.
+int16_t ResyncRequest(BoundRequest& b) {
+  b.sequence = b.context->expected;
+  return 0;
+}
+
+enum class SequenceRule { kNone, kStrict, kResync };
+
+struct ContextKeyword {
+  const char* keyword;
+  SequenceRule rule;
+  bool judged;  // the request's credentials are judged in the context before the action
+  int16_t (*action)(BoundRequest&);
+};
+
+// In this order: the first keyword the URL's first segment is decides.
+constexpr ContextKeyword kContextKeywords[] = {
+    {"Q9Home", SequenceRule::kNone, true, HomeRequest},
+    {"Q9DisplaySel", SequenceRule::kStrict, true, SetDisplayPage},
+    {"Q9Method", SequenceRule::kResync, false, MethodRequest},
+    {"Q9Methnc", SequenceRule::kResync, false, MethodRequest},
+    {"Q9ACTION", SequenceRule::kNone, false, ActionRequest},
+    {"Q9file", SequenceRule::kResync, false, HandFileUrlToContext},
+    {"Q9frame", SequenceRule::kResync, false, HandFileUrlToContext},
+    {"Q9map", SequenceRule::kStrict, true, MapRequest},
+    {"Q9menu", SequenceRule::kStrict, true, MenuItemRequest},
+    {"Q9layout", SequenceRule::kNone, true, LayoutRequest},
+    {"Q9disprec", SequenceRule::kStrict, true, ShowRecordRequest},
+    {"Q9Tab", SequenceRule::kStrict, true, TabRequest},
+    {"Q9Refresh", SequenceRule::kNone, true, RefreshRequest},
+    {"Q9Process", SequenceRule::kNone, true, CloseContextWindow},
+    {"Q9resync", SequenceRule::kNone, true, ResyncRequest},
+};
+
+// A GET of a context: its keyword's action, then the context's reply unless the action made one.
+int16_t DispatchContextKeyword(BoundRequest& b) {
+  WebRequestState& r = b.r;
+  const std::string& path = r.context.Path();
+  if (path == "/") return AcceptedInContext(r, b.context) ? ReplyToRoot(r, b.context) : int16_t(0);
+  const std::string keyword = KeywordOf(path);
+  for (const ContextKeyword& k : kContextKeywords) {
+    if (!IsKeyword(keyword, k.keyword)) continue;
+    if (k.judged && !AcceptedInContext(r, b.context)) return 0;
+    if (k.rule != SequenceRule::kNone && !CheckContextSequence(b, k.rule == SequenceRule::kResync)) return 0;
+    const int16_t result = k.action(b);
+    if (result != 0 || r.authenticationFailed) return result;
+    return ReplyFromContext(b);
+  }
+  // Any other URL shows what the context has to show, for a page it served.
+  if (IsKeyword(keyword, "Q9dataentry") && !AcceptedInContext(r, b.context)) return 0;
+  if (!CheckContextSequence(b, true)) return 0;
+  return ReplyFromContext(b);
+}
+
+// The request filter a plug-in gave, run over the request's head in the context's process; its
+// replacement becomes the head and is given back to the plug-in.
+void FilterRequestData(BoundRequest& b) {
+  const CallBackState& hooks = TheCallBackState();
+  const auto filter = reinterpret_cast<WebRequestFilter>(hooks.webHooks[kWebRequestFilterHook]);
+  const auto release = reinterpret_cast<WebFilterRelease>(hooks.webHooks[kWebFilterReleaseHook]);
+  if (!filter) return;
+  RunInContext(b.context, b.r, [filter, release] {
+    VWebContext& c = CurrentContextRequest()->context;
+    const std::string& head = c.HeadText();
+    char* replacement = nullptr;
+    int32_t length = 0;
+    filter(head.data(), int32_t(head.size()), &replacement, &length);
+    if (!replacement) return;
+    // A length that is not one, or past the bound of a head, is no replacement; the block still goes back.
+    if (length >= 0 && length <= kMostHeadBytes) c.ReplaceHeadText(std::string(replacement, size_t(length)));
+    if (release) release(replacement, length);
+  });
+}
+
+int16_t HandleContextGet(BoundRequest& b) {
+  FilterRequestData(b);
+  return DispatchContextKeyword(b);
+}
+
+// A post of the entry's page: its values and its end go to the entry, under the request's own
+// credentials; the method that runs the entry then goes on.
+void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  WebContextProcess* c = context.get();
+  RunInContext(context, r, [c] {
+    WebRequestState& now = *CurrentContextRequest();
+    if (!WebRequestAccepted(now)) {
+      now.authenticationFailed = true;
+      return;
+    }
+    if (c->entry) HandleWebFormRequest(*c->entry, now.context.Path(), now.context.body);
+    else if (c->list) ApplyPostedList(*c->list, now.context.body);
+  });
+}
+
+// A post: to "/Q9dataentry/" the form the context shows takes it, only for the page the context
+// served last; to "/Q9Method/" the method runs with it; elsewhere its values become the context's
+// variables and nothing runs.
+int16_t PostToContext(BoundRequest& b) {
+  WebRequestState& r = b.r;
+  const std::string keyword = KeywordOf(r.context.Path());
+  if (IsKeyword(keyword, "Q9dataentry")) {
+    if (!AcceptedInContext(r, b.context) || !CheckContextSequence(b, false)) return 0;
+    if (b.context->entry || b.context->list) PostToEntry(r, b.context);
+    return r.authenticationFailed ? int16_t(0) : ReplyFromContext(b);
+  }
+  if (!CheckContextSequence(b, true)) return 0;
+  if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
+    const int16_t result = MethodRequest(b);
+    return result != 0 || r.authenticationFailed ? result : ReplyFromContext(b);
+  }
+  RunInContext(b.context, r, [&r] { ApplyPostedVariables(r); });
+  return ReplyFromContext(b);
+}
+
+int16_t HandleContextPost(BoundRequest& b) {
+  FilterRequestData(b);
+  return PostToContext(b);
 }
 
 // A request that names no live context opens a new one, whose connection method runs first: the
@@ -323,23 +495,26 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     SendErrorPage(r, kBusyPage);
     return;
   }
+  if (AcquireContext(*context) != kContextAcquired) {
+    *result = -1;
+    return;
+  }
   const std::string asked = r.context.RawPath();
   if (!startsWithMethod) r.context.SetPath("/");
   RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
   if (r.authenticationFailed) {
     EndContext(*context);
-    return;
-  }
-  if (startsWithMethod) {
+  } else if (startsWithMethod) {
     // The method runs once the browser comes back with the new context's marker.
     r.replySent = false;
     r.hasPendingText = false;
     r.pendingPage.clear();
     r.pendingRedirect.clear();
     Redirect(r, asked + Marker(*context) + QueryPart(r.context));
-    return;
+  } else {
+    *result = ReplyToRoot(r, context);
   }
-  *result = ReplyToRoot(r, context);
+  ReleaseContext(*context);
 }
 
 }  // namespace
@@ -386,72 +561,24 @@ bool ServeContextRequest(WebRequestState& r, int16_t* result) {
   }
   CountContextRequest();
   std::shared_ptr<WebContextProcess> context = marked ? FindWebContext(number) : nullptr;
-  if (IsKeyword(KeywordOf(r.context.Path()), "Q9img")) {
-    // A picture of a page: no step of the context's pages, and no context of its own.
-    *result = context ? SendEntryPicture(r, context) : int16_t(kWebNotFound);
+  const bool picture = IsKeyword(KeywordOf(r.context.Path()), "Q9img");
+  if (picture && !context) {
+    // A picture of a page opens no context of its own.
+    *result = kWebNotFound;
     return true;
   }
   if (!context) {
     BindRequestToContext(r, result);
     return true;
   }
-  const std::string& path = r.context.Path();
-  const std::string keyword = KeywordOf(path);
-  const ContextStep step = StepOfKeyword(keyword);
-  // What the context shows is its user's: each request is judged on its own credentials.
-  if ((path == "/" || IsKeyword(keyword, "Q9Home") || IsKeyword(keyword, "Q9dataentry") || IsKeyword(keyword, "Q9REFRESH") ||
-       step) &&
-      !AcceptedInContext(r, context))
-    return true;
-  if (path == "/") {
-    *result = ReplyToRoot(r, context);
+  // One web process at a time works with a context.
+  if (AcquireContext(*context) != kContextAcquired) {
+    *result = -1;
     return true;
   }
-  if (IsKeyword(keyword, "Q9Home")) {
-    SendMenuBarPage(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9REFRESH")) {
-    // A timed page asks for itself again: no step of the pages, whatever counter it carries.
-    WebContextProcess* c = context.get();
-    const std::string refreshed = path;
-    RunInContext(context, r, [c, refreshed] {
-      if (c->entry) HandleWebFormRequest(*c->entry, refreshed, std::string());
-    });
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (step) {
-    if (!CheckContextSequence(r, *context, sequence, false)) return true;
-    step(r, context);
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9ACTION")) {
-    // Actions run outside contexts: the browser is sent there and the context ends.
-    Redirect(r, r.context.RawPath() + QueryPart(r.context));
-    EndContext(*context);
-    return true;
-  }
-  if (!CheckContextSequence(r, *context, sequence, true)) return true;
-  *result = kWebNotFound;
-  if (IsKeyword(keyword, "Q9dataentry")) {
-    if (r.context.Method() == kHttpPost && (context->entry || context->list)) PostToEntry(r, context);
-    if (r.authenticationFailed) return true;
-    *result = ReplyFromContext(r, context);
-    return true;
-  }
-  if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
-    // The outcome is kept beside the context: a method that shows a form ends in a later request.
-    auto outcome = std::make_shared<int16_t>(kWebNotFound);
-    RunInContext(context, r, [outcome] { *outcome = PrepareUrlAction(*CurrentContextRequest(), kUrlActionMode); });
-    *result = *outcome;
-    if (*result != 0 || r.authenticationFailed) return true;
-  } else if (IsKeyword(keyword, "Q9file") || IsKeyword(keyword, "Q9frame")) {
-    if (!HandFileUrlToContext(r, keyword)) return true;  // no page named: not found
-  } else if (r.context.Method() == kHttpPost) {
-    RunInContext(context, r, [&r] { ApplyPostedVariables(r); });
-  }
-  *result = ReplyFromContext(r, context);
+  BoundRequest bound{r, context, sequence};
+  if (picture) *result = SendEntryPicture(r, context);  // no step of the context's pages
+  else *result = r.context.Method() == kHttpPost ? HandleContextPost(bound) : HandleContextGet(bound);
+  ReleaseContext(*context);
   return true;
 }

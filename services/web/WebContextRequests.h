@@ -1,10 +1,14 @@
 // WebContextRequests: the requests of context mode (the 'wcgi' setting off). A request that carries
 // the context marker of a live context is handed to that context's process; one that carries none,
 // or the marker of a context that ended, opens a new context, which runs the web connection method.
-// The context keywords: "/" (what the context left to send), "/Q9Method/" and "/Q9Methnc/" (a method
-// run in the context, its posted values kept in the context's variables), "/Q9ACTION/" (redirected
-// out of the context, which ends) and "/Q9file/" (a page of the web folder). Requests that carry an
-// old page counter are refused (error page 44) unless the context allows them to resynchronise.
+// The web process holds the context (AcquireContext) while it works with it, so that one request of
+// a context is served at a time. The context keywords: "/" (what the context left to send),
+// "/Q9Method/" and "/Q9Methnc/" (a method run in the context, its posted values kept in the context's
+// variables), "/Q9ACTION/" (redirected out of the context, which ends), "/Q9file/" (a page of the web
+// folder), the steps of its pages ("/Q9menu/", "/Q9disprec/", "/Q9DisplaySel/", "/Q9Tab/", "/Q9map/"),
+// "/Q9resync" (the current page whatever counter the URL carries) and "/Q9Process" (a context that
+// shows nothing ends and its window closes). Requests that carry an old page counter are refused
+// (error page 44) unless the context allows them to resynchronise.
 #pragma once
 
 #include <cstdint>

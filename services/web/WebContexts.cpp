@@ -24,6 +24,8 @@ constexpr int16_t kContextStackKind = 8;
 const unsigned char kContextName[] = "\x0bWeb context";
 // Context numbers stay below 2^62: decimal in URLs, never 0.
 constexpr uint64_t kNumberMask = (uint64_t(1) << 62) - 1;
+// A web process waits this long for a context that another holds.
+constexpr uint32_t kMostHoldingWait = 18000;
 
 
 ContextTable& Table() { return CurrentWebState().contexts; }
@@ -104,6 +106,8 @@ void ConnectionProcessMain() {
   self->work = nullptr;
   self->request = nullptr;
   self->servingWord = 0;
+  // A web process waiting to hold the ended context wakes and learns it is gone.
+  self->holder = 0;
   Table().byNumber.erase(self->number);
   Table().byProcess.erase(self->process);
 }
@@ -129,13 +133,37 @@ std::shared_ptr<WebContextProcess> OpenWebContext() {
   return context;
 }
 
-std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number) {
+int16_t FindContextProcess(uint64_t number) {
+  if (number == 0) return 0;
   const auto it = Table().byNumber.find(number);
-  if (it == Table().byNumber.end() || it->second->end) return nullptr;
-  return it->second;
+  return it == Table().byNumber.end() || it->second->end ? int16_t(0) : it->second->process;
 }
 
-bool ServeRequestsWhileShowing(const std::function<bool()>& done) {
+std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number) {
+  const auto it = Table().byProcess.find(FindContextProcess(number));
+  return it == Table().byProcess.end() ? nullptr : it->second;
+}
+
+int16_t AcquireContext(WebContextProcess& c) {
+  const int16_t self = CurrentProcessNumber();
+  const uint32_t since = TbTickCount();
+  while (c.holder != 0 && c.holder != self && !Ending(c)) {
+    const uint32_t waited = TbTickDistance(TbTickCount(), since);
+    if (waited >= kMostHoldingWait) return kContextNotAcquired;
+    SleepOnWord(&c.holder, kMostHoldingWait - waited);
+  }
+  if (Ending(c)) return kContextNotAcquired;
+  c.holder = self;
+  return kContextAcquired;
+}
+
+void ReleaseContext(WebContextProcess& c) {
+  if (c.holder != CurrentProcessNumber()) return;
+  c.holder = 0;
+  YieldToScheduler();
+}
+
+bool WaitForFormRequest(const std::function<bool()>& done) {
   const auto it = Table().byProcess.find(CurrentProcessNumber());
   if (it == Table().byProcess.end()) return false;
   const std::shared_ptr<WebContextProcess> self = it->second;

@@ -28,6 +28,8 @@ struct WebContextProcess {
   int32_t firstListed = 0;              // the list's first row on its page
   bool baseUrl = false;  // its pages name it in a BASE element ('cook' when it opened; off once a request lacks a Host)
   bool end = false;
+  // The web process that holds the context while it works with it, 0 when none.
+  int16_t holder = 0;
   // The hand-over: the context sleeps on waitWord, the web process on servingWord.
   int16_t waitWord = 1;
   int16_t servingWord = 0;
@@ -38,15 +40,25 @@ struct WebContextProcess {
 // A new context process, null when no process may start (the most web processes run).
 std::shared_ptr<WebContextProcess> OpenWebContext();
 std::shared_ptr<WebContextProcess> FindWebContext(uint64_t number);
+// The process number of the live context of that number; 0 for 0 and for a number no context has.
+int16_t FindContextProcess(uint64_t number);
+// The running web process holds the context: 1 when it was free or already the caller's, or became
+// free within 18000 ticks; 255 when another kept it that long or it ended meanwhile.
+constexpr int16_t kContextAcquired = 1;
+constexpr int16_t kContextNotAcquired = 255;
+int16_t AcquireContext(WebContextProcess& context);
+// Lets go of a context the running web process holds.
+void ReleaseContext(WebContextProcess& context);
 // Runs the work in the context's process for the request and waits until it is done; false when the
 // context ended before it could.
 bool RunInContext(const std::shared_ptr<WebContextProcess>& context, WebRequestState& request,
                   const std::function<void()>& work);
-// Called by the running context process from inside a request's work, when it shows a form: the
-// web process that handed the work over goes on (and answers with the form), and the requests that
-// come next are served here, each in turn, until done answers true after one of them (that request
-// is then answered once the work goes on). False when the context is to end or its time-out passed.
-bool ServeRequestsWhileShowing(const std::function<bool()>& done);
+// Called by the running context process from inside a request's work, when it shows a form or a
+// list: the web process that handed the work over goes on (and answers with the form), and the
+// requests that come next are served here, each in turn, until done answers true after one of them
+// (that request is then answered once the work goes on). False when the context is to end or its
+// time-out passed.
+bool WaitForFormRequest(const std::function<bool()>& done);
 // The request the running context process serves; null outside a context's work.
 WebRequestState* CurrentContextRequest();
 // The running context process's record; null when the running process is none.

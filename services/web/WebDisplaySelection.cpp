@@ -13,6 +13,7 @@
 #include "services/web/WebContexts.h"
 #include "services/web/WebEntryPages.h"
 #include "services/web/WebMethods.h"
+#include "services/web/WebPictures.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -210,7 +211,7 @@ bool ShowListInBrowser(saisierec_list& list) {
   context->list = &list;
   context->firstListed = 0;
   while (!list.Done())
-    if (!ServeRequestsWhileShowing([&list] { return list.Done(); })) {
+    if (!WaitForFormRequest([&list] { return list.Done(); })) {
       list.EndList(false);
       break;
     }
@@ -219,10 +220,12 @@ bool ShowListInBrowser(saisierec_list& list) {
   return true;
 }
 
-std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links) {
+std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links, bool positioned) {
   const int16_t table = list.Table();
   const ListAreas areas = BuildListFormAreas(list);
-  std::string page = std::string("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") + kLineEnd + "<HTML>" +
+  std::string page = std::string(positioned ? "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">"
+                                            : "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">") +
+                     kLineEnd + "<HTML>" +
                      kLineEnd + "<HEAD>" + kLineEnd + links.BaseElement() + "<META NAME=\"GENERATOR\" CONTENT=\"Mirval - Q9\">" + kLineEnd +
                      "<TITLE>Display Selection: " + WebHtml(WebTableName(table)) + "</TITLE>" + kLineEnd + "</HEAD>" +
                      kLineEnd + "<BODY>" + kLineEnd;
@@ -244,14 +247,16 @@ std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& lin
     first = std::clamp<int32_t>(context ? context->firstListed : 0, 0, rows - 1);
     last = first + std::min(perPage, rows - first);
   }
-  const std::string icon = paging.linkPicture == kBuiltInLinkPicture
-                               ? std::string("/Q9img/Q9trueres/") + std::to_string(kBuiltInLinkPicture)
-                               : "/Q9img/q9res/" + std::to_string(paging.linkPicture);
+  const bool builtInIcon = paging.linkPicture == kBuiltInLinkPicture;
+  std::string icon = (builtInIcon ? "/Q9img/Q9trueres/" : "/Q9img/q9res/") + std::to_string(paging.linkPicture) + "\"";
+  int16_t iconWidth = 0, iconHeight = 0;
+  if (StoredPictureSize(paging.linkPicture, builtInIcon, &iconWidth, &iconHeight))
+    icon += " Width=" + std::to_string(iconWidth) + " Height=" + std::to_string(iconHeight);
   SetTableReadOnlyAccess(table, true);
   for (int32_t row = first; row < last; ++row) {
     if (!LoadCurrentRecord(GetSelectionRecordNumber(row, table), table)) continue;
     page += "<TR><TD><A Href=\"" + links.Url("/Q9disprec/" + std::to_string(row)) + "\"><IMG Src=\"" + icon +
-            "\" Border=\"0\"></A></TD>";
+            " Border=\"0\"></A></TD>";
     for (const Column& column : areas.columns) page += "<TD>" + WritePart(column.objects, table) + "</TD>";
     page += std::string("</TR>") + kLineEnd;
   }

@@ -17,8 +17,9 @@ class saisierec_list;
 // Runs in the context process: serves the browser's requests until the list ends; false when there
 // is no context to serve.
 bool ShowListInBrowser(saisierec_list& list);
-// The whole page of the list, its links naming the context (in the context process).
-std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links);
+// The whole page of the list, its links naming the context (in the context process); declared
+// HTML 4.0 for a browser that places elements, 3.2 otherwise.
+std::string RenderDisplaySelection(saisierec_list& list, const WebPageLinks& links, bool positioned);
 // "position" of a "/Q9disprec/" URL: that row's record in the input form (in the context process);
 // false when the text names no row.
 bool ShowSelectionRecord(saisierec_list& list, const std::string& position);

@@ -592,8 +592,8 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
   WriteFontColorEnd(out, color);
 }
 
-// A static text: "{page}" places that page of the web folder here, its links kept in the context;
-// any other text in its colour and style.
+// A static text: "{page}" places that page of the web folder here (its template tags run, its links
+// kept in the context); any other text in its colour and style.
 void WriteStaticTextElement(const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const std::string& text = o.text;
   if (!text.empty() && text[0] == '{') {
@@ -606,7 +606,8 @@ void WriteStaticTextElement(const RuntimeObjectRecord& o, const WebPageLinks& li
     if (!page.empty() && !root.empty() && ReadWebFile(root, "/" + page, &real, &data, &modified, &error)) {
       const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
       const size_t slash = inside.rfind('/');
-      out += RewriteContextLinks(ConvertIncoming(data), inside.substr(0, slash), inside.substr(slash + 1), links.marker);
+      out += InsertedPageText(ConvertIncoming(data), inside.substr(0, slash), inside.substr(slash + 1), links.marker,
+                              CurrentContext() != nullptr);
     } else {
       out += "------------------------";
     }
@@ -976,7 +977,7 @@ bool EnterRecordInBrowser(RecordEntryContext& entry) {
   context->entry = &entry;
   bool accepted = false;
   for (;;) {
-    if (!ServeRequestsWhileShowing([&entry] { return entry.Done(); })) {
+    if (!WaitForFormRequest([&entry] { return entry.Done(); })) {
       entry.EndWith(kEntryActionCancel);
       FinishEntryStep(entry);
       break;

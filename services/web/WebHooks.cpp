@@ -88,7 +88,7 @@ bool SendRawData(const std::string& bytes, bool isText, bool chunked) {
 
 std::string ProcessTags(const std::string& text) {
   std::string page = text;
-  ExpandPageTags(page, PageContext{});
+  RunTemplateTags(page, PageContext{});
   return page;
 }
 

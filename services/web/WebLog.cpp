@@ -1,6 +1,7 @@
 #include "services/web/WebLog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,25 +10,60 @@
 #include "services/web/WebSettings.h"
 #include "services/web/WebState.h"
 #include "services/web/WebText.h"
+#include "toolbox/system/IndexedStrings.h"
 
 namespace {
 
 constexpr size_t kFlushBytes = 2047;
 constexpr size_t kMostRequestLine = 255;
-constexpr char kLogName[] = "Web log.txt";
+constexpr int16_t kWebTextsList = 401, kLogNameItem = 5;
+constexpr char kDefaultLogName[] = "Web log.txt";
+constexpr size_t kTailPiece = 4096;
 
 
 WebLogState& Log() { return CurrentWebState().log; }
 
 long ZoneHours() { return LocalTimeOffset() / 3600; }
 
+// The length of the file up to the end of its last whole line.
+off_t WholeLinesLength(int fd, off_t size) {
+  char piece[kTailPiece];
+  off_t end = size;
+  while (end > 0) {
+    const off_t from = end > off_t(sizeof piece) ? end - off_t(sizeof piece) : 0;
+    const ssize_t n = pread(fd, piece, size_t(end - from), from);
+    if (n != ssize_t(end - from)) return size;  // unreadable: left as it is
+    for (ssize_t i = n; i > 0; --i)
+      if (piece[i - 1] == '\n') return from + i;
+    end = from;
+  }
+  return 0;
+}
+
+// A line that a killed server or a full disk left unfinished goes, so that the log holds whole lines
+// only and the next line starts at the beginning of one; false when it could not go.
+bool DropUnfinishedLine(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_size == 0) return true;
+  const off_t whole = WholeLinesLength(fd, st.st_size);
+  return whole == st.st_size || ftruncate(fd, whole) == 0;
+}
+
 }  // namespace
 
-std::string WebLogPath() { return GetDefaultFolder() + "/" + kLogName; }
+std::string WebLogPath() {
+  unsigned char name[256] = {0};
+  GetIndexedString(name, kWebTextsList, kLogNameItem);
+  const std::string given(reinterpret_cast<const char*>(name + 1), name[0]);
+  // The name is the program's own text, but it must stay a name within the database's folder.
+  const bool usable = !given.empty() && given.find('/') == std::string::npos && given != "." && given != "..";
+  return GetDefaultFolder() + "/" + (usable ? given : std::string(kDefaultLogName));
+}
 
 void OpenWebLog(bool on) {
   if (!on || Log().fd >= 0) return;
-  Log().fd = open(WebLogPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  Log().fd = open(WebLogPath().c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (Log().fd >= 0) DropUnfinishedLine(Log().fd);
   Log().buffer.clear();
 }
 
@@ -53,14 +89,16 @@ std::string FormatLogLine(const WebLogEntry& e, long zoneHours) {
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   tm t{};
   localtime_r(&e.when, &t);
-  char date[64];
-  std::snprintf(date, sizeof date, "[%02d/%s/%04d:%02d:%02d:%02d %c%02ld00]", t.tm_mday, kMonths[t.tm_mon % 12],
-                t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, zoneHours >= 0 ? '+' : '-',
-                zoneHours >= 0 ? zoneHours : -zoneHours);
+  char date[64], zone[32];
+  std::snprintf(date, sizeof date, "[%02d/%s/%d:%02d:%02d:%02d", t.tm_mday, kMonths[t.tm_mon % 12], t.tm_year + 1900,
+                t.tm_hour, t.tm_min, t.tm_sec);
+  if (zoneHours >= 0) std::snprintf(zone, sizeof zone, " +%02ld00]", zoneHours);
+  else std::snprintf(zone, sizeof zone, " -%02ld00]", -zoneHours);
   std::string requestLine = e.requestLine;
   for (char& c : requestLine)
     if (c == '"' || static_cast<unsigned char>(c) < 32) c = '_';
-  return FormatIPv4(e.client) + " - " + (e.user.empty() ? "-" : e.user) + " " + date + " \"" + requestLine + "\" " +
+  // The request line is the peer's: a quote or a line end in it would forge a line of its own.
+  return FormatIPv4(e.client) + " - " + (e.user.empty() ? "-" : e.user) + " " + date + zone + " \"" + requestLine + "\" " +
          std::to_string(e.status) + " " + std::to_string(e.size);
 }
 
@@ -79,6 +117,9 @@ void FlushWebLog(bool force) {
     if (n <= 0) break;
     at += size_t(n);
   }
+  // The buffer holds whole lines: a write cut short (a full disk) leaves a piece of one, which goes;
+  // the lines that did not fit are lost, not kept to grow without bound.
+  if (at < log.buffer.size()) DropUnfinishedLine(log.fd);
   log.buffer.clear();
 }
 

@@ -1,7 +1,9 @@
-// WebLog: one line per request in the Common Log Format, appended to "Web log.txt" in the database's
-// folder while the 'wlog' setting is on. Lines collect in memory and go to the file past 2 KB and
-// when the server stops; the file is only appended to, so a kill loses at most the lines in memory.
-// Credentials never reach it: only the user name is written, with blanks made "_".
+// WebLog: one line per request in the Common Log Format, appended to the file item 5 of the web
+// texts names ("Web log.txt") in the database's folder while the 'wlog' setting is on. Lines collect
+// in memory and go to the file past 2 KB and when the server stops; the file is only appended to,
+// and a line a kill or a full disk left unfinished goes when the log opens, so the file holds whole
+// lines only and a kill loses at most the lines in memory. Credentials never reach it: only the user
+// name is written, with blanks made "_", and the peer's request line cannot forge a line.
 #pragma once
 
 #include <cstdint>

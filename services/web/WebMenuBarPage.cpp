@@ -96,14 +96,15 @@ const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard{.readMenuBar
 
 bool WebMenuBarExists(int16_t bar) { return Installed<WebMenuBarServices>().readMenuBar(bar, nullptr); }
 
-bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, std::string* page) {
+bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, bool positioned, std::string* page) {
   std::vector<WebMenu> menus;
   if (!Installed<WebMenuBarServices>().readMenuBar(bar, &menus)) return false;
   // An item whose method is gone, or refuses the user, is shown without its link.
   for (WebMenu& menu : menus)
     for (WebMenuItem& item : menu.items) item.usable = UsableItemMethod(item) != 0;
   std::string& p = *page;
-  p = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">";
+  p = positioned ? "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">"
+                 : "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">";
   p += kLineEnd;
   p += "<HTML>";
   p += kLineEnd;

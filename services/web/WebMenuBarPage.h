@@ -32,9 +32,10 @@ template <>
 const WebMenuBarServices ServiceHook<WebMenuBarServices>::kStandard;
 
 bool WebMenuBarExists(int16_t bar);
-// The whole page of bar n (head included) with links naming the context; false when the
-// bar does not exist.
-bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, std::string* page);
+// The whole page of bar n (head included) with links naming the context, declared HTML 4.0 for a
+// browser that places elements (the positioned layout), 3.2 otherwise; false when the bar does not
+// exist.
+bool ComposeMenuBarPage(int16_t bar, const WebPageLinks& links, bool positioned, std::string* page);
 // The method of the item a "bar-menu-item" segment names, when the item exists, the running
 // process's user may choose it and may run its method; 0 otherwise.
 int16_t ChosenMenuItemMethod(const std::string& segment);

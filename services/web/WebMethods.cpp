@@ -273,15 +273,29 @@ void DecodePostedVariables(WebRequestState& r) {
   const std::string boundary = r.context.body.empty() ? std::string() : GetMultipartBoundary(r.context);
   if (!form && boundary.empty() && r.context.Query().empty()) return;
   RunCompilerWebMethod();
-  if (!boundary.empty())
-    DecodeRequestData(r.context.body, boundary, [](const std::string& variable, const std::string& value, bool) {
-      if (IsVariableName(variable)) SetTypedVariable(variable, value);
-    });
-  for (const auto& [variable, value] : DecodeFormData(r.context.Query()))
-    if (IsVariableName(variable)) SetTypedVariable(variable, value);
-  if (form)
-    for (const auto& [variable, value] : DecodeFormData(r.context.body))
-      if (IsVariableName(variable)) SetTypedVariable(variable, value);
+  const auto set = [](const std::string& name, const std::string& value, bool file) { SetPostedVariable(name, value, file); };
+  if (!boundary.empty()) DecodeRequestData(r.context.body, boundary, set);
+  DecodeRequestData(r.context.Query(), std::string(), set);
+  if (form) DecodeRequestData(r.context.body, std::string(), set);
+}
+
+// The pairs of urlencoded data: each name runs from the position to the next "=", its first "."
+// made "_" (an image input's "v.x" is "v_x"), its value to the next "&"; a piece without "=" is the
+// beginning of the next pair's name. Data beginning with "=" hold no pair.
+void DecodeUrlEncodedData(const std::string& data,
+                          const std::function<void(const std::string&, const std::string&, bool)>& handler) {
+  size_t at = 0;
+  for (int32_t pairs = 0; pairs < kMostPostedVariables; ++pairs) {
+    const size_t equal = data.find('=', at);
+    if (equal == std::string::npos || equal == 0) return;
+    std::string name = data.substr(at, equal - at);
+    if (const size_t dot = name.find('.'); dot != std::string::npos) name[dot] = '_';
+    const size_t ampersand = data.find('&', equal + 1);
+    const std::string value = data.substr(equal + 1, ampersand == std::string::npos ? std::string::npos : ampersand - equal - 1);
+    handler(UrlDecodeIncoming(name), UrlDecodeIncoming(value), false);
+    if (ampersand == std::string::npos) return;
+    at = ampersand + 1;
+  }
 }
 
 }  // namespace
@@ -408,8 +422,16 @@ std::string LangValueToText(const LangValue& v, const std::string& format) {
 
 void SetWebText(LangValue& value, const std::string& text) { SetText(value, text); }
 
-void SetPostedVariable(const std::string& name, const std::string& value) {
+int16_t SetPostedVariable(const std::string& name, const std::string& value, bool) {
+  if (name.empty()) return kWebMissingName;
+  // "OK" is the language's OK variable: set by any text, cleared by none.
+  if (name.size() == 2 && StartsWithNoCase(name, "OK")) {
+    if (LanguageTask* task = CurrentLanguageTask()) task->okFlag = value.empty() ? 0 : 1;
+    return 0;
+  }
+  // A name is taken as a variable's only: never read as an expression, nor as a field or an element.
   if (IsVariableName(name)) SetTypedVariable(name, value);
+  return 0;
 }
 
 int16_t MethodNumberForUser(const std::string& name) {
@@ -487,7 +509,7 @@ void DecodeRequestData(std::string data, const std::string& boundary,
   while (!data.empty() && (data.back() == '\r' || data.back() == '\n' || data.back() == '\0')) data.pop_back();
   if (data.empty()) return;
   if (boundary.empty()) {
-    for (const auto& [name, value] : DecodeFormData(data)) handler(name, value, false);
+    DecodeUrlEncodedData(data, handler);
     return;
   }
   // Each part runs from the line after a boundary to the line end before the next; a malformed

@@ -65,8 +65,10 @@ void GetArrayChoice(const LangValue& array, int32_t* count, int32_t* selected);
 void TextToLangValue(const std::string& text, LangValue& value);
 // The value becomes a text of the program's characters.
 void SetWebText(LangValue& value, const std::string& text);
-// A posted value into the running process's text variable of that name (a variable's name only).
-void SetPostedVariable(const std::string& name, const std::string& value);
+// A posted value into the running process's variable of that name (a variable's name only), as a
+// value of the variable's type, a text when it has none; "OK" sets the OK flag when the value is
+// not empty and clears it otherwise. kWebMissingName without a name.
+int16_t SetPostedVariable(const std::string& name, const std::string& value, bool file = false);
 // The project method of that name when the running process's user may run it (its access group),
 // offered to the web or not; 0 otherwise.
 int16_t MethodNumberForUser(const std::string& name);
@@ -91,8 +93,10 @@ void ApplyPostedVariables(WebRequestState& state);
 // when it is longer than 255 characters.
 std::string GetMultipartBoundary(const VWebContext& context);
 // The pairs of posted data, each handed to the handler with whether it is a file: urlencoded data
-// without a boundary, the parts of a multipart body with one (a file's value is the rest of its part,
-// from "; filename" on, its bytes as they came; other names and values in the program's characters).
+// without a boundary (the first "." of a name made "_", a piece without "=" the beginning of the
+// next name, data beginning with "=" no pair), the parts of a multipart body with one (a file's
+// value is the rest of its part, from "; filename" on, its bytes as they came); other names and
+// values in the program's characters.
 void DecodeRequestData(std::string data, const std::string& boundary,
                        const std::function<void(const std::string&, const std::string&, bool)>& handler);
 // name=value pairs of a query or an urlencoded body, decoded.

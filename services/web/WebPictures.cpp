@@ -67,8 +67,9 @@ std::string ConvertedPicture(TbHandle picture, std::string* type) {
 }
 
 // A stored picture of the structure or the program; sent not cacheable.
-int16_t SendStoredPicture(WebRequestState& r, TbTypeCode type, int32_t number, bool program) {
-  if (number < 0 || number > INT16_MAX) return kWebNotFound;
+// A copy of the program's (or the structure's) picture of that number, null when there is none.
+TbHandle LoadStoredPicture(TbTypeCode type, int32_t number, bool program) {
+  if (number < 0 || number > INT16_MAX) return nullptr;
   TbHandle picture = nullptr;
   if (program) {
     TbHandle resource = TbGetResource(type, int16_t(number));
@@ -80,6 +81,11 @@ int16_t SendStoredPicture(WebRequestState& r, TbTypeCode type, int32_t number, b
   } else if (GetStoredResource(type, int16_t(number), &picture, true) != 0) {
     picture = nullptr;
   }
+  return picture;
+}
+
+int16_t SendStoredPicture(WebRequestState& r, TbTypeCode type, int32_t number, bool program) {
+  TbHandle picture = LoadStoredPicture(type, number, program);
   if (!picture) return kWebNotFound;
   const bool sent = SendPictureReply(r, picture, false, kPictureKindPict);
   TbDisposeHandle(picture);
@@ -203,4 +209,23 @@ int16_t SendContextFreePicture(WebRequestState& r) {
   if (StartsWithNoCase(rest, "q9res")) return SendStoredPicture(r, kPictureKindPict, numberAfter(5), false);
   if (StartsWithNoCase(rest, "Q9static")) return SendLibraryPicture(r, numberAfter(8));
   return kWebNotFound;
+}
+
+bool StoredPictureSize(int32_t number, bool program, int16_t* width, int16_t* height) {
+  TbHandle picture = LoadStoredPicture(kPictureKindPict, number, program);
+  if (!picture) return false;
+  // A PICT in memory opens with its size word and its frame (top, left, bottom, right) in host order.
+  int16_t header[5];
+  bool framed = false;
+  if (TbGetHandleSize(picture) >= int32_t(sizeof header)) {
+    std::memcpy(header, *picture, sizeof header);
+    const int32_t w = int32_t(header[4]) - header[2], h = int32_t(header[3]) - header[1];
+    framed = w > 0 && h > 0 && w <= INT16_MAX && h <= INT16_MAX;
+    if (framed) {
+      *width = int16_t(w);
+      *height = int16_t(h);
+    }
+  }
+  TbDisposeHandle(picture);
+  return framed;
 }

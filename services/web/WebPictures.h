@@ -23,3 +23,6 @@ int16_t SendFieldPictureUrl(WebRequestState& state);
 bool IsContextFreePictureUrl(const std::string& path);
 // Those pictures; not found when there is no such picture.
 int16_t SendContextFreePicture(WebRequestState& state);
+// The width and height of the frame of the program's ("Q9trueres") or the structure's ("q9res")
+// picture of that number; false when there is none or its frame is empty.
+bool StoredPictureSize(int32_t number, bool program, int16_t* width, int16_t* height);

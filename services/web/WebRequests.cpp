@@ -215,7 +215,7 @@ int16_t ServeStreamedFile(WebRequestState& r, StreamedWebFile file, time_t modif
 int16_t ServeTemplatePage(WebRequestState& r, const std::string& data, const std::string& real,
                           const std::string& mime, bool headOnly) {
   std::string page = ConvertIncoming(data);
-  ExpandPageTags(page, PageContext{false, real});
+  RunTemplateTags(page, PageContext{false, real});
   if (r.replySent) return 0;
   if (!r.contextMarker.empty() && mime == "text/html") {
     // A context's page keeps its links inside the context.
@@ -355,7 +355,7 @@ int16_t SendRawWebFile(WebRequestState& r, const std::string& page) {
 int16_t SendTextReply(WebRequestState& r, std::string text, const std::string& type) {
   const bool markup =
       StartsWithNoCase(type, "text/html") || StartsWithNoCase(type, "text/xml") || StartsWithNoCase(type, "text/xsl");
-  if (markup) ExpandPageTags(text, PageContext{});
+  if (markup) RunTemplateTags(text, PageContext{});
   r.context.reply.SetExpires(2, false);
   r.context.reply.SetNotCacheable();
   ComposeReply(r, 200, type == "text/html" ? HtmlContentType() : type, markup ? ConvertToWebCharset(text) : text);

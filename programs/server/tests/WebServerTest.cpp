@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/network/PasswordScrambler.h"
@@ -755,6 +756,53 @@ TEST_F(WebServer, WritesEveryRequestToTheWebLogByTheEnd) {
   EXPECT_EQ(log.rfind("127.0.0.1 - - [", 0), 0u) << log;
 }
 
+// A log that a killed server left with an unfinished last line.
+class WebServerWithUnfinishedLog : public WebServer {
+ protected:
+  static constexpr char kWholeLine[] = "10.0.0.5 - - [07/Mar/2004:09:05:03 +0200] \"GET / HTTP/1.0\" 200 1\n";
+  void BeforeStart() override {
+    std::ofstream(LogPath(), std::ios::binary) << kWholeLine << "10.0.0.6 - - [07/Ma";
+  }
+  std::string LogPath() const { return folder.Path() + "/q9/Demo/Web log.txt"; }
+  std::string ReadLog() const {
+    std::ifstream in(LogPath(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  // Every line ends with its line feed and is one of the server's (the planted one first).
+  static void ExpectWholeLines(const std::string& log, const char* when) {
+    ASSERT_FALSE(log.empty()) << when;
+    EXPECT_EQ(log.back(), '\n') << when << ": " << log;
+    EXPECT_EQ(log.rfind(kWholeLine, 0), 0u) << when << ": " << log;
+    size_t at = sizeof kWholeLine - 1;
+    while (at < log.size()) {
+      const size_t end = log.find('\n', at);
+      const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      EXPECT_EQ(line.rfind("127.0.0.1 - - [", 0), 0u) << when << ": " << line;
+      EXPECT_NE(line.find("\"GET /hello.txt HTTP/1.1\" 200 34"), std::string::npos) << when << ": " << line;
+      at = end == std::string::npos ? log.size() : end + 1;
+    }
+  }
+};
+
+TEST_F(WebServerWithUnfinishedLog, DropsTheUnfinishedLineAndLeavesWholeLinesWhenKilled) {
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  server->Stop(SIGKILL);
+  server.reset();
+  const std::string killed = ReadLog();
+  ExpectWholeLines(killed, "after a kill");
+  EXPECT_GT(killed.size(), sizeof kWholeLine) << "the lines past 2 KB were written before the kill";
+
+  StartServer();
+  ASSERT_TRUE(server);
+  ASSERT_EQ(Ask(Get("/hello.txt")).status, 200);
+  ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+  server.reset();
+  const std::string stopped = ReadLog();
+  ExpectWholeLines(stopped, "after a stop");
+  EXPECT_EQ(stopped.rfind(killed, 0), 0u) << "the lines written before stay";
+  EXPECT_GT(stopped.size(), killed.size());
+}
+
 TEST_F(WebServer, KeepsPagesInItsCacheAndTellsItsStatistics) {
   EXPECT_EQ(Ask(Get("/")).status, 200);
   const Reply again = Ask(Get("/"));
@@ -981,9 +1029,24 @@ class WebServerWithTypedPosts : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Typed", 63, kOfferedToWeb,
                                     {"vText:=\"text\"", "If (vAmount=25)", "vText:=\"number\"", "End if",
                                      "If (vName=\"Ann\")", "vText:=vText+\" and text\"", "End if", "#677(vText)"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Told", 64, kOfferedToWeb,
+                                    {"vText:=\"off\"", "If (OK=1)", "vText:=\"on\"", "End if", "#677(vText+\" \"+v_x)"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
   }
 };
+
+TEST_F(WebServerWithTypedPosts, APostedOkSetsTheOkVariableAndADotInANameIsAnUnderscore) {
+  struct Case {
+    const char* query;
+    const char* body;
+  };
+  const Case cases[] = {{"OK=1&v.x=7", "on 7"}, {"ok=yes&v.x=8", "on 8"}, {"OK=&v.x=9", "off 9"}, {"v.x=10", "off 10"}};
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(std::string("/Q9ACTION/Told?") + c.query));
+    ASSERT_EQ(reply.status, 200) << c.query << "\n" << reply.head << reply.body;
+    EXPECT_EQ(reply.body, c.body) << c.query;
+  }
+}
 
 TEST_F(WebServerWithTypedPosts, APostedValueTakesItsVariablesType) {
   const Reply reply = Ask(Get("/Q9ACTION/Typed?vAmount=25&vName=Ann"));
@@ -1242,6 +1305,8 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Slow", 76, kOfferedToWeb,
+                                    {"vTrail:=vTrail+\"s\"", "#323(#322;30)", "vTrail:=vTrail+\"e\"", "#677(vTrail)"}));
     const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
     std::filesystem::create_directories(pages);
     std::ofstream(pages + "/links.html") << "<A HREF=\"next.html\">next</A><IMG SRC=\"dot.txt\">";
@@ -1329,6 +1394,28 @@ TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
   EXPECT_EQ(fresh.status, 200) << fresh.head;
   EXPECT_EQ(fresh.body, "<P>new context</P>") << "the connection method answers a new browser";
   EXPECT_EQ(Ask(Get("/Q9STATS")).status, 200) << "the statistics need no context";
+}
+
+TEST_F(WebServerInContextMode, ASecondRequestOfAContextWaitsUntilTheFirstIsAnswered) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  const auto contextRequests = [this] {
+    const std::string stats = Ask(Get("/Q9STATS")).body;
+    const size_t at = stats.find("Context requests: ");
+    return at == std::string::npos ? -1 : std::stoi(stats.substr(at + 18));
+  };
+  const int before = contextRequests();
+  ASSERT_GE(before, 0);
+  WebPeer first(webPort), second(webPort);
+  ASSERT_TRUE(first.Send(Get(Marked("/Q9Method/Slow", context, 0))));
+  // The second comes once the first is being served, while its method waits half a second.
+  for (int i = 0; i < 500 && contextRequests() == before; ++i) {
+  }
+  ASSERT_EQ(contextRequests(), before + 1);
+  ASSERT_TRUE(second.Send(Get(Marked("/Q9Method/Count", context, 1))));
+  const Reply slow = first.Read(), count = second.Read();
+  EXPECT_EQ(slow.body, "cse") << slow.head;
+  EXPECT_EQ(count.body, "cse+") << "the count ran after the slow method ended: " << count.head;
 }
 
 TEST_F(WebServerInContextMode, OpensNoMoreContextsThanWebProcessesMayRun) {
@@ -1516,6 +1603,59 @@ TEST_F(WebServerWithMenuBar, LeadsANewBrowserToItsMenusAndRunsTheItemItChooses) 
     EXPECT_EQ(reply.status, c.status) << c.what << "\n" << reply.head;
     EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
   }
+}
+
+TEST_F(WebServerWithMenuBar, AnswersItsWindowsResyncAndLayoutKeywords) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const std::string modern = "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n";
+  struct Case {
+    const char* what;
+    std::string path, more;
+    const char* body;
+  };
+  // The counter the context expects stays 0 until a step of its pages is taken.
+  const Case cases[] = {
+      {"a browser that places elements is told HTML 4.0", Marked("/Q9Home", context, 0), modern,
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">"},
+      {"another HTML 3.2", Marked("/Q9Home", context, 0), "", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">"},
+      {"a layout's numbers change nothing", Marked("/Q9layout/3-4", context, 0), "", "<TITLE>Menu Bar 1</TITLE>"},
+      {"a resync takes the context's counter whatever the URL carries", Marked("/Q9resync", context, 77), "",
+       "/Q9menu/1-1-2/%23%23"},
+      {"a step with the wrong counter is out of date", Marked("/Q9menu/1-7-1", context, 77), "", "Page out of date"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path, c.more));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  const Reply resynced = Ask(Get(Marked("/Q9resync", context, 77)));
+  EXPECT_NE(resynced.body.find("/Q9menu/1-1-2" + Marked("", context, 0) + "\""), std::string::npos)
+      << "the links carry the counter the context expects: " << resynced.body;
+
+  // A context that shows a form keeps its window: the form is the reply.
+  ASSERT_EQ(Ask(Get(Marked("/Q9menu/1-1-6", context, 0))).status, 200);
+  const Reply showing = Ask(Get(Marked("/Q9Process", context, 1)));
+  EXPECT_NE(showing.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << showing.body;
+  const Reply cancelled = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) +
+                              " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: 13\r\n\r\ncancel=Cancel");
+  ASSERT_EQ(cancelled.status, 200) << cancelled.head;
+
+  // Once it shows nothing, the window closes and the context ends.
+  const int32_t before = LiveContexts();
+  WebPeer peer(webPort);
+  ASSERT_TRUE(peer.Send(Get(Marked("/Q9Process", context, 2))));
+  const std::string closing = peer.ReadToClose();
+  EXPECT_EQ(closing.rfind("HTTP/1.1 200", 0), 0u) << closing;
+  EXPECT_NE(closing.find("Pragma: no-cache"), std::string::npos) << closing;
+  EXPECT_NE(closing.find("\r\n\r\n<HTML>\r\n<BODY onload=\"window.close();\">\r\n</BODY>\r\n</HTML>\r\n"), std::string::npos)
+      << closing;
+  for (int i = 0; i < 100 && LiveContexts() != before - 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LiveContexts(), before - 1) << "the context ended";
+  const Reply after = Ask(Get(Marked("/Q9Home", context, 2)));
+  EXPECT_EQ(after.status, 302) << "a new context answers: " << after.head;
+  EXPECT_NE(ContextOf(after), context);
 }
 
 TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
@@ -2124,6 +2264,38 @@ TEST_F(WebServerWithPluginHandles, APageShowsTheHtmlAndPictureAPluginMadeThrough
 }
 
 // In base-URL mode the area's links are relative, the page counter after the tick.
+// The plug-in gives a request filter that adds a field to every head; "Header" answers the head.
+class WebServerWithRequestFilter : public WebServerWithPluginArea {
+ protected:
+  void BeforeStart() override {
+    WebServerWithPluginArea::BeforeStart();
+    if (HasFatalFailure()) return;
+    std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Header", 75, kOfferedToWeb, {"#697(vText)", "#677(vText)"}));
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
+    setenv("Q9_TEST_REQUEST_FILTER", "1", 1);
+  }
+  void TearDown() override {
+    WebServerWithPluginArea::TearDown();
+    unsetenv("Q9_TEST_REQUEST_FILTER");
+  }
+};
+
+TEST_F(WebServerWithRequestFilter, AContextsRequestsPassThroughThePluginsFilterFirst) {
+  const Reply start = Ask(Get("/Q9Method/Header"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  const std::string asked = Get(Marked("/Q9Method/Header", context, 0));
+  const Reply reply = Ask(asked);
+  ASSERT_EQ(reply.status, 200) << reply.head;
+  const std::string filtered = asked.substr(0, asked.size() - 2) + "X-Filtered: yes\r\n\r\n";
+  EXPECT_EQ(reply.body, filtered) << "the method reads the head the filter gave";
+  EXPECT_NE(Log().find("filtered " + std::to_string(filtered.size()) + " 0\n"), std::string::npos)
+      << "the replacement went back to the plug-in: " << Log();
+  ASSERT_EQ(Ask(Get("/Q9STATS")).status, 200);
+  EXPECT_EQ(Occurrences(Log(), "filtered "), 1u) << "requests of no context are not filtered: " << Log();
+}
+
 class WebServerWithPluginAreaAndBaseUrls : public WebServerWithPluginArea {
  protected:
   bool BaseUrlMode() const override { return true; }
@@ -2339,6 +2511,30 @@ TEST_F(WebServerWithPagedSelection, ListsAPageOfRowsWithLinksToTheOthers) {
 }
 
 // The menu item "Edit first" runs the demo's "Find Customer" as a dialog and tells what it was left with.
+// The list's row links shown by the structure's picture 9001 (8 pixels wide, 4 high).
+class WebServerWithIconedSelection : public WebServerWithSelection {
+ protected:
+  void BeforeStart() override {
+    WebServerWithSelection::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteMethodCode(74, {"#620(0;5;9001)", "#47([1])", "#204([1])", "#677(\"listed\")"}));
+  }
+};
+
+TEST_F(WebServerWithIconedSelection, LinksEachRowThroughTheIconItsMethodChoseWithThePicturesSize) {
+  const std::string context = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(context.empty());
+  const Reply list = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n"));
+  ASSERT_EQ(list.status, 200) << list.head;
+  EXPECT_EQ(list.body.rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Final//EN\">", 0), 0u) << list.body;
+  EXPECT_NE(list.body.find("<A Href=\"/Q9disprec/0" + Marked("", context, 1) +
+                           "\"><IMG Src=\"/Q9img/q9res/9001\" Width=8 Height=4 Border=\"0\"></A>"),
+            std::string::npos)
+      << list.body;
+  EXPECT_NE(list.body.find("Atelier Nord"), std::string::npos) << "no paging lists every row: " << list.body;
+  EXPECT_EQ(list.body.find("/Q9DisplaySel/"), std::string::npos) << "and links no page: " << list.body;
+}
+
 class WebServerWithDialog : public WebServerWithMenuBar {
  protected:
   void BeforeStart() override {

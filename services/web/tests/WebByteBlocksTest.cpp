@@ -203,9 +203,32 @@ TEST(WebPostedData, SplitsAMultipartBodyIntoItsFieldsAndFiles) {
       {"an empty body", "", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.data, "XyZ").size(), c.pairs) << c.what;
-  const std::vector<Pair> encoded = decode("a=1&b=two+words\r\n", "");
-  ASSERT_EQ(encoded.size(), 2u) << "without a boundary the data are urlencoded";
-  EXPECT_EQ(encoded[1].value, "two words");
+}
+
+TEST(WebPostedData, SplitsUrlEncodedDataAtItsEqualsAndAmpersands) {
+  struct Case {
+    const char* what;
+    std::string data;
+    const char* pairs;  // name=value, separated by "|"
+  };
+  const Case cases[] = {
+      {"names and values decoded", "a=1&b=two+words&c=%41", "a=1|b=two words|c=A"},
+      {"the line end a browser leaves changes nothing", "a=1&b=two+words&c=%41\r\n", "a=1|b=two words|c=A"},
+      {"an image input's first dot", "v.x=3&a.b.c=4", "v_x=3|a_b.c=4"},
+      {"data beginning with an equals sign", "=1&a=2", ""},
+      {"a piece without an equals sign begins the next name", "a&b=1", "a&b=1"},
+      {"a last piece without an equals sign", "a=1&b", "a=1"},
+      {"an empty value", "a=&b=2", "a=|b=2"},
+      {"an equals sign inside a value", "a=x=y", "a=x=y"},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    DecodeRequestData(c.data, std::string(), [&got](const std::string& name, const std::string& value, bool file) {
+      EXPECT_FALSE(file);
+      got += (got.empty() ? "" : "|") + name + "=" + value;
+    });
+    EXPECT_EQ(got, c.pairs) << c.what;
+  }
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // is no handle, then no form; its picture is such an address too. "Note" answers HTML and "Snap" a
 // GIF picture, each in a handle made through the call-back entry the server hands the plug-in at its
 // initialisation, and disposed of through it when the server gives it back. Each click and release
-// is written as a line to the file Q9_TEST_AREA_LOG names.
+// is written as a line to the file Q9_TEST_AREA_LOG names. With Q9_TEST_REQUEST_FILTER set it gives
+// the web server a request filter that adds a field to each head, and logs each replacement given back.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "language/callback/AreaWebAnswer.h"
+#include "language/callback/WebFilterHooks.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/EngineBlock.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int32_t kInitialisation = -1;
 constexpr int32_t kDial = 1, kNote = 2, kSnap = 3;
 constexpr int16_t kSelHandleOperation = 434;
+constexpr int16_t kSelSetWebHooks2 = 171;
+constexpr char kFilteredField[] = "X-Filtered: yes\r\n";
 constexpr int32_t kNewHandle = 1, kDisposeHandle = 2;
 
 char gNotAHandle[16];
@@ -76,12 +80,44 @@ void AnswerFromHandles(int32_t area, TbEventRecord* event, AreaWebAnswer* record
   }
 }
 
+// The head with one more field before its empty line.
+void AddField(const char* data, int32_t length, char** replacement, int32_t* replacementLength) {
+  const int32_t blank = length >= 2 ? length - 2 : length;
+  const int32_t added = int32_t(sizeof kFilteredField - 1);
+  char* out = static_cast<char*>(std::malloc(size_t(length + added)));
+  if (!out) return;
+  std::memcpy(out, data, size_t(blank));
+  std::memcpy(out + blank, kFilteredField, size_t(added));
+  std::memcpy(out + blank + added, data + blank, size_t(length - blank));
+  *replacement = out;
+  *replacementLength = length + added;
+}
+
+void GiveBack(char* replacement, int32_t length) {
+  Log("filtered", length, 0);
+  std::free(replacement);
+}
+
+void InstallRequestFilter() {
+  if (!gEntry || !std::getenv("Q9_TEST_REQUEST_FILTER")) return;
+  const WebRequestFilter filter = AddField;
+  const WebFilterRelease release = GiveBack;
+  EngineBlock b{};
+  b.first = reinterpret_cast<intptr_t>(filter);
+  b.third = reinterpret_cast<intptr_t>(release);
+  b.fourth = 1;
+  gEntry(kSelSetWebHooks2, &b);
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Q9Pack(int32_t selector, void* parameters, int32_t*,
                                                               void* result) {
   *static_cast<int32_t*>(result) = 0;
-  if (selector == kInitialisation) gEntry = reinterpret_cast<Entry>(parameters);
+  if (selector == kInitialisation) {
+    gEntry = reinterpret_cast<Entry>(parameters);
+    InstallRequestFilter();
+  }
   if (!parameters || selector < kDial) return;
   auto** block = static_cast<void**>(parameters);
   auto* event = static_cast<TbEventRecord*>(block[0]);
