@@ -113,4 +113,27 @@ TEST_F(XmlSequential, RefusesAnEndWithoutAStartAndAReferenceThatIsNoFile) {
   }
 }
 
+// The reader holds every open element: nesting past the bound ends the reading with its error,
+// nesting within it is read to the end.
+TEST_F(XmlSequential, StopsReadingADocumentNestedPastTheBound) {
+  struct Case {
+    const char* what;
+    int depth;
+    int16_t code;
+  };
+  const Case kCases[] = {{"within the bound", 2000, 0}, {"past the bound", 200000, 9924}};
+  for (const Case& c : kCases) {
+    std::string deep;
+    for (int i = 0; i < c.depth; ++i) deep += "<d>";
+    for (int i = 0; i < c.depth; ++i) deep += "</d>";
+    Write(fFolder / "deep.xml", deep);
+    const Outcome o = Lines({"ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "deep.xml") + ")", "$kind:=0", "starts:=0",
+                             "While ($kind<9)", "$kind:=%NEXT SAX EVENT%(ref)", "If ($kind=4)", "starts:=starts+1",
+                             "End if", "End while", "%CLOSE DOCUMENT%(ref)"},
+                            {"starts"});
+    EXPECT_EQ(o.error, c.code) << c.what;
+    if (c.code == 0) EXPECT_EQ(o.values.at("starts"), std::to_string(c.depth)) << c.what;
+  }
+}
+
 }  // namespace
