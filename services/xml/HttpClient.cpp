@@ -225,6 +225,15 @@ HttpProxySettings ReadSystemProxySettings() {
   return settings;
 }
 
+const HttpProxySettings& ProgramHttpProxy() {
+  XmlState& state = CurrentXmlState();
+  if (!state.proxyRead) {
+    state.proxy = ReadSystemProxySettings();
+    state.proxyRead = true;
+  }
+  return state.proxy;
+}
+
 HTTP::HTTP(const std::string& address, const std::string& contentType, bool withDate, bool keepAlive, bool withHost)
     : fContentType(contentType), fWithDate(withDate), fKeepAlive(keepAlive), fWithHost(withHost) {
   SetURL(address);
@@ -285,12 +294,7 @@ bool HTTP::SetURL(const std::string& address) {
 
 void HTTP::DecideProxy() {
   fProxyHost.clear();
-  XmlState& state = CurrentXmlState();
-  if (!state.proxyRead) {
-    state.proxy = ReadSystemProxySettings();
-    state.proxyRead = true;
-  }
-  const HttpProxySettings& proxy = state.proxy;
+  const HttpProxySettings& proxy = ProgramHttpProxy();
   if (fHost == "localhost" || fHost == "127.0.0.1" || !proxy.use || proxy.host.empty()) return;
   for (const std::string& exception : proxy.exceptions)
     if (MatchPatternWithJoker(fHost, Lower(exception))) return;

@@ -186,7 +186,10 @@ void CmdExportXmlToFile(CommandCall& call) {
   std::string path = call.paramCount >= 2 ? GetNativePathParam(call, 2) : std::string();
   if (path.empty()) {
     FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{.description = "XML", .extension = "XML"});
+    FileDialogFilter xml;
+    xml.description = "XML";
+    xml.extension = "XML";
+    request.filters.push_back(xml);
     request.prompt = kExportPrompt;
     FileDialogAnswer answer;
     if (RunSaveFileDialog(request, &answer) == 0) path = answer.path;

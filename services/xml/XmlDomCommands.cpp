@@ -96,8 +96,12 @@ void CmdParseXmlFile(CommandCall& call) {
   std::string path = location.empty() ? std::string() : GetNativePathParam(call, 1);
   if (path.empty()) {
     FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{.description = "XML", .extension = "XML"});
-    request.filters.push_back(FileDialogFilter{.allFiles = true});
+    FileDialogFilter xml;
+    xml.description = "XML";
+    xml.extension = "XML";
+    FileDialogFilter all;
+    all.allFiles = true;
+    request.filters = {xml, all};
     request.prompt = kImportPrompt;
     FileDialogAnswer answer;
     if (RunOpenFileDialog(request, &answer) == 0) path = answer.path;

@@ -4,10 +4,13 @@
 // form unless the host is exempt; and failures that name the host. Addresses are parsed as a table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "language/core/tests/LanguageFixture.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostRegistry.h"
 #include "services/xml/HttpClient.h"
 #include "services/xml/tests/CannedPeer.h"
 #include "services/xml/XmlState.h"
@@ -149,6 +152,44 @@ TEST(HttpAddresses, AreTakenApartAsTheyAreWritten) {
   }
   EXPECT_EQ(ParseHexNumber(" 0x1A;ext"), 26);
   EXPECT_EQ(ParseHexNumber("ff"), 255);
+}
+
+// The proxy of the user's Internet settings in the registry store: the "http=" entry of a list,
+// the scheme dropped, port 80 without one, the exceptions split with empty pieces left out.
+TEST(HttpProxySettingsTest, AreReadFromTheUsersInternetSettings) {
+  TempFolder windows;
+  HostSetWindowsFolder(windows.Path());
+  struct Case {
+    const char* what;
+    uint32_t enable;
+    const char* server;
+    const char* overrides;
+    std::string host;
+    int32_t port;
+    std::vector<std::string> exceptions;
+  };
+  const Case kCases[] = {
+      {"a list of protocols", 1, "ftp=f.example:21;http=web.example:3128;https=s.example:443", "", "web.example", 3128,
+       {}},
+      {"the scheme written", 1, "http://p.example:8080", "*.local;;intra", "p.example", 8080, {"*.local", "intra"}},
+      {"no port", 1, "p.example", "", "p.example", 80, {}},
+      {"switched off", 0, "p.example:3128", "", "", 80, {}},
+  };
+  for (const Case& c : kCases) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", &key), 0);
+    RegSetValueExA(key, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<const uint8_t*>(&c.enable), sizeof c.enable);
+    RegSetValueExA(key, "ProxyServer", 0, REG_SZ, reinterpret_cast<const uint8_t*>(c.server),
+                   uint32_t(std::strlen(c.server) + 1));
+    RegSetValueExA(key, "ProxyOverride", 0, REG_SZ, reinterpret_cast<const uint8_t*>(c.overrides),
+                   uint32_t(std::strlen(c.overrides) + 1));
+    RegCloseKey(key);
+    const HttpProxySettings read = ReadSystemProxySettings();
+    EXPECT_EQ(read.host, c.host) << c.what;
+    EXPECT_EQ(read.port, c.port) << c.what;
+    EXPECT_EQ(read.exceptions, c.exceptions) << c.what;
+  }
+  HostSetWindowsFolder("");
 }
 
 }  // namespace
