@@ -129,6 +129,22 @@ TEST_F(HttpClientTest, GoesThroughTheProxyUnlessTheHostIsLocalOrExempt) {
   EXPECT_EQ(proxy.Requests().size(), 1u);
 }
 
+// A line end inside an address or a caller's header value never starts a line of its own.
+TEST_F(HttpClientTest, KeepsEachValueOnItsOwnLine) {
+  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, 25903);
+  int32_t result = -1;
+  RunInProcess([&](LanguageTask*) {
+    HTTP request("http://127.0.0.1:25903/p\r\nX-Made: path", "text/xml\r\nX-Made: type", false, false, true);
+    request.AddHeader("SOAPAction", "\"a\r\nX-Made: header\"");
+    result = request.SendRequest(kHttpMethodPost, "<x/>");
+  });
+  EXPECT_EQ(result, kHttpDone);
+  ASSERT_EQ(peer.Requests().size(), 1u);
+  const std::string asked = peer.Requests()[0];
+  EXPECT_EQ(asked.find("\nX-Made"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("SOAPAction: \"aX-Made: header\"\r\n"), std::string::npos) << asked;
+}
+
 TEST(HttpAddresses, AreTakenApartAsTheyAreWritten) {
   CurrentXmlState().proxy = HttpProxySettings{};
   CurrentXmlState().proxyRead = true;
