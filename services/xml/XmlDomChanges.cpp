@@ -15,6 +15,7 @@
 #include "platform/host/HostIniFile.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDomSupport.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -197,7 +198,7 @@ void CmdExportXmlToFile(CommandCall& call) {
   SetOK(true);
   if (path.empty()) return;
   const std::string bytes = SerialiseXmlNode(*doc, node, EncodingOf(*doc), true);
-  if (!HostReplaceFile(path, bytes)) FailXmlCommand(kErrorFileNotCreated);
+  if (!HostReplaceFile(path, bytes)) FailXmlCommand(kErrorFileNotCreated, TbUtf8ToMacRomanApproximately(path));
 }
 
 // A BLOB takes the bytes as written; a text the characters, its declaration naming the document's

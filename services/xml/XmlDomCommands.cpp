@@ -78,7 +78,8 @@ XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char
                                            : ParseXmlBytes(bytes, systemId, options, &problem);
   if (!doc) {
     XmlLastParseProblem() = problem;
-    FailXmlCommand(kXmlErrorParse);
+    ReportCommandError(kXmlReportParser, kXmlErrorParse, XMLParseErrorText(problem.line, problem.column, problem.message));
+    SetOK(false);
     SetReference(call, 0, 0);
     return nullptr;
   }

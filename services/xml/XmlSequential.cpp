@@ -281,11 +281,18 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
 // Problems raise their codes; after a fatal one the parser ends the scan itself.
 class XMLQ9SaxReader::Problems : public HandlerBase {
  public:
-  void warning(const SAXParseException&) override { RaiseCommandError(kErrorSaxWarning); }
-  void error(const SAXParseException&) override { RaiseCommandError(kErrorSaxError); }
+  void warning(const SAXParseException& e) override { Report(kErrorSaxWarning, e); }
+  void error(const SAXParseException& e) override { Report(kErrorSaxError, e); }
   void fatalError(const SAXParseException& e) override {
-    RaiseCommandError(kErrorSaxFatal);
+    Report(kErrorSaxFatal, e);
     throw e;
+  }
+
+ private:
+  static void Report(int16_t code, const SAXParseException& e) {
+    const auto place = [](XMLFileLoc n) { return int32_t(std::min<XMLFileLoc>(n, INT32_MAX)); };
+    ReportCommandError(kXmlReportParser, code,
+                       XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()), XmlToUtf8(e.getMessage())));
   }
 };
 

@@ -12,8 +12,10 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "services/xml/XmlDocuments.h"
+#include "services/xml/XmlDomSupport.h"
 #include "services/xml/XmlState.h"
 #include "services/xml/tests/CannedPeer.h"
+#include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
 
 namespace {
@@ -25,6 +27,7 @@ class XmlDomCommands : public LanguageFixture {
  protected:
   void SetUp() override {
     LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
     CurrentXmlState().proxy = HttpProxySettings{};
     CurrentXmlState().proxyRead = true;
   }
@@ -119,6 +122,16 @@ TEST_F(XmlDomCommands, AMalformedDocumentAnswersZerosAndTellsWhy) {
   XmlParseProblem& problem = XmlLastParseProblem();
   EXPECT_EQ(problem.line, 2) << problem.message;
   EXPECT_FALSE(problem.message.empty());
+}
+
+// The place of a parser problem as the alert tells it, a line past 32767 written in full.
+TEST_F(XmlDomCommands, TellsAParseProblemWithItsPlace) {
+  EXPECT_EQ(XMLParseErrorText(40000, 7, "caf\xC3\xA9 expected"), "caf\x8E expected : line 40000,column 7.");
+  std::string document = "<a>";
+  for (int i = 0; i < 40000; ++i) document += "\n";
+  const Outcome o = Lines({"r:=%PARSE XML FILE%(" + File("late.xml", document + "<b></a>") + ")"}, {});
+  EXPECT_EQ(o.error, kXmlErrorParse);
+  EXPECT_EQ(XmlLastParseProblem().line, 40001);
 }
 
 // Hostile documents, each refused: the outside files they name hold a secret that must not reach

@@ -9,6 +9,7 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ using document_files::Write;
 
 class XmlSequential : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
   Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
@@ -132,7 +137,9 @@ TEST_F(XmlSequential, StopsReadingADocumentNestedPastTheBound) {
                              "End if", "End while", "%CLOSE DOCUMENT%(ref)"},
                             {"starts"});
     EXPECT_EQ(o.error, c.code) << c.what;
-    if (c.code == 0) EXPECT_EQ(o.values.at("starts"), std::to_string(c.depth)) << c.what;
+    if (c.code == 0) {
+      EXPECT_EQ(o.values.at("starts"), std::to_string(c.depth)) << c.what;
+    }
   }
 }
 
