@@ -32,8 +32,9 @@ std::string ResourceText(int16_t list, int16_t item) {
 }  // namespace
 
 void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
+  // As a runtime error: only a process that may talk to the user, outside a web request, shows it.
   const LanguageTask* task = CurrentLanguageTask();
-  if ((task && task->errorMethodArmed) || !AlertsAllowed()) {
+  if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
     RaiseCommandError(code);
     return;
   }

@@ -174,7 +174,7 @@ std::string Utf8OfXerces(const XMLCh* text) { return XmlToUtf8(text); }
 // and the code are shown. The last error is the XSLT error either way.
 void XSLTErrorAlert(const std::string& message, int32_t line, int32_t column) {
   const LanguageTask* task = CurrentLanguageTask();
-  if ((task && task->errorMethodArmed) || !AlertsAllowed()) {
+  if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
     RaiseCommandError(kXsltError);
     return;
   }
