@@ -64,7 +64,7 @@ bool SetAttributesFromParams(CommandCall& call, DOMElement* element, int16_t fir
   bool ok = true;
   for (int16_t i = first; i <= call.paramCount; i = int16_t(i + 2)) {
     if (i + 1 > call.paramCount) {
-      FailXmlCommand(kXmlErrorMissingValues);
+      FailXmlCommand(kXmlErrorMissingValues, RunningMethodName());
       return false;
     }
     const uint8_t kind = GetParameterKind(call, i);

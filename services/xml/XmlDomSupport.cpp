@@ -9,6 +9,8 @@
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
@@ -56,6 +58,15 @@ void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& d
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message) {
   return TbUtf8ToMacRomanApproximately(message) + " : " + ResourceText(kXmlTexts, kLineWord) + " " +
          std::to_string(line) + "," + ResourceText(kXmlTexts, kColumnWord) + " " + std::to_string(column) + ".";
+}
+
+std::string RunningMethodName() {
+  const LanguageTask* task = CurrentLanguageTask();
+  const MethodCall* call = task ? task->currentCall : nullptr;
+  const int16_t at = call && call->methodNumber > 0 ? FindMethodPosition(call->methodNumber) : 0;
+  if (at <= 0) return {};
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  return std::string(reinterpret_cast<const char*>(entry.name + 1), entry.name[0]);
 }
 
 void FailXmlCommand(int16_t code, const std::string& detail) {
@@ -114,7 +125,7 @@ bool IsElement(const DOMNode* node) { return node && node->getNodeType() == DOMN
 void AttributesToArrays(CommandCall& call, const DOMNode* element, int16_t first) {
   if (call.paramCount < first) return;
   if (call.paramCount < first + 1) {
-    FailXmlCommand(kXmlErrorMissingValues);
+    FailXmlCommand(kXmlErrorMissingValues, RunningMethodName());
     return;
   }
   std::vector<std::string> names, values;

@@ -18,6 +18,8 @@ void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& d
 // The problem's message (UTF-8) and its place: "message : line 3, column 7." in the language's
 // characters.
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message);
+// The name of the project method that runs, for the reports that name it; empty for another method.
+std::string RunningMethodName();
 // Reports the code as a command error and sets OK to 0.
 void FailXmlCommand(int16_t code, const std::string& detail = std::string());
 void SetReference(CommandCall& call, uint32_t document, uint32_t node);
