@@ -16,6 +16,7 @@
 #include "services/web/WebCodes.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebServer.h"
+#include "services/xml/HttpClient.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ArrayElements.h"
 #include "toolbox/dialogs/DialogArrays.h"
@@ -217,8 +218,9 @@ void FillWebPreferencesPage(DialogContext* c, const WebSettings& s, std::vector<
   SetDialogVariableString(c, "vSoapServiceName", s.soapService);
   SetDialogVariableString(c, "vSoapNamespace", s.soapNamespace);
   SetDialogVariableString(c, "vSoapPrefix", s.soapPrefix);
-  const SoapProxySettings proxy = ProgramProxySettings();
-  SetCheck(c, "vSoapUseProxy", proxy.use);
+  // The web-service client's proxy, as the user's settings name it.
+  const HttpProxySettings& proxy = ProgramHttpProxy();
+  SetCheck(c, "vSoapUseProxy", proxy.use && !proxy.host.empty());
   SetDialogVariableString(c, "vSoapProxyAddress", proxy.host);
   SetDialogVariableString(c, "vSoapProxyPort", std::to_string(proxy.port));
   // Shown and never stored: the program's proxy is not a setting of the database.

@@ -30,6 +30,13 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// A text that goes into the request's head as one line: a line end in a caller's value would start
+// a header (or a request) of the caller's making.
+std::string OneLine(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
+
 // The buffered reader of an answer.
 class AnswerReader {
  public:
@@ -225,6 +232,15 @@ HttpProxySettings ReadSystemProxySettings() {
   return settings;
 }
 
+const HttpProxySettings& ProgramHttpProxy() {
+  XmlState& state = CurrentXmlState();
+  if (!state.proxyRead) {
+    state.proxy = ReadSystemProxySettings();
+    state.proxyRead = true;
+  }
+  return state.proxy;
+}
+
 HTTP::HTTP(const std::string& address, const std::string& contentType, bool withDate, bool keepAlive, bool withHost)
     : fContentType(contentType), fWithDate(withDate), fKeepAlive(keepAlive), fWithHost(withHost) {
   SetURL(address);
@@ -232,7 +248,7 @@ HTTP::HTTP(const std::string& address, const std::string& contentType, bool with
 }
 
 void HTTP::AddHeader(const std::string& name, const std::string& value) {
-  fExtraHeaders += name + ": " + value + "\r\n";
+  fExtraHeaders += OneLine(name) + ": " + OneLine(value) + "\r\n";
 }
 
 void HTTP::SetBasicAuthorization(const std::string& user, const std::string& password) {
@@ -245,7 +261,7 @@ bool HTTP::SetURL(const std::string& address) {
   fHeaders.clear();
   fSecure = false;
   fPort = 80;
-  std::string rest = address;
+  std::string rest = OneLine(address);
   if (const size_t at = FindNoCase(rest, "http://"); at != std::string::npos) {
     rest = rest.substr(at + 7);
   } else if (const size_t secure = FindNoCase(rest, "https://"); secure != std::string::npos) {
@@ -277,7 +293,7 @@ bool HTTP::SetURL(const std::string& address) {
     WebDateText(utc, &date);
     add("Date", date);
   }
-  if (!fContentType.empty()) add("Content-Type", fContentType);
+  if (!fContentType.empty()) add("Content-Type", OneLine(fContentType));
   if (fWithHost) add("Host", fHost);
   add("Connection", fKeepAlive ? "Keep-Alive" : "Close");
   return !fHost.empty();
@@ -285,12 +301,7 @@ bool HTTP::SetURL(const std::string& address) {
 
 void HTTP::DecideProxy() {
   fProxyHost.clear();
-  XmlState& state = CurrentXmlState();
-  if (!state.proxyRead) {
-    state.proxy = ReadSystemProxySettings();
-    state.proxyRead = true;
-  }
-  const HttpProxySettings& proxy = state.proxy;
+  const HttpProxySettings& proxy = ProgramHttpProxy();
   if (fHost == "localhost" || fHost == "127.0.0.1" || !proxy.use || proxy.host.empty()) return;
   for (const std::string& exception : proxy.exceptions)
     if (MatchPatternWithJoker(fHost, Lower(exception))) return;

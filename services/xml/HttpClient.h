@@ -57,6 +57,8 @@ int64_t ParseHexNumber(const std::string& text);
 
 // Reads the proxy of the user's settings (the Internet settings key of the registry store).
 HttpProxySettings ReadSystemProxySettings();
+// The program's proxy, read from the settings on first use; the web preferences show it.
+const HttpProxySettings& ProgramHttpProxy();
 
 class HTTP {
  public:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,8 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "services/web/WebText.h"
+#include "services/xml/HttpClient.h"
 #include "services/xml/XmlState.h"
 
 using namespace xercesc;
@@ -88,21 +91,75 @@ class DOMQ9ImplErrorHandler : public DOMErrorHandler {
   bool fFailed = false;
 };
 
-// With validation and a substitute DTD, every entity the parser asks for is that DTD.
+// A memory source over the bytes (not copied: they outlive the parse), wrapped for the DOM builder.
+DOMLSInput* MakeMemInputSource(const std::string& bytes, const char* systemId) {
+  return new Wrapper4InputSource(
+      new MemBufInputSource(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), systemId, false));
+}
+
+// What a location names: the HTTP client reads a network place (within its answer limit) into
+// *bytes, then served from memory; any other location is a local file. Null with *failure set
+// when the network place could not be read.
+DOMLSInput* MakeFileOrURLInputSource(const std::string& location, std::string* bytes, std::string* failure) {
+  if (IsXmlUrl(location)) {
+    XmlParseProblem problem;
+    if (!FetchXmlFromUrl(location, bytes, &problem)) {
+      *failure = problem.message;
+      return nullptr;
+    }
+    return MakeMemInputSource(*bytes, location.c_str());
+  }
+  const std::basic_string<XMLCh> path = Utf8ToXml(location);
+  return new Wrapper4InputSource(new LocalFileInputSource(path.c_str()));
+}
+
+bool IsNetworkSystemId(const XMLCh* systemId, const XMLCh* baseUri) {
+  const std::string id = XmlToUtf8(systemId);
+  const size_t colon = id.find("://");
+  if (colon != std::string::npos) {
+    std::string scheme = id.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return scheme != "file";
+  }
+  // A relative name takes the place of the document that names it.
+  return baseUri && IsXmlUrl(XmlToUtf8(baseUri));
+}
+
+// With validation: every entity the parser asks for is the substitute DTD when the command gave
+// one; without it, the document's own DTD and entities are read from files only. A place on the
+// network that the document names is never fetched: it reads as empty and the parse is told why.
 class DTDRedirectHandlers : public DOMLSResourceResolver {
  public:
   explicit DTDRedirectHandlers(std::string dtd) : fDtd(std::move(dtd)) {}
-  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
-    if (fDtd.find("<?xml") != std::string::npos) {
-      auto* source = new MemBufInputSource(reinterpret_cast<const XMLByte*>(fDtd.data()), fDtd.size(), "Blob", false);
-      return new Wrapper4InputSource(source);
+  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* systemId,
+                              const XMLCh* baseUri) override {
+    if (fDtd.empty()) {
+      if (!IsNetworkSystemId(systemId, baseUri)) return nullptr;
+      if (fFailure.empty()) fFailure = "The document names " + XmlToUtf8(systemId) + ", which is not read from the network.";
+      return MakeMemInputSource(fNothing, "Blob");
     }
-    const std::basic_string<XMLCh> path = Utf8ToXml(fDtd);
-    return new Wrapper4InputSource(new LocalFileInputSource(path.c_str()));
+    if (fDtd.find("<?xml") != std::string::npos) return MakeMemInputSource(fDtd, "Blob");
+    if (!fFetched) {
+      fFetched = true;
+      fSource = fDtd;
+      if (IsXmlUrl(fDtd)) {
+        std::string failure;
+        std::unique_ptr<DOMLSInput> fetched(MakeFileOrURLInputSource(fDtd, &fBytes, &failure));
+        if (!fetched) fFailure = failure;
+      }
+    }
+    if (!fFailure.empty()) return MakeMemInputSource(fNothing, "Blob");
+    if (IsXmlUrl(fSource)) return MakeMemInputSource(fBytes, fSource.c_str());
+    std::string unused, failure;
+    return MakeFileOrURLInputSource(fSource, &unused, &failure);
   }
+  // Why the parse could not have what it asked for; empty when it had it.
+  const std::string& Failure() const { return fFailure; }
 
  private:
-  std::string fDtd;
+  std::string fDtd, fSource, fBytes, fFailure;
+  const std::string fNothing;
+  bool fFetched = false;
 };
 
 void Configure(DOMLSParser* builder, const XmlParseOptions& options, bool declaresType, XmlMemoryBudget& memory,
@@ -223,7 +280,7 @@ XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, bool declaresType, const XmlPar
   DOMLSParser* builder = nullptr;
   DOMQ9ImplErrorHandler errors(problem);
   std::unique_ptr<DTDRedirectHandlers> resolver;
-  if (options.validate && !options.dtd.empty()) resolver = std::make_unique<DTDRedirectHandlers>(options.dtd);
+  if (options.validate) resolver = std::make_unique<DTDRedirectHandlers>(options.dtd);
   try {
     builder = implementation->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, memory.get());
     Configure(builder, options, declaresType, *memory, &errors, resolver.get());
@@ -231,13 +288,17 @@ XMLQ9Doc* Parse(DOMLSInput& input, int64_t size, bool declaresType, const XmlPar
     memory->StopRefusing();
     builder->getDomConfig()->setParameter(XMLUni::fgDOMErrorHandler, static_cast<const void*>(nullptr));
     builder->getDomConfig()->setParameter(XMLUni::fgDOMResourceResolver, static_cast<const void*>(nullptr));
-    if (!errors.Failed() && document && document->getDocumentElement()) {
+    // What the document could not have is told, even when the rest would have done without it.
+    if (resolver && !resolver->Failure().empty()) {
+      Refuse(problem, resolver->Failure());
+    } else if (!errors.Failed() && document && document->getDocumentElement()) {
       XMLQ9Doc* doc = CurrentXMLMgr().AddDocument(builder, document, std::move(memory), false);
       CopyDocumentTexts(*doc);
       doc->problem = *problem;
       return doc;
+    } else if (!errors.Failed()) {
+      Refuse(problem, "The document has no root element.");
     }
-    if (!errors.Failed()) Refuse(problem, "The document has no root element.");
   } catch (const OutOfMemoryException&) {
     Refuse(problem, "The document needs more memory than its size allows.");
   } catch (const XMLException& e) {
@@ -433,6 +494,32 @@ XMLQ9Doc* ParseXmlFile(const std::string& path, const XmlParseOptions& options, 
   in.read(bytes.data(), std::streamsize(bytes.size()));
   bytes.resize(size_t(in.gcount()));
   return ParseXmlBytes(bytes, path.c_str(), options, problem);
+}
+
+bool IsXmlUrl(const std::string& location) {
+  return FindNoCase(location, "http:/") != std::string::npos || FindNoCase(location, "https:/") != std::string::npos;
+}
+
+bool FetchXmlFromUrl(const std::string& url, std::string* bytes, XmlParseProblem* problem) {
+  HTTP request(url, "", false, false, true);
+  const int32_t result = request.SendRequest(kHttpMethodGet, "");
+  if (result != kHttpDone) {
+    Refuse(problem, request.ErrorText(result));
+    return false;
+  }
+  if (request.GetStatusCode() != 200) {
+    Refuse(problem, "The host " + request.Host() + " answered " + request.GetStatusLine() + ".");
+    return false;
+  }
+  *bytes = request.ResponseBody();
+  return true;
+}
+
+XMLQ9Doc* ParseXmlUrl(const std::string& url, const XmlParseOptions& options, XmlParseProblem* problem) {
+  *problem = XmlParseProblem{};
+  std::string bytes;
+  if (!FetchXmlFromUrl(url, &bytes, problem)) return nullptr;
+  return ParseXmlBytes(bytes, url.c_str(), options, problem);
 }
 
 std::string XmlToUtf8(const XMLCh* text) {

@@ -128,6 +128,13 @@ struct XmlParseOptions {
 XMLQ9Doc* ParseXmlBytes(const std::string& bytes, const char* systemId, const XmlParseOptions& options,
                         XmlParseProblem* problem);
 XMLQ9Doc* ParseXmlFile(const std::string& path, const XmlParseOptions& options, XmlParseProblem* problem);
+// A location that names a place on the network ("http:/" or "https:/" in it), read by the HTTP client
+// only when a command names it: never because a document refers to it.
+bool IsXmlUrl(const std::string& location);
+// The body of a GET of the address (status 200, within the client's answer limit); false with the
+// problem, which names the host. Runs in a language process: the network waits yield.
+bool FetchXmlFromUrl(const std::string& url, std::string* bytes, XmlParseProblem* problem);
+XMLQ9Doc* ParseXmlUrl(const std::string& url, const XmlParseOptions& options, XmlParseProblem* problem);
 
 // UTF-16 of the DOM and UTF-8 of our side.
 std::string XmlToUtf8(const XMLCh* text);

@@ -3,8 +3,6 @@
 // file or a variable through the DOM's serializer.
 #include "services/xml/XmlDomChanges.h"
 
-#include <fstream>
-
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/XMLChar.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -14,10 +12,13 @@
 #include "language/commands/DocumentPaths.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/CommandDispatch.h"
+#include "platform/host/HostIniFile.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDomSupport.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -39,6 +40,7 @@ enum : int16_t {
 };
 constexpr int16_t kErrorFileNotCreated = 45;
 constexpr char kDefaultEncoding[] = "UTF-8";
+constexpr char kExportPrompt[] = "WriteXML";
 
 std::basic_string<XMLCh> XmlParam(CommandCall& call, int16_t n) { return Utf8ToXml(TbMacRomanToUtf8(ParamToText(call, n))); }
 
@@ -62,7 +64,7 @@ bool SetAttributesFromParams(CommandCall& call, DOMElement* element, int16_t fir
   bool ok = true;
   for (int16_t i = first; i <= call.paramCount; i = int16_t(i + 2)) {
     if (i + 1 > call.paramCount) {
-      FailXmlCommand(kXmlErrorMissingValues);
+      FailXmlCommand(kXmlErrorMissingValues, RunningMethodName());
       return false;
     }
     const uint8_t kind = GetParameterKind(call, i);
@@ -176,23 +178,27 @@ void CmdCreateXmlDocument(CommandCall& call) {
   SetReference(call, doc->Identity(), doc->NodeIdentity(element));
 }
 
+// Without a path the user names the file; the file is replaced whole, so that a crash or a full
+// disk leaves the old one.
 void CmdExportXmlToFile(CommandCall& call) {
   DOMNode* node = nullptr;
   XMLQ9Doc* doc = DocumentOf(call, &node);
   if (!doc) return;
-  const std::string path = GetNativePathParam(call, 2);
+  std::string path = call.paramCount >= 2 ? GetNativePathParam(call, 2) : std::string();
   if (path.empty()) {
-    SetOK(true);
-    return;
+    FileDialogRequest request;
+    FileDialogFilter xml;
+    xml.description = "XML";
+    xml.extension = "XML";
+    request.filters.push_back(xml);
+    request.prompt = kExportPrompt;
+    FileDialogAnswer answer;
+    if (RunSaveFileDialog(request, &answer) == 0) path = answer.path;
   }
+  SetOK(true);
+  if (path.empty()) return;
   const std::string bytes = SerialiseXmlNode(*doc, node, EncodingOf(*doc), true);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    FailXmlCommand(kErrorFileNotCreated);
-    return;
-  }
-  out << bytes;
-  SetOK(bool(out));
+  if (!HostReplaceFile(path, bytes)) FailXmlCommand(kErrorFileNotCreated, TbUtf8ToMacRomanApproximately(path));
 }
 
 // A BLOB takes the bytes as written; a text the characters, its declaration naming the document's

@@ -21,6 +21,7 @@
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDocuments.h"
 #include "services/xml/XmlDomSupport.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/values/LangValue.h"
 
 using namespace xercesc;
@@ -57,17 +58,28 @@ enum : int32_t {
 };
 
 constexpr size_t kMostShortText = 255;
+constexpr char kImportPrompt[] = "Import data XML";
 
-XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char* systemId, bool fromFile) {
+enum class Source { kBytes, kFile, kUrl };
+
+XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char* systemId, Source source) {
   XmlParseOptions options;
   if (call.paramCount >= 2) options.validate = ParamToBoolean(call, 2);
-  if (call.paramCount >= 3) options.dtd = TbMacRomanToUtf8(ParamToText(call, 3));
+  if (call.paramCount >= 3) {
+    // A DTD text as it stands; a location made native, unless it names a network place.
+    const std::string dtd = ParamToText(call, 3);
+    const std::string utf8 = TbMacRomanToUtf8(dtd);
+    options.dtd = dtd.empty() || utf8.find("<?xml") != std::string::npos || IsXmlUrl(utf8) ? utf8 : ParamPathToNative(dtd);
+  }
   XmlParseProblem problem;
   SetOK(true);
-  XMLQ9Doc* doc = fromFile ? ParseXmlFile(bytes, options, &problem) : ParseXmlBytes(bytes, systemId, options, &problem);
+  XMLQ9Doc* doc = source == Source::kFile  ? ParseXmlFile(bytes, options, &problem)
+                  : source == Source::kUrl ? ParseXmlUrl(bytes, options, &problem)
+                                           : ParseXmlBytes(bytes, systemId, options, &problem);
   if (!doc) {
     XmlLastParseProblem() = problem;
-    FailXmlCommand(kXmlErrorParse);
+    ReportCommandError(kXmlReportParser, kXmlErrorParse, XMLParseErrorText(problem.line, problem.column, problem.message));
+    SetOK(false);
     SetReference(call, 0, 0);
     return nullptr;
   }
@@ -75,21 +87,39 @@ XMLQ9Doc* ParseAndAnswer(CommandCall& call, const std::string& bytes, const char
   return doc;
 }
 
+// Without a location the user chooses the file; a network place is read by the HTTP client.
 void CmdParseXmlFile(CommandCall& call) {
-  const std::string path = call.paramCount >= 1 ? GetNativePathParam(call, 1) : std::string();
+  const std::string location = call.paramCount >= 1 ? TbMacRomanToUtf8(ParamToText(call, 1)) : std::string();
+  if (IsXmlUrl(location)) {
+    ParseAndAnswer(call, location, nullptr, Source::kUrl);
+    return;
+  }
+  std::string path = location.empty() ? std::string() : GetNativePathParam(call, 1);
+  if (path.empty()) {
+    FileDialogRequest request;
+    FileDialogFilter xml;
+    xml.description = "XML";
+    xml.extension = "XML";
+    FileDialogFilter all;
+    all.allFiles = true;
+    request.filters = {xml, all};
+    request.prompt = kImportPrompt;
+    FileDialogAnswer answer;
+    if (RunOpenFileDialog(request, &answer) == 0) path = answer.path;
+  }
   if (path.empty()) {
     SetOK(false);
     SetReference(call, 0, 0);
     return;
   }
-  ParseAndAnswer(call, path, nullptr, true);
+  ParseAndAnswer(call, path, nullptr, Source::kFile);
 }
 
 void CmdParseXmlVariable(CommandCall& call) {
   LangValue value;
   if (TbHandle blob = GetParameterBlob(call, 1, value)) {
     const std::string bytes(*blob, size_t(TbGetHandleSize(blob)));
-    ParseAndAnswer(call, bytes, "Blob", false);
+    ParseAndAnswer(call, bytes, "Blob", Source::kBytes);
     return;
   }
   const uint8_t* text = nullptr;
@@ -100,7 +130,7 @@ void CmdParseXmlVariable(CommandCall& call) {
     return;
   }
   ParseAndAnswer(call, TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text), size_t(length))), "Blob",
-                 false);
+                 Source::kBytes);
 }
 
 void CmdGetXmlDocumentInformation(CommandCall& call) {

@@ -2,16 +2,75 @@
 // raised, the references answered, an element's text and its attributes handed to arrays.
 #include "services/xml/XmlDomSupport.h"
 
+#include <cstring>
+
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 
 #include "language/commands/CommandErrors.h"
 #include "language/commands/CommandSupport.h"
+#include "language/core/LanguageTask.h"
+#include "language/core/MethodCode.h"
+#include "language/core/MethodLookup.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
+#include "toolbox/dialogs/Alerts.h"
 
 using namespace xercesc;
 
-void FailXmlCommand(int16_t code) {
+namespace {
+
+constexpr int16_t kReportMessages = 93;
+constexpr int16_t kXmlTexts = 440;
+constexpr int16_t kLineWord = 9;
+constexpr int16_t kColumnWord = 14;
+
+std::string ResourceText(int16_t list, int16_t item) {
+  unsigned char text[256];
+  TbGetIndString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+}  // namespace
+
+void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
+  // As a runtime error: only a process that may talk to the user, outside a web request, shows it.
+  const LanguageTask* task = CurrentLanguageTask();
+  if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
+    RaiseCommandError(code);
+    return;
+  }
+  std::string text = ResourceText(kReportMessages, messageIndex);
+  if (!detail.empty()) text += "\r" + detail;
+  const std::string tail = " (" + std::to_string(code) + ")";
+  if (text.size() + tail.size() > 255) text.resize(255 - tail.size());
+  text += tail;
+  unsigned char pascal[256];
+  pascal[0] = uint8_t(text.size());
+  std::memcpy(pascal + 1, text.data(), pascal[0]);
+  ShowAttentionAlert(pascal);
+  // The code is recorded as any command's, without the runtime error's own dialog after this one.
+  SetAlertsAllowed(false);
   RaiseCommandError(code);
+  SetAlertsAllowed(true);
+}
+
+std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message) {
+  return TbUtf8ToMacRomanApproximately(message) + " : " + ResourceText(kXmlTexts, kLineWord) + " " +
+         std::to_string(line) + "," + ResourceText(kXmlTexts, kColumnWord) + " " + std::to_string(column) + ".";
+}
+
+std::string RunningMethodName() {
+  const LanguageTask* task = CurrentLanguageTask();
+  const MethodCall* call = task ? task->currentCall : nullptr;
+  const int16_t at = call && call->methodNumber > 0 ? FindMethodPosition(call->methodNumber) : 0;
+  if (at <= 0) return {};
+  const ProjectMethodEntry entry = ProjectMethodAt(at);
+  return std::string(reinterpret_cast<const char*>(entry.name + 1), entry.name[0]);
+}
+
+void FailXmlCommand(int16_t code, const std::string& detail) {
+  ReportCommandError(kXmlReportCommand, code, detail);
   SetOK(false);
 }
 
@@ -66,7 +125,7 @@ bool IsElement(const DOMNode* node) { return node && node->getNodeType() == DOMN
 void AttributesToArrays(CommandCall& call, const DOMNode* element, int16_t first) {
   if (call.paramCount < first) return;
   if (call.paramCount < first + 1) {
-    FailXmlCommand(kXmlErrorMissingValues);
+    FailXmlCommand(kXmlErrorMissingValues, RunningMethodName());
     return;
   }
   std::vector<std::string> names, values;

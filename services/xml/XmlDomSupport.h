@@ -10,8 +10,18 @@
 #include "language/core/CommandCall.h"
 #include "services/xml/XmlDocuments.h"
 
-// Raises the code (an error method receives it) and sets OK to 0.
-void FailXmlCommand(int16_t code);
+// The message indexes of a report: a parser problem, a command error, another failure.
+enum : int16_t { kXmlReportParser = 1, kXmlReportCommand = 2, kXmlReportOther = 3 };
+// An error method receives the code; without one, and when the process may talk to the user, the
+// alert shows the message of the index, the detail (may be empty) and the code.
+void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail);
+// The problem's message (UTF-8) and its place: "message : line 3, column 7." in the language's
+// characters.
+std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message);
+// The name of the project method that runs, for the reports that name it; empty for another method.
+std::string RunningMethodName();
+// Reports the code as a command error and sets OK to 0.
+void FailXmlCommand(int16_t code, const std::string& detail = std::string());
 void SetReference(CommandCall& call, uint32_t document, uint32_t node);
 // The document and node of parameter 1, checked as the element commands check them; null after
 // the error is raised.

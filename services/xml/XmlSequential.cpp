@@ -219,6 +219,7 @@ bool XMLQ9SaxWriter::EndElement() {
 // The parser's callbacks as queued events; runs of characters merge up to a variable's worth.
 class XMLQ9SaxReader::Events : public XMLDocumentHandler {
  public:
+  struct TooDeep {};
   explicit Events(std::deque<SAXQ9Node>& queue) : fQueue(queue) {}
   void docCharacters(const XMLCh* const chars, const XMLSize_t length, const bool cdata) override {
     const std::string text = XmlToUtf8(std::basic_string<XMLCh>(chars, length).c_str());
@@ -235,17 +236,23 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
   }
   void endDocument() override { Queue(kEventEndDocument); }
   void endElement(const XMLElementDecl& element, const unsigned int, const bool, const XMLCh* const prefix) override {
+    --fDepth;
     Queue(kEventEndElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
   }
   void startElement(const XMLElementDecl& element, const unsigned int, const XMLCh* const prefix,
                     const RefVectorOf<XMLAttr>& attributes, const XMLSize_t count, const bool isEmpty,
                     const bool) override {
+    // The parser keeps every open element: a file of nothing but start tags would take its memory.
+    if (++fDepth > kMostXmlDepth) throw TooDeep{};
     SAXQ9Node& node = Queue(kEventStartElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
     for (XMLSize_t i = 0; i < count; ++i) {
       node.names.push_back(LanguageText(XmlToUtf8(XMLQ9Utils::GetAttrName(attributes, i))).substr(0, 255));
       node.values.push_back(LanguageText(XmlToUtf8(XMLQ9Utils::GetAttrValue(attributes, i))).substr(0, 255));
     }
-    if (isEmpty) Queue(kEventEndElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
+    if (isEmpty) {
+      --fDepth;
+      Queue(kEventEndElement, XmlToUtf8(element.getBaseName()), XmlToUtf8(prefix));
+    }
   }
   void XMLDecl(const XMLCh* const version, const XMLCh* const encoding, const XMLCh* const standalone,
                const XMLCh* const) override {
@@ -268,16 +275,24 @@ class XMLQ9SaxReader::Events : public XMLDocumentHandler {
     return fQueue.back();
   }
   std::deque<SAXQ9Node>& fQueue;
+  int32_t fDepth = 0;
 };
 
 // Problems raise their codes; after a fatal one the parser ends the scan itself.
 class XMLQ9SaxReader::Problems : public HandlerBase {
  public:
-  void warning(const SAXParseException&) override { RaiseCommandError(kErrorSaxWarning); }
-  void error(const SAXParseException&) override { RaiseCommandError(kErrorSaxError); }
+  void warning(const SAXParseException& e) override { Report(kErrorSaxWarning, e); }
+  void error(const SAXParseException& e) override { Report(kErrorSaxError, e); }
   void fatalError(const SAXParseException& e) override {
-    RaiseCommandError(kErrorSaxFatal);
+    Report(kErrorSaxFatal, e);
     throw e;
+  }
+
+ private:
+  static void Report(int16_t code, const SAXParseException& e) {
+    const auto place = [](XMLFileLoc n) { return int32_t(std::min<XMLFileLoc>(n, INT32_MAX)); };
+    ReportCommandError(kXmlReportParser, code,
+                       XMLParseErrorText(place(e.getLineNumber()), place(e.getColumnNumber()), XmlToUtf8(e.getMessage())));
   }
 };
 
@@ -320,6 +335,8 @@ bool XMLQ9SaxReader::ReadNextPart(bool* failed) {
     return more;
   } catch (const SAXParseException&) {
   } catch (const XMLException&) {
+    *failed = true;
+  } catch (const Events::TooDeep&) {
     *failed = true;
   }
   fEnded = true;

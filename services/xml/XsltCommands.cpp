@@ -21,6 +21,7 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXException.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -54,13 +55,22 @@ constexpr int32_t kXsltErrorOfParser = 1;
 constexpr int32_t kXsltErrorOfProcessor = 2;
 constexpr size_t kMostAlertDetail = 80;
 
-// Every outside entity (a DTD, an entity, whatever it names) is read as nothing.
+// While the document is parsed, every outside entity (a DTD, an entity, whatever it names) is read
+// as nothing. Then what the stylesheet names (an include, an import, a document()) is refused with
+// its name: an empty stylesheet would bring the processor down, and nothing outside the two inputs
+// is read.
 class NoOutsideEntities : public xercesc::EntityResolver {
  public:
-  xercesc::InputSource* resolveEntity(const XMLCh*, const XMLCh*) override {
+  xercesc::InputSource* resolveEntity(const XMLCh*, const XMLCh* systemId) override {
+    if (fRefusing) throw xercesc::SAXException(("Nothing outside the transformation's inputs is read: " +
+                                                XmlToUtf8(systemId)).c_str());
     static const XMLByte kNothing[1] = {0};
     return new xercesc::MemBufInputSource(kNothing, 0, "none", false);
   }
+  void StartRefusing() { fRefusing = true; }
+
+ private:
+  bool fRefusing = false;
 };
 
 XSLTCommands& CommandsOfThisProcess() {
@@ -164,7 +174,7 @@ std::string Utf8OfXerces(const XMLCh* text) { return XmlToUtf8(text); }
 // and the code are shown. The last error is the XSLT error either way.
 void XSLTErrorAlert(const std::string& message, int32_t line, int32_t column) {
   const LanguageTask* task = CurrentLanguageTask();
-  if ((task && task->errorMethodArmed) || !AlertsAllowed()) {
+  if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
     RaiseCommandError(kXsltError);
     return;
   }
@@ -312,12 +322,16 @@ int32_t XSLTCommands::XSLTTransformMemory(const std::string& xml, const std::str
   std::istringstream xmlStream(xml), xslStream(xsl);
   std::ostringstream out;
   int status = 0;
+  const xalanc::XalanParsedSource* parsed = nullptr;
   try {
-    status = fTransformer->transform(xalanc::XSLTInputSource(xmlStream), xalanc::XSLTInputSource(xslStream),
-                                     xalanc::XSLTResultTarget(out));
+    status = fTransformer->parseSource(xalanc::XSLTInputSource(xmlStream), parsed);
+    resolver.StartRefusing();
+    if (status == 0)
+      status = fTransformer->transform(*parsed, xalanc::XSLTInputSource(xslStream), xalanc::XSLTResultTarget(out));
   } catch (...) {
     status = -1;
   }
+  if (parsed) fTransformer->destroyParsedSource(parsed);
   fTransformer->setEntityResolver(nullptr);
   if (status != 0) {
     // The listener or the handler told the first error already; a failure they missed is the processor's.

@@ -235,7 +235,7 @@ TEST_F(WebPreferencesPageTest, ShowsChangesAppliesAndShowsAgainWhatWasSaved) {
             for (const Case& k : kCases) EXPECT_EQ(Text(c, k.name), k.text) << k.name;
             EXPECT_EQ(GetDialogVariableLong(c, "WebLog"), 1);
             EXPECT_EQ(GetDialogVariableLong(c, "bweb"), 0);
-            EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 0) << "no SOAP client uses a proxy";
+            EXPECT_EQ(GetDialogVariableLong(c, "vSoapUseProxy"), 0) << "the settings name no proxy";
             EXPECT_EQ(GetDialogVariableLong(c, "WebNoContext"), 1);
           }),
           Click("TCPport"), Type("8200"), Click("xtimeoutw"), Type("7"), Click("bweb"), Click("WebLog"),

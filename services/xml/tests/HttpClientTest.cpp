@@ -4,95 +4,18 @@
 // form unless the host is exempt; and failures that name the host. Addresses are parsed as a table.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <mutex>
+#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "language/core/tests/LanguageFixture.h"
+#include "platform/host/HostFolders.h"
+#include "platform/host/HostRegistry.h"
 #include "services/xml/HttpClient.h"
+#include "services/xml/tests/CannedPeer.h"
 #include "services/xml/XmlState.h"
 
 namespace {
-
-// Answers the n-th connection with replies[n] (the last one again after them) and records each
-// request's head and body.
-class CannedPeer {
- public:
-  explicit CannedPeer(std::vector<std::string> replies) : fReplies(std::move(replies)) {
-    fListener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fListener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fListener, 8);
-    socklen_t size = sizeof a;
-    getsockname(fListener, reinterpret_cast<sockaddr*>(&a), &size);
-    fPort = ntohs(a.sin_port);
-    fThread = std::thread([this] { Serve(); });
-  }
-  ~CannedPeer() {
-    fStop = true;
-    fThread.join();
-    close(fListener);
-  }
-  uint16_t Port() const { return fPort; }
-  std::vector<std::string> Requests() {
-    std::lock_guard<std::mutex> lock(fMutex);
-    return fRequests;
-  }
-
- private:
-  void Serve() {
-    for (size_t n = 0; !fStop;) {
-      pollfd p{fListener, POLLIN, 0};
-      if (poll(&p, 1, 50) != 1) continue;
-      const int c = accept(fListener, nullptr, nullptr);
-      if (c < 0) continue;
-      std::string request;
-      char buffer[65536];
-      // The head, then as much body as it announces.
-      for (;;) {
-        const size_t end = request.find("\r\n\r\n");
-        if (end != std::string::npos) {
-          const size_t length = request.find("Content-Length: ");
-          const size_t want = length == std::string::npos ? 0 : std::stoul(request.substr(length + 16));
-          if (request.size() >= end + 4 + want) break;
-        }
-        pollfd q{c, POLLIN, 0};
-        if (poll(&q, 1, 5000) != 1) break;
-        const ssize_t got = read(c, buffer, sizeof buffer);
-        if (got <= 0) break;
-        request.append(buffer, size_t(got));
-      }
-      {
-        std::lock_guard<std::mutex> lock(fMutex);
-        fRequests.push_back(request);
-      }
-      const std::string& reply = fReplies[std::min(n++, fReplies.size() - 1)];
-      for (size_t at = 0; at < reply.size();) {
-        const ssize_t sent = send(c, reply.data() + at, reply.size() - at, MSG_NOSIGNAL);
-        if (sent <= 0) break;
-        at += size_t(sent);
-      }
-      close(c);
-    }
-  }
-  std::vector<std::string> fReplies;
-  int fListener = -1;
-  uint16_t fPort = 0;
-  std::atomic<bool> fStop{false};
-  std::mutex fMutex;
-  std::vector<std::string> fRequests;
-  std::thread fThread;
-};
 
 class HttpClientTest : public LanguageFixture {
  protected:
@@ -206,6 +129,22 @@ TEST_F(HttpClientTest, GoesThroughTheProxyUnlessTheHostIsLocalOrExempt) {
   EXPECT_EQ(proxy.Requests().size(), 1u);
 }
 
+// A line end inside an address or a caller's header value never starts a line of its own.
+TEST_F(HttpClientTest, KeepsEachValueOnItsOwnLine) {
+  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, 25903);
+  int32_t result = -1;
+  RunInProcess([&](LanguageTask*) {
+    HTTP request("http://127.0.0.1:25903/p\r\nX-Made: path", "text/xml\r\nX-Made: type", false, false, true);
+    request.AddHeader("SOAPAction", "\"a\r\nX-Made: header\"");
+    result = request.SendRequest(kHttpMethodPost, "<x/>");
+  });
+  EXPECT_EQ(result, kHttpDone);
+  ASSERT_EQ(peer.Requests().size(), 1u);
+  const std::string asked = peer.Requests()[0];
+  EXPECT_EQ(asked.find("\nX-Made"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("SOAPAction: \"aX-Made: header\"\r\n"), std::string::npos) << asked;
+}
+
 TEST(HttpAddresses, AreTakenApartAsTheyAreWritten) {
   CurrentXmlState().proxy = HttpProxySettings{};
   CurrentXmlState().proxyRead = true;
@@ -229,6 +168,44 @@ TEST(HttpAddresses, AreTakenApartAsTheyAreWritten) {
   }
   EXPECT_EQ(ParseHexNumber(" 0x1A;ext"), 26);
   EXPECT_EQ(ParseHexNumber("ff"), 255);
+}
+
+// The proxy of the user's Internet settings in the registry store: the "http=" entry of a list,
+// the scheme dropped, port 80 without one, the exceptions split with empty pieces left out.
+TEST(HttpProxySettingsTest, AreReadFromTheUsersInternetSettings) {
+  TempFolder windows;
+  HostSetWindowsFolder(windows.Path());
+  struct Case {
+    const char* what;
+    uint32_t enable;
+    const char* server;
+    const char* overrides;
+    std::string host;
+    int32_t port;
+    std::vector<std::string> exceptions;
+  };
+  const Case kCases[] = {
+      {"a list of protocols", 1, "ftp=f.example:21;http=web.example:3128;https=s.example:443", "", "web.example", 3128,
+       {}},
+      {"the scheme written", 1, "http://p.example:8080", "*.local;;intra", "p.example", 8080, {"*.local", "intra"}},
+      {"no port", 1, "p.example", "", "p.example", 80, {}},
+      {"switched off", 0, "p.example:3128", "", "", 80, {}},
+  };
+  for (const Case& c : kCases) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", &key), 0);
+    RegSetValueExA(key, "ProxyEnable", 0, REG_DWORD, reinterpret_cast<const uint8_t*>(&c.enable), sizeof c.enable);
+    RegSetValueExA(key, "ProxyServer", 0, REG_SZ, reinterpret_cast<const uint8_t*>(c.server),
+                   uint32_t(std::strlen(c.server) + 1));
+    RegSetValueExA(key, "ProxyOverride", 0, REG_SZ, reinterpret_cast<const uint8_t*>(c.overrides),
+                   uint32_t(std::strlen(c.overrides) + 1));
+    RegCloseKey(key);
+    const HttpProxySettings read = ReadSystemProxySettings();
+    EXPECT_EQ(read.host, c.host) << c.what;
+    EXPECT_EQ(read.port, c.port) << c.what;
+    EXPECT_EQ(read.exceptions, c.exceptions) << c.what;
+  }
+  HostSetWindowsFolder("");
 }
 
 }  // namespace

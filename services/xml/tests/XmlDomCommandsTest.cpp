@@ -12,6 +12,11 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "services/xml/XmlDocuments.h"
+#include "services/xml/XmlDomSupport.h"
+#include "services/xml/XmlState.h"
+#include "services/xml/tests/CannedPeer.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/FileDialogs.h"
 
 namespace {
 
@@ -20,6 +25,12 @@ using document_files::Write;
 
 class XmlDomCommands : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
+    CurrentXmlState().proxy = HttpProxySettings{};
+    CurrentXmlState().proxyRead = true;
+  }
   Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
@@ -111,6 +122,16 @@ TEST_F(XmlDomCommands, AMalformedDocumentAnswersZerosAndTellsWhy) {
   XmlParseProblem& problem = XmlLastParseProblem();
   EXPECT_EQ(problem.line, 2) << problem.message;
   EXPECT_FALSE(problem.message.empty());
+}
+
+// The place of a parser problem as the alert tells it, a line past 32767 written in full.
+TEST_F(XmlDomCommands, TellsAParseProblemWithItsPlace) {
+  EXPECT_EQ(XMLParseErrorText(40000, 7, "caf\xC3\xA9 expected"), "caf\x8E expected : line 40000,column 7.");
+  std::string document = "<a>";
+  for (int i = 0; i < 40000; ++i) document += "\n";
+  const Outcome o = Lines({"r:=%PARSE XML FILE%(" + File("late.xml", document + "<b></a>") + ")"}, {});
+  EXPECT_EQ(o.error, kXmlErrorParse);
+  EXPECT_EQ(XmlLastParseProblem().line, 40001);
 }
 
 // Hostile documents, each refused: the outside files they name hold a secret that must not reach
@@ -268,4 +289,131 @@ TEST_F(XmlDomCommands, CreatesChangesAndWritesADocument) {
   EXPECT_NE(written.find("caf\xE9"), std::string::npos) << "the file is in its encoding: " << written;
 }
 
+// The user's part of the file dialogs: the prompt each was shown with kept, the path given answered
+// (an empty one cancels).
+struct DialogUser {
+  static inline std::string answer, openPrompt, savePrompt;
+  static TbOSErr Answer(const FileDialogRequest&, FileDialogAnswer* a) {
+    a->path = answer;
+    return answer.empty() ? kFileDialogCancelled : 0;
+  }
+  static TbOSErr Open(const FileDialogRequest& r, FileDialogAnswer* a) {
+    openPrompt = r.prompt;
+    return Answer(r, a);
+  }
+  static TbOSErr Save(const FileDialogRequest& r, FileDialogAnswer* a) {
+    savePrompt = r.prompt;
+    return Answer(r, a);
+  }
+};
+
+TEST_F(XmlDomCommands, WithoutAPathTheUserChoosesTheFile) {
+  InstallHook<FileDialogServices>(
+      {.runSaveDialog = DialogUser::Save, .runOpenDialog = DialogUser::Open, .runFolderDialog = DialogUser::Answer});
+  const std::string chosen = fFolder / "chosen.xml";
+  Write(chosen, "<chosen/>");
+  DialogUser::answer = chosen;
+  Outcome o = Lines({"r:=%PARSE XML FILE%(\"\")", "done:=OK", "%GET XML ELEMENT NAME%(r;name)",
+                     "%EXPORT XML DOCUMENT TO FILE%(r;\"\")", "saved:=OK", "%CLOSE XML DOCUMENT%(r)"},
+                    {"done", "name", "saved"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("done"), "1");
+  EXPECT_EQ(o.values.at("name"), "chosen");
+  EXPECT_EQ(o.values.at("saved"), "1");
+  EXPECT_EQ(DialogUser::openPrompt, "Import data XML");
+  EXPECT_EQ(DialogUser::savePrompt, "WriteXML");
+  EXPECT_NE(document_files::Contents(chosen).find("<?xml"), std::string::npos) << "written where the user said";
+  DialogUser::answer.clear();
+  o = Lines({"r:=%PARSE XML FILE%(\"\")", "done:=OK", "%CLOSE XML DOCUMENT%(%CREATE XML DOCUMENT%(\"a\"))",
+             "d:=%CREATE XML DOCUMENT%(\"a\")", "%EXPORT XML DOCUMENT TO FILE%(d)", "saved:=OK",
+             "%CLOSE XML DOCUMENT%(d)"},
+            {"r", "done", "saved"});
+  EXPECT_EQ(o.error, 0) << "a cancelled dialog is no error";
+  EXPECT_EQ(o.values.at("r"), "0000000000000000");
+  EXPECT_EQ(o.values.at("done"), "0");
+  EXPECT_EQ(o.values.at("saved"), "1") << "nothing written, nothing failed";
+  InstallHook<FileDialogServices>(FileDialogServices{});
+}
+
+// An export replaces the file whole; one that cannot be made is error 45 and leaves no file behind.
+TEST_F(XmlDomCommands, AnExportReplacesTheFileWholeOrReportsWhyNot) {
+  const std::string file = fFolder / "out.xml";
+  Write(file, std::string(100000, 'o'));
+  Outcome o = Lines({"d:=%CREATE XML DOCUMENT%(\"new\")", "%EXPORT XML DOCUMENT TO FILE%(d;" + Quoted(file) + ")",
+                     "done:=OK", "%CLOSE XML DOCUMENT%(d)"},
+                    {"done"});
+  EXPECT_EQ(o.error, 0);
+  EXPECT_EQ(o.values.at("done"), "1");
+  const std::string written = document_files::Contents(file);
+  EXPECT_NE(written.find("<new/>"), std::string::npos) << written;
+  EXPECT_EQ(written.find("oo"), std::string::npos) << "nothing of the old file is left";
+  const std::string nowhere = fFolder / "no-such-folder/out.xml";
+  o = Lines({"d:=%CREATE XML DOCUMENT%(\"new\")", "%EXPORT XML DOCUMENT TO FILE%(d;" + Quoted(nowhere) + ")",
+             "done:=OK", "%CLOSE XML DOCUMENT%(d)"},
+            {"done"});
+  EXPECT_EQ(o.error, 45) << "the error ends the method";
+  for (const auto& entry : std::filesystem::directory_iterator(fFolder.Path()))
+    EXPECT_EQ(entry.path().filename().string().find("out.xml."), std::string::npos) << entry.path();
+}
+
+// A network place is read only when the command names it, through the HTTP client; one that a
+// document names (its DTD, an entity) is never asked for, validating or not.
+TEST_F(XmlDomCommands, ReadsANetworkPlaceOnlyWhenTheCommandNamesIt) {
+  const std::string dtd = "<!ELEMENT note (to)><!ELEMENT to (#PCDATA)>";
+  const auto ok = [](const std::string& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  CannedPeer named({ok("<note><to>Ann</to></note>"), ok(dtd), "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
+                   25901);
+  CannedPeer referred({ok(dtd)}, 25902);
+  const std::string here = "\"http://127.0.0.1:25901/";
+  const std::string there = "http://127.0.0.1:25902/note.dtd";
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string ok;
+    std::string request;  // what the named peer was asked, empty for nothing
+  };
+  const Case kCases[] = {
+      {"a document at a named place", "r:=%PARSE XML FILE%(" + here + "note.xml\")", "1", "GET /note.xml HTTP/1.1"},
+      {"a DTD at a named place, validating", "r:=%PARSE XML FILE%(" + Quoted(fFolder / "plain.xml") + ";1=1;" + here +
+                                                 "note.dtd\")",
+       "1", "GET /note.dtd HTTP/1.1"},
+      {"a place that answers 404", "r:=%PARSE XML FILE%(" + here + "gone.xml\")", "0", "GET /gone.xml HTTP/1.1"},
+      {"an entity the document names on the network",
+       "r:=%PARSE XML FILE%(" + Quoted(fFolder / "entity.xml") + ";1=1)", "0", ""},
+      {"the same, not validating", "r:=%PARSE XML FILE%(" + Quoted(fFolder / "entity.xml") + ")", "0", ""},
+      {"a DTD the document names on the network, validating",
+       "r:=%PARSE XML FILE%(" + Quoted(fFolder / "referring.xml") + ";1=1)", "0", ""},
+  };
+  Write(fFolder / "plain.xml", "<!DOCTYPE note SYSTEM \"note.dtd\"><note><to>Bo</to></note>");
+  Write(fFolder / "referring.xml", "<!DOCTYPE note SYSTEM \"" + there + "\"><note><to>Cy</to></note>");
+  Write(fFolder / "entity.xml",
+        "<!DOCTYPE note [<!ELEMENT note (to)><!ELEMENT to (#PCDATA)><!ENTITY e SYSTEM \"" + there +
+            "\">]><note><to>&e;</to></note>");
+  for (const Case& c : kCases) {
+    const size_t before = named.Requests().size();
+    XmlLastParseProblem() = XmlParseProblem{};
+    const Outcome o = Lines({c.line, "done:=OK", "%CLOSE XML DOCUMENT%(r)"}, {"done"});
+    if (c.ok == "1") {
+      EXPECT_EQ(o.error, 0) << c.what << ": " << XmlLastParseProblem().message;
+      EXPECT_EQ(o.values.at("done"), "1") << c.what;
+    } else {
+      EXPECT_EQ(o.error, kXmlErrorParse) << c.what;
+      EXPECT_NE(XmlLastParseProblem().message, "") << c.what;
+    }
+    const std::vector<std::string> asked = named.Requests();
+    if (c.request.empty()) {
+      EXPECT_EQ(asked.size(), before) << c.what;
+    } else {
+      ASSERT_EQ(asked.size(), before + 1) << c.what;
+      EXPECT_EQ(asked.back().substr(0, c.request.size()), c.request) << c.what;
+    }
+  }
+  EXPECT_TRUE(referred.Requests().empty()) << "no document made the program fetch anything";
+  EXPECT_NE(XmlLastParseProblem().message.find("not read from the network"), std::string::npos)
+      << XmlLastParseProblem().message;
+}
+
 }  // namespace
+

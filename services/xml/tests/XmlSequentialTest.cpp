@@ -9,6 +9,7 @@
 #include "language/commands/tests/CommandNames.h"
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
+#include "toolbox/dialogs/Alerts.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ using document_files::Write;
 
 class XmlSequential : public LanguageFixture {
  protected:
+  void SetUp() override {
+    LanguageFixture::SetUp();
+    SetAlertsAllowed(false);
+  }
   Outcome Lines(const std::vector<std::string>& lines, const std::vector<std::string>& variables) {
     std::vector<std::string> assembled;
     for (const std::string& l : lines) assembled.push_back(command_names::Commands(l));
@@ -110,6 +115,31 @@ TEST_F(XmlSequential, RefusesAnEndWithoutAStartAndAReferenceThatIsNoFile) {
   for (const Case& c : kCases) {
     const Outcome o = Lines(c.lines, {});
     EXPECT_EQ(o.error, c.code) << c.what;
+  }
+}
+
+// The reader holds every open element: nesting past the bound ends the reading with its error,
+// nesting within it is read to the end.
+TEST_F(XmlSequential, StopsReadingADocumentNestedPastTheBound) {
+  struct Case {
+    const char* what;
+    int depth;
+    int16_t code;
+  };
+  const Case kCases[] = {{"within the bound", 2000, 0}, {"past the bound", 200000, 9924}};
+  for (const Case& c : kCases) {
+    std::string deep;
+    for (int i = 0; i < c.depth; ++i) deep += "<d>";
+    for (int i = 0; i < c.depth; ++i) deep += "</d>";
+    Write(fFolder / "deep.xml", deep);
+    const Outcome o = Lines({"ref:=%OPEN DOCUMENT%(" + Quoted(fFolder / "deep.xml") + ")", "$kind:=0", "starts:=0",
+                             "While ($kind<9)", "$kind:=%NEXT SAX EVENT%(ref)", "If ($kind=4)", "starts:=starts+1",
+                             "End if", "End while", "%CLOSE DOCUMENT%(ref)"},
+                            {"starts"});
+    EXPECT_EQ(o.error, c.code) << c.what;
+    if (c.code == 0) {
+      EXPECT_EQ(o.values.at("starts"), std::to_string(c.depth)) << c.what;
+    }
   }
 }
 

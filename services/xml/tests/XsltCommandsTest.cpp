@@ -13,6 +13,7 @@
 #include "language/commands/tests/DocumentFiles.h"
 #include "language/core/tests/LanguageFixture.h"
 #include "services/xml/XmlDocuments.h"
+#include "services/xml/tests/CannedPeer.h"
 #include "toolbox/dialogs/Alerts.h"
 
 namespace {
@@ -132,6 +133,44 @@ TEST_F(XsltCommands, ABrokenStylesheetOrAHostileDocumentIsRefusedWithItsError) {
     EXPECT_NE(o.values.at("message"), "") << c.what;
     EXPECT_EQ(Contents(fFolder / "out.txt").find("SECRET"), std::string::npos) << c.what;
   }
+}
+
+// What a stylesheet names outside the transformation's two inputs is not read: an include is refused
+// with its error (it once brought the program down), a document() reads as empty.
+TEST_F(XsltCommands, FetchesNothingANetworkPlaceNames) {
+  CannedPeer peer({"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n<x>net</x>"}, 25904);
+  const std::string place = "http://127.0.0.1:25904/";
+  struct Case {
+    const char* what;
+    std::string xsl;
+    int16_t error;  // the processor reads a document() it cannot have as empty
+  };
+  const Case kCases[] = {
+      {"a document of the stylesheet's",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"text\"/>"
+       "<xsl:template match=\"/\"><xsl:value-of select=\"document('" + place + "doc.xml')\"/></xsl:template>"
+       "</xsl:stylesheet>",
+       0},
+      {"an included stylesheet",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:include href=\"" + place + "inc.xsl\"/><xsl:template match=\"/\">t</xsl:template></xsl:stylesheet>",
+       9980},
+      {"an included file",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:include href=\"file://" + (fFolder / "in.xml") + "\"/><xsl:template match=\"/\">t</xsl:template>"
+       "</xsl:stylesheet>",
+       9980},
+  };
+  for (const Case& c : kCases) {
+    Write(fFolder / "in.xml", kBooks);
+    Write(fFolder / "sheet.xsl", c.xsl);
+    const Outcome o = Lines({"in:=" + Quoted(fFolder / "in.xml"), "sheet:=" + Quoted(fFolder / "sheet.xsl"),
+                             "result:=" + Quoted(fFolder / "out.txt"), "%XSLT TRANSFORM%(in;sheet;result)"},
+                            {});
+    EXPECT_EQ(o.error, c.error) << c.what;
+    EXPECT_EQ(Contents(fFolder / "out.txt").find("net"), std::string::npos) << c.what;
+  }
+  EXPECT_TRUE(peer.Requests().empty()) << peer.Requests()[0];
 }
 
 TEST_F(XsltCommands, TellsTheFirstErrorOfARunAndLeavesAnOldResultWhole) {
