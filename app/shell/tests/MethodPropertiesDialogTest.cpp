@@ -1,0 +1,195 @@
+// The method properties dialog opened from the method editor's toolbar on the headless screen: its
+// group pop-ups list the password system's groups, publishing enables the description's box, and what
+// is accepted reaches the method list, the editor's title and the editor's list of project methods; a
+// name another method has is refused while the dialog stays open, and a name no web service can have
+// leaves the method unpublished while its owner group is stored.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/tests/DesignWindowFixture.h"
+#include "design/methods/DesignMethodsState.h"
+#include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/MethodEditor.h"
+#include "design/methods/VObjectsLists.h"
+#include "design/structure/DesignObjects.h"
+#include "forms/runtime/DialogForm.h"
+#include "forms/runtime/VFormContext.h"
+#include "forms/runtime/VFormObject.h"
+#include "platform/display/DisplayScreen.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "tests/DialogClicks.h"
+#include "tests/LanguageProcess.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/grids/HierLists.h"
+
+namespace {
+
+class MethodPropertiesDialogTest : public DesignWindowFixture {
+ protected:
+  void SetUp() override {
+    DesignWindowFixture::SetUp();
+    if (HasFatalFailure()) return;
+    fSavedGroups = CurrentUsersAndGroups();
+    for (const char* name : {"Sales", "Stock"}) {
+      GroupRecord group;
+      group.name[0] = uint8_t(std::strlen(name));
+      std::memcpy(group.name + 1, name, group.name[0]);
+      CurrentUsersAndGroups().designer.groups.push_back(group);
+    }
+    alpha = NewProjectMethodNamed("Alpha", false);
+    beta = NewProjectMethodNamed("Beta", false);
+    ASSERT_GT(alpha, 0);
+    ASSERT_GT(beta, 0);
+    RenewObjectsLists();
+  }
+  void TearDown() override {
+    TheDesignMethodsState().objectsLists.reset();
+    CurrentUsersAndGroups() = fSavedGroups;
+    DesignWindowFixture::TearDown();
+  }
+
+  using Step = std::function<bool()>;
+  MethodEditor* Editor() const {
+    MethodEditor* editor = FindMethodEditor(alpha);
+    return editor && editor->IsOpen() ? editor : nullptr;
+  }
+  // The method's editor opened and the steps taken, each once the screen's input has been taken.
+  void RunEditor(std::vector<Step> steps) {
+    const int16_t n = OpenMethodEditor(alpha);
+    ASSERT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t next = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (next < steps.size() && Editor() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
+          steps[next]())
+        ++next;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the editor did not close; steps done: " << next;
+    EXPECT_EQ(next, steps.size());
+  }
+  static TbRect ObjectRect(VDialQ9* dialog, const char* variable) {
+    auto* form = static_cast<VFormContext*>(dialog->GetContext()->form);
+    VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
+    if (!object) return TbRect{};
+    const auto& r = object->GetRecord()->rect;
+    return TbRect{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
+  }
+  // The properties button of the editor's toolbar, pressed as a user presses it.
+  Step PressProperties() {
+    return [this] {
+      MethodEditor* editor = Editor();
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      InjectClickInFrontWindow(ObjectRect(editor, "me_tb_19"));
+      return true;
+    };
+  }
+  // In the properties dialog once it is in front.
+  static Step InDialog(std::function<void(ME_MethodPrefsDialog&)> act) {
+    return [act] {
+      DialogContext* context = GetWindowDialogContext(TbFrontWindow());
+      auto* dialog = dynamic_cast<ME_MethodPrefsDialog*>(context ? VDialQ9::GetBoundObject(context) : nullptr);
+      if (!dialog || !dialog->IsOpen()) return false;
+      act(*dialog);
+      return true;
+    };
+  }
+  static Step Click(const char* variable) {
+    return InDialog([variable](ME_MethodPrefsDialog& d) { InjectClickInFrontWindow(ObjectRect(&d, variable)); });
+  }
+  Step Do(std::function<void(MethodEditor&)> act) {
+    return [this, act] {
+      if (TbFrontWindow() != Editor()->GetNativeWindow()) return false;
+      act(*Editor());
+      return true;
+    };
+  }
+  static std::string Title(MethodEditor& editor) {
+    unsigned char title[256] = {0};
+    TbGetWTitle(editor.GetNativeWindow(), title);
+    return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+  }
+  static bool ProjectMethodListed(const std::string& name) {
+    HierList* list = ObjectsLists().AcquireProjectMethods();
+    bool found = false;
+    UpdateHierListLines(list);
+    for (int32_t line = 1; line <= list->lineCount && !found; ++line) {
+      unsigned char text[256] = {0};
+      if (HierItem item = GetHierListLineItem(list, line)) GetHierListItemText(item, text);
+      found = std::string(reinterpret_cast<const char*>(text + 1), text[0]) == name;
+    }
+    ObjectsLists().ReleaseProjectMethods();
+    return found;
+  }
+
+  UsersAndGroups fSavedGroups;
+  int16_t alpha = 0, beta = 0;
+};
+
+TEST_F(MethodPropertiesDialogTest, WhatIsAcceptedReachesTheListTheTitleAndTheEditorsLists) {
+  RunEditor({
+      PressProperties(),
+      InDialog([](ME_MethodPrefsDialog& d) {
+        EXPECT_EQ(d.GetVariableText("vName101"), "Alpha");
+        ASSERT_EQ(d.GetArraySize("tOwner103"), 3) << "no group, then the groups";
+        EXPECT_EQ(d.GetArrayElementText("tOwner103", 2), "Sales");
+        EXPECT_EQ(d.GetArrayElementText("tPrivileges102", 3), "Stock");
+        EXPECT_EQ(d.GetVariableLong("tOwner103"), 1);
+        EXPECT_EQ(d.GetVariableLong("cbQ9ACTION107"), 0) << "a new method is kept from the action URL";
+        EXPECT_FALSE(d.IsObjectEnabled("cbWDSDL106")) << "only a published method is described";
+        d.SetVariableText("vName101", "Beta");
+      }),
+      Click("bOK"),
+      InDialog([](ME_MethodPrefsDialog& d) {
+        EXPECT_TRUE(d.GetVariableText("vName101").empty()) << "another method's name is refused, the dialog stays";
+        d.SetVariableText("vName101", "Gamma");
+        d.SetVariableLong("tOwner103", 3);
+        d.SetVariableLong("tPrivileges102", 2);
+      }),
+      Click("cbWebService105"),
+      InDialog([](ME_MethodPrefsDialog& d) { EXPECT_TRUE(d.IsObjectEnabled("cbWDSDL106")); }),
+      Click("cbQ9ACTION107"),
+      Click("bOK"),
+      Do([this](MethodEditor& e) {
+        MethodProperties p;
+        ASSERT_TRUE(ReadMethodProperties(alpha, &p));
+        EXPECT_EQ(p.name, "Gamma");
+        EXPECT_TRUE(p.webService);
+        EXPECT_FALSE(p.notActionUrl);
+        EXPECT_EQ(p.ownerGroup, 2);
+        EXPECT_EQ(p.accessGroup, 1);
+        EXPECT_EQ(e.Document().Name(), "Gamma");
+        EXPECT_EQ(Title(e), "Gamma");
+        EXPECT_TRUE(ProjectMethodListed("Gamma")) << "the editor's list of project methods follows";
+        EXPECT_FALSE(ProjectMethodListed("Alpha"));
+      }),
+      PressProperties(),
+      InDialog([](ME_MethodPrefsDialog& d) {
+        EXPECT_EQ(d.GetVariableLong("tOwner103"), 3) << "the stored group is chosen again";
+        EXPECT_EQ(d.GetVariableLong("cbWebService105"), 1);
+        EXPECT_EQ(d.GetVariableLong("cbQ9ACTION107"), 1);
+        d.SetVariableText("vName101", "2nd");
+        d.SetVariableLong("tOwner103", 1);
+      }),
+      Click("bOK"),
+      Do([this](MethodEditor& e) {
+        MethodProperties p;
+        ASSERT_TRUE(ReadMethodProperties(alpha, &p));
+        EXPECT_EQ(p.name, "Gamma") << "a published method keeps a name a service can have";
+        EXPECT_EQ(p.ownerGroup, 0) << "while the owner group is stored";
+        e.Close(false);
+      }),
+  });
+}
+
+}  // namespace
