@@ -81,6 +81,7 @@ struct MethodEditorState {
   std::vector<std::u16string> replaceHistory;
   bool findWholeWord = false;
   bool findMatchCase = false;
+  int16_t findDirection = 1;  // 1 down, -1 up
   // The open method editor windows, and the method a new editor's process is about to open.
   std::vector<MethodEditor*> openEditors;
   int16_t pendingOpen = 0;

@@ -1,8 +1,9 @@
-// The method properties dialog opened from the method editor's toolbar on the headless screen: its
+// The method editor's dialogs opened from its toolbar on the headless screen. The properties dialog: its
 // group pop-ups list the password system's groups, publishing enables the description's box, and what
 // is accepted reaches the method list, the editor's title and the editor's list of project methods; a
 // name another method has is refused while the dialog stays open, and a name no web service can have
-// leaves the method unpublished while its owner group is stored.
+// leaves the method unpublished while its owner group is stored. The find dialog: it accepts only
+// while a text is typed, and searches in the direction chosen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +15,10 @@
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/tests/DesignWindowFixture.h"
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
+#include "design/methods/MethodEditorState.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/DesignObjects.h"
@@ -31,7 +35,7 @@
 
 namespace {
 
-class MethodPropertiesDialogTest : public DesignWindowFixture {
+class MethodEditorDialogsTest : public DesignWindowFixture {
  protected:
   void SetUp() override {
     DesignWindowFixture::SetUp();
@@ -82,30 +86,41 @@ class MethodPropertiesDialogTest : public DesignWindowFixture {
     const auto& r = object->GetRecord()->rect;
     return TbRect{int16_t(r.top), int16_t(r.left), int16_t(r.bottom), int16_t(r.right)};
   }
-  // The properties button of the editor's toolbar, pressed as a user presses it.
-  Step PressProperties() {
-    return [this] {
+  // A button of the editor's toolbar, pressed as a user presses it.
+  Step Press(const char* button) {
+    return [this, button] {
       MethodEditor* editor = Editor();
       if (TbFrontWindow() != editor->GetNativeWindow()) {
         editor->BringToFront();
         return false;
       }
-      InjectClickInFrontWindow(ObjectRect(editor, "me_tb_19"));
+      InjectClickInFrontWindow(ObjectRect(editor, button));
       return true;
     };
   }
-  // In the properties dialog once it is in front.
-  static Step InDialog(std::function<void(ME_MethodPrefsDialog&)> act) {
+  // In the dialog of that class once it is in front.
+  template <typename Dialog = ME_MethodPrefsDialog, typename Act>
+  static Step InDialog(Act act) {
     return [act] {
       DialogContext* context = GetWindowDialogContext(TbFrontWindow());
-      auto* dialog = dynamic_cast<ME_MethodPrefsDialog*>(context ? VDialQ9::GetBoundObject(context) : nullptr);
+      auto* dialog = dynamic_cast<Dialog*>(context ? VDialQ9::GetBoundObject(context) : nullptr);
       if (!dialog || !dialog->IsOpen()) return false;
       act(*dialog);
       return true;
     };
   }
+  template <typename Dialog = ME_MethodPrefsDialog>
   static Step Click(const char* variable) {
-    return InDialog([variable](ME_MethodPrefsDialog& d) { InjectClickInFrontWindow(ObjectRect(&d, variable)); });
+    return InDialog<Dialog>([variable](Dialog& d) { InjectClickInFrontWindow(ObjectRect(&d, variable)); });
+  }
+  static Step Type(std::string text) {
+    return [text] {
+      for (char c : text) {
+        DisplayInjectKeyDown(uint8_t(c), 0);
+        DisplayInjectKeyUp(uint8_t(c), 0);
+      }
+      return true;
+    };
   }
   Step Do(std::function<void(MethodEditor&)> act) {
     return [this, act] {
@@ -136,9 +151,9 @@ class MethodPropertiesDialogTest : public DesignWindowFixture {
   int16_t alpha = 0, beta = 0;
 };
 
-TEST_F(MethodPropertiesDialogTest, WhatIsAcceptedReachesTheListTheTitleAndTheEditorsLists) {
+TEST_F(MethodEditorDialogsTest, WhatIsAcceptedReachesTheListTheTitleAndTheEditorsLists) {
   RunEditor({
-      PressProperties(),
+      Press("me_tb_19"),
       InDialog([](ME_MethodPrefsDialog& d) {
         EXPECT_EQ(d.GetVariableText("vName101"), "Alpha");
         ASSERT_EQ(d.GetArraySize("tOwner103"), 3) << "no group, then the groups";
@@ -173,7 +188,7 @@ TEST_F(MethodPropertiesDialogTest, WhatIsAcceptedReachesTheListTheTitleAndTheEdi
         EXPECT_TRUE(ProjectMethodListed("Gamma")) << "the editor's list of project methods follows";
         EXPECT_FALSE(ProjectMethodListed("Alpha"));
       }),
-      PressProperties(),
+      Press("me_tb_19"),
       InDialog([](ME_MethodPrefsDialog& d) {
         EXPECT_EQ(d.GetVariableLong("tOwner103"), 3) << "the stored group is chosen again";
         EXPECT_EQ(d.GetVariableLong("cbWebService105"), 1);
@@ -187,6 +202,46 @@ TEST_F(MethodPropertiesDialogTest, WhatIsAcceptedReachesTheListTheTitleAndTheEdi
         ASSERT_TRUE(ReadMethodProperties(alpha, &p));
         EXPECT_EQ(p.name, "Gamma") << "a published method keeps a name a service can have";
         EXPECT_EQ(p.ownerGroup, 0) << "while the owner group is stored";
+        e.Close(false);
+      }),
+  });
+}
+
+TEST_F(MethodEditorDialogsTest, TheFindDialogAcceptsOnlyATextAndSearchesTheWayChosen) {
+  TheMethodEditorState().findText.clear();
+  TheMethodEditorState().findHistory.clear();
+  TheMethodEditorState().findDirection = 1;
+  using Find = ME_FindReplaceDialog;
+  RunEditor({
+      Do([](MethodEditor& e) {
+        e.Document().Paste(u"vA:=1\rvB:=vA+1\rvC:=vA*2", 3);
+        const int32_t end = int32_t(e.Document().Text().size());
+        e.Document().SetSelection(end, end);
+      }),
+      Press("me_tb_2"),
+      InDialog<Find>([](Find& d) {
+        EXPECT_FALSE(d.IsObjectEnabled("bOK")) << "nothing to find yet";
+        EXPECT_EQ(GetFindHistoryCount(), -1);
+      }),
+      Type("vA"),
+      InDialog<Find>([](Find& d) { EXPECT_TRUE(d.IsObjectEnabled("bOK")) << "a text is being typed"; }),
+      Click<Find>("dUp"),
+      Click<Find>("bOK"),
+      Do([](MethodEditor& e) {
+        const ME_Document& d = e.Document();
+        EXPECT_EQ(d.LineOfOffset(d.Selection().start, false), 2) << "upwards from the end: the last one";
+        EXPECT_EQ(ME_PlainText(d.GetSelectedText()), u"vA");
+        EXPECT_EQ(TheMethodEditorState().findDirection, -1);
+        EXPECT_EQ(GetFindHistoryCount(), 1);
+        EXPECT_EQ(GetFindHistoryEntry(1), u"vA");
+        EXPECT_EQ(GetFindText(), u"vA");
+        // The selection searched as it is: whole words and case no longer minded.
+        TheMethodEditorState().findWholeWord = TheMethodEditorState().findMatchCase = true;
+        e.Document().SetSelection(d.Lines()[1].start, d.Lines()[2].start - 1);
+        ASSERT_TRUE(d.ActiveView()->DoCommand(MenuCommand(kFindMenu, 4)));
+        EXPECT_EQ(GetFindText(), u"vB:=vA+1");
+        EXPECT_FALSE(TheMethodEditorState().findWholeWord);
+        EXPECT_FALSE(TheMethodEditorState().findMatchCase);
         e.Close(false);
       }),
   });
