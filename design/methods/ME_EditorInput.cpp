@@ -305,7 +305,10 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
   }
   switch (type) {
     case kKeyTab:
-      if (shift) return kKeyNotHandled;
+      if (shift) {
+        if (fDocument.Editor()) fDocument.Editor()->FocusSideList();
+        return kKeyHandled;
+      }
       OfferCompletions();
       return kKeyHandled;
     case kKeyReturn:

@@ -158,6 +158,7 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else {
     PanelObjectClicked(name);
   }
+  if (name.rfind("me_tb_", 0) != 0) RefreshListArray();
   if (view) view->RequestFocus();
 }
 

@@ -3,7 +3,8 @@
 // is accepted reaches the method list, the editor's title and the editor's list of project methods; a
 // name another method has is refused while the dialog stays open, and a name no web service can have
 // leaves the method unpublished while its owner group is stored. The find dialog: it accepts only
-// while a text is typed, and searches in the direction chosen.
+// while a text is typed, and searches in the direction chosen. The side lists: Shift+Tab in the method
+// goes to the first, Tab out of the last comes back, and the toolbar or message 1502 hides and shows them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,11 +114,11 @@ class MethodEditorDialogsTest : public DesignWindowFixture {
   static Step Click(const char* variable) {
     return InDialog<Dialog>([variable](Dialog& d) { InjectClickInFrontWindow(ObjectRect(&d, variable)); });
   }
-  static Step Type(std::string text) {
-    return [text] {
+  static Step Type(std::string text, uint16_t modifiers = 0) {
+    return [text, modifiers] {
       for (char c : text) {
-        DisplayInjectKeyDown(uint8_t(c), 0);
-        DisplayInjectKeyUp(uint8_t(c), 0);
+        DisplayInjectKeyDown(uint8_t(c), 0, modifiers);
+        DisplayInjectKeyUp(uint8_t(c), 0, modifiers);
       }
       return true;
     };
@@ -242,6 +243,37 @@ TEST_F(MethodEditorDialogsTest, TheFindDialogAcceptsOnlyATextAndSearchesTheWayCh
         EXPECT_EQ(GetFindText(), u"vB:=vA+1");
         EXPECT_FALSE(TheMethodEditorState().findWholeWord);
         EXPECT_FALSE(TheMethodEditorState().findMatchCase);
+        e.Close(false);
+      }),
+  });
+}
+
+TEST_F(MethodEditorDialogsTest, TheSideListsAreReachedByTabAndHiddenAndShownAgain) {
+  RunEditor({
+      Do([](MethodEditor& e) {
+        ASSERT_TRUE(e.ListsShown());
+        ASSERT_EQ(e.PanelCount(), 4);
+        ASSERT_EQ(e.GetArraySize("_me_liste"), 8) << "one element a panel";
+        EXPECT_NE(e.GetArrayElementNumber("_me_liste", 1), 0);
+        EXPECT_EQ(e.GetArrayElementNumber("_me_liste", 1), e.GetVariableLong("me_lh_liste1"));
+        EXPECT_EQ(e.GetArrayElementNumber("_me_liste", 5), 0) << "no fifth panel";
+      }),
+      Type("\t", kTbShiftKey),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(e.GetCurrentObjectName(), "me_lh_liste1");
+        e.FocusObject("me_lh_liste4");
+      }),
+      Type("\t"),
+      Do([](MethodEditor& e) { EXPECT_EQ(e.GetCurrentObjectName(), "editor") << "out of the last list, back to the method"; }),
+      Press("me_tb_17"),
+      Do([](MethodEditor& e) {
+        EXPECT_FALSE(e.ListsShown());
+        EXPECT_EQ(e.GetVariableLong("me_expand_list"), 1);
+        EXPECT_EQ(e.GetArrayElementNumber("_me_liste", 1), 0);
+        ASSERT_NE(e.ActiveView(), nullptr);
+        e.ActiveView()->SendMessage(nullptr, 1502, 0);
+        EXPECT_TRUE(e.ListsShown()) << "the panel's message shows them again";
+        EXPECT_EQ(e.GetVariableLong("me_expand_list"), 0);
         e.Close(false);
       }),
   });
