@@ -113,6 +113,7 @@ bool MethodEditor::AfterOpen() {
   EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
   if (fListsShown) ReadSettings();
+  OfferPanelDrags();
   RefillPanels();
   Layout();
   FocusObject(kAreaName);

@@ -87,8 +87,11 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   // Tabbing out of the last shown list goes back to the method.
   void FocusLost(const std::string& name, int16_t page) override;
   void FocusGained(const std::string& name, int16_t page) override;
+  // An item of a side list dropped on the method: what it stands for inserted where it was dropped.
+  void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
   // The number array "_me_liste": element n the list of panel n, 0 for a panel not shown.
   void RefreshListArray();
+  void OfferPanelDrags();
 
   // The side panels of design-object lists (up to eight): each panel's kind (the numbers of the
   // panel kinds' string list) and value (a table, a group, a plug-in), its share of the column's height

@@ -16,6 +16,10 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VPlugIn.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/PStrings.h"
 #include "design/methods/ME_Macro.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
@@ -369,6 +373,43 @@ bool MethodEditor::ToggleSidePanels() {
   SetListsShown(!fListsShown);
   RefreshListArray();
   return fListsShown;
+}
+
+void MethodEditor::OfferPanelDrags() {
+  // The lists' items are dragged as form objects are, onto the method's area.
+  for (int16_t p = 1; p <= kMostPanels; ++p) {
+    unsigned char list[256];
+    ToPString(ListObject(p), list);
+    SetDialogObjectDragDrop(GetContext(), list, true, false);
+  }
+  unsigned char area[256];
+  ToPString(kEditorArea, area);
+  SetDialogObjectDragDrop(GetContext(), area, false, true);
+}
+
+void MethodEditor::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
+  if (name != kEditorArea) return;
+  const std::string source = GetContext()->dragSource.variable;
+  int16_t panel = 0;
+  for (int16_t p = 1; p <= fPanelCount && panel == 0; ++p)
+    if (source == ListObject(p)) panel = p;
+  ME_EditorView* view = ActiveView();
+  if (panel == 0 || !view) return;
+  const HierItem item = GetHierListSelectedItem(&fPanelViews[size_t(panel - 1)]);
+  // The place under the mouse where the drop was let go.
+  int16_t x = 0, y = 0;
+  VSystem::GetMouseScreenPosition(&x, &y);
+  int32_t vx = 0, vy = 0, ox = 0, oy = 0;
+  view->GetScreenPosition(&vx, &vy);
+  view->GetScrollOrigin(&ox, &oy);
+  if (x < vx || y < vy || x >= vx + view->GetWidth() || y >= vy + view->GetHeight()) return;
+  const int32_t at = view->PositionFromPoint(x - vx + ox, y - vy + oy);
+  fDocument.EndTypingRun();
+  fDocument.SetSelection(at, at);
+  if (InsertPanelItem(item)) {
+    FocusObject(kEditorArea);
+    view->RequestFocus();
+  }
 }
 
 void MethodEditor::FocusLost(const std::string& name, int16_t) {

@@ -4,12 +4,15 @@
 // name another method has is refused while the dialog stays open, and a name no web service can have
 // leaves the method unpublished while its owner group is stored. The find dialog: it accepts only
 // while a text is typed, and searches in the direction chosen. The side lists: Shift+Tab in the method
-// goes to the first, Tab out of the last comes back, and the toolbar or message 1502 hides and shows them.
+// goes to the first, Tab out of the last comes back, the toolbar or message 1502 hides and shows them,
+// and an item dragged from one onto the method is inserted where it was let go.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,11 @@
 #include "platform/porting/TbWindows.h"
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
+#include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
+#include "platform/porting/TbTextConversion.h"
 
 namespace {
 
@@ -148,6 +154,34 @@ class MethodEditorDialogsTest : public DesignWindowFixture {
     return found;
   }
 
+  // A press on a line of a panel's list, then the mouse moved onto the method's area at (v, h) of
+  // the window's content and let go there, as a user drags.
+  Step DragLine(int16_t panel, int32_t line, int16_t v, int16_t h) {
+    return [this, panel, line, v, h] {
+      MethodEditor* editor = Editor();
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      HierList* list = editor->PanelList(panel);
+      TbRect row{};
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      TbRect content{};
+      TbGetWindowContentRect(editor->GetNativeWindow(), &content);
+      const DisplayPoint from{.v = int16_t(content.top + (row.top + row.bottom) / 2),
+                              .h = int16_t(content.left + (row.left + row.right) / 2)};
+      const DisplayPoint to{.v = int16_t(content.top + v), .h = int16_t(content.left + h)};
+      std::deque<DisplayPoint> path{{.v = from.v, .h = int16_t(from.h - 6)}};
+      for (int step = 1; step <= 4; ++step)
+        path.push_back({.v = int16_t(from.v + (to.v - from.v) * step / 4), .h = int16_t(from.h + (to.h - from.h) * step / 4)});
+      path.push_back(to);
+      fScript = std::make_unique<InputScript>(std::move(path));
+      DisplayInjectMouseDown(from);
+      return true;
+    };
+  }
+
+  std::unique_ptr<InputScript> fScript;
   UsersAndGroups fSavedGroups;
   int16_t alpha = 0, beta = 0;
 };
@@ -274,6 +308,25 @@ TEST_F(MethodEditorDialogsTest, TheSideListsAreReachedByTabAndHiddenAndShownAgai
         e.ActiveView()->SendMessage(nullptr, 1502, 0);
         EXPECT_TRUE(e.ListsShown()) << "the panel's message shows them again";
         EXPECT_EQ(e.GetVariableLong("me_expand_list"), 0);
+        e.Close(false);
+      }),
+  });
+}
+
+TEST_F(MethodEditorDialogsTest, AListItemDraggedOntoTheMethodIsInsertedWhereItWasLetGo) {
+  RunEditor({
+      Do([](MethodEditor& e) {
+        e.Document().Paste(u"vA:=1\rvB:=2", 3);
+        e.Document().SetSelection(0, 0);
+        ASSERT_EQ(e.PanelKind(3), 5) << "the third panel lists the project methods";
+      }),
+      // Onto the start of the method's second line: its area begins 30 pixels below the content's top.
+      DragLine(3, 2, 30 + 4 + 17 + 8, 34),
+      Do([](MethodEditor& e) {
+        const std::string text = TbUtf16ToUtf8(ME_PlainText(e.Document().Text()));
+        EXPECT_NE(text.find("Beta"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Beta"), text.find('\r') + 1) << "at the start of the line it was let go on: " << text;
+        EXPECT_TRUE(e.GetVariableText("ME_String2Insert").empty());
         e.Close(false);
       }),
   });
