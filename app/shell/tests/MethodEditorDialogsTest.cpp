@@ -8,16 +8,17 @@
 // and an item dragged from one onto the method is inserted where it was let go.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "app/shell/tests/MethodEditorSteps.h"
 #include "design/methods/DesignMethodsState.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
@@ -67,25 +68,8 @@ class MethodEditorDialogsTest : public DesignWindowFixture {
   }
 
   using Step = std::function<bool()>;
-  MethodEditor* Editor() const {
-    MethodEditor* editor = FindMethodEditor(alpha);
-    return editor && editor->IsOpen() ? editor : nullptr;
-  }
-  // The method's editor opened and the steps taken, each once the screen's input has been taken.
-  void RunEditor(std::vector<Step> steps) {
-    const int16_t n = OpenMethodEditor(alpha);
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
-      RunSchedulerPass(true);
-      if (next < steps.size() && Editor() && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
-          steps[next]())
-        ++next;
-    }
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the editor did not close; steps done: " << next;
-    EXPECT_EQ(next, steps.size());
-  }
+  MethodEditor* Editor() const { return OpenEditorOf(alpha); }
+  void RunEditor(std::vector<Step> steps) { RunMethodEditorSteps(alpha, std::move(steps)); }
   static TbRect ObjectRect(VDialQ9* dialog, const char* variable) {
     auto* form = static_cast<VFormContext*>(dialog->GetContext()->form);
     VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
@@ -159,13 +143,8 @@ class MethodEditorDialogsTest : public DesignWindowFixture {
   Step DragLine(int16_t panel, int32_t line, int16_t v, int16_t h) {
     return [this, panel, line, v, h] {
       MethodEditor* editor = Editor();
-      if (TbFrontWindow() != editor->GetNativeWindow()) {
-        editor->BringToFront();
-        return false;
-      }
-      HierList* list = editor->PanelList(panel);
       TbRect row{};
-      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      if (!PanelLineInFront(editor, panel, line, &row)) return false;
       TbRect content{};
       TbGetWindowContentRect(editor->GetNativeWindow(), &content);
       const DisplayPoint from{.v = int16_t(content.top + (row.top + row.bottom) / 2),

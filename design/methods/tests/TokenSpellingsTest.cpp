@@ -41,9 +41,7 @@ TEST_F(TokenSpellings, OtherSpellingsReadAsTheirOperatorsAndAreWrittenNormally) 
     Parsed first = Parse(c.text, People());
     EXPECT_EQ(first.error, 0);
     EXPECT_EQ(first.text, c.normal);
-    std::string written = c.normal;
-    for (size_t at = written.find('_'); at != std::string::npos; at = written.find('_')) written.replace(at, 1, "\xC2\xA0");
-    EXPECT_EQ(Parse(written, People()).tokens, first.tokens) << "the normal text reads back to other tokens";
+    EXPECT_EQ(Parse(Unshown(c.normal), People()).tokens, first.tokens) << "the normal text reads back to other tokens";
     if (c.sameAsBytes) EXPECT_EQ(ByteTokens(c.text, kPeople), first.tokens);
   }
 }
