@@ -216,13 +216,8 @@ bool DialQ9ToolBar::RunSearch() {
   GetObjectText(kSearchField, typed);
   const std::string text(reinterpret_cast<const char*>(typed + 1), typed[0]);
   if (text.empty()) return false;
-  std::vector<std::u16string>& history = TheMethodEditorState().findHistory;
-  const std::u16string entry = FromMac(text);
-  history.erase(std::remove(history.begin(), history.end(), entry), history.end());
-  history.insert(history.begin(), entry);
-  if (history.size() > kFindHistoryLength) history.resize(kFindHistoryLength);
+  SetFindText(FromMac(text));
   TheGlobalSearchSettings().text = text;
-  TheMethodEditorState().findText = entry;
   return true;
 }
 

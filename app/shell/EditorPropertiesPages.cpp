@@ -142,8 +142,10 @@ void LoadMethodEditorPage(DialogContext* c, MethodEditorPage* page) {
   FillDialogArrayWithTexts(c, "vME_Indentation", indentations);
   SetDialogArraySelection(c, "vME_Indentation", int32_t(at - indentations.begin()) + 1);
   for (size_t k = 0; k < size_t(kCodeKindCount); ++k) {
-    page->styles[k] = a.styles[k].face & kFaceBits;
-    page->colors[k] = PaletteIndexOf(a.styles[k].red, a.styles[k].green, a.styles[k].blue);
+    uint8_t face = 0;
+    const TbRGBColor colour = GetKindStyle(int16_t(k), &face);
+    page->styles[k] = face & kFaceBits;
+    page->colors[k] = PaletteIndexOf(uint8_t(colour.red >> 8), uint8_t(colour.green >> 8), uint8_t(colour.blue >> 8));
   }
   FillDialogArrayFromResource(c, "vME_OKinds", TbFourCC("STR#"), kCodeKindTexts);
   if (TbHandle palette = PalettePicture()) SetDialogVariablePicture(c, "vPltt", palette);

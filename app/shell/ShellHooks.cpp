@@ -133,6 +133,9 @@ void InstallShellHooks() {
   editor.runMethod = RunMethodFromEditor;
   // A command's own page, else (no command, or no page for it) the program's help.
   editor.openLanguageHelp = [](int32_t topic) { return (topic > 0 && OpenCommandHelp(topic, 0)) || OpenProgramHelp(topic); };
+  editor.groupNames = GroupMenuNames;
+  editor.groupPopupItem = [](int32_t group) { return MenuItemFromGroupNumber(group); };
+  editor.groupOfPopupItem = [](int16_t item) { return GroupNumberFromMenuItem(item); };
   InstallHook<MethodEditorShellServices>(editor);
   InstallHook<WebUserServices>({
       .checkWebUser = CheckWebUser,

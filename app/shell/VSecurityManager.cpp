@@ -445,6 +445,18 @@ int32_t GroupNumberFromMenuItem(int16_t item) {
   return at < groups.size() && groups[at].read ? groups[at].id : 0;
 }
 
+void GroupMenuNames(std::vector<std::string>* names) {
+  names->clear();
+  if (!ModuleActive()) {
+    const UsersAndGroups& lists = CurrentUsersAndGroups();
+    for (const GroupRecord& group : lists.designer.groups) names->push_back(group.Name());
+    for (const GroupRecord& group : lists.administrator.groups) names->push_back(group.Name());
+    return;
+  }
+  // Items stand where the module's groups stand; one it does not let us read shows no name.
+  for (const ModuleGroupEntry& group : ModuleGroups()) names->push_back(group.read ? group.name : std::string());
+}
+
 int16_t MenuItemFromGroupNumber(int32_t group) {
   if (!ModuleActive()) return MenuItemFromGroupNumber(CurrentUsersAndGroups(), group);
   const std::vector<ModuleGroupEntry> groups = ModuleGroups();

@@ -127,6 +127,8 @@ bool IsUserDeleted(int16_t user);
 // while a pass-code module serves the groups, its groups in its order.
 int32_t GroupNumberFromMenuItem(int16_t item);
 int16_t MenuItemFromGroupNumber(int32_t group);
+// The names of those pop-ups' items after the first, in their order.
+void GroupMenuNames(std::vector<std::string>* names);
 
 // Request 76: the user's stored record; false when the server gives none.
 bool FetchUserRecord(int16_t user, UserRecord* record);

@@ -28,6 +28,13 @@ constexpr int32_t kReferenceLimit = 80;
 constexpr char16_t kNoBreakSpace = u'\u00A0';
 constexpr char16_t kDagger = u'\u2020';
 
+int32_t HexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
 uint8_t StyleOf(const TokenRecord& r) {
   const uint8_t k = r.Kind();
   switch (k) {
@@ -309,6 +316,11 @@ void CParser::ScanText() {
         } else if (e == u'"' || e == u'\'' || e == u'?' || e == u'\\') {
           fLex->Skip(1);
           c = e;
+        } else if (char16_t high, low; lower == u'x' && fLex->Peek(&high, 1) && fLex->Peek(&low, 2) &&
+                                         (high == u'0' || high == u'1') && HexDigit(low) >= 0) {
+          // The form the text writer gives the other control characters reads back to them.
+          fLex->Skip(3);
+          c = char16_t((high - u'0') * 16 + HexDigit(low));
         }
       }
     }

@@ -27,6 +27,10 @@ class ME_DocumentOwner {
   virtual void GetWindowRect(int16_t rect[4]) = 0;         // top, left, bottom, right
   virtual void UpdateMenus() = 0;
   virtual void RefreshPanel() = 0;
+  // The focus given to the first side list (Shift+Tab); false when no list is shown.
+  virtual bool FocusSideList() { return false; }
+  // The side lists shown or hidden (message 1502); true when they are now shown.
+  virtual bool ToggleSidePanels() { return false; }
 };
 
 constexpr int32_t kMaxMethodLines = 32000;

@@ -305,7 +305,10 @@ int16_t ME_EditorView::HandleKey(VKeySwitch& key) {
   }
   switch (type) {
     case kKeyTab:
-      if (shift) return kKeyNotHandled;
+      if (shift) {
+        if (fDocument.Editor()) fDocument.Editor()->FocusSideList();
+        return kKeyHandled;
+      }
       OfferCompletions();
       return kKeyHandled;
     case kKeyReturn:
@@ -469,13 +472,10 @@ bool ME_EditorView::DoCommand(int32_t command) {
       return true;
     case MenuCommand(kFindMenu, 2):
     case MenuCommand(kFindMenu, 3):
-      if (!FindAgain(*this, command == MenuCommand(kFindMenu, 3))) TbSysBeep(kBeep);
+      if (!FindNext(*this, command == MenuCommand(kFindMenu, 3))) TbSysBeep(kBeep);
       return true;
     case MenuCommand(kFindMenu, 4):
-      if (sel.end > sel.start) {
-        TheMethodEditorState().findText = ME_PlainText(fDocument.GetSelectedText());
-        if (!FindAgain(*this, false)) TbSysBeep(kBeep);
-      }
+      if (sel.end > sel.start && !FindSelection(*this, false)) TbSysBeep(kBeep);
       return true;
     case MenuCommand(kFindMenu, 7):
     case MenuCommand(kFindMenu, 8):

@@ -5,6 +5,7 @@
 #include "design/methods/MethodEditor.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/views/FrameMessages.h"
 
 #include <algorithm>
@@ -47,6 +48,17 @@ std::vector<uint8_t> AppearanceBytes(const ME_Appearance& a) {
   bytes[kIndentAt] = uint8_t(a.indentation);
   bytes[kTypeAheadAt] = a.typeAhead;
   return bytes;
+}
+
+TbRGBColor GetKindStyle(int16_t styleClass, uint8_t* face) {
+  if (ProgramIsServer()) {
+    *face = 0;
+    return TbRGBColor{255, 0, 0};
+  }
+  LoadEditorSettings();
+  const ME_Style& style = TheMethodEditorState().appearance.styles[size_t(std::clamp<int>(styleClass, 0, 13))];
+  *face = style.face;
+  return TbRGBColor{uint16_t(style.red * 256), uint16_t(style.green * 256), uint16_t(style.blue * 256)};
 }
 
 void LoadEditorSettings() {

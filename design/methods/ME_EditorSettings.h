@@ -17,6 +17,9 @@ constexpr int32_t kEditorSettingsBytes = 61;
 void LoadEditorSettings();
 // The settings stored in the structure, and every open editor drawn again with them.
 void SaveEditorSettings();
+// The colour (16-bit components) and face of the tokens of a style class (the style number less one),
+// for the lists that draw names as the editor does. The server has no settings: plain and black.
+TbRGBColor GetKindStyle(int16_t styleClass, uint8_t* face);
 // The editor's font, as the structure's preferences keep it ('fnam' and 'fsiz' 128: its name and size),
 // read at the first use; the program's own font and size where they are missing.
 constexpr TbTypeCode kFontNameType = TbFourCC("fnam"), kFontSizeType = TbFourCC("fsiz");

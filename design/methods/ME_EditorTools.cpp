@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "design/methods/ME_PlugIn.h"
 #include "design/methods/CParser.h"
 #include "design/methods/LineCheck.h"
 #include "design/methods/ME_Document.h"
@@ -423,6 +424,12 @@ void ME_Document::DropText(int32_t dropOffset, bool copy) {
 // ---- text dropped from outside ----
 
 intptr_t ME_EditorView::SendMessage(VFrame* sender, int32_t code, intptr_t parameter) {
+  if (code == kMsgToggleSidePanels) {
+    ME_DocumentOwner* window = fDocument.Editor();
+    // The view is narrower with the lists open: the caret stays in sight.
+    if (window && window->ToggleSidePanels()) ShowSelection(1);
+    return 1;
+  }
   if (code != kMsgDropText || !parameter) return VScrolledView::SendMessage(sender, code, parameter);
   const auto& drop = *reinterpret_cast<const FrameTextDrop*>(parameter);
   // A file's path is no method text; a document that may not change refuses the drop.

@@ -145,7 +145,20 @@ void SetReplaceText(const std::u16string& text) {
   AddToHistory(true, text);
 }
 
-bool FindAgain(ME_EditorView& view, bool backwards) {
+int32_t GetFindHistoryCount() {
+  const auto& history = History(false);
+  return history.empty() ? -1 : int32_t(history.size());
+}
+
+std::u16string GetFindHistoryEntry(int32_t n) {
+  const auto& history = History(false);
+  return n >= 1 && size_t(n) <= history.size() ? history[size_t(n - 1)] : std::u16string();
+}
+
+std::u16string GetFindText() { return TheMethodEditorState().findText; }
+std::u16string GetReplaceText() { return TheMethodEditorState().replaceText; }
+
+bool FindNext(ME_EditorView& view, bool backwards) {
   const ME_Selection& sel = view.Document().Selection();
   int32_t start = 0, end = 0;
   if (!Search(view, backwards, backwards ? sel.start : sel.end, &start, &end)) return false;
@@ -190,6 +203,16 @@ int32_t ReplaceAll(ME_EditorView& view) {
   return count;
 }
 
+bool FindSelection(ME_EditorView& view, bool backwards) {
+  const ME_Selection& sel = view.Document().Selection();
+  if (sel.end <= sel.start) return false;
+  MethodEditorState& state = TheMethodEditorState();
+  SetFindText(ME_PlainText(view.Document().GetSelectedText()));
+  state.findWholeWord = false;
+  state.findMatchCase = false;
+  return FindNext(view, backwards);
+}
+
 bool SearchFromField(ME_EditorView& view, const std::u16string& text) {
   if (text.empty()) return false;
   SetFindText(text);
@@ -217,30 +240,55 @@ bool ME_FindReplaceDialog::BeforeOpen() {
 
 bool ME_FindReplaceDialog::AfterOpen() {
   const MethodEditorState& state = TheMethodEditorState();
+  fEmpty = state.findText.empty();
   SetVariableText("cFind", Mac(state.findText));
   if (fReplace) SetVariableText("cReplace", Mac(state.replaceText));
+  EnableButtons(!fEmpty);
   SetVariableLong("bWhole", state.findWholeWord ? 1 : 0);
   SetVariableLong("bCase", state.findMatchCase ? 1 : 0);
-  SetVariableLong("dDown", 1);
-  SetVariableLong("dUp", 0);
+  SetVariableLong("dDown", state.findDirection == 1 ? 1 : 0);
+  SetVariableLong("dUp", state.findDirection == 1 ? 0 : 1);
   FocusObject("cFind");
   return true;
+}
+
+void ME_FindReplaceDialog::EnableButtons(bool enabled) {
+  EnableObject("bOK", enabled);
+  if (fReplace) {
+    EnableObject("bReplace", enabled);
+    EnableObject("bReplaceAll", enabled);
+  }
+}
+
+void ME_FindReplaceDialog::UpdateButtons() {
+  // The text as it is being typed, while the field is being edited.
+  const std::string text = GetCurrentObjectName() == "cFind" ? GetCurrentText() : GetVariableText("cFind");
+  if (text.empty() == fEmpty) return;
+  fEmpty = text.empty();
+  EnableButtons(!fEmpty);
+}
+
+void ME_FindReplaceDialog::OnTextChanged(const std::string& name) {
+  if (name == "cFind") UpdateButtons();
 }
 
 void ME_FindReplaceDialog::ObjectClicked(const std::string& name, int16_t) {
   if (name == "bReplaceAll") {
     fReplaceAll = true;
     Accept();
+  } else {
+    UpdateButtons();
   }
 }
 
-bool ME_FindReplaceDialog::Accepted() {
+bool ME_FindReplaceDialog::OnAccept() {
   MethodEditorState& state = TheMethodEditorState();
   const std::u16string find = FromMac(GetVariableText("cFind"));
   if (find.empty()) return true;
   SetFindText(find);
   state.findWholeWord = GetVariableLong("bWhole") != 0;
   state.findMatchCase = GetVariableLong("bCase") != 0;
+  state.findDirection = GetVariableLong("dDown") != 0 ? 1 : -1;
   if (fReplace) SetReplaceText(FromMac(GetVariableText("cReplace")));
   return true;
 }
@@ -266,7 +314,7 @@ void FindCommand(ME_EditorView& view) {
     state.findText = saved;
     return;
   }
-  if (!FindAgain(view, false)) TbSysBeep(kBeep);
+  if (!FindNext(view, state.findDirection != 1)) TbSysBeep(kBeep);
 }
 
 void ReplaceCommand(ME_EditorView& view) {
@@ -279,5 +327,5 @@ void ReplaceCommand(ME_EditorView& view) {
     state.findText = saved;
     return;
   }
-  if (all ? ReplaceAll(view) == 0 : !ReplaceNext(view, false)) TbSysBeep(kBeep);
+  if (all ? ReplaceAll(view) == 0 : !ReplaceNext(view, state.findDirection != 1)) TbSysBeep(kBeep);
 }

@@ -24,9 +24,18 @@ bool FindInText(const std::u16string& text, const std::u16string& pattern, int16
 // The find text stored and added to the top of its history (a text already in it keeps its place).
 void SetFindText(const std::u16string& text);
 void SetReplaceText(const std::u16string& text);
+// The find history's length (-1 while there is none), its entry n (from 1, the newest first), and
+// copies of the stored texts.
+int32_t GetFindHistoryCount();
+std::u16string GetFindHistoryEntry(int32_t n);
+std::u16string GetFindText();
+std::u16string GetReplaceText();
 // The stored find text searched from the selection's end (or start, backwards) and selected; false when
 // not found.
-bool FindAgain(ME_EditorView& view, bool backwards);
+bool FindNext(ME_EditorView& view, bool backwards);
+// The selected text searched as it is, whole words and case no longer minded; false without a
+// selection or when not found.
+bool FindSelection(ME_EditorView& view, bool backwards);
 // The next (or previous) occurrence replaced by the replace text in an undo group of kind 5.
 bool ReplaceNext(ME_EditorView& view, bool backwards);
 // Every occurrence from the method's start replaced, as one undo group; the count replaced.
@@ -40,13 +49,28 @@ class ME_FindReplaceDialog : public VDialQ9 {
   ME_FindReplaceDialog(const char* formName, bool replace) : VDialQ9(nullptr, formName, true), fReplace(replace) {}
   bool BeforeOpen() override;
   bool AfterOpen() override;
-  bool Accepted() override;
+  bool Accepted() override { return OnAccept(); }
   void ObjectClicked(const std::string& name, int16_t page) override;
+  void AfterKeystroke(const std::string& name, int16_t, const VKeySwitch&) override { OnTextChanged(name); }
+  void DoUndo() override { OnEditCommand(); }
+  void DoCut() override { OnEditCommand(); }
+  void DoPaste() override { OnEditCommand(); }
+  void DoClear() override { OnEditCommand(); }
   bool ReplaceAllAsked() const { return fReplaceAll; }
 
+  // The options, the direction and the texts stored, each text added to its history.
+  bool OnAccept();
+  // The buttons that accept are enabled only while there is a text to find.
+  void OnTextChanged(const std::string& name);
+  void OnEditCommand() { OnTextChanged("cFind"); }
+  void UpdateButtons();
+
  private:
+  void EnableButtons(bool enabled);
+
   bool fReplace;
   bool fReplaceAll = false;
+  bool fEmpty = true;
 };
 
 // The dialogs run to their end; true when accepted with a text to find.

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
 #include "design/methods/MethodEditorTexts.h"
+#include "design/methods/VObjectsLists.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -16,6 +19,7 @@ namespace {
 constexpr int32_t kNameBytes = 32;
 constexpr int32_t kNumberAt = 32;
 constexpr int32_t kFlagsAt = 34;
+constexpr int32_t kOwnerAt = 38, kAccessAt = 40;
 constexpr uint16_t kFlagHidden = 1 << 0, kFlagWebService = 1 << 1, kFlagWsdl = 1 << 2, kFlagNotActionUrl = 1 << 3;
 constexpr int32_t kNameLimit = 31;
 
@@ -69,6 +73,8 @@ bool ReadMethodProperties(int16_t methodNumber, MethodProperties* properties) {
   properties->webService = flags & kFlagWebService;
   properties->wsdl = flags & kFlagWsdl;
   properties->notActionUrl = flags & kFlagNotActionUrl;
+  std::memcpy(&properties->ownerGroup, *list + at + kOwnerAt, 2);
+  std::memcpy(&properties->accessGroup, *list + at + kAccessAt, 2);
   return true;
 }
 
@@ -97,15 +103,41 @@ int16_t StoreMethodProperties(int16_t methodNumber, const MethodProperties& prop
     std::memcpy(entry + 1, name.data(), name.size());
   }
   std::memcpy(entry + kFlagsAt, &flags, 2);
+  // The groups are stored even when the name or the web flags were refused.
+  std::memcpy(entry + kOwnerAt, &properties.ownerGroup, 2);
+  std::memcpy(entry + kAccessAt, &properties.accessGroup, 2);
   ChangedPseudoResource(list);
   RebuildMethodIndexes(false);
   LoadMethodNameList();
   return outcome;
 }
 
+namespace {
+
+void FillGroupPopup(ME_MethodPrefsDialog& dialog, const char* name) {
+  std::vector<std::string> items{MethodEditorText(kTextNoGroup)};
+  std::vector<std::string> groups;
+  Installed<MethodEditorShellServices>().groupNames(&groups);
+  items.insert(items.end(), groups.begin(), groups.end());
+  dialog.SetTextArray(name, items);
+}
+
+int16_t GroupItem(int16_t group) { return Installed<MethodEditorShellServices>().groupPopupItem(group); }
+
+int16_t GroupOfItem(int32_t item) {
+  const int32_t group = Installed<MethodEditorShellServices>().groupOfPopupItem(int16_t(std::clamp<int32_t>(item, 0, 32767)));
+  return int16_t(std::clamp<int32_t>(group, -32768, 32767));
+}
+
+}  // namespace
+
 bool ME_MethodPrefsDialog::AfterOpen() {
+  FillGroupPopup(*this, "tPrivileges102");
+  FillGroupPopup(*this, "tOwner103");
   MethodProperties p;
   if (!ReadMethodProperties(fMethodNumber, &p)) return true;
+  SetVariableLong("tPrivileges102", GroupItem(p.accessGroup));
+  SetVariableLong("tOwner103", GroupItem(p.ownerGroup));
   SetVariableText("vName101", p.name);
   SetVariableLong("cbInvisible104", p.hidden);
   SetVariableLong("cbWebService105", p.webService);
@@ -119,7 +151,7 @@ void ME_MethodPrefsDialog::ObjectClicked(const std::string& name, int16_t) {
   if (name == "cbWebService105") EnableObject("cbWDSDL106", GetVariableLong("cbWebService105") != 0);
 }
 
-bool ME_MethodPrefsDialog::CanAccept(const std::string&, int16_t) {
+bool ME_MethodPrefsDialog::OnValidate() {
   const std::string name = GetVariableText("vName101");
   if (name.empty()) {
     Alert(MethodEditorText(kTextEmptyMethodName));
@@ -134,18 +166,32 @@ bool ME_MethodPrefsDialog::CanAccept(const std::string&, int16_t) {
   return true;
 }
 
-bool ME_MethodPrefsDialog::Accepted() {
+bool ME_MethodPrefsDialog::OnAccept() {
   fProperties.name = GetVariableText("vName101");
   fProperties.hidden = GetVariableLong("cbInvisible104") != 0;
   fProperties.webService = GetVariableLong("cbWebService105") != 0;
   fProperties.wsdl = GetVariableLong("cbWDSDL106") != 0;
   fProperties.notActionUrl = GetVariableLong("cbQ9ACTION107") == 0;
+  fOwnerChoice = int16_t(std::clamp<int32_t>(GetVariableLong("tOwner103"), 0, 32767));
+  fAccessChoice = int16_t(std::clamp<int32_t>(GetVariableLong("tPrivileges102"), 0, 32767));
+  fProperties.ownerGroup = GroupOfItem(fOwnerChoice);
+  fProperties.accessGroup = GroupOfItem(fAccessChoice);
   return true;
+}
+
+void UpdateMethodWindowTitle(int16_t methodNumber) {
+  MethodEditor* editor = FindMethodEditor(methodNumber);
+  MethodProperties stored;
+  if (!editor || !ReadMethodProperties(methodNumber, &stored)) return;
+  editor->Document().SetName(stored.name);
+  editor->SetTitle(stored.name);
 }
 
 bool ShowMethodProperties(int16_t methodNumber, MethodEditor* editor) {
   ME_MethodPrefsDialog dialog(methodNumber);
   if (!dialog.Open(0, 1)) return false;
+  MethodProperties before;
+  const bool known = ReadMethodProperties(methodNumber, &before);
   switch (StoreMethodProperties(methodNumber, dialog.Properties())) {
     case kPropertiesNameTaken: Alert(MethodEditorText(kTextMethodNameTaken)); break;
     case kPropertiesNotAServiceName: Alert(MethodEditorText(kTextNotAServiceName)); break;
@@ -155,6 +201,12 @@ bool ShowMethodProperties(int16_t methodNumber, MethodEditor* editor) {
   if (editor && ReadMethodProperties(methodNumber, &stored)) {
     editor->Document().SetName(stored.name);
     editor->SetTitle(stored.name);
+  } else {
+    UpdateMethodWindowTitle(methodNumber);
+  }
+  if (known) {
+    ObjectsLists().MethodChanged(-1, true, false);
+    Installed<ObjectListServices>().methodsChanged(methodNumber);
   }
   return true;
 }

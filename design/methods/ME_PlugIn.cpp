@@ -206,6 +206,10 @@ intptr_t ME_PlugIn::SendMessage(VFrame* sender, int32_t code, intptr_t parameter
     if (!document.IsLocked()) document.Relock();
     return 1;
   }
+  if (code == kMsgToggleSidePanels) {
+    ME_EditorView* view = fView->Document().ActiveView();
+    return (view ? view : fView)->SendMessage(sender, code, parameter);
+  }
   return VPlugIn::SendMessage(sender, code, parameter);
 }
 

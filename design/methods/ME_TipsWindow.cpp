@@ -9,6 +9,7 @@
 #include "design/methods/CTipInfo.h"
 #include "design/methods/ME_Document.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_EditorSettings.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/CommandSyntax.h"
 #include "design/methods/ME_Macro.h"
@@ -112,17 +113,18 @@ void ME_TipsWindow::Draw(VPainter& painter) {
   painter.SetLineRGB(RGB(90, 90, 90));
   painter.FrameRectCoords(0, 0, GetWidth(), GetHeight());
   const int32_t row = RowHeight();
-  const auto& styles = TheMethodEditorState().appearance.styles;
   for (int32_t i = fFirstShown, y = 1; i < int32_t(fCandidates.size()) && y + row <= GetHeight(); ++i, y += row) {
     const ME_Candidate& c = fCandidates[size_t(i)];
     if (i == fSelected) {
       painter.SetFillRGB(RGB(60, 90, 170));
       painter.FillRectCoords(1, y, GetWidth() - 2, row);
     }
-    const ME_Style& style = styles[size_t(std::clamp<int>(c.styleClass, 0, 13))];
-    painter.SetBold(style.face & 1);
-    painter.SetItalic(style.face & 2);
-    painter.SetTextRGB(i == fSelected ? RGB(255, 255, 255) : RGB(style.red, style.green, style.blue));
+    uint8_t face = 0;
+    const TbRGBColor colour = GetKindStyle(c.styleClass, &face);
+    painter.SetBold(face & 1);
+    painter.SetItalic(face & 2);
+    painter.SetUnderline(face & 4);
+    painter.SetTextRGB(i == fSelected ? RGB(255, 255, 255) : RGB(colour.red >> 8, colour.green >> 8, colour.blue >> 8));
     painter.MovePenTo(kTextInset, y + row - 4, true);
     painter.DrawTextRun(c.text.data(), int32_t(c.text.size()), kCharSetUnicode, 0);
   }

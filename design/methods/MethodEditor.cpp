@@ -113,6 +113,7 @@ bool MethodEditor::AfterOpen() {
   EnableObject("me_tb_19", fDocument.HasProjectName());
   SetVariableText(kErrorVariable, fDocument.ErrorText());
   if (fListsShown) ReadSettings();
+  OfferPanelDrags();
   RefillPanels();
   Layout();
   FocusObject(kAreaName);
@@ -158,6 +159,7 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else {
     PanelObjectClicked(name);
   }
+  if (name.rfind("me_tb_", 0) != 0) RefreshListArray();
   if (view) view->RequestFocus();
 }
 

@@ -82,6 +82,16 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void GetWindowRect(int16_t rect[4]) override;
   void UpdateMenus() override;
   void RefreshPanel() override;
+  bool FocusSideList() override;
+  bool ToggleSidePanels() override;
+  // Tabbing out of the last shown list goes back to the method.
+  void FocusLost(const std::string& name, int16_t page) override;
+  void FocusGained(const std::string& name, int16_t page) override;
+  // An item of a side list dropped on the method: what it stands for inserted where it was dropped.
+  void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
+  // The number array "_me_liste": element n the list of panel n, 0 for a panel not shown.
+  void RefreshListArray();
+  void OfferPanelDrags();
 
   // The side panels of design-object lists (up to eight): each panel's kind (the numbers of the
   // panel kinds' string list) and value (a table, a group, a plug-in), its share of the column's height
@@ -131,6 +141,8 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   ME_Document fDocument;
   ME_PlugIn* fPlugIn = nullptr;  // deleted by the area's close
   bool fDropChanges = false;
+  bool fMovingFocus = false;
+  bool fLeftLastList = false;
   bool InPanels(int16_t panel) const { return panel >= 1 && panel <= fPanelCount; }
   void FillPanel(int16_t panel);
   void ReleasePanel(int16_t panel);

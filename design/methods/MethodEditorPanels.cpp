@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "design/methods/ME_PlugIn.h"
 #include "design/methods/ME_EditorView.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -15,6 +16,10 @@
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VPlugIn.h"
+#include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/values/PStrings.h"
 #include "design/methods/ME_Macro.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
@@ -38,6 +43,8 @@ constexpr int16_t kAddPanelItem = 21, kRemovePanelItem = 22, kPanelKindCount = 2
 constexpr int16_t kAway = 10000;
 constexpr char kInsertVariable[] = "ME_String2Insert";
 constexpr char kVerticalSplitter[] = "me_Split_liste";
+constexpr char kListArray[] = "_me_liste";
+constexpr char kEditorArea[] = "editor";
 constexpr int16_t kBeep = 1;
 
 enum : int16_t {
@@ -251,6 +258,7 @@ void MethodEditor::FillPanel(int16_t panel) {
   if (!IsOpen()) return;
   SetVariableLong(ListObject(panel).c_str(), int32_t(HierListReference(view)));
   SetObjectTitle(TitleObject(panel).c_str(), false, PanelTitle(panel));
+  RefreshListArray();
 }
 
 void MethodEditor::ReleasePanel(int16_t panel) {
@@ -345,6 +353,80 @@ void MethodEditor::RemovePanel(int16_t panel) {
   }
 }
 
+void MethodEditor::RefreshListArray() {
+  if (!IsOpen()) return;
+  ClearLongArray(kListArray);
+  for (int16_t p = 1; p <= kMostPanels; ++p) {
+    const int32_t reference = InPanels(p) && fListsShown ? int32_t(HierListReference(&fPanelViews[size_t(p - 1)])) : 0;
+    SetArrayElementNumber(kListArray, -1, reference);
+  }
+}
+
+bool MethodEditor::FocusSideList() {
+  if (!fListsShown || fPanelCount < 1 || !IsOpen()) return false;
+  RefreshListArray();
+  FocusObject(ListObject(1).c_str());
+  return true;
+}
+
+bool MethodEditor::ToggleSidePanels() {
+  SetListsShown(!fListsShown);
+  RefreshListArray();
+  return fListsShown;
+}
+
+void MethodEditor::OfferPanelDrags() {
+  // The lists' items are dragged as form objects are, onto the method's area.
+  for (int16_t p = 1; p <= kMostPanels; ++p) {
+    unsigned char list[256];
+    ToPString(ListObject(p), list);
+    SetDialogObjectDragDrop(GetContext(), list, true, false);
+  }
+  unsigned char area[256];
+  ToPString(kEditorArea, area);
+  SetDialogObjectDragDrop(GetContext(), area, false, true);
+}
+
+void MethodEditor::Dropped(const std::string& name, int16_t, const TbEventRecord&) {
+  if (name != kEditorArea) return;
+  const std::string source = GetContext()->dragSource.variable;
+  int16_t panel = 0;
+  for (int16_t p = 1; p <= fPanelCount && panel == 0; ++p)
+    if (source == ListObject(p)) panel = p;
+  ME_EditorView* view = ActiveView();
+  if (panel == 0 || !view) return;
+  const HierItem item = GetHierListSelectedItem(&fPanelViews[size_t(panel - 1)]);
+  // The place under the mouse where the drop was let go.
+  int16_t x = 0, y = 0;
+  VSystem::GetMouseScreenPosition(&x, &y);
+  int32_t vx = 0, vy = 0, ox = 0, oy = 0;
+  view->GetScreenPosition(&vx, &vy);
+  view->GetScrollOrigin(&ox, &oy);
+  if (x < vx || y < vy || x >= vx + view->GetWidth() || y >= vy + view->GetHeight()) return;
+  const int32_t at = view->PositionFromPoint(x - vx + ox, y - vy + oy);
+  fDocument.EndTypingRun();
+  fDocument.SetSelection(at, at);
+  if (InsertPanelItem(item)) {
+    FocusObject(kEditorArea);
+    view->RequestFocus();
+  }
+}
+
+void MethodEditor::FocusLost(const std::string& name, int16_t) {
+  fLeftLastList = IsOpen() && fListsShown && name == ListObject(fPanelCount);
+}
+
+void MethodEditor::FocusGained(const std::string& name, int16_t) {
+  // The form moves the focus on once the last list has let it go: from there it goes back to the method.
+  if (!std::exchange(fLeftLastList, false) || fMovingFocus || name == kEditorArea || !IsOpen()) return;
+  for (int16_t p = 1; p <= fPanelCount; ++p)
+    if (name == ListObject(p)) return;
+  fMovingFocus = true;
+  FocusObject(kEditorArea);
+  if (ME_EditorView* view = ActiveView()) view->RequestFocus();
+  fMovingFocus = false;
+}
+
 void MethodEditor::SetListsShown(bool shown) {
   fListsShown = shown;
   if (IsOpen()) SetVariableLong("me_expand_list", shown ? 0 : 1);
@@ -406,7 +488,9 @@ bool MethodEditor::PanelObjectClicked(const std::string& name) {
       return true;
     }
   if (name == "me_tb_17") {
-    SetListsShown(!fListsShown);
+    // As the panel's message does it, so that the caret is brought into view when the lists open.
+    if (ActiveView()) ActiveView()->SendMessage(nullptr, kMsgToggleSidePanels, 0);
+    else ToggleSidePanels();
     return true;
   }
   return false;

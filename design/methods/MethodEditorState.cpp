@@ -12,6 +12,9 @@ void NoRun(int16_t, bool) {}
 bool NoHelp(int32_t) { return false; }
 void NoListener(VMsgHandler*) {}
 bool NoProperties(uint16_t, bool) { return false; }
+void NoGroups(std::vector<std::string>* names) { names->clear(); }
+int16_t NoGroupItem(int32_t) { return 1; }
+int32_t NoGroup(int16_t) { return 0; }
 
 }  // namespace
 
@@ -26,6 +29,9 @@ const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandar
     .registerBreakListener = NoListener,
     .unregisterBreakListener = NoListener,
     .editMarkProperties = NoProperties,
+    .groupNames = NoGroups,
+    .groupPopupItem = NoGroupItem,
+    .groupOfPopupItem = NoGroup,
 };
 
 ME_Appearance MethodEditorState::DefaultAppearance() {

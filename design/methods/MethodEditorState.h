@@ -37,9 +37,14 @@ struct MethodEditorShellServices {
   void (*unregisterBreakListener)(VMsgHandler* handler);
   // The mark's properties window; false when it was cancelled.
   bool (*editMarkProperties)(uint16_t mark, bool isNew);
+  // The password system's group pop-up: its items after the first (no group), a group's item and the
+  // group of an item (item 1, and an item out of range, is group 0).
+  void (*groupNames)(std::vector<std::string>* names);
+  int16_t (*groupPopupItem)(int32_t group);
+  int32_t (*groupOfPopupItem)(int16_t item);
 };
 // Without the break manager a mark set in the gutter stays in the view; without the published-method table
-// a save is heard of by nobody, the run button and F1 do nothing. The debugger installs the breakpoints'
+// a save is heard of by nobody, the run button and F1 do nothing, and the group pop-ups offer no group. The debugger installs the breakpoints'
 // slots, the application shell the run and the help.
 template <>
 const MethodEditorShellServices ServiceHook<MethodEditorShellServices>::kStandard;
@@ -76,6 +81,7 @@ struct MethodEditorState {
   std::vector<std::u16string> replaceHistory;
   bool findWholeWord = false;
   bool findMatchCase = false;
+  int16_t findDirection = 1;  // 1 down, -1 up
   // The open method editor windows, and the method a new editor's process is about to open.
   std::vector<MethodEditor*> openEditors;
   int16_t pendingOpen = 0;

@@ -14,6 +14,7 @@ enum : int16_t {
   kTextEmptyMethodName = 5,
   kTextMethodNameTaken = 6,
   kTextNotAServiceName = 7,
+  kTextNoGroup = 8,
 };
 constexpr int16_t kUnreadableLineFormat = 6;  // "^1" the line, "^2" the reason
 // The block check's messages, items of the unreadable lines' list: "^1" and "^2" keyword names.

@@ -79,6 +79,7 @@ const ObjectListServices ServiceHook<ObjectListServices>::kStandard = {
     .isObjectAvailable = AlwaysAvailable,
     .buildObjectsHierList = NoGroups,
     .groupName = NoGroupName,
+    .methodsChanged = [](int16_t) {},
 };
 
 // What a view showed before a rebuild.

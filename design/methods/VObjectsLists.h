@@ -94,6 +94,9 @@ struct ObjectListServices {
   void (*buildObjectsHierList)(HierList* list, int32_t* itemCounter, HierList** groupLists);
   // The name of explorer group n, length-prefixed; empty when none.
   void (*groupName)(int32_t group, unsigned char* name);
+  // A project method's entry changed in the method list (its name, its flags): the explorer's items
+  // and the other designers follow.
+  void (*methodsChanged)(int16_t methodNumber);
 };
 template <>
 const ObjectListServices ServiceHook<ObjectListServices>::kStandard;

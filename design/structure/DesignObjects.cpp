@@ -265,6 +265,24 @@ bool OpenProjectMethodByIndex(int16_t methodNumber) {
   return OpenMethodEditor(methodNumber) > 0 || FindMethodEditor(methodNumber) != nullptr;
 }
 
+void ExplorerMethodsChanged(int16_t methodNumber) {
+  const int16_t position = FindMethodPosition(methodNumber);
+  TbHandle list = MethodList();
+  GroupMgr* mgr = TheGroupMgr();
+  if (mgr && list && position > 0 && position * kMethodEntrySize <= TbGetHandleSize(list)) {
+    unsigned char name[32] = {};
+    const unsigned char* entry = reinterpret_cast<const unsigned char*>(*list + (position - 1) * kMethodEntrySize);
+    name[0] = std::min<unsigned char>(entry[0], 31);
+    std::memcpy(name + 1, entry + 1, name[0]);
+    mgr->RenameMethodById(methodNumber, name);
+  }
+  SendMethodsChanged(-1);
+  if (mgr) {
+    mgr->RefreshLists();
+    mgr->FlushRefresh();
+  }
+}
+
 void SendMethodsChanged(int16_t methodIndex) {
   if ((TheGroupMgr() && TheGroupMgr()->applyingNotices) || ProgramIsServer() || !CurrentServerConnection()) return;
   uint8_t notice[kDesignNoticeBytes] = {};

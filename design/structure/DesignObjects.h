@@ -26,3 +26,6 @@ bool OpenProjectMethodByIndex(int16_t methodNumber);
 
 // The design notice of a change of the methods (kind 4, sub-kind 2) to the other clients.
 void SendMethodsChanged(int16_t methodIndex);
+// A method's entry was changed elsewhere (its properties): its explorer item takes the list's name, the
+// explorer's lists are redrawn and the other clients told.
+void ExplorerMethodsChanged(int16_t methodNumber);

@@ -4,6 +4,7 @@
 #include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/DesignObjects.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/ObjectInUseAlert.h"
@@ -86,6 +87,7 @@ void InstallStructureHooks() {
       .isObjectAvailable = GroupMgr::IsObjectAvailable,
       .buildObjectsHierList = BuildGroupedObjects,
       .groupName = GroupName,
+      .methodsChanged = ExplorerMethodsChanged,
   });
   FormSearchServices forms = Installed<FormSearchServices>();
   forms.openFormAt = OpenFormInDesign;

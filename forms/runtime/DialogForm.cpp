@@ -422,6 +422,11 @@ void saisierec::ChangeObjects(const unsigned char* name, DialogObjectRequest& re
         case kObjectSetFormat: o->format = NameOf(request.text); break;
         case kObjectSetOption: o->extra = request.option, redraw = true; break;
         case kObjectSetWords: o->alignment = request.words[0], o->borderStyle = request.words[1]; break;
+        case kObjectSetDragDrop:
+          if (!o->dragDrop) o->dragDrop.emplace();
+          o->draggable = request.words[0] != 0;
+          o->dragDrop->dropArea = request.words[1] != 0 ? 1 : 0;
+          break;
         case kObjectGetFont:
           request.font = o->font, request.size = o->size, request.style = o->style, request.color = o->foreColor;
           break;

@@ -108,7 +108,10 @@ class FormObjectDragger : public VDragger {
     VWindow* found = VWindow::FromNativeWindow(window);
     for (VFrame* frame = found ? found->HitTest(point) : nullptr; frame; frame = frame->GetParent())
       if (auto* view = dynamic_cast<VFormView*>(frame)) return view;
-    return nullptr;
+    // A plug-in area's own views lie over the form without being its children: the form's view is
+    // under them all the same, and its objects decide.
+    auto* form = dynamic_cast<VFormWindow*>(found);
+    return form ? form->GetView() : nullptr;
   }
   void BeginFeedback(VPainter&, int32_t*) override { Follow(); }
   void TrackFeedback(VPainter& painter, VFrame*, VFrame*, int32_t, int32_t, int32_t*) override {
@@ -181,6 +184,7 @@ class FormObjectDragger : public VDragger {
     VPoint at;
     auto* view = dynamic_cast<VFormView*>(GetDropPoint(at));
     VFormObject* target = view ? TargetAt(*view->GetContext(), at) : nullptr;
+
     if (target != fMarked) ClearMark();
     fTarget = nullptr;
     fElement = -1;
@@ -350,6 +354,7 @@ bool StartListBoxRowDrag(VFormObject& listBox, int32_t row, const VClic& clic, i
 
 bool StartListDrag(VFormObject& list, int16_t v, int16_t h) {
   VFormWindow* window = list.GetContext()->FindWindow();
+
   if (!window || !IsObjectDraggable(list) || VSystem::IsControlKeyDown() || !VSystem::IsMouseButtonDown()) return false;
   VFormView& view = *window->GetView();
   int32_t vx = 0, vy = 0;

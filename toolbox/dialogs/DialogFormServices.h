@@ -75,6 +75,7 @@ enum DialogObjectOperation : int16_t {
   kObjectSetLimit,
   kObjectSetFilter,
   kObjectInvalidate,
+  kObjectSetDragDrop,  // words[0]: offered as a drag's source; words[1]: takes drops
 };
 struct DialogObjectRequest {
   DialogObjectOperation operation = kObjectInvalidate;

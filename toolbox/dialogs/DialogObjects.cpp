@@ -132,6 +132,15 @@ void SetDialogObjectWords(DialogContext* context, const unsigned char* name, int
   Apply(context, name, r);
 }
 
+void SetDialogObjectDragDrop(DialogContext* context, const unsigned char* name, bool draggable, bool droppable) {
+  DialogObjectRequest r = Request(kObjectSetDragDrop);
+  r.words[0] = draggable ? 1 : 0, r.words[1] = droppable ? 1 : 0;
+  if (Apply(context, name, r) > 0) return;
+  r = Request(kObjectSetDragDrop, true);
+  r.words[0] = draggable ? 1 : 0, r.words[1] = droppable ? 1 : 0;
+  Apply(context, name, r);
+}
+
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName) {
   DialogObjectRequest r = Request(kObjectGetRect);
   return Apply(context, variableName, r) > 0 ? r.rect : TbRect{};

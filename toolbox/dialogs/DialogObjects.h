@@ -30,6 +30,9 @@ void SetDialogObjectFont(DialogContext* context, const unsigned char* name, int1
                          int16_t size, int16_t color);
 void SetDialogObjectOption(DialogContext* context, const unsigned char* name, uint8_t option);
 void SetDialogObjectWords(DialogContext* context, const unsigned char* name, int16_t first, int16_t second);
+// The object of that variable (else of that object name) offered as the source of drags of form
+// objects, and taking them.
+void SetDialogObjectDragDrop(DialogContext* context, const unsigned char* name, bool draggable, bool droppable);
 // The empty rectangle when no object is bound to the variable.
 TbRect GetDialogObjectRect(DialogContext* context, const unsigned char* variableName);
 void SetDialogObjectRect(DialogContext* context, const unsigned char* variableName, const TbRect& rect);

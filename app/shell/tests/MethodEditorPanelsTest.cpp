@@ -4,10 +4,10 @@
 // inserts what the item stands for at the caret; the settings written and read again by a second window.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/methods/DesignMethodsState.h"
@@ -15,6 +15,7 @@
 #include "design/methods/MethodEditor.h"
 #include "design/methods/VObjectsLists.h"
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "app/shell/tests/MethodEditorSteps.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
@@ -68,26 +69,9 @@ class MethodEditorPanelsTest : public DesignWindowFixture {
   }
 
   using Step = std::function<bool()>;
-  static MethodEditor* Editor(int16_t method) {
-    MethodEditor* editor = FindMethodEditor(method);
-    return editor && editor->IsOpen() ? editor : nullptr;
-  }
-  // Opens the method's editor and takes the steps, each once the one before it is done and the
-  // screen's input has been taken; the last step closes the window.
-  void RunEditor(std::vector<Step> steps) {
-    const int16_t n = OpenMethodEditor(alpha);
-    ASSERT_GT(n, 0);
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    size_t next = 0;
-    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
-      RunSchedulerPass(true);
-      if (next < steps.size() && Editor(alpha) && DisplayPendingInputCount() == 0 && !TbEventAvail(kTbEveryEvent, nullptr) &&
-          steps[next]())
-        ++next;
-    }
-    EXPECT_FALSE(ProcessIsAlive(n)) << "the editor did not close; steps done: " << next;
-    EXPECT_EQ(next, steps.size());
-  }
+  static MethodEditor* Editor(int16_t method) { return OpenEditorOf(method); }
+  // Opens the method's editor and takes the steps; the last step closes the window.
+  void RunEditor(std::vector<Step> steps) { RunMethodEditorSteps(alpha, std::move(steps)); }
   Step Do(std::function<void(MethodEditor&)> check) {
     return [this, check] {
       check(*Editor(alpha));
@@ -98,13 +82,8 @@ class MethodEditorPanelsTest : public DesignWindowFixture {
   Step ClickLine(int16_t panel, int32_t line, int clicks) {
     return [this, panel, line, clicks] {
       MethodEditor* editor = Editor(alpha);
-      if (TbFrontWindow() != editor->GetNativeWindow()) {
-        editor->BringToFront();
-        return false;
-      }
-      HierList* list = editor->PanelList(panel);
       TbRect row{};
-      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      if (!PanelLineInFront(editor, panel, line, &row)) return false;
       for (int i = 0; i < clicks; ++i) InjectClickInFrontWindow(row);
       return true;
     };

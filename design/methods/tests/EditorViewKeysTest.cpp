@@ -3,6 +3,8 @@
 // redo by their shortcuts, clicks that place the caret and fold blocks, and the drawing of the lines.
 #include <gtest/gtest.h>
 
+#include "toolbox/system/ProgramKind.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "tests/TempFolder.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/tests/PdfPrinterProfile.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/VStrInMem.h"
 
 namespace {
@@ -321,6 +324,17 @@ TEST_F(EditorViewKeysTest, TheEditorSettingsReadAndWriteTheirResource) {
   ME_EditorView& view = Open(3);
   EXPECT_TRUE(TheMethodEditorState().appearance.lineNumbers) << "the first view reads the structure's settings";
   EXPECT_EQ(view.GetLineLeft(1), view.GetLineNumberWidth() + 25 + 31);
+  uint8_t face = 9;
+  const bool wasServer = ProgramIsServer();
+  SetProgramIsServer(false);
+  const TbRGBColor unknown = GetKindStyle(8, &face);
+  EXPECT_EQ(unknown.red, 10 * 256) << "the lists take the style in 16-bit components";
+  EXPECT_EQ(face, 0);
+  SetProgramIsServer(true);
+  const TbRGBColor server = GetKindStyle(8, &face);
+  SetProgramIsServer(wasServer);
+  EXPECT_EQ(face, 0);
+  EXPECT_EQ(server.red, 255) << "the server answers black";
 }
 
 // The font saved is stored and read back at the next use; a size no font has is refused.

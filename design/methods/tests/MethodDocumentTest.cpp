@@ -348,9 +348,10 @@ TEST_F(MethodDocumentTest, MethodPropertiesAreStoredInTheMethodListWithTheirRefu
     MethodProperties stored;
   };
   const Case kCases[] = {
-      {{"renamed", true, false, false, true}, kPropertiesStored, {"renamed", true, false, false, true}},
+      {{"renamed", true, false, false, true, 2, 1}, kPropertiesStored, {"renamed", true, false, false, true, 2, 1}},
       {{"second", false, false, false, false}, kPropertiesNameTaken, {"renamed", false, false, false, false}},
-      {{"2pub", false, true, true, false}, kPropertiesNotAServiceName, {"renamed", false, false, false, false}},
+      // Refused as a service's name, while the changed owner group is stored.
+      {{"2pub", false, true, true, false, 3, -1}, kPropertiesNotAServiceName, {"renamed", false, false, false, false, 3, -1}},
       {{"published", false, true, true, false}, kPropertiesStored, {"published", false, true, true, false}},
   };
   for (const Case& c : kCases) {
@@ -362,6 +363,8 @@ TEST_F(MethodDocumentTest, MethodPropertiesAreStoredInTheMethodListWithTheirRefu
     EXPECT_EQ(read.webService, c.stored.webService) << c.given.name;
     EXPECT_EQ(read.wsdl, c.stored.wsdl) << c.given.name;
     EXPECT_EQ(read.notActionUrl, c.stored.notActionUrl) << c.given.name;
+    EXPECT_EQ(read.ownerGroup, c.stored.ownerGroup) << c.given.name;
+    EXPECT_EQ(read.accessGroup, c.stored.accessGroup) << c.given.name;
   }
   EXPECT_EQ(StoreMethodProperties(9, MethodProperties{"x"}), kPropertiesNotFound);
   ME_Document d(nullptr, nullptr, false);

@@ -89,9 +89,7 @@ TEST_F(RoundTrip, EachLineIsWrittenBackNormalisedAndReadsBackToTheSameTokens) {
     Parsed first = Parse(c.text, People());
     EXPECT_EQ(first.error, 0);
     EXPECT_EQ(first.text, c.normal);
-    std::string written = c.normal;
-    for (size_t at = written.find('_'); at != std::string::npos; at = written.find('_')) written.replace(at, 1, "\xC2\xA0");
-    Parsed again = Parse(written, People());
+    Parsed again = Parse(Unshown(c.normal), People());
     EXPECT_EQ(Hex(again.tokens), Hex(first.tokens)) << "the written text reads back to other tokens";
     EXPECT_EQ(again.text, c.normal);
   }

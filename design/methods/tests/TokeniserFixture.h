@@ -36,6 +36,12 @@ class TokeniserFixture : public CommandFixture {
     return out;
   }
 
+  // The text as it is typed: each "_" a non-breaking space again.
+  static std::string Unshown(std::string text) {
+    for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_')) text.replace(at, 1, "\xC2\xA0");
+    return text;
+  }
+
   static std::vector<uint8_t> Tokens(TbHandle line) {
     const int32_t used = LineUsed(line);
     std::vector<uint8_t> out(static_cast<size_t>(used));

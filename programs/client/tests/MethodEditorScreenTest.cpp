@@ -610,3 +610,56 @@ TEST(MethodEditorScreen, TheEditorSplitsIntoTwoPanesOfTheMethodByRealDrags) {
   EXPECT_EQ(ChangedPixels(opened, joined, 100, barTop, 400, barTop + 5), 0) << "no bar left";
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
 }
+
+namespace {
+
+// The side lists' and properties' test has a display and ports of its own.
+constexpr uint16_t kListsFirstPort = 26250, kListsLastPort = 26299;
+constexpr int kListsDisplay = 90;
+
+// The toolbar's "Lists" button (x 731, y 74 of the window) hides the side lists and shows them again;
+// its "Properties" button (x 499) opens the method's properties, where the name typed and Return
+// rename the method, which the editor's title shows.
+const std::string kListsScript = std::string(kOpenedEditorScript) + R"script(xdotool mousemove --window "$id" 731 74 click 1
+settled hidden opened.xwd
+xdotool mousemove --window "$id" 731 74 click 1
+settled shown hidden.xwd
+xdotool mousemove --window "$id" 499 74 click 1
+settled dialog shown.xwd
+xdotool key --delay 80 ctrl+a
+xdotool type --delay 40 'RenamedOnScreen'
+xdotool key --delay 80 Return
+settled renamed dialog.xwd
+xdotool mousemove --window "$id" 72 49 click 1
+settled closed renamed.xwd
+)script";
+
+}  // namespace
+
+TEST(MethodEditorScreen, TheListsButtonHidesAndShowsTheListsAndThePropertiesRenameTheMethodInTheTitle) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder folder;
+  std::string structure;
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, kListsFirstPort, kListsLastPort);
+  ASSERT_NE(port, 0) << "the demo database on a port of the range";
+  ServerRun server(folder.Path(), {structure});
+  ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+  TempFolder out;
+  StartScriptedClient(folder, out, port, kListsScript, kListsDisplay);
+  for (int i = 0; i < 1500 && !std::filesystem::exists(out / "status"); ++i) usleep(100000);
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+  XwdImage opened, hidden, shown, dialog, renamed;
+  ASSERT_TRUE(ReadXwd(out / "opened.xwd", &opened));
+  ASSERT_TRUE(ReadXwd(out / "hidden.xwd", &hidden));
+  ASSERT_TRUE(ReadXwd(out / "shown.xwd", &shown));
+  ASSERT_TRUE(ReadXwd(out / "dialog.xwd", &dialog));
+  ASSERT_TRUE(ReadXwd(out / "renamed.xwd", &renamed));
+  // The lists' column, right of the editor below the toolbar.
+  EXPECT_GT(ChangedPixels(opened, hidden, 560, 120, 1000, 600), 2000) << "the lists went";
+  EXPECT_GT(ChangedPixels(hidden, shown, 560, 120, 1000, 600), 2000) << "and came back";
+  // The window's title bar, across the top of the window.
+  EXPECT_GT(ChangedPixels(dialog, renamed, 100, 40, 900, 58), 20) << "the new name in the title";
+}
