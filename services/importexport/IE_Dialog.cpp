@@ -23,6 +23,7 @@
 #include "language/callback/StructureNumbering.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/TitleSets.h"
+#include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
 #include "design/formeditor/TableForms.h"
 #include "language/callback/EngineCallBack.h"
@@ -89,6 +90,51 @@ struct DelimiterChoice {
   std::string name;
   std::array<uint8_t, 4> value;
 };
+
+// The object groups the dialog shows and hides together, by their members' variables.
+struct ObjectGroup {
+  const char* name;
+  std::vector<const char*> members;
+};
+const ObjectGroup kObjectGroups[] = {
+    {"@Field", {"l_Fields", "b_AddField", "b_AddAll", "b_DelField", "b_DelAll", "b_DefaultFields"}},
+    {"@Form", {"l_Form", "Preview"}},
+    {"TablePopUp", {"a_Table"}},
+    {"TableName", {"v_TableName"}},
+    {"ButDfltField", {"b_DefaultFields"}},
+    {"PictDfltField", {}},
+};
+constexpr char kPreviewArea[] = "Preview";
+
+// The column-format popups: each holds the formats of a group of field types.
+enum FormatGroup { kFormatGroupAlpha, kFormatGroupNumber, kFormatGroupDate, kFormatGroupTime, kFormatGroupBoolean };
+struct FormatPopup {
+  const char* name;
+  int16_t list;
+  bool named;  // the structure's named formats come first
+};
+const FormatPopup kFormatPopups[] = {{"a_FormAlpha", 156, true},
+                                     {"a_FormNum", 74, true},
+                                     {"a_FormDate", 73, false},
+                                     {"a_FormTime", 148, false},
+                                     {"a_FormBool", 450, false}};
+
+int FormatGroupOf(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldText: return kFormatGroupAlpha;
+    case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldLong8: return kFormatGroupNumber;
+    case kFieldDate: return kFormatGroupDate;
+    case kFieldTime: return kFormatGroupTime;
+    case kFieldBoolean: return kFormatGroupBoolean;
+    default: return -1;
+  }
+}
+
+// Whether the current user may change the structure (design access).
+bool CanChangeStructure() {
+  const ApplicationServices& app = Installed<ApplicationServices>();
+  return !app.hasDesignAccess || app.hasDesignAccess();
+}
 
 // A delimiter list of the program's resources: a count byte, then per choice a length-prefixed name
 // and the 4-byte value. A list cut short keeps the choices read whole.
@@ -315,19 +361,110 @@ void IE_Dialog::FillFormsList() {
   SetVariableLong("l_Form", int32_t(HierListReference(fForms)));
   SetObjectEnterable("l_Form", false);
   InvalidateObject("l_Form");
+  ShowFormPreview();
 }
 
 void IE_Dialog::ShowFormMode() {
   const bool form = fSettings.formOption != 0;
   SetVariableLong("t_Mode", form ? 2 : 1);
-  SetObjectVisible("l_Fields", !form);
-  SetObjectVisible("l_Form", form);
-  if (form) FillFormsList();
+  ShowObjectGroup("@Field", !form);
+  ShowObjectGroup("@Form", form);
+  if (form) {
+    FillFormsList();
+  } else {
+    SetObjectVisible("ck_Create", NewTableOffered());
+    if (fSettings.createTable) ShowObjectGroup("ButDfltField", false);
+  }
+}
+
+void IE_Dialog::ShowObjectGroup(const char* group, bool visible) {
+  SetObjectVisibleByName(group, visible);
+  for (const ObjectGroup& g : kObjectGroups)
+    if (std::strcmp(g.name, group) == 0)
+      for (const char* member : g.members) SetObjectVisible(member, visible);
+}
+
+bool IE_Dialog::NewTableOffered() {
+  return CanChangeStructure() && TableCountOfStructure() < kMostStructureTables;
+}
+
+void IE_Dialog::ShowFormPreview() {
+  fFormPreview.clear();
+  fFormPreviewBounds = TbRect{};
+  const int32_t line = fForms ? GetListSelectedLine("l_Form") : 0;
+  std::unique_ptr<FormRecord> form;
+  if (line >= 1 && line <= int32_t(fFormNames.size()) &&
+      LoadTableForm(fSettings.table, fFormNames[size_t(line - 1)], &form) == 0 && form) {
+    // The background page and the first page: what the form shows when it opens.
+    for (size_t page = 0; page < form->pages.size() && page <= 1; ++page)
+      for (const auto& o : form->pages[page]) {
+        const TbRect r{o->rect.top, o->rect.left, o->rect.bottom, o->rect.right};
+        if (r.bottom <= r.top || r.right <= r.left) continue;
+        fFormPreview.push_back(r);
+        fFormPreviewBounds.bottom = std::max(fFormPreviewBounds.bottom, r.bottom);
+        fFormPreviewBounds.right = std::max(fFormPreviewBounds.right, r.right);
+      }
+  }
+  InvalidateObject(kPreviewArea);
+}
+
+void IE_Dialog::PreviewCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+  IE_Dialog* dialog = S().dialog;
+  if (!dialog || !data || !event) return;
+  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
+  switch (event->what) {
+    case kAreaUpdateEvent: dialog->DrawFormPreview(area); break;
+    case kAreaKeyDownEvent:
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
+    default: break;
+  }
+}
+
+void IE_Dialog::DrawFormPreview(const TbRect& area) {
+  HDC dc = TbGetPortHDC();
+  if (!dc) return;
+  VPainter painter(dc, false);
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  painter.SetFillPatternBits(kSolid);
+  painter.SetLinePatternBits(kSolid);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(area.left, area.top, width, height);
+  painter.SetLineRGB(RGB(0, 0, 0));
+  painter.SetLineSize(1);
+  painter.FrameRectCoords(area.left, area.top, width, height);
+  if (fFormPreview.empty() || fFormPreviewBounds.right <= 0 || fFormPreviewBounds.bottom <= 0) return;
+  // The whole form fits the area, never drawn larger than it is.
+  const double scale = std::min({1.0, double(width - 8) / fFormPreviewBounds.right,
+                                 double(height - 8) / fFormPreviewBounds.bottom});
+  painter.SetFillRGB(RGB(225, 225, 225));
+  for (const TbRect& r : fFormPreview) {
+    const int32_t left = area.left + 4 + int32_t(r.left * scale), top = area.top + 4 + int32_t(r.top * scale);
+    const int32_t w = std::max(1, int32_t((r.right - r.left) * scale)), h = std::max(1, int32_t((r.bottom - r.top) * scale));
+    painter.PaintRectCoords(left, top, w, h);
+    painter.FrameRectCoords(left, top, w, h);
+  }
 }
 
 void IE_Dialog::SetCurrentColumn(int32_t column) {
   fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
+  if (fCurrent >= 0) {
+    // The current column is brought into the pane's view.
+    const TbRect r = GetObjectRect(fPaneName);
+    const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
+    const int32_t first = fScroll / kPaneColumnWidth;
+    if (fCurrent < first) fScroll = fCurrent * kPaneColumnWidth;
+    else if (fCurrent >= first + visible) fScroll = (fCurrent - visible + 1) * kPaneColumnWidth;
+  }
+  UpdateFormatObjects();
   RedrawPane();
+}
+
+void IE_Dialog::FitPreviewWidthToColumns() {
+  fPreviewWidth = ColumnCount() * kPaneColumnWidth;
+  const TbRect r = GetObjectRect(fPaneName);
+  const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
+  const int32_t most = std::max<int32_t>(0, ColumnCount() - visible) * kPaneColumnWidth;
+  fScroll = std::clamp(fScroll, 0, most);
 }
 
 std::string IE_Dialog::ColumnTitle(int32_t column) {
@@ -347,7 +484,7 @@ std::string IE_Dialog::ColumnName(int32_t column) {
 int32_t IE_Dialog::ColumnAt(int16_t h) {
   const TbRect r = GetObjectRect(fPaneName);
   if (h < r.left || h >= r.right) return -1;
-  const int32_t column = (h - r.left) / kPaneColumnWidth;
+  const int32_t column = (h - r.left + fScroll) / kPaneColumnWidth;
   return column < ColumnCount() ? column : -1;
 }
 
@@ -359,7 +496,10 @@ void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
   AssignFieldToColumn(table, field, column);
 }
 
-void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
+void IE_Dialog::RedrawPane() {
+  FitPreviewWidthToColumns();
+  InvalidateObject(fPaneName);
+}
 
 void IE_Dialog::SetUpPages() {
   // The delimiters' page is offered to the advanced user only.
@@ -531,6 +671,62 @@ void IE_Dialog::FillOptionPopups() {
   SetTextArray("a_Encode", fEncodings);
   SetTextArray("a_Platform", StringList(kPlatformsList));
   SetTextArray("a_Convert", StringList(kConversionsList));
+}
+
+void IE_Dialog::FillFormatPopups() {
+  std::vector<std::string> named;
+  for (const std::string& name : NamedFormatNames()) named.push_back("|" + name);
+  for (const FormatPopup& popup : kFormatPopups) {
+    std::vector<std::string> texts = popup.named ? named : std::vector<std::string>{};
+    for (std::string& listed : StringList(popup.list)) texts.push_back(std::move(listed));
+    if (std::strcmp(popup.name, "a_FormAlpha") == 0) fAlphaFormats = texts;
+    if (std::strcmp(popup.name, "a_FormNum") == 0) fNumberFormats = texts;
+    if (std::strcmp(popup.name, "a_FormBool") == 0) fBooleanFormats = texts;
+    SetTextArray(popup.name, texts);
+    EnableObject(popup.name, false);
+  }
+}
+
+void IE_Dialog::UpdateFormatObjects() {
+  const IE_Field* column = fCurrent >= 0 && fCurrent < ColumnCount() ? Columns()[size_t(fCurrent)].get() : nullptr;
+  const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+  // An import's columns read their values as the file has them: only the Boolean texts are theirs to choose.
+  const bool import = fSettings.engine && fSettings.engine->IsImport();
+  const int group = column ? FormatGroupOf(type) : -1;
+  for (int g = 0; g < int(std::size(kFormatPopups)); ++g) {
+    const bool on = g == group && (!import || g == kFormatGroupBoolean);
+    EnableObject(kFormatPopups[g].name, on);
+    int32_t element = 0;
+    if (on && (g == kFormatGroupDate || g == kFormatGroupTime)) {
+      element = column->style;
+    } else if (on) {
+      const std::vector<std::string>& texts =
+          g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+      for (size_t i = 0; i < texts.size() && element == 0; ++i)
+        if (texts[i] == column->format) element = int32_t(i + 1);
+    }
+    SetVariableLong(kFormatPopups[g].name, element);
+  }
+}
+
+bool IE_Dialog::ApplyFormatObject(const std::string& name) {
+  int g = 0;
+  while (g < int(std::size(kFormatPopups)) && name != kFormatPopups[g].name) ++g;
+  if (g == int(std::size(kFormatPopups))) return false;
+  if (fCurrent < 0 || fCurrent >= ColumnCount()) return true;
+  IE_Field& column = *Columns()[size_t(fCurrent)];
+  const uint8_t type = column.item && column.item->field ? column.item->FieldType() : uint8_t(255);
+  if (FormatGroupOf(type) != g) return true;
+  const int32_t element = GetVariableLong(name.c_str());
+  if (g == kFormatGroupDate || g == kFormatGroupTime) {
+    column.style = int16_t(std::max(0, element));
+  } else {
+    const std::vector<std::string>& texts =
+        g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+    if (element >= 1 && element <= int32_t(texts.size())) column.format = texts[size_t(element - 1)];
+  }
+  RefreshPane();
+  return true;
 }
 
 void IE_Dialog::ShowOptions() {
@@ -769,6 +965,7 @@ bool IE_Dialog::LoadSettingsFile(const std::string& path) {
 
 bool IE_Dialog::BindAreas() {
   BindAreaCallback(fPaneName, PaneCallback);
+  BindAreaCallback(kPreviewArea, PreviewCallback);
   return true;
 }
 
@@ -806,6 +1003,7 @@ bool IE_Dialog::AfterOpen() {
   }
   SetTextArray("t_Mode", modes);
   FillOptionPopups();
+  FillFormatPopups();
   SetVariableLong("t_Page", 1);
   LoadObjects();
   return true;
@@ -855,8 +1053,11 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
       }
     }
   } else if (name == "l_Form") {
+    ShowFormPreview();
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
+    RedrawPane();
+  } else if (ApplyFormatObject(name)) {
   } else if (name == "t_Page") {
     ShowPage(PageOfTab(int16_t(GetVariableLong("t_Page"))));
   } else if (name == "ck_Advanced") {
@@ -907,12 +1108,16 @@ void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) 
   ReleaseContext();
 }
 
-bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+void IE_Dialog::BeforeAccept() {
   // A path typed and not yet left is taken as the user's.
   const std::string path = TypedPath();
   if (path != fShownPath) FileNameChanged(path);
   for (const DelimiterSlot& slot : kSlots) HandleDelimiter(slot.text);
   if (fSettings.title) fSettings.titleText = EntryText("v_Title");
+}
+
+bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+  BeforeAccept();
   UpdateOKButton();
   return IsObjectEnabled("b_OK");
 }
@@ -929,7 +1134,7 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
   switch (event->what) {
     case kAreaUpdateEvent: dialog->DrawPane(area); break;
     case kAreaMouseDownEvent: {
-      const int32_t column = (event->where.h - area.left) / kPaneColumnWidth;
+      const int32_t column = (event->where.h - area.left + dialog->fScroll) / kPaneColumnWidth;
       if (event->where.h >= area.left && column < dialog->ColumnCount()) dialog->SetCurrentColumn(column);
       break;
     }
@@ -966,8 +1171,8 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   painter.FrameRectCoords(area.left, area.top, width, height);
   painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
   const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
-  for (int32_t c = 0; c < ColumnCount(); ++c) {
-    const int32_t left = area.left + c * kPaneColumnWidth;
+  for (int32_t c = fScroll / kPaneColumnWidth; c < ColumnCount(); ++c) {
+    const int32_t left = area.left + c * kPaneColumnWidth - fScroll;
     if (left >= area.right) break;
     const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
     painter.DrawTextInBox(MacText(ColumnTitle(c)), 1, 0, left + 2, area.top + 2, w - 4, 15, true);
@@ -1006,6 +1211,17 @@ class IE_ImportDialog : public IE_Dialog {
     return true;
   }
 
+  // A file of one of the formats its shape tells (DIF, SYLK, DBF, the exchange format, XML) names
+  // its format in "v_Format"; a text file offers the two text formats in "a_Format".
+  void ShowFormat() override {
+    IE_Dialog::ShowFormat();
+    const bool found = fSettings.engine && fSettings.format > kFormatFixedWidth;
+    SetObjectVisible("a_Format", !found);
+    SetObjectVisible("v_Format", found);
+    SetVariableText("v_Format", found ? kImportFormats[std::min<uint8_t>(fSettings.format, 6)] : "");
+    SetObjectVisible("a_Platform", fSettings.format != kFormatDbf && fSettings.format != kFormatXml);
+  }
+
   // An XML document validated, against its own DTD or an alternate one read in its place.
   void ShowValidation() {
     const bool on = fSettings.validation != 0, alternate = on && fSettings.alternateDtd != 0;
@@ -1032,7 +1248,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   // "ck_Create" is offered while the structure takes one more table; its name is typed in "v_TableName".
   void ShowNewTable() {
-    SetObjectVisible("ck_Create", TableCountOfStructure() < kMostStructureTables);
+    SetObjectVisible("ck_Create", !fSettings.formOption && NewTableOffered());
     SetVariableLong("ck_Create", fSettings.createTable != 0);
     SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
     SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
@@ -1040,10 +1256,11 @@ class IE_ImportDialog : public IE_Dialog {
     EnableObject("a_Table", fSettings.createTable == 0);
     // The table chosen, or the new table's name: the one in use shows.
     const bool create = fSettings.createTable != 0;
-    SetObjectVisible("TablePopUp", !create);
-    SetObjectVisible("a_Table", !create);
-    SetObjectVisible("TableName", create);
-    SetObjectVisible("v_TableName", create);
+    ShowObjectGroup("TablePopUp", !create);
+    ShowObjectGroup("TableName", create);
+    // A new table's columns make its fields: there are no default fields to go back to.
+    if (!fSettings.formOption) ShowObjectGroup("ButDfltField", !create);
+    ShowObjectGroup("PictDfltField", !create);
   }
 
   // The new table's name must differ from every table's and be a name of the language.
@@ -1058,10 +1275,14 @@ class IE_ImportDialog : public IE_Dialog {
     return false;
   }
 
-  bool CanAccept(const std::string& name, int16_t page) override {
-    if (!IE_Dialog::CanAccept(name, page)) return false;
+  void BeforeAccept() override {
+    IE_Dialog::BeforeAccept();
     const std::string typed = EntryText("v_TableName");
     if (fSettings.createTable && typed != fShownTableName) fSettings.newTableName = fShownTableName = typed;
+  }
+
+  bool CanAccept(const std::string& name, int16_t page) override {
+    if (!IE_Dialog::CanAccept(name, page)) return false;
     return !fSettings.createTable || NewTableNameAccepted();
   }
 
@@ -1253,6 +1474,11 @@ class IE_ImportDialog : public IE_Dialog {
 
   bool Handle(const std::string& name) override {
     if (HandleValidation(name)) return true;
+    if (name == "b_DefaultFields") {
+      // The columns as the file gives them again, each taking the first field that suits it.
+      Reanalyse();
+      return true;
+    }
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
@@ -1343,13 +1569,16 @@ class IE_ExportDialog : public IE_Dialog {
   }
   void ShowXMLOptions() {
     if (!fSettings.xslOptions[1] && !fSettings.xslOptions[2]) fSettings.xslOptions[2] = 1;
+    SetVariableLong("ck_ReplaceSP", fSettings.xmlOptions[1]);
     ShowDTDChoices();
     ShowXSLChoices();
   }
 
   bool HandleXMLOption(const std::string& name) {
     auto& x = fSettings.xmlOptions;
-    if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
+    if (name == "ck_ReplaceSP") {
+      x[1] = GetVariableLong("ck_ReplaceSP") != 0 ? 1 : 0;
+    } else if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
       x[0] = name == "r_NoDTD";
       x[2] = name == "r_GenerateDTD";
       x[4] = name == "r_ReferExternalDTD";
