@@ -1135,7 +1135,12 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
     case kAreaUpdateEvent: dialog->DrawPane(area); break;
     case kAreaMouseDownEvent: {
       const int32_t column = (event->where.h - area.left + dialog->fScroll) / kPaneColumnWidth;
-      if (event->where.h >= area.left && column < dialog->ColumnCount()) dialog->SetCurrentColumn(column);
+      if (event->where.h >= area.left && column < dialog->ColumnCount()) {
+        // The format popups change with the column: the form takes the changes once released.
+        dialog->RetainContext();
+        dialog->SetCurrentColumn(column);
+        dialog->ReleaseContext();
+      }
       break;
     }
     case kAreaKeyDownEvent:
