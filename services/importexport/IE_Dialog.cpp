@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormObjectDrag.h"
@@ -54,6 +55,10 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/ProgramResourceFile.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/system/SystemFileDialogs.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VPlugIn.h"
 
@@ -232,7 +237,35 @@ std::vector<uint8_t> ReadSettingsFile(const std::string& path) {
   return bytes;
 }
 
+VStr<255> MacText(const std::string& text);
+
+// The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
+// save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
+// program has no such description.
+std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
+                                                  const std::string& defaultName = {}) {
+  VResourceFile* program = ProgramResourceFile();
+  const TbTypeCode kind = save ? kFileDialogSaveResource : kFileDialogOpenResource;
+  const int16_t id = program ? program->GetNamedResourceIDC(kind, description) : int16_t(-1);
+  if (id <= 0) return std::nullopt;
+  std::unique_ptr<VFile> chosen;
+  if (save) {
+    VPutFileDialogFilter settings(*program, id);
+    settings.SetOwnerWindow(owner);
+    chosen.reset(ShowSaveFileDialog(MacText(defaultName), settings));
+  } else {
+    VGetFileDialogFilter settings(*program, id);
+    settings.SetOwnerWindow(owner);
+    chosen.reset(ShowOpenFileDialog(settings, nullptr));
+  }
+  return chosen ? chosen->GetNativePath() : std::string();
+}
+
 std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
+  if (const std::optional<std::string> path =
+          RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save, parent, save ? "Settings" : "")) {
+    return save && !path->empty() && !IsSettingsFile(*path) ? *path + kSettingsExtension : *path;
+  }
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
   request.parent = parent;
@@ -243,8 +276,10 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
-// A file of one kind (or any) to open, its path; empty when none was chosen.
-std::string ChooseFileOf(TbWindowPtr parent, const char* kind, const char* extension) {
+// A file of one kind (or any) to open, through the dialog the description names; its path, empty
+// when none was chosen.
+std::string ChooseFileOf(TbWindowPtr parent, const char* description, const char* kind, const char* extension) {
+  if (const std::optional<std::string> path = RunDescribedFileDialog(description, false, parent)) return *path;
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
@@ -1242,7 +1277,7 @@ class IE_ImportDialog : public IE_Dialog {
     } else if (name == "ck_ReferAlternalDTD") {
       fSettings.alternateDtd = GetVariableLong("ck_ReferAlternalDTD") != 0;
     } else if (name == "b_BrowseAlternalDTD") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseDTD", "DTD", "DTD");
       if (!path.empty()) fSettings.alternateDtdPath = path;
     } else {
       return false;
@@ -1593,7 +1628,7 @@ class IE_ExportDialog : public IE_Dialog {
       SetVariableLong("r_GenerateDTD", 1);
       ShowDTDChoices();
     } else if (name == "b_BrowseExternalDTD") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseDTD", "DTD", "DTD");
       if (!path.empty()) fSettings.externalDtdPath = path;
       ShowDTDChoices();
     } else if (name == "ck_ReferExternalXSL") {
@@ -1604,7 +1639,7 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.xslOptions[2] = name == "r_Apply_XSLT";
       ShowXSLChoices();
     } else if (name == "b_BrowseExternalXSL") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "XSL style sheet", "XSL");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseXSL", "XSL style sheet", "XSL");
       if (!path.empty()) fSettings.xslInsertPath = fSettings.xslApplyPath = path;
       ShowXSLChoices();
     } else {

@@ -47,7 +47,10 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/system/VFileDialogFilter.h"
 
 namespace {
 
@@ -1078,6 +1081,34 @@ TEST_F(NewTableDialogTest, WhatIsStillBeingTypedIsTakenByOK) {
                                    }),
                                    Click("b_Cancel")});
   EXPECT_EQ(replaced, 0) << "on by default, off once clicked";
+}
+
+// The settings files, the DTD and the style sheet are chosen in the dialogs the program's
+// resources describe by name, each listing its kind of file.
+TEST_F(ImportExportDialogTest, TheFileDialogsAreThoseTheirDescriptionsName) {
+  VResourceFile* program = ProgramResourceFile();
+  ASSERT_NE(program, nullptr);
+  struct Case {
+    const char* name;
+    bool save;
+    const char* title;
+    const char* patterns;
+  };
+  const Case kCases[] = {{"Export Settings", true, "Save the settings as:", "*.Q9SI"},
+                         {"Import Settings", false, "Settings to load:", "*.Q9SI"},
+                         {"ChooseDTD", false, "Document type (DTD):", "*.DTD"},
+                         {"ChooseXSL", false, "Style sheet (XSL):", "*.XSL"}};
+  for (const Case& c : kCases) {
+    const int16_t id = program->GetNamedResourceIDC(c.save ? kFileDialogSaveResource : kFileDialogOpenResource, c.name);
+    ASSERT_GT(id, 0) << c.name;
+    std::unique_ptr<VFileDialogFilter> settings;
+    if (c.save) settings = std::make_unique<VPutFileDialogFilter>(*program, id);
+    else settings = std::make_unique<VGetFileDialogFilter>(*program, id);
+    char title[256] = {0};
+    settings->GetTitle().ToCString(title, sizeof title, kCharSetMac);
+    EXPECT_STREQ(title, c.title) << c.name;
+    EXPECT_EQ(settings->GetPatterns(1, !c.save), c.patterns) << c.name;
+  }
 }
 
 }  // namespace
