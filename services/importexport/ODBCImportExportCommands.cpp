@@ -128,20 +128,19 @@ bool IsFieldOf(int16_t table, int16_t field) {
 }
 
 void CmdImportExportOdbc(CommandCall& call) {
-  unsigned char text[256] = {0};
-  GetParamText(call, 1, text);
-  const std::string name = TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(text + 1), text[0]));
+  ImportExportParameters read = ReadImportExportCommandParameters(call);
+  const std::string name =
+      TbMacRomanToUtf8(std::string(reinterpret_cast<const char*>(read.document + 1), read.document[0]));
   const int16_t table = DefaultTableOf(call);
   // A call that asks for the dialog (no second parameter, or a last "*") opens it on the table named;
   // the server has no desktop to show it and ends such a call as one cancelled.
-  const bool dialogAsked = call.paramCount == 1 || IsStarParameter(call, call.paramCount);
+  const bool dialogAsked = read.showDialog;
   if (table != 0 && dialogAsked && !ProgramIsServer() && DatabaseReachable(call)) {
     SetOK(call.command == kCmdImportOdbc ? RunODBCImportDialog(table, name) : RunODBCExportDialog(table, name));
     return;
   }
-  std::vector<uint8_t> blob;
-  const bool withBlob = call.paramCount >= 2 && !IsStarParameter(call, 2) && GetParameterKind(call, 2) == kLangBlob;
-  if (withBlob) GetBlobParameterBytes(call, 2, blob);
+  const bool withBlob = read.withBlob;
+  std::vector<uint8_t>& blob = read.blob;
   if (table == 0 || dialogAsked || !DatabaseReachable(call) || (name.empty() && blob.empty())) {
     SetOK(false);
     return;
