@@ -1255,7 +1255,7 @@ class IE_ImportDialog : public IE_Dialog {
   // its format in "v_Format"; a text file offers the two text formats in "a_Format".
   void ShowFormat() override {
     IE_Dialog::ShowFormat();
-    const bool found = fSettings.engine && fSettings.format > kFormatFixedWidth;
+    const bool found = fSettings.engine && fSettings.format > kFormatFixedWidth && fSettings.format <= kFormatXml;
     SetObjectVisible("a_Format", !found);
     SetObjectVisible("v_Format", found);
     SetVariableText("v_Format", found ? kImportFormats[std::min<uint8_t>(fSettings.format, 6)] : "");
@@ -1788,16 +1788,14 @@ class IE_ExportDialog : public IE_Dialog {
 
 
 // What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
-// connection while it is open, else one of the run's own, made without a password), and the tables
-// its catalog lists in "a_TableName", whose first element chooses none.
+// connection while it is open, else one of the settings' own, made without a password), and the
+// tables its catalog lists in "a_TableName", whose first element chooses none.
 class ODBCSource {
  public:
-  ODBCSource(VDialQ9& dialog, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* processConnection,
-             std::string& table)
-      : fDialog(dialog), fOwn(own), fConnection(processConnection), fTable(table) {}
+  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
 
-  CODBCDatabase* Connection() const { return fConnection && fConnection->connected ? fConnection : nullptr; }
-  const std::string& Table() const { return fTable; }
+  CODBCDatabase* Connection() const { return fSettings.Connection(); }
+  const std::string& Table() const { return fSettings.sourceTable; }
 
   void ShowDataSources() {
     CODBCDatabase lister;
@@ -1814,21 +1812,18 @@ class ODBCSource {
     fDialog.SetVariableText("v_DataSourceName", Connection() ? Connection()->GetConnectionText() : std::string());
   }
 
-  // A data source chosen: connected on a connection of the run's own; false when it could not be.
+  // A data source chosen: connected on a connection of the settings' own; false when it could not be.
   bool ChooseDataSource() {
     const int32_t element = fDialog.GetVariableLong("a_DataSource");
     if (element < 2 || element > int32_t(fSources.size())) return false;
     const std::string& name = fSources[size_t(element - 1)];
     if (Connection() && Connection()->dataSourceName == name) return false;
-    auto connection = std::make_unique<CODBCDatabase>();
-    if (connection->Connect(name, nullptr, nullptr) != 0) {
-      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + connection->error.message);
+    std::string message;
+    if (!fSettings.ConnectODBC(name, &message)) {
+      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + message);
       ShowDataSources();
       return false;
     }
-    fOwn = std::move(connection);
-    fConnection = fOwn.get();
-    fTable.clear();
     ShowDataSources();
     return true;
   }
@@ -1841,10 +1836,10 @@ class ODBCSource {
     fDialog.SetTextArray("a_TableName", fTables);
     int32_t element = 1;
     for (size_t i = 1; i < fTables.size(); ++i)
-      if (fTables[i] == fTable) element = int32_t(i + 1);
+      if (fTables[i] == Table()) element = int32_t(i + 1);
     fDialog.SetVariableLong("a_TableName", element);
-    if (element == 1 && !fTable.empty()) {
-      fTable.clear();
+    if (element == 1 && !Table().empty()) {
+      fSettings.sourceTable.clear();
       ShowImportExportText("This table does not exist on the data source anymore.");
     }
   }
@@ -1852,8 +1847,8 @@ class ODBCSource {
   // The table chosen; false for the first element, which chooses none, or the same table.
   bool ChooseTable() {
     const int32_t element = fDialog.GetVariableLong("a_TableName");
-    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == fTable) return false;
-    fTable = fTables[size_t(element - 1)];
+    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == Table()) return false;
+    fSettings.sourceTable = fTables[size_t(element - 1)];
     return true;
   }
 
@@ -1861,18 +1856,15 @@ class ODBCSource {
   static constexpr const char* kChooseDataSource = "Choose a data source";
   static constexpr const char* kChooseTable = "Choose a table";
   VDialQ9& fDialog;
-  std::unique_ptr<CODBCDatabase>& fOwn;
-  CODBCDatabase* fConnection;
-  std::string& fTable;
+  ODBC_IE_Settings& fSettings;
   std::vector<std::string> fSources, fTables;
 };
 
 // The import of a data source's table: its columns are those of the table, mapped as a file's are.
 class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
-  ODBC_IE_ImportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
-                       std::string& table)
-      : IE_ImportDialog(settings, "ODBC Import"), fSource(*this, own, process, table) {}
+  explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
+      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -1885,19 +1877,12 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   }
 
   void ReadSource() {
-    fSettings.columns.clear();
     fPreview.clear();
     fCurrent = -1;
-    fSettings.engine.reset();
-    if (!fSource.Connection() || fSource.Table().empty()) {
-      RedrawPane();
-      return;
-    }
-    fSettings.engine = std::make_unique<CODBC_IE>(fSettings, *fSource.Connection(), true, fSource.Table());
-    if (fSettings.engine->AnalyseFile() != 0) {
-      ShowImportExportText(fSettings.engine->ReaderFault() + ".");
-      fSettings.engine.reset();
-      fSettings.columns.clear();
+    if (!fODBC.SetImportTable(fSource.Table())) {
+      if (fODBC.engine) ShowImportExportText(fODBC.engine->ReaderFault() + ".");
+      fODBC.engine.reset();
+      fODBC.columns.clear();
       CurrentImportExportState().error = false;
       RedrawPane();
       return;
@@ -1924,15 +1909,15 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   void DelimiterChanged() override {}
 
  private:
+  ODBC_IE_Settings& fODBC;
   ODBCSource fSource;
 };
 
 // The export of the records into a data source's table: each field goes to the column of its name.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
-  ODBC_ExportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
-                    std::string& table)
-      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, own, process, table) {}
+  explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 
   bool AfterOpen() override {
     IE_ExportDialog::AfterOpen();
@@ -2008,42 +1993,30 @@ bool RunExportDialog(int16_t table) {
 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;
-  ODBCCommands* odbc = ExistingODBCCommands();
-  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
-  std::unique_ptr<CODBCDatabase> own;
-  std::string chosen = source;
-  IE_Settings settings(table, false);
-  settings.format = kFormatOdbc;
+  ODBC_IE_Settings settings(table);
+  settings.UseCommandsConnection();
+  settings.sourceTable = source;
   {
-    ODBC_IE_ImportDialog dialog(settings, own, process, chosen);
+    ODBC_IE_ImportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
   }
-  bool ok = settings.engine && settings.engine->RunImport();
-  settings.engine.reset();
-  return ok;
+  return settings.engine && settings.engine->RunImport();
 }
 
 bool RunODBCExportDialog(int16_t table, const std::string& destination) {
   if (table <= 0) return false;
-  ODBCCommands* odbc = ExistingODBCCommands();
-  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
-  std::unique_ptr<CODBCDatabase> own;
-  std::string chosen = destination;
-  IE_Settings settings(table, false);
+  ODBC_IE_Settings settings(table);
+  settings.UseCommandsConnection();
+  settings.sourceTable = destination;
+  // The records and the items are chosen as a file export's, over a file export's engine.
   settings.CreateEngine();
-  CODBCDatabase* connection = nullptr;
   {
-    ODBC_ExportDialog dialog(settings, own, process, chosen);
+    ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
-    connection = own ? own.get() : process;
   }
-  if (!connection || !connection->connected || chosen.empty()) return false;
-  settings.format = kFormatOdbc;
-  settings.engine = std::make_unique<CODBC_IE>(settings, *connection, false, chosen);
-  for (auto& item : settings.items) item->owner = settings.engine.get();
+  if (!settings.SetExportTable(settings.sourceTable)) return false;
   settings.engine->Rewind();
   const bool ok = settings.engine->RunExport();
   if (!ok && !settings.engine->ReaderFault().empty()) ShowImportExportText(settings.engine->ReaderFault() + ".");
-  settings.engine.reset();
   return ok;
 }
