@@ -99,15 +99,15 @@ struct DelimiterChoice {
 // The object groups the dialog shows and hides together, by their members' variables.
 struct ObjectGroup {
   const char* name;
-  std::vector<const char*> members;
+  const char* members[6];  // up to the first null
 };
-const ObjectGroup kObjectGroups[] = {
+constexpr ObjectGroup kObjectGroups[] = {
     {"@Field", {"l_Fields", "b_AddField", "b_AddAll", "b_DelField", "b_DelAll", "b_DefaultFields"}},
     {"@Form", {"l_Form", "Preview"}},
     {"TablePopUp", {"a_Table"}},
     {"TableName", {"v_TableName"}},
     {"ButDfltField", {"b_DefaultFields"}},
-    {"PictDfltField", {}},
+    {"PictDfltField", {nullptr}},
 };
 constexpr char kPreviewArea[] = "Preview";
 
@@ -118,7 +118,7 @@ struct FormatPopup {
   int16_t list;
   bool named;  // the structure's named formats come first
 };
-const FormatPopup kFormatPopups[] = {{"a_FormAlpha", 156, true},
+constexpr FormatPopup kFormatPopups[] = {{"a_FormAlpha", 156, true},
                                      {"a_FormNum", 74, true},
                                      {"a_FormDate", 73, false},
                                      {"a_FormTime", 148, false},
@@ -416,7 +416,8 @@ void IE_Dialog::ShowObjectGroup(const char* group, bool visible) {
   SetObjectVisibleByName(group, visible);
   for (const ObjectGroup& g : kObjectGroups)
     if (std::strcmp(g.name, group) == 0)
-      for (const char* member : g.members) SetObjectVisible(member, visible);
+      for (const char* member : g.members)
+        if (member) SetObjectVisible(member, visible);
 }
 
 bool IE_Dialog::NewTableOffered() {
