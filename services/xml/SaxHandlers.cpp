@@ -22,6 +22,11 @@ int32_t Clamped(XMLFileLoc at) { return int32_t(std::min<XMLFileLoc>(at, INT32_M
 
 std::string XmlUtf8Of(const XMLCh* text, XMLSize_t length) {
   if (!text || length == 0) return {};
+  // Names and most values are ASCII: they need no transcoder.
+  std::string ascii(length, '\0');
+  XMLSize_t i = 0;
+  for (; i < length && text[i] < 0x80; ++i) ascii[i] = char(text[i]);
+  if (i == length) return ascii;
   TranscodeToStr utf8(text, length, "UTF-8");
   return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
 }
