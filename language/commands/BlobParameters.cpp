@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "language/commands/CommandSupport.h"
 #include "language/commands/ParameterStorage.h"
 #include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbErrors.h"
@@ -39,4 +40,14 @@ bool BlobSizeFits(int64_t size) {
   if (size >= 0 && size <= kLargestBlob) return true;
   ReportError(kMessageBlobMemory, kTbMemFullErr);
   return false;
+}
+
+ImportExportParameters ReadImportExportCommandParameters(CommandCall& call) {
+  ImportExportParameters p;
+  GetParamText(call, 1, p.document);
+  const int16_t count = call.paramCount;
+  p.showDialog = count == 1 || (count >= 2 && IsStarParameter(call, count));
+  p.withBlob = count >= 2 && !IsStarParameter(call, 2) && GetParameterKind(call, 2) == kLangBlob;
+  if (p.withBlob) GetBlobParameterBytes(call, 2, p.blob);
+  return p;
 }

@@ -398,15 +398,16 @@ bool IE::RunExport() {
   previewing = false;
   ChooseTransferMode();
   EnsureBlock(0, BlockSize());
-  WriteHeader();
-  const int32_t count = std::abs(recordCount);
+  // A header that could not be written (an encoding the format cannot write) fails the run.
+  const bool headed = WriteHeader();
+  const int32_t count = headed ? std::abs(recordCount) : 0;
   for (int32_t i = 0; i < count && !state.cancel; ++i) {
     if (i >= firstOfBlock + BlockSize()) EnsureBlock(i, BlockSize());
     WriteRecord(i - firstOfBlock);
     if (PendingRuntimeError() != 0 || file.Fault() != 0) break;
     UpdateProgress(i + 1, count);
   }
-  WriteTrailer();
+  if (headed) WriteTrailer();
   EndProgress();
   // A run whose file could not be written whole (a full disk) is no success.
   const int fault = file.Close();
@@ -417,7 +418,7 @@ bool IE::RunExport() {
   const bool cancelled = state.cancel;
   state.cancel = false;
   if (fault != 0) ShowImportExportError(kAlertExportFileNotMade, fault, settings.dataFilePath);
-  return !cancelled && fault == 0 && FinishFile();
+  return headed && !cancelled && fault == 0 && FinishFile();
 }
 
 bool IE::DeleteSelectionForReplace() {

@@ -61,8 +61,8 @@ class IE {
   virtual bool WriteHeader() { return false; }
   virtual bool WriteRecord(int32_t) { return false; }
   virtual bool WriteTrailer() { return false; }
-  void WriteLineEnd();
-  void WriteTab();
+  virtual void WriteLineEnd();
+  virtual void WriteTab();
   // Text through the export map and the platform's character set; delimiters in it become spaces.
   virtual void WriteText(const std::string& text);
   virtual void WriteRaw(const std::string& bytes);

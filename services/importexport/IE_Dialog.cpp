@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormObjectDrag.h"
@@ -23,6 +24,7 @@
 #include "language/callback/StructureNumbering.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/commands/TitleSets.h"
+#include "language/core/DisplayFormats.h"
 #include "language/core/StructureCache.h"
 #include "design/formeditor/TableForms.h"
 #include "language/callback/EngineCallBack.h"
@@ -53,6 +55,10 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/ProgramResourceFile.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/system/SystemFileDialogs.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VPlugIn.h"
 
@@ -89,6 +95,51 @@ struct DelimiterChoice {
   std::string name;
   std::array<uint8_t, 4> value;
 };
+
+// The object groups the dialog shows and hides together, by their members' variables.
+struct ObjectGroup {
+  const char* name;
+  const char* members[6];  // up to the first null
+};
+constexpr ObjectGroup kObjectGroups[] = {
+    {"@Field", {"l_Fields", "b_AddField", "b_AddAll", "b_DelField", "b_DelAll", "b_DefaultFields"}},
+    {"@Form", {"l_Form", "Preview"}},
+    {"TablePopUp", {"a_Table"}},
+    {"TableName", {"v_TableName"}},
+    {"ButDfltField", {"b_DefaultFields"}},
+    {"PictDfltField", {nullptr}},
+};
+constexpr char kPreviewArea[] = "Preview";
+
+// The column-format popups: each holds the formats of a group of field types.
+enum FormatGroup { kFormatGroupAlpha, kFormatGroupNumber, kFormatGroupDate, kFormatGroupTime, kFormatGroupBoolean };
+struct FormatPopup {
+  const char* name;
+  int16_t list;
+  bool named;  // the structure's named formats come first
+};
+constexpr FormatPopup kFormatPopups[] = {{"a_FormAlpha", 156, true},
+                                     {"a_FormNum", 74, true},
+                                     {"a_FormDate", 73, false},
+                                     {"a_FormTime", 148, false},
+                                     {"a_FormBool", 450, false}};
+
+int FormatGroupOf(uint8_t type) {
+  switch (type) {
+    case kFieldAlpha: case kFieldText: return kFormatGroupAlpha;
+    case kFieldReal: case kFieldInteger: case kFieldLong: case kFieldLong8: return kFormatGroupNumber;
+    case kFieldDate: return kFormatGroupDate;
+    case kFieldTime: return kFormatGroupTime;
+    case kFieldBoolean: return kFormatGroupBoolean;
+    default: return -1;
+  }
+}
+
+// Whether the current user may change the structure (design access).
+bool CanChangeStructure() {
+  const ApplicationServices& app = Installed<ApplicationServices>();
+  return !app.hasDesignAccess || app.hasDesignAccess();
+}
 
 // A delimiter list of the program's resources: a count byte, then per choice a length-prefixed name
 // and the 4-byte value. A list cut short keeps the choices read whole.
@@ -186,7 +237,35 @@ std::vector<uint8_t> ReadSettingsFile(const std::string& path) {
   return bytes;
 }
 
+VStr<255> MacText(const std::string& text);
+
+// The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
+// save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
+// program has no such description.
+std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
+                                                  const std::string& defaultName = {}) {
+  VResourceFile* program = ProgramResourceFile();
+  const TbTypeCode kind = save ? kFileDialogSaveResource : kFileDialogOpenResource;
+  const int16_t id = program ? program->GetNamedResourceIDC(kind, description) : int16_t(-1);
+  if (id <= 0) return std::nullopt;
+  std::unique_ptr<VFile> chosen;
+  if (save) {
+    VPutFileDialogFilter settings(*program, id);
+    settings.SetOwnerWindow(owner);
+    chosen.reset(ShowSaveFileDialog(MacText(defaultName), settings));
+  } else {
+    VGetFileDialogFilter settings(*program, id);
+    settings.SetOwnerWindow(owner);
+    chosen.reset(ShowOpenFileDialog(settings, nullptr));
+  }
+  return chosen ? chosen->GetNativePath() : std::string();
+}
+
 std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
+  if (const std::optional<std::string> path =
+          RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save, parent, save ? "Settings" : "")) {
+    return save && !path->empty() && !IsSettingsFile(*path) ? *path + kSettingsExtension : *path;
+  }
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
   request.parent = parent;
@@ -197,8 +276,10 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
-// A file of one kind (or any) to open, its path; empty when none was chosen.
-std::string ChooseFileOf(TbWindowPtr parent, const char* kind, const char* extension) {
+// A file of one kind (or any) to open, through the dialog the description names; its path, empty
+// when none was chosen.
+std::string ChooseFileOf(TbWindowPtr parent, const char* description, const char* kind, const char* extension) {
+  if (const std::optional<std::string> path = RunDescribedFileDialog(description, false, parent)) return *path;
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{kind, extension, 0, false});
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
@@ -315,19 +396,111 @@ void IE_Dialog::FillFormsList() {
   SetVariableLong("l_Form", int32_t(HierListReference(fForms)));
   SetObjectEnterable("l_Form", false);
   InvalidateObject("l_Form");
+  ShowFormPreview();
 }
 
 void IE_Dialog::ShowFormMode() {
   const bool form = fSettings.formOption != 0;
   SetVariableLong("t_Mode", form ? 2 : 1);
-  SetObjectVisible("l_Fields", !form);
-  SetObjectVisible("l_Form", form);
-  if (form) FillFormsList();
+  ShowObjectGroup("@Field", !form);
+  ShowObjectGroup("@Form", form);
+  if (form) {
+    FillFormsList();
+  } else {
+    SetObjectVisible("ck_Create", NewTableOffered());
+    if (fSettings.createTable) ShowObjectGroup("ButDfltField", false);
+  }
+}
+
+void IE_Dialog::ShowObjectGroup(const char* group, bool visible) {
+  SetObjectVisibleByName(group, visible);
+  for (const ObjectGroup& g : kObjectGroups)
+    if (std::strcmp(g.name, group) == 0)
+      for (const char* member : g.members)
+        if (member) SetObjectVisible(member, visible);
+}
+
+bool IE_Dialog::NewTableOffered() {
+  return CanChangeStructure() && TableCountOfStructure() < kMostStructureTables;
+}
+
+void IE_Dialog::ShowFormPreview() {
+  fFormPreview.clear();
+  fFormPreviewBounds = TbRect{};
+  const int32_t line = fForms ? GetListSelectedLine("l_Form") : 0;
+  std::unique_ptr<FormRecord> form;
+  if (line >= 1 && line <= int32_t(fFormNames.size()) &&
+      LoadTableForm(fSettings.table, fFormNames[size_t(line - 1)], &form) == 0 && form) {
+    // The background page and the first page: what the form shows when it opens.
+    for (size_t page = 0; page < form->pages.size() && page <= 1; ++page)
+      for (const auto& o : form->pages[page]) {
+        const TbRect r{o->rect.top, o->rect.left, o->rect.bottom, o->rect.right};
+        if (r.bottom <= r.top || r.right <= r.left) continue;
+        fFormPreview.push_back(r);
+        fFormPreviewBounds.bottom = std::max(fFormPreviewBounds.bottom, r.bottom);
+        fFormPreviewBounds.right = std::max(fFormPreviewBounds.right, r.right);
+      }
+  }
+  InvalidateObject(kPreviewArea);
+}
+
+void IE_Dialog::PreviewCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventRecord* event) {
+  IE_Dialog* dialog = S().dialog;
+  if (!dialog || !data || !event) return;
+  const TbRect area{data->rectangle[0], data->rectangle[1], data->rectangle[2], data->rectangle[3]};
+  switch (event->what) {
+    case kAreaUpdateEvent: dialog->DrawFormPreview(area); break;
+    case kAreaKeyDownEvent:
+    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
+    default: break;
+  }
+}
+
+void IE_Dialog::DrawFormPreview(const TbRect& area) {
+  HDC dc = TbGetPortHDC();
+  if (!dc) return;
+  VPainter painter(dc, false);
+  const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  painter.SetFillPatternBits(kSolid);
+  painter.SetLinePatternBits(kSolid);
+  painter.SetFillRGB(RGB(255, 255, 255));
+  painter.PaintRectCoords(area.left, area.top, width, height);
+  painter.SetLineRGB(RGB(0, 0, 0));
+  painter.SetLineSize(1);
+  painter.FrameRectCoords(area.left, area.top, width, height);
+  if (fFormPreview.empty() || fFormPreviewBounds.right <= 0 || fFormPreviewBounds.bottom <= 0) return;
+  // The whole form fits the area, never drawn larger than it is.
+  const double scale = std::min({1.0, double(width - 8) / fFormPreviewBounds.right,
+                                 double(height - 8) / fFormPreviewBounds.bottom});
+  painter.SetFillRGB(RGB(225, 225, 225));
+  for (const TbRect& r : fFormPreview) {
+    const int32_t left = area.left + 4 + int32_t(r.left * scale), top = area.top + 4 + int32_t(r.top * scale);
+    const int32_t w = std::max(1, int32_t((r.right - r.left) * scale)), h = std::max(1, int32_t((r.bottom - r.top) * scale));
+    painter.PaintRectCoords(left, top, w, h);
+    painter.FrameRectCoords(left, top, w, h);
+  }
 }
 
 void IE_Dialog::SetCurrentColumn(int32_t column) {
   fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
+  if (fCurrent >= 0) {
+    // The current column is brought into the pane's view.
+    const TbRect r = GetObjectRect(fPaneName);
+    const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
+    const int32_t first = fScroll / kPaneColumnWidth;
+    if (fCurrent < first) fScroll = fCurrent * kPaneColumnWidth;
+    else if (fCurrent >= first + visible) fScroll = (fCurrent - visible + 1) * kPaneColumnWidth;
+  }
+  UpdateFormatObjects();
   RedrawPane();
+}
+
+void IE_Dialog::FitPreviewWidthToColumns() {
+  fPreviewWidth = ColumnCount() * kPaneColumnWidth;
+  const TbRect r = GetObjectRect(fPaneName);
+  const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
+  const int32_t most = std::max<int32_t>(0, ColumnCount() - visible) * kPaneColumnWidth;
+  fScroll = std::clamp(fScroll, 0, most);
 }
 
 std::string IE_Dialog::ColumnTitle(int32_t column) {
@@ -347,7 +520,7 @@ std::string IE_Dialog::ColumnName(int32_t column) {
 int32_t IE_Dialog::ColumnAt(int16_t h) {
   const TbRect r = GetObjectRect(fPaneName);
   if (h < r.left || h >= r.right) return -1;
-  const int32_t column = (h - r.left) / kPaneColumnWidth;
+  const int32_t column = (h - r.left + fScroll) / kPaneColumnWidth;
   return column < ColumnCount() ? column : -1;
 }
 
@@ -359,7 +532,10 @@ void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
   AssignFieldToColumn(table, field, column);
 }
 
-void IE_Dialog::RedrawPane() { InvalidateObject(fPaneName); }
+void IE_Dialog::RedrawPane() {
+  FitPreviewWidthToColumns();
+  InvalidateObject(fPaneName);
+}
 
 void IE_Dialog::SetUpPages() {
   // The delimiters' page is offered to the advanced user only.
@@ -531,6 +707,62 @@ void IE_Dialog::FillOptionPopups() {
   SetTextArray("a_Encode", fEncodings);
   SetTextArray("a_Platform", StringList(kPlatformsList));
   SetTextArray("a_Convert", StringList(kConversionsList));
+}
+
+void IE_Dialog::FillFormatPopups() {
+  std::vector<std::string> named;
+  for (const std::string& name : NamedFormatNames()) named.push_back("|" + name);
+  for (const FormatPopup& popup : kFormatPopups) {
+    std::vector<std::string> texts = popup.named ? named : std::vector<std::string>{};
+    for (std::string& listed : StringList(popup.list)) texts.push_back(std::move(listed));
+    if (std::strcmp(popup.name, "a_FormAlpha") == 0) fAlphaFormats = texts;
+    if (std::strcmp(popup.name, "a_FormNum") == 0) fNumberFormats = texts;
+    if (std::strcmp(popup.name, "a_FormBool") == 0) fBooleanFormats = texts;
+    SetTextArray(popup.name, texts);
+    EnableObject(popup.name, false);
+  }
+}
+
+void IE_Dialog::UpdateFormatObjects() {
+  const IE_Field* column = fCurrent >= 0 && fCurrent < ColumnCount() ? Columns()[size_t(fCurrent)].get() : nullptr;
+  const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : uint8_t(255);
+  // An import's columns read their values as the file has them: only the Boolean texts are theirs to choose.
+  const bool import = fSettings.engine && fSettings.engine->IsImport();
+  const int group = column ? FormatGroupOf(type) : -1;
+  for (int g = 0; g < int(std::size(kFormatPopups)); ++g) {
+    const bool on = g == group && (!import || g == kFormatGroupBoolean);
+    EnableObject(kFormatPopups[g].name, on);
+    int32_t element = 0;
+    if (on && (g == kFormatGroupDate || g == kFormatGroupTime)) {
+      element = column->style;
+    } else if (on) {
+      const std::vector<std::string>& texts =
+          g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+      for (size_t i = 0; i < texts.size() && element == 0; ++i)
+        if (texts[i] == column->format) element = int32_t(i + 1);
+    }
+    SetVariableLong(kFormatPopups[g].name, element);
+  }
+}
+
+bool IE_Dialog::ApplyFormatObject(const std::string& name) {
+  int g = 0;
+  while (g < int(std::size(kFormatPopups)) && name != kFormatPopups[g].name) ++g;
+  if (g == int(std::size(kFormatPopups))) return false;
+  if (fCurrent < 0 || fCurrent >= ColumnCount()) return true;
+  IE_Field& column = *Columns()[size_t(fCurrent)];
+  const uint8_t type = column.item && column.item->field ? column.item->FieldType() : uint8_t(255);
+  if (FormatGroupOf(type) != g) return true;
+  const int32_t element = GetVariableLong(name.c_str());
+  if (g == kFormatGroupDate || g == kFormatGroupTime) {
+    column.style = int16_t(std::max(0, element));
+  } else {
+    const std::vector<std::string>& texts =
+        g == kFormatGroupAlpha ? fAlphaFormats : g == kFormatGroupNumber ? fNumberFormats : fBooleanFormats;
+    if (element >= 1 && element <= int32_t(texts.size())) column.format = texts[size_t(element - 1)];
+  }
+  RefreshPane();
+  return true;
 }
 
 void IE_Dialog::ShowOptions() {
@@ -769,6 +1001,7 @@ bool IE_Dialog::LoadSettingsFile(const std::string& path) {
 
 bool IE_Dialog::BindAreas() {
   BindAreaCallback(fPaneName, PaneCallback);
+  BindAreaCallback(kPreviewArea, PreviewCallback);
   return true;
 }
 
@@ -806,6 +1039,7 @@ bool IE_Dialog::AfterOpen() {
   }
   SetTextArray("t_Mode", modes);
   FillOptionPopups();
+  FillFormatPopups();
   SetVariableLong("t_Page", 1);
   LoadObjects();
   return true;
@@ -855,8 +1089,11 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
       }
     }
   } else if (name == "l_Form") {
+    ShowFormPreview();
     const int32_t line = GetListSelectedLine("l_Form");
     if (line >= 1 && line <= int32_t(fFormNames.size())) FillFromForm(fFormNames[size_t(line - 1)]);
+    RedrawPane();
+  } else if (ApplyFormatObject(name)) {
   } else if (name == "t_Page") {
     ShowPage(PageOfTab(int16_t(GetVariableLong("t_Page"))));
   } else if (name == "ck_Advanced") {
@@ -907,12 +1144,16 @@ void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) 
   ReleaseContext();
 }
 
-bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+void IE_Dialog::BeforeAccept() {
   // A path typed and not yet left is taken as the user's.
   const std::string path = TypedPath();
   if (path != fShownPath) FileNameChanged(path);
   for (const DelimiterSlot& slot : kSlots) HandleDelimiter(slot.text);
   if (fSettings.title) fSettings.titleText = EntryText("v_Title");
+}
+
+bool IE_Dialog::CanAccept(const std::string&, int16_t) {
+  BeforeAccept();
   UpdateOKButton();
   return IsObjectEnabled("b_OK");
 }
@@ -929,8 +1170,13 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
   switch (event->what) {
     case kAreaUpdateEvent: dialog->DrawPane(area); break;
     case kAreaMouseDownEvent: {
-      const int32_t column = (event->where.h - area.left) / kPaneColumnWidth;
-      if (event->where.h >= area.left && column < dialog->ColumnCount()) dialog->SetCurrentColumn(column);
+      const int32_t column = (event->where.h - area.left + dialog->fScroll) / kPaneColumnWidth;
+      if (event->where.h >= area.left && column < dialog->ColumnCount()) {
+        // The format popups change with the column: the form takes the changes once released.
+        dialog->RetainContext();
+        dialog->SetCurrentColumn(column);
+        dialog->ReleaseContext();
+      }
       break;
     }
     case kAreaKeyDownEvent:
@@ -966,8 +1212,8 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   painter.FrameRectCoords(area.left, area.top, width, height);
   painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
   const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
-  for (int32_t c = 0; c < ColumnCount(); ++c) {
-    const int32_t left = area.left + c * kPaneColumnWidth;
+  for (int32_t c = fScroll / kPaneColumnWidth; c < ColumnCount(); ++c) {
+    const int32_t left = area.left + c * kPaneColumnWidth - fScroll;
     if (left >= area.right) break;
     const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
     painter.DrawTextInBox(MacText(ColumnTitle(c)), 1, 0, left + 2, area.top + 2, w - 4, 15, true);
@@ -1006,6 +1252,17 @@ class IE_ImportDialog : public IE_Dialog {
     return true;
   }
 
+  // A file of one of the formats its shape tells (DIF, SYLK, DBF, the exchange format, XML) names
+  // its format in "v_Format"; a text file offers the two text formats in "a_Format".
+  void ShowFormat() override {
+    IE_Dialog::ShowFormat();
+    const bool found = fSettings.engine && fSettings.format > kFormatFixedWidth && fSettings.format <= kFormatXml;
+    SetObjectVisible("a_Format", !found);
+    SetObjectVisible("v_Format", found);
+    SetVariableText("v_Format", found ? kImportFormats[std::min<uint8_t>(fSettings.format, 6)] : "");
+    SetObjectVisible("a_Platform", fSettings.format != kFormatDbf && fSettings.format != kFormatXml);
+  }
+
   // An XML document validated, against its own DTD or an alternate one read in its place.
   void ShowValidation() {
     const bool on = fSettings.validation != 0, alternate = on && fSettings.alternateDtd != 0;
@@ -1021,7 +1278,7 @@ class IE_ImportDialog : public IE_Dialog {
     } else if (name == "ck_ReferAlternalDTD") {
       fSettings.alternateDtd = GetVariableLong("ck_ReferAlternalDTD") != 0;
     } else if (name == "b_BrowseAlternalDTD") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseDTD", "DTD", "DTD");
       if (!path.empty()) fSettings.alternateDtdPath = path;
     } else {
       return false;
@@ -1032,7 +1289,7 @@ class IE_ImportDialog : public IE_Dialog {
 
   // "ck_Create" is offered while the structure takes one more table; its name is typed in "v_TableName".
   void ShowNewTable() {
-    SetObjectVisible("ck_Create", TableCountOfStructure() < kMostStructureTables);
+    SetObjectVisible("ck_Create", !fSettings.formOption && NewTableOffered());
     SetVariableLong("ck_Create", fSettings.createTable != 0);
     SetVariableLong("ck_ColumnTitle", fSettings.columnTitles != 0);
     SetVariableText("v_TableName", fShownTableName = fSettings.newTableName);
@@ -1040,10 +1297,11 @@ class IE_ImportDialog : public IE_Dialog {
     EnableObject("a_Table", fSettings.createTable == 0);
     // The table chosen, or the new table's name: the one in use shows.
     const bool create = fSettings.createTable != 0;
-    SetObjectVisible("TablePopUp", !create);
-    SetObjectVisible("a_Table", !create);
-    SetObjectVisible("TableName", create);
-    SetObjectVisible("v_TableName", create);
+    ShowObjectGroup("TablePopUp", !create);
+    ShowObjectGroup("TableName", create);
+    // A new table's columns make its fields: there are no default fields to go back to.
+    if (!fSettings.formOption) ShowObjectGroup("ButDfltField", !create);
+    ShowObjectGroup("PictDfltField", !create);
   }
 
   // The new table's name must differ from every table's and be a name of the language.
@@ -1058,10 +1316,14 @@ class IE_ImportDialog : public IE_Dialog {
     return false;
   }
 
-  bool CanAccept(const std::string& name, int16_t page) override {
-    if (!IE_Dialog::CanAccept(name, page)) return false;
+  void BeforeAccept() override {
+    IE_Dialog::BeforeAccept();
     const std::string typed = EntryText("v_TableName");
     if (fSettings.createTable && typed != fShownTableName) fSettings.newTableName = fShownTableName = typed;
+  }
+
+  bool CanAccept(const std::string& name, int16_t page) override {
+    if (!IE_Dialog::CanAccept(name, page)) return false;
     return !fSettings.createTable || NewTableNameAccepted();
   }
 
@@ -1253,6 +1515,11 @@ class IE_ImportDialog : public IE_Dialog {
 
   bool Handle(const std::string& name) override {
     if (HandleValidation(name)) return true;
+    if (name == "b_DefaultFields") {
+      // The columns as the file gives them again, each taking the first field that suits it.
+      Reanalyse();
+      return true;
+    }
     if (name == "ck_Create") {
       fSettings.createTable = GetVariableLong("ck_Create") != 0 ? 1 : 0;
       ShowNewTable();
@@ -1343,13 +1610,16 @@ class IE_ExportDialog : public IE_Dialog {
   }
   void ShowXMLOptions() {
     if (!fSettings.xslOptions[1] && !fSettings.xslOptions[2]) fSettings.xslOptions[2] = 1;
+    SetVariableLong("ck_ReplaceSP", fSettings.xmlOptions[1]);
     ShowDTDChoices();
     ShowXSLChoices();
   }
 
   bool HandleXMLOption(const std::string& name) {
     auto& x = fSettings.xmlOptions;
-    if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
+    if (name == "ck_ReplaceSP") {
+      x[1] = GetVariableLong("ck_ReplaceSP") != 0 ? 1 : 0;
+    } else if (name == "r_NoDTD" || name == "r_GenerateDTD" || name == "r_ReferExternalDTD") {
       x[0] = name == "r_NoDTD";
       x[2] = name == "r_GenerateDTD";
       x[4] = name == "r_ReferExternalDTD";
@@ -1359,7 +1629,7 @@ class IE_ExportDialog : public IE_Dialog {
       SetVariableLong("r_GenerateDTD", 1);
       ShowDTDChoices();
     } else if (name == "b_BrowseExternalDTD") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "DTD", "DTD");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseDTD", "DTD", "DTD");
       if (!path.empty()) fSettings.externalDtdPath = path;
       ShowDTDChoices();
     } else if (name == "ck_ReferExternalXSL") {
@@ -1370,7 +1640,7 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.xslOptions[2] = name == "r_Apply_XSLT";
       ShowXSLChoices();
     } else if (name == "b_BrowseExternalXSL") {
-      const std::string path = ChooseFileOf(GetNativeWindow(), "XSL style sheet", "XSL");
+      const std::string path = ChooseFileOf(GetNativeWindow(), "ChooseXSL", "XSL style sheet", "XSL");
       if (!path.empty()) fSettings.xslInsertPath = fSettings.xslApplyPath = path;
       ShowXSLChoices();
     } else {
@@ -1519,16 +1789,14 @@ class IE_ExportDialog : public IE_Dialog {
 
 
 // What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
-// connection while it is open, else one of the run's own, made without a password), and the tables
-// its catalog lists in "a_TableName", whose first element chooses none.
+// connection while it is open, else one of the settings' own, made without a password), and the
+// tables its catalog lists in "a_TableName", whose first element chooses none.
 class ODBCSource {
  public:
-  ODBCSource(VDialQ9& dialog, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* processConnection,
-             std::string& table)
-      : fDialog(dialog), fOwn(own), fConnection(processConnection), fTable(table) {}
+  ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
 
-  CODBCDatabase* Connection() const { return fConnection && fConnection->connected ? fConnection : nullptr; }
-  const std::string& Table() const { return fTable; }
+  CODBCDatabase* Connection() const { return fSettings.Connection(); }
+  const std::string& Table() const { return fSettings.sourceTable; }
 
   void ShowDataSources() {
     CODBCDatabase lister;
@@ -1545,21 +1813,18 @@ class ODBCSource {
     fDialog.SetVariableText("v_DataSourceName", Connection() ? Connection()->GetConnectionText() : std::string());
   }
 
-  // A data source chosen: connected on a connection of the run's own; false when it could not be.
+  // A data source chosen: connected on a connection of the settings' own; false when it could not be.
   bool ChooseDataSource() {
     const int32_t element = fDialog.GetVariableLong("a_DataSource");
     if (element < 2 || element > int32_t(fSources.size())) return false;
     const std::string& name = fSources[size_t(element - 1)];
     if (Connection() && Connection()->dataSourceName == name) return false;
-    auto connection = std::make_unique<CODBCDatabase>();
-    if (connection->Connect(name, nullptr, nullptr) != 0) {
-      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + connection->error.message);
+    std::string message;
+    if (!fSettings.ConnectODBC(name, &message)) {
+      ShowImportExportText("Could not connect to the data source \"" + name + "\": " + message);
       ShowDataSources();
       return false;
     }
-    fOwn = std::move(connection);
-    fConnection = fOwn.get();
-    fTable.clear();
     ShowDataSources();
     return true;
   }
@@ -1572,10 +1837,10 @@ class ODBCSource {
     fDialog.SetTextArray("a_TableName", fTables);
     int32_t element = 1;
     for (size_t i = 1; i < fTables.size(); ++i)
-      if (fTables[i] == fTable) element = int32_t(i + 1);
+      if (fTables[i] == Table()) element = int32_t(i + 1);
     fDialog.SetVariableLong("a_TableName", element);
-    if (element == 1 && !fTable.empty()) {
-      fTable.clear();
+    if (element == 1 && !Table().empty()) {
+      fSettings.sourceTable.clear();
       ShowImportExportText("This table does not exist on the data source anymore.");
     }
   }
@@ -1583,8 +1848,8 @@ class ODBCSource {
   // The table chosen; false for the first element, which chooses none, or the same table.
   bool ChooseTable() {
     const int32_t element = fDialog.GetVariableLong("a_TableName");
-    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == fTable) return false;
-    fTable = fTables[size_t(element - 1)];
+    if (element < 2 || element > int32_t(fTables.size()) || fTables[size_t(element - 1)] == Table()) return false;
+    fSettings.sourceTable = fTables[size_t(element - 1)];
     return true;
   }
 
@@ -1592,18 +1857,15 @@ class ODBCSource {
   static constexpr const char* kChooseDataSource = "Choose a data source";
   static constexpr const char* kChooseTable = "Choose a table";
   VDialQ9& fDialog;
-  std::unique_ptr<CODBCDatabase>& fOwn;
-  CODBCDatabase* fConnection;
-  std::string& fTable;
+  ODBC_IE_Settings& fSettings;
   std::vector<std::string> fSources, fTables;
 };
 
 // The import of a data source's table: its columns are those of the table, mapped as a file's are.
 class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
-  ODBC_IE_ImportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
-                       std::string& table)
-      : IE_ImportDialog(settings, "ODBC Import"), fSource(*this, own, process, table) {}
+  explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
+      : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
 
   bool AfterOpen() override {
     IE_Dialog::AfterOpen();
@@ -1616,19 +1878,12 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   }
 
   void ReadSource() {
-    fSettings.columns.clear();
     fPreview.clear();
     fCurrent = -1;
-    fSettings.engine.reset();
-    if (!fSource.Connection() || fSource.Table().empty()) {
-      RedrawPane();
-      return;
-    }
-    fSettings.engine = std::make_unique<CODBC_IE>(fSettings, *fSource.Connection(), true, fSource.Table());
-    if (fSettings.engine->AnalyseFile() != 0) {
-      ShowImportExportText(fSettings.engine->ReaderFault() + ".");
-      fSettings.engine.reset();
-      fSettings.columns.clear();
+    if (!fODBC.SetImportTable(fSource.Table())) {
+      if (fODBC.engine) ShowImportExportText(fODBC.engine->ReaderFault() + ".");
+      fODBC.engine.reset();
+      fODBC.columns.clear();
       CurrentImportExportState().error = false;
       RedrawPane();
       return;
@@ -1655,15 +1910,15 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   void DelimiterChanged() override {}
 
  private:
+  ODBC_IE_Settings& fODBC;
   ODBCSource fSource;
 };
 
 // The export of the records into a data source's table: each field goes to the column of its name.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
-  ODBC_ExportDialog(IE_Settings& settings, std::unique_ptr<CODBCDatabase>& own, CODBCDatabase* process,
-                    std::string& table)
-      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, own, process, table) {}
+  explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
+      : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 
   bool AfterOpen() override {
     IE_ExportDialog::AfterOpen();
@@ -1739,42 +1994,30 @@ bool RunExportDialog(int16_t table) {
 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;
-  ODBCCommands* odbc = ExistingODBCCommands();
-  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
-  std::unique_ptr<CODBCDatabase> own;
-  std::string chosen = source;
-  IE_Settings settings(table, false);
-  settings.format = kFormatOdbc;
+  ODBC_IE_Settings settings(table);
+  settings.UseCommandsConnection();
+  settings.sourceTable = source;
   {
-    ODBC_IE_ImportDialog dialog(settings, own, process, chosen);
+    ODBC_IE_ImportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
   }
-  bool ok = settings.engine && settings.engine->RunImport();
-  settings.engine.reset();
-  return ok;
+  return settings.engine && settings.engine->RunImport();
 }
 
 bool RunODBCExportDialog(int16_t table, const std::string& destination) {
   if (table <= 0) return false;
-  ODBCCommands* odbc = ExistingODBCCommands();
-  CODBCDatabase* process = odbc && odbc->connection && odbc->connection->connected ? odbc->connection.get() : nullptr;
-  std::unique_ptr<CODBCDatabase> own;
-  std::string chosen = destination;
-  IE_Settings settings(table, false);
+  ODBC_IE_Settings settings(table);
+  settings.UseCommandsConnection();
+  settings.sourceTable = destination;
+  // The records and the items are chosen as a file export's, over a file export's engine.
   settings.CreateEngine();
-  CODBCDatabase* connection = nullptr;
   {
-    ODBC_ExportDialog dialog(settings, own, process, chosen);
+    ODBC_ExportDialog dialog(settings);
     if (!dialog.Open(0, kDialogModal)) return false;
-    connection = own ? own.get() : process;
   }
-  if (!connection || !connection->connected || chosen.empty()) return false;
-  settings.format = kFormatOdbc;
-  settings.engine = std::make_unique<CODBC_IE>(settings, *connection, false, chosen);
-  for (auto& item : settings.items) item->owner = settings.engine.get();
+  if (!settings.SetExportTable(settings.sourceTable)) return false;
   settings.engine->Rewind();
   const bool ok = settings.engine->RunExport();
   if (!ok && !settings.engine->ReaderFault().empty()) ShowImportExportText(settings.engine->ReaderFault() + ".");
-  settings.engine.reset();
   return ok;
 }

@@ -34,6 +34,7 @@ class IE_Dialog : public VDialQ9 {
   virtual std::vector<std::unique_ptr<IE_Field>>& Columns() = 0;
   int32_t ColumnCount() { return int32_t(Columns().size()); }
   int32_t CurrentColumn() const { return fCurrent; }
+  // The current column, scrolled into the pane's view; the format popups follow it.
   void SetCurrentColumn(int32_t column);
   // What a column's header shows: the field it takes (with its table's name when that is not the
   // settings' table), else the import's "not imported" text; and its preview cells.
@@ -42,6 +43,11 @@ class IE_Dialog : public VDialQ9 {
   const std::vector<std::vector<std::string>>& Preview() const { return fPreview; }
   // The column under a point of the pane (form coordinates), -1 when none.
   int32_t ColumnAt(int16_t h);
+  // The pane's scrollable width becomes the right end of its last column; the pane scrolls back
+  // within it.
+  void FitPreviewWidthToColumns();
+  int32_t PreviewWidth() const { return fPreviewWidth; }
+  int32_t PaneScroll() const { return fScroll; }
 
   // The field of "l_Fields" item (from 1) goes to a column; the table's own item, and numbers below 1
   // or past the list, do nothing.
@@ -77,7 +83,7 @@ class IE_Dialog : public VDialQ9 {
   virtual int16_t PageOfTab(int16_t tab);
   void ShowPage(int16_t page);
   // "a_Format": the settings' format shown; another chosen rebuilds the pane in it.
-  void ShowFormat();
+  virtual void ShowFormat();
   virtual void FormatChanged(uint8_t oldFormat, uint8_t newFormat) = 0;
   // The title, the column titles, the first line and the line numbers.
   void ShowTitle();
@@ -101,6 +107,23 @@ class IE_Dialog : public VDialQ9 {
   // one of the table's forms that is not in the trash and whose access group the user belongs to.
   void ShowFormMode();
   void FillFormsList();
+  // The form chosen in "l_Form" drawn small in the area "Preview" (its objects' frames); no form
+  // chosen leaves it empty.
+  void ShowFormPreview();
+  const std::vector<TbRect>& FormPreviewObjects() const { return fFormPreview; }
+  TbRect FormPreviewBounds() const { return fFormPreviewBounds; }
+  // A group of objects shown or hidden: "@Field" (the fields list and its buttons), "@Form" (the
+  // forms list and the preview), "TablePopUp", "TableName", "ButDfltField", "PictDfltField".
+  void ShowObjectGroup(const char* group, bool visible);
+  // "ck_Create" is offered to a user who may change the structure while it takes one more table.
+  bool NewTableOffered();
+  // The five column-format popups: each enabled while the current column is of its kind, showing
+  // its format; a format chosen goes to that column.
+  void FillFormatPopups();
+  void UpdateFormatObjects();
+  bool ApplyFormatObject(const std::string& name);
+  // The entries still being typed taken into the settings, before OK's check.
+  virtual void BeforeAccept();
   virtual void FillFromForm(const std::string& formName) = 0;
   virtual void ModeChanged() = 0;
   virtual void ChooseFile() = 0;
@@ -121,6 +144,8 @@ class IE_Dialog : public VDialQ9 {
   virtual void DoubleClickField() = 0;
   virtual void DropField(int32_t column) = 0;
   static void PaneCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  static void PreviewCallback(VPlugIn** slot, AreaCallData* data, int32_t token, TbEventRecord* event);
+  void DrawFormPreview(const TbRect& area);
   void DrawPane(const TbRect& area);
   void DrawPaneIn(void* deviceContext, const TbRect& area);
 
@@ -138,6 +163,11 @@ class IE_Dialog : public VDialQ9 {
   struct HierList* fForms = nullptr;
   std::vector<std::string> fFormNames;
   std::vector<std::string> fEncodings;  // the elements of "a_Encode"
+  std::vector<std::string> fAlphaFormats, fNumberFormats, fBooleanFormats;  // the popups' texts
+  int32_t fPreviewWidth = 0;  // the pane's content width
+  int32_t fScroll = 0;        // how far the pane is scrolled to the right
+  std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
+  TbRect fFormPreviewBounds{};
 };
 
 // An encoding's name as a list of the resources gives it: the part before its first "(", without

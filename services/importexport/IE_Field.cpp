@@ -108,6 +108,8 @@ void IE_Field::ResetValues() {}
 
 void IE_Field::SetFromText(const std::string&, int32_t, bool) {}
 
+void IE_Field::SetFromHandle(const std::string&, int32_t, bool) {}
+
 void IE_Field::FetchValue(int32_t) {}
 
 void IE_Field::SetFromValue(const LangValue& value, int32_t n) {
@@ -276,6 +278,11 @@ void IE_StreamField::SetFromText(const std::string& text, int32_t n, bool previe
       v = TextValue(text);
       return;
   }
+}
+
+void IE_StreamField::SetFromHandle(const std::string& text, int32_t n, bool) {
+  if (!item || n < 0 || n >= kMostBlockValues || (kind != kFieldAlpha && kind != kFieldText)) return;
+  Slot(n) = TextValue(text);
 }
 
 IE_CritField::IE_CritField(const IE_Item& bound) : IE_Field(0, "") {

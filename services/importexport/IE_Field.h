@@ -46,6 +46,9 @@ class IE_Field {
   bool IsTrueText(const std::string& text) const;
   // An import column stores a cell's text into element n; other fields keep nothing.
   virtual void SetFromText(const std::string& text, int32_t n, bool previewing);
+  // A text read whole (any length) into element n of an alphanumeric or text column; other kinds
+  // keep nothing.
+  virtual void SetFromHandle(const std::string& text, int32_t n, bool previewing);
   // A bound column keeps a copy of a value read whole (a scalar; any other kind stays undefined).
   void SetFromValue(const LangValue& value, int32_t n);
   // An export item fills element n from its field in the current record, or from its variable.
@@ -79,6 +82,7 @@ class IE_StreamField : public IE_Field {
   void SetItem(const IE_Item* item, bool reset) override;
   void ResetValues() override { DisposeBlock(); }
   void SetFromText(const std::string& text, int32_t n, bool previewing) override;
+  void SetFromHandle(const std::string& text, int32_t n, bool previewing) override;
 };
 
 // An export item bound to a field of a table.

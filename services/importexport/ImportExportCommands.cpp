@@ -102,25 +102,18 @@ bool RunExportCommand(int16_t table, ImportExportCommandArguments& arguments) {
 namespace {
 
 void CmdImportExportData(CommandCall& call) {
-  unsigned char text[256] = {0};
-  GetParamText(call, 1, text);
+  ImportExportParameters read = ReadImportExportCommandParameters(call);
   ImportExportCommandArguments arguments;
-  arguments.document = NativePathOfText(text);
-  const int16_t count = call.paramCount;
-  arguments.showDialog = count == 1 || (count >= 2 && IsStarParameter(call, count));
-  std::vector<uint8_t> blob;
-  const bool withBlob = count >= 2 && !IsStarParameter(call, 2) && GetParameterKind(call, 2) == kLangBlob;
-  if (withBlob) {
-    GetBlobParameterBytes(call, 2, blob);
-    arguments.settings = &blob;
-  }
+  arguments.document = NativePathOfText(read.document);
+  arguments.showDialog = read.showDialog;
+  if (read.withBlob) arguments.settings = &read.blob;
   const int16_t table = DefaultTableOf(call);
   if (table == 0 || !DatabaseReachable(call)) {
     SetOK(false);
     return;
   }
   const bool done = call.command == kCmdImportData ? RunImportCommand(table, arguments) : RunExportCommand(table, arguments);
-  if (done && withBlob) StoreBlobResult(call, 2, blob);
+  if (done && read.withBlob) StoreBlobResult(call, 2, read.blob);
 }
 
 }  // namespace

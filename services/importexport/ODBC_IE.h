@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/importexport/IE.h"
+#include "services/importexport/IE_Settings.h"
 
 class CODBCDatabase;
 class CODBCRecordSet;
@@ -42,4 +43,44 @@ class CODBC_IE : public IE {
   std::vector<uint8_t> fColumnKinds;
   std::vector<size_t> fFieldItems;  // the export items that are fields, in parameter order
   std::string fFault;
+};
+
+// ODBC_IE_Settings: the settings of a run between a table and a table of a data source: the
+// connection (that of the process's ODBC commands, or one the settings made and own) and the data
+// source's table. Its transfer object is the settings' format object (format 7).
+class ODBC_IE_Settings : public IE_Settings {
+ public:
+  explicit ODBC_IE_Settings(int16_t table);
+  ~ODBC_IE_Settings();
+
+  // The connection while it is connected, else null.
+  CODBCDatabase* Connection() const;
+  // The process's ODBC commands' connection, when they hold an open one.
+  bool UseCommandsConnection();
+  // A connection of the settings' own to the data source, made without a password; false, with the
+  // driver's message, when it was refused (the one before is kept then).
+  bool ConnectODBC(const std::string& dataSource, std::string* message);
+  // A new transfer object reading the source table (its columns made from the table's), or writing
+  // into the destination table; false without a connection, or (import) when the table cannot be read.
+  bool SetImportTable(const std::string& name);
+  bool SetExportTable(const std::string& name);
+
+  // One entry of the settings' column list: a field (table and number) or a text, with its kind and
+  // width.
+  struct ListEntry {
+    int16_t table = 0, field = 0;
+    std::string text;
+    uint8_t kind = 0;
+    int16_t width = 0;
+  };
+  // The settings as a BLOB keeps them (the settings file's form with the source table and the column
+  // list) and back; false, with the settings as they were, for bytes that are none.
+  void Write(std::vector<uint8_t>* blob) const;
+  bool Read(const std::vector<uint8_t>& blob, std::vector<ListEntry>* list);
+
+  std::string sourceTable;  // native text
+
+ private:
+  std::unique_ptr<CODBCDatabase> fOwn;
+  CODBCDatabase* fConnection = nullptr;
 };

@@ -2,13 +2,15 @@
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLFormatter.hpp>
 #include <xercesc/framework/XMLPScanToken.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/sax/EntityResolver.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
-#include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
 #include <algorithm>
@@ -25,182 +27,226 @@
 #include "services/importexport/IE_Field.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
+#include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/TextIE.h"
+#include "services/xml/SaxHandlers.h"
 #include "services/xml/XsltCommands.h"
+#include "toolbox/dialogs/ErrorReports.h"
 
 using namespace xercesc;
 
 namespace {
 
 constexpr unsigned kMostEntityExpansions = 10000;
-constexpr int kMostDepth = 256;
-
-std::string Utf8Of(const XMLCh* text, XMLSize_t length) {
-  if (!text || length == 0) return {};
-  TranscodeToStr utf8(text, length, "UTF-8");
-  return std::string(reinterpret_cast<const char*>(utf8.str()), utf8.length());
-}
-
-// Code points of UTF-8 text; a malformed byte stands for itself.
-template <typename Each>
-void ForEachCodePoint(const std::string& utf8, Each each) {
-  for (size_t i = 0; i < utf8.size();) {
-    const uint8_t c = uint8_t(utf8[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    bool ok = i + size_t(extra) < utf8.size() + (extra == 0 ? 1 : 0) && (extra == 0 || c >= 0xC0);
-    for (int k = 1; ok && k <= extra; ++k) {
-      const uint8_t next = uint8_t(utf8[i + size_t(k)]);
-      ok = (next & 0xC0) == 0x80;
-      cp = cp << 6 | (next & 0x3F);
-    }
-    if (!ok) {
-      each(uint32_t(c));
-      ++i;
-      continue;
-    }
-    each(cp);
-    i += size_t(extra) + 1;
-  }
-}
+constexpr int32_t kMostDepth = 256;
+// An element's text as far as a text value holds it (32,767 characters, each at most 4 bytes of
+// UTF-8); the rest of a longer one is dropped as it comes.
+constexpr size_t kMostElementText = size_t(32767) * 4;
+constexpr size_t kMostStringText = 255;
+constexpr int16_t kXmlMessage = 1;
+constexpr int16_t kValidationErrorCode = 9933, kParseErrorCode = 9934;
+constexpr char kResultRoot[] = "FMPDSORESULT";
+constexpr char kResultRecord[] = "ROW";
 
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
   return s;
 }
 
-}  // namespace
+std::u16string Wide(const std::string& mac) { return TbUtf8ToUtf16(TbMacRomanToUtf8(mac)); }
 
-// The document read part by part: the elements at depth 2 are records, those at depth 3 their
-// values; deeper elements and their text are passed over.
-struct XML_IE::Reader : public HandlerBase {
-  Reader(const std::string& path, bool validate, const std::string& alternateDtd)
-      : fPath(path), fValidating(validate), fAlternateDtd(alternateDtd) {
-    XMLPlatformUtils::Initialize();
-    fParser = std::make_unique<SAXParser>();
-    fParser->setValidationScheme(validate ? SAXParser::Val_Always : SAXParser::Val_Never);
-    // A validating parser loads the document's DTD whatever it is told: the resolver gives it the
-    // alternate file chosen, or nothing, so that no outside entity is ever fetched.
-    if (validate) fParser->setEntityResolver(this);
-    fParser->setDoNamespaces(false);
-    fParser->setLoadExternalDTD(false);
-    fParser->setDisableDefaultEntityResolution(true);
-    fSecurity.setEntityExpansionLimit(kMostEntityExpansions);
-    fParser->setSecurityManager(&fSecurity);
-    fParser->setDocumentHandler(this);
-    fParser->setErrorHandler(this);
-  }
-  ~Reader() override {
-    // The library's objects go before the library ends.
-    fParser.reset();
-    fSource.reset();
-    XMLPlatformUtils::Terminate();
-  }
+const XMLCh* Ch(const std::u16string& text) { return reinterpret_cast<const XMLCh*>(text.c_str()); }
 
-  void startElement(const XMLCh* const name, AttributeList&) override {
-    // Nothing is thrown through the parser, which may be handling an exception of its own: a document
-    // too deep is recorded, and the scan stops at the end of this step.
-    if (++fDepth > kMostDepth && fProblem.empty()) fProblem = "elements are nested more than " + std::to_string(kMostDepth) + " deep";
-    if (fDepth == 3) {
-      fText.clear();
-      fName = Utf8Of(name, XMLString::stringLen(name));
-    }
-  }
-  void endElement(const XMLCh* const) override {
-    if (fDepth == 3) {
-      fNames.push_back(fName);
-      fValues.push_back(fText);
-    }
-    if (fDepth == 2) fRecordComplete = true;
-    --fDepth;
-  }
-  void characters(const XMLCh* const text, const XMLSize_t length) override {
-    if (fDepth == 3) fText += Utf8Of(text, length);
-  }
+// Every outside entity and DTD a document names is read as nothing.
+class NoOutsideEntities : public EntityResolver {
+ public:
   InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
-    if (!fAlternateDtd.empty()) {
-      const std::u16string path = TbUtf8ToUtf16(fAlternateDtd);
-      return new LocalFileInputSource(reinterpret_cast<const XMLCh*>(path.c_str()));
-    }
     static const XMLByte kNothing[] = {0};
     return new MemBufInputSource(kNothing, 0, "none");
   }
-  void error(const SAXParseException& e) override { Problem(e); }
-  void fatalError(const SAXParseException& e) override { Problem(e); }
-
-  void Problem(const SAXParseException& e) {
-    if (!fProblem.empty()) return;
-    const std::string message = Utf8Of(e.getMessage(), XMLString::stringLen(e.getMessage()));
-    fProblem = "line " + std::to_string(e.getLineNumber()) + ": " + message;
-  }
-
-  // Steps until a record is complete; false at the end of the document or after a problem.
-  bool NextRecord() {
-    fNames.clear();
-    fValues.clear();
-    fRecordComplete = false;
-    // A scan that ended (its document read, or stopped by a problem) is never stepped again.
-    if (fEnded) return false;
-    try {
-      if (!fStarted) {
-        fStarted = true;
-        fDepth = 0;
-        const std::u16string path = TbUtf8ToUtf16(fPath);
-        fSource = std::make_unique<LocalFileInputSource>(reinterpret_cast<const XMLCh*>(path.c_str()));
-        if (!fParser->parseFirst(*fSource, fToken) || !fProblem.empty()) {
-          fEnded = true;
-          return false;
-        }
-      }
-      while (!fRecordComplete)
-        if (!fParser->parseNext(fToken) || !fProblem.empty()) {
-          fEnded = true;
-          return fRecordComplete && fProblem.empty();
-        }
-      return true;
-    } catch (const SAXParseException& e) {
-      fEnded = true;
-      Problem(e);
-    } catch (const XMLException& e) {
-      fEnded = true;
-      fProblem = Utf8Of(e.getMessage(), XMLString::stringLen(e.getMessage()));
-    } catch (...) {
-      fEnded = true;
-      if (fProblem.empty()) fProblem = "the document could not be read";
-    }
-    return false;
-  }
-
-  void Reset() {
-    try {
-      if (fStarted && !fEnded) fParser->parseReset(fToken);
-    } catch (...) {
-      // A scan that failed has nothing left to reset.
-    }
-    fStarted = false;
-    fEnded = false;
-    fProblem.clear();
-  }
-
-  std::string fPath;
-  bool fValidating;
-  std::string fAlternateDtd;  // UTF-8, empty for none
-  std::unique_ptr<SAXParser> fParser;
-  std::unique_ptr<LocalFileInputSource> fSource;
-  SecurityManager fSecurity;
-  XMLPScanToken fToken;
-  bool fStarted = false;
-  bool fEnded = false;
-  bool fRecordComplete = false;
-  int fDepth = 0;
-  std::string fText, fName;
-  std::vector<std::string> fNames, fValues;  // of the record just read, in order
-  std::string fProblem;
 };
 
-XML_IE::XML_IE(IE_Settings& owner) : IE(owner) {}
+}  // namespace
 
-XML_IE::~XML_IE() = default;
+// The formatters' bytes go to the run's output stream as they are.
+class XMLQ9FormatTarget : public XMLFormatTarget {
+ public:
+  explicit XMLQ9FormatTarget(XML_IE& run) : fRun(run) {}
+  void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override {
+    if (fRun.output && count > 0) fRun.output->Write(toWrite, count);
+  }
+
+ private:
+  XML_IE& fRun;
+};
+
+// The parser, noting whether the document declared itself.
+class SAX_IE_Parser : public SAXParser {
+ public:
+  using SAXParser::SAXParser;
+  void XMLDecl(const XMLCh* const version, const XMLCh* const encoding, const XMLCh* const standalone,
+               const XMLCh* const actualEncoding) override {
+    declarationSeen = true;
+    SAXParser::XMLDecl(version, encoding, standalone, actualEncoding);
+  }
+  bool declarationSeen = false;
+};
+
+// The run's handlers: problems are recorded, the first one of a scan reported with its place.
+class SAX_IE_Handlers : public SAX_Handlers {
+ public:
+  SAX_IE_Handlers(XML_IE& run, XML_Handlers* bottom) : SAX_Handlers(bottom), fRun(run) {}
+
+  void startElement(const XMLCh* const name, AttributeList& attributes) override {
+    // Nothing is thrown through the parser: a document nested too deep is a problem the scan stops at.
+    if (Depth() >= kMostDepth && fRun.ErrorState() == XML_IE::kParseOk)
+      fRun.RecordProblem(XML_IE::kParseFatal, "elements are nested more than " + std::to_string(kMostDepth) + " deep",
+                         Reports());
+    SAX_Handlers::startElement(name, attributes);
+  }
+
+ protected:
+  virtual bool Reports() const { return true; }
+  void Problem(ProblemKind kind, const SAXParseException& e) override {
+    const std::string message = TbUtf8ToMacRomanApproximately(XmlUtf8Of(e.getMessage()));
+    const int32_t line = int32_t(std::min<XMLFileLoc>(e.getLineNumber(), INT32_MAX));
+    const int32_t column = int32_t(std::min<XMLFileLoc>(e.getColumnNumber(), INT32_MAX));
+    const XML_IE::ParseError state = kind == ProblemKind::kError   ? XML_IE::kParseError
+                                     : kind == ProblemKind::kFatal ? XML_IE::kParseFatal
+                                                                   : XML_IE::kParseWarning;
+    fRun.RecordProblem(state, XMLParseErrorText(line, column, message), Reports());
+  }
+
+  XML_IE& fRun;
+};
+
+// The handlers of the format check: problems are only recorded. One met in the check's first step
+// makes the file no XML document; one met later is the import's to report where it reaches it.
+class SAX_IE_Validator_Handlers : public SAX_IE_Handlers {
+ public:
+  using SAX_IE_Handlers::SAX_IE_Handlers;
+
+ protected:
+  bool Reports() const override { return false; }
+};
+
+// The element handlers: the bottom of the stack, the root, the records and their fields.
+class field_Handlers : public XML_Handlers {};
+
+class view_field_Handlers : public XML_Handlers {};
+
+class build_field_Handlers : public XML_Handlers {
+ public:
+  build_field_Handlers(XML_IE& run, std::string name) : fRun(run), fName(std::move(name)) {}
+  void Characters(const std::string& text) override {
+    if (fText.size() < kMostElementText) fText += text.substr(0, kMostElementText - fText.size());
+  }
+  void End() override { fRun.AddColumnFor(fName, fText); }
+
+ private:
+  XML_IE& fRun;
+  std::string fName, fText;
+};
+
+class import_field_Handlers : public XML_Handlers {
+ public:
+  explicit import_field_Handlers(XML_IE& run) : fRun(run) {}
+  void Characters(const std::string& text) override {
+    if (fText.size() < kMostElementText) fText += text.substr(0, kMostElementText - fText.size());
+  }
+  void End() override { fRun.StoreFieldText(fText); }
+
+ private:
+  XML_IE& fRun;
+  std::string fText;
+};
+
+class record_Handlers : public XML_Handlers {
+ public:
+  explicit record_Handlers(XML_IE& run) : fRun(run) {}
+  XML_Handlers* ChildHandler(const std::string& name) override {
+    switch (fRun.Mode()) {
+      case XML_IE::kModeCount: return new field_Handlers;
+      case XML_IE::kModeBuildColumns: return new build_field_Handlers(fRun, name);
+      case XML_IE::kModeView: return new view_field_Handlers;
+      case XML_IE::kModeImport: return new import_field_Handlers(fRun);
+    }
+    return nullptr;
+  }
+  void End() override { fRun.RecordEnded(); }
+
+ private:
+  XML_IE& fRun;
+};
+
+class data_Handlers : public XML_Handlers {
+ public:
+  data_Handlers(XML_IE& run, const std::string& name) : fRun(run), fResult(name == kResultRoot) {}
+  XML_Handlers* ChildHandler(const std::string& name) override {
+    // A result document holds its records in its "ROW" elements beside others that are no records.
+    if (fResult && name != kResultRecord) return nullptr;
+    if (fRun.Mode() == XML_IE::kModeCount) fRun.RecordElementStarted();
+    return new record_Handlers(fRun);
+  }
+
+ private:
+  XML_IE& fRun;
+  bool fResult;
+};
+
+class doc_Handlers : public XML_Handlers {
+ public:
+  explicit doc_Handlers(XML_IE& run) : fRun(run) {}
+  XML_Handlers* ChildHandler(const std::string& name) override { return new data_Handlers(fRun, name); }
+
+  XML_IE::DocumentMode mode = XML_IE::kModeCount;
+
+ private:
+  XML_IE& fRun;
+};
+
+XML_IE::XML_IE(IE_Settings& owner) : IE(owner) {
+  try {
+    XMLPlatformUtils::Initialize();
+    fLibrary = true;
+  } catch (...) {
+    return;
+  }
+  fNoEntities = std::make_unique<NoOutsideEntities>();
+  fSecurity = std::make_unique<SecurityManager>();
+  fSecurity->setEntityExpansionLimit(kMostEntityExpansions);
+  fToken = std::make_unique<XMLPScanToken>();
+  fParser = std::make_unique<SAX_IE_Parser>();
+  fParser->setDoNamespaces(false);
+  fParser->setValidationScheme(SAXParser::Val_Never);
+  fParser->setLoadExternalDTD(false);
+  fParser->setDisableDefaultEntityResolution(true);
+  fParser->setSecurityManager(fSecurity.get());
+  fParser->setEntityResolver(fNoEntities.get());
+  fDocHandlers = std::make_unique<doc_Handlers>(*this);
+  fHandlers = std::make_unique<SAX_IE_Handlers>(*this, fDocHandlers.get());
+  fParser->setDocumentHandler(fHandlers.get());
+  fParser->setErrorHandler(fHandlers.get());
+  fTarget = std::make_unique<XMLQ9FormatTarget>(*this);
+}
+
+XML_IE::~XML_IE() {
+  if (!fLibrary) return;
+  // The library's objects go before the library ends.
+  ResetScan();
+  fParser.reset();
+  fHandlers.reset();
+  fDocHandlers.reset();
+  fSource.reset();
+  fToken.reset();
+  fRawFormatter.reset();
+  fEscapingFormatter.reset();
+  fTarget.reset();
+  fDTDResolver.reset();
+  fNoEntities.reset();
+  fSecurity.reset();
+  XMLPlatformUtils::Terminate();
+}
 
 std::string XML_IE::MakeXMLName(const std::string& name) {
   std::string made = name;
@@ -210,62 +256,276 @@ std::string XML_IE::MakeXMLName(const std::string& name) {
   return made;
 }
 
-bool XML_IE::Encode(const std::string& mac, bool escape, std::string* out) const {
-  const std::string encoding = Lower(settings.encoding);
-  const bool utf8 = encoding == "utf-8", utf16 = encoding == "utf-16", latin1 = encoding == "iso-8859-1",
-             ascii = encoding == "us-ascii";
-  if (!utf8 && !utf16 && !latin1 && !ascii) return false;
-  std::string text;
-  ForEachCodePoint(TbMacRomanToUtf8(mac), [&](uint32_t cp) {
-    const char* entity = !escape ? nullptr
-                         : cp == '&'  ? "&amp;"
-                         : cp == '<'  ? "&lt;"
-                         : cp == '>'  ? "&gt;"
-                         : cp == '"'  ? "&quot;"
-                         : cp == '\'' ? "&apos;"
-                                      : nullptr;
-    const bool fits = utf8 || utf16 || (latin1 && cp < 0x100) || (ascii && cp < 0x80);
-    std::string piece = entity ? std::string(entity) : !fits ? "&#" + std::to_string(cp) + ";" : std::string();
-    if (piece.empty()) {
-      if (utf16) {
-        const auto unit = [&](uint32_t u) { text.push_back(char(u & 0xFF)), text.push_back(char(u >> 8)); };
-        if (cp >= 0x10000) {
-          unit(0xD800 + ((cp - 0x10000) >> 10));
-          unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-          unit(cp);
-        }
-        return;
-      }
-      if (utf8) {
-        std::string one;
-        if (cp < 0x80) one = char(cp);
-        else if (cp < 0x800) one = {char(0xC0 | cp >> 6), char(0x80 | (cp & 0x3F))};
-        else if (cp < 0x10000) one = {char(0xE0 | cp >> 12), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-        else one = {char(0xF0 | cp >> 18), char(0x80 | ((cp >> 12) & 0x3F)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
-        text += one;
-        return;
-      }
-      text.push_back(char(cp));
-      return;
+XML_IE::DocumentMode XML_IE::Mode() const { return fDocHandlers ? fDocHandlers->mode : kModeCount; }
+
+void XML_IE::SetMode(DocumentMode mode) {
+  if (fDocHandlers) fDocHandlers->mode = mode;
+}
+
+void XML_IE::RecordProblem(ParseError kind, const std::string& detail, bool report) {
+  // Only the first problem of a scan counts: the reads stop at it.
+  if (fErrorState != kParseOk) return;
+  fErrorState = kind;
+  fFault = "The XML document cannot be read: " + detail;
+  // The run is not marked failed here: the read that met the problem answers -1, which ends it with
+  // every record before the problem imported and says how many.
+  if (report && fReporting) ReportCommandError(kXmlMessage, settings.validation ? kValidationErrorCode : kParseErrorCode, &detail);
+}
+
+void XML_IE::AddColumnFor(const std::string& name, const std::string& text) {
+  const std::string mac = TbUtf8ToMacRomanApproximately(text);
+  const uint8_t kind = mac.size() >= 256 ? uint8_t(kFieldText) : TEXT_IE::GuessKind(mac, settings.numberFill[0]);
+  settings.AppendImportField(kind, TbUtf8ToMacRomanApproximately(name).substr(0, 255), 0);
+}
+
+void XML_IE::StoreFieldText(const std::string& text) {
+  if (fColumn < 0) return;
+  if (size_t(fColumn) >= settings.columns.size()) return;
+  IE_Field& column = *settings.columns[size_t(fColumn)];
+  ++fColumn;
+  const int32_t element = currentRecord - firstOfBlock;
+  const std::string mac = TbUtf8ToMacRomanApproximately(text);
+  const bool textField = column.item && column.item->field && column.item->FieldType() == kFieldText;
+  if (textField) column.SetFromHandle(mac, element, previewing);
+  else column.SetFromText(mac.substr(0, kMostStringText), element, previewing);
+}
+
+void XML_IE::ResetScan() {
+  if (fScanning) {
+    try {
+      fParser->parseReset(*fToken);
+    } catch (...) {
+      // A scan that failed has nothing left to reset.
     }
-    for (char c : piece) {
-      text.push_back(c);
-      if (utf16) text.push_back('\0');
-    }
-  });
-  *out = std::move(text);
+  }
+  fScanning = false;
+  if (fHandlers) fHandlers->resetDocument();
+}
+
+bool XML_IE::FirstStep() {
+  if (!fParser) return false;
+  ResetScan();
+  fParser->declarationSeen = false;
+  const std::u16string path = TbUtf8ToUtf16(settings.dataFilePath);
+  fSource = std::make_unique<LocalFileInputSource>(Ch(path));
+  try {
+    fScanning = fParser->parseFirst(*fSource, *fToken);
+  } catch (const XMLException& e) {
+    RecordProblem(kParseFatal, TbUtf8ToMacRomanApproximately(XmlUtf8Of(e.getMessage())), false);
+    fScanning = false;
+  } catch (...) {
+    RecordProblem(kParseFatal, "the document could not be read", false);
+    fScanning = false;
+  }
+  return fScanning && fErrorState == kParseOk;
+}
+
+bool XML_IE::ScanStep() {
+  if (!fScanning) return false;
+  try {
+    fScanning = fParser->parseNext(*fToken);
+  } catch (const XMLException& e) {
+    RecordProblem(kParseFatal, TbUtf8ToMacRomanApproximately(XmlUtf8Of(e.getMessage())), true);
+    fScanning = false;
+  } catch (...) {
+    RecordProblem(kParseFatal, "the document could not be read", true);
+    fScanning = false;
+  }
+  return fScanning;
+}
+
+int16_t XML_IE::Recognise() {
+  if (!fParser || !input) return -1;
+  // Only what begins as markup (after a byte-order mark and spaces) is parsed at all.
+  input->Seek(0);
+  int c = input->ReadByte();
+  bool wide = false;
+  if (c == 0xEF && input->ReadByte() == 0xBB && input->ReadByte() == 0xBF) {
+    c = input->ReadByte();
+  } else if (c == 0xFF || c == 0xFE) {
+    wide = input->ReadByte() == (c == 0xFF ? 0xFE : 0xFF);
+  }
+  while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = input->ReadByte();
+  input->Seek(0);
+  if (c != '<' && !wide) return -1;
+  SetMode(kModeCount);
+  recordCount = INT32_MAX;
+  return CheckDocument();
+}
+
+int16_t XML_IE::CheckDocument() {
+  if (!fParser) return -1;
+  fErrorState = kParseOk;
+  fFault.clear();
+  SAX_IE_Validator_Handlers quiet(*this, fDocHandlers.get());
+  fReporting = false;
+  fParser->setErrorHandler(&quiet);
+  // A handler that takes nothing: without one the parser would not tell of the declaration either.
+  HandlerBase nothing;
+  fParser->setDocumentHandler(&nothing);
+  const bool first = FirstStep();
+  int16_t answer = -1;
+  if (first && fParser->declarationSeen) {
+    fDocumentRecords = 0;
+    ResetScan();
+    fParser->setDocumentHandler(&quiet);
+    SetMode(kModeCount);
+    if (FirstStep())
+      while (ScanStep()) {
+      }
+    // A problem past the first step is the import's to report where it reaches it: the file is XML,
+    // its records counted only when it was read to its end.
+    recordCount = fErrorState == kParseOk ? fDocumentRecords : -1;
+    answer = 0;
+  }
+  ResetScan();
+  quiet.resetDocument();
+  fParser->setDocumentHandler(fHandlers.get());
+  fParser->setErrorHandler(fHandlers.get());
+  fReporting = true;
+  fErrorState = kParseOk;
+  fFault.clear();
+  return answer;
+}
+
+int16_t XML_IE::AnalyseFile() {
+  ForgetBlock();
+  settings.columns.clear();
+  const int32_t counted = recordCount > 0 && recordCount != INT32_MAX ? recordCount : -1;
+  currentRecord = 0;
+  fErrorState = kParseOk;
+  fRecordComplete = 0;
+  fFault.clear();
+  if (!fParser) return -1;
+  SetMode(kModeBuildColumns);
+  fColumn = -1;
+  if (!FirstStep()) return fErrorState != kParseOk ? -1 : kEndOfData;
+  while (!fRecordComplete && fErrorState == kParseOk && ScanStep()) {
+  }
+  if (fErrorState != kParseOk) return -1;
+  SetMode(kModeImport);
+  if (!FirstStep()) return -1;
+  // How many records there are is known from the check, else only at the end of the document.
+  recordCount = counted;
+  return 0;
+}
+
+int16_t XML_IE::Rewind() {
+  if (!IsImport()) return IE::Rewind();
+  currentRecord = 0;
+  fErrorState = kParseOk;
+  fRecordComplete = 0;
+  fFault.clear();
+  SetMode(kModeImport);
+  if (!FirstStep()) return fErrorState != kParseOk ? -1 : 0;
+  return 0;
+}
+
+int16_t XML_IE::ScanRecord(bool store) {
+  if (!fParser) return -1;
+  if (fErrorState != kParseOk) return -1;
+  if (recordCount > 0 && currentRecord >= recordCount) return kEndOfData;
+  fRecordComplete = 0;
+  fColumn = store ? 0 : -1;
+  while (!fRecordComplete && fErrorState == kParseOk && ScanStep()) {
+  }
+  const int32_t reached = fColumn;
+  fColumn = -1;
+  if (fErrorState != kParseOk) {
+    // The records read whole before the problem are all there are: a block stops after them.
+    recordCount = currentRecord;
+    return -1;
+  }
+  if (!fRecordComplete) {
+    recordCount = currentRecord;
+    return kEndOfData;
+  }
+  if (store) {
+    // The columns the record holds no element for are empty, not the last record's.
+    const int32_t element = currentRecord - firstOfBlock;
+    for (size_t i = size_t(std::max(reached, 0)); i < settings.columns.size(); ++i)
+      settings.columns[i]->SetFromText("", element, previewing);
+  }
+  CountRecord(false);
+  return 0;
+}
+
+int16_t XML_IE::ReadRecord() { return ScanRecord(true); }
+
+int16_t XML_IE::SkipRecord() { return ScanRecord(false); }
+
+bool XML_IE::RunImport() {
+  fErrorState = kParseOk;
+  fFault.clear();
+  if (!fParser) return false;
+  const bool validate = settings.validation != 0;
+  fParser->setValidationScheme(validate ? SAXParser::Val_Always : SAXParser::Val_Never);
+  // A validating parser loads the document's DTD whatever it is told: the resolver gives it the
+  // alternate file chosen, or nothing, so that no outside entity is ever fetched.
+  if (validate && settings.alternateDtd && !settings.alternateDtdPath.empty()) {
+    fDTDResolver = std::make_unique<SaxDTDRedirectHandlers>(settings.alternateDtdPath);
+    fParser->setEntityResolver(fDTDResolver.get());
+  }
+  const bool ok = IE::RunImport();
+  ResetScan();
+  fParser->setValidationScheme(SAXParser::Val_Never);
+  fParser->setEntityResolver(fNoEntities.get());
+  return ok && fErrorState != kParseError && fErrorState != kParseFatal;
+}
+
+bool XML_IE::UseFormatters() {
+  if (fRawFormatter && fEscapingFormatter) return true;
+  if (!fTarget) return false;
+  const std::u16string encoding = TbUtf8ToUtf16(settings.encoding);
+  static const XMLCh kVersion[] = {u'1', u'.', u'0', 0};
+  try {
+    fRawFormatter = std::make_unique<XMLFormatter>(Ch(encoding), kVersion, fTarget.get(), XMLFormatter::NoEscapes,
+                                                   XMLFormatter::UnRep_CharRef);
+    fEscapingFormatter = std::make_unique<XMLFormatter>(Ch(encoding), kVersion, fTarget.get(),
+                                                        XMLFormatter::StdEscapes, XMLFormatter::UnRep_CharRef);
+  } catch (...) {
+    fRawFormatter.reset();
+    fEscapingFormatter.reset();
+    return false;
+  }
   return true;
 }
 
-void XML_IE::Put(const std::string& mac, bool escape) {
-  std::string bytes;
-  if (Encode(mac, escape, &bytes) && output) output->Write(bytes);
+void XML_IE::WriteText(const std::string& text) {
+  if (!fRawFormatter || text.empty()) return;
+  const std::u16string wide = Wide(text);
+  try {
+    fRawFormatter->formatBuf(Ch(wide), wide.size());
+  } catch (...) {
+    // A character the encoding cannot even refer to is left out.
+  }
 }
 
-void XML_IE::PutLine(const std::string& mac) {
-  Put(mac, false);
-  Put(settings.platform == 2 ? "\r\n" : "\r", false);
+void XML_IE::WriteEscapedText(const std::string& text) {
+  if (!fEscapingFormatter || text.empty()) return;
+  const std::u16string wide = Wide(text);
+  try {
+    fEscapingFormatter->formatBuf(Ch(wide), wide.size());
+  } catch (...) {
+    // As above.
+  }
+}
+
+void XML_IE::WriteRaw(const std::string&) {}
+
+void XML_IE::WriteLineEnd() {
+  if (!fEscapingFormatter) return;
+  static const XMLCh kCr[] = {13, 0}, kCrLf[] = {13, 10, 0};
+  fEscapingFormatter->formatBuf(settings.platform == 2 ? kCrLf : kCr, settings.platform == 2 ? 2 : 1);
+}
+
+void XML_IE::WriteTab() { WriteText("\t"); }
+
+void XML_IE::Markup(const std::string& mac) { WriteText(mac); }
+
+void XML_IE::MarkupLine(const std::string& mac) {
+  WriteText(mac);
+  WriteLineEnd();
 }
 
 std::string XML_IE::TableName() const {
@@ -280,69 +540,85 @@ std::string XML_IE::ItemName(size_t i) const {
   return settings.xmlOptions[1] ? MakeXMLName(title) : title;
 }
 
+void XML_IE::WriteDeclarations(const std::string& table, bool) {
+  std::string content = table + "*";
+  for (size_t i = 0; i < settings.items.size(); ++i) {
+    MarkupLine("<!ELEMENT " + ItemName(i) + " (#PCDATA)>");
+    content += ", " + ItemName(i) + "?";
+  }
+  MarkupLine("<!ELEMENT " + table + " (" + content + ")>");
+}
+
 bool XML_IE::WriteHeader() {
-  std::string probe;
-  if (!Encode("", false, &probe)) {
+  if (!UseFormatters()) {
     fFault = "The encoding \"" + settings.encoding + "\" cannot be written";
+    ShowImportExportText(fFault + ".");
     return false;
   }
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"" + settings.encoding + "\"?>";
   if (Lower(settings.encoding) == "utf-16" && output) output->Write("\xFF\xFE", 2);
-  PutLine("<?xml version=\"1.0\" encoding=\"" + settings.encoding + "\"?>");
+  MarkupLine(declaration);
+  if (*kXmlDocumentComment) {
+    Markup("<!--");
+    WriteEscapedText(kXmlDocumentComment);
+    MarkupLine("-->");
+  }
   const std::string table = TableName();
   // The XML options: no DTD, replace spaces, generate, inside, refer to an external one.
   const bool generate = settings.xmlOptions[2] != 0, inside = settings.xmlOptions[3] != 0;
-  std::string declarations;
-  std::string content = table + "*";
-  for (size_t i = 0; i < settings.items.size(); ++i) {
-    declarations += "<!ELEMENT " + ItemName(i) + " (#PCDATA)>\n";
-    content += ", " + ItemName(i) + "?";
-  }
-  declarations += "<!ELEMENT " + table + " (" + content + ")>\n";
   if (generate && inside) {
-    PutLine("<!DOCTYPE " + table + " [");
-    std::string line;
-    for (char c : declarations) {
-      if (c == '\n') PutLine(line), line.clear();
-      else line += c;
-    }
-    PutLine("]>");
+    MarkupLine("<!DOCTYPE " + table + " [");
+    WriteDeclarations(table, false);
+    MarkupLine("]>");
   } else if (generate) {
-    // The DTD beside the document, written whole before it is named.
+    // The DTD beside the document, written whole before the document names it; the document's own
+    // stream is used again afterwards.
     std::filesystem::path dtd(settings.dataFilePath);
     dtd.replace_extension(".dtd");
     DataFileStream file;
     std::string identifier;
     if (file.CreateForWriting(dtd.string()) == 0) {
-      std::string bytes;
-      Encode("<?xml version=\"1.0\" encoding=\"" + settings.encoding + "\"?>\n" + declarations, false, &bytes);
-      file.Write(bytes);
+      DataFileStream* const document = output;
+      output = &file;
+      MarkupLine(declaration);
+      if (*kXmlDtdComment) {
+        Markup("<!--");
+        WriteEscapedText(kXmlDtdComment);
+        MarkupLine("-->");
+      }
+      WriteDeclarations(table, true);
+      output = document;
       if (file.Close() == 0) identifier = TbUtf8ToMacRomanApproximately(dtd.string());
     }
-    PutLine("<!DOCTYPE " + table + " SYSTEM \"" + identifier + "\">");
+    MarkupLine("<!DOCTYPE " + table + " SYSTEM \"" + identifier + "\">");
   } else if (settings.xmlOptions[4] && !settings.externalDtdPath.empty()) {
-    Put("<!DOCTYPE " + table + " SYSTEM \"" + settings.externalDtdPath + "\">", false);
+    Markup("<!DOCTYPE " + table + " SYSTEM \"" + settings.externalDtdPath + "\">");
   }
   if (settings.xslOptions[0] && settings.xslOptions[1])
-    PutLine("<?xml-stylesheet type=\"text/xsl\" href=\"" + settings.xslInsertPath + "\"?>");
-  PutLine("<" + table + ">");
+    MarkupLine("<?xml-stylesheet type=\"text/xsl\" href=\"" + settings.xslInsertPath + "\"?>");
+  MarkupLine("<" + table + ">");
   return true;
 }
 
 bool XML_IE::WriteRecord(int32_t element) {
   const std::string table = TableName();
-  PutLine("\t<" + table + ">");
+  WriteTab();
+  MarkupLine("<" + table + ">");
   for (size_t i = 0; i < settings.items.size(); ++i) {
     const std::string name = ItemName(i);
-    Put("\t\t<" + name + ">", false);
-    Put(settings.items[i]->ElementText(element, false), true);
-    PutLine("</" + name + ">");
+    WriteTab();
+    WriteTab();
+    Markup("<" + name + ">");
+    WriteEscapedText(settings.items[i]->ElementText(element, false));
+    MarkupLine("</" + name + ">");
   }
-  PutLine("\t</" + table + ">");
+  WriteTab();
+  MarkupLine("</" + table + ">");
   return true;
 }
 
 bool XML_IE::WriteTrailer() {
-  PutLine("</" + TableName() + ">");
+  MarkupLine("</" + TableName() + ">");
   return true;
 }
 
@@ -350,18 +626,18 @@ bool XML_IE::FinishFile() {
   // The style-sheet options: refer to one, insert an instruction (else apply it), apply it.
   if (!settings.xslOptions[0] || settings.xslOptions[1] || !settings.xslOptions[2]) return true;
   const std::string sheet = TbMacRomanToUtf8(settings.xslApplyPath);
-  auto read = [](const std::string& path, std::string* bytes) {
-    std::ifstream in(path, std::ios::binary);
+  std::string document, result;
+  {
+    std::ifstream in(settings.dataFilePath, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
-    *bytes = all.str();
-    return bool(in) || in.eof();
-  };
-  std::string document, xsl, result;
+    document = all.str();
+  }
   XSLTCommands transformer;
-  if (!read(settings.dataFilePath, &document) || !read(sheet, &xsl) || xsl.empty()) {
+  std::ifstream readable(sheet, std::ios::binary);
+  if (document.empty() || !readable || readable.peek() == std::char_traits<char>::eof()) {
     fFault = "The style sheet \"" + sheet + "\" could not be read";
-  } else if (transformer.XSLTTransformMemory(document, xsl, &result) != 0) {
+  } else if (transformer.XSLTTransformMemoryWithXSLFile(document, sheet, &result) != 0) {
     fFault = "The style sheet \"" + sheet + "\" could not be applied: " + transformer.message;
   } else {
     // The result replaces the document whole or not at all.
@@ -377,89 +653,3 @@ bool XML_IE::FinishFile() {
   ShowImportExportText(fFault + ".");
   return false;
 }
-
-int16_t XML_IE::Restart() {
-  // The settings may change after the first read (a settings file loaded): the reader follows them.
-  const bool validate = settings.validation != 0;
-  const std::string alternate = validate && settings.alternateDtd ? settings.alternateDtdPath : std::string();
-  if (!fReader || fReader->fValidating != validate || fReader->fAlternateDtd != alternate)
-    fReader = std::make_unique<Reader>(settings.dataFilePath, validate, alternate);
-  fReader->Reset();
-  currentRecord = 0;
-  return 0;
-}
-
-int16_t XML_IE::Recognise() {
-  // An XML document begins with its declaration or its first element, after a byte-order mark.
-  if (!input) return -1;
-  input->Seek(0);
-  int c = input->ReadByte();
-  bool wide = false;
-  if (c == 0xEF && input->ReadByte() == 0xBB && input->ReadByte() == 0xBF) {
-    c = input->ReadByte();
-  } else if (c == 0xFF || c == 0xFE) {
-    // A mark of UTF-16 in either order: the parser reads the rest.
-    wide = input->ReadByte() == (c == 0xFF ? 0xFE : 0xFF);
-  }
-  while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = input->ReadByte();
-  input->Seek(0);
-  if (c != '<' && !wide) return -1;
-  // Whether it is XML at all: a document that is but does not validate fails its import instead.
-  Reader reader(settings.dataFilePath, false, std::string());
-  const bool one = reader.NextRecord();
-  return one && reader.fProblem.empty() ? 0 : -1;
-}
-
-int16_t XML_IE::AnalyseFile() {
-  ForgetBlock();
-  settings.columns.clear();
-  recordCount = 0;
-  fFault.clear();
-  Restart();
-  if (!fReader->NextRecord()) {
-    fFault = fReader->fProblem;
-    return fFault.empty() ? kEndOfData : -1;
-  }
-  for (size_t i = 0; i < fReader->fNames.size(); ++i) {
-    const std::string& text = fReader->fValues[i];
-    const std::string mac = TbUtf8ToMacRomanApproximately(text);
-    const uint8_t kind = mac.size() >= 256 ? uint8_t(kFieldText) : TEXT_IE::GuessKind(mac, settings.numberFill[0]);
-    settings.AppendImportField(kind, TbUtf8ToMacRomanApproximately(fReader->fNames[i]).substr(0, 255), 0);
-  }
-  Restart();
-  // How many records there are is known only at the end of the document.
-  recordCount = -1;
-  return 0;
-}
-
-int16_t XML_IE::Rewind() {
-  if (!IsImport()) return IE::Rewind();
-  Restart();
-  recordCount = recordCount > 0 ? recordCount : -1;
-  return 0;
-}
-
-int16_t XML_IE::NextRecord(bool store) {
-  if (!fReader) Restart();
-  if (!fReader->NextRecord()) {
-    if (!fReader->fProblem.empty()) {
-      fFault = "The XML document cannot be read at " + fReader->fProblem;
-      return -1;
-    }
-    recordCount = currentRecord;
-    return kEndOfData;
-  }
-  if (store) {
-    // Values go to the columns by their place in the record, not by their names.
-    const int32_t element = currentRecord - firstOfBlock;
-    for (size_t i = 0; i < settings.columns.size(); ++i)
-      settings.columns[i]->SetFromText(i < fReader->fValues.size() ? TbUtf8ToMacRomanApproximately(fReader->fValues[i]) : "",
-                                       element, previewing);
-  }
-  CountRecord(false);
-  return 0;
-}
-
-int16_t XML_IE::ReadRecord() { return NextRecord(true); }
-
-int16_t XML_IE::SkipRecord() { return NextRecord(false); }

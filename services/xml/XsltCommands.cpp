@@ -298,6 +298,16 @@ int32_t XSLTCommands::XSLTTransformFiles(const std::string& xmlPath, const std::
   return 0;
 }
 
+int32_t XSLTCommands::XSLTTransformMemoryWithXSLFile(const std::string& xml, const std::string& xslPath,
+                                                     std::string* result) {
+  std::string xsl;
+  if (xslPath.empty() || !ReadFile(xslPath, &xsl) || xsl.empty()) {
+    XSLTRecordError(kXsltErrorOfParser, "Could not find input file", 0, 0);
+    return 1;
+  }
+  return XSLTTransformMemory(xml, xsl, result);
+}
+
 int32_t XSLTCommands::XSLTSetParameter(const std::string& name, const std::string& expression) {
   if (name.empty() || expression.empty()) return 1;
   try {

@@ -22,6 +22,8 @@ class XSLTCommands {
 
   // 0, or 1 with the error recorded.
   int32_t XSLTTransformMemory(const std::string& xml, const std::string& xsl, std::string* result);
+  // The same with the stylesheet read from its file (a native path).
+  int32_t XSLTTransformMemoryWithXSLFile(const std::string& xml, const std::string& xslPath, std::string* result);
   // The document and the stylesheet read from their files, the result written over its file whole
   // (under a temporary name, then moved there); 0, or 1 with the error recorded.
   int32_t XSLTTransformFiles(const std::string& xmlPath, const std::string& xslPath, const std::string& resultPath);

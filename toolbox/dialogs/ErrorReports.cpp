@@ -216,6 +216,13 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
   ReportTexts(code, kOwnMessage, std::string(), std::string());
 }
 
+void ReportCommandError(int16_t message, int16_t code, const std::string* detail) {
+  unsigned char line[256];
+  GetIndexedString(line, kCommandErrorList, message);
+  ReportTexts(code, std::string(reinterpret_cast<const char*>(line + 1), line[0]), detail ? *detail : std::string(),
+              std::string());
+}
+
 void StackFullAlert() {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!ReportShowing() && s.alertsAllowed()) {

@@ -15,6 +15,7 @@ constexpr int16_t kAbortedErrorCode = 10001;  // a memory shortage already repor
 constexpr int16_t kStackFullCode = -9996;
 constexpr int16_t kStackFullDialog = 999;
 
+constexpr int16_t kCommandErrorList = 93;
 constexpr int16_t kNetworkErrorList = 14903;
 constexpr int16_t kOdbcMessageList = 49;  // item n: the text of ODBC code 9901 + n
 constexpr int16_t kOdbcDriverCode = 9900, kOdbcFirstListed = 9902, kOdbcLastListed = 9911;
@@ -53,5 +54,9 @@ void ReportErrorAndMarkReported(int16_t message, int16_t code);
 // any other code the bare message. A process with an error method sees no alert: the method is given
 // the code; any other goes on after the alert, the command's OK telling the failure.
 void ReportODBCError(int16_t code, std::string* text, const std::string& sqlState, int32_t nativeError);
+// A command's failure: item `message` of list 93 with the detail (Macintosh characters, none when
+// null) and the code. A process with an error method only gives the method the code; any other sees
+// the alert (when alerts are allowed and no report is up) and goes on, its command's OK telling it.
+void ReportCommandError(int16_t message, int16_t code, const std::string* detail);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
 void StackFullAlert();

@@ -4,7 +4,9 @@
 // records are read back; the export dialog writes the fields double-clicked into a file read back;
 // the settings of both are saved in a settings file and loaded by the next run; in form mode a
 // form's objects give the columns their fields;
-// the data-source dialogs import a table of the SQLite driver's data source and export into one.
+// the data-source dialogs import a table of the SQLite driver's data source and export into one;
+// form mode draws the chosen form small, the pane scrolls to its current column, the current
+// column's format is chosen under the pane, and OK takes what is still being typed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,6 +32,7 @@
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/commands/tests/ShippedSyntax.h"
+#include "language/core/ApplicationServices.h"
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
@@ -44,7 +47,10 @@
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/PseudoResources.h"
+#include "toolbox/streams/VResourceFile.h"
+#include "toolbox/system/VFileDialogFilter.h"
 
 namespace {
 
@@ -899,6 +905,210 @@ TEST_F(ImportExportDialogTest, TheDelimitersPageIsOfferedToTheAdvancedUser) {
                                    Click("b_Cancel")});
   EXPECT_EQ(tabsOff, 1);
   EXPECT_EQ(pageOff, 1);
+}
+
+bool Hidden(const char* variable) {
+  VFormObject* object =
+      static_cast<VFormContext*>(OpenImportExportDialog()->GetContext()->form)->FindFormObjectByVariable(variable);
+  return !object || object->GetRecord()->IsHidden();
+}
+
+// Form mode shows the forms and the chosen form drawn small in place of the fields and their
+// buttons; field mode gives them back.
+TEST_F(FormModeDialogTest, FormModeShowsTheChosenFormInPlaceOfTheFields) {
+  const std::string path = Csv("Ann,Oslo,x\r\n");
+  size_t before = 99, after = 0;
+  TbRect bounds{};
+  const Step fieldTab = [] {
+    const ObjectRect r = Object("t_Mode")->GetRecord()->rect;
+    InjectClickInFrontWindow(ObjectRect{r.top, int16_t(r.left + 10), r.bottom, int16_t(r.left + 40)});
+    return true;
+  };
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 3 && Hidden("Preview") && !Hidden("b_DefaultFields"); }),
+           ClickFormTab(), Expect([&before] {
+             before = Dialog()->FormPreviewObjects().size();
+             return Hidden("l_Fields") && Hidden("b_DefaultFields") && !Hidden("Preview") && !Hidden("l_Form");
+           }),
+           ClickFormLine(1), Expect([&after, &bounds] {
+             after = Dialog()->FormPreviewObjects().size();
+             bounds = Dialog()->FormPreviewBounds();
+             return after > 0;
+           }),
+           fieldTab, Expect([] { return !Hidden("l_Fields") && Hidden("Preview") && Hidden("l_Form"); }),
+           Click("b_Cancel")});
+  EXPECT_EQ(before, 0u) << "no form chosen, nothing drawn";
+  EXPECT_EQ(after, 4u) << "the form's two fields, its variable and its button";
+  EXPECT_EQ(bounds.bottom, 120);
+  EXPECT_EQ(bounds.right, 200);
+}
+
+// "New table" is offered only to a user who may change the structure.
+TEST_F(ImportExportDialogTest, ANewTableIsOfferedOnlyToAUserWhoMayChangeTheStructure) {
+  static bool designer = false;
+  const ApplicationServices kept = Installed<ApplicationServices>();
+  for (const bool may : {false, true}) {
+    SCOPED_TRACE(may);
+    designer = may;
+    ApplicationServices app = kept;
+    app.hasDesignAccess = [] { return designer; };
+    InstallHook<ApplicationServices>(app);
+    bool hidden = !may;
+    RunMenu(kApplicationImportItem, {Expect([&hidden] {
+                                       hidden = Hidden("ck_Create");
+                                       return true;
+                                     }),
+                                     Click("b_Cancel")});
+    EXPECT_EQ(hidden, !may);
+  }
+  InstallHook<ApplicationServices>(kept);
+}
+
+// The pane scrolls to the current column once the columns are wider than it; a click then names the
+// column under it.
+TEST_F(ImportExportDialogTest, ThePaneScrollsToItsCurrentColumn) {
+  const std::string path = Csv("a,b,c,d,e,f,g,h\r\n1,2,3,4,5,6,7,8\r\n");
+  int32_t width = 0, scrolled = -1, clicked = -1;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&width] {
+             width = Dialog()->PreviewWidth();
+             return Dialog()->ColumnCount() == 8 && Dialog()->PaneScroll() == 0;
+           }),
+           ClickColumn(3), Expect([] { return Dialog()->CurrentColumn() == 3; }), DoubleClickField("Notes"),
+           Expect([&scrolled] {
+             scrolled = Dialog()->PaneScroll();
+             return Dialog()->CurrentColumn() == 4;
+           }),
+           ClickColumn(0), Expect([&clicked] {
+             clicked = Dialog()->CurrentColumn();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(width, 8 * kPaneColumnWidth);
+  EXPECT_EQ(scrolled, kPaneColumnWidth) << "column 5 of 8 brought into a pane four columns wide";
+  EXPECT_EQ(clicked, 1) << "the first column shown is the second";
+}
+
+// The current column's format popup is the one enabled; a format chosen there is the exported text's.
+TEST_F(ImportExportDialogTest, TheCurrentColumnsFormatIsChosenUnderThePane) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "[1:8]:=(1=1)", "%STORE CURRENT RECORD%([1])"},
+           {});
+  const fs::path file = fFolder / "formats.txt";
+  bool numberOnly = false, booleanOnly = false;
+  std::string numberFormat, booleanFormat;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Age"), DoubleClickField("Active"),
+           Expect([] { return Dialog()->ColumnCount() == 2; }),
+           ClickColumn(0), Expect([&numberOnly] {
+             numberOnly = Dialog()->IsObjectEnabled("a_FormNum") && !Dialog()->IsObjectEnabled("a_FormBool") &&
+                          !Dialog()->IsObjectEnabled("a_FormDate");
+             return Dialog()->CurrentColumn() == 0;
+           }),
+           ChooseInPopup("a_FormNum", 2), Expect([&numberFormat] {
+             numberFormat = Dialog()->Settings().items[0]->format;
+             return !numberFormat.empty();
+           }),
+           ClickColumn(1), Expect([&booleanOnly] {
+             booleanOnly = Dialog()->IsObjectEnabled("a_FormBool") && !Dialog()->IsObjectEnabled("a_FormNum");
+             return Dialog()->CurrentColumn() == 1;
+           }),
+           ChooseInPopup("a_FormBool", 2), Expect([&booleanFormat] {
+             booleanFormat = Dialog()->Settings().items[1]->format;
+             return !booleanFormat.empty();
+           }),
+           Click("v_FileName"), Type(file.string()), Click("b_OK")});
+  EXPECT_TRUE(numberOnly);
+  EXPECT_TRUE(booleanOnly);
+  ASSERT_NE(booleanFormat.find(';'), std::string::npos) << booleanFormat;
+  const std::string text = Contents(file);
+  EXPECT_NE(text.substr(0, text.find('\t')), "31") << numberFormat << " " << text;
+  EXPECT_NE(text.find("31"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.find('\t') + 1), booleanFormat.substr(0, booleanFormat.find(';')) + "\r\n") << text;
+}
+
+// A format the file's shape tells is named, not offered; "Default fields" maps the columns afresh.
+TEST_F(ImportExportDialogTest, AFoundFormatIsNamedAndDefaultFieldsMapAfresh) {
+  const fs::path xml = fFolder / "people.xml";
+  std::ofstream(xml, std::ios::binary) << "<?xml version=\"1.0\"?><p><r><n>Ann</n><a>31</a></r></p>";
+  std::string named;
+  bool popupHidden = false;
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(xml.string()), Expect([&named, &popupHidden] {
+                                     named = Dialog()->GetVariableText("v_Format");
+                                     popupHidden = Hidden("a_Format") && !Hidden("v_Format") && Hidden("a_Platform");
+                                     return Dialog()->ColumnCount() == 2;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_EQ(named, "XML");
+  EXPECT_TRUE(popupHidden);
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  std::string remapped, again;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 3 && !Hidden("a_Format") && Hidden("v_Format"); }),
+           ClickColumn(2), DoubleClickField("Notes"), Expect([&remapped] {
+             remapped = Dialog()->ColumnTitle(2);
+             return true;
+           }),
+           Click("b_DefaultFields"), Expect([&again] {
+             again = Dialog()->ColumnTitle(2);
+             return Dialog()->ColumnCount() == 3;
+           }),
+           Click("b_OK")});
+  EXPECT_EQ(remapped, "Notes");
+  EXPECT_EQ(again, "City");
+  EXPECT_EQ(People(), "Ann|31|Oslo|;Bob|7|Rome|;");
+}
+
+// A new table's name typed and not left is the one OK takes; "Replace spaces" is the XML setting's.
+TEST_F(NewTableDialogTest, WhatIsStillBeingTypedIsTakenByOK) {
+  const std::string path = Csv("Ann,31\r\n");
+  const Step typeWithoutLeaving = [] {
+    for (int n = 0; n < 80; ++n) DisplayInjectKeyDown(8, 0x33);
+    for (char c : std::string("Guests")) DisplayInjectKeyDown(uint8_t(c), 0);
+    return true;
+  };
+  RunMenu(kApplicationImportItem, {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+                                   Expect([] { return Dialog()->ColumnCount() == 2; }), Click("ck_Create"),
+                                   Click("v_TableName"), typeWithoutLeaving, Click("b_OK")});
+  Outcome o = RunLines({"n:=%TABLE NAME%(4)"}, {"n"});
+  EXPECT_EQ(o.values["n"], "Guests");
+  uint8_t replaced = 9;
+  RunMenu(kApplicationExportItem, {Click("ck_ReplaceSP"), Expect([&replaced] {
+                                     replaced = Dialog()->Settings().xmlOptions[1];
+                                     return replaced == 0;
+                                   }),
+                                   Click("b_Cancel")});
+  EXPECT_EQ(replaced, 0) << "on by default, off once clicked";
+}
+
+// The settings files, the DTD and the style sheet are chosen in the dialogs the program's
+// resources describe by name, each listing its kind of file.
+TEST_F(ImportExportDialogTest, TheFileDialogsAreThoseTheirDescriptionsName) {
+  VResourceFile* program = ProgramResourceFile();
+  ASSERT_NE(program, nullptr);
+  struct Case {
+    const char* name;
+    bool save;
+    const char* title;
+    const char* patterns;
+  };
+  const Case kCases[] = {{"Export Settings", true, "Save the settings as:", "*.Q9SI"},
+                         {"Import Settings", false, "Settings to load:", "*.Q9SI"},
+                         {"ChooseDTD", false, "Document type (DTD):", "*.DTD"},
+                         {"ChooseXSL", false, "Style sheet (XSL):", "*.XSL"}};
+  for (const Case& c : kCases) {
+    const int16_t id = program->GetNamedResourceIDC(c.save ? kFileDialogSaveResource : kFileDialogOpenResource, c.name);
+    ASSERT_GT(id, 0) << c.name;
+    std::unique_ptr<VFileDialogFilter> settings;
+    if (c.save) settings = std::make_unique<VPutFileDialogFilter>(*program, id);
+    else settings = std::make_unique<VGetFileDialogFilter>(*program, id);
+    char title[256] = {0};
+    settings->GetTitle().ToCString(title, sizeof title, kCharSetMac);
+    EXPECT_STREQ(title, c.title) << c.name;
+    EXPECT_EQ(settings->GetPatterns(1, !c.save), c.patterns) << c.name;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "services/importexport/XmlIE.h"
 #include "services/xml/XsltCommands.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/LanguageErrorServices.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ TEST_F(XmlFormatTest, DocumentsFromOutsideAreReadSafely) {
        "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
        "<c><r><a>&g;</a><b>1</b></r></c>",
        nullptr, nullptr},
+      {"a result document's records are its ROW elements",
+       "<?xml version=\"1.0\"?><FMPDSORESULT><ERRORCODE>0</ERRORCODE><DATABASE>d</DATABASE>"
+       "<ROW><A>Nice</A><B>3</B></ROW><ROW><A>Lyon</A><B>5</B></ROW></FMPDSORESULT>",
+       "1", "Nice=3"},
       {"a document cut short keeps the records before the cut",
        "<?xml version=\"1.0\"?><c><r><a>Nice</a><b>2</b></r><r><a>Ly", "0", "Nice=2"},
   };
@@ -211,6 +216,132 @@ TEST_F(XmlFormatTest, AValidatingImportChecksTheDocumentWithoutReadingOutsideFil
                          {"done", "count"});
     EXPECT_EQ(o.values["done"], c.done) << c.name;
     if (std::string(c.done) == "1") EXPECT_EQ(o.values["count"], c.document.find("Nice") != std::string::npos ? "2" : "1") << c.name;
+  }
+}
+
+// The codes a damaged document leaves for the error method: 9933 when the import validates, 9934
+// when it does not; the records before the damage are kept and the command's OK is 0.
+TEST_F(XmlFormatTest, ADamagedDocumentIsReportedWithItsCodeAndKeepsTheRecordsBefore) {
+  static std::vector<int16_t> reported;
+  const LanguageErrorServices kept = Installed<LanguageErrorServices>();
+  LanguageErrorServices catching = kept;
+  catching.errorMethodInstalled = [] { return true; };
+  catching.setPendingError = [](int16_t code) { reported.push_back(code); };
+  InstallHook<LanguageErrorServices>(catching);
+  const std::string head = "<?xml version=\"1.0\"?>\n";
+  const std::string declared = head + "<!DOCTYPE c [<!ELEMENT c (r*)><!ELEMENT r (a, b)><!ELEMENT a (#PCDATA)>"
+                                      "<!ELEMENT b (#PCDATA)>]>\n";
+  struct Case {
+    const char* name;
+    std::string document;
+    uint8_t validation;
+    int16_t code;  // 0: none
+    const char* done;
+    const char* count;
+  };
+  const Case kCases[] = {
+      {"cut short in its second record", head + "<c>\n<r><a>Nice</a><b>2</b></r>\n<r><a>Ly", 0, 9934, "0", "1"},
+      {"a tag closed by another", head + "<c>\n<r><a>Nice</a><b>2</b></r>\n<r><a>Lyon</b></r></c>", 0, 9934, "0", "1"},
+      {"an unknown entity between records",
+       head + "<c>\n<r><a>Nice</a><b>2</b></r>\n&nothing;<r><a>Lyon</a><b>4</b></r></c>", 0, 9934, "0", "1"},
+      {"an element its declarations do not allow",
+       declared + "<c><r><a>Nice</a><b>2</b></r>\n<r><a>Lyon</a></r></c>", 1, 9933, "0", "1"},
+      {"sound", head + "<c>\n<r><a>Nice</a><b>2</b></r>\n<r><a>Lyon</a><b>4</b></r></c>", 0, 0, "1", "2"},
+  };
+  const fs::path settingsFile = fFolder / "damaged.q9si", file = fFolder / "damaged.xml";
+  for (const Case& c : kCases) {
+    Write(file, c.document);
+    IE_Settings settings(kCities, false);
+    settings.format = kFormatXml;
+    settings.validation = c.validation;
+    settings.CreateEngine();
+    SettingsBytes out;
+    settings.Save(out);
+    Write(settingsFile, std::string(out.Bytes().begin(), out.Bytes().end()));
+    reported.clear();
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
+                          "%DECLARE BLOB%(b)", "%DOCUMENT TO BLOB%(" + Quoted(settingsFile) + ";b)",
+                          "%IMPORT DATA%(" + Quoted(file) + ";b)", "done:=OK", "count:=%SELECTION SIZE%([2])"},
+                         {"done", "count"});
+    EXPECT_EQ(o.values["done"], c.done) << c.name;
+    EXPECT_EQ(o.values["count"], c.count) << c.name;
+    if (c.code == 0) EXPECT_TRUE(reported.empty()) << c.name;
+    else EXPECT_EQ(reported, std::vector<int16_t>{c.code}) << c.name;
+  }
+  InstallHook<LanguageErrorServices>(kept);
+}
+
+// A result element's text goes whole into a text field, and a document without its declaration is
+// not taken as XML.
+TEST_F(XmlFormatTest, ALongTextGoesWholeIntoATextFieldAndTheDeclarationIsNeeded) {
+  const std::string notes(2000, 'n');
+  const std::string record = "<p><r><n>Ann</n><a>3</a><s>1.5</s><b>01/02/2000</b><c></c><t>" + notes + "</t></r></p>";
+  struct Case {
+    const char* name;
+    std::string document;
+    const char* name0;
+    const char* length;
+  };
+  const Case kCases[] = {{"declared", "<?xml version=\"1.0\"?>" + record, "Ann", "2000"},
+                         {"without declaration: delimited text", record, nullptr, "0"}};
+  const fs::path file = fFolder / "people.xml";
+  for (const Case& c : kCases) {
+    Write(file, c.document);
+    Outcome o = RunLines({"%DEFAULT TABLE%([1])", "%SELECT WHOLE TABLE%([1])", "%REMOVE SELECTION RECORDS%([1])",
+                          "$n:=0", "%IMPORT DATA%(" + Quoted(file) + ";$n)", "%SELECT WHOLE TABLE%([1])",
+                          "%SELECTION TO FIRST%([1])", "name:=[1:1]", "length:=%LENGTH%([1:7])"},
+                         {"name", "length"});
+    if (c.name0) EXPECT_EQ(o.values["name"], c.name0) << c.name;
+    else EXPECT_NE(o.values["name"].substr(0, 3), "Ann") << c.name;
+    EXPECT_EQ(o.values["length"], c.length) << c.name;
+  }
+}
+
+// With the DTD generated beside the document, the file holds the declaration, its comment and the
+// declarations, and the document names it; an encoding the parser cannot write fails the export and
+// leaves no document saying otherwise.
+TEST_F(XmlFormatTest, TheGeneratedDTDFileAndAnEncodingThatCannotBeWritten) {
+  struct Case {
+    const char* name;
+    const char* encoding;
+    std::array<uint8_t, 5> options;
+    const char* out;
+  };
+  const Case kCases[] = {{"DTD beside", "ISO-8859-1", {0, 1, 1, 0, 0}, "1"},
+                         {"a Windows encoding", "windows-1252", {1, 1, 0, 0, 0}, "1"},
+                         {"an encoding that does not exist", "no-such-encoding", {1, 1, 0, 0, 0}, "0"}};
+  const fs::path settingsFile = fFolder / "dtd.q9si", file = fFolder / "beside.xml", dtd = fFolder / "beside.dtd";
+  for (const Case& c : kCases) {
+    fs::remove(dtd);
+    IE_Settings settings(kCities, false);
+    settings.format = kFormatXml;
+    settings.encoding = c.encoding;
+    settings.xmlOptions = c.options;
+    settings.CreateEngine();
+    settings.items.push_back(std::make_unique<IE_CritField>(IE_Item{kCities, kCityName, ""}));
+    SettingsBytes out;
+    settings.Save(out);
+    Write(settingsFile, std::string(out.Bytes().begin(), out.Bytes().end()));
+    Outcome o = RunLines({"%DEFAULT TABLE%([2])", "%SELECT WHOLE TABLE%([2])", "%REMOVE SELECTION RECORDS%([2])",
+                          "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Z\x9Frich & co\"", "%STORE CURRENT RECORD%([2])",
+                          "%SELECT WHOLE TABLE%([2])", "%DECLARE BLOB%(b)",
+                          "%DOCUMENT TO BLOB%(" + Quoted(settingsFile) + ";b)", "%EXPORT DATA%(" + Quoted(file) + ";b)",
+                          "out:=OK"},
+                         {"out"});
+    EXPECT_EQ(o.values["out"], c.out) << c.name;
+    if (std::string(c.out) == "0") continue;
+    const std::string bytes = Contents(file);
+    EXPECT_NE(bytes.find("<!--Records exported by Q9-->"), std::string::npos) << c.name << bytes;
+    EXPECT_NE(bytes.find("<CityName>Z\xFCrich &amp; co</CityName>"), std::string::npos) << c.name << bytes;
+    if (c.options[2]) {
+      EXPECT_NE(bytes.find("<!DOCTYPE Cities SYSTEM \"" + dtd.string() + "\">"), std::string::npos) << bytes;
+      const std::string declarations = Contents(dtd);
+      EXPECT_EQ(declarations, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                              "<!--Document type of records exported by Q9-->\r\n"
+                              "<!ELEMENT CityName (#PCDATA)>\r\n<!ELEMENT Cities (Cities*, CityName?)>\r\n");
+    }
+    Outcome back = ImportCities(file);
+    EXPECT_EQ(back.values["first"], "Z\x9Frich & co=0") << c.name;
   }
 }
 

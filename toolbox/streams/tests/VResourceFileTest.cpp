@@ -58,7 +58,7 @@ TEST_F(VResourceFileTest, TheCompilersImageReadsBackThroughThePortingLayer) {
   TbHandle map = TbGet1Resource(kFileMap, 128);
   ASSERT_NE(map, nullptr);
   std::memcpy(&count, *map, 2);
-  EXPECT_EQ(count, 15) << "the file map converts on the way in";
+  EXPECT_EQ(count, 17) << "the file map converts on the way in";
   TbCloseResFile(refNum);
   TbUseResFile(saved);
 }
@@ -93,7 +93,7 @@ TEST_F(VResourceFileTest, TheCompilersImageReadsBackThroughAMacResourceFile) {
   const auto* data = static_cast<const uint8_t*>(file.LockResourceData(map));
   int16_t count = 0;
   std::memcpy(&count, data, 2);
-  EXPECT_EQ(count, 15);
+  EXPECT_EQ(count, 17);
   file.UnlockResourceData(map);
   EXPECT_EQ(file.GetNamedResourceIDText(kStringList, Text("Boolean texts")), 9003);
   VStr<255> name;
