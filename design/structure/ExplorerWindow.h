@@ -1,7 +1,7 @@
 // ExplorerWindow: the design environment's browser of design objects, the form "Explorer" in a
 // dialog with its own variables: one hierarchical list per page (groups, tables, forms, methods,
-// trash), the page buttons above them, New, Open and Delete below, and the comment and preview of
-// the selected item. Opening, creating, renaming (in place in the list), the trash and the groups go
+// commands, constants, components, trash), the page buttons above them, New, Open, Delete and
+// Properties below, and the comment and preview of the selected item. Opening, creating, renaming (in place in the list), the trash and the groups go
 // through the item model (GroupMgr) and the design operations (DesignObjects).
 #pragma once
 
@@ -18,31 +18,44 @@ enum : int16_t {
   kPageTables = 1,
   kPageForms = 2,
   kPageMethods = 3,
+  kPageConstants = 4,
+  kPageCommands = 5,
+  kPageLists = 6,
+  kPageComponents = 7,
   kPageGroups = 8,
   kPageTrash = 9,
+  kPageTablesToo = 11,  // the tables page under its other number
 };
+constexpr int16_t kExplorerMenu = 161;  // items 1 to 8 check the current page, 10 opens the explorer
 
 class ExplorerWindow : public VDialQ9 {
  public:
   ExplorerWindow();
   ~ExplorerWindow() override;
 
-  void SwitchPage(int16_t page, bool quiet);
+  void SwitchExplorerPage(int16_t page, bool quiet);
   int16_t Page() const { return fPage; }  // 0 while the opening runs
   HierList* PageList(int16_t page) const;
   HierList* CurrentList() const { return PageList(fPage); }
   // The lists of the pages filled again from the model, each keeping its selection.
   void RebuildLists();
-  void UpdateButtons();
-  void RefreshPreview();
+  // Each list's reference written into its list variable again.
+  void BindExplorerLists();
+  void UpdateExplorerButtons();
+  void RefreshExplorerPreview(bool commentOnly = false);
   void OpenSelection();
   void NewFromExplorer();
-  void DeleteSelection();
+  void DeleteExplorerSelection();
   void RestoreSelection();
   // The context menu of the page at the point (screen coordinates).
   void ShowPageMenu(TbPoint global);
   // The selected item's line text given to its object; false when refused (the list shows the name).
   bool RenameFromList();
+  // The open-allowed flag of the last button update (the context menus, a double click on the preview).
+  bool OpenAllowed() const { return fOpenAllowed; }
+  // The selected line of the current page: its kind mark and reference (0, 0 without one).
+  int16_t SelectedMark() const;
+  int32_t SelectedReference() const;
 
  private:
   bool BindAreas() override;
@@ -56,9 +69,15 @@ class ExplorerWindow : public VDialQ9 {
                      bool command) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
   ObjectQ9* SelectedItem() const;
+  void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
   void FillTablesList();
   void FillFormsList();
   void FillMethodsList();
+  void ShareDesignLists(bool acquire);
+  void ShowProperties();
+  void FormRoleClicked(bool input);
+  // The forms page's selected form: its table (from 1) and its position among the table's forms.
+  bool SelectedFormPlace(int16_t* table, int16_t* position) const;
 
   int16_t fPage = 0;  // none until the opening has made one current
   HierList* fGroups = nullptr;
@@ -66,15 +85,40 @@ class ExplorerWindow : public VDialQ9 {
   HierList* fForms = nullptr;
   HierList* fMethods = nullptr;
   HierList* fTrash = nullptr;
+  // Views of the design-object lists the method editor shares.
+  HierList* fCommands = nullptr;
+  HierList* fConstants = nullptr;
+  HierList* fComponents = nullptr;
+  bool fShared = false;
+  bool fOpenAllowed = false;
+  bool fCommentPossible = false;
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else
 // the groups page), or brings the open one to the front and shows that page. Runs until it closes.
 void OpenExplorer(int16_t page);
+// Saves the state and closes the window.
+void CloseExplorer();
 ExplorerWindow* TheExplorer();  // null while closed
+// The open explorer's page switched, its buttons and its preview (nothing while it is closed).
+void SwitchExplorerPage(int16_t page, bool quiet);
+void UpdateExplorerButtons();
+void RefreshExplorerPreview(bool commentOnly);
+void BindExplorerLists();
 // The user's explorer record written from the open explorer (its window, its page).
 void SaveExplorerState();
 // The model's changes reach the open explorer's lists.
 void ExplorerModelChanged();
+// What the design operations changed, shown by the open explorer (unless a refresh of its lists is
+// under way) and told to the other designers (the design notices of kinds 2 to 5).
+void ExplorerTableChanged(int16_t table, int16_t field);
+void ExplorerMethodsChanged(int16_t methodIndex, bool keepSelection = true, bool useClickedItem = false);
+void ExplorerListsChanged(int16_t listNumber);
+void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection = true, bool useClickedItem = false);
+// "explo_etat_corbeille" set from whether the trash holds anything.
+void SetExplorerTrashState();
+// The form at that position (from 1) of the table's forms becomes its input form (input) or its output
+// form; false when the table has no form list or no such form.
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input);
 // The kind-6 design notices received from the server applied to the model.
 void ApplyExplorerNotices();

@@ -171,7 +171,7 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Project Method : Beta");
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
         TheExplorer()->SetVariableLong("cShowb2", 1);
-        TheExplorer()->RefreshPreview();
+        TheExplorer()->RefreshExplorerPreview();
         TheExplorer()->SetVariableLongText("explo_comment", "Sums the orders.");
       }),
       Click("cShowb1"),  // back to the preview: the comment is kept
@@ -196,7 +196,7 @@ TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPag
   RunExplorer(0, {
       [] { return TheExplorer()->Page() != 0; },
       Check([] { EXPECT_EQ(TheExplorer()->Page(), kPageForms) << "no record of the user's yet"; }),
-      Check([] { TheExplorer()->SwitchPage(kPageTrash, false); }),
+      Check([] { TheExplorer()->SwitchExplorerPage(kPageTrash, false); }),
       Check([&closedAt] {
         closedAt = TheExplorer()->GetWindowBounds();
         TheExplorer()->Cancel();

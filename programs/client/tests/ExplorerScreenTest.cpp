@@ -63,7 +63,7 @@ xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
 settled shown
-xdotool mousemove --window "$id" 548 145 click 1
+xdotool mousemove --window "$id" 455 145 click 1
 settled methods shown.xwd
 xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
@@ -86,7 +86,7 @@ xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
 settled shown
-xdotool mousemove --window "$id" 340 145 click 1
+xdotool mousemove --window "$id" 301 145 click 1
 settled tables shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
 drawn line 208 203 480 217
