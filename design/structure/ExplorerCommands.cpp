@@ -230,7 +230,7 @@ void ShowGroupsPageMenu(ExplorerWindow* explorer, ObjectQ9* clicked, TbPoint glo
   if (chosenMenu == kGroupSubMenu) return MoveItemsByGroupMenu(selected, entry, groupCount);
   if (chosenMenu == kNewObjectMenu) {
     // The clicked group (or the clicked item's) holds what is made.
-    ObjectQ9* holder = clicked && clicked->GetKind() != kItemGroup ? clicked->parent : clicked;
+    ObjectQ9* holder = clicked && !clicked->InTrash() ? clicked : nullptr;
     switch (entry) {
       case kNewGroup:
         mgr->SetCurrentGroup(holder, -1);

@@ -54,7 +54,7 @@ constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTit
 constexpr int16_t kContextMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
 constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
-constexpr int16_t kGroupLabels = 437, kNewGroupLabel = 23, kMembersLabel = 31;
+constexpr int16_t kMembersLabel = 31;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
@@ -436,9 +436,28 @@ void ExplorerWindow::RebuildLists() {
     mgr->SyncWithStructure();
     mgr->RefreshLists();
   }
+  // The expanded lines of the explorer's own lists open again after their refill: a line with an item by
+  // the item, a folder by its reference.
+  struct Opened {
+    HierList* list;
+    std::vector<std::pair<void*, int32_t>> lines;
+  };
+  std::vector<Opened> opened;
+  for (HierList* list : {fTables, fForms, fMethods}) {
+    if (!list) continue;
+    Opened o{list, {}};
+    for (HierItem line = list->firstItem; line; line = Fields(line)->next)
+      if (IsHierListItemExpanded(line, list)) o.lines.emplace_back(Fields(line)->data, Fields(line)->reference);
+    opened.push_back(std::move(o));
+  }
   FillTablesList();
   FillFormsList();
   FillMethodsList();
+  for (const Opened& o : opened)
+    for (HierItem line = o.list->firstItem; line; line = Fields(line)->next)
+      for (const auto& [data, reference] : o.lines)
+        if (Fields(line)->data == data && (data || Fields(line)->reference == reference))
+          SetHierListItemExpanded(line, o.list, true);
   for (auto& [list, items] : kept) {
     UpdateHierListLines(list);
     for (ObjectQ9* item : items)
@@ -742,15 +761,12 @@ void ExplorerWindow::NewFromExplorer() {
       break;
     case kPageGroups:
       if (mgr) {
+        // A new group goes into the selected group (or the selected item's).
         ObjectQ9* selected = SelectedItem();
-        mgr->SetCurrentGroup(selected, -1);
-        unsigned char name[32];
-        ToPString(KindLabel(kNewGroupLabel, true), name, kLongestObjectName);
-        ObjectQ9Group* group = mgr->CreateGroup(name, false, -1);
-        if (group && mgr->GetCurrentGroup(-1)) mgr->MoveToGroup(group, mgr->GetCurrentGroup(-1), false, false);
-        mgr->RefreshLists();
+        mgr->SetCurrentGroup(selected && (selected->InTrash() || selected == mgr->Trash()) ? nullptr : selected, -1);
+        NewGroupCommand();
       }
-      break;
+      return;
     default: break;
   }
   if (mgr) mgr->FlushRefresh();
@@ -981,39 +997,61 @@ void ExplorerWindow::Dropped(const std::string& name, int16_t, const TbEventReco
 }
 
 void ExplorerWindow::ObjectPressed(const std::string& name, int16_t, TbPoint where, bool, bool, bool command) {
-  bool isList = false;
-  for (const PageObjects& p : kPages) isList = isList || name == p.list;
-  if (!isList) return;
-  if (command || IsControlKeyDownNow()) {
-    const TbRect rect = GetObjectRect(name.c_str());
-    const TbRect window = GetWindowBounds();
-    const TbPoint global{int16_t(window.top + rect.top + where.v), int16_t(window.left + rect.left + where.h)};
-    if (fPage != kPageGroups && fPage != kPageTrash) return ShowPageMenu(global);
-    // The item under the press, which the press has selected; none below the last line.
-    HierList* list = CurrentList();
-    ObjectQ9* clicked = nullptr;
-    UpdateHierListLines(list);
-    for (int32_t line = 1; list && line <= list->lineCount; ++line) {
-      TbRect row{};
-      const int16_t v = int16_t(rect.top + where.v);
-      if (GetHierListLineGeometry(list, line, &row, nullptr) && v >= row.top && v < row.bottom) {
-        clicked = ItemOfHierLine(list, line);
-        if (clicked && !IsHierListLineSelected(line, list)) {
-          SelectHierListItem(list, GetHierListLineItem(list, line), false, nullptr);
-          MarkHierListChanged(list);
-        }
-      }
-    }
-    if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
-    else ShowTrashPageMenu(this, clicked, global);
-    UpdateExplorerButtons();
-    RefreshExplorerPreview();
-    return;
-  }
+  if (!IsListObject(name)) return;
+  if (command || ControlClick()) return ShowContextMenu(name, where);
   SelectionChanged(name, 0);
 }
 
-void ExplorerWindow::SelectionChanged(const std::string&, int16_t) {
+bool ExplorerWindow::ControlClick() const {
+  return (RoutedModifiers() & kTbControlKey) != 0 || IsControlKeyDownNow();
+}
+
+// A press with the Control key on a list selects its line (the list did) and shows the page's menu.
+void ExplorerWindow::SelectionChanged(const std::string& name, int16_t) {
+  if (IsListObject(name) && ControlClick() && !fInContextMenu) {
+    TbPoint mouse{};
+    if (TbWindowPtr window = GetNativeWindow()) {
+      TbPort* saved = TbGetPort();
+      TbSetPort(&window->port);
+      TbGetMouse(&mouse);
+      TbSetPort(saved);
+    }
+    const TbRect rect = GetObjectRect(name.c_str());
+    return ShowContextMenu(name, TbPoint{int16_t(mouse.v - rect.top), int16_t(mouse.h - rect.left)});
+  }
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
+}
+
+void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
+  fInContextMenu = true;
+  const TbRect rect = GetObjectRect(name.c_str());
+  const TbRect window = GetWindowBounds();
+  const TbPoint global{int16_t(window.top + rect.top + where.v), int16_t(window.left + rect.left + where.h)};
+  if (fPage != kPageGroups && fPage != kPageTrash) {
+    ShowPageMenu(global);
+    fInContextMenu = false;
+    return;
+  }
+  // The item under the press, which the press has selected; none below the last line.
+  HierList* list = CurrentList();
+  ObjectQ9* clicked = nullptr;
+  UpdateHierListLines(list);
+  for (int32_t line = 1; list && line <= list->lineCount; ++line) {
+    TbRect row{};
+    const int16_t v = int16_t(rect.top + where.v);
+    if (GetHierListLineGeometry(list, line, &row, nullptr) && v >= row.top && v < row.bottom) {
+      clicked = ItemOfHierLine(list, line);
+      if (clicked && !IsHierListLineSelected(line, list)) {
+        SelectHierListItem(list, GetHierListLineItem(list, line), false, nullptr);
+        MarkHierListChanged(list);
+      }
+    }
+  }
+  if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
+  else ShowTrashPageMenu(this, clicked, global);
+  fInContextMenu = false;
+  if (!IsOpen()) return;
   UpdateExplorerButtons();
   RefreshExplorerPreview();
 }

@@ -74,6 +74,9 @@ class ExplorerWindow : public VDialQ9 {
   void FillFormsList();
   void FillMethodsList();
   void ShareDesignLists(bool acquire);
+  bool ControlClick() const;
+  // The page's context menu for a press at that point of the list object.
+  void ShowContextMenu(const std::string& name, TbPoint where);
   void ShowProperties();
   void FormRoleClicked(bool input);
   // The forms page's selected form: its table (from 1) and its position among the table's forms.
@@ -92,6 +95,7 @@ class ExplorerWindow : public VDialQ9 {
   bool fShared = false;
   bool fOpenAllowed = false;
   bool fCommentPossible = false;
+  bool fInContextMenu = false;
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else
