@@ -434,6 +434,8 @@ ObjectQ9Group* NewGroupCommand() {
       if (TheExplorer()) {
         TheExplorer()->UpdateExplorerButtons();
         TheExplorer()->RefreshExplorerPreview();
+        // The keys go to the list, whose line takes them.
+        TheExplorer()->FocusObject("explo_lh_group");
       }
       BeginHierListEdit(list);
     }
