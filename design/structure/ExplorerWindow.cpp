@@ -63,6 +63,7 @@ constexpr char kMethodPane[] = "explo_me_editor";
 constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC("FIHE"),
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
 constexpr int16_t kNoticeItems = 6;
+constexpr int16_t kChangeNoticeFirst = 2, kChangeNoticeLast = 5;  // tables, forms, methods, lists
 constexpr int32_t kNoticeTicks = 30;
 constexpr int16_t kTitleStrip = 18;
 
@@ -1089,14 +1090,27 @@ void ApplyExplorerNotices() {
   if (!mgr || !connection) return;
   std::vector<uint8_t>& design = ReceivedServerNotices().design;
   std::vector<uint8_t> mine, others;
+  bool othersChanged = false;
   for (size_t at = 0; at + kDesignNoticeBytes <= design.size(); at += kDesignNoticeBytes) {
     const uint8_t* notice = design.data() + at;
     const int16_t kind = int16_t(connection->reversed ? (notice[0] << 8 | notice[1]) : (notice[1] << 8 | notice[0]));
+    // Another designer's tables, forms, methods or lists: the explorer shows the structure again.
+    if (kind >= kChangeNoticeFirst && kind <= kChangeNoticeLast) {
+      othersChanged = true;
+      continue;
+    }
     std::vector<uint8_t>& into = kind == kNoticeItems ? mine : others;
     into.insert(into.end(), notice, notice + kDesignNoticeBytes);
   }
   design.swap(others);
   for (size_t at = 0; at < mine.size(); at += kDesignNoticeBytes) mgr->HandleDesignNotice(mine.data() + at);
+  if (othersChanged && TheExplorer() && TheExplorer()->IsOpen() && CurrentExplorerState().listRefreshes == 0) {
+    mgr->SyncWithStructure();
+    ObjectsLists().RefreshExplorerGroups();
+    TheExplorer()->RebuildLists();
+    TheExplorer()->UpdateExplorerButtons();
+    TheExplorer()->RefreshExplorerPreview();
+  }
 }
 
 void CloseExplorer() {
