@@ -17,6 +17,7 @@
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/methods/MethodTexts.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerCommands.h"
@@ -215,6 +216,51 @@ std::string PreviewText(ObjectQ9* item) {
   }
   return text;
 }
+
+// The type names of the fields (string list 1101) by type code; item 1 is the alpha's, followed by
+// its length.
+constexpr int16_t kFieldTypeNames = 1101;
+struct TypeName {
+  uint8_t type;
+  int16_t item;
+  const char* fallback;
+};
+constexpr TypeName kTypeNames[] = {{0, 1, "Alpha"},   {1, 3, "Real"},     {2, 2, "Text"},    {3, 9, "Picture"},
+                                   {4, 6, "Date"},    {6, 8, "Boolean"},  {7, 10, "Subtable"}, {8, 4, "Integer"},
+                                   {9, 5, "Long Integer"}, {11, 7, "Time"}, {30, 11, "BLOB"}};
+
+}  // namespace
+
+std::string DrawFieldPreview(int16_t table, int16_t field) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor || field < 1 || field > DescriptorFieldCount(descriptor)) return {};
+  unsigned char name[256];
+  DescriptorFieldName(descriptor, field, name);
+  const uint8_t type = DescriptorFieldType(descriptor, field);
+  std::string text = Text(name) + " : ";
+  for (const TypeName& t : kTypeNames)
+    if (t.type == type) text += Indexed(kFieldTypeNames, t.item, t.fallback);
+  if (type == 0) text += " " + std::to_string(FieldWord(descriptor, field, kFieldEntryAlphaLength));
+  return text;
+}
+
+std::string DrawTablePreview(int16_t table) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor) return {};
+  unsigned char name[256];
+  TableNameOf(table, name);
+  std::string text = Text(name);
+  for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) text += "\r" + DrawFieldPreview(table, f);
+  return text;
+}
+
+std::string DrawCommandPreview(int16_t command) {
+  unsigned char name[256] = {0};
+  CommandName(command, name);
+  return Text(name) + " : " + std::to_string(command);
+}
+
+namespace {
 
 // The user's explorer record ('expl', id minus the user's number): the window's rectangle (top, left,
 // bottom, right), the lower part's mode, the page, the expanded window's rectangle, the splitter.
@@ -658,8 +704,20 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   if (method) InvalidateObject(kMethodPane);
   if (comment) {
     SetVariableLongText("explo_comment", LoadComment(item));
+  } else if (fPage == kPageTables && (item || SelectedMark() == kFieldKind)) {
+    // A table shows its fields, a field its type.
+    HierList* list = CurrentList();
+    HierItem line = list ? GetHierListSelectedItem(list) : nullptr;
+    ObjectQ9* table = item ? item : line ? ItemOfLine(Fields(line)->parent) : nullptr;
+    const int16_t number =
+        table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
+    SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
+                                              : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (fPage == kPageCommands && SelectedMark() == kMarkCommand) {
+    SetVariableLong("explo_num_command", SelectedReference());
+    SetVariableLongText("explo_preview", DrawCommandPreview(int16_t(SelectedReference())));
   } else {
     // A line of the method editor's lists: its text.
     unsigned char text[256] = {0};

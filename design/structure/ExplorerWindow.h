@@ -111,6 +111,11 @@ void RefreshExplorerPreview(bool commentOnly);
 void BindExplorerLists();
 // The user's explorer record written from the open explorer (its window, its page).
 void SaveExplorerState();
+// The previews' texts: a field's name and type, a table's name and its fields' lines, a command's name
+// and number.
+std::string DrawFieldPreview(int16_t table, int16_t field);
+std::string DrawTablePreview(int16_t table);
+std::string DrawCommandPreview(int16_t command);
 // The model's changes reach the open explorer's lists.
 void ExplorerModelChanged();
 // What the design operations changed, shown by the open explorer (unless a refresh of its lists is

@@ -458,4 +458,32 @@ TEST_F(ExplorerWindowTest, TheGroupsPagesItemMenuTrashesAMethodAndTheTrashPagesG
   });
 }
 
+// The tables page's preview: a field's name and type (an alpha with its length), a table's fields.
+TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
+  int16_t field = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
+                            kNewFieldFlags, &field), 0);
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Born"), kFieldDate, 0,
+                            kNewFieldFlags, &field), 0);
+  RunExplorer(kPageTables, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+        MarkHierListChanged(list);
+        UpdateHierListLines(list);
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Name : Alpha 20"); }),
+      ClickLine(3),
+      Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Born : Date"); }),
+      ClickLine(1),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Customers\rName : Alpha 20\rBorn : Date");
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 }  // namespace
