@@ -44,6 +44,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -1087,15 +1088,10 @@ void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
   const TbRect rect = GetObjectRect(name.c_str());
   const TbRect window = GetWindowBounds();
   const TbPoint global{int16_t(window.top + rect.top + where.v), int16_t(window.left + rect.left + where.h)};
-  if (fPage != kPageGroups && fPage != kPageTrash) {
-    ShowPageMenu(global);
-    fInContextMenu = false;
-    return;
-  }
-  // The item under the press, which the press has selected; none below the last line.
-  HierList* list = CurrentList();
+  // The item under the press, selected (the press may have left it so); none below the last line.
+  HierList* list = OwnPage(fPage) ? CurrentList() : nullptr;
   ObjectQ9* clicked = nullptr;
-  UpdateHierListLines(list);
+  if (list) UpdateHierListLines(list);
   for (int32_t line = 1; list && line <= list->lineCount; ++line) {
     TbRect row{};
     const int16_t v = int16_t(rect.top + where.v);
@@ -1107,8 +1103,14 @@ void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
       }
     }
   }
+  UpdateExplorerButtons();
   if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
-  else ShowTrashPageMenu(this, clicked, global);
+  else if (fPage == kPageTrash) ShowTrashPageMenu(this, clicked, global);
+  else if (fPage == kPageForms && clicked && clicked->GetKind() == kItemForm)
+    FormMenu(static_cast<ObjectQ9Form*>(clicked), global);
+  else if (fPage == kPageMethods && clicked && clicked->GetKind() == kItemMethod && clicked->IsViewable())
+    MethodMenu(global);
+  else ShowPageMenu(global);
   fInContextMenu = false;
   if (!IsOpen()) return;
   UpdateExplorerButtons();
@@ -1276,4 +1278,46 @@ bool SetTableFormRole(int16_t table, int16_t formPosition, bool input) {
   ChangedPseudoResource(forms);
   ExplorerFormsChanged(table, -1, false, false);
   return true;
+}
+
+void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
+  TbMenuHandle menu = MenuFromResource(kFormItemMenu);
+  if (!menu) return;
+  const int16_t table = int16_t(form->TableIndex() + 1), position = int16_t(form->FormIndex() + 1);
+  const TableFormListEntry entry = TableFormAt(TableFormList(TableDescriptor(table)), position);
+  // 1 the form, 2 its method, 3 delete, 4 properties, 6 the input form, 7 the output form.
+  if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
+  if (!fOpenAllowed || entry.method <= 0) TbDisableMenuItem(menu, 2);
+  if (!IsObjectEnabled("bDel")) TbDisableMenuItem(menu, 3);
+  if (!IsObjectEnabled("bProperties")) TbDisableMenuItem(menu, 4);
+  if (!IsObjectEnabled("cinput")) TbDisableMenuItem(menu, 6);
+  if (!IsObjectEnabled("coutput")) TbDisableMenuItem(menu, 7);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  switch (int16_t(choice & 0xFFFF)) {
+    case 1: OpenItemEditor(form); break;
+    case 2: OpenMethodEditor(entry.method); break;
+    case 3: DeleteExplorerSelection(); break;
+    case 6: SetTableFormRole(table, position, true); break;
+    case 7: SetTableFormRole(table, position, false); break;
+    default: break;
+  }
+}
+
+void ExplorerWindow::MethodMenu(TbPoint global) {
+  TbMenuHandle menu = MenuFromResource(kMethodItemMenu);
+  if (!menu) return;
+  const bool several = SelectedItems(CurrentList()).size() > 1;
+  // 1 open, 2 delete, 4 its properties (one method at a time).
+  if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
+  if (!IsObjectEnabled("bDel")) TbDisableMenuItem(menu, 2);
+  if (several) TbDisableMenuItem(menu, 4);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  switch (int16_t(choice & 0xFFFF)) {
+    case 1: OpenSelection(); break;
+    case 2: DeleteExplorerSelection(); break;
+    case 4: ShowProperties(); break;
+    default: break;
+  }
 }

@@ -78,6 +78,9 @@ class ExplorerWindow : public VDialQ9 {
   // The page's context menu for a press at that point of the list object.
   void ShowContextMenu(const std::string& name, TbPoint where);
   void ShowProperties();
+  // The forms page's menu of a form, the methods page's menu of a project method.
+  void FormMenu(ObjectQ9Form* form, TbPoint global);
+  void MethodMenu(TbPoint global);
   void FormRoleClicked(bool input);
   // The forms page's selected form: its table (from 1) and its position among the table's forms.
   bool SelectedFormPlace(int16_t* table, int16_t* position) const;

@@ -386,6 +386,21 @@ TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
   });
 }
 
+// The forms page's menu of a form: its sixth item makes the form its table's input form.
+TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ContextPressLine(3, 5),
+      [] { return HeadWord(kFormListInputPosition) == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 0);
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
 // New on the groups page: the label of new groups, then the same label with a counter; a group dropped
 // on another goes into it, and back onto its own subgroup nothing moves.
 TEST_F(ExplorerWindowTest, NewGroupsTakeTheLabelWithACounterAndADropMovesNoGroupIntoItsOwnSubgroup) {
