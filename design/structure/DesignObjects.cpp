@@ -250,6 +250,7 @@ bool RenameProjectMethod(int16_t methodNumber, std::string* name) {
   }
   *name = wanted;
   ReleasePseudoResourceLock(kMethodListType, 0);
+  UpdateMethodWindowTitle(methodNumber);
   ExplorerMethodsChanged(int16_t(position - 1));
   if (GroupMgr* mgr = TheGroupMgr()) {
     mgr->RefreshLists();
@@ -308,4 +309,12 @@ bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
   *name = wanted;
   ExplorerFormsChanged(table, int16_t(position - 1));
   return true;
+}
+
+void UpdateMethodWindowTitle(int16_t methodNumber) {
+  MethodEditor* editor = FindMethodEditor(methodNumber);
+  const int16_t position = FindMethodPosition(methodNumber);
+  TbHandle list = MethodList();
+  if (!editor || position < 1 || !list) return;
+  editor->SetTitle(Text(reinterpret_cast<const unsigned char*>(*list + (position - 1) * kMethodEntrySize)));
 }

@@ -24,6 +24,8 @@ bool RenameProjectMethod(int16_t methodNumber, std::string* name);
 // The form of the table renamed (trimmed, cut to 31 characters): false, and the old name back in *name,
 // when the name is empty or another form of the table has it.
 bool RenameForm(int16_t table, int16_t formNumber, std::string* name);
+// The open method editor of the method titled with its name again.
+void UpdateMethodWindowTitle(int16_t methodNumber);
 // The method opened in the method editor when it may be viewed; false otherwise.
 bool OpenProjectMethodByIndex(int16_t methodNumber);
 

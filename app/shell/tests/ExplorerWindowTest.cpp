@@ -218,9 +218,15 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         return true;
       },
       ClickLine(3, 2),
-      [this] { return FindMethodEditor(alpha) != nullptr; },
+      [this] { return FindMethodEditor(alpha) != nullptr && FindMethodEditor(alpha)->IsOpen(); },
       Check([this] {
         EXPECT_EQ(FindMethodEditor(beta), nullptr);
+        // Renamed while its editor is open: the editor's window takes the new name.
+        std::string name = "Gamma";
+        ASSERT_TRUE(RenameProjectMethod(alpha, &name));
+        unsigned char title[256] = {0};
+        TbGetWTitle(FindMethodEditor(alpha)->GetNativeWindow(), title);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Gamma");
         FindMethodEditor(alpha)->Cancel();
         TheExplorer()->Cancel();
       }),
