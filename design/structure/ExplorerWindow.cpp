@@ -563,6 +563,19 @@ ObjectQ9* ExplorerWindow::SelectedItem() const {
   return ItemOfLine(GetHierListSelectedItem(list));
 }
 
+int16_t ExplorerWindow::ExplorerCanEditInPlace() const {
+  if (fPage == kPageMethods && SelectedMark() == kDatabaseMethodMark) {
+    const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
+    return number > 0 ? number : int16_t(0);
+  }
+  ObjectQ9* item = SelectedItem();
+  if (!item || item->GetKind() != kItemMethod) return 0;
+  // In the trash a method is not opened, but its code is still shown.
+  if (fPage == kPageTrash) return int16_t(item->Number());
+  const bool page = fPage == kPageMethods || fPage == kPageGroups || fPage == kPageComponents;
+  return page && item->IsViewable() ? int16_t(item->Number()) : int16_t(0);
+}
+
 int16_t ExplorerWindow::SelectedMark() const {
   HierList* list = CurrentList();
   if (!list) return 0;
@@ -696,8 +709,9 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   const bool comment = GetVariableLong("cShowb2") == 1;
   if (commentOnly && !comment) return;
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
-  const bool method = !comment && item && item->GetKind() == kItemMethod && item->IsViewable();
-  SetDrawnPreviewMethod(method ? int16_t(item->Number()) : 0);
+  const int16_t shown = comment ? int16_t(0) : ExplorerCanEditInPlace();
+  const bool method = shown > 0;
+  SetDrawnPreviewMethod(shown);
   SetObjectVisible("explo_preview", !comment && !method);
   SetObjectVisible(kMethodPane, method);
   SetObjectVisible("explo_comment", comment);

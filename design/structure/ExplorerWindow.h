@@ -55,6 +55,9 @@ class ExplorerWindow : public VDialQ9 {
   bool OpenAllowed() const { return fOpenAllowed; }
   // The selected line of the current page: its kind mark and reference (0, 0 without one).
   int16_t SelectedMark() const;
+  // The method whose code the lower part shows for the selection (a viewable project method, a database
+  // method with code, a method in the trash), 0 for none.
+  int16_t ExplorerCanEditInPlace() const;
   int32_t SelectedReference() const;
 
  private:

@@ -269,10 +269,16 @@ TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMet
         EXPECT_EQ(LineText(list, 2), "Start-up Method");
       }),
       ClickLine(2),
-      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen")); }),
+      Check([] {
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "explo_preview") << "no code yet";
+      }),
       Click("bOpen"),
       [] { return DatabaseMethodNumber(1) > 0 && FindMethodEditor(DatabaseMethodNumber(1)) != nullptr; },
       Check([] {
+        // With its code the database method's lines show in the method pane.
+        TheExplorer()->RefreshExplorerPreview();
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "");
         FindMethodEditor(DatabaseMethodNumber(1))->Cancel();
         TheExplorer()->Cancel();
       }),
