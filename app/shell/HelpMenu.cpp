@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/shell/AppShellState.h"
+#include "app/shell/CommandHelpPages.h"
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/HelpFiles.h"
 #include "platform/porting/TbErrors.h"
@@ -161,5 +162,6 @@ void InstallHelpMenuHooks() {
       .findFolderOfKind = FindFolderOfKind,
       .helpMenuTable = [] { return &TheHelpMenuTable(); },
       .helpMenu = [] { return CurrentAppShellState().menuBars.helpMenu; },
+      .showErrorHelp = [](int32_t command) { return OpenCommandHelp(command, 0); },
   });
 }

@@ -220,7 +220,7 @@ bool GlobalSearchMatcher::MatchText(const uint8_t* text, int32_t length) {
   return matched;
 }
 
-int32_t GlobalSearchMatcher::SearchMethodCode(int16_t methodNumber) {
+int32_t GlobalSearchMatcher::SearchInMethod(int16_t methodNumber) {
   int16_t lineCount = 0;
   int32_t header[2] = {0, 0};
   TbHandle code = LoadMethodCode(methodNumber, &lineCount, header);
@@ -249,7 +249,7 @@ int32_t GlobalSearchMatcher::SearchMethodCode(int16_t methodNumber) {
   return found;
 }
 
-bool GlobalSearchMatcher::SearchComment(uint32_t type, int16_t number) {
+bool GlobalSearchMatcher::SearchInComment(uint32_t type, int16_t number) {
   TbHandle resource = GetPseudoResource(type, number, true);
   if (!resource || !*resource) return false;
   CommentContent content;
@@ -371,10 +371,10 @@ void GlobalSearchRun::MethodStep() {
   const std::string name = PString(entry.name);
   if (fSettings.methodNames && fMatcher.MatchName(entry.name)) {
     fResults.push_back(SearchResult{kResultMethod, name, entry.number, 0, 0, {}});
-  } else if (const int32_t line = fMatcher.SearchMethodCode(entry.number)) {
+  } else if (const int32_t line = fMatcher.SearchInMethod(entry.number)) {
     fResults.push_back(SearchResult{kResultMethod, name, entry.number, 0, line, {}});
   }
-  if (fSettings.comments && fMatcher.SearchComment(kCommentMethod, entry.number))
+  if (fSettings.comments && fMatcher.SearchInComment(kCommentMethod, entry.number))
     fResults.push_back(SearchResult{kResultComment, name, 3, entry.number, 0, {}});
 }
 
@@ -386,6 +386,6 @@ void GlobalSearchRun::TriggerStep() {
   if (method <= 0) return;
   unsigned char name[256];
   StructureTableName(table, name);
-  if (const int32_t line = fMatcher.SearchMethodCode(method))
+  if (const int32_t line = fMatcher.SearchInMethod(method))
     fResults.push_back(SearchResult{kResultMethod, PString(name), method, 0, line, {}});
 }

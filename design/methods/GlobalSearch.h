@@ -72,12 +72,12 @@ class GlobalSearchMatcher {
   bool MatchText(const uint8_t* text, int32_t length);
   // The first line (from 1) of the method's code that holds the search text (token by token when the
   // settings ask for tokens), 0 when none or when the code cannot be read.
-  int32_t SearchMethodCode(int16_t methodNumber);
+  int32_t SearchInMethod(int16_t methodNumber);
   // Whether the line's tokens hold the search text's tokens in order (or, for comments, a comment that
   // contains the text).
   bool MatchTokenLine(TbHandle line);
   // Whether the comment of that type and number holds the search text.
-  bool SearchComment(uint32_t type, int16_t number);
+  bool SearchInComment(uint32_t type, int16_t number);
   int32_t Count() const { return fCount; }
 
  private:

@@ -101,12 +101,12 @@ void GlobalSearchRun::SearchForm(int16_t table, const SearchedForm& form, const 
   ReadFormObjects(form.number, &inside);
   if (form.method > 0) {
     // Searched also when the methods are left out.
-    if (const int32_t line = fMatcher.SearchMethodCode(form.method))
+    if (const int32_t line = fMatcher.SearchInMethod(form.method))
       inside.push_back(SearchResult{kResultMethod, composedName, form.method, 0, line, {}});
-    if (fSettings.comments && fMatcher.SearchComment(kCommentMethod, form.method))
+    if (fSettings.comments && fMatcher.SearchInComment(kCommentMethod, form.method))
       inside.push_back(SearchResult{kResultComment, composedName, 3, form.method, 0, {}});
   }
-  if (fSettings.comments && fMatcher.SearchComment(kCommentForm, form.number))
+  if (fSettings.comments && fMatcher.SearchInComment(kCommentForm, form.number))
     inside.push_back(SearchResult{kResultComment, composedName, 2, form.number, 0, {}});
   unsigned char name[256];
   if (!inside.empty()) {
@@ -173,10 +173,10 @@ int32_t GlobalSearchRun::ReadFormGroup(const uint8_t* chunks, int32_t size, bool
 void GlobalSearchRun::SearchObjectMethod(int16_t method, const std::string& objectName, int16_t page) {
   if (method <= 0 || !fFormResults) return;
   if (fSettings.methods) {
-    if (const int32_t line = fMatcher.SearchMethodCode(method))
+    if (const int32_t line = fMatcher.SearchInMethod(method))
       fFormResults->push_back(SearchResult{kResultMethod, objectName, method, page, line, {}});
   }
-  if (fSettings.comments && fMatcher.SearchComment(kCommentMethod, method))
+  if (fSettings.comments && fMatcher.SearchInComment(kCommentMethod, method))
     fFormResults->push_back(SearchResult{kResultComment, objectName, 3, method, 0, {}});
 }
 

@@ -191,7 +191,7 @@ void SearchList_Dialog::ShowNewResults() {
   InvalidateObject("l_Search");
 }
 
-bool SearchList_Dialog::OpenSelectedResult() {
+bool SearchList_Dialog::OpenSearchResult() {
   HierItem item = fList ? GetHierListSelectedItem(fList) : nullptr;
   const int32_t reference = item ? GetHierListItemReference(item) : 0;
   const int32_t at = reference & 0xFFFF, child = reference >> 16;
@@ -219,7 +219,7 @@ bool SearchList_Dialog::OpenSelectedResult() {
 
 void SearchList_Dialog::ObjectClicked(const std::string& name, int16_t) {
   // The list answers a double click by forgetting the click before it.
-  if (name == "l_Search" && fList && fList->lastClickTick == 0) OpenSelectedResult();
+  if (name == "l_Search" && fList && fList->lastClickTick == 0) OpenSearchResult();
 }
 
 int16_t OpenGlobalSearch() {

@@ -46,7 +46,7 @@ class SearchList_Dialog : public VDialQ9 {
   ~SearchList_Dialog() override;
   const GlobalSearchRun& Run() const { return fRun; }
   // The result at the list's selected line opened in its editor; false when nothing was opened.
-  bool OpenSelectedResult();
+  bool OpenSearchResult();
   HierList* List() const { return fList; }
 
  protected:

@@ -8,12 +8,15 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "design/methods/CParser.h"
+#include "design/formeditor/TableForms.h"
+#include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -33,9 +36,8 @@ constexpr uint16_t kFlowchartByDefault = 0x0400;
 constexpr int16_t kNameTexts = 172, kNameTaken = 1, kNameEmpty = 3;
 constexpr int16_t kLanguageTexts = 90, kNotPublishable = 82;
 constexpr int16_t kDefaultNames = 77, kDefaultMethodName = 6;
-constexpr int16_t kNoticeMethods = 4, kNoticeProjectMethods = 2;
-constexpr int32_t kNoticeIndexAt = 42, kNoticeSubKindAt = 46;
 constexpr int16_t kTemplateDesignNotice = 132;
+constexpr int16_t kFormTexts = 91, kFormNameTaken = 114;
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -195,7 +197,7 @@ int16_t NewProjectMethodNamed(const std::string& given, bool openEditor) {
     mgr->RefreshLists();
     mgr->FlushRefresh();
   }
-  SendMethodsChanged(-1);
+  ExplorerMethodsChanged(-1);
   if (openEditor) OpenProjectMethodByIndex(number);
   return number;
 }
@@ -249,7 +251,8 @@ bool RenameProjectMethod(int16_t methodNumber, std::string* name) {
   }
   *name = wanted;
   ReleasePseudoResourceLock(kMethodListType, 0);
-  SendMethodsChanged(int16_t(position - 1));
+  UpdateMethodWindowTitle(methodNumber);
+  ExplorerMethodsChanged(int16_t(position - 1));
   if (GroupMgr* mgr = TheGroupMgr()) {
     mgr->RefreshLists();
     mgr->FlushRefresh();
@@ -265,7 +268,7 @@ bool OpenProjectMethodByIndex(int16_t methodNumber) {
   return OpenMethodEditor(methodNumber) > 0 || FindMethodEditor(methodNumber) != nullptr;
 }
 
-void ExplorerMethodsChanged(int16_t methodNumber) {
+void MethodEntryChanged(int16_t methodNumber) {
   const int16_t position = FindMethodPosition(methodNumber);
   TbHandle list = MethodList();
   GroupMgr* mgr = TheGroupMgr();
@@ -276,20 +279,53 @@ void ExplorerMethodsChanged(int16_t methodNumber) {
     std::memcpy(name + 1, entry + 1, name[0]);
     mgr->RenameMethodById(methodNumber, name);
   }
-  SendMethodsChanged(-1);
+  ExplorerMethodsChanged(-1);
   if (mgr) {
     mgr->RefreshLists();
     mgr->FlushRefresh();
   }
 }
 
-void SendMethodsChanged(int16_t methodIndex) {
-  if ((TheGroupMgr() && TheGroupMgr()->applyingNotices) || ProgramIsServer() || !CurrentServerConnection()) return;
-  uint8_t notice[kDesignNoticeBytes] = {};
-  std::memcpy(notice, &kNoticeMethods, 2);
-  std::memcpy(notice + kNoticeIndexAt, &methodIndex, 2);
-  std::memcpy(notice + kNoticeSubKindAt, &kNoticeProjectMethods, 2);
-  if (TbHandle reply = ClientSendServerRequest(kRequestDesignNotice, notice, kDesignNoticeBytes,
-                                               kTemplateDesignNotice, 0))
-    TbDisposeHandle(reply);
+bool SendDesignChange(const uint8_t* notice) {
+  if ((TheGroupMgr() && TheGroupMgr()->applyingNotices) || ProgramIsServer() || !CurrentServerConnection()) return false;
+  TbHandle reply = ClientSendServerRequest(kRequestDesignNotice, notice, kDesignNoticeBytes, kTemplateDesignNotice, 0);
+  if (!reply) return false;
+  TbDisposeHandle(reply);
+  return true;
+}
+
+bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  const int16_t position = FindTableForm(forms, formNumber);
+  if (position < 1) return false;
+  const TableFormListEntry old = TableFormAt(forms, position);
+  std::string wanted = Trimmed(*name);
+  if (wanted.size() > size_t(kLongestObjectName)) wanted.resize(size_t(kLongestObjectName));
+  unsigned char candidate[256];
+  ToPString(wanted, candidate);
+  bool taken = wanted.empty();
+  for (int16_t f = 1; f <= TableFormCount(forms) && !taken; ++f)
+    taken = f != position && CompareNames(TableFormAt(forms, f).name, candidate) == 0;
+  if (taken) {
+    unsigned char text[256];
+    GetIndexedString(text, kFormTexts, kFormNameTaken);
+    if (text[0] == 0) ToPString("A form of that name exists already.", text);
+    ShowAttentionAlert(text);
+    *name = Text(old.name);
+    return false;
+  }
+  const int32_t at = kFormListHeadSize + (position - 1) * kFormListEntrySize;
+  if (TbGetHandleSize(forms) < at + kFormListEntrySize) return false;
+  std::memset(*forms + at, 0, 32);
+  std::memcpy(*forms + at, candidate, size_t(candidate[0]) + 1);
+  ChangedPseudoResource(forms);
+  // The item takes its sorted place in the model's lists under the new name.
+  if (GroupMgr* mgr = TheGroupMgr())
+    if (ObjectQ9* item = mgr->FindByKindAndId(kItemForm, formNumber)) {
+      item->Rename(candidate, true);
+      mgr->formsChanged = true;
+    }
+  *name = wanted;
+  ExplorerFormsChanged(table, int16_t(position - 1));
+  return true;
 }

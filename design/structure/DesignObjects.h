@@ -21,11 +21,15 @@ int16_t NewProjectMethod(bool openEditor = true);
 int16_t NewProjectMethodNamed(const std::string& name, bool openEditor);
 // The method renamed: false, and the old name back in *name, when the name is empty or taken.
 bool RenameProjectMethod(int16_t methodNumber, std::string* name);
+// The form of the table renamed (trimmed, cut to 31 characters): false, and the old name back in *name,
+// when the name is empty or another form of the table has it.
+bool RenameForm(int16_t table, int16_t formNumber, std::string* name);
 // The method opened in the method editor when it may be viewed; false otherwise.
 bool OpenProjectMethodByIndex(int16_t methodNumber);
 
-// The design notice of a change of the methods (kind 4, sub-kind 2) to the other clients.
-void SendMethodsChanged(int16_t methodIndex);
-// A method's entry was changed elsewhere (its properties): its explorer item takes the list's name, the
-// explorer's lists are redrawn and the other clients told.
-void ExplorerMethodsChanged(int16_t methodNumber);
+// A method's entry was changed elsewhere (its properties): its explorer item takes the entry's name,
+// the explorer's lists are drawn again and the other clients told.
+void MethodEntryChanged(int16_t methodNumber);
+// A 50-byte design-change notice sent through the server to the other clients; false when there is no
+// server to send it to or it refused it.
+bool SendDesignChange(const uint8_t* notice);

@@ -12,16 +12,24 @@
 
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
+#include "design/formeditor/TableForms.h"
 #include "design/methods/ME_EditorView.h"
+#include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/methods/MethodTexts.h"
+#include "design/methods/VObjectsLists.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/ExplorerCommands.h"
+#include "design/structure/FieldPropertiesDialog.h"
+#include "design/structure/HelpMenuRoutines.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/TableNaming.h"
+#include "design/structure/TablePropertiesDialog.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
@@ -29,12 +37,14 @@
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbWindows.h"
+#include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/InputWrappers.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -43,10 +53,10 @@ constexpr char kFormName[] = "Explorer";
 constexpr int16_t kTextLimit = 255;
 constexpr int16_t kMostRenamed = 31, kMostRenamedGroup = 64;
 constexpr int16_t kExplorerTexts = 6400, kProjectMethodsFolder = 1, kExplorerTitle = 2;
-constexpr int16_t kExplorerMenu = 6400;
+constexpr int16_t kContextMenu = 6400;
 constexpr int16_t kMenuOpen = 1, kMenuDelete = 2, kMenuNewGroup = 3, kMenuNewMethod = 4;
 constexpr int16_t kTrashTexts = 447, kNoGroupItem = 4, kEmptyTrashItem = 5;
-constexpr int16_t kGroupLabels = 437, kNewGroupLabel = 23, kMembersLabel = 31;
+constexpr int16_t kMembersLabel = 31;
 constexpr int16_t kFieldKind = 157;
 constexpr int16_t kFolderKind = 608;
 constexpr int16_t kDatabaseMethodMark = 622, kDatabaseMethodNames = 405, kDatabaseFolderReference = -1;
@@ -55,6 +65,7 @@ constexpr char kMethodPane[] = "explo_me_editor";
 constexpr TbTypeCode kMethodComment = TbFourCC("CCHE"), kTableComment = TbFourCC("FIHE"),
                      kFormComment = TbFourCC("FOHE"), kGroupComment = TbFourCC("GRHE");
 constexpr int16_t kNoticeItems = 6;
+constexpr int16_t kChangeNoticeFirst = 2, kChangeNoticeLast = 5;  // tables, forms, methods, lists
 constexpr int32_t kNoticeTicks = 30;
 constexpr int16_t kTitleStrip = 18;
 
@@ -62,14 +73,58 @@ struct PageObjects {
   int16_t page;
   const char* button;
   const char* list;
+  int16_t menuItem;  // of the explorer menu
+  bool sorted;       // each time the page is shown
 };
 constexpr PageObjects kPages[] = {
-    {kPageGroups, "BtnExploGroups", "explo_lh_group"}, {kPageTables, "BtnExploTables", "explo_lh_file"},
-    {kPageForms, "BtnExploForms", "explo_lh_form"},    {kPageMethods, "BtnExploMethods", "explo_lh_method"},
-    {kPageTrash, "BtnExploTrash", "explo_lh_trash"},
+    {kPageGroups, "BtnExploGroups", "explo_lh_group", 1, false},
+    {kPageTables, "BtnExploTables", "explo_lh_file", 2, false},
+    {kPageForms, "BtnExploForms", "explo_lh_form", 3, false},
+    {kPageMethods, "BtnExploMethods", "explo_lh_method", 4, false},
+    {kPageCommands, "BtnExploCommands", "explo_lh_command", 5, true},
+    {kPageConstants, "BtnExploConstants", "explo_lh_constant", 6, true},
+    {kPageComponents, "BtnExploComponents", "explo_lh_component", 7, true},
+    {kPageTrash, "BtnExploTrash", "explo_lh_trash", 8, false},
 };
+const PageObjects* PageOf(int16_t page) {
+  for (const PageObjects& p : kPages)
+    if (p.page == page) return &p;
+  return nullptr;
+}
+// The pages whose lines carry items of the model (the others show the method editor's lists).
+bool OwnPage(int16_t page) {
+  const PageObjects* p = PageOf(page);
+  return p && !p->sorted;
+}
+bool PageOfButton(const std::string& name) {
+  for (const PageObjects& p : kPages)
+    if (name == p.button) return true;
+  return false;
+}
+bool IsListObject(const std::string& name) {
+  for (const PageObjects& p : kPages)
+    if (name == p.list) return true;
+  return false;
+}
+
+// The kind marks of the lines the explorer decides on.
+constexpr int16_t kMarkTable = 600, kMarkForm = 601, kMarkFormProtected = 624, kMarkCommand = 604,
+                  kMarkPlugInCommand = 609, kMarkPlugInTheme = 610, kMarkPlugIn = 2131;
 
 HierListItem* Fields(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
+
+// The position (from 1) of the table's input or output form in its form list, 0 for none.
+int16_t FormListRole(TbHandle forms, bool input) {
+  if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHeadSize) return 0;
+  int16_t position = 0;
+  std::memcpy(&position, *forms + (input ? kFormListInputPosition : kFormListOutputPosition), 2);
+  return position;
+}
+
+bool TrashHoldsAnything() {
+  GroupMgr* mgr = TheGroupMgr();
+  return mgr && mgr->Trash() && mgr->Trash()->CountMembers() > 0;
+}
 
 std::string Text(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
@@ -163,6 +218,51 @@ std::string PreviewText(ObjectQ9* item) {
   return text;
 }
 
+// The type names of the fields (string list 1101) by type code; item 1 is the alpha's, followed by
+// its length.
+constexpr int16_t kFieldTypeNames = 1101;
+struct TypeName {
+  uint8_t type;
+  int16_t item;
+  const char* fallback;
+};
+constexpr TypeName kTypeNames[] = {{0, 1, "Alpha"},   {1, 3, "Real"},     {2, 2, "Text"},    {3, 9, "Picture"},
+                                   {4, 6, "Date"},    {6, 8, "Boolean"},  {7, 10, "Subtable"}, {8, 4, "Integer"},
+                                   {9, 5, "Long Integer"}, {11, 7, "Time"}, {30, 11, "BLOB"}};
+
+}  // namespace
+
+std::string DrawFieldPreview(int16_t table, int16_t field) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor || field < 1 || field > DescriptorFieldCount(descriptor)) return {};
+  unsigned char name[256];
+  DescriptorFieldName(descriptor, field, name);
+  const uint8_t type = DescriptorFieldType(descriptor, field);
+  std::string text = Text(name) + " : ";
+  for (const TypeName& t : kTypeNames)
+    if (t.type == type) text += Indexed(kFieldTypeNames, t.item, t.fallback);
+  if (type == 0) text += " " + std::to_string(FieldWord(descriptor, field, kFieldEntryAlphaLength));
+  return text;
+}
+
+std::string DrawTablePreview(int16_t table) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor) return {};
+  unsigned char name[256];
+  TableNameOf(table, name);
+  std::string text = Text(name);
+  for (int16_t f = 1; f <= DescriptorFieldCount(descriptor); ++f) text += "\r" + DrawFieldPreview(table, f);
+  return text;
+}
+
+std::string DrawCommandPreview(int16_t command) {
+  unsigned char name[256] = {0};
+  CommandName(command, name);
+  return Text(name) + " : " + std::to_string(command);
+}
+
+namespace {
+
 // The user's explorer record ('expl', id minus the user's number): the window's rectangle (top, left,
 // bottom, right), the lower part's mode, the page, the expanded window's rectangle, the splitter.
 constexpr TbTypeCode kExplorerStateType = TbFourCC("expl");
@@ -219,6 +319,7 @@ ExplorerWindow::ExplorerWindow() : VDialQ9(nullptr, kFormName, true) {
 }
 
 ExplorerWindow::~ExplorerWindow() {
+  ShareDesignLists(false);
   for (HierList** list : {&fGroups, &fTables, &fForms, &fMethods, &fTrash}) FreeList(*list);
   if (CurrentExplorerState().window == this) CurrentExplorerState().window = nullptr;
 }
@@ -230,7 +331,42 @@ HierList* ExplorerWindow::PageList(int16_t page) const {
     case kPageForms: return fForms;
     case kPageMethods: return fMethods;
     case kPageTrash: return fTrash;
+    case kPageCommands: return fCommands;
+    case kPageConstants: return fConstants;
+    case kPageComponents: return fComponents;
     default: return nullptr;
+  }
+}
+
+// The commands, constants and plug-ins are the method editor's lists, acquired for the explorer's
+// opening and released at its closing; the explorer shows them through views of its own.
+void ExplorerWindow::ShareDesignLists(bool acquire) {
+  struct Shared {
+    HierList* ExplorerWindow::*view;
+    int16_t slot;
+  };
+  static constexpr Shared kShared[] = {{&ExplorerWindow::fCommands, kSlotCommandThemes},
+                                       {&ExplorerWindow::fConstants, kSlotConstants},
+                                       {&ExplorerWindow::fComponents, kSlotPlugInCommands}};
+  if (acquire == fShared) return;
+  fShared = acquire;
+  for (const Shared& shared : kShared) {
+    HierList*& view = this->*shared.view;
+    if (acquire) {
+      view = new HierList;
+      InitHierList(view, false, kTextLimit);
+      view->displayMode = 1;
+      // The view's one item is the hidden proxy that carries the shared list.
+      AppendHierListTopItem(view, reinterpret_cast<const unsigned char*>("\x0c" "doNotDisplay"), 0);
+      HierList* list = ObjectsLists().Acquire(shared.slot);
+      if (list && IsValidHierList(list)) AttachHierListView(list, view);
+    } else if (view) {
+      DetachHierListView(view);
+      DisposeHierList(view);
+      delete view;
+      view = nullptr;
+      ObjectsLists().Release(shared.slot);
+    }
   }
 }
 
@@ -247,21 +383,24 @@ bool ExplorerWindow::AfterOpen() {
   fMethods = NewList(true);
   fTrash = NewList(false);
   for (HierList* list : {fGroups, fTables, fForms, fMethods, fTrash}) SetHierListMultiSelectAllowed(list, true);
+  ShareDesignLists(true);
   if (GroupMgr* mgr = TheGroupMgr()) {
     mgr->RegisterList(fGroups);
     mgr->SetTrashList(fTrash);
   }
   RebuildLists();
   // The lists' lines are renamed in place.
-  for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash);
+  for (const PageObjects& p : kPages) SetObjectEnterable(p.list, p.page != kPageTrash && !p.sorted);
   SetVariableLong("cShowb1", 1);
   SetVariableLong("cShowb2", 0);
   // The page asked for, else the user's last one (none remembered: the groups).
   const int16_t asked = std::exchange(CurrentExplorerState().page, int16_t(0));
   const int16_t remembered = asked ? asked : ReadExplorerState().page;
-  SwitchPage(remembered ? remembered : int16_t(kPageGroups), true);
-  UpdateButtons();
-  RefreshPreview();
+  SwitchExplorerPage(remembered ? remembered : int16_t(kPageGroups), true);
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
+  if (TbMenuHandle menu = TbGetMenuHandle(kExplorerMenu))
+    if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, true);
   SetTimer(kNoticeTicks, 0);
   return true;
 }
@@ -273,6 +412,8 @@ void ExplorerWindow::TimerFired(int16_t) {
 }
 
 void ExplorerWindow::CleanUp() {
+  if (TbMenuHandle menu = TbGetMenuHandle(kExplorerMenu))
+    if (const PageObjects* p = PageOf(fPage)) TbCheckMenuItem(menu, p->menuItem, false);
   if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
   SaveExplorerState();
 }
@@ -343,9 +484,28 @@ void ExplorerWindow::RebuildLists() {
     mgr->SyncWithStructure();
     mgr->RefreshLists();
   }
+  // The expanded lines of the explorer's own lists open again after their refill: a line with an item by
+  // the item, a folder by its reference.
+  struct Opened {
+    HierList* list;
+    std::vector<std::pair<void*, int32_t>> lines;
+  };
+  std::vector<Opened> opened;
+  for (HierList* list : {fTables, fForms, fMethods}) {
+    if (!list) continue;
+    Opened o{list, {}};
+    for (HierItem line = list->firstItem; line; line = Fields(line)->next)
+      if (IsHierListItemExpanded(line, list)) o.lines.emplace_back(Fields(line)->data, Fields(line)->reference);
+    opened.push_back(std::move(o));
+  }
   FillTablesList();
   FillFormsList();
   FillMethodsList();
+  for (const Opened& o : opened)
+    for (HierItem line = o.list->firstItem; line; line = Fields(line)->next)
+      for (const auto& [data, reference] : o.lines)
+        if (Fields(line)->data == data && (data || Fields(line)->reference == reference))
+          SetHierListItemExpanded(line, o.list, true);
   for (auto& [list, items] : kept) {
     UpdateHierListLines(list);
     for (ObjectQ9* item : items)
@@ -353,101 +513,244 @@ void ExplorerWindow::RebuildLists() {
         SelectHierListItem(list, line, true, nullptr);
     MarkHierListChanged(list);
   }
-  for (const PageObjects& p : kPages) SetVariableLong(p.list, int32_t(HierListReference(PageList(p.page))));
-  SetVariableLong("explo_etat_corbeille",
-                  TheGroupMgr() && TheGroupMgr()->Trash() && TheGroupMgr()->Trash()->CountMembers() > 0 ? 1 : 0);
+  BindExplorerLists();
+  SetVariableLong("explo_etat_corbeille", TrashHoldsAnything() ? 1 : 0);
   --CurrentExplorerState().listRefreshes;
 }
 
-void ExplorerWindow::SwitchPage(int16_t page, bool quiet) {
-  bool known = false;
-  for (const PageObjects& p : kPages) known = known || p.page == page;
-  if (!known) return;
+void ExplorerWindow::BindExplorerLists() {
+  for (const PageObjects& p : kPages)
+    if (HierList* list = PageList(p.page)) SetVariableLong(p.list, int32_t(HierListReference(list)));
+}
+
+void ExplorerWindow::SwitchExplorerPage(int16_t page, bool quiet) {
+  if (page == kPageTablesToo) page = kPageTables;
+  const PageObjects* shown = PageOf(page);
+  if (!shown) return;
+  TbMenuHandle menu = TbGetMenuHandle(kExplorerMenu);
+  if (const PageObjects* old = PageOf(fPage); old && menu) TbCheckMenuItem(menu, old->menuItem, false);
   fPage = page;
   for (const PageObjects& p : kPages) {
     SetObjectVisible(p.list, p.page == page);
     SetVariableLong(p.button, p.page == page ? 1 : 0);
   }
+  HierList* list = CurrentList();
+  if (list) {
+    SetVariableLong(shown->list, int32_t(HierListReference(list)));
+    // The shared lists come in their builders' order; the explorer shows them by name.
+    if (HierList* source = shown->sorted && list->lastAdded ? Fields(list->lastAdded)->subList : nullptr;
+        source && IsValidHierList(source)) {
+      SortHierList(source, true);
+      // The proxy names the list's first item, which the sorting may have changed.
+      DetachHierListView(list);
+      AttachHierListView(source, list);
+      MarkHierListViewsChanged(source);
+    }
+    MarkHierListChanged(list);
+  }
   SetVariableLong("vPage", page);
-  if (HierList* list = CurrentList()) MarkHierListChanged(list);
+  if (menu) TbCheckMenuItem(menu, shown->menuItem, true);
   if (!quiet) {
-    UpdateButtons();
-    RefreshPreview();
+    UpdateExplorerButtons();
+    RefreshExplorerPreview();
   }
 }
 
 ObjectQ9* ExplorerWindow::SelectedItem() const {
-  HierList* list = CurrentList();
+  HierList* list = OwnPage(fPage) ? CurrentList() : nullptr;
   if (!list) return nullptr;
   UpdateHierListLines(list);
   return ItemOfLine(GetHierListSelectedItem(list));
 }
 
-void ExplorerWindow::UpdateButtons() {
-  const std::vector<ObjectQ9*> selected = SelectedItems(CurrentList());
-  ObjectQ9* item = selected.size() == 1 ? selected.front() : nullptr;
+int16_t ExplorerWindow::ExplorerCanEditInPlace() const {
+  if (fPage == kPageMethods && SelectedMark() == kDatabaseMethodMark) {
+    const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
+    return number > 0 ? number : int16_t(0);
+  }
+  ObjectQ9* item = SelectedItem();
+  if (!item || item->GetKind() != kItemMethod) return 0;
+  // In the trash a method is not opened, but its code is still shown.
+  if (fPage == kPageTrash) return int16_t(item->Number());
+  const bool page = fPage == kPageMethods || fPage == kPageGroups || fPage == kPageComponents;
+  return page && item->IsViewable() ? int16_t(item->Number()) : int16_t(0);
+}
+
+int16_t ExplorerWindow::SelectedMark() const {
   HierList* list = CurrentList();
-  HierItem line = list ? GetHierListSelectedItem(list) : nullptr;
-  const bool folder = line && Fields(line)->kind == kFolderKind;
-  bool create = false, open = false, remove = false;
+  if (!list) return 0;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  return line ? Fields(line)->kind : int16_t(0);
+}
+
+int32_t ExplorerWindow::SelectedReference() const {
+  HierList* list = CurrentList();
+  if (!list) return 0;
+  UpdateHierListLines(list);
+  HierItem line = GetHierListSelectedItem(list);
+  return line ? Fields(line)->reference : 0;
+}
+
+bool ExplorerWindow::SelectedFormPlace(int16_t* table, int16_t* position) const {
+  if (fPage != kPageForms) return false;
+  ObjectQ9* item = SelectedItem();
+  if (!item || item->GetKind() != kItemForm) return false;
+  auto* form = static_cast<ObjectQ9Form*>(item);
+  *table = int16_t(form->TableIndex() + 1);
+  *position = int16_t(form->FormIndex() + 1);
+  return true;
+}
+
+void ExplorerWindow::UpdateExplorerButtons() {
+  const std::vector<ObjectQ9*> selected = OwnPage(fPage) ? SelectedItems(CurrentList()) : std::vector<ObjectQ9*>{};
+  ObjectQ9* item = selected.size() == 1 ? selected.front() : nullptr;
+  const int16_t mark = SelectedMark();
+  const bool folder = mark == kFolderKind;
+  bool create = false, open = false, remove = false, properties = false, comment = false;
+  bool input = false, output = false, isInput = false, isOutput = false;
   switch (fPage) {
-    case kPageGroups:
+    case kPageGroups: {
       create = true;
-      open = item && item->IsViewable() && item->GetKind() != kItemGroup;
-      remove = !selected.empty();
-      for (ObjectQ9* s : selected) remove = remove && s->CanMoveToTrash();
+      bool notInComponent = false, methodOrForm = false;
+      ComputeSelectionState(&remove, &open, &notInComponent, &methodOrForm);
+      if (selected.empty()) open = remove = false;
+      properties = open && item && item->GetKind() == kItemMethod;
+      comment = item != nullptr;
       break;
+    }
     case kPageTables:
-      create = DesignProcessRunning();
-      open = item && item->IsViewable();
-      remove = item && item->CanMoveToTrash();
+      create = true;
+      comment = item != nullptr;
+      if (item && item->GetKind() == kItemTable) {
+        open = item->IsViewable();
+        remove = item->CanMoveToTrash();
+      } else {
+        open = mark == kFieldKind;  // a field opens its properties
+      }
       break;
-    case kPageForms:
-      open = item && item->GetKind() == kItemForm && item->IsViewable();
-      remove = item && item->GetKind() == kItemForm && item->CanMoveToTrash();
-      break;
-    case kPageMethods:
-      if (line && Fields(line)->kind == kDatabaseMethodMark) {
-        open = true;
+    case kPageForms: {
+      int16_t table = 0, position = 0;
+      if (!item || item->GetKind() != kItemForm) {
+        create = open = !item || item->IsViewable();
         break;
       }
-      create = (folder && Fields(line)->reference != kDatabaseFolderReference) || (item && item->GetKind() == kItemMethod);
+      create = true;
+      comment = true;
+      open = input = output = item->IsViewable();
+      remove = item->CanMoveToTrash();
+      if (SelectedFormPlace(&table, &position)) {
+        TbHandle forms = TableFormList(TableDescriptor(table));
+        isInput = FormListRole(forms, true) == position;
+        isOutput = FormListRole(forms, false) == position;
+      }
+      if (isInput || isOutput) remove = false;
+      break;
+    }
+    case kPageMethods:
+      if (mark == kDatabaseMethodMark) {
+        const int16_t number = DatabaseMethodNumber(int16_t(SelectedReference()));
+        open = true;
+        comment = remove = number != 0 && number != -1;
+        break;
+      }
+      if (folder) {
+        create = SelectedReference() == 0;
+        break;
+      }
+      comment = !selected.empty();
+      create = item && item->GetKind() == kItemMethod;
       open = !selected.empty();
       remove = !selected.empty();
       for (ObjectQ9* s : selected) {
         open = open && s->IsViewable();
         remove = remove && s->CanMoveToTrash();
       }
+      properties = item && item->GetKind() == kItemMethod && item->IsViewable();
+      break;
+    case kPageCommands: open = mark == kMarkCommand; break;
+    case kPageComponents:
+      comment = mark != 0 && mark != kMarkPlugInCommand && mark != kMarkPlugInTheme && mark != kMarkPlugIn;
       break;
     case kPageTrash:
-      remove = false;
       open = !selected.empty();  // Open here takes them out of the trash
+      comment = item != nullptr;
       break;
     default: break;
   }
+  fOpenAllowed = open;
+  fCommentPossible = comment;
   EnableObject("bNew", create);
   EnableObject("bOpen", open);
   EnableObject("bDel", remove);
+  EnableObject("bProperties", properties);
   SetObjectVisible("bNew", fPage != kPageTrash);
   SetObjectVisible("bRestore", fPage == kPageTrash);
   EnableObject("bRestore", fPage == kPageTrash && !selected.empty());
   SetObjectVisible("bOpen", fPage != kPageTrash);
   SetObjectVisible("bDel", fPage != kPageTrash);
+  SetObjectVisible("bProperties", fPage != kPageTrash);
+  SetObjectVisible("cinput", fPage == kPageForms);
+  SetObjectVisible("coutput", fPage == kPageForms);
+  EnableObject("cinput", input);
+  EnableObject("coutput", output);
+  SetVariableLong("cinput", isInput ? 1 : 0);
+  SetVariableLong("coutput", isOutput ? 1 : 0);
+  // The comment is chosen only where the item has one to show.
+  EnableObject("cShowb2", comment);
+  if (!comment && GetVariableLong("cShowb2") == 1) {
+    SetVariableLong("cShowb1", 1);
+    SetVariableLong("cShowb2", 0);
+  }
 }
 
-void ExplorerWindow::RefreshPreview() {
+void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
   ObjectQ9* item = SelectedItem();
   const bool comment = GetVariableLong("cShowb2") == 1;
+  if (commentOnly && !comment) return;
   // A method shows its first lines as its editor draws them, in the method pane instead of the text.
-  const bool method = !comment && item && item->GetKind() == kItemMethod && item->IsViewable();
-  SetDrawnPreviewMethod(method ? int16_t(item->Number()) : 0);
+  const int16_t shown = comment ? int16_t(0) : ExplorerCanEditInPlace();
+  const bool method = shown > 0;
+  SetDrawnPreviewMethod(shown);
   SetObjectVisible("explo_preview", !comment && !method);
   SetObjectVisible(kMethodPane, method);
   SetObjectVisible("explo_comment", comment);
   SetVariableText("explo_item_visible", comment ? "explo_comment" : method ? "" : "explo_preview");
   if (method) InvalidateObject(kMethodPane);
-  if (comment) SetVariableLongText("explo_comment", LoadComment(item));
-  else SetVariableLongText("explo_preview", PreviewText(item));
+  if (comment) {
+    SetVariableLongText("explo_comment", LoadComment(item));
+  } else if (fPage == kPageTables && (item || SelectedMark() == kFieldKind)) {
+    // A table shows its fields, a field its type.
+    HierList* list = CurrentList();
+    HierItem line = list ? GetHierListSelectedItem(list) : nullptr;
+    ObjectQ9* table = item ? item : line ? ItemOfLine(Fields(line)->parent) : nullptr;
+    const int16_t number =
+        table && table->GetKind() == kItemTable ? int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1) : 0;
+    SetVariableLongText("explo_preview", item ? DrawTablePreview(number)
+                                              : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
+  } else if (OwnPage(fPage)) {
+    SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (fPage == kPageCommands && SelectedMark() == kMarkCommand) {
+    SetVariableLong("explo_num_command", SelectedReference());
+    SetVariableLongText("explo_preview", DrawCommandPreview(int16_t(SelectedReference())));
+  } else {
+    // A line of the method editor's lists: its text.
+    unsigned char text[256] = {0};
+    if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))
+      GetHierListItemText(GetHierListSelectedItem(list), text);
+    SetVariableLongText("explo_preview", Text(text));
+  }
+}
+
+// The table selected in the structure window, scrolled to and brought to the front.
+static void ShowTableInStructure(TableBox* box) {
+  SelectTable(box);
+  ScrollToTable(*box);
+  if (TbWindowPtr w = TheStructureView().window) {
+    TbShowWindow(w);
+    TbSelectWindow(w);
+  }
+  InvalidateStructure();
 }
 
 // The database method of that kind opened in the method editor, its code made (empty) first when it
@@ -471,11 +774,35 @@ static void OpenDatabaseMethod(int16_t kind) {
 void ExplorerWindow::OpenSelection() {
   ObjectQ9* item = SelectedItem();
   if (fPage == kPageTrash) return RestoreSelection();
+  if (fPage == kPageGroups) {
+    if (item) OpenItemEditor(item);
+    UpdateExplorerButtons();
+    return RefreshExplorerPreview();
+  }
+  if (fPage == kPageCommands) {
+    if (SelectedMark() == kMarkCommand) ShowErrorHelp(SelectedReference());
+    return;
+  }
+  if (fPage == kPageTables && !item) {
+    // A field: its table in the structure window, the field selected and its properties opened.
+    HierList* list = CurrentList();
+    HierItem line = list ? GetHierListSelectedItem(list) : nullptr;
+    ObjectQ9* table = line && Fields(line)->kind == kFieldKind ? ItemOfLine(Fields(line)->parent) : nullptr;
+    if (!table || !table->IsViewable() || table->GetKind() != kItemTable) return;
+    TableBox* box = BoxOfTable(int16_t(static_cast<ObjectQ9Table*>(table)->TableIndex() + 1));
+    if (!box) return;
+    const int16_t field = int16_t(Fields(line)->reference);
+    ShowTableInStructure(box);
+    SelectField(box, field);
+    if (!OpenFieldPropertiesDialog()) RunFieldPropertiesDialog(box, field);
+    UpdateExplorerButtons();
+    return RefreshExplorerPreview();
+  }
   if (fPage == kPageMethods) {
     HierItem line = GetHierListSelectedItem(fMethods);
     if (line && Fields(line)->kind == kDatabaseMethodMark) {
       OpenDatabaseMethod(int16_t(Fields(line)->reference));
-      return RefreshPreview();
+      return RefreshExplorerPreview();
     }
   }
   if (!item || !item->IsViewable()) return;
@@ -484,23 +811,17 @@ void ExplorerWindow::OpenSelection() {
       for (ObjectQ9* method : SelectedItems(CurrentList()))
         if (method->GetKind() == kItemMethod) OpenProjectMethodByIndex(int16_t(method->Number()));
       break;
-    case kItemTable: {
-      const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
-      if (TableBox* box = BoxOfTable(table)) {
-        SelectTable(box);
-        ScrollToTable(*box);
-        if (TbWindowPtr w = TheStructureView().window) {
-          TbShowWindow(w);
-          TbSelectWindow(w);
-        }
-        InvalidateStructure();
+    case kItemTable:
+      if (TableBox* box = BoxOfTable(int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1))) {
+        ShowTableInStructure(box);
+        if (!OpenTablePropertiesDialog()) OpenTableProperties(box);
       }
       break;
-    }
-    default: break;  // forms open in the form editor, which this program does not hold yet
+    case kItemForm: OpenItemEditor(item); break;
+    default: break;
   }
-  UpdateButtons();
-  RefreshPreview();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 void ExplorerWindow::NewFromExplorer() {
@@ -514,36 +835,33 @@ void ExplorerWindow::NewFromExplorer() {
       break;
     case kPageGroups:
       if (mgr) {
+        // A new group goes into the selected group (or the selected item's).
         ObjectQ9* selected = SelectedItem();
-        mgr->SetCurrentGroup(selected, -1);
-        unsigned char name[32];
-        ToPString(KindLabel(kNewGroupLabel, true), name, kLongestObjectName);
-        ObjectQ9Group* group = mgr->CreateGroup(name, false, -1);
-        if (group && mgr->GetCurrentGroup(-1)) mgr->MoveToGroup(group, mgr->GetCurrentGroup(-1), false, false);
-        mgr->RefreshLists();
+        mgr->SetCurrentGroup(selected && (selected->InTrash() || selected == mgr->Trash()) ? nullptr : selected, -1);
+        NewGroupCommand();
       }
-      break;
+      return;
     default: break;
   }
   if (mgr) mgr->FlushRefresh();
   RebuildLists();
-  UpdateButtons();
-  RefreshPreview();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
-void ExplorerWindow::DeleteSelection() {
-  if (fPage == kPageTrash) return;
+void ExplorerWindow::DeleteExplorerSelection() {
+  if (fPage == kPageTrash || !OwnPage(fPage)) return;
   MoveItemsToTrash(SelectedItems(CurrentList()));
   RebuildLists();
-  UpdateButtons();
-  RefreshPreview();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 void ExplorerWindow::RestoreSelection() {
   RestoreItems(SelectedItems(fTrash));
   RebuildLists();
-  UpdateButtons();
-  RefreshPreview();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 bool ExplorerWindow::RenameFromList() {
@@ -562,8 +880,20 @@ bool ExplorerWindow::RenameFromList() {
   if (name == Text(item->GetNamePtr())) return true;
   bool done = false;
   unsigned char p[256];
-  ToPString(name, p, kLongestObjectName);
+  ToPString(name, p, most);
+  if (fPage == kPageGroups) {
+    done = RenameItemFromList(item, p);
+    RefreshExplorerPreview();
+    return done;
+  }
   switch (item->GetKind()) {
+    case kItemForm: {
+      auto* form = static_cast<ObjectQ9Form*>(item);
+      unsigned char tablePart[256], formName[256];
+      std::string wanted = SplitFormReference(p, tablePart, formName) ? Text(formName) : name;
+      done = RenameForm(int16_t(form->TableIndex() + 1), int16_t(form->Number()), &wanted);
+      break;
+    }
     case kItemMethod: done = RenameProjectMethod(int16_t(item->Number()), &name); break;
     case kItemTable: {
       const int16_t table = int16_t(static_cast<ObjectQ9Table*>(item)->TableIndex() + 1);
@@ -592,14 +922,14 @@ bool ExplorerWindow::RenameFromList() {
   }
   if (GroupMgr* mgr = TheGroupMgr()) mgr->FlushRefresh();
   RebuildLists();
-  RefreshPreview();
+  RefreshExplorerPreview();
   return done;
 }
 
 void ExplorerWindow::ShowPageMenu(TbPoint global) {
   GroupMgr* mgr = TheGroupMgr();
   if (!mgr) return;
-  TbMenuHandle menu = TbNewMenu(kExplorerMenu, reinterpret_cast<const unsigned char*>("\x00"));
+  TbMenuHandle menu = TbNewMenu(kContextMenu, reinterpret_cast<const unsigned char*>("\x00"));
   if (!menu) return;
   unsigned char text[256];
   std::vector<ObjectQ9Group*> targets;
@@ -646,7 +976,7 @@ void ExplorerWindow::ShowPageMenu(TbPoint global) {
   } else if (item == kMenuOpen) {
     OpenSelection();
   } else if (item == kMenuDelete) {
-    DeleteSelection();
+    DeleteExplorerSelection();
   } else if (item == kMenuNewGroup) {
     const int16_t page = fPage;
     fPage = kPageGroups;
@@ -657,65 +987,154 @@ void ExplorerWindow::ShowPageMenu(TbPoint global) {
     NewProjectMethod(true);
     RebuildLists();
   }
-  UpdateButtons();
-  RefreshPreview();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 void ExplorerWindow::ObjectClicked(const std::string& name, int16_t) {
   for (const PageObjects& p : kPages) {
     if (name == p.button) {
       if (GetVariableLong("cShowb2") == 1) StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
-      SwitchPage(p.page, false);
+      SwitchExplorerPage(p.page, false);
       return;
     }
     // A list's data change: its edited line's text renames the object.
     if (name == p.list) {
       RenameFromList();
-      UpdateButtons();
+      UpdateExplorerButtons();
       return;
     }
   }
   if (name == "bNew") NewFromExplorer();
   else if (name == "bOpen") OpenSelection();
-  else if (name == "bDel") DeleteSelection();
+  else if (name == "bDel") DeleteExplorerSelection();
   else if (name == "bRestore") RestoreSelection();
+  else if (name == "bProperties") ShowProperties();
+  else if (name == "cinput" || name == "coutput") FormRoleClicked(name == "cinput");
   else if (name == "cShowb1" || name == "cShowb2") {
     if (name == "cShowb1") StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
     SetVariableLong("cShowb1", name == "cShowb1" ? 1 : 0);
     SetVariableLong("cShowb2", name == "cShowb2" ? 1 : 0);
-    RefreshPreview();
+    RefreshExplorerPreview();
   } else if (name == "explo_comment") {
     StoreComment(SelectedItem(), GetVariableLongText("explo_comment"));
   }
 }
 
 void ExplorerWindow::ObjectDoubleClicked(const std::string& name, int16_t, TbPoint) {
-  for (const PageObjects& p : kPages)
-    if (name == p.list) return OpenSelection();
+  if (IsListObject(name) || (name == "explo_preview" && fOpenAllowed)) OpenSelection();
+}
+
+void ExplorerWindow::ShowProperties() {
+  ObjectQ9* item = SelectedItem();
+  if (!item || item->GetKind() != kItemMethod || !item->IsViewable()) return;
+  // One method's properties at a time.
+  if (SelectedItems(CurrentList()).size() > 1) return;
+  ShowMethodProperties(int16_t(item->Number()), nullptr);
+  RebuildLists();
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
+}
+
+void ExplorerWindow::FormRoleClicked(bool input) {
+  const char* box = input ? "cinput" : "coutput";
+  int16_t table = 0, position = 0;
+  // Unchecking changes nothing: the box shows the table's choice again.
+  if (GetVariableLong(box) == 1 && SelectedFormPlace(&table, &position)) SetTableFormRole(table, position, input);
+  UpdateExplorerButtons();
+}
+
+void ExplorerWindow::Dropped(const std::string& name, int16_t, const TbEventRecord& event) {
+  if (name == "explo_lh_group" && fPage == kPageGroups) {
+    TbPoint local = event.where;
+    TbWindowPtr window = GetNativeWindow();
+    if (window) {
+      TbPort* saved = TbGetPort();
+      TbSetPort(&window->port);
+      TbGlobalToLocal(&local);
+      TbSetPort(saved);
+    }
+    int32_t line = -1;
+    UpdateHierListLines(fGroups);
+    for (int32_t l = 1; fGroups && line < 0 && l <= fGroups->lineCount; ++l) {
+      TbRect row{};
+      if (GetHierListLineGeometry(fGroups, l, &row, nullptr) && local.v >= row.top && local.v < row.bottom &&
+          local.h >= row.left && local.h < row.right)
+        line = l;
+    }
+    DropSelectionOnGroup(line);
+  } else if (name == "BtnExploTrash" && fPage != kPageTrash) {
+    DeleteExplorerSelection();
+  } else if (fPage == kPageTrash && PageOfButton(name)) {
+    RestoreSelection();
+  }
 }
 
 void ExplorerWindow::ObjectPressed(const std::string& name, int16_t, TbPoint where, bool, bool, bool command) {
-  bool isList = false;
-  for (const PageObjects& p : kPages) isList = isList || name == p.list;
-  if (!isList) return;
-  if (command || IsControlKeyDownNow()) {
-    const TbRect rect = GetObjectRect(name.c_str());
-    const TbRect window = GetWindowBounds();
-    ShowPageMenu(TbPoint{int16_t(window.top + rect.top + where.v), int16_t(window.left + rect.left + where.h)});
-    return;
-  }
+  if (!IsListObject(name)) return;
+  if (command || ControlClick()) return ShowContextMenu(name, where);
   SelectionChanged(name, 0);
 }
 
-void ExplorerWindow::SelectionChanged(const std::string&, int16_t) {
-  UpdateButtons();
-  RefreshPreview();
+bool ExplorerWindow::ControlClick() const {
+  return (RoutedModifiers() & kTbControlKey) != 0 || IsControlKeyDownNow();
+}
+
+// A press with the Control key on a list selects its line (the list did) and shows the page's menu.
+void ExplorerWindow::SelectionChanged(const std::string& name, int16_t) {
+  if (IsListObject(name) && ControlClick() && !fInContextMenu) {
+    TbPoint mouse{};
+    if (TbWindowPtr window = GetNativeWindow()) {
+      TbPort* saved = TbGetPort();
+      TbSetPort(&window->port);
+      TbGetMouse(&mouse);
+      TbSetPort(saved);
+    }
+    const TbRect rect = GetObjectRect(name.c_str());
+    return ShowContextMenu(name, TbPoint{int16_t(mouse.v - rect.top), int16_t(mouse.h - rect.left)});
+  }
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
+}
+
+void ExplorerWindow::ShowContextMenu(const std::string& name, TbPoint where) {
+  fInContextMenu = true;
+  const TbRect rect = GetObjectRect(name.c_str());
+  const TbRect window = GetWindowBounds();
+  const TbPoint global{int16_t(window.top + rect.top + where.v), int16_t(window.left + rect.left + where.h)};
+  // The item under the press, selected (the press may have left it so); none below the last line.
+  HierList* list = OwnPage(fPage) ? CurrentList() : nullptr;
+  ObjectQ9* clicked = nullptr;
+  if (list) UpdateHierListLines(list);
+  for (int32_t line = 1; list && line <= list->lineCount; ++line) {
+    TbRect row{};
+    const int16_t v = int16_t(rect.top + where.v);
+    if (GetHierListLineGeometry(list, line, &row, nullptr) && v >= row.top && v < row.bottom) {
+      clicked = ItemOfHierLine(list, line);
+      if (clicked && !IsHierListLineSelected(line, list)) {
+        SelectHierListItem(list, GetHierListLineItem(list, line), false, nullptr);
+        MarkHierListChanged(list);
+      }
+    }
+  }
+  UpdateExplorerButtons();
+  if (fPage == kPageGroups) ShowGroupsPageMenu(this, clicked, global);
+  else if (fPage == kPageTrash) ShowTrashPageMenu(this, clicked, global);
+  else if (fPage == kPageForms && clicked && clicked->GetKind() == kItemForm)
+    FormMenu(static_cast<ObjectQ9Form*>(clicked), global);
+  else if (fPage == kPageMethods && clicked && clicked->GetKind() == kItemMethod && clicked->IsViewable())
+    MethodMenu(global);
+  else ShowPageMenu(global);
+  fInContextMenu = false;
+  if (!IsOpen()) return;
+  UpdateExplorerButtons();
+  RefreshExplorerPreview();
 }
 
 void OpenExplorer(int16_t page) {
   if (ExplorerWindow* open = TheExplorer()) {
     open->BringToFront();
-    if (page) open->SwitchPage(page, false);
+    if (page) open->SwitchExplorerPage(page, false);
     return;
   }
   CurrentExplorerState().page = page;
@@ -736,7 +1155,7 @@ void ExplorerModelChanged() {
   ExplorerWindow* explorer = TheExplorer();
   if (!explorer || CurrentExplorerState().listRefreshes > 0 || !explorer->IsOpen()) return;
   explorer->RebuildLists();
-  explorer->UpdateButtons();
+  explorer->UpdateExplorerButtons();
 }
 
 void ApplyExplorerNotices() {
@@ -745,12 +1164,174 @@ void ApplyExplorerNotices() {
   if (!mgr || !connection) return;
   std::vector<uint8_t>& design = ReceivedServerNotices().design;
   std::vector<uint8_t> mine, others;
+  bool othersChanged = false;
   for (size_t at = 0; at + kDesignNoticeBytes <= design.size(); at += kDesignNoticeBytes) {
     const uint8_t* notice = design.data() + at;
     const int16_t kind = int16_t(connection->reversed ? (notice[0] << 8 | notice[1]) : (notice[1] << 8 | notice[0]));
+    // Another designer's tables, forms, methods or lists: the explorer shows the structure again.
+    if (kind >= kChangeNoticeFirst && kind <= kChangeNoticeLast) {
+      othersChanged = true;
+      continue;
+    }
     std::vector<uint8_t>& into = kind == kNoticeItems ? mine : others;
     into.insert(into.end(), notice, notice + kDesignNoticeBytes);
   }
   design.swap(others);
   for (size_t at = 0; at < mine.size(); at += kDesignNoticeBytes) mgr->HandleDesignNotice(mine.data() + at);
+  if (othersChanged && TheExplorer() && TheExplorer()->IsOpen() && CurrentExplorerState().listRefreshes == 0) {
+    mgr->SyncWithStructure();
+    ObjectsLists().RefreshExplorerGroups();
+    TheExplorer()->RebuildLists();
+    TheExplorer()->UpdateExplorerButtons();
+    TheExplorer()->RefreshExplorerPreview();
+  }
+}
+
+void CloseExplorer() {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen()) explorer->Cancel();
+}
+
+void SwitchExplorerPage(int16_t page, bool quiet) {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen()) explorer->SwitchExplorerPage(page, quiet);
+}
+
+void UpdateExplorerButtons() {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen()) explorer->UpdateExplorerButtons();
+}
+
+void RefreshExplorerPreview(bool commentOnly) {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen())
+    explorer->RefreshExplorerPreview(commentOnly);
+}
+
+void BindExplorerLists() {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen()) explorer->BindExplorerLists();
+}
+
+void SetExplorerTrashState() {
+  if (ExplorerWindow* explorer = TheExplorer(); explorer && explorer->IsOpen())
+    explorer->SetVariableLong("explo_etat_corbeille", TrashHoldsAnything() ? 1 : 0);
+}
+
+namespace {
+
+// The design-change notices of kinds 2 to 5: the kind, for 2 and 3 the field reference as the
+// language's tokens write it (token kind 3, field, table, no subtable path), the index, a sub-kind.
+constexpr int16_t kNoticeTable = 2, kNoticeForms = 3, kNoticeMethods = 4, kNoticeLists = 5;
+constexpr int16_t kNoticeProjectMethods = 2, kFieldToken = 3;
+constexpr int32_t kNoticeReferenceAt = 2, kNoticeIndexAt = 42, kNoticeSubKindAt = 46;
+
+void SendNotice(int16_t kind, int16_t table, int16_t field, int16_t index, int16_t subKind) {
+  uint8_t notice[kDesignNoticeBytes] = {};
+  std::memcpy(notice, &kind, 2);
+  if (kind == kNoticeTable || kind == kNoticeForms) {
+    const int16_t reference[3] = {kFieldToken, field, table};
+    std::memcpy(notice + kNoticeReferenceAt, reference, sizeof reference);
+  }
+  std::memcpy(notice + kNoticeIndexAt, &index, 2);
+  std::memcpy(notice + kNoticeSubKindAt, &subKind, 2);
+  SendDesignChange(notice);
+}
+
+// The open explorer, when its lists are built and no refresh of them is under way.
+ExplorerWindow* RefreshableExplorer() {
+  ExplorerWindow* explorer = TheExplorer();
+  return explorer && explorer->IsOpen() && CurrentExplorerState().listRefreshes == 0 ? explorer : nullptr;
+}
+
+void RefreshExplorer(ExplorerWindow* explorer) {
+  explorer->RebuildLists();
+  explorer->UpdateExplorerButtons();
+  explorer->RefreshExplorerPreview();
+}
+
+}  // namespace
+
+void ExplorerTableChanged(int16_t table, int16_t field) {
+  if (ExplorerWindow* explorer = RefreshableExplorer()) {
+    if (ObjectsLists().IsTableFieldsInUse() || ObjectsLists().IsTableFormsInUse())
+      ObjectsLists().TableChanged(table, field, true);
+    RefreshExplorer(explorer);
+  }
+  SendNotice(kNoticeTable, table, field, 0, 0);
+}
+
+void ExplorerMethodsChanged(int16_t methodIndex, bool keepSelection, bool useClickedItem) {
+  if (ExplorerWindow* explorer = RefreshableExplorer()) {
+    if (ObjectsLists().IsProjectMethodsInUse())
+      ObjectsLists().MethodChanged(methodIndex < 0 ? int16_t(-1) : int16_t(methodIndex + 1), keepSelection,
+                                   useClickedItem);
+    RefreshExplorer(explorer);
+  }
+  SendNotice(kNoticeMethods, 0, 0, methodIndex, kNoticeProjectMethods);
+}
+
+void ExplorerListsChanged(int16_t listNumber) {
+  if (ExplorerWindow* explorer = RefreshableExplorer()) {
+    if (ObjectsLists().IsChoiceListsInUse()) ObjectsLists().ChoiceListsChanged();
+    RefreshExplorer(explorer);
+  }
+  SendNotice(kNoticeLists, 0, 0, listNumber, 0);
+}
+
+void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection, bool useClickedItem) {
+  if (ExplorerWindow* explorer = RefreshableExplorer()) {
+    if (ObjectsLists().IsTableFormsInUse())
+      ObjectsLists().FormsChanged(table, formIndex < 0 ? int16_t(-1) : int16_t(formIndex + 1), keepSelection,
+                                  useClickedItem);
+    RefreshExplorer(explorer);
+  }
+  SendNotice(kNoticeForms, table, 0, formIndex, 0);
+}
+
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input) {
+  TbHandle forms = TableFormList(TableDescriptor(table));
+  if (!forms || !*forms || TbGetHandleSize(forms) < kFormListHeadSize) return false;
+  if (formPosition < 1 || formPosition > TableFormCount(forms)) return false;
+  std::memcpy(*forms + (input ? kFormListInputPosition : kFormListOutputPosition), &formPosition, 2);
+  ChangedPseudoResource(forms);
+  ExplorerFormsChanged(table, -1, false, false);
+  return true;
+}
+
+void ExplorerWindow::FormMenu(ObjectQ9Form* form, TbPoint global) {
+  TbMenuHandle menu = MenuFromResource(kFormItemMenu);
+  if (!menu) return;
+  const int16_t table = int16_t(form->TableIndex() + 1), position = int16_t(form->FormIndex() + 1);
+  const TableFormListEntry entry = TableFormAt(TableFormList(TableDescriptor(table)), position);
+  // 1 the form, 2 its method, 3 delete, 4 properties, 6 the input form, 7 the output form.
+  if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
+  if (!fOpenAllowed || entry.method <= 0) TbDisableMenuItem(menu, 2);
+  if (!IsObjectEnabled("bDel")) TbDisableMenuItem(menu, 3);
+  if (!IsObjectEnabled("bProperties")) TbDisableMenuItem(menu, 4);
+  if (!IsObjectEnabled("cinput")) TbDisableMenuItem(menu, 6);
+  if (!IsObjectEnabled("coutput")) TbDisableMenuItem(menu, 7);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  switch (int16_t(choice & 0xFFFF)) {
+    case 1: OpenItemEditor(form); break;
+    case 2: OpenMethodEditor(entry.method); break;
+    case 3: DeleteExplorerSelection(); break;
+    case 6: SetTableFormRole(table, position, true); break;
+    case 7: SetTableFormRole(table, position, false); break;
+    default: break;
+  }
+}
+
+void ExplorerWindow::MethodMenu(TbPoint global) {
+  TbMenuHandle menu = MenuFromResource(kMethodItemMenu);
+  if (!menu) return;
+  const bool several = SelectedItems(CurrentList()).size() > 1;
+  // 1 open, 2 delete, 4 its properties (one method at a time).
+  if (!fOpenAllowed) TbDisableMenuItem(menu, 1);
+  if (!IsObjectEnabled("bDel")) TbDisableMenuItem(menu, 2);
+  if (several) TbDisableMenuItem(menu, 4);
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
+  TbDisposeMenu(menu);
+  switch (int16_t(choice & 0xFFFF)) {
+    case 1: OpenSelection(); break;
+    case 2: DeleteExplorerSelection(); break;
+    case 4: ShowProperties(); break;
+    default: break;
+  }
 }

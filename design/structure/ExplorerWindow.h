@@ -1,7 +1,7 @@
 // ExplorerWindow: the design environment's browser of design objects, the form "Explorer" in a
 // dialog with its own variables: one hierarchical list per page (groups, tables, forms, methods,
-// trash), the page buttons above them, New, Open and Delete below, and the comment and preview of
-// the selected item. Opening, creating, renaming (in place in the list), the trash and the groups go
+// commands, constants, components, trash), the page buttons above them, New, Open, Delete and
+// Properties below, and the comment and preview of the selected item. Opening, creating, renaming (in place in the list), the trash and the groups go
 // through the item model (GroupMgr) and the design operations (DesignObjects).
 #pragma once
 
@@ -18,31 +18,47 @@ enum : int16_t {
   kPageTables = 1,
   kPageForms = 2,
   kPageMethods = 3,
+  kPageConstants = 4,
+  kPageCommands = 5,
+  kPageLists = 6,
+  kPageComponents = 7,
   kPageGroups = 8,
   kPageTrash = 9,
+  kPageTablesToo = 11,  // the tables page under its other number
 };
+constexpr int16_t kExplorerMenu = 161;  // items 1 to 8 check the current page, 10 opens the explorer
 
 class ExplorerWindow : public VDialQ9 {
  public:
   ExplorerWindow();
   ~ExplorerWindow() override;
 
-  void SwitchPage(int16_t page, bool quiet);
+  void SwitchExplorerPage(int16_t page, bool quiet);
   int16_t Page() const { return fPage; }  // 0 while the opening runs
   HierList* PageList(int16_t page) const;
   HierList* CurrentList() const { return PageList(fPage); }
   // The lists of the pages filled again from the model, each keeping its selection.
   void RebuildLists();
-  void UpdateButtons();
-  void RefreshPreview();
+  // Each list's reference written into its list variable again.
+  void BindExplorerLists();
+  void UpdateExplorerButtons();
+  void RefreshExplorerPreview(bool commentOnly = false);
   void OpenSelection();
   void NewFromExplorer();
-  void DeleteSelection();
+  void DeleteExplorerSelection();
   void RestoreSelection();
   // The context menu of the page at the point (screen coordinates).
   void ShowPageMenu(TbPoint global);
   // The selected item's line text given to its object; false when refused (the list shows the name).
   bool RenameFromList();
+  // The open-allowed flag of the last button update (the context menus, a double click on the preview).
+  bool OpenAllowed() const { return fOpenAllowed; }
+  // The selected line of the current page: its kind mark and reference (0, 0 without one).
+  int16_t SelectedMark() const;
+  // The method whose code the lower part shows for the selection (a viewable project method, a database
+  // method with code, a method in the trash), 0 for none.
+  int16_t ExplorerCanEditInPlace() const;
+  int32_t SelectedReference() const;
 
  private:
   bool BindAreas() override;
@@ -56,9 +72,21 @@ class ExplorerWindow : public VDialQ9 {
                      bool command) override;
   void SelectionChanged(const std::string& name, int16_t page) override;
   ObjectQ9* SelectedItem() const;
+  void Dropped(const std::string& name, int16_t page, const TbEventRecord& event) override;
   void FillTablesList();
   void FillFormsList();
   void FillMethodsList();
+  void ShareDesignLists(bool acquire);
+  bool ControlClick() const;
+  // The page's context menu for a press at that point of the list object.
+  void ShowContextMenu(const std::string& name, TbPoint where);
+  void ShowProperties();
+  // The forms page's menu of a form, the methods page's menu of a project method.
+  void FormMenu(ObjectQ9Form* form, TbPoint global);
+  void MethodMenu(TbPoint global);
+  void FormRoleClicked(bool input);
+  // The forms page's selected form: its table (from 1) and its position among the table's forms.
+  bool SelectedFormPlace(int16_t* table, int16_t* position) const;
 
   int16_t fPage = 0;  // none until the opening has made one current
   HierList* fGroups = nullptr;
@@ -66,15 +94,46 @@ class ExplorerWindow : public VDialQ9 {
   HierList* fForms = nullptr;
   HierList* fMethods = nullptr;
   HierList* fTrash = nullptr;
+  // Views of the design-object lists the method editor shares.
+  HierList* fCommands = nullptr;
+  HierList* fConstants = nullptr;
+  HierList* fComponents = nullptr;
+  bool fShared = false;
+  bool fOpenAllowed = false;
+  bool fCommentPossible = false;
+  bool fInContextMenu = false;
 };
 
 // Opens the explorer (building the item model when it has none) on a page (0: the remembered one, else
 // the groups page), or brings the open one to the front and shows that page. Runs until it closes.
 void OpenExplorer(int16_t page);
+// Saves the state and closes the window.
+void CloseExplorer();
 ExplorerWindow* TheExplorer();  // null while closed
+// The open explorer's page switched, its buttons and its preview (nothing while it is closed).
+void SwitchExplorerPage(int16_t page, bool quiet);
+void UpdateExplorerButtons();
+void RefreshExplorerPreview(bool commentOnly);
+void BindExplorerLists();
 // The user's explorer record written from the open explorer (its window, its page).
 void SaveExplorerState();
+// The previews' texts: a field's name and type, a table's name and its fields' lines, a command's name
+// and number.
+std::string DrawFieldPreview(int16_t table, int16_t field);
+std::string DrawTablePreview(int16_t table);
+std::string DrawCommandPreview(int16_t command);
 // The model's changes reach the open explorer's lists.
 void ExplorerModelChanged();
+// What the design operations changed, shown by the open explorer (unless a refresh of its lists is
+// under way) and told to the other designers (the design notices of kinds 2 to 5).
+void ExplorerTableChanged(int16_t table, int16_t field);
+void ExplorerMethodsChanged(int16_t methodIndex, bool keepSelection = true, bool useClickedItem = false);
+void ExplorerListsChanged(int16_t listNumber);
+void ExplorerFormsChanged(int16_t table, int16_t formIndex, bool keepSelection = true, bool useClickedItem = false);
+// "explo_etat_corbeille" set from whether the trash holds anything.
+void SetExplorerTrashState();
+// The form at that position (from 1) of the table's forms becomes its input form (input) or its output
+// form; false when the table has no form list or no such form.
+bool SetTableFormRole(int16_t table, int16_t formPosition, bool input);
 // The kind-6 design notices received from the server applied to the model.
 void ApplyExplorerNotices();

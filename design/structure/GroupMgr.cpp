@@ -23,6 +23,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -307,6 +308,31 @@ void GroupMgr::FillGroupArray(std::vector<std::string>* lines, int16_t kind, int
     lines->push_back(line + std::string(reinterpret_cast<const char*>(name + 1), name[0]));
     if (group == current) *selected = int16_t(lines->size());
   });
+}
+
+int16_t GroupMgr::FillGroupMenu(TbMenuHandle menu, ObjectQ9* moving) {
+  unsigned char text[256];
+  GetIndexedString(text, kTrashTexts, kNoGroupItem);
+  if (text[0] == 0) std::memcpy(text, "\x04None", 5);
+  TbAppendMenuItem(menu, text);
+  if (!moving || !moving->parent || moving->parent == fTrash) TbDisableMenuItem(menu, 1);
+  int16_t groups = 0;
+  WalkGroups(fGroups, true, 0, [&](ObjectQ9Group* group, int32_t depth) {
+    unsigned char name[256];
+    group->GetName(name);
+    std::string line(size_t(depth) * 3, ' ');
+    line += std::string(reinterpret_cast<const char*>(name + 1), name[0]);
+    ToPString(line, text);
+    TbAppendMenuItem(menu, text);
+    ++groups;
+    if (!moving || !moving->CanMoveInto(group)) TbDisableMenuItem(menu, TbCountMenuItems(menu));
+  });
+  if (fTrash) {
+    fTrash->GetName(text);
+    TbAppendMenuItem(menu, text);
+    if (!moving || !moving->CanMoveToTrash()) TbDisableMenuItem(menu, TbCountMenuItems(menu));
+  }
+  return groups;
 }
 
 ObjectQ9Group* GroupMgr::GroupAtMenuPosition(int16_t position) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/structure/ExplorerItems.h"
+#include "platform/porting/TbMenus.h"
 
 struct HierList;
 
@@ -52,6 +53,13 @@ class GroupMgr : public VObject {
   // The groups' popup: item 4 of the trash texts (no group) first, then the groups indented by depth;
   // *selected the line of the kind's current group (1 when none).
   void FillGroupArray(std::vector<std::string>* lines, int16_t kind, int16_t* selected);
+  // The group sub-menu of an item's context menu: no group (enabled when the item is in one), the groups
+  // as FillGroupArray lists them, then the trash; each enabled when the moving item may go into it.
+  // The number of groups.
+  int16_t FillGroupMenu(TbMenuHandle menu, ObjectQ9* moving);
+  // The item renamed as its kind is (a table through the structure editor, a project method through
+  // the method list, a group unless another has the name, a form within its table); false when refused.
+  bool RenameItem(ObjectQ9* item, const unsigned char* name, bool option);
   // The group at a position of that popup less one (0: none).
   ObjectQ9Group* GroupAtMenuPosition(int16_t position);
   void SetCurrentGroupFromMenu(int16_t position, int16_t kind);

@@ -133,7 +133,13 @@ const HelpMenuServices ServiceHook<HelpMenuServices>::kStandard = {
     .findFolderOfKind = StandardFolderOfKind,
     .helpMenuTable = []() -> HelpMenuTable* { return nullptr; },
     .helpMenu = []() -> TbMenuHandle { return nullptr; },
+    .showErrorHelp = [](int32_t) { return false; },
 };
+
+bool ShowErrorHelp(int32_t command) {
+  bool (*show)(int32_t) = Installed<HelpMenuServices>().showErrorHelp;
+  return command > 0 && show && show(command);
+}
 
 void CutFileExtension(unsigned char* name) {
   const int16_t length = name[0];

@@ -52,6 +52,8 @@ struct HelpMenuServices {
   int16_t (*findFolderOfKind)(int16_t kind, TbTypeCode fileType, int16_t* volume, int32_t* folder);
   HelpMenuTable* (*helpMenuTable)();
   TbMenuHandle (*helpMenu)();  // the last menu of the main window's bar
+  // The help page of a command of the language opened; false when there is none.
+  bool (*showErrorHelp)(int32_t command);
 };
 // Without the shell there is no database, no folder, no table and no help menu.
 template <>
@@ -65,5 +67,7 @@ void CutFileExtension(unsigned char* name);
 int16_t ListHelpFiles(HelpMenuEntry* entries, int16_t folderKind, bool skipFoldersSeen);
 // The table's items put into the help menu from its first added position.
 void FillHelpMenu();
+// The help at a command's number (the explorer's commands page).
+bool ShowErrorHelp(int32_t command);
 // The help module's quit hook: there is nothing of its own to release.
 void EndHelp();

@@ -87,7 +87,7 @@ void InstallStructureHooks() {
       .isObjectAvailable = GroupMgr::IsObjectAvailable,
       .buildObjectsHierList = BuildGroupedObjects,
       .groupName = GroupName,
-      .methodsChanged = ExplorerMethodsChanged,
+      .methodsChanged = MethodEntryChanged,
   });
   FormSearchServices forms = Installed<FormSearchServices>();
   forms.openFormAt = OpenFormInDesign;

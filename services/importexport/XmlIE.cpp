@@ -30,6 +30,7 @@
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/TextIE.h"
 #include "services/xml/SaxHandlers.h"
+#include "services/xml/XmlDomSupport.h"
 #include "services/xml/XsltCommands.h"
 #include "toolbox/dialogs/ErrorReports.h"
 
@@ -37,7 +38,6 @@ using namespace xercesc;
 
 namespace {
 
-constexpr unsigned kMostEntityExpansions = 10000;
 constexpr int32_t kMostDepth = 256;
 // An element's text as far as a text value holds it (32,767 characters, each at most 4 bytes of
 // UTF-8); the rest of a longer one is dropped as it comes.
@@ -108,7 +108,7 @@ class SAX_IE_Handlers : public SAX_Handlers {
  protected:
   virtual bool Reports() const { return true; }
   void Problem(ProblemKind kind, const SAXParseException& e) override {
-    const std::string message = TbUtf8ToMacRomanApproximately(XmlUtf8Of(e.getMessage()));
+    const std::string message = XmlUtf8Of(e.getMessage());
     const int32_t line = int32_t(std::min<XMLFileLoc>(e.getLineNumber(), INT32_MAX));
     const int32_t column = int32_t(std::min<XMLFileLoc>(e.getColumnNumber(), INT32_MAX));
     const XML_IE::ParseError state = kind == ProblemKind::kError   ? XML_IE::kParseError

@@ -14,8 +14,6 @@
 using namespace xercesc;
 
 namespace {
-constexpr char kLineWord[] = "line";
-constexpr char kColumnWord[] = "column";
 
 int32_t Clamped(XMLFileLoc at) { return int32_t(std::min<XMLFileLoc>(at, INT32_MAX)); }
 }  // namespace
@@ -32,10 +30,6 @@ std::string XmlUtf8Of(const XMLCh* text, XMLSize_t length) {
 }
 
 std::string XmlUtf8Of(const XMLCh* text) { return text ? XmlUtf8Of(text, XMLString::stringLen(text)) : std::string(); }
-
-std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message) {
-  return message + " : " + kLineWord + " " + std::to_string(line) + "," + kColumnWord + " " + std::to_string(column) + ".";
-}
 
 XML_Handlers* XML_Handlers::ChildHandler(const std::string&) { return nullptr; }
 void XML_Handlers::Attribute(const std::string&, const std::string&) {}

@@ -75,5 +75,3 @@ class SaxDTDRedirectHandlers : public xercesc::EntityResolver {
 // Text of the library (UTF-16) as UTF-8.
 std::string XmlUtf8Of(const XMLCh* text, XMLSize_t length);
 std::string XmlUtf8Of(const XMLCh* text);
-// "message : line L, column C." in Macintosh characters, the message given in them too.
-std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message);

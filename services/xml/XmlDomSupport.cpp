@@ -11,16 +11,17 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/RuntimeErrors.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTextConversion.h"
 #include "services/xml/XmlCommandValues.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
 
 using namespace xercesc;
 
 namespace {
 
-constexpr int16_t kReportMessages = 93;
 constexpr int16_t kXmlTexts = 440;
 constexpr int16_t kLineWord = 9;
 constexpr int16_t kColumnWord = 14;
@@ -33,26 +34,13 @@ std::string ResourceText(int16_t list, int16_t item) {
 
 }  // namespace
 
-void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
-  // As a runtime error: only a process that may talk to the user, outside a web request, shows it.
-  const LanguageTask* task = CurrentLanguageTask();
-  if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
-    RaiseCommandError(code);
-    return;
-  }
-  std::string text = ResourceText(kReportMessages, messageIndex);
-  if (!detail.empty()) text += "\r" + detail;
-  const std::string tail = " (" + std::to_string(code) + ")";
-  if (text.size() + tail.size() > 255) text.resize(255 - tail.size());
-  text += tail;
-  unsigned char pascal[256];
-  pascal[0] = uint8_t(text.size());
-  std::memcpy(pascal + 1, text.data(), pascal[0]);
-  ShowAttentionAlert(pascal);
-  // The code is recorded as any command's, without the runtime error's own dialog after this one.
-  SetAlertsAllowed(false);
+void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
+  ReportCommandError(messageIndex, code, detail.empty() ? nullptr : &detail);
+  if (PendingRuntimeError() != 0) return;  // an error method has it
+  const bool allowed = AlertsAllowed();
+  SetAlertsAllowed(false);  // the alert above told it already
   RaiseCommandError(code);
-  SetAlertsAllowed(true);
+  SetAlertsAllowed(allowed);
 }
 
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message) {
@@ -70,7 +58,7 @@ std::string RunningMethodName() {
 }
 
 void FailXmlCommand(int16_t code, const std::string& detail) {
-  ReportCommandError(kXmlReportCommand, code, detail);
+  ReportXmlCommandError(kXmlReportCommand, code, detail);
   SetOK(false);
 }
 

@@ -12,9 +12,9 @@
 
 // The message indexes of a report: a parser problem, a command error, another failure.
 enum : int16_t { kXmlReportParser = 1, kXmlReportCommand = 2, kXmlReportOther = 3 };
-// An error method receives the code; without one, and when the process may talk to the user, the
-// alert shows the message of the index, the detail (may be empty) and the code.
-void ReportCommandError(int16_t messageIndex, int16_t code, const std::string& detail);
+// A failed XML command reported as any command's failure (the error method given the code, else the
+// alert), and its code then left as the method's error, as the XML commands always left it.
+void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail);
 // The problem's message (UTF-8) and its place: "message : line 3, column 7." in the language's
 // characters.
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message);

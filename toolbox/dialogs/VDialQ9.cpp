@@ -279,7 +279,10 @@ void VDialQ9::EventCallback(TbEventRecord* event, DialogContext* context, const 
   if (!dialog) return;
   TbPort* saved = TbGetPort();
   const std::string name = objectName ? TextOf(objectName) : std::string();
+  const uint16_t outer = dialog->fRoutedModifiers;
+  dialog->fRoutedModifiers = event ? event->modifiers : 0;
   dialog->RouteFormEvent(event ? *event : TbEventRecord{}, name, code);
+  dialog->fRoutedModifiers = outer;
   TbSetPort(saved);
   // What the hooks changed is shown at once.
   dialog->ReleaseContext();

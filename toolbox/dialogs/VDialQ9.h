@@ -87,6 +87,8 @@ class VDialQ9 : public VObject {
   virtual void DraggedOver(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
   virtual void Dropped(const std::string& /*name*/, int16_t /*page*/, const TbEventRecord& /*event*/) {}
   virtual void SelectionChanged(const std::string& /*name*/, int16_t /*page*/) {}  // 31
+  // The modifiers of the event whose hook runs now (0 outside the hooks).
+  uint16_t RoutedModifiers() const { return fRoutedModifiers; }
   // A command that a frame of one of the dialog's plug-in panels sent up; false when not handled.
   virtual bool HandleCommand(VFrame* /*sender*/, int32_t /*code*/, intptr_t /*parameter*/) { return false; }
   // Binds the form's plug-in areas before it opens (false cancels the opening); binds nothing in the base.
@@ -260,6 +262,7 @@ class VDialQ9 : public VObject {
   TbWindowPtr fWindow = nullptr;
   int16_t fLeft = 0, fTop = 0, fWidth = 0, fHeight = 0;
   uint8_t fTitleFlag = 1;
+  uint16_t fRoutedModifiers = 0;
   State fState = kIdle;
   bool fRunning = false;
   bool fAccepted = false;

@@ -1,6 +1,7 @@
 // The explorer on the headless screen over a structure of the client's own: the groups page with the
 // default groups, a method's preview, its comment kept in the structure, and a double click that opens
-// the method in the method editor.
+// the method in the method editor; the shared lists' pages, a form made its table's input or output
+// form and opened in the layout editor, new groups, drops on a group and the items' context menu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "app/shell/tests/DesignWindowFixture.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/methods/CTokens2Text.h"
 #include "design/methods/MethodEditor.h"
 #include "design/methods/MethodEditorState.h"
+#include "design/methods/VObjectsLists.h"
+#include "design/structure/ExplorerCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
@@ -34,6 +38,7 @@
 #include "tests/DialogClicks.h"
 #include "tests/LanguageProcess.h"
 #include "tests/ModalDialogScreen.h"
+#include "tests/StoredTableForms.h"
 #include "tests/TemporaryStructure.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/grids/HierListView.h"
@@ -42,6 +47,19 @@
 #include "toolbox/system/VSystem.h"
 
 namespace {
+
+std::string Name(ObjectQ9* item) {
+  const unsigned char* p = item->GetNamePtr();
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+// The line of an item in the list, 0 when it shows none.
+int32_t LineOf(HierList* list, ObjectQ9* item) {
+  UpdateHierListLines(list);
+  for (int32_t line = 1; line <= list->lineCount; ++line)
+    if (ItemOfHierLine(list, line) == item) return line;
+  return 0;
+}
 
 std::string LineText(HierList* list, int32_t line) {
   UpdateHierListLines(list);
@@ -100,6 +118,24 @@ class ExplorerWindowTest : public DesignWindowFixture {
       VFormObject* object = form ? form->FindFormObjectByVariable(variable) : nullptr;
       if (!object || TbFrontWindow() != TheExplorer()->GetNativeWindow()) return false;
       InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  }
+  // A press with the command key on a line of the current list, released `rows` rows of the pop-up
+  // menu below it (and `right` pixels to the right, in a sub-menu).
+  static Step ContextPressLine(int32_t line, int16_t rows, int16_t right = 4) {
+    return [line, rows, right] {
+      HierList* list = TheExplorer()->CurrentList();
+      TbRect row{};
+      if (TbFrontWindow() != TheExplorer()->GetNativeWindow()) return false;
+      if (!list || list->lineHeight <= 0 || !GetHierListLineGeometry(list, line, &row, nullptr)) return false;
+      TbRect content{};
+      TbGetWindowContentRect(TheExplorer()->GetNativeWindow(), &content);
+      const DisplayPoint at{int16_t(content.top + (row.top + row.bottom) / 2), int16_t(content.left + row.left + 30)};
+      DisplayInjectMouseDown(at, kDisplayCmdKey);
+      const DisplayPoint release{int16_t(at.v + rows * kTbPopUpItemHeight), int16_t(at.h + right)};
+      DisplayMoveMouse(release);
+      DisplayInjectMouseUp(release);
       return true;
     };
   }
@@ -171,7 +207,7 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Project Method : Beta");
         EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
         TheExplorer()->SetVariableLong("cShowb2", 1);
-        TheExplorer()->RefreshPreview();
+        TheExplorer()->RefreshExplorerPreview();
         TheExplorer()->SetVariableLongText("explo_comment", "Sums the orders.");
       }),
       Click("cShowb1"),  // back to the preview: the comment is kept
@@ -182,9 +218,15 @@ TEST_F(ExplorerWindowTest, AMethodsPreviewAndCommentShowAndADoubleClickOpensItIn
         return true;
       },
       ClickLine(3, 2),
-      [this] { return FindMethodEditor(alpha) != nullptr; },
+      [this] { return FindMethodEditor(alpha) != nullptr && FindMethodEditor(alpha)->IsOpen(); },
       Check([this] {
         EXPECT_EQ(FindMethodEditor(beta), nullptr);
+        // Renamed while its editor is open: the editor's window takes the new name.
+        std::string name = "Gamma";
+        ASSERT_TRUE(RenameProjectMethod(alpha, &name));
+        unsigned char title[256] = {0};
+        TbGetWTitle(FindMethodEditor(alpha)->GetNativeWindow(), title);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]), "Gamma");
         FindMethodEditor(alpha)->Cancel();
         TheExplorer()->Cancel();
       }),
@@ -196,7 +238,7 @@ TEST_F(ExplorerWindowTest, TheFirstOpeningShowsTheFormsAndTheNextTheUsersLastPag
   RunExplorer(0, {
       [] { return TheExplorer()->Page() != 0; },
       Check([] { EXPECT_EQ(TheExplorer()->Page(), kPageForms) << "no record of the user's yet"; }),
-      Check([] { TheExplorer()->SwitchPage(kPageTrash, false); }),
+      Check([] { TheExplorer()->SwitchExplorerPage(kPageTrash, false); }),
       Check([&closedAt] {
         closedAt = TheExplorer()->GetWindowBounds();
         TheExplorer()->Cancel();
@@ -227,15 +269,248 @@ TEST_F(ExplorerWindowTest, ADatabaseMethodWithoutCodeGetsItsCodeAndOpensInTheMet
         EXPECT_EQ(LineText(list, 2), "Start-up Method");
       }),
       ClickLine(2),
-      Check([] { EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen")); }),
+      Check([] {
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bOpen"));
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "explo_preview") << "no code yet";
+      }),
       Click("bOpen"),
       [] { return DatabaseMethodNumber(1) > 0 && FindMethodEditor(DatabaseMethodNumber(1)) != nullptr; },
       Check([] {
+        // With its code the database method's lines show in the method pane.
+        TheExplorer()->RefreshExplorerPreview();
+        EXPECT_EQ(TheExplorer()->GetVariableText("explo_item_visible"), "");
         FindMethodEditor(DatabaseMethodNumber(1))->Cancel();
         TheExplorer()->Cancel();
       }),
   });
   EXPECT_GT(DatabaseMethodNumber(1), 0) << "its number kept in the database methods table";
+}
+
+// The commands and constants pages show the method editor's own lists, held while the explorer is open
+// and sorted by name each time their page is shown.
+TEST_F(ExplorerWindowTest, TheCommandsAndConstantsPagesShowTheSharedListsSortedWhileTheExplorerHoldsThem) {
+  RunExplorer(kPageCommands, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        EXPECT_EQ(ObjectsLists().UseCount(kSlotCommandThemes), 1);
+        EXPECT_EQ(ObjectsLists().UseCount(kSlotConstants), 1);
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        ASSERT_GT(list->lineCount, 2) << "the themes of the shipped commands";
+        for (int32_t line = 2; line <= list->lineCount; ++line)
+          EXPECT_LE(LineText(list, line - 1), LineText(list, line)) << "line " << line;
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "nothing is deleted here";
+      }),
+      Click("BtnExploConstants"),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->Page(), kPageConstants);
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bOpen"));
+        TheExplorer()->Cancel();
+      }),
+  });
+  EXPECT_EQ(ObjectsLists().UseCount(kSlotCommandThemes), 0) << "released at the closing";
+  EXPECT_EQ(ObjectsLists().UseCount(kSlotConstants), 0);
+}
+
+class ExplorerFormsTest : public ExplorerWindowTest {
+ protected:
+  void SetUp() override {
+    ExplorerWindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::memcpy(&listNumber, *GetTableDescriptor(1) + kDescriptorFieldListNumber, 2);
+    ASSERT_NE(listNumber, 0);
+    ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Listing", 78)}));
+    TbHandle demo = TbGetResource(TbFourCC("FOQ9"), 1101);
+    ASSERT_NE(demo, nullptr);
+    for (int16_t number : {77, 78})
+      ASSERT_TRUE(StoreForm(number, std::vector<uint8_t>(*demo, *demo + TbGetHandleSize(demo))));
+    // The descriptor holds the list it loaded: the new one in its place.
+    SetDescriptorFieldList(GetTableDescriptor(1), GetPseudoResource(kTableFormListType, listNumber, false));
+    ReleaseGroupMgr();  // the explorer's model is built again, with the forms
+  }
+  void TearDown() override {
+    CloseLayoutWindow();
+    ExplorerWindowTest::TearDown();
+  }
+  static int16_t HeadWord(int32_t at) {
+    TbHandle forms = TableFormList(GetTableDescriptor(1));
+    int16_t word = -1;
+    if (forms && TbGetHandleSize(forms) >= kFormListHeadSize) std::memcpy(&word, *forms + at, 2);
+    return word;
+  }
+  static Step ExpandFirstLine() {
+    return Check([] {
+      HierList* list = TheExplorer()->CurrentList();
+      UpdateHierListLines(list);
+      SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+      MarkHierListChanged(list);
+      UpdateHierListLines(list);
+    });
+  }
+  int16_t listNumber = 0;
+};
+
+TEST_F(ExplorerFormsTest, TheOutputBoxMakesTheSelectedFormTheTablesOutputFormAndUncheckingItChangesNothing) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(3),
+      Check([] {
+        EXPECT_EQ(LineText(TheExplorer()->CurrentList(), 3), "[Customers]Listing");
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("coutput"));
+        EXPECT_EQ(TheExplorer()->GetVariableLong("coutput"), 0);
+        EXPECT_TRUE(TheExplorer()->IsObjectEnabled("bDel"));
+      }),
+      Click("coutput"),
+      [] { return HeadWord(kFormListOutputPosition) == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListInputPosition), 0);
+        EXPECT_EQ(TheExplorer()->GetVariableLong("coutput"), 1);
+        EXPECT_FALSE(TheExplorer()->IsObjectEnabled("bDel")) << "the output form stays out of the trash";
+      }),
+      Click("coutput"),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableLong("coutput"), 1) << "checked again";
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 2);
+      }),
+      ClickLine(2),
+      Click("cinput"),
+      [] { return HeadWord(kFormListInputPosition) == 1; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 2);
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        EXPECT_EQ(TheExplorer()->GetVariableLong("coutput"), 0);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+TEST_F(ExplorerFormsTest, ADoubleClickOnAFormOpensItInTheLayoutEditor) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ClickLine(3, 2),
+      [] { return CurrentLayoutEditor() != nullptr; },
+      Check([] {
+        EXPECT_EQ(CurrentLayoutEditor()->ResourceNumber(), 78);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// The forms page's menu of a form: its sixth item makes the form its table's input form.
+TEST_F(ExplorerFormsTest, TheFormsMenuMakesTheFormItsTablesInputForm) {
+  RunExplorer(kPageForms, {
+      [] { return TheExplorer()->Page() != 0; },
+      ExpandFirstLine(),
+      ContextPressLine(3, 5),
+      [] { return HeadWord(kFormListInputPosition) == 2; },
+      Check([] {
+        EXPECT_EQ(HeadWord(kFormListOutputPosition), 0);
+        EXPECT_EQ(TheExplorer()->GetVariableLong("cinput"), 1);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// New on the groups page: the label of new groups, then the same label with a counter; a group dropped
+// on another goes into it, and back onto its own subgroup nothing moves.
+TEST_F(ExplorerWindowTest, NewGroupsTakeTheLabelWithACounterAndADropMovesNoGroupIntoItsOwnSubgroup) {
+  RunExplorer(kPageGroups, {
+      [] { return TheExplorer()->Page() != 0; },
+      Click("bNew"),
+      Check([] { AbortHierListEdit(TheExplorer()->CurrentList()); }),
+      ClickLine(1),
+      Click("bNew"),
+      Check([] {
+        AbortHierListEdit(TheExplorer()->CurrentList());
+        GroupMgr* mgr = TheGroupMgr();
+        ObjectQ9* first = mgr->FindByName(kItemGroup, reinterpret_cast<const unsigned char*>("\x05" "Group"));
+        ObjectQ9* second = mgr->FindByName(kItemGroup, reinterpret_cast<const unsigned char*>("\x07" "Group_1"));
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(first->parent, nullptr) << "nothing was selected: the top level";
+        ASSERT_NE(second->parent, nullptr) << "inside the selected group";
+        EXPECT_EQ(Name(second->parent), "All Objects");
+        // The first new group dropped on the line of All Objects.
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        const int32_t from = LineOf(list, first), onto = LineOf(list, second->parent);
+        ASSERT_GT(from, 0);
+        SelectHierListItem(list, GetHierListLineItem(list, from), false, nullptr);
+        DropSelectionOnGroup(onto);
+        EXPECT_EQ(first->parent, second->parent);
+        // All Objects onto its own subgroup: refused.
+        UpdateHierListLines(list);
+        SelectHierListItem(list, GetHierListLineItem(list, LineOf(list, second->parent)), false, nullptr);
+        DropSelectionOnGroup(LineOf(list, first));
+        EXPECT_EQ(second->parent->parent, nullptr);
+        EXPECT_EQ(first->parent, second->parent);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// The item menu of the groups page, chosen with the command key: Delete puts the method into the
+// trash; on the trash page, the first entry of its item menu's group sub-menu takes it out again.
+TEST_F(ExplorerWindowTest, TheGroupsPagesItemMenuTrashesAMethodAndTheTrashPagesGroupMenuTakesItBack) {
+  ObjectQ9* method = nullptr;
+  RunExplorer(kPageGroups, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([this, &method] {
+        GroupMgr* mgr = TheGroupMgr();
+        method = mgr->FindByKindAndId(kItemMethod, alpha);
+        ASSERT_NE(method, nullptr);
+        mgr->TakeOutOfGroup(method, true);
+        mgr->FlushRefresh();
+        TheExplorer()->RebuildLists();
+      }),
+      [&method] { return LineOf(TheExplorer()->CurrentList(), method) > 0; },
+      [&method] { return ContextPressLine(LineOf(TheExplorer()->CurrentList(), method), kItemMenuDelete - 1)(); },
+      [&method] { return method->InTrash(); },
+      Check([&method] {
+        EXPECT_EQ(Name(method), "(Alpha)");
+        EXPECT_EQ(LineOf(TheExplorer()->CurrentList(), method), 0) << "no longer on the groups page";
+      }),
+      Click("BtnExploTrash"),
+      [&method] { return TheExplorer()->Page() == kPageTrash && LineOf(TheExplorer()->CurrentList(), method) > 0; },
+      // The sub-menu lies to the right of the menu, its first entry beside the menu's first item.
+      [&method] { return ContextPressLine(LineOf(TheExplorer()->CurrentList(), method), 0, kTbPopUpWidth + 20)(); },
+      [&method] { return !method->InTrash(); },
+      Check([this, &method] {
+        EXPECT_EQ(Name(method), "Alpha");
+        EXPECT_GT(FindMethodPosition(alpha), 0);
+        TheExplorer()->Cancel();
+      }),
+  });
+}
+
+// The tables page's preview: a field's name and type (an alpha with its length), a table's fields.
+TEST_F(ExplorerWindowTest, TheTablesPagePreviewsAFieldsTypeAndATablesFields) {
+  int16_t field = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Name"), kFieldAlpha, 20,
+                            kNewFieldFlags, &field), 0);
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, reinterpret_cast<const unsigned char*>("\x04" "Born"), kFieldDate, 0,
+                            kNewFieldFlags, &field), 0);
+  RunExplorer(kPageTables, {
+      [] { return TheExplorer()->Page() != 0; },
+      Check([] {
+        HierList* list = TheExplorer()->CurrentList();
+        UpdateHierListLines(list);
+        SetHierListItemExpanded(GetHierListLineItem(list, 1), list, true);
+        MarkHierListChanged(list);
+        UpdateHierListLines(list);
+      }),
+      ClickLine(2),
+      Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Name : Alpha 20"); }),
+      ClickLine(3),
+      Check([] { EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Born : Date"); }),
+      ClickLine(1),
+      Check([] {
+        EXPECT_EQ(TheExplorer()->GetVariableLongText("explo_preview"), "Customers\rName : Alpha 20\rBorn : Date");
+        TheExplorer()->Cancel();
+      }),
+  });
 }
 
 }  // namespace

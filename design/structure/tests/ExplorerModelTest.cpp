@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/structure/DesignObjects.h"
+#include "design/structure/ExplorerCommands.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerTrash.h"
 #include "design/structure/GroupMgr.h"
@@ -15,6 +16,7 @@
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
 #include "platform/porting/TbMemory.h"
+#include "tests/StoredTableForms.h"
 #include "toolbox/streams/PseudoResources.h"
 
 namespace {
@@ -85,6 +87,62 @@ TEST(TrashNames, TakeParenthesesACounterAndStayWithinThirtyOneCharacters) {
     EXPECT_EQ(made, c.expected) << c.name << " with " << c.counter;
     EXPECT_LE(made.size(), 31u);
   }
+}
+
+TEST(FormReferences, SplitAfterTheFirstClosingBracket) {
+  struct Case {
+    const char* text;
+    bool split;
+    const char* table;
+    const char* form;
+  };
+  const Case kCases[] = {
+      {"[Customers]Entry", true, "[Customers]", "Entry"},
+      {"[Customers]Entry]2", true, "[Customers]", "Entry]2"},
+      {"[Customers]", true, "[Customers]", ""},
+      {"Entry", false, "", ""},
+  };
+  for (const Case& c : kCases) {
+    unsigned char text[256], table[256] = {0}, form[256] = {0};
+    text[0] = uint8_t(std::strlen(c.text));
+    std::memcpy(text + 1, c.text, text[0]);
+    ASSERT_EQ(SplitFormReference(text, table, form), c.split) << c.text;
+    if (!c.split) continue;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(table + 1), table[0]), c.table) << c.text;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(form + 1), form[0]), c.form) << c.text;
+  }
+}
+
+// A form renamed from the groups page keeps its table: a text naming another table renames nothing, and
+// a name another form of the table has is refused; its own table's bracket renames it.
+TEST_F(ExplorerModel, AFormIsRenamedOnlyWithinItsOwnTableAndUnderANameNoOtherFormHas) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_NE(listNumber, 0);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Listing", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  BuildGroupMgr(true);
+  ObjectQ9* form = Model().FindByKindAndId(kItemForm, 77);
+  ASSERT_NE(form, nullptr);
+  struct Case {
+    const char* text;
+    bool renamed;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {"[Orders]Input", false, "[Customers]Entry"},
+      {"[Customers]Listing", false, "[Customers]Entry"},
+      {"[Customers]Input", true, "[Customers]Input"},
+  };
+  for (const Case& c : kCases) {
+    const std::string p = Pascal(c.text);
+    EXPECT_EQ(Model().RenameItem(form, P(p), true), c.renamed) << c.text;
+    EXPECT_EQ(Name(form), c.name) << c.text;
+  }
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(TableFormAt(TableFormList(GetTableDescriptor(customers)), 1).name + 1),
+                        TableFormAt(TableFormList(GetTableDescriptor(customers)), 1).name[0]),
+            "Input")
+      << "in the table's form list";
 }
 
 TEST_F(ExplorerModel, ItemsAreSortedByNameAndARenamedTableMovesToItsNewPlace) {

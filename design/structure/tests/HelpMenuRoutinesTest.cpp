@@ -55,6 +55,7 @@ class HelpMenuRoutines : public ::testing::Test {
         },
         .helpMenuTable = [] { return &gShell->table; },
         .helpMenu = [] { return gShell->menu; },
+        .showErrorHelp = nullptr,
     });
   }
   void TearDown() override {

@@ -1,11 +1,13 @@
 // The explorer in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server serving the
 // demo: real X clicks choose Design > Explorer, the methods page and its project methods' folder, and
 // New; real keys name the method in the new-method dialog and Return accepts it. The server's
-// structure then holds the method under that name.
+// structure then holds the method under that name. On the groups page New makes a group whose name
+// opens for editing; real keys rename it, and the server's structure holds the group under that name.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +52,29 @@ std::vector<std::string> MethodNames(const std::string& structure) {
   return EntryNames(structure, kMethodListType, kMethodEntrySize);
 }
 
+// The names of the explorer's groups ('#GRP', the trash's 0 left out) of a structure file.
+std::vector<std::string> GroupNames(const std::string& structure) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  std::vector<std::string> names;
+  if (ref == 0) return names;
+  UsePseudoResFile(ref);
+  const TbTypeCode type = TbFourCC("#GRP");
+  for (int16_t i = 1; i <= CountPseudoResources(type, true); ++i) {
+    int16_t id = 0;
+    TbTypeCode got = 0;
+    TbHandle h = GetIndPseudoResource(type, i, true);
+    if (!h || !GetPseudoResourceInfo(h, &id, &got) || id == 0) continue;
+    unsigned char name[256] = {0};
+    GetPseudoResourceName(type, id, name);
+    names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  ClosePseudoResFile(ref, false);
+  return names;
+}
+
 std::vector<std::string> TableNames(const std::string& structure) {
   return EntryNames(structure, kStructureNamesType, kTableNameSlot);
 }
@@ -63,7 +88,7 @@ xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
 settled shown
-xdotool mousemove --window "$id" 548 145 click 1
+xdotool mousemove --window "$id" 455 145 click 1
 settled methods shown.xwd
 xdotool mousemove --window "$id" 260 192 click 1
 settled folder methods.xwd
@@ -86,11 +111,30 @@ xdotool mousemove --window "$id" 200 160 click 1
 settled explorer menu.xwd
 drawn toolbar 810 29 916 50
 settled shown
-xdotool mousemove --window "$id" 340 145 click 1
+xdotool mousemove --window "$id" 301 145 click 1
 settled tables shown.xwd
 xdotool mousemove --window "$id" 231 475 click 1
 drawn line 208 203 480 217
 settled made tables.xwd
+
+)script";
+
+// The explorer opened as above, then its groups page (the first page button) and New: the new group's
+// line takes the keys that rename it, Return ends the editing.
+constexpr const char* kNewGroupScript = R"script(
+xdotool mousemove --window "$id" 200 160 click 1
+settled explorer menu.xwd
+drawn toolbar 810 29 916 50
+settled shown
+xdotool mousemove --window "$id" 224 145 click 1
+settled groups shown.xwd
+xdotool mousemove --window "$id" 231 475 click 1
+settled made groups.xwd
+xdotool key --delay 60 End
+for n in $(seq 8); do xdotool key --delay 40 BackSpace; done
+xdotool type --delay 60 'Billing'
+xdotool key --delay 80 Return
+settled renamed made.xwd
 
 )script";
 
@@ -131,6 +175,24 @@ TEST_F(ExplorerTablesScreen, ANewTableMadeFromTheExplorerWithRealInputIsTheServe
   ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
   EXPECT_FALSE(after.back().empty());
+}
+
+// Its own display and ports.
+class ExplorerGroupsScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerGroupsScreen() : DemoClientScreenTest(DemoPortRange{26300, 26399}, 91) {}
+  void BeforeServing() override { before = GroupNames(fStructure); }
+  std::vector<std::string> before;
+};
+
+TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsTheServers) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kNewGroupScript);
+  const std::vector<std::string> after = GroupNames(fStructure);
+  std::string listed;
+  for (const std::string& name : after) listed += "\"" + name + "\" ";
+  EXPECT_NE(std::find(after.begin(), after.end(), "Billing"), after.end()) << "named as typed: " << listed;
+  EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
 }
 
 }  // namespace
