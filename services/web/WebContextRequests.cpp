@@ -364,12 +364,9 @@ int16_t CloseContextWindow(BoundRequest& b) {
   return 0;
 }
 
-// "/Q9resync": the request takes the context's page counter, whatever its URL carried; the
-// context's current page is the reply.
-int16_t ResyncRequest(BoundRequest& b) {
-  b.sequence = b.context->expected;
-  return 0;
-}
+// "/Q9resync": whatever counter the URL carried, the context's current page is the reply, its links
+// carrying the counter the context expects.
+int16_t ResyncRequest(BoundRequest&) { return 0; }
 
 enum class SequenceRule { kNone, kStrict, kResync };
 
