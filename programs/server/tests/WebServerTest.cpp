@@ -949,6 +949,36 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
 }
 
 // The demo's table of customers is readable by the group of Ann alone.
+// The same users with every browser served by a context of its own.
+class WebServerWithUsersInContexts : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
+  }
+};
+
+TEST_F(WebServerWithUsersInContexts, AContextRunsAMethodOnlyForAUserOfItsGroup) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+  };
+  const Case cases[] = {
+      {"a user of the method's group", Basic("Ann:ann's secret"), 200},
+      {"a user outside it", Basic("Administrator:admin words"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply start = Ask(Get("/Q9Method/Hello/x", c.field));
+    ASSERT_EQ(start.status, 302) << c.who << "\n" << start.head;
+    const std::string location = WebPeer::Field(start.head, "Location");
+    ASSERT_NE(location.find("/%23%23"), std::string::npos) << location;
+    const Reply method = Ask(Get(location, c.field));
+    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head << method.body;
+  }
+}
+
 class WebServerWithReadGroup : public WebServerWithUsers {
  protected:
   void BeforeStart() override {
