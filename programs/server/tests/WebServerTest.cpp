@@ -1484,6 +1484,7 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "HomeHere", 77, kOfferedToWeb, {"#639($1)", "#677(\"home set\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     const int16_t index[2] = {1, 700};
     ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, index, sizeof index));
@@ -1686,6 +1687,31 @@ TEST_F(WebServerWithMenuBar, AnswersItsWindowsResyncAndLayoutKeywords) {
   const Reply after = Ask(Get(Marked("/Q9Home", context, 2)));
   EXPECT_EQ(after.status, 302) << "a new context answers: " << after.head;
   EXPECT_NE(ContextOf(after), context);
+}
+
+TEST_F(WebServerWithMenuBar, AContextsHomePageIsItsOwn) {
+  const std::string first = ContextOf(Ask(Get("/")));
+  const std::string second = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/HomeHere/ctx/next.html", first, 0))).body, "home set");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the context's home page, its tags run in the context", Marked("/Q9Home", first, 1), "<P>next c</P>"},
+      {"another context keeps its menu bar", Marked("/Q9Home", second, 0), "<TITLE>Menu Bar 1</TITLE>"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/HomeHere/gone.html", second, 0))).body, "home set");
+  const Reply gone = Ask(Get(Marked("/Q9Home", second, 1)));
+  EXPECT_NE(gone.body.find("<TITLE>Menu Bar 1</TITLE>"), std::string::npos) << "a home page that is gone: " << gone.body;
 }
 
 TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
