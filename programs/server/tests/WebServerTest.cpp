@@ -2040,7 +2040,8 @@ class WebServerWithStyledForm : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    std::ofstream(folder.Path() + "/q9/Demo/WebFolder/part.html") << "<P>Part of <A HREF=\"other.html\">the form</A></P>";
+    std::ofstream(folder.Path() + "/q9/Demo/WebFolder/part.html")
+        << "<P>Part of <A HREF=\"other.html\">the form</A> <!--Q9VAR vTrail--></P>";
     FormBytes f;
     f.Head(1);
     Text(f, 10, 10, 30, 90, "Name", 1, 2);  // bold, the red of the colour numbers
@@ -2075,7 +2076,8 @@ TEST_F(WebServerWithStyledForm, WritesEachObjectInItsColourStyleAndPlace) {
       {"a table of cells",
        "",
        {"<FONT color=\"#DD0806\"><B>Name</B></FONT></TD>", "<TD VALIGN=\"TOP\" COLSPAN=\"58\" ROWSPAN=\"4\"><P>Part of <A",
-        "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A></P>",
+        // Its tags run in the context.
+        "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A> c</P>",
         ">" + hyphens + "</TD>"},
        {"<B></B>", "border: solid"}},
       {"placed DIVs",
