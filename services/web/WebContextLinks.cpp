@@ -9,6 +9,7 @@
 #include "services/web/TemplateTags.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebPaths.h"
+#include "services/web/WebServer.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -148,4 +149,18 @@ std::string InsertedPageText(const std::string& page, const std::string& pageFol
   if (start == std::string::npos) return std::string();
   const size_t end = FindNoCase(text, "</BODY", start + 1);
   return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
+int16_t SendWebFolderPage(std::string& out, const std::string& page, const std::string& marker, bool contextual) {
+  const std::string& root = CurrentWebSettings().folder;
+  if (page.empty() || root.empty()) return kWebNotFound;
+  std::string real, data;
+  time_t modified = 0;
+  int16_t error = kWebNotFound;
+  // The page is looked up beneath the web folder only, as every file the server sends.
+  if (!ReadWebFile(root, "/" + page, &real, &data, &modified, &error)) return error;
+  const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
+  const size_t slash = inside.rfind('/');
+  out += InsertedPageText(ConvertIncoming(data), inside.substr(0, slash), inside.substr(slash + 1), marker, contextual);
+  return 0;
 }

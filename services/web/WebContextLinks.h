@@ -4,6 +4,7 @@
 // carry the context marker. Links with a host, mail and script links are left as they are.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The next token of the text from the position, whitespace skipped: one character, or the longest
@@ -18,3 +19,6 @@ std::string RewriteContextLinks(const std::string& page, const std::string& page
 // as it is.
 std::string InsertedPageText(const std::string& page, const std::string& pageFolder, const std::string& pageName,
                              const std::string& marker, bool contextual);
+// That page of the web folder (a path below it) appended to out as InsertedPageText makes it; 0, or
+// the file's error with nothing appended.
+int16_t SendWebFolderPage(std::string& out, const std::string& page, const std::string& marker, bool contextual);

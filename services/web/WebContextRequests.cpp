@@ -157,8 +157,20 @@ bool AcceptedInContext(WebRequestState& r, const std::shared_ptr<WebContextProce
   return accepted;
 }
 
+// The context's home page, as one of its methods set it, sent in the context; false when it has
+// none or the page cannot be sent.
+bool SendContextHomePage(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
+  if (context->pageName.empty() || r.replySent) return false;
+  std::string page = context->pageName;
+  while (!page.empty() && page[0] == '/') page.erase(0, 1);
+  r.contextMarker = Marker(*context);
+  int16_t result = kWebNotFound;
+  RunInContext(context, r, [&r, &page, &result] { result = SendPageReply(r, page, 0); });
+  return result == 0 && r.replySent;
+}
+
 // What the context left: a redirect of its own, a method's text, page or redirect; a context with
-// nothing to show shows its menu bar.
+// nothing to show shows its home page, or its menu bar.
 int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   WebContextProcess& c = *context;
   if (r.replySent) return 0;
@@ -179,7 +191,7 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     RenderContextSelection(r, context);
     return 0;
   }
-  SendMenuBarPage(r, context);
+  if (!SendContextHomePage(r, context)) SendMenuBarPage(r, context);
   return 0;
 }
 
@@ -193,7 +205,9 @@ bool NothingPending(const WebRequestState& r) {
 int16_t ReplyToRoot(WebRequestState& r, const std::shared_ptr<WebContextProcess>& context) {
   bool exists = false;
   const int16_t bar = MenuBarOf(*context);
-  if (NothingPending(r) && !context->entry) RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  if (NothingPending(r) && !context->entry)
+    RunInContext(context, r, [&exists, bar] { exists = WebMenuBarExists(bar); });
+  exists = exists || (NothingPending(r) && !context->entry && !context->pageName.empty());
   if (!exists) return ReplyFromContext(r, context);
   Redirect(r, "/Q9Home" + Marker(*context));
   return 0;
@@ -238,9 +252,10 @@ int16_t SendEntryPicture(WebRequestState& r, const std::shared_ptr<WebContextPro
 // The keyword actions of a context's URLs. Each answers the request's result: 0 when the context's
 // reply (ReplyFromContext) is still to be made.
 
-// "/Q9Home": the context's menu-bar page.
+// "/Q9Home": the context's home page when one of its methods set one it can send, else its menu-bar
+// page.
 int16_t HomeRequest(BoundRequest& b) {
-  SendMenuBarPage(b.r, b.context);
+  if (!SendContextHomePage(b.r, b.context)) SendMenuBarPage(b.r, b.context);
   return 0;
 }
 
@@ -364,12 +379,9 @@ int16_t CloseContextWindow(BoundRequest& b) {
   return 0;
 }
 
-// "/Q9resync": the request takes the context's page counter, whatever its URL carried; the
-// context's current page is the reply.
-int16_t ResyncRequest(BoundRequest& b) {
-  b.sequence = b.context->expected;
-  return 0;
-}
+// "/Q9resync": whatever counter the URL carried, the context's current page is the reply, its links
+// carrying the counter the context expects.
+int16_t ResyncRequest(BoundRequest&) { return 0; }
 
 enum class SequenceRule { kNone, kStrict, kResync };
 

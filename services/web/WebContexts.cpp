@@ -211,6 +211,8 @@ void EndWebContexts() {
   for (auto& [number, c] : Table().byNumber) {
     c->end = true;
     c->waitWord = 0;
+    // Web processes waiting to hold it wake and learn it is ending.
+    c->holder = 0;
   }
 }
 

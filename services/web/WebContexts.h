@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "services/web/WebServer.h"
 
@@ -23,6 +24,7 @@ struct WebContextProcess {
   uint32_t timeOut = 0;  // ticks; 0 never
   WebProcessFields fields;
   int16_t menuBar = 0;  // the bar its pages show, 0 the first
+  std::string pageName;  // its home page, which "/Q9Home" shows, as one of its methods set it ("" none)
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
   saisierec_list* list = nullptr;     // the selection its pages list, under any entry of a row
   int32_t firstListed = 0;              // the list's first row on its page

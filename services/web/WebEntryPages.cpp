@@ -598,19 +598,7 @@ void WriteStaticTextElement(const RuntimeObjectRecord& o, const WebPageLinks& li
   const std::string& text = o.text;
   if (!text.empty() && text[0] == '{') {
     const std::string page = text.substr(1, text.find('}') == std::string::npos ? std::string::npos : text.find('}') - 1);
-    std::string real, data;
-    time_t modified = 0;
-    int16_t error = 0;
-    const std::string& root = CurrentWebSettings().folder;
-    // The page is looked up beneath the web folder only, as every file the server sends.
-    if (!page.empty() && !root.empty() && ReadWebFile(root, "/" + page, &real, &data, &modified, &error)) {
-      const std::string inside = real.compare(0, root.size(), root) == 0 ? real.substr(root.size()) : "/";
-      const size_t slash = inside.rfind('/');
-      out += InsertedPageText(ConvertIncoming(data), inside.substr(0, slash), inside.substr(slash + 1), links.marker,
-                              CurrentContext() != nullptr);
-    } else {
-      out += "------------------------";
-    }
+    if (SendWebFolderPage(out, page, links.marker, CurrentContext() != nullptr) != 0) out += "------------------------";
     return;
   }
   const int32_t color = ForegroundRGB(o);

@@ -1183,6 +1183,7 @@ WebProcessFields& ProgramWebFields() { return State().programFields; }
 bool WebProcessMayStart() { return !State().refusing && CanStartWebProcess(); }
 
 std::string CurrentHomePage() {
+  if (const WebContextProcess* context = CurrentContext(); context && !context->pageName.empty()) return context->pageName;
   auto& all = State().processes;
   const auto it = all.find(CurrentProcessNumber());
   if (it != all.end() && it->second->ownHomePage) return it->second->homePage;
@@ -1191,6 +1192,11 @@ std::string CurrentHomePage() {
 
 void SetHomePage(const std::string& page) {
   const std::string cut = page.substr(0, kMostHomePageName);
+  // A context's method sets its own home page, never the one of every browser.
+  if (WebContextProcess* context = CurrentContext()) {
+    context->pageName = cut;
+    return;
+  }
   auto& all = State().processes;
   const auto it = all.find(CurrentProcessNumber());
   if (it != all.end()) {

@@ -949,6 +949,36 @@ TEST_F(WebServerWithUsers, RunsMethodsOnlyForAUsersRightPassword) {
 }
 
 // The demo's table of customers is readable by the group of Ann alone.
+// The same users with every browser served by a context of its own.
+class WebServerWithUsersInContexts : public WebServerWithUsers {
+ protected:
+  void BeforeStart() override {
+    WebServerWithUsers::BeforeStart();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WriteSetting(TbFourCC("wcgi"), -1, 0));
+  }
+};
+
+TEST_F(WebServerWithUsersInContexts, AContextRunsAMethodOnlyForAUserOfItsGroup) {
+  struct Case {
+    const char* who;
+    std::string field;
+    int status;
+  };
+  const Case cases[] = {
+      {"a user of the method's group", Basic("Ann:ann's secret"), 200},
+      {"a user outside it", Basic("Administrator:admin words"), 401},
+  };
+  for (const Case& c : cases) {
+    const Reply start = Ask(Get("/Q9Method/Hello/x", c.field));
+    ASSERT_EQ(start.status, 302) << c.who << "\n" << start.head;
+    const std::string location = WebPeer::Field(start.head, "Location");
+    ASSERT_NE(location.find("/%23%23"), std::string::npos) << location;
+    const Reply method = Ask(Get(location, c.field));
+    EXPECT_EQ(method.status, c.status) << c.who << "\n" << method.head << method.body;
+  }
+}
+
 class WebServerWithReadGroup : public WebServerWithUsers {
  protected:
   void BeforeStart() override {
@@ -1454,6 +1484,7 @@ class WebServerWithMenuBar : public WebServerInContextMode {
     ASSERT_TRUE(WriteDatabaseMethod(2, 66, {"vTrail:=\"c\""}));
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditFirst", 74, 0, {"#47([1])", "#57([1])", "#677(\"after:\"+[1:2])"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "HomeHere", 77, kOfferedToWeb, {"#639($1)", "#677(\"home set\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
     const int16_t index[2] = {1, 700};
     ASSERT_TRUE(WriteStructureResource(TbFourCC("LIBA"), 0, index, sizeof index));
@@ -1656,6 +1687,31 @@ TEST_F(WebServerWithMenuBar, AnswersItsWindowsResyncAndLayoutKeywords) {
   const Reply after = Ask(Get(Marked("/Q9Home", context, 2)));
   EXPECT_EQ(after.status, 302) << "a new context answers: " << after.head;
   EXPECT_NE(ContextOf(after), context);
+}
+
+TEST_F(WebServerWithMenuBar, AContextsHomePageIsItsOwn) {
+  const std::string first = ContextOf(Ask(Get("/")));
+  const std::string second = ContextOf(Ask(Get("/")));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/HomeHere/ctx/next.html", first, 0))).body, "home set");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"the context's home page, its tags run in the context", Marked("/Q9Home", first, 1), "<P>next c</P>"},
+      {"another context keeps its menu bar", Marked("/Q9Home", second, 0), "<TITLE>Menu Bar 1</TITLE>"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Ask(Get(c.path));
+    EXPECT_EQ(reply.status, 200) << c.what << "\n" << reply.head;
+    EXPECT_NE(reply.body.find(c.body), std::string::npos) << c.what << ": " << reply.body;
+  }
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/HomeHere/gone.html", second, 0))).body, "home set");
+  const Reply gone = Ask(Get(Marked("/Q9Home", second, 1)));
+  EXPECT_NE(gone.body.find("<TITLE>Menu Bar 1</TITLE>"), std::string::npos) << "a home page that is gone: " << gone.body;
 }
 
 TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
@@ -1984,7 +2040,8 @@ class WebServerWithStyledForm : public WebServerWithMenuBar {
   void BeforeStart() override {
     WebServerWithMenuBar::BeforeStart();
     if (HasFatalFailure()) return;
-    std::ofstream(folder.Path() + "/q9/Demo/WebFolder/part.html") << "<P>Part of <A HREF=\"other.html\">the form</A></P>";
+    std::ofstream(folder.Path() + "/q9/Demo/WebFolder/part.html")
+        << "<P>Part of <A HREF=\"other.html\">the form</A> <!--Q9VAR vTrail--></P>";
     FormBytes f;
     f.Head(1);
     Text(f, 10, 10, 30, 90, "Name", 1, 2);  // bold, the red of the colour numbers
@@ -2019,7 +2076,8 @@ TEST_F(WebServerWithStyledForm, WritesEachObjectInItsColourStyleAndPlace) {
       {"a table of cells",
        "",
        {"<FONT color=\"#DD0806\"><B>Name</B></FONT></TD>", "<TD VALIGN=\"TOP\" COLSPAN=\"58\" ROWSPAN=\"4\"><P>Part of <A",
-        "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A></P>",
+        // Its tags run in the context.
+        "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A> c</P>",
         ">" + hyphens + "</TD>"},
        {"<B></B>", "border: solid"}},
       {"placed DIVs",
