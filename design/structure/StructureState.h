@@ -54,6 +54,8 @@ struct StructureView {
   uint16_t relationDefaults = 0x0060;  // bits 5 and 6 of the relation last applied
   bool printing = false;
   uint8_t defaultFieldType = 0;  // of the next new field
+  bool indexSynchronous = true;  // the index options' last choice
+  int32_t indexSlider = 48;      // and their ratio slider's last value
   FieldPropertiesDialog* fieldDialog = nullptr;  // the open field dialog, not owned
   TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
   RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned
