@@ -222,7 +222,8 @@ bool AskIndexOptions(TbHandle descriptor, bool* synchronous, const std::string& 
   }
   std::memcpy(&table, *top + kDescriptorTableNumber, 2);
   const int32_t records = table > 0 ? ClientRecordsInTable(table) : 0;
-  if (records >= 0 && records < kRecordsForIndexDialog) return true;
+  // A count the server cannot give (no connection) asks nothing either.
+  if (records < kRecordsForIndexDialog) return true;
   unsigned char full[256];
   FieldFullName(descriptor, 0, full);
   std::string shown(reinterpret_cast<const char*>(full + 1), full[0]);
@@ -233,7 +234,10 @@ bool AskIndexOptions(TbHandle descriptor, bool* synchronous, const std::string& 
   }
   shown += fieldName;
   IndexOptionsDialog dialog(shown);
-  if (!dialog.Open(0, 1)) return false;
+  TheStructureView().indexDialog = &dialog;
+  const bool accepted = dialog.Open(0, 1);
+  TheStructureView().indexDialog = nullptr;
+  if (!accepted) return false;
   StructureView& view = TheStructureView();
   view.indexSynchronous = dialog.GetVariableLong("cSync1") != 0;
   view.indexSlider = std::clamp<int32_t>(dialog.GetVariableLong("vRatio"), 0, 100);
