@@ -25,7 +25,8 @@
 namespace {
 
 constexpr const char kFormName[] = "Field Properties";
-constexpr int16_t kButtonTitles = 1000, kApplyItem = 10, kRecordsKeepTypeItem = 11;
+constexpr int16_t kButtonTitles = 1000, kAddItem = 5, kApplyItem = 10, kRecordsKeepTypeItem = 11;
+constexpr int16_t kNewAlphaLength = 20;
 constexpr int16_t kConfirmTexts = 852, kDropIndexItem = 54;
 constexpr int16_t kIndexRatio = 50;
 constexpr int32_t kRecordsForIndexDialog = 1000;
@@ -263,7 +264,7 @@ int16_t AppliedFieldLength(uint8_t type, int32_t typed) {
 }
 
 FieldPropertiesDialog::FieldPropertiesDialog(TableBox* box, int16_t field)
-    : VDialQ9(nullptr, kFormName, true), fBox(box), fField(field) {
+    : VDialQ9(nullptr, kFormName, true), fBox(box), fField(field), fNewField(field == kNewField) {
   OpenDialog() = this;
 }
 
@@ -303,8 +304,56 @@ int32_t FieldPropertiesDialog::TypedNumber(const char* name) {
   return int32_t(std::strtol(TypedText(name).c_str(), nullptr, 10));
 }
 
+// The values every check box, name and number start from before a field is shown.
+void FieldPropertiesDialog::ResetFieldForm(bool enabled) {
+  for (const CheckBit& c : kCheckBits) SetVariableLong(c.name, 0);
+  for (const char* name : {"indexed", "trigger", "PicComp", "peutchangertype"}) SetVariableLong(name, 0);
+  SetVariableLong("disabletout", enabled ? 0 : 1);
+  SetObjectEnterable("fieldname", enabled);
+  SetVariableLong("majtyp", 1);
+  EnableObject("PicComp", false);
+  EnableObject("CompOptions", false);
+  ShowColour(*this, kDefaultColour);
+  SetVariableLong("listchoice", 0);
+  SetVariableText("helpmess", std::string());
+}
+
 void FieldPropertiesDialog::FillFieldProperties() {
+  if (fField == 0) {
+    // No field: the empty form.
+    ResetFieldForm(false);
+    SetVariableText("fieldname", std::string());
+    SetVariableText("lenalpha", "1");
+    SetVariableLong("FieldTyp", 0);
+    SetVariableLong("ListType", 1);
+    SetVariableLong("fileno", 0);
+    SetVariableLong("fieldno", 0);
+    return;
+  }
+  if (fNewField) {
+    // The field to come: its number the count + 1 and the defaults of a new field.
+    fField = int16_t(DescriptorFieldCount(fBox->descriptor) + 1);
+    ResetFieldForm(true);
+    unsigned char name[32];
+    NewFieldName(fField, name);
+    SetVariableText("fieldname", std::string(reinterpret_cast<const char*>(name + 1), name[0]));
+    const uint8_t type = TheStructureView().defaultFieldType;
+    fTypeLocked = false;
+    SetVariableLong("FieldTyp", type);
+    SetVariableLong("ListType", ListPositionOfFieldType(type));
+    EnableObject("ListType", true);
+    SetVariableLong("peutchangertype", 1);
+    SetVariableLong("pastouchetyp", 0);
+    SetVariableText("lenalpha", std::to_string(kNewAlphaLength));
+    SetVariableLong("fileno", fBox->table);
+    SetVariableLong("fieldno", fField);
+    for (const CheckBit& c : kCheckBits) SetVariableLong(c.name, ((kNewFieldFlags & c.bit) != 0) != c.inverted ? 1 : 0);
+    EnableObject("trigger", type != kFieldPicture);
+    SetObjectTitle("apply", true, Text(kButtonTitles, kAddItem));
+    return;
+  }
   TbHandle d = fBox->descriptor;
+  ResetFieldForm(true);
   unsigned char name[32];
   DescriptorFieldName(d, fField, name);
   SetVariableText("fieldname", std::string(reinterpret_cast<const char*>(name + 1), name[0]));
@@ -343,6 +392,7 @@ void FieldPropertiesDialog::FillFieldProperties() {
 }
 
 bool FieldPropertiesDialog::ApplyFieldProperties() {
+  if (fNewField) return ApplyNewField();
   TbHandle d = fBox->descriptor;
   if (fField < 1 || fField > DescriptorFieldCount(d)) return false;
   const std::string typed = Trimmed(TypedText("fieldname"));
@@ -445,6 +495,7 @@ bool FieldPropertiesDialog::ApplyFieldProperties() {
   }
   SetFieldWord(d, fField, kFieldEntryColour, ColourOfDialog(*this));
   StoreHelpText(*fBox, fField, TypedText("helpmess"));
+  CommitFieldChange();
   UnlockTable(d);
   if (dropIndex && oldIndex >= 0) {
     NotifyFieldIndexChange(d, fField);
@@ -452,8 +503,53 @@ bool FieldPropertiesDialog::ApplyFieldProperties() {
   }
   if (buildIndex) RequestFieldIndex(d, fField, int16_t(ratio), synchronous);
   SetDefaultFieldType(newType);
-  CommitFieldChange();
+  TellListsOfTable(d);
+  InvalidateStructure();
   return true;
+}
+
+// The field to come appended with what the dialog holds, then given the rest as an existing field is;
+// a refusal leaves the table as it was.
+bool FieldPropertiesDialog::ApplyNewField() {
+  TbHandle d = fBox->descriptor;
+  const std::string typed = Trimmed(TypedText("fieldname"));
+  SetVariableText("fieldname", typed);
+  unsigned char pascal[256], name[32];
+  pascal[0] = uint8_t(typed.size());
+  std::memcpy(pascal + 1, typed.data(), typed.size());
+  if (!CheckNewFieldName(fBox, pascal, GetVariableLong("invisible") != 0, name)) return false;
+  const uint8_t type = FieldTypeOfListPosition(GetVariableLong("ListType"));
+  // Subtables are made as tables of their own, not from this dialog.
+  if (type == kFieldSubtable || DescriptorFieldCount(d) >= kMostFieldsOfDialog) {
+    TbSysBeep(1);
+    return false;
+  }
+  if (!LockTableForChange(d)) return false;
+  const int16_t added = AppendFieldEntry(d, name, type, AppliedFieldLength(type, TypedNumber("lenalpha")), kNewFieldFlags);
+  // Sent before the lock is given back: the next lock reloads the descriptor from the server.
+  if (added > 0) MarkDescriptorChanged(d);
+  UnlockTable(d);
+  if (added < 1) return false;
+  fBox->subtables.resize(size_t(added), nullptr);
+  fNewField = false;
+  fField = added;
+  const bool applied = ApplyFieldProperties();
+  if (!applied && LockTableForChange(d)) {
+    // Nothing of it is kept: the count goes back, the entry's bytes stay unused.
+    const int16_t before = int16_t(added - 1);
+    std::memcpy(*d + kDescriptorFieldCount, &before, 2);
+    ComputeRecordLayout(d);
+    ComputeBoxSize(*fBox, false);
+    MarkDescriptorChanged(d);
+    UnlockTable(d);
+    fBox->subtables.resize(size_t(before), nullptr);
+  }
+  fLastAdded = applied ? added : fLastAdded;
+  fNewField = true;
+  // The next field is offered, unless the table is full.
+  fField = DescriptorFieldCount(d) >= kMostFieldsOfDialog ? 0 : int16_t(DescriptorFieldCount(d) + 1);
+  if (applied) SelectField(fBox, added);
+  return applied;
 }
 
 void FieldPropertiesDialog::CommitFieldChange() {
@@ -461,8 +557,6 @@ void FieldPropertiesDialog::CommitFieldChange() {
   ComputeRecordLayout(d);
   ComputeBoxSize(*fBox, false);
   MarkDescriptorChanged(d);
-  TellListsOfTable(d);
-  InvalidateStructure();
 }
 
 void FieldPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*page*/) { FieldPropertiesEvent(name); }
@@ -498,21 +592,26 @@ void FieldPropertiesDialog::FieldPropertiesEvent(const std::string& name) {
 }
 
 bool FieldPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
-  // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
+  // Accepting ("oClose", Return) applies first, a refusal keeping the dialog open; the field to come
+  // and the empty form close without applying.
+  if (fNewField || fField == 0) return true;
   return ApplyFieldProperties();
 }
 
-bool RunFieldPropertiesDialog(TableBox* box, int16_t field) {
-  if (!box || field < 1 || field > DescriptorFieldCount(box->descriptor)) return false;
+int16_t RunFieldPropertiesDialog(TableBox* box, int16_t field) {
+  const bool adding = field == kNewField;
+  if (!box || (!adding && (field < 1 || field > DescriptorFieldCount(box->descriptor)))) return 0;
   if (OpenDialog()) {
     OpenDialog()->BringToFront();
-    return false;
+    return 0;
   }
-  SelectField(box, field);
+  if (adding) SelectTable(box);
+  else SelectField(box, field);
   FieldPropertiesDialog dialog(box, field);
   const bool accepted = dialog.Open(0, 1);
   InvalidateStructure();
-  return accepted;
+  if (adding) return dialog.LastAdded();
+  return accepted ? field : 0;
 }
 
 FieldPropertiesDialog* OpenFieldPropertiesDialog() { return OpenDialog(); }

@@ -1,4 +1,5 @@
-// FieldPropertiesDialog: the "Field Properties" dialog of an existing field (form "Field Properties"):
+// FieldPropertiesDialog: the "Field Properties" dialog of a field, or of the fields to come one after
+// the other (form "Field Properties"):
 // its name, type, alphanumeric length, attributes, index (its options asked in "NewIndex" for a table of
 // many records), trigger option, choice list, colour, help text and picture compression, applied to the
 // field's entry under the table's edit lock. "apply" applies and shows the field again, "oClose" applies and
@@ -59,6 +60,9 @@ class FieldPropertiesDialog : public VDialQ9 {
   // The dialog's values applied to the field; false (nothing applied) on a refused name, a lock held
   // elsewhere or a type that may not change.
   bool ApplyFieldProperties();
+  // The last field this dialog added (0 none).
+  int16_t LastAdded() const { return fLastAdded; }
+  bool IsNewField() const { return fNewField; }
   // What an object's event does (the dialog's call-back).
   void FieldPropertiesEvent(const std::string& name);
 
@@ -70,18 +74,23 @@ class FieldPropertiesDialog : public VDialQ9 {
 
  private:
   void FillFieldProperties();
-  // After an apply: the record layout, the box, the server and the design lists told, the window redrawn.
+  void ResetFieldForm(bool enabled);
+  bool ApplyNewField();
+  // Under the lock, after an apply: the record layout and the box made again, the change sent.
   void CommitFieldChange();
   std::string TypedText(const char* name);
   int32_t TypedNumber(const char* name);
   TableBox* fBox;
   int16_t fField;
   bool fTypeLocked = false;
+  bool fNewField = false;  // the field shown is the one to come, not yet in the table
+  int16_t fLastAdded = 0;
   std::vector<int32_t> fChoiceLists;  // the ids of "listchoicex"
 };
 
-// The dialog shown on the field (after selecting it), run to its end; true when something was applied.
-bool RunFieldPropertiesDialog(TableBox* box, int16_t field);
+// The dialog shown on the field (after selecting it), or on the field to come for -1 ("apply" adds it
+// and offers the next), run to its end: the field applied, or the last one added; 0 for none.
+int16_t RunFieldPropertiesDialog(TableBox* box, int16_t field);
 // The open field dialog, null when none.
 FieldPropertiesDialog* OpenFieldPropertiesDialog();
 // The open dialog closed without applying.

@@ -154,7 +154,7 @@ TEST_F(StructureEditingClient, EditsInTheWindowReachTheServerWhileAnotherClientE
   TableBox* customers = BoxOfTable(1);
   TableBox* orders = BoxOfTable(2);
   ASSERT_TRUE(customers && orders);
-  EXPECT_EQ(OpenFieldProperties(customers, kNewField), 2) << "a new field after Key";
+  EXPECT_EQ(AppendNewField(customers), 2) << "a new field after Key";
   const TbRect title = FieldRowRect(*orders, 0);
   const TbRect was = DescriptorBox(orders->descriptor);
   Drag(Centre(title), TbPoint{int16_t(Centre(title).v + 40), int16_t(Centre(title).h + 30)});
@@ -861,6 +861,54 @@ TEST_F(StructureDialogsClient, AnIndexOnATableOfManyRecordsAsksWhenToBuildIt) {
   const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
   ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
   EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagIndexed) << "on the server";
+}
+
+}  // namespace
+
+namespace {
+
+// The table menu's New Field: the dialog offers the field to come under its default name; a name
+// beginning with a digit adds nothing, "apply" adds the field and offers the next, OK then closes
+// without adding that one. The server holds the one field added.
+TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherThroughTheDialog) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint title = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 0)));
+  DisplayInjectMouseDown(title, kDisplayControlKey);
+  const DisplayPoint release{int16_t(title.v + (kTableMenuNewField - 1) * kTbPopUpItemHeight), int16_t(title.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "New Field opened the dialog";
+  ASSERT_TRUE(dialog->IsNewField());
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field2") << "the default name and the number to come";
+  EXPECT_EQ(dialog->GetVariableText("lenalpha"), "20");
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 2);
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 1) << "nothing added before apply";
+
+  TypeInto(dialog, "fieldname", "9Lives");
+  Settle();
+  Click(dialog, "apply");
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 1) << "a digit first is refused";
+  TypeInto(dialog, "fieldname", "Amount");
+  Settle();
+  Click(dialog, "apply");
+  ASSERT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "apply added the field";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field3") << "and offers the next one";
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 3);
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenFieldPropertiesDialog(), nullptr);
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "OK added no third field";
+
+  const std::vector<uint8_t> d = Servers(1);
+  ASSERT_GE(d.size(), FieldAtOffset(2, kFieldEntrySize));
+  EXPECT_EQ(WordAt(d, kDescriptorFieldCount), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(2, 1)), d[FieldAtOffset(2, 0)]), "Amount");
+  EXPECT_EQ(WordAt(d, FieldAtOffset(2, kFieldEntryAlphaLength)), 20);
 }
 
 }  // namespace
