@@ -503,7 +503,6 @@ bool FieldPropertiesDialog::ApplyFieldProperties() {
   }
   if (buildIndex) RequestFieldIndex(d, fField, int16_t(ratio), synchronous);
   SetDefaultFieldType(newType);
-  TellListsOfTable(d);
   InvalidateStructure();
   return true;
 }

@@ -9,10 +9,17 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
 
 namespace {
+
+void WaitForDisplayFree(int display) {
+  const std::filesystem::path lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
+}
 
 constexpr const char* kSteps = R"script(next
 read -r _ tx ty sx sy kx ky <<< "$last"
@@ -50,6 +57,8 @@ TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
+  // The client's structure test runs on the same display: its turn is waited for.
+  WaitForDisplayFree(92);
   const std::string command = "timeout 60 xvfb-run -n 92 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
