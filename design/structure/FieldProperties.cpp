@@ -88,13 +88,13 @@ bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
   unsigned char name[32];
   if (!CheckFieldName(box, field, typed, name)) return false;
   TbHandle d = box->descriptor;
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
   std::memset(entry, 0, 32);
   std::memcpy(entry, name, size_t(name[0]) + 1);
   ComputeBoxSize(*box, false);
   MarkDescriptorChanged(d);
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   InvalidateStructure();
   return true;
 }
@@ -111,7 +111,7 @@ int16_t AppendNewField(TableBox* box) {
   TbHandle d = box->descriptor;
   const int16_t number = int16_t(DescriptorFieldCount(d) + 1);
   if (number > kMostFieldsOfDialog) return 0;
-  if (!LockTableForChange(d)) return 0;
+  if (!LockTableDescriptor(d)) return 0;
   unsigned char name[32];
   NewFieldName(number, name);
   const int16_t added = AppendFieldEntry(d, name, DefaultType(), kNewAlphaLength, kNewFieldFlags);
@@ -121,7 +121,7 @@ int16_t AppendNewField(TableBox* box) {
     box->subtables.resize(size_t(added), nullptr);
     SelectField(box, added);
   }
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   return added;
 }
 
@@ -129,9 +129,9 @@ bool SetFieldIndexed(TableBox* box, int16_t field, bool indexed) {
   if (!box || !IsIndexKeepingType(FieldType(box->descriptor, field))) return false;
   const bool now = (FieldFlagsOf(box->descriptor, field) & kFlagIndexed) != 0;
   if (now == indexed) return true;
-  if (!LockTableForChange(box->descriptor)) return false;
+  if (!LockTableDescriptor(box->descriptor)) return false;
   ChangeFieldIndex(box->descriptor, field, indexed, kIndexRatio, true);
-  UnlockTable(box->descriptor);
+  UnlockTableDescriptor(box->descriptor);
   InvalidateStructure();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "language/callback/ModuleMgr.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbOptions.h"
@@ -446,7 +447,7 @@ bool FieldPropertiesDialog::ApplyFieldProperties() {
     }
     dropIndex = true;
   }
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   const int16_t oldIndex = wasIndexed ? FieldWord(d, fField, kFieldEntryIndex) : kNoIndex;
   char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (fField - 1);
   std::memset(entry, 0, 32);
@@ -496,7 +497,7 @@ bool FieldPropertiesDialog::ApplyFieldProperties() {
   SetFieldWord(d, fField, kFieldEntryColour, ColourOfDialog(*this));
   StoreHelpText(*fBox, fField, TypedText("helpmess"));
   CommitFieldChange();
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   if (dropIndex && oldIndex >= 0) {
     NotifyFieldIndexChange(d, fField);
     RequestDeleteIndex(oldIndex);
@@ -523,24 +524,24 @@ bool FieldPropertiesDialog::ApplyNewField() {
     TbSysBeep(1);
     return false;
   }
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   const int16_t added = AppendFieldEntry(d, name, type, AppliedFieldLength(type, TypedNumber("lenalpha")), kNewFieldFlags);
   // Sent before the lock is given back: the next lock reloads the descriptor from the server.
   if (added > 0) MarkDescriptorChanged(d);
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   if (added < 1) return false;
   fBox->subtables.resize(size_t(added), nullptr);
   fNewField = false;
   fField = added;
   const bool applied = ApplyFieldProperties();
-  if (!applied && LockTableForChange(d)) {
+  if (!applied && LockTableDescriptor(d)) {
     // Nothing of it is kept: the count goes back, the entry's bytes stay unused.
     const int16_t before = int16_t(added - 1);
     std::memcpy(*d + kDescriptorFieldCount, &before, 2);
     ComputeRecordLayout(d);
     ComputeBoxSize(*fBox, false);
     MarkDescriptorChanged(d);
-    UnlockTable(d);
+    UnlockTableDescriptor(d);
     fBox->subtables.resize(size_t(before), nullptr);
   }
   fLastAdded = applied ? added : fLastAdded;
@@ -604,6 +605,10 @@ int16_t RunFieldPropertiesDialog(TableBox* box, int16_t field) {
     OpenDialog()->BringToFront();
     return 0;
   }
+  // A table a component hides shows nothing; a subtable counts as the table that holds it.
+  const TableBox* top = box;
+  while (top->parent) top = top->parent;
+  if (TheModuleMgr() && !TheModuleMgr()->IsObjectViewable(kStructureDescriptorType, top->table)) return 0;
   if (adding) SelectTable(box);
   else SelectField(box, field);
   FieldPropertiesDialog dialog(box, field);

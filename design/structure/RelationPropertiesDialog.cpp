@@ -141,7 +141,7 @@ bool RelationPropertiesDialog::ApplyRelationProperties() {
   if (GetCurrentObjectName() == "EndName") ChooseRelatedField(GetCurrentText());
   TbHandle d = fBox->descriptor;
   if (!TableDescriptor(fRelatedTable) || fRelatedField < 1) return false;
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   const bool retargeted = FieldWord(d, fField, kFieldEntryRelatedTable) != fRelatedTable ||
                           FieldWord(d, fField, kFieldEntryRelatedField) != fRelatedField;
   SetFieldWord(d, fField, kFieldEntryRelatedTable, fRelatedTable);
@@ -170,7 +170,7 @@ bool RelationPropertiesDialog::ApplyRelationProperties() {
   // The field the relation left is no longer a target.
   if (retargeted) RecomputeRelationTargets();
   MarkDescriptorChanged(d);
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   TheStructureView().relationDefaults = uint16_t(flags & (kFlagAutoOneToMany | kFlagAutoManyToOne));
   InvalidateStructure();
   return true;

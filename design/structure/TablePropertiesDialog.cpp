@@ -129,11 +129,11 @@ bool TablePropertiesDialog::ApplyTableProperties() {
   int16_t oldColour = 0;
   std::memcpy(&oldColour, *d + kDescriptorColour, 2);
   if (triggersChanged || colour != oldColour) {
-    if (!LockTableForChange(d)) return false;
+    if (!LockTableDescriptor(d)) return false;
     for (int16_t t = 0; t < 4; ++t) (*d)[kDescriptorTriggers + t] = GetVariableLong(kTriggers[t]) ? 1 : 0;
     std::memcpy(*d + kDescriptorColour, &colour, 2);
     MarkDescriptorChanged(d);
-    UnlockTable(d);
+    UnlockTableDescriptor(d);
   }
   SetStructureModified(true);
   InvalidateStructure();

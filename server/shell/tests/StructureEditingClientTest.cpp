@@ -791,11 +791,11 @@ TEST_F(StructureDialogsClient, ATablesDialogOpensOnlyForAMemberOfItsOwnerGroup) 
 // type typed in "EndName", and keeps the line's colour.
 TEST_F(StructureDialogsClient, ARelationsDialogKeepsItsRelatedFieldAgainstAnotherTypeAndTakesAColour) {
   TbHandle orders = TableDescriptor(2);
-  ASSERT_TRUE(LockTableForChange(orders));
+  ASSERT_TRUE(LockTableDescriptor(orders));
   SetFieldWord(orders, 1, kFieldEntryRelatedTable, 1);
   SetFieldWord(orders, 1, kFieldEntryRelatedField, 1);
   CommitRelation(orders, 1);
-  UnlockTable(orders);
+  UnlockTableDescriptor(orders);
   int16_t label = 0;
   ASSERT_EQ(AddFieldToTable(0, 1, 0, P("\x05" "Label"), kFieldAlpha, 20, kNewFieldFlags, &label), 0);
   RebuildTableBoxes();
