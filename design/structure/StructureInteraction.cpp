@@ -279,7 +279,7 @@ void Key(const TbEventRecord& event) {
 bool LockTableDescriptor(TbHandle descriptor) {
   if (!UseTableDescriptor(descriptor)) return true;
   ReleaseTableDescriptor(descriptor);
-  AlertTableInUse(descriptor);
+  AlertResourceAlreadyEdited(descriptor);
   return false;
 }
 
