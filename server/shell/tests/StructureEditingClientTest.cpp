@@ -73,6 +73,9 @@ ServerSessionServices gUsers{
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
+// A third table of 510 fields, for the tests that ask for it.
+bool gWideTable = false;
+
 // In the server's process: a structure of the editor's own making, two tables of a long integer key.
 void MakeEditorStructure() {
   InitPseudoResources();
@@ -86,6 +89,20 @@ void MakeEditorStructure() {
   AddFieldToTable(0, table, 0, P("\x03" "Key"), kFieldLong, 0, kNewFieldFlags, &field);
   AddTableResources(0, P("\x06" "Orders"), false, true, 320, 20, &table);
   AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
+  if (gWideTable) {
+    AddTableResources(0, P("\x04" "Wide"), false, true, 560, 20, &table);
+    for (int i = 1; i <= 510; ++i) {
+      const std::string name = "F" + std::to_string(i);
+      const std::string pascal = std::string(1, char(name.size())) + name;
+      // The call-back adds no more than 100 fields: the rest are appended to the descriptor.
+      if (i <= 100) {
+        AddFieldToTable(0, table, 0, P(pascal.c_str()), kFieldLong, 0, kNewFieldFlags, &field);
+      } else if (TbHandle d = GetTableDescriptor(table)) {
+        AppendFieldEntry(d, P(pascal.c_str()), kFieldLong, 0, kNewFieldFlags);
+        ChangedPseudoResource(d);
+      }
+    }
+  }
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -121,7 +138,7 @@ class StructureEditingClient : public ::testing::Test {
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
         << (database.failedStep ? database.failedStep : "");
-    ASSERT_EQ(DescriptorTableCount(), 2);
+    ASSERT_EQ(DescriptorTableCount(), gWideTable ? 3 : 2);
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, P("\x09" "Structure")));
@@ -909,6 +926,48 @@ TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherTh
   EXPECT_EQ(WordAt(d, kDescriptorFieldCount), 2);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(2, 1)), d[FieldAtOffset(2, 0)]), "Amount");
   EXPECT_EQ(WordAt(d, FieldAtOffset(2, kFieldEntryAlphaLength)), 20);
+}
+
+}  // namespace
+
+namespace {
+
+class WideTableDialogsClient : public StructureDialogsClient {
+ protected:
+  void SetUp() override {
+    gWideTable = true;
+    StructureDialogsClient::SetUp();
+  }
+  void TearDown() override {
+    StructureDialogsClient::TearDown();
+    gWideTable = false;
+  }
+};
+
+// A table of 510 fields takes one more through the dialog, which then offers none: its form is empty.
+TEST_F(WideTableDialogsClient, TheFiveHundredEleventhFieldIsTheLastTheDialogOffers) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint title = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(3), 0)));
+  DisplayInjectMouseDown(title, kDisplayControlKey);
+  const DisplayPoint release{int16_t(title.v + (kTableMenuNewField - 1) * kTbPopUpItemHeight), int16_t(title.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 511);
+  Click(dialog, "apply");
+  ASSERT_EQ(DescriptorFieldCount(TableDescriptor(3)), 511);
+  EXPECT_EQ(dialog->GetVariableLong("disabletout"), 1) << "no further field is offered";
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 0);
+  Click(dialog, "apply");
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(3)), 511) << "the empty form adds nothing";
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(WordAt(Servers(3), kDescriptorFieldCount), 511) << "on the server";
 }
 
 }  // namespace
