@@ -25,6 +25,8 @@ constexpr int16_t kErrorMessages = 91, kNameNotALetter = 120, kNameTaken = 121;
 
 uint8_t& DefaultType() { return TheStructureView().defaultFieldType; }
 
+}  // namespace
+
 void NewFieldName(int16_t number, unsigned char* out) {
   GetIndexedString(out, kFieldNameList, kFieldNameItem);
   if (out[0] == 0) std::memcpy(out, "\x05" "Field", 6);
@@ -35,12 +37,25 @@ void NewFieldName(int16_t number, unsigned char* out) {
   out[0] = uint8_t(out[0] + n);
 }
 
+namespace {
+bool CheckNamed(TableBox* box, int16_t field, const unsigned char* typed, bool invisible, unsigned char* name);
 }  // namespace
 
 void SetDefaultFieldType(uint8_t type) { DefaultType() = type == kFieldSubtable ? uint8_t(kFieldAlpha) : type; }
 
 bool CheckFieldName(TableBox* box, int16_t field, const unsigned char* typed, unsigned char* name) {
   if (!box || field < 1 || field > DescriptorFieldCount(box->descriptor)) return false;
+  return CheckNamed(box, field, typed, false, name);
+}
+
+bool CheckNewFieldName(TableBox* box, const unsigned char* typed, bool invisible, unsigned char* name) {
+  if (!box) return false;
+  return CheckNamed(box, int16_t(DescriptorFieldCount(box->descriptor) + 1), typed, invisible, name);
+}
+
+namespace {
+
+bool CheckNamed(TableBox* box, int16_t field, const unsigned char* typed, bool invisible, unsigned char* name) {
   int from = 1, to = typed[0];
   while (from <= to && typed[from] == ' ') ++from;
   while (to >= from && typed[to] == ' ') --to;
@@ -53,6 +68,8 @@ bool CheckFieldName(TableBox* box, int16_t field, const unsigned char* typed, un
     return false;
   };
   if (name[0] == 0 || std::isdigit(name[1])) return refuse(kNameNotALetter);
+  // An invisible new field may take a name another field has.
+  if (invisible) return true;
   TbHandle d = box->descriptor;
   for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
     if (f == field || FieldType(d, f) == kFieldSubtable || (FieldFlagsOf(d, f) & kFlagInvisible)) continue;
@@ -65,32 +82,36 @@ bool CheckFieldName(TableBox* box, int16_t field, const unsigned char* typed, un
   return true;
 }
 
+}  // namespace
+
 bool ApplyFieldName(TableBox* box, int16_t field, const unsigned char* typed) {
   unsigned char name[32];
   if (!CheckFieldName(box, field, typed, name)) return false;
   TbHandle d = box->descriptor;
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   char* entry = *d + kTableDescriptorHeadSize + kFieldEntrySize * (field - 1);
   std::memset(entry, 0, 32);
   std::memcpy(entry, name, size_t(name[0]) + 1);
   ComputeBoxSize(*box, false);
   MarkDescriptorChanged(d);
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   InvalidateStructure();
   return true;
 }
 
 int16_t OpenFieldProperties(TableBox* box, int16_t field) {
   if (!box) return 0;
-  if (field != kNewField) {
-    if (field < 1 || field > DescriptorFieldCount(box->descriptor)) return 0;
-    RunFieldPropertiesDialog(box, field);
-    return field;
-  }
+  if (field != kNewField && (field < 1 || field > DescriptorFieldCount(box->descriptor))) return 0;
+  const int16_t shown = RunFieldPropertiesDialog(box, field);
+  return field == kNewField ? shown : field;
+}
+
+int16_t AppendNewField(TableBox* box) {
+  if (!box) return 0;
   TbHandle d = box->descriptor;
   const int16_t number = int16_t(DescriptorFieldCount(d) + 1);
   if (number > kMostFieldsOfDialog) return 0;
-  if (!LockTableForChange(d)) return 0;
+  if (!LockTableDescriptor(d)) return 0;
   unsigned char name[32];
   NewFieldName(number, name);
   const int16_t added = AppendFieldEntry(d, name, DefaultType(), kNewAlphaLength, kNewFieldFlags);
@@ -100,7 +121,7 @@ int16_t OpenFieldProperties(TableBox* box, int16_t field) {
     box->subtables.resize(size_t(added), nullptr);
     SelectField(box, added);
   }
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   return added;
 }
 
@@ -108,9 +129,9 @@ bool SetFieldIndexed(TableBox* box, int16_t field, bool indexed) {
   if (!box || !IsIndexKeepingType(FieldType(box->descriptor, field))) return false;
   const bool now = (FieldFlagsOf(box->descriptor, field) & kFlagIndexed) != 0;
   if (now == indexed) return true;
-  if (!LockTableForChange(box->descriptor)) return false;
+  if (!LockTableDescriptor(box->descriptor)) return false;
   ChangeFieldIndex(box->descriptor, field, indexed, kIndexRatio, true);
-  UnlockTable(box->descriptor);
+  UnlockTableDescriptor(box->descriptor);
   InvalidateStructure();
   return true;
 }

@@ -48,7 +48,7 @@ void AlertObjectAlreadyEdited(const unsigned char* objectName, TbTypeCode type, 
   RunSystemDialog(kForm, run);
 }
 
-void AlertTableInUse(TbHandle descriptor) {
+void AlertResourceAlreadyEdited(TbHandle descriptor) {
   unsigned char text[256];
   GetIndexedString(text, kObjectTexts, kTableItem);
   int16_t id = 0;

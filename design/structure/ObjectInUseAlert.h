@@ -16,4 +16,4 @@ void ObjectHolderTexts(TbTypeCode type, int16_t id, CPseudoResFile* file, unsign
 // pseudo-resource file when none is given).
 void AlertObjectAlreadyEdited(const unsigned char* objectName, TbTypeCode type, int16_t id, CPseudoResFile* file);
 // The same for a table whose descriptor another user holds.
-void AlertTableInUse(TbHandle descriptor);
+void AlertResourceAlreadyEdited(TbHandle descriptor);

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "design/methods/CodeNames.h"
+#include "design/structure/FieldPropertiesDialog.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
+#include "design/structure/TablePropertiesDialog.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
@@ -51,17 +53,21 @@ RelationPropertiesDialog::~RelationPropertiesDialog() {
 }
 
 bool RelationPropertiesDialog::AfterOpen() {
-  Fill();
+  FillRelationProperties();
   return true;
 }
 
-void RelationPropertiesDialog::Fill() {
+void RelationPropertiesDialog::FillRelationProperties() {
   TbHandle d = fBox->descriptor;
   TbHandle related = TableDescriptor(fRelatedTable);
   SetVariableLong("maj", 1);
   SetVariableLong("disabletout", related ? 0 : 1);
   SetVariableText("StartName", FullName(d, fField));
   SetVariableText("EndName", related ? FullName(related, fRelatedField) : std::string());
+  // The names' enterable switches: variable names ignore case, so "startname" is the name's own object.
+  SetObjectEnterable("startname", false);
+  SetObjectEnterable("endname", related != nullptr);
+  FillColour(*this, FieldWord(d, fField, kFieldEntryRelationColour));
   const uint16_t flags = FieldFlagsOf(d, fField);
   const uint16_t options = uint16_t(FieldWord(d, fField, kFieldEntryOptions));
   const bool self = fBox->table > 0 && fRelatedTable == fBox->table;
@@ -69,6 +75,8 @@ void RelationPropertiesDialog::Fill() {
   SetVariableLong("autoretour", !self && (flags & kFlagAutoOneToMany) ? 1 : 0);
   EnableObject("autoaller", !self);
   EnableObject("autoretour", !self);
+  // A relation to its own table has no automatic ways.
+  if (self) SetFieldFlags(d, fField, uint16_t(flags & ~(kFlagAutoOneToMany | kFlagAutoManyToOne)));
   SetVariableLong("autoassign", (flags & kFlagAutoAssign) ? 1 : 0);
   SetVariableLong("autocreate", (options & kOptionAutoCreate) ? 1 : 0);
   SetVariableLong("autowild", (options & kOptionAutoWild) ? 1 : 0);
@@ -86,7 +94,9 @@ void RelationPropertiesDialog::Fill() {
     fChoiceFields.push_back(f);
   }
   SetTextArray("listfield", names);
+  SetLongArray("listfieldx", std::vector<int32_t>(fChoiceFields.begin(), fChoiceFields.end()));
   const int16_t choice = std::max<int16_t>(1, FieldWord(d, fField, kFieldEntryChoiceField));
+  SetVariableLong("fieldsel", choice);
   const auto at = std::find(fChoiceFields.begin(), fChoiceFields.end(), choice);
   SetVariableLong("listfield", at == fChoiceFields.end() ? 0 : int32_t(at - fChoiceFields.begin() + 1));
   UpdateDeletionControl();
@@ -118,19 +128,20 @@ void RelationPropertiesDialog::ChooseRelatedField(const std::string& typed) {
       DescriptorFieldName(d, f, field);
       if (Lower(std::string(reinterpret_cast<const char*>(field + 1), field[0])) != fieldName) continue;
       if (FieldType(d, f) != type || !OneOf(type, kRelatedTypes, sizeof kRelatedTypes)) return;
+      if (IsTableProtected(t)) return;
       fRelatedTable = t;
       fRelatedField = f;
-      Fill();
+      FillRelationProperties();
       return;
     }
   }
 }
 
-bool RelationPropertiesDialog::Apply() {
+bool RelationPropertiesDialog::ApplyRelationProperties() {
   if (GetCurrentObjectName() == "EndName") ChooseRelatedField(GetCurrentText());
   TbHandle d = fBox->descriptor;
   if (!TableDescriptor(fRelatedTable) || fRelatedField < 1) return false;
-  if (!LockTableForChange(d)) return false;
+  if (!LockTableDescriptor(d)) return false;
   const bool retargeted = FieldWord(d, fField, kFieldEntryRelatedTable) != fRelatedTable ||
                           FieldWord(d, fField, kFieldEntryRelatedField) != fRelatedField;
   SetFieldWord(d, fField, kFieldEntryRelatedTable, fRelatedTable);
@@ -154,25 +165,30 @@ bool RelationPropertiesDialog::Apply() {
   options = set(options, kOptionAutoWild, hasChoice && GetVariableLong("autowild") != 0);
   SetFieldWord(d, fField, kFieldEntryOptions, int16_t(options));
   SetFieldWord(d, fField, kFieldEntryChoiceField, hasChoice ? fChoiceFields[size_t(chosen - 1)] : 0);
+  SetFieldWord(d, fField, kFieldEntryRelationColour, ColourOfDialog(*this));
   CommitRelation(d, fField);
   // The field the relation left is no longer a target.
   if (retargeted) RecomputeRelationTargets();
   MarkDescriptorChanged(d);
-  UnlockTable(d);
+  UnlockTableDescriptor(d);
   TheStructureView().relationDefaults = uint16_t(flags & (kFlagAutoOneToMany | kFlagAutoManyToOne));
   InvalidateStructure();
   return true;
 }
 
-void RelationPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*page*/) {
+void RelationPropertiesDialog::ObjectClicked(const std::string& name, int16_t /*page*/) { RelationPropertiesEvent(name); }
+
+void RelationPropertiesDialog::RelationPropertiesEvent(const std::string& name) {
   if (name == "EndName") ChooseRelatedField(GetVariableText("EndName"));
   else if (name == "autoretour") UpdateDeletionControl();
-  else if (name == "Apply" && Apply()) Fill();
+  else if (name == "Apply" && ApplyRelationProperties()) FillRelationProperties();
+  else if (name == "vPalette2" || name == "vpalette2") SetVariableLong("defcol", 0);
+  else if (name == "defcol" && GetVariableLong("defcol") != 0) SetVariableText("vPalette2", std::string());
 }
 
 bool RelationPropertiesDialog::CanAccept(const std::string& /*name*/, int16_t /*page*/) {
   // Accepting ("oClose", Return) applies first; a refusal keeps the dialog open.
-  return Apply();
+  return ApplyRelationProperties();
 }
 
 bool OpenRelationProperties(TableBox* box, int16_t field) {
@@ -189,3 +205,7 @@ bool OpenRelationProperties(TableBox* box, int16_t field) {
 }
 
 RelationPropertiesDialog* OpenRelationPropertiesDialog() { return OpenDialog(); }
+
+void CloseRelationProperties() {
+  if (OpenDialog() && OpenDialog()->IsOpen()) OpenDialog()->Cancel();
+}

@@ -1,7 +1,7 @@
 // RelationPropertiesDialog: the "Relation Properties" dialog of the relation that starts at a field (form
 // "Relation Properties"): the two fields by their full names (another related field of the same type
 // may be typed as "[Table]Field"), the automatic behaviours both ways, automatic assignment, creation and
-// wildcard, the choice field, and the deletion control. Applied to the source field under its table's
+// wildcard, the choice field, the deletion control and the line's colour. Applied to the source field under its table's
 // edit lock and committed as a relation.
 #pragma once
 
@@ -15,7 +15,9 @@ class RelationPropertiesDialog : public VDialQ9 {
  public:
   RelationPropertiesDialog(TableBox* box, int16_t field);
   ~RelationPropertiesDialog() override;
-  bool Apply();
+  bool ApplyRelationProperties();
+  // What an object's event does (the dialog's call-back).
+  void RelationPropertiesEvent(const std::string& name);
 
  protected:
   bool AfterOpen() override;
@@ -23,7 +25,7 @@ class RelationPropertiesDialog : public VDialQ9 {
   bool CanAccept(const std::string& name, int16_t page) override;
 
  private:
-  void Fill();
+  void FillRelationProperties();
   // The related field typed in "EndName" taken when it is a field of the source's type.
   void ChooseRelatedField(const std::string& typed);
   void UpdateDeletionControl();
@@ -36,3 +38,5 @@ class RelationPropertiesDialog : public VDialQ9 {
 // The dialog of the relation that starts at the field, run to its end; false without a relation.
 bool OpenRelationProperties(TableBox* box, int16_t field);
 RelationPropertiesDialog* OpenRelationPropertiesDialog();
+// The open dialog closed without applying.
+void CloseRelationProperties();

@@ -85,7 +85,7 @@ void StoreBox(TableBox& box, const TbRect& r) {
 }
 
 void ResizeBox(TableBox& box, TbPoint start) {
-  if (!LockTableForChange(box.descriptor)) return;
+  if (!LockTableDescriptor(box.descriptor)) return;
   const TbRect from = DescriptorBox(box.descriptor);
   TbPoint end{};
   const bool moved = TrackPress(start, &end, [&](TbPoint p) {
@@ -98,11 +98,11 @@ void ResizeBox(TableBox& box, TbPoint start) {
     SelectTable(&box);
     MarkDescriptorChanged(box.descriptor);
   }
-  UnlockTable(box.descriptor);
+  UnlockTableDescriptor(box.descriptor);
 }
 
 void MoveBox(TableBox& box, TbPoint start) {
-  if (!LockTableForChange(box.descriptor)) return;
+  if (!LockTableDescriptor(box.descriptor)) return;
   const TbRect from = DescriptorBox(box.descriptor);
   TbPoint end{};
   const bool moved = TrackPress(start, &end, [&](TbPoint p) {
@@ -114,7 +114,7 @@ void MoveBox(TableBox& box, TbPoint start) {
     StoreBox(box, r);
   });
   if (moved) MarkDescriptorChanged(box.descriptor);
-  UnlockTable(box.descriptor);
+  UnlockTableDescriptor(box.descriptor);
 }
 
 // The path of subtable fields from the top table down to a field of a subtable box.
@@ -125,7 +125,7 @@ void PathTo(const TableBox& box, int16_t field, std::vector<int16_t>* path) {
 }
 
 void DrawRelationFrom(TableBox& source, int16_t field, TbPoint start) {
-  if (!LockTableForChange(source.descriptor)) return;
+  if (!LockTableDescriptor(source.descriptor)) return;
   if (FieldWord(source.descriptor, field, kFieldEntryRelatedTable) != 0) RemoveRelation(source.descriptor, field);
   TbPoint end{};
   TbPenMode(10);
@@ -144,7 +144,9 @@ void DrawRelationFrom(TableBox& source, int16_t field, TbPoint start) {
   TableBox* target = TableAt(end);
   const int16_t targetField = target ? FieldAt(*target, end) : 0;
   const uint8_t type = FieldType(source.descriptor, field);
-  if (target && targetField > 0 && FieldType(target->descriptor, targetField) == type && TopOf(target)->table >= 1) {
+  // A table a component keeps takes no relation.
+  if (target && targetField > 0 && FieldType(target->descriptor, targetField) == type && TopOf(target)->table >= 1 &&
+      !IsTableProtected(TopOf(target)->table)) {
     std::vector<int16_t> path;
     PathTo(*target, targetField, &path);
     SetFieldWord(source.descriptor, field, kFieldEntryRelatedTable, TopOf(target)->table);
@@ -160,7 +162,7 @@ void DrawRelationFrom(TableBox& source, int16_t field, TbPoint start) {
     SelectRelation(&source, field);
   }
   MarkDescriptorChanged(source.descriptor);
-  UnlockTable(source.descriptor);
+  UnlockTableDescriptor(source.descriptor);
   InvalidateStructure();
 }
 
@@ -229,9 +231,9 @@ void RemoveSelectedRelation() {
   StructureView& view = TheStructureView();
   if (view.selection != SelectionKind::kRelation || !view.relationBox) return;
   TableBox* box = view.relationBox;
-  if (!LockTableForChange(box->descriptor)) return;
+  if (!LockTableDescriptor(box->descriptor)) return;
   RemoveRelation(box->descriptor, view.relationField);
-  UnlockTable(box->descriptor);
+  UnlockTableDescriptor(box->descriptor);
   ClearSelection();
 }
 
@@ -274,14 +276,14 @@ void Key(const TbEventRecord& event) {
 
 }  // namespace
 
-bool LockTableForChange(TbHandle descriptor) {
+bool LockTableDescriptor(TbHandle descriptor) {
   if (!UseTableDescriptor(descriptor)) return true;
   ReleaseTableDescriptor(descriptor);
-  AlertTableInUse(descriptor);
+  AlertResourceAlreadyEdited(descriptor);
   return false;
 }
 
-void UnlockTable(TbHandle descriptor) { ReleaseTableDescriptor(descriptor); }
+void UnlockTableDescriptor(TbHandle descriptor) { ReleaseTableDescriptor(descriptor); }
 
 bool StructureWindowEvent(const TbEventRecord& event) {
   StructureView& view = TheStructureView();

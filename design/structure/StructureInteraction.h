@@ -15,8 +15,8 @@ bool StructureWindowEvent(const TbEventRecord& event);
 void StructureWindowIdle();
 
 // The table's edit lock for a change: false (after the alert) when another user holds it.
-bool LockTableForChange(TbHandle descriptor);
-void UnlockTable(TbHandle descriptor);
+bool LockTableDescriptor(TbHandle descriptor);
+void UnlockTableDescriptor(TbHandle descriptor);
 
 // The property dialog open beside the window, if any, closed (its lock released).
 void ClosePropertyDialogs();

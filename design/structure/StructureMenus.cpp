@@ -129,14 +129,14 @@ void DoRelationMenuItem(TableBox& box, int16_t field, int16_t item) {
     case kRelationMenuProperties: OpenRelationProperties(&box, field); break;
     case kRelationMenuManyToOne:
     case kRelationMenuOneToMany: {
-      if (!LockTableForChange(d)) break;
+      if (!LockTableDescriptor(d)) break;
       const uint16_t bit = item == kRelationMenuManyToOne ? kFlagAutoManyToOne : kFlagAutoOneToMany;
       const uint16_t flags = uint16_t(FieldFlagsOf(d, field) ^ bit);
       SetFieldFlags(d, field, flags);
       // The automatic one-to-many reaches the related records through the source's index.
       if (bit == kFlagAutoOneToMany && (flags & bit) && !(flags & kFlagIndexed)) RequestFieldIndex(d, field, 0, true);
       MarkDescriptorChanged(d);
-      UnlockTable(d);
+      UnlockTableDescriptor(d);
       break;
     }
     case kRelationMenuSourceTable:
@@ -174,16 +174,16 @@ void DoFieldMenuItem(TableBox& box, int16_t field, int16_t item) {
   switch (item) {
     case kFieldMenuProperties: OpenFieldProperties(&box, field); break;
     case kFieldMenuInvisible:
-      if (FieldType(d, field) == kFieldSubtable || !LockTableForChange(d)) break;
+      if (FieldType(d, field) == kFieldSubtable || !LockTableDescriptor(d)) break;
       SetFieldFlags(d, field, uint16_t(FieldFlagsOf(d, field) ^ kFlagInvisible));
       MarkDescriptorChanged(d);
-      UnlockTable(d);
+      UnlockTableDescriptor(d);
       break;
     case kFieldMenuIndexed: SetFieldIndexed(&box, field, !(FieldFlagsOf(d, field) & kFlagIndexed)); break;
     case kFieldMenuRebuildIndex:
-      if (!(FieldFlagsOf(d, field) & kFlagIndexed) || !LockTableForChange(d)) break;
+      if (!(FieldFlagsOf(d, field) & kFlagIndexed) || !LockTableDescriptor(d)) break;
       ChangeFieldIndex(d, field, true, 50, true);
-      UnlockTable(d);
+      UnlockTableDescriptor(d);
       break;
     default: break;
   }

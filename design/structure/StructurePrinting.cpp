@@ -10,7 +10,10 @@
 #include "design/structure/StructureWindow.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/dialogs/ErrorMessages.h"
+#include "platform/porting/TbPortDrawing.h"
+#include "platform/porting/TbWindows.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VShape.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -78,15 +81,83 @@ class Listing {
     name.FromChars(title.data(), 0, int32_t(title.size()), kCharSetMac);
     fPainter = fSession.StartJob(&name);
     if (!fPainter) return false;
-    StartPage(false);
+    PrintDrawing();
+    if (!fStopped) StartListingPage();
     for (int16_t t = 1; t <= DescriptorTableCount() && !fStopped; ++t)
-      if (TableBox* box = BoxOfTable(t)) PrintTable(*box, 0);
+      if (TableBox* box = BoxOfTable(t)) PrintTableListing(*box, 0);
     fSession.EndJob();
     return !fSession.JobFailed() && !fStopped;
   }
 
  private:
-  static std::string Title() { return Text(kTitles, kStructureTitle); }
+  // The window's title names the structure in every page's header.
+  static std::string Title() {
+    if (TbWindowPtr window = TheStructureView().window) {
+      unsigned char title[256];
+      TbGetWTitle(window, title);
+      if (title[0] > 0) return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
+    }
+    return Text(kTitles, kStructureTitle);
+  }
+
+  // The window's drawing cut into pages: columns of the page's width, rows of its height under the
+  // header. Each page is drawn window-sized piece by piece and copied onto it; the window's scroll
+  // origin and selection come back afterwards.
+  void PrintDrawing() {
+    StructureView& view = TheStructureView();
+    const TbRect extent = StructureExtent();
+    const int32_t pageWidth = fWidth, pageHeight = fBottom - fTop - kHeaderHeight;
+    const TbRect content = ContentRect();
+    const int32_t tileWidth = content.right - content.left, tileHeight = content.bottom - content.top;
+    if (pageWidth <= 0 || pageHeight <= 0 || tileWidth <= 0 || tileHeight <= 0) return;
+    const int16_t savedH = view.originH, savedV = view.originV;
+    const SelectionKind savedSelection = view.selection;
+    view.selection = SelectionKind::kNone;
+    view.printing = true;
+    const int32_t columns = extent.right / pageWidth + 1, rows = extent.bottom / pageHeight + 1;
+    bool first = true;
+    for (int32_t column = 0; column < columns && !fStopped; ++column) {
+      for (int32_t row = 0; row < rows && !fStopped; ++row) {
+        if (first) {
+          ++fPage;
+          PrintPageHeader();
+        } else {
+          StartListingPage();
+        }
+        first = false;
+        if (fStopped) break;
+        for (int32_t y = 0; y < pageHeight && !fStopped; y += tileHeight) {
+          for (int32_t x = 0; x < pageWidth && !fStopped; x += tileWidth) {
+            view.originH = int16_t(std::min<int32_t>(column * pageWidth + x, 32000));
+            view.originV = int16_t(std::min<int32_t>(row * pageHeight + y, 32000));
+            // Drawing reaches only what is invalid.
+            InvalidateStructure();
+            DrawStructure();
+            CopyPiece(content, std::min(tileWidth, pageWidth - x), std::min(tileHeight, pageHeight - y),
+                      fLeft + x, fTop + kHeaderHeight + y);
+          }
+        }
+        if (fSession.JobFailed()) fStopped = true;
+      }
+    }
+    view.printing = false;
+    view.originH = savedH;
+    view.originV = savedV;
+    view.selection = savedSelection;
+    InvalidateStructure();
+  }
+
+  void CopyPiece(const TbRect& content, int32_t width, int32_t height, int32_t toX, int32_t toY) {
+    TbPoint origin{};
+    HDC dc = TbPreparePortHDC(&TheStructureView().window->port, &origin);
+    if (!dc) return;
+    VPainter window(dc, false);
+    const VRect from(content.left - origin.h, content.top - origin.v, width, height);
+    // The copy lands in the page's device units: the painter's scale is applied here.
+    const double sx = fPainter->GetScaleX(), sy = fPainter->GetScaleY();
+    const VRect to(int32_t(toX * sx), int32_t(toY * sy), int32_t(width * sx), int32_t(height * sy));
+    window.CopyBits(from, *fPainter, to, 0);
+  }
   void Draw(const std::string& text, int32_t x, int32_t baseline) {
     const std::u16string u = FromMac(text);
     fPainter->MovePenTo(fLeft + x, baseline, true);
@@ -94,8 +165,9 @@ class Listing {
   }
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { fPainter->DrawLineCoords(fLeft + x1, y1, fLeft + x2, y2); }
 
-  void StartPage(bool next) {
-    if (next && !fSession.NextPage()) {
+  // The page ended and the next begun (the first is the job's own), with its header.
+  void StartListingPage() {
+    if (fPage > 0 && !fSession.NextPage()) {
       fStopped = true;
       return;
     }
@@ -105,6 +177,11 @@ class Listing {
       return;
     }
     ++fPage;
+    PrintPageHeader();
+  }
+
+  // The title centred, the page number at the right and the date at the left, a line under them.
+  void PrintPageHeader() {
     fPainter->SetFontSize(10, false);
     fPainter->SetBold(true);
     const std::string title = Title();
@@ -120,10 +197,11 @@ class Listing {
     fY = fTop + kHeaderHeight;
   }
 
-  void PrintTable(const TableBox& box, int depth) {
+  // One table's band and rows, then its subtables.
+  void PrintTableListing(const TableBox& box, int depth) {
     TbHandle d = box.descriptor;
     const int16_t fields = DescriptorFieldCount(d);
-    if (fY + kBandHeight + fields * kRowHeight + 20 > fBottom && fY > fTop + kHeaderHeight) StartPage(true);
+    if (fY + kBandHeight + fields * kRowHeight + 20 > fBottom && fY > fTop + kHeaderHeight) StartListingPage();
     if (fStopped) return;
     fPainter->FrameRectCoords(fLeft, fY, kBandWidth, kBandHeight);
     fPainter->SetBold(true);
@@ -136,7 +214,7 @@ class Listing {
     for (int16_t f = 1; f <= fields && !fStopped; ++f) {
       if (fY + kRowHeight > fBottom) {
         Columns(columnsFrom, fY);
-        StartPage(true);
+        StartListingPage();
         if (fStopped) return;
         columnsFrom = fY;
       }
@@ -155,11 +233,11 @@ class Listing {
     }
     Columns(columnsFrom, fY);
     fY += 4;
-    if (fBottom - fY < kTableGap) StartPage(true);
+    if (fBottom - fY < kTableGap) StartListingPage();
     else fY += kTableGap;
     // Its subtables after it, in field order.
     for (TableBox* sub : box.subtables)
-      if (sub && !fStopped && depth < 8) PrintTable(*sub, depth + 1);
+      if (sub && !fStopped && depth < 8) PrintTableListing(*sub, depth + 1);
   }
 
   void Columns(int32_t from, int32_t to) {

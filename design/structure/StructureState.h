@@ -17,6 +17,7 @@ class FieldPropertiesDialog;
 class TablePropertiesDialog;
 class RelationPropertiesDialog;
 class VTableChooser;
+class VDialQ9;
 
 // A table's or a subtable's box: its descriptor, the first visible field row (from 0) and how many
 // rows show, its name and 'FIQ9' id; a subtable's box knows the box and field that hold it.
@@ -54,6 +55,9 @@ struct StructureView {
   uint16_t relationDefaults = 0x0060;  // bits 5 and 6 of the relation last applied
   bool printing = false;
   uint8_t defaultFieldType = 0;  // of the next new field
+  bool indexSynchronous = true;  // the index options' last choice
+  int32_t indexSlider = 48;      // and their ratio slider's last value
+  VDialQ9* indexDialog = nullptr;  // the index options while they are asked, not owned
   FieldPropertiesDialog* fieldDialog = nullptr;  // the open field dialog, not owned
   TablePropertiesDialog* tableDialog = nullptr;  // the open table dialog, not owned
   RelationPropertiesDialog* relationDialog = nullptr;  // the open relation dialog, not owned

@@ -347,6 +347,18 @@ void GetChoiceListName(unsigned char* name, int16_t entry) {
 
 void GetChoiceListNameById(int16_t number, unsigned char* name) { GetChoiceListName(name, FindChoiceListById(number)); }
 
+std::vector<std::pair<int16_t, std::string>> ChoiceListIndexEntries() {
+  std::vector<std::pair<int16_t, std::string>> entries;
+  int32_t count = 0;
+  TbHandle index = ChoiceListIndex(&count);
+  for (int32_t entry = 1; entry <= count; ++entry) {
+    const uint8_t* at = IndexEntry(index, entry);
+    const uint8_t n = at[0] < kIndexNameRoom ? at[0] : uint8_t(kIndexNameRoom);
+    entries.emplace_back(EntryNumber(at), std::string(reinterpret_cast<const char*>(at + 1), n));
+  }
+  return entries;
+}
+
 namespace {
 
 // The list's number from its name when one is given, else its name from the index; false when

@@ -61,6 +61,8 @@ int16_t FindChoiceListIdByName(const unsigned char* name);  // the number, kNoCh
 int16_t FindChoiceListById(int16_t number);                 // the entry, 0 when absent
 void GetChoiceListName(unsigned char* name, int16_t entry);
 void GetChoiceListNameById(int16_t number, unsigned char* name);
+// Every entry of the index in its order: the list's number and its name.
+std::vector<std::pair<int16_t, std::string>> ChoiceListIndexEntries();
 // A list's resource: by its name when the name is not empty (the index giving *number), else by
 // *number (the name then filled from the index, empty when the number is not there); null when the
 // structure has none.

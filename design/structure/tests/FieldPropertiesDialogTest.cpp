@@ -1,9 +1,14 @@
 // What the field dialog stores for what was typed: the alphanumeric length kept within 2 to 80 (30 for
-// every other type), and the type popup's positions.
+// every other type), the type popup's positions, the index ratio of the options' slider, and a picture
+// field's compression record.
 #include <gtest/gtest.h>
 
 #include "design/structure/FieldPropertiesDialog.h"
+#include "design/structure/StructureWindow.h"
+#include "design/structure/tests/StructureFixture.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -28,6 +33,43 @@ TEST(FieldPropertiesDialog, ThePopupsPositionsAreTheTypesInTheirOrder) {
   }
   EXPECT_EQ(FieldTypeOfListPosition(0), kFieldAlpha) << "any other position is alphanumeric";
   EXPECT_EQ(FieldTypeOfListPosition(12), kFieldAlpha);
+}
+
+TEST(FieldPropertiesDialog, TheSlidersRatioIsItsHundredfoldLess3200Over32RoundedTowardZero) {
+  const int32_t cases[][2] = {{48, 50}, {32, 0}, {0, -100}, {100, 212}, {33, 3}, {31, -3}};
+  for (const auto& c : cases) EXPECT_EQ(IndexRatioOfSlider(c[0]), c[1]) << c[0];
+}
+
+class PictureCompressionRecord : public StructureFixture {};
+
+TEST_F(PictureCompressionRecord, WithoutARecordTheDefaultsAndAStoredOneComesBackBigEndian) {
+  const int16_t table = Table("Photos");
+  const int16_t field = Field(table, "Photo", kFieldPicture);
+  TableBox box;
+  box.id = TableEntryWord(table, kEntryDescriptorId);
+  const PictureCompression none = ReadPictureCompression(box, field);
+  EXPECT_EQ(none.compressorType, 0x6A706567u) << "'jpeg'";
+  EXPECT_EQ(none.quality, 512u);
+  EXPECT_EQ(none.depth, 0);
+  PictureCompression set;
+  set.compressorType = 0x706E6720;  // 'png '
+  set.compressor = 7;
+  set.quality = 1023;
+  set.depth = 24;
+  ASSERT_TRUE(StorePictureCompression(box, field, set));
+  const TbTypeCode type = TbTypeCode((uint32_t('Q') << 24) | (uint32_t('T') << 16) | uint16_t(box.id));
+  TbHandle stored = GetPseudoResource(type, field, true);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(TbGetHandleSize(stored), kPictureCompressionBytes);
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(*stored);
+  EXPECT_EQ(p[4], 'p');
+  EXPECT_EQ(p[15], 0xFF) << "the quality's low byte";
+  EXPECT_EQ(p[21], 24) << "the depth at 20";
+  const PictureCompression back = ReadPictureCompression(box, field);
+  EXPECT_EQ(back.compressorType, set.compressorType);
+  EXPECT_EQ(back.compressor, 7u);
+  EXPECT_EQ(back.quality, 1023u);
+  EXPECT_EQ(back.depth, 24);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The printed structure, written to a PDF file and read back as text: each table's band with its name,
-// one line per field with its type (an alphanumeric field's length after it) and its attributes, the
-// tables in their order, a long table running on to the next page under the page's header.
+// The printed structure, written to a PDF file and read back as text: the window's drawing on the first
+// pages, then each table's band with its name, one line per field with its type (an alphanumeric field's
+// length after it) and its attributes, the tables in their order, a long table running on to the next
+// page under the page's header.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,6 +70,23 @@ TEST_F(StructurePrinting, ALongTableRunsOnToTheNextPage) {
   EXPECT_GE(pages, 2u) << "more than one page";
   EXPECT_NE(text.find("Entry1 "), std::string::npos);
   EXPECT_NE(text.find("Entry99"), std::string::npos) << "the last field on a later page";
+}
+
+TEST_F(StructurePrinting, ASmallStructurePrintsOnePageOfItsDrawingThenTheListing) {
+  const int16_t customers = Table("Customers");
+  Field(customers, "Name", kFieldAlpha, 40);
+  const std::string text = Printed();
+  const size_t firstPageEnd = text.find('\f');
+  ASSERT_NE(firstPageEnd, std::string::npos) << "more than one page";
+  EXPECT_EQ(text.substr(0, firstPageEnd).find("Table: Customers"), std::string::npos) << "the drawing comes first";
+  EXPECT_NE(text.substr(0, firstPageEnd).find("Structure"), std::string::npos) << "under the page's header";
+  EXPECT_NE(text.find("Table: Customers", firstPageEnd), std::string::npos) << "the listing on the second page";
+  if (const char* keep = std::getenv("Q9_KEEP_PRINT")) std::system(("cp '" + (out / "structure.pdf") + "' " + keep).c_str());
+  // The drawing is an image on the first page.
+  ASSERT_EQ(std::system(("pdfimages -list -f 1 -l 1 '" + (out / "structure.pdf") + "' > '" + (out / "images.txt") + "'").c_str()), 0);
+  std::ifstream in(out / "images.txt");
+  const std::string images((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(images.find("image"), std::string::npos) << images;
 }
 
 }  // namespace

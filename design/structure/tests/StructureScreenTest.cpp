@@ -1,7 +1,7 @@
-// The structure window on the SDL2 screen in a real X server (display :63): the structure program
+// The structure window on the SDL2 screen in a real X server (display :92): the structure program
 // (tests/programs/StructureProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool)
-// adds a field through the table's context menu (the right button pressed, released on the menu's third row)
-// and draws a relation by dragging from the second table's field to the first table's field.
+// moves the first table's box by a drag of its title and draws a relation by dragging from the second
+// table's field to the first table's field.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,36 +9,47 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/TempFolder.h"
 #include "tests/XvfbTools.h"
 
 namespace {
 
+void WaitForDisplayFree(int display) {
+  const std::filesystem::path lock = "/tmp/.X" + std::to_string(display) + "-lock";
+  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
+}
+
 constexpr const char* kSteps = R"script(next
 read -r _ tx ty sx sy kx ky <<< "$last"
-wait_for "state fields=1 relation=0:0"
+wait_for "state box=40,40 relation=0:0"
 id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
 xdotool windowfocus --sync "$id"
-# The table's menu: the right button pressed on its title, released two rows (32 pixels) down: New Field.
-xdotool mousemove --window "$id" "$tx" "$ty" mousedown 3
-sleep 0.2
-xdotool mousemove --window "$id" $((tx + 4)) $((ty + 34)) mouseup 3
-wait_for "state fields=2 relation=0:0"
-# A relation drawn from the second table's field to the first table's field.
+# The first table's title dragged 60 pixels right and 40 down.
+xdotool mousemove --window "$id" "$tx" "$ty" mousedown 1
+sleep 0.1
+xdotool mousemove --window "$id" $((tx + 30)) $((ty + 20))
+sleep 0.1
+xdotool mousemove --window "$id" $((tx + 60)) $((ty + 40))
+sleep 0.1
+xdotool mouseup 1
+wait_for "state box=100,80 relation=0:0"
+# A relation drawn from the second table's field to the first table's field, where its box now is.
 xdotool mousemove --window "$id" "$sx" "$sy" mousedown 1
 sleep 0.1
 xdotool mousemove --window "$id" $((sx - 20)) "$sy"
 sleep 0.1
-xdotool mousemove --window "$id" "$kx" "$ky"
+xdotool mousemove --window "$id" $((kx + 60)) $((ky + 40))
 sleep 0.1
 xdotool mouseup 1
-wait_for "state fields=2 relation=1:1"
+wait_for "state box=100,80 relation=1:1"
 kill "$pid"
 wait "$pid"
 exit 0
 )script";
 
-TEST(StructureScreen, RealXInputAddsAFieldAndDrawsARelationUnderXvfb) {
+TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
   const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
@@ -46,7 +57,9 @@ TEST(StructureScreen, RealXInputAddsAFieldAndDrawsARelationUnderXvfb) {
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
   TempFolder out;
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kSteps;
-  const std::string command = "timeout 60 xvfb-run -n 63 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+  // The client's structure test runs on the same display: its turn is waited for.
+  WaitForDisplayFree(92);
+  const std::string command = "timeout 60 xvfb-run -n 92 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")

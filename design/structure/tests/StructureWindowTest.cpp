@@ -148,13 +148,9 @@ namespace {
 
 void ContextPress(TbPoint local, int16_t rows) { ContextPressInStructure(local, rows); }
 
-TEST_F(StructureWindowScreen, TheContextMenusAddAFieldAndMakeAFieldIndexedAndInvisible) {
+// The table menu's new field opens the field dialog, which the design process runs (the client tests).
+TEST_F(StructureWindowScreen, TheContextMenusMakeAFieldIndexedAndInvisible) {
   TbHandle d = GetTableDescriptor(one);
-  const int16_t fields = DescriptorFieldCount(d);
-  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuNewField - 1);
-  ASSERT_EQ(DescriptorFieldCount(d), fields + 1) << "the table menu's new field";
-  EXPECT_EQ(FieldFlagsOf(d, int16_t(fields + 1)), kNewFieldFlags);
-  EXPECT_EQ(FieldWord(d, int16_t(fields + 1), kFieldEntryAlphaLength), 20);
   ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuIndexed - 1);
   EXPECT_TRUE(FieldFlagsOf(d, key) & kFlagIndexed);
   ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuInvisible - 1);

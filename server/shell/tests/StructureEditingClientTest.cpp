@@ -25,7 +25,11 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
+#include "language/commands/UserCommandServices.h"
+#include "toolbox/dialogs/ChoiceLists.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/grids/HierLists.h"
+#include "platform/porting/TbMemory.h"
 #include "design/structure/StructureMenus.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
@@ -69,6 +73,9 @@ ServerSessionServices gUsers{
 
 const unsigned char* P(const char* pascal) { return reinterpret_cast<const unsigned char*>(pascal); }
 
+// A third table of 510 fields, for the tests that ask for it.
+bool gWideTable = false;
+
 // In the server's process: a structure of the editor's own making, two tables of a long integer key.
 void MakeEditorStructure() {
   InitPseudoResources();
@@ -82,6 +89,20 @@ void MakeEditorStructure() {
   AddFieldToTable(0, table, 0, P("\x03" "Key"), kFieldLong, 0, kNewFieldFlags, &field);
   AddTableResources(0, P("\x06" "Orders"), false, true, 320, 20, &table);
   AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
+  if (gWideTable) {
+    AddTableResources(0, P("\x04" "Wide"), false, true, 560, 20, &table);
+    for (int i = 1; i <= 510; ++i) {
+      const std::string name = "F" + std::to_string(i);
+      const std::string pascal = std::string(1, char(name.size())) + name;
+      // The call-back adds no more than 100 fields: the rest are appended to the descriptor.
+      if (i <= 100) {
+        AddFieldToTable(0, table, 0, P(pascal.c_str()), kFieldLong, 0, kNewFieldFlags, &field);
+      } else if (TbHandle d = GetTableDescriptor(table)) {
+        AppendFieldEntry(d, P(pascal.c_str()), kFieldLong, 0, kNewFieldFlags);
+        ChangedPseudoResource(d);
+      }
+    }
+  }
   UpdatePseudoResFile(ref);
   SetStructurePseudoResFile(gPseudoResManager->FileOfRef(ref));
 }
@@ -117,7 +138,7 @@ class StructureEditingClient : public ::testing::Test {
     ASSERT_TRUE(server->started);
     ASSERT_EQ(OpenClientDatabase({server->Address(), false, "Designer", ""}, root.Path(), &database), 0)
         << (database.failedStep ? database.failedStep : "");
-    ASSERT_EQ(DescriptorTableCount(), 2);
+    ASSERT_EQ(DescriptorTableCount(), gWideTable ? 3 : 2);
     DisplayClearInput();
     TbFlushEvents(kTbEveryEvent, 0);
     ASSERT_TRUE(OpenStructureWindow(TbRect{60, 20, 560, 820}, P("\x09" "Structure")));
@@ -150,7 +171,7 @@ TEST_F(StructureEditingClient, EditsInTheWindowReachTheServerWhileAnotherClientE
   TableBox* customers = BoxOfTable(1);
   TableBox* orders = BoxOfTable(2);
   ASSERT_TRUE(customers && orders);
-  EXPECT_EQ(OpenFieldProperties(customers, kNewField), 2) << "a new field after Key";
+  EXPECT_EQ(AppendNewField(customers), 2) << "a new field after Key";
   const TbRect title = FieldRowRect(*orders, 0);
   const TbRect was = DescriptorBox(orders->descriptor);
   Drag(Centre(title), TbPoint{int16_t(Centre(title).v + 40), int16_t(Centre(title).h + 30)});
@@ -616,6 +637,337 @@ TEST_F(StructureDialogsClient, TheFieldDialogsApplyKeepsItOpenOnTheField) {
   ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
   EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagMandatory) << "on the server";
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(1, 1)), d[FieldAtOffset(1, 0)]), "Buyer");
+}
+
+}  // namespace
+
+namespace {
+
+TbHandle ChoiceListData(const std::vector<std::string>& items) {
+  HierList list;
+  InitHierList(&list, false, 255);
+  for (const std::string& item : items) {
+    const std::string text = std::string(1, char(item.size())) + item;
+    AppendHierListTopItem(&list, reinterpret_cast<const unsigned char*>(text.data()), 0);
+  }
+  const std::vector<uint8_t> bytes = WriteHierListBytes(&list, ChoiceListHead{});
+  DisposeHierList(&list);
+  TbHandle data = TbNewHandle(int32_t(bytes.size()));
+  std::memcpy(*data, bytes.data(), bytes.size());
+  return data;
+}
+
+// Text typed into an entry of the dialog after clicking it, what it held removed first.
+void TypeInto(VDialQ9* dialog, const char* variable, const std::string& typed) {
+  VFormObject* entry = DialogObject(dialog, variable);
+  ASSERT_NE(entry, nullptr) << variable;
+  const DisplayPoint at = ObjectCentre(entry);
+  DisplayInjectMouseDown(at);
+  DisplayInjectMouseUp(at);
+  for (int i = 0; i < 10; ++i) DisplayInjectKeyDown(0x08, 0x33);
+  for (char c : typed) DisplayInjectKeyDown(uint8_t(c), 0);
+}
+
+// A popup pulled down and released `rows` rows below where its list opens.
+void ChooseInPopup(VDialQ9* dialog, const char* variable, int rows) {
+  VFormObject* popup = DialogObject(dialog, variable);
+  ASSERT_NE(popup, nullptr) << variable;
+  const DisplayPoint press = ObjectCentre(popup);
+  DisplayInjectMouseDown(press);
+  DisplayInjectMouseUp(press);
+  for (int i = 0; i < rows; ++i) DisplayInjectKeyDown(0x1F, 0);
+  DisplayInjectKeyDown(0x0D, 0);
+}
+
+// The field's choice list is chosen from the structure's lists, its colour typed as a palette index; a
+// second client reads both, and the choice-list-only mark, from the server.
+TEST_F(StructureDialogsClient, TheFieldDialogGivesAFieldItsChoiceListAndColour) {
+  int16_t cities = 0, entry = 0;
+  ASSERT_TRUE(AddChoiceList(ChoiceListData({"Paris", "Rome"}), P("\x06" "Cities"), &cities, &entry));
+  int16_t colours = 0;
+  ASSERT_TRUE(AddChoiceList(ChoiceListData({"Red"}), P("\x07" "Colours"), &colours, &entry));
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetVariableLong("defcol"), 1) << "a new field has the default colour";
+  EXPECT_EQ(dialog->GetVariableLong("listchoice"), 0) << "and no choice list";
+  ChooseInPopup(dialog, "listchoice", 2);  // the list opens on no item
+  Settle();
+  ASSERT_EQ(dialog->GetVariableLong("listchoice"), 2) << "the second list, Colours";
+  Click(dialog, "choicelist");
+  TypeInto(dialog, "vPalette2", "12");
+  Settle();
+  Click(dialog, "apply");
+  EXPECT_EQ(dialog->GetVariableLong("defcol"), 0) << "a palette colour typed clears the default";
+  EXPECT_EQ(dialog->GetVariableText("vPalette2"), "12") << "shown again from the field";
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenFieldPropertiesDialog(), nullptr);
+
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryChoiceList + 2));
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryChoiceList)), colours);
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryColour)), 12 + 255);
+  EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagChoiceListOnly);
+}
+
+}  // namespace
+
+namespace {
+
+// The groups the dialog offers, in place of the users' own for one test.
+class TwoGroups {
+ public:
+  TwoGroups() : fSaved(Installed<UserCommandServices>()) {
+    UserCommandServices table = fSaved;
+    table.listGroups = [](std::vector<std::string>* names, std::vector<int32_t>* numbers) {
+      *names = {"Sales", "Accounts"};
+      *numbers = {15001, 15002};
+    };
+    InstallHook<UserCommandServices>(table);
+  }
+  ~TwoGroups() { InstallHook<UserCommandServices>(fSaved); }
+
+ private:
+  UserCommandServices fSaved;
+};
+
+// The five access groups are chosen in their popups by the groups' names and kept as their numbers in
+// the table's entry of the structure head; the colour goes into the descriptor.
+TEST_F(StructureDialogsClient, ATablesDialogGivesItsAccessGroupsAndColour) {
+  TwoGroups groups;
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0))));
+  RunPassesWhile([] {
+    TablePropertiesDialog* open = OpenTablePropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  TablePropertiesDialog* dialog = OpenTablePropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetVariableLong("ownerpriv"), 0) << "no owner group yet";
+  ChooseInPopup(dialog, "savepriv", 1);
+  Settle();
+  ChooseInPopup(dialog, "ownerpriv", 2);
+  Settle();
+  EXPECT_EQ(dialog->GetVariableLong("savepriv"), 1);
+  EXPECT_EQ(dialog->GetVariableLong("ownerpriv"), 2);
+  TypeInto(dialog, "vPalette2", "3");
+  Settle();
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenTablePropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenTablePropertiesDialog(), nullptr);
+
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  const Reply head = other.Send(kRequestGetResource, Address(kStructureHeadType, 0));
+  const size_t entry = size_t(kTableEntryBase + kTableEntryBytes * 2);
+  ASSERT_GT(head.data.size(), entry + kEntryOwnerGroup + 2);
+  EXPECT_EQ(WordAt(head.data, entry + kEntrySaveGroup), 15001);
+  EXPECT_EQ(WordAt(head.data, entry + kEntryOwnerGroup), 15002);
+  EXPECT_EQ(WordAt(head.data, entry + kEntryLoadGroup), 0) << "a popup left alone names no group";
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(2, kEntryDescriptorId));
+  EXPECT_EQ(WordAt(d, kDescriptorColour), 3 + 255);
+}
+
+}  // namespace
+
+namespace {
+
+bool gInOwnerGroup = false;
+
+// With the users system on, a table whose owner group the user is not in shows no properties.
+TEST_F(StructureDialogsClient, ATablesDialogOpensOnlyForAMemberOfItsOwnerGroup) {
+  const UserCommandServices saved = Installed<UserCommandServices>();
+  UserCommandServices table = saved;
+  table.userSystemActive = [] { return true; };
+  table.currentUser = [] { return int16_t(5); };
+  table.userInGroup = [](const std::string*, int16_t user, const std::string*, int32_t group) {
+    return gInOwnerGroup && user == 5 && group == 15002;
+  };
+  InstallHook<UserCommandServices>(table);
+  SetTableEntryWord(2, kEntryOwnerGroup, 15002);
+  for (const bool member : {false, true}) {
+    gInOwnerGroup = member;
+    TheStructureView().lastClick = 0;
+    DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(2), 0))));
+    Settle();
+    TablePropertiesDialog* dialog = OpenTablePropertiesDialog();
+    EXPECT_EQ(dialog != nullptr, member) << (member ? "a member" : "not a member");
+    if (!dialog) continue;
+    DisplayInjectKeyDown(0x1B, 0x35);
+    RunPassesWhile([] { return OpenTablePropertiesDialog() != nullptr; });
+  }
+  InstallHook<UserCommandServices>(saved);
+}
+
+// The relation's dialog shows its choice field as 1 when none is set, refuses a related field of another
+// type typed in "EndName", and keeps the line's colour.
+TEST_F(StructureDialogsClient, ARelationsDialogKeepsItsRelatedFieldAgainstAnotherTypeAndTakesAColour) {
+  TbHandle orders = TableDescriptor(2);
+  ASSERT_TRUE(LockTableDescriptor(orders));
+  SetFieldWord(orders, 1, kFieldEntryRelatedTable, 1);
+  SetFieldWord(orders, 1, kFieldEntryRelatedField, 1);
+  CommitRelation(orders, 1);
+  UnlockTableDescriptor(orders);
+  int16_t label = 0;
+  ASSERT_EQ(AddFieldToTable(0, 1, 0, P("\x05" "Label"), kFieldAlpha, 20, kNewFieldFlags, &label), 0);
+  RebuildTableBoxes();
+  DrawStructure();
+  const RelationRoute route = RouteRelation(*BoxOfTable(2), 1);
+  ASSERT_TRUE(route.hasTarget);
+  TheStructureView().lastClick = 0;
+  DoubleClick(StructureGlobal(TbPoint{route.a.v, int16_t((route.a.h + route.b.h) / 2)}));
+  RunPassesWhile([] {
+    RelationPropertiesDialog* open = OpenRelationPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  RelationPropertiesDialog* dialog = OpenRelationPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetVariableLong("fieldsel"), 1) << "no choice field shows as 1";
+  TypeInto(dialog, "EndName", "[Customers]Label");
+  Settle();
+  TypeInto(dialog, "vPalette2", "7");
+  Settle();
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenRelationPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenRelationPropertiesDialog(), nullptr);
+
+  const std::vector<uint8_t> d = Servers(2);
+  ASSERT_GE(d.size(), FieldAtOffset(1, kFieldEntryRelationColour + 2));
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelatedField)), 1) << "an alphanumeric field is not taken";
+  EXPECT_EQ(WordAt(d, FieldAtOffset(1, kFieldEntryRelationColour)), 7 + 255);
+}
+
+}  // namespace
+
+namespace {
+
+// On a table of a thousand records an index is not built before its options are asked: building it
+// later is chosen and remembered, and the field is indexed on the server.
+TEST_F(StructureDialogsClient, AnIndexOnATableOfManyRecordsAsksWhenToBuildIt) {
+  TestClient other;
+  ASSERT_EQ(other.Open(*server), 0);
+  ASSERT_EQ(other.Session("Designer"), 0);
+  for (int32_t key = 0; key < 1000; ++key)
+    ASSERT_EQ(other.Send(kRequestSaveNewRecord, Fields().W(1).W(1).W(1).L(key)).status, 0) << key;
+  TheStructureView().indexSynchronous = true;
+  DoubleClick(StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 1))));
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->GetVariableLong("indexed"), 0);
+  Click(dialog, "indexed");
+  Click(dialog, "apply");
+  VDialQ9* options = TheStructureView().indexDialog;
+  ASSERT_NE(options, nullptr) << "the index options asked";
+  EXPECT_EQ(options->GetVariableText("vFieldName"), "[Customers]Key");
+  Click(options, "cSync2");
+  Click(options, "bOK");
+  RunPassesWhile([] { return TheStructureView().indexDialog != nullptr; });
+  EXPECT_FALSE(TheStructureView().indexSynchronous) << "the choice remembered";
+  EXPECT_EQ(dialog->GetVariableLong("indexed"), 1);
+  DisplayInjectKeyDown(0x1B, 0x35);
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  const std::vector<uint8_t> d = ServersDescriptor(other, TableEntryWord(1, kEntryDescriptorId));
+  ASSERT_GT(d.size(), FieldAtOffset(1, kFieldEntryFlags + 2));
+  EXPECT_TRUE(uint16_t(WordAt(d, FieldAtOffset(1, kFieldEntryFlags))) & kFlagIndexed) << "on the server";
+}
+
+}  // namespace
+
+namespace {
+
+// The table menu's New Field: the dialog offers the field to come under its default name; a name
+// beginning with a digit adds nothing, "apply" adds the field and offers the next, OK then closes
+// without adding that one. The server holds the one field added.
+TEST_F(StructureDialogsClient, TheTableMenusNewFieldAddsFieldsOneAfterTheOtherThroughTheDialog) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint title = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(1), 0)));
+  DisplayInjectMouseDown(title, kDisplayControlKey);
+  const DisplayPoint release{int16_t(title.v + (kTableMenuNewField - 1) * kTbPopUpItemHeight), int16_t(title.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr) << "New Field opened the dialog";
+  ASSERT_TRUE(dialog->IsNewField());
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field2") << "the default name and the number to come";
+  EXPECT_EQ(dialog->GetVariableText("lenalpha"), "20");
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 2);
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 1) << "nothing added before apply";
+
+  TypeInto(dialog, "fieldname", "9Lives");
+  Settle();
+  Click(dialog, "apply");
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 1) << "a digit first is refused";
+  TypeInto(dialog, "fieldname", "Amount");
+  Settle();
+  Click(dialog, "apply");
+  ASSERT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "apply added the field";
+  EXPECT_EQ(dialog->GetVariableText("fieldname"), "Field3") << "and offers the next one";
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 3);
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  ASSERT_EQ(OpenFieldPropertiesDialog(), nullptr);
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(1)), 2) << "OK added no third field";
+
+  const std::vector<uint8_t> d = Servers(1);
+  ASSERT_GE(d.size(), FieldAtOffset(2, kFieldEntrySize));
+  EXPECT_EQ(WordAt(d, kDescriptorFieldCount), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.data() + FieldAtOffset(2, 1)), d[FieldAtOffset(2, 0)]), "Amount");
+  EXPECT_EQ(WordAt(d, FieldAtOffset(2, kFieldEntryAlphaLength)), 20);
+}
+
+}  // namespace
+
+namespace {
+
+class WideTableDialogsClient : public StructureDialogsClient {
+ protected:
+  void SetUp() override {
+    gWideTable = true;
+    StructureDialogsClient::SetUp();
+  }
+  void TearDown() override {
+    StructureDialogsClient::TearDown();
+    gWideTable = false;
+  }
+};
+
+// A table of 510 fields takes one more through the dialog, which then offers none: its form is empty.
+TEST_F(WideTableDialogsClient, TheFiveHundredEleventhFieldIsTheLastTheDialogOffers) {
+  TheStructureView().lastClick = 0;
+  const DisplayPoint title = StructureGlobal(Centre(FieldRowRect(*BoxOfTable(3), 0)));
+  DisplayInjectMouseDown(title, kDisplayControlKey);
+  const DisplayPoint release{int16_t(title.v + (kTableMenuNewField - 1) * kTbPopUpItemHeight), int16_t(title.h + 4)};
+  DisplayMoveMouse(release);
+  DisplayInjectMouseUp(release);
+  RunPassesWhile([] {
+    FieldPropertiesDialog* open = OpenFieldPropertiesDialog();
+    return !open || !open->IsOpen() || !Quiet();
+  });
+  FieldPropertiesDialog* dialog = OpenFieldPropertiesDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 511);
+  Click(dialog, "apply");
+  ASSERT_EQ(DescriptorFieldCount(TableDescriptor(3)), 511);
+  EXPECT_EQ(dialog->GetVariableLong("disabletout"), 1) << "no further field is offered";
+  EXPECT_EQ(dialog->GetVariableLong("fieldno"), 0);
+  Click(dialog, "apply");
+  EXPECT_EQ(DescriptorFieldCount(TableDescriptor(3)), 511) << "the empty form adds nothing";
+  Click(dialog, "oClose");
+  RunPassesWhile([] { return OpenFieldPropertiesDialog() != nullptr; });
+  EXPECT_EQ(WordAt(Servers(3), kDescriptorFieldCount), 511) << "on the server";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The structure window on the SDL2 screen, for the screen test under Xvfb: a local structure of two
 // tables of a long integer field each, the window's events handed to it as the design loop does. It
 // prints where the test is to press ("places": the first table's title, the second table's field and the
-// first table's field, in screen coordinates), then a "state" line whenever the first table's field
-// count or the second table's relation changes; it ends after 30 s without input or when it is killed.
+// first table's field, in screen coordinates), then a "state" line whenever the first table's box moves
+// or the second table's relation changes; it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -53,7 +53,8 @@ TbPoint Centre(const TbRect& r) { return TbPoint{int16_t((r.top + r.bottom) / 2)
 
 std::string State() {
   TbHandle many = GetTableDescriptor(2);
-  return "state fields=" + std::to_string(DescriptorFieldCount(GetTableDescriptor(1))) + " relation=" +
+  const TbRect box = DescriptorBox(GetTableDescriptor(1));
+  return "state box=" + std::to_string(box.left) + "," + std::to_string(box.top) + " relation=" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedTable)) + ":" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedField));
 }

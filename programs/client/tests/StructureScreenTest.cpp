@@ -1,0 +1,95 @@
+// The structure window in Q9Client on a desktop (Xvfb, the SDL2 screen), against a real Q9Server
+// serving the demo: real X clicks choose Design > Structure and make a table through the background's
+// menu; the right button on its title, released on its menu's New Field, opens the field dialog on the
+// field to come; real keys type its name over the one offered, Add adds it and Escape closes the dialog
+// on the next one. The server's structure then holds the new table with that one field.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "design/structure/StructureRecords.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "programs/client/tests/DemoClientScreen.h"
+#include "tests/TempFolder.h"
+#include "toolbox/streams/PseudoResources.h"
+
+namespace {
+
+// This test's ports and display.
+constexpr DemoPortRange kPorts{26400, 26499};
+constexpr int kDisplay = 92;
+
+// The fields of a table of a structure file, by name.
+std::vector<std::string> FieldNames(const std::string& structure, int16_t table) {
+  InitPseudoResources();
+  TbFileSpec spec{};
+  TbPathToFileSpec(structure.c_str(), &spec);
+  const int16_t ref = OpenPseudoResFile(&spec, true);
+  std::vector<std::string> names;
+  if (ref == 0) return names;
+  UsePseudoResFile(ref);
+  TbHandle head = Get1PseudoResource(kStructureHeadType, 0);
+  const int32_t at = kTableEntryBase + kTableEntryBytes * table + kEntryDescriptorId;
+  if (head && TbGetHandleSize(head) >= at + 2) {
+    int16_t id = 0;
+    std::memcpy(&id, *head + at, 2);
+    if (TbHandle d = Get1PseudoResource(kStructureDescriptorType, id)) {
+      for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
+        unsigned char name[32];
+        DescriptorFieldName(d, f, name);
+        names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+      }
+    }
+  }
+  ClosePseudoResFile(ref, false);
+  return names;
+}
+
+// After the Design menu, its Structure item; the background's menu makes a table where it was pressed
+// (its third row, New Table), whose menu's third row is New Field; the dialog opens with the name
+// offered in its name entry, and its Add button at the bottom.
+constexpr const char* kNewFieldScript = R"script(
+xdotool mousemove --window "$id" 197 62 click 1
+settled structure menu.xwd
+xdotool mousemove --window "$id" 500 400 mousedown 3
+sleep 0.2
+xdotool mousemove --window "$id" 504 434 mouseup 3
+settled table structure.xwd
+xdotool mousemove --window "$id" 562 429 mousedown 3
+sleep 0.2
+xdotool mousemove --window "$id" 566 463 mouseup 3
+settled dialog table.xwd
+xdotool key --delay 60 End
+for n in $(seq 10); do xdotool key --delay 40 BackSpace; done
+xdotool type --delay 60 'Weight'
+settled named dialog.xwd
+xdotool mousemove --window "$id" 513 520 click 1
+settled added named.xwd
+xdotool key --delay 80 Escape
+settled closed added.xwd
+
+)script";
+
+class StructureScreen : public DemoClientScreenTest {
+ protected:
+  StructureScreen() : DemoClientScreenTest(kPorts, kDisplay) {}
+};
+
+TEST_F(StructureScreen, AFieldAddedThroughTheTableMenusNewFieldWithRealInputIsTheServers) {
+  // The structure window's own screen test runs on the same display: its turn is waited for.
+  const std::filesystem::path lock = "/tmp/.X" + std::to_string(kDisplay) + "-lock";
+  for (int i = 0; i < 600 && std::filesystem::exists(lock); ++i) usleep(100000);
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kNewFieldScript);
+  const std::vector<std::string> expected = {"Weight"};
+  EXPECT_EQ(FieldNames(fStructure, 3), expected) << "the new table's one field, on the server";
+}
+
+}  // namespace
