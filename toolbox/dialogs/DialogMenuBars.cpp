@@ -125,13 +125,17 @@ void RestoreDialogMenuBar(DialogContext* context) {
   SavedBarHead head{};
   if (saved && TbGetHandleSize(saved) >= int32_t(sizeof head)) {
     std::memcpy(&head, *saved, sizeof head);
+    SetProcessMenuBar(CurrentProcessNumber(), head.processBar);
+    // The menus shown before the dialog come back into the bar shown now when it does not hold them:
+    // the process's bar object need not be the list that was shown, a process without one has a new
+    // empty bar now, and a process in the back found the front's bar shown.
+    const std::vector<TbMenuHandle> now = BarMenus();
     const int32_t room = (TbGetHandleSize(saved) - int32_t(sizeof head)) / int32_t(sizeof(TbMenuHandle));
     for (int32_t n = 0; n < head.count && n < room; ++n) {
       TbMenuHandle menu;
       std::memcpy(&menu, *saved + sizeof head + size_t(n) * sizeof menu, sizeof menu);
-      TbInsertMenu(menu, 0);
+      if (std::find(now.begin(), now.end(), menu) == now.end()) TbInsertMenu(menu, 0);
     }
-    SetProcessMenuBar(CurrentProcessNumber(), head.processBar);
     if (head.processBar) head.processBar->Release();
   }
   TbDrawMenuBar();
