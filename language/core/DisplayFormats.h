@@ -5,6 +5,9 @@
 // prefix character. The format characters are settings of the runtime.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <cstdint>
 
 // The characters that play a role in formats (conventional picture characters). Placeholder A
@@ -36,6 +39,8 @@ void ApplyNumberFormat(unsigned char* text, const unsigned char* format);
 // equals the name after the bar; a format ":list,item" is that item of the string list. Empty for
 // an unknown name.
 void LookupNamedFormat(unsigned char* format, const unsigned char* name);
+// The names of the structure's named formats, in the list's order.
+std::vector<std::string> NamedFormatNames();
 // The number and alpha formats with a named format resolved first.
 void FormatNumberText(unsigned char* text, const unsigned char* format);
 void FormatAlphaText(unsigned char* text, const unsigned char* format);

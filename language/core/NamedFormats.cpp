@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "language/core/DisplayFormats.h"
 #include "platform/porting/TbMemory.h"
@@ -55,6 +56,21 @@ void LookupNamedFormat(unsigned char* format, const unsigned char* name) {
     ResolveStringReference(format);
     return;
   }
+}
+
+std::vector<std::string> NamedFormatNames() {
+  std::vector<std::string> names;
+  TbHandle list = GetPseudoResource(kNamedFormatsType, 0, false);
+  if (!list || TbGetHandleSize(list) < 2) return names;
+  int16_t count = 0;
+  std::memcpy(&count, *list, 2);
+  const int32_t size = TbGetHandleSize(list);
+  for (int32_t i = 0; i < count && 2 + (i + 1) * kEntrySize <= size; ++i) {
+    unsigned char name[kNameSize];
+    CopyPString(reinterpret_cast<const unsigned char*>(*list + 2 + i * kEntrySize), name, kNameSize);
+    if (name[0] > 0) names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+  }
+  return names;
 }
 
 void FormatNumberText(unsigned char* text, const unsigned char* format) {
