@@ -413,7 +413,8 @@ void CQR_BuilderSurface::AddFormatSubmenu(VTextMenu& menu, VPainter* painter, in
     const int16_t type = fArea->Report().DataTypeOfColumn(column - 1);
     const auto entries = QRDisplayFormatEntries(type);
     if (entries.empty()) return;
-    auto* sub = new VTextMenu(&menu, painter, 0, nullptr, 0);
+    // A menu's items are open only while its own command is.
+    auto* sub = new VTextMenu(&menu, painter, kQRDisplayFormatCommand, nullptr, 0);
     for (const auto& [name, format] : entries)
       if (const int32_t command = fArea->AddFormatEntry(name, format))
         new VMenuItemText(sub, command, MenuText(name), nullptr, false);
@@ -429,7 +430,7 @@ void CQR_BuilderSurface::AddFormatSubmenu(VTextMenu& menu, VPainter* painter, in
     return;
   }
   // The sizes, the styles and the alignments: one command per entry.
-  auto* sub = new VTextMenu(&menu, painter, 0, nullptr, 0);
+  auto* sub = new VTextMenu(&menu, painter, -kind, nullptr, 0);
   int16_t titleItem = 3;
   if (kind == kQRSizeSubmenu) {
     for (const std::string& size : ListItems(kQRSizesList)) {
@@ -462,6 +463,13 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
   {
     int32_t column = -1, row = -1;
     const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
+    // A double click on a column's reference edits its formula.
+    if (flags == kQRHitInside && column > 0 && row == 0 && clic.IsMultiClick()) {
+      EndCellEdit();
+      view->Click(x, y);
+      fArea->HandleCommand(this, 2603, 0);
+      return true;
+    }
     if (flags == kQRHitInside && column > 0 && row > 0 && view->Selection().IsOneCell(column, row)) {
       if (IsEditingCell() && view->EditedColumn() == column && view->EditedRow() == row) return true;
       if (view->CanEditInPlace(column, row)) StartCellEdit(column, row);
