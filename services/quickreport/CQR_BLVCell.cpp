@@ -171,8 +171,10 @@ void CQR_BLVCellLineHeader::ComputeSize(CQR_Document& report) {
   fWidth = int16_t(TextWidthOf(small, QRLineLabel(report, fRow)) + 4);
 }
 
+// A selected header is pressed and, as the cells of its line, inverted.
 void CQR_BLVCellLineHeader::Draw(CQR_Document& report, VPainter& painter, int32_t x, int32_t y) {
   DrawHeader(painter, QRLineLabel(report, fRow), Selected(), x, y, fWidth, fHeight);
+  if (Selected()) DrawSelection(painter, x, y);
 }
 
 void CQR_BLVCellColReference::ComputeSize(CQR_Document& report) {
@@ -182,6 +184,7 @@ void CQR_BLVCellColReference::ComputeSize(CQR_Document& report) {
 
 void CQR_BLVCellColReference::Draw(CQR_Document& report, VPainter& painter, int32_t x, int32_t y) {
   DrawHeader(painter, QRReferenceName(report, Index()), Selected(), x, y, fWidth, fHeight);
+  if (Selected()) DrawSelection(painter, x, y);
 }
 
 namespace {

@@ -334,7 +334,8 @@ void CQR_BuilderSurface::ShowContextMenu(int32_t x, int32_t y) {
     }
     int32_t left = 0, top = 0;
     GetScreenPosition(&left, &top);
-    menu.PopUp(left + x, top + y, false);
+    // Just off the pointer, so that the release of the click that opened it chooses nothing.
+    menu.PopUp(left + x + 2, top + y + 2, false);
   }
   if (painter) ReleasePainter();
   // The display-format entries lived for this menu only.
