@@ -13,6 +13,7 @@
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/views/FrameMessages.h"
@@ -267,6 +268,18 @@ bool CQR_BuilderSurface::RightMouseDown(VClic& clic) {
   fArea->SurfaceChanged();
   ShowContextMenu(x, y);
   return true;
+}
+
+int32_t CQR_BuilderSurface::GetCursorIdAt(const VPoint& point) {
+  CQR_BuilderListView* view = fArea->ListView();
+  if (!view || fArea->ShowsCrossTable()) return 0;
+  int32_t column = -1, row = -1;
+  const int32_t flags = view->Grid().HitTest(point.GetX() - CQR_BuilderListView::kGridLeft,
+                                             point.GetY() - view->GridTop(), &column, &row);
+  if (flags & (kQRHitLeftBorder | kQRHitRightBorder)) return kQRColumnResizeCursor;
+  if (flags == kQRHitInside && column > 0 && row > 0 && view->Selection().IsOneCell(column, row))
+    return kQRTextCursor;
+  return 0;
 }
 
 std::vector<int32_t> CQR_BuilderSurface::ContextMenuCommands(int32_t x, int32_t y) {

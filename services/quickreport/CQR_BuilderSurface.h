@@ -31,6 +31,8 @@ enum : int32_t {
 // alignment, colour), the sizes, the alignments (by type, left, centre, right), the styles
 // (plain, bold, italic, underline) and the display formats' title.
 constexpr int16_t kQRMenuTitlesList = 14906;
+constexpr int32_t kQRColumnResizeCursor = 9008;
+constexpr int32_t kQRTextCursor = 1;
 constexpr int16_t kQRSizesList = 14907;
 constexpr int16_t kQRAlignmentsList = 14908;
 constexpr int16_t kQRStylesList = 14909;
@@ -46,6 +48,9 @@ class CQR_BuilderSurface : public VFrame {
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
   bool RightMouseDown(VClic& clic) override;
+  // The column-resize cursor over a column's border, the text cursor over the one selected cell
+  // (which a click types over), else the arrow.
+  int32_t GetCursorIdAt(const VPoint& point) override;
   intptr_t SendMessage(VFrame* sender, int32_t code, intptr_t parameter) override;
 
   // The entry opened over a grid cell with the cell's text (all selected) and font; false when the

@@ -503,6 +503,23 @@ TEST_F(QuickReportEditorTest, AReferenceDoubleClickedEditsItsFormulaAndAddColumn
   InstallHook<TokeniserServices>(editing);
   std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
   const std::vector<Step> more = {
+      {[] { Click(Cell(1, 1)); }, [] { return View().Selection().IsOneCell(1, 1); }, "the title selected"},
+      {[] {
+         // The cursor over the grid: the resize over a border, the text over the cell a click types over.
+         CQR_BLVColumnArray& g = View().Grid();
+         const int32_t left = CQR_BuilderListView::kGridLeft, top = View().GridTop();
+         const int32_t titleY = top + g.HeightBefore(1) + g.Height(1) / 2;
+         struct Case {
+           int32_t x, y, cursor;
+           const char* what;
+         } cases[] = {{left + g.WidthBefore(2) - 1, titleY, kQRColumnResizeCursor, "the column's right border"},
+                      {left + g.WidthBefore(1) + g.Width(1) / 2, titleY, kQRTextCursor, "the selected title"},
+                      {left + g.WidthBefore(1) + g.Width(1) / 2, top + g.HeightBefore(2) + 4, 0, "the detail cell"},
+                      {20, 40, 0, "the field list"}};
+         for (const Case& c : cases)
+           EXPECT_EQ(Editor()->Area()->Surface()->GetCursorIdAt(VPoint(c.x, c.y)), c.cursor) << c.what;
+       },
+       [] { return true; }, "the cursors"},
       {[] {
          answer = "[People]Age";
          Click(Cell(1, 0));
