@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "language/core/MethodCalls.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
 #include "platform/porting/TbResources.h"
@@ -15,6 +18,7 @@
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/CQuickReportPackage.h"
 #include "services/quickreport/QuickReportState.h"
+#include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -67,6 +71,13 @@ constexpr BarCommand kValueCommands[] = {
     {kQRBackColourCommand, "Background"}, {kQRSecondBackColourCommand, "Second background"},
     {kQRDisplayFormatCommand, "Display format"},
 };
+// The editor's commands that go to the area's method when it has one.
+bool IsMethodCommand(int32_t c) {
+  return (c >= 500 && c <= 513) || (c >= 1000 && c <= 1003) || c == 1005 || (c >= 2000 && c <= 2008) ||
+         (c >= 2050 && c <= 2054) || (c >= 2300 && c <= 2399) || (c >= 2500 && c <= 2504) ||
+         (c >= 2600 && c <= 2611) || c == 3002 || c == 3003 || c == 3006;
+}
+
 constexpr int32_t kCheckedCommands[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 2602, 2604, 2605, 2607};
 
 }  // namespace
@@ -217,7 +228,7 @@ bool CQR_BuilderPlugin::HandleCommand(VFrame* sender, int32_t code, intptr_t par
     code = kQRDisplayFormatCommand;
   }
   if (code <= 0 || code > kLastCommand) return VPlugIn::HandleCommand(sender, code, parameter);
-  const bool done = DoCommand(code);
+  const bool done = RunChosenCommand(code);
   SurfaceChanged();
   return done;
 }
@@ -390,6 +401,35 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
   }
   if (done) ReportChanged();
   return done;
+}
+
+bool CQR_BuilderPlugin::RunChosenCommand(int32_t command) {
+  if (IsCommandEnabled(command) && IsMethodCommand(command) && CallCommandMethod(command)) return true;
+  return DoCommand(command);
+}
+
+bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
+  const std::string& own = fCallbackName;
+  const std::string name = own.empty() ? CurrentQuickReportState().defaultCallbackName : own;
+  if (name.empty()) return false;
+  VStr<63> text;
+  QRFromUtf8(text, name);
+  unsigned char method[64] = {0};
+  text.ToPString(method, 63, kCharSetMac);
+  LoadMethodNameList();
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), method, false);
+  if (position <= 0) return false;
+  // The method is found by its name and called with its two values: nothing is run as text.
+  LangValue values[2];
+  values[0].tag = values[1].tag = kLangLong;
+  values[0].longValue = fReference;
+  values[1].longValue = command;
+  TbHandle params = NewParameterBlock(values, 2);
+  if (!params) return false;
+  // The method may close the editor, and with it this area.
+  const bool ran = RunProjectMethod(ProjectMethodNumberAt(position), 2, params);
+  DisposeParameterBlock(params, 2);
+  return ran;
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {

@@ -60,9 +60,15 @@ class CQR_BuilderPlugin : public VPlugIn {
   bool AcceptsOutputKind(int32_t kind) const { return kind != kQRGraphOutput; }
   static bool SpreadsheetOutputAvailable() { return false; }
 
-  // The method the area calls for its events (at most 63 characters).
+  // The method the area calls for its events and its editor's commands (at most 63 characters).
   void SetCallbackName(const std::string& name) { fCallbackName = name; }
   const std::string& CallbackName() const { return fCallbackName; }
+  // A command the user chose, handed to the area's method (the package's default without one) as
+  // its two parameters, the area's reference and the command, instead of being run: the method
+  // runs it itself when it wants. False when there is no such method (the command then runs).
+  bool CallCommandMethod(int32_t command);
+  // A command the user chose (a button, a menu, a shortcut): to the area's method, else run.
+  bool RunChosenCommand(int32_t command);
 
   // What the language reads and sets of the area's editor: its pending event, two options, the
   // selected cells and which of its elements show. An off-screen area has no editor to show them.

@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "forms/printing/PrintJobs.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
 #include "language/core/TokeniserServices.h"
 #include "platform/porting/TbMemory.h"
 #include "forms/printing/PrintPreview.h"
@@ -544,6 +546,39 @@ TEST_F(QuickReportEditorTest, AReferenceDoubleClickedEditsItsFormulaAndAddColumn
   ASSERT_EQ(given.size(), 2u);
   EXPECT_NE(given[0].find("City"), std::string::npos) << "the editor opened on the column's formula: " << given[0];
   EXPECT_EQ(given[1], "") << "a new column's formula starts empty";
+}
+
+// With a command method set on the area, a command chosen in the editor goes to that method, with
+// the area and the command, instead of being run: Print prints nothing; without it Print prints.
+TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfItsRunning) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  AddMethod(1, "QRCommands", {"<>vQRArea:=$1", "<>vQRCommand:=$2"});
+  LoadMethodNameList();
+  const std::string pdf = Path("method.pdf");
+  SetPrintOutputFile(pdf);
+  auto received = [](const unsigned char* name) {
+    LangValue value;
+    GetNamedVariable(kScopeInterprocess, name, value, 0);
+    return value.tag == kLangLong ? value.longValue : -1;
+  };
+  static const unsigned char kCommand[] = "\x0c<>vQRCommand", kArea[] = "\x09<>vQRArea";
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] {
+         Editor()->Area()->SetCallbackName("QRCommands");
+         Press("b_Print");
+       },
+       [&] { return received(kCommand) == 2008 && received(kArea) == Editor()->Area()->Reference(); },
+       "the method receives Print and the area"},
+      {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and nothing is printed"},
+      {[] {
+         Editor()->Area()->SetCallbackName("");
+         Press("b_Print");
+       },
+       [pdf] { return std::ifstream(pdf).good(); }, "without the method Print prints"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
 }
 
 // The drop index of the grid: near a border an insertion before or after the column, elsewhere the
