@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "language/commands/CommandSupport.h"
 #include "language/core/StructureCache.h"
+#include "language/core/TokeniserServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
@@ -13,15 +15,16 @@
 #include "services/quickreport/CQRBreakSpacingDialog.h"
 #include "services/quickreport/CQRCellBorderDialog.h"
 #include "services/quickreport/CQR_Document.h"
+#include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/values/VText.h"
 
 namespace {
 
-constexpr int16_t kLineLabels = 137;
 constexpr int32_t kBorderSlack = 3, kInsertSlack = 10, kWidthSlack = 15;
 constexpr int32_t kReferenceExtra = 14;
+constexpr int32_t kGridLineColour = 17, kPageLineColour = 11, kMarkColour = 10;
 
 VText MacText(const std::string& text) {
   VText t;
@@ -35,43 +38,25 @@ std::string MacString(const VString& text) {
   return buffer.data();
 }
 
-std::string IndexedText(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 std::string PString(const unsigned char* p) { return std::string(reinterpret_cast<const char*>(p + 1), p[0]); }
 
-int16_t LineHeightOf(const CQR_FontInfo& font) {
-  VPainter* p = GetQRMeasuringPainter();
-  if (!p) return 14;
-  font.ApplyTo(*p);
-  return p->GetFontHeight();
-}
-
-int32_t TextWidthOf(const CQR_FontInfo& font, const std::string& text) {
-  VPainter* p = GetQRMeasuringPainter();
-  if (!p) return int32_t(text.size()) * 7;
-  font.ApplyTo(*p);
-  return int32_t(p->GetTextWidth(MacText(text)));
-}
-
-// The standard small font of the headers.
-CQR_FontInfo SmallFont() {
-  CQR_FontInfo f;
-  f.size = 10;
-  return f;
-}
-
 constexpr int16_t kSolidFill = 6;
-
-// The model's row kind of a grid row (0 titles, 1 detail, 2 + c break level c); -1 for row 0.
-int16_t FontRowOf(int32_t row) { return row >= 1 ? int16_t(row - 1) : int16_t(-1); }
 
 }  // namespace
 
 VText QRCellText(const std::string& text) { return MacText(text); }
+
+bool EditQRFormula(int16_t table, std::string* text) {
+  const auto edit = Installed<TokeniserServices>().editFormulaText;
+  if (!edit) return false;
+  TbHandle h = TbNewHandle(int32_t(text->size()));
+  if (!h) return false;
+  if (!text->empty()) std::memcpy(*h, text->data(), text->size());
+  const bool accepted = edit(table, h);
+  if (accepted) text->assign(*h, size_t(TbGetHandleSize(h)));
+  TbDisposeHandle(h);
+  return accepted;
+}
 
 int32_t QRBitCount(uint8_t bits) {
   int32_t n = 0;
@@ -125,70 +110,115 @@ int32_t ToLineKind(int32_t row, int32_t rowCount) {
 
 // Grid.
 
-void CQR_BLVColumnArray::Rebuild(CQR_Document& report) {
-  if (fStamp == report.ChangeCount() && !fWidths.empty()) return;
-  fStamp = report.ChangeCount();
-  const int32_t columns = report.ColumnCount() + 1, rows = report.BreakLevels() + 3;
-  fWidths.assign(size_t(columns), 0);
-  fHeights.assign(size_t(rows), 0);
-  const CQR_FontInfo small = SmallFont();
-  const int16_t smallLine = int16_t(LineHeightOf(small) + 3);
-  int32_t header = 0;
-  for (int16_t item : {1, 2, 4, 5}) header = std::max(header, TextWidthOf(small, IndexedText(kLineLabels, item)) + 4);
-  fWidths[0] = int16_t(std::clamp(header + 40, 60, 160));
-  fHeights[0] = smallLine;
-  for (int32_t c = 1; c < columns; ++c) {
-    const int32_t i = c - 1;
-    fWidths[size_t(c)] = int16_t(std::clamp<int32_t>(report.GetWidth(i) + kReferenceExtra, 30, 2000));
-    for (int32_t r = 1; r < rows; ++r) {
-      CQR_FontInfo font;
-      report.GetFont(i, FontRowOf(r), font);
-      int32_t lines = 1;
-      if (r >= 3) {
-        const uint8_t ops = report.GetBreakOperations(i, r - 3);
-        VText text;
-        report.GetBreakText(i, r - 3, text);
-        if (text.GetLength() == 0) lines = std::max<int32_t>(1, QRBitCount(ops));
-      }
-      int32_t h = lines * (LineHeightOf(font) + (r >= 3 ? 2 : 0)) + 4;
-      if (r == 1 && report.Column(i)) h = std::max<int32_t>(h, report.Column(i)->titleHeight);
-      fHeights[size_t(r)] = int16_t(std::max<int32_t>(fHeights[size_t(r)], std::clamp(h, 16, 400)));
+int32_t CQR_BLVColumnArray::Rebuild(CQR_Document& report, CQR_CellRange* selection) {
+  const int32_t rows = report.BreakLevels() + 3, columns = report.ColumnCount() + 1;
+  if (fStructureStamp != uint32_t(report.StructureChangeCount()) || ColumnCount() != columns || RowCount() != rows) {
+    fStructureStamp = uint32_t(report.StructureChangeCount());
+    fColumns.clear();
+    for (int32_t c = 0; c < columns; ++c) {
+      auto column = std::make_unique<CQR_BLVColumn>();
+      for (int32_t r = 0; r < rows; ++r) AddCell(*column, c);
+      fColumns.push_back(std::move(column));
+    }
+    fLayoutStamp = report.ChangeCount() - 1;
+    if (selection && !selection->IsEmpty() && (selection->right >= columns || selection->bottom >= rows)) {
+      selection->Clear();
+      ApplySelection(*selection);
     }
   }
-  for (int32_t r = 1; r < rows; ++r)
-    if (fHeights[size_t(r)] == 0) fHeights[size_t(r)] = int16_t(std::max<int32_t>(smallLine, 18));
-  fTotalWidth = kWidthSlack;
-  for (int16_t w : fWidths) fTotalWidth += w;
-  fTotalHeight = 0;
-  for (int16_t h : fHeights) fTotalHeight += h;
+  return Layout(report);
+}
+
+void CQR_BLVColumnArray::AddCell(CQR_BLVColumn& column, int32_t columnIndex) {
+  const int32_t row = column.cells.Count();
+  std::unique_ptr<CQR_BLVCell> cell;
+  if (columnIndex == 0) cell = std::make_unique<CQR_BLVCellLineHeader>(columnIndex, row);
+  else if (row == 0) cell = std::make_unique<CQR_BLVCellColReference>(columnIndex, row);
+  else if (row == 1) cell = std::make_unique<CQR_BLVCellColTitle>(columnIndex, row);
+  else if (row == 2) cell = std::make_unique<CQR_BLVCellData>(columnIndex, row);
+  else cell = std::make_unique<CQR_BLVCellBreak>(columnIndex, row);
+  column.cells.Add(std::move(cell));
+}
+
+int32_t CQR_BLVColumnArray::Layout(CQR_Document& report) {
+  if (report.ChangeCount() == fLayoutStamp) return fTotalWidth;
+  fLayoutStamp = report.ChangeCount();
+  fTotalWidth = fTotalHeight = 0;
+  const int32_t rows = RowCount();
+  for (auto& column : fColumns)
+    for (int32_t r = 0; r < rows; ++r) column->cells.At(r)->ComputeSize(report);
+  for (int32_t r = 0; r < rows; ++r) {
+    int32_t h = 0;
+    for (auto& column : fColumns) h = std::max<int32_t>(h, column->cells.At(r)->Height());
+    fTotalHeight += h;
+    for (auto& column : fColumns) column->cells.At(r)->SetHeight(h);
+  }
+  for (auto& column : fColumns) {
+    int32_t w = 0;
+    for (int32_t r = 0; r < rows; ++r) w = std::max<int32_t>(w, column->cells.At(r)->Width());
+    column->width = int16_t(w);
+    for (int32_t r = 0; r < rows; ++r) column->cells.At(r)->SetWidth(w);
+    fTotalWidth += w;
+  }
+  fTotalWidth += kWidthSlack;
+  return fTotalWidth;
+}
+
+CQR_BLVCell* CQR_BLVColumnArray::Cell(int32_t column, int32_t row) const {
+  return column >= 0 && column < ColumnCount() ? fColumns[size_t(column)]->cells.At(row) : nullptr;
 }
 
 int32_t CQR_BLVColumnArray::Width(int32_t column) const {
-  return column >= 0 && column < ColumnCount() ? fWidths[size_t(column)] : 0;
+  return column >= 0 && column < ColumnCount() ? fColumns[size_t(column)]->width : 0;
 }
 
 int32_t CQR_BLVColumnArray::Height(int32_t row) const {
-  return row >= 0 && row < RowCount() ? fHeights[size_t(row)] : 0;
+  const CQR_BLVCell* cell = Cell(0, row);
+  return cell ? cell->Height() : 0;
+}
+
+void CQR_BLVColumnArray::SetColumnWidth(int32_t column, int32_t width) {
+  if (column < 0 || column >= ColumnCount()) return;
+  CQR_BLVColumn& c = *fColumns[size_t(column)];
+  fTotalWidth += width - c.width;
+  c.width = int16_t(width);
+  for (int32_t r = 0; r < c.cells.Count(); ++r) c.cells.At(r)->SetWidth(width);
 }
 
 int32_t CQR_BLVColumnArray::WidthBefore(int32_t n) const {
   if (n < 1 || n > ColumnCount()) return 0;
   int32_t x = 0;
-  for (int32_t c = 0; c < n; ++c) x += fWidths[size_t(c)];
+  for (int32_t c = 0; c < n; ++c) x += Width(c);
   return x;
 }
 
 int32_t CQR_BLVColumnArray::HeightBefore(int32_t n) const {
   int32_t y = 0;
-  for (int32_t r = 0; r < std::min(n, RowCount()); ++r) y += fHeights[size_t(r)];
+  for (int32_t r = 0; r < std::min(n, RowCount()); ++r) y += Height(r);
   return y;
+}
+
+bool CQR_BLVColumnArray::CellRect(int32_t column, int32_t row, int32_t* x, int32_t* y, int32_t* w,
+                                  int32_t* h) const {
+  *x = *y = *w = *h = 0;
+  if (column < 0 || row < 0 || column >= ColumnCount() || row >= RowCount()) return false;
+  *x = WidthBefore(column);
+  *y = HeightBefore(row);
+  *w = Width(column);
+  *h = Height(row);
+  return true;
+}
+
+void CQR_BLVColumnArray::ColumnExtent(int32_t column, int32_t* left, int32_t* right) const {
+  *left = WidthBefore(column);
+  *right = *left + Width(column);
 }
 
 int32_t CQR_BLVColumnArray::HitTest(int32_t x, int32_t y, int32_t* column, int32_t* row) const {
   *column = *row = -1;
   int32_t left = 0;
   for (int32_t c = 0; c < ColumnCount(); ++c) {
-    const int32_t right = left + fWidths[size_t(c)];
+    const int32_t right = left + Width(c);
     if (x >= left && x < right) {
       *column = c;
       int32_t flags = 0;
@@ -196,7 +226,7 @@ int32_t CQR_BLVColumnArray::HitTest(int32_t x, int32_t y, int32_t* column, int32
       else if (c > 0 && x >= right - kBorderSlack) flags = kQRHitRightBorder;
       int32_t top = 0;
       for (int32_t r = 0; r < RowCount(); ++r) {
-        const int32_t bottom = top + fHeights[size_t(r)];
+        const int32_t bottom = top + Height(r);
         if (y >= top && y < bottom) {
           *row = r;
           if (flags) return flags;
@@ -216,7 +246,7 @@ int32_t CQR_BLVColumnArray::HitTest(int32_t x, int32_t y, int32_t* column, int32
 int32_t CQR_BLVColumnArray::DropIndex(int32_t x) const {
   int32_t left = 0;
   for (int32_t c = 0; c < ColumnCount(); ++c) {
-    const int32_t w = fWidths[size_t(c)], right = left + w;
+    const int32_t w = Width(c), right = left + w;
     if (x >= left && x < right) {
       int32_t index = -c;
       if (x < left + kInsertSlack || x >= right - kInsertSlack) index = c + (x > left + w / 2 ? 1 : 0);
@@ -225,6 +255,98 @@ int32_t CQR_BLVColumnArray::DropIndex(int32_t x) const {
     left = right;
   }
   return std::max(1, ColumnCount());
+}
+
+void CQR_BLVColumnArray::ApplySelection(CQR_CellRange& range) {
+  if (range.left == 0) range.right = ColumnCount() - 1;
+  if (range.top == 0) range.bottom = RowCount() - 1;
+  for (int32_t c = 0; c < ColumnCount(); ++c)
+    for (int32_t r = 0; r < RowCount(); ++r) Cell(c, r)->SetSelected(range.Contains(c, r));
+}
+
+bool CQR_BLVColumnArray::CommonFont(CQR_Document& report, CQR_FontInfo* font) const {
+  bool any = false;
+  for (int32_t c = 1; c < ColumnCount(); ++c)
+    for (int32_t r = 1; r < RowCount(); ++r) {
+      CQR_BLVCell* cell = Cell(c, r);
+      CQR_FontInfo f;
+      if (!cell->Selected() || !cell->GetFormat(report, f)) continue;
+      if (any) font->Combine(f);
+      else *font = f;
+      any = true;
+    }
+  return any;
+}
+
+bool CQR_BLVColumnArray::ApplyFont(CQR_Document& report, const std::string& fontName, int16_t size, uint8_t bits,
+                                   uint8_t mask, int16_t justification, int32_t textColour, int32_t backColour,
+                                   int32_t secondBackColour) {
+  bool changed = false;
+  for (int32_t c = 1; c < ColumnCount(); ++c)
+    for (int32_t r = 1; r < RowCount(); ++r) {
+      CQR_BLVCell* cell = Cell(c, r);
+      CQR_FontInfo old;
+      if (!cell->Selected() || !cell->GetFormat(report, old)) continue;
+      CQR_FontInfo now = old;
+      if (bits || mask) now.style = uint8_t((now.style & ~mask) | bits);
+      if (!fontName.empty()) now.SetFontName(QRCellText(fontName));
+      if (size > 0) now.size = size;
+      if (uint32_t(textColour) < 0x1000000u) now.textColor = textColour;
+      if (justification >= -999) now.alignment = justification;
+      if (backColour != -2) now.backColor = backColour < -1 ? -1 : backColour;
+      if (secondBackColour != -2) now.alternateColor = secondBackColour < -1 ? -1 : secondBackColour;
+      if (now.style == old.style && now.fontNumber == old.fontNumber && now.size == old.size &&
+          now.textColor == old.textColor && now.alignment == old.alignment && now.backColor == old.backColor &&
+          now.alternateColor == old.alternateColor)
+        continue;
+      cell->SetFormat(report, now);
+      changed = true;
+    }
+  return changed;
+}
+
+bool CQR_BLVColumnArray::ApplyOperations(CQR_Document& report, uint8_t set, uint8_t clear) {
+  bool changed = false;
+  for (int32_t c = 1; c < ColumnCount(); ++c)
+    for (int32_t r = 3; r < RowCount(); ++r) {
+      auto* cell = static_cast<CQR_BLVCellBreak*>(Cell(c, r));
+      if (!cell->Selected()) continue;
+      const uint8_t old = cell->Operations(report), now = uint8_t(set | (old & ~clear));
+      if (now != old) cell->SetOperations(report, now), changed = true;
+    }
+  return changed;
+}
+
+bool CQR_BLVColumnArray::CommonOperations(CQR_Document& report, uint8_t* bits) const {
+  *bits = 0x3F;
+  bool any = false;
+  for (int32_t c = 1; c < ColumnCount(); ++c)
+    for (int32_t r = 3; r < RowCount(); ++r) {
+      auto* cell = static_cast<CQR_BLVCellBreak*>(Cell(c, r));
+      if (!cell->Selected()) continue;
+      *bits &= cell->GetText(report).empty() ? cell->Operations(report) : uint8_t(0);
+      any = true;
+    }
+  if (!any) *bits = 0;
+  return any;
+}
+
+bool CQR_BLVColumnArray::DeleteSelectedColumns(CQR_Document& report) {
+  bool deleted = false;
+  for (int32_t c = ColumnCount() - 1; c >= 1; --c)
+    if (Cell(c, 0)->Selected()) report.DeleteColumn(c - 1), deleted = true;
+  return deleted;
+}
+
+void CQR_BLVColumnArray::SetAutoWidth(CQR_Document& report, bool automatic, int32_t first, int32_t last) {
+  // The report keeps a width of 0 as automatic: a set width stays at least 1.
+  for (int32_t c = std::max(first, 1); c <= last && c <= report.ColumnCount(); ++c)
+    report.SetWidth(c - 1, automatic ? int16_t(0) : int16_t(std::max<int32_t>(report.GetWidth(c - 1), 1)));
+}
+
+void CQR_BLVColumnArray::SetColumnFlag(CQR_Document& report, bool value, int32_t first, int32_t last) {
+  for (int32_t c = std::max(first, 1); c <= last && c <= report.ColumnCount(); ++c)
+    report.SetRepeatedValuesShown(c - 1, value);
 }
 
 // The surface.
@@ -237,8 +359,7 @@ int32_t CQR_BuilderListView::GridTop() {
 }
 
 CQR_BLVColumnArray& CQR_BuilderListView::Grid() {
-  fGrid.Rebuild(Report());
-  if (fSelection.right >= fGrid.ColumnCount() || fSelection.bottom >= fGrid.RowCount()) fSelection.Clear();
+  fGrid.Rebuild(Report(), &fSelection);
   return fGrid;
 }
 
@@ -260,64 +381,26 @@ int16_t CQR_BuilderListView::FieldAt(int32_t x, int32_t y) const {
   return line <= int32_t(FieldNames().size()) ? int16_t(line) : int16_t(0);
 }
 
-std::string CQR_BuilderListView::LineLabel(int32_t row) {
-  const int32_t rows = fGrid.RowCount();
-  const int32_t kind = ToLineKind(row, rows);
-  if (kind == 0) return std::string();
-  if (kind == -1) return IndexedText(kLineLabels, 1);
-  if (kind == -2) return IndexedText(kLineLabels, 2);
-  if (kind == -3) return IndexedText(kLineLabels, 4);
-  // Subtotal row r belongs to sort entry n - r + 1 (row 3 the innermost sort).
-  std::string label = IndexedText(kLineLabels, 5);
-  const std::vector<int16_t>& order = Report().SortOrder();
-  const int32_t entry = int32_t(order.size()) - (row - 3) - 1;
-  std::string name;
-  if (entry >= 0 && entry < int32_t(order.size())) {
-    if (CQR_Data_Ref* reference = Report().ReferenceOfColumn(std::abs(order[size_t(entry)]) - 1)) {
-      VText text;
-      reference->ShortName(text);
-      if (text.GetLength() == 0) reference->DisplayName(text, Report().MainTable(), false);
-      name = MacString(text);
-    }
-  }
-  for (size_t at = label.find("%1"); at != std::string::npos; at = label.find("%1", at + name.size()))
-    label.replace(at, 2, name);
-  return label;
-}
-
 std::string CQR_BuilderListView::CellText(int32_t column, int32_t row) {
   CQR_Document& r = Report();
-  const int32_t i = column - 1;
-  if (column < 1 || i >= r.ColumnCount() || row < 0 || row >= Grid().RowCount()) return std::string();
-  VText text;
-  if (row == 0) {
-    if (CQR_Data_Ref* reference = r.ReferenceOfColumn(i)) reference->DisplayName(text, r.MainTable(), false);
-  } else if (row == 1) {
-    r.GetTitle(i, text);
-  } else if (row == 2) {
-    r.GetFormat(i, text);
-  } else {
-    r.GetBreakText(i, row - 3, text);
-  }
-  return MacString(text);
+  if (column < 1 || column - 1 >= r.ColumnCount() || row < 0 || row >= Grid().RowCount()) return std::string();
+  // The reference row is typed as the column's formula.
+  if (row == 0) return QRReferenceName(r, column - 1);
+  return fGrid.Cell(column, row)->GetText(r);
 }
 
 bool CQR_BuilderListView::SetCellText(int32_t column, int32_t row, const std::string& text) {
   CQR_Document& r = Report();
   const int32_t i = column - 1;
   if (column < 1 || i >= r.ColumnCount() || row < 0 || row >= Grid().RowCount()) return false;
-  const VText value = MacText(text.substr(0, size_t(kQRMostText)));
   if (row == 0) {
     if (text.empty()) return false;
     const std::string title = CellText(column, 1);
-    if (!r.SetReferenceFromText(i, value, 0)) return false;
+    if (!r.SetReferenceFromText(i, MacText(text.substr(0, size_t(kQRMostText))), 0)) return false;
     r.SetTitle(i, MacText(title));
     return true;
   }
-  if (row == 1) r.SetTitle(i, value);
-  else if (row == 2) return r.SetFormat(i, value);
-  else r.SetBreakText(i, row - 3, value);
-  return true;
+  return fGrid.Cell(column, row)->SetText(r, text);
 }
 
 std::string CQR_BuilderListView::SelectedText() {
@@ -354,11 +437,8 @@ bool CQR_BuilderListView::CellRect(int32_t column, int32_t row, int32_t* x, int3
 }
 
 void CQR_BuilderListView::CellFont(int32_t column, int32_t row, CQR_FontInfo* font) {
-  if (column == 0 || row == 0) {
-    *font = SmallFont();
-    return;
-  }
-  Report().GetFont(column - 1, FontRowOf(row), *font);
+  CQR_BLVCell* cell = Grid().Cell(column, row);
+  if (!cell || !cell->GetFormat(Report(), *font)) *font = QRSmallFont();
 }
 
 bool CQR_BuilderListView::Click(int32_t x, int32_t y) {
@@ -417,75 +497,32 @@ void CQR_BuilderListView::SelectedColumns(int32_t* first, int32_t* last) {
 }
 
 bool CQR_BuilderListView::CommonOperations(uint8_t* bits) {
-  *bits = 0x3F;
-  bool any = false;
-  const int32_t rows = Grid().RowCount();
-  int32_t first = 0, last = 0;
-  SelectedColumns(&first, &last);
-  for (int32_t c = first; c <= last && !fSelection.IsEmpty(); ++c)
-    for (int32_t row = 3; row < rows; ++row) {
-      if (!fSelection.Contains(c, row)) continue;
-      VText text;
-      Report().GetBreakText(c - 1, row - 3, text);
-      *bits &= text.GetLength() > 0 ? uint8_t(0) : Report().GetBreakOperations(c - 1, row - 3);
-      any = true;
-    }
-  if (!any) *bits = 0;
-  return any;
-}
-
-bool CQR_BuilderListView::ApplyOperations(uint8_t set, uint8_t clear) {
-  const int32_t rows = Grid().RowCount();
-  int32_t first = 0, last = 0;
-  SelectedColumns(&first, &last);
-  bool changed = false;
-  for (int32_t c = first; c <= last && !fSelection.IsEmpty(); ++c)
-    for (int32_t row = 3; row < rows; ++row) {
-      if (!fSelection.Contains(c, row)) continue;
-      const uint8_t old = Report().GetBreakOperations(c - 1, row - 3);
-      const uint8_t now = uint8_t(set | (old & ~clear));
-      if (now != old) Report().SetBreakOperations(c - 1, row - 3, now), changed = true;
-    }
-  return changed;
+  Grid().ApplySelection(fSelection);
+  return fGrid.CommonOperations(Report(), bits);
 }
 
 bool CQR_BuilderListView::CommonStyle(uint8_t* style) {
-  *style = 7;
-  bool any = false;
-  const int32_t rows = Grid().RowCount();
-  int32_t first = 0, last = 0;
-  SelectedColumns(&first, &last);
-  for (int32_t c = first; c <= last && !fSelection.IsEmpty(); ++c)
-    for (int32_t row = 1; row < rows; ++row) {
-      if (!fSelection.Contains(c, row)) continue;
-      CQR_FontInfo font;
-      Report().GetFont(c - 1, FontRowOf(row), font);
-      *style &= font.style;
-      any = true;
-    }
-  if (!any) *style = 0;
+  Grid().ApplySelection(fSelection);
+  CQR_FontInfo font;
+  const bool any = fGrid.CommonFont(Report(), &font);
+  *style = any ? font.style : uint8_t(0);
   return any;
 }
 
+bool CQR_BuilderListView::CommonFont(CQR_FontInfo* font) {
+  Grid().ApplySelection(fSelection);
+  return fGrid.CommonFont(Report(), font);
+}
+
 bool CQR_BuilderListView::ApplyStyle(uint8_t bits, uint8_t mask, int16_t justification) {
-  const int32_t rows = Grid().RowCount();
-  int32_t first = 0, last = 0;
-  SelectedColumns(&first, &last);
-  bool changed = false;
-  for (int32_t c = first; c <= last && !fSelection.IsEmpty(); ++c)
-    for (int32_t row = 1; row < rows; ++row) {
-      if (!fSelection.Contains(c, row)) continue;
-      CQR_FontInfo font;
-      Report().GetFont(c - 1, FontRowOf(row), font);
-      CQR_FontInfo now = font;
-      now.style = uint8_t((now.style & ~mask) | bits);
-      if (justification > -1000) now.alignment = justification;
-      if (now.style != font.style || now.alignment != font.alignment) {
-        Report().SetFont(c - 1, FontRowOf(row), now);
-        changed = true;
-      }
-    }
-  return changed;
+  Grid().ApplySelection(fSelection);
+  return fGrid.ApplyFont(Report(), std::string(), 0, bits, mask, justification, -1, -2, -2);
+}
+
+bool CQR_BuilderListView::ApplyFont(const std::string& fontName, int16_t size, int32_t textColour,
+                                    int32_t backColour, int32_t secondBackColour) {
+  Grid().ApplySelection(fSelection);
+  return fGrid.ApplyFont(Report(), fontName, size, 0, 0, -1000, textColour, backColour, secondBackColour);
 }
 
 void CQR_BuilderListView::GetInnerBorderChoices(bool* vertical, bool* horizontal) {
@@ -545,9 +582,17 @@ bool CQR_BuilderListView::IsCommandEnabled(int32_t command) {
     case 506: case 507: case 508: case 509: case 510: case 513: return CommonOperations(&bits);
     case 2601: return oneColumn || (fSelection.top == 0 && fSelection.left >= 1);
     case 2609: return selection;
+    case kQRFontCommand: case kQRSizeCommand: case kQRTextColourCommand: case kQRBackColourCommand:
+    case kQRSecondBackColourCommand: return selection;
+    case 2600: return fSelection.left > 0 || (fSelection.left == 0 && fSelection.top >= 0);
+    case 2603: return oneColumn && fSelection.left <= Report().ColumnCount();
+    case 2604: return selection && fSelection.right > 0;
+    case 2606: return selection;
+    case 2607: return Report().ColumnCount() > 0 && fSelection.left == 0 && fSelection.top >= 1;
+    case 3006: return selection && fSelection.right > 0;
     case 2605: return selection && fSelection.top == 0 && fSelection.left >= 1;
     case 2610: return fSelection.left == 0 && fSelection.top >= 3 && fSelection.bottom < Grid().RowCount() - 1;
-    case 2602: return Report().ColumnCount() > 0 && fSelection.top == 0 && fSelection.left >= 1;
+    case 2602: return Report().ColumnCount() > 0 && !fSelection.IsEmpty() && (fSelection.top == 0 || fSelection.left == 0);
     case 3002: return oneColumn && fSelection.left > 1;
     case 3003: return oneColumn && fSelection.right < Report().ColumnCount();
     case 2007: case 2008: return Report().ColumnCount() > 0;
@@ -566,12 +611,31 @@ bool CQR_BuilderListView::IsCommandChecked(int32_t command) {
       uint8_t style = 0;
       return CommonStyle(&style) && (style & (command == 500 ? 1 : command == 501 ? 2 : 4));
     }
-    case 2602: case 2605: {
+    case 2602: case 2605: case 2604: {
+      if (command == 2602 && fSelection.left == 0) return IsCommandChecked(2607);
       if (!columns || fSelection.top != 0) return false;
       bool all = true;
       for (int32_t c = first; c <= last; ++c)
-        all = all && (command == 2602 ? Report().GetHidden(c - 1) : Report().IsAutomaticWidth(c - 1));
+        all = all && (command == 2602   ? Report().GetHidden(c - 1)
+                      : command == 2605 ? Report().IsAutomaticWidth(c - 1)
+                                        : Report().GetRepeatedValuesShown(c - 1));
       return all;
+    }
+    case 2607: {
+      const int32_t rows = Grid().RowCount();
+      if (fSelection.IsEmpty() || fSelection.left != 0 || fSelection.top < 1) return false;
+      bool all = true;
+      for (int32_t row = fSelection.top; row <= fSelection.bottom && row < rows; ++row)
+        all = all && Report().GetRowHidden(ToLineKind(row, rows));
+      return all;
+    }
+    case 503: case 504: case 505: case 512: case 511: {
+      CQR_FontInfo font;
+      if (!CommonFont(&font)) return false;
+      if (command == 511) return (font.style & 7) == 0;
+      const int16_t wanted = command == 503 ? kQRAlignLeft : command == 504 ? kQRAlignCentre
+                             : command == 505 ? kQRAlignRight : kQRAlignByType;
+      return font.alignment == wanted;
     }
     default: return false;
   }
@@ -581,9 +645,27 @@ bool CQR_BuilderListView::SetAutoWidth(bool automatic) {
   int32_t first = 0, last = 0;
   SelectedColumns(&first, &last);
   if (fSelection.IsEmpty() || first > last) return false;
-  for (int32_t c = first; c <= last; ++c)
-    Report().SetWidth(c - 1, automatic ? int16_t(0) : int16_t(std::max<int32_t>(Report().GetWidth(c - 1), 1)));
+  Grid().SetAutoWidth(Report(), automatic, first, last);
   return true;
+}
+
+bool CQR_BuilderListView::EditReferenceFormula(int32_t index) {
+  CQR_Document& r = Report();
+  if (index < 0 || index >= r.ColumnCount()) return false;
+  std::string text = QRReferenceName(r, index);
+  const bool accepted = EditQRFormula(r.MainTable(), &text) && r.SetReferenceFromText(index, MacText(text), 0);
+  SetOK(accepted);
+  return accepted;
+}
+
+bool CQR_BuilderListView::InsertColumnFromFormula(int32_t position) {
+  CQR_Document& r = Report();
+  std::string text;
+  const bool accepted = EditQRFormula(r.MainTable(), &text) && !text.empty() &&
+                        r.InsertColumn(std::clamp(position, 0, r.ColumnCount()), MacText(text));
+  SetOK(accepted);
+  if (accepted) fSelection.Set(position + 1, 0, position + 1, Grid().RowCount() - 1);
+  return accepted;
 }
 
 bool CQR_BuilderListView::DoCommand(int32_t command) {
@@ -592,7 +674,7 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
   if (const uint8_t bit = QROperationOfCommand(command)) {
     uint8_t common = 0;
     CommonOperations(&common);
-    return (common & bit) ? ApplyOperations(0, bit) : ApplyOperations(bit, 0);
+    return (common & bit) ? fGrid.ApplyOperations(r, 0, bit) : fGrid.ApplyOperations(r, bit, 0);
   }
   const int32_t styled = RunQRStyleCommand(
       command,
@@ -603,15 +685,18 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
       },
       [this](uint8_t bits, uint8_t mask, int16_t justification) { return ApplyStyle(bits, mask, justification); });
   if (styled >= 0) return styled != 0;
+  if (command > kQRFirstSizeCommand && command <= kQRLastSizeCommand)
+    return ApplyFont(std::string(), int16_t(command - kQRFirstSizeCommand), -1, -2, -2);
   switch (command) {
     case 2601: {
-      int32_t first = 0, last = 0;
-      SelectedColumns(&first, &last);
-      for (int32_t c = last; c >= first; --c) r.DeleteColumn(c - 1);
+      Grid().ApplySelection(fSelection);
+      const bool deleted = fGrid.DeleteSelectedColumns(r);
       fSelection.Clear();
-      return true;
+      return deleted;
     }
     case 2602: {
+      // Whole lines selected hide the lines, not the columns.
+      if (fSelection.left == 0) return DoCommand(2607);
       int32_t first = 0, last = 0;
       SelectedColumns(&first, &last);
       bool all = true;
@@ -626,6 +711,49 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
       fSelection.Set(moved, 0, moved, Grid().RowCount() - 1);
       return true;
     }
+    case 2607: {
+      const int32_t rows = Grid().RowCount();
+      bool all = true;
+      for (int32_t row = std::max(fSelection.top, 1); row <= fSelection.bottom && row < rows; ++row)
+        all = all && r.GetRowHidden(ToLineKind(row, rows));
+      for (int32_t row = std::max(fSelection.top, 1); row <= fSelection.bottom && row < rows; ++row)
+        r.SetRowHidden(ToLineKind(row, rows), !all);
+      return true;
+    }
+    case 2604: {
+      int32_t first = 0, last = 0;
+      SelectedColumns(&first, &last);
+      Grid().SetColumnFlag(r, !IsCommandChecked(2604), first, last);
+      return true;
+    }
+    case 2606: {
+      const VText format = MacText(fArea->CommandText(kQRDisplayFormatCommand).substr(0, size_t(kQRMostText)));
+      int32_t first = 0, last = 0;
+      SelectedColumns(&first, &last);
+      bool changed = false;
+      for (int32_t c = first; c <= last; ++c) changed = r.SetFormat(c - 1, format) || changed;
+      return changed;
+    }
+    case kQRFontCommand: {
+      const std::string name = fArea->CommandText(kQRFontCommand);
+      return !name.empty() && ApplyFont(name, 0, -1, -2, -2);
+    }
+    case kQRSizeCommand: {
+      // A typed size: 2300 + the size, the last size command for 100 and more.
+      const int32_t n = std::atoi(fArea->CommandText(kQRSizeCommand).c_str());
+      if (n < 1) return false;
+      return DoCommand(n >= 100 ? kQRLastSizeCommand : kQRFirstSizeCommand + n);
+    }
+    case kQRTextColourCommand: return ApplyFont(std::string(), 0, fArea->CommandState(command) & 0xFFFFFF, -2, -2);
+    case kQRBackColourCommand: return ApplyFont(std::string(), 0, -1, fArea->CommandState(command), -2);
+    case kQRSecondBackColourCommand: return ApplyFont(std::string(), 0, -1, -2, fArea->CommandState(command));
+    case 2603: return EditReferenceFormula(fSelection.left - 1);
+    case 2600: case 2608: {
+      // Before the selected column (the first for whole lines), or after the last one.
+      const int32_t position = command == 2608 ? r.ColumnCount() : std::max(fSelection.left, 1) - 1;
+      return InsertColumnFromFormula(position);
+    }
+    case 3006: return SetAutoWidth(IsCommandChecked(2605));
     case 2609: return EditCellBorders();
     // The state is the command's check: choosing it turns it over.
     case 2605: return SetAutoWidth(!IsCommandChecked(2605));
@@ -645,56 +773,6 @@ bool CQR_BuilderListView::DoCommand(int32_t command) {
   }
 }
 
-void CQR_BuilderListView::DrawCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t w,
-                                   int32_t h) {
-  CQR_Document& r = Report();
-  const bool header = column == 0 || row == 0;
-  painter.SetFillPattern(kSolidFill);
-  painter.SetFillRGB(header ? RGB(221, 221, 221) : RGB(255, 255, 255));
-  painter.PaintRectCoords(x, y, w, h);
-  const int32_t i = column - 1;
-  if (!header && (r.GetHidden(i) || (row >= 1 && r.GetRowHidden(ToLineKind(row, fGrid.RowCount()))))) {
-    painter.SetFillRGB(RGB(192, 192, 192));
-    painter.PaintRectCoords(x + 1, y + 1, w - 1, h - 1);
-  }
-  painter.SetTextRGB(RGB(0, 0, 0));
-  if (header) {
-    const CQR_FontInfo small = SmallFont();
-    small.ApplyTo(painter);
-    const std::string text = column == 0 ? LineLabel(row) : CellText(column, 0);
-    DrawQRTextInBox(painter, MacText(text), 0, 0, x + 2, y + 2, w - 4, h - 3);
-  } else {
-    CQR_FontInfo font;
-    r.GetFont(i, FontRowOf(row), font);
-    font.ApplyTo(painter);
-    const int16_t justification = font.alignment == kQRAlignCentre ? 1 : font.alignment == kQRAlignRight ? -1 : 0;
-    VText text;
-    if (row >= 3) r.GetBreakText(i, row - 3, text);
-    if (row < 3 || text.GetLength() > 0) {
-      DrawQRTextInBox(painter, MacText(CellText(column, row)), justification, 0, x + 2, y + 2, w - 4, h - 2);
-    } else {
-      // The operations block: the icon and the name of each operation, one slot each.
-      const uint8_t ops = r.GetBreakOperations(i, row - 3);
-      const int32_t count = QRBitCount(ops), slot = count >= 2 ? (h - 2) / count : h - 2;
-      int32_t top = y + 1;
-      for (int32_t j = 0; j < 6; ++j) {
-        if (!(ops & (1 << j))) continue;
-        const QROperationIcon* icon = GetQROperationIcon(j);
-        int32_t iconWidth = 0;
-        if (icon) {
-          DrawQROperationIcon(painter, *icon, x + 2, top + (slot - icon->height) / 2);
-          iconWidth = icon->width;
-        }
-        font.ApplyTo(painter);
-        DrawQRTextInBox(painter, MacText(IndexedText(kQROperationLabelsList, int16_t(j + 1))), 0, 0,
-                        x + 4 + iconWidth, top, w - iconWidth - 6, slot);
-        top += slot;
-      }
-    }
-  }
-  if (fSelection.Contains(column, row)) painter.InvertRectCoords(x + 1, y + 1, w - 1, h - 1);
-}
-
 void CQR_BuilderListView::DrawFieldList(VPainter& painter, int32_t width, int32_t height) {
   CQR_Document& r = Report();
   painter.SetFillPattern(kSolidFill);
@@ -702,8 +780,7 @@ void CQR_BuilderListView::DrawFieldList(VPainter& painter, int32_t width, int32_
   painter.SetFillRGB(RGB(238, 238, 238));
   painter.PaintRectCoords(0, 0, width, height);
   // The field list.
-  const CQR_FontInfo small = SmallFont();
-  small.ApplyTo(painter);
+  QRSmallFont().ApplyTo(painter);
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.PaintRectCoords(0, 0, kFieldListWidth, height);
   painter.SetLineRGB(RGB(128, 128, 128));
@@ -730,27 +807,38 @@ void CQR_BuilderListView::Draw(VPainter& painter, int32_t width, int32_t height)
   const int32_t top = GridTop();
   fRuler.DrawRuler(painter, kGridLeft, 0, std::max(width - kGridLeft, 0), top, kGridLeft + grid.Width(0),
                    r.GetHeightUnit());
+  grid.ApplySelection(fSelection);
   const int32_t left = kGridLeft;
   int32_t x = left;
   for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
     int32_t y = top;
     for (int32_t row = 0; row < grid.RowCount(); ++row) {
-      if (c != fEditedColumn || row != fEditedRow) DrawCell(painter, c, row, x, y, grid.Width(c), grid.Height(row));
+      if (c != fEditedColumn || row != fEditedRow) grid.Cell(c, row)->Draw(r, painter, x, y);
       y += grid.Height(row);
     }
     x += grid.Width(c);
   }
-  painter.SetLineRGB(RGB(128, 128, 128));
+  painter.SetLinePattern(kSolidFill);
+  painter.SetLineColor(kGridLineColour);
   painter.SetLineSize(1);
   x = left;
   for (int32_t c = 0; c < grid.ColumnCount(); ++c) {
     x += grid.Width(c);
-    painter.DrawLineCoords(x, top, x, top + grid.TotalHeight());
+    painter.DrawLineCoords(x, top, x, height);
   }
   int32_t y = top;
   for (int32_t row = 0; row < grid.RowCount(); ++row) {
     y += grid.Height(row);
-    painter.DrawLineCoords(left, y, left + grid.TotalWidth() - kWidthSlack, y);
+    painter.DrawLineCoords(left + grid.Width(0), y, width, y);
+  }
+  // Where the page ends, for an output that knows its page.
+  if (const CQR_Output* output = r.Output(); output && output->GetPageWidth() != 0) {
+    const int32_t at = left + grid.Width(0) + output->GetPageWidth();
+    painter.SetLineColor(kPageLineColour);
+    painter.SetLineSize(2);
+    painter.DrawLineCoords(at, 0, at, 32000);
+    painter.SetLineColor(kMarkColour);
+    painter.SetLineSize(1);
   }
   // The drop mark: a thick line between columns, or the column outlined.
   if (fDropMark != 0) {

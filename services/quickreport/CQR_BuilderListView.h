@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "services/quickreport/CQR_BLVCell.h"
 #include "services/quickreport/CRulerView.h"
 
 class CQR_BuilderPlugin;
@@ -21,6 +23,9 @@ class VText;
 // A cell's text as the grid keeps it (the Mac character set), and back.
 VText QRCellText(const std::string& text);
 std::string QRCellString(const VString& text);
+// The formula editor on a formula's text (Macintosh characters) of the table; true when accepted,
+// the text then the edited one. Without an editor it declines.
+bool EditQRFormula(int16_t table, std::string* text);
 class VPainter;
 
 // A selection of grid cells. A left of 0 means whole rows, a top of 0 whole columns; all -1 is none.
@@ -59,30 +64,80 @@ enum : int32_t {
   kQRHitBottomBorder = 16,
 };
 
-// The grid's geometry, measured from the report: one width per grid column, one height per row.
+// A column of the grid: its cells in row order, owned, and its width.
+class CQR_BLVCellArray {
+ public:
+  int32_t Count() const { return int32_t(fCells.size()); }
+  CQR_BLVCell* At(int32_t i) const { return i >= 0 && i < Count() ? fCells[size_t(i)].get() : nullptr; }
+  void Add(std::unique_ptr<CQR_BLVCell> cell) { fCells.push_back(std::move(cell)); }
+
+ private:
+  std::vector<std::unique_ptr<CQR_BLVCell>> fCells;
+};
+
+struct CQR_BLVColumn {
+  CQR_BLVCellArray cells;
+  int16_t width = 0;
+};
+
+// The list report as a grid of cells: column 0 the line headers, column c the report's column c - 1;
+// row 0 the references, 1 the titles, 2 the detail line, then one row per break level, the grand
+// total last. It is made again when the report's structure changes and measured again when anything
+// in it does; the cells read and write the report.
 class CQR_BLVColumnArray {
  public:
-  // Measured again when the report changed since the last time.
-  void Rebuild(CQR_Document& report);
-  int32_t ColumnCount() const { return int32_t(fWidths.size()); }
-  int32_t RowCount() const { return int32_t(fHeights.size()); }
+  // Made again when the report's structure changed since the last time (a selection reaching past
+  // the new grid is cleared), then laid out; the total width.
+  int32_t Rebuild(CQR_Document& report, CQR_CellRange* selection);
+  // The cell of the next row of a column: a header in column 0, else by the rows it has.
+  static void AddCell(CQR_BLVColumn& column, int32_t columnIndex);
+  // Every cell measured, rows and columns given their greatest cell; the total width.
+  int32_t Layout(CQR_Document& report);
+
+  int32_t ColumnCount() const { return int32_t(fColumns.size()); }
+  int32_t RowCount() const { return fColumns.empty() ? 0 : fColumns.front()->cells.Count(); }
   int32_t TotalWidth() const { return fTotalWidth; }
   int32_t TotalHeight() const { return fTotalHeight; }
+  CQR_BLVCell* Cell(int32_t column, int32_t row) const;
   int32_t Width(int32_t column) const;
   int32_t Height(int32_t row) const;
   int32_t WidthBefore(int32_t n) const;
   int32_t HeightBefore(int32_t n) const;
+  // The grid column and its cells get the width.
+  void SetColumnWidth(int32_t column, int32_t width);
+  // The cell's rectangle in the grid (empty outside it), and a column's left and right edges.
+  bool CellRect(int32_t column, int32_t row, int32_t* x, int32_t* y, int32_t* w, int32_t* h) const;
+  void ColumnExtent(int32_t column, int32_t* left, int32_t* right) const;
   // Flags of the point, with the column and row under it (-1 outside).
   int32_t HitTest(int32_t x, int32_t y, int32_t* column, int32_t* row) const;
   // A negative -c: a drop onto column c; a positive c: an insertion before column c (never 0).
   int32_t DropIndex(int32_t x) const;
 
+  // Whole rows and columns spelt out in the range, and each cell marked selected or not.
+  void ApplySelection(CQR_CellRange& range);
+  // What the selected cells' fonts have in common (differences marked mixed); false when no line
+  // cell is selected.
+  bool CommonFont(CQR_Document& report, CQR_FontInfo* font) const;
+  // Only what is asked changes on the selected line cells: the style bits under the mask (when bits
+  // or mask is given), the font (a name), the size (above 0), the text colour (below 0x1000000),
+  // the justification (not below -999), the two backgrounds (not -2). True when a cell changed.
+  bool ApplyFont(CQR_Document& report, const std::string& fontName, int16_t size, uint8_t bits, uint8_t mask,
+                 int16_t justification, int32_t textColour, int32_t backColour, int32_t secondBackColour);
+  bool ApplyOperations(CQR_Document& report, uint8_t set, uint8_t clear);
+  // The operations all selected break cells have (one with a text has none); false when none is.
+  bool CommonOperations(CQR_Document& report, uint8_t* bits) const;
+  // The report loses every column whose reference cell is selected.
+  bool DeleteSelectedColumns(CQR_Document& report);
+  void SetAutoWidth(CQR_Document& report, bool automatic, int32_t first, int32_t last);
+  void SetColumnFlag(CQR_Document& report, bool value, int32_t first, int32_t last);
+
  private:
-  std::vector<int16_t> fWidths;
-  std::vector<int16_t> fHeights;
-  int32_t fTotalWidth = 0;
+  std::vector<std::unique_ptr<CQR_BLVColumn>> fColumns;
+  // The first comparison fails whatever the report's count.
+  uint32_t fStructureStamp = 0xAA55AA55u;
+  int32_t fLayoutStamp = 0;
   int32_t fTotalHeight = 0;
-  int32_t fStamp = -1;
+  int32_t fTotalWidth = 0;
 };
 
 class CQR_BuilderListView {
@@ -162,14 +217,20 @@ class CQR_BuilderListView {
   bool CommonOperations(uint8_t* bits);
   // The selected columns become automatic width, or keep the width they show now.
   bool SetAutoWidth(bool automatic);
+  // What the selected cells' fonts share, and the font, size and colours given to them (see the
+  // grid's ApplyFont for what each value leaves as it was).
+  bool CommonFont(CQR_FontInfo* font);
+  bool ApplyFont(const std::string& fontName, int16_t size, int32_t textColour, int32_t backColour,
+                 int32_t secondBackColour);
+  // The formula editor on the report column's reference; accepted, the column takes the formula.
+  bool EditReferenceFormula(int32_t index);
+  // The formula editor on a new formula, which becomes a column inserted at the position.
+  bool InsertColumnFromFormula(int32_t position);
 
  private:
   void SelectedColumns(int32_t* first, int32_t* last);
-  bool ApplyOperations(uint8_t set, uint8_t clear);
   bool ApplyStyle(uint8_t bits, uint8_t mask, int16_t justification);
   bool CommonStyle(uint8_t* style);
-  std::string LineLabel(int32_t row);
-  void DrawCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t w, int32_t h);
 
   CQR_BuilderPlugin* fArea;
   CRulerView fRuler;

@@ -1,9 +1,15 @@
 #include "services/quickreport/CQR_BuilderPlugin.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "language/core/MethodCalls.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/MethodRunner.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderSurface.h"
+#include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderXView.h"
 #include "services/quickreport/CQRHeadersFootersDialog.h"
 #include "services/quickreport/CQR_AutoFormatDialog.h"
@@ -12,6 +18,7 @@
 #include "services/quickreport/CQuickReportDialog.h"
 #include "services/quickreport/CQuickReportPackage.h"
 #include "services/quickreport/QuickReportState.h"
+#include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/FileDialogs.h"
@@ -54,9 +61,24 @@ constexpr BarCommand kBarCommands[] = {
 
 // The commands only the context menus show, and those that toggle.
 constexpr BarCommand kMenuCommands[] = {
-    {513, "Standard deviation"}, {511, "Plain"}, {2605, "Automatic width"},
+    {513, "Standard deviation"}, {511, "Plain"}, {2605, "Automatic width"}, {2600, "Insert column..."},
+    {2603, "Formula..."}, {2604, "Repeated values"}, {2607, "Hide line"}, {2608, "Add column..."},
+    {512, "Default alignment"}, {1006, "Alignment"}, {1007, "Style"},
 };
-constexpr int32_t kCheckedCommands[] = {500, 501, 502, 506, 507, 508, 509, 510, 513, 2602, 2605};
+// The commands that carry a value for the format submenus (their names the submenus' titles).
+constexpr BarCommand kValueCommands[] = {
+    {kQRFontCommand, "Font"}, {kQRSizeCommand, "Size"}, {kQRTextColourCommand, "Text colour"},
+    {kQRBackColourCommand, "Background"}, {kQRSecondBackColourCommand, "Second background"},
+    {kQRDisplayFormatCommand, "Display format"},
+};
+// The editor's commands that go to the area's method when it has one.
+bool IsMethodCommand(int32_t c) {
+  return (c >= 500 && c <= 513) || (c >= 1000 && c <= 1003) || c == 1005 || (c >= 2000 && c <= 2008) ||
+         (c >= 2050 && c <= 2054) || (c >= 2300 && c <= 2399) || (c >= 2500 && c <= 2504) ||
+         (c >= 2600 && c <= 2611) || c == 3002 || c == 3003 || c == 3006;
+}
+
+constexpr int32_t kCheckedCommands[] = {500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 510, 511, 512, 513, 2602, 2604, 2605, 2607};
 
 }  // namespace
 
@@ -66,6 +88,11 @@ void CQR_BuilderPlugin::Register(int16_t table) {
   s.areas[fReference] = this;
   fReport = std::make_unique<CQR_Document>(this, table);
   std::memset(fEnabled, 1, sizeof fEnabled);
+  for (const BarCommand& c : kValueCommands) {
+    VStr<63> text;
+    text.FromCString(c.name, kCharSetMac);
+    MakeCommand(c.number, text);
+  }
 }
 
 CQR_BuilderPlugin::CQR_BuilderPlugin(int16_t table, bool madeByCommand)
@@ -100,6 +127,16 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
     title.FromCString("Cell", kCharSetMac);
     MakeCommand(kQRContextMenuCommand, title);
   }
+  // The sizes the size submenu offers, a command each.
+  for (int16_t item = 1; item <= 100; ++item) {
+    unsigned char text[256] = {0};
+    TbGetIndString(text, kQRSizesList, item);
+    if (text[0] == 0) break;
+    VStr<63> name;
+    name.FromMacPString(text);
+    const int32_t n = std::atoi(std::string(reinterpret_cast<const char*>(text + 1), text[0]).c_str());
+    if (n > 0 && n < 100) MakeCommand(kQRFirstSizeCommand + n, name);
+  }
   if (VResourceFile* file = ProgramResourceFile()) LoadShortcuts(*file, kQREditorDock);
   VPainter* painter = GetPainter();
   LoadDockResource(painter, ProgramResourceFile(), kQREditorDock);
@@ -130,6 +167,26 @@ void CQR_BuilderPlugin::RefreshCommands() {
       const int32_t checked = IsCommandChecked(n) ? 1 : 0;
       if (command->GetLong() != checked) command->SetLong(nullptr, checked, kRedrawLater);
     }
+  // The format commands show what the selected cells share: the font, the size (its command
+  // checked), the colours.
+  CQR_FontInfo font;
+  const bool common = !ShowsCrossTable() && fListView && fListView->CommonFont(&font);
+  for (int32_t n = kQRFirstSizeCommand; n <= kQRLastSizeCommand; ++n)
+    if (VCommand* command = GetCommand(n)) {
+      const bool selectable = common && fListView->IsCommandEnabled(kQRSizeCommand);
+      command->SetEnabled(selectable, kRedrawLater);
+      SetCommandState(n, common && font.size == n - kQRFirstSizeCommand ? 1 : 0);
+    }
+  for (int32_t n : {kQRFontCommand, kQRSizeCommand, kQRTextColourCommand, kQRBackColourCommand,
+                    kQRSecondBackColourCommand, kQRDisplayFormatCommand, 1006, 1007})
+    if (VCommand* command = GetCommand(n)) command->SetEnabled(CanRunCommand(n), kRedrawLater);
+  if (common) {
+    SetCommandText(kQRFontCommand, font.fontNumber == kQRMixedFontNumber ? std::string() : QRCellString(font.fontName));
+    SetCommandText(kQRSizeCommand, font.size >= 1 ? std::to_string(font.size) : std::string());
+    SetCommandState(kQRTextColourCommand, font.textColor);
+    SetCommandState(kQRBackColourCommand, font.backColor);
+    SetCommandState(kQRSecondBackColourCommand, font.alternateColor < 0 ? int32_t(0xFF000001) : font.alternateColor);
+  }
   fSurface->Invalidate(kRedrawLater);
 }
 
@@ -165,8 +222,13 @@ void CQR_BuilderPlugin::SurfaceChanged() {
 }
 
 bool CQR_BuilderPlugin::HandleCommand(VFrame* sender, int32_t code, intptr_t parameter) {
+  // A display-format entry is the display format of the selected columns.
+  if (code >= kQRFirstFormatEntry && code <= fLastFormatEntry) {
+    SetCommandText(kQRDisplayFormatCommand, CommandText(code));
+    code = kQRDisplayFormatCommand;
+  }
   if (code <= 0 || code > kLastCommand) return VPlugIn::HandleCommand(sender, code, parameter);
-  const bool done = DoCommand(code);
+  const bool done = RunChosenCommand(code);
   SurfaceChanged();
   return done;
 }
@@ -221,6 +283,41 @@ int32_t CQR_BuilderPlugin::LoadReportFromBytes(const void* bytes, int32_t size) 
 
 void CQR_BuilderPlugin::EnableCommand(int32_t command, bool enabled) {
   if (command >= 0 && command <= kLastCommand) fEnabled[command] = enabled ? 1 : 0;
+}
+
+std::string CQR_BuilderPlugin::CommandText(int32_t command) {
+  VCommand* c = GetCommand(command);
+  if (!c || c->IsValueNull()) return std::string();
+  VStr<255> text;
+  c->GetValueText(text);
+  return QRCellString(text);
+}
+
+void CQR_BuilderPlugin::SetCommandText(int32_t command, const std::string& text) {
+  if (VCommand* c = GetCommand(command)) c->SetText(nullptr, QRCellText(text), kRedrawLater);
+}
+
+int32_t CQR_BuilderPlugin::CommandState(int32_t command) {
+  VCommand* c = GetCommand(command);
+  return c && !c->IsValueNull() ? c->GetLong() : 0;
+}
+
+void CQR_BuilderPlugin::SetCommandState(int32_t command, int32_t state) {
+  if (VCommand* c = GetCommand(command); c && (c->IsValueNull() || c->GetLong() != state))
+    c->SetLong(nullptr, state, kRedrawLater);
+}
+
+int32_t CQR_BuilderPlugin::AddFormatEntry(const std::string& name, const std::string& format) {
+  if (fLastFormatEntry >= kQRLastFormatEntry) return 0;
+  const int32_t number = ++fLastFormatEntry;
+  VCommand* c = MakeCommand(number, QRCellText(name));
+  if (!c) return 0;
+  c->SetText(nullptr, QRCellText(format), kRedrawNone);
+  return number;
+}
+
+void CQR_BuilderPlugin::RemoveFormatEntries() {
+  for (; fLastFormatEntry >= kQRFirstFormatEntry; --fLastFormatEntry) DeleteCommand(fLastFormatEntry);
 }
 
 bool CQR_BuilderPlugin::IsCommandEnabled(int32_t command) const {
@@ -304,6 +401,35 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
   }
   if (done) ReportChanged();
   return done;
+}
+
+bool CQR_BuilderPlugin::RunChosenCommand(int32_t command) {
+  if (IsCommandEnabled(command) && IsMethodCommand(command) && CallCommandMethod(command)) return true;
+  return DoCommand(command);
+}
+
+bool CQR_BuilderPlugin::CallCommandMethod(int32_t command) {
+  const std::string& own = fCallbackName;
+  const std::string name = own.empty() ? CurrentQuickReportState().defaultCallbackName : own;
+  if (name.empty()) return false;
+  VStr<63> text;
+  QRFromUtf8(text, name);
+  unsigned char method[64] = {0};
+  text.ToPString(method, 63, kCharSetMac);
+  LoadMethodNameList();
+  const int16_t position = FindMethodByName(ProjectMethodList(), ProjectMethodCount(), method, false);
+  if (position <= 0) return false;
+  // The method is found by its name and called with its two values: nothing is run as text.
+  LangValue values[2];
+  values[0].tag = values[1].tag = kLangLong;
+  values[0].longValue = fReference;
+  values[1].longValue = command;
+  TbHandle params = NewParameterBlock(values, 2);
+  if (!params) return false;
+  // The method may close the editor, and with it this area.
+  const bool ran = RunProjectMethod(ProjectMethodNumberAt(position), 2, params);
+  DisposeParameterBlock(params, 2);
+  return ran;
 }
 
 CQR_BuilderPlugin* FindQuickReportArea(int32_t reference) {

@@ -22,6 +22,19 @@ constexpr int32_t kQRListKindCommand = 2010;
 constexpr int32_t kQRCrossKindCommand = 2011;
 // The command of the cells' context menu itself, which its items follow.
 constexpr int32_t kQRContextMenuCommand = 1;
+// The commands of the cells' format submenus: the font, a typed size, the three colours, the
+// display format; sizes are 2300 + the size; a display-format entry is a command from 3008 on,
+// kept only while its menu shows.
+constexpr int32_t kQRFontCommand = 1000;
+constexpr int32_t kQRSizeCommand = 1001;
+constexpr int32_t kQRTextColourCommand = 1002;
+constexpr int32_t kQRBackColourCommand = 1003;
+constexpr int32_t kQRSecondBackColourCommand = 1005;
+constexpr int32_t kQRFirstSizeCommand = 2300;
+constexpr int32_t kQRLastSizeCommand = 2399;
+constexpr int32_t kQRDisplayFormatCommand = 2606;
+constexpr int32_t kQRFirstFormatEntry = 3008;
+constexpr int32_t kQRLastFormatEntry = 4008;
 
 class CQR_BuilderPlugin : public VPlugIn {
  public:
@@ -47,9 +60,15 @@ class CQR_BuilderPlugin : public VPlugIn {
   bool AcceptsOutputKind(int32_t kind) const { return kind != kQRGraphOutput; }
   static bool SpreadsheetOutputAvailable() { return false; }
 
-  // The method the area calls for its events (at most 63 characters).
+  // The method the area calls for its events and its editor's commands (at most 63 characters).
   void SetCallbackName(const std::string& name) { fCallbackName = name; }
   const std::string& CallbackName() const { return fCallbackName; }
+  // A command the user chose, handed to the area's method (the package's default without one) as
+  // its two parameters, the area's reference and the command, instead of being run: the method
+  // runs it itself when it wants. False when there is no such method (the command then runs).
+  bool CallCommandMethod(int32_t command);
+  // A command the user chose (a button, a menu, a shortcut): to the area's method, else run.
+  bool RunChosenCommand(int32_t command);
 
   // What the language reads and sets of the area's editor: its pending event, two options, the
   // selected cells and which of its elements show. An off-screen area has no editor to show them.
@@ -78,6 +97,16 @@ class CQR_BuilderPlugin : public VPlugIn {
   // area (outputs, documents, preview and run) or by its surface.
   bool DoCommand(int32_t command);
   void EnableCommand(int32_t command, bool enabled);
+  // The value a command carries: the text of the font, the typed size, the display format and its
+  // entries; the colours' numbers. Empty (0) for a command the area does not have.
+  std::string CommandText(int32_t command);
+  void SetCommandText(int32_t command, const std::string& text);
+  int32_t CommandState(int32_t command);
+  void SetCommandState(int32_t command, int32_t state);
+  // A display-format entry of a menu: a command from 3008 on with the entry's text as its value;
+  // 0 when every number is taken. They all go once the menu has gone.
+  int32_t AddFormatEntry(const std::string& name, const std::string& format);
+  void RemoveFormatEntries();
   bool IsCommandEnabled(int32_t command) const;
   // What the surface can run now, beside what the area allows.
   bool CanRunCommand(int32_t command);
@@ -119,6 +148,7 @@ class CQR_BuilderPlugin : public VPlugIn {
   bool fMadeByCommand;
   int32_t fPendingEvent = 0;
   std::string fCallbackName;
+  int32_t fLastFormatEntry = kQRFirstFormatEntry - 1;
 };
 
 // The live areas by reference (0: none).

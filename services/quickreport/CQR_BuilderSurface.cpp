@@ -1,8 +1,11 @@
 #include "services/quickreport/CQR_BuilderSurface.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "language/core/DisplayFormats.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbResources.h"
 #include "services/quickreport/CQR_BuilderListView.h"
 #include "services/quickreport/CQR_BuilderPlugin.h"
 #include "services/quickreport/CQR_BuilderXView.h"
@@ -10,12 +13,15 @@
 #include "services/quickreport/CQR_VFrameTextEdit.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPoint.h"
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VMenuItemSub.h"
+#include "toolbox/views/VMenuItemSubKinds.h"
 #include "toolbox/views/VMenuItemText.h"
 #include "toolbox/views/VTextMenu.h"
 
@@ -160,7 +166,7 @@ intptr_t CQR_BuilderSurface::SendMessage(VFrame* sender, int32_t code, intptr_t 
     return answer;
   }
   // A context menu's choice: the area runs the command as it runs a toolbar's.
-  if (sender == this && code > 0 && code <= 3006) return fArea->HandleCommand(this, code, parameter) ? 1 : 0;
+  if (sender == this && code > 0 && code <= kQRLastFormatEntry) return fArea->HandleCommand(this, code, parameter) ? 1 : 0;
   return VFrame::SendMessage(sender, code, parameter);
 }
 
@@ -264,6 +270,18 @@ bool CQR_BuilderSurface::RightMouseDown(VClic& clic) {
   return true;
 }
 
+int32_t CQR_BuilderSurface::GetCursorIdAt(const VPoint& point) {
+  CQR_BuilderListView* view = fArea->ListView();
+  if (!view || fArea->ShowsCrossTable()) return 0;
+  int32_t column = -1, row = -1;
+  const int32_t flags = view->Grid().HitTest(point.GetX() - CQR_BuilderListView::kGridLeft,
+                                             point.GetY() - view->GridTop(), &column, &row);
+  if (flags & (kQRHitLeftBorder | kQRHitRightBorder)) return kQRColumnResizeCursor;
+  if (flags == kQRHitInside && column > 0 && row > 0 && view->Selection().IsOneCell(column, row))
+    return kQRTextCursor;
+  return 0;
+}
+
 std::vector<int32_t> CQR_BuilderSurface::ContextMenuCommands(int32_t x, int32_t y) {
   std::vector<int32_t> items;
   if (!fArea->ContextMenusOffered()) return items;
@@ -284,23 +302,29 @@ std::vector<int32_t> CQR_BuilderSurface::ContextMenuCommands(int32_t x, int32_t 
     CQR_BuilderListView* view = fArea->ListView();
     int32_t column = -1, row = -1;
     const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
-    if (flags == 0 || (flags & (kQRHitLeftBorder | kQRHitRightBorder)) || column < 0 || row < 0) return items;
+    if (flags & (kQRHitLeftBorder | kQRHitRightBorder)) return items;
+    const std::vector<int32_t> format = {kQRFontSubmenu, kQRSizeSubmenu, kQRStyleSubmenu, kQRAlignmentSubmenu,
+                                         kQRColourSubmenu, 2609};
+    const bool columns = fArea->Report().ColumnCount() > 0;
     const int32_t rows = view->Grid().RowCount();
-    if (column == 0) {
-      if (row >= 3 && row < rows - 1) items = {2610, 0};
-      if (row > 0) items.insert(items.end(), styles.begin(), styles.end());
-      if (row > 0) items.insert(items.end(), {0, 2609});
-    } else if (row == 0) {
-      items = {2601, 2602, 0, 2605, 0, 3002, 3003, 0};
-      items.insert(items.end(), styles.begin(), styles.end());
-      items.insert(items.end(), {0, 2609});
-    } else {
-      if (row >= 3) {
-        items.insert(items.end(), operations.begin(), operations.end());
+    if (column < 0 || row < 0) {
+      items = {2608};
+    } else if (column == 0 && row == 0) {
+      items = {2608};
+      if (columns) items.push_back(0), items.insert(items.end(), format.begin(), format.end());
+    } else if (column == 0) {
+      items = {2608};
+      if (columns) {
+        items.push_back(2607);
+        if (row >= 3 && row < rows - 1) items.push_back(2610);
         items.push_back(0);
+        items.insert(items.end(), format.begin(), format.end());
       }
-      items.insert(items.end(), styles.begin(), styles.end());
-      items.insert(items.end(), {0, 2609});
+    } else {
+      if (row == 0) items = {2600, 2603, 2601, 2602, 0, 2604, 2605, 0};
+      else items = {506, 507, 509, 508, 510, 513, 0};
+      items.insert(items.end(), format.begin(), format.end());
+      items.push_back(kQRFormatSubmenu);
     }
   }
   return items;
@@ -313,16 +337,130 @@ void CQR_BuilderSurface::ShowContextMenu(int32_t x, int32_t y) {
   // The menu's own command, which its items follow, is always open.
   if (VCommand* own = GetCommand(kQRContextMenuCommand)) own->SetEnabled(true, kRedrawNone);
   VPainter* painter = GetPainter();
-  VTextMenu menu(static_cast<VFrame*>(this), painter, kQRContextMenuCommand, nullptr, 0);
-  menu.SetLookKind(painter ? painter->GetLook() : GetEffectiveLookKind());
-  if (painter) ReleasePainter();
-  for (int32_t command : items) {
-    if (command == 0) new VMenuItemLine(&menu);
-    else if (GetCommand(command)) new VMenuItemName(&menu, command, false);
+  {
+    VTextMenu menu(static_cast<VFrame*>(this), painter, kQRContextMenuCommand, nullptr, 0);
+    menu.SetLookKind(painter ? painter->GetLook() : GetEffectiveLookKind());
+    for (int32_t command : items) {
+      if (command == 0) new VMenuItemLine(&menu);
+      else if (command < 0) AddFormatSubmenu(menu, painter, command, x, y);
+      else if (GetCommand(command)) new VMenuItemName(&menu, command, false);
+    }
+    int32_t left = 0, top = 0;
+    GetScreenPosition(&left, &top);
+    // Just off the pointer, so that the release of the click that opened it chooses nothing.
+    menu.PopUp(left + x + 2, top + y + 2, false);
   }
-  int32_t left = 0, top = 0;
-  GetScreenPosition(&left, &top);
-  menu.PopUp(left + x, top + y, false);
+  if (painter) ReleasePainter();
+  // The display-format entries lived for this menu only.
+  fArea->RemoveFormatEntries();
+}
+
+namespace {
+
+// A submenu item over a text menu the caller fills.
+class QRTextSubmenuItem : public VMenuItemSub {
+ public:
+  QRTextSubmenuItem(VMenu* menu, int32_t command, const VString& text, VMenu* submenu)
+      : VMenuItemSub(menu, command, text, nullptr) {
+    SetSubmenu(submenu);
+  }
+  VMenu* GetSubmenu(VPainter*) override { return Submenu(); }
+};
+
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, list, item);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+// The items of a string list up to its first empty one.
+std::vector<std::string> ListItems(int16_t list, int32_t most = 100) {
+  std::vector<std::string> items;
+  for (int16_t i = 1; i <= most; ++i) {
+    std::string text = ListItem(list, i);
+    if (text.empty()) break;
+    items.push_back(std::move(text));
+  }
+  return items;
+}
+
+VStr<255> MenuText(const std::string& text) {
+  VStr<255> t;
+  t.FromCString(text.c_str(), kCharSetMac);
+  return t;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> QRDisplayFormatEntries(int16_t fieldType) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  auto styles = [&] {
+    for (const std::string& name : NamedFormatNames()) entries.emplace_back(name, "|" + name);
+  };
+  auto formats = [&](int16_t list) {
+    for (const std::string& f : ListItems(list)) entries.emplace_back(f, f);
+  };
+  // The styles by number: the format is the one character of that code.
+  auto numbered = [&](int16_t list, int32_t most) {
+    const std::vector<std::string> names = ListItems(list, most);
+    for (size_t i = 0; i < names.size(); ++i) entries.emplace_back(names[i], std::string(1, char(i + 1)));
+  };
+  switch (fieldType) {
+    case 1: case 8: case 9: case 14: case 15: case 16: case 25: case 26: case 27: case 28: case 29:
+      styles(), formats(74);
+      break;
+    case 0: case 2: case 18: case 21: case 24: styles(), formats(156); break;
+    case 3: case 10: case 19: numbered(75, 6); break;
+    case 4: case 17: numbered(73, 100); break;
+    case 11: numbered(148, 100); break;
+    default: break;
+  }
+  return entries;
+}
+
+void CQR_BuilderSurface::AddFormatSubmenu(VTextMenu& menu, VPainter* painter, int32_t kind, int32_t x, int32_t y) {
+  VStr<255> title;
+  if (kind == kQRFormatSubmenu) {
+    CQR_BuilderListView* view = fArea->ListView();
+    int32_t column = -1, row = -1;
+    view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
+    const int16_t type = fArea->Report().DataTypeOfColumn(column - 1);
+    const auto entries = QRDisplayFormatEntries(type);
+    if (entries.empty()) return;
+    // A menu's items are open only while its own command is.
+    auto* sub = new VTextMenu(&menu, painter, kQRDisplayFormatCommand, nullptr, 0);
+    for (const auto& [name, format] : entries)
+      if (const int32_t command = fArea->AddFormatEntry(name, format))
+        new VMenuItemText(sub, command, MenuText(name), nullptr, false);
+    new QRTextSubmenuItem(&menu, kQRDisplayFormatCommand, MenuText(ListItem(kQRFormatTitleList, 1)), sub);
+    return;
+  }
+  if (kind == kQRFontSubmenu) {
+    new VMenuItemSubFont(&menu, kQRFontCommand, MenuText(ListItem(kQRMenuTitlesList, 2)), nullptr, 1);
+    return;
+  }
+  if (kind == kQRColourSubmenu) {
+    new VMenuItemSubColor(&menu, kQRTextColourCommand, MenuText(ListItem(kQRMenuTitlesList, 6)), nullptr);
+    return;
+  }
+  // The sizes, the styles and the alignments: one command per entry.
+  auto* sub = new VTextMenu(&menu, painter, -kind, nullptr, 0);
+  int16_t titleItem = 3;
+  if (kind == kQRSizeSubmenu) {
+    for (const std::string& size : ListItems(kQRSizesList)) {
+      const int32_t n = std::atoi(size.c_str());
+      if (n > 0 && n < 100) new VMenuItemText(sub, kQRFirstSizeCommand + n, MenuText(size), nullptr, true);
+    }
+  } else {
+    const bool styles = kind == kQRStyleSubmenu;
+    titleItem = styles ? 4 : 5;
+    const std::vector<int32_t> commands = styles ? std::vector<int32_t>{511, 500, 501, 502}
+                                                 : std::vector<int32_t>{512, 503, 504, 505};
+    const std::vector<std::string> names = ListItems(styles ? kQRStylesList : kQRAlignmentsList);
+    for (size_t i = 0; i < commands.size() && i < names.size(); ++i)
+      new VMenuItemText(sub, commands[i], MenuText(names[i]), nullptr, true);
+  }
+  new QRTextSubmenuItem(&menu, -kind, MenuText(ListItem(kQRMenuTitlesList, titleItem)), sub);
 }
 
 // The mouse is followed until the release: the drop mark over the grid, then the field dropped.
@@ -339,6 +477,13 @@ bool CQR_BuilderSurface::MouseDown(VClic& clic) {
   {
     int32_t column = -1, row = -1;
     const int32_t flags = view->Grid().HitTest(x - CQR_BuilderListView::kGridLeft, y - view->GridTop(), &column, &row);
+    // A double click on a column's reference edits its formula.
+    if (flags == kQRHitInside && column > 0 && row == 0 && clic.IsMultiClick()) {
+      EndCellEdit();
+      view->Click(x, y);
+      fArea->HandleCommand(this, 2603, 0);
+      return true;
+    }
     if (flags == kQRHitInside && column > 0 && row > 0 && view->Selection().IsOneCell(column, row)) {
       if (IsEditingCell() && view->EditedColumn() == column && view->EditedRow() == row) return true;
       if (view->CanEditInPlace(column, row)) StartCellEdit(column, row);

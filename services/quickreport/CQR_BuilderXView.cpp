@@ -28,12 +28,6 @@ int16_t Justification(const CQR_FontInfo& font) {
   return font.alignment == kQRAlignCentre ? 1 : font.alignment == kQRAlignRight ? -1 : 0;
 }
 
-std::string ReferenceName(CQR_Document& r, int32_t column) {
-  VText text;
-  if (CQR_Data_Ref* ref = r.ReferenceOfColumn(column)) ref->DisplayName(text, r.MainTable(), false);
-  return QRCellString(text);
-}
-
 void MeasureIn(const CQR_FontInfo& font, const std::string& text, int32_t* w, int32_t* h) {
   *w = 0;
   *h = 14;
@@ -53,50 +47,9 @@ int32_t OperationsHeight(CQR_Document& r, int32_t column, int32_t line) {
   return std::max<int32_t>(1, QRBitCount(r.GetBreakOperations(column, line))) * (h + 2);
 }
 
-// The operations of a place: the icon and the name of each, one slot each.
-void DrawOperations(VPainter& painter, const CQR_FontInfo& font, uint8_t ops, int32_t x, int32_t y, int32_t w,
-                    int32_t h) {
-  const int32_t count = QRBitCount(ops);
-  if (count == 0 || h <= 0) return;
-  const int32_t slot = count >= 2 ? h / count : h;
-  int32_t top = y;
-  for (int32_t j = 0; j < 6; ++j) {
-    if (!(ops & (1 << j))) continue;
-    int32_t iconWidth = 0;
-    if (const QROperationIcon* icon = GetQROperationIcon(j)) {
-      DrawQROperationIcon(painter, *icon, x + 2, top + (slot - icon->height) / 2);
-      iconWidth = icon->width;
-    }
-    unsigned char label[256] = {0};
-    TbGetIndString(label, kQROperationLabelsList, int16_t(j + 1));
-    font.ApplyTo(painter);
-    painter.SetTextRGB(COLORREF(font.textColor));
-    DrawQRTextInBox(painter, QRCellText(std::string(reinterpret_cast<const char*>(label + 1), label[0])), 0, 0,
-                    x + 4 + iconWidth, top, w - iconWidth - 4, slot);
-    top += slot;
-  }
-}
-
 }  // namespace
 
 // Cells.
-
-void CQR_BLVCell::FillBackground(VPainter& painter, int32_t x, int32_t y, int32_t colour, int32_t secondColour) {
-  painter.SetFillPattern(kSolidFill);
-  painter.SetFillRGB(COLORREF(colour));
-  if (secondColour < 0) {
-    painter.PaintRectCoords(x + 1, y + 1, fWidth - 1, fHeight - 1);
-    return;
-  }
-  const int32_t half = (fHeight - 1) / 2;
-  painter.PaintRectCoords(x + 1, y + 1, fWidth - 1, half);
-  painter.SetFillRGB(COLORREF(secondColour));
-  painter.PaintRectCoords(x + 1, y + half, fWidth - 1, fHeight - half);
-}
-
-void CQR_BLVCell::DrawSelection(VPainter& painter, int32_t x, int32_t y) {
-  painter.InvertRectCoords(x, y, fWidth, fHeight);
-}
 
 void CQR_XRefCell::ComputeSize(CQR_Document& r) {
   if (fKind < 0) {
@@ -106,7 +59,7 @@ void CQR_XRefCell::ComputeSize(CQR_Document& r) {
   CQR_FontInfo font;
   r.GetFont(fColumn, FormatLine(fLine), font);
   int32_t w = 0, h = 0;
-  MeasureIn(font, ReferenceName(r, fKind), &w, &h);
+  MeasureIn(font, QRReferenceName(r, fKind), &w, &h);
   fWidth = int16_t(w + 4);
   fHeight = int16_t(h + 3);
 }
@@ -118,7 +71,7 @@ void CQR_XRefCell::Draw(CQR_Document& r, VPainter& painter, int32_t x, int32_t y
   FillBackground(painter, x, y, font.backColor, font.alternateColor);
   font.ApplyTo(painter);
   painter.SetTextRGB(COLORREF(font.textColor));
-  DrawQRTextInBox(painter, QRCellText(ReferenceName(r, fKind)), Justification(font), 0, x + 2, y + 2, fWidth - 4,
+  DrawQRTextInBox(painter, QRCellText(QRReferenceName(r, fKind)), Justification(font), 0, x + 2, y + 2, fWidth - 4,
                   fHeight - 3);
   if (Selected()) DrawSelection(painter, x, y);
 }
@@ -190,7 +143,7 @@ void CQR_XBreakCell::ComputeSize(CQR_Document& r) {
   if (IsData()) {
     CQR_FontInfo font;
     r.GetFont(1, FormatLine(1), font);
-    MeasureIn(font, ReferenceName(r, 2), &w, &h);
+    MeasureIn(font, QRReferenceName(r, 2), &w, &h);
   }
   h += OperationsHeight(r, fColumn, line);
   w = std::max<int32_t>(w, r.GetWidth(fColumn));
@@ -207,14 +160,14 @@ void CQR_XBreakCell::Draw(CQR_Document& r, VPainter& painter, int32_t x, int32_t
   painter.SetTextRGB(COLORREF(font.textColor));
   int32_t top = y + 2;
   if (IsData()) {
-    const std::string name = ReferenceName(r, 2);
+    const std::string name = QRReferenceName(r, 2);
     int32_t w = 0, h = 0;
     MeasureIn(font, name, &w, &h);
     font.ApplyTo(painter);
     DrawQRTextInBox(painter, QRCellText(name), 0, 0, x + 2, y + 4, fWidth - 4, h);
     top = y + 4 + h;
   }
-  DrawOperations(painter, font, r.GetBreakOperations(fColumn, OperationsLine()), x, top, fWidth,
+  DrawQROperationsBlock(painter, font, r.GetBreakOperations(fColumn, OperationsLine()), x, top, fWidth,
                  y + fHeight - 1 - top);
   if (Selected()) DrawSelection(painter, x, y);
 }

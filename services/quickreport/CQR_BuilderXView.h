@@ -11,41 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "services/quickreport/CQR_BLVCell.h"
 #include "services/quickreport/CRulerView.h"
 
 class CQR_BuilderPlugin;
 class CQR_Document;
 class CQR_FontInfo;
 class VPainter;
-
-// One place of the report as a builder cell shows it: it measures itself from the model, draws
-// itself and reads and writes the model's text and format of its place. It holds no report data.
-class CQR_BLVCell {
- public:
-  virtual ~CQR_BLVCell() = default;
-  virtual void ComputeSize(CQR_Document& report) = 0;
-  virtual void Draw(CQR_Document& report, VPainter& painter, int32_t x, int32_t y) = 0;
-  virtual std::string GetText(CQR_Document& report) = 0;
-  // False when the cell takes no text or the model refused it.
-  virtual bool SetText(CQR_Document& report, const std::string& text) = 0;
-  virtual bool GetFormat(CQR_Document& report, CQR_FontInfo& font) = 0;
-  virtual void SetFormat(CQR_Document& report, const CQR_FontInfo& font) = 0;
-
-  int16_t Height() const { return fHeight; }
-  int16_t Width() const { return fWidth; }
-  void SetHeight(int32_t h) { fHeight = int16_t(h); }
-  void SetWidth(int32_t w) { fWidth = int16_t(w); }
-  bool Selected() const { return fSelected != 0; }
-  void SetSelected(bool selected) { fSelected = selected ? 1 : 0; }
-
- protected:
-  void FillBackground(VPainter& painter, int32_t x, int32_t y, int32_t colour, int32_t secondColour);
-  void DrawSelection(VPainter& painter, int32_t x, int32_t y);
-
-  int16_t fHeight = 0;
-  int16_t fWidth = 0;
-  uint8_t fSelected = 0;
-};
 
 // The corner (kind -1) or a heading reference: the display name of report column `kind`'s reference.
 class CQR_XRefCell : public CQR_BLVCell {

@@ -103,6 +103,16 @@ void CQR_FontInfo::ApplyTo(VPainter& painter) const {
   painter.SetStyle(uint8_t(style & 7));
 }
 
+void CQR_FontInfo::Combine(const CQR_FontInfo& other) {
+  style &= other.style;
+  if (size != other.size) size = kQRMixedSize;
+  if (fontNumber != other.fontNumber) fontNumber = kQRMixedFontNumber, fontName.Clear();
+  if (alignment != other.alignment) alignment = kQRMixedAlignment;
+  if (textColor != other.textColor) textColor = kQRMixedColour;
+  if (backColor != other.backColor) backColor = kQRMixedColour;
+  if (alternateColor != other.alternateColor) alternateColor = kQRMixedColour;
+}
+
 // Break lines.
 
 CQR_BreakLine::CQR_BreakLine(const VString& text_, const CQR_FontInfo& font_) : font(font_) { text.AssignString(text_); }

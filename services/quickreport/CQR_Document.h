@@ -52,6 +52,9 @@ class CQR_FontInfo : public VObject {
   void SetFontName(const VString& name);  // the number follows the name
   // The painter takes the font, size and the three low style bits.
   void ApplyTo(VPainter& painter) const;
+  // Another cell's font merged in, as the editors show several cells: the style bits common to both,
+  // and each other attribute that differs marked mixed.
+  void Combine(const CQR_FontInfo& other);
 
   VStr<63> fontName;
   int16_t fontNumber = 1;
@@ -277,6 +280,7 @@ class CQR_Document : public CQR_ArrayColumns {
   const std::string& DamagedChunkName() const { return fDamagedChunk; }
 
   int32_t ChangeCount() const { return fChangeCount; }
+  int32_t StructureChangeCount() const { return fStructureChangeCount; }
   bool Modified() const { return fModified != 0; }
   void ClearModified() { fModified = 0; }
   CQR_BuilderPlugin* Host() const { return fHost; }

@@ -143,7 +143,7 @@ bool CQuickReportDialog::RunCommand(int32_t command) {
   // The preview is a movable window, which a modal one would hide: the editor steps aside for it.
   const bool preview = command == 2007 && area->CanRunCommand(command);
   if (preview) SetVisible(false);
-  const bool done = area->DoCommand(command);
+  const bool done = area->RunChosenCommand(command);
   if (preview) SetVisible(true);
   return done;
 }

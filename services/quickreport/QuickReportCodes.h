@@ -63,6 +63,11 @@ enum : int16_t {
 };
 
 constexpr int16_t kQRHiddenX = -10000;
+// The attributes of several cells' fonts that differ.
+constexpr int16_t kQRMixedSize = -1;
+constexpr int16_t kQRMixedFontNumber = -1000;
+constexpr int16_t kQRMixedAlignment = -1;
+constexpr int32_t kQRMixedColour = int32_t(0x8FFFFFFF);
 constexpr int16_t kQRDefaultBandHeight = 25;
 constexpr int32_t kQRMostText = 63;  // the fixed-capacity strings of the model
 

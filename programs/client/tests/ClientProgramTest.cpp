@@ -1878,14 +1878,14 @@ TEST(ClientProgram, OnADesktopFileQuickReportBuildsAReportByDragAndPreviewsItWit
 
 // The quick-report editor's context menu by real X input: the editor opened and the Name field dragged
 // into it as above; a click on the new column's title selects it alone; a right click on the column's
-// reference cell selects the column and opens the cell's menu, whose first item, Delete, chosen by
-// keys, takes the column away. Cancel closes the editor.
+// reference cell selects the column and opens the cell's menu, whose third item, Delete (after Insert
+// column and Formula), chosen by keys, takes the column away. Cancel closes the editor.
 // screenshots/quick-report-column-deleted.png shows the grid without the column.
 const std::string kQuickReportMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
 settled titled "$out/dragged.xwd"
 xdotool mousemove --window "$id" $((ex + 380)) $((ey + 145)) click 3
 sleep 0.8
-xdotool key --delay 150 Down Return
+xdotool key --delay 150 Down Down Down Return
 settled deleted "$out/titled.xwd"
 xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
 settled closed "$out/deleted.xwd"
@@ -1934,6 +1934,15 @@ TEST(ClientProgram, OnADesktopTheQuickReportEditorsContextMenuDeletesTheColumnWi
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }
 
+// The pixels of the first column's title cell (right of the grid's line labels, below its reference
+// row) that differ between two dumps of the quick-report editor whose title bar ends at (ex, ey).
+int32_t ChangedTitlePixels(const XwdImage& a, const XwdImage& b, uint32_t ex, uint32_t ey) {
+  int32_t n = 0;
+  for (uint32_t y = ey + 155; y < ey + 176; ++y)
+    for (uint32_t x = ex + 245; x < ex + 426; ++x) n += a.At(x, y) != b.At(x, y);
+  return n;
+}
+
 // The quick-report editor's shortcuts by real X keys: the editor opened and the Name field dragged
 // into it as above; a click on the new column's title selects it alone; Ctrl+B draws the title bold,
 // Ctrl+B again plain as before. Cancel closes the editor.
@@ -1973,17 +1982,58 @@ TEST(ClientProgram, OnADesktopCtrlBInTheQuickReportEditorMakesTheSelectedTitleBo
   ASSERT_TRUE(ReadXwd(out / "bold.xwd", &bold));
   ASSERT_TRUE(ReadXwd(out / "plain.xwd", &plain));
   // The pixels of the title's cell that differ between two dumps.
-  auto changed = [&](const XwdImage& a, const XwdImage& b) {
-    int32_t n = 0;
-    for (uint32_t y = ey + 155; y < ey + 176; ++y)
-      for (uint32_t x = ex + 303; x < ex + 463; ++x) n += a.At(x, y) != b.At(x, y);
-    return n;
-  };
+  auto changed = [&](const XwdImage& a, const XwdImage& b) { return ChangedTitlePixels(a, b, ex, ey); };
   EXPECT_GT(changed(titled, bold), 10) << "Ctrl+B redraws the title bold";
   EXPECT_EQ(changed(titled, plain), 0) << "Ctrl+B again draws it as before";
   const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
   std::filesystem::create_directories(shots);
   EXPECT_TRUE(WritePng(bold, 0, 0, bold.width, bold.height, shots / "quick-report-bold-title.png"));
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
+  EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
+}
+
+// The cells' context menu by real X input: the editor opened and the Name field dragged into it as
+// above; a click on the new column's title selects it alone; a right click on it opens its menu, in
+// which the style submenu (the fifth item from the end, above the alignments, the colours, Borders and
+// the display formats) is opened by keys and Bold chosen: the title is drawn bold. Cancel closes the
+// editor.
+const std::string kQuickReportStyleMenuScript = kQuickReportOpening + R"script(xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 1
+settled titled "$out/dragged.xwd"
+xdotool mousemove --window "$id" $((ex + 380)) $((ey + 165)) click 3
+sleep 0.8
+xdotool key --delay 150 Up Up Up Up Up Right Down Return
+settled bold "$out/titled.xwd"
+xdotool mousemove --window "$id" $((ex + 671)) $((ey + 516)) click 1
+settled closed "$out/bold.xwd"
+)script" + kScriptEnd;
+
+TEST(ClientProgram, OnADesktopTheTitlesStyleSubmenuMakesItBoldWithRealInput) {
+  if (!DesktopTools()) GTEST_SKIP() << "xvfb-run, xdotool or xwd is missing (scripts/install-deps)";
+  ASSERT_TRUE(OnPath("python3"));
+  ServedDemo demo;
+  ASSERT_TRUE(demo.Serving());
+  TestConnection test(demo.address);
+  EXPECT_EQ(test.Semaphore("test done", 1), 0) << "the start-up method ends at once";
+  TempFolder out;
+  int status = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    status = RunClientScript(demo.folder, out, "0,0,1100,850", kQuickReportStyleMenuScript, demo.address, 86);
+    if (status == 0 || ReadText(out / "xvfb-stderr").find("Xvfb failed to start") == std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  const size_t at = lines.find("editor at ");
+  ASSERT_NE(at, std::string::npos) << lines;
+  uint32_t ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(lines.c_str() + at, "editor at %u %u", &ex, &ey), 2);
+  XwdImage titled, bold;
+  ASSERT_TRUE(ReadXwd(out / "titled.xwd", &titled));
+  ASSERT_TRUE(ReadXwd(out / "bold.xwd", &bold));
+  EXPECT_GT(ChangedTitlePixels(titled, bold, ex, ey), 10) << "Bold in the style submenu redraws the title bold";
+  const std::filesystem::path shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(WritePng(bold, 0, 0, bold.width, bold.height, shots / "quick-report-style-submenu.png"));
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr");
   EXPECT_EQ(demo.server.Stop(SIGTERM).exitCode, 0);
 }

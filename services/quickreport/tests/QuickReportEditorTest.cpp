@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
 #include "forms/printing/PrintJobs.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/NamedVariables.h"
+#include "language/core/TokeniserServices.h"
+#include "platform/porting/TbMemory.h"
 #include "forms/printing/PrintPreview.h"
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormObject.h"
@@ -423,6 +429,156 @@ TEST_F(QuickReportEditorTest, TheAreasShortcutsStyleTheSelectedCellAndSaveTheRep
     area.Report().GetFont(0, kQRTitleRow, font);
     EXPECT_EQ(font.style, 2 | 4) << "the saved title is italic and underlined";
   });
+}
+
+// The cells' context menus worked by keys as a user works them: the detail cell's display-format
+// submenu gives the salary its thousands and cents, the title's size submenu makes it 14 points and
+// its style submenu bold; the printed report shows the salaries in that format.
+TEST_F(QuickReportEditorTest, TheCellsMenusGiveTheirSizeStyleAndDisplayFormatWhichThePrintShows) {
+  FillPeople(12, 5, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("formats.pdf");
+  SetPrintOutputFile(pdf);
+  auto menuAt = [](int32_t column, int32_t row, std::vector<std::pair<uint8_t, uint8_t>> keys) {
+    return [column, row, keys] {
+      const DisplayPoint at = Cell(column, row);
+      DisplayInjectMouseDown(at, kDisplayControlKey);  // a control-click is the context click
+      DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v - 40), .h = int16_t(at.h - 40)}, kDisplayControlKey);
+      for (auto [c, code] : keys) {
+        DisplayInjectKeyDown(c, code);
+        DisplayInjectKeyUp(c, code);
+      }
+    };
+  };
+  const std::pair<uint8_t, uint8_t> up{0x1E, 0x7E}, down{0x1F, 0x7D}, right{0x1D, 0x7C}, enter{0x0D, 0x24};
+  auto title = [] {
+    CQR_FontInfo font;
+    Report().GetFont(0, kQRTitleRow, font);
+    return font;
+  };
+  std::vector<Step> steps =
+      Drag(kSalary, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "Salary");
+  const std::vector<Step> more = {
+      {[] { Click(Cell(1, 2)); }, [] { return View().Selection().IsOneCell(1, 2); }, "the detail cell"},
+      // The menu's last item is the display formats; the number formats follow the structure's.
+      {menuAt(1, 2, {up, right, down, enter}), [] { return View().CellText(1, 2) == "###,##0.00"; },
+       "the second number format chosen in the detail cell's display-format submenu"},
+      {[] { Click(Cell(1, 1)); }, [] { return View().Selection().IsOneCell(1, 1); }, "the title"},
+      // From the end: the display formats, Borders, the colours, the alignments, the styles, the sizes.
+      {menuAt(1, 1, {up, up, up, up, up, up, right, down, down, down, down, enter}),
+       [&] { return title().size == 14; }, "14, the fifth size"},
+      {menuAt(1, 1, {up, up, up, up, up, right, down, enter}), [&] { return (title().style & 1) != 0; },
+       "Bold, the second style"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty()) << "no PDF at " << pdf;
+  int32_t thousands = 0;
+  for (const auto& row : Query("SELECT printf('%.2f', salary) FROM people WHERE salary >= 1000")) {
+    std::string formatted = row[0];
+    formatted.insert(formatted.size() - 6, ",");
+    EXPECT_NE(text.find(formatted), std::string::npos) << formatted << "\n" << text;
+    ++thousands;
+  }
+  EXPECT_GT(thousands, 0) << "salaries in the thousands";
+}
+
+// A double click on a column's reference opens the formula editor on the column's formula, whose
+// answer becomes the column's reference; Add column... in the header's menu appends a column made
+// from a new formula.
+TEST_F(QuickReportEditorTest, AReferenceDoubleClickedEditsItsFormulaAndAddColumnMakesOneFromAFormula) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  static std::vector<std::string> given;
+  static std::string answer;
+  given.clear();
+  const TokeniserServices before = Installed<TokeniserServices>();
+  TokeniserServices editing = before;
+  // The formula editor's dialog belongs to the design environment: here it answers a fixed formula.
+  editing.editFormulaText = [](int16_t, TbHandle text) {
+    given.emplace_back(*text, size_t(TbGetHandleSize(text)));
+    TbSetHandleSize(text, int32_t(answer.size()));
+    std::memcpy(*text, answer.data(), answer.size());
+    return true;
+  };
+  InstallHook<TokeniserServices>(editing);
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] { Click(Cell(1, 1)); }, [] { return View().Selection().IsOneCell(1, 1); }, "the title selected"},
+      {[] {
+         // The cursor over the grid: the resize over a border, the text over the cell a click types over.
+         CQR_BLVColumnArray& g = View().Grid();
+         const int32_t left = CQR_BuilderListView::kGridLeft, top = View().GridTop();
+         const int32_t titleY = top + g.HeightBefore(1) + g.Height(1) / 2;
+         struct Case {
+           int32_t x, y, cursor;
+           const char* what;
+         } cases[] = {{left + g.WidthBefore(2) - 1, titleY, kQRColumnResizeCursor, "the column's right border"},
+                      {left + g.WidthBefore(1) + g.Width(1) / 2, titleY, kQRTextCursor, "the selected title"},
+                      {left + g.WidthBefore(1) + g.Width(1) / 2, top + g.HeightBefore(2) + 4, 0, "the detail cell"},
+                      {20, 40, 0, "the field list"}};
+         for (const Case& c : cases)
+           EXPECT_EQ(Editor()->Area()->Surface()->GetCursorIdAt(VPoint(c.x, c.y)), c.cursor) << c.what;
+       },
+       [] { return true; }, "the cursors"},
+      {[] {
+         answer = "[People]Age";
+         Click(Cell(1, 0));
+       },
+       [] { return View().Selection().left == 1 && View().Selection().top == 0; }, "the reference cell selected"},
+      // The second click within the double-click time, a tick later.
+      {[] { Click(Cell(1, 0)); },
+       [] { return ReferenceName(0).find("Age") != std::string::npos; }, "the double-clicked reference becomes Age"},
+      {[] {
+         answer = "[People]Name";
+         const DisplayPoint at = Cell(0, 1);
+         DisplayInjectMouseDown(at, kDisplayControlKey);
+         DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v - 40), .h = int16_t(at.h - 40)}, kDisplayControlKey);
+         MenuKeys(1);
+       },
+       [] { return Report().ColumnCount() == 2 && ReferenceName(1).find("Name") != std::string::npos; },
+       "Add column..., the first item of a line's menu, appends Name"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+  InstallHook<TokeniserServices>(before);
+  ASSERT_EQ(given.size(), 2u);
+  EXPECT_NE(given[0].find("City"), std::string::npos) << "the editor opened on the column's formula: " << given[0];
+  EXPECT_EQ(given[1], "") << "a new column's formula starts empty";
+}
+
+// With a command method set on the area, a command chosen in the editor goes to that method, with
+// the area and the command, instead of being run: Print prints nothing; without it Print prints.
+TEST_F(QuickReportEditorTest, ACommandMethodReceivesTheChosenCommandInsteadOfItsRunning) {
+  FillPeople(4, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  AddMethod(1, "QRCommands", {"<>vQRArea:=$1", "<>vQRCommand:=$2"});
+  LoadMethodNameList();
+  const std::string pdf = Path("method.pdf");
+  SetPrintOutputFile(pdf);
+  auto received = [](const unsigned char* name) {
+    LangValue value;
+    GetNamedVariable(kScopeInterprocess, name, value, 0);
+    return value.tag == kLangLong ? value.longValue : -1;
+  };
+  static const unsigned char kCommand[] = "\x0c<>vQRCommand", kArea[] = "\x09<>vQRArea";
+  std::vector<Step> steps = Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City");
+  const std::vector<Step> more = {
+      {[] {
+         Editor()->Area()->SetCallbackName("QRCommands");
+         Press("b_Print");
+       },
+       [&] { return received(kCommand) == 2008 && received(kArea) == Editor()->Area()->Reference(); },
+       "the method receives Print and the area"},
+      {[] {}, [pdf] { return !std::ifstream(pdf).good(); }, "and nothing is printed"},
+      {[] {
+         Editor()->Area()->SetCallbackName("");
+         Press("b_Print");
+       },
+       [pdf] { return std::ifstream(pdf).good(); }, "without the method Print prints"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
 }
 
 // The drop index of the grid: near a border an insertion before or after the column, elsewhere the
