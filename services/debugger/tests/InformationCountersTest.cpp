@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "app/connection/RequestCounters.h"
+#include "app/network/NetComponentCall.h"
 #include "app/network/NetworkCounters.h"
+#include "platform/porting/TbTime.h"
 #include "language/commands/CommandProcessState.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/tests/DebuggerFixture.h"
@@ -133,6 +135,37 @@ TEST_F(InformationCounters, SizesAndFixedTexts) {
     EXPECT_EQ(Value(*held), "-") << held->GetName();
   }
   EXPECT_EQ(Value(*std::make_unique<AWatchWebFileToSend>()), "");
+}
+
+TEST_F(InformationCounters, TheNetworkTimeRowsShowTheLastWindowOfTheDispatcher) {
+  AWatchTimeInComm row(kNetLocalAddresses);
+  EXPECT_EQ(row.GetName(), "Time in: c_InetInterfaceInfo");
+  auto call = [] {
+    uint32_t addresses[16] = {};
+    NetParamBlock block;
+    block.operation = kNetLocalAddresses;
+    block.data = addresses;
+    block.length = 16;
+    return NetComponentCall(&block, 1);
+  };
+  call();
+  EXPECT_EQ(Value(row), "-") << "not timed while the detailed counters are off";
+  SetDetailedCounters(true);
+  // Calls over more than one window: the first window's figures are published by a call after it.
+  const uint32_t start = TbTickCount();
+  int32_t calls = 0;
+  while (TbTickCount() - start < kCounterWindowTicks + 2) {
+    ASSERT_GE(call(), 0);
+    ++calls;
+    usleep(2000);
+  }
+  const NetOperationTimes& published = PublishedNetOperationTimes();
+  ASSERT_GT(published.calls[kNetLocalAddresses], 0u);
+  EXPECT_LE(published.calls[kNetLocalAddresses], uint32_t(calls));
+  EXPECT_EQ(Value(row), std::to_string(published.micros[kNetLocalAddresses] / 3000) + " ms/s (" +
+                            std::to_string(published.calls[kNetLocalAddresses] / 3) + " calls)");
+  EXPECT_EQ(Value(*std::make_unique<AWatchTimeInComm>(kNetSend)), "-") << "an operation not called";
+  SetDetailedCounters(false);
 }
 
 TEST_F(InformationCounters, TheNextQuerysDestinationShowsItsNameAndItsObjectAsChild) {
