@@ -25,7 +25,12 @@ bool StartFromLanguage() { return StartWebServer(false); }
 void StopFromLanguage() { StopWebServer(); }
 bool Serving() { return CurrentWebRequest() != nullptr; }
 
-void CacheUse(int32_t* entries, int32_t* percent) { GetPageCacheStatistics(percent, entries); }
+// Both 0 while the cache is smaller than a kilobyte.
+void CacheUse(int32_t* entries, int32_t* percent) {
+  const WebSettings& s = CurrentWebSettings();
+  *entries = *percent = 0;
+  if (s.pageCacheOn && s.pageCacheSize >= 1024) GetPageCacheStatistics(percent, entries);
+}
 
 bool FileToSend(std::string* path) {
   const WebRequestState* r = CurrentWebRequest();
