@@ -410,6 +410,14 @@ NextQuery NextQueryOfProcess() {
 
 WebWatchServices Web() { return Installed<WebWatchServices>(); }
 
+// While the web server runs, the web text with its markers replaced by the two figures; else "-".
+std::string WebFigures(int16_t item, void (*figures)(int32_t*, int32_t*)) {
+  if (!Web().runs()) return "-";
+  int32_t first = 0, second = 0;
+  figures(&first, &second);
+  return WithMarkers(ListItem(kWebTextsList, item), {std::to_string(first), std::to_string(second)});
+}
+
 // The process a view watches: the one whose call chain it shows, else the running one.
 int16_t WatchedProcess(const AStack* stack) {
   if (stack)
@@ -721,13 +729,7 @@ bool AWatchWebFileToSend::GetValueText(AStack*, MethodCall*, std::string* text) 
 std::string AWatchWebCache::GetName() const { return InfoName(15); }
 
 bool AWatchWebCache::GetValueText(AStack*, MethodCall*, std::string* text) {
-  if (!Web().runs()) {
-    *text = "-";
-    return true;
-  }
-  int32_t entries = 0, percent = 0;
-  Web().cacheUse(&entries, &percent);
-  *text = WithMarkers(ListItem(kWebTextsList, kWebCacheItem), {std::to_string(entries), std::to_string(percent)});
+  *text = WebFigures(kWebCacheItem, Web().cacheUse);
   return true;
 }
 
@@ -762,13 +764,7 @@ bool AWatchWebNumHits::GetValueText(AStack*, MethodCall*, std::string* text) {
 std::string AWatchWebRunningTasks::GetName() const { return InfoName(18); }
 
 bool AWatchWebRunningTasks::GetValueText(AStack*, MethodCall*, std::string* text) {
-  if (!Web().runs()) {
-    *text = "-";
-    return true;
-  }
-  int32_t running = 0, highest = 0;
-  Web().processCounts(&running, &highest);
-  *text = WithMarkers(ListItem(kWebTextsList, kWebProcessesItem), {std::to_string(running), std::to_string(highest)});
+  *text = WebFigures(kWebProcessesItem, Web().processCounts);
   return true;
 }
 
