@@ -54,6 +54,8 @@ TEST_F(WebWatchRows, TheHitsRowShowsTheHitsPerSecondSinceItsLastDrawing) {
   AWatchWebElapsed elapsed;
   AWatchWebCache cache;
   AWatchWebRunningTasks tasks;
+  // A tick count of 0 stands for none held: the program's first tick is past.
+  ASSERT_TRUE(Within([] { return TbTickCount() != 0; }));
   EXPECT_EQ(Value(hits), "-") << "the first drawing has nothing to compare with";
   const uint32_t first = TbTickCount();
   const int64_t before = WebRequestCount();
