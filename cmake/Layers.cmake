@@ -125,7 +125,7 @@ q9_folder(services/oletools USES platform/state platform/porting toolbox/values 
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)
 q9_folder(services/debugger USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/views toolbox/dialogs
-          language/core server/engine app/connection design/methods platform/state)
+          language/core server/engine app/network app/connection language/commands design/methods platform/state)
 
 # The server's request handling, over the engine, the index and the language: its main loop and
 # system processes reach the server shell through hooks.
@@ -136,7 +136,8 @@ q9_folder(server/requests USES platform/state platform/host platform/porting too
 # pictures converted for browsers by the toolbox's picture codecs; record entries of contexts shown
 # as pages of their forms; the request filter a plug-in gave through the call-back.
 q9_folder(services/web USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system language/core
-          language/commands language/callback app/network toolbox/graphics forms/runtime app/dataentry platform/state)
+          language/commands language/callback app/network toolbox/graphics forms/runtime app/dataentry services/debugger
+          platform/state)
 # The SOAP server and its description over the web server, with the commands of the methods it runs
 # and data entry's web value helpers; messages read with libxml2.
 q9_folder(services/xml USES platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs toolbox/grids language/core design/methods design/structure language/commands

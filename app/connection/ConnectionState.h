@@ -18,6 +18,7 @@
 #include "app/connection/ClientLocalSets.h"
 #include "app/connection/ClientOpening.h"
 #include "app/connection/RecordLayout.h"
+#include "app/connection/RequestCounters.h"
 #include "app/connection/ClientReconnection.h"
 #include "app/connection/ServerProgress.h"
 #include "app/connection/ServerRequestSender.h"
@@ -116,6 +117,16 @@ struct ConnectionStartedState {
   void (*waitEnded)() = nullptr;  // told once a request that asked the prompt is over
 };
 
+// The request sender's counters (RequestCounters).
+struct RequestCountersState {
+  uint64_t total = 0;
+  std::map<int16_t, uint64_t> byProcess;
+  bool windowOpen = false;
+  uint32_t windowStart = 0;
+  RequestWindow window;
+  RequestWindow published;
+};
+
 struct ConnectionState {
   ConnectionStartedState started;
   ClientRegistrationState registration;
@@ -128,6 +139,7 @@ struct ConnectionState {
   ClientSetsState sets;
   ClientSearchState search;
   ConnectionWindowsState windows;
+  RequestCountersState counters;
 };
 
 ConnectionState& CurrentConnectionState();

@@ -1,6 +1,7 @@
 #include "app/connection/ServerProgress.h"
 
 #include "app/connection/ConnectionState.h"
+#include "app/connection/RequestCounters.h"
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/NetComponentCall.h"
 #include "app/network/WireOrder.h"
@@ -45,6 +46,7 @@ int16_t WaitForServerProcess(ServerConnection& c, int16_t message, int16_t statu
       break;
     }
     c.bytesReceived += kProgressMessageBytes;
+    CountReceivedBytes(kProgressMessageBytes);
     const int16_t head = ReadWire<int16_t>(m, c.reversed);
     const int32_t value = ReadWire<int32_t>(m + 2, c.reversed);
     if (value != kProgressClosingValue) Display().show(value);
@@ -55,6 +57,7 @@ int16_t WaitForServerProcess(ServerConnection& c, int16_t message, int16_t statu
       break;
     }
     c.bytesSent += kProgressAnswerBytes;
+    CountSentBytes(kProgressAnswerBytes);
     if (value == kProgressClosingValue) {
       error = head;
       break;

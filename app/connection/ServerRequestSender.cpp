@@ -10,6 +10,7 @@
 #include "app/connection/ClientReconnection.h"
 #include "app/connection/ConnectionFile.h"
 #include "app/connection/ConnectionState.h"
+#include "app/connection/RequestCounters.h"
 #include "app/network/NetComponentCall.h"
 #include "app/network/SecureSockets.h"
 #include "app/connection/ServerProgress.h"
@@ -85,6 +86,7 @@ bool ReadReplyData(ServerConnection& c, int32_t length, TbHandle* out, int16_t* 
     return false;
   }
   c.bytesReceived += uint64_t(length);
+  CountReceivedBytes(uint64_t(length));
   XorWithSessionKey(reinterpret_cast<uint8_t*>(*h), length, c.sessionKey, c.reversed);
   *out = h;
   return true;
@@ -152,6 +154,7 @@ Outcome Exchange(ServerConnection& c, int16_t code, const uint8_t* data, int32_t
     return r == kConnectionBusy && sent == 0 ? Outcome::kRetry : Outcome::kLost;
   }
   c.bytesSent += out.size();
+  CountSentBytes(out.size());
   for (;;) {
     uint8_t head[kHeadBytes];
     if (NetReceiveBytes(c.component, c.connection, head, kHeadBytes) != 0) {
@@ -284,6 +287,7 @@ bool TakeConnection(ServerConnection& c, int16_t code, const void* block, int32_
 
 void GiveConnectionBack(ServerConnection& c) {
   ++c.requestCount;
+  CountSentRequest();
   c.lastExchangeTick = TbTickCount();
   c.busy = false;
   if (!ReceivedServerNotices().changes.empty()) ApplyChangeNotices(c.reversed);
@@ -338,6 +342,7 @@ int16_t ReadTrailingBytes(ServerConnection& c, std::vector<uint8_t>* out, int32_
     uint8_t word[4];
     if (NetReceiveBytes(c.component, c.connection, word, 4) != 0) return kConnectionFailed;
     c.bytesReceived += 4;
+    CountReceivedBytes(4);
     count = ReadWire<int32_t>(word, c.reversed);
     if (count < 0) return count < INT16_MIN ? int16_t(kBadRequestData) : int16_t(count);
   }
@@ -345,6 +350,7 @@ int16_t ReadTrailingBytes(ServerConnection& c, std::vector<uint8_t>* out, int32_
   std::vector<uint8_t> bytes(static_cast<size_t>(count));
   if (count > 0 && NetReceiveBytes(c.component, c.connection, bytes.data(), count) != 0) return kConnectionFailed;
   c.bytesReceived += uint64_t(count);
+  CountReceivedBytes(uint64_t(count));
   if (out) out->swap(bytes);
   return 0;
 }
@@ -526,6 +532,7 @@ int16_t ReceiveFromServer(void* buffer, int32_t count) {
     return kConnectionFailed;
   }
   c->bytesReceived += uint64_t(count);
+  CountReceivedBytes(uint64_t(count));
   return 0;
 }
 

@@ -1,11 +1,19 @@
 #include "app/network/NetComponentCall.h"
 
+#include <chrono>
+
+#include "app/network/NetworkCounters.h"
 #include "app/network/TcpComponent.h"
 
 int32_t NetComponentCall(NetParamBlock* block, int16_t componentIndex) {
   if (!block || block->marker != kNetParamMarker) return -1;
   if (componentIndex != 1) return block->result = -1;
+  if (!DetailedCountersOn()) return block->result = TcpComponentOperation(*block);
+  const int16_t operation = block->operation;
+  const auto start = std::chrono::steady_clock::now();
   block->result = TcpComponentOperation(*block);
+  const auto spent = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  NoteNetOperationTime(operation, uint64_t(spent.count()));
   return block->result;
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetworkComponents.h"
+#include "app/network/NetworkCounters.h"
 #include "app/network/SecureSockets.h"
 #include "platform/porting/TbTypes.h"
 
@@ -72,6 +73,14 @@ struct TcpState {
   bool noDelay = true;
 };
 
+// The detailed counters' switch and the dispatcher's window of times and its last published one.
+struct NetCountersState {
+  bool detailed = false;
+  uint32_t windowStart = 0;
+  NetOperationTimes window;
+  NetOperationTimes published;
+};
+
 struct NetworkState {
   // Set by the program's start: kept by the reset.
   std::vector<const NetworkComponent*> components;
@@ -90,6 +99,7 @@ struct NetworkState {
   SecureSocketFiles otherServerFiles;
   TcpState tcp;
   std::string secureFault;  // why the last client handshake failed, for the caller's error text
+  NetCountersState counters;
 };
 
 NetworkState& TheNetworkState();

@@ -39,7 +39,12 @@ class AWatch : public VStreamableObject {
   }
   // An expanded row whose rows no longer show what it lists (they are made again).
   virtual bool NeedsRebuild() { return false; }
+  // Told when its row collapses: true when the rows it listed go with it.
+  virtual bool Collapsed() { return true; }
   virtual int16_t GetIconID() const { return 0; }
+  // A value the user may type; the text typed, false when refused.
+  virtual bool IsValueEditable() const { return false; }
+  virtual bool SetValueFromText(const std::string&) { return false; }
 
  private:
   int32_t fKind;

@@ -1,6 +1,9 @@
 #include "services/debugger/AWatchItems.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "app/connection/ClientDatabaseAccess.h"
@@ -25,7 +28,17 @@
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebugRequests.h"
+#include "services/debugger/DebuggerState.h"
+#include "app/connection/RequestCounters.h"
 #include "app/connection/ServerRequestSender.h"
+#include "app/network/NetworkCounters.h"
+#include "language/commands/CommandProcessState.h"
+#include "language/commands/DatabaseAccess.h"
+#include "language/core/DisplayFormats.h"
+#include "platform/porting/TbTime.h"
+#include "server/engine/EngineProcess.h"
+#include "services/debugger/WebWatchServices.h"
+#include "toolbox/values/TimeTexts.h"
 #include "toolbox/system/SchedulerAccounting.h"
 #include "toolbox/system/ASemaphore.h"
 #include "toolbox/system/ProcessControl.h"
@@ -139,38 +152,6 @@ std::vector<ClientListedSelection> ServerNamedSelections() {
   return selections;
 }
 
-// The information rows' counters.
-enum : int16_t {
-  kInfoStackSpace = 14,
-  kInfoMinStackSpace = 15,
-  kInfoFreeMem = 16,
-  kInfoInTransaction = 17,
-  kInfoMemoryLoad = 28,
-  kInfoRequestNumber = 40,
-  kInfoBytesReceived = 43,
-  kInfoBytesSent = 44,
-  kInfoSchedulerTime = 46,
-};
-
-const char* const kSchedulerTasks[kSchedulerCategories] = {"Other", "Processes", "Event waits", "Housekeeping",
-                                                           "Scheduler calls", "Event dispatch"};
-
-std::string Size(int64_t bytes) {
-  if (bytes < 0) return "-";
-  if (bytes >= 10 * 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
-  unsigned char text[256];
-  FormatByteSize(int32_t(bytes), text);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
-// The free stack of the running process: the address of a local less the lowest of its stack.
-int64_t FreeStackSpace() {
-  const ProcessEntry* entry = ProcessTableEntry(CurrentProcessNumber());
-  if (!entry || !entry->stackLimit) return -1;
-  char here = 0;
-  return int64_t(&here - entry->stackLimit);
-}
-
 const char* const kScopeHeadings[] = {"Local variables", "Process variables", "Interprocess variables"};
 
 VQ9Variables* VariableTable(int16_t scope, AStack* stack, MethodCall* frame) {
@@ -276,84 +257,516 @@ int32_t AWatchVariable::ReadContent(VStreamVIT& stream, int32_t) { return ReadNa
 
 int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
 
-void AWatchInfoCategory::Expanding(WatchChildren* children) {
-  auto add = [children](int16_t counter, int16_t index = 0) { children->emplace_back(new AWatchInfo(counter, index)); };
-  switch (GetKind()) {
-    case kWatchGeneralInfo:
-      add(kInfoInTransaction);
-      add(kInfoStackSpace);
-      add(kInfoMinStackSpace);
-      add(kInfoFreeMem);
-      add(kInfoMemoryLoad);
+namespace {
+
+enum : int16_t {
+  kGeneralCategory = 12,
+  kClientServerCategory = 25,
+  kNetworkTimeCategory = 26,
+  kSchedulerTimeCategory = 27,
+  kWebServerCategory = 28,
+};
+
+enum : int16_t {
+  kFixedWordsList = 50,
+  kWebTextsList = 401,
+  kTrueItem = 7,
+  kFalseItem = 8,
+  kWebCacheItem = 27,
+  kWebHitsItem = 28,
+  kWebProcessesItem = 25,  // 29 is the preferences' "any address"
+  kInfoTextsList = 852,
+  kBytesFormatItem = 12,
+  kKilobytesFormatItem = 13,
+  kDestinationItem = 25,  // plus the destination
+  kExecutionCyclesList = 855,
+  kInfoNamesList = 856,
+  kMemoryLoadList = 871,
+};
+
+constexpr int32_t kSizeInKilobytesFrom = 10240;
+constexpr int64_t kMostPhysicalMemory = 2097152000;
+constexpr uint32_t kTicksPerSecond = 60;
+constexpr int32_t kWindowSeconds = 3;  // the counters' window is 181 ticks
+constexpr size_t kMostValueLength = 255;
+
+const char* const kCategoryHeadings[] = {"General information", "Client/server", "Network time", "Scheduler time",
+                                         "Web server"};
+
+const char* const kNetOperationNames[kTimedNetOperations] = {
+    "c_Init", "c_Idle", "c_DeInit", "c_Publish", "c_unPublish", "c_Listen", "c_SelectAddr", "c_FindAddr",
+    "c_Open", "c_Close", "c_Read", "c_Write", "c_SetOption", "c_GetOption", "c_AltListen", "c_AltIdle",
+    "c_AltClose", "c_AltRead", "c_AltWrite", "c_somethingToRead", "c_endWrite", "c_AltPublish",
+    "c_AltUnpublish", "c_WriteBegin", "c_AltOpen", "c_InetInterfaceInfo", "c_LoadTCPIPNetworkShortcuts",
+    "c_OpenBroadcast", "c_CloseBroadcast", "c_DoBroadcast", "c_ReadBroadcast", "c_ReadBroadcastZones",
+    "c_ToggleReject", "c_OpenConnection", "c_StartSecureLayer"};
+
+const char* const kSchedulerTaskNames[kSchedulerCategories] = {"sch_Sheduler", "sch_Process", "sch_System",
+                                                               "sch_Network", "sch_DirectUpdate", "sch_ToolBar"};
+
+std::string ListItem(int16_t list, int16_t item) {
+  unsigned char text[256] = {0};
+  TbGetIndString(text, list, item);
+  return FromPascal(text);
+}
+
+std::string InfoName(int16_t item) { return ListItem(kInfoNamesList, item); }
+
+// The number's digits put in the language's display format.
+std::string Formatted(int64_t number, const char* format) {
+  unsigned char text[256];
+  const std::string digits = std::to_string(number);
+  text[0] = uint8_t(std::min<size_t>(digits.size(), 80));
+  std::memcpy(text + 1, digits.data(), text[0]);
+  unsigned char picture[256];
+  picture[0] = uint8_t(std::min<size_t>(std::strlen(format), 80));
+  std::memcpy(picture + 1, format, picture[0]);
+  ApplyNumberFormat(text, picture);
+  std::string out = FromPascal(text);
+  const size_t first = out.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : out.substr(first);
+}
+
+// Bytes below 10240, else kilobytes, with the unit of the program's texts.
+std::string Size(int64_t bytes) {
+  if (bytes < 0) return "-";
+  if (bytes < kSizeInKilobytesFrom) return Formatted(bytes, "### ### ##0") + ListItem(kInfoTextsList, kBytesFormatItem);
+  return Formatted(bytes / 1024, "### ### ##0") + ListItem(kInfoTextsList, kKilobytesFormatItem);
+}
+
+std::string YesNo(bool yes) { return ListItem(kFixedWordsList, yes ? kTrueItem : kFalseItem); }
+
+// The text with its markers ("^") replaced in turn.
+std::string WithMarkers(std::string text, const std::vector<std::string>& values) {
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find('^', from);
+    if (at == std::string::npos) break;
+    text.replace(at, 1, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+// A window's time (microseconds) and calls as a share of each second.
+std::string TimeText(uint64_t micros, uint64_t calls) {
+  if (micros == 0 && calls == 0) return "-";
+  return Formatted(int64_t(micros / (kWindowSeconds * 1000)), "### ##0 ms/s") + " (" +
+         std::to_string(calls / kWindowSeconds) + " calls)";
+}
+
+std::string TimeRowName(const char* const* names, int count, int16_t index) {
+  return std::string("Time in: ") + (index >= 0 && index < count ? names[index] : "");
+}
+
+template <typename Time, typename Calls>
+std::string TimeRowText(const Time* times, const Calls* calls, int count, int16_t index) {
+  return index >= 0 && index < count ? TimeText(times[index], calls[index]) : "-";
+}
+
+std::string PerSecond(uint64_t count) {
+  return count == 0 ? "-" : Formatted(int64_t(count / kWindowSeconds), "### ### ##0 /s");
+}
+
+// The running process's command state, null before it has one.
+const CommandProcessState* ProcessCommandState() {
+  LanguageTask* task = CurrentLanguageTask();
+  return task ? CommandStateOf(task) : nullptr;
+}
+
+bool AutomaticRelations(bool manyToOne) {
+  if (!RecordsOnClient()) {
+    const EngineProcess& process = CurrentEngineProcess();
+    return (manyToOne ? process.manyToOneAutomatic : process.oneToManyAutomatic) != 0;
+  }
+  const CommandProcessState* state = ProcessCommandState();
+  return state && (manyToOne ? state->manyToOneAutomatic : state->oneToManyAutomatic) != 0;
+}
+
+enum : int16_t { kToSelection = 0, kToSet = 1, kToNamedSelection = 2, kToVariable = 3 };
+
+struct NextQuery {
+  int16_t destination = kToSelection;
+  std::string name;
+  int16_t scope = -1;  // of a variable
+  int32_t limit = 0;
+};
+
+NextQuery NextQueryOfProcess() {
+  NextQuery next;
+  const CommandProcessState* state = ProcessCommandState();
+  if (!state) return next;
+  next.destination = state->query.destination;
+  next.limit = state->query.limit;
+  if (next.destination == kToVariable) {
+    if (!state->hasDestinationVariable) return next;
+    next.name = FromPascal(state->destinationVariable.name).substr(0, kObjectNameLimit);
+    next.scope = state->destinationVariable.scope;
+  } else {
+    next.name = FromPascal(state->query.name).substr(0, kSetNameLimit);
+  }
+  return next;
+}
+
+WebWatchServices Web() { return Installed<WebWatchServices>(); }
+
+// While the web server runs, the web text with its markers replaced by the two figures; else "-".
+std::string WebFigures(int16_t item, void (*figures)(int32_t*, int32_t*)) {
+  if (!Web().runs()) return "-";
+  int32_t first = 0, second = 0;
+  figures(&first, &second);
+  return WithMarkers(ListItem(kWebTextsList, item), {std::to_string(first), std::to_string(second)});
+}
+
+// The process a view watches: the one whose call chain it shows, else the running one.
+int16_t WatchedProcess(const AStack* stack) {
+  if (stack)
+    for (const auto& [number, process] : CurrentDebuggerState().processes)
+      if (process.stack.get() == stack) return number;
+  return CurrentProcessNumber();
+}
+
+int64_t PhysicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGESIZE);
+  return pages > 0 && size > 0 ? int64_t(pages) * size : 0;
+}
+
+}  // namespace
+
+AWatchInfoCategory::AWatchInfoCategory(int16_t number)
+    : AWatchCategory(kWatchCategory + number,
+                     number >= kClientServerCategory && number <= kWebServerCategory
+                         ? kCategoryHeadings[number - kClientServerCategory + 1]
+                         : number == kGeneralCategory ? kCategoryHeadings[0] : "??"),
+      fNumber(number) {}
+
+void AWatchInfoCategory::AddFixedChildren(WatchChildren* children) {
+  auto add = [children](AWatch* item) { children->emplace_back(item); };
+  const bool detailed = DetailedCountersOn();
+  switch (fNumber) {
+    case kGeneralCategory:
+      add(new AWatchDefaultTable);
+      add(new AWatchExecutionCycle);
+      add(new AWatchInTransaction);
+      add(new AWatchStackSpace);
+      add(new AWatchMinStackSpace);
+      add(new AWatchDebug(0));
+      add(new AWatchAutoAller);
+      add(new AWatchAutoRetour);
+      add(new AWatchSearchDestination);
+      add(new AWatchSearchLimit);
       break;
-    case kWatchClientServerInfo:
-      add(kInfoRequestNumber, 0);
-      add(kInfoRequestNumber, -1);
-      add(kInfoBytesReceived);
-      add(kInfoBytesSent);
+    case kClientServerCategory:
+      add(new AWatchRequestNumberCS(0));
+      add(new AWatchRequestNumberCS(-1));
+      if (detailed) {
+        add(new AWatchRequestCS);
+        add(new AWatchBytesICS);
+        add(new AWatchBytesOCS);
+      }
       break;
-    case kWatchSchedulerInfo:
-      for (int16_t task = 0; task < kSchedulerCategories; ++task) add(kInfoSchedulerTime, task);
+    case kNetworkTimeCategory:
+      for (int16_t i = 0; detailed && i < kTimedNetOperations; ++i) add(new AWatchTimeInComm(i));
       break;
-    default:
+    case kSchedulerTimeCategory:
+      for (int16_t i = 0; detailed && i < kSchedulerCategories; ++i) add(new AWatchSchedulerTime(i));
       break;
+    case kWebServerCategory:
+      add(new AWatchWebFileToSend);
+      add(new AWatchWebCache);
+      add(new AWatchWebElapsed);
+      add(new AWatchWebNumHits);
+      add(new AWatchWebRunningTasks);
+      break;
+    default: break;
   }
 }
 
-std::string AWatchInfo::GetName() const {
-  switch (fCounter) {
-    case kInfoStackSpace: return "Free stack";
-    case kInfoMinStackSpace: return "Lowest free stack";
-    case kInfoFreeMem: return "Free memory";
-    case kInfoInTransaction: return "In transaction";
-    case kInfoMemoryLoad: return "Memory load";
-    case kInfoRequestNumber: return fIndex == 0 ? "Requests of the process" : "Requests of the connection";
-    case kInfoBytesReceived: return "Received bytes";
-    case kInfoBytesSent: return "Sent bytes";
-    case kInfoSchedulerTime:
-      return fIndex >= 0 && fIndex < kSchedulerCategories ? std::string(kSchedulerTasks[fIndex]) + " (us)" : "";
-    default: return {};
-  }
+bool AWatchInformation::HasIndex() const {
+  const int32_t kind = GetKind();
+  return kind == kWatchTimeInComm || kind == kWatchSchedulerTime || kind == kWatchRequestNumberCS || kind == kWatchDebug;
 }
 
-bool AWatchInfo::GetValueText(AStack*, MethodCall*, std::string* text) {
-  const ServerConnection* connection = ProgramIsServer() ? nullptr : CurrentServerConnection();
-  const int16_t process = CurrentProcessNumber();
-  switch (fCounter) {
-    case kInfoStackSpace: {
-      const int64_t free = FreeStackSpace();
-      if (AStack* stack = free >= 0 ? StackOfProcess(process) : nullptr) stack->NoteFreeStack(int32_t(free));
-      *text = Size(free);
-      break;
-    }
-    case kInfoMinStackSpace: {
-      const AStack* stack = StackOfProcess(process);
-      *text = Size(stack ? stack->LowestFreeStack() : LowestStackSpace(process));
-      break;
-    }
-    case kInfoFreeMem: *text = Size(TbFreeMem()); break;
-    case kInfoInTransaction: *text = connection && connection->transactionOpen ? "Yes" : "No"; break;
-    case kInfoMemoryLoad: {
-      const int32_t shortages = TheBreakManager().GetShortagesOfLastMinute();
-      *text = shortages <= 1 ? "Low" : shortages <= 5 ? "Medium" : shortages <= 20 ? "High" : "Very high";
-      break;
-    }
-    case kInfoRequestNumber: *text = connection ? std::to_string(connection->requestCount) : "-"; break;
-    case kInfoBytesReceived: *text = connection ? std::to_string(connection->bytesReceived) : "-"; break;
-    case kInfoBytesSent: *text = connection ? std::to_string(connection->bytesSent) : "-"; break;
-    case kInfoSchedulerTime:
-      *text = fIndex >= 0 && fIndex < kSchedulerCategories ? std::to_string(PublishedSchedulerTimes().totals[fIndex]) + " (" +
-                                                                 std::to_string(PublishedSchedulerTimes().counts[fIndex]) + " calls)"
-                                                           : "";
-      break;
-    default: text->clear(); break;
+bool AWatchInformation::IsSame(const AWatch& other) const {
+  if (other.GetKind() != GetKind()) return false;
+  return !HasIndex() || static_cast<const AWatchInformation&>(other).fIndex == fIndex;
+}
+
+// The default table's row streams as the indexable rows do (both indexes, none here); the time and
+// request rows their index; the others nothing.
+int32_t AWatchInformation::ReadContent(VStreamVIT& stream, int32_t) {
+  const int32_t kind = GetKind();
+  if (kind == kWatchDefaultTable) {
+    int32_t first = 0, second = 0;
+    int32_t err = stream.GetLong(&first);
+    if (!err) err = stream.GetLong(&second);
+    return err;
   }
+  if (kind == kWatchTimeInComm || kind == kWatchSchedulerTime || kind == kWatchRequestNumberCS) return stream.GetWord(&fIndex);
+  return 0;
+}
+
+int32_t AWatchInformation::WriteContent(VStreamVIT& stream) const {
+  const int32_t kind = GetKind();
+  if (kind == kWatchDefaultTable) {
+    int32_t err = stream.PutLong(-1);
+    if (!err) err = stream.PutLong(-1);
+    return err;
+  }
+  if (kind == kWatchTimeInComm || kind == kWatchSchedulerTime || kind == kWatchRequestNumberCS) return stream.PutWord(fIndex);
+  return 0;
+}
+
+std::string AWatchDefaultTable::GetName() const { return InfoName(6); }
+
+bool AWatchDefaultTable::GetValueText(AStack*, MethodCall* frame, std::string* text) {
+  const LanguageTask* task = CurrentLanguageTask();
+  const int16_t table = frame ? frame->defaultTable : task ? task->defaultTable : 0;
+  LangValue pointer;
+  pointer.tag = kLangPointer;
+  pointer.pointer = table > 0 ? NewMemHandle(kPointerRecordSize) : nullptr;
+  if (pointer.pointer) {
+    PointerRecord record{};
+    record.kind = kPointerKindField;
+    record.field.table = table;
+    std::memcpy(*pointer.pointer, &record, sizeof record);
+  }
+  unsigned char shown[256];
+  PointerToText(pointer, shown);
+  if (pointer.pointer) TbDisposeHandle(pointer.pointer);
+  *text = FromPascal(shown);
   return true;
 }
 
-int32_t AWatchInfo::ReadContent(VStreamVIT& stream, int32_t) { return stream.GetWord(&fIndex); }
+std::string AWatchExecutionCycle::GetName() const { return InfoName(1); }
 
-int32_t AWatchInfo::WriteContent(VStreamVIT& stream) const { return stream.PutWord(fIndex); }
+bool AWatchExecutionCycle::GetValueText(AStack*, MethodCall* frame, std::string* text) {
+  text->clear();
+  if (frame && frame->formEvent != 0) *text = ListItem(kExecutionCyclesList, frame->formEvent);
+  return true;
+}
+
+std::string AWatchInTransaction::GetName() const { return InfoName(4); }
+
+bool AWatchInTransaction::GetValueText(AStack*, MethodCall*, std::string* text) {
+  bool open = false;
+  if (ProgramIsServer()) {
+    open = CurrentEngineProcess().transaction.inTransaction != 0;
+  } else if (const ServerConnection* connection = CurrentServerConnection()) {
+    open = connection->transactionOpen;
+  }
+  *text = YesNo(open);
+  return true;
+}
+
+std::string AWatchStackSpace::GetName() const { return InfoName(2); }
+
+bool AWatchStackSpace::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const int32_t free = GetFreeStackSpace();
+  if (AStack* stack = free >= 0 ? StackOfProcess(CurrentProcessNumber()) : nullptr) stack->NoteFreeStack(free);
+  *text = Size(free);
+  return true;
+}
+
+std::string AWatchMinStackSpace::GetName() const { return InfoName(13); }
+
+bool AWatchMinStackSpace::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const int16_t process = CurrentProcessNumber();
+  const AStack* stack = StackOfProcess(process);
+  *text = Size(stack ? stack->LowestFreeStack() : LowestStackSpace(process));
+  return true;
+}
+
+std::string AWatchFreeMem::GetName() const { return InfoName(3); }
+
+bool AWatchFreeMem::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = Size(TbFreeMem());
+  return true;
+}
+
+std::string AWatchDebug::GetName() const {
+  return GetIndex() == 0 ? InfoName(19) : GetIndex() == 1 ? InfoName(20) : std::string();
+}
+
+bool AWatchDebug::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = GetIndex() == 0 ? Size(std::min(PhysicalMemoryBytes(), kMostPhysicalMemory)) : "N/A";
+  return true;
+}
+
+std::string AWatchAutoAller::GetName() const { return InfoName(7); }
+
+bool AWatchAutoAller::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = YesNo(AutomaticRelations(true));
+  return true;
+}
+
+std::string AWatchAutoRetour::GetName() const { return InfoName(8); }
+
+bool AWatchAutoRetour::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = YesNo(AutomaticRelations(false));
+  return true;
+}
+
+std::string AWatchSearchDestination::GetName() const { return InfoName(9); }
+
+bool AWatchSearchDestination::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const NextQuery next = NextQueryOfProcess();
+  const int16_t destination = std::clamp<int16_t>(next.destination, kToSelection, kToVariable);
+  std::string name = next.name;
+  if (destination == kToVariable)
+    name = (next.scope == kScopeLocal || next.scope == 3 ? "$" : next.scope == kScopeInterprocess ? "<>" : "") + name;
+  *text = ListItem(kInfoTextsList, int16_t(kDestinationItem + destination)) + (destination == kToSelection ? "" : name);
+  return true;
+}
+
+bool AWatchSearchDestination::IsContainer() const { return NextQueryOfProcess().destination != kToSelection; }
+
+void AWatchSearchDestination::Expanding(WatchChildren* children) {
+  const NextQuery next = NextQueryOfProcess();
+  switch (next.destination) {
+    case kToSet: children->emplace_back(new AWatchSet(kWatchSet, next.name)); break;
+    case kToNamedSelection: children->emplace_back(new AWatchSet(kWatchNamedSelection, next.name)); break;
+    case kToVariable:
+      if (next.scope >= kScopeLocal && next.scope <= kScopeInterprocess && !next.name.empty())
+        children->emplace_back(new AWatchVariable(next.scope, next.name));
+      break;
+    default: break;
+  }
+}
+
+std::string AWatchSearchLimit::GetName() const { return InfoName(12); }
+
+bool AWatchSearchLimit::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = std::to_string(NextQueryOfProcess().limit);
+  return true;
+}
+
+std::string AWatchMemoryLoad::GetName() const { return InfoName(14); }
+
+bool AWatchMemoryLoad::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const int32_t shortages = TheBreakManager().GetShortagesOfLastMinute();
+  *text = ListItem(kMemoryLoadList, shortages <= 1 ? 1 : shortages <= 5 ? 2 : shortages <= 20 ? 3 : 4);
+  return true;
+}
+
+std::string AWatchRequestCS::GetName() const { return "Sent Requests Per Second"; }
+
+bool AWatchRequestCS::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = PerSecond(LastRequestWindow().requests);
+  return true;
+}
+
+std::string AWatchBytesICS::GetName() const { return "Received Bytes"; }
+
+bool AWatchBytesICS::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = PerSecond(LastRequestWindow().received);
+  return true;
+}
+
+std::string AWatchBytesOCS::GetName() const { return "Sent Bytes"; }
+
+bool AWatchBytesOCS::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = PerSecond(LastRequestWindow().sent);
+  return true;
+}
+
+std::string AWatchRequestNumberCS::GetName() const {
+  return GetIndex() == 0 ? "Sent Requests" : "Sent Requests by Process";
+}
+
+bool AWatchRequestNumberCS::GetValueText(AStack* stack, MethodCall*, std::string* text) {
+  fProcess = WatchedProcess(stack);
+  const uint64_t count = GetIndex() == 0 ? TotalRequestCount() : ProcessRequestCount(fProcess);
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(count));
+  *text = count == 0 ? "-" : Formatted(std::stoll(digits), "### ### ### ### ##0");
+  return true;
+}
+
+bool AWatchRequestNumberCS::SetValueFromText(const std::string& text) {
+  if (GetIndex() != 0 && GetIndex() != -1) return false;
+  int64_t number = 0;
+  bool negative = false;
+  for (char c : text) {
+    if (c == '-') negative = !negative;
+    if (c < '0' || c > '9') continue;
+    if (number > (INT64_MAX - (c - '0')) / 10) return false;
+    number = number * 10 + (c - '0');
+  }
+  // A count below zero means nothing: the typed text is refused.
+  if (negative && number != 0) return false;
+  (GetIndex() == 0 ? TotalRequestCount() : ProcessRequestCount(fProcess ? fProcess : CurrentProcessNumber())) =
+      uint64_t(number);
+  return true;
+}
+
+std::string AWatchTimeInComm::GetName() const { return TimeRowName(kNetOperationNames, kTimedNetOperations, GetIndex()); }
+
+bool AWatchTimeInComm::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const NetOperationTimes& times = PublishedNetOperationTimes();
+  *text = TimeRowText(times.micros, times.calls, kTimedNetOperations, GetIndex());
+  return true;
+}
+
+std::string AWatchSchedulerTime::GetName() const { return TimeRowName(kSchedulerTaskNames, kSchedulerCategories, GetIndex()); }
+
+bool AWatchSchedulerTime::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const SchedulerTimeSnapshot& times = PublishedSchedulerTimes();
+  *text = TimeRowText(times.totals, times.counts, kSchedulerCategories, GetIndex());
+  return true;
+}
+
+std::string AWatchWebFileToSend::GetName() const { return InfoName(11); }
+
+bool AWatchWebFileToSend::GetValueText(AStack*, MethodCall*, std::string* text) {
+  std::string path;
+  if (!Web().fileToSend(&path)) path.clear();
+  *text = path.substr(0, kMostValueLength - 1);
+  return true;
+}
+
+std::string AWatchWebCache::GetName() const { return InfoName(15); }
+
+bool AWatchWebCache::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = WebFigures(kWebCacheItem, Web().cacheUse);
+  return true;
+}
+
+std::string AWatchWebElapsed::GetName() const { return InfoName(16); }
+
+bool AWatchWebElapsed::GetValueText(AStack*, MethodCall*, std::string* text) {
+  if (!Web().runs()) {
+    *text = "-";
+    return true;
+  }
+  unsigned char shown[256];
+  FormatTime(int32_t(std::min<uint32_t>(Web().secondsRunning(), INT32_MAX)), shown, 1);
+  *text = FromPascal(shown);
+  return true;
+}
+
+std::string AWatchWebNumHits::GetName() const { return InfoName(17); }
+
+bool AWatchWebNumHits::GetValueText(AStack*, MethodCall*, std::string* text) {
+  const int32_t hits = int32_t(std::clamp<int64_t>(Web().hits(), 0, INT32_MAX));
+  const uint32_t now = TbTickCount();
+  *text = "-";
+  if (Web().runs() && fTicks != 0 && now != fTicks) {
+    const int64_t perSecond = (int64_t(hits) - fHits) * kTicksPerSecond / int64_t(now - fTicks);
+    *text = WithMarkers(ListItem(kWebTextsList, kWebHitsItem), {std::to_string(hits), std::to_string(perSecond)});
+  }
+  fHits = hits;
+  fTicks = now;
+  return true;
+}
+
+std::string AWatchWebRunningTasks::GetName() const { return InfoName(18); }
+
+bool AWatchWebRunningTasks::GetValueText(AStack*, MethodCall*, std::string* text) {
+  *text = WebFigures(kWebProcessesItem, Web().processCounts);
+  return true;
+}
 
 bool IsServersOwnSetName(const std::string& name) {
   const size_t dot = name.find('.');
@@ -377,9 +790,13 @@ WatchChildren WatchCategories(bool lineObjects) {
   categories.emplace_back(new AWatchSets);
   categories.emplace_back(new AWatchProcesses);
   categories.emplace_back(new AWatchNamedSelections);
-  categories.emplace_back(new AWatchInfoCategory(kWatchGeneralInfo, "General information"));
-  if (!ProgramIsServer()) categories.emplace_back(new AWatchInfoCategory(kWatchClientServerInfo, "Client/server"));
-  categories.emplace_back(new AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
+  categories.emplace_back(new AWatchInfoCategory(kGeneralCategory));
+  if (!ProgramIsServer()) categories.emplace_back(new AWatchInfoCategory(kClientServerCategory));
+  categories.emplace_back(new AWatchInfoCategory(kWebServerCategory));
+  if (DetailedCountersOn()) {
+    categories.emplace_back(new AWatchInfoCategory(kSchedulerTimeCategory));
+    categories.emplace_back(new AWatchInfoCategory(kNetworkTimeCategory));
+  }
   return categories;
 }
 

@@ -32,8 +32,33 @@ enum : int32_t {
   kWatchConstants = kWatchCategory + 13,
   kWatchGeneralInfo = kWatchCategory + 12,
   kWatchClientServerInfo = kWatchCategory + 25,
+  kWatchNetworkTimeInfo = kWatchCategory + 26,
   kWatchSchedulerInfo = kWatchCategory + 27,
-  kWatchInfo = 0x200,  // an information row: plus its counter's number
+  kWatchWebServerInfo = kWatchCategory + 28,
+  // The information rows.
+  kWatchExecutionCycle = 13,
+  kWatchStackSpace = 14,
+  kWatchMinStackSpace = 15,
+  kWatchFreeMem = 16,
+  kWatchInTransaction = 17,
+  kWatchDefaultTable = 21,
+  kWatchAutoAller = 22,
+  kWatchAutoRetour = 23,
+  kWatchWebFileToSend = 25,
+  kWatchSearchDestination = 26,
+  kWatchSearchLimit = 27,
+  kWatchMemoryLoad = 28,
+  kWatchRequestCS = 42,
+  kWatchBytesICS = 43,
+  kWatchBytesOCS = 44,
+  kWatchDebug = 45,
+  kWatchTimeInComm = 46,
+  kWatchSchedulerTime = 47,
+  kWatchWebCache = 48,
+  kWatchWebElapsed = 49,
+  kWatchWebNumHits = 50,
+  kWatchWebRunningTasks = 51,
+  kWatchRequestNumberCS = 52,
   kWatchVariables = kWatchCategory + 2,
   kWatchLineObjects = kWatchCategory + 1,
   kWatchVariableTable = 0x300,  // plus the scope: 0 locals, 1 process, 2 interprocess
@@ -59,6 +84,8 @@ class AWatchCategory : public AWatchContainer {
  public:
   AWatchCategory(int32_t kind, std::string heading) : AWatchContainer(kind), fHeading(std::move(heading)) {}
   std::string GetName() const override { return fHeading; }
+  // The rows it always has, inserted once with its own row.
+  virtual void AddFixedChildren(WatchChildren*) {}
 
  private:
   std::string fHeading;
@@ -221,33 +248,111 @@ class AWatchVariable : public AWatch {
   std::string fName;
 };
 
-// The counters of the watched process and of the program, read afresh each time they are shown:
-// the general ones (stack space, memory, transaction, the memory load), the client/server requests
-// and bytes, and the scheduler's time by task.
+// The information categories (12 general, 25 client/server, 26 network time, 27 scheduler time, 28
+// web server): their rows are fixed, inserted once when the category is, and stay when it collapses.
 class AWatchInfoCategory : public AWatchCategory {
  public:
-  AWatchInfoCategory(int32_t kind, std::string heading) : AWatchCategory(kind, std::move(heading)) {}
-  void Expanding(WatchChildren* children) override;
-  AWatch* Clone() const override { return new AWatchInfoCategory(GetKind(), GetName()); }
+  explicit AWatchInfoCategory(int16_t number);
+  void AddFixedChildren(WatchChildren* children) override;
+  bool Collapsed() override { return false; }
+  AWatch* Clone() const override { return new AWatchInfoCategory(fNumber); }
   int16_t GetIconID() const override { return 877; }
+  int16_t GetNumber() const { return fNumber; }
+
+ private:
+  int16_t fNumber;
 };
 
-class AWatchInfo : public AWatch {
+// An information row: a fixed name and a value read from the program's counters each time it is
+// drawn; the rows of one kind differ by their index where they have one.
+class AWatchInformation : public AWatch {
  public:
-  AWatchInfo(int16_t counter, int16_t index) : AWatch(kWatchInfo + counter), fCounter(counter), fIndex(index) {}
-  std::string GetName() const override;
-  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
-  AWatch* Clone() const override { return new AWatchInfo(fCounter, fIndex); }
-  bool IsSame(const AWatch& other) const override {
-    return other.GetKind() == GetKind() && static_cast<const AWatchInfo&>(other).fIndex == fIndex;
-  }
+  AWatchInformation(int32_t kind, int16_t index = 0) : AWatch(kind), fIndex(index) {}
+  bool IsSame(const AWatch& other) const override;
   int16_t GetIconID() const override { return 877; }
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
+  int16_t GetIndex() const { return fIndex; }
+
+ protected:
+  bool HasIndex() const;
 
  private:
-  int16_t fCounter;
   int16_t fIndex;
+};
+
+template <class Self>
+class AWatchInfoOf : public AWatchInformation {
+ public:
+  using AWatchInformation::AWatchInformation;
+  AWatch* Clone() const override { return new Self(static_cast<const Self&>(*this)); }
+};
+
+#define Q9_INFORMATION_ITEM(Name, Kind)                                          \
+  class Name : public AWatchInfoOf<Name> {                                       \
+   public:                                                                       \
+    explicit Name(int16_t index = 0) : AWatchInfoOf<Name>(Kind, index) {}        \
+    std::string GetName() const override;                                        \
+    bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override; \
+  }
+
+Q9_INFORMATION_ITEM(AWatchDefaultTable, kWatchDefaultTable);
+Q9_INFORMATION_ITEM(AWatchExecutionCycle, kWatchExecutionCycle);
+Q9_INFORMATION_ITEM(AWatchInTransaction, kWatchInTransaction);
+Q9_INFORMATION_ITEM(AWatchStackSpace, kWatchStackSpace);
+Q9_INFORMATION_ITEM(AWatchMinStackSpace, kWatchMinStackSpace);
+Q9_INFORMATION_ITEM(AWatchFreeMem, kWatchFreeMem);
+Q9_INFORMATION_ITEM(AWatchDebug, kWatchDebug);
+Q9_INFORMATION_ITEM(AWatchAutoAller, kWatchAutoAller);
+Q9_INFORMATION_ITEM(AWatchAutoRetour, kWatchAutoRetour);
+Q9_INFORMATION_ITEM(AWatchSearchLimit, kWatchSearchLimit);
+Q9_INFORMATION_ITEM(AWatchMemoryLoad, kWatchMemoryLoad);
+Q9_INFORMATION_ITEM(AWatchRequestCS, kWatchRequestCS);
+Q9_INFORMATION_ITEM(AWatchBytesICS, kWatchBytesICS);
+Q9_INFORMATION_ITEM(AWatchBytesOCS, kWatchBytesOCS);
+Q9_INFORMATION_ITEM(AWatchTimeInComm, kWatchTimeInComm);
+Q9_INFORMATION_ITEM(AWatchSchedulerTime, kWatchSchedulerTime);
+Q9_INFORMATION_ITEM(AWatchWebFileToSend, kWatchWebFileToSend);
+Q9_INFORMATION_ITEM(AWatchWebCache, kWatchWebCache);
+Q9_INFORMATION_ITEM(AWatchWebElapsed, kWatchWebElapsed);
+Q9_INFORMATION_ITEM(AWatchWebRunningTasks, kWatchWebRunningTasks);
+#undef Q9_INFORMATION_ITEM
+
+// Index 0 all the program's requests, -1 the watched process's; the one editable information row.
+class AWatchRequestNumberCS : public AWatchInfoOf<AWatchRequestNumberCS> {
+ public:
+  explicit AWatchRequestNumberCS(int16_t index = 0) : AWatchInfoOf(kWatchRequestNumberCS, index) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  bool IsValueEditable() const override { return true; }
+  // The number in the text (its digits; each "-" reverses the sign) as the count.
+  bool SetValueFromText(const std::string& text) override;
+
+ private:
+  int16_t fProcess = 0;  // the process watched when it was last drawn
+};
+
+// The hits since its last value give the hits per second: its first value is "-".
+class AWatchWebNumHits : public AWatchInfoOf<AWatchWebNumHits> {
+ public:
+  AWatchWebNumHits() : AWatchInfoOf(kWatchWebNumHits) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+
+ private:
+  int32_t fHits = 0;
+  uint32_t fTicks = 0;
+};
+
+// Where the process's next query delivers; a set, a named selection or a variable is its child row.
+class AWatchSearchDestination : public AWatchInfoOf<AWatchSearchDestination> {
+ public:
+  AWatchSearchDestination() : AWatchInfoOf(kWatchSearchDestination) {}
+  std::string GetName() const override;
+  bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
+  bool IsContainer() const override;
+  void Expanding(WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }  // the destination may have changed
 };
 
 // A set name the server keeps for itself: a "." followed by a number in its canonical decimal form.

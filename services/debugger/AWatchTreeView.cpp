@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/network/NetworkCounters.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbPorts.h"
 #include "services/debugger/AWatchItems.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
@@ -12,6 +15,7 @@ namespace {
 constexpr int32_t kWatchTreeKind = 2;
 constexpr uint32_t kWatchTreeStyle = 107;
 constexpr int16_t kBoxSide = 16;
+constexpr int16_t kContextMenuID = 3877;  // the view's own pop-up menu
 
 void CopyTitle(const char* text, unsigned char* to, int16_t room) {
   const size_t n = std::min<size_t>(std::strlen(text), size_t(std::max<int16_t>(room, 0)));
@@ -44,10 +48,12 @@ bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t cod
   auto* view = static_cast<AWatchTreeView*>(reinterpret_cast<ATreeListView*>(tree->ownerData));
   if (!view) return false;
   switch (code) {
-    case kTreeCollapsed:
-      tree->DeleteChildren(block->item);
+    case kTreeCollapsed: {
+      AWatch* item = view->ItemOfRow(block->item);
+      if (!item || item->Collapsed()) tree->DeleteChildren(block->item);
       view->FillRow(block->item);
       return true;
+    }
     case kTreeWillExpand:
       if (tree->GetNextItem(block->item, kTreeFirstChild) == -1) view->BuildChildren(block->item);
       return true;
@@ -73,6 +79,15 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
     fItems.erase(number);
     return -1;
   }
+  if (auto* category = dynamic_cast<AWatchCategory*>(ItemOfRow(row))) {
+    WatchChildren fixed;
+    category->AddFixedChildren(&fixed);
+    int32_t after = -1;
+    for (std::unique_ptr<AWatch>& child : fixed) {
+      const int32_t inserted = InsertItem(row, after, std::move(child));
+      if (inserted != -1) after = inserted;
+    }
+  }
   FillRow(row);
   return row;
 }
@@ -92,6 +107,7 @@ void AWatchTreeView::FillRow(int32_t row) {
   info.secondTextLength = int16_t(value.size());
   info.flags &= ~uint32_t(kTreeInfoExpanded);
   if (item->IsContainer() && tree->GetNextItem(row, kTreeFirstChild) == -1) info.flags |= kTreeInfoChildrenLater;
+  if (!item->IsContainer()) info.flags &= ~uint32_t(kTreeInfoChildrenLater);
   tree->SetItemInfo(row, info);
 }
 
@@ -178,6 +194,28 @@ std::string AWatchTreeView::ValueOfRow(int32_t row) const {
   ATreeViewItemInfo info;
   if (!GetTreeView() || !GetTreeView()->GetItemInfo(row, &info) || !info.secondText) return {};
   return std::string(reinterpret_cast<const char*>(info.secondText), size_t(std::max<int16_t>(0, info.secondTextLength)));
+}
+
+void AWatchTreeView::ContextClick(TbPoint point) {
+  const unsigned char noTitle[1] = {0};
+  TbMenuHandle menu = TbNewMenu(kContextMenuID, noTitle);
+  if (!menu) return;
+  unsigned char text[256];
+  CopyTitle("Detailed counters", text, 255);
+  TbAppendMenuItem(menu, text);
+  TbCheckMenuItem(menu, 1, DetailedCountersOn());
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  TbPoint global = point;
+  TbLocalToGlobal(&global);
+  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v + 2), int16_t(global.h + 2), 1);
+  TbDeleteMenu(kContextMenuID);
+  TbDisposeMenu(menu);
+  if ((choice & 0xFFFF) == 1) ToggleDetailedCounters();
+}
+
+void AWatchTreeView::ToggleDetailedCounters() {
+  SetDetailedCounters(!DetailedCountersOn());
+  BuildCategories();
 }
 
 bool AWatchTreeView::Expand(int32_t row, bool expand) {

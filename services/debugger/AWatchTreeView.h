@@ -27,6 +27,10 @@ class AWatchTreeView : public ATreeListView {
   bool InitFromAttributes(const unsigned char* title, const ItemAttributes* attributes) override;
   void GetColumnTitles(unsigned char* first, unsigned char* second, int16_t room) override;
   bool DoubleClick(TbPoint point, uint16_t modifiers) override;
+  // A menu of the view's setting: the detailed counters.
+  void ContextClick(TbPoint point) override;
+  // The shared detailed-counters setting switched; the categories it adds are added.
+  void ToggleDetailedCounters();
 
   void SetContext(MethodCall* frame, int16_t line = 0) {
     fFrame = frame;

@@ -7,6 +7,7 @@
 #include "language/commands/WebCommands.h"
 #include "language/core/MemoryShortage.h"
 #include "platform/host/HostPaths.h"
+#include "services/debugger/WebWatchServices.h"
 #include "services/web/TemplateTags.h"
 #include "services/web/WebCodes.h"
 #include "services/web/WebDisplaySelection.h"
@@ -23,6 +24,19 @@ namespace {
 bool StartFromLanguage() { return StartWebServer(false); }
 void StopFromLanguage() { StopWebServer(); }
 bool Serving() { return CurrentWebRequest() != nullptr; }
+
+// Both 0 while the cache is smaller than a kilobyte.
+void CacheUse(int32_t* entries, int32_t* percent) {
+  const WebSettings& s = CurrentWebSettings();
+  *entries = *percent = 0;
+  if (s.pageCacheOn && s.pageCacheSize >= 1024) GetPageCacheStatistics(percent, entries);
+}
+
+bool FileToSend(std::string* path) {
+  const WebRequestState* r = CurrentWebRequest();
+  *path = r ? r->pendingPage : std::string();
+  return !path->empty();
+}
 
 // The reply a method leaves: its bytes and their type, at most 63 characters; a type holding a "."
 // is a file name whose suffix gives the type.
@@ -256,6 +270,14 @@ void InstallWebHooks() {
       .servesBrowser = ContextServesBrowser,
       .enterInBrowser = EnterRecordInBrowser,
       .listInBrowser = ShowListInBrowser,
+  });
+  InstallHook<WebWatchServices>({
+      .runs = WebServerRuns,
+      .hits = WebRequestCount,
+      .secondsRunning = WebServerSecondsRunning,
+      .cacheUse = CacheUse,
+      .processCounts = GetWebProcessCounts,
+      .fileToSend = FileToSend,
   });
   // A shortage of memory ends the web processes that wait for a request; the pool makes them again.
   MemoryShortageServices shortage = Installed<MemoryShortageServices>();

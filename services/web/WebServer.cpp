@@ -1117,6 +1117,7 @@ bool StartWebServer(bool automatic) {
   std::fprintf(stdout, "%s: web server on port %u, folder %s\n", program_invocation_short_name, unsigned(s.port),
                s.settings.folder.empty() ? "(none)" : s.settings.folder.c_str());
   std::fflush(stdout);
+  s.startedTick = TbTickCount();
   return true;
 }
 
@@ -1148,6 +1149,7 @@ uint16_t WebServerPort() { return State().listener ? State().port : 0; }
 void SetWebServerPort(uint16_t port) { State().portOverride = port; }
 const WebSettings& CurrentWebSettings() { return State().settings; }
 int64_t WebRequestCount() { return State().requests; }
+uint32_t WebServerSecondsRunning() { return WebServerRuns() ? (TbTickCount() - State().startedTick) / 60 : 0; }
 int64_t RefusedWebAuthentications() { return State().refusedAuthentications; }
 void CountRefusedWebAuthentication() { ++State().refusedAuthentications; }
 

@@ -24,6 +24,8 @@ int16_t EndIdleWebProcesses();
 void EndAllParked();
 void GetWebProcessCounts(int32_t* current, int32_t* highest);
 int64_t WebRequestCount();
+// Whole seconds since the listener started, 0 while it does not run.
+uint32_t WebServerSecondsRunning();
 // Requests whose credentials were refused or missing where passwords are in force.
 int64_t RefusedWebAuthentications();
 void CountRefusedWebAuthentication();

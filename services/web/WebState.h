@@ -63,6 +63,7 @@ struct WebServerState {
   int32_t highest = 0;
   int64_t requests = 0;
   int64_t refusedAuthentications = 0;
+  uint32_t startedTick = 0;  // when the listener last started
   WebProcessFields programFields;
   bool programHomePage = false;  // a method outside web processes set the home page
   std::string homePage;

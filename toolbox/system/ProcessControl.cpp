@@ -253,6 +253,15 @@ int32_t MeasureProcessFreeStack() {
   return freeBytes;
 }
 
+int32_t GetFreeStackSpace() {
+  char here = 0;
+  char* limit = GetProcessStackLimit();
+  if (!limit) return -1;
+  const int32_t freeBytes = int32_t(&here - limit);
+  RecordStackSpace(freeBytes);
+  return freeBytes;
+}
+
 int32_t StackSpaceLeft() {
   char here = 0;
   char* limit = GetProcessStackLimit();

@@ -57,6 +57,9 @@ void ClearAlertCount();
 bool IsProcessInHandler(int16_t n);
 char* GetProcessStackLimit();
 int32_t MeasureProcessFreeStack();
+// The stack position of the running code less the lowest address of the running process's stack,
+// also recorded for the debugger's statistics; -1 for the scheduler, which has no such entry.
+int32_t GetFreeStackSpace();
 // The bytes still free on the running process's fiber stack; on the scheduler's own stack, which
 // is the thread's, a large number.
 int32_t StackSpaceLeft();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/connection/RequestCounters.h"
+#include "app/network/NetworkCounters.h"
 #include "language/core/LanguageSemaphores.h"
 #include "server/shell/tests/ClientDebuggerFixture.h"
 #include "services/debugger/AWatchItems.h"
@@ -50,6 +52,7 @@ class ClientWatchTree : public ClientDebuggerFixture {
 };
 
 TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
+  SetDetailedCounters(true);
   const int16_t n = StartConnected({"For(i;1;3)", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"S\"+%TO TEXT%(i)",
                                     "[1:2]:=i*7", "%STORE CURRENT RECORD%([1])", "End for",
                                     "%SELECT WHOLE TABLE%([1])", "%CREATE SET FROM SELECTION%([1];\"$mine\")",
@@ -90,19 +93,35 @@ TEST_F(ClientWatchTree, ATablesSelectionOpensIntoTheFieldsOfItsCurrentRecord) {
   const std::vector<std::string> named = Texts(tree, Open(n, AWatchNamedSelections(), 1));
   EXPECT_NE(std::find(named.begin(), named.end(), "kept=3 records of [1]"), named.end()) << Joined(named);
 
-  // The connection's counters as the connection keeps them, the process being stopped.
-  const std::vector<std::string> counters = Texts(tree, Open(n, AWatchInfoCategory(kWatchClientServerInfo, "Client/server"), 4));
-  const ServerConnection* connection = ProcessConnection(n);
-  ASSERT_NE(connection, nullptr);
-  EXPECT_EQ(counters, (std::vector<std::string>{
-                          "Requests of the process=" + std::to_string(connection->requestCount),
-                          "Requests of the connection=" + std::to_string(connection->requestCount),
-                          "Received bytes=" + std::to_string(connection->bytesReceived),
-                          "Sent bytes=" + std::to_string(connection->bytesSent)}));
+  // The request sender's counters as it keeps them, the process being stopped: the total, the
+  // process's own, and with the detailed counters the last window's figures per second.
+  const std::vector<int32_t> rows = Open(n, AWatchInfoCategory(25), 5);
+  tree->UpdateRows();
+  const std::vector<std::string> counters = Texts(tree, rows);
+  ASSERT_GT(ProcessRequestCount(n), 0u);
+  ASSERT_GE(TotalRequestCount(), ProcessRequestCount(n));
+  auto digits = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return text;
+  };
+  ASSERT_EQ(counters.size(), 5u) << Joined(counters);
+  EXPECT_EQ(digits(counters[0]), "SentRequests=" + std::to_string(TotalRequestCount()));
+  EXPECT_EQ(digits(counters[1]), "SentRequestsbyProcess=" + std::to_string(ProcessRequestCount(n)));
+  const RequestWindow& last = LastRequestWindow();
+  auto perSecond = [](uint64_t count) { return count == 0 ? std::string("-") : std::to_string(count / 3) + "/s"; };
+  EXPECT_EQ(digits(counters[2]), "SentRequestsPerSecond=" + perSecond(last.requests));
+  EXPECT_EQ(digits(counters[3]), "ReceivedBytes=" + perSecond(last.received));
+  EXPECT_EQ(digits(counters[4]), "SentBytes=" + perSecond(last.sent));
+  // What is typed into the process's count replaces it.
+  ASSERT_TRUE(tree->ItemOfRow(rows[1])->SetValueFromText("0"));
+  tree->UpdateRows();
+  EXPECT_EQ(tree->ValueOfRow(rows[1]), "-");
+  EXPECT_EQ(ProcessRequestCount(n), 0u);
 
   DisplayInjectKeyDown('r', 0, kTbCmdKey);
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_EQ(methodError, 0);
+  SetDetailedCounters(false);
 }
 
 TEST_F(ClientWatchTree, ASemaphoreShowsTheProcessHoldingItAndTheProcessesFollowTheTable) {

@@ -144,19 +144,31 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   std::vector<std::string> names;
   for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
   EXPECT_EQ(names, (std::vector<std::string>{"Variables", "Constants", "Tables", "Semaphores", "Sets", "Processes", "Named selections",
-                                              "General information", "Client/server", "Scheduler time"}));
-  // The scheduler's times as the scheduler published them.
-  const int32_t times = tree->FindRow(AWatchInfoCategory(kWatchSchedulerInfo, "Scheduler time"));
+                                              "General information", "Client/server", "Web server"}));
+  EXPECT_EQ(tree->FindRow(AWatchInfoCategory(27)), -1) << "the scheduler's times need the detailed counters";
+  tree->ToggleDetailedCounters();
+  names.clear();
+  for (int32_t row : tree->ChildRows(-1)) names.push_back(tree->NameOfRow(row));
+  ASSERT_GE(names.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), (std::vector<std::string>{"Scheduler time", "Network time"}));
+  // The scheduler's times as the scheduler published them: its rows are there from the start.
+  const int32_t times = tree->FindRow(AWatchInfoCategory(27));
+  ASSERT_EQ(tree->ChildRows(times).size(), size_t(kSchedulerCategories));
   TbPoint timesBox{}, timesText{};
   tree->GetTreeView()->EnsureVisible(times, false);
   ASSERT_TRUE(tree->PointsOfRow(times, &timesBox, &timesText));
   Click(e, timesBox);
-  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).size() == size_t(kSchedulerCategories); }));
-  const std::string running = tree->ValueOfRow(tree->ChildRows(times)[kSchedulerCategoryProcess]);
-  EXPECT_EQ(running.rfind(std::to_string(PublishedSchedulerTimes().totals[kSchedulerCategoryProcess]) + " (", 0), 0u)
-      << running;
+  ASSERT_TRUE(Drive([&] { return tree->PointsOfRow(tree->ChildRows(times)[0], &timesText, &timesText); }));
+  const int32_t runningRow = tree->ChildRows(times)[kSchedulerCategoryProcess];
+  EXPECT_EQ(tree->NameOfRow(runningRow), "Time in: sch_Process");
+  ASSERT_TRUE(Drive([&] { return PublishedSchedulerTimes().counts[kSchedulerCategoryProcess] != 0; }, 10));
+  tree->UpdateRows();
+  const SchedulerTimeSnapshot& published = PublishedSchedulerTimes();
+  EXPECT_EQ(tree->ValueOfRow(runningRow), std::to_string(published.totals[kSchedulerCategoryProcess] / 3000) + " ms/s (" +
+                                              std::to_string(published.counts[kSchedulerCategoryProcess] / 3) + " calls)");
   Click(e, timesBox);
-  ASSERT_TRUE(Drive([&] { return tree->ChildRows(times).empty(); })) << "collapsed, its rows go";
+  ASSERT_TRUE(Drive([&] { return !tree->PointsOfRow(tree->ChildRows(times)[0], &timesText, &timesText); }));
+  EXPECT_EQ(tree->ChildRows(times).size(), size_t(kSchedulerCategories)) << "collapsed, its fixed rows stay";
   const int32_t processes = tree->FindRow(AWatchProcesses());
   TbPoint box{}, text{};
   tree->GetTreeView()->EnsureVisible(processes, false);
