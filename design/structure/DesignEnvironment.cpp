@@ -24,6 +24,7 @@
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/system/FrameClientBounds.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/InputWrappers.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessEventCalls.h"
 #include "toolbox/system/ProcessEvents.h"
@@ -86,9 +87,13 @@ void Dispatch(const TbEventRecord& event) {
   StructureView& view = TheStructureView();
   if (TakeLayoutWindowsEvent(event)) return;
   switch (event.what) {
-    case kTbMouseDown: return Press(event);
+    case kTbMouseDown:
+      // A press in the band opens the menus shown for this process, as every window's loop lets it.
+      if (TakeMenuBarPress(&event)) return;
+      return Press(event);
     case kTbKeyDown:
     case kTbAutoKey:
+      if (TakeMenuKey(&event)) return;
       if (TbFrontWindow() == view.window) StructureWindowEvent(event);
       return;
     case kTbUpdateEvt:

@@ -53,6 +53,8 @@
 #include "toolbox/streams/PseudoResRequests.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ShellServices.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "tests/PassesWhile.h"
@@ -262,6 +264,40 @@ TEST_F(StructureEditingClient, TheApplicationMenuTakesTheDesignerIntoTheDesignPr
 }  // namespace
 
 namespace {
+
+// The design process's loop hands a command key of the band's menus to the shell, as every window's
+// loop does; a key no item takes goes to the structure window.
+int32_t gShellChoice = 0;
+TEST_F(StructureEditingClient, ACommandKeyInTheDesignProcessChoosesTheBandsItem) {
+  CloseStructureWindow();
+  InitSchedulerSettings();
+  ASSERT_TRUE(DoUserMenuChoice((int32_t(kApplicationMenuId) << 16) | kApplicationDesignItem));
+  ASSERT_TRUE(DesignProcessRunning());
+  constexpr int16_t kMenu = 3901;
+  TbMenuHandle menu = TbNewMenu(kMenu, P("\x05" "Tools"));
+  TbAppendMenuItem(menu, P("\x05" "Count"));
+  TbSetMenuItemCommand(menu, 1, 'K');
+  TbInsertMenu(menu, 0);
+  ShellServices shell = Installed<ShellServices>();
+  const ShellServices saved = shell;
+  shell.menuChoice = [](int32_t choice) {
+    gShellChoice = choice;
+    return true;
+  };
+  InstallHook<ShellServices>(shell);
+  gShellChoice = 0;
+  TbEventRecord key{kTbKeyDown, 'k', 0, TbPoint{0, 0}, kTbCmdKey};
+  PostEventToProcess(&key, DesignProcessNumber());
+  RunPassesWhile([] { return gShellChoice == 0; });
+  EXPECT_EQ(gShellChoice, (int32_t(kMenu) << 16) | 1) << "the item of the command key";
+  InstallHook<ShellServices>(saved);
+  TbDeleteMenu(kMenu);
+  TbDisposeMenu(menu);
+  QuitDesign();
+  RunPassesWhile([] { return DesignProcessRunning(); });
+  DisposeSchedulerTables();
+  DisposeTaskUserList();
+}
 
 bool gDesignChosen = false;
 void ChooseDesignInAProcess() {
