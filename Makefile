@@ -66,12 +66,15 @@ fuzz:
 	  scripts/fuzz
 
 # `make sanitize` builds the whole tree with the address and undefined-behaviour sanitizers in build-asan/
-# and runs every test there; the first report of either stops its test.
+# and runs every test there; the first report of either stops its test. Line tables alone (-g1) keep the
+# reports' stacks named at a fraction of full debug information's size; -O1 runs the tests faster.
 ASAN ?= build-asan
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer
+SANITIZE_DEBUG_FLAGS = -g1 -O1
 sanitize: deps
 	@cmake -S . -B $(ASAN) -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
-	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS_DEBUG="$(SANITIZE_DEBUG_FLAGS)" \
+	  -DCMAKE_C_FLAGS_DEBUG="$(SANITIZE_DEBUG_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

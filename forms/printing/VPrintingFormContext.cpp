@@ -80,5 +80,13 @@ bool VPrintingFormContext::PrintEntry::ReadFieldValue(const RuntimeObjectRecord&
   field.kind = kReferenceField;
   field.field.field = object.fieldNumber;
   field.field.table = table;
-  return GetFieldReferenceValue(field, value) == 0 && value.tag != kLangUndefined;
+  if (GetFieldReferenceValue(field, value) != 0 || value.tag == kLangUndefined) return false;
+  LangValue& kept = fLastRead[&object];
+  DisposeValue(kept);
+  kept = value;
+  return true;
+}
+
+VPrintingFormContext::PrintEntry::~PrintEntry() {
+  for (auto& [object, value] : fLastRead) DisposeValue(value);
 }

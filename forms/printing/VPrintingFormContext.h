@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "design/formeditor/TableForms.h"
 #include "forms/printing/FormPrinting.h"
@@ -48,6 +49,9 @@ class VPrintingFormContext : public VFormContext {
   class PrintEntry : public FormEntryCells {
    public:
     explicit PrintEntry(VPrintingFormContext& context) : fContext(context) {}
+    ~PrintEntry() override;
+    PrintEntry(const PrintEntry&) = delete;
+    PrintEntry& operator=(const PrintEntry&) = delete;
     int32_t SendFormEvent(VFormObject* object, int16_t event, int16_t mode) override;
     bool InEntry() const override { return false; }
     void RequestEnd(int16_t) override {}
@@ -55,6 +59,9 @@ class VPrintingFormContext : public VFormContext {
 
    private:
     VPrintingFormContext& fContext;
+    // A field's value is read into handles of its own, which the objects reading it borrow as they
+    // borrow a variable's: each object's last one is kept here and freed at its next read.
+    std::map<const RuntimeObjectRecord*, LangValue> fLastRead;
   };
 
   PrintEntry fEntry{*this};

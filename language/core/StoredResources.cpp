@@ -51,12 +51,12 @@ int16_t WriteInStructure(TbTypeCode type, int16_t id, const void* data, int32_t 
   TbHandle h = GetPseudoResource(type, id, false);
   if (h) {
     if (SetMemHandleSize(h, length) != 0) return LastMemError;
-    std::memcpy(*h, data, size_t(length));
+    if (length > 0) std::memcpy(*h, data, size_t(length));  // an empty list comes without bytes
     ChangedPseudoResource(h);
   } else {
     h = NewMemHandle(length);
     if (!h) return LastMemError ? LastMemError : kNoMemory;
-    std::memcpy(*h, data, size_t(length));
+    if (length > 0) std::memcpy(*h, data, size_t(length));
     if (!AddPseudoResource(h, type, id)) {
       int16_t error = PseudoResError;
       DisposeMemHandle(h);

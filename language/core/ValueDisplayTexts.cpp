@@ -70,7 +70,7 @@ std::string ByteSizeText(int32_t size) {
 
 int32_t BlockSize(const LangValue& value) {
   if (!value.sized.handle) return 0;
-  return std::min(value.sized.size, TbGetHandleSize(value.sized.handle));
+  return std::min(int32_t(value.sized.size), TbGetHandleSize(value.sized.handle));  // a copy: the value is packed
 }
 
 std::string CharactersOf(const LangValue& value) {
@@ -152,7 +152,7 @@ std::string Displayable(std::string text) {
 }
 
 std::string CountText(const LangValue& array) {
-  return std::to_string(std::max(array.array.count, 0)) + Item(kToolTextsList, kToolTextElements);
+  return std::to_string(std::max(int32_t(array.array.count), 0)) + Item(kToolTextsList, kToolTextElements);
 }
 
 bool ParseLong(const std::string& text, int64_t* out) {

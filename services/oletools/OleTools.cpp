@@ -669,7 +669,7 @@ void AreaEvent(void* parameters) {
         return;
       }
       const bool twice = a.lastClick != 0 && event->when - a.lastClick <= kDoubleClickTicks;
-      a.lastClick = twice ? 0 : std::max<uint32_t>(event->when, 1);
+      a.lastClick = twice ? 0 : std::max(uint32_t(event->when), 1u);
       if (!twice) return;
       if (a.hasDocument) OpenDocument(a);
       else InsertThroughDialog(a);

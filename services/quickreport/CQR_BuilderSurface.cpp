@@ -40,6 +40,12 @@ CQR_BuilderSurface::CQR_BuilderSurface(CQR_BuilderPlugin* area, const VShape* sh
   fEditor->SetVisible(false);
 }
 
+CQR_BuilderSurface::~CQR_BuilderSurface() {
+  CQR_VFrameTextEdit* editor = fEditor;
+  fEditor = nullptr;
+  delete editor;
+}
+
 bool CQR_BuilderSurface::IsEditingCell() const { return fEditor && fEditor->GetOption(kQRCellEditActive) != 0; }
 
 bool CQR_BuilderSurface::StartCellEdit(int32_t column, int32_t row) {

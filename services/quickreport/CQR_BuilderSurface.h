@@ -44,6 +44,9 @@ std::vector<std::pair<std::string, std::string>> QRDisplayFormatEntries(int16_t 
 class CQR_BuilderSurface : public VFrame {
  public:
   CQR_BuilderSurface(CQR_BuilderPlugin* area, const VShape* shape);
+  ~CQR_BuilderSurface() override;
+  CQR_BuilderSurface(const CQR_BuilderSurface&) = delete;
+  CQR_BuilderSurface& operator=(const CQR_BuilderSurface&) = delete;
 
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
@@ -82,5 +85,5 @@ class CQR_BuilderSurface : public VFrame {
 
   CQR_BuilderPlugin* fArea;
   bool fEditingCross = false;
-  CQR_VFrameTextEdit* fEditor = nullptr;  // a child frame: dies with the surface
+  CQR_VFrameTextEdit* fEditor = nullptr;  // a child frame, which a frame does not free: the surface does
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrintProgress.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "toolbox/graphics/GraphicsGlobals.h"
 #include "toolbox/graphics/VPainter.h"
@@ -162,7 +163,11 @@ CReportPrintSession::CReportPrintSession() {
 
 CReportPrintSession::~CReportPrintSession() {
   if (fPainter) CloseDocument();
-  if (fJobTaken) ClosePrintJob();
+  if (!fJobTaken) return;
+  // The progress its first page opened goes with the job: left open, its window would go at the
+  // process's end and the next job would draw into it.
+  if (::HoldsPrinter()) ClosePrintProgress();
+  ClosePrintJob();
 }
 
 bool CReportPrintSession::HoldsPrinter() const { return fJobTaken && ::HoldsPrinter(); }

@@ -11,6 +11,7 @@
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProcessStackFactor.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr size_t kCommittedStack = 16384;
 constexpr uint32_t kStackReserveExtra = 40960;
-// The address sanitizer's frames are several times larger: its builds give each fiber more stack,
-// so that a process runs there as it does in the release build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr uint32_t kSanitizerStackFactor = 4;
-#else
-constexpr uint32_t kSanitizerStackFactor = 1;
-#endif
 constexpr uint32_t kMillisecondsPerTick = 16;
 
 ProcessTableState& State() { return CurrentSchedulerState().processes; }
@@ -78,7 +72,7 @@ void StartSlice(ProcessEntry* e) {
 void ProcessFiberStart(void* parameter) {
   char here = 0;
   ProcessEntry* e = ProcessTableEntry(State().current);
-  e->stackLimit = &here + 8195 - e->stackSize;
+  e->stackLimit = &here + 8195 - size_t(e->stackSize) * kSanitizerStackFactor;
   reinterpret_cast<ProcessStartRoutine>(parameter)();
   YieldAndMarkProcess();  // a start routine that returns ends its process all the same
 }
@@ -238,8 +232,6 @@ void DeleteProcess(int16_t n) {
   ProcessEntry* e = ProcessTableEntry(n);
   if (!e || (!e->alive && !e->fiber)) return;
   ForgetProcessInEvents(n);
-  CloseProcessWindows(n);
-  e = ProcessTableEntry(n);
   e->alive = 0;
   if (e->menuBar) e->menuBar->Release();
   e->menuBar = nullptr;
@@ -249,6 +241,9 @@ void DeleteProcess(int16_t n) {
   void* fiber = e->fiber;
   e->fiber = nullptr;
   DeleteFiber(fiber);  // unwinds the process's stack
+  // Its windows go after the unwinding: the dialogs on its stack close their own windows as they
+  // end, and a window disposed of before would be used by them after it was freed.
+  CloseProcessWindows(n);
   // A language process that did not end its record itself (it was killed, or the table is going)
   // has it ended now, when nothing of the process runs any more.
   ProcessTableEntry(n)->context.task = nullptr;

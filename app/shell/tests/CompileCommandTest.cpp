@@ -82,10 +82,12 @@ class CompileCommandTest : public LanguageProcessFixture {
     InstallHook<MethodEditorServices>(editor);
     InstallHook<DialogPreferenceServices>(positions);
     SetAlertsAllowed(false);
+    // The processes end first: a message window a compile left open closes its dialog as its
+    // process ends, over a window the screen's clearing would already have disposed of.
+    LanguageProcessFixture::TearDown();
     ClearModalDialogScreen();
     gVSystem = nullptr;
     DeleteCompiler();
-    LanguageProcessFixture::TearDown();
   }
 
   void Methods(const std::vector<std::pair<std::string, std::vector<std::string>>>& methods) {

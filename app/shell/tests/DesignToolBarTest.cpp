@@ -88,7 +88,7 @@ TEST_F(DesignToolBarTest, TheDesignProcessInFrontGetsTheDesignToolbarAndItsButto
       TbEventRecord event{};
       while (!stop)
         if (WaitNextProcessEvent(kTbEveryEvent, &event, 1) && event.what == kEventProcessMessage)
-          received.push_back(event.message);
+          received.push_back(uint32_t(event.message));  // a copy: the event is packed
       TbDisposeWindow(designWindow);
       designWindow = nullptr;
     });

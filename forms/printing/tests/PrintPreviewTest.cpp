@@ -73,7 +73,8 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   EXPECT_TRUE(Pass([] { return RedInArea() > 0; }, 2000)) << "the fitted page shows its squares";
   EXPECT_EQ(ShownPreviewPage(), 1);
   EXPECT_TRUE(Disabled("b3")) << "no page before the first";
-  Click("b5", [] { return ShownPreviewPage() == 1; });  // the page at its own size, still the first
+  // The page at its own size, still the first: the page alone holds before the click is taken.
+  Click("b5", [] { return GetDialogVariableLong(PrintPreviewDialog(), "b5") == 1 && ShownPreviewPage() == 1; });
   EXPECT_EQ(GetDialogVariableLong(PrintPreviewDialog(), "b5"), 1) << "the size button tells the full size";
   Click("b4", [] { return ShownPreviewPage() == 2; });  // the next page is made and shown
   EXPECT_FALSE(Disabled("b3")) << "back to the first page";

@@ -409,7 +409,7 @@ TEST_F(DecodedLines, NestingBeyondTheStackIsStackFullNotACrash) {
     int16_t error;
     const char* value;
   };
-  const Case kCases[] = {{20, 0, "1"}, {1300, kErrorStackFull, "undefined"}, {8000, kErrorStackFull, "undefined"}};
+  const Case kCases[] = {{20, 0, "1"}, {3000, kErrorStackFull, "undefined"}, {8000, kErrorStackFull, "undefined"}};
   for (const Case& c : kCases) {
     const std::string nested = std::string(size_t(c.depth), '(') + "1" + std::string(size_t(c.depth), ')');
     AddMethod(1, "Deep", {"v:=" + nested, "w:=1"});

@@ -38,11 +38,7 @@
 class LanguageFixture : public ::testing::Test {
  protected:
   static constexpr uint32_t kSlice = 4;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr uint32_t kStack = 768 * 1024;  // the address sanitizer's frames are larger
-#else
   static constexpr uint32_t kStack = 512 * 1024;
-#endif
 
   void SetUp() override {
     InitSchedulerSettings();

@@ -105,7 +105,7 @@ TEST_F(ValueDisplayTexts, ArraysAndTheirElements) {
   EXPECT_EQ(Text(longs, 1, kValueTextHexadecimal), "0x001F");
   EXPECT_EQ(Text(longs, 2), "0");
   TextToValue(P("2", buffer), longs, kCurrentElement, -1);
-  EXPECT_EQ(longs.array.current, 2);
+  EXPECT_EQ(int16_t(longs.array.current), 2);
 
   LangValue texts;
   ASSERT_TRUE(DeclareArray(texts, kLangTextArray, 2, true, 0, true));
@@ -120,9 +120,9 @@ TEST_F(ValueDisplayTexts, TextReadBackIntoScalars) {
   unsigned char buffer[256];
   LangValue n = Long(5);
   TextToValue(P("0x1F", buffer), n, kWholeValue, -1);
-  EXPECT_EQ(n.longValue, 31);
+  EXPECT_EQ(int32_t(n.longValue), 31);
   TextToValue(P("zz", buffer), n, kWholeValue, -1);
-  EXPECT_EQ(n.longValue, 31) << "an unreadable number leaves the value";
+  EXPECT_EQ(int32_t(n.longValue), 31) << "an unreadable number leaves the value";
   LangValue b;
   b.tag = kLangBoolean;
   b.boolean = 0;

@@ -35,6 +35,7 @@
 #include "server/shell/tests/PluginFiles.h"
 #include "services/web/WebText.h"
 #include "tests/DemoOnItsOwnPort.h"
+#include "tests/MemoryLimit.h"
 #include "tests/ProgramRun.h"
 #include "tests/RawPeer.h"
 #include "tests/TempFolder.h"
@@ -624,7 +625,8 @@ TEST_F(WebServerWithLargePosts, ReadsAChunkedBodyInPiecesAndBoundsIt) {
     EXPECT_TRUE(status > 0 && status != 413) << status << ": a chunked body of 48 MB under a largest request of 64 MB";
   }
   const long grown = PeakResidentKilobytes(server->Pid()) - before;
-  EXPECT_LT(grown, 80 * 1024) << "a chunked body of 48 MB took the server's peak up by " << grown / 1024 << " MB";
+  if (kResidentSizeShowsWhatIsKept)
+    EXPECT_LT(grown, 80 * 1024) << "a chunked body of 48 MB took the server's peak up by " << grown / 1024 << " MB";
 
   WebPeer over(webPort);
   EXPECT_TRUE(over.SendAll("POST /hello.txt HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked +

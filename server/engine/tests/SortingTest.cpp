@@ -9,6 +9,7 @@
 #include "server/index/IndexKeys.h"
 #include "server/index/tests/ServerProcesses.h"
 #include "server/engine/tests/TypedTableFixture.h"
+#include "toolbox/system/ProcessStackFactor.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
@@ -126,7 +127,7 @@ TEST_F(SortingTest, ASortWithoutRoomOnTheStackStopsWithItsError) {
     sorted = EngineSortSelection(1, false, false);
     done = true;
     while (true) YieldToScheduler();
-  }, 4, 12000, true);
+  }, 4, 12000 / kSanitizerStackFactor, true);  // the limit is measured against the size given
   ASSERT_GT(process, 0);
   ASSERT_TRUE(ServerProcesses::PassUntil([] { return done; }));
   EXPECT_FALSE(sorted);

@@ -145,6 +145,10 @@ TEST_F(EditorMargin, BreakpointsChangedInTheDebuggerShowInTheOpenEditor) {
   EXPECT_EQ(MarkOf(1), serial) << "the editor hears of the new breakpoint";
   TheBreakManager().RemoveBreakpoint(serial);
   EXPECT_EQ(MarkOf(1), 0) << "and of its removal";
+  // The window and its view go before their document, as the editor closes them.
+  delete fWindow;
+  fWindow = nullptr;
+  fView = nullptr;
   fDocument.reset();
   EXPECT_GT(Break(7, 4), 0) << "a document gone is no longer told";
 }

@@ -144,7 +144,8 @@ TEST_F(OleToolsEntryTest, AnInsertedFileIsKeptInTheFieldAndReadBackByAnotherArea
   ASSERT_NE(area, 0);
   EXPECT_EQ(Area(area).field, kDocumentField) << "the object name names the BLOB field";
   EXPECT_FALSE(Area(area).hasDocument);
-  const std::string body("%PDF-1.4\n\x00\x01\x02 binary", 21);
+  const char kBody[] = "%PDF-1.4\n\x00\x01\x02 binary";
+  const std::string body(kBody, sizeof kBody - 1);
   EXPECT_EQ(InsertFile(area, Write("report.pdf", body)), 0);
   const std::vector<uint8_t>& value = gRecord.values[kDocumentField];
   OleDocument stored;
@@ -238,11 +239,11 @@ TEST_F(OleToolsEntryTest, ADroppedFileOrTextIsInsertedAndANewRecordIsLoaded) {
   AreaDroppedData drop;
   drop.kind = kAreaDroppedFile;
   drop.utf8 = Write("photo one.png", "not really a png");
-  EXPECT_EQ(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message, 1u) << "the drop was taken";
+  EXPECT_EQ(uint32_t(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message), 1u) << "the drop was taken";
   EXPECT_EQ(Area(area).document.name, "photo one.png");
   drop.kind = kAreaDroppedText;
   drop.utf8 = "file://" + (folder / "photo%20one.png").string();
-  EXPECT_EQ(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message, 1u);
+  EXPECT_EQ(uint32_t(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message), 1u);
   EXPECT_EQ(Area(area).document.name, "photo one.png") << "a file manager's address names the file";
   drop.utf8 = "some words";
   Send(33, const_cast<int32_t*>(&area), "Document", &drop);
@@ -250,7 +251,7 @@ TEST_F(OleToolsEntryTest, ADroppedFileOrTextIsInsertedAndANewRecordIsLoaded) {
   EXPECT_EQ(std::string(Area(area).document.bytes.begin(), Area(area).document.bytes.end()), "some words");
   drop.kind = kAreaDroppedFile;
   drop.utf8 = (folder / "gone").string();
-  EXPECT_EQ(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message, 0u) << "a file that is not there";
+  EXPECT_EQ(uint32_t(Send(33, const_cast<int32_t*>(&area), "Document", &drop).message), 0u) << "a file that is not there";
 
   gRecord.values[kDocumentField].clear();
   const TbEventRecord answer = Send(69, const_cast<int32_t*>(&area));

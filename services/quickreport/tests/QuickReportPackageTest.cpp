@@ -116,7 +116,7 @@ TEST_F(QuickReportPackageTest, TheAreaEventsMakeRouteAndReleaseTheViews) {
 
   // A tab in an area that edits no cell goes on to the panel.
   area.Send(&cell, kAreaKeyDownEvent, 9);
-  EXPECT_NE(area.event.message, 9u);
+  EXPECT_NE(uint32_t(area.event.message), 9u);  // a copy: the event is packed
 
   area.Send(&cell, kAreaCloseEvent);
   EXPECT_EQ(area.view, nullptr);

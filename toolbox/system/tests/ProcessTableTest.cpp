@@ -3,6 +3,7 @@
 #include "platform/host/HostFiber.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessStackFactor.h"
 #include "platform/porting/TbTime.h"
 
 namespace {
@@ -238,8 +239,9 @@ TEST_F(ProcessTable, SchedulerCallsRunOnTheSchedulerWithEveryWordGiven) {
 TEST_F(ProcessTable, TheStackLimitLeavesTheMeasuredSpaceFree) {
   int32_t freeBytes = 0;
   Spawn([&] { freeBytes = MeasureProcessFreeStack(); });
-  EXPECT_GT(freeBytes, int32_t(kStack) - 32 * 1024);
-  EXPECT_LT(freeBytes, int32_t(kStack));
+  const int32_t given = int32_t(kStack * kSanitizerStackFactor);
+  EXPECT_GT(freeBytes, given - 32 * 1024);
+  EXPECT_LT(freeBytes, given);
 }
 
 TEST_F(ProcessTable, OutOfRangeNumbersAreIgnored) {

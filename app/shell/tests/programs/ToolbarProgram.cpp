@@ -69,6 +69,11 @@ void RunToolbar() {
     }
   }
   ToolBar().CloseToolBar();
+  for (const int16_t id : {kFirstMenu, kSecondMenu}) {
+    TbMenuHandle menu = TbGetMenuHandle(id);
+    TbDeleteMenu(id);
+    TbDisposeMenu(menu);
+  }
   gDone = true;
 }
 
