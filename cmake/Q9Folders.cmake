@@ -98,8 +98,10 @@ function(q9_folder_tests folder library)
   if(plugins)
     target_compile_definitions(${target} PRIVATE Q9_TEST_PLUGINS="${CMAKE_BINARY_DIR}/plugins/${target}/")
   endif()
+  # tests/bin first: its xvfb-run starts the X server again when tests side by side took the same display.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "Q9_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+               ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${CMAKE_SOURCE_DIR}/tests/bin")
 endfunction()
 
 # q9_program(<target> USES <folder>...): a program (or the benchmarks) over the folders it names.
