@@ -141,6 +141,7 @@ void CallMethod(DecodedRun& run, DecodedItem* call, LangValue& result) {
 struct DecodedArguments : CommandArguments {
   DecodedRun* run;
   DecodedItem* argument;  // the next argument's item
+  int16_t resume;         // where the tokens go on after the last terminator read
 };
 
 void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* lent) {
@@ -164,6 +165,7 @@ void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* le
     EvaluateItems(*a.run, argument + 1, argument + 1 + argument->span, value, argument);
   }
   a.position = argument->appliedAt;
+  a.resume = argument->after;
 }
 
 void CallDecodedCommand(DecodedRun& run, DecodedItem* call, LangValue& result) {
@@ -174,20 +176,14 @@ void CallDecodedCommand(DecodedRun& run, DecodedItem* call, LangValue& result) {
   arguments.line = run.line;
   arguments.run = &run;
   arguments.argument = call + 1;
-  // Where the parse would find the opening parenthesis: the position until an argument is read.
-  arguments.position = call[0].after - 2;
+  // Until an argument is read, errors point at the opening parenthesis and the tokens go on after it.
+  arguments.position = int16_t(call->after - 2);
+  arguments.resume = call->after;
   CallCommandWithArguments(&result, run.call, call->command, arguments);
   // The parse stopped before the last argument: the evaluation reads on from the tokens after the
   // last one it took, where the parse of the tokens would have left its cursor.
-  if (arguments.supplied < arguments.count && PendingRuntimeError() == 0) {
-    if (arguments.supplied == 0) {
-      GoOnFromTokens(run, call->after, int16_t(call->after - 2));
-    } else {
-      DecodedItem* last = call + 1;
-      for (int16_t i = 1; i < arguments.supplied; ++i) last += 1 + last->span;
-      GoOnFromTokens(run, last->after, last->appliedAt);
-    }
-  }
+  if (arguments.supplied < arguments.count && PendingRuntimeError() == 0)
+    GoOnFromTokens(run, arguments.resume, arguments.position);
 }
 
 // The number of a plain operand read where it lies, as the items' walk below would read it (a

@@ -107,7 +107,6 @@ bool DecodeCommand(TokenWalk& walk, const uint8_t* token, std::vector<DecodedIte
   call.command = command;
   walk.Next();
   call.after = walk.position;
-  call.appliedAt = walk.tokenStart;  // the opening parenthesis, until the arguments are read
   items.push_back(call);
   if (walk.Peek()[0] == kTokenClose) return false;
   const bool lends = CommandReadsTextsOnly(number);
