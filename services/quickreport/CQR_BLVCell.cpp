@@ -18,13 +18,6 @@ constexpr int16_t kLineLabels = 137;
 constexpr int32_t kReferenceExtra = 14;
 constexpr uint8_t kHatch[8] = {0x08, 0x14, 0x22, 0x41, 0x80, 0x41, 0x22, 0x14};
 
-std::string IndexedText(int16_t list, int16_t item) {
-  unsigned char text[256] = {0};
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
-
 int32_t LineHeightOf(const CQR_FontInfo& font) {
   VPainter* p = GetQRMeasuringPainter();
   if (!p) return 14;
@@ -72,12 +65,12 @@ std::string QRReferenceName(CQR_Document& report, int32_t column) {
 std::string QRLineLabel(CQR_Document& report, int32_t row) {
   const int32_t kind = ToLineKind(row, RowCountOf(report));
   if (kind == 0) return std::string();
-  if (kind == -1) return IndexedText(kLineLabels, 1);
-  if (kind == -2) return IndexedText(kLineLabels, 2);
-  if (kind == -3) return IndexedText(kLineLabels, 4);
+  if (kind == -1) return TbIndText(kLineLabels, 1);
+  if (kind == -2) return TbIndText(kLineLabels, 2);
+  if (kind == -3) return TbIndText(kLineLabels, 4);
   // Subtotal row r belongs to sort entry n - r + 1 (row 3 the innermost sort); descending names the
   // same column.
-  std::string label = IndexedText(kLineLabels, 5);
+  std::string label = TbIndText(kLineLabels, 5);
   const std::vector<int16_t>& order = report.SortOrder();
   const int32_t entry = int32_t(order.size()) - (row - 3) - 1;
   std::string name;
@@ -109,7 +102,7 @@ void DrawQROperationsBlock(VPainter& painter, const CQR_FontInfo& font, uint8_t 
     }
     font.ApplyTo(painter);
     painter.SetTextRGB(COLORREF(font.textColor));
-    DrawQRTextInBox(painter, QRCellText(IndexedText(kQROperationLabelsList, int16_t(j + 1))), 0, 0,
+    DrawQRTextInBox(painter, QRCellText(TbIndText(kQROperationLabelsList, int16_t(j + 1))), 0, 0,
                     x + 2 + iconWidth, top, w - iconWidth - 4, slot);
     top += slot;
   }

@@ -26,12 +26,6 @@ constexpr int16_t kXmlTexts = 440;
 constexpr int16_t kLineWord = 9;
 constexpr int16_t kColumnWord = 14;
 
-std::string ResourceText(int16_t list, int16_t item) {
-  unsigned char text[256];
-  TbGetIndString(text, list, item);
-  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
-}
-
 }  // namespace
 
 void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
@@ -44,8 +38,8 @@ void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string
 }
 
 std::string XMLParseErrorText(int32_t line, int32_t column, const std::string& message) {
-  return TbUtf8ToMacRomanApproximately(message) + " : " + ResourceText(kXmlTexts, kLineWord) + " " +
-         std::to_string(line) + "," + ResourceText(kXmlTexts, kColumnWord) + " " + std::to_string(column) + ".";
+  return TbUtf8ToMacRomanApproximately(message) + " : " + TbIndText(kXmlTexts, kLineWord) + " " +
+         std::to_string(line) + "," + TbIndText(kXmlTexts, kColumnWord) + " " + std::to_string(column) + ".";
 }
 
 std::string RunningMethodName() {
