@@ -8,6 +8,7 @@
 #include "app/shell/AppShellState.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ bool IsNumber(const std::string& s) {
   for (; i < s.size(); ++i)
     if (s[i] < '0' || s[i] > '9') return false;
   return true;
-}
-
-void ToPascal(const std::string& text, unsigned char* out) {
-  const size_t n = std::min<size_t>(text.size(), 255);
-  out[0] = uint8_t(n);
-  std::copy(text.begin(), text.begin() + long(n), out + 1);
 }
 
 void Build(PropertiesPageListState& state, bool withDesignPages) {
@@ -46,7 +41,7 @@ void Build(PropertiesPageListState& state, bool withDesignPages) {
     const PropertiesPageEntry e = ParsePropertiesPageEntry(text);
     if (e.neverShown || (e.designOnly && !withDesignPages)) continue;
     unsigned char title[256];
-    ToPascal(e.title == "Web" ? e.title + " (Client)" : e.title, title);
+    ToPString(e.title == "Web" ? e.title + " (Client)" : e.title, title);
     if (e.IsGroup()) {
       // A group none of whose pages is listed is left out.
       if (group && !GetHierListItemChildren(group)) DeleteHierListItem(list, group);
