@@ -88,33 +88,36 @@ bool Look(IFFContext& c, StoredObject& o) {
 }
 
 void ReadShape(IFFContext& c, StoredObject& o) {
-  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle);
+  Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle) && Byte(c, o.resizing);
 }
 
 void ReadPicture(IFFContext& c, StoredObject& o) {
   int32_t length;
-  Bounds(c, o.bounds) && Long(c, length) && Skip(c, length) && Text(c, o.name);
+  uint8_t transparent;
+  Bounds(c, o.bounds) && Long(c, length) && Skip(c, length) && Text(c, o.name) && Byte(c, transparent) &&
+      Byte(c, o.resizing);
 }
 
 void ReadLibraryPicture(IFFContext& c, StoredObject& o) {
   std::string libraryName;
-  Bounds(c, o.bounds) && Word(c, o.libraryPicture) && Text(c, libraryName) && Text(c, o.name);
+  uint8_t transparent;
+  Bounds(c, o.bounds) && Word(c, o.libraryPicture) && Text(c, libraryName) && Text(c, o.name) &&
+      Byte(c, transparent) && Byte(c, o.resizing);
 }
 
 void ReadText(IFFContext& c, StoredObject& o) {
   int32_t length;
   if (!Bounds(c, o.bounds) || !Skip(c, 9) || !Long(c, length) || length < 0 || length > Left(c)) return;
   o.text.assign(size_t(length), '\0');
-  uint8_t resizing;
   int32_t fore, back;
-  Bytes(c, o.text.data(), length) && Text(c, o.name) && Byte(c, resizing) && Long(c, fore) && Long(c, back) &&
+  Bytes(c, o.text.data(), length) && Text(c, o.name) && Byte(c, o.resizing) && Long(c, fore) && Long(c, back) &&
       Look(c, o) && Word(c, o.borderStyle);
 }
 
 void ReadSubForm(IFFContext& c, StoredObject& o) {
   int16_t flags;
   Bounds(c, o.bounds) && Text(c, o.name) && Look(c, o) && Word(c, o.borderStyle) && Word(c, flags) &&
-      Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm);
+      Word(c, o.tableNumber) && Text(c, o.detailForm) && Text(c, o.listForm) && Byte(c, o.resizing);
 }
 
 // The head shared by fields and variables: 16 bytes of words, then the format padded to an even count.
@@ -162,12 +165,12 @@ void WholeEvents(IFFContext& c, StoredObject& o) {
 // and droppable bits give the object its part in drag and drop), resizing, the vertical bar, the
 // help tip's parts, the transparent byte and the keyboard layout.
 bool DataTail(IFFContext& c, StoredObject& o) {
-  uint8_t flags, resizing, verticalBar, transparent;
+  uint8_t flags, verticalBar, transparent;
   int32_t tipParts, keyboard;
   if (!LowEvents(c, o) || !Byte(c, flags)) return false;
   o.draggable = (flags & kDataFlagDraggable) != 0;
   o.droppable = (flags & kDataFlagDroppable) != 0;
-  return Byte(c, resizing) && Byte(c, verticalBar) && Long(c, tipParts) && Byte(c, transparent) && Long(c, keyboard);
+  return Byte(c, o.resizing) && Byte(c, verticalBar) && Long(c, tipParts) && Byte(c, transparent) && Long(c, keyboard);
 }
 
 void ReadField(IFFContext& c, StoredObject& o) {
@@ -220,9 +223,9 @@ bool ReadWideName(IFFContext& c, std::string& name) {
 // mode, 2 for interprocess), the two drag flags, then the optional groups: the display option; the
 // event set with the object method; the option flag; the keyboard layout.
 void ReadListBox(IFFContext& c, StoredObject& o) {
-  uint8_t resizing, layer, mode, draggable, droppable;
+  uint8_t layer, mode, draggable, droppable;
   if (!Bounds(c, o.bounds) || !Text(c, o.name) || !Word(c, o.lookNumber) || !Word(c, o.borderStyle) ||
-      !Byte(c, resizing) || !Byte(c, layer) || !ReadWideName(c, o.variable) || !Byte(c, mode))
+      !Byte(c, o.resizing) || !Byte(c, layer) || !ReadWideName(c, o.variable) || !Byte(c, mode))
     return;
   o.interprocess = mode == 2;
   uint8_t display;

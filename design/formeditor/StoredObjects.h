@@ -50,6 +50,8 @@ struct StoredObject {
   LayoutBounds bounds;
   std::string name;  // at most 31 characters
   int16_t lookNumber = 0;  // 0: the form's look
+  // How it follows the far edge of its window or pane, and grows with its contents when printed.
+  uint8_t resizing = 0;
   // Texts, group boxes and data objects: the last 'FONT' read before them (a style sheet of -1 none).
   int16_t font = 0, fontSize = 0, justification = 0, fontStyle = 0, styleSheet = -1;
   // Shapes, lines, matrices and data objects: the colours of the last 'DRAW' read before them, when

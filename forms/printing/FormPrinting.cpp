@@ -18,6 +18,7 @@
 #include "forms/runtime/FormEvents.h"
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "forms/runtime/TextReferences.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
@@ -71,6 +72,38 @@ struct Area {
   int16_t index = 0;  // the level of a break header, the area number of a break
 };
 
+// A detail object that grows with what it shows: a text field or variable marked to grow
+// vertically prints its whole text at its width; a picture so marked keeps its frame's height. At
+// a page's end either is cut between whole lines (slices of 16 pixels for a picture).
+struct ExpandingObject {
+  VFormObject_Control* object;
+  int16_t lineHeight;
+};
+
+constexpr int16_t kPictureSlice = 16;
+
+bool IsExpandingObject(VFormObject& object) {
+  const RuntimeObjectRecord& r = *object.GetRecord();
+  if (r.IsHidden() || !(r.resizing & kResizeGrowV)) return false;
+  if (r.type != kRecordField && r.type != kRecordActive) return false;
+  auto* control = dynamic_cast<VFormObject_Control*>(&object);
+  if (!control || control->IsBooleanField()) return false;
+  return control->IsPictureObject() || control->HasEntryArea() || (r.type == kRecordActive && r.kind == kActiveDisplay);
+}
+
+}  // namespace
+
+int16_t MeasureObjectHeight(VFormObject_Control& object, VPainter& painter, int16_t* lineHeight) {
+  const ObjectRect& frame = object.GetRecord()->rect;
+  if (object.IsPictureObject()) {
+    *lineHeight = kPictureSlice;
+    return int16_t(frame.bottom - frame.top);
+  }
+  return object.WholeTextHeight(painter, lineHeight);
+}
+
+namespace {
+
 class PrintRun {
  public:
   PrintRun(VPrintingFormContext& context, int16_t table, bool currentOnly)
@@ -89,6 +122,11 @@ class PrintRun {
   void PrintBreakAreas(int16_t fromLevel);
   void PrintBreakHeaders(int16_t fromLevel);
   void PrintDetailArea(bool last);
+  std::vector<ExpandingObject> ExpandingObjects() const;
+  int16_t ExpandDetail(std::vector<ExpandingObject>& expanding);
+  int16_t ComputeDetailHeight();
+  int16_t CutAt(const std::vector<ExpandingObject>& expanding, int16_t from, int16_t limit) const;
+  void PrintExpandingDetail(bool last);
   int16_t ChangedLevel();
   void StoreBreakValues();
 
@@ -192,7 +230,109 @@ void PrintRun::PrintBreakHeaders(int16_t fromLevel) {
   }
 }
 
+// The detail's expanding objects, from the top down.
+std::vector<ExpandingObject> PrintRun::ExpandingObjects() const {
+  std::vector<ExpandingObject> found;
+  const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
+  for (VFormObject* o : fContext.CurrentObjects()) {
+    const ObjectRect& r = o->GetRecord()->rect;
+    if (r.top >= top && r.top < bottom && IsExpandingObject(*o))
+      found.push_back({static_cast<VFormObject_Control*>(o), 1});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const ExpandingObject& a, const ExpandingObject& b) {
+    return a.object->GetRecord()->rect.top < b.object->GetRecord()->rect.top;
+  });
+  return found;
+}
+
+// Each expanding object takes the height of what it shows and what lies below it moves down; the
+// growth in all.
+int16_t PrintRun::ExpandDetail(std::vector<ExpandingObject>& expanding) {
+  VPainter* port = Port();
+  int32_t grown = 0;
+  for (ExpandingObject& e : expanding) {
+    if (!port) break;
+    const ObjectRect& r = e.object->GetRecord()->rect;
+    const int32_t growth = MeasureObjectHeight(*e.object, *port, &e.lineHeight) - (r.bottom - r.top);
+    if (growth <= 0) continue;
+    const int16_t delta = int16_t(std::min<int32_t>(growth, 30000 - grown));
+    fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
+    grown += delta;
+  }
+  return int16_t(grown);
+}
+
+int16_t PrintRun::ComputeDetailHeight() {
+  const int16_t top = fAreas.DetailTop();
+  fContext.SendAreaEvent(kEventLoad, top, fAreas.detail);
+  fContext.BeginDetailShifts();
+  std::vector<ExpandingObject> expanding = ExpandingObjects();
+  const int16_t grown = ExpandDetail(expanding);
+  fContext.EndDetailShifts();
+  return int16_t(std::min<int32_t>(fAreas.detail - top + grown, 32000));
+}
+
+// Where a slice of the detail that must end by the limit ends: between two whole lines of an
+// expanding object the limit falls in, unless that gives no room at all.
+int16_t PrintRun::CutAt(const std::vector<ExpandingObject>& expanding, int16_t from, int16_t limit) const {
+  int16_t cut = limit;
+  for (const ExpandingObject& e : expanding) {
+    const ObjectRect& r = e.object->GetRecord()->rect;
+    if (r.top >= limit || r.bottom <= limit) continue;
+    const int16_t lines = int16_t(std::max<int32_t>(limit - r.top - 1, 0) / std::max<int16_t>(e.lineHeight, 1));
+    const int16_t at = int16_t(r.top + 1 + lines * e.lineHeight);
+    if (at > from && at < cut) cut = at;
+  }
+  return cut;
+}
+
+void PrintRun::PrintExpandingDetail(bool last) {
+  const int16_t height = ComputeDetailHeight();
+  bool breakAfter = false;
+  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();
+  if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
+  if (S().abort) return;
+  const TbRect printable = GetPrintableRect();
+  fContext.SetPrintOrigin(printable.left, int16_t(printable.top + S().pagePosition - fAreas.DetailTop()));
+  fContext.SendAreaEvent(kEventPrintingDetail, fAreas.DetailTop(), fAreas.detail);
+  if (PendingRuntimeError() != 0) {
+    S().abort = true;
+    return;
+  }
+  // Measured again: the event's methods may have changed what the objects show or the markers.
+  fContext.BeginDetailShifts();
+  std::vector<ExpandingObject> expanding = ExpandingObjects();
+  const int16_t top = fAreas.DetailTop();
+  const int16_t bottom = int16_t(std::min<int32_t>(fAreas.detail + ExpandDetail(expanding), 32000));
+  std::vector<VFormObject*> whole;
+  for (const ExpandingObject& e : expanding)
+    if (!e.object->IsPictureObject()) whole.push_back(e.object);
+  for (int16_t at = top; at < bottom && !S().abort;) {
+    int32_t room = fPageHeight - fReserve - S().pagePosition;
+    if (room <= 0) room = fPageHeight - S().pagePosition;
+    const int16_t end = room <= 0 || bottom - at <= room ? bottom : CutAt(expanding, at, int16_t(at + room));
+    fContext.SetPrintOrigin(printable.left, int16_t(printable.top + S().pagePosition - at));
+    if (VPainter* port = Port()) fContext.DrawFormArea(*port, at, end, whole);
+    CheckPrintError();
+    S().pagePosition = int16_t(S().pagePosition + (end - at));
+    at = end;
+    if (at < bottom) {
+      // The other areas print where they stand: their objects are not moved by the detail's growth.
+      fContext.PutObjectsBack();
+      PrintPageBreak();
+      fContext.ReapplyVerticalShifts();
+    }
+  }
+  fContext.EndDetailShifts();
+  PrintIdleProc();
+  if (breakAfter && !last) PrintPageBreak();
+}
+
 void PrintRun::PrintDetailArea(bool last) {
+  if (!ExpandingObjects().empty()) {
+    PrintExpandingDetail(last);
+    return;
+  }
   const int16_t top = fAreas.DetailTop(), height = int16_t(fAreas.detail - top);
   bool breakAfter = false;
   if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();

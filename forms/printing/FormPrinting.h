@@ -13,6 +13,9 @@
 
 #include "design/formeditor/TableForms.h"
 
+class VFormObject_Control;
+class VPainter;
+
 // The areas of a form by its markers, brought into order: H >= 0, D > H, B1 >= D, F >= BN.
 struct FormAreas {
   int16_t header = 0;
@@ -33,6 +36,10 @@ struct FormAreas {
 
 FormAreas AreasOfForm(const TableFormEntry& form);
 FormAreas AreasOfMarkers(const std::array<int16_t, kFormMarkerCount>& markers, int16_t headerCount, int16_t breakCount);
+
+// The height a text field or variable needs to show its whole text at its width, with its font's
+// line height; a picture's frame height, cut in slices of 16 pixels.
+int16_t MeasureObjectHeight(VFormObject_Control& object, VPainter& painter, int16_t* lineHeight);
 
 // Prints with the table's output form, once the printer is free; the OK variable becomes 0 when
 // printing was aborted or could not start, else 1. False when the table has no output form that loads.

@@ -5,6 +5,7 @@
 #include "language/commands/PrintMarkerNumbering.h"
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
+#include "forms/runtime/VFormObject_Control.h"
 #include "language/callback/PluginNotifiers.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/FieldReferences.h"
@@ -28,7 +29,8 @@ void VPrintingFormContext::SendAreaEvent(int16_t event, int16_t top, int16_t bot
   RunFormMethodForEvent(event);
 }
 
-void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t bottom) {
+void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t bottom,
+                                       const std::vector<VFormObject*>& whole) {
   if (bottom <= top) return;
   const ObjectRect band{top, -32768, bottom, 32767};
   const ObjectRect place = LocalToWindow(ObjectRect{top, 0, bottom, 0}, -1);
@@ -37,9 +39,54 @@ void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t 
   for (VFormObject* o : CurrentObjects()) {
     const RuntimeObjectRecord& r = *o->GetRecord();
     if (r.IsHidden() || !r.rect.Intersects(band)) continue;
-    o->Draw(painter);
+    auto* control = dynamic_cast<VFormObject_Control*>(o);
+    if (control && std::find(whole.begin(), whole.end(), o) != whole.end()) control->DrawWholeText(painter);
+    else o->Draw(painter);
   }
   painter.PopClip();
+}
+
+void VPrintingFormContext::ShiftFormObjects(int16_t position, int16_t delta, bool record) {
+  if (delta == 0) return;
+  auto moved = [delta](int16_t v) { return int16_t(std::clamp<int32_t>(v + delta, -32000, 32000)); };
+  for (VFormObject* o : AllObjects()) {
+    RuntimeObjectRecord& r = *o->GetRecord();
+    if (r.rect.top > position) {
+      r.rect.top = moved(r.rect.top);
+      r.rect.bottom = moved(r.rect.bottom);
+    } else if (r.rect.bottom > position) {
+      if (r.resizing & kResizeGrowV) {
+        r.rect.bottom = moved(r.rect.bottom);
+      } else if (r.resizing & kResizeMoveV) {
+        r.rect.top = moved(r.rect.top);
+        r.rect.bottom = moved(r.rect.bottom);
+      }
+    }
+  }
+  if (record) RecordVerticalShift(position, delta);
+}
+
+void VPrintingFormContext::BeginDetailShifts() {
+  fShifts.clear();
+  fPlaces.clear();
+  for (VFormObject* o : AllObjects()) fPlaces[o->GetRecord()] = o->GetRecord()->rect;
+}
+
+void VPrintingFormContext::PutObjectsBack() {
+  // Only the objects still there: a method may have changed the form meanwhile.
+  for (VFormObject* o : AllObjects())
+    if (auto at = fPlaces.find(o->GetRecord()); at != fPlaces.end()) o->GetRecord()->rect = at->second;
+}
+
+void VPrintingFormContext::ReapplyVerticalShifts() {
+  PutObjectsBack();
+  for (const Shift& s : fShifts) ShiftFormObjects(s.position, s.delta, false);
+}
+
+void VPrintingFormContext::EndDetailShifts() {
+  PutObjectsBack();
+  fShifts.clear();
+  fPlaces.clear();
 }
 
 void VPrintingFormContext::SetMarkers(const TableFormEntry& form) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "design/formeditor/TableForms.h"
 #include "forms/printing/FormPrinting.h"
@@ -30,8 +31,20 @@ class VPrintingFormContext : public VFormContext {
   }
   // The event to the objects of the band [top, bottom) of the form, then to the form method.
   void SendAreaEvent(int16_t event, int16_t top, int16_t bottom);
-  // Draws every shown object whose frame meets the band, clipped to the band's place on the page.
-  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom);
+  // Draws every shown object whose frame meets the band, clipped to the band's place on the page;
+  // the objects listed as whole print their whole text.
+  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom, const std::vector<VFormObject*>& whole = {});
+
+  // An expanded object makes room below it: objects below the position move down by the delta, one
+  // spanning it grows when marked to grow vertically, or else moves when marked to move; with
+  // record, the shift is kept so that objects put back where they were get it again.
+  void ShiftFormObjects(int16_t position, int16_t delta, bool record);
+  void RecordVerticalShift(int16_t position, int16_t delta) { fShifts.push_back({position, delta}); }
+  void ReapplyVerticalShifts();
+  void PutObjectsBack();
+  // A record's detail starts from the objects' places as they are, and puts them back after.
+  void BeginDetailShifts();
+  void EndDetailShifts();
 
   // The form's marker table while it prints, and the areas it cuts; the print-marker commands of
   // the form's methods move the markers, and the areas printed after follow them.
@@ -64,6 +77,11 @@ class VPrintingFormContext : public VFormContext {
     std::map<const RuntimeObjectRecord*, LangValue> fLastRead;
   };
 
+  struct Shift {
+    int16_t position, delta;
+  };
+  std::vector<Shift> fShifts;
+  std::map<const RuntimeObjectRecord*, ObjectRect> fPlaces;  // the objects' places when the detail began
   PrintEntry fEntry{*this};
   int16_t fOriginH = 0, fOriginV = 0;
   std::array<int16_t, kFormMarkerCount> fMarkers{};

@@ -413,6 +413,7 @@ bool ConvertLayoutObjects(const std::vector<StoredObject>& objects, const std::v
     o->rect = {lo.bounds.top, lo.bounds.left, lo.bounds.bottom, lo.bounds.right};
     o->name = lo.name.substr(0, kLongestObjectName);
     o->look = lo.lookNumber;
+    o->resizing = lo.resizing;
     if (HasFont(o->type)) {
       // An object with a style sheet keeps the style sheet's font.
       o->font = lo.styleSheet < 0 ? RemappedFont(fonts, lo.font) : lo.font;

@@ -289,6 +289,39 @@ void VFormObject_Control::DrawTextArea(VPainter& painter, const RuntimeObjectRec
   if (unwrapped) DrawHorizontalBar(painter, HorizontalTextBarRect(), HorizontalTextPosition());
 }
 
+namespace {
+
+// The whole text's lines, wrapped within the box's insets, in the record's font.
+std::vector<std::string> WholeTextLines(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place,
+                                        const std::string& text) {
+  SetRecordFont(painter, r);
+  return WrapTextLines(painter, text, std::max(place.right - place.left - 2 * kEntryInset, 1));
+}
+
+}  // namespace
+
+int16_t VFormObject_Control::WholeTextHeight(VPainter& painter, int16_t* lineHeight) {
+  const std::vector<std::string> lines = WholeTextLines(painter, *GetRecord(), GetRecord()->rect, DisplayText());
+  *lineHeight = FontLineHeight(painter);
+  return int16_t(std::min<int32_t>(int32_t(lines.size()) * *lineHeight + 2, 32000));
+}
+
+void VFormObject_Control::DrawWholeText(VPainter& painter) {
+  const RuntimeObjectRecord& r = *GetRecord();
+  const ObjectRect place = GetWindowRect();
+  if (HasEntryArea()) DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), place);
+  const std::vector<std::string> lines = WholeTextLines(painter, r, place, DisplayText());
+  const int16_t height = FontLineHeight(painter);
+  int32_t top = place.top + 1;
+  for (const std::string& line : lines) {
+    if (top >= place.bottom) break;
+    const ObjectRect band{int16_t(top), int16_t(place.left + kEntryInset), int16_t(std::min<int32_t>(top + height, 32000)),
+                          int16_t(place.right - kEntryInset)};
+    DrawValueText(painter, line, band, 0);
+    top += height;
+  }
+}
+
 std::string VFormObject_Control::ShownText() const { return fEditing && EditedHere() ? fEntered : ValueText(); }
 
 void VFormObject_Control::DrawValueText(VPainter& painter, const std::string& text, const ObjectRect& rect,

@@ -105,6 +105,10 @@ class VFormObject_Control : public VFormObject {
                              int16_t alignment) const;
   virtual void MeasureValueText(VPainter& painter, const std::string& text, int32_t wrapAt, int32_t* width,
                                 int32_t* height) const;
+  // Printed in full: the area's box and its whole text wrapped at the area's width from its top,
+  // every line, with no bar; and the height that needs, with its font's line height.
+  void DrawWholeText(VPainter& painter);
+  int16_t WholeTextHeight(VPainter& painter, int16_t* lineHeight);
   bool IsRadioPartner(const VFormObject_Control& other) const;
   // The radio button the arrows move to from this one: the next of its group in form order, or
   // with backwards the previous, wrapping; null when it is alone.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/StoredFormContainer.h"
 #include "design/formeditor/StoredFormReader.h"
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "language/core/TableDescriptors.h"
@@ -397,6 +398,57 @@ TEST_F(StoredForms, ShapesAndDataObjectsTakeTheColoursOfTheLastDrawingAttributes
     EXPECT_EQ(seen, "Plain: Box:1193046/16777215 Label1: Field1:1193046/16777215 Auto:-1/-2 Old:n3/1 Var1:n3/1 ")
         << (big ? "big-endian" : "little-endian");
   }
+}
+
+// Every kind the form editor writes keeps how it follows its window's edges and grows when printed.
+TEST_F(StoredForms, EveryKindOfObjectKeepsItsResizing) {
+  FormPages pages;
+  pages.Resize(2);
+  std::vector<std::pair<LayoutObject*, const char*>> made;
+  auto add = [&](LayoutObject* o, const char* name) {
+    o->name = name;
+    o->bounds = {10, 10, 40, 90};
+    o->resizing = uint8_t(made.size() % 15 + 1);
+    AppendToChain(pages[1].first, pages[1].last, o, nullptr);
+    made.emplace_back(o, name);
+  };
+  add(new RectObject, "Rect");
+  add(new OvalObject, "Oval");
+  add(new LineObject, "Line");
+  add(new MatrixObject, "Matrix");
+  auto* picture = new ImageObject;
+  picture->picture = {0, 12, 0, 0, 0, 0, 0, 32, 0, 32, 1, 2, 3};
+  add(picture, "Picture");
+  auto* library = new LibraryImageObject;
+  library->libraryName = "Arrow";
+  library->libraryNumber = 7;
+  add(library, "Library");
+  auto* text = new TextObject;
+  text->text = "Name";
+  add(text, "Text");
+  add(new GroupBoxObj, "Box");
+  auto* subform = new SubFormObject;
+  subform->InitNew();
+  subform->tableNumber = 1;
+  add(subform, "Subform");
+  auto* field = new FieldObject;
+  field->tableNumber = 1;
+  field->fieldNumber = 2;
+  field->hasStoredEvents = true;  // as the editor's own objects: their tail is written behind the events
+  add(field, "Field");
+  auto* variable = new VarObject;
+  variable->variableName = "vNote";
+  variable->hasStoredEvents = true;
+  add(variable, "Variable");
+  std::vector<uint8_t> bytes;
+  ASSERT_EQ(WriteStoredForm(&bytes, pages, FormHeader{}), 0);
+  StoredForm form;
+  ASSERT_EQ(Read(std::string(bytes.begin(), bytes.end()), &form), 0);
+  ASSERT_EQ(form.pages.size(), 2u);
+  std::string expected, seen;
+  for (const auto& [object, name] : made) expected += std::string(name) + ":" + std::to_string(object->resizing) + " ";
+  for (const StoredObject& o : form.pages[1].objects) seen += o.name + ":" + std::to_string(o.resizing) + " ";
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
