@@ -12,6 +12,7 @@
 
 #include "forms/printing/BreakCriteria.h"
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintProgress.h"
 #include "forms/printing/VPrintingFormContext.h"
@@ -29,6 +30,7 @@
 #include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/ServiceHook.h"
 
 namespace {
@@ -496,9 +498,10 @@ bool ProcessOutputForm(int16_t table, TableFormEntry* form) {
 
 bool IsPrintingSelection() { return S().printingProcess != 0 && S().printingProcess == CurrentProcessNumber(); }
 
-// This platform shows no page set-up or print dialog (both answer as cancelled), so the run goes on
-// as with noDialogs. Unless kept, the form's own print settings (when it has any) set up the page.
-bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool currentRecordOnly) {
+// Unless kept, the form's own print settings (when it has any) set up the page; unless told not to,
+// or the print settings were chosen already, the page set-up and print dialogs ask first (the
+// server has none). A cancelled dialog prints nothing and leaves OK at 0.
+bool PrintSelectionWithForm(int16_t table, bool noDialogs, bool keepPrintSettings, bool currentRecordOnly) {
   TableFormEntry entry;
   if (!ProcessOutputForm(table, &entry)) return false;
   if (!S().pageFinished && HoldsPrinter()) EndPrintJob();
@@ -521,8 +524,11 @@ bool PrintSelectionWithForm(int16_t table, bool, bool keepPrintSettings, bool cu
   unsigned char name[256] = {0};
   StructureTableName(table, name);
   SetPrintDocumentName(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
-  if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0)
-    PrintRun(*context, table, currentRecordOnly).Run();
+  if (currentRecordOnly ? HasCurrentRecord(table) : SelectionSizeOf(table) > 0) {
+    const bool ask = !noDialogs && !S().printSettingsChosen && !ProgramIsServer();
+    if (!ask || (RunPrintSettingsDialog() && RunPrintJobDialog(true))) PrintRun(*context, table, currentRecordOnly).Run();
+    else S().abort = true;
+  }
   ClosePrintJob();
   context.reset();
   S().currentBreakLevel = 0;

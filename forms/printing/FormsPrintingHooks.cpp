@@ -4,11 +4,13 @@
 
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PluginPrintInfo.h"
 #include "forms/printing/PrintingCommands.h"
 #include "language/callback/PrintSettingsSelectorServices.h"
 #include "language/commands/CommandHostServices.h"
+#include "toolbox/graphics/PrintDialogServices.h"
 #include "toolbox/looks/PrinterPortServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
 
@@ -33,6 +35,7 @@ void InstallFormsPrintingHooks() {
                                                                            .setPrintSettings = CopyPrintRecordToBlock,
                                                                            .swapPrintInfo = SwapPluginPrintInfo});
   InstallHook<CommandHostServices>(CommandHostServices{.getPrintTotal = PrintTotal, .isPrinting = IsPrintingSelection});
+  InstallHook<PrintDialogServices>(PrintDialogServices{.pageSetup = ShowPageSetupDialog, .print = ShowPrintJobDialog});
   InstallHook<PrinterPortServices>(PrinterPortServices{.isPrintingToPrinterPort = IsPrintingToPrinterPort});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.isPrintingToPrinterPort = IsPrintingToPrinterPort;

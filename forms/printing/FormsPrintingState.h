@@ -103,6 +103,9 @@ struct FormsPrintingState {
   bool printerChanged = false;
   bool printSettingsChosen = false;  // the print dialogs were confirmed: prints do not ask again
   std::vector<uint8_t> pageSetup;   // a form's stored page set-up the next jobs take, empty for none
+  int16_t dialogOwner = 0;      // the process whose print dialog is up, 0 none
+  bool previewOffered = false;  // the print dialog shows the preview box
+  DialogContext* shownDialog = nullptr;  // the page set-up or print dialog while it is up
   std::string keptOptionText;
   uint8_t keptOptionByte = 0;
 };

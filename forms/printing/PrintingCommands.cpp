@@ -7,6 +7,7 @@
 #include "forms/printing/FormPrinting.h"
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/LabelPrinting.h"
+#include "forms/printing/PrintDialogs.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/printing/PrintMarkerCommands.h"
 #include "forms/printing/PrinterOptionCommands.h"
@@ -210,7 +211,7 @@ void CmdPrintSettings(CommandCall&) {
   if (HoldsPrinter()) EndPrintJob();
   OpenPrintJob();
   bool ok = false;
-  if (HoldsPrinter() && S().session) ok = S().session->PageSetupDialog() && S().session->PrintDialog(nullptr);
+  if (HoldsPrinter() && S().session) ok = RunPrintSettingsDialog() && RunPrintJobDialog(false);
   if (ok) S().printSettingsChosen = true;
   ClosePrintJob();
   SetOK(ok);

@@ -217,9 +217,3 @@ std::string HostDefaultPrinterEntry() {
   return entry;
 }
 
-bool PageSetupDlgA(PAGESETUPDLGA*) { return false; }
-
-bool PrintDlgA(PRINTDLGA* dialog) {
-  if (dialog) dialog->hDC = nullptr;
-  return false;
-}

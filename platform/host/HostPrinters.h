@@ -2,7 +2,7 @@
 // destinations CUPS knows and, always there, the PDF printer, whose jobs stay PDF files; a job on
 // a CUPS destination is a PDF too, handed to CUPS when the document ends. A printer's settings
 // travel in the 156-byte device record of Windows (DEVMODEA), which stored print settings keep.
-// No page set-up or print dialog is shown on this platform: both answer as cancelled.
+// The page set-up and print dialogs are the program's own (the print session's dialog hook).
 #pragma once
 
 #include <cstdint>
@@ -124,40 +124,3 @@ HDC CreateICA(const char* driver, const char* device, const char* output, const 
 // printer. The profile's [windows] "device" entry answers it when the profile does not set it.
 std::string HostDefaultPrinterEntry();
 
-struct PAGESETUPDLGA {
-  uint32_t lStructSize;
-  HWND hwndOwner;
-  void* hDevMode;
-  void* hDevNames;
-  uint32_t Flags;
-  POINT ptPaperSize;
-  RECT rtMinMargin;
-  RECT rtMargin;
-};
-
-struct PRINTDLGA {
-  uint32_t lStructSize;
-  HWND hwndOwner;
-  void* hDevMode;
-  void* hDevNames;
-  HDC hDC;
-  uint32_t Flags;
-  uint16_t nFromPage;
-  uint16_t nToPage;
-  uint16_t nMinPage;
-  uint16_t nMaxPage;
-  uint16_t nCopies;
-};
-
-enum : uint32_t {
-  PSD_MARGINS = 0x00000002,
-  PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008,
-  PD_NOSELECTION = 0x00000004,
-  PD_PAGENUMS = 0x00000002,
-  PD_PRINTTOFILE = 0x00000020,
-  PD_RETURNDC = 0x00000100,
-  PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000,
-};
-
-bool PageSetupDlgA(PAGESETUPDLGA* dialog);
-bool PrintDlgA(PRINTDLGA* dialog);

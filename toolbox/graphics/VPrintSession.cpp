@@ -77,8 +77,7 @@ VPrintSession::~VPrintSession() {
 
 void VPrintSession::FreeDeviceRecord() {
   if (fDeviceRecord) TbDisposeHandle(fDeviceRecord);
-  if (fDeviceNames) TbDisposeHandle(fDeviceNames);
-  fDeviceRecord = fDeviceNames = nullptr;
+  fDeviceRecord = nullptr;
 }
 
 void VPrintSession::DeleteInfoContext() {

@@ -13,6 +13,7 @@
 #include "toolbox/graphics/VPrintSession_Root.h"
 
 class VPrinterPainter;
+struct PrintDialogRequest;
 
 // Width and height of a Windows paper number, portrait; 0 x 0 for numbers without a size.
 void PaperSizeFromCode(int32_t code, int32_t* width, int32_t* height);
@@ -68,7 +69,11 @@ class VPrintSession : public VPrintSession_Root {
   const char* GetDriverName() const { return fDriverName; }
   VPrinterPainter* GetPrinterPainter() const { return fPainter.get(); }
 
+ // What the dialogs show of the session: its printer, its record, its copies and pages.
+  PrintDialogRequest DialogRequest() const;
+
  private:
+  void TakeDialogRequest(const PrintDialogRequest& request);
   void FreeDeviceRecord();
   void DeleteInfoContext();
   void ReadDeviceRecord(const struct DEVMODEA& mode);
@@ -82,7 +87,6 @@ class VPrintSession : public VPrintSession_Root {
   const void* fOwnerView = nullptr;
   HDC fInfoContext = nullptr;
   TbHandle fDeviceRecord = nullptr;
-  TbHandle fDeviceNames = nullptr;
   HDC fJobContext = nullptr;
   bool fJobFailed = false;
   char fDeviceName[256] = {0};

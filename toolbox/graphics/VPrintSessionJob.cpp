@@ -8,6 +8,7 @@
 #include "platform/host/HostPrinterDC.h"
 #include "platform/host/HostPrinters.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/PrintDialogServices.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VPrinterPainter.h"
 #include "toolbox/values/MemoryHandles.h"
@@ -30,81 +31,49 @@ void PrinterScale(HDC printer, double* x, double* y) {
 
 }  // namespace
 
+// The dialogs work on a copy of the printer and its record, which the session takes when confirmed.
+PrintDialogRequest VPrintSession::DialogRequest() const {
+  PrintDialogRequest request;
+  std::strncpy(request.printer, fDeviceName, sizeof request.printer - 1);
+  if (fDeviceRecord) std::memcpy(&request.mode, *fDeviceRecord, sizeof request.mode);
+  request.mode.dmCopies = int16_t(std::clamp<int32_t>(fCopies, 1, INT16_MAX));
+  request.firstPage = fFirstPage;
+  request.lastPage = fLastPage;
+  request.pageCount = std::max<int32_t>(fPageCount, 0);
+  return request;
+}
+
+void VPrintSession::TakeDialogRequest(const PrintDialogRequest& request) {
+  if (!fDeviceRecord && !(fDeviceRecord = TbNewHandleClear(int32_t(sizeof(DEVMODEA))))) return;
+  if (std::strcmp(request.printer, fDeviceName) != 0) {
+    std::strncpy(fDeviceName, request.printer, sizeof fDeviceName - 1);
+    std::strcpy(fDriverName, std::strcmp(fDeviceName, kPdfPrinterName) == 0 ? kPdfPrinterDriver : kCupsPrinterDriver);
+  }
+  std::memcpy(*fDeviceRecord, &request.mode, sizeof request.mode);
+  DeleteInfoContext();
+  fFromDevice = 1;
+  Synchronize();
+}
+
 bool VPrintSession::PageSetupDialog() {
   if (fJobRunning || !BeginPrinterUse(false)) return false;
-  PAGESETUPDLGA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hDevMode = fDeviceRecord;
-  dialog.hDevNames = fDeviceNames;
-  dialog.Flags = PSD_MARGINS | PSD_INHUNDREDTHSOFMILLIMETERS;
-  double scaled = fSetup.scale != 100 ? fSetup.scale / 100.0 : 1.0;
-  dialog.ptPaperSize = POINT{int32_t(fSetup.width * scaled), int32_t(fSetup.height * scaled)};
-  dialog.rtMargin = RECT{int32_t(fSetup.left * scaled), int32_t(fSetup.top * scaled), int32_t(fSetup.right * scaled),
-                         int32_t(fSetup.bottom * scaled)};
-  if (fDeviceRecord) {
-    HandleStateSaver locked(fDeviceRecord);
-    auto* mode = reinterpret_cast<DEVMODEA*>(*fDeviceRecord);
-    mode->dmPaperSize = fSetup.paperCode;
-    mode->dmScale = fSetup.scale;
-    mode->dmOrientation = fSetup.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    if (fSetup.paperCode == 0) {
-      mode->dmPaperWidth = int16_t(dialog.ptPaperSize.x / 10);
-      mode->dmPaperLength = int16_t(dialog.ptPaperSize.y / 10);
-    }
-  }
-  bool confirmed = PageSetupDlgA(&dialog);
-  fDeviceRecord = static_cast<TbHandle>(dialog.hDevMode);
-  fDeviceNames = static_cast<TbHandle>(dialog.hDevNames);
-  if (confirmed) {
-    double factor = 1.0;
-    if (fDeviceRecord) {
-      HandleStateSaver locked(fDeviceRecord);
-      auto* mode = reinterpret_cast<DEVMODEA*>(*fDeviceRecord);
-      if ((mode->dmFields & DM_SCALE) && mode->dmScale > 0) factor = 100.0 / mode->dmScale;
-      mode->dmPaperWidth = int16_t(factor * dialog.ptPaperSize.x * 0.1);
-      mode->dmPaperLength = int16_t(factor * dialog.ptPaperSize.y * 0.1);
-    }
-    SetMargins(int32_t(factor * dialog.rtMargin.left), int32_t(factor * dialog.rtMargin.top),
-               int32_t(factor * dialog.rtMargin.right), int32_t(factor * dialog.rtMargin.bottom));
-    fFromDevice = 1;
-    Synchronize();
-  }
+  PrintDialogRequest request = DialogRequest();
+  const bool confirmed = Installed<PrintDialogServices>().pageSetup(&request);
+  if (confirmed) TakeDialogRequest(request);
   EndPrinterUse();
   return confirmed;
 }
 
 bool VPrintSession::PrintDialog(const void*) {
   if (fJobRunning || !BeginPrinterUse(false)) return false;
-  PRINTDLGA dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hDevMode = fDeviceRecord;
-  dialog.hDevNames = fDeviceNames;
-  uint32_t last = std::min(uint32_t(fLastPage), uint32_t(fPageCount));
-  dialog.nToPage = uint16_t(last);
-  if (dialog.nToPage == 0xFFFF) dialog.nToPage = uint16_t(fFirstPage);
-  dialog.nFromPage = uint16_t(std::min<int32_t>(fFirstPage, dialog.nToPage));
-  dialog.nMinPage = 1;
-  dialog.nMaxPage = uint16_t(fPageCount);
-  dialog.nCopies = uint16_t(fCopies);
-  dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
-  if (!(fFirstPage == 1 && fLastPage == -1)) dialog.Flags |= PD_PAGENUMS;
-  if (fOutputKind == kPrintToFile) dialog.Flags |= PD_PRINTTOFILE;
-  if (fDeviceRecord) {
-    HandleStateSaver locked(fDeviceRecord);
-    auto* mode = reinterpret_cast<DEVMODEA*>(*fDeviceRecord);
-    mode->dmCopies = int16_t(fCopies);
-    WriteDeviceRecord(mode);
-  }
+  PrintDialogRequest request = DialogRequest();
   VEngine::NotifyPrintDialog();
-  bool confirmed = PrintDlgA(&dialog);
-  fDeviceRecord = static_cast<TbHandle>(dialog.hDevMode);
-  fDeviceNames = static_cast<TbHandle>(dialog.hDevNames);
+  const bool confirmed = Installed<PrintDialogServices>().print(&request);
   if (confirmed) {
-    fFromDevice = 1;
-    Synchronize();
-    fFirstPage = dialog.nFromPage;
-    fLastPage = (dialog.Flags & PD_PAGENUMS) ? dialog.nToPage : -1;
-    fJobContext = dialog.hDC;
+    TakeDialogRequest(request);
+    fCopies = std::max<int32_t>(request.mode.dmCopies, 1);
+    fFirstPage = std::max<int32_t>(request.firstPage, 1);
+    fLastPage = request.lastPage < 0 ? -1 : std::max(request.lastPage, fFirstPage);
   }
   EndPrinterUse();
   return confirmed;
@@ -123,8 +92,7 @@ VPainter* VPrintSession::StartJob(const VString* documentName) {
   if (fDeviceRecord && !fJobContext) {
     HandleStateSaver locked(fDeviceRecord);
     auto* mode = reinterpret_cast<DEVMODEA*>(*fDeviceRecord);
-    // The copies asked for reach the printer as the print dialog would hand them over, since this
-    // platform shows none.
+    // The copies asked for reach the printer in its record, as the print dialog hands them over.
     mode->dmCopies = int16_t(fCopies);
     mode->dmFields |= DM_COPIES;
     fJobContext = CreateDCA(fDriverName, fDeviceName, nullptr, mode);

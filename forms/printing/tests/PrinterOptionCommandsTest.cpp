@@ -163,7 +163,7 @@ TEST_F(PrinterOptionCommandsTest, OutsidePrintingThePageIsZeroAndTheBreakFunctio
   EXPECT_EQ(RunLines({"l:=%BREAK LEVEL%"}, {}).error, -4);
   EXPECT_EQ(RunLines({"s:=%SUBTOTAL%([1:2])"}, {}).error, -7);
   Outcome settings = RunLines({"%PRINT SETTINGS%", "ok:=OK"}, {"ok"});
-  EXPECT_EQ(settings.values["ok"], "0") << "no print dialog on this platform: as cancelled";
+  EXPECT_EQ(settings.values["ok"], "0") << "the server (the engine of these tests) shows no print dialog";
   EXPECT_EQ(RunLines({"%PAGE BREAK%"}, {}).error, 0) << "without the printer: nothing";
 }
 

@@ -164,13 +164,4 @@ TEST(HostPrinters, ADocumentTakesItsNameOnlyWhenItEnds) {
   EXPECT_EQ(files, 1) << "only the document";
 }
 
-TEST(HostPrinters, NoDialogIsShownOnThisPlatform) {
-  PRINTDLGA print{};
-  print.hDC = reinterpret_cast<HDC>(1);
-  EXPECT_FALSE(PrintDlgA(&print));
-  EXPECT_EQ(print.hDC, nullptr);
-  PAGESETUPDLGA setup{};
-  EXPECT_FALSE(PageSetupDlgA(&setup));
-}
-
 }  // namespace

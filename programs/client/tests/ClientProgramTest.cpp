@@ -2041,8 +2041,8 @@ TEST(ClientProgram, OnADesktopTheTitlesStyleSubmenuMakesItBoldWithRealInput) {
 // File > Print over the demo's input form, worked by real X input: Print chosen by keys in the File
 // menu, the form chooser found by its title bar with the table's output form chosen, the input
 // form clicked in its list, then the Customers List (the second form by name, the output form)
-// again, whose preview shows, and Print clicked: the selection prints through that form into a PDF
-// in the documents folder.
+// again, whose preview shows, and Print clicked; the page set-up and print dialogs taken as they come
+// by Return: the selection prints through that form into a PDF in the documents folder.
 // screenshots/print-form-chooser.png shows the chooser with the form's preview.
 const std::string kPrintFormChooserScript = std::string(kCaptionFunctions) + kTitleBarFunction + kInputFormOpening + R"script(colour=$(pixel "$out/before.xwd" $((x + 40)) $((y - 18)))
 xdotool mousemove --window "$id" 20 9 click 1
@@ -2057,6 +2057,12 @@ settled first "$out/chooser.xwd"
 xdotool mousemove --window "$id" $((cx + 100)) $((cy + 60)) click 1
 settled picked "$out/first.xwd"
 xdotool mousemove --window "$id" $((cx + 410)) $((cy + 276)) click 1
+sleep 1
+xwd -root -silent > "$out/setup.xwd"
+xdotool key Return
+sleep 1
+xwd -root -silent > "$out/job.xwd"
+xdotool key Return
 for n in $(seq 100); do
   pdf=$(ls "$out/docs/"*.pdf 2>/dev/null | head -n 1)
   [ -n "$pdf" ] && break
