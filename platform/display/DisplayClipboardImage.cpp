@@ -2,8 +2,8 @@
 // the program's own types), which SDL2 does not carry: the CLIPBOARD selection is served and read
 // here through a connection of our own to the X server and an unmapped window, beside SDL's, which
 // keeps the text. While we own the selection we answer TARGETS, each item's target and, when the
-// program gave one with them, its text as UTF8_STRING; SDL takes the selection back with the
-// program's next text. Reading another owner's picture waits on
+// program gave one with them, its text in the desktop's text types (UTF-8 and Latin-1); SDL takes
+// the selection back with the program's next text. Reading another owner's picture waits on
 // the connection (not the CPU) for a bounded time, and takes the data in increments when the owner
 // sends them so. A picture larger than one request can carry is not offered.
 #include <X11/Xatom.h>
@@ -30,11 +30,11 @@ constexpr size_t kLargestRead = 64u << 20;
 struct XClipboard {
   Display* display = nullptr;
   Window window = 0;
-  Atom clipboard = 0, targets = 0, utf8 = 0, incr = 0, property = 0;
+  Atom clipboard = 0, targets = 0, utf8 = 0, plainUtf8 = 0, text = 0, incr = 0, property = 0;
   bool owned = false;
   std::vector<DisplayClipboardItem> items;  // what we serve while we own the selection
   std::vector<Atom> itemAtoms;
-  std::string text;
+  std::string served;  // the text that goes with the items
 };
 
 }  // namespace
@@ -63,9 +63,40 @@ bool Open() {
   x.clipboard = XInternAtom(x.display, "CLIPBOARD", False);
   x.targets = XInternAtom(x.display, "TARGETS", False);
   x.utf8 = XInternAtom(x.display, "UTF8_STRING", False);
+  x.plainUtf8 = XInternAtom(x.display, "text/plain;charset=utf-8", False);
+  x.text = XInternAtom(x.display, "TEXT", False);
   x.incr = XInternAtom(x.display, "INCR", False);
   x.property = XInternAtom(x.display, "Q9_CLIPBOARD", False);
   return true;
+}
+
+// STRING is Latin-1: what it cannot hold becomes '?'; a malformed sequence takes one '?' per byte.
+std::string Latin1Of(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = uint8_t(utf8[i]);
+    size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (length == 0 || i + length > utf8.size()) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    uint32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+    bool valid = true;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = uint8_t(utf8[i + k]);
+      valid = valid && (next >> 6) == 2;
+      code = code << 6 | (next & 0x3F);
+    }
+    if (!valid) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out += code <= 0xFF ? char(code) : '?';
+    i += length;
+  }
+  return out;
 }
 
 size_t LargestServed() {
@@ -90,13 +121,20 @@ void Answer(const XSelectionRequestEvent& request) {
       std::vector<Atom> offered{x.targets};
       for (size_t i = 0; i < x.items.size(); ++i)
         if (x.items[i].data.size() <= LargestServed()) offered.push_back(x.itemAtoms[i]);
-      if (!x.text.empty()) offered.push_back(x.utf8);
+      if (!x.served.empty()) offered.insert(offered.end(), {x.utf8, x.plainUtf8, x.text, XA_STRING});
       XChangeProperty(x.display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(offered.data()), int(offered.size()));
       reply.xselection.property = property;
-    } else if (request.target == x.utf8 && !x.text.empty()) {
-      XChangeProperty(x.display, request.requestor, property, x.utf8, 8, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(x.text.data()), int(x.text.size()));
+    } else if ((request.target == x.utf8 || request.target == x.plainUtf8 || request.target == x.text) &&
+               !x.served.empty()) {
+      const Atom type = request.target == x.plainUtf8 ? x.plainUtf8 : x.utf8;
+      XChangeProperty(x.display, request.requestor, property, type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(x.served.data()), int(x.served.size()));
+      reply.xselection.property = property;
+    } else if (request.target == XA_STRING && !x.served.empty()) {
+      const std::string latin1 = Latin1Of(x.served);
+      XChangeProperty(x.display, request.requestor, property, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(latin1.data()), int(latin1.size()));
       reply.xselection.property = property;
     } else {
       for (size_t i = 0; i < x.items.size(); ++i) {
@@ -119,7 +157,7 @@ void Take(XEvent& event) {
     x.owned = false;
     x.items.clear();
     x.itemAtoms.clear();
-    x.text.clear();
+    x.served.clear();
   }
 }
 
@@ -215,7 +253,7 @@ void DisplayPutClipboardItems(const std::vector<DisplayClipboardItem>& items, co
   x.items = items;
   x.itemAtoms.clear();
   for (const DisplayClipboardItem& item : items) x.itemAtoms.push_back(XInternAtom(x.display, item.target.c_str(), False));
-  x.text = utf8;
+  x.served = utf8;
   XSetSelectionOwner(x.display, x.clipboard, x.window, CurrentTime);
   x.owned = XGetSelectionOwner(x.display, x.clipboard) == x.window;
   XFlush(x.display);
@@ -290,7 +328,7 @@ bool DisplayClipboardHeldText(std::string* utf8) {
   if (DisplayClipboardDescriptor() < 0) return false;
   DisplayPumpClipboard();
   if (!X().owned) return false;
-  *utf8 = X().text;
+  *utf8 = X().served;
   return true;
 }
 

@@ -24,6 +24,8 @@ xclip -selection clipboard -t TARGETS -o > "$out/targets" 2>> "$out/xclip"
 xclip -selection clipboard -t image/png -o > "$out/copied.png" 2>> "$out/xclip"
 xclip -selection clipboard -t text/rtf -o > "$out/copied.rtf" 2>> "$out/xclip"
 xclip -selection clipboard -o > "$out/copied.txt" 2>> "$out/xclip"
+xclip -selection clipboard -t STRING -o > "$out/copied.latin1" 2>> "$out/xclip"
+xclip -selection clipboard -t 'text/plain;charset=utf-8' -o > "$out/copied.plain" 2>> "$out/xclip"
 xclip -selection clipboard -t image/png -i "$out/green.png" < /dev/null > /dev/null 2>> "$out/xclip"
 next
 wait "$pid"
@@ -65,9 +67,11 @@ TEST(ClipboardScreen, APictureWithItsTextsGoesToAnotherProgramAndAPictureComesBa
   EXPECT_EQ(lines, "copied\npasted 50 30 00FF00\n")
       << "the program's stderr: " << ReadText(out / "stderr") << "\nxclip's: " << ReadText(out / "xclip");
   EXPECT_EQ(status, 0);
-  for (const char* target : {"image/png", "text/rtf", "UTF8_STRING"})
+  for (const char* target : {"image/png", "text/rtf", "UTF8_STRING", "text/plain;charset=utf-8", "STRING"})
     EXPECT_NE(ReadText(out / "targets").find(target), std::string::npos) << ReadText(out / "targets");
-  EXPECT_EQ(ReadText(out / "copied.txt"), "red\nblue");
+  EXPECT_EQ(ReadText(out / "copied.txt"), "caf\xC3\xA9\nblue");
+  EXPECT_EQ(ReadText(out / "copied.plain"), "caf\xC3\xA9\nblue");
+  EXPECT_EQ(ReadText(out / "copied.latin1"), "caf\xE9\nblue");
   EXPECT_EQ(ReadText(out / "copied.rtf"), "{\\rtf1 red and blue}");
   XwdImage copied;
   ASSERT_TRUE(ReadPng(out / "copied.png", &copied)) << "xclip's image/png is no PNG file";

@@ -33,7 +33,7 @@ bool CopyPicture() {
   if (!picture) return false;
   TbHandle h = picture->GetHandle();
   TbZeroScrap();
-  static const char kText[] = "red\rblue";
+  static const char kText[] = "caf\x8E\rblue";  // Mac Roman
   static const char kRich[] = "{\\rtf1 red and blue}";
   const bool put = TbPutScrap(TbGetHandleSize(h), kTbScrapPicture, *h) == 0 &&
                    TbPutScrap(int32_t(sizeof kText - 1), kTbScrapText, kText) == 0 &&
