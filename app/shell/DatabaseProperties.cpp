@@ -44,7 +44,8 @@ enum : int16_t {
   kFontsPage = 6,
   kConnectionPage = 7,
   kMemoryPage = 8,
-  kLastPage = kMemoryPage,
+  kDataPage = 9,
+  kLastPage = kDataPage,
 };
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openDatabaseProperties; }

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int16_t kConnectionPage = 7;
 constexpr int16_t kMemoryPage = 8;
+constexpr int16_t kDataPage = 9;
 constexpr int kMegabyteShift = 20;
 
 enum class Shown { checkBox, number, megabytes };
@@ -60,6 +61,9 @@ const Row kRows[] = {
      kPercentRangeText},
     {"bShowFlush", TbFourCC("WFSH"), -1, Width::byte, 1, Shown::checkBox, kMemoryPage, 0, 1, 0},
     {"bLockMemory", TbFourCC("LCKM"), -1, Width::byte, 0, Shown::checkBox, kMemoryPage, 0, 1, 0},
+    {"cbRWDB", TbFourCC("RWDB"), -1, Width::longWord, 1, Shown::checkBox, kDataPage, 0, 1, 0},
+    {"cbRWSTR", TbFourCC("RWDB"), -2, Width::longWord, 1, Shown::checkBox, kDataPage, 0, 1, 0},
+    {"chk_MakeAutoComment", TbFourCC("TRHE"), -1, Width::longWord, 0, Shown::checkBox, kDataPage, 0, 1, 0},
 };
 
 constexpr TbTypeCode kTemporaryModeType = TbFourCC("tmpm");

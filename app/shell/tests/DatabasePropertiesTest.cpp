@@ -565,6 +565,19 @@ TEST_F(DatabasePropertiesTest, TheConnectionAndMemoryPagesKeepTheirSettingsInThe
   EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 0);
 }
 
+TEST_F(DatabasePropertiesTest, TheDataPageKeepsItsSwitchesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbRWDB"), 1) << "accepted by default";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbRWSTR"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "chk_MakeAutoComment"), 0);
+                    }),
+                    Click("cbRWDB"), Click("chk_MakeAutoComment"), Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("RWDB"), -1)), 0) << "a read-only data file refused";
+  EXPECT_TRUE(Stored(TbFourCC("RWDB"), -2).empty());
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TRHE"), -1)), 1);
+}
+
 TEST_F(DatabasePropertiesTest, ASettingOutOfRangeOnTheNewPagesIsRefusedAndNothingIsWritten) {
   struct Case {
     const char* page;
