@@ -10,6 +10,8 @@
 #include "app/network/ClientServerProtocol.h"
 #include "app/network/NetworkOptions.h"
 #include "app/shell/DatabaseInfoRecord.h"
+#include "app/shell/UserCommandsProvider.h"
+#include "app/shell/UserPopups.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/dialogs/DialogContexts.h"
@@ -66,6 +68,8 @@ const Row kRows[] = {
     {"chk_MakeAutoComment", TbFourCC("TRHE"), -1, Width::longWord, 0, Shown::checkBox, kDataPage, 0, 1, 0},
 };
 
+constexpr TbTypeCode kDefaultUserType = TbFourCC("dusr");  // the user offered at connection, 0 none
+constexpr int16_t kDefaultUserId = -1;
 constexpr TbTypeCode kTemporaryModeType = TbFourCC("tmpm");
 constexpr TbTypeCode kTemporaryFolderType = TbFourCC("tmpf");
 constexpr int16_t kTemporaryId = -1;
@@ -119,6 +123,9 @@ void LoadStoredPropertiesPages(DialogContext* c) {
     else if (r.shown == Shown::megabytes) SetDialogVariableString(c, r.variable, std::to_string(uint32_t(value) >> kMegabyteShift));
     else SetDialogVariableString(c, r.variable, std::to_string(value));
   }
+  LoadUserPopup(c, "DftDBUser", int16_t(ReadResourceLong(kDefaultUserType, kDefaultUserId, 0)), false);
+  // Who may not design may not choose who connects by default either.
+  EnableDialogObject(c, "DftDBUser", CurrentUserHasDesignAccess());
   const bool chosen = ReadResourceLong(kTemporaryModeType, kTemporaryId, 0) == 1;
   SetDialogVariableLong(c, "u_tempauto", !chosen);
   SetDialogVariableLong(c, "u_tempuser", chosen);
@@ -153,6 +160,11 @@ int16_t SaveStoredPropertiesPages(DialogContext* c) {
     if (!Taken(c, r, &value) || value == Read(r)) continue;
     keep(Write(r, value));
     if (r.type == TbFourCC("AUre")) SetNetworkOption(kNetOptionReconnect, value);
+  }
+  if (CurrentUserHasDesignAccess()) {
+    const int32_t user = GetChosenUser(c, "DftDBUser", false);
+    if (user != ReadResourceLong(kDefaultUserType, kDefaultUserId, 0))
+      keep(WriteResourceLong(kDefaultUserType, kDefaultUserId, user));
   }
   // A chosen folder left empty is the automatic one.
   unsigned char folder[kTemporaryFolderBytes] = {0};

@@ -2,7 +2,7 @@
 // structure's small resources: the connection page (the client/server port 'SEpo' -1, encrypted
 // connections 'eSSL' -2, automatic registration of clients 'creg' -1, automatic reconnection 'AUre'
 // -1, automatic segmentation 'SGGA' -1, the temporary folder 'tmpm' -1 with its path 'tmpf' -1) and
-// the memory page (the cache's 'mem!' preferences, the cache flush 'WFSH' -1, the cache locked in
+// the default user at connection 'dusr' -1; the memory page (the cache's 'mem!' preferences, the cache flush 'WFSH' -1, the cache locked in
 // memory 'LCKM' -1, with the cache size they give and the physical memory shown); the data page
 // (read-only data files and structures accepted 'RWDB' -1 and -2, automatic comments 'TRHE' -1).
 #pragma once

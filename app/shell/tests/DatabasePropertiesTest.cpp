@@ -15,6 +15,7 @@
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/UsersAndGroups.h"
 #include "app/shell/EditorPropertiesPages.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/TextPropertiesPages.h"
@@ -563,6 +564,29 @@ TEST_F(DatabasePropertiesTest, TheConnectionAndMemoryPagesKeepTheirSettingsInThe
                     }),
                     Click("Apply")});
   EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 0);
+}
+
+// The default user at connection is chosen among the database's users, after a first "no user" choice.
+TEST_F(DatabasePropertiesTest, TheDefaultUserAtConnectionIsChosenAmongTheUsers) {
+  UsersAndGroups& lists = CurrentUsersAndGroups();
+  const UsersAndGroups saved = lists;
+  lists = UsersAndGroups{};
+  for (const char* name : {"Designer", "Administrator", "Clerk"}) {
+    UserRecord u;
+    SetRecordName(u.name, sizeof u.name, name);
+    lists.designer.users.push_back(u);
+  }
+  ++lists.stamp;
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogArraySize(c, "DftDBUser"), 4) << "no user, then the three";
+                      EXPECT_EQ(GetDialogArraySelection(c, "DftDBUser"), 1) << "none yet";
+                      SetDialogArraySelection(c, "DftDBUser", 4);
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("dusr"), -1)), 3) << "the clerk";
+  lists = saved;
+  ++lists.stamp;
 }
 
 TEST_F(DatabasePropertiesTest, TheDataPageKeepsItsSwitchesInTheStructure) {
