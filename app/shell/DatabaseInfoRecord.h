@@ -48,6 +48,9 @@ enum : int16_t {
   kFontSizeRangeText = 8,
   kZeroCharacterRangeText = 9,
   kAddressPatternText = 10,
+  kPortRangeText = 11,
+  kMegabytesRangeText = 12,
+  kPercentRangeText = 13,
 };
 // The variable's text read as a whole number (spaces around it allowed); false for anything else.
 bool DialogWholeNumber(DialogContext* c, const char* name, int64_t* n);

@@ -12,6 +12,7 @@
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/ShortcutKeys.h"
+#include "app/shell/StoredPropertiesPages.h"
 #include "app/shell/TextPropertiesPages.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "language/core/StoredResources.h"
@@ -41,7 +42,10 @@ enum : int16_t {
   kTextPage = 4,
   kAddressesPage = 5,
   kFontsPage = 6,
-  kLastPage = kFontsPage,
+  kConnectionPage = 7,
+  kMemoryPage = 8,
+  kDataPage = 9,
+  kLastPage = kDataPage,
 };
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openDatabaseProperties; }
@@ -98,6 +102,7 @@ void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& rec
   LoadTextSettings(c);
   LoadAllowDenyPage(c);
   LoadFontsPage(c, &pages.fonts);
+  LoadStoredPropertiesPages(c);
 }
 
 // The values of every page taken back; 0, or the text of the first refused, whose page is shown.
@@ -116,7 +121,10 @@ int16_t CheckPages(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* recor
       GoToPage(c, pages, k.page);
       return k.refused;
     }
-  return 0;
+  int16_t page = 0;
+  const int16_t refused = CheckStoredPropertiesPages(c, &page);
+  if (refused != 0) GoToPage(c, pages, page);
+  return refused;
 }
 
 // Every page written back: 0, or the first error.
@@ -126,7 +134,7 @@ int16_t SavePages(DialogContext* c, OpenPages& pages, ShortcutKeys* keys) {
     SaveMethodEditorPage(c, &pages.methodEditor);
     SaveFormEditorPage(c);
   }
-  for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts)})
+  for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts), SaveStoredPropertiesPages(c)})
     if (error == 0) error = e;
   return error;
 }
@@ -146,6 +154,7 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
     }
     if (pages.designPages) MethodEditorPageEvent(c, &pages.methodEditor, name);
     AllowDenyPageEvent(c, name);
+    StoredPropertiesPageEvent(c, name.c_str());
     const int16_t refused = name == kAcceptObject ? CheckPages(c, pages, record) : -1;
     ReleaseDialog(c);
     if (refused == 0) return true;

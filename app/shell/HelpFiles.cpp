@@ -107,6 +107,20 @@ bool OpenProgramHelp(int32_t topic) {
   return OpenHelpFile(MainHelpName(), &kind, &format, topic, false);
 }
 
+bool HasMainHelp() {
+  int16_t kind = kHelpProgramFolder, format = 0;
+  return OpenHelpFile(MainHelpName(), &kind, &format, 0, true);
+}
+
+bool HasDatabaseHelp() {
+  const std::string name = DatabaseHelpName();
+  for (int16_t kind : {kHelpLocalFolder, kHelpPluginsFolder}) {
+    int16_t format = 0, found = kind;
+    if (OpenHelpFile(name, &found, &format, 0, true)) return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The key map's Alt (option) key, held as the item is chosen.

@@ -36,5 +36,9 @@ bool OpenDatabaseHelp(int32_t topic);
 // The program's own help page, at the topic when it is not 0 (the method editor's F1: a command's
 // number); whether it was found.
 bool OpenProgramHelp(int32_t topic);
+// Whether the program's own help page is in the program's folder (the Help menu lists it only then).
+bool HasMainHelp();
+// Whether the database's help page is in its local folder or the folder listed after it.
+bool HasDatabaseHelp();
 // An item of the Help menu chosen; true when it was one the menu has.
 bool HandleHelpMenuItem(int16_t item);

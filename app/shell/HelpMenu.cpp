@@ -70,7 +70,7 @@ void AddListedFiles(std::vector<HelpMenuEntry>& entries) {
     listed.resize(at + size_t(std::clamp<int16_t>(filled, 0, count)));
   }
   if (listed.empty()) return;
-  entries.push_back(Entry(kHelpEntrySeparator));
+  if (!entries.empty()) entries.push_back(Entry(kHelpEntrySeparator));
   entries.insert(entries.end(), listed.begin(), listed.end());
 }
 
@@ -119,15 +119,17 @@ void BuildHelpMenu() {
   if (menu) {
     for (int16_t n = AddedItems(table); n > 0; --n) TbDeleteMenuItem(menu, int16_t(table.firstAdded + 1));
   }
-  std::vector<HelpMenuEntry> entries{Entry(kHelpEntryProgram)};
+  // Only help that is there is listed: an item that opens nothing is left out.
+  std::vector<HelpMenuEntry> entries;
+  if (HasMainHelp()) entries.push_back(Entry(kHelpEntryProgram));
   AddListedFiles(entries);
   unsigned char database[256];
   CurrentDatabaseName(database);
-  if (database[0] != 0) {
-    entries.push_back(Entry(kHelpEntrySeparator));
+  if (database[0] != 0 && HasDatabaseHelp()) {
+    if (!entries.empty()) entries.push_back(Entry(kHelpEntrySeparator));
     entries.push_back(Entry(kHelpEntryDatabase));
   }
-  entries.push_back(Entry(kHelpEntrySeparator));  // before the about item
+  if (!entries.empty()) entries.push_back(Entry(kHelpEntrySeparator));  // before the about item
   entries.push_back(Entry(kHelpEntryClosing));
   table.entries = std::move(entries);
   table.count = int16_t(table.entries.size());

@@ -1,9 +1,11 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProgramStart.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,30 @@ void InstallProgramHooks() {
 
 namespace {
 
+constexpr int16_t kInitializationCaption = 2048;
+constexpr int16_t kInitializationMemoryText = 2054;
+constexpr int16_t kInitializationProblemText = 2056;
+
+// A text of the program's resources with ^0 replaced by the program's name; the fallback when the
+// resources themselves cannot be read, which is one of the reasons a start fails.
+std::string InitializationText(int16_t id, const char* fallback, const char* program) {
+  std::string text = fallback;
+  if (TbHandle h = TbGetString(id); h && *h && TbGetHandleSize(h) > 0) {
+    const auto* p = reinterpret_cast<const unsigned char*>(*h);
+    text.assign(reinterpret_cast<const char*>(p + 1), std::min<size_t>(p[0], size_t(TbGetHandleSize(h)) - 1));
+  }
+  if (const size_t at = text.find("^0"); at != std::string::npos) text.replace(at, 2, program);
+  return text;
+}
+
+// Nobody may be at a screen yet: the failure goes to the standard error, with its cause.
+void ReportInitializationError(const char* program, int16_t id, const std::string& cause) {
+  const char* fallback = id == kInitializationMemoryText ? "Not enough free memory to run \"^0\"."
+                                                         : "Problem during initialization. \"^0\" cannot be run.";
+  std::fprintf(stderr, "%s: %s%s%s\n", InitializationText(kInitializationCaption, "Initialization Error", program).c_str(),
+               InitializationText(id, fallback, program).c_str(), cause.empty() ? "" : " ", cause.c_str());
+}
+
 void StopProgram() {
   FreeUserMenuTables();  // the menus built from the structure's bars are the shell's to dispose of
   ReleaseConstants();
@@ -176,10 +202,10 @@ void UseLocaleDateSettings() {
   TbSetIntlDateSettings(settings);
 }
 
-int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
-  InstallProgramHooks();
-  if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
+namespace {
 
+// The steps before the program's work, up to its screen; false (said) when the program cannot run.
+bool StartProgram(const ProgramIdentity& program) {
   ReadDebugSettings();
   if (gDebugSettings.checkHeaps) TbCheckHeaps(1);
   InstallResourceTypeConversion();
@@ -191,10 +217,11 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
   InitApplicationGlobals(program.onServer);
   InitPseudoResources();
   if (int16_t error = LoadByteSwapTemplates()) {
-    std::fprintf(stderr, "%s: the byte-order templates (ByteSwap.txt in the extensions folder) cannot be read: %d\n",
-                 argv[0], error);
+    ReportInitializationError(program.name, kInitializationProblemText,
+                              "(the byte-order templates, ByteSwap.txt in the extensions folder, cannot be read: " +
+                                  std::to_string(error) + ")");
     StopProgram();
-    return 1;
+    return false;
   }
   gShellResourceFiles.application = TbCurResFile();
   InitSortOrder();
@@ -202,6 +229,20 @@ int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()
   LoadConstantsResources();
   DisplayStartScreen(program.name);
   TbSetScreenResizeHandler(FollowScreenResize);
+  return true;
+}
+
+}  // namespace
+
+int WinMain(int argc, char** argv, const ProgramIdentity& program, int (*work)()) {
+  InstallProgramHooks();
+  if (int exitCode = HandleProgramOptions(argc, argv, program); exitCode >= 0) return exitCode;
+  try {
+    if (!StartProgram(program)) return 1;
+  } catch (const std::bad_alloc&) {
+    ReportInitializationError(program.name, kInitializationMemoryText, "");
+    return 1;
+  }
   // The request is also kept, for a receiver that is not there yet.
   HostCatchStopSignals([](int) {
     RequestApplicationQuit();

@@ -18,7 +18,7 @@ void DisplayPutClipboardText(const std::string& utf8) {
     SDL_SetClipboardText(utf8.c_str());
   } else {
     C().headlessText = utf8;
-    C().headlessImage.clear();
+    C().headlessItems.clear();
   }
 }
 

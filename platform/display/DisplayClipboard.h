@@ -13,11 +13,22 @@ void DisplayPutClipboardText(const std::string& utf8);
 bool DisplayGetClipboardText(std::string* utf8);
 uint32_t DisplayClipboardChangeCount();
 
-// A picture (a PNG file's bytes) on the clipboard, with the text that goes with it (empty: none);
-// the desktop's other programs read it as image/png. The next text put replaces both.
+// Data of the desktop's other types on the clipboard, each under its target's name ("image/png",
+// "text/rtf", ...), with the text that goes with them (empty: none). The next text put replaces all.
+struct DisplayClipboardItem {
+  std::string target;
+  std::vector<uint8_t> data;
+};
+void DisplayPutClipboardItems(const std::vector<DisplayClipboardItem>& items, const std::string& utf8);
+// False (and the bytes empty) when the clipboard holds nothing of the target. Another program's is
+// asked for and waited for a bounded time.
+bool DisplayGetClipboardItem(const std::string& target, std::vector<uint8_t>* data);
+// The names of the targets the clipboard offers besides its text (TARGETS, TIMESTAMP and the like
+// left out); empty when it holds none or its owner does not answer in time.
+std::vector<std::string> DisplayClipboardTargets();
+
+// A picture (a PNG file's bytes) on the clipboard, with its text: an item "image/png".
 void DisplayPutClipboardImage(const std::vector<uint8_t>& png, const std::string& utf8);
-// False (and the bytes empty) when the clipboard holds no picture. Another program's is asked for
-// and waited for a bounded time.
 bool DisplayGetClipboardImage(std::vector<uint8_t>* png);
 
 // The desktop's picture clipboard: the descriptor of its connection (-1 before its first use), which

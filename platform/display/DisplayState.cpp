@@ -25,7 +25,7 @@ void ResetDisplayState() {
   state.input = DisplayInputState{};
   state.input.nextDrop = nextDrop;
   state.clipboard.headlessText.clear();
-  state.clipboard.headlessImage.clear();
+  state.clipboard.headlessItems.clear();
   state.sdlInput = DisplaySdlInputState{};
   DisplayCloseSplash();
 }

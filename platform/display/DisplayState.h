@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/display/DisplayGeometry.h"
 #include "platform/display/DisplayNative.h"
 #include "platform/display/DisplayScreen.h"
@@ -74,7 +75,7 @@ struct DisplayWindowState {
 
 struct DisplayClipboardState {
   std::string headlessText;
-  std::vector<uint8_t> headlessImage;  // a PNG file's bytes
+  std::vector<DisplayClipboardItem> headlessItems;  // its other types
   uint32_t changes = 0;               // only counts on, as the desktop's does
 };
 

@@ -106,7 +106,7 @@ void ClearDevices(TbDeviceState& devices) {
   devices.scrapShareKnown = false;  // the screen's clipboard is read again at the next use
   devices.scrapSeenChanges = 0;
   devices.scrapShared.clear();
-  devices.scrapSharedImage.clear();
+  devices.scrapSharedItems.clear();
   CloseAllSerialChannels();
   devices.serialTriple = TbSerialErrorTriple{};
   devices.randomSeed = 0;

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/display/DisplayClipboard.h"
 #include "platform/host/HostGdiTypes.h"
 #include "platform/host/HostSerialLines.h"
 #include "platform/porting/TbDateTime.h"
@@ -205,7 +206,7 @@ struct TbDeviceState {
   bool scrapShareKnown = false;       // scrapShared is what the screen's clipboard held at scrapSeenChanges
   uint32_t scrapSeenChanges = 0;      // its change count when it was last read or written
   std::string scrapShared;            // its text, as the scrap last put or took it
-  std::vector<uint8_t> scrapSharedImage;  // and its picture (a PNG file), likewise
+  std::vector<DisplayClipboardItem> scrapSharedItems;  // and its other types, likewise
   std::list<TbSerialChannel> serialChannels;
   TbSerialErrorTriple serialTriple;
   int32_t serialReadPatience = 5000;  // milliseconds a read waits for the next byte

@@ -3,6 +3,8 @@
 // the clipboard's echo of the program's own is never taken for another program's.
 #include "platform/porting/TbScrap.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -64,28 +66,73 @@ void Empty() {
   ++S().scrapInfo.scrapCount;
 }
 
+// The desktop's programs end lines with LF; a lone CR of the scrap becomes one.
+std::string DesktopLineEnds(std::string text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
+  return text;
+}
+
+// And back: CR LF and a lone LF become the scrap's CR.
+std::string ScrapLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\n' ? '\r' : text[i];
+  }
+  return out;
+}
+
 // The scrap's text in UTF-8: from 'utxt' when it has one, else from 'TEXT'.
 std::string TextOfScrap() {
   int32_t n = 0;
   if (int32_t at = FindBlock(kTbScrapUnicodeText, &n); at >= 0) {
     std::u16string utf16(size_t(n) / sizeof(char16_t), u'\0');
     std::memcpy(utf16.data(), *S().scrapHandle + at, utf16.size() * sizeof(char16_t));
-    return TbUtf16ToUtf8(utf16);
+    return DesktopLineEnds(TbUtf16ToUtf8(utf16));
   }
-  if (int32_t at = FindBlock(kTbScrapText, &n); at >= 0) return TbMacRomanToUtf8(std::string(*S().scrapHandle + at, size_t(n)));
+  if (int32_t at = FindBlock(kTbScrapText, &n); at >= 0)
+    return DesktopLineEnds(TbMacRomanToUtf8(std::string(*S().scrapHandle + at, size_t(n))));
   return std::string();
 }
 
+bool IsText(TbTypeCode type) { return type == kTbScrapText || type == kTbScrapUnicodeText; }
+
 const TbScrapPictureConverters& Converters() { return CurrentPortingState().started.scrapPictures; }
 
-// The scrap's picture as a PNG file; empty without one or without the converters.
-std::vector<uint8_t> ImageOfScrap() {
-  std::vector<uint8_t> png;
-  int32_t n = 0;
-  const int32_t at = FindBlock(kTbScrapPicture, &n);
-  if (at < 0 || !Converters().toPng) return png;
-  if (!Converters().toPng(reinterpret_cast<const uint8_t*>(*S().scrapHandle + at), n, &png)) png.clear();
-  return png;
+// The scrap's blocks other than its text, each type once (its first block), as the clipboard's
+// items: the picture as a PNG file (left out without the converters), the others as they are.
+std::vector<DisplayClipboardItem> ItemsOfScrap() {
+  std::vector<DisplayClipboardItem> items;
+  TbHandle h = S().scrapHandle;
+  if (!h) return items;
+  std::vector<TbTypeCode> seen;
+  const int32_t size = TbGetHandleSize(h);
+  for (int32_t at = 0; size - at >= kBlockHead;) {
+    TbTypeCode type;
+    int32_t n;
+    std::memcpy(&type, *h + at, sizeof type);
+    std::memcpy(&n, *h + at + 4, sizeof n);
+    if (n < 0 || n > size - at - kBlockHead) break;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(*h + at + kBlockHead);
+    if (!IsText(type) && std::find(seen.begin(), seen.end(), type) == seen.end()) {
+      seen.push_back(type);
+      DisplayClipboardItem item{ClipboardFormatForType(type), {}};
+      if (type != kTbScrapPicture) item.data.assign(data, data + n);
+      else if (!Converters().toPng || !Converters().toPng(data, n, &item.data)) item.data.clear();
+      if (!item.data.empty()) items.push_back(std::move(item));
+    }
+    at += kBlockHead + n + (n & 1);
+  }
+  return items;
+}
+
+bool SameItems(const std::vector<DisplayClipboardItem>& a, const std::vector<DisplayClipboardItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].target != b[i].target || a[i].data != b[i].data) return false;
+  return true;
 }
 
 bool SharedIsCurrent() { return S().scrapShareKnown && S().scrapSeenChanges == DisplayClipboardChangeCount(); }
@@ -95,51 +142,94 @@ bool SharedIsCurrent() { return S().scrapShareKnown && S().scrapSeenChanges == D
 // held before).
 void ShareText() {
   std::string text = TextOfScrap();
-  std::vector<uint8_t> image = ImageOfScrap();
-  if (SharedIsCurrent() && text == S().scrapShared && image == S().scrapSharedImage) return;
-  if (image.empty()) DisplayPutClipboardText(text);
-  else DisplayPutClipboardImage(image, text);
+  std::vector<DisplayClipboardItem> items = ItemsOfScrap();
+  if (SharedIsCurrent() && text == S().scrapShared && SameItems(items, S().scrapSharedItems)) return;
+  if (items.empty()) DisplayPutClipboardText(text);
+  else DisplayPutClipboardItems(items, text);
   S().scrapShared = text;
-  S().scrapSharedImage = std::move(image);
+  S().scrapSharedItems = std::move(items);
   S().scrapShareKnown = true;
   S().scrapSeenChanges = DisplayClipboardChangeCount();
 }
 
-void AppendText(const std::string& text) {
-  if (text.empty()) return;
+void AppendText(const std::string& desktopText) {
+  if (desktopText.empty()) return;
+  const std::string text = ScrapLineEnds(desktopText);
   std::u16string utf16 = TbUtf8ToUtf16(text);
   std::string mac = TbUtf8ToMacRomanApproximately(text);
   if (Append(kTbScrapUnicodeText, utf16.data(), int32_t(utf16.size() * sizeof(char16_t))) == kTbNoErr)
     Append(kTbScrapText, mac.data(), int32_t(mac.size()));
 }
 
-// A PNG file another program put there, as the scrap's picture.
-void AppendImage(const std::vector<uint8_t>& png) {
-  if (png.empty() || !Converters().fromPng) return;
-  TbHandle picture = Converters().fromPng(png.data(), int32_t(png.size()));
+// An item another program put there, as a block of its type: a PNG file as the scrap's picture.
+void AppendItem(const DisplayClipboardItem& item) {
+  const TbTypeCode type = ClipboardTypeForFormat(item.target);
+  if (!type || item.data.empty() || item.data.size() > size_t(INT32_MAX / 2)) return;
+  if (type != kTbScrapPicture) {
+    Append(type, item.data.data(), int32_t(item.data.size()));
+    return;
+  }
+  if (!Converters().fromPng) return;
+  TbHandle picture = Converters().fromPng(item.data.data(), int32_t(item.data.size()));
   if (!picture) return;
   Append(kTbScrapPicture, *picture, TbGetHandleSize(picture));
   TbDisposeHandle(picture);
+}
+
+// What the clipboard holds besides its text in the types of the scrap; an owner that lists no
+// targets is still asked for a picture.
+std::vector<DisplayClipboardItem> SharedItems() {
+  std::vector<DisplayClipboardItem> items;
+  std::vector<std::string> targets = DisplayClipboardTargets();
+  if (targets.empty()) targets.push_back(ClipboardFormatForType(kTbScrapPicture));
+  std::vector<TbTypeCode> seen;
+  for (const std::string& target : targets) {
+    const TbTypeCode type = ClipboardTypeForFormat(target);
+    if (!type || std::find(seen.begin(), seen.end(), type) != seen.end()) continue;
+    if (type == kTbScrapPicture && !Converters().fromPng) continue;
+    DisplayClipboardItem item{target, {}};
+    if (!DisplayGetClipboardItem(target, &item.data)) continue;
+    seen.push_back(type);
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 // Before the scrap is read: what another program put on the screen's clipboard replaces it.
 void TakeSharedText() {
   if (SharedIsCurrent()) return;
   std::string text;
-  std::vector<uint8_t> image;
   DisplayGetClipboardText(&text);
-  if (Converters().fromPng) DisplayGetClipboardImage(&image);
+  std::vector<DisplayClipboardItem> items = SharedItems();
   S().scrapShareKnown = true;
   S().scrapSeenChanges = DisplayClipboardChangeCount();
-  if (text == S().scrapShared && image == S().scrapSharedImage) return;
+  if (text == S().scrapShared && SameItems(items, S().scrapSharedItems)) return;
   S().scrapShared = text;
-  S().scrapSharedImage = image;
+  S().scrapSharedItems = items;
   Empty();
-  AppendImage(image);
+  for (const DisplayClipboardItem& item : items) AppendItem(item);
   AppendText(text);
 }
 
 }  // namespace
+
+std::string ClipboardFormatForType(TbTypeCode type) {
+  if (IsText(type)) return std::string();
+  if (type == kTbScrapPicture) return "image/png";
+  if (type == kTbScrapRichText) return "text/rtf";
+  std::string name = "MAC ";
+  for (int shift = 24; shift >= 0; shift -= 8) name += char((type >> shift) & 0xFF);
+  return name;
+}
+
+TbTypeCode ClipboardTypeForFormat(const std::string& target) {
+  if (target == "image/png") return kTbScrapPicture;
+  if (target == "text/rtf" || target == "application/rtf") return kTbScrapRichText;
+  if (target.size() != 8 || target.compare(0, 4, "MAC ") != 0) return 0;
+  TbTypeCode type = 0;
+  for (int i = 4; i < 8; ++i) type = type << 8 | uint8_t(target[size_t(i)]);
+  return IsText(type) ? 0 : type;
+}
 
 int32_t TbZeroScrap() {
   Empty();

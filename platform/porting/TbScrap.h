@@ -6,10 +6,14 @@
 // it has one, else from 'TEXT' (Mac Roman); a text that another program put there replaces the
 // scrap, as both types, when the scrap is next read. A picture ('PICT') reaches the clipboard as a
 // PNG file, with the scrap's text beside it, and a PNG file another program put there comes back as
-// a 'PICT' (with the text it came with), through the converters the graphics install.
+// a 'PICT' (with the text it came with), through the converters the graphics install. Rich text
+// ('RTF ') goes as text/rtf, and every other type under a target of its own, "MAC " and the type's
+// four characters, which another copy of the program reads back. Line ends are the desktop's on the
+// clipboard (LF) and the program's in the scrap (CR).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/porting/TbErrors.h"
@@ -18,6 +22,12 @@
 constexpr TbTypeCode kTbScrapText = TbFourCC("TEXT");
 constexpr TbTypeCode kTbScrapUnicodeText = TbFourCC("utxt");
 constexpr TbTypeCode kTbScrapPicture = TbFourCC("PICT");
+constexpr TbTypeCode kTbScrapRichText = TbFourCC("RTF ");
+
+// The clipboard's target for a scrap type ("image/png", "text/rtf", "MAC styl"); empty for the text
+// types, which go as the clipboard's text. ClipboardTypeForFormat is the reverse (0: none of ours).
+std::string ClipboardFormatForType(TbTypeCode type);
+TbTypeCode ClipboardTypeForFormat(const std::string& target);
 
 // The converters between the scrap's pictures (header in host order) and PNG files; false or null
 // when the data are no picture of theirs.

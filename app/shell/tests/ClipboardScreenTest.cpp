@@ -1,7 +1,8 @@
 // The clipboard's pictures between the system and another desktop program, in a real X server: the
 // clipboard program (tests/programs/ClipboardProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl and
-// copies a picture; xclip reads it as image/png (and lists the targets), then puts a PNG file of its
-// own there, which the program pastes back as a picture.
+// copies a picture with a text and a rich text; xclip reads them as image/png, UTF-8 (its lines ended
+// with LF) and text/rtf (and lists the targets), then puts a PNG file of its own there, which the
+// program pastes back as a picture.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -21,6 +22,10 @@ namespace {
 constexpr const char* kBody = R"script(next
 xclip -selection clipboard -t TARGETS -o > "$out/targets" 2>> "$out/xclip"
 xclip -selection clipboard -t image/png -o > "$out/copied.png" 2>> "$out/xclip"
+xclip -selection clipboard -t text/rtf -o > "$out/copied.rtf" 2>> "$out/xclip"
+xclip -selection clipboard -o > "$out/copied.txt" 2>> "$out/xclip"
+xclip -selection clipboard -t STRING -o > "$out/copied.latin1" 2>> "$out/xclip"
+xclip -selection clipboard -t 'text/plain;charset=utf-8' -o > "$out/copied.plain" 2>> "$out/xclip"
 xclip -selection clipboard -t image/png -i "$out/green.png" < /dev/null > /dev/null 2>> "$out/xclip"
 next
 wait "$pid"
@@ -49,7 +54,7 @@ bool ReadPng(const std::filesystem::path& path, XwdImage* out) {
   return true;
 }
 
-TEST(ClipboardScreen, APictureGoesToAnotherProgramAsPngAndComesBackFromIt) {
+TEST(ClipboardScreen, APictureWithItsTextsGoesToAnotherProgramAndAPictureComesBackFromIt) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   ASSERT_TRUE(OnPath("xclip")) << "xclip is missing: run scripts/install-deps";
   const std::filesystem::path program =
@@ -62,7 +67,12 @@ TEST(ClipboardScreen, APictureGoesToAnotherProgramAsPngAndComesBackFromIt) {
   EXPECT_EQ(lines, "copied\npasted 50 30 00FF00\n")
       << "the program's stderr: " << ReadText(out / "stderr") << "\nxclip's: " << ReadText(out / "xclip");
   EXPECT_EQ(status, 0);
-  EXPECT_NE(ReadText(out / "targets").find("image/png"), std::string::npos) << ReadText(out / "targets");
+  for (const char* target : {"image/png", "text/rtf", "UTF8_STRING", "text/plain;charset=utf-8", "STRING"})
+    EXPECT_NE(ReadText(out / "targets").find(target), std::string::npos) << ReadText(out / "targets");
+  EXPECT_EQ(ReadText(out / "copied.txt"), "caf\xC3\xA9\nblue");
+  EXPECT_EQ(ReadText(out / "copied.plain"), "caf\xC3\xA9\nblue");
+  EXPECT_EQ(ReadText(out / "copied.latin1"), "caf\xE9\nblue");
+  EXPECT_EQ(ReadText(out / "copied.rtf"), "{\\rtf1 red and blue}");
   XwdImage copied;
   ASSERT_TRUE(ReadPng(out / "copied.png", &copied)) << "xclip's image/png is no PNG file";
   ASSERT_EQ(copied.width, 120u);

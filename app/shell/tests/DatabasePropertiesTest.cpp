@@ -15,6 +15,7 @@
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/DatabaseProperties.h"
 #include "app/shell/DatabaseSettingsFile.h"
+#include "app/shell/UsersAndGroups.h"
 #include "app/shell/EditorPropertiesPages.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/TextPropertiesPages.h"
@@ -497,6 +498,132 @@ TEST(DatabaseInfoRecordBytes, ShorterThanItsFieldsIsRefused) {
   EXPECT_TRUE(r.Bytes().empty());
   EXPECT_TRUE(r.Assign(bytes.data(), bytes.size()));
   EXPECT_FALSE(r.Assign(nullptr, 0));
+}
+
+}  // namespace
+
+namespace {
+
+int32_t StoredLong(const std::vector<uint8_t>& bytes) {
+  int32_t value = 0;
+  if (bytes.size() >= sizeof value) std::memcpy(&value, bytes.data(), sizeof value);
+  return value;
+}
+
+// The connection and memory pages show the structure's settings (their defaults when absent), and
+// what is changed there is kept in the structure, in the forms the server reads.
+TEST_F(DatabasePropertiesTest, TheConnectionAndMemoryPagesKeepTheirSettingsInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ASSERT_EQ(WriteResourceLong(TbFourCC("creg"), -1, 1), 0);
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "NetPort"), "19813");
+                      struct Case {
+                        const char* name;
+                        int32_t value;
+                      };
+                      const Case kCases[] = {{"CS_SSL", 0},     {"AutoRegClient", 1}, {"bAutomaticReconnection", 0},
+                                             {"cbAllowAutoSeg", 0}, {"u_tempauto", 1},  {"u_tempuser", 0}};
+                      for (const Case& k : kCases) EXPECT_EQ(GetDialogVariableLong(c, k.name), k.value) << k.name;
+                    }),
+                    Click("NetPort"), Type("20071"), Click("AutoRegClient"), Click("cbAllowAutoSeg"),
+                    Click("u_tempuser"), Click("temploc"), Type("/tmp/q9"), ClickPage("Memory"), OnPage(8),
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "bCalCacheAuto"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "cachemem"), "100");
+                      EXPECT_EQ(DialogVariableString(c, "mincachemem"), "16");
+                      EXPECT_EQ(DialogVariableString(c, "memSystemMini"), "128");
+                      EXPECT_EQ(DialogVariableString(c, "pourcentCache"), "50");
+                      EXPECT_EQ(DialogVariableString(c, "wantedCache"), "16");
+                      EXPECT_GT(std::stoi(DialogVariableString(c, "memoirePhysique")), 0);
+                      EXPECT_LE(std::stoi(DialogVariableString(c, "memoirePhysique")), 2000);
+                    }),
+                    Click("bCalCacheAuto"), Click("wantedCache"), Type("64"), Click("bLockMemory"), Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("SEpo"), -1)), 20071);
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("creg"), -1)), 0);
+  EXPECT_EQ(Stored(TbFourCC("SGGA"), -1), std::vector<uint8_t>{1});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 1);
+  const std::vector<uint8_t> folder = Stored(TbFourCC("tmpf"), -1);
+  ASSERT_EQ(folder.size(), 256u);
+  EXPECT_EQ(std::string(folder.begin(), folder.begin() + 8), "\x07/tmp/q9") << "a length-prefixed text";
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("mem!"), -8)), 0) << "a fixed size";
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("mem!"), -7)), 64 << 20);
+  EXPECT_TRUE(Stored(TbFourCC("mem!"), -2).empty()) << "a setting left alone is not written";
+  EXPECT_TRUE(Stored(TbFourCC("eSSL"), -2).empty());
+  EXPECT_EQ(Stored(TbFourCC("LCKM"), -1), std::vector<uint8_t>{1});
+  // Opened again, the pages show what was kept; a chosen folder emptied goes back to the system's.
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(DialogVariableString(c, "NetPort"), "20071");
+                      EXPECT_EQ(GetDialogVariableLong(c, "u_tempuser"), 1);
+                      EXPECT_EQ(DialogVariableString(c, "temploc"), "/tmp/q9");
+                    }),
+                    Click("temploc"), Type(""), ClickPage("Memory"), OnPage(8), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "bCalCacheAuto"), 0);
+                      EXPECT_EQ(DialogVariableString(c, "wantedCache"), "64");
+                      EXPECT_EQ(DialogVariableString(c, "NouveauCache"), "64") << "the size the settings give";
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("tmpm"), -1)), 0);
+}
+
+// The default user at connection is chosen among the database's users, after a first "no user" choice.
+TEST_F(DatabasePropertiesTest, TheDefaultUserAtConnectionIsChosenAmongTheUsers) {
+  UsersAndGroups& lists = CurrentUsersAndGroups();
+  const UsersAndGroups saved = lists;
+  lists = UsersAndGroups{};
+  for (const char* name : {"Designer", "Administrator", "Clerk"}) {
+    UserRecord u;
+    SetRecordName(u.name, sizeof u.name, name);
+    lists.designer.users.push_back(u);
+  }
+  ++lists.stamp;
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogArraySize(c, "DftDBUser"), 4) << "no user, then the three";
+                      EXPECT_EQ(GetDialogArraySelection(c, "DftDBUser"), 1) << "none yet";
+                      SetDialogArraySelection(c, "DftDBUser", 4);
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("dusr"), -1)), 3) << "the clerk";
+  lists = saved;
+  ++lists.stamp;
+}
+
+TEST_F(DatabasePropertiesTest, TheDataPageKeepsItsSwitchesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Data and Methods"), OnPage(9), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbRWDB"), 1) << "accepted by default";
+                      EXPECT_EQ(GetDialogVariableLong(c, "cbRWSTR"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "chk_MakeAutoComment"), 0);
+                    }),
+                    Click("cbRWDB"), Click("chk_MakeAutoComment"), Click("Apply")});
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("RWDB"), -1)), 0) << "a read-only data file refused";
+  EXPECT_TRUE(Stored(TbFourCC("RWDB"), -2).empty());
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("TRHE"), -1)), 1);
+}
+
+TEST_F(DatabasePropertiesTest, ASettingOutOfRangeOnTheNewPagesIsRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* page;
+    int16_t number;
+    const char* variable;
+    const char* typed;
+    const char* said;
+  };
+  const Case kCases[] = {{"Connection", 7, "NetPort", "70000", "port must be a number"},
+                         {"Connection", 7, "NetPort", "x1", "port must be a number"},
+                         {"Memory", 8, "pourcentCache", "150", "share of the memory"},
+                         {"Memory", 8, "cachemem", "0", "memory size must be"}};
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  for (const Case& k : kCases) {
+    std::string message;
+    // The refused value's page is shown again, from the first page.
+    ChooseProperties({ClickPage(k.page), OnPage(k.number), Click(k.variable), Type(k.typed), ClickPage("General"),
+                      OnPage(1), Click("Apply"), AnswerAlert(&message), OnPage(k.number), Click("bCancel")});
+    EXPECT_NE(message.find(k.said), std::string::npos) << k.typed << ": " << message;
+    EXPECT_TRUE(Stored(TbFourCC("SEpo"), -1).empty()) << k.typed;
+    EXPECT_TRUE(Stored(TbFourCC("mem!"), -6).empty()) << k.typed;
+  }
 }
 
 }  // namespace

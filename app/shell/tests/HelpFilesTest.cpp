@@ -99,6 +99,7 @@ TEST_F(HelpFilesTest, TheProgramsHelpItemOpensItsPageInTheBrowser) {
 // The help files of the plug-ins folder get items of their own between the program's help and the
 // about item; one chosen opens in the browser. The menu built again keeps one item per file.
 TEST_F(HelpFilesTest, TheHelpFilesOfThePluginsFolderAreListedInTheMenuAndOpenFromIt) {
+  std::ofstream(folder / "Q9Client Help.htm") << "<html></html>";
   const std::string plugins = folder / "ClientLocal/WinQ9X";
   std::filesystem::create_directories(plugins);
   for (const char* name : {"Manual.htm", "Notes.txt", "Recipes.htm"}) std::ofstream(plugins + "/" + name) << "<html></html>";
@@ -114,6 +115,20 @@ TEST_F(HelpFilesTest, TheHelpFilesOfThePluginsFolderAreListedInTheMenuAndOpenFro
   }
   EXPECT_TRUE(DoUserMenuChoice((int32_t(kHelpMenuId) << 16) | 6));
   EXPECT_EQ(Opened(), MakeHelpURL(plugins + "/Recipes.htm", 0));
+}
+
+// Without the program's help page and without help files the menu lists no item that opens nothing.
+TEST_F(HelpFilesTest, HelpThatIsNotThereIsNotListed) {
+  BuildHelpMenu();
+  const std::vector<std::string> items = Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0], "Local Web Site");
+  EXPECT_EQ(items[1], "-");
+  EXPECT_EQ(items[2].rfind("About", 0), 0u) << items[2];
+  std::ofstream(folder / "Q9Client Help.htm") << "<html></html>";
+  BuildHelpMenu();
+  EXPECT_EQ(Items().size(), 5u) << "the program's help and a separator before the about item";
+  EXPECT_EQ(Items()[2], "Q9Client Help");
 }
 
 TEST_F(HelpFilesTest, TheLocalWebSiteItemOpensTheLocalHost) {

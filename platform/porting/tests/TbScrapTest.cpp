@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayClipboard.h"
 #include "platform/porting/TbErrors.h"
@@ -84,6 +85,65 @@ TEST(TbScrap, AScrapWithoutTextLeavesNoTextOnTheClipboard) {
   std::string text;
   EXPECT_FALSE(DisplayGetClipboardText(&text)) << text;
   EXPECT_EQ(ScrapBlock(kPicture), "abc");
+}
+
+// The desktop's text ends lines with LF, the scrap's with CR: a lone CR goes out as LF, and LF or
+// CR LF from another program comes in as CR.
+TEST(TbScrap, LineEndsAreTheDesktopsOnTheClipboardAndTheScrapsInIt) {
+  TbZeroScrap();
+  TbPutScrap(3, kTbScrapText, "a\rb");
+  EXPECT_EQ(ClipboardText(), "a\nb");
+  EXPECT_EQ(TbGetScrap(nullptr, kTbScrapText, nullptr), 3) << "the program's own text is not taken back";
+  EXPECT_EQ(ScrapBlock(kTbScrapText), "a\rb");
+  const struct {
+    const char* desktop;
+    const char* scrap;
+  } kCases[] = {{"x\ny\n", "x\ry\r"}, {"x\r\ny", "x\ry"}, {"x\ry", "x\ry"}, {"\n\n", "\r\r"}};
+  for (const auto& c : kCases) {
+    DisplayPutClipboardText(c.desktop);
+    EXPECT_EQ(ScrapBlock(kTbScrapText), c.scrap) << c.desktop;
+  }
+}
+
+TEST(TbScrap, EachTypeHasItsTargetOnTheClipboard) {
+  const struct {
+    TbTypeCode type;
+    const char* target;
+  } kCases[] = {{kPicture, "image/png"},           {TbFourCC("RTF "), "text/rtf"}, {TbFourCC("styl"), "MAC styl"},
+                {TbFourCC("\xA9xyz"), "MAC \xA9xyz"}, {kTbScrapText, ""},            {kTbScrapUnicodeText, ""}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(ClipboardFormatForType(c.type), c.target) << c.target;
+    if (*c.target) {
+      EXPECT_EQ(ClipboardTypeForFormat(c.target), c.type) << c.target;
+    }
+  }
+  EXPECT_EQ(ClipboardTypeForFormat("application/rtf"), kTbScrapRichText);
+  for (const char* none : {"", "MAC TEXT", "MAC utxt", "MAC", "MAC styles", "image/jpeg", "UTF8_STRING"})
+    EXPECT_EQ(ClipboardTypeForFormat(none), 0u) << none;
+}
+
+// Rich text and the program's own types go to the clipboard beside the text, and what another
+// program (or another copy of this one) put there under those targets comes back in their types.
+TEST(TbScrap, RichTextAndOwnTypesGoToTheClipboardAndComeBack) {
+  TbZeroScrap();
+  TbPutScrap(5, kTbScrapText, "hello");
+  TbPutScrap(9, kTbScrapRichText, "{\\rtf1 x}");
+  TbPutScrap(4, TbFourCC("styl"), "\0\1\2\3");
+  std::vector<uint8_t> data;
+  ASSERT_TRUE(DisplayGetClipboardItem("text/rtf", &data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), "{\\rtf1 x}");
+  ASSERT_TRUE(DisplayGetClipboardItem("MAC styl", &data));
+  EXPECT_EQ(std::string(data.begin(), data.end()), std::string("\0\1\2\3", 4));
+  EXPECT_EQ(ClipboardText(), "hello");
+
+  const std::string rtf = "{\\rtf1 from elsewhere}";
+  DisplayPutClipboardItems({{"text/rtf", std::vector<uint8_t>(rtf.begin(), rtf.end())}, {"image/jpeg", {1, 2, 3}}},
+                           "elsewhere");
+  EXPECT_EQ(ScrapBlock(kTbScrapRichText), rtf);
+  EXPECT_EQ(ScrapBlock(kTbScrapText), "elsewhere");
+  EXPECT_EQ(TbGetScrap(nullptr, TbFourCC("styl"), nullptr), kTbNoTypeErr) << "the old scrap went";
+  DisplayPutClipboardText("plain");
+  EXPECT_EQ(TbGetScrap(nullptr, kTbScrapRichText, nullptr), kTbNoTypeErr) << "the next text replaces all";
 }
 
 }  // namespace

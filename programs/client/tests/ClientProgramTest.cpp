@@ -201,6 +201,20 @@ struct ServedDemo {
   bool Serving() { return server.WaitForOutput("serving on port " + std::to_string(port)); }
 };
 
+// A client copied without its extensions folder cannot start: it says so, with the cause, and ends.
+TEST(ClientProgram, WithoutItsExtensionsFolderTheClientSaysItCannotBeRun) {
+  TempFolder home, alone;
+  const std::filesystem::path copy = alone / "Q9Client";
+  std::filesystem::copy_file(Q9_CLIENT_PROGRAM, copy);
+  ServerRun client(home.Path(), {}, copy.string());
+  const ServerOutcome ran = client.Wait();
+  EXPECT_EQ(ran.exitCode, 1);
+  EXPECT_NE(ran.err.find("Initialization Error: Problem during initialization. \"Q9Client\" cannot be run. (the "
+                         "byte-order templates"),
+            std::string::npos)
+      << ran.err;
+}
+
 TEST(ClientProgram, OpensTheServersStructureListsItsTablesAndRunsTheStartUpMethodOnTheServer) {
   ServedDemo demo;
   ASSERT_TRUE(demo.Serving());

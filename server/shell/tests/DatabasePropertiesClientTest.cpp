@@ -102,7 +102,9 @@ class DatabasePropertiesClient : public LanguageProcessFixture {
 TEST_F(DatabasePropertiesClient, ThePagesKeepWhatWasChangedOnTheServer) {
   ChooseProperties({Click("accmod2"), ClickPage("Client Addresses"), OnPage(5), Click("vAddressPattern"),
                     Type("127.0.0.1"), Click("bAddAddress"), ClickPage("Text and Sort"), OnPage(4),
-                    Check([](DialogContext* c) { SetDialogArraySelection(c, "xcompmode", 2); }), Click("Apply")});
+                    Check([](DialogContext* c) { SetDialogArraySelection(c, "xcompmode", 2); }),
+                    ClickPage("Connection"), OnPage(7), Click("cbAllowAutoSeg"), ClickPage("Memory"), OnPage(8),
+                    Click("pourcentCache"), Type("40"), Click("Apply")});
   CloseClientDatabase(database);
   open = false;
   OpenDatabase(secondRoot);
@@ -114,6 +116,10 @@ TEST_F(DatabasePropertiesClient, ThePagesKeepWhatWasChangedOnTheServer) {
                     ClickPage("Text and Sort"), OnPage(4), Check([](DialogContext* c) {
                       EXPECT_EQ(GetDialogArraySelection(c, "xcompmode"), 2);
                     }),
+                    ClickPage("Connection"), OnPage(7),
+                    Check([](DialogContext* c) { EXPECT_EQ(GetDialogVariableLong(c, "cbAllowAutoSeg"), 1); }),
+                    ClickPage("Memory"), OnPage(8),
+                    Check([](DialogContext* c) { EXPECT_EQ(DialogVariableString(c, "pourcentCache"), "40"); }),
                     Click("bCancel")});
   // The server's copies, as another client reads them.
   TestClient other;
@@ -140,6 +146,8 @@ TEST_F(DatabasePropertiesClient, ThePagesKeepWhatWasChangedOnTheServer) {
   int16_t comparison = 0;
   std::memcpy(&comparison, mode.data(), 2);
   EXPECT_EQ(comparison, 128);
+  EXPECT_EQ(onServer(TbFourCC("SGGA"), -1), std::vector<uint8_t>{1}) << "automatic segmentation";
+  EXPECT_EQ(onServer(TbFourCC("mem!"), -6).size(), 4u) << "the share of the memory";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The small program of the clipboard's desktop test (tests/ClipboardScreenTest.cpp): on the SDL2
-// screen it puts a picture (120 x 80, red left, blue right) into the scrap and says "copied"; then it
+// screen it puts a picture (120 x 80, red left, blue right), a text of two lines and a rich text
+// into the scrap and says "copied"; then it
 // waits until another program's picture is on the clipboard, reads it back from the scrap and says
 // "pasted WIDTH HEIGHT RRGGBB" with the colour of its middle.
 #include <cstdio>
@@ -32,7 +33,11 @@ bool CopyPicture() {
   if (!picture) return false;
   TbHandle h = picture->GetHandle();
   TbZeroScrap();
-  const bool put = TbPutScrap(TbGetHandleSize(h), kTbScrapPicture, *h) == 0;
+  static const char kText[] = "caf\x8E\rblue";  // Mac Roman
+  static const char kRich[] = "{\\rtf1 red and blue}";
+  const bool put = TbPutScrap(TbGetHandleSize(h), kTbScrapPicture, *h) == 0 &&
+                   TbPutScrap(int32_t(sizeof kText - 1), kTbScrapText, kText) == 0 &&
+                   TbPutScrap(int32_t(sizeof kRich - 1), kTbScrapRichText, kRich) == 0;
   delete picture;
   return put;
 }
