@@ -238,7 +238,16 @@ VFile* ShowOpenFileDialog(VFileDialogFilter& settings, std::vector<std::unique_p
   if (!Chosen(RunOpenFileDialog(request, &answer), answer, settings)) return nullptr;
   const std::string path = Resolved(answer.path, settings);
   auto* file = new VFile(path.c_str(), kCharSetUtf8, TypeOfChosenName(path), 0, kFileKeepsExtension);
-  if (files) files->push_back(std::make_unique<VFile>(*file));
+  if (files) {
+    files->push_back(std::make_unique<VFile>(*file));
+    // Only settings that allow several files take more than one, whatever the dialog answered.
+    if (settings.GetMultipleChoice())
+      for (const std::string& more : answer.morePaths) {
+        const std::string chosen = Resolved(more, settings);
+        files->push_back(std::make_unique<VFile>(chosen.c_str(), kCharSetUtf8, TypeOfChosenName(chosen), 0,
+                                                 kFileKeepsExtension));
+      }
+  }
   return file;
 }
 

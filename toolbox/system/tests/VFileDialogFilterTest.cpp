@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VMemResFile.h"
 #include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/system/VFileDialogFilter.h"
@@ -201,13 +203,14 @@ struct DialogAnswer {
   std::string path;
   int16_t filter = 0;
   bool extra = false;
+  std::vector<std::string> more;
 };
 DialogAnswer gDialogAnswer;
 FileDialogRequest gAsked;
 TbOSErr Answer(const FileDialogRequest& request, FileDialogAnswer* answer) {
   gAsked = request;
   *answer = FileDialogAnswer{.path = gDialogAnswer.path, .extraChosen = gDialogAnswer.extra,
-                             .chosenFilter = gDialogAnswer.filter};
+                             .chosenFilter = gDialogAnswer.filter, .morePaths = gDialogAnswer.more};
   return gDialogAnswer.path.empty() ? kFileDialogCancelled : 0;
 }
 
@@ -268,6 +271,27 @@ TEST_F(RequestDialogs, ARequestIsShownAsTheSystemDialogsSettings) {
       EXPECT_TRUE(gAsked.filters.empty());
     }
     EXPECT_EQ(fSystem.CountFileTypes(), before) << "the types made for the dialog leave with it";
+  }
+}
+
+TEST_F(RequestDialogs, SeveralFilesChosenFillTheListWhenTheSettingsAllowThem) {
+  gDialogAnswer = {"/data/a.txt", 1, false, {"/data/b.txt", "/data/c"}};
+  for (const bool several : {true, false}) {
+    VGetFileDialogFilter settings;
+    settings.AppendFilter(new VFileFilter("Texts", TbFourCC("TEXT")));
+    settings.SetMultipleChoice(several);
+    std::vector<std::unique_ptr<VFile>> files;
+    std::unique_ptr<VFile> first(ShowOpenFileDialog(settings, &files));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(gAsked.severalFiles, several);
+    EXPECT_EQ(first->GetNativePath(), "/data/a.txt");
+    std::vector<std::string> paths;
+    for (const auto& file : files) paths.push_back(file->GetNativePath());
+    if (several) {
+      EXPECT_EQ(paths, (std::vector<std::string>{"/data/a.txt", "/data/b.txt", "/data/c"}));
+    } else {
+      EXPECT_EQ(paths, std::vector<std::string>{"/data/a.txt"});
+    }
   }
 }
 
