@@ -120,7 +120,7 @@ q9_folder(services/quickreport USES platform/state platform/porting toolbox/valu
           forms/printing)
 # The object-container plug-in built into both programs: areas that keep one document in a picture
 # or BLOB field, reaching the engine through the call-back entry.
-q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams
+q9_folder(services/oletools USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/graphics toolbox/dialogs language/core language/callback)
 q9_folder(app/dataentry USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/views toolbox/dialogs language/core
           language/commands design/formeditor forms/runtime toolbox/grids server/records platform/state)

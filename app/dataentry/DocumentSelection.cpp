@@ -146,7 +146,7 @@ bool SelectDocuments(const std::string& folder, const std::string& types, const 
   }
   (void)options;  // one path is all the dialog answers, and shortcuts stay as they are on this system
   FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return false;
   chosen->push_back(answer.path);
   if (!checked) return true;
   return std::all_of(chosen->begin(), chosen->end(),

@@ -23,6 +23,7 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace fs = std::filesystem;
@@ -239,7 +240,7 @@ bool RunBuildApplicationCommand() {
   request.filters = {{"Build settings", "XML", 0, false}};
   request.prompt = "Choose the build settings of the application";
   FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return false;
   const BuildOutcome outcome = BuildSealedClient(answer.path, HostGetProgramFile());
   // The alert is short: the folders are named, not their whole paths.
   const std::string buildFolder = "\"" + fs::path(outcome.buildFolder).filename().string() + "\"";

@@ -21,6 +21,7 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VString.h"
 
 namespace {
@@ -95,7 +96,7 @@ struct EditorState {
     FileDialogRequest request;
     request.filters.push_back({title, "", kCharacterMapFileType, false});
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+    if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return;
     uint8_t read[kCodes];
     unsigned char name[256];
     const std::string shown = title.substr(0, 255);
@@ -115,7 +116,7 @@ struct EditorState {
     request.proposedName = title;
     request.prompt = TbIndText(kSavePromptList, kSavePrompt);
     FileDialogAnswer answer;
-    if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+    if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return;
     if (const TbOSErr err = WriteCharacterMapFile(answer.path, map); err != 0) {
       unsigned char name[256];
       const std::string shown = title.substr(0, 255);

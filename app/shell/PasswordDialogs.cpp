@@ -25,6 +25,7 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ int16_t SaveConnectionFile(bool withPassword, int16_t user, const std::string& c
   request.filters.push_back({"Connection", "", TbFourCC("paTH"), false});
   request.prompt = TextOf(prompt);
   FileDialogAnswer answer;
-  if (TbOSErr chosen = RunSaveFileDialog(request, &answer); chosen != 0 || answer.path.empty())
+  if (TbOSErr chosen = VSystem::SelectFileToSave(request, &answer); chosen != 0 || answer.path.empty())
     return chosen != 0 ? int16_t(chosen) : kNoDialog;
   const int16_t error = WriteConnectionFile(answer.path, ConnectionFileFor(withPassword, user, clearPassword));
   if (error != 0) ShowErrorMessage(kConnectionFileMessage, error);

@@ -129,7 +129,7 @@ void GlobalSearchRun::ReadFormObjects(int16_t form, std::vector<SearchResult>* o
     reading = this;
     fFormBeingRead = form;
     fFormResults = out;
-    IFFReadFile(stream, &kFormSearchClient);
+    IFFWalkChunks(stream, &kFormSearchClient);
     fFormResults = nullptr;
     reading = outer;
     FreeChunkStream(stream);

@@ -34,6 +34,7 @@
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/PStrings.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/FrameTextDrop.h"
@@ -373,7 +374,7 @@ void ME_EditorView::ImportFile() {
   request.filters.push_back({TbIndText(kRequestTexts, kTextFilesName), "TXT", TbFourCC("TEXT"), false});
   request.filters.push_back({std::string(), std::string(), 0, true});
   FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return;
   ImportPath(answer.path);
 }
 
@@ -389,7 +390,7 @@ void ME_Document::ExportToFile() const {
   request.filters.push_back({TbIndText(kRequestTexts, kTextFilesName), "TXT", TbFourCC("TEXT"), false});
   if (!fContext) request.proposedName = fName + ".txt";
   FileDialogAnswer answer;
-  if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return;
   ExportToPath(answer.path);
 }
 

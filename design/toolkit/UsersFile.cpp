@@ -9,6 +9,7 @@
 #include "language/commands/UserCommandServices.h"
 #include "platform/porting/TbResources.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int16_t ReadUsersFile(const std::string& path, std::vector<uint8_t>* block) {
 
 int16_t ExportUsersToFile() {
   FileDialogAnswer answer;
-  if (const TbOSErr chosen = RunSaveFileDialog(UsersFileRequest(), &answer); chosen != 0) return int16_t(chosen);
+  if (const TbOSErr chosen = VSystem::SelectFileToSave(UsersFileRequest(), &answer); chosen != 0) return int16_t(chosen);
   std::vector<uint8_t> block;
   if (const int16_t error = Installed<UserCommandServices>().exportUsers(&block); error != 0) return error;
   return ReplaceOwnerOnlyFile(answer.path, block);
@@ -51,7 +52,7 @@ int16_t ExportUsersToFile() {
 
 int16_t ImportUsersFromFile() {
   FileDialogAnswer answer;
-  if (const TbOSErr chosen = RunOpenFileDialog(UsersFileRequest(), &answer); chosen != 0) return int16_t(chosen);
+  if (const TbOSErr chosen = VSystem::SelectFileToOpen(UsersFileRequest(), &answer); chosen != 0) return int16_t(chosen);
   std::vector<uint8_t> block;
   if (const int16_t error = ReadUsersFile(answer.path, &block); error != 0) return error;
   return Installed<UserCommandServices>().importUsers(block);

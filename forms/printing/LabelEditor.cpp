@@ -28,6 +28,7 @@
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
@@ -451,7 +452,7 @@ bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shif
     request.parent = GetNativeWindow();
     FileDialogAnswer answer;
     const bool save = name == "b_LabelsSave";
-    if ((save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer)) != 0 || answer.path.empty())
+    if ((save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer)) != 0 || answer.path.empty())
       return true;
     if (save) {
       SaveLabelSettingsFile(answer.path);

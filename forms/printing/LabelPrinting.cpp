@@ -22,6 +22,7 @@
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VEngine.h"
 
 #include "forms/printing/FormsPrintingState.h"
@@ -522,7 +523,7 @@ bool LoadLabelDocument(const std::string& name, LabelRequest* request) {
     FileDialogRequest ask;
     ask.filters.push_back(FileDialogFilter{"Label settings", "", kLabelFileType, true});
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(ask, &answer) != 0 || answer.path.empty()) return false;
+    if (VSystem::SelectFileToOpen(ask, &answer) != 0 || answer.path.empty()) return false;
     path = answer.path;
   } else {
     std::error_code error;

@@ -55,7 +55,7 @@ int32_t OnProp(IFFContext* context) { return ReadGroup(context, IFFGetPropChunkH
 int32_t OnCat(IFFContext* context) { return IFFReadCat(context); }
 int32_t OnList(IFFContext* context);
 const IFFClient kClient{OnList, OnProp, OnForm, OnCat};
-int32_t OnList(IFFContext* context) { return IFFReadList(context, &kClient); }
+int32_t OnList(IFFContext* context) { return IFFWalkGroup(context, &kClient); }
 
 // A document reader that takes every chunk of its forms as string items.
 class StringDocument : public CIFF_File {
@@ -144,7 +144,7 @@ void FuzzOneInput(const uint8_t* data, size_t size) {
   if (!h) return;
   if (size) std::memcpy(*h, data, size);
   if (ChunkStream* stream = NewChunkStreamOnHandle(h, 0)) {
-    IFFReadFile(stream, &kClient);
+    IFFWalkChunks(stream, &kClient);
     FreeChunkStream(stream);
   }
   {

@@ -677,30 +677,35 @@ void SetDocumentVariable(const unsigned char* text) {
 
 namespace {
 
-// The descriptor holding a subtable field whose subtable is `list`, searched depth first below d.
-TbHandle FindHolder(TbHandle d, TbHandle list, int depth) {
+// The field list that directly holds a subtable field whose subtable is `list`, searched depth first
+// below d; the depth is bounded, as a damaged structure may loop.
+TbHandle SubtableParentBelow(TbHandle d, TbHandle list, int depth) {
   if (!d || depth > 16) return nullptr;
   for (int16_t f = 1; f <= DescriptorFieldCount(d); ++f) {
     if (FieldType(d, f) != kFieldSubtable) continue;
     TbHandle sub = DescriptorSubtable(d, f);
     if (sub == list) return d;
-    if (TbHandle found = FindHolder(sub, list, depth + 1)) return found;
+    if (TbHandle found = SubtableParentBelow(sub, list, depth + 1)) return found;
   }
   return nullptr;
 }
 
 }  // namespace
 
-int16_t FindTableOfFieldList(TbHandle fieldList, int16_t* depth) {
-  *depth = 0;
+TbHandle FindSubtableParent(TbHandle fieldList, TbHandle subtable) { return SubtableParentBelow(fieldList, subtable, 0); }
+
+TbHandle FindSubtableOwner(TbHandle subtable) {
+  for (int16_t t = 1; t <= DescriptorTableCount(); ++t)
+    if (TbHandle parent = FindSubtableParent(TableDescriptor(t), subtable)) return parent;
+  return nullptr;
+}
+
+int16_t GetTableOfFieldList(TbHandle fieldList) {
   TbHandle h = fieldList;
   for (int steps = 0; h && steps < 32; ++steps) {
     for (int16_t t = 1; t <= DescriptorTableCount(); ++t)
       if (TableDescriptor(t) == h) return t;
-    TbHandle holder = nullptr;
-    for (int16_t t = 1; t <= DescriptorTableCount() && !holder; ++t) holder = FindHolder(TableDescriptor(t), h, 0);
-    h = holder;
-    ++*depth;
+    h = FindSubtableOwner(h);
   }
   return 0;
 }

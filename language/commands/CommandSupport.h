@@ -116,7 +116,12 @@ TbTypeCode TypeOfFourCharacters(const unsigned char* text);
 TbTypeCode GetTypeParam(const CommandCall& call, int16_t n);
 void SetOK(bool ok);
 void SetDocumentVariable(const unsigned char* text);
-int16_t FindTableOfFieldList(TbHandle fieldList, int16_t* depth);
+// Over the structure's table definitions: the field list directly holding the subtable below
+// fieldList, or null; the same over each table in order; the number of the table whose field list
+// this is, else of its owner's, climbing; 0 when none.
+TbHandle FindSubtableParent(TbHandle fieldList, TbHandle subtable);
+TbHandle FindSubtableOwner(TbHandle subtable);
+int16_t GetTableOfFieldList(TbHandle fieldList);
 void AppendLongToHandle(TbHandle h, const int32_t* value);
 void RemoveKeyedEntry(TbHandle list, int16_t key);
 bool FindKeyedEntry(TbHandle list, int16_t key, uint8_t* value);

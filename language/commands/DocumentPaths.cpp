@@ -9,6 +9,7 @@
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbTextConversion.h"
+#include "toolbox/streams/FileManagerWrappers.h"
 #include "toolbox/values/LangValue.h"
 
 std::string NativePathOfText(const unsigned char* text) {
@@ -84,9 +85,9 @@ TbOSErr WriteDocumentBytes(TbFileSpec& spec, const std::vector<uint8_t>& bytes, 
   if (error != 0) return error;
   int32_t count = int32_t(bytes.size());
   error = TbSetEOF(reference, count);
-  if (error == 0) error = TbSetFPos(reference, kTbFsFromStart, 0);
-  if (error == 0 && count > 0) error = TbFSWrite(reference, &count, bytes.data());
-  TbCloseFile(reference);
+  if (error == 0) error = SetFilePosition(0, reference);
+  if (error == 0) error = WriteFileBytesRetry(bytes.data(), count, reference);
+  CloseFileRef(reference);
   if (error != 0) TbDeleteFile(&spec);
   return error;
 }

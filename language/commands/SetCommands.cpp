@@ -11,6 +11,7 @@
 #include "language/commands/ClientSearchAccess.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "toolbox/streams/FileManagerWrappers.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "language/core/ArrayValues.h"
 #include "language/core/CommandDispatch.h"
@@ -456,14 +457,6 @@ void CmdUserSet(CommandCall& call) {
   if (call.command == kCmdUserSetToSet) SetOK(false);
 }
 
-void PutBig(uint8_t* at, int32_t v) {
-  const uint32_t u = uint32_t(v);
-  at[0] = uint8_t(u >> 24);
-  at[1] = uint8_t(u >> 16);
-  at[2] = uint8_t(u >> 8);
-  at[3] = uint8_t(u);
-}
-
 int32_t GetBig(const uint8_t* at) {
   return int32_t(uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | uint32_t(at[3]));
 }
@@ -502,16 +495,13 @@ void CmdSaveSetDocument(CommandCall& call) {
   if (error == 0) error = TbOpenDataFork(&spec, 3, &ref);
   if (error == 0) {
     const int32_t bits = image.bitCount;
-    uint8_t head[8];
-    PutBig(head, image.saved);
-    PutBig(head + 4, bits);
-    int32_t count = 8;
-    error = TbSetFPos(ref, 1, 0);
-    if (error == 0) error = TbFSWrite(ref, &count, head);
-    count = std::min(bits / 8 + 2, int32_t(image.bits.size()));
-    if (error == 0) error = TbFSWrite(ref, &count, image.bits.data());
+    error = SetFilePosition(0, ref);
+    if (error == 0) error = WriteFileLong(image.saved, ref, false);
+    if (error == 0) error = WriteFileLong(bits, ref, false);
+    const int32_t count = std::min(bits / 8 + 2, int32_t(image.bits.size()));
+    if (error == 0) error = WriteFileBytesRetry(image.bits.data(), count, ref);
     if (error == 0) error = TbSetEOF(ref, 8 + bits / 8 + 2);
-    TbCloseFile(ref);
+    CloseFileRef(ref);
   }
   if (error != 0) {
     ReportErrorWithText(kMessageSaveSet, error, document);

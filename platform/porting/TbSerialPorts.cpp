@@ -79,10 +79,23 @@ HostLineSettings LineSettingsOf(const SerialConfig& config) {
   return s;
 }
 
+// The device path of the port number, "" for none.
+std::string MakeSerialPortName(int32_t port) { return port == 0 ? std::string() : HostSerialPortPath(port); }
+
+// The line takes the configuration; the triple says whether it was accepted.
+void ApplySerialSettings(int fd, const SerialConfig& config) {
+  switch (HostApplyLineSettings(fd, LineSettingsOf(config))) {
+    case HostLineResult::kApplied: ClearTriple(); break;
+    case HostLineResult::kUnreadable: SetTriple(52, kSerialCallFailed, " ResetPort"); break;
+    case HostLineResult::kRefused: SetTriple(0, kSerialCallFailed, "Config port E/S"); break;
+  }
+}
+
 void OpenSerialChannel(TbSerialChannel& c) {
   errno = 0;
   const SerialConfig config = DecodeSerialConfig(c.code, c.settings);
-  const int fd = config.port == 0 ? (errno = ENOENT, -1) : OpenTerminalLine(HostSerialPortPath(config.port));
+  const std::string name = MakeSerialPortName(config.port);
+  const int fd = name.empty() ? (errno = ENOENT, -1) : OpenTerminalLine(name);
   if (fd < 0) {
     SetTriple(0, errno, "Ouverture du port");
     c.state = TbSerialChannel::Status::kFailed;
@@ -92,11 +105,7 @@ void OpenSerialChannel(TbSerialChannel& c) {
   c.state = TbSerialChannel::Status::kOpen;
   c.cleared = {};
   HostReadLineErrorCounts(fd, &c.cleared);
-  switch (HostApplyLineSettings(fd, LineSettingsOf(config))) {
-    case HostLineResult::kApplied: ClearTriple(); break;
-    case HostLineResult::kUnreadable: SetTriple(52, kSerialCallFailed, " ResetPort"); break;
-    case HostLineResult::kRefused: SetTriple(0, kSerialCallFailed, "Config port E/S"); break;
-  }
+  ApplySerialSettings(fd, config);
 }
 
 // Waits until the line has a byte or has hung up; ETIMEDOUT after the read's patience without one.

@@ -31,6 +31,7 @@
 #include "toolbox/streams/ResourceValues.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ bool AskSegmentFile(const TbFileSpec& proposed, TbTypeCode type, TbFileSpec* cho
   request.proposedName = Text(proposed.name);
   request.initialFolder = std::filesystem::path(path).parent_path().string();
   FileDialogAnswer answer;
-  if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return false;
+  if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return false;
   if (TbPathToFileSpec(answer.path.c_str(), chosen) != 0 && TbPathToFileSpec(answer.path.c_str(), chosen) != kTbFnfErr)
     return false;
   if (type == kSegmentFileType && answer.path != path) {
@@ -138,7 +139,7 @@ bool ChooseSegmentFile(int16_t mode, int32_t count, bool automatic, TbFileSpec* 
     FileDialogRequest request;
     request.filters.push_back({"", "Q9S", kSegmentFileType, false});
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) != 0 || TbPathToFileSpec(answer.path.c_str(), spec) != 0) return false;
+    if (VSystem::SelectFileToOpen(request, &answer) != 0 || TbPathToFileSpec(answer.path.c_str(), spec) != 0) return false;
     if (TbOSErr err = TbOpenDataFork(spec, kTbFsRdWrPerm, refNum)) {
       ReportEngineDatabaseError(kDatabaseMessageOpenFile, err, 0, 0, false);
       return false;

@@ -12,6 +12,7 @@
 #include "server/shell/DataFileChoice.h"
 #include "server/shell/DatabaseFiles.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ bool AskForFile(bool create, TbFileSpec* spec) {
   request.initialFolder = current.parent_path().string();
   if (create) request.proposedName = std::filesystem::path(NativePathOf(gDatabase.structureSpec)).stem().string() + " new.Q9D";
   FileDialogAnswer answer;
-  const TbOSErr asked = create ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  const TbOSErr asked = create ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
   if (asked != 0 || answer.path.empty()) return false;
   const TbOSErr err = TbPathToFileSpec(answer.path.c_str(), spec);
   return err == kTbNoErr || (create && err == kTbFnfErr);

@@ -32,6 +32,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemFileDialogs.h"
@@ -415,7 +416,7 @@ void ChooseData(OpenDialogRun& run) {
     request.extraButton.clear();
     request.prompt = Text(kCreateDataText);
     FileDialogAnswer saved;
-    if (RunSaveFileDialog(request, &saved) != 0 || saved.path.empty()) return;
+    if (VSystem::SelectFileToSave(request, &saved) != 0 || saved.path.empty()) return;
     data = saved.path;
     const TbOSErr err = TbPathToFileSpec(data.c_str(), &newData);
     if (err != kTbNoErr && err != kTbFnfErr) return void(Refuse(run, Text(kNoSuchFileText)));

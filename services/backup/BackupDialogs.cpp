@@ -38,14 +38,15 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
-#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/ValueCodes.h"
 
 namespace {
@@ -392,7 +393,7 @@ void VBackupDialogRestorePath::ObjectClicked(const std::string& name, int16_t /*
     request.prompt = TbIndText(kBackupTexts, kRestorePathPrompt);
     request.initialFolder = std::filesystem::path(fArchive).parent_path().string() + "/";
     FileDialogAnswer answer;
-    if (ChooseFolderPath(request, &answer) == 0)
+    if (VSystem::SelectFolder(request, &answer) == 0)
       ChangeShown(c, [&](DialogContext* dialog) { SetDialogVariableString(dialog, "var_DestinationFolder", answer.path); });
     return;
   }

@@ -38,10 +38,10 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
-#include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -593,7 +593,7 @@ void VBackupPref::ChooseDestination() {
   request.prompt = TbIndText(kUnitsList, kDestinationPrompt);
   request.initialFolder = p.Text("txt_DestFolder");
   FileDialogAnswer answer;
-  if (ChooseFolderPath(request, &answer) != 0) return;
+  if (VSystem::SelectFolder(request, &answer) != 0) return;
   if (IsNetworkPath(answer.path)) return Alert(kNetworkRefusal);
   p.Text("txt_DestFolder", answer.path);
   ShowVolumeSizes(answer.path);
@@ -603,7 +603,7 @@ void VBackupPref::AddFolder() {
   FileDialogRequest request;
   request.initialFolder = fPlace.folder;
   FileDialogAnswer answer;
-  if (ChooseFolderPath(request, &answer) != 0) return;
+  if (VSystem::SelectFolder(request, &answer) != 0) return;
   const std::string folder = WithFinalSlash(answer.path);
   if (!FolderMayBeIncluded(folder, fPlace)) return Alert(TbIndText(kBackupTexts, kFolderRefused));
   std::vector<std::string>& files = fSettings.includesFiles;
@@ -616,7 +616,7 @@ void VBackupPref::AddFile() {
   request.initialFolder = fPlace.folder;
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
   FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0) return;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0) return;
   const std::string entry = IncludedFileEntry(answer.path, fPlace, fSettings.includesFiles);
   if (entry.empty()) return Alert(kFileRefused + answer.path);
   fSettings.includesFiles.push_back(entry);
@@ -644,7 +644,7 @@ void VBackupPref::ChooseJournal() {
   request.proposedName = std::filesystem::path(fPlace.dataFile).stem().string() + ".Q9L";
   request.filters.push_back(FileDialogFilter{"Journal", "Q9L", 0, false});
   FileDialogAnswer answer;
-  if (RunSaveFileDialog(request, &answer) != 0) return;
+  if (VSystem::SelectFileToSave(request, &answer) != 0) return;
   OpenJournalAt(answer.path);
   ShowJournal();
 }

@@ -31,6 +31,7 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
@@ -271,7 +272,7 @@ std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
   request.parent = parent;
   if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
   FileDialogAnswer answer;
-  const TbOSErr r = save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
   if (r != 0 || answer.path.empty()) return {};
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
@@ -285,7 +286,7 @@ std::string ChooseFileOf(TbWindowPtr parent, const char* description, const char
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
   request.parent = parent;
   FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0) return {};
+  if (VSystem::SelectFileToOpen(request, &answer) != 0) return {};
   return answer.path;
 }
 
@@ -1338,7 +1339,7 @@ class IE_ImportDialog : public IE_Dialog {
     request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
     request.parent = GetNativeWindow();
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    if (VSystem::SelectFileToOpen(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
   }
 
   void FileNameChanged(const std::string& path) override {
@@ -1663,7 +1664,7 @@ class IE_ExportDialog : public IE_Dialog {
     request.parent = GetNativeWindow();
     request.proposedName = TableName(fSettings.table) + ".txt";
     FileDialogAnswer answer;
-    if (RunSaveFileDialog(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
+    if (VSystem::SelectFileToSave(request, &answer) == 0 && !answer.path.empty()) FileNameChanged(answer.path);
   }
 
   void FileNameChanged(const std::string& path) override {

@@ -14,6 +14,7 @@
 #include "services/importexport/ImportExportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ std::string ChosenFile(bool save, uint8_t format) {
   request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
   if (save) request.prompt = ExportTitle(format);
   FileDialogAnswer answer;
-  const TbOSErr r = save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
   return r == 0 ? answer.path : std::string();
 }
 

@@ -38,6 +38,7 @@
 #include "toolbox/graphics/ImageDecoders.h"
 #include "toolbox/graphics/PictureImport.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/LangValue.h"
@@ -316,7 +317,7 @@ int32_t InsertThroughDialog(OleArea& a) {
   FileDialogRequest request;
   request.prompt = "Insert Object";
   FileDialogAnswer answer;
-  if (Installed<FileDialogServices>().runOpenDialog(request, &answer) != 0 || answer.path.empty()) return kNoDocument;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return kNoDocument;
   return InsertFile(a, answer.path);
 }
 

@@ -23,6 +23,7 @@
 #include "toolbox/streams/ProgramResourceFile.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/streams/VHandleStream.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
@@ -38,7 +39,7 @@ bool AskForDocument(bool saving, const std::string& proposed, std::string* path)
   request.filters.push_back(FileDialogFilter{.description = "Quick report", .extension = kDocumentExtension});
   request.proposedName = proposed;
   FileDialogAnswer answer;
-  const TbOSErr e = saving ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
+  const TbOSErr e = saving ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
   if (e != 0 || answer.path.empty()) return false;
   *path = answer.path;
   return true;

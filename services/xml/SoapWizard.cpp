@@ -15,6 +15,7 @@
 #include "services/xml/XmlState.h"
 #include "toolbox/grids/HierLists.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/Utf8Conversion.h"
 #include "toolbox/values/PStrings.h"
 
@@ -477,7 +478,7 @@ void ASOAPWizardWindow::ObjectClicked(const std::string& name, int16_t) {
     request.filters.push_back({"WSDL", "WSDL", TbFourCC("WSDL"), false});
     request.filters.push_back({"All files", "", 0, true});
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) == 0 && !answer.path.empty()) {
+    if (VSystem::SelectFileToOpen(request, &answer) == 0 && !answer.path.empty()) {
       SetVariableText("vSoapURL", "file://" + MacFromUtf8(answer.path));
       Discover();
     }

@@ -19,6 +19,7 @@
 #include "services/xml/XmlCommandValues.h"
 #include "services/xml/XmlDomSupport.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/LangValue.h"
 #include "toolbox/values/MemoryHandles.h"
 
@@ -193,7 +194,7 @@ void CmdExportXmlToFile(CommandCall& call) {
     request.filters.push_back(xml);
     request.prompt = kExportPrompt;
     FileDialogAnswer answer;
-    if (RunSaveFileDialog(request, &answer) == 0) path = answer.path;
+    if (VSystem::SelectFileToSave(request, &answer) == 0) path = answer.path;
   }
   SetOK(true);
   if (path.empty()) return;

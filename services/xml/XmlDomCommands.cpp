@@ -22,6 +22,7 @@
 #include "services/xml/XmlDocuments.h"
 #include "services/xml/XmlDomSupport.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/values/LangValue.h"
 
 using namespace xercesc;
@@ -105,7 +106,7 @@ void CmdParseXmlFile(CommandCall& call) {
     request.filters = {xml, all};
     request.prompt = kImportPrompt;
     FileDialogAnswer answer;
-    if (RunOpenFileDialog(request, &answer) == 0) path = answer.path;
+    if (VSystem::SelectFileToOpen(request, &answer) == 0) path = answer.path;
   }
   if (path.empty()) {
     SetOK(false);

@@ -2,6 +2,6 @@
 
 #include "toolbox/streams/IFFChunkStreams.h"
 
-int32_t FormSearchListChunk(IFFContext* context) { return IFFReadList(context, context->client); }
+int32_t FormSearchListChunk(IFFContext* context) { return IFFWalkGroup(context, context->client); }
 
 int32_t FormSearchPropChunk(IFFContext*) { return 0; }

@@ -4,6 +4,7 @@
 
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/GraphicsState.h"
+#include "toolbox/values/ColourWidening.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ COLORREF GetBevelColor(int32_t index) {
 }
 
 void ColorRefToRGB(COLORREF color, TbRGBColor* rgb) {
-  *rgb = TbRGBColor{uint16_t(GetRValue(color) * 257), uint16_t(GetGValue(color) * 257),
-                    uint16_t(GetBValue(color) * 257)};
+  RGB8ToRGB16(GetRValue(color), GetGValue(color), GetBValue(color), rgb);
 }
 
 void SetForeColorRef(COLORREF color) {

@@ -31,6 +31,7 @@ struct FileDialogRequest {
   std::string prompt;
   TbWindowPtr parent = nullptr;
   std::string extraButton;  // native title of a third button that also takes the path; empty for none
+  bool severalFiles = false;  // an open dialog may answer more than one file
 };
 
 struct FileDialogAnswer {
@@ -38,6 +39,7 @@ struct FileDialogAnswer {
   int16_t folderReference = 0;
   bool extraChosen = false;  // the path was taken with the extra button
   int16_t chosenFilter = 0;  // the filter in use when the dialog closed, from 1; 0 when none was shown
+  std::vector<std::string> morePaths;  // with several files chosen, those after the first
 };
 
 struct FileDialogServices {

@@ -214,14 +214,14 @@ int32_t IFFReadPString(IFFContext* context, unsigned char* buffer) { return Engi
 
 int32_t IFFGetChunkHeader(IFFContext* context) { return EngineOf(context).GetChunkHeader(*context); }
 
-int32_t IFFReadFile(ChunkStream* stream, const IFFClient* client) {
+int32_t IFFWalkChunks(ChunkStream* stream, const IFFClient* client) {
   IFFContext context;
   context.stream = stream;
   context.client = client;
   return ChunkEngine(stream, client).ReadFile(context);
 }
 
-int32_t IFFReadList(IFFContext* context, const IFFClient* client) {
+int32_t IFFWalkGroup(IFFContext* context, const IFFClient* client) {
   context->client = client;
   return EngineOf(context).ReadList(*context);
 }

@@ -7,6 +7,7 @@
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbPalettes.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/values/ColourWidening.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/PictDrawingServices.h"
 #include "toolbox/system/ToolboxWrapperServices.h"
@@ -102,8 +103,7 @@ int32_t GetPaletteColor(int16_t entry) {
 }
 
 void LongToRGB(int32_t colour, TbRGBColor* rgb) {
-  const auto component = [colour](int shift) { return uint16_t(((colour >> shift) & 0xFF) * 257); };
-  *rgb = TbRGBColor{component(16), component(8), component(0)};
+  RGB8ToRGB16(uint32_t(colour) >> 16, uint32_t(colour) >> 8, uint32_t(colour), rgb);
 }
 
 int32_t RGBToLong(const TbRGBColor& rgb) { return (rgb.red >> 8) << 16 | (rgb.green >> 8) << 8 | rgb.blue >> 8; }

@@ -5,6 +5,7 @@
 
 #include "platform/host/HostSystemParameters.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/ColourWidening.h"
 
 namespace {
 
@@ -12,7 +13,9 @@ constexpr int kTableColors[] = {COLOR_WINDOWFRAME, COLOR_BTNSHADOW, COLOR_BTNFAC
                                 COLOR_BTNTEXT,     COLOR_GRAYTEXT,  COLOR_BTNHIGHLIGHT};
 
 TbRGBColor RGBOf(COLORREF c) {
-  return TbRGBColor{uint16_t(GetRValue(c) * 257), uint16_t(GetGValue(c) * 257), uint16_t(GetBValue(c) * 257)};
+  TbRGBColor rgb;
+  RGB8ToRGB16(GetRValue(c), GetGValue(c), GetBValue(c), &rgb);
+  return rgb;
 }
 
 }  // namespace

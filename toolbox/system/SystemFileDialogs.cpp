@@ -4,10 +4,12 @@
 
 #include <strings.h>
 
+#include <memory>
 #include <string>
 #include <type_traits>
 
 #include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFileFilter.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VArrayString.h"
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr int32_t kLongestExtension = 4;
+constexpr TbTypeCode kAnyType = TbFourCC("????");
 
 std::string Utf8(const VString& text) {
   std::string out(size_t(text.GetLength()) * 4 + 4, '\0');
@@ -87,7 +90,7 @@ bool Chosen(TbOSErr result, const FileDialogAnswer& answer, VFileDialogFilter& s
 }
 
 TbTypeCode ExtensionCode(const std::string& extension) {
-  if (extension == "*") return TbFourCC("????");
+  if (extension == "*") return kAnyType;
   TbTypeCode code = 0;
   for (size_t i = 0; i < 4; ++i) code = code << 8 | TbTypeCode(i < extension.size() ? uint8_t(extension[i]) : 0);
   return code;
@@ -117,7 +120,97 @@ std::unique_ptr<Settings> SettingsOf(const std::vector<FileDialogChoice>& choice
   return settings;
 }
 
+// The settings of a request: one filter per request filter, of the map's types of its extensions
+// (registered for the settings' life when lacking), of every file, or of its type when it names
+// no extension.
+template <class Base>
+class RequestSettings : public Base {
+ public:
+  explicit RequestSettings(const FileDialogRequest& request) {
+    // A folder dialog lists no files, and its settings keep no types to take back out of the map.
+    if constexpr (!std::is_same_v<Base, VGetFolderDialogFilter>)
+      for (const FileDialogFilter& from : request.filters) TakeFilter(from);
+    this->SetDefaultFilter(request.defaultFilter);
+    VText text;
+    text.FromCString(request.proposedName.c_str(), kCharSetUtf8);
+    this->SetDefaultName(text);
+    text.FromCString(request.prompt.c_str(), kCharSetUtf8);
+    this->SetTitle(text);
+    this->SetOwnerWindow(request.parent);
+    if (!request.extraButton.empty()) {
+      text.FromCString(request.extraButton.c_str(), kCharSetUtf8);
+      this->SetExtraButtonTitles(&text, nullptr);
+    }
+    if (!request.initialFolder.empty()) {
+      std::string folder = request.initialFolder;
+      if (folder.back() != '/') folder += '/';
+      fStart = std::make_unique<VFolder>(folder.c_str(), kCharSetUtf8);
+      this->SetInitialFolder(fStart.get());
+    }
+  }
+
+ private:
+  void TakeFilter(const FileDialogFilter& from) {
+    const std::string name = !from.description.empty() ? from.description
+                             : from.allFiles          ? std::string("*")
+                                                      : from.extension;
+    VText text;
+    text.FromCString(name.c_str(), kCharSetUtf8);
+    auto* filter = new VFileFilter(text, 0, 0);
+    if (from.allFiles) {
+      filter->SetMainType(kAnyType);
+      filter->AppendType(kAnyType, 0);
+    } else if (!from.extension.empty()) {
+      std::vector<std::string> extensions{from.extension};
+      extensions.insert(extensions.end(), from.moreExtensions.begin(), from.moreExtensions.end());
+      for (const std::string& extension : extensions) {
+        const TbTypeCode type = this->TypeForCode(ExtensionCode(extension), kFilterCodesAreExtensions);
+        if (type == 0) continue;
+        if (filter->CountTypes() == 0) filter->SetMainType(type);
+        filter->AppendType(type, 0);
+      }
+    } else if (from.type != 0) {
+      const TbTypeCode type = this->TypeForCode(from.type, kFilterCodesAreTypes);
+      filter->SetMainType(type);
+      if (type != 0) filter->AppendType(type, 0);
+    }
+    this->AppendFilter(filter);
+  }
+
+  std::unique_ptr<VFolder> fStart;
+};
+
+// What a dialog over the settings answered, in the request's form.
+TbOSErr AnswerOf(const VFileDialogFilter& settings, const VPath* chosen, FileDialogAnswer* answer) {
+  *answer = FileDialogAnswer{};
+  answer->extraChosen = settings.GetExtraButtonPressed();
+  answer->chosenFilter = settings.GetChosenFilter();
+  if (!chosen) return settings.GetDialogError() != 0 ? settings.GetDialogError() : kFileDialogCancelled;
+  answer->path = chosen->GetNativePath();
+  return answer->path.empty() ? kFileDialogCancelled : 0;
+}
+
 }  // namespace
+
+TbOSErr VSystem::SelectFileToOpen(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  RequestSettings<VGetFileDialogFilter> settings(request);
+  std::unique_ptr<VFile> file(ShowOpenFileDialog(settings, nullptr));
+  return AnswerOf(settings, file.get(), answer);
+}
+
+TbOSErr VSystem::SelectFileToSave(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  RequestSettings<VPutFileDialogFilter> settings(request);
+  VText name;
+  name.FromCString(request.proposedName.c_str(), kCharSetUtf8);
+  std::unique_ptr<VFile> file(ShowSaveFileDialog(name, settings));
+  return AnswerOf(settings, file.get(), answer);
+}
+
+TbOSErr VSystem::SelectFolder(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  RequestSettings<VGetFolderDialogFilter> settings(request);
+  std::unique_ptr<VFolder> folder(ShowFolderDialog(settings));
+  return AnswerOf(settings, folder.get(), answer);
+}
 
 std::unique_ptr<VGetFileDialogFilter> OpenSettingsOf(const std::vector<FileDialogChoice>& choices,
                                                      const std::string& title, TbWindowPtr owner) {
@@ -145,7 +238,16 @@ VFile* ShowOpenFileDialog(VFileDialogFilter& settings, std::vector<std::unique_p
   if (!Chosen(RunOpenFileDialog(request, &answer), answer, settings)) return nullptr;
   const std::string path = Resolved(answer.path, settings);
   auto* file = new VFile(path.c_str(), kCharSetUtf8, TypeOfChosenName(path), 0, kFileKeepsExtension);
-  if (files) files->push_back(std::make_unique<VFile>(*file));
+  if (files) {
+    files->push_back(std::make_unique<VFile>(*file));
+    // Only settings that allow several files take more than one, whatever the dialog answered.
+    if (settings.GetMultipleChoice())
+      for (const std::string& more : answer.morePaths) {
+        const std::string chosen = Resolved(more, settings);
+        files->push_back(std::make_unique<VFile>(chosen.c_str(), kCharSetUtf8, TypeOfChosenName(chosen), 0,
+                                                 kFileKeepsExtension));
+      }
+  }
   return file;
 }
 

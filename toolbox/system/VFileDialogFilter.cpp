@@ -196,6 +196,7 @@ FileDialogRequest VFileDialogFilter::MakeRequest(bool forOpen) const {
   request.prompt = Utf8(fTitle);
   request.parent = fOwner;
   if (fExtraTitles[0]) request.extraButton = Utf8(*fExtraTitles[0]);
+  request.severalFiles = forOpen && fMultipleChoice;
   return request;
 }
 

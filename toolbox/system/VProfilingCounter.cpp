@@ -121,10 +121,10 @@ void VProfilingCounter::WriteLog(const char* text) {
   if (!file) return;
   std::fseek(file, 0, SEEK_END);
   std::fwrite(text, 1, std::strlen(text), file);
-  ReleaseLog();
+  CloseLog();
 }
 
-void VProfilingCounter::ReleaseLog() {
+void VProfilingCounter::CloseLog() {
   ProfilingLogState& log = Log();
   if (!fLog || !log.file) return;
   if (--log.users <= 0) {

@@ -45,7 +45,7 @@ class VProfilingCounter : public VObject {
 
   std::FILE* OpenLog();
   void WriteLog(const char* text);
-  void ReleaseLog();
+  void CloseLog();
 
   // The program's path with its name's extension cut and ".perflog.txt" appended.
   static std::string LogPath();

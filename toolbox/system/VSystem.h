@@ -54,6 +54,8 @@ enum : int16_t {
   kDateYearMonthDay = 2,
 };
 
+struct FileDialogAnswer;
+struct FileDialogRequest;
 struct ToolbarMargins;
 class VFile;
 class VString;
@@ -185,6 +187,13 @@ class VSystem : public VObject {
   TbTypeCode GetTypeForCode(TbTypeCode code, bool flag, const VString* name) const;
   int32_t CountFileTypes() const { return fFileTypes.GetCount(); }
   static TbTypeCode GetExtensionOfName(const VString& name);
+  // The file dialogs for callers that describe them as a request (FileDialogs.h): its filters,
+  // proposed name, folder, prompt, owner and extra button become the settings of ShowOpenFileDialog,
+  // ShowSaveFileDialog and ShowFolderDialog (SystemFileDialogs.h), whose answer comes back as the
+  // native path; 0 with a path, else kFileDialogCancelled or the dialog's error.
+  static TbOSErr SelectFileToOpen(const FileDialogRequest& request, FileDialogAnswer* answer);
+  static TbOSErr SelectFileToSave(const FileDialogRequest& request, FileDialogAnswer* answer);
+  static TbOSErr SelectFolder(const FileDialogRequest& request, FileDialogAnswer* answer);
   static void NormalizeExtension(TbTypeCode* code);
 
   // The serial ports "COM1" to "COM99" that can be opened: their numbers and names. Always true.

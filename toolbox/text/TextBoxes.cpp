@@ -10,6 +10,7 @@
 #include "toolbox/graphics/VShape.h"
 #include "toolbox/text/TextState.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/ColourWidening.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/views/FrameMessages.h"
 
@@ -115,7 +116,7 @@ void GetTextStyle(VPainter* style, int32_t boxHeight, bool singleLine, bool size
     size = int32_t(style->GetFontSize() + 0.5);
     uint8_t red = 0, green = 0, blue = 0;
     style->GetTextRGBComponents(&red, &green, &blue);
-    out->color = TbRGBColor{uint16_t(red * 257), uint16_t(green * 257), uint16_t(blue * 257)};
+    RGB8ToRGB16(red, green, blue, &out->color);
     uint8_t face = 0;
     style->GetStyle(&face);
     out->bold = face & kFaceBold, out->italic = face & kFaceItalic;

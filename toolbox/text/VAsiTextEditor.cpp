@@ -10,6 +10,7 @@
 #include "toolbox/text/NativeTextEdit.h"
 #include "toolbox/text/TextKeyTypes.h"
 #include "toolbox/text/VFrameTextEdit.h"
+#include "toolbox/values/ColourWidening.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
@@ -72,8 +73,9 @@ VTextStyleRun RunOfFormat(const CHARFORMAT2W& f) {
   r.face = uint8_t(((f.dwEffects & CFE_BOLD) ? kFaceBold : 0) | ((f.dwEffects & CFE_ITALIC) ? kFaceItalic : 0) |
                    ((f.dwEffects & CFE_UNDERLINE) ? kFaceUnderline : 0));
   const COLORREF c = (f.dwEffects & CFE_AUTOCOLOR) ? 0 : f.crTextColor;
-  r.red = uint16_t((c & 0xFF) * 257), r.green = uint16_t(((c >> 8) & 0xFF) * 257);
-  r.blue = uint16_t(((c >> 16) & 0xFF) * 257);
+  TbRGBColor rgb;
+  RGB8ToRGB16(c, c >> 8, c >> 16, &rgb);
+  r.red = rgb.red, r.green = rgb.green, r.blue = rgb.blue;
   r.lineHeight = int16_t(r.size + r.size / 4), r.ascent = r.size;
   return r;
 }

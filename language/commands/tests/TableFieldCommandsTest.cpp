@@ -1,5 +1,6 @@
 // The table, field and record state commands, the relation settings and the variables of another
 // process set from this one's, as methods call them.
+#include "language/commands/CommandSupport.h"
 #include "language/commands/tests/CommandFixture.h"
 
 namespace {
@@ -163,6 +164,26 @@ TEST_F(TableFieldCommandsTest, SetProcessVariablesFromOwnVariables) {
   Pass([other] { return !ProcessIsAlive(other); });
   EXPECT_EQ(held, "7") << "a long stays a long";
   EXPECT_EQ(untouched, "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The table owning a subtable is found through the field list holding it, at any depth.
+TEST_F(TableFieldCommandsTest, ASubtablesOwnerAndTableAreFoundThroughItsHolder) {
+  TbHandle people = TableDescriptor(kPeople);
+  TbHandle kids = DescriptorSubtable(people, kKids);
+  ASSERT_NE(kids, nullptr);
+  EXPECT_EQ(FindSubtableParent(people, kids), people);
+  EXPECT_EQ(FindSubtableOwner(kids), people);
+  EXPECT_EQ(FindSubtableOwner(people), nullptr) << "a table's own list is held by none";
+  EXPECT_EQ(GetTableOfFieldList(kids), kPeople);
+  EXPECT_EQ(GetTableOfFieldList(people), kPeople);
+  TbHandle stray = NewTableDescriptor(0, 1);
+  EXPECT_EQ(GetTableOfFieldList(stray), 0);
+  EXPECT_EQ(FindSubtableOwner(stray), nullptr);
+  TbDisposeHandle(stray);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(IFFChunks, ReadingInEitherByteOrder) {
   gSeen = &seen;
   TbHandle h = WriteDemo();
   ChunkStream* stream = NewChunkStreamOnHandle(h, 0);
-  EXPECT_EQ(IFFReadFile(stream, &client), 0);
+  EXPECT_EQ(IFFWalkChunks(stream, &client), 0);
   FreeChunkStream(stream);
   EXPECT_EQ(seen.ids, (std::vector<int32_t>{kDemo, kText}));
   EXPECT_EQ(seen.data, "abc");
@@ -90,7 +90,7 @@ TEST(IFFChunks, ReadingInEitherByteOrder) {
   seen = Seen{};
   TbHandle standard = HandleOf("FORM" + BE32(14) + "DEMO" + "TEXT" + BE32(2) + "xy");
   stream = NewChunkStreamOnHandle(standard, 0);
-  EXPECT_EQ(IFFReadFile(stream, &client), 0);
+  EXPECT_EQ(IFFWalkChunks(stream, &client), 0);
   FreeChunkStream(stream);
   EXPECT_EQ(seen.ids, (std::vector<int32_t>{kDemo, kText}));
   EXPECT_EQ(seen.data, "xy");
@@ -102,7 +102,7 @@ int32_t ReadOf(const std::string& bytes) {
   TbHandle h = HandleOf(bytes);
   ChunkStream* stream = NewChunkStreamOnHandle(h, 0);
   const IFFClient client{nullptr, nullptr, nullptr, nullptr};
-  int32_t r = IFFReadFile(stream, &client);
+  int32_t r = IFFWalkChunks(stream, &client);
   FreeChunkStream(stream);
   DisposeMemHandle(h);
   return r;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VMemResFile.h"
 #include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/system/VFileDialogFilter.h"
@@ -193,6 +196,103 @@ TEST_F(FileDialogSettings, TheSaveDialogProposesTheNameWithTheDefaultFiltersExte
   for (const Case& c : kCases) EXPECT_EQ(SaveDialogProposedName(Text(c.name), settings), c.proposed) << c.name;
   VPutFileDialogFilter none;
   EXPECT_EQ(SaveDialogProposedName(Text("report"), none), "report.*");
+}
+
+// The dialog as the user answers it: what it was asked, and the path, filter and button chosen.
+struct DialogAnswer {
+  std::string path;
+  int16_t filter = 0;
+  bool extra = false;
+  std::vector<std::string> more;
+};
+DialogAnswer gDialogAnswer;
+FileDialogRequest gAsked;
+TbOSErr Answer(const FileDialogRequest& request, FileDialogAnswer* answer) {
+  gAsked = request;
+  *answer = FileDialogAnswer{.path = gDialogAnswer.path, .extraChosen = gDialogAnswer.extra,
+                             .chosenFilter = gDialogAnswer.filter, .morePaths = gDialogAnswer.more};
+  return gDialogAnswer.path.empty() ? kFileDialogCancelled : 0;
+}
+
+class RequestDialogs : public FileDialogSettings {
+ protected:
+  void SetUp() override {
+    FileDialogSettings::SetUp();
+    InstallHook<FileDialogServices>({.runSaveDialog = Answer, .runOpenDialog = Answer, .runFolderDialog = Answer});
+  }
+  void TearDown() override {
+    InstallHook<FileDialogServices>(FileDialogServices{});
+    FileDialogSettings::TearDown();
+  }
+};
+
+TEST_F(RequestDialogs, ARequestIsShownAsTheSystemDialogsSettings) {
+  enum Kind { kOpen, kSave, kFolder };
+  struct Case {
+    Kind kind;
+    const char* proposed;
+    DialogAnswer user;
+    const char* shownFilter;  // the first filter as the dialog lists it
+    const char* shownName;
+    TbOSErr result;
+    const char* path;
+  } const kCases[] = {
+      {kOpen, "", {"/data/a.qzc", 1}, "Tables (*.QZT;*.QZC)", "", 0, "/data/a.qzc"},
+      {kSave, "report", {"/data/report", 1}, "Tables (*.QZT)", "report.QZT", 0, "/data/report.QZT"},
+      {kSave, "report", {"/data/report.txt", 2}, "Tables (*.QZT)", "report.QZT", 0, "/data/report.txt"},
+      {kOpen, "", {"", 0}, "Tables (*.QZT;*.QZC)", "", kFileDialogCancelled, ""},
+      {kOpen, "", {"/data/a.qzt", 1, true}, "Tables (*.QZT;*.QZC)", "", kFileDialogCancelled, ""},
+      {kFolder, "", {"/data/sub/", 0}, nullptr, "", 0, "/data/sub/"},
+  };
+  const int32_t before = fSystem.CountFileTypes();
+  for (const Case& c : kCases) {
+    FileDialogRequest request;
+    request.filters = {{"Tables", "QZT", 0, false, {"QZC"}}, {"Every file", "", 0, true}};
+    request.proposedName = c.proposed;
+    request.initialFolder = "/data";
+    request.prompt = "Pick one";
+    gDialogAnswer = c.user;
+    FileDialogAnswer answer;
+    const TbOSErr result = c.kind == kOpen   ? VSystem::SelectFileToOpen(request, &answer)
+                           : c.kind == kSave ? VSystem::SelectFileToSave(request, &answer)
+                                             : VSystem::SelectFolder(request, &answer);
+    const std::string what = std::string(c.proposed) + " -> " + c.user.path;
+    EXPECT_EQ(result, c.result) << what;
+    EXPECT_EQ(answer.path, c.path) << what;
+    EXPECT_EQ(answer.extraChosen, c.user.extra) << what;
+    EXPECT_EQ(gAsked.prompt, "Pick one");
+    EXPECT_EQ(gAsked.initialFolder, "/data");
+    EXPECT_EQ(gAsked.proposedName, c.shownName) << what;
+    if (c.shownFilter) {
+      ASSERT_EQ(gAsked.filters.size(), 2u);
+      EXPECT_EQ(gAsked.filters[0].description, c.shownFilter);
+      EXPECT_TRUE(gAsked.filters[1].allFiles);
+    } else {
+      EXPECT_TRUE(gAsked.filters.empty());
+    }
+    EXPECT_EQ(fSystem.CountFileTypes(), before) << "the types made for the dialog leave with it";
+  }
+}
+
+TEST_F(RequestDialogs, SeveralFilesChosenFillTheListWhenTheSettingsAllowThem) {
+  gDialogAnswer = {"/data/a.txt", 1, false, {"/data/b.txt", "/data/c"}};
+  for (const bool several : {true, false}) {
+    VGetFileDialogFilter settings;
+    settings.AppendFilter(new VFileFilter("Texts", TbFourCC("TEXT")));
+    settings.SetMultipleChoice(several);
+    std::vector<std::unique_ptr<VFile>> files;
+    std::unique_ptr<VFile> first(ShowOpenFileDialog(settings, &files));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(gAsked.severalFiles, several);
+    EXPECT_EQ(first->GetNativePath(), "/data/a.txt");
+    std::vector<std::string> paths;
+    for (const auto& file : files) paths.push_back(file->GetNativePath());
+    if (several) {
+      EXPECT_EQ(paths, (std::vector<std::string>{"/data/a.txt", "/data/b.txt", "/data/c"}));
+    } else {
+      EXPECT_EQ(paths, std::vector<std::string>{"/data/a.txt"});
+    }
+  }
 }
 
 }  // namespace

@@ -90,14 +90,14 @@ TEST_F(VProfilingCounterTest, NamesTakeNumbersWithinTheirRoom) {
 
 TEST_F(VProfilingCounterTest, AReleaseWithoutAnOpeningDoesNothing) {
   VProfilingCounter counter("x", true, false, false);
-  counter.ReleaseLog();
+  counter.CloseLog();
   EXPECT_EQ(CurrentSystemState().profilingLog.users, 0);
   ASSERT_NE(counter.OpenLog(), nullptr);
   EXPECT_EQ(CurrentSystemState().profilingLog.users, 1);
   EXPECT_EQ(counter.OpenLog(), CurrentSystemState().profilingLog.file.get()) << "one file for all";
   EXPECT_EQ(CurrentSystemState().profilingLog.users, 1);
-  counter.ReleaseLog();
-  counter.ReleaseLog();
+  counter.CloseLog();
+  counter.CloseLog();
   EXPECT_EQ(CurrentSystemState().profilingLog.users, 0);
   EXPECT_FALSE(CurrentSystemState().profilingLog.file);
 }
