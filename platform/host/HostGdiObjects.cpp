@@ -121,6 +121,8 @@ HPEN ExtCreatePen(uint32_t style, uint32_t width, const LOGBRUSH* brush, uint32_
     return nullptr;
   if (kind > PS_ALTERNATE || (kind == PS_ALTERNATE && (style & PS_GEOMETRIC))) return nullptr;
   if (!(style & PS_GEOMETRIC) && width != 1) return nullptr;
+  // As a hatched brush: only the six hatches there are (a metafile's pen may name any).
+  if (brush->lbStyle == BS_HATCHED && (brush->lbHatch < HS_HORIZONTAL || brush->lbHatch > HS_DIAGCROSS)) return nullptr;
   HPEN pen = NewPen(style, int(width), brush->lbColor);
   if (kind == PS_USERSTYLE) pen->userStyle.assign(styles, styles + styleCount);
   if (brush->lbStyle == BS_NULL) {

@@ -48,6 +48,12 @@ TEST(HostPenStylesTest, OnePixelPensStepThroughTheirPatternPixelByPixel) {
   EXPECT_EQ(Cosmetic(PS_USERSTYLE), nullptr) << "a user style needs its entries";
   LOGBRUSH lb{BS_SOLID, kBlue, 0};
   EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC | PS_ALTERNATE, 1, &lb, 0, nullptr), nullptr) << "alternate is cosmetic";
+  LOGBRUSH hatched{BS_HATCHED, kBlue, HS_DIAGCROSS};
+  HPEN known = ExtCreatePen(PS_GEOMETRIC, 2, &hatched, 0, nullptr);
+  EXPECT_NE(known, nullptr) << "a hatch there is";
+  DeleteObject(known);
+  hatched.lbHatch = HS_DIAGCROSS + 1;
+  EXPECT_EQ(ExtCreatePen(PS_GEOMETRIC, 2, &hatched, 0, nullptr), nullptr) << "no such hatch";
 }
 
 TEST(HostPenStylesTest, OpaqueGapsTakeTheBackgroundColour) {
