@@ -102,7 +102,7 @@ struct EditorState {
     name[0] = uint8_t(shown.size());
     std::memcpy(name + 1, shown.data(), shown.size());
     if (const TbOSErr err = ReadCharacterMapFile(answer.path, read); err != 0) {
-      ShowErrorMessageAbout(kLoadFailed, err, name);
+      ShowErrorWithText(kLoadFailed, err, name);
       return;
     }
     std::memcpy(map, read, kCodes);
@@ -121,7 +121,7 @@ struct EditorState {
       const std::string shown = title.substr(0, 255);
       name[0] = uint8_t(shown.size());
       std::memcpy(name + 1, shown.data(), shown.size());
-      ShowErrorMessageAbout(kSaveFailed, err, name);
+      ShowErrorWithText(kSaveFailed, err, name);
     }
   }
 };

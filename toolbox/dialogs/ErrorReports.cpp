@@ -51,7 +51,7 @@ void ShowFailureWithDetail(int16_t message, int16_t code, const unsigned char* g
   if (ShowErrorAlert(line, detail, nullptr, code)) return;
   if (text) ConcatPStrings(line, 256, line, ' ', detail);
   ConcatPStrings(line, 256, line, ' ', '(', number, ')');
-  ShowToolboxAlert(line);
+  ShowAlertWithoutForm(line);
 }
 
 void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
@@ -84,7 +84,7 @@ void ReportTexts(int16_t code, const std::string& message, const std::string& de
     if (!ShowErrorAlert(line, detailText, thirdText, code)) {
       std::string plain = message + (detail.empty() ? "" : " " + detail) + " (" + std::to_string(code) + ")";
       ToPascal(plain, 255, line);
-      ShowToolboxAlert(line);
+      ShowAlertWithoutForm(line);
     }
   }
 }
@@ -216,14 +216,22 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
   ReportTexts(code, kOwnMessage, std::string(), std::string());
 }
 
-void ReportCommandError(int16_t message, int16_t code, const std::string* detail) {
+void ReportErrorFromList93(int16_t message, int16_t code, const std::string* detail) {
   unsigned char line[256];
   GetIndexedString(line, kCommandErrorList, message);
   ReportTexts(code, std::string(reinterpret_cast<const char*>(line + 1), line[0]), detail ? *detail : std::string(),
               std::string());
 }
 
-void StackFullAlert() {
+void ReportXSLTError(const std::string& text, int32_t line, int32_t column) {
+  constexpr int16_t kXsltCode = 9980;
+  constexpr size_t kMostDetail = 80;
+  const std::string place =
+      line != 0 ? "Line : " + std::to_string(line) + ", Column : " + std::to_string(column) : std::string();
+  ReportTexts(kXsltCode, "XSLT Error", text.substr(0, kMostDetail), place);
+}
+
+void ShowStackOverflowAlert() {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!ReportShowing() && s.alertsAllowed()) {
     ShowingReport showing;

@@ -57,6 +57,10 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
 // A command's failure: item `message` of list 93 with the detail (Macintosh characters, none when
 // null) and the code. A process with an error method only gives the method the code; any other sees
 // the alert (when alerts are allowed and no report is up) and goes on, its command's OK telling it.
-void ReportCommandError(int16_t message, int16_t code, const std::string* detail);
+void ReportErrorFromList93(int16_t message, int16_t code, const std::string* detail);
+// An XSLT failure (code 9980): "XSLT Error" with the start of the processor's text (Macintosh
+// characters) and, for a line other than 0, "Line : l, Column : c" as the third text. A process with
+// an error method only gives the method the code.
+void ReportXSLTError(const std::string& text, int32_t line, int32_t column);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
-void StackFullAlert();
+void ShowStackOverflowAlert();

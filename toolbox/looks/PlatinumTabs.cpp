@@ -27,7 +27,7 @@ constexpr int32_t kDarkShadowEntry = 22;
 constexpr int32_t kArrowEntry = 10;
 
 // A solid triangle of 4 rows or columns centred in the rectangle (kArrowUp ...).
-void DrawArrowGlyph(const TbRect& r, int16_t direction) {
+void DrawPlatinumArrowGlyph(const TbRect& r, int16_t direction) {
   const int32_t h = r.left + (r.right - r.left) / 2, v = r.top + (r.bottom - r.top) / 2;
   for (int32_t i = 0; i < 4; ++i) {
     switch (direction) {
@@ -39,7 +39,7 @@ void DrawArrowGlyph(const TbRect& r, int16_t direction) {
   }
 }
 
-void DrawScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool enabled) {
+void DrawPlatinumScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool enabled) {
   look.SetBackColorFromTable(kFaceEntry);
   TbEraseRect(&Q);
   look.SetForeColorFromTable(kHighlightEntry);
@@ -50,15 +50,15 @@ void DrawScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool
   DrawPath({{Q.left + 1, Q.bottom - 2}, {Q.right - 2, Q.bottom - 2}, {Q.right - 2, Q.top + 1}});
   if (enabled) {
     look.SetForeColorFromTable(kArrowEntry);
-    DrawArrowGlyph(Q, direction);
+    DrawPlatinumArrowGlyph(Q, direction);
     return;
   }
   TbRect shifted = Q;
   TbOffsetRect(&shifted, 1, 1);
   look.SetForeColorFromTable(kHighlightEntry);
-  DrawArrowGlyph(shifted, direction);
+  DrawPlatinumArrowGlyph(shifted, direction);
   look.SetForeColorFromTable(kShadowEntry);
-  DrawArrowGlyph(Q, direction);
+  DrawPlatinumArrowGlyph(Q, direction);
 }
 
 void LookColor(VI_Handler& look, int32_t code) {
@@ -195,8 +195,8 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   TbSetClip(keeper.kept());
   block->UnlockEntries();
   if (block->hasArrows) {
-    DrawScrollButton(*this, block->rightArrowRect, kArrowRight, true);
-    DrawScrollButton(*this, block->leftArrowRect, kArrowLeft, true);
+    DrawPlatinumScrollButton(*this, block->rightArrowRect, kArrowRight, true);
+    DrawPlatinumScrollButton(*this, block->leftArrowRect, kArrowLeft, true);
   }
   RestorePortColors(colors);
 }

@@ -28,6 +28,7 @@
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -44,6 +45,21 @@ class SystemDialogsTest : public DialogProcessFixture {
       const uint32_t code = c == '\x08' ? kBackspaceCode : c == '\x1D' ? kRightArrowCode : 0;
       TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
     }
+  }
+  // Runs the dialog of `show` in a process, looks at its window once it is drawn, then types the keys,
+  // which must close it.
+  void WhileUp(std::function<void()> show, const std::string& keys, const std::function<void(TbWindowPtr)>& look) {
+    const int16_t n = Spawn([show](LanguageTask*) { show(); });
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(Pass([] { return TbFrontWindow() != nullptr; }, 20000)) << "the dialog opened";
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < drawn) RunSchedulerPass(true);  // its first update
+    look(TbFrontWindow());
+    Type(keys);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the keys closed the dialog";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
   }
 };
 
@@ -328,6 +344,52 @@ TEST_F(SystemDialogsTest, TheAttentionAlertAndTheErrorDialogCloseByReturn) {
     ErrorCodeToText(-43, codeText);
     EXPECT_EQ(Text(codeText), "Error code -43");
   });
+}
+
+// The three-message alert takes its messages from a string list, each on its own line of the form; an
+// index of 0 leaves that line empty. Looked at while it is up, then closed by Return.
+TEST_F(SystemDialogsTest, TheThreeMessageAlertLeavesTheLineOfIndexZeroEmpty) {
+  constexpr int16_t kAccessTexts = 56, kLeft = 20, kRight = 350;
+  struct Line {
+    int16_t top, bottom;
+  };
+  const Line kLines[3] = {{16, 48}, {52, 84}, {88, 120}};  // mess0, mess1, mess2 in the form
+  unsigned char first[256];
+  GetIndexedString(first, kAccessTexts, 5);
+  ASSERT_GT(first[0], 0) << "the program's list of access texts";
+  WhileUp([] { ShowAttentionAlert3(kAccessTexts, 5, 0, 6); }, "\r", [&](TbWindowPtr window) {
+    TbRect content{};
+    TbGetWindowContentRect(window, &content);
+    auto inked = [&content](const Line& line) {
+      for (int16_t v = line.top; v < line.bottom; ++v)
+        for (int16_t h = kLeft; h < kRight; ++h) {
+          const uint32_t p = DisplayGetScreenPixel(int16_t(content.left + h), int16_t(content.top + v)) & 0xFFFFFF;
+          if ((p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60) return true;
+        }
+      return false;
+    };
+    EXPECT_TRUE(inked(kLines[0])) << "the first message";
+    EXPECT_FALSE(inked(kLines[1])) << "index 0 leaves the second empty";
+    EXPECT_TRUE(inked(kLines[2])) << "the third message";
+  });
+}
+
+// An XSLT report without a line shows the short error form, one with a line the form with the third
+// text (its place) and a cancel button, taller by that text and its buttons' row.
+TEST_F(SystemDialogsTest, AnXsltReportWithALineShowsTheFormWithTheThirdText) {
+  int16_t heights[2] = {0, 0};
+  const int32_t kLines[2] = {0, 12};
+  for (int i = 0; i < 2; ++i) {
+    const int32_t line = kLines[i];
+    WhileUp([line] { ReportXSLTError("the element is not closed", line, 3); }, i == 0 ? "\r" : "\x1B",
+            [&heights, i](TbWindowPtr window) {
+              TbRect content{};
+              TbGetWindowContentRect(window, &content);
+              heights[i] = int16_t(content.bottom - content.top);
+            });
+  }
+  EXPECT_GT(heights[0], 140) << "the short form holds its OK button";
+  EXPECT_GE(heights[1] - heights[0], 30) << "the place's form is the taller one";
 }
 
 TEST_F(SystemDialogsTest, OutsideAProcessNoFormRuns) {

@@ -92,10 +92,10 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
       {[] { ReportDatabaseError(22, -43, 1, -1, true); }, -43},
       {[] { ReportError(1, 35); }, 35},
       {[] { ReportErrorAndMarkReported(1, -108); }, 10001},
-      {[] { ReportCommandError(1, 9934, nullptr); }, 9934},
+      {[] { ReportErrorFromList93(1, 9934, nullptr); }, 9934},
       {[] {
          const std::string detail = "at line 3";
-         ReportCommandError(1, 9933, &detail);
+         ReportErrorFromList93(1, 9933, &detail);
        },
        9933},
   };
