@@ -3,6 +3,7 @@
 // track and fill, the automatic border and the look's colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/porting/TbQuickDraw.h"
@@ -111,6 +112,107 @@ TEST_F(PlatinumLook, GridCellsLieBetweenTheirBoundaries) {
   EXPECT_FALSE(look->GetGridCellRect(bounds, 0, 3, 2, cell));
   EXPECT_EQ(look->GetGridCellAt(bounds, 3, 2, 42, TbPoint{50, 10}), 42) << "outside: the default";
   EXPECT_EQ(look->GetGridCellAt(bounds, 3, 2, 42, TbPoint{25, 35}), 5);
+}
+
+// The button's face and relief by state: raised in states 0 and 2, sunk in state 1, none in state 3
+// (whose face is the port's background), none when disabled, whose outline is grey.
+TEST_F(PlatinumLook, APushButtonsFaceAndReliefFollowItsState) {
+  const TbRect r{20, 20, 40, 80};  // l 20, t 20, r 80, b 40
+  constexpr COLORREF kFace = RGB(0xDD, 0xDD, 0xDD), kPressedFace = RGB(0x66, 0x66, 0x66);
+  constexpr COLORREF kPortBack = RGB(1, 2, 3);  // stands for whatever background the port had
+  struct Case {
+    int32_t state;
+    bool enabled;
+    COLORREF face, lowerShadow, upperLight, outline;
+  };
+  const Case kCases[] = {
+      {kHiliteNormal, true, kFace, RGB(0x77, 0x77, 0x77), RGB(255, 255, 255), kBlackPixel},
+      {kHilitePressedOutside, true, kFace, RGB(0x77, 0x77, 0x77), RGB(255, 255, 255), kBlackPixel},
+      {kHilitePressed, true, kPressedFace, RGB(0x99, 0x99, 0x99), RGB(0x55, 0x55, 0x55), kBlackPixel},
+      {kHiliteHighlighted, true, kPortBack, kGround, kPortBack, kBlackPixel},
+      {kHiliteNormal, false, kFace, kGround, kFace, RGB(0x88, 0x88, 0x88)},
+  };
+  for (const Case& c : kCases) {
+    Erase(kGround);
+    VIObj button;
+    MakeObject(button, kLookPushButton, 2, r, nullptr);
+    if (!c.enabled) button.data.flags &= ~kIObjEnabled;
+    button.hiliteState = c.state;
+    DrawWithLookHandler(button, 0, Platinum());
+    const std::string which = "state " + std::to_string(c.state) + (c.enabled ? "" : " disabled");
+    const COLORREF face = At(50, 30);
+    auto expected = [face](COLORREF e) { return e == kPortBack ? face : e; };
+    if (c.face != kPortBack) EXPECT_EQ(face, c.face) << which << ": the face";
+    EXPECT_EQ(At(40, 38), expected(c.lowerShadow)) << which << ": the lower relief (b - 2), ground without one";
+    EXPECT_EQ(At(40, 22), expected(c.upperLight)) << which << ": the upper relief (t + 2), face without one";
+    EXPECT_EQ(At(50, 20), c.outline) << which << ": the outline";
+  }
+}
+
+// A disabled pop-up keeps only its separator at r - 20 and grey triangles.
+TEST_F(PlatinumLook, ADisabledPopupsArrowsAreGreyWithoutTheirRelief) {
+  VIObj popup;
+  MakeObject(popup, kLookPopup, 24, TbRect{0, 0, 20, 100}, nullptr);
+  popup.data.flags &= ~kIObjEnabled;
+  DrawWithLookHandler(popup, 0, Platinum());
+  constexpr COLORREF kGrey = RGB(0x99, 0x99, 0x99);
+  EXPECT_EQ(Row(84, 8, 9, {{kGrey, 'g'}}), "?ggggggg?") << "the upward base row";
+  EXPECT_EQ(Row(84, 11, 9, {{kGrey, 'g'}}), "?ggggggg?") << "the downward base row";
+  EXPECT_EQ(At(80, 10), RGB(0xAA, 0xAA, 0xAA)) << "the separator";
+  EXPECT_EQ(At(78, 10), RGB(0xDD, 0xDD, 0xDD)) << "no enabled separator at r - 22";
+  EXPECT_EQ(At(50, 0), RGB(0x88, 0x88, 0x88)) << "the grey outline";
+}
+
+// Only a disabled check box or radio button in state 0 greys its title; in state 1 it keeps the
+// object's foreground.
+TEST_F(PlatinumLook, ADisabledRadioButtonGreysItsTitleOnlyInStateZero) {
+  constexpr COLORREF kGrey = RGB(0x99, 0x99, 0x99);
+  const TbRect title{0, 16, 20, 120};
+  // The darkest channel of the title's pixels: about 0x99 when greyed, near 0 in the foreground.
+  auto darkest = [this, &title] {
+    int32_t least = 255;
+    for (int32_t y = title.top; y < title.bottom; ++y)
+      for (int32_t x = title.left; x < title.right; ++x) {
+        const COLORREF p = At(x, y);
+        least = std::min<int32_t>(least, std::min({GetRValue(p), GetGValue(p), GetBValue(p)}));
+      }
+    return least;
+  };
+  for (int32_t state : {kHiliteNormal, kHilitePressed}) {
+    Erase(RGB(255, 255, 255));
+    VIObj radio;
+    MakeObject(radio, kLookRadioButton, 3, TbRect{0, 0, 20, 120}, "Choice");
+    radio.data.flags &= ~kIObjEnabled;
+    radio.hiliteState = state;
+    DrawWithLookHandler(radio, 0, Platinum());
+    if (state == kHiliteNormal) {
+      EXPECT_GE(darkest(), 0x90) << "a grey title";
+      EXPECT_LE(darkest(), 0x99) << "a title drawn";
+    } else {
+      EXPECT_LT(darkest(), 0x40) << "the foreground kept";
+    }
+  }
+}
+
+// A grid's boundaries are lit white right of them and shaded grey left of them; the chosen cell is
+// sunk (grey then light grey inside its top left), and a cell frame drawn released is raised.
+TEST_F(PlatinumLook, AButtonGridsBoundariesAreEtchedAndItsValueSunk) {
+  VIObj grid;
+  MakeObject(grid, kLookButtonGrid, 16, TbRect{0, 0, 40, 90}, "3;2");
+  grid.data.value = 2;  // (0, 29, 19, 59)
+  DrawWithLookHandler(grid, 0, Platinum());
+  constexpr COLORREF kWhite = RGB(255, 255, 255), kGrey = RGB(0x99, 0x99, 0x99), kLight = RGB(0xDD, 0xDD, 0xDD);
+  EXPECT_EQ(At(1, 30), kWhite) << "white right of the first boundary";
+  EXPECT_EQ(At(58, 30), kGrey) << "grey left of the third";
+  EXPECT_EQ(At(60, 30), kWhite) << "white right of the third";
+  EXPECT_EQ(At(88, 30), kGrey) << "grey left of the last";
+  EXPECT_EQ(At(40, 1), kGrey) << "the chosen cell's top inside line";
+  EXPECT_EQ(At(40, 2), kLight) << "its light line under it";
+  EXPECT_EQ(At(30, 10), kGrey) << "its left inside line";
+  Platinum()->DrawGridCellFrame(TbRect{0, 0, 40, 90}, 4, 3, 2, false);  // (19, 0, 39, 29)
+  EXPECT_EQ(At(10, 20), kWhite) << "the released cell's top";
+  EXPECT_EQ(At(10, 38), kGrey) << "its bottom";
+  EXPECT_EQ(At(28, 30), kGrey) << "its right";
 }
 
 TEST_F(PlatinumLook, AHorizontalThermometerSplitsItsTrackAtTheValue) {

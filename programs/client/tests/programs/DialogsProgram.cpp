@@ -3,8 +3,11 @@
 // "Ann") and the error report with a third text, one after the other, each answered from the
 // keyboard. It tells on stdout, one line each, "X opens" before each dialog and its answer after it:
 // "alert answered", "request accepted TEXT" or "request cancelled TEXT", "error continued" or
-// "error aborted". A long time without an answer ends it, so that a failed test leaves no program.
+// "error aborted". With Q9_DIALOGS_SET=lists it shows instead the three-message alert of the access
+// texts ("three opens", "three answered") and an XSLT report with its place ("xslt opens",
+// "xslt answered"). A long time without an answer ends it, so that a failed test leaves no program.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -22,9 +25,26 @@ bool gDone = false;
 
 const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
+void RunListDialogs() {
+  constexpr int16_t kAccessTexts = 56;
+  ProgramLine("three opens");
+  ShowAttentionAlert3(kAccessTexts, 5, 0, 6);
+  ProgramLine("three answered");
+  CurrentLanguageTask()->interfaceFlag = 1;  // as a process that talks to the user
+  ProgramLine("xslt opens");
+  ReportXSLTError("the element is not closed", 12, 3);
+  ProgramLine("xslt answered");
+  gDone = true;
+}
+
 void RunDialogs() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
+  const char* set = std::getenv("Q9_DIALOGS_SET");
+  if (set && std::string(set) == "lists") {
+    RunListDialogs();
+    return;
+  }
   ProgramLine("alert opens");
   ShowAttentionAlert(P("\x05Hello"));
   ProgramLine("alert answered");
