@@ -10,12 +10,14 @@
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/values/PStrings.h"
@@ -96,6 +98,11 @@ void Report(int16_t message, int16_t code, const unsigned char* text) {
 }
 }  // namespace
 
+template <>
+const ServerErrorServices ServiceHook<ServerErrorServices>::kStandard = {
+    .addDataSegment = [] { return false; },
+};
+
 ErrorTextPlace ErrorCodeTextPlace(int32_t code) {
   const int32_t a = code < 0 ? -code : code;
   auto in = [a](int32_t low, int32_t high) { return a >= low && a <= high; };
@@ -160,6 +167,8 @@ std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned 
   unsigned char codeText[256];
   ErrorCodeToText(code, codeText);
   const bool withThird = third && third[0];
+  const bool fullDataFile = ProgramIsServer() && (code == kOutOfRoomCode || code == -kOutOfRoomCode);
+  bool addChosen = false;
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     SetDialogVariableText(c, "Mess0", message ? message : kEmpty);
@@ -167,7 +176,19 @@ std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned 
     SetDialogVariableText(c, "Mess2", codeText);
     SetDialogVariableText(c, "Mess3", withThird ? third : kEmpty);
   };
-  return RunSystemDialog(withThird ? "ErrorRuntime" : "ErrorAction", run);
+  if (fullDataFile) {
+    run.object = [&addChosen](DialogContext* c, const unsigned char* name) {
+      static const unsigned char kAdd[] = "\x04" "bAdd";
+      if (!name || std::memcmp(name, kAdd, sizeof kAdd - 1) != 0) return;
+      addChosen = true;
+      AcceptDialogLater(c);  // the segments dialog opens once this one has closed
+    };
+  }
+  const char* form = withThird ? (fullDataFile ? "ErrorRuntime1" : "ErrorRuntime")
+                               : (fullDataFile ? "ErrorAction1" : "ErrorAction");
+  const std::optional<bool> answer = RunSystemDialog(form, run);
+  if (answer && addChosen && Installed<ServerErrorServices>().addDataSegment()) return false;
+  return answer;
 }
 
 void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr); }
@@ -194,7 +215,7 @@ void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t r
 
 void ReportErrorAndMarkReported(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
-  Installed<LanguageErrorServices>().setPendingError(kAbortedErrorCode);
+  Installed<LanguageErrorServices>().setPendingError(ProgramIsServer() ? code : kAbortedErrorCode);
 }
 
 void ReportODBCError(int16_t code, std::string* text, const std::string& sqlState, int32_t nativeError) {

@@ -29,6 +29,7 @@
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -79,6 +80,8 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"Ask2", {"mess0", "Ent0"}, true},
       {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
+      {"ErrorAction1", {"Mess0", "Mess1", "Mess2", "bAdd"}, false},
+      {"ErrorRuntime1", {"Mess0", "Mess1", "Mess2", "Mess3", "bAdd"}, true},
   };
   RunWithEvents([&] {
     for (const Case& c : kCases) {
@@ -390,6 +393,49 @@ TEST_F(SystemDialogsTest, AnXsltReportWithALineShowsTheFormWithTheThirdText) {
   }
   EXPECT_GT(heights[0], 140) << "the short form holds its OK button";
   EXPECT_GE(heights[1] - heights[0], 30) << "the place's form is the taller one";
+}
+
+// On the server a full data file's error offers Add Segment (Tab from OK, then Return): it ends the
+// alert and runs the server's segments dialog; a segment added answers false, none the accept's
+// true. Elsewhere, and for other codes, the form has no such button (Tab stays on OK).
+TEST_F(SystemDialogsTest, TheServersFullDataFileErrorAddsASegmentFromItsAlert) {
+  static int added = 0;
+  static bool segmentMade = false;
+  const ServerErrorServices kept = Installed<ServerErrorServices>();
+  InstallHook<ServerErrorServices>({.addDataSegment = [] {
+    ++added;
+    return segmentMade;
+  }});
+  struct Case {
+    bool server;
+    int16_t code;
+    const char* third;
+    bool segmentMade;
+    bool answer;
+    int added;
+  };
+  const Case kCases[] = {
+      {true, -9999, "", true, false, 1},          {true, 9999, "\x05Line 3", true, false, 1},
+      {true, -9999, "", false, true, 1},          {true, -43, "", true, true, 0},
+      {false, -9999, "\x05Line 3", true, false, 0},  // Tab moves to Abort
+  };
+  for (const Case& c : kCases) {
+    SetProgramIsServer(c.server);
+    added = 0;
+    segmentMade = c.segmentMade;
+    std::optional<bool> answer;
+    RunWithEvents([&] {
+      Type("\t\r");
+      answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P(c.third), c.code);
+    });
+    const std::string which = std::string(c.server ? "server " : "client ") + std::to_string(c.code);
+    ASSERT_TRUE(answer.has_value()) << which;
+    EXPECT_EQ(*answer, c.answer) << which;
+    EXPECT_EQ(added, c.added) << which;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  SetProgramIsServer(false);
+  InstallHook<ServerErrorServices>(kept);
 }
 
 TEST_F(SystemDialogsTest, OutsideAProcessNoFormRuns) {
