@@ -231,6 +231,68 @@ TEST_F(PlatinumLook, AHorizontalThermometerSplitsItsTrackAtTheValue) {
   EXPECT_EQ(At(0, 3), RGB(0xAA, 0xAA, 0xAA)) << "the track's sunken edge";
 }
 
+// Disabled, the thermometer's track inset 2 is framed white, one pixel further in #555555, and the
+// inside is #CCCCCC; without the active-value flag a track of 20 pixels or less has no fill; the
+// hidden display form draws nothing at all.
+TEST_F(PlatinumLook, AThermometerDisabledShortOrHidden) {
+  static VI_RangeRecord scaled{0, 100, 25, 0, kGaugeShowGraduation | kGaugeShowLabels, {0}};
+  static VI_RangeRecord plain{0, 100, 25, 0, 0, {0}};
+  static VI_RangeRecord hidden{0, 100, 25, 0, kGaugeHiddenForm, {0}};
+  VIObj bar;
+  MakeObject(bar, kLookThermometer, 12, TbRect{0, 0, 30, 120}, nullptr);
+  bar.data.result = reinterpret_cast<intptr_t>(&scaled);
+  bar.data.flags = kIObjActiveValue;  // disabled
+  bar.data.numValue = 40;
+  DrawWithLookHandler(bar, 0, Platinum());
+  EXPECT_EQ(At(2, 5), RGB(255, 255, 255)) << "the white frame at (5, 2, 15, 118)";
+  EXPECT_EQ(At(117, 14), RGB(255, 255, 255));
+  EXPECT_EQ(At(3, 6), RGB(0x55, 0x55, 0x55)) << "the dark frame one pixel in";
+  EXPECT_EQ(At(90, 10), RGB(0xCC, 0xCC, 0xCC)) << "the inside of the rest";
+
+  Erase(kGround);
+  VIObj shortBar;
+  MakeObject(shortBar, kLookThermometer, 12, TbRect{0, 0, 16, 24}, nullptr);
+  shortBar.data.result = reinterpret_cast<intptr_t>(&plain);
+  DrawWithLookHandler(shortBar, 0, Platinum());
+  EXPECT_EQ(At(10, 8), RGB(0xBB, 0xBB, 0xBB)) << "no fill: the rest's paint";
+
+  Erase(kGround);
+  VIObj none;
+  MakeObject(none, kLookThermometer, 12, TbRect{0, 0, 30, 120}, nullptr);
+  none.data.result = reinterpret_cast<intptr_t>(&hidden);
+  none.data.flags |= kIObjActiveValue;
+  none.data.numValue = 40;
+  DrawWithLookHandler(none, 0, Platinum());
+  EXPECT_EQ(Count(kGround, TbRect{0, 0, 30, 120}), 30 * 120) << "the hidden form draws nothing";
+}
+
+// A ruler without ticks has its groove through (2, 6) ... (1, 7); with ticks and labels on the near
+// side its thumb at 40 % is the pentagon (43, 0), (55, 0), (56, 1), (56, 9), (50, 15), (48, 15),
+// (42, 9), (42, 1), outlined black.
+TEST_F(PlatinumLook, ARulersGrooveAndPentagonThumbPassThroughTheirCorners) {
+  static VI_RangeRecord plain{0, 100, 25, 0, 0, {0}};
+  static VI_RangeRecord scaled{0, 100, 25, 0, kGaugeShowGraduation | kGaugeShowLabels, {0}};
+  VIObj groove;
+  MakeObject(groove, kLookRuler, 12, TbRect{0, 0, 30, 120}, nullptr);
+  groove.data.result = reinterpret_cast<intptr_t>(&plain);
+  groove.data.flags |= kIObjActiveValue;
+  groove.data.numValue = 100;  // the thumb out of the way at the right end
+  DrawWithLookHandler(groove, 0, Platinum());
+  for (const auto& [x, y] : {std::pair{2, 6}, {60, 6}, {1, 7}, {1, 9}, {2, 10}, {60, 10}})
+    EXPECT_NE(At(x, y), kGround) << "the groove's outline at (" << x << ", " << y << ")";
+  EXPECT_EQ(At(60, 12), kGround) << "below the groove";
+
+  Erase(kGround);
+  VIObj ruler;
+  MakeObject(ruler, kLookRuler, 12, TbRect{0, 0, 30, 120}, nullptr);
+  ruler.data.result = reinterpret_cast<intptr_t>(&scaled);
+  ruler.data.flags |= kIObjActiveValue;
+  ruler.data.numValue = 40;
+  DrawWithLookHandler(ruler, 0, Platinum());
+  EXPECT_EQ(NotBlack({{43, 0}, {55, 0}, {56, 1}, {56, 9}, {50, 15}, {48, 15}, {42, 9}, {42, 1}}), "");
+  EXPECT_EQ(At(49, 16), kGround) << "nothing below the point";
+}
+
 TEST_F(PlatinumLook, TheAutomaticBorderAndTheLooksColours) {
   VI_Handler_Platinum* look = Platinum();
   struct Case {
