@@ -61,6 +61,10 @@ void DrawPlatinumScrollButton(VI_Handler& look, const TbRect& Q, int16_t directi
   DrawPlatinumArrowGlyph(Q, direction);
 }
 
+// The region the tabs draw into: the strip, its right edge torn short of the scroll buttons when they
+// overflow. The caller disposes of it.
+TbRegion* GetPlatinumTabClip(VI_TabInfoBlock& block) { return tabs::StripRegion(block, block.stripRect.bottom, 3, 2); }
+
 void LookColor(VI_Handler& look, int32_t code) {
   TbRGBColor c;
   if (look.GetLookColor(code, c)) TbRGBForeColor(&c);
@@ -153,7 +157,7 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   LookColor(*this, -3);
   DrawPath({{P.right - 2, P.top + 1}, {P.right - 2, P.bottom - 2}, {P.left + 2, P.bottom - 2}});
   TbSetClip(keeper.kept());
-  TbRegion* row = tabs::StripRegion(*block, block->stripRect.bottom, 3, 2);
+  TbRegion* row = GetPlatinumTabClip(*block);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
     const TbRect& R = entry.tabRect;
