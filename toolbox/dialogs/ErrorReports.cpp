@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -17,6 +18,8 @@
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ToolboxStrings.h"
@@ -164,6 +167,13 @@ void ErrorCodeToText(int16_t code, unsigned char* text) {
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
                                    const unsigned char* third, int16_t code) {
   static const unsigned char kEmpty[] = {0};
+  // Inside a dialog's own variable scope (B set, C clear) an error is only recorded, so that a failing
+  // dialog opens no alert inside itself; a process being ended shows none either.
+  if (const taskuser* p = gCurrentTaskUser) {
+    if (p->fVariableScopeFlags[1] && !p->fVariableScopeFlags[2]) return false;
+    if (p->fAbortRequested) return false;
+  }
+  TbInitCursor();
   unsigned char codeText[256];
   ErrorCodeToText(code, codeText);
   const bool withThird = third && third[0];

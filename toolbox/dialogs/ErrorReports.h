@@ -47,7 +47,8 @@ const ServerErrorServices ServiceHook<ServerErrorServices>::kStandard;
 // code's text and the third text; whether it was accepted, nothing when no form could run. On the
 // server a full data file's code shows "ErrorRuntime1" or "ErrorAction1", whose Add Segment button
 // ends the alert and opens the segments dialog: a segment added answers false (the operation is not
-// to go on as if nothing happened), else the answer is the accept's.
+// to go on as if nothing happened), else the answer is the accept's. Inside a dialog's own variable
+// scope, and in a process being ended, nothing shows and the answer is false.
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
                                    const unsigned char* third, int16_t code);
 void ReportError(int16_t message, int16_t code);

@@ -29,6 +29,8 @@
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/LanguageCurrentState.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 
@@ -436,6 +438,33 @@ TEST_F(SystemDialogsTest, TheServersFullDataFileErrorAddsASegmentFromItsAlert) {
   }
   SetProgramIsServer(false);
   InstallHook<ServerErrorServices>(kept);
+}
+
+// An error met inside a dialog's own variable scope, or in a process being ended, opens no alert: the
+// answer is false at once, with no key typed.
+TEST_F(SystemDialogsTest, NoErrorAlertInsideADialogsScopeOrInAProcessBeingEnded) {
+  struct Case {
+    uint8_t b, c;
+    bool ending;
+  };
+  const Case kCases[] = {{1, 0, false}, {0, 0, true}};
+  for (const Case& k : kCases) {
+    std::optional<bool> answer;
+    RunWithEvents([&] {
+      taskuser* p = gCurrentTaskUser;
+      const uint8_t savedB = p->fVariableScopeFlags[1], savedC = p->fVariableScopeFlags[2];
+      p->fVariableScopeFlags[1] = k.b;
+      p->fVariableScopeFlags[2] = k.c;
+      p->fAbortRequested = k.ending;
+      answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P(""), -43);
+      EXPECT_EQ(TbGetWindowList(), nullptr) << "no window opened";
+      p->fAbortRequested = 0;
+      p->fVariableScopeFlags[1] = savedB;
+      p->fVariableScopeFlags[2] = savedC;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(*answer) << int(k.b) << int(k.c) << k.ending;
+  }
 }
 
 TEST_F(SystemDialogsTest, OutsideAProcessNoFormRuns) {
