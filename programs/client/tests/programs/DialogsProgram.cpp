@@ -5,7 +5,8 @@
 // "alert answered", "request accepted TEXT" or "request cancelled TEXT", "error continued" or
 // "error aborted". With Q9_DIALOGS_SET=lists it shows instead the three-message alert of the access
 // texts ("three opens", "three answered") and an XSLT report with its place ("xslt opens",
-// "xslt answered"). A long time without an answer ends it, so that a failed test leaves no program.
+// "xslt answered"), then the confirmation in the Platinum look ("platinum opens", "platinum
+// accepted" or "platinum declined"). A long time without an answer ends it, so that a failed test leaves no program.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -16,8 +17,11 @@
 #include "platform/display/DisplayNative.h"
 #include "tests/DesktopProgram.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/looks/VIStruct.h"
 
 namespace {
 
@@ -34,6 +38,13 @@ void RunListDialogs() {
   ProgramLine("xslt opens");
   ReportXSLTError("the element is not closed", 12, 3);
   ProgramLine("xslt answered");
+  if (gLookManager) {  // as a database whose look setting is Platinum
+    gLookManager->databaseLook = kLookPlatinum;
+    gLookManager->SetCurrentLook(kLookPlatinum);
+  }
+  ProgramLine("platinum opens");
+  const bool confirmed = ShowConfirmDialog(nullptr, P("\x0C" "In Platinum?"));
+  ProgramLine(confirmed ? "platinum accepted" : "platinum declined");
   gDone = true;
 }
 
