@@ -93,7 +93,7 @@ echo $? > "$out/status"
 // drawn and answered by real keys: Return, then Escape, which only a form with a cancel button takes.
 // Then the confirmation in the Platinum look: its buttons' #DDDDDD faces and #777777 reliefs are on
 // the screen, and Escape declines it.
-TEST(SystemDialogsScreen, TheThreeMessageAlertAndAnXsltReportAreAnsweredWithRealKeys) {
+TEST(SystemDialogsScreen, TheThreeMessageAlertAnXsltReportAndAPlatinumConfirmationAreAnsweredWithRealKeys) {
   constexpr int kDisplay = 62;
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
