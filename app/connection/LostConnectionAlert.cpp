@@ -19,6 +19,6 @@ void ShowLostConnectionAlert() {
   unsigned char text[256];
   TbGetIndString(text, kConnectionTextsID, kLostConnectionText);
   Session().lostConnectionShown = true;
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
   Session().lostConnectionShown = false;
 }

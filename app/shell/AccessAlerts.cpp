@@ -13,13 +13,7 @@ namespace {
 constexpr int16_t kAccessTexts = 56;
 enum : int16_t { kRefusedText = 5, kDeniedText = 6, kPrivilegeText = 7 };
 
-void ShowJoined(int16_t second) {
-  unsigned char head[256], tail[256], message[256];
-  GetIndexedString(head, kAccessTexts, kRefusedText);
-  GetIndexedString(tail, kAccessTexts, second);
-  ConcatThreePStrings(message, head, reinterpret_cast<const unsigned char*>("\x01 "), tail);
-  ShowAttentionAlert(message);
-}
+void ShowJoined(int16_t second) { ShowAttentionAlert3(kAccessTexts, kRefusedText, second, 0); }
 
 }  // namespace
 

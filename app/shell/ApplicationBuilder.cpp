@@ -252,6 +252,6 @@ bool RunBuildApplicationCommand() {
   const size_t n = std::min<size_t>(text.size(), 255);
   message[0] = uint8_t(n);
   std::memcpy(message + 1, text.data(), n);
-  ShowToolboxAlert(message);
+  ShowAlertWithoutForm(message);
   return outcome.error == 0;
 }

@@ -103,7 +103,7 @@ struct EditorState {
     name[0] = uint8_t(shown.size());
     std::memcpy(name + 1, shown.data(), shown.size());
     if (const TbOSErr err = ReadCharacterMapFile(answer.path, read); err != 0) {
-      ShowErrorMessageAbout(kLoadFailed, err, name);
+      ShowErrorWithText(kLoadFailed, err, name);
       return;
     }
     std::memcpy(map, read, kCodes);
@@ -122,7 +122,7 @@ struct EditorState {
       const std::string shown = title.substr(0, 255);
       name[0] = uint8_t(shown.size());
       std::memcpy(name + 1, shown.data(), shown.size());
-      ShowErrorMessageAbout(kSaveFailed, err, name);
+      ShowErrorWithText(kSaveFailed, err, name);
     }
   }
 };

@@ -45,7 +45,7 @@ void AlertOfList(int16_t item) {
   unsigned char text[256];
   TbGetIndString(text, kCompilerTexts, item);
   if (text[0] == 0) ToPString("The compiler gave no answer.", text);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }
 
 }  // namespace

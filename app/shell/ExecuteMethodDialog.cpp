@@ -136,7 +136,7 @@ void ExecuteMethod(int16_t methodNumber, const MethodPlace& place) {
   if (entry.accessGroup != 0 && !VSecurityManager::IsUserInGroup(entry.accessGroup, nullptr)) {
     unsigned char message[256];
     RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
-    ShowToolboxAlert(message);
+    ShowAlertWithoutForm(message);
     return;
   }
   if (place.onServer) {

@@ -293,7 +293,7 @@ bool LoadPluginBundle(const std::string& path, bool bundle, int16_t kind, bool* 
     if (const PluginEntry* loaded = FindDuplicatePlugin(number, name)) {
       if (GroupOf(loaded->folderKind) == GroupOf(kind)) {
         *conflict = true;
-        ShowErrorMessageAbout(kDuplicateMessage, kDuplicatePlugin, name);
+        ShowErrorWithText(kDuplicateMessage, kDuplicatePlugin, name);
       }
     } else if (!IsPluginAlreadyLoaded(number, kind)) {
       void* library = nullptr;

@@ -142,7 +142,7 @@ bool RunItemMethod(const RuntimeMenuItem& item, int32_t choice) {
   if (item.group != 0 && !VSecurityManager::IsUserInGroup(item.group, nullptr)) {
     unsigned char message[256];
     RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
-    ShowToolboxAlert(message);
+    ShowAlertWithoutForm(message);
     return true;
   }
   unsigned char name[256];
@@ -154,7 +154,7 @@ bool RunItemMethod(const RuntimeMenuItem& item, int32_t choice) {
   if (entry.accessGroup != 0 && !VSecurityManager::IsUserInGroup(entry.accessGroup, nullptr)) {
     unsigned char message[256];
     RuntimeErrorMessage(kErrorRefusedAccess, 0, nullptr, 0, message);
-    ShowToolboxAlert(message);
+    ShowAlertWithoutForm(message);
     return true;
   }
   if (item.newProcess) {

@@ -206,7 +206,7 @@ void ACompilerWindow::ListEvent() {
   if (error->Method() == -1) {
     unsigned char text[256];
     ToPString(CompilerText(kNoMethodItem), text);
-    ShowToolboxAlert(text);
+    ShowAlertWithoutForm(text);
     return;
   }
   GetCompiler()->errors.SetCurrent(error);

@@ -12,7 +12,7 @@ void ShowAlertSelector(EngineBlock& block) {
   if (InsideProcess() && DatabaseOpenFlag) {
     ShowAttentionAlert(block.text);
   } else {
-    ShowToolboxAlert(block.text);
+    ShowAlertWithoutForm(block.text);
   }
 }
 

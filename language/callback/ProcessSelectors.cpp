@@ -167,7 +167,7 @@ void SelPostEventObject(int16_t, EngineBlock& block) {
 void SelCheckStack(int16_t, EngineBlock& block) {
   block.second = StackSpaceLeft();
   if (block.second < block.first) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     block.error = kStackAlert;
   }
 }

@@ -234,7 +234,7 @@ int32_t LoopCheckSlot(CompiledEnv* env) {
 int32_t EnterMethodSlot(CompiledEnv* env, int32_t) {
   LanguageTask* task = CurrentLanguageTask();
   if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     env->stop = 1;
     return 0;
   }

@@ -152,7 +152,7 @@ void NextDecodedArgument(CommandArguments& arguments, LangValue& value, bool* le
     DecodedRun& run = *a.run;
     value.tag = kLangUndefined;
     if (LanguageStackLeft(run.task) < kExpressionStackNeed - run.task->stackReserve) {
-      StackFullAlert();
+      ShowStackOverflowAlert();
     } else {
       run.task->referenceModeRequest = 0;
       run.task->refSecondElement = -1;
@@ -258,7 +258,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
   LanguageTask* task = run.task;
   result.tag = kLangUndefined;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return;
   }
   const bool referenceMode = task->referenceModeRequest != 0;
@@ -336,7 +336,7 @@ void EvaluateItems(DecodedRun& run, DecodedItem* item, DecodedItem* end, LangVal
     LanguageTask* task = run.task;
     result.tag = kLangUndefined;
     if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-      StackFullAlert();
+      ShowStackOverflowAlert();
       return;
     }
     task->referenceModeRequest = 0;
@@ -367,7 +367,7 @@ bool StartParameterTarget(LanguageTask* task) {
   ResetReferenceRegisters(task);
   task->referenceModeRequest = 1;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return false;
   }
   task->referenceModeRequest = 0;
@@ -717,7 +717,7 @@ bool RunParameterOfCalls(DecodedLine& decoded, DecodedItem* first, TbHandle line
     LangValue value;
     value.tag = kLangUndefined;
     if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-      StackFullAlert();
+      ShowStackOverflowAlert();
     } else {
       const bool referenceMode = task->referenceModeRequest != 0;
       task->referenceModeRequest = 0;

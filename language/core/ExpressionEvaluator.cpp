@@ -160,7 +160,7 @@ void EvaluateExpression(LangValue& result, EvalCursor& cursor) {
   LanguageTask* task = CurrentLanguageTask();
   result.tag = kLangUndefined;
   if (LanguageStackLeft(task) < kExpressionStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     cursor.endedByClose = 1;
     return;
   }

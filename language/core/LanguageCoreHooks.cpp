@@ -68,7 +68,7 @@ void InstallLanguageCoreHooks() {
   });
   InstallHook<FileAccessServices>({.isFileReadOnly = IsFileReadOnly});
   InstallHook<NameComparisonServices>({.compareNames = CompareLanguageNames});
-  InstallHook<MemoryShortageServices>({.iconCache = PurgeIconList, .lowMemoryAlert = ShowOutOfMemoryAlert});
+  InstallHook<MemoryShortageServices>({.iconCache = PurgeIcons, .lowMemoryAlert = ShowOutOfMemoryAlert});
   InstallHook<LanguageErrorServices>(LanguageErrorServices{
       .errorMethodInstalled = ErrorMethodInstalled,
       .alertsAllowed = AlertsAllowed,

@@ -1486,7 +1486,7 @@ void RunMethodCode(TbHandle code, int16_t lineCount, void* recordContext, void* 
                    MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return;
   }
   RunInContext(defaultTable, callerContext, methodNumber, code, lineCount, recordContext, formData, formEvent,
@@ -1630,7 +1630,7 @@ template <bool inPlace>
     }
   }
   if (LanguageStackLeft(task) < kMethodStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return;
   }
   if (code.lines && code.lineCount < 0 && code.lines->Code() == code.code && code.lines->Count() == -code.lineCount &&
@@ -1733,7 +1733,7 @@ void RunObjectMethod(TbHandle code, int16_t lineCount, void* formContext, uint8_
                      TbHandle params, int16_t methodNumber, MethodLines* lent) {
   if (!code) return;
   if (LanguageStackLeft(CurrentLanguageTask()) < kMethodStackNeed - CurrentLanguageTask()->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return;
   }
   const FormServices& forms = Installed<FormServices>();
@@ -1751,7 +1751,7 @@ void RunProjectMethodCode(TbHandle code, int16_t lineCount, int16_t paramCount, 
     return;
   }
   if (LanguageStackLeft(task) < kProjectMethodStackNeed - task->stackReserve) {
-    StackFullAlert();
+    ShowStackOverflowAlert();
     return;
   }
   RunMethodInContext(0, nullptr, methodNumber, code, lineCount, nullptr, nullptr, 0, paramCount, params);

@@ -244,7 +244,7 @@ int RunClientProgram() {
       unsigned char message[256];
       message[0] = uint8_t(std::min<size_t>(text.size(), 255));
       std::memcpy(message + 1, text.data(), message[0]);
-      ShowToolboxAlert(message);
+      ShowAlertWithoutForm(message);
     }
   }
   if (error != 0 && !screen) {

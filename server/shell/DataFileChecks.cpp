@@ -72,7 +72,7 @@ void ShowJoined(int16_t list, std::initializer_list<int16_t> items) {
   }
   unsigned char message[256];
   SetPString(message, text);
-  ShowToolboxAlert(message);
+  ShowAlertWithoutForm(message);
 }
 
 std::string TableName(int16_t table) {
@@ -88,7 +88,7 @@ void ShowNamedTableState(int16_t table) {
   std::string text = TextOf(s);
   if (const size_t caret = text.find('^'); caret != std::string::npos) text.replace(caret, 1, TableName(table));
   SetPString(s, text);
-  ShowToolboxAlert(s);
+  ShowAlertWithoutForm(s);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ int16_t Leave(int16_t err) {
 
 // The error shown with the database's name; 3 left, as a step that showed its message does.
 int16_t ShowAndLeave(int16_t err) {
-  ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+  ShowErrorWithText(kMessageError, err, gDatabase.databaseName);
   return Leave(kOpenMessageShown);
 }
 
@@ -400,7 +400,7 @@ int16_t LocateDataFile(TbFileSpec* defaultSpec, uint8_t* reindexFlag, int16_t* i
   if ((err != 0 && err != kOpenMessageShown) || (err == 0 && (alt || newAsked))) {
     if (!newAsked) {
       // The data-file dialog: nobody can choose a file here.
-      ShowErrorMessageAbout(kMessageError, err == 0 ? kOpenNotFound : err, gDatabase.databaseName);
+      ShowErrorWithText(kMessageError, err == 0 ? kOpenNotFound : err, gDatabase.databaseName);
       err = kOpenCancelled;
     } else {
       err = CreateDataFile(gNextOpening.pendingNewDataFile, false);

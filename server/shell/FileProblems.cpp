@@ -69,5 +69,5 @@ bool FileHeldByAnotherWriter(const std::string& path) {
 void ShowFileProblem(const std::string& path, const std::string& problem, int16_t code) {
   unsigned char message[256];
   SetPString(message, FileProblemText(path, problem, code));
-  ShowToolboxAlert(message);
+  ShowAlertWithoutForm(message);
 }

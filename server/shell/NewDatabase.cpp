@@ -103,7 +103,7 @@ bool AddDefaultResources() {
 }
 
 int16_t Failed(int16_t err) {
-  ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
+  ShowErrorWithText(kMessageCreateFailed, err, gDatabase.databaseName);
   CloseStructure();
   DeleteNewStructureFiles();
   gDatabase.openError = kOpenMessageShown;
@@ -119,7 +119,7 @@ bool AnyFileThere(const TbFileSpec& structure) {
 
 int16_t CreateStructure(const TbFileSpec& structure) {
   if (AnyFileThere(structure)) {
-    ShowErrorMessageAbout(kMessageCreateFailed, kOpenDuplicateFile, gDatabase.databaseName);
+    ShowErrorWithText(kMessageCreateFailed, kOpenDuplicateFile, gDatabase.databaseName);
     gDatabase.openError = kOpenMessageShown;
     return kOpenMessageShown;
   }

@@ -708,6 +708,6 @@ int16_t RestoreArchive(const std::string& file) {
   told += " " + (result == 0 ? destination : RestoreFailureReason(result));
   unsigned char message[256];
   SetPString(message, told.substr(0, 255));
-  ShowToolboxAlert(message);
+  ShowAlertWithoutForm(message);
   return result;
 }

@@ -50,7 +50,7 @@ void ReportNotADatabase(const std::string& path) {
   unsigned char text[256];
   TbGetIndString(text, kOpenMessageList, kNotADatabaseMessage);
   SetPString(text, TextOf(text) + " " + path);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }
 
 // The preferences block of a data file's first segment, read from the file itself.
@@ -90,7 +90,7 @@ void ChooseWithDialog(bool* stop, bool* create) {
   if (!CanShowDialogs()) {
     unsigned char text[256];
     TbGetIndString(text, kOpenDialogTexts, kNeedsADesktopText);
-    ShowToolboxAlert(text);
+    ShowAlertWithoutForm(text);
     return;
   }
   LogServerLine("the database is chosen in the open-database dialog");
@@ -135,7 +135,7 @@ bool FindLaunchDocument(TbFileSpec* structure) {
     if (err != 0 && err != kTbFnfErr) {
       unsigned char name[256];
       SetPString(name, TbGetLaunchFilePath(i));
-      ShowErrorMessageAbout(kMessageError, err, name);
+      ShowErrorWithText(kMessageError, err, name);
       continue;
     }
     const TbTypeCode type = FileTypeOf(spec);
@@ -205,9 +205,9 @@ bool ChooseAndOpenDatabase() {
   if (gDatabase.databaseOpen && demo && create) {
     int16_t err = FillDemoDatabase();
     if (err == 0) err = MarkDemoDatabase(structure);
-    if (err) ShowErrorMessageAbout(kMessageCreateFailed, err, gDatabase.databaseName);
+    if (err) ShowErrorWithText(kMessageCreateFailed, err, gDatabase.databaseName);
   } else if (gDatabase.databaseOpen && demo) {
-    if (int16_t err = RepairDemoDatabase(structure)) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+    if (int16_t err = RepairDemoDatabase(structure)) ShowErrorWithText(kMessageError, err, gDatabase.databaseName);
   }
   ReadOpenedDatabaseSettings();
   EnsureCacheWriterProcess();

@@ -15,6 +15,7 @@
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/EngineCodes.h"
 #include "server/engine/SegmentCreation.h"
+#include "server/index/CacheWriter.h"
 #include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
@@ -220,4 +221,11 @@ bool RunSegmentsDialog(int16_t mode, bool addFirst) {
     GetSegmentBaseName(base);
   }
   return !cancelled;
+}
+
+bool AddSegmentAfterFullDataFile() {
+  const int32_t before = SegmentCount();
+  if (!RunSegmentsDialog(kSegmentsCreateFiles, true) || SegmentCount() <= before) return false;
+  CacheWriteSoon();
+  return true;
 }

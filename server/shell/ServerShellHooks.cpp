@@ -24,6 +24,7 @@
 #include "server/shell/DatabaseTemporaryFolder.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
+#include "server/shell/SegmentsDialog.h"
 #include "server/shell/ServerWindowProcess.h"
 #include "server/shell/ServiceMode.h"
 #include "server/shell/StructureOpening.h"
@@ -32,6 +33,7 @@
 #include "services/web/WebServer.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ErrorMessages.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/LanguageProcesses.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -74,6 +76,7 @@ int16_t ServerProcessesBesidesSystem() {
 }  // namespace
 
 void InstallServerShellHooks() {
+  InstallHook<ServerErrorServices>(ServerErrorServices{.addDataSegment = AddSegmentAfterFullDataFile});
   InstallEngineHooks();
   InstallHook<ServerShellServices>(ServerShellServices{
       .serverWindowProcess = ServerWindowProcess,

@@ -205,7 +205,7 @@ int16_t OpenAndCheckStructure(const TbFileSpec& structure) {
     if (err == kOpenOlderStructure) ShowListMessage(kOpenMessageList, kMessageNotCurrent);
     else if (err == kOpenInUse)
       ShowFileProblem(NativePathOf(structure), "the database is in use: another server has it open", err);
-    else if (err != kOpenUserCancelled) ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+    else if (err != kOpenUserCancelled) ShowErrorWithText(kMessageError, err, gDatabase.databaseName);
     CloseStructure();
     return Fail(kOpenMessageShown);
   }
@@ -257,7 +257,7 @@ int16_t LoadDatabase() {
   int16_t indexToRebuild = 0;
   if (int16_t err = ChooseDataFile(dataSpec, &reindex, &indexToRebuild)) {
     if (err != kOpenCancelled && err != kOpenMessageShown)
-      ShowErrorMessageAbout(kMessageError, err, gDatabase.databaseName);
+      ShowErrorWithText(kMessageError, err, gDatabase.databaseName);
     CloseDatabase();
     CloseStructure();
     return Fail(err);

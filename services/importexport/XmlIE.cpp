@@ -269,7 +269,7 @@ void XML_IE::RecordProblem(ParseError kind, const std::string& detail, bool repo
   fFault = "The XML document cannot be read: " + detail;
   // The run is not marked failed here: the read that met the problem answers -1, which ends it with
   // every record before the problem imported and says how many.
-  if (report && fReporting) ReportCommandError(kXmlMessage, settings.validation ? kValidationErrorCode : kParseErrorCode, &detail);
+  if (report && fReporting) ReportErrorFromList93(kXmlMessage, settings.validation ? kValidationErrorCode : kParseErrorCode, &detail);
 }
 
 void XML_IE::AddColumnFor(const std::string& name, const std::string& text) {

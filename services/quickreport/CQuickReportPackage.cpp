@@ -28,7 +28,7 @@ void CQuickReportPackage::Deinit() {
   unsigned char message[256];
   message[0] = uint8_t(std::min<size_t>(text.size(), 255));
   std::copy_n(text.begin(), message[0], message + 1);
-  ShowToolboxAlert(message);
+  ShowAlertWithoutForm(message);
 }
 
 VPlugIn* CQuickReportPackage::NewAreaView(int32_t, AreaCallData* block) {

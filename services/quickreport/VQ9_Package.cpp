@@ -408,5 +408,5 @@ void VQ9_PlugInProperties::Edit() {
   const auto* bytes = reinterpret_cast<const unsigned char*>(*h);
   std::memcpy(text, bytes, size_t(bytes[0]) + 1);
   file->ReleaseResourceHandle(h);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }

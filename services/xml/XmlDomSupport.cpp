@@ -29,7 +29,7 @@ constexpr int16_t kColumnWord = 14;
 }  // namespace
 
 void ReportXmlCommandError(int16_t messageIndex, int16_t code, const std::string& detail) {
-  ReportCommandError(messageIndex, code, detail.empty() ? nullptr : &detail);
+  ReportErrorFromList93(messageIndex, code, detail.empty() ? nullptr : &detail);
   if (PendingRuntimeError() != 0) return;  // an error method has it
   const bool allowed = AlertsAllowed();
   SetAlertsAllowed(false);  // the alert above told it already

@@ -37,6 +37,7 @@
 #include "services/xml/XmlDocuments.h"
 #include "services/xml/XmlState.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/system/ProcessTable.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
@@ -53,7 +54,6 @@ enum : int16_t {
 constexpr int16_t kXsltError = 9980;
 constexpr int32_t kXsltErrorOfParser = 1;
 constexpr int32_t kXsltErrorOfProcessor = 2;
-constexpr size_t kMostAlertDetail = 80;
 
 // While the document is parsed, every outside entity (a DTD, an entity, whatever it names) is read
 // as nothing. Then what the stylesheet names (an include, an import, a document()) is refused with
@@ -169,24 +169,15 @@ std::string Utf8OfXalan(const xalanc::XalanDOMString& text) {
 
 std::string Utf8OfXerces(const XMLCh* text) { return XmlToUtf8(text); }
 
-// The alert of an XSLT error: the error method takes it when the process has one; else, where the
-// process may talk to the user, its place (or "XSLT Error"), the first 80 characters of the message
-// and the code are shown. The last error is the XSLT error either way.
+// The alert of an XSLT error, where the process may talk to the user (the error method takes it when
+// the process has one). The last error is the XSLT error either way.
 void XSLTErrorAlert(const std::string& message, int32_t line, int32_t column) {
   const LanguageTask* task = CurrentLanguageTask();
   if (!task || task->errorMethodArmed || !task->interfaceFlag || task->webNesting > 0 || !AlertsAllowed()) {
     RaiseCommandError(kXsltError);
     return;
   }
-  char place[64];
-  if (line != 0) std::snprintf(place, sizeof place, "Line : %d, Column : %d", int(line), int(column));
-  else std::snprintf(place, sizeof place, "XSLT Error");
-  const std::string text = std::string(place) + "\r" + TbUtf8ToMacRomanApproximately(message.substr(0, kMostAlertDetail)) +
-                           " (" + std::to_string(kXsltError) + ")";
-  unsigned char pascal[256];
-  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
-  std::memcpy(pascal + 1, text.data(), pascal[0]);
-  ShowAttentionAlert(pascal);
+  ReportXSLTError(TbUtf8ToMacRomanApproximately(message), line, column);
   // The error is recorded as any command's, without the runtime error's own dialog after this one.
   SetAlertsAllowed(false);
   RaiseCommandError(kXsltError);

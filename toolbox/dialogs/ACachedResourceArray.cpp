@@ -60,7 +60,7 @@ int32_t ACachedResourceArray::Free(Entry& entry) {
     entry.bitmap->Release();
     entry.bitmap = nullptr;
   }
-  if (entry.handle) freed = ReleaseResource(entry.handle, entry.id);
+  if (entry.handle) freed = FreeResource(entry.handle, entry.id);
   entry.handle = nullptr;
   return freed;
 }
@@ -78,7 +78,7 @@ bool ACachedResourceArray::ReleaseResourceUse(int16_t id, TbHandle handle) {
   return true;
 }
 
-int32_t ACachedResourceArray::PurgeResources(int32_t limit) {
+int32_t ACachedResourceArray::PurgeUnused(int32_t limit) {
   int32_t freed = 0;
   for (Entry& entry : fEntries) {
     if (limit > 0 && freed >= limit) break;
@@ -99,7 +99,7 @@ TbHandle AIconArray::LoadResource(int16_t id, int16_t) {
   return TbHandToHand(&copy) == 0 ? copy : nullptr;
 }
 
-int32_t AIconArray::ReleaseResource(TbHandle handle, int16_t) {
+int32_t AIconArray::FreeResource(TbHandle handle, int16_t) {
   const int32_t size = TbGetHandleSize(handle);
   TbDisposeHandle(handle);
   return size;
@@ -117,7 +117,7 @@ TbHandle APictArray::LoadResource(int16_t id, int16_t flags) {
   return picture;
 }
 
-int32_t APictArray::ReleaseResource(TbHandle handle, int16_t id) {
+int32_t APictArray::FreeResource(TbHandle handle, int16_t id) {
   const auto locked = std::find(fLocked.begin(), fLocked.end(), id);
   if (locked != fLocked.end()) {
     TbHUnlock(handle);
@@ -128,7 +128,7 @@ int32_t APictArray::ReleaseResource(TbHandle handle, int16_t id) {
   return kPictureReleaseBytes;
 }
 
-TbHandle AIconList::GetIconAndBitmap(int16_t id, VCachedBitmap** bitmap) {
+TbHandle AIconList::GetCachedBitmap(int16_t id, VCachedBitmap** bitmap) {
   if (bitmap) *bitmap = nullptr;
   ACachedResourceArray::Entry* entry = fIcons.EntryAt(fIcons.AcquireResource(id, 0));
   if (!entry || !entry->handle) return nullptr;
@@ -141,7 +141,7 @@ TbHandle AIconList::GetIconAndBitmap(int16_t id, VCachedBitmap** bitmap) {
 }
 
 bool AIconList::DrawIconById(const TbRect* rect, int16_t id) {
-  TbHandle icon = GetIconAndBitmap(id, nullptr);
+  TbHandle icon = GetCachedBitmap(id, nullptr);
   if (icon) TbPlotCIcon(rect, icon);
   return fIcons.ReleaseResourceUse(id, icon);
 }
@@ -153,4 +153,4 @@ AIconList* GetIconList() {
 
 void DisposeIconList() { TheIconList().reset(); }
 
-int32_t PurgeIconList() { return TheIconList() ? TheIconList()->PurgeResources(0) : 0; }
+int32_t PurgeIcons() { return TheIconList() ? TheIconList()->PurgeUnused(0) : 0; }

@@ -36,7 +36,7 @@ class ACachedResourceArray {
   TbHandle GetResourceHandle(int16_t id, int16_t flags);
   // By id, else by handle; true when the resource was released.
   bool ReleaseResourceUse(int16_t id, TbHandle handle);
-  int32_t PurgeResources(int32_t limit);
+  int32_t PurgeUnused(int32_t limit);
   void DeleteAll();
 
   Entry* EntryAt(int32_t index) { return index >= 0 && index < int32_t(fEntries.size()) ? &fEntries[size_t(index)] : nullptr; }
@@ -45,7 +45,7 @@ class ACachedResourceArray {
 
  protected:
   virtual TbHandle LoadResource(int16_t id, int16_t flags) = 0;
-  virtual int32_t ReleaseResource(TbHandle handle, int16_t id) = 0;
+  virtual int32_t FreeResource(TbHandle handle, int16_t id) = 0;
   // Frees one entry's bitmap and handle; the bytes freed.
   int32_t Free(Entry& entry);
 
@@ -61,7 +61,7 @@ class AIconArray : public ACachedResourceArray {
 
  protected:
   TbHandle LoadResource(int16_t id, int16_t flags) override;
-  int32_t ReleaseResource(TbHandle handle, int16_t id) override;
+  int32_t FreeResource(TbHandle handle, int16_t id) override;
 };
 
 class APictArray : public ACachedResourceArray {
@@ -71,7 +71,7 @@ class APictArray : public ACachedResourceArray {
 
  protected:
   TbHandle LoadResource(int16_t id, int16_t flags) override;
-  int32_t ReleaseResource(TbHandle handle, int16_t id) override;
+  int32_t FreeResource(TbHandle handle, int16_t id) override;
 
  private:
   std::vector<int16_t> fLocked;  // the ids loaded with kLockPicture
@@ -82,10 +82,10 @@ class AIconList {
  public:
   AIconList() : fIcons(false) {}
   // One use of the icon, its bitmap prepared on the first; null when there is no such icon.
-  TbHandle GetIconAndBitmap(int16_t id, VCachedBitmap** bitmap);
+  TbHandle GetCachedBitmap(int16_t id, VCachedBitmap** bitmap);
   bool ReleaseIcon(int16_t id, TbHandle handle) { return fIcons.ReleaseResourceUse(id, handle); }
   bool DrawIconById(const TbRect* rect, int16_t id);
-  int32_t PurgeResources(int32_t limit) { return fIcons.PurgeResources(limit); }
+  int32_t PurgeUnused(int32_t limit) { return fIcons.PurgeUnused(limit); }
   AIconArray& Icons() { return fIcons; }
 
  private:
@@ -97,4 +97,4 @@ AIconList* GetIconList();
 // Frees it and every icon it holds (the program's end, and the tests).
 void DisposeIconList();
 // The memory-shortage procedure's purge of the icons no longer in use.
-int32_t PurgeIconList();
+int32_t PurgeIcons();

@@ -6,7 +6,7 @@
 #include "toolbox/values/MemoryHandles.h"
 
 AIcon::AIcon(int16_t number, int16_t state) : fNumber(number), fState(state) {
-  fData = GetIconList()->GetIconAndBitmap(number, &fBitmap);
+  fData = GetIconList()->GetCachedBitmap(number, &fBitmap);
   // An icon that is not there takes no use.
   if (!fData) GetIconList()->ReleaseIcon(number, nullptr);
 }

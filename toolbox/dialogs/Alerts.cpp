@@ -19,6 +19,9 @@
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/system/WindowLayers.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ToolboxStrings.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ void WriteMessageLine(const unsigned char* message) {
   std::fflush(stderr);
 }
 
-void ShowToolboxAlert(const unsigned char* message) {
+void ShowAlertWithoutForm(const unsigned char* message) {
   static const unsigned char kEmpty[] = {0};
   if (!CurrentDialogsState().settings.alertsAllowed) {
     WriteMessageLine(message);
@@ -68,6 +71,43 @@ void ShowAttentionAlert(const unsigned char* message) {
   SystemDialogRun run;
   run.fill = [message](DialogContext* c) { SetDialogVariableText(c, "mess0", message ? message : kEmpty); };
   run.stopWhenAborted = false;  // the alert's wait already ends with the process
-  if (!RunSystemDialog("attention", run)) ShowToolboxAlert(message);
+  if (!RunSystemDialog("attention", run)) ShowAlertWithoutForm(message);
   if (front && TbIsWindow(front)) ActivateWindowForProcess(front);
 }
+
+void ShowAttentionAlert3(int16_t list, int16_t index0, int16_t index1, int16_t index2) {
+  unsigned char texts[3][256];
+  const int16_t indexes[3] = {index0, index1, index2};
+  for (int i = 0; i < 3; ++i) {
+    texts[i][0] = 0;
+    if (indexes[i] > 0) GetIndexedString(texts[i], list, indexes[i]);
+  }
+  auto joined = [&texts](char separator, unsigned char* out) {
+    out[0] = 0;
+    for (const unsigned char* t : texts) {
+      if (!t[0]) continue;
+      if (out[0]) ConcatPStrings(out, 256, out, separator, t);
+      else CopyPString(t, out, 256);
+    }
+  };
+  unsigned char line[256];
+  if (!CurrentDialogsState().settings.alertsAllowed) {
+    joined(' ', line);
+    WriteMessageLine(line);
+    return;
+  }
+  TbPort* savedPort = TbGetPort();
+  SystemDialogRun run;
+  run.fill = [&texts](DialogContext* c) {
+    SetDialogVariableText(c, "mess0", texts[0]);
+    SetDialogVariableText(c, "mess1", texts[1]);
+    SetDialogVariableText(c, "mess2", texts[2]);
+  };
+  run.stopWhenAborted = false;
+  if (!RunSystemDialog("attention2", run)) {
+    joined('\r', line);
+    ShowAlertWithoutForm(line);
+  }
+  TbSetPort(savedPort);
+}
+

@@ -6,9 +6,14 @@
 // line, with the program's name, and the program goes on.
 #pragma once
 
+#include <cstdint>
+
 // The messages are length-prefixed Mac Roman.
-void ShowToolboxAlert(const unsigned char* message);
+void ShowAlertWithoutForm(const unsigned char* message);
 void ShowAttentionAlert(const unsigned char* message);
+// Three messages, items of string list `list`; an index of 0 leaves its message empty. Without a form
+// the three go in one alert, a line each.
+void ShowAttentionAlert3(int16_t list, int16_t index0, int16_t index1, int16_t index2);
 
 // Allowed unless the program says otherwise.
 void SetAlertsAllowed(bool allowed);

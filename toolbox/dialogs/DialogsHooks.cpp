@@ -61,7 +61,7 @@ void InstallDialogsHooks() {
       .handleCommand = HandleDialogPlugInCommand,
   });
   InstallHook<EngineObjectEditServices>({.edit = EditEngineObject});
-  InstallHook<PseudoResDialogServices>({.showAlert = ShowToolboxAlert, .showConfirmDialog = ShowConfirmDialog});
+  InstallHook<PseudoResDialogServices>({.showAlert = ShowAlertWithoutForm, .showConfirmDialog = ShowConfirmDialog});
   ToolboxWrapperServices wrappers = Installed<ToolboxWrapperServices>();
   wrappers.confirm = ConfirmForWrappers;
   InstallHook<ToolboxWrapperServices>(wrappers);

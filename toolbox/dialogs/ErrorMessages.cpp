@@ -5,6 +5,8 @@
 
 #include "platform/porting/TbResources.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ErrorReports.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -30,16 +32,29 @@ void ComposeErrorMessage(unsigned char* text, int16_t message, int16_t code, con
   std::memcpy(text + 1, out.data(), out.size());
 }
 
-void ShowErrorMessage(int16_t message, int16_t code) { ShowErrorMessageAbout(message, code, nullptr); }
+void ShowErrorMessage(int16_t message, int16_t code) { ShowErrorWithText(message, code, nullptr); }
 
-void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name) {
+void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name) {
+  if (!AlertsAllowed()) {
+    unsigned char line[256];
+    ComposeErrorMessage(line, message, code, name);
+    WriteMessageLine(line);
+    return;
+  }
+  unsigned char line[256], detail[256] = {0};
+  TbGetIndString(line, kErrorMessageList, message);
+  if (name && name[0]) {
+    TbGetIndString(detail, kErrorAboutList, 1);
+    ConcatPStrings(detail, 256, detail, ' ', name);
+  }
+  if (ShowErrorAlert(line, detail, nullptr, code)) return;
   unsigned char text[256];
   ComposeErrorMessage(text, message, code, name);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }
 
 void ShowListMessage(int16_t list, int16_t item) {
   unsigned char text[256];
   TbGetIndString(text, list, item);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }

@@ -1,5 +1,6 @@
 // ErrorMessages: the error alerts of the program's message lists: string n of list 91, about a
-// named thing (the database) string 1 of list 92 and the name, then the error code; and a
+// named thing (the database) string 1 of list 92 and the name, then the error code: the error form
+// inside a process, else the alert without a form; and a
 // message that is one string of a list. Like every alert, they become a line on the standard error
 // where alerts are not allowed.
 #pragma once
@@ -10,7 +11,7 @@ constexpr int16_t kErrorMessageList = 91;
 constexpr int16_t kErrorAboutList = 92;
 
 void ShowErrorMessage(int16_t message, int16_t code);
-void ShowErrorMessageAbout(int16_t message, int16_t code, const unsigned char* name);
+void ShowErrorWithText(int16_t message, int16_t code, const unsigned char* name);
 void ShowListMessage(int16_t list, int16_t item);
 // The text the alert shows: "<string> (<code>)", or "<string> <string 1 of list 92> <name> (<code>)"
 // when a name is given, as the engine's reports show theirs.

@@ -7,15 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbDialogs.h"
 #include "platform/porting/TbPorts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/system/CenteredDialogs.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ToolboxStrings.h"
 #include "toolbox/values/PStrings.h"
@@ -51,7 +56,7 @@ void ShowFailureWithDetail(int16_t message, int16_t code, const unsigned char* g
   if (ShowErrorAlert(line, detail, nullptr, code)) return;
   if (text) ConcatPStrings(line, 256, line, ' ', detail);
   ConcatPStrings(line, 256, line, ' ', '(', number, ')');
-  ShowToolboxAlert(line);
+  ShowAlertWithoutForm(line);
 }
 
 void ShowFailure(int16_t message, int16_t code, const unsigned char* text) {
@@ -84,7 +89,7 @@ void ReportTexts(int16_t code, const std::string& message, const std::string& de
     if (!ShowErrorAlert(line, detailText, thirdText, code)) {
       std::string plain = message + (detail.empty() ? "" : " " + detail) + " (" + std::to_string(code) + ")";
       ToPascal(plain, 255, line);
-      ShowToolboxAlert(line);
+      ShowAlertWithoutForm(line);
     }
   }
 }
@@ -95,6 +100,11 @@ void Report(int16_t message, int16_t code, const unsigned char* text) {
   s.setPendingError(code);
 }
 }  // namespace
+
+template <>
+const ServerErrorServices ServiceHook<ServerErrorServices>::kStandard = {
+    .addDataSegment = [] { return false; },
+};
 
 ErrorTextPlace ErrorCodeTextPlace(int32_t code) {
   const int32_t a = code < 0 ? -code : code;
@@ -157,9 +167,18 @@ void ErrorCodeToText(int16_t code, unsigned char* text) {
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
                                    const unsigned char* third, int16_t code) {
   static const unsigned char kEmpty[] = {0};
+  // Inside a dialog's own variable scope (B set, C clear) an error is only recorded, so that a failing
+  // dialog opens no alert inside itself; a process being ended shows none either.
+  if (const taskuser* p = gCurrentTaskUser) {
+    if (p->fVariableScopeFlags[1] && !p->fVariableScopeFlags[2]) return false;
+    if (p->fAbortRequested) return false;
+  }
+  TbInitCursor();
   unsigned char codeText[256];
   ErrorCodeToText(code, codeText);
   const bool withThird = third && third[0];
+  const bool fullDataFile = ProgramIsServer() && (code == kOutOfRoomCode || code == -kOutOfRoomCode);
+  bool addChosen = false;
   SystemDialogRun run;
   run.fill = [&](DialogContext* c) {
     SetDialogVariableText(c, "Mess0", message ? message : kEmpty);
@@ -167,7 +186,19 @@ std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned 
     SetDialogVariableText(c, "Mess2", codeText);
     SetDialogVariableText(c, "Mess3", withThird ? third : kEmpty);
   };
-  return RunSystemDialog(withThird ? "ErrorRuntime" : "ErrorAction", run);
+  if (fullDataFile) {
+    run.object = [&addChosen](DialogContext* c, const unsigned char* name) {
+      static const unsigned char kAdd[] = "\x04" "bAdd";
+      if (!name || std::memcmp(name, kAdd, sizeof kAdd - 1) != 0) return;
+      addChosen = true;
+      AcceptDialogLater(c);  // the segments dialog opens once this one has closed
+    };
+  }
+  const char* form = withThird ? (fullDataFile ? "ErrorRuntime1" : "ErrorRuntime")
+                               : (fullDataFile ? "ErrorAction1" : "ErrorAction");
+  const std::optional<bool> answer = RunSystemDialog(form, run);
+  if (answer && addChosen && Installed<ServerErrorServices>().addDataSegment()) return false;
+  return answer;
 }
 
 void ReportError(int16_t message, int16_t code) { Report(message, code, nullptr); }
@@ -194,7 +225,7 @@ void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t r
 
 void ReportErrorAndMarkReported(int16_t message, int16_t code) {
   ShowFailure(message, code, nullptr);
-  Installed<LanguageErrorServices>().setPendingError(kAbortedErrorCode);
+  Installed<LanguageErrorServices>().setPendingError(ProgramIsServer() ? code : kAbortedErrorCode);
 }
 
 void ReportODBCError(int16_t code, std::string* text, const std::string& sqlState, int32_t nativeError) {
@@ -216,14 +247,22 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
   ReportTexts(code, kOwnMessage, std::string(), std::string());
 }
 
-void ReportCommandError(int16_t message, int16_t code, const std::string* detail) {
+void ReportErrorFromList93(int16_t message, int16_t code, const std::string* detail) {
   unsigned char line[256];
   GetIndexedString(line, kCommandErrorList, message);
   ReportTexts(code, std::string(reinterpret_cast<const char*>(line + 1), line[0]), detail ? *detail : std::string(),
               std::string());
 }
 
-void StackFullAlert() {
+void ReportXSLTError(const std::string& text, int32_t line, int32_t column) {
+  constexpr int16_t kXsltCode = 9980;
+  constexpr size_t kMostDetail = 80;
+  const std::string place =
+      line != 0 ? "Line : " + std::to_string(line) + ", Column : " + std::to_string(column) : std::string();
+  ReportTexts(kXsltCode, "XSLT Error", text.substr(0, kMostDetail), place);
+}
+
+void ShowStackOverflowAlert() {
   const LanguageErrorServices& s = Installed<LanguageErrorServices>();
   if (!ReportShowing() && s.alertsAllowed()) {
     ShowingReport showing;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "toolbox/values/ServiceHook.h"
+
 constexpr int16_t kFailureMessageList = 91;
 constexpr int16_t kFailureDetailList = 92;
 constexpr int16_t kErrorCodeTextList = 90;
@@ -32,8 +34,21 @@ ErrorTextPlace ErrorCodeTextPlace(int32_t code);
 void ErrorCodeToText(int16_t code, unsigned char* text);
 // Item 3 of list 14903 with its first "%i" or "%S" replaced by |code| - 9850.
 void MakeNetworkErrorText(int16_t code, unsigned char* text);
+// What the server's error alert of a full data file (code 9999 or -9999) needs of the server: its
+// Add Segment button runs the segments dialog with one segment added; true when a segment was added
+// and taken into use. The server's shell installs it; without it no segment is added.
+struct ServerErrorServices {
+  bool (*addDataSegment)() = nullptr;
+};
+template <>
+const ServerErrorServices ServiceHook<ServerErrorServices>::kStandard;
+
 // The error form ("ErrorRuntime" with a third text, else "ErrorAction") with the message, detail, the
-// code's text and the third text; whether it was accepted, nothing when no form could run.
+// code's text and the third text; whether it was accepted, nothing when no form could run. On the
+// server a full data file's code shows "ErrorRuntime1" or "ErrorAction1", whose Add Segment button
+// ends the alert and opens the segments dialog: a segment added answers false (the operation is not
+// to go on as if nothing happened), else the answer is the accept's. Inside a dialog's own variable
+// scope, and in a process being ended, nothing shows and the answer is false.
 std::optional<bool> ShowErrorAlert(const unsigned char* message, const unsigned char* detail,
                                    const unsigned char* third, int16_t code);
 void ReportError(int16_t message, int16_t code);
@@ -47,7 +62,7 @@ inline void ReportFileError(int16_t message, int16_t code, const unsigned char* 
 // quiet records the code without the alert. Code 9999 is recorded as -9999.
 void ReportDatabaseError(int16_t message, int16_t code, int16_t table, int32_t record, bool quiet);
 // Shown when alerts are allowed; the pending error becomes 10001, which stops the running method
-// without calling an error method.
+// without calling an error method (on the server the code itself).
 void ReportErrorAndMarkReported(int16_t message, int16_t code);
 // An ODBC failure (texts in Macintosh characters): code 9900 the driver's, its text as the detail and its
 // state and native error as the third text; 9902 to 9911 a message of list 49, which replaces the text;
@@ -57,6 +72,10 @@ void ReportODBCError(int16_t code, std::string* text, const std::string& sqlStat
 // A command's failure: item `message` of list 93 with the detail (Macintosh characters, none when
 // null) and the code. A process with an error method only gives the method the code; any other sees
 // the alert (when alerts are allowed and no report is up) and goes on, its command's OK telling it.
-void ReportCommandError(int16_t message, int16_t code, const std::string* detail);
+void ReportErrorFromList93(int16_t message, int16_t code, const std::string* detail);
+// An XSLT failure (code 9980): "XSLT Error" with the start of the processor's text (Macintosh
+// characters) and, for a line other than 0, "Line : l, Column : c" as the third text. A process with
+// an error method only gives the method the code.
+void ReportXSLTError(const std::string& text, int32_t line, int32_t column);
 // Dialog 999 until dismissed; then the pending error and the memory error are -9996.
-void StackFullAlert();
+void ShowStackOverflowAlert();

@@ -48,7 +48,7 @@ void DrawIconResource(const TbRect& r, int16_t number) {
   TbDisposeHandle(data);
 }
 
-void DrawDefaultRing(const TbRect& r, bool enabled) {
+void DrawPlatinumDefaultRing(const TbRect& r, bool enabled) {
   const TbRect G = GrownRect(r, 3);
   const int32_t T = G.top, L = G.left, B = G.bottom, Rt = G.right;
   if (!enabled) {
@@ -82,7 +82,7 @@ void DrawDefaultRing(const TbRect& r, bool enabled) {
   DrawLineBetween(Rt - 4, B - 3, Rt - 3, B - 4);
 }
 
-void DrawButtonFace(const TbRect& r, int32_t state) {
+void DrawPlatinumButtonFace(const TbRect& r, int32_t state) {
   if (state == kHiliteNormal || state == kHilitePressedOutside || state == kHilitePressed) {
     const uint32_t face = state == kHilitePressed ? 0x666666 : 0xDDDDDD;
     ForeHex(face);
@@ -98,7 +98,7 @@ void DrawButtonFace(const TbRect& r, int32_t state) {
   DrawLineBetween(l1 + 1, b1 - 2, r1 - 2, b1 - 2);
 }
 
-void DrawBevel(const TbRect& R) {
+void DrawPlatinumBevel(const TbRect& R) {
   const int32_t l = R.left, t = R.top, r = R.right, b = R.bottom;
   ForeHex(0xBBBBBB);
   Point(l + 2, t + 1);
@@ -121,7 +121,7 @@ void DrawBevel(const TbRect& R) {
   DrawLineBetween(r - 3, b - 4, r - 3, t + 3);
 }
 
-void DrawBevelPressed(const TbRect& R) {
+void DrawPlatinumBevelPressed(const TbRect& R) {
   const int32_t l = R.left, t = R.top, r = R.right, b = R.bottom;
   ForeHex(0x444444);
   DrawLineBetween(l + 2, t + 1, r - 3, t + 1);
@@ -144,6 +144,40 @@ void DrawBevelPressed(const TbRect& R) {
   Point(r - 2, t + 2);
 }
 
+void DrawPlatinumButtonOutline(const TbRect& R, bool enabled) {
+  if (enabled)
+    TbForeColor(kTbBlackColor);
+  else
+    ForeHex(0x888888);
+  VI_Handler_Platinum::FrameCutCornerRect(&R, 8, 0);
+}
+
+// Centred on the button, cut to its inside when it does not fit.
+void DrawPlatinumButtonTitle(const TbRect& R, const unsigned char* title, bool enabled, int32_t state) {
+  const int16_t length = title ? title[0] : 0;
+  if (length <= 0) return;
+  PenAndColors titleColors;
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const int32_t w = TbTextWidth(title + 1, 0, length);
+  const int32_t width = R.right - R.left, height = R.bottom - R.top;
+  if (state == kHilitePressed) {
+    TbForeColor(kTbWhiteColor);
+    BackHex(0x666666);
+  } else {
+    BackHex(0xDDDDDD);
+    if (!enabled) ForeHex(0x999999);
+  }
+  const bool cramped = w >= width - 4 || height - 4 < font.ascent + font.descent;
+  const TbRect inside = GrownRect(R, -4);
+  std::optional<ClipTo> clip;
+  if (cramped) clip.emplace(inside);
+  TbTextMode(kTbSrcOr);
+  TbMoveTo(int16_t(R.left + (width - w) / 2),
+           int16_t(R.top + font.ascent + (height - (font.ascent + font.descent + font.leading)) / 2));
+  TbDrawText(title + 1, 0, length);
+}
+
 int16_t GlyphIcon(const VIObj& object, bool radio) {
   const GlyphIcons& icons = radio ? kRadioIcons : kCheckIcons;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0;
@@ -159,7 +193,7 @@ int16_t GlyphIcon(const VIObj& object, bool radio) {
 }
 
 // The gap between the pop-up's arrows and its title, the relief of its button, by state.
-void DrawPopupButton(const TbRect& R, bool enabled, bool pressed) {
+void DrawPlatinumPopupButton(const TbRect& R, bool enabled, bool pressed) {
   const int32_t l = R.left, t = R.top, r = R.right, b = R.bottom;
   TbRect inside = GrownRect(R, -1);
   ForeHex(pressed && enabled ? 0x666666 : 0xDDDDDD);
@@ -195,13 +229,17 @@ void DrawTriangles(const TbRect& R) {
   }
 }
 
-void DrawPopupArrows(const TbRect& R, bool enabled, bool pressed) {
+void DrawPlatinumPopupArrowsDisabled(const TbRect& R) {
+  ForeHex(0xAAAAAA);
+  DrawLineBetween(R.right - 20, R.top + 2, R.right - 20, R.bottom - 2);
+  ForeHex(0x999999);
+  DrawTriangles(R);
+}
+
+void DrawPlatinumPopupArrows(const TbRect& R, bool enabled, bool pressed) {
   const int32_t l = R.left, t = R.top, r = R.right, b = R.bottom, width = r - l;
   if (!enabled) {
-    ForeHex(0xAAAAAA);
-    DrawLineBetween(r - 20, t + 2, r - 20, b - 2);
-    ForeHex(0x999999);
-    DrawTriangles(R);
+    DrawPlatinumPopupArrowsDisabled(R);
     return;
   }
   const int32_t p = width < 20 ? l + 3 : r - 20;
@@ -226,6 +264,73 @@ void DrawPopupArrows(const TbRect& R, bool enabled, bool pressed) {
   DrawTriangles(R);
 }
 
+// The 12 x 12 glyph at the left, centred vertically.
+void DrawPlatinumCheckGlyph(bool radio, const TbRect& r, const VIObj& object) {
+  const int16_t top = int16_t(r.top + (r.bottom - r.top) / 2 - kGlyphSize / 2);
+  const TbRect glyph{top, r.left, int16_t(top + kGlyphSize), int16_t(r.left + kGlyphSize)};
+  DrawIconResource(glyph, GlyphIcon(object, radio));
+}
+
+// The title right of the glyph, wrapped when it holds a line end or is too wide; the focus ring around it.
+void DrawPlatinumCheckTitle(VI_Handler& look, VIObj& object, const TbRect& r) {
+  const int32_t space = r.right - (r.left + kGlyphSize);
+  const int16_t length = object.GetTitleLength();
+  if (space < 5 || r.bottom <= r.top) return;
+  const bool enabled = (object.data.flags & kIObjEnabled) != 0;
+  if (!enabled && object.hiliteState == kHiliteNormal) ForeHex(0x999999);
+  TbTextMode(kTbSrcOr);
+  TbFontInfo font;
+  TbGetFontInfo(&font);
+  const int32_t fontHeight = font.ascent + font.descent + font.leading, height = r.bottom - r.top;
+  const int16_t left = int16_t(r.left + 16);
+  TbRect box{int16_t(r.top + (height - fontHeight) / 2), left, int16_t(r.top + (height - fontHeight) / 2 + fontHeight),
+             left};
+  if (length > 0) {
+    const unsigned char* text = object.data.title + 1;
+    const int32_t w = TbTextWidth(text, 0, length);
+    const bool wraps = std::find(text, text + length, '\r') != text + length || w > space - 4;
+    if (wraps) {
+      int16_t boxWidth = 0, boxHeight = 0;
+      look.MeasureText(text, length, &boxWidth, &boxHeight, 0, 0, true, object.intlManager);
+      boxWidth = int16_t(std::min<int32_t>(boxWidth, space - 4));
+      boxHeight = int16_t(std::min<int32_t>(boxHeight, height));
+      const int16_t middle = int16_t(r.top + height / 2);
+      box = TbRect{int16_t(middle - boxHeight / 2), left, int16_t(middle - boxHeight / 2 + boxHeight),
+                   int16_t(left + space - 4)};
+      look.DrawObjectText(object, text, length, box, 0, 0, true, object.intlManager);
+    } else {
+      TbMoveTo(left, int16_t(r.top + font.ascent + (height - fontHeight) / 2));
+      TbDrawText(text, 0, length);
+      box.right = int16_t(std::min<int32_t>(left + w, r.right));
+    }
+  }
+  if (object.data.flags & kIObjFocus) {
+    ResetPortColors();
+    const TbRect ring = GrownRect(box, 1);
+    TbPenPat(StandardPattern(kTbGrayPattern));
+    TbFrameRect(&ring);
+    TbPenPat(StandardPattern(kTbBlackPattern));
+  }
+}
+
+// Left in the button, clear of its arrows; only in a button of 26 pixels or more.
+void DrawPlatinumPopupTitle(VI_Handler& look, VIObj& object) {
+  const TbRect& R = object.data.bounds;
+  const bool enabled = (object.data.flags & kIObjEnabled) != 0, pressed = object.hiliteState == kHilitePressed;
+  const int16_t length = object.GetTitleLength();
+  if (R.right - R.left < 26 || length <= 0) return;
+  if (pressed)
+    TbForeColor(kTbWhiteColor);
+  else if (enabled)
+    TbForeColor(kTbBlackColor);
+  else
+    ForeHex(0x999999);
+  TbTextMode(kTbSrcOr);
+  const TbRect title{int16_t(R.top + 2), int16_t(R.left + 4), int16_t(R.bottom - 2), int16_t(R.right - 25)};
+  look.DrawObjectText(object, object.data.title + 1, length, title, kJustifyLeft, kJustifyCentre, false,
+                      object.intlManager);
+}
+
 // The boundaries of the grid's cells along one axis: each moves by what is left over the parts to place; the
 // last is the far edge less one.
 std::vector<int32_t> GridBoundaries(int32_t from, int32_t to, int32_t count) {
@@ -246,90 +351,24 @@ void VI_Handler_Platinum::DrawPushButton(VIObj& object) {
   const TbRect& R = object.data.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0;
   const int32_t state = object.hiliteState;
-  if (object.data.flags & kIObjDefaultRing) DrawDefaultRing(R, enabled);
-  if (enabled)
-    TbForeColor(kTbBlackColor);
-  else
-    ForeHex(0x888888);
-  FrameCutCornerRect(&R, 8, 0);
-  DrawButtonFace(R, state);
+  if (object.data.flags & kIObjDefaultRing) DrawPlatinumDefaultRing(R, enabled);
+  DrawPlatinumButtonOutline(R, enabled);
+  DrawPlatinumButtonFace(R, state);
   ApplyObjectColors(object);
-  const int16_t length = object.GetTitleLength();
-  if (length > 0) {
-    PenAndColors titleColors;
-    TbFontInfo font;
-    TbGetFontInfo(&font);
-    const int32_t w = TbTextWidth(object.data.title + 1, 0, length);
-    const int32_t width = R.right - R.left, height = R.bottom - R.top;
-    if (state == kHilitePressed) {
-      TbForeColor(kTbWhiteColor);
-      BackHex(0x666666);
-    } else {
-      BackHex(0xDDDDDD);
-      if (!enabled) ForeHex(0x999999);
-    }
-    const bool cramped = w >= width - 4 || height - 4 < font.ascent + font.descent;
-    const TbRect inside = GrownRect(R, -4);
-    std::optional<ClipTo> clip;
-    if (cramped) clip.emplace(inside);
-    TbTextMode(kTbSrcOr);
-    TbMoveTo(int16_t(R.left + (width - w) / 2),
-             int16_t(R.top + font.ascent + (height - (font.ascent + font.descent + font.leading)) / 2));
-    TbDrawText(object.data.title + 1, 0, length);
-  }
+  DrawPlatinumButtonTitle(R, object.data.title, enabled, state);
   if (!enabled) return;
   if (state == kHiliteNormal || state == kHilitePressedOutside)
-    DrawBevel(R);
+    DrawPlatinumBevel(R);
   else if (state == kHilitePressed)
-    DrawBevelPressed(R);
+    DrawPlatinumBevelPressed(R);
 }
 
 void VI_Handler_Platinum::DrawCheckBox(VIObj& object) {
   PenAndColors kept;
   const TbRect& r = object.data.bounds;
-  const bool radio = object.data.lookKind == kLookRadioButton;
-  const int16_t top = int16_t(r.top + (r.bottom - r.top) / 2 - kGlyphSize / 2);
-  const TbRect glyph{top, r.left, int16_t(top + kGlyphSize), int16_t(r.left + kGlyphSize)};
-  DrawIconResource(glyph, GlyphIcon(object, radio));
+  DrawPlatinumCheckGlyph(object.data.lookKind == kLookRadioButton, r, object);
   ApplyObjectColors(object);
-  const int32_t space = r.right - (r.left + kGlyphSize);
-  const int16_t length = object.GetTitleLength();
-  if (space < 5 || r.bottom <= r.top) return;
-  const bool enabled = (object.data.flags & kIObjEnabled) != 0;
-  if (!enabled && object.hiliteState == kHiliteNormal) ForeHex(0x999999);
-  TbTextMode(kTbSrcOr);
-  TbFontInfo font;
-  TbGetFontInfo(&font);
-  const int32_t fontHeight = font.ascent + font.descent + font.leading, height = r.bottom - r.top;
-  const int16_t left = int16_t(r.left + 16);
-  TbRect box{int16_t(r.top + (height - fontHeight) / 2), left, int16_t(r.top + (height - fontHeight) / 2 + fontHeight),
-             left};
-  if (length > 0) {
-    const unsigned char* text = object.data.title + 1;
-    const int32_t w = TbTextWidth(text, 0, length);
-    const bool wraps = std::find(text, text + length, '\r') != text + length || w > space - 4;
-    if (wraps) {
-      int16_t boxWidth = 0, boxHeight = 0;
-      MeasureText(text, length, &boxWidth, &boxHeight, 0, 0, true, object.intlManager);
-      boxWidth = int16_t(std::min<int32_t>(boxWidth, space - 4));
-      boxHeight = int16_t(std::min<int32_t>(boxHeight, height));
-      const int16_t middle = int16_t(r.top + height / 2);
-      box = TbRect{int16_t(middle - boxHeight / 2), left, int16_t(middle - boxHeight / 2 + boxHeight),
-                   int16_t(left + space - 4)};
-      DrawObjectText(object, text, length, box, 0, 0, true, object.intlManager);
-    } else {
-      TbMoveTo(left, int16_t(r.top + font.ascent + (height - fontHeight) / 2));
-      TbDrawText(text, 0, length);
-      box.right = int16_t(std::min<int32_t>(left + w, r.right));
-    }
-  }
-  if (object.data.flags & kIObjFocus) {
-    ResetPortColors();
-    const TbRect ring = GrownRect(box, 1);
-    TbPenPat(StandardPattern(kTbGrayPattern));
-    TbFrameRect(&ring);
-    TbPenPat(StandardPattern(kTbBlackPattern));
-  }
+  DrawPlatinumCheckTitle(*this, object, r);
 }
 
 void VI_Handler_Platinum::DrawGroupBox(VIObj& object) {
@@ -342,21 +381,9 @@ void VI_Handler_Platinum::DrawPopupMenu(VIObj& object) {
   TbPenNormal();
   const TbRect& R = object.data.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0, pressed = object.hiliteState == kHilitePressed;
-  DrawPopupButton(R, enabled, pressed);
-  const int16_t length = object.GetTitleLength();
-  if (R.right - R.left >= 26 && length > 0) {
-    if (pressed)
-      TbForeColor(kTbWhiteColor);
-    else if (enabled)
-      TbForeColor(kTbBlackColor);
-    else
-      ForeHex(0x999999);
-    TbTextMode(kTbSrcOr);
-    const TbRect title{int16_t(R.top + 2), int16_t(R.left + 4), int16_t(R.bottom - 2), int16_t(R.right - 25)};
-    DrawObjectText(object, object.data.title + 1, length, title, kJustifyLeft, kJustifyCentre, false,
-                   object.intlManager);
-  }
-  DrawPopupArrows(R, enabled, pressed);
+  DrawPlatinumPopupButton(R, enabled, pressed);
+  DrawPlatinumPopupTitle(*this, object);
+  DrawPlatinumPopupArrows(R, enabled, pressed);
 }
 
 void VI_Handler_Platinum::DrawComboBox(VIObj& object) {
@@ -370,8 +397,8 @@ void VI_Handler_Platinum::DrawComboBox(VIObj& object) {
   const bool enabled = (object.data.flags & kIObjEnabled) != 0, pressed = object.hiliteState == kHilitePressed;
   TbRect button = R;
   button.left = int16_t(R.right - 23);
-  DrawPopupButton(button, enabled, pressed);
-  DrawPopupArrows(button, enabled, pressed);
+  DrawPlatinumPopupButton(button, enabled, pressed);
+  DrawPlatinumPopupArrows(button, enabled, pressed);
   TbRect E = GrownRect(R, -2);
   E.right = int16_t(E.right - 27);
   TbForeColor(kTbBlackColor);

@@ -47,7 +47,7 @@ TbRect ThermometerTrack(const VI_ThermoRulerInfo& info) {
 }
 
 // The track split into its filled part and the rest.
-void GaugeFill(const VIObj& object, const VI_ThermoRulerInfo& info, const TbRect& T, TbRect* fill, TbRect* rest) {
+void GetPlatinumGaugeFill(const VIObj& object, const VI_ThermoRulerInfo& info, const TbRect& T, TbRect* fill, TbRect* rest) {
   *fill = *rest = T;
   const bool vertical = info.vertical != 0;
   const int32_t low = vertical ? T.top + 2 : T.left + 2, high = vertical ? T.bottom - 2 : T.right - 2;
@@ -82,7 +82,7 @@ void TubeLine(const TbRect& F, bool horizontal, int32_t k, const TbRGBColor& c) 
     DrawLineBetween(F.left + k, F.top, F.left + k, F.bottom - 1);
 }
 
-void DrawTube(const VIObj& object, const TbRect& F, bool horizontal) {
+void DrawPlatinumTube(const VIObj& object, const TbRect& F, bool horizontal) {
   const int32_t length = horizontal ? F.right - F.left : F.bottom - F.top;
   const int32_t across = horizontal ? F.bottom - F.top : F.right - F.left;
   if (length <= 0 || across <= 0) return;
@@ -124,10 +124,10 @@ void DrawTube(const VIObj& object, const TbRect& F, bool horizontal) {
   endLine(0, black);
 }
 
-void DrawThermometerBody(const VIObj& object, const VI_ThermoRulerInfo& info) {
+void DrawPlatinumThermometerBody(const VIObj& object, const VI_ThermoRulerInfo& info) {
   const TbRect T = ThermometerTrack(info);
   TbRect fill, rest;
-  GaugeFill(object, info, T, &fill, &rest);
+  GetPlatinumGaugeFill(object, info, T, &fill, &rest);
   const bool horizontal = info.vertical == 0;
   if (!(object.data.flags & kIObjEnabled)) {
     TbRect r = GrownRect(T, -2);
@@ -184,11 +184,11 @@ void DrawThermometerBody(const VIObj& object, const VI_ThermoRulerInfo& info) {
   }
   const TbRect F = horizontal ? TbRect{int16_t(T.top + 2), fill.left, int16_t(T.bottom - 2), fill.right}
                               : TbRect{fill.top, int16_t(T.left + 2), fill.bottom, int16_t(T.right - 2)};
-  DrawTube(object, F, horizontal);
+  DrawPlatinumTube(object, F, horizontal);
 }
 
 // Ticks and labels along the track, from its start (the bottom of a vertical one).
-void DrawScale(VI_Handler& look, VIObj& object, const VI_ThermoRulerInfo& info, int32_t shrink) {
+void DrawPlatinumScale(VI_Handler& look, VIObj& object, const VI_ThermoRulerInfo& info, int32_t shrink) {
   if (!info.graduationOn || !HasScale(info)) return;
   TbRGBColor back;
   TbGetBackColor(&back);
@@ -250,7 +250,7 @@ void DrawScale(VI_Handler& look, VIObj& object, const VI_ThermoRulerInfo& info, 
   }
 }
 
-void DrawRulerGroove(const VIObj& object, const VI_ThermoRulerInfo& info) {
+void DrawPlatinumRulerGroove(const VIObj& object, const VI_ThermoRulerInfo& info) {
   const TbRect& B = info.bounds;
   const bool enabled = (object.data.flags & kIObjEnabled) != 0;
   TbRect G;
@@ -288,7 +288,7 @@ void DrawRulerGroove(const VIObj& object, const VI_ThermoRulerInfo& info) {
   TbPaintRect(&inside);
 }
 
-TbRect ThumbRect(VI_ThermoRulerInfo& info, int32_t e) {
+TbRect GetPlatinumThumbRect(VI_ThermoRulerInfo& info, int32_t e) {
   const TbRect B = info.bounds;
   TbRect across = B;
   if (info.vertical)
@@ -329,10 +329,10 @@ void GripRow(const TbRect& H, bool vertical, int32_t row, int32_t from, int32_t 
                dots, ground);
 }
 
-void DrawRulerThumb(const VIObj& object, VI_ThermoRulerInfo& info) {
+void DrawPlatinumRulerThumb(const VIObj& object, VI_ThermoRulerInfo& info) {
   const bool scale = HasScale(info), enabled = (object.data.flags & kIObjEnabled) != 0;
   const int32_t e = scale ? 14 : 12;
-  const TbRect H = ThumbRect(info, e);
+  const TbRect H = GetPlatinumThumbRect(info, e);
   const TbRGBColor c2 = SetColor(object, 2, 0xEEEE), c3 = SetColor(object, 3, 0xDDDD),
                    c4 = SetColor(object, 4, 0xCCCC), c6 = SetColor(object, 6, 0xAAAA),
                    c9 = SetColor(object, 9, 0x7777), c11 = SetColor(object, 11, 0x5555);
@@ -410,7 +410,7 @@ void DrawRulerThumb(const VIObj& object, VI_ThermoRulerInfo& info) {
   }
 }
 
-TbPoint DialPoint(const TbRect& D, int32_t degrees) {
+TbPoint GetPlatinumDialPoint(const TbRect& D, int32_t degrees) {
   const double radians = degrees * kPi / 180;
   const double ch = (D.left + D.right) / 2.0, cv = (D.top + D.bottom) / 2.0;
   return TbPoint{int16_t(cv + (D.bottom - D.top) / 2.0 * std::sin(radians)),
@@ -424,8 +424,8 @@ void VI_Handler_Platinum::DrawThermometer(VIObj& object) {
   if (info.IsHidden()) return;
   PenAndColors kept;
   TbPenNormal();
-  DrawThermometerBody(object, info);
-  DrawScale(*this, object, info, 2);
+  DrawPlatinumThermometerBody(object, info);
+  DrawPlatinumScale(*this, object, info, 2);
 }
 
 void VI_Handler_Platinum::DrawRuler(VIObj& object) {
@@ -433,9 +433,9 @@ void VI_Handler_Platinum::DrawRuler(VIObj& object) {
   if (info.IsHidden()) return;
   PenAndColors kept;
   TbPenNormal();
-  DrawRulerGroove(object, info);
-  DrawRulerThumb(object, info);
-  DrawScale(*this, object, info, 8);
+  DrawPlatinumRulerGroove(object, info);
+  DrawPlatinumRulerThumb(object, info);
+  DrawPlatinumScale(*this, object, info, 8);
 }
 
 namespace {
@@ -472,7 +472,7 @@ void DrawDialFace(const VIObj& object, const VI_ThermoRulerInfo& info, const TbR
   const int32_t footH = B.left + (B.right - B.left) / 2, footV = B.bottom - 2;
   if (d != 0) {
     // The needle from the rim at the value's angle (counted from the left end) to the foot.
-    const TbPoint tip = DialPoint(D, d + 180);
+    const TbPoint tip = GetPlatinumDialPoint(D, d + 180);
     Fore(c11);
     DrawLineBetween(tip.h, tip.v, footH, footV);
   }

@@ -27,7 +27,7 @@ constexpr int32_t kDarkShadowEntry = 22;
 constexpr int32_t kArrowEntry = 10;
 
 // A solid triangle of 4 rows or columns centred in the rectangle (kArrowUp ...).
-void DrawArrowGlyph(const TbRect& r, int16_t direction) {
+void DrawPlatinumArrowGlyph(const TbRect& r, int16_t direction) {
   const int32_t h = r.left + (r.right - r.left) / 2, v = r.top + (r.bottom - r.top) / 2;
   for (int32_t i = 0; i < 4; ++i) {
     switch (direction) {
@@ -39,7 +39,7 @@ void DrawArrowGlyph(const TbRect& r, int16_t direction) {
   }
 }
 
-void DrawScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool enabled) {
+void DrawPlatinumScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool enabled) {
   look.SetBackColorFromTable(kFaceEntry);
   TbEraseRect(&Q);
   look.SetForeColorFromTable(kHighlightEntry);
@@ -50,16 +50,20 @@ void DrawScrollButton(VI_Handler& look, const TbRect& Q, int16_t direction, bool
   DrawPath({{Q.left + 1, Q.bottom - 2}, {Q.right - 2, Q.bottom - 2}, {Q.right - 2, Q.top + 1}});
   if (enabled) {
     look.SetForeColorFromTable(kArrowEntry);
-    DrawArrowGlyph(Q, direction);
+    DrawPlatinumArrowGlyph(Q, direction);
     return;
   }
   TbRect shifted = Q;
   TbOffsetRect(&shifted, 1, 1);
   look.SetForeColorFromTable(kHighlightEntry);
-  DrawArrowGlyph(shifted, direction);
+  DrawPlatinumArrowGlyph(shifted, direction);
   look.SetForeColorFromTable(kShadowEntry);
-  DrawArrowGlyph(Q, direction);
+  DrawPlatinumArrowGlyph(Q, direction);
 }
+
+// The region the tabs draw into: the strip, its right edge torn short of the scroll buttons when they
+// overflow. The caller disposes of it.
+TbRegion* GetPlatinumTabClip(VI_TabInfoBlock& block) { return tabs::StripRegion(block, block.stripRect.bottom, 3, 2); }
 
 void LookColor(VI_Handler& look, int32_t code) {
   TbRGBColor c;
@@ -153,7 +157,7 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   LookColor(*this, -3);
   DrawPath({{P.right - 2, P.top + 1}, {P.right - 2, P.bottom - 2}, {P.left + 2, P.bottom - 2}});
   TbSetClip(keeper.kept());
-  TbRegion* row = tabs::StripRegion(*block, block->stripRect.bottom, 3, 2);
+  TbRegion* row = GetPlatinumTabClip(*block);
   for (int16_t i = block->firstVisible; i <= block->lastVisible && i < block->tabCount; ++i) {
     VI_TabEntry& entry = *block->GetTab(i);
     const TbRect& R = entry.tabRect;
@@ -195,8 +199,8 @@ void VI_Handler_Platinum::DrawTabControl(VIObj& object) {
   TbSetClip(keeper.kept());
   block->UnlockEntries();
   if (block->hasArrows) {
-    DrawScrollButton(*this, block->rightArrowRect, kArrowRight, true);
-    DrawScrollButton(*this, block->leftArrowRect, kArrowLeft, true);
+    DrawPlatinumScrollButton(*this, block->rightArrowRect, kArrowRight, true);
+    DrawPlatinumScrollButton(*this, block->leftArrowRect, kArrowLeft, true);
   }
   RestorePortColors(colors);
 }

@@ -28,6 +28,10 @@
 #include "toolbox/dialogs/LanguageErrorServices.h"
 #include "toolbox/dialogs/RequestDialog.h"
 #include "toolbox/dialogs/SystemDialogs.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/ProcessRecords.h"
+#include "toolbox/system/LanguageCurrentState.h"
+#include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/VSystem.h"
 
 namespace {
@@ -44,6 +48,21 @@ class SystemDialogsTest : public DialogProcessFixture {
       const uint32_t code = c == '\x08' ? kBackspaceCode : c == '\x1D' ? kRightArrowCode : 0;
       TbPostEvent(kTbKeyDown, (code << 8) | uint8_t(c));
     }
+  }
+  // Runs the dialog of `show` in a process, looks at its window once it is drawn, then types the keys,
+  // which must close it.
+  void WhileUp(std::function<void()> show, const std::string& keys, const std::function<void(TbWindowPtr)>& look) {
+    const int16_t n = Spawn([show](LanguageTask*) { show(); });
+    ASSERT_GT(n, 0);
+    ASSERT_TRUE(Pass([] { return TbFrontWindow() != nullptr; }, 20000)) << "the dialog opened";
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < drawn) RunSchedulerPass(true);  // its first update
+    look(TbFrontWindow());
+    Type(keys);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) RunSchedulerPass(true);
+    ASSERT_FALSE(ProcessIsAlive(n)) << "the keys closed the dialog";
+    EXPECT_EQ(TbGetWindowList(), nullptr);
   }
 };
 
@@ -63,6 +82,8 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"Ask2", {"mess0", "Ent0"}, true},
       {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
+      {"ErrorAction1", {"Mess0", "Mess1", "Mess2", "bAdd"}, false},
+      {"ErrorRuntime1", {"Mess0", "Mess1", "Mess2", "Mess3", "bAdd"}, true},
   };
   RunWithEvents([&] {
     for (const Case& c : kCases) {
@@ -328,6 +349,122 @@ TEST_F(SystemDialogsTest, TheAttentionAlertAndTheErrorDialogCloseByReturn) {
     ErrorCodeToText(-43, codeText);
     EXPECT_EQ(Text(codeText), "Error code -43");
   });
+}
+
+// The three-message alert takes its messages from a string list, each on its own line of the form; an
+// index of 0 leaves that line empty. Looked at while it is up, then closed by Return.
+TEST_F(SystemDialogsTest, TheThreeMessageAlertLeavesTheLineOfIndexZeroEmpty) {
+  constexpr int16_t kAccessTexts = 56, kLeft = 20, kRight = 350;
+  struct Line {
+    int16_t top, bottom;
+  };
+  const Line kLines[3] = {{16, 48}, {52, 84}, {88, 120}};  // mess0, mess1, mess2 in the form
+  unsigned char first[256];
+  GetIndexedString(first, kAccessTexts, 5);
+  ASSERT_GT(first[0], 0) << "the program's list of access texts";
+  WhileUp([] { ShowAttentionAlert3(kAccessTexts, 5, 0, 6); }, "\r", [&](TbWindowPtr window) {
+    TbRect content{};
+    TbGetWindowContentRect(window, &content);
+    auto inked = [&content](const Line& line) {
+      for (int16_t v = line.top; v < line.bottom; ++v)
+        for (int16_t h = kLeft; h < kRight; ++h) {
+          const uint32_t p = DisplayGetScreenPixel(int16_t(content.left + h), int16_t(content.top + v)) & 0xFFFFFF;
+          if ((p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && ((p >> 16) & 0xFF) < 0x60) return true;
+        }
+      return false;
+    };
+    EXPECT_TRUE(inked(kLines[0])) << "the first message";
+    EXPECT_FALSE(inked(kLines[1])) << "index 0 leaves the second empty";
+    EXPECT_TRUE(inked(kLines[2])) << "the third message";
+  });
+}
+
+// An XSLT report without a line shows the short error form, one with a line the form with the third
+// text (its place) and a cancel button, taller by that text and its buttons' row.
+TEST_F(SystemDialogsTest, AnXsltReportWithALineShowsTheFormWithTheThirdText) {
+  int16_t heights[2] = {0, 0};
+  const int32_t kLines[2] = {0, 12};
+  for (int i = 0; i < 2; ++i) {
+    const int32_t line = kLines[i];
+    WhileUp([line] { ReportXSLTError("the element is not closed", line, 3); }, i == 0 ? "\r" : "\x1B",
+            [&heights, i](TbWindowPtr window) {
+              TbRect content{};
+              TbGetWindowContentRect(window, &content);
+              heights[i] = int16_t(content.bottom - content.top);
+            });
+  }
+  EXPECT_GT(heights[0], 140) << "the short form holds its OK button";
+  EXPECT_GE(heights[1] - heights[0], 30) << "the place's form is the taller one";
+}
+
+// On the server a full data file's error offers Add Segment (Tab from OK, then Return): it ends the
+// alert and runs the server's segments dialog; a segment added answers false, none the accept's
+// true. Elsewhere, and for other codes, the form has no such button (Tab stays on OK).
+TEST_F(SystemDialogsTest, TheServersFullDataFileErrorAddsASegmentFromItsAlert) {
+  static int added = 0;
+  static bool segmentMade = false;
+  const ServerErrorServices kept = Installed<ServerErrorServices>();
+  InstallHook<ServerErrorServices>({.addDataSegment = [] {
+    ++added;
+    return segmentMade;
+  }});
+  struct Case {
+    bool server;
+    int16_t code;
+    const char* third;
+    bool segmentMade;
+    bool answer;
+    int added;
+  };
+  const Case kCases[] = {
+      {true, -9999, "", true, false, 1},          {true, 9999, "\x05Line 3", true, false, 1},
+      {true, -9999, "", false, true, 1},          {true, -43, "", true, true, 0},
+      {false, -9999, "\x05Line 3", true, false, 0},  // Tab moves to Abort
+  };
+  for (const Case& c : kCases) {
+    SetProgramIsServer(c.server);
+    added = 0;
+    segmentMade = c.segmentMade;
+    std::optional<bool> answer;
+    RunWithEvents([&] {
+      Type("\t\r");
+      answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P(c.third), c.code);
+    });
+    const std::string which = std::string(c.server ? "server " : "client ") + std::to_string(c.code);
+    ASSERT_TRUE(answer.has_value()) << which;
+    EXPECT_EQ(*answer, c.answer) << which;
+    EXPECT_EQ(added, c.added) << which;
+    TbFlushEvents(kTbEveryEvent, 0);
+  }
+  SetProgramIsServer(false);
+  InstallHook<ServerErrorServices>(kept);
+}
+
+// An error met inside a dialog's own variable scope, or in a process being ended, opens no alert: the
+// answer is false at once, with no key typed.
+TEST_F(SystemDialogsTest, NoErrorAlertInsideADialogsScopeOrInAProcessBeingEnded) {
+  struct Case {
+    uint8_t b, c;
+    bool ending;
+  };
+  const Case kCases[] = {{1, 0, false}, {0, 0, true}};
+  for (const Case& k : kCases) {
+    std::optional<bool> answer;
+    RunWithEvents([&] {
+      taskuser* p = gCurrentTaskUser;
+      const uint8_t savedB = p->fVariableScopeFlags[1], savedC = p->fVariableScopeFlags[2];
+      p->fVariableScopeFlags[1] = k.b;
+      p->fVariableScopeFlags[2] = k.c;
+      p->fAbortRequested = k.ending;
+      answer = ShowErrorAlert(P("\x04" "Full"), P("\x02" "at"), P(""), -43);
+      EXPECT_EQ(TbGetWindowList(), nullptr) << "no window opened";
+      p->fAbortRequested = 0;
+      p->fVariableScopeFlags[1] = savedB;
+      p->fVariableScopeFlags[2] = savedC;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(*answer) << int(k.b) << int(k.c) << k.ending;
+  }
 }
 
 TEST_F(SystemDialogsTest, OutsideAProcessNoFormRuns) {

@@ -13,10 +13,10 @@ TEST(MemoryShortageIcons, IconsNoLongerInUseAreFreed) {
   DisposeIconList();
   AIconList* list = GetIconList();
   constexpr int16_t kUnused = 130, kInUse = 131;
-  TbHandle unused = list->GetIconAndBitmap(kUnused, nullptr);
+  TbHandle unused = list->GetCachedBitmap(kUnused, nullptr);
   ASSERT_NE(unused, nullptr);
   list->ReleaseIcon(kUnused, unused);
-  ASSERT_NE(list->GetIconAndBitmap(kInUse, nullptr), nullptr);
+  ASSERT_NE(list->GetCachedBitmap(kInUse, nullptr), nullptr);
   SetMemoryShortageReady(true);
   EXPECT_GT(FreeMemoryForShortage(1), 0);
   SetMemoryShortageReady(false);

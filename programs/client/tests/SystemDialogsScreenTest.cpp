@@ -69,4 +69,62 @@ TEST(SystemDialogsScreen, AnAlertARequestAndAnErrorReportAreAnsweredWithRealKeys
   }
 }
 
+constexpr const char* kListsScript = R"script(
+until_line "three opens"
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9 dialogs test$' | head -n 1)
+timeout 20 xdotool windowfocus --sync "$id"
+: > "$out/none.xwd"
+settled three "$out/none.xwd"
+xdotool key Return
+until_line "three answered"
+until_line "xslt opens"
+settled xslt "$out/three.xwd"
+xdotool key Escape
+until_line "xslt answered"
+until_line "platinum opens"
+settled platinum "$out/xslt.xwd"
+xdotool key Escape
+until_line "platinum "
+wait "$pid"
+echo $? > "$out/status"
+)script";
+
+// The three-message alert and the XSLT report (its form with the place and the Abort button) are
+// drawn and answered by real keys: Return, then Escape, which only a form with a cancel button takes.
+// Then the confirmation in the Platinum look: its buttons' #DDDDDD faces and #777777 reliefs are on
+// the screen, and Escape declines it.
+TEST(SystemDialogsScreen, TheThreeMessageAlertAnXsltReportAndAPlatinumConfirmationAreAnsweredWithRealKeys) {
+  constexpr int kDisplay = 62;
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+  TempFolder out;
+  std::ofstream(out / "dialogs.sh") << kScriptHead << kDesktopScriptFunctions << kListsScript;
+  const std::string command = "Q9_DIALOGS_SET=lists timeout 120 xvfb-run -n " + std::to_string(kDisplay) +
+                              " -s '-screen 0 1280x1024x24' bash '" + (out / "dialogs.sh") + "' '" +
+                              Q9_DIALOGS_PROGRAM + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  const std::string lines = ReadText(out / "lines");
+  ASSERT_EQ(status, 0) << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
+  EXPECT_NE(lines.find("three answered\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("xslt answered\n"), std::string::npos) << "Escape cancels the report\n" << lines;
+  EXPECT_NE(lines.find("platinum declined\n"), std::string::npos) << lines;
+  EXPECT_EQ(ReadText(out / "status"), "0\n") << ReadText(out / "stderr");
+  for (const char* dump : {"three.xwd", "xslt.xwd", "platinum.xwd"}) {
+    XwdImage image;
+    ASSERT_TRUE(ReadXwd(out / dump, &image)) << dump << "\n" << lines;
+    int32_t dark = 0;
+    for (uint32_t p : image.pixels) dark += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    EXPECT_GT(dark, 50) << dump;
+  }
+  XwdImage platinum;
+  ASSERT_TRUE(ReadXwd(out / "platinum.xwd", &platinum));
+  int32_t faces = 0, reliefs = 0;
+  for (uint32_t p : platinum.pixels) {
+    faces += (p & 0xFFFFFF) == 0xDDDDDD;
+    reliefs += (p & 0xFFFFFF) == 0x777777;
+  }
+  EXPECT_GT(faces, 1500) << "two button faces of about 76 x 16";
+  EXPECT_GT(reliefs, 100) << "their lower reliefs";
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/AlertWatch.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/Scheduler.h"
 #include "platform/porting/TbCursor.h"
 #include "toolbox/system/WindowLayers.h"
@@ -27,7 +30,7 @@ TEST_F(Alerts, TheToolboxAlertShowsTheMessageUntilItsButtonIsHit) {
   DisplaySetCursor(nullptr);
   DisplayInjectKeyDown(27, 0x35);  // Escape hits the message, which does not end the alert
   DisplayInjectKeyDown(13, 0x24);
-  ShowToolboxAlert(reinterpret_cast<const unsigned char*>("\x0C" "Disk is full"));
+  ShowAlertWithoutForm(reinterpret_cast<const unsigned char*>("\x0C" "Disk is full"));
   EXPECT_EQ(AlertWatch::Calls(), 2) << "Escape left the alert open";
   EXPECT_EQ(AlertWatch::Message(), "Disk is full");
   // Centred on the screen (there is no frame): across, and a third of the way down.
@@ -48,6 +51,22 @@ TEST_F(Alerts, TheAttentionAlertGivesTheActivationBack) {
   EXPECT_EQ(AlertWatch::Message(), "Hello");
   EXPECT_EQ(GetActivatedWindow(), document);
   EXPECT_EQ(TbGetWindowList(), document);
+}
+
+// Without a form the three messages of the list go in the one alert, a line each, an index of 0
+// adding no line.
+TEST_F(Alerts, TheThreeMessageAlertWithoutAFormPutsEachMessageOnALine) {
+  constexpr int16_t kAccessTexts = 56;
+  unsigned char first[256], third[256];
+  GetIndexedString(first, kAccessTexts, 5);
+  GetIndexedString(third, kAccessTexts, 6);
+  ASSERT_GT(first[0], 0);
+  ASSERT_GT(third[0], 0);
+  DisplayInjectKeyDown(13, 0x24);
+  ShowAttentionAlert3(kAccessTexts, 5, 0, 6);
+  EXPECT_EQ(AlertWatch::Message(), std::string(reinterpret_cast<const char*>(first + 1), first[0]) + "\r" +
+                                       std::string(reinterpret_cast<const char*>(third + 1), third[0]));
+  EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tests/TestResourceFiles.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/LanguageErrorServices.h"
+#include "toolbox/system/ProgramKind.h"
 
 namespace {
 
@@ -92,10 +93,17 @@ TEST(ErrorReportsTest, ReportsLeaveTheirCodeForTheErrorMethod) {
       {[] { ReportDatabaseError(22, -43, 1, -1, true); }, -43},
       {[] { ReportError(1, 35); }, 35},
       {[] { ReportErrorAndMarkReported(1, -108); }, 10001},
-      {[] { ReportCommandError(1, 9934, nullptr); }, 9934},
+      {[] {
+         SetProgramIsServer(true);  // the server keeps the code itself
+         ReportErrorAndMarkReported(1, -108);
+         SetProgramIsServer(false);
+       },
+       -108},
+      {[] { ReportXSLTError("not closed", 4, 2); }, 9980},
+      {[] { ReportErrorFromList93(1, 9934, nullptr); }, 9934},
       {[] {
          const std::string detail = "at line 3";
-         ReportCommandError(1, 9933, &detail);
+         ReportErrorFromList93(1, 9933, &detail);
        },
        9933},
   };

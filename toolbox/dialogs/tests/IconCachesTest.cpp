@@ -15,9 +15,9 @@ constexpr int16_t kIcon = 130, kOtherIcon = 131, kNoIcon = 129;
 TEST(IconCaches, UsesAreCountedAndTheIconListKeepsAnIconUntilAPurge) {
   DisposeIconList();
   AIconList* list = GetIconList();
-  TbHandle first = list->GetIconAndBitmap(kIcon, nullptr);
+  TbHandle first = list->GetCachedBitmap(kIcon, nullptr);
   VCachedBitmap* bitmap = nullptr;
-  TbHandle second = list->GetIconAndBitmap(kIcon, &bitmap);
+  TbHandle second = list->GetCachedBitmap(kIcon, &bitmap);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second) << "loaded once";
   ASSERT_NE(bitmap, nullptr);
@@ -29,9 +29,9 @@ TEST(IconCaches, UsesAreCountedAndTheIconListKeepsAnIconUntilAPurge) {
   EXPECT_FALSE(list->ReleaseIcon(kIcon, first));
   EXPECT_EQ(entry->useCount, 0);
   EXPECT_NE(entry->handle, nullptr) << "kept until a purge";
-  EXPECT_GT(list->PurgeResources(0), 0) << "limit 0 purges every unused entry";
+  EXPECT_GT(list->PurgeUnused(0), 0) << "limit 0 purges every unused entry";
   EXPECT_EQ(list->Icons().Find(kIcon)->handle, nullptr);
-  EXPECT_NE(list->GetIconAndBitmap(kIcon, nullptr), nullptr) << "loaded again";
+  EXPECT_NE(list->GetCachedBitmap(kIcon, nullptr), nullptr) << "loaded again";
   EXPECT_EQ(list->Icons().Find(kIcon)->useCount, 1);
   DisposeIconList();
 }
@@ -47,7 +47,7 @@ TEST(IconCaches, AnArrayThatReleasesAtOnceFreesTheLastUseButNeverAPermanentEntry
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(icons.ReleaseResourceUse(kOtherIcon, nullptr));
   EXPECT_NE(icons.Find(kOtherIcon)->handle, nullptr);
   EXPECT_EQ(icons.Find(kOtherIcon)->useCount, kPermanentUseCount);
-  EXPECT_EQ(icons.PurgeResources(0), 0) << "a permanent entry is not purged";
+  EXPECT_EQ(icons.PurgeUnused(0), 0) << "a permanent entry is not purged";
   icons.DeleteAll();
   EXPECT_EQ(icons.Count(), 0);
 }

@@ -57,6 +57,7 @@ class PropertyMenu : public ResourceFilesFixture {
     InstallHook<PropertyMenuServices>({});
     TbDisposeWindow(fWindow);
     DisplayClearInput();
+    SetAlertsAllowed(true);
     ResourceFilesFixture::TearDown();
   }
   // Pops the menu up as a press at the point does and chooses item `item`, in its sub-menu item `sub`,

@@ -80,6 +80,26 @@ TEST_F(TabControls, TwentyTabsInANarrowObjectScrollWithArrows) {
   EXPECT_EQ(block->firstVisible, 0);
 }
 
+// Tabs that do not fit even without their titles overflow into the Platinum look's two scroll
+// buttons at the strip's end, each with its relief and a black arrow.
+TEST_F(TabControls, PlatinumTabsThatOverflowGetTwoScrollButtons) {
+  VI_Handler* platinum = Look(kLookPlatinum);
+  ASSERT_NE(platinum, nullptr);
+  Erase(RGB(255, 0, 255));
+  std::vector<const char*> labels(80, "Tab");
+  VIObj overflowing;
+  VI_TabInfoBlock* block = Make(overflowing, TbRect{20, 20, 120, 220}, labels, 0, -1);
+  DrawWithLookHandler(overflowing, 0, platinum);
+  ASSERT_EQ(block->hasArrows, 1);
+  for (const TbRect& Q : {block->leftArrowRect, block->rightArrowRect}) {
+    const int h = (Q.left + Q.right) / 2, v = (Q.top + Q.bottom) / 2;
+    EXPECT_EQ(At(Q.right - 1, Q.bottom - 1), RGB(0x40, 0x40, 0x40)) << "the dark shadow at the corner";
+    EXPECT_LT(Count(RGB(0, 0, 0), TbRect{int16_t(v - 5), int16_t(h - 5), int16_t(v + 5), int16_t(h + 5)}), 30);
+    EXPECT_GE(Count(RGB(0, 0, 0), TbRect{int16_t(v - 5), int16_t(h - 5), int16_t(v + 5), int16_t(h + 5)}), 10)
+        << "the arrow, 16 pixels of four rows";
+  }
+}
+
 TEST_F(TabControls, ClicksSelectEnabledTabsOnly) {
   VIObj tabs;
   VI_TabInfoBlock* block = Make(tabs, TbRect{20, 20, 120, 380}, {"One", "Two", "Three"}, 0, 1);

@@ -3,8 +3,12 @@
 // "Ann") and the error report with a third text, one after the other, each answered from the
 // keyboard. It tells on stdout, one line each, "X opens" before each dialog and its answer after it:
 // "alert answered", "request accepted TEXT" or "request cancelled TEXT", "error continued" or
-// "error aborted". A long time without an answer ends it, so that a failed test leaves no program.
+// "error aborted". With Q9_DIALOGS_SET=lists it shows instead the three-message alert of the access
+// texts ("three opens", "three answered") and an XSLT report with its place ("xslt opens",
+// "xslt answered"), then the confirmation in the Platinum look ("platinum opens", "platinum
+// accepted" or "platinum declined"). A long time without an answer ends it, so that a failed test leaves no program.
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -13,8 +17,11 @@
 #include "platform/display/DisplayNative.h"
 #include "tests/DesktopProgram.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/dialogs/RequestDialog.h"
+#include "toolbox/looks/VI_Manager.h"
+#include "toolbox/looks/VIStruct.h"
 
 namespace {
 
@@ -22,9 +29,33 @@ bool gDone = false;
 
 const unsigned char* P(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
 
+void RunListDialogs() {
+  constexpr int16_t kAccessTexts = 56;
+  ProgramLine("three opens");
+  ShowAttentionAlert3(kAccessTexts, 5, 0, 6);
+  ProgramLine("three answered");
+  CurrentLanguageTask()->interfaceFlag = 1;  // as a process that talks to the user
+  ProgramLine("xslt opens");
+  ReportXSLTError("the element is not closed", 12, 3);
+  ProgramLine("xslt answered");
+  if (gLookManager) {  // as a database whose look setting is Platinum
+    gLookManager->databaseLook = kLookPlatinum;
+    gLookManager->SetCurrentLook(kLookPlatinum);
+  }
+  ProgramLine("platinum opens");
+  const bool confirmed = ShowConfirmDialog(nullptr, P("\x0C" "In Platinum?"));
+  ProgramLine(confirmed ? "platinum accepted" : "platinum declined");
+  gDone = true;
+}
+
 void RunDialogs() {
   LanguageProcessStarted();
   LanguageTaskScope scope;
+  const char* set = std::getenv("Q9_DIALOGS_SET");
+  if (set && std::string(set) == "lists") {
+    RunListDialogs();
+    return;
+  }
   ProgramLine("alert opens");
   ShowAttentionAlert(P("\x05Hello"));
   ProgramLine("alert answered");
