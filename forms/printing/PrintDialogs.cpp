@@ -104,7 +104,7 @@ bool RunSteps(DialogContext* dialog, OnStep onStep, Check check) {
 void Refuse(const char* message) {
   unsigned char text[256];
   ToPString(message, text);
-  ShowToolboxAlert(text);
+  ShowAlertWithoutForm(text);
 }
 
 // Who runs a print dialog now: one process at a time. The server shows none.
