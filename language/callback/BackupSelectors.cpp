@@ -1,26 +1,32 @@
 // BackupSelectors: the beginning (443) and the end (444) of a backup in the server's engine. The
-// block's flag tells whether a journal is in use; the answer is the block's error. The client has
-// no backup: its table answers -1 for both.
+// form's mark at 272 tells whether a journal is in use (the first form) or not (the alternate); a
+// block without a mark tells it by its flag. The answer is the block's error. The client has no
+// backup: its table answers -1 for both.
 #include "language/callback/BackupSelectorServices.h"
 #include "language/callback/SelectorTable.h"
+#include "toolbox/values/CallBackCodes.h"
 
 namespace {
 
-constexpr int16_t kSelBeginBackup = 443;
-constexpr int16_t kSelEndBackup = 444;
 
 int16_t BeginsAtOnce(bool) { return 0; }
 void NothingToRelease(bool) {}
 
-void BeginBackup(int16_t, EngineBlock& block) { block.error = Installed<BackupSelectorServices>().begin(block.flag != 0); }
+bool JournalInUse(const EngineBlock& block) {
+  if (block.first == kBackupFreezeMark) return true;
+  if (block.first == kBackupFreezeAlternateMark) return false;
+  return block.flag != 0;
+}
+
+void BeginBackup(int16_t, EngineBlock& block) { block.error = Installed<BackupSelectorServices>().begin(JournalInUse(block)); }
 void EndBackup(int16_t, EngineBlock& block) {
-  Installed<BackupSelectorServices>().end(block.flag != 0);
+  Installed<BackupSelectorServices>().end(JournalInUse(block));
   block.error = 0;
 }
 
 const SelectorRow kRows[] = {
-    {kSelBeginBackup, BeginBackup, SelectorSide::kServer},
-    {kSelEndBackup, EndBackup, SelectorSide::kServer},
+    {kSelBeginBackupFreeze, BeginBackup, SelectorSide::kServer},
+    {kSelEndBackupFreeze, EndBackup, SelectorSide::kServer},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
+class VFile;
 class VFolder;
 class VKeyboardSettings;
 class VKeyboardSettingsV2;
@@ -307,6 +308,33 @@ class VEngine : public VObject {
   // The mode of the current process's form window, 1 without one.
   static int32_t GetWindowMode();
   static bool IsBackupUnderWay();
+
+  // The server's engine held still for a backup and let go again, in one of two forms (the first
+  // with the journal in use, the alternate without): the begin answers 0, 1405 while processes
+  // with transactions run, 1406 when the user cancelled; -1 in the client.
+  static int16_t BeginBackupFreeze();
+  static int16_t BeginBackupFreezeAlternate();
+  static void EndBackupFreeze();
+  static void EndBackupFreezeAlternate();
+  // The server's journal: its record (36 bytes copied to the destination when one is given), its
+  // name, its file (defined with the streams' files: a new VFile owned by the caller, null when
+  // there is none); a journal opened or created by name; an action logged, answering the error
+  // (-1 at once for the same description as the last); the two notices. Neutral in the client.
+  static void GetJournalRecord(void* destination);
+  static void GetJournalName(VString& name);
+  static VFile* GetJournalFile();
+  static void OpenJournalNamed(const VString& name);
+  static void CreateJournalNamed(const VString& name);
+  static int16_t LogJournalAction(const uint8_t description[24], const void* data, int32_t size);
+  static void JournalNotice107();
+  static void JournalNotice108();
+  // A packed record image whose description (context) names its table: the type of its field
+  // number, and the field as text (the value cleared first in the second form). The data is
+  // copied for the call and the copy disposed after it.
+  static int32_t EvaluateRecordImage(const void* context, int32_t number, const void* data, int32_t size);
+  static void RecordImageText(const void* context, int32_t number, const void* data, int32_t size, VString& value);
+  static void RecordImageTextCleared(const void* context, int32_t number, const void* data, int32_t size,
+                                     VString& value);
 
   // Folders and files: the program's file, the database's local folder, the default folder; the
   // base folder is the folder part of the first or the second as the program-folder flag says.
