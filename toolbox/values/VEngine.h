@@ -17,6 +17,8 @@
 class VDesignResFile;
 class VFile;
 class VFolder;
+class VFrame;
+class VMenu;
 class VKeyboardSettings;
 class VKeyboardSettingsV2;
 class VResourceFile;
@@ -406,6 +408,13 @@ class VEngine : public VObject {
   // Defined with the graphics' points: the field menu at a point, of the given table's fields when
   // it is one of the structure's, else of every table's; 0 and 0 when nothing was chosen.
   static void PopupFieldMenu(const VPoint& where, int16_t& table, int16_t& field, bool userNumbers);
+
+  // Defined with the view toolbox's menus: a new menu owned by the caller, titled, with a submenu
+  // per visible table named with the table, holding its visible fields less those whose type plus
+  // one is the code of a character of excludedTypes; each field's item carries field + table x 65536
+  // as its parameter. Null when no table has a field to show.
+  static VMenu* BuildFieldsMenu(VFrame* frame, const VString& title, const VString& excludedTypes,
+                                bool userNumbers);
 
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other
