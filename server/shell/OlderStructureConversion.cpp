@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "design/structure/ConversionLog.h"
@@ -118,6 +119,36 @@ bool ReplaceResource(TbTypeCode type, int16_t id, const void* bytes, int32_t len
   return WriteNewPseudoResource(bytes, length, type, id, 0);
 }
 
+int16_t InterfaceKind(int16_t id) {
+  TbHandle record = GetPseudoResource(kTypeInterface, id, false);
+  return record && TbGetHandleSize(record) >= 2 ? Word(record, 0) : int16_t(-1);
+}
+
+// An older interface record 0 beside a current record 1: the current one alone, as number 0.
+bool HoldsInterfacePair() {
+  return InterfaceKind(0) == kOlderInterfaceKind && InterfaceKind(1) == kCurrentInterfaceKind;
+}
+
+bool MergeInterfaceRecords() {
+  TbHandle current = GetPseudoResource(kTypeInterface, 1, false);
+  if (!current || TbGetHandleSize(current) < 2) return false;
+  const std::vector<uint8_t> record(*current, *current + TbGetHandleSize(current));
+  RemovePseudoResourceByID(kTypeInterface, 1, true);
+  return ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()));
+}
+
+// Whether the structure holds the pair, read without changing it.
+bool StructureHoldsInterfacePair(const TbFileSpec& structure) {
+  const int16_t saved = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&structure, true);
+  if (ref <= 0) return false;
+  UsePseudoResFile(ref);
+  const bool pair = HoldsInterfacePair();
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(saved);
+  return pair;
+}
+
 // The program's current interface record in place of the older one, and the report kept.
 bool ConvertResources(const std::string& report) {
   TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
@@ -133,7 +164,7 @@ bool ConvertResources(const std::string& report) {
 }
 
 // The copy converted and on disk; false leaves no copy.
-bool ConvertCopy(const std::string& path, const std::string& report) {
+bool ConvertCopy(const std::string& path, const std::function<bool()>& convert) {
   const std::string copy = path + kCopySuffix;
   std::error_code error;
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
@@ -144,7 +175,7 @@ bool ConvertCopy(const std::string& path, const std::string& report) {
   done = ref > 0;
   if (done) {
     UsePseudoResFile(ref);
-    done = ConvertResources(report);
+    done = convert();
     done = ClosePseudoResFile(ref, true) && done;
   }
   UsePseudoResFile(saved);
@@ -298,6 +329,14 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   if (path.empty()) return 0;
   const uint8_t version = StructureVersion(structure);
   RemoveLeftovers(path, version);
+  if (version == kCurrentStructureVersion && StructureHoldsInterfacePair(structure)) {
+    if (!ConvertCopy(path, MergeInterfaceRecords) || !PutCopyInPlace(path)) {
+      LogServerLine("the interface records of the structure " + path + " could not be merged");
+      return 0;
+    }
+    LogServerLine("the structure " + path + " keeps its current interface record alone");
+    return 0;
+  }
   if (version != kOlderStructureVersion) return 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = OpenPseudoResFile(&structure, true);
@@ -320,7 +359,8 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
     return kOpenMessageShown;
   }
   log.Step(kConversionConvertingItem);
-  if (!ConvertCopy(path, Message(kMessageReportHead) + "\r\n") || !PutCopyInPlace(path)) {
+  const std::string kept = Message(kMessageReportHead) + "\r\n";
+  if (!ConvertCopy(path, [&kept] { return ConvertResources(kept); }) || !PutCopyInPlace(path)) {
     Refused(path, kMessageCopyFailed, log);
     return kOpenMessageShown;
   }

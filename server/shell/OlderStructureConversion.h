@@ -37,5 +37,7 @@ bool UpdateStructureVersion(TbHandle base, bool write);
 // file's name has none).
 std::string MakeCompanionFile(const std::string& path, const std::string& extension);
 // 0 when the structure is not of the older form or was converted; kOpenMessageShown when the
-// conversion was refused or failed, the original left as it was.
+// conversion was refused or failed, the original left as it was. A current structure whose
+// interface record 0 is of the older kind beside a current record 1 keeps that one alone, as 0, in
+// a copy put in place as a conversion's is.
 int16_t ConvertOlderDatabase(const TbFileSpec& structure);

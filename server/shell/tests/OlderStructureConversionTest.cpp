@@ -345,4 +345,39 @@ TEST_F(OlderStructureConversionTest, AConversionKilledMidwayLeavesAStructureThat
   }
 }
 
+// A current structure whose interface record 0 is of the older kind beside a current record 1 keeps
+// the current one alone, as number 0, and opens; one without the pair is left as it is.
+TEST_F(OlderStructureConversionTest, AnOlderInterfaceRecordBesideACurrentOneGivesWayToIt) {
+  const struct {
+    int16_t first, second;
+    int kind;
+    bool secondLeft;
+  } cases[] = {{kOlderInterfaceKind, kCurrentInterfaceKind, kCurrentInterfaceKind, false},
+               {kOlderInterfaceKind, kOlderInterfaceKind, kOlderInterfaceKind, true},
+               {kCurrentInterfaceKind, kCurrentInterfaceKind, kCurrentInterfaceKind, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WithStructure(true, [&c] {
+      RemovePseudoResourceByID(kTypeInterface, 0, true);
+      RemovePseudoResourceByID(kTypeInterface, 1, true);
+      const int16_t second[3] = {c.second, 7, 8};
+      ASSERT_TRUE(WriteNewPseudoResource(&c.first, 2, kTypeInterface, 0, 0));
+      ASSERT_TRUE(WriteNewPseudoResource(second, sizeof second, kTypeInterface, 1, 0));
+    }));
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.first << " " << c.second;
+    Close();
+    const Stamp s = Read();
+    EXPECT_EQ(s.version, kCurrentStructureVersion);
+    EXPECT_EQ(s.interfaceKind, c.kind) << c.first << " " << c.second;
+    bool secondLeft = false;
+    int32_t size = 0;
+    WithStructure(false, [&] {
+      secondLeft = GetPseudoResource(kTypeInterface, 1, false) != nullptr;
+      if (TbHandle zero = GetPseudoResource(kTypeInterface, 0, false)) size = TbGetHandleSize(zero);
+    });
+    EXPECT_EQ(secondLeft, c.secondLeft) << c.first << " " << c.second;
+    if (!c.secondLeft) EXPECT_EQ(size, 6) << "number 1's record whole, as number 0";
+    EXPECT_FALSE(Leftovers());
+  }
+}
+
 }  // namespace
