@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "design/structure/ConversionLog.h"
@@ -25,6 +26,8 @@
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -47,6 +50,10 @@ constexpr char kCopySuffix[] = ".converting";
 constexpr char kKeptSuffix[] = ".older";
 constexpr char kReportExtension[] = "txt";
 constexpr char kReportTemporarySuffix[] = ".writing";
+constexpr char kConvertConfirmForm[] = "ConvertConfirm";
+constexpr char kConvertDatabaseForm[] = "ConvertDatabase";
+constexpr char kConvertDatafileForm[] = "ConvertDatafile";
+constexpr char kMessageVariable[] = "vmsg";
 
 // Items of the designer messages (list 1012) that the check and the question use.
 enum : int16_t {
@@ -263,6 +270,23 @@ void Refused(const std::string& path, int16_t message, ConversionReport& report)
   ShowListMessage(kDesignerList, message);
 }
 
+// The answer given before; else the form on a desktop with the message in its variable (the plain
+// confirmation when the form cannot open); false without either.
+bool AnswerOrForm(const char* form, const std::string& message) {
+  switch (TheServerShellState().conversionAnswer) {
+    case ConversionAnswer::kYes: return true;
+    case ConversionAnswer::kNo: return false;
+    case ConversionAnswer::kAsk: break;
+  }
+  if (!CanShowDialogs()) return false;
+  unsigned char text[256];
+  ToPString(message, text);
+  SystemDialogRun run;
+  run.fill = [&text](DialogContext* context) { SetDialogVariableText(context, kMessageVariable, text); };
+  if (const std::optional<bool> answer = RunSystemDialog(form, run)) return *answer;
+  return ShowConfirmDialog(nullptr, text);
+}
+
 }  // namespace
 
 std::string CheckStructureForConversion() {
@@ -309,20 +333,11 @@ bool UpdateStructureVersion(TbHandle base, bool write) {
 }
 
 bool AskConvertDatabase(bool dataFile) {
-  return ConfirmConversion(Message(dataFile ? kMessageAskConvert : kMessageConvertStructure));
+  return AnswerOrForm(dataFile ? kConvertDatafileForm : kConvertDatabaseForm,
+                      Message(dataFile ? kMessageAskConvert : kMessageConvertStructure));
 }
 
-bool ConfirmConversion(const std::string& message) {
-  switch (TheServerShellState().conversionAnswer) {
-    case ConversionAnswer::kYes: return true;
-    case ConversionAnswer::kNo: return false;
-    case ConversionAnswer::kAsk: break;
-  }
-  if (!CanShowDialogs()) return false;
-  unsigned char text[256];
-  ToPString(message, text);
-  return ShowConfirmDialog(nullptr, text);
-}
+bool ConfirmConversion(const std::string& message) { return AnswerOrForm(kConvertConfirmForm, message); }
 
 int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   const std::string path = NativePathOf(structure);

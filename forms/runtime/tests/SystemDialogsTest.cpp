@@ -63,6 +63,9 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"Ask2", {"mess0", "Ent0"}, true},
       {"ErrorAction", {"Mess0", "Mess1", "Mess2"}, false},
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
+      {"ConvertConfirm", {"vmsg"}, true},
+      {"ConvertDatabase", {"vmsg"}, true},
+      {"ConvertDatafile", {"vmsg"}, true},
   };
   RunWithEvents([&] {
     for (const Case& c : kCases) {
@@ -109,7 +112,8 @@ TEST_F(SystemDialogsTest, TheWindowOfAProgramsDialogShowsItsTitleNotItsFormsName
   };
   const Case kCases[] = {{"attention", "Alert"},        {"doconfirm", "Confirm"}, {"Ask2", "Request"},
                          {"ErrorRuntime", "Error"},     {"Spelling", "Spelling"},
-                         {"BackupSettingsPages", "Backup Settings"}, {"Find Customer", "Find Customer"}};
+                         {"BackupSettingsPages", "Backup Settings"}, {"Find Customer", "Find Customer"},
+                         {"ConvertConfirm", "Conversion"}, {"ConvertDatafile", "Conversion"}};
   RunWithEvents([&] {
     for (const Case& c : kCases) {
       DialogContext* context = OpenDialog(c.form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
