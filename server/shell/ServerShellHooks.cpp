@@ -8,12 +8,14 @@
 
 #include "app/network/NetworkOptions.h"
 #include "app/shell/PublicationSettings.h"
+#include "language/callback/JournalSelectorServices.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
 #include "server/engine/EngineHooks.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineShellServices.h"
 #include "server/index/CacheShellServices.h"
+#include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerPluginServices.h"
@@ -63,6 +65,13 @@ void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {
   }
 }
 
+bool OpenJournalPath(std::string* path) {
+  const JournalState journal = CurrentJournalState();
+  if (!journal.inUse || journal.path.empty()) return false;
+  *path = journal.path;
+  return true;
+}
+
 // The live processes other than the server window, the listener and the cache writer.
 int16_t ServerProcessesBesidesSystem() {
   int16_t count = 0;
@@ -83,6 +92,7 @@ void InstallServerShellHooks() {
       .requestServerQuit = RequestServerQuit,
   });
   InstallHook<EngineShellServices>(EngineShellServices{.temporaryFolder = DatabaseTemporaryFolder});
+  InstallHook<JournalSelectorServices>(JournalSelectorServices{.journalPath = OpenJournalPath});
   InstallHook<CacheShellServices>(CacheShellServices{
       .newLanguageProcess = NewLanguageProcess,
       .showErrorMessage = ShowCacheMessage,
