@@ -1,6 +1,7 @@
 // BackupSelectors: the beginning (443) and the end (444) of a backup in the server's engine, and
 // the journal the backup cuts (137): its name at 10 and, for 'MMMM', its full path zero-terminated
-// into the caller's buffer at 280 of 284 bytes (not written when it does not fit). The
+// into the caller's buffer at 280 of 284 bytes (not written when it does not fit); a journal of the
+// name at 10 opened (142) or made (152) in its place. The
 // form's mark at 272 tells whether a journal is in use (the first form) or not (the alternate); a
 // block without a mark tells it by its flag. The answer is the block's error. The client has no
 // backup: its table answers -1 for both.
@@ -19,6 +20,12 @@ namespace {
 
 int16_t BeginsAtOnce(bool) { return 0; }
 bool NoJournal(std::string*) { return false; }
+int16_t NoJournalOpened(const std::string&, bool) { return kEngineNotAvailable; }
+
+void OpenJournalNamed(int16_t selector, EngineBlock& block) {
+  const std::string name(reinterpret_cast<const char*>(block.text + 1), block.text[0]);
+  block.error = Installed<JournalSelectorServices>().openJournalNamed(name, selector == kSelCreateJournalNamed);
+}
 
 void DescribeJournal(int16_t, EngineBlock& block) {
   block.text[0] = 0;
@@ -50,6 +57,8 @@ void EndBackup(int16_t, EngineBlock& block) {
 
 const SelectorRow kRows[] = {
     {kSelGetJournal, DescribeJournal, SelectorSide::kServer},
+    {kSelOpenJournalNamed, OpenJournalNamed, SelectorSide::kServer},
+    {kSelCreateJournalNamed, OpenJournalNamed, SelectorSide::kServer},
     {kSelBeginBackupFreeze, BeginBackup, SelectorSide::kServer},
     {kSelEndBackupFreeze, EndBackup, SelectorSide::kServer},
 };
@@ -63,6 +72,9 @@ const BackupSelectorServices ServiceHook<BackupSelectorServices>::kStandard = {
 };
 
 template <>
-const JournalSelectorServices ServiceHook<JournalSelectorServices>::kStandard = {.journalPath = NoJournal};
+const JournalSelectorServices ServiceHook<JournalSelectorServices>::kStandard = {
+    .journalPath = NoJournal,
+    .openJournalNamed = NoJournalOpened,
+};
 
 std::span<const SelectorRow> BackupSelectorRows() { return kRows; }

@@ -2,6 +2,7 @@
 // open, nothing once journaling stops; a buffer too small for the path is left as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,33 @@ TEST_F(JournalBridge, TheOpenJournalIsNamedAndItsFileGiven) {
   VEngine::GetJournalName(name);
   EXPECT_EQ(Of(name), "") << "the client has no journal to name";
   SetProgramIsServer(true);
+}
+
+// A plug-in's journal by name: a new one made beside the database, an existing one opened, each
+// used from then on; a name that leaves the folder, names the data file, or asks to make what exists
+// (or to open what does not) changes nothing.
+TEST_F(JournalBridge, AJournalNamedIsOpenedOrMadeOnlyInTheDatabasesFolder) {
+  const auto named = [](const char* name) {
+    VStr<255> text;
+    text.FromCString(name, kCharSetUtf8);
+    return text;
+  };
+  const auto inUse = [] {
+    const JournalState journal = CurrentJournalState();
+    return journal.inUse ? journal.path : std::string();
+  };
+  VEngine::CreateJournalNamed(named("New.journal"));
+  EXPECT_EQ(inUse(), folder.Path() + "/New.journal");
+  OpenJournal(nullptr);
+  VEngine::OpenJournalNamed(named("New.journal"));
+  EXPECT_EQ(inUse(), folder.Path() + "/New.journal") << "an existing journal opened";
+  for (const char* refused : {"../Outside.journal", "/tmp/Elsewhere.journal", "Base.Q9D", "Missing.journal"}) {
+    VEngine::OpenJournalNamed(named(refused));
+    EXPECT_EQ(inUse(), folder.Path() + "/New.journal") << refused;
+  }
+  VEngine::CreateJournalNamed(named("New.journal"));
+  EXPECT_EQ(inUse(), folder.Path() + "/New.journal") << "making what exists changes nothing";
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/../Outside.journal"));
 }
 
 }  // namespace
