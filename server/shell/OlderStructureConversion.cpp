@@ -54,6 +54,15 @@ constexpr char kConvertConfirmForm[] = "ConvertConfirm";
 constexpr char kConvertDatabaseForm[] = "ConvertDatabase";
 constexpr char kConvertDatafileForm[] = "ConvertDatafile";
 constexpr char kMessageVariable[] = "vmsg";
+// Markers of particular older forms: compiled code of another machine, which no conversion keeps
+// working, and variables of an older layout, converted with the structure.
+constexpr TbTypeCode kTypeForeignCode = TbFourCC("MX86");
+constexpr TbTypeCode kTypeOlderVariables = TbFourCC("VART");
+constexpr int16_t kMessageForeignCode = 5;     // of the opening messages
+constexpr int16_t kMessageOlderVariables = 14;  // of the opening messages
+// The older forms' string list, which the current one no longer reads.
+constexpr TbTypeCode kTypeString = TbFourCC("STR ");
+constexpr int16_t kOldStringList = 13000;
 
 // Items of the designer messages (list 1012) that the check and the question use.
 enum : int16_t {
@@ -167,6 +176,7 @@ bool ConvertResources(const std::string& report) {
   std::memcpy(record.data(), &kCurrentInterfaceKind, 2);
   if (!ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()))) return false;
   if (!report.empty() && !ReplaceResource(kTypeConversionReport, 0, report.data(), int32_t(report.size()))) return false;
+  RemovePseudoResourceByID(kTypeString, kOldStringList, true);
   return UpdateStructureVersion(base, true) && ChangedPseudoResource(base);
 }
 
@@ -327,6 +337,7 @@ bool UpdateStructureVersion(TbHandle base, bool write) {
     return false;
   }
   if (version == kCurrentStructureVersion || !write) return true;
+  if (CountPseudoResources(kTypeOlderVariables, true) > 0) ShowListMessage(kOpenMessageList, kMessageOlderVariables);
   if (uint8_t((*base)[kPreviousVersionAt]) < kCurrentStructureVersion) (*base)[kPreviousVersionAt] = char(version);
   (*base)[kVersionAt] = char(kCurrentStructureVersion);
   return true;
@@ -358,6 +369,14 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   if (ref <= 0) return 0;
   UsePseudoResFile(ref);
   ConversionReport log(structure);
+  if (CountPseudoResources(kTypeForeignCode, true) > 0) {
+    ClosePseudoResFile(ref, false);
+    UsePseudoResFile(saved);
+    LogServerLine("the structure " + path + " holds compiled code of another machine and is not converted");
+    log.Lines(Message(kMessageConversionRefused));
+    ShowListMessage(kOpenMessageList, kMessageForeignCode);
+    return kOpenMessageShown;
+  }
   log.Step(kConversionCheckingItem);
   const std::string report = CheckStructureForConversion();
   ClosePseudoResFile(ref, false);

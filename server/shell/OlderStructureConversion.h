@@ -2,7 +2,9 @@
 // interface record 'INQ9' 0 of kind 5) found when a database opens: checked, reported, confirmed by
 // the administrator, converted in a copy and stamped with the current version, and the copy put in
 // place of the original in one rename, the original kept beside it until then. A conversion killed
-// at any point leaves the structure's name on the original or on the converted copy.
+// at any point leaves the structure's name on the original or on the converted copy. A structure
+// holding compiled code of another machine ('MX86') is not converted; the older string list ('STR '
+// 13000) does not outlive the conversion.
 #pragma once
 
 #include <cstdint>

@@ -380,4 +380,35 @@ TEST_F(OlderStructureConversionTest, AnOlderInterfaceRecordBesideACurrentOneGive
   }
 }
 
+// Markers of particular older forms: compiled code of another machine refuses the conversion and
+// leaves the file as it was; older variables and the older string list go with the conversion.
+TEST_F(OlderStructureConversionTest, TheOlderFormsMarkersDecideWhatTheConversionDoes) {
+  const struct {
+    TbTypeCode marker;
+    int16_t id;
+    int16_t opened;
+    bool markerLeft;
+  } cases[] = {{TbFourCC("MX86"), 1, kOpenMessageShown, true},
+               {TbFourCC("VART"), 1, 0, true},
+               {TbFourCC("STR "), 13000, 0, false}};
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  for (const auto& c : cases) {
+    WriteOlderForm();
+    ASSERT_TRUE(WithStructure(true, [&c] { ASSERT_TRUE(WriteNewPseudoResource("mark", 4, c.marker, c.id, 0)); }));
+    const std::vector<uint8_t> before = Bytes("Base.Q9B");
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.id;
+    Close();
+    bool left = false;
+    WithStructure(false, [&] { left = GetPseudoResource(c.marker, c.id, false) != nullptr; });
+    EXPECT_EQ(left, c.markerLeft) << c.id;
+    if (c.opened != 0) {
+      EXPECT_EQ(Bytes("Base.Q9B"), before) << "refused: the original is untouched";
+    } else {
+      EXPECT_EQ(Read().version, kCurrentStructureVersion) << c.id;
+    }
+    EXPECT_FALSE(Leftovers());
+    WithStructure(true, [&c] { RemovePseudoResourceByID(c.marker, c.id, true); });
+  }
+}
+
 }  // namespace
