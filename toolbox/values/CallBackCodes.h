@@ -208,6 +208,8 @@ enum : int16_t {
   kSelGetJournal = 137,
   kSelOpenJournalNamed = 142,
   kSelCreateJournalNamed = 152,
+  kSelOpenPictureEditor = 402,
+  kSelAlertObjectAlreadyEdited = 415,
   kSelBeginBackupFreeze = 443,
   kSelEndBackupFreeze = 444,
   kSelSetPluginSharedWord = 183,

@@ -394,6 +394,12 @@ class VEngine : public VObject {
   static void Alert(const VString& text);
   static bool Confirm(const VString& text);
   static void AlertResourceString(VResourceFile& file, int16_t list, int16_t index);
+  // The alert that the design object (its resource type and number, its name) is held by another
+  // user; nothing shows where the engine has no structure editor.
+  static void AlertObjectInUse(uint32_t kind, int16_t number, const VString& name);
+  // The picture editor on the picture with the option and the title: the picture it holds when it
+  // closes, null where the engine has no picture editor.
+  static TbHandle OpenPictureEditor(TbHandle picture, int32_t option, const VString& title);
   static bool ConfirmResourceString(VResourceFile& file, int16_t list, int16_t index);
 
   // Defined with the view toolbox's windows: a native window's process (the front window's, of

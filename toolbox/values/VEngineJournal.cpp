@@ -1,6 +1,7 @@
-// VEngine: the server's backup freeze, its journal and the record images the journal holds. The
-// client's entry has none of these selectors: each answers -1 there and the operation its neutral
-// result.
+// VEngine: the server's backup freeze, its journal and the record images the journal holds (the
+// client's entry has none of the freeze and journal selectors: each answers -1 there and the
+// operation its neutral result); and the design environment's alert of an object in use and its
+// picture editor, which only the client has.
 #include <cstring>
 
 #include "platform/porting/TbMemory.h"
@@ -150,4 +151,21 @@ void VEngine::RecordImageTextCleared(const void* context, int32_t number, const 
                                      VString& value) {
   value.Clear();
   ImageText(context, number, data, size, value);
+}
+
+void VEngine::AlertObjectInUse(uint32_t kind, int16_t number, const VString& name) {
+  EngineBlock block;
+  block.first = intptr_t(kind);
+  block.second = number;
+  name.ToPString(block.text, 255, kCharSetMac);
+  Call(kSelAlertObjectAlreadyEdited, block);
+}
+
+TbHandle VEngine::OpenPictureEditor(TbHandle picture, int32_t option, const VString& title) {
+  EngineBlock block;
+  block.handle = reinterpret_cast<intptr_t>(picture);
+  block.fourth = option;
+  title.ToPString(block.text, 255, kCharSetMac);
+  block = Call(kSelOpenPictureEditor, block);
+  return block.error == 0 ? reinterpret_cast<TbHandle>(block.first) : nullptr;
 }
