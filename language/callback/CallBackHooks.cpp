@@ -1,6 +1,7 @@
 #include "language/callback/CallBackHooks.h"
 
 #include "language/callback/CompiledCodeLoader.h"
+#include "language/callback/ComponentCallCommand.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/ExternalWindowCommand.h"
 #include "language/callback/PluginCommands.h"
@@ -16,4 +17,5 @@ void InstallCallBackHooks() {
   InstallHook<CompiledCodeServices>(CompiledCodeLoaderServices());
   InstallHook<AreaWindowServices>(ExternalAreaWindowServices());
   RegisterExternalWindowCommand();
+  RegisterComponentCallCommand();
 }

@@ -1,9 +1,11 @@
-// SubrecordSelectors: the subrecords of a subtable field of the table's current record, in the
-// server over the engine's record: how many there are (36) and a subfield of the n-th (559), its
-// value in the block's place for its type. The chain is followed through the record form's links.
+// SubrecordSelectors: the subrecords of a subtable field of the table's current record, over the
+// record the program holds (the engine's in the server, the one a client loaded): how many there are
+// (36) and a subfield of the n-th (559), its value in the block's place for its type. The chain is
+// followed through the record form's links.
 #include "language/callback/SelectorGuard.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/ValueArea.h"
+#include "language/commands/DatabaseAccess.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineProcess.h"
@@ -21,11 +23,11 @@ TbHandle FirstSubrecord(const EngineBlock& block, TbHandle* subtable) {
   TbHandle d = GetTableDescriptor(block.table);
   if (!d || block.field < 1 || block.field > DescriptorFieldCount(d) || FieldType(d, block.field) != kFieldSubtable)
     return nullptr;
-  TableSelectionState* s = TableState(block.table);
-  if (!s || !s->recordData) return nullptr;
+  TbHandle record = CurrentRecordBuffer(block.table);
+  if (!record) return nullptr;
   *subtable = DescriptorSubtable(d, block.field);
   if (!*subtable) return nullptr;
-  return Installed<RecordFormServices>().firstSubrecord(d, s->recordData, block.field);
+  return Installed<RecordFormServices>().firstSubrecord(d, record, block.field);
 }
 
 void SelCountSubrecords(int16_t, EngineBlock& block) {
@@ -52,8 +54,8 @@ void SelGetSubrecordField(int16_t, EngineBlock& block) {
 }
 
 const SelectorRow kRows[] = {
-    {kSelCountSubrecords, SelCountSubrecords, SelectorSide::kServer},
-    {kSelGetSubrecordField, SelGetSubrecordField, SelectorSide::kServer},
+    {kSelCountSubrecords, SelCountSubrecords},
+    {kSelGetSubrecordField, SelGetSubrecordField},
 };
 
 }  // namespace

@@ -48,7 +48,6 @@ constexpr int16_t kSelSetWebServerPort = 175;
 constexpr int16_t kSelGetWebConnectionAddresses = 176;
 constexpr int16_t kSelWebTimeout = 177;
 constexpr int16_t kSelGetCurrentUserId = 400;
-constexpr int16_t kSelAlertObjectAlreadyEdited = 415;
 constexpr int16_t kSelGetServiceObjects = 433;
 constexpr int16_t kSelSwapEventHook = 436;
 constexpr int16_t kSelCallDatabaseParameter13 = 554;

@@ -12,6 +12,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "design/structure/ConversionLog.h"
@@ -24,6 +26,8 @@
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
+#include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/SystemDialogs.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -46,6 +50,19 @@ constexpr char kCopySuffix[] = ".converting";
 constexpr char kKeptSuffix[] = ".older";
 constexpr char kReportExtension[] = "txt";
 constexpr char kReportTemporarySuffix[] = ".writing";
+constexpr char kConvertConfirmForm[] = "ConvertConfirm";
+constexpr char kConvertDatabaseForm[] = "ConvertDatabase";
+constexpr char kConvertDatafileForm[] = "ConvertDatafile";
+constexpr char kMessageVariable[] = "vmsg";
+// Markers of particular older forms: compiled code of another machine, which no conversion keeps
+// working, and variables of an older layout, converted with the structure.
+constexpr TbTypeCode kTypeForeignCode = TbFourCC("MX86");
+constexpr TbTypeCode kTypeOlderVariables = TbFourCC("VART");
+constexpr int16_t kMessageForeignCode = 5;     // of the opening messages
+constexpr int16_t kMessageOlderVariables = 14;  // of the opening messages
+// The older forms' string list, which the current one no longer reads.
+constexpr TbTypeCode kTypeString = TbFourCC("STR ");
+constexpr int16_t kOldStringList = 13000;
 
 // Items of the designer messages (list 1012) that the check and the question use.
 enum : int16_t {
@@ -118,6 +135,36 @@ bool ReplaceResource(TbTypeCode type, int16_t id, const void* bytes, int32_t len
   return WriteNewPseudoResource(bytes, length, type, id, 0);
 }
 
+int16_t InterfaceKind(int16_t id) {
+  TbHandle record = GetPseudoResource(kTypeInterface, id, false);
+  return record && TbGetHandleSize(record) >= 2 ? Word(record, 0) : int16_t(-1);
+}
+
+// An older interface record 0 beside a current record 1: the current one alone, as number 0.
+bool HoldsInterfacePair() {
+  return InterfaceKind(0) == kOlderInterfaceKind && InterfaceKind(1) == kCurrentInterfaceKind;
+}
+
+bool MergeInterfaceRecords() {
+  TbHandle current = GetPseudoResource(kTypeInterface, 1, false);
+  if (!current || TbGetHandleSize(current) < 2) return false;
+  const std::vector<uint8_t> record(*current, *current + TbGetHandleSize(current));
+  RemovePseudoResourceByID(kTypeInterface, 1, true);
+  return ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()));
+}
+
+// Whether the structure holds the pair, read without changing it.
+bool StructureHoldsInterfacePair(const TbFileSpec& structure) {
+  const int16_t saved = CurPseudoResFile();
+  const int16_t ref = OpenPseudoResFile(&structure, true);
+  if (ref <= 0) return false;
+  UsePseudoResFile(ref);
+  const bool pair = HoldsInterfacePair();
+  ClosePseudoResFile(ref, false);
+  UsePseudoResFile(saved);
+  return pair;
+}
+
 // The program's current interface record in place of the older one, and the report kept.
 bool ConvertResources(const std::string& report) {
   TbHandle base = GetPseudoResource(kTypeBaseParameters, 0, false);
@@ -129,11 +176,12 @@ bool ConvertResources(const std::string& report) {
   std::memcpy(record.data(), &kCurrentInterfaceKind, 2);
   if (!ReplaceResource(kTypeInterface, 0, record.data(), int32_t(record.size()))) return false;
   if (!report.empty() && !ReplaceResource(kTypeConversionReport, 0, report.data(), int32_t(report.size()))) return false;
+  RemovePseudoResourceByID(kTypeString, kOldStringList, true);
   return UpdateStructureVersion(base, true) && ChangedPseudoResource(base);
 }
 
 // The copy converted and on disk; false leaves no copy.
-bool ConvertCopy(const std::string& path, const std::string& report) {
+bool ConvertCopy(const std::string& path, const std::function<bool()>& convert) {
   const std::string copy = path + kCopySuffix;
   std::error_code error;
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
@@ -144,7 +192,7 @@ bool ConvertCopy(const std::string& path, const std::string& report) {
   done = ref > 0;
   if (done) {
     UsePseudoResFile(ref);
-    done = ConvertResources(report);
+    done = convert();
     done = ClosePseudoResFile(ref, true) && done;
   }
   UsePseudoResFile(saved);
@@ -232,6 +280,23 @@ void Refused(const std::string& path, int16_t message, ConversionReport& report)
   ShowListMessage(kDesignerList, message);
 }
 
+// The answer given before; else the form on a desktop with the message in its variable (the plain
+// confirmation when the form cannot open); false without either.
+bool AnswerOrForm(const char* form, const std::string& message) {
+  switch (TheServerShellState().conversionAnswer) {
+    case ConversionAnswer::kYes: return true;
+    case ConversionAnswer::kNo: return false;
+    case ConversionAnswer::kAsk: break;
+  }
+  if (!CanShowDialogs()) return false;
+  unsigned char text[256];
+  ToPString(message, text);
+  SystemDialogRun run;
+  run.fill = [&text](DialogContext* context) { SetDialogVariableText(context, kMessageVariable, text); };
+  if (const std::optional<bool> answer = RunSystemDialog(form, run)) return *answer;
+  return ShowConfirmDialog(nullptr, text);
+}
+
 }  // namespace
 
 std::string CheckStructureForConversion() {
@@ -272,38 +337,46 @@ bool UpdateStructureVersion(TbHandle base, bool write) {
     return false;
   }
   if (version == kCurrentStructureVersion || !write) return true;
+  if (CountPseudoResources(kTypeOlderVariables, true) > 0) ShowListMessage(kOpenMessageList, kMessageOlderVariables);
   if (uint8_t((*base)[kPreviousVersionAt]) < kCurrentStructureVersion) (*base)[kPreviousVersionAt] = char(version);
   (*base)[kVersionAt] = char(kCurrentStructureVersion);
   return true;
 }
 
 bool AskConvertDatabase(bool dataFile) {
-  return ConfirmConversion(Message(dataFile ? kMessageAskConvert : kMessageConvertStructure));
+  return AnswerOrForm(dataFile ? kConvertDatafileForm : kConvertDatabaseForm,
+                      Message(dataFile ? kMessageAskConvert : kMessageConvertStructure));
 }
 
-bool ConfirmConversion(const std::string& message) {
-  switch (TheServerShellState().conversionAnswer) {
-    case ConversionAnswer::kYes: return true;
-    case ConversionAnswer::kNo: return false;
-    case ConversionAnswer::kAsk: break;
-  }
-  if (!CanShowDialogs()) return false;
-  unsigned char text[256];
-  ToPString(message, text);
-  return ShowConfirmDialog(nullptr, text);
-}
+bool ConfirmConversion(const std::string& message) { return AnswerOrForm(kConvertConfirmForm, message); }
 
 int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   const std::string path = NativePathOf(structure);
   if (path.empty()) return 0;
   const uint8_t version = StructureVersion(structure);
   RemoveLeftovers(path, version);
+  if (version == kCurrentStructureVersion && StructureHoldsInterfacePair(structure)) {
+    if (!ConvertCopy(path, MergeInterfaceRecords) || !PutCopyInPlace(path)) {
+      LogServerLine("the interface records of the structure " + path + " could not be merged");
+      return 0;
+    }
+    LogServerLine("the structure " + path + " keeps its current interface record alone");
+    return 0;
+  }
   if (version != kOlderStructureVersion) return 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = OpenPseudoResFile(&structure, true);
   if (ref <= 0) return 0;
   UsePseudoResFile(ref);
   ConversionReport log(structure);
+  if (CountPseudoResources(kTypeForeignCode, true) > 0) {
+    ClosePseudoResFile(ref, false);
+    UsePseudoResFile(saved);
+    LogServerLine("the structure " + path + " holds compiled code of another machine and is not converted");
+    log.Lines(Message(kMessageConversionRefused));
+    ShowListMessage(kOpenMessageList, kMessageForeignCode);
+    return kOpenMessageShown;
+  }
   log.Step(kConversionCheckingItem);
   const std::string report = CheckStructureForConversion();
   ClosePseudoResFile(ref, false);
@@ -320,7 +393,8 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
     return kOpenMessageShown;
   }
   log.Step(kConversionConvertingItem);
-  if (!ConvertCopy(path, Message(kMessageReportHead) + "\r\n") || !PutCopyInPlace(path)) {
+  const std::string kept = Message(kMessageReportHead) + "\r\n";
+  if (!ConvertCopy(path, [&kept] { return ConvertResources(kept); }) || !PutCopyInPlace(path)) {
     Refused(path, kMessageCopyFailed, log);
     return kOpenMessageShown;
   }

@@ -2,7 +2,9 @@
 // interface record 'INQ9' 0 of kind 5) found when a database opens: checked, reported, confirmed by
 // the administrator, converted in a copy and stamped with the current version, and the copy put in
 // place of the original in one rename, the original kept beside it until then. A conversion killed
-// at any point leaves the structure's name on the original or on the converted copy.
+// at any point leaves the structure's name on the original or on the converted copy. A structure
+// holding compiled code of another machine ('MX86') is not converted; the older string list ('STR '
+// 13000) does not outlive the conversion.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +39,7 @@ bool UpdateStructureVersion(TbHandle base, bool write);
 // file's name has none).
 std::string MakeCompanionFile(const std::string& path, const std::string& extension);
 // 0 when the structure is not of the older form or was converted; kOpenMessageShown when the
-// conversion was refused or failed, the original left as it was.
+// conversion was refused or failed, the original left as it was. A current structure whose
+// interface record 0 is of the older kind beside a current record 1 keeps that one alone, as 0, in
+// a copy put in place as a conversion's is.
 int16_t ConvertOlderDatabase(const TbFileSpec& structure);

@@ -8,13 +8,18 @@
 
 #include "app/network/NetworkOptions.h"
 #include "app/shell/PublicationSettings.h"
+#include "language/callback/JournalSelectorServices.h"
 #include "language/callback/PluginCalls.h"
 #include "language/commands/ServerCountServices.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
 #include "server/engine/EngineHooks.h"
 #include "server/engine/EngineMessageServices.h"
 #include "server/engine/EngineShellServices.h"
 #include "server/index/CacheShellServices.h"
+#include "server/index/Journal.h"
 #include "server/requests/ClientConnections.h"
+#include "server/requests/ServerFilePaths.h"
 #include "server/requests/ServerMain.h"
 #include "server/requests/ServerPluginServices.h"
 #include "server/requests/ServerShellServices.h"
@@ -65,6 +70,25 @@ void ShowCacheMessage(int16_t list, int16_t item, int16_t code) {
   }
 }
 
+bool OpenJournalPath(std::string* path) {
+  const JournalState journal = CurrentJournalState();
+  if (!journal.inUse || journal.path.empty()) return false;
+  *path = journal.path;
+  return true;
+}
+
+// Only a plain file of the database's folder: an existing one to open, a new one to make.
+int16_t OpenJournalNamed(const std::string& name, bool create) {
+  if (!gDatabase.dataFileOpen) return kTbFnfErr;
+  const ServerFilePlace place = PlaceServerFile(name, true);
+  if (place.status != 0) return place.status;
+  if (place.exists == create) return create ? kTbDupFNErr : kTbFnfErr;
+  TbFileSpec spec{};
+  const TbOSErr made = TbPathToFileSpec(place.path.c_str(), &spec);
+  if (made != 0 && made != kTbFnfErr) return made;
+  return OpenJournal(&spec);
+}
+
 // The live processes other than the server window, the listener and the cache writer.
 int16_t ServerProcessesBesidesSystem() {
   int16_t count = 0;
@@ -86,6 +110,8 @@ void InstallServerShellHooks() {
       .requestServerQuit = RequestServerQuit,
   });
   InstallHook<EngineShellServices>(EngineShellServices{.temporaryFolder = DatabaseTemporaryFolder});
+  InstallHook<JournalSelectorServices>(
+      JournalSelectorServices{.journalPath = OpenJournalPath, .openJournalNamed = OpenJournalNamed});
   InstallHook<CacheShellServices>(CacheShellServices{
       .newLanguageProcess = NewLanguageProcess,
       .showErrorMessage = ShowCacheMessage,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/shell/UsersAndGroups.h"
-#include "language/callback/EngineCallBack.h"
 #include "platform/porting/TbDateTime.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -22,6 +21,7 @@
 #include "toolbox/grids/VCellScrolledView.h"
 #include "toolbox/graphics/LookCodes.h"
 #include "toolbox/looks/VI_Manager.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/views/FrameMessages.h"
@@ -191,7 +191,6 @@ std::string xBackupPlugInCellView::SimpleText(int16_t kind, int64_t row) {
 }
 
 std::string xBackupPlugInCellView::FieldText(int64_t row, int16_t table, int16_t field) {
-  constexpr int16_t kSelRecordBlockFieldText = 128;
   constexpr int32_t kDescriptionTableAt = 18;
   constexpr size_t kMostShown = 255;
   JournalRecord record;
@@ -201,22 +200,10 @@ std::string xBackupPlugInCellView::FieldText(int64_t row, int16_t table, int16_t
   if (h.first != table || record.data.empty()) return {};
   uint8_t description[24] = {};
   std::memcpy(description + kDescriptionTableAt, &table, sizeof table);
-  TbHandle packed = TbNewHandle(int32_t(record.data.size()));
-  if (!packed) return {};
-  std::memcpy(*packed, record.data.data(), record.data.size());
-  EngineBlock block;
-  block.first = reinterpret_cast<intptr_t>(description);
-  block.handle = reinterpret_cast<intptr_t>(packed);
-  block.second = field;
-  DispatchEngineCallBack(kSelRecordBlockFieldText, &block);
-  std::string text = block.error == 0 ? std::string(reinterpret_cast<const char*>(block.secondText + 1), block.secondText[0]) : std::string();
-  // A text or picture comes as a copy of its data, which is ours.
-  if (auto* data = reinterpret_cast<TbHandle>(block.valueHandle)) {
-    if (block.error == 0 && block.seventh > 0 && *data)
-      text.assign(reinterpret_cast<const char*>(*data), std::min<size_t>(size_t(block.seventh), kMostShown));
-    TbDisposeHandle(data);
-  }
-  TbDisposeHandle(packed);
+  VStr<255> value;
+  VEngine::RecordImageTextCleared(description, field, record.data.data(), int32_t(record.data.size()), value);
+  char text[kMostShown + 1];
+  value.ToCString(text, sizeof text, kCharSetMac);
   return text;
 }
 

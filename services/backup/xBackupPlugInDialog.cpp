@@ -9,7 +9,6 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
-#include "language/callback/EngineCallBack.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
@@ -20,6 +19,7 @@
 #include "services/backup/xBackupPlugin.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/values/VEngine.h"
 
 namespace {
 
@@ -31,7 +31,6 @@ constexpr int16_t kBrowserTexts = 3100;
 constexpr int16_t kTitleText = 84;
 constexpr int16_t kUnreadableJournalText = 85;
 constexpr int16_t kConfirmRollbackText = 100;
-constexpr int16_t kSelBeginBackup = 443, kSelEndBackup = 444;
 constexpr int16_t kModalKind = 1;
 constexpr int16_t kAreaNumber = 1;  // the form's one plug-in area
 constexpr int32_t kIdleTicks = 6;   // the panel's idle events while the dialog is open
@@ -54,17 +53,13 @@ struct EngineBackup {
   int16_t error = 0;
   bool ended = false;
   explicit EngineBackup(bool journalInUse) : journal(journalInUse) {
-    EngineBlock block;
-    block.flag = journal ? 1 : 0;
-    DispatchEngineCallBack(-kSelBeginBackup, &block);
-    error = block.error;
+    error = journal ? VEngine::BeginBackupFreeze() : VEngine::BeginBackupFreezeAlternate();
     ended = error != 0;
   }
   void End() {
     if (std::exchange(ended, true)) return;
-    EngineBlock block;
-    block.flag = journal ? 1 : 0;
-    DispatchEngineCallBack(-kSelEndBackup, &block);
+    if (journal) VEngine::EndBackupFreeze();
+    else VEngine::EndBackupFreezeAlternate();
   }
   ~EngineBackup() { End(); }
 };

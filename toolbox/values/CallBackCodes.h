@@ -202,6 +202,16 @@ enum : int16_t {
   kSelStoreReference = 181,
   kSelEnsureServerFile = 127,
   kSelIsBackupUnderWay = 149,
+  kSelLogJournalAction = 106,
+  kSelJournalNotice107 = 107,
+  kSelJournalNotice108 = 108,
+  kSelGetJournal = 137,
+  kSelOpenJournalNamed = 142,
+  kSelCreateJournalNamed = 152,
+  kSelOpenPictureEditor = 402,
+  kSelAlertObjectAlreadyEdited = 415,
+  kSelBeginBackupFreeze = 443,
+  kSelEndBackupFreeze = 444,
   kSelSetPluginSharedWord = 183,
   kSelGetPluginSharedWord = 184,
   kSelOpenDocument = 264,
@@ -251,6 +261,12 @@ constexpr uint32_t kStructureCreator = 0x51395139;  // 'Q9Q9'
 constexpr uint32_t kTargetEmf = 0x454D4620;  // 'EMF '
 constexpr uint32_t kTargetWmf = 0x574D4620;  // 'WMF '
 
+
+// The two forms of the backup freeze, at 272: the first with the journal in use, the second without.
+constexpr int32_t kBackupFreezeMark = 0x42465A31;           // 'BFZ1'
+constexpr int32_t kBackupFreezeAlternateMark = 0x42465A32;  // 'BFZ2'
+// What the journal selector writes its file's path for, at 276.
+constexpr int32_t kJournalFileRequest = 0x4D4D4D4D;  // 'MMMM'
 
 // The highest selector number the entry knows.
 constexpr int32_t kLastSelector = 601;

@@ -15,7 +15,10 @@
 #include "toolbox/values/VObject.h"
 
 class VDesignResFile;
+class VFile;
 class VFolder;
+class VFrame;
+class VMenu;
 class VKeyboardSettings;
 class VKeyboardSettingsV2;
 class VResourceFile;
@@ -308,6 +311,33 @@ class VEngine : public VObject {
   static int32_t GetWindowMode();
   static bool IsBackupUnderWay();
 
+  // The server's engine held still for a backup and let go again, in one of two forms (the first
+  // with the journal in use, the alternate without): the begin answers 0, 1405 while processes
+  // with transactions run, 1406 when the user cancelled; -1 in the client.
+  static int16_t BeginBackupFreeze();
+  static int16_t BeginBackupFreezeAlternate();
+  static void EndBackupFreeze();
+  static void EndBackupFreezeAlternate();
+  // The server's journal: its record (36 bytes copied to the destination when one is given), its
+  // name, its file (defined with the streams' files: a new VFile owned by the caller, null when
+  // there is none); a journal opened or created by name; an action logged, answering the error
+  // (-1 at once for the same description as the last); the two notices. Neutral in the client.
+  static void GetJournalRecord(void* destination);
+  static void GetJournalName(VString& name);
+  static VFile* GetJournalFile();
+  static void OpenJournalNamed(const VString& name);
+  static void CreateJournalNamed(const VString& name);
+  static int16_t LogJournalAction(const uint8_t description[24], const void* data, int32_t size);
+  static void JournalNotice107();
+  static void JournalNotice108();
+  // A packed record image whose description (context) names its table: the type of its field
+  // number, and the field as text (the value cleared first in the second form). The data is
+  // copied for the call and the copy disposed after it.
+  static int32_t EvaluateRecordImage(const void* context, int32_t number, const void* data, int32_t size);
+  static void RecordImageText(const void* context, int32_t number, const void* data, int32_t size, VString& value);
+  static void RecordImageTextCleared(const void* context, int32_t number, const void* data, int32_t size,
+                                     VString& value);
+
   // Folders and files: the program's file, the database's local folder, the default folder; the
   // base folder is the folder part of the first or the second as the program-folder flag says.
   static void GetProgramPath(VString& path);
@@ -364,6 +394,12 @@ class VEngine : public VObject {
   static void Alert(const VString& text);
   static bool Confirm(const VString& text);
   static void AlertResourceString(VResourceFile& file, int16_t list, int16_t index);
+  // The alert that the design object (its resource type and number, its name) is held by another
+  // user; nothing shows where the engine has no structure editor.
+  static void AlertObjectInUse(uint32_t kind, int16_t number, const VString& name);
+  // The picture editor on the picture with the option and the title: the picture it holds when it
+  // closes, null where the engine has no picture editor.
+  static TbHandle OpenPictureEditor(TbHandle picture, int32_t option, const VString& title);
   static bool ConfirmResourceString(VResourceFile& file, int16_t list, int16_t index);
 
   // Defined with the view toolbox's windows: a native window's process (the front window's, of
@@ -378,6 +414,13 @@ class VEngine : public VObject {
   // Defined with the graphics' points: the field menu at a point, of the given table's fields when
   // it is one of the structure's, else of every table's; 0 and 0 when nothing was chosen.
   static void PopupFieldMenu(const VPoint& where, int16_t& table, int16_t& field, bool userNumbers);
+
+  // Defined with the view toolbox's menus: a new menu owned by the caller, titled, with a submenu
+  // per visible table named with the table, holding its visible fields less those whose type plus
+  // one is the code of a character of excludedTypes; each field's item carries field + table x 65536
+  // as its parameter. Null when no table has a field to show.
+  static VMenu* BuildFieldsMenu(VFrame* frame, const VString& title, const VString& excludedTypes,
+                                bool userNumbers);
 
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other

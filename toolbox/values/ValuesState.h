@@ -60,6 +60,9 @@ struct ValuesCallState {
   uint8_t LowMemoryWarningFlag = 0;
   int32_t SetBitWalkNumber = 0;
   bool TimeTextValid = true;
+  // The last journal action's description the engine was given (VEngine::LogJournalAction).
+  uint8_t lastJournalAction[24] = {};
+  bool journalActionKept = false;
 };
 
 struct ValuesState {

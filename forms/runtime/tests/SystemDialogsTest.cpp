@@ -84,6 +84,9 @@ TEST_F(SystemDialogsTest, EachSystemFormBindsItsVariablesAndHasItsButtons) {
       {"ErrorRuntime", {"Mess0", "Mess1", "Mess2", "Mess3"}, true},
       {"ErrorAction1", {"Mess0", "Mess1", "Mess2", "bAdd"}, false},
       {"ErrorRuntime1", {"Mess0", "Mess1", "Mess2", "Mess3", "bAdd"}, true},
+      {"ConvertConfirm", {"vmsg"}, true},
+      {"ConvertDatabase", {"vmsg"}, true},
+      {"ConvertDatafile", {"vmsg"}, true},
   };
   RunWithEvents([&] {
     for (const Case& c : kCases) {
@@ -130,7 +133,8 @@ TEST_F(SystemDialogsTest, TheWindowOfAProgramsDialogShowsItsTitleNotItsFormsName
   };
   const Case kCases[] = {{"attention", "Alert"},        {"doconfirm", "Confirm"}, {"Ask2", "Request"},
                          {"ErrorRuntime", "Error"},     {"Spelling", "Spelling"},
-                         {"BackupSettingsPages", "Backup Settings"}, {"Find Customer", "Find Customer"}};
+                         {"BackupSettingsPages", "Backup Settings"}, {"Find Customer", "Find Customer"},
+                         {"ConvertConfirm", "Conversion"}, {"ConvertDatafile", "Conversion"}};
   RunWithEvents([&] {
     for (const Case& c : kCases) {
       DialogContext* context = OpenDialog(c.form, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);

@@ -101,4 +101,16 @@ TEST_F(ExternalWindowCommand, AnUnknownAreaOrAnEmptyRectangleOpensNothing) {
   }
 }
 
+// CALL COMPONENT reads its three parameters and answers what the component answers: none of a
+// database's components takes a selector, whatever the name and the selector's length.
+TEST_F(ExternalWindowCommand, ACallOfAComponentAnswersThatNoneTakesTheSelector) {
+  for (const char* line : {"<>r:=#699(\"Charts\";\"draw\";5)", "<>r:=#699(\"\";\"ab\";0)",
+                           "<>r:=#699(\"Charts\";\"a longer selector\";-3)"}) {
+    AddMethod(1, "Call", {"<>r:=7", line});
+    const Outcome o = Run("Call", {"<>r"});
+    EXPECT_EQ(o.error, 0) << line;
+    EXPECT_EQ(o.values.at("<>r"), "-1") << line;
+  }
+}
+
 }  // namespace

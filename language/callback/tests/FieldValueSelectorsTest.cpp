@@ -13,6 +13,8 @@
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
+#include "toolbox/values/VStrInMem.h"
 
 namespace {
 
@@ -135,6 +137,37 @@ TEST_F(FieldValueSelectors, ARecordBlockIsReadAsTextWithoutBecomingCurrent) {
   EXPECT_EQ(big.error, kEngineBadField);
   EXPECT_EQ(TableState(1)->currentRecord, kNewRecord) << "the current record stays";
   TbDisposeHandle(reinterpret_cast<TbHandle>(get.handle));
+}
+
+// The bridge hands the engine a copy of a record image it holds as bytes: the field's type, and its
+// text with the value cleared first; a field outside the table leaves the type unknown and no text.
+TEST_F(FieldValueSelectors, TheBridgeReadsARecordImageGivenAsBytes) {
+  EngineBlock get;
+  get.table = 1;
+  DispatchEngineCallBack(kSelGetRecordBlock, &get);
+  ASSERT_EQ(get.error, 0);
+  auto packed = reinterpret_cast<TbHandle>(get.handle);
+  const std::string image(reinterpret_cast<const char*>(*packed), size_t(TbGetHandleSize(packed)));
+  TbDisposeHandle(packed);
+  uint8_t description[24] = {};
+  const int16_t table = 1;
+  std::memcpy(description + 18, &table, 2);
+  const struct {
+    int16_t field;
+    int32_t type;
+    const char* text;
+  } cases[] = {{kNumber, kFieldLong, "42"}, {kName, kFieldAlpha, "Ada"}, {kSmall, kFieldInteger, "-3"},
+               {99, 5, ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(VEngine::EvaluateRecordImage(description, c.field, image.data(), int32_t(image.size())), c.type)
+        << c.field;
+    VStr<255> value;
+    value.FromCString("left over", kCharSetMac);
+    VEngine::RecordImageTextCleared(description, c.field, image.data(), int32_t(image.size()), value);
+    char text[256];
+    value.ToCString(text, sizeof text, kCharSetMac);
+    EXPECT_STREQ(text, c.text) << c.field;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "language/callback/SelectorDatabase.h"
 #include "language/commands/SubrecordChains.h"
 #include "language/commands/tests/TestRecordForm.h"
+#include "language/core/ClientRecordServices.h"
 #include "language/core/LanguageTask.h"
 #include "server/engine/EngineProcess.h"
 #include "server/records/RecordFormServices.h"
@@ -199,6 +200,27 @@ TEST_F(SubrecordSelectors, ReadsAFieldOfTheNthSubrecordIntoItsPlace) {
   EXPECT_EQ(Call(kSelGetSubrecordField, 9, kKids, kKidName, 1).error, kEngineBadTable);
   MakeCurrent(withoutKids);
   EXPECT_EQ(Call(kSelGetSubrecordField, kPeople, kKids, kKidName, 1).first, 5) << "a record without children";
+}
+
+// A client reads the subrecords of the record it loaded: here the buffer the client's record services
+// hand out is the same record's.
+TEST_F(SubrecordSelectors, AClientCountsAndReadsTheSubrecordsOfTheRecordItHolds) {
+  MakeCurrent(withKids);
+  const ClientRecordServices saved = Installed<ClientRecordServices>();
+  ClientRecordServices client = saved;
+  client.currentRecordBuffer = [](int16_t table) { return TableState(table)->recordData; };
+  InstallHook<ClientRecordServices>(client);
+  SetProgramIsServer(false);
+  EXPECT_EQ(Call(kSelCountSubrecords, kPeople, kKids).first, 3);
+  const EngineBlock age = Call(kSelGetSubrecordField, kPeople, kKids, kKidAge, 2);
+  EXPECT_EQ(age.error, 0);
+  EXPECT_EQ(age.first, kFieldLong);
+  EXPECT_EQ(age.fifth, 7);
+  client.currentRecordBuffer = [](int16_t) -> TbHandle { return nullptr; };
+  InstallHook<ClientRecordServices>(client);
+  EXPECT_EQ(Call(kSelCountSubrecords, kPeople, kKids).first, 0) << "no record loaded";
+  SetProgramIsServer(true);
+  InstallHook<ClientRecordServices>(saved);
 }
 
 }  // namespace

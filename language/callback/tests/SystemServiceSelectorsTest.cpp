@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "language/callback/CallBackState.h"
+#include "language/callback/DesignAlertServices.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/callback/PluginCalls.h"
 #include "language/callback/ShellSelectorServices.h"
@@ -333,6 +334,32 @@ TEST(PluginSettingSelectors, APluginLearnsOfItselfAndDisposesOfAnAreaRecord) {
     ReleasePluginLibrary(library);
   }
   SetProgramIsServer(false);
+}
+
+// The bridge's alert of an object in use reaches the structure editor's alert in the client with the
+// object's type, number and name, and shows nothing in the server; neither program has a picture
+// editor to give a picture back.
+TEST_F(SystemSelectors, TheObjectInUseAlertIsTheClientsAndNoPictureEditorAnswers) {
+  static std::string shown;
+  shown.clear();
+  const DesignAlertServices saved = Installed<DesignAlertServices>();
+  InstallHook<DesignAlertServices>(DesignAlertServices{
+      .alertObjectAlreadyEdited = [](const unsigned char* name, uint32_t type, int16_t id) {
+        shown = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + " " + std::to_string(type) + " " +
+                std::to_string(id);
+      }});
+  VText name;
+  name.FromCString("Customers", kCharSetMac);
+  for (bool server : {false, true}) {
+    SetProgramIsServer(server);
+    shown.clear();
+    VEngine::AlertObjectInUse(TbFourCC("FOQ9"), 12, name);
+    EXPECT_EQ(shown, server ? "" : "Customers " + std::to_string(TbFourCC("FOQ9")) + " 12") << server;
+    TbHandle picture = TbNewHandle(8);
+    EXPECT_EQ(VEngine::OpenPictureEditor(picture, 0, name), nullptr) << server;
+    TbDisposeHandle(picture);
+  }
+  InstallHook<DesignAlertServices>(saved);
 }
 
 }  // namespace

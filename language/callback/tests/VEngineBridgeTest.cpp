@@ -6,15 +6,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "language/callback/BackupSelectorServices.h"
 #include "language/callback/EngineCallBack.h"
 #include "language/core/LanguageTask.h"
 #include "platform/host/HostPaths.h"
+#include "platform/porting/TbMemory.h"
 #include "server/engine/NamedSelections.h"
 #include "server/engine/Selections.h"
 #include "server/engine/tests/EngineFixture.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/VFile.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -169,6 +173,64 @@ TEST_F(ServerBridge, TheKeyboardMappingTableIsGivenAndTakenBack) {
   EXPECT_EQ(VEngine::DisposeKeyboardMappings(table), 0);
   EXPECT_NE(VEngine::SetKeyboardLayouts(reinterpret_cast<const VKeyboardSettingsV2*>(&table)), 0)
       << "only the engine's own settings object is saved";
+}
+
+// The backup freeze tells the backup its form: the first with the journal in use, the alternate
+// without; the backup's answer is the operation's, and the client has no freeze.
+TEST_F(ServerBridge, TheBackupFreezeTellsTheBackupItsForm) {
+  static std::vector<std::string> calls;
+  calls.clear();
+  InstallHook<BackupSelectorServices>(BackupSelectorServices{
+      .begin = [](bool journal) -> int16_t {
+        calls.push_back(journal ? "begin journal" : "begin");
+        return journal ? 0 : 1405;
+      },
+      .end = [](bool journal) { calls.push_back(journal ? "end journal" : "end"); }});
+  EXPECT_EQ(VEngine::BeginBackupFreeze(), 0);
+  VEngine::EndBackupFreeze();
+  EXPECT_EQ(VEngine::BeginBackupFreezeAlternate(), 1405);
+  VEngine::EndBackupFreezeAlternate();
+  EXPECT_EQ(calls, (std::vector<std::string>{"begin journal", "end journal", "begin", "end"}));
+  InstallHook<BackupSelectorServices>(ServiceHook<BackupSelectorServices>::kStandard);
+  SetProgramIsServer(false);
+  EXPECT_EQ(VEngine::BeginBackupFreeze(), kEngineNotAvailable);
+  SetProgramIsServer(true);
+}
+
+// An action is logged once for the same description (byte 11 is not part of it), with a copy of the
+// data of the kinds that carry one; the journal's selectors the engine does not serve give the
+// neutral results.
+TEST_F(ServerBridge, AJournalActionIsLoggedOnceForTheSameDescription) {
+  static std::vector<int32_t> sizes;
+  sizes.clear();
+  const EngineCallBackProc entry = VEngine::GetCallBack();
+  VEngine::SetCallBack([](int16_t selector, EngineBlock* block) {
+    if (selector == -kSelLogJournalAction) {
+      auto copy = reinterpret_cast<TbHandle>(block->handle);
+      sizes.push_back(copy ? TbGetHandleSize(copy) : -1);
+    }
+    DispatchEngineCallBack(selector, block);
+  });
+  uint8_t description[24] = {};
+  description[8] = 1;
+  const char data[] = "abcdef";
+  EXPECT_EQ(VEngine::LogJournalAction(description, data, 6), kEngineNotAvailable);
+  description[11] = 9;
+  EXPECT_EQ(VEngine::LogJournalAction(description, data, 6), -1);
+  description[8] = 2;
+  VEngine::LogJournalAction(description, data, 6);
+  description[8] = 3;
+  VEngine::LogJournalAction(description, data, 4);
+  EXPECT_EQ(sizes, (std::vector<int32_t>{6, -1, 4})) << "the same description makes no second call";
+  VEngine::SetCallBack(entry);
+  VStr<255> name;
+  name.FromCString("kept", kCharSetMac);
+  VEngine::GetJournalName(name);
+  EXPECT_EQ(name.GetLength(), 0);
+  uint8_t record[36] = {7};
+  VEngine::GetJournalRecord(record);
+  EXPECT_EQ(record[0], 7);
+  EXPECT_EQ(std::unique_ptr<VFile>(VEngine::GetJournalFile()), nullptr);
 }
 
 }  // namespace

@@ -345,4 +345,70 @@ TEST_F(OlderStructureConversionTest, AConversionKilledMidwayLeavesAStructureThat
   }
 }
 
+// A current structure whose interface record 0 is of the older kind beside a current record 1 keeps
+// the current one alone, as number 0, and opens; one without the pair is left as it is.
+TEST_F(OlderStructureConversionTest, AnOlderInterfaceRecordBesideACurrentOneGivesWayToIt) {
+  const struct {
+    int16_t first, second;
+    int kind;
+    bool secondLeft;
+  } cases[] = {{kOlderInterfaceKind, kCurrentInterfaceKind, kCurrentInterfaceKind, false},
+               {kOlderInterfaceKind, kOlderInterfaceKind, kOlderInterfaceKind, true},
+               {kCurrentInterfaceKind, kCurrentInterfaceKind, kCurrentInterfaceKind, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WithStructure(true, [&c] {
+      RemovePseudoResourceByID(kTypeInterface, 0, true);
+      RemovePseudoResourceByID(kTypeInterface, 1, true);
+      const int16_t second[3] = {c.second, 7, 8};
+      ASSERT_TRUE(WriteNewPseudoResource(&c.first, 2, kTypeInterface, 0, 0));
+      ASSERT_TRUE(WriteNewPseudoResource(second, sizeof second, kTypeInterface, 1, 0));
+    }));
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.first << " " << c.second;
+    Close();
+    const Stamp s = Read();
+    EXPECT_EQ(s.version, kCurrentStructureVersion);
+    EXPECT_EQ(s.interfaceKind, c.kind) << c.first << " " << c.second;
+    bool secondLeft = false;
+    int32_t size = 0;
+    WithStructure(false, [&] {
+      secondLeft = GetPseudoResource(kTypeInterface, 1, false) != nullptr;
+      if (TbHandle zero = GetPseudoResource(kTypeInterface, 0, false)) size = TbGetHandleSize(zero);
+    });
+    EXPECT_EQ(secondLeft, c.secondLeft) << c.first << " " << c.second;
+    if (!c.secondLeft) EXPECT_EQ(size, 6) << "number 1's record whole, as number 0";
+    EXPECT_FALSE(Leftovers());
+  }
+}
+
+// Markers of particular older forms: compiled code of another machine refuses the conversion and
+// leaves the file as it was; older variables and the older string list go with the conversion.
+TEST_F(OlderStructureConversionTest, TheOlderFormsMarkersDecideWhatTheConversionDoes) {
+  const struct {
+    TbTypeCode marker;
+    int16_t id;
+    int16_t opened;
+    bool markerLeft;
+  } cases[] = {{TbFourCC("MX86"), 1, kOpenMessageShown, true},
+               {TbFourCC("VART"), 1, 0, true},
+               {TbFourCC("STR "), 13000, 0, false}};
+  TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+  for (const auto& c : cases) {
+    WriteOlderForm();
+    ASSERT_TRUE(WithStructure(true, [&c] { ASSERT_TRUE(WriteNewPseudoResource("mark", 4, c.marker, c.id, 0)); }));
+    const std::vector<uint8_t> before = Bytes("Base.Q9B");
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.id;
+    Close();
+    bool left = false;
+    WithStructure(false, [&] { left = GetPseudoResource(c.marker, c.id, false) != nullptr; });
+    EXPECT_EQ(left, c.markerLeft) << c.id;
+    if (c.opened != 0) {
+      EXPECT_EQ(Bytes("Base.Q9B"), before) << "refused: the original is untouched";
+    } else {
+      EXPECT_EQ(Read().version, kCurrentStructureVersion) << c.id;
+    }
+    EXPECT_FALSE(Leftovers());
+    WithStructure(true, [&c] { RemovePseudoResourceByID(c.marker, c.id, true); });
+  }
+}
+
 }  // namespace
