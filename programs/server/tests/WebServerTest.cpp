@@ -2688,6 +2688,87 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
   EXPECT_NE(page.body.find("Value=\"Hopper Instruments\""), std::string::npos) << "nothing posted: " << page.body;
 }
 
+// The customers' table may be changed by the group of Ann alone (or, in the second fixture, read by
+// it alone), and every browser names its user.
+class WebServerWithTableGroups : public WebServerWithMenuBar {
+ protected:
+  virtual size_t GroupPlace() const { return 4; }  // the change group's place in the table's entry
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const auto user = [](const char* name, const char* password) {
+      UserRecord u;
+      SetRecordName(u.name, sizeof u.name, name);
+      SetRecordName(u.password, sizeof u.password, ScrambledText(password));
+      return u;
+    };
+    UserList designer;
+    designer.users = {user("Designer", "open sesame"), user("Administrator", "admin words"), user("Ann", "ann's secret")};
+    GroupRecord editors;
+    SetRecordName(editors.name, sizeof editors.name, "Editors");
+    editors.members = {3};
+    designer.groups = {editors};
+    std::vector<uint8_t> stream;
+    WriteUsersAndGroupsStream(designer, false, false, stream);
+    CombineWithUsersKey(stream.data(), stream.size());
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PAQ9"), 0, stream.data(), int32_t(stream.size())));
+    ASSERT_TRUE(RemoveStructureResource(TbFourCC("PHQ9"), 0));
+    std::vector<uint8_t> properties = ReadStructureResource(TbFourCC("PRQ9"), 0);
+    const size_t at = 64 + 14 * 1 + GroupPlace();
+    ASSERT_GE(properties.size(), at + 2);
+    const int16_t group = 1;
+    std::memcpy(&properties[at], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PRQ9"), 0, properties.data(), int32_t(properties.size())));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+  // The entry's page for the user, then a post of a new name by that user, accepted: its reply tells
+  // the name the record then holds.
+  void EntryFor(const std::string& credentials, Reply* page, std::string* after) {
+    const Reply start = Ask(Get("/", credentials));
+    ASSERT_EQ(start.status, 302) << start.head;
+    const std::string context = ContextOf(start);
+    *page = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), credentials));
+    const std::string body = "Q9Field-1-2=Taken&accept=OK";
+    const Reply posted = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) + " HTTP/1.1\r\nHost: x\r\n" + credentials +
+                             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(posted.status, 200) << posted.head;
+    *after = posted.body;
+  }
+};
+
+TEST_F(WebServerWithTableGroups, AUserOutsideTheChangeGroupSeesTheFieldAsTextAndPostsNothingToIt) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Administrator:admin words"), &page, &after);
+  ASSERT_EQ(page.status, 200) << page.head << page.body;
+  EXPECT_EQ(page.body.find("Name=\"Q9Field-1-2\""), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find(">Hopper Instruments<"), std::string::npos) << page.body;
+  EXPECT_EQ(after, "after:Hopper Instruments") << "the post changed nothing";
+}
+
+TEST_F(WebServerWithTableGroups, AUserOfTheChangeGroupEntersTheField) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Ann:ann's secret"), &page, &after);
+  EXPECT_NE(page.body.find("<INPUT Type=\"text\" Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos)
+      << page.body;
+  EXPECT_EQ(after, "after:Taken") << "a user of the group changes it";
+}
+
+class WebServerWithTableReadGroup : public WebServerWithTableGroups {
+ protected:
+  size_t GroupPlace() const override { return 2; }
+};
+
+TEST_F(WebServerWithTableReadGroup, AUserOutsideTheReadGroupIsShownNoneOfItsFields) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Administrator:admin words"), &page, &after);
+  EXPECT_EQ(page.body.find("Hopper Instruments"), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("Q9Field-1-"), std::string::npos) << page.body;
+}
+
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
   RunBrowserChecks("/", "menus");
 }
