@@ -364,7 +364,7 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return CheckWebAuthentication(r); }
 
-std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
+std::string GetErrorMessageText(int16_t code) { return ErrorMessage(code); }
 
 bool IsArrayReference(const LangValue& value) { return IsChoiceArray(value.tag); }
 

@@ -1281,7 +1281,9 @@ TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {
   const Reply fault = Ask("POST /q9soap/rpc HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nSOAPAction: \"Hello\"\r\n"
                           "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n" + envelope);
   EXPECT_EQ(fault.status, 500) << fault.head;
-  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(fault.head.rfind("HTTP/1.1 500 Server Internal Error.\r\nServer: Q9_Ostrell_D/2004\r\nDate: ", 0), 0u) << fault.head;
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Length"), std::to_string(fault.body.size()));
   EXPECT_EQ(fault.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u)
       << fault.body;
   for (const char* piece : {"<faultcode>SOAP-ENV:Server</faultcode>",
@@ -3382,7 +3384,9 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
       "<unknown>7</unknown></m:AddUp>";
   const Reply rpc = Call("/Q9SOAP/", addUp);
   ASSERT_EQ(rpc.status, 200) << rpc.head << rpc.body;
-  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(rpc.head.rfind("HTTP/1.1 200 OK\r\nServer: Q9_Ostrell_D/2004\r\n", 0), 0u) << rpc.head;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Connection"), "close");
   EXPECT_EQ(rpc.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u);
   ExpectPieces(rpc, {"<SOAP-ENV:Body>\n<ns1:AddUpResponse xmlns:ns1=\"urn:demo\">\n",
                      "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>\n</ns1:AddUpResponse>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"},
@@ -3695,6 +3699,11 @@ TEST_F(WebServerWithSoapUsers, CallsAServiceOnlyForItsGroupsUsers) {
     }
     if (c.status == 401) {
       EXPECT_EQ(WebPeer::Field(r.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << r.head;
+      EXPECT_EQ(r.head.rfind("HTTP/1.1 401 Authorization Required.\r\n", 0), 0u) << r.head;
+    }
+    if (c.status == 403) {
+      EXPECT_EQ(r.head.rfind("HTTP/1.1 403 Forbidden.\r\n", 0), 0u) << r.head;
+      EXPECT_TRUE(r.body.empty()) << r.body;
     }
     EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.who;
   }
