@@ -3624,7 +3624,10 @@ TEST_F(WebServerWithSecureSoapClient, AMethodCallsAWebServiceOverTheSecurePortBy
 TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
   const Reply rpc = Ask(Get("/Q9WSDL"));
   ASSERT_EQ(rpc.status, 200) << rpc.head;
+  EXPECT_EQ(rpc.head.rfind("HTTP/1.1 200 OK\r\nServer: Q9_Ostrell_D/2004\r\n", 0), 0u) << rpc.head;
   EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Length"), std::to_string(rpc.body.size()));
+  EXPECT_EQ(Ask("GET /Q9WSDL HTTP/1.0\r\n\r\n").head.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << "in the asker's version";
   EXPECT_EQ(WebPeer::Field(rpc.head, "Pragma"), "no-cache");
   const std::string port = std::to_string(webPort);
   ExpectPieces(rpc, {"<definitions name=\"A_WebService\" targetNamespace=\"",
