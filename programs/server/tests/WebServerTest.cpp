@@ -1339,6 +1339,7 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Away", 78, kOfferedToWeb, {"#659(\"/hello.txt\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Slow", 76, kOfferedToWeb,
                                     {"vTrail:=vTrail+\"s\"", "#323(#322;30)", "vTrail:=vTrail+\"e\"", "#677(vTrail)"}));
     const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
@@ -1376,6 +1377,21 @@ TEST_F(WebServerInContextMode, KeepsNoConnectionAliveForTheNextRequest) {
   const Reply file = Ask(Get("/hello.txt", "Connection: Keep-Alive\r\n"));
   ASSERT_EQ(file.status, 200) << file.head;
   EXPECT_EQ(WebPeer::Field(file.head, "Connection"), "close") << "contexts keep no connection";
+}
+
+TEST_F(WebServerInContextMode, AMethodThatSendsTheBrowserElsewhereEndsItsContext) {
+  const Reply start = Ask(Get("/Q9Method/Away"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  ASSERT_FALSE(context.empty());
+  const int32_t before = LiveContexts();
+  const Reply away = Ask(Get(Marked("/Q9Method/Away", context, 0)));
+  EXPECT_EQ(away.status, 302) << away.head;
+  EXPECT_EQ(WebPeer::Field(away.head, "Location"), "/hello.txt") << away.head;
+  for (int i = 0; i < 100 && LiveContexts() != before - 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LiveContexts(), before - 1) << "the context ended";
+  const Reply again = Ask(Get(Marked("/Q9Home", context, 1)));
+  EXPECT_NE(again.body.find("<P>new context</P>"), std::string::npos) << "a new context answers: " << again.head << again.body;
 }
 
 TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
@@ -1733,6 +1749,19 @@ TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
       EXPECT_EQ(reply.body.substr(0, 2), "\xFF\xD8") << c.path;
     }
   }
+}
+
+TEST_F(WebServerWithMenuBar, APostToQ9MethncSetsTheVariablesAndRunsNoMethod) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Count", context, 0))).body, "c+");
+  const std::string body = "vTrail=posted";
+  const Reply posted = Ask("POST " + Marked("/Q9Methnc/Count", context, 1) +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(posted.body.find("posted+"), std::string::npos) << "the method did not run: " << posted.body;
+  const Reply counted = Ask(Get(Marked("/Q9Method/Count", context, 2)));
+  EXPECT_EQ(counted.body, "posted+") << "the variable was set and counted once: " << counted.head;
 }
 
 TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
