@@ -515,7 +515,9 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     return;
   }
   const std::string asked = r.context.RawPath();
-  if (!startsWithMethod) r.context.SetPath("/");
+  // In base-URL mode a frame's page may be the first a browser asks of a new context: it is sent.
+  const bool framePage = CurrentWebSettings().baseUrl && FindNoCase(r.context.Path(), "Q9frame", 1) != std::string::npos;
+  if (!startsWithMethod && !framePage) r.context.SetPath("/");
   RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
   if (r.authenticationFailed) {
     EndContext(*context);
@@ -526,6 +528,10 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     r.pendingPage.clear();
     r.pendingRedirect.clear();
     Redirect(r, asked + Marker(*context) + QueryPart(r.context));
+  } else if (framePage && !r.replySent) {
+    BoundRequest b{r, context, context->expected};
+    const int16_t handed = HandFileUrlToContext(b);
+    *result = handed != 0 ? handed : ReplyFromContext(b);
   } else {
     *result = ReplyToRoot(r, context);
   }

@@ -2841,6 +2841,15 @@ TEST_F(WebServerWithBaseUrls, PagesCarryABaseAndRelativeLinksThatLeadOnInTheCont
 
 // A request without a Host (or with one a BASE cannot hold) ends base-URL mode for its context: the
 // links carry the marker from then on, also for later requests that name a host.
+TEST_F(WebServerWithBaseUrls, AFramesPageIsTheFirstPageOfANewContext) {
+  const Reply frame = Ask(Get("/Q9frame/_/ctx/next.html"));
+  ASSERT_EQ(frame.status, 200) << frame.head << frame.body;
+  EXPECT_NE(frame.body.find("<P>next c</P>"), std::string::npos) << "sent from the new context: " << frame.body;
+  EXPECT_EQ(LiveContexts(), 1);
+  const Reply root = Ask(Get("/ctx/next.html"));
+  EXPECT_NE(root.status, 200) << "any other page of a new context is its root's: " << root.head;
+}
+
 TEST_F(WebServerWithBaseUrls, WithoutAHostTheContextGoesBackToMarkedLinks) {
   struct Case {
     const char* what;
