@@ -122,10 +122,10 @@ void SendSoapFault(WebRequestState& r, int16_t kind, const std::string& message,
 
 void SendSoapReply(WebRequestState& r, int32_t status, const std::string& body) {
   // The connection ends after a SOAP reply: the head says so.
-  static const std::vector<std::string> kNames{"Connection"}, kValues{"close"};
+  const std::vector<std::string> names{"Connection"}, values{"close"};
   r.keepAlive = false;
   r.out.clear();
-  WriteReplyHead(r.out, 0, status, nullptr, int64_t(body.size()), &kNames, &kValues, &r.context.reply);
+  WriteReplyHead(r.out, 0, status, nullptr, int64_t(body.size()), &names, &values, &r.context.reply);
   r.out += body;
   r.collectedBody.clear();
   r.replyHeadWritten = true;

@@ -201,10 +201,10 @@ int16_t GenerateWsdl(WebRequestState& r) {
   }
   t += "</definitions>\n";
   const std::string body = SoapMacToUtf8(t);
-  static const std::vector<std::string> kNames{"Pragma", "Content-Type"}, kValues{"no-cache", "text/xml"};
+  const std::vector<std::string> names{"Pragma", "Content-Type"}, values{"no-cache", "text/xml"};
   r.out.clear();
   WriteReplyHead(r.out, r.context.Version() == kReplyVersion11 ? kReplyVersion11 : kReplyVersion10, 200, "OK",
-                 int64_t(body.size()), &kNames, &kValues, &r.context.reply);
+                 int64_t(body.size()), &names, &values, &r.context.reply);
   r.out += body;
   r.collectedBody.clear();
   r.replyHeadWritten = true;

@@ -2083,6 +2083,8 @@ class WebServerWithStyledForm : public WebServerWithMenuBar {
     Text(f, 70, 10, 90, 300, "{part.html}", 0, 0);
     Text(f, 100, 10, 120, 300, "{none.html}", 0, 0);
     Text(f, 130, 10, 150, 300, "{../Demo.Q9B}", 0, 0);
+    // The form's own text written as HTML already, its link kept in the context.
+    Text(f, 160, 10, 180, 300, "\x01<SPAN id=\"own\">own <A HREF=\"other.html\">html</A></SPAN>", 0, 0);
     f.End();
     f.End();
     ASSERT_TRUE(WriteCustomersInput(f));
@@ -2111,7 +2113,8 @@ TEST_F(WebServerWithStyledForm, WritesEachObjectInItsColourStyleAndPlace) {
        {"<FONT color=\"#DD0806\"><B>Name</B></FONT></TD>", "<TD VALIGN=\"TOP\" COLSPAN=\"58\" ROWSPAN=\"4\"><P>Part of <A",
         // Its tags run in the context.
         "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A> c</P>",
-        ">" + hyphens + "</TD>"},
+        ">" + hyphens + "</TD>",
+        "<SPAN id=\"own\">own <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">html</A></SPAN>\r"},
        {"<B></B>", "border: solid"}},
       {"placed DIVs",
        "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n",
