@@ -498,8 +498,15 @@ int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text
 bool IsMonospacedFont(const RuntimeObjectRecord& o) {
   // The program's own set is the only one whose pages keep the form's font.
   if (CurrentWebSettings().characterSet.number >= 0) return false;
+  // Measured once a font: a page has many texts in few fonts.
+  const uint64_t key = (uint64_t(uint16_t(o.font)) << 24) | (uint64_t(uint16_t(o.size)) << 8) | o.style;
+  std::map<uint64_t, bool>& known = CurrentWebState().fixedWidthFonts;
+  if (const auto it = known.find(key); it != known.end()) return it->second;
   const int16_t i = MeasureInFont(o.font, o.size, o.style, "i");
-  return i > 0 && i == MeasureInFont(o.font, o.size, o.style, "M");
+  const bool fixed = i > 0 && i == MeasureInFont(o.font, o.size, o.style, "M");
+  // A few hundred fonts at most are told apart; past that each is measured again.
+  if (known.size() < 1024) known[key] = fixed;
+  return fixed;
 }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {

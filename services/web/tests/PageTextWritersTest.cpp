@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "forms/runtime/RuntimeObjectRecord.h"
 #include "services/web/WebEntryPages.h"
+#include "services/web/WebState.h"
 #include "services/web/WebText.h"
 
 namespace {
@@ -36,6 +38,34 @@ TEST(PageTextWriters, WriteEachModeAsItsTableSays) {
     std::string out = "<";
     WriteTextBlock(out, c.text, c.mode, c.htmlMarker);
     EXPECT_EQ(out, "<" + c.written) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A text is written in a fixed-width font when the form's font gives "i" and "M" one width, and only
+// while the pages keep the form's characters (the program's own set).
+TEST(PageTextWriters, WriteATextInFixedWidthOnlyForAFixedWidthFontInTheProgramsOwnSet) {
+  struct Case {
+    const char* what;
+    int16_t font;
+    int16_t set;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {"Courier in the program's set", 22, -1, true},
+      {"Helvetica in the program's set", 21, -1, false},
+      {"Courier in Latin-1", 22, 0, false},
+  };
+  for (const Case& c : cases) {
+    CurrentWebState().server.settings.characterSet.number = c.set;
+    RuntimeObjectRecord o;
+    o.font = c.font;
+    o.size = 12;
+    EXPECT_EQ(IsMonospacedFont(o), c.fixed) << c.what;
+    EXPECT_EQ(WebStyledText(o, "x").find("<TT>x</TT>") != std::string::npos, c.fixed) << c.what;
   }
 }
 
