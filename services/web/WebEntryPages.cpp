@@ -278,10 +278,6 @@ void WritePictureElement(const RecordEntryContext& entry, const RuntimeObjectRec
     out += "<INPUT Type=\"image\" Src=" + Quoted(url) + " Name=" + Quoted(std::to_string(number)) + " Border=\"0\"";
   else
     out += "<IMG Src=" + Quoted(url);
-  // A framed picture is shown in its frame's size.
-  if (o.borderStyle > 0)
-    out += " Width=" + Quoted(std::to_string(o.rect.right - o.rect.left)) +
-           " Height=" + Quoted(std::to_string(o.rect.bottom - o.rect.top));
   out += WriteAlignAttribute(entry, o);
   // The button's help tip tells what a click on the picture does.
   if (const std::string tip = button ? HelpTipText(button->helpTip) : std::string(); !tip.empty())
