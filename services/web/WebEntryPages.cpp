@@ -609,9 +609,9 @@ std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, b
   if (IsNumberType(type) && o.entry) {
     if (o.entry->minimum.kind == kLimitNumber) calls += "check_min_num(this," + LimitText(o.entry->minimum.real) + ");";
     if (o.entry->maximum.kind == kLimitNumber)
-      calls += std::string(calls.empty() ? "" : " ") + "check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
+      calls += " check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
   }
-  if (mandatory) calls += std::string(calls.empty() ? "" : " ") + "check_null(this);";
+  if (mandatory) calls += " check_null(this);";
   return calls.empty() ? std::string() : " onBlur=\"" + calls + "\"";
 }
 
