@@ -12,34 +12,34 @@ using DWORD = uint32_t;
 using BOOL = int32_t;
 using HCONN = void*;
 
-constexpr DWORD kStatusSuccess = 1;
-constexpr DWORD kStatusSuccessAndKeepConn = 2;
-constexpr DWORD kStatusPending = 3;
-constexpr DWORD kStatusError = 4;
-constexpr DWORD kTermMustUnload = 2;
-constexpr DWORD kIoSync = 1;
-constexpr DWORD kIoAsync = 2;
+constexpr DWORD HSE_STATUS_SUCCESS = 1;
+constexpr DWORD HSE_STATUS_SUCCESS_AND_KEEP_CONN = 2;
+constexpr DWORD HSE_STATUS_PENDING = 3;
+constexpr DWORD HSE_STATUS_ERROR = 4;
+constexpr DWORD HSE_TERM_MUST_UNLOAD = 2;
+constexpr DWORD HSE_IO_SYNC = 1;
+constexpr DWORD HSE_IO_ASYNC = 2;
 
 enum : DWORD {
-  kReqSendUrlRedirectResp = 1,
-  kReqSendUrl = 2,
-  kReqSendResponseHeader = 3,
-  kReqDoneWithSession = 4,
-  kReqMapUrlToPath = 1001,
-  kReqIoCompletion = 1005,
-  kReqTransmitFile = 1006,
-  kReqIsKeepConn = 1008,
-  kReqAsyncReadClient = 1010,
-  kReqSendResponseHeaderEx = 1016,
+  HSE_REQ_SEND_URL_REDIRECT_RESP = 1,
+  HSE_REQ_SEND_URL = 2,
+  HSE_REQ_SEND_RESPONSE_HEADER = 3,
+  HSE_REQ_DONE_WITH_SESSION = 4,
+  HSE_REQ_MAP_URL_TO_PATH = 1001,
+  HSE_REQ_IO_COMPLETION = 1005,
+  HSE_REQ_TRANSMIT_FILE = 1006,
+  HSE_REQ_IS_KEEP_CONN = 1008,
+  HSE_REQ_ASYNC_READ_CLIENT = 1010,
+  HSE_REQ_SEND_RESPONSE_HEADER_EX = 1016,
 };
 
 // The thread's last error, as the call-backs set it.
 enum : DWORD {
-  kErrorNoData = 232,
-  kErrorInsufficientBuffer = 122,
-  kErrorWriteFault = 29,
-  kErrorReadFault = 30,
-  kErrorInvalidParameter = 87,
+  ERROR_NO_DATA = 232,
+  ERROR_INSUFFICIENT_BUFFER = 122,
+  ERROR_WRITE_FAULT = 29,
+  ERROR_READ_FAULT = 30,
+  ERROR_INVALID_PARAMETER = 87,
 };
 
 constexpr int kMaxExtensionDescription = 256;

@@ -177,9 +177,12 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
   r.contextMarker = Marker(c);
   if (r.hasPendingText || !r.pendingPage.empty() || !r.pendingRedirect.empty()) {
     if (c.resync == -1) c.resync = c.expected;
+    // A method that sends the browser elsewhere leaves its context: the browser does not come back.
+    const bool leaves = !r.pendingRedirect.empty() && r.context.Path() != "/";
     // The page's tags see the context's variables.
     int16_t result = kWebNotFound;
     if (!RunInContext(context, r, [&r, &result] { result = SendContextlessResult(r); })) result = SendContextlessResult(r);
+    if (leaves) EndContext(c);
     return result;
   }
   if (c.resync == -1) c.resync = c.expected;
@@ -472,8 +475,8 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
 }
 
 // A post: to "/Q9dataentry/" the form the context shows takes it, only for the page the context
-// served last; to "/Q9Method/" the method runs with it; elsewhere its values become the context's
-// variables and nothing runs.
+// served last; to "/Q9Method/" the method runs with it; elsewhere (a "/Q9Methnc/" too) its values
+// become the context's variables and nothing runs.
 int16_t PostToContext(BoundRequest& b) {
   WebRequestState& r = b.r;
   const std::string keyword = KeywordOf(r.context.Path());
@@ -483,7 +486,7 @@ int16_t PostToContext(BoundRequest& b) {
     return r.authenticationFailed ? int16_t(0) : ReplyFromContext(b);
   }
   if (!CheckContextSequence(b, true)) return 0;
-  if (IsKeyword(keyword, "Q9Method") || IsKeyword(keyword, "Q9Methnc")) {
+  if (IsKeyword(keyword, "Q9Method")) {
     const int16_t result = MethodRequest(b);
     return result != 0 || r.authenticationFailed ? result : ReplyFromContext(b);
   }
@@ -512,7 +515,9 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     return;
   }
   const std::string asked = r.context.RawPath();
-  if (!startsWithMethod) r.context.SetPath("/");
+  // In base-URL mode a frame's page may be the first a browser asks of a new context: it is sent.
+  const bool framePage = CurrentWebSettings().baseUrl && FindNoCase(r.context.Path(), "Q9frame", 1) != std::string::npos;
+  if (!startsWithMethod && !framePage) r.context.SetPath("/");
   RunInContext(context, r, [] { PrepareUrlAction(*CurrentContextRequest(), kConnectionRequestMode); });
   if (r.authenticationFailed) {
     EndContext(*context);
@@ -523,6 +528,10 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     r.pendingPage.clear();
     r.pendingRedirect.clear();
     Redirect(r, asked + Marker(*context) + QueryPart(r.context));
+  } else if (framePage && !r.replySent) {
+    BoundRequest b{r, context, context->expected};
+    const int16_t handed = HandFileUrlToContext(b);
+    *result = handed != 0 ? handed : ReplyFromContext(b);
   } else {
     *result = ReplyToRoot(r, context);
   }

@@ -77,12 +77,19 @@ bool WaitForWork(WebContextProcess& c) {
   return !Ending(c);
 }
 
+// Each piece of a request's work runs as the user its credentials made it, once they were
+// accepted; until then as the default user.
+void RunAsRequestUser(const WebRequestState* request) {
+  const bool judged = request && request->authentication > 0 && request->webUser != 0;
+  SetWebProcessUser(judged ? request->webUser : CurrentWebSettings().defaultUser);
+}
+
 // The context's requests, one at a time, until it is to end or waits longer than its time-out.
 void RunWebProcess(WebContextProcess& self) {
   while (WaitForWork(self)) {
     // Every request is judged on its own: the context runs for the default user until the
     // request's credentials are accepted.
-    SetWebProcessUser(CurrentWebSettings().defaultUser);
+    RunAsRequestUser(self.request);
     const std::function<void()> work = std::move(self.work);
     self.work = nullptr;
     work();
@@ -174,7 +181,7 @@ bool WaitForFormRequest(const std::function<bool()>& done) {
       self->end = true;
       return false;
     }
-    SetWebProcessUser(CurrentWebSettings().defaultUser);
+    RunAsRequestUser(self->request);
     const std::function<void()> work = std::move(self->work);
     self->work = nullptr;
     work();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -25,12 +26,15 @@
 #include "forms/runtime/VFormObject_Indicator.h"
 #include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/VFormObject_TabControl.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
 #include "language/core/StoredResources.h"
+#include "platform/porting/TbGWorld.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbTime.h"
 #include "services/web/WebContextLinks.h"
 #include "services/web/WebContexts.h"
@@ -51,6 +55,13 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
 constexpr char kFieldPrefix[] = "Q9Field";
 constexpr char kVariablePrefix[] = "Q9Var";
+// The prefixes a posted name is tested for, in this order and in any case of their letters.
+constexpr char kPostedRadio[] = "Q9radio";
+constexpr char kPostedVariable[] = "Q9var";
+constexpr char kPostedField[] = "Q9field";
+// The kinds of variable an object's input name tells by its separator.
+constexpr int kProcessVariableKind = 1;
+constexpr int kInterprocessVariableKind = 2;
 constexpr int16_t kErrorFormShownToBrowser = -1000;
 constexpr int16_t kErrorNoForm = -9700;  // ends the method without an error of its own
 
@@ -351,8 +362,9 @@ void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRe
   WriteFontColorStart(out, color);
   if (type == kFieldText && rows >= 2) {
     out += "<TEXTAREA Name=" + Quoted(WebHtml(VariableInputName(o))) + " rows=" + std::to_string(rows) +
-           " cols=" + std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd +
-           WebHtml(text) + "</TEXTAREA>" + kLineEnd;
+           " cols=" + std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd;
+    WriteTextBlock(out, text, kWebTextValue);
+    out += std::string("</TEXTAREA>") + kLineEnd;
   } else {
     int maxLength = 0, size = 0;
     GetDefaultInputSize(type, 20, &maxLength, &size);
@@ -420,6 +432,79 @@ int GetColumnsForWidth(int width) { return std::max(1, width / kAverageCharWidth
 
 std::string WebHtml(const std::string& text) { return EncodeWebTextDefault(text, kWebEncodeHtml, CurrentWebSettings().extendedAsIs); }
 
+void WriteEncodedText(std::string& out, const std::string& text, WebTextMode mode) {
+  switch (mode) {
+    case kWebTextRaw: out += text; break;
+    case kWebTextHtml:
+    case kWebTextValue: out += WebHtml(text); break;
+    case kWebTextUrl: out += EncodeWebTextDefault(text, kWebEncodeUrl); break;
+    case kWebTextCharset: out += ConvertToWebCharset(text); break;
+  }
+}
+
+void WriteTextBlock(std::string& out, const std::string& text, WebTextMode mode, const std::string* htmlMarker) {
+  if (htmlMarker && !text.empty() && text[0] == '\x01') {
+    // The form's own text written as HTML already: its links are kept in the context.
+    std::string html = text.substr(1);
+    if (html.empty() || html.back() != '\r') html += '\r';
+    out += RewriteContextLinks(ConvertToWebCharset(html), std::string(), std::string(), *htmlMarker);
+    return;
+  }
+  if (mode != kWebTextHtml && mode != kWebTextValue) {
+    WriteEncodedText(out, text, mode);
+    return;
+  }
+  // Each line ended by a carriage return (a line feed after it belongs to it); the last may have none.
+  size_t from = 0;
+  while (from < text.size()) {
+    const size_t cr = text.find('\r', from);
+    if (cr == std::string::npos) {
+      out += WebHtml(text.substr(from));
+      break;
+    }
+    out += WebHtml(text.substr(from, cr - from));
+    if (mode == kWebTextHtml) out += "<BR>";
+    out += kLineEnd;
+    from = cr + 1;
+    if (from < text.size() && text[from] == '\n') ++from;
+  }
+}
+
+namespace {
+
+int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text) {
+  TbRect bounds{0, 0, 1, 1};
+  TbGWorldPtr world = nullptr;
+  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return 0;
+  TbPort* savedPort = nullptr;
+  void* savedDevice = nullptr;
+  TbGetGWorld(&savedPort, &savedDevice);
+  TbSetGWorld(&world->port, nullptr);
+  TbTextFont(font);
+  TbTextSize(size);
+  TbTextFace(face);
+  const int16_t width = TbTextWidth(text, 0, int16_t(std::strlen(text)));
+  TbSetGWorld(savedPort, savedDevice);
+  TbDisposeGWorld(world);
+  return width;
+}
+
+}  // namespace
+
+bool IsMonospacedFont(const RuntimeObjectRecord& o) {
+  // The program's own set is the only one whose pages keep the form's font.
+  if (CurrentWebSettings().characterSet.number >= 0) return false;
+  // Measured once a font: a page has many texts in few fonts.
+  const uint64_t key = (uint64_t(uint16_t(o.font)) << 24) | (uint64_t(uint16_t(o.size)) << 8) | o.style;
+  std::map<uint64_t, bool>& known = CurrentWebState().fixedWidthFonts;
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const int16_t i = MeasureInFont(o.font, o.size, o.style, "i");
+  const bool fixed = i > 0 && i == MeasureInFont(o.font, o.size, o.style, "M");
+  // A few hundred fonts at most are told apart; past that each is measured again.
+  if (known.size() < 1024) known[key] = fixed;
+  return fixed;
+}
+
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
   const int32_t color = ForegroundRGB(o);
   std::string open, close;
@@ -427,8 +512,10 @@ std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text)
   if (o.style & 1) open += "<B>", close = "</B>" + close;
   if (o.style & 2) open += "<I>", close = "</I>" + close;
   if (o.style & 4) open += "<U>", close = "</U>" + close;
+  if (IsMonospacedFont(o)) open += "<TT>", close = "</TT>" + close;
   WriteFontColorEnd(close, color);
-  return open + WebHtml(text) + close;
+  WriteTextBlock(open, text, kWebTextHtml);
+  return open + close;
 }
 
 void GetDefaultInputSize(uint8_t type, int16_t declared, int* maxLength, int* size) {
@@ -522,9 +609,9 @@ std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, b
   if (IsNumberType(type) && o.entry) {
     if (o.entry->minimum.kind == kLimitNumber) calls += "check_min_num(this," + LimitText(o.entry->minimum.real) + ");";
     if (o.entry->maximum.kind == kLimitNumber)
-      calls += std::string(calls.empty() ? "" : " ") + "check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
+      calls += " check_max_num(this," + LimitText(o.entry->maximum.real) + ");";
   }
-  if (mandatory) calls += std::string(calls.empty() ? "" : " ") + "check_null(this);";
+  if (mandatory) calls += " check_null(this);";
   return calls.empty() ? std::string() : " onBlur=\"" + calls + "\"";
 }
 
@@ -549,8 +636,37 @@ void WritePictureField(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
          "\"" + WriteAlignAttribute(entry, o) + ">" + kLineEnd;
 }
 
+// A field shown as text: its value through the object's format (a Boolean's its label of the two).
+std::string FormattedFieldText(RecordEntryContext& entry, const RuntimeObjectRecord& o, uint8_t type) {
+  LangValue value;
+  if (!entry.ReadFieldValue(o, value)) return {};
+  std::string text;
+  const size_t semicolon = o.format.find(';');
+  if (type == kFieldBoolean && value.tag == kLangBoolean && semicolon != std::string::npos)
+    text = value.boolean ? o.format.substr(0, semicolon) : o.format.substr(semicolon + 1);
+  else
+    text = LangValueToText(value, o.format);
+  DisposeValue(value);
+  return text;
+}
+
+// The user of the context process in the table's group at that place (0: everybody).
+bool UserInTableGroup(int16_t table, int32_t at) {
+  const int16_t group = TableAccessGroup(table, at);
+  return group == 0 || Installed<ApplicationServices>().isUserInGroup(group);
+}
+
+// A field is entered in the page only while the entry may change its record and the user is in
+// its table's change group; the post takes no other.
+bool FieldEnterable(const RecordEntryContext& entry, int16_t table) {
+  return entry.Modifiable() && UserInTableGroup(table, kTableReadGroupAt) && UserInTableGroup(table, kTableChangeGroupAt);
+}
+
 void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, const WebPageLinks& links, std::string& out) {
   const int16_t table = TableOf(entry, o);
+  // A user outside the table's read group is shown nothing of it.
+  if (!UserInTableGroup(table, kTableReadGroupAt)) return;
+  const bool enterable = FieldEnterable(entry, table);
   TbHandle descriptor = GetTableDescriptor(table);
   const uint8_t type = FieldType(descriptor, o.fieldNumber);
   if (type == kFieldPicture) {
@@ -561,7 +677,7 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
   bool isTrue = false;
   const std::string text = FieldValueToText(o.format, entry, o, &isTrue);
   const std::string name = MakeFieldInputName(table, o.fieldNumber);
-  if (type == kFieldBoolean && entry.Modifiable()) {
+  if (type == kFieldBoolean && enterable) {
     WriteBooleanFieldInputs(name, o.format, isTrue, out);
     // A box left unchecked is not posted: it reads false when the form comes back.
     LangValue off;
@@ -570,8 +686,8 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
     entry.WriteFieldValue(o, off);
     return;
   }
-  if (!entry.Modifiable()) {
-    out += WebStyledText(o, text);
+  if (!enterable) {
+    out += WebStyledText(o, FormattedFieldText(entry, o, type));
     return;
   }
   const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
@@ -580,8 +696,9 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
   WriteFontColorStart(out, color);
   if (type == kFieldText && rows > 1) {
     out += "<TEXTAREA Name=" + Quoted(WebHtml(name)) + " rows=" + std::to_string(rows) + " cols=" +
-           std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd + WebHtml(text) +
-           "</TEXTAREA>" + kLineEnd;
+           std::to_string(GetColumnsForWidth(width)) + WriteEntryCheckHandler(o, type, false) + ">" + kLineEnd;
+    WriteTextBlock(out, text, kWebTextValue);
+    out += std::string("</TEXTAREA>") + kLineEnd;
     WriteFontColorEnd(out, color);
     return;
   }
@@ -607,7 +724,10 @@ void WriteStaticTextElement(const RuntimeObjectRecord& o, const WebPageLinks& li
   if (o.style & 4) out += "<U>", close = "</U>" + close;
   if (o.style & 1) out += "<B>", close = "</B>" + close;
   if (o.style & 2) out += "<I>", close = "</I>" + close;
-  out += WebHtml(text) + close;
+  if (IsMonospacedFont(o)) out += "<TT>", close = "</TT>" + close;
+  // Only the form's own text may be HTML already: values typed by users never are.
+  WriteTextBlock(out, text, kWebTextHtml, &links.marker);
+  out += close;
   WriteFontColorEnd(out, color);
 }
 
@@ -900,10 +1020,26 @@ const RuntimeObjectRecord* FindShownField(const RecordEntryContext& entry, int16
   return nullptr;
 }
 
-const RuntimeObjectRecord* FindButton(const RecordEntryContext& entry, const std::string& variable) {
+// The active object the page shows of that variable and kind (1 a process, 2 an interprocess
+// variable) that the test admits; null when none.
+template <typename Test>
+const RuntimeObjectRecord* FindObjectByName(const RecordEntryContext& entry, const std::string& name, int kind, Test test) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsButton(*o) && o->variable == variable) return o;
+    if (o->type == kRecordActive && o->variable == name &&
+        IsInterprocess(*o) == (kind == kInterprocessVariableKind) && test(*o))
+      return o;
   return nullptr;
+}
+
+// The picture object (kinds 10 and 21) of that number the page shows; null when none.
+const RuntimeObjectRecord* FindObjectByNumber(const RecordEntryContext& entry, int32_t number) {
+  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
+    if (IsPictureObject(*o) && PictureObjectNumber(entry, *o) == number) return o;
+  return nullptr;
+}
+
+const RuntimeObjectRecord* FindButton(const RecordEntryContext& entry, const std::string& variable, int kind) {
+  return FindObjectByName(entry, variable, kind, [](const RuntimeObjectRecord& o) { return IsButton(o); });
 }
 
 // "table-field", each a decimal number; false when the text is not that.
@@ -1051,9 +1187,10 @@ namespace {
 
 // A posted value for a variable the page shows as an input or a check box: a number for a variable
 // that holds one, else the text.
-void SetPostedObject(RecordEntryContext& entry, const std::string& variable, const std::string& text) {
+void SetPostedObject(RecordEntryContext& entry, const std::string& variable, int kind, const std::string& text) {
   for (const RuntimeObjectRecord* o : RenderedObjects(entry)) {
     if (!o->runtime || o->variable != variable || o->runtime->IsDisabled()) continue;
+    if (IsInterprocess(*o) != (kind == kInterprocessVariableKind)) continue;
     if (IsCheckBox(*o)) {
       o->runtime->SetBooleanValue(text == "on");
       return;
@@ -1099,9 +1236,7 @@ bool SetPictureClick(const RecordEntryContext& entry, const std::string& name, c
   const size_t dot = name.find('.');
   if (dot == 0 || dot == std::string::npos || dot > 5 || name.find_first_not_of("0123456789") != dot) return false;
   const int32_t number = std::stoi(name.substr(0, dot));
-  const RuntimeObjectRecord* picture = nullptr;
-  for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-    if (IsPictureObject(*o) && PictureObjectNumber(entry, *o) == number) picture = o;
+  const RuntimeObjectRecord* picture = FindObjectByNumber(entry, number);
   if (!picture) return false;
   const long coordinate = std::strtol(value.c_str(), nullptr, 10);
   const int32_t bounded = int32_t(std::clamp<long>(coordinate, 0, INT16_MAX));
@@ -1150,13 +1285,10 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
   if (StartsWithNoCase(name, "Q9layout/")) {
     const std::string digits = name.substr(9, name.find('/', 9) - 9);
     if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int32_t number = std::stoi(digits);
-    for (const RuntimeObjectRecord* o : RenderedObjects(entry))
-      if (IsPictureObject(*o) && PictureObjectNumber(entry, *o) == number) {
-        *picture = o->picture;
-        return true;
-      }
-    return false;
+    const RuntimeObjectRecord* o = FindObjectByNumber(entry, std::stoi(digits));
+    if (!o) return false;
+    *picture = o->picture;
+    return true;
   }
   if (StartsWithNoCase(name, kVariablePrefix)) {
     const std::string input = name.substr(0, name.find('/'));
@@ -1189,7 +1321,8 @@ bool EntryPicture(RecordEntryContext& entry, const std::string& name, std::vecto
   if (!TableAndField(name.substr(sizeof kFieldPrefix, name.find('/') - sizeof kFieldPrefix), &table, &field)) return false;
   // Only a picture field the page shows is answered.
   const RuntimeObjectRecord* o = FindShownField(entry, table, field);
-  if (!o || FieldType(GetTableDescriptor(table), field) != kFieldPicture) return false;
+  if (!o || !UserInTableGroup(table, kTableReadGroupAt) || FieldType(GetTableDescriptor(table), field) != kFieldPicture)
+    return false;
   LangValue value;
   if (entry.ReadFieldValue(*o, value) && value.tag == kLangPicture && value.sized.handle && value.sized.size > 0)
     picture->assign(reinterpret_cast<const uint8_t*>(*value.sized.handle),
@@ -1303,9 +1436,9 @@ void ResetPostedObjects(RecordEntryContext& entry) {
 void SetPostedField(RecordEntryContext& entry, const std::string& tableAndField, const std::string& value) {
   int16_t table = 0, field = 0;
   if (!TableAndField(tableAndField, &table, &field)) return;
-  // Only a field the form shows takes a posted value.
+  // Only a field the form shows as an input takes a posted value.
   const RuntimeObjectRecord* o = FindShownField(entry, table, field);
-  if (!o) return;
+  if (!o || !FieldEnterable(entry, table)) return;
   LangValue posted;
   if (FieldType(GetTableDescriptor(table), field) == kFieldBoolean) {
     posted.tag = kLangBoolean;
@@ -1329,26 +1462,27 @@ void ApplyPostedPair(RecordEntryContext& entry, const std::string& name, const s
     SetPostedProcessVariable(name, value);
     return;
   }
-  if (FindNoCase(name, "q9radio") != std::string::npos) {
-    ApplyPostedRadio(entry, name.substr(FindNoCase(name, "q9radio")), value);
+  if (const size_t at = FindNoCase(name, kPostedRadio); at != std::string::npos) {
+    ApplyPostedRadio(entry, name.substr(at), value);
     return;
   }
-  if (const size_t at = FindNoCase(name, kVariablePrefix); at != std::string::npos) {
-    const std::string variable = name.substr(at + sizeof kVariablePrefix);
+  if (const size_t at = FindNoCase(name, kPostedVariable); at != std::string::npos && at + sizeof kPostedVariable <= name.size()) {
+    const int kind = name[at + sizeof kPostedVariable - 1] == '-' ? kInterprocessVariableKind : kProcessVariableKind;
+    const std::string variable = name.substr(at + sizeof kPostedVariable);
     if (variable == "zzzdone") {
       form.accept = true;
       return;
     }
-    if (const RuntimeObjectRecord* button = FindButton(entry, variable)) {
+    if (const RuntimeObjectRecord* button = FindButton(entry, variable, kind)) {
       if (button->runtime) button->runtime->SetLongValue(1);
       form.clicked = button;
     } else {
-      SetPostedObject(entry, variable, value);
+      SetPostedObject(entry, variable, kind, value);
     }
     return;
   }
-  if (const size_t at = FindNoCase(name, kFieldPrefix); at != std::string::npos) {
-    SetPostedField(entry, name.substr(at + sizeof kFieldPrefix), value);
+  if (const size_t at = FindNoCase(name, kPostedField); at != std::string::npos) {
+    SetPostedField(entry, name.substr(at + sizeof kPostedField), value);
     return;
   }
   if (!SetPictureClick(entry, name, value, &form.pictureClick)) SetPostedProcessVariable(name, value);

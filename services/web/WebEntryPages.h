@@ -19,7 +19,18 @@ class RecordEntryContext;
 struct RuntimeObjectRecord;
 
 bool ContextServesBrowser();
-// The text HTML-escaped in the object's bold, italic and underline.
+// How a text goes into a page: as it is, as HTML text (a text block's lines each followed by "<BR>"),
+// as the value of an attribute or a text area (its lines by the line end only), URL-encoded, or only
+// in the web character set.
+enum WebTextMode : uint8_t { kWebTextRaw, kWebTextHtml, kWebTextValue, kWebTextUrl, kWebTextCharset };
+void WriteEncodedText(std::string& out, const std::string& text, WebTextMode mode);
+// A text block: with htmlMarker (the form's own texts only), one whose first character is code 1 is
+// HTML already and goes in with its links kept in the context that marker names.
+void WriteTextBlock(std::string& out, const std::string& text, WebTextMode mode, const std::string* htmlMarker = nullptr);
+// Whether the pages keep the form's characters (the program's own set) and the object's font gives
+// "i" and "M" one width; its texts are then written in a fixed-width font.
+bool IsMonospacedFont(const RuntimeObjectRecord& object);
+// The text HTML-escaped in the object's bold, italic, underline and fixed width.
 std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& text);
 // The table's name as the structure gives it, for the pages' titles.
 std::string WebTableName(int16_t table);

@@ -81,21 +81,21 @@ std::string Variable(const IsapiRequest& request, const std::string& name, bool*
 
 BOOL GetServerVariable(HCONN handle, char* name, void* buffer, DWORD* size) {
   IsapiConnection* c = ConnectionOf(handle);
-  if (!c || !name || !size) return Fail(kErrorInvalidParameter);
+  if (!c || !name || !size) return Fail(ERROR_INVALID_PARAMETER);
   bool found = false;
   const std::string value = Variable(*c->request, name, &found);
-  if (!found) return Fail(kErrorNoData);
+  if (!found) return Fail(ERROR_NO_DATA);
   const DWORD room = *size;
   *size = DWORD(value.size() + 1);
-  if (!buffer || room < *size) return Fail(kErrorInsufficientBuffer);
+  if (!buffer || room < *size) return Fail(ERROR_INSUFFICIENT_BUFFER);
   std::memcpy(buffer, value.c_str(), value.size() + 1);
   return Succeed();
 }
 
 BOOL WriteClient(HCONN handle, void* buffer, DWORD* size, DWORD flags) {
   IsapiConnection* c = ConnectionOf(handle);
-  if (!c || !size) return Fail(kErrorInvalidParameter);
-  if (flags == kIoAsync) {
+  if (!c || !size) return Fail(ERROR_INVALID_PARAMETER);
+  if (flags == HSE_IO_ASYNC) {
     auto order = std::make_unique<AsyncIOOrder>();
     order->kind = kOrderWrite;
     order->buffer = buffer;
@@ -107,47 +107,56 @@ BOOL WriteClient(HCONN handle, void* buffer, DWORD* size, DWORD flags) {
   }
   if (*size > 0 && !buffer) {
     *size = 0;
-    return Fail(kErrorWriteFault);
+    return Fail(ERROR_WRITE_FAULT);
   }
   try {
     c->reply.append(static_cast<const char*>(buffer), *size);
   } catch (const std::bad_alloc&) {
     *size = 0;
-    return Fail(kErrorWriteFault);
+    return Fail(ERROR_WRITE_FAULT);
   }
   return Succeed();
 }
 
 BOOL WriteText(IsapiConnection* c, const std::string& text) {
   DWORD size = DWORD(text.size());
-  return WriteClient(c, const_cast<char*>(text.data()), &size, kIoSync);
+  return WriteClient(c, const_cast<char*>(text.data()), &size, HSE_IO_SYNC);
 }
 
 BOOL ReadClient(HCONN handle, void* buffer, DWORD* size) {
   IsapiConnection* c = ConnectionOf(handle);
-  if (!c || !size) return Fail(kErrorInvalidParameter);
-  if (!c->readable) return Fail(kErrorNoData);
+  if (!c || !size) return Fail(ERROR_INVALID_PARAMETER);
+  if (!c->readable) return Fail(ERROR_NO_DATA);
   const size_t left = c->request->body.size() - c->readAt;
   const DWORD count = DWORD(std::min<size_t>(*size, left));
   *size = count;
-  if (count == 0) return Fail(kErrorInsufficientBuffer);
-  if (!buffer) return Fail(kErrorReadFault);
+  if (count == 0) return Fail(ERROR_INSUFFICIENT_BUFFER);
+  if (!buffer) return Fail(ERROR_READ_FAULT);
   std::memcpy(buffer, c->request->body.data() + c->readAt, count);
   c->readAt += count;
   return Succeed();
 }
 
+// The text is made as long as the status and the header need, whatever sizes the extension told.
 std::string StatusLine(const char* status, const char* header) {
-  return std::string("HTTP/1.0 ") + (status ? status : "200 OK") + "\r\n" + (header ? header : "");
+  static constexpr char kFormat[] = "HTTP/1.0 %s\r\n%s";
+  const char* s = status ? status : "200 OK";
+  const char* h = header ? header : "";
+  const int length = std::snprintf(nullptr, 0, kFormat, s, h);
+  if (length <= 0) return {};
+  std::string text(size_t(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), kFormat, s, h);
+  text.resize(size_t(length));
+  return text;
 }
 
 BOOL ServerSupportFunction(HCONN handle, DWORD request, void* buffer, DWORD* size, DWORD* dataType) {
   IsapiConnection* c = ConnectionOf(handle);
-  if (!c) return Fail(kErrorInvalidParameter);
+  if (!c) return Fail(ERROR_INVALID_PARAMETER);
   tLastError = 0;
   switch (request) {
-    case kReqSendUrlRedirectResp:
-    case kReqSendUrl: {
+    case HSE_REQ_SEND_URL_REDIRECT_RESP:
+    case HSE_REQ_SEND_URL: {
       if (!WriteText(c, "HTTP/1.0 302 Moved Temporarily\r\n")) return 0;
       WriteText(c, "Location: ");
       const char* url = static_cast<const char*>(buffer);
@@ -155,29 +164,29 @@ BOOL ServerSupportFunction(HCONN handle, DWORD request, void* buffer, DWORD* siz
       WriteText(c, std::string(url ? url : "", length));
       return WriteText(c, "\r\n\r\n");
     }
-    case kReqSendResponseHeader:
+    case HSE_REQ_SEND_RESPONSE_HEADER:
       // The data type carries the header text.
       return WriteText(c, StatusLine(static_cast<const char*>(buffer), reinterpret_cast<const char*>(dataType)));
-    case kReqDoneWithSession: c->done = true; return 1;
-    case kReqMapUrlToPath: {
+    case HSE_REQ_DONE_WITH_SESSION: c->done = true; return 1;
+    case HSE_REQ_MAP_URL_TO_PATH: {
       char* text = static_cast<char*>(buffer);
-      if (!text || !size) return Fail(kErrorInvalidParameter);
+      if (!text || !size) return Fail(ERROR_INVALID_PARAMETER);
       std::string path = MakeLocalPath(std::string(text, strnlen(text, *size)));
       if (path.size() > kMostLocalPath) path.resize(kMostLocalPath);
       // The extension's buffer is never written past its size.
-      if (path.size() + 1 > *size) return Fail(kErrorInsufficientBuffer);
+      if (path.size() + 1 > *size) return Fail(ERROR_INSUFFICIENT_BUFFER);
       std::memcpy(text, path.c_str(), path.size() + 1);
       *size = DWORD(path.size());
       return 1;
     }
-    case kReqIoCompletion:
+    case HSE_REQ_IO_COMPLETION:
       c->completion = reinterpret_cast<PFN_HSE_IO_COMPLETION>(buffer);
       c->completionContext = dataType;
       return 1;
-    case kReqTransmitFile: {
+    case HSE_REQ_TRANSMIT_FILE: {
       auto* info = static_cast<HSE_TF_INFO*>(buffer);
       PFN_HSE_IO_COMPLETION routine = info && info->pfnHseIO ? info->pfnHseIO : c->completion;
-      if (!info || !(info->dwFlags & kIoAsync) || !routine) return Fail(kErrorInvalidParameter);
+      if (!info || !(info->dwFlags & HSE_IO_ASYNC) || !routine) return Fail(ERROR_INVALID_PARAMETER);
       auto order = std::make_unique<AsyncIOOrder>();
       order->kind = kOrderTransmit;
       order->file = info->hFile;
@@ -194,11 +203,11 @@ BOOL ServerSupportFunction(HCONN handle, DWORD request, void* buffer, DWORD* siz
       c->pending = std::move(order);
       return 1;
     }
-    case kReqIsKeepConn:
+    case HSE_REQ_IS_KEEP_CONN:
       if (buffer) *static_cast<BOOL*>(buffer) = 0;
       return 1;
-    case kReqAsyncReadClient: {
-      if (!c->completion || !size) return Fail(kErrorInvalidParameter);
+    case HSE_REQ_ASYNC_READ_CLIENT: {
+      if (!c->completion || !size) return Fail(ERROR_INVALID_PARAMETER);
       auto order = std::make_unique<AsyncIOOrder>();
       order->kind = kOrderRead;
       order->buffer = buffer;
@@ -208,9 +217,9 @@ BOOL ServerSupportFunction(HCONN handle, DWORD request, void* buffer, DWORD* siz
       c->pending = std::move(order);
       return 1;
     }
-    case kReqSendResponseHeaderEx: {
+    case HSE_REQ_SEND_RESPONSE_HEADER_EX: {
       auto* info = static_cast<HSE_SEND_HEADER_EX_INFO*>(buffer);
-      if (!info) return Fail(kErrorInvalidParameter);
+      if (!info) return Fail(ERROR_INVALID_PARAMETER);
       const std::string status = info->pszStatus ? std::string(info->pszStatus, info->cchStatus ? info->cchStatus
                                                                                           : std::strlen(info->pszStatus))
                                                  : std::string("200 OK");
@@ -231,13 +240,13 @@ void CarryOut(IsapiConnection* c, AsyncIOOrder& order) {
   switch (order.kind) {
     case kOrderWrite: {
       DWORD count = order.count;
-      if (!WriteClient(c, order.buffer, &count, kIoSync)) error = kErrorWriteFault;
+      if (!WriteClient(c, order.buffer, &count, HSE_IO_SYNC)) error = ERROR_WRITE_FAULT;
       bytes = count;
       break;
     }
     case kOrderRead: {
       DWORD count = order.count;
-      if (!ReadClient(c, order.buffer, &count)) error = kErrorReadFault;
+      if (!ReadClient(c, order.buffer, &count)) error = ERROR_READ_FAULT;
       bytes = count;
       break;
     }
@@ -262,7 +271,7 @@ void CarryOut(IsapiConnection* c, AsyncIOOrder& order) {
       }
       if (ok && !order.tail.empty()) ok = WriteText(c, order.tail);
       bytes = DWORD(order.head.size()) + fileBytes + DWORD(order.tail.size());
-      if (!ok) error = kErrorWriteFault;
+      if (!ok) error = ERROR_WRITE_FAULT;
       break;
     }
     default: return;
@@ -336,7 +345,7 @@ int16_t RunIsapiExtension(const std::string& path, const IsapiRequest& request, 
 
   int16_t status = kIsapiDone;
   const DWORD answer = library.httpExtensionProc(&block);
-  if (answer == kStatusPending && !connection.done) {
+  if (answer == HSE_STATUS_PENDING && !connection.done) {
     const auto start = std::chrono::steady_clock::now();
     while (!connection.done) {
       if (std::chrono::steady_clock::now() - start >= kPendingLimit) {
@@ -347,12 +356,12 @@ int16_t RunIsapiExtension(const std::string& path, const IsapiRequest& request, 
       YieldToScheduler();
     }
   }
-  if (library.terminateExtension) library.terminateExtension(kTermMustUnload);
+  if (library.terminateExtension) library.terminateExtension(HSE_TERM_MUST_UNLOAD);
   LiveConnections().erase(&connection);
   for (char* text : {block.lpszMethod, block.lpszQueryString, block.lpszPathInfo, block.lpszPathTranslated,
                      block.lpszContentType})
     std::free(text);
-  if (answer == kStatusError) status = kIsapiBadGateway;
+  if (answer == HSE_STATUS_ERROR) status = kIsapiBadGateway;
   if (status == kIsapiDone) *output = std::move(connection.reply);
   return status;
 }

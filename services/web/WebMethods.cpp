@@ -203,7 +203,10 @@ bool AuthenticateWebUser(std::string& name, std::string& password, WebRequestSta
   } else {
     int16_t user = 0;
     accepted = CheckWebCredentials(name, password, &user);
-    if (accepted) SetWebProcessUser(user);
+    if (accepted) {
+      SetWebProcessUser(user);
+      r.webUser = user;
+    }
   }
   if (accepted && hasMethod) accepted = AuthenticationMethodAccepts(method, r, name, password);
   *judged = accepted && hasMethod;
@@ -212,7 +215,11 @@ bool AuthenticateWebUser(std::string& name, std::string& password, WebRequestSta
 
 // The request's check, made on its first method and kept for the request; a refusal is counted.
 bool CheckWebAuthentication(WebRequestState& r) {
-  if (r.authentication != 0) return r.authentication > 0;
+  if (r.authentication != 0) {
+    // A context's process, asked again for the same request, runs it as the user it accepted.
+    if (r.authentication > 0 && r.webUser != 0) SetWebProcessUser(r.webUser);
+    return r.authentication > 0;
+  }
   std::string name = r.context.GetUserName().substr(0, kMostCredentialLength);
   std::string password = r.context.GetPassword().substr(0, kMostCredentialLength);
   bool judged = false;
@@ -357,7 +364,7 @@ void SendMethodError(WebRequestState& r, const std::string& error) {
 
 bool WebRequestAccepted(WebRequestState& r) { return CheckWebAuthentication(r); }
 
-std::string WebRuntimeErrorText(int16_t code) { return ErrorMessage(code); }
+std::string GetErrorMessageText(int16_t code) { return ErrorMessage(code); }
 
 bool IsArrayReference(const LangValue& value) { return IsChoiceArray(value.tag); }
 

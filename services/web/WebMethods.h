@@ -73,7 +73,7 @@ int16_t SetPostedVariable(const std::string& name, const std::string& value, boo
 // offered to the web or not; 0 otherwise.
 int16_t MethodNumberForUser(const std::string& name);
 // The language's message of a runtime error (or "error" and the code when it has none).
-std::string WebRuntimeErrorText(int16_t code);
+std::string GetErrorMessageText(int16_t code);
 // A method's runtime error becomes the page the request answers with.
 void SendMethodError(WebRequestState& state, const std::string& error);
 // A project method of that name exists (offered to the web or not).

@@ -53,6 +53,7 @@ struct WebRequestState {
   bool replySent = false;
   bool authenticationFailed = false;
   int8_t authentication = 0;  // 0 not decided, 1 accepted, -1 refused
+  int16_t webUser = 0;        // the user whose name and password were accepted, 0 none
   std::string judgedName, judgedPassword;  // what the authentication method accepted
   bool methodRun = false;
   bool postedDecoded = false;  // its query and body became process variables

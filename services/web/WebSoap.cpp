@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "services/web/WebCodes.h"
+#include "services/web/WebReplyHead.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebText.h"
 #include "toolbox/values/ByteBuffer.h"
@@ -116,5 +117,17 @@ void SendSoapFault(WebRequestState& r, int16_t kind, const std::string& message,
     xml += "\t\t<faultcode>SOAP-ENV:" + code + "</faultcode>\n\t\t<faultstring>" + text + "</faultstring>\n";
   }
   xml += "\t</SOAP-ENV:Fault>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
-  ComposeReply(r, 500, "text/xml", SoapMacToUtf8(xml));
+  SendSoapReply(r, 500, SoapMacToUtf8(xml));
+}
+
+void SendSoapReply(WebRequestState& r, int32_t status, const std::string& body) {
+  // The connection ends after a SOAP reply: the head says so.
+  const std::vector<std::string> names{"Connection"}, values{"close"};
+  r.keepAlive = false;
+  r.out.clear();
+  WriteReplyHead(r.out, 0, status, nullptr, int64_t(body.size()), &names, &values, &r.context.reply);
+  r.out += body;
+  r.collectedBody.clear();
+  r.replyHeadWritten = true;
+  r.replySent = true;
 }

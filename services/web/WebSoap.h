@@ -39,3 +39,6 @@ std::string SoapMacToUtf8(const std::string& mac);
 // The XML declaration's line and the Envelope's start tag (its attributes in their fixed order).
 std::string SoapEnvelopeStart(bool version12);
 void SendSoapFault(WebRequestState& state, int16_t kind, const std::string& message, bool version12 = false);
+// A SOAP reply of that status and body (UTF-8) with the head WriteReplyHead writes; the connection
+// ends after it.
+void SendSoapReply(WebRequestState& state, int32_t status, const std::string& body);

@@ -105,6 +105,8 @@ struct WebState {
   WebFolderHandle folder;
   WebCharacterSet characterSet;
   uint32_t pictureSerial = 0;  // 0 until the first picture address draws its start
+  // Whether a font (number, size and style) gives "i" and "M" one width, as measured once.
+  std::map<uint64_t, bool> fixedWidthFonts;
   int32_t cgiRuns = 0;         // the UNIQUE_ID of the last CGI run
   IsapiLibraryCache extensions;            // loaded on first use, freed when the listener ends
   std::set<const void*> extensionCalls;    // the connection handles of the extension calls running

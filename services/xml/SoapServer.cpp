@@ -37,6 +37,7 @@ constexpr char kDocumentPrefix[] = "/Q9SOAP/DOC";
 struct MethodRun {
   bool refusedAuthentication = false;
   bool failed = false;
+  bool noText = false;  // the method could not be run
   std::string error;  // "<!--URL--> : message" after a failure
   std::string runtimeError;  // the language's message of the method's runtime error
   LangValue result;   // $0, owned by the argument list until it is read
@@ -163,10 +164,14 @@ void RunMethodForUrl(WebRequestState& r, const SOAP_Handlers& request, ProcInfoC
   const int16_t code = PendingRuntimeError();
   PendingRuntimeError() = 0;
   if (code != 0 && code != kErrorAbortedByCommand) {
-    run->runtimeError = WebRuntimeErrorText(code);
+    run->runtimeError = GetErrorMessageText(code);
     return;
   }
-  if (!ran) return fail(WebRuntimeErrorText(kErrorNotAvailable));
+  // A method that could not be run gives no result text at all.
+  if (!ran) {
+    run->noText = true;
+    return;
+  }
   const LangValue* zero = arguments.Slot(0);
   run->result.tag = zero->tag;
   run->resultText = SoapValueToText(*zero);
@@ -178,6 +183,15 @@ void RunMethodForUrl(WebRequestState& r, const SOAP_Handlers& request, ProcInfoC
       run->resultScope = p.scope;
     }
   }
+}
+
+// Element n of the array as the response writes it.
+std::string ArrayElementToText(const LangValue& array, int32_t n) {
+  LangValue element;
+  GetArrayElement(array, n, -1, true, element);
+  std::string text = SoapValueToText(element);
+  DisposeValue(element);
+  return text;
 }
 
 std::string Element(const std::string& name, const std::string& value, bool document, const std::string& type) {
@@ -223,10 +237,7 @@ OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
   out.isArray = true;
   if (!IsArrayType(value.tag)) return out;
   for (int32_t i = 1; i <= value.array.count; ++i) {
-    LangValue element;
-    GetArrayElement(value, i, -1, true, element);
-    out.items.push_back(SoapValueToText(element));
-    DisposeValue(element);
+    out.items.push_back(ArrayElementToText(value, i));
     // A long array lets the other processes run between its elements.
     if (value.array.count > 100) YieldIfSliceOver();
   }
@@ -234,7 +245,7 @@ OutputValue ReadOutput(ProcInfoArgument& argument, const MethodRun& run) {
   return out;
 }
 
-std::string Items(const OutputValue& out, bool document) {
+std::string WriteArrayItems(const OutputValue& out, bool document) {
   std::string text;
   for (size_t i = 0; i < out.items.size(); ++i) {
     const std::string n = std::to_string(i + 1);
@@ -265,11 +276,11 @@ void WriteSoapResponse(WebRequestState& r, const SOAP_Handlers& request, ProcInf
     if (out.isArray) {
       const std::string id = std::to_string(++arrayCount);
       if (document) {
-        xml += "\t<ns1:" + name + ">" + Items(out, true) + "\t</ns1:" + name + ">";
+        xml += "\t<ns1:" + name + ">" + WriteArrayItems(out, true) + "\t</ns1:" + name + ">";
       } else {
         xml += "\t<" + name + " href=\"#ref-" + id + "\"/>";
         arrays += "<SOAP-ENC:Array id=\"ref-" + id + "\" SOAP-ENC:arrayType=\"xsd:" + XsdTypeName(out.type, 0) + "[" +
-                  std::to_string(out.items.size()) + "]\">" + Items(out, false) + "</SOAP-ENC:Array>";
+                  std::to_string(out.items.size()) + "]\">" + WriteArrayItems(out, false) + "</SOAP-ENC:Array>";
       }
       continue;
     }
@@ -283,7 +294,7 @@ void WriteSoapResponse(WebRequestState& r, const SOAP_Handlers& request, ProcInf
   }
   xml += std::string("</") + (prefixed ? "ns1:" : "") + method + "Response>\n";
   xml += arrays + "</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>";
-  ComposeReply(r, 200, "text/xml", SoapMacToUtf8(xml));
+  SendSoapReply(r, 200, SoapMacToUtf8(xml));
 }
 
 void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
@@ -299,13 +310,10 @@ void DispatchSoapCall(WebRequestState& r, SOAP_Handlers& request) {
   RunMethodForUrl(r, request, *cell, &run);
   if (run.refusedAuthentication) {
     // A name and a password that were refused are forbidden; without them the client is asked.
-    if (!r.context.GetUserName().empty() && !r.context.GetPassword().empty()) {
-      ComposeReply(r, 403, std::string(), std::string());
-    } else {
-      r.authenticationFailed = true;
-    }
+    SendSoapReply(r, !r.context.GetUserName().empty() && !r.context.GetPassword().empty() ? 403 : 401, std::string());
     return;
   }
+  if (run.noText) return fault(kSoapFaultServer, "A problem occurred while calling the remote method.");
   if (!run.runtimeError.empty()) return fault(kSoapFaultServer, run.runtimeError);
   if (run.failed) return fault(kSoapFaultServer, run.error);
   if (request.HasServerFault()) return fault(int16_t(request.GetFaultKind()), request.GetFaultText());
@@ -330,6 +338,20 @@ int16_t HandleSoapRequest(WebRequestState& r) {
     std::string messages = request->Messages();
     while (!messages.empty() && (messages.back() == '\n' || messages.back() == '\r')) messages.pop_back();
     SendSoapFault(r, kSoapFaultClient, messages);
+    return 0;
+  }
+  const bool version12 = request->EnvelopeVersion() == 1;
+  if (!CurrentWebSettings().soapAllowed) {
+    SendSoapFault(r, kSoapFaultServer, "SOAP is not activated on this Server.", version12);
+    return 0;
+  }
+  const std::string& url = r.context.Path();
+  if (url.empty()) {
+    SendSoapFault(r, kSoapFaultClient, "Bad Url.", version12);
+    return 0;
+  }
+  if (!StartsWithNoCase(url, "/Q9SOAP")) {
+    SendSoapFault(r, kSoapFaultClient, "SOAP Urls must start with /Q9SOAP", version12);
     return 0;
   }
   DispatchSoapCall(r, *request);

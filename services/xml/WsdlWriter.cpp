@@ -5,10 +5,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/dataentry/WebValues.h"
 #include "language/core/MethodLookup.h"
 #include "services/web/WebContext.h"
+#include "services/web/WebReplyHead.h"
 #include "services/web/WebRequests.h"
 #include "services/web/WebSettings.h"
 #include "services/web/WebSoap.h"
@@ -20,12 +22,37 @@ namespace {
 
 constexpr char kDocumentPrefix[] = "/Q9WSDL/DOC";
 
-// The element type's schema name: the arrays of one element type share one complex type.
-std::string ArrayBaseType(uint8_t type) { return XsdTypeName(ArrayElementType(type), 0); }
+// The arrays a description names by a complex type of their own, and that type's base type: the
+// arrays of one base type share one complex type.
+bool IsDescribedArray(uint8_t type) {
+  return (type >= kLangRealArray && type <= kLangTextArray) || type == kLangStringArray || type == kLangBooleanArray;
+}
+
+std::string ArrayBaseType(uint8_t type) {
+  switch (type) {
+    case kLangRealArray: return "float";
+    case kLangIntegerArray:
+    case kLangLongArray: return "int";
+    case kLangDateArray: return "date";
+    case kLangBooleanArray: return "boolean";
+    default: return "string";
+  }
+}
+
+std::string ArrayTypeName(uint8_t type) {
+  switch (type) {
+    case kLangRealArray: return "ArrayOffloat";
+    case kLangIntegerArray:
+    case kLangLongArray: return "ArrayOfint";
+    case kLangDateArray: return "ArrayOfdate";
+    case kLangBooleanArray: return "ArrayOfboolean";
+    default: return "ArrayOfstring";
+  }
+}
 
 std::string TypeName(uint8_t type) {
-  if (!IsArrayType(type)) return "xsd:" + XsdTypeName(type, 0);
-  return std::string("tns:ArrayOf") + ArrayBaseType(type);
+  if (!IsDescribedArray(type)) return "xsd:" + XsdTypeName(type, 0);
+  return "tns:" + ArrayTypeName(type);
 }
 
 struct WsdlMethod {
@@ -48,7 +75,7 @@ class Writer {
     else
       text += std::string("\"\t\t\txmlns=\"") + kXmlSchema + "\"\t\t\txmlns:SOAP-ENC=\"" + kSoap11Encoding + "\">\n";
   }
-  void ArrayType(const std::string& base) {
+  void WriteWsdlArrayType(const std::string& base) {
     OpenTypes();
     text += "<complexType name=\"ArrayOf" + base;
     if (fDocument)
@@ -131,7 +158,7 @@ int16_t GenerateWsdl(WebRequestState& r) {
   std::set<std::string> written;
   for (uint8_t type : registry->TypeSet()) {
     if (type == kLangUndefined) break;
-    if (IsArrayType(type) && written.insert(ArrayBaseType(type)).second) w.ArrayType(ArrayBaseType(type));
+    if (IsDescribedArray(type) && written.insert(ArrayBaseType(type)).second) w.WriteWsdlArrayType(ArrayBaseType(type));
   }
   if (document) {
     w.Elements(methods, 0, "");
@@ -173,7 +200,14 @@ int16_t GenerateWsdl(WebRequestState& r) {
          "\"/>\n\t\t</port>\n\t</service>\n";
   }
   t += "</definitions>\n";
-  r.context.reply.SetField("Pragma", "no-cache", true);
-  ComposeReply(r, 200, "text/xml", SoapMacToUtf8(t));
+  const std::string body = SoapMacToUtf8(t);
+  const std::vector<std::string> names{"Pragma", "Content-Type"}, values{"no-cache", "text/xml"};
+  r.out.clear();
+  WriteReplyHead(r.out, r.context.Version() == kReplyVersion11 ? kReplyVersion11 : kReplyVersion10, 200, "OK",
+                 int64_t(body.size()), &names, &values, &r.context.reply);
+  r.out += body;
+  r.collectedBody.clear();
+  r.replyHeadWritten = true;
+  r.replySent = true;
   return 0;
 }

@@ -103,6 +103,8 @@ def check_styled_form(driver, wait, url, check):
     check(border in ("rgba(255, 255, 255, 1)", "rgb(255, 255, 255)"), "the box's frame %r" % border)
     check(position == "absolute", "the box is placed by the form %r" % position)
     check("-" * 24 in driver.page_source, "a page that is none shows its hyphens")
+    own = on_settled_page(driver, lambda d: d.find_element(By.ID, "own").find_element(By.TAG_NAME, "a").get_attribute("href"))
+    check("/Q9file/" in own and "%23%23" in own, "the form's own HTML is an element, its link in the context %r" % own)
 
 
 def on_settled_page(driver, step):

@@ -1281,7 +1281,9 @@ TEST_F(WebServer, AnswersASoapRequestWithAFaultWhileSoapIsSwitchedOff) {
   const Reply fault = Ask("POST /q9soap/rpc HTTP/1.1\r\nHost: x\r\nContent-Type: text/xml\r\nSOAPAction: \"Hello\"\r\n"
                           "Content-Length: " + std::to_string(envelope.size()) + "\r\n\r\n" + envelope);
   EXPECT_EQ(fault.status, 500) << fault.head;
-  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(fault.head.rfind("HTTP/1.1 500 Server Internal Error.\r\nServer: Q9_Ostrell_D/2004\r\nDate: ", 0), 0u) << fault.head;
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(fault.head, "Content-Length"), std::to_string(fault.body.size()));
   EXPECT_EQ(fault.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u)
       << fault.body;
   for (const char* piece : {"<faultcode>SOAP-ENV:Server</faultcode>",
@@ -1337,6 +1339,7 @@ class WebServerInContextMode : public WebServer {
     ASSERT_TRUE(AppendProjectMethod(methodList, "Count", 65, kOfferedToWeb, {"vTrail:=vTrail+\"+\"", "#677(vTrail)"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Brief", 67, kOfferedToWeb, {"#622(1)", "#677(\"brief\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "ShowPage", 71, kOfferedToWeb, {"#619(\"ctx/links.html\")"}));
+    ASSERT_TRUE(AppendProjectMethod(methodList, "Away", 78, kOfferedToWeb, {"#659(\"/hello.txt\")"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "Slow", 76, kOfferedToWeb,
                                     {"vTrail:=vTrail+\"s\"", "#323(#322;30)", "vTrail:=vTrail+\"e\"", "#677(vTrail)"}));
     const std::string pages = folder.Path() + "/q9/Demo/WebFolder/ctx";
@@ -1374,6 +1377,21 @@ TEST_F(WebServerInContextMode, KeepsNoConnectionAliveForTheNextRequest) {
   const Reply file = Ask(Get("/hello.txt", "Connection: Keep-Alive\r\n"));
   ASSERT_EQ(file.status, 200) << file.head;
   EXPECT_EQ(WebPeer::Field(file.head, "Connection"), "close") << "contexts keep no connection";
+}
+
+TEST_F(WebServerInContextMode, AMethodThatSendsTheBrowserElsewhereEndsItsContext) {
+  const Reply start = Ask(Get("/Q9Method/Away"));
+  ASSERT_EQ(start.status, 302) << start.head;
+  const std::string context = ContextOf(start);
+  ASSERT_FALSE(context.empty());
+  const int32_t before = LiveContexts();
+  const Reply away = Ask(Get(Marked("/Q9Method/Away", context, 0)));
+  EXPECT_EQ(away.status, 302) << away.head;
+  EXPECT_EQ(WebPeer::Field(away.head, "Location"), "/hello.txt") << away.head;
+  for (int i = 0; i < 100 && LiveContexts() != before - 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(LiveContexts(), before - 1) << "the context ended";
+  const Reply again = Ask(Get(Marked("/Q9Home", context, 1)));
+  EXPECT_NE(again.body.find("<P>new context</P>"), std::string::npos) << "a new context answers: " << again.head << again.body;
 }
 
 TEST_F(WebServerInContextMode, KeepsEachBrowsersVariablesInItsOwnContext) {
@@ -1733,6 +1751,19 @@ TEST_F(WebServerWithMenuBar, AnswersThePicturesOfItsPictureLibraryOnly) {
   }
 }
 
+TEST_F(WebServerWithMenuBar, APostToQ9MethncSetsTheVariablesAndRunsNoMethod) {
+  const std::string context = ContextOf(Ask(Get("/Q9Method/Count")));
+  ASSERT_FALSE(context.empty());
+  EXPECT_EQ(Ask(Get(Marked("/Q9Method/Count", context, 0))).body, "c+");
+  const std::string body = "vTrail=posted";
+  const Reply posted = Ask("POST " + Marked("/Q9Methnc/Count", context, 1) +
+                           " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(posted.body.find("posted+"), std::string::npos) << "the method did not run: " << posted.body;
+  const Reply counted = Ask(Get(Marked("/Q9Method/Count", context, 2)));
+  EXPECT_EQ(counted.body, "posted+") << "the variable was set and counted once: " << counted.head;
+}
+
 TEST_F(WebServerWithMenuBar, ShowsARecordEntryAsAPageAndTakesItsPost) {
   const std::string context = ContextOf(Ask(Get("/")));
   ASSERT_FALSE(context.empty());
@@ -2052,6 +2083,8 @@ class WebServerWithStyledForm : public WebServerWithMenuBar {
     Text(f, 70, 10, 90, 300, "{part.html}", 0, 0);
     Text(f, 100, 10, 120, 300, "{none.html}", 0, 0);
     Text(f, 130, 10, 150, 300, "{../Demo.Q9B}", 0, 0);
+    // The form's own text written as HTML already, its link kept in the context.
+    Text(f, 160, 10, 180, 300, "\x01<SPAN id=\"own\">own <A HREF=\"other.html\">html</A></SPAN>", 0, 0);
     f.End();
     f.End();
     ASSERT_TRUE(WriteCustomersInput(f));
@@ -2080,7 +2113,8 @@ TEST_F(WebServerWithStyledForm, WritesEachObjectInItsColourStyleAndPlace) {
        {"<FONT color=\"#DD0806\"><B>Name</B></FONT></TD>", "<TD VALIGN=\"TOP\" COLSPAN=\"58\" ROWSPAN=\"4\"><P>Part of <A",
         // Its tags run in the context.
         "<P>Part of <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">the form</A> c</P>",
-        ">" + hyphens + "</TD>"},
+        ">" + hyphens + "</TD>",
+        "<SPAN id=\"own\">own <A HREF=\"/Q9file/_/other.html" + Marked("", context, 1) + "\">html</A></SPAN>\r"},
        {"<B></B>", "border: solid"}},
       {"placed DIVs",
        "User-Agent: Mozilla/5.0 (X11; Linux x86_64)\r\n",
@@ -2688,6 +2722,87 @@ TEST_F(WebServerWithMenuBarAndJudge, JudgesEveryRequestOfAContextOnItsOwnCredent
   EXPECT_NE(page.body.find("Value=\"Hopper Instruments\""), std::string::npos) << "nothing posted: " << page.body;
 }
 
+// The customers' table may be changed by the group of Ann alone (or, in the second fixture, read by
+// it alone), and every browser names its user.
+class WebServerWithTableGroups : public WebServerWithMenuBar {
+ protected:
+  virtual size_t GroupPlace() const { return 4; }  // the change group's place in the table's entry
+  void BeforeStart() override {
+    WebServerWithMenuBar::BeforeStart();
+    if (HasFatalFailure()) return;
+    const auto user = [](const char* name, const char* password) {
+      UserRecord u;
+      SetRecordName(u.name, sizeof u.name, name);
+      SetRecordName(u.password, sizeof u.password, ScrambledText(password));
+      return u;
+    };
+    UserList designer;
+    designer.users = {user("Designer", "open sesame"), user("Administrator", "admin words"), user("Ann", "ann's secret")};
+    GroupRecord editors;
+    SetRecordName(editors.name, sizeof editors.name, "Editors");
+    editors.members = {3};
+    designer.groups = {editors};
+    std::vector<uint8_t> stream;
+    WriteUsersAndGroupsStream(designer, false, false, stream);
+    CombineWithUsersKey(stream.data(), stream.size());
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PAQ9"), 0, stream.data(), int32_t(stream.size())));
+    ASSERT_TRUE(RemoveStructureResource(TbFourCC("PHQ9"), 0));
+    std::vector<uint8_t> properties = ReadStructureResource(TbFourCC("PRQ9"), 0);
+    const size_t at = 64 + 14 * 1 + GroupPlace();
+    ASSERT_GE(properties.size(), at + 2);
+    const int16_t group = 1;
+    std::memcpy(&properties[at], &group, 2);
+    ASSERT_TRUE(WriteStructureResource(TbFourCC("PRQ9"), 0, properties.data(), int32_t(properties.size())));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -1, 1));
+    ASSERT_TRUE(WriteSetting(TbFourCC("wpas"), -2, 1));
+  }
+  // The entry's page for the user, then a post of a new name by that user, accepted: its reply tells
+  // the name the record then holds.
+  void EntryFor(const std::string& credentials, Reply* page, std::string* after) {
+    const Reply start = Ask(Get("/", credentials));
+    ASSERT_EQ(start.status, 302) << start.head;
+    const std::string context = ContextOf(start);
+    *page = Ask(Get(Marked("/Q9menu/1-1-6", context, 0), credentials));
+    const std::string body = "Q9Field-1-2=Taken&accept=OK";
+    const Reply posted = Ask("POST " + Marked("/Q9dataentry/1/1", context, 1) + " HTTP/1.1\r\nHost: x\r\n" + credentials +
+                             "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ(posted.status, 200) << posted.head;
+    *after = posted.body;
+  }
+};
+
+TEST_F(WebServerWithTableGroups, AUserOutsideTheChangeGroupSeesTheFieldAsTextAndPostsNothingToIt) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Administrator:admin words"), &page, &after);
+  ASSERT_EQ(page.status, 200) << page.head << page.body;
+  EXPECT_EQ(page.body.find("Name=\"Q9Field-1-2\""), std::string::npos) << page.body;
+  EXPECT_NE(page.body.find(">Hopper Instruments<"), std::string::npos) << page.body;
+  EXPECT_EQ(after, "after:Hopper Instruments") << "the post changed nothing";
+}
+
+TEST_F(WebServerWithTableGroups, AUserOfTheChangeGroupEntersTheField) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Ann:ann's secret"), &page, &after);
+  EXPECT_NE(page.body.find("<INPUT Type=\"text\" Name=\"Q9Field-1-2\" Value=\"Hopper Instruments\""), std::string::npos)
+      << page.body;
+  EXPECT_EQ(after, "after:Taken") << "a user of the group changes it";
+}
+
+class WebServerWithTableReadGroup : public WebServerWithTableGroups {
+ protected:
+  size_t GroupPlace() const override { return 2; }
+};
+
+TEST_F(WebServerWithTableReadGroup, AUserOutsideTheReadGroupIsShownNoneOfItsFields) {
+  Reply page;
+  std::string after;
+  EntryFor(Basic("Administrator:admin words"), &page, &after);
+  EXPECT_EQ(page.body.find("Hopper Instruments"), std::string::npos) << page.body;
+  EXPECT_EQ(page.body.find("Q9Field-1-"), std::string::npos) << page.body;
+}
+
 TEST_F(WebServerWithMenuBar, ShowsItsEntryInAHeadlessBrowser) {
   RunBrowserChecks("/", "menus");
 }
@@ -2729,6 +2844,15 @@ TEST_F(WebServerWithBaseUrls, PagesCarryABaseAndRelativeLinksThatLeadOnInTheCont
 
 // A request without a Host (or with one a BASE cannot hold) ends base-URL mode for its context: the
 // links carry the marker from then on, also for later requests that name a host.
+TEST_F(WebServerWithBaseUrls, AFramesPageIsTheFirstPageOfANewContext) {
+  const Reply frame = Ask(Get("/Q9frame/_/ctx/next.html"));
+  ASSERT_EQ(frame.status, 200) << frame.head << frame.body;
+  EXPECT_NE(frame.body.find("<P>next c</P>"), std::string::npos) << "sent from the new context: " << frame.body;
+  EXPECT_EQ(LiveContexts(), 1);
+  const Reply root = Ask(Get("/ctx/next.html"));
+  EXPECT_NE(root.status, 200) << "any other page of a new context is its root's: " << root.head;
+}
+
 TEST_F(WebServerWithBaseUrls, WithoutAHostTheContextGoesBackToMarkedLinks) {
   struct Case {
     const char* what;
@@ -3301,7 +3425,9 @@ TEST_F(WebServerWithSoapMethods, RunsAPublishedMethodAndAnswersItsOutputs) {
       "<unknown>7</unknown></m:AddUp>";
   const Reply rpc = Call("/Q9SOAP/", addUp);
   ASSERT_EQ(rpc.status, 200) << rpc.head << rpc.body;
-  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(rpc.head.rfind("HTTP/1.1 200 OK\r\nServer: Q9_Ostrell_D/2004\r\n", 0), 0u) << rpc.head;
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Connection"), "close");
   EXPECT_EQ(rpc.body.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SOAP-ENV:Envelope SOAP-ENV:encodingStyle=", 0), 0u);
   ExpectPieces(rpc, {"<SOAP-ENV:Body>\n<ns1:AddUpResponse xmlns:ns1=\"urn:demo\">\n",
                      "\t<Q9_arg0 xsi:type=\"xsd:int\">42</Q9_arg0>\n</ns1:AddUpResponse>\n</SOAP-ENV:Body>\n</SOAP-ENV:Envelope>"},
@@ -3539,7 +3665,10 @@ TEST_F(WebServerWithSecureSoapClient, AMethodCallsAWebServiceOverTheSecurePortBy
 TEST_F(WebServerWithSoapMethods, DescribesThePublishedMethods) {
   const Reply rpc = Ask(Get("/Q9WSDL"));
   ASSERT_EQ(rpc.status, 200) << rpc.head;
+  EXPECT_EQ(rpc.head.rfind("HTTP/1.1 200 OK\r\nServer: Q9_Ostrell_D/2004\r\n", 0), 0u) << rpc.head;
   EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Type"), "text/xml");
+  EXPECT_EQ(WebPeer::Field(rpc.head, "Content-Length"), std::to_string(rpc.body.size()));
+  EXPECT_EQ(Ask("GET /Q9WSDL HTTP/1.0\r\n\r\n").head.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << "in the asker's version";
   EXPECT_EQ(WebPeer::Field(rpc.head, "Pragma"), "no-cache");
   const std::string port = std::to_string(webPort);
   ExpectPieces(rpc, {"<definitions name=\"A_WebService\" targetNamespace=\"",
@@ -3614,6 +3743,11 @@ TEST_F(WebServerWithSoapUsers, CallsAServiceOnlyForItsGroupsUsers) {
     }
     if (c.status == 401) {
       EXPECT_EQ(WebPeer::Field(r.head, "WWW-Authenticate"), "Basic realm=\"Demo\"") << r.head;
+      EXPECT_EQ(r.head.rfind("HTTP/1.1 401 Authorization Required.\r\n", 0), 0u) << r.head;
+    }
+    if (c.status == 403) {
+      EXPECT_EQ(r.head.rfind("HTTP/1.1 403 Forbidden.\r\n", 0), 0u) << r.head;
+      EXPECT_TRUE(r.body.empty()) << r.body;
     }
     EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.who;
   }

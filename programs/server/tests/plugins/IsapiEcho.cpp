@@ -14,7 +14,7 @@ int gCalls = 0;
 
 void Write(EXTENSION_CONTROL_BLOCK* ecb, const std::string& text) {
   DWORD size = DWORD(text.size());
-  ecb->WriteClient(ecb->ConnID, const_cast<char*>(text.data()), &size, kIoSync);
+  ecb->WriteClient(ecb->ConnID, const_cast<char*>(text.data()), &size, HSE_IO_SYNC);
 }
 
 std::string Variable(EXTENSION_CONTROL_BLOCK* ecb, const char* name) {
@@ -27,7 +27,7 @@ std::string gPendingText = "written later";
 
 void Completed(EXTENSION_CONTROL_BLOCK* ecb, void*, DWORD bytes, DWORD error) {
   Write(ecb, " completed " + std::to_string(bytes) + "/" + std::to_string(error));
-  ecb->ServerSupportFunction(ecb->ConnID, kReqDoneWithSession, nullptr, nullptr, nullptr);
+  ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_DONE_WITH_SESSION, nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -41,22 +41,22 @@ extern "C" BOOL GetExtensionVersion(HSE_VERSION_INFO* version) {
 
 extern "C" DWORD HttpExtensionProc(EXTENSION_CONTROL_BLOCK* ecb) {
   const std::string path = ecb->lpszPathInfo;
-  if (path == "/error") return kStatusError;
+  if (path == "/error") return HSE_STATUS_ERROR;
   char header[] = "Content-Type: text/plain\r\n\r\n";
-  ecb->ServerSupportFunction(ecb->ConnID, kReqSendResponseHeader, nullptr, nullptr, reinterpret_cast<DWORD*>(header));
+  ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_SEND_RESPONSE_HEADER, nullptr, nullptr, reinterpret_cast<DWORD*>(header));
   if (path == "/pending") {
-    ecb->ServerSupportFunction(ecb->ConnID, kReqIoCompletion, reinterpret_cast<void*>(&Completed), nullptr, nullptr);
+    ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_IO_COMPLETION, reinterpret_cast<void*>(&Completed), nullptr, nullptr);
     DWORD size = DWORD(gPendingText.size());
-    ecb->WriteClient(ecb->ConnID, gPendingText.data(), &size, kIoAsync);
-    return kStatusPending;
+    ecb->WriteClient(ecb->ConnID, gPendingText.data(), &size, HSE_IO_ASYNC);
+    return HSE_STATUS_PENDING;
   }
   if (path == "/forgotten") {
     // Queued, but the answer is success: the write is never carried out.
-    ecb->ServerSupportFunction(ecb->ConnID, kReqIoCompletion, reinterpret_cast<void*>(&Completed), nullptr, nullptr);
+    ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_IO_COMPLETION, reinterpret_cast<void*>(&Completed), nullptr, nullptr);
     DWORD size = DWORD(gPendingText.size());
-    ecb->WriteClient(ecb->ConnID, gPendingText.data(), &size, kIoAsync);
+    ecb->WriteClient(ecb->ConnID, gPendingText.data(), &size, HSE_IO_ASYNC);
     Write(ecb, "queued");
-    return kStatusSuccess;
+    return HSE_STATUS_SUCCESS;
   }
   std::string out = "call " + std::to_string(gCalls) + " method " + ecb->lpszMethod + " query " + ecb->lpszQueryString +
                     " length " + std::to_string(ecb->cbTotalBytes) + " url " + Variable(ecb, "URL") + " missing " +
@@ -68,7 +68,7 @@ extern "C" DWORD HttpExtensionProc(EXTENSION_CONTROL_BLOCK* ecb) {
   const BOOL fits = ecb->GetServerVariable(ecb->ConnID, const_cast<char*>("REQUEST_METHOD"), small, &size);
   out += " small " + std::to_string(fits) + "/" + std::to_string(size);
   BOOL keep = 1;
-  ecb->ServerSupportFunction(ecb->ConnID, kReqIsKeepConn, &keep, nullptr, nullptr);
+  ecb->ServerSupportFunction(ecb->ConnID, HSE_REQ_IS_KEEP_CONN, &keep, nullptr, nullptr);
   out += " keep " + std::to_string(keep);
   if (method == "POST") {
     char piece[64];
@@ -83,5 +83,5 @@ extern "C" DWORD HttpExtensionProc(EXTENSION_CONTROL_BLOCK* ecb) {
     out += " read " + std::to_string(ecb->ReadClient(ecb->ConnID, piece, &want));
   }
   Write(ecb, out);
-  return kStatusSuccess;
+  return HSE_STATUS_SUCCESS;
 }
