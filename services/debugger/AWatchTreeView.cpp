@@ -72,7 +72,7 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
   const unsigned char none = 0;
   info.text = &none;
   info.userValue = number;
-  if (item->IsContainer()) info.flags |= kTreeInfoChildrenLater;
+  if (item->HasChildren(fStack, fFrame)) info.flags |= kTreeInfoChildrenLater;
   fItems[number] = std::move(item);
   const int32_t row = tree->InsertItem(parent, after, info);
   if (row == -1) {
@@ -106,8 +106,9 @@ void AWatchTreeView::FillRow(int32_t row) {
   info.secondText = reinterpret_cast<const unsigned char*>(value.data());
   info.secondTextLength = int16_t(value.size());
   info.flags &= ~uint32_t(kTreeInfoExpanded);
-  if (item->IsContainer() && tree->GetNextItem(row, kTreeFirstChild) == -1) info.flags |= kTreeInfoChildrenLater;
-  if (!item->IsContainer()) info.flags &= ~uint32_t(kTreeInfoChildrenLater);
+  const bool children = item->HasChildren(fStack, fFrame);
+  if (children && tree->GetNextItem(row, kTreeFirstChild) == -1) info.flags |= kTreeInfoChildrenLater;
+  if (!children) info.flags &= ~uint32_t(kTreeInfoChildrenLater);
   tree->SetItemInfo(row, info);
 }
 

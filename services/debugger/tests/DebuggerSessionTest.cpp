@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "language/core/ArrayValues.h"
 #include "language/core/MethodEditorServices.h"
+#include "language/core/NamedVariables.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
@@ -318,14 +320,58 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
     return tree->ChildRows(row);
   };
   const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
-  ASSERT_EQ(scopes.size(), 3u);
-  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Local variables");
+  ASSERT_EQ(scopes.size(), 4u);
+  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Interprocess variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[1]), "Process variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[2]), "Local variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[3]), "Parameters");
   std::vector<std::string> locals;
-  for (int32_t row : open(scopes[0])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  for (int32_t row : open(scopes[2])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_NE(std::find(locals.begin(), locals.end(), "$i=" + outcome.values["c"]), locals.end())
       << "the loop's local as the method left it for the next line";
+}
+
+TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredAndOneElements) {
+  // An interprocess array of 250 long integers, element 3 set.
+  LangValue array;
+  ASSERT_TRUE(DeclareArray(array, kLangLongArray, 250, true, 0, true));
+  reinterpret_cast<int32_t*>(*array.array.handle)[3] = 33;
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "arr"), array, 0);
+  Break(5, 2);
+  Outcome outcome;
+  const int16_t n = Start("jump", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  AWatchTreeView* tree = w->GetCategoryView();
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); }, 200);
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
+  ASSERT_EQ(scopes.size(), 4u);
+  int32_t shared = -1;
+  std::string names;
+  for (int32_t row : open(scopes[0])) {
+    names += tree->NameOfRow(row) + " ";
+    if (tree->NameOfRow(row) == "<>arr") shared = row;
+  }
+  ASSERT_NE(shared, -1) << names;
+  const std::vector<int32_t> elements = open(shared);
+  std::vector<std::string> shown;
+  for (int32_t row : elements) shown.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  ASSERT_EQ(shown.size(), 102u) << "the current element, then elements 0 to 100 of 250";
+  EXPECT_EQ(shown[0], "<>arr=0");
+  EXPECT_EQ(shown[1], "<>arr{0}=0");
+  EXPECT_EQ(shown[4], "<>arr{3}=33");
+  EXPECT_EQ(shown[101], "<>arr{100}=0");
 }
 
 TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownLineEachOnce) {
