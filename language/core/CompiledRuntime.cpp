@@ -107,13 +107,16 @@ void CopyValueSlot(CompiledEnv* env, const LangValue* source, LangValue* target)
   Follow(env);
 }
 
-void GetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
+// The accessors of the process (1) and interprocess (2) variables of compiled code: they live in the
+// interpreter's tables, so that interpreted lines, the debugger and other processes see what the
+// compiled methods leave there.
+void GetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
   LangValue shared;
   GetNamedVariable(uint8_t(scope), name, shared, 0);
   CopyValue(shared, *result);
   Follow(env);
 }
-void SetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
+void SetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
   LangValue copy;
   CopyValue(*value, copy);
   SetNamedVariable(uint8_t(scope), name, copy, 0);
@@ -292,8 +295,8 @@ struct ServiceTable {
   decltype(&ValueToBooleanSlot) slot50 = ValueToBooleanSlot;  // kRtValueToBoolean
   decltype(&TextConstantSlot) slot51 = TextConstantSlot;  // kRtTextConstant
   decltype(&CopyValueSlot) slot52 = CopyValueSlot;  // kRtCopyValue
-  decltype(&GetVariableSlot) slot53 = GetVariableSlot;  // kRtGetVariable
-  decltype(&SetVariableSlot) slot54 = SetVariableSlot;  // kRtSetVariable
+  decltype(&GetCompiledVariable) slot53 = GetCompiledVariable;  // kRtGetVariable
+  decltype(&SetCompiledVariable) slot54 = SetCompiledVariable;  // kRtSetVariable
   decltype(&CallMethodSlot) slot55 = CallMethodSlot;  // kRtCallMethod
   decltype(&RunLineSlot) slot56 = RunLineSlot;  // kRtRunLine
   decltype(&DeclareArraySlot) slot57 = DeclareArraySlot;  // kRtDeclareArray

@@ -54,9 +54,6 @@ int16_t SettingsNumber() {
   return int16_t(user > 0 ? -user : -1);
 }
 
-const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
-                                   "Waiting for a flag", "Paused", "Hidden"};
-
 struct ButtonSpec {
   int32_t command;
   const char* title;
@@ -84,11 +81,6 @@ std::string ProcessName(int16_t n) {
   TaskUserBasic* record = GetProcessRecord(n);
   if (!record) return {};
   return std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]);
-}
-
-std::string StateText(int16_t state) {
-  if (state >= 0 && state < int16_t(std::size(kStateTexts))) return kStateTexts[state];
-  return state == kProcessStateNotAlive ? "Ended" : "";
 }
 
 std::string Percent(EngineCacheKind kind) {
@@ -213,17 +205,63 @@ TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
   return TbPoint{};
 }
 
+bool ARuntimeExplorer::ButtonEnabled(int32_t command) const {
+  for (const auto& [c, item] : fButtons)
+    if (c == command) {
+      AView* view = GetItem(item);
+      return view && view->IsEnabled();
+    }
+  return false;
+}
+
 // Only the buttons of the shown page are visible, and the process actions only when they apply.
 void ARuntimeExplorer::UpdateButtons() {
+  for (const auto& [command, item] : fButtons)
+    if (command > kExplorerPageCommand) ShowItem(item, true);
+  UpdateProcessButtons();
+  UpdateBreakButtons();
+  UpdateCatchButtons();
+}
+
+void ARuntimeExplorer::UpdateProcessButtons() {
   for (const auto& [command, item] : fButtons) {
-    bool visible = command > kExplorerPageCommand;
-    if (command >= kProcessPause && command <= kProcessAbort) visible = fPage == kExplorerPageProcesses;
-    if (command <= kListAddCatch)
-      visible = fPage == kExplorerPageBreakpoints ? command != kListAddCatch : fPage == kExplorerPageCatches;
-    ShowItem(item, visible);
-    if (command >= kProcessPause && command <= kProcessAbort)
-      EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
+    if (command < kProcessPause || command > kProcessAbort) continue;
+    ShowItem(item, fPage == kExplorerPageProcesses);
+    EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
   }
+}
+
+// The break page's toggle, delete and clear act on its rows: delete and toggle need a selected one.
+void ARuntimeExplorer::UpdateBreakButtons() {
+  if (fPage != kExplorerPageBreakpoints) return;
+  const bool selected = fList && fList->Selected() >= 0;
+  for (const auto& [command, item] : fButtons) {
+    if (command > kListAddCatch) continue;
+    ShowItem(item, command != kListAddCatch);
+    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
+    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+  }
+}
+
+void ARuntimeExplorer::UpdateCatchButtons() {
+  if (fPage != kExplorerPageCatches) {
+    if (fPage != kExplorerPageBreakpoints)
+      for (const auto& [command, item] : fButtons)
+        if (command <= kListAddCatch) ShowItem(item, false);
+    return;
+  }
+  const bool selected = fList && fList->Selected() >= 0;
+  for (const auto& [command, item] : fButtons) {
+    if (command > kListAddCatch) continue;
+    ShowItem(item, true);
+    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
+    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+  }
+}
+
+// The page refreshes every 3 - speed seconds (speed 0 to 2).
+void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
+  fRefreshTicks = uint32_t(3 - std::clamp<int16_t>(speed, 0, 2)) * 60;
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -233,6 +271,7 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   Layout();
   FillList();
   FeedGauges();
+  UpdateButtons();
 }
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
@@ -317,7 +356,7 @@ void ARuntimeExplorer::FillList() {
       break;
     case kExplorerPageProcesses:
       for (const ExplorerProcessRow& r : fRows)
-        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + StateText(r.state) + "  " +
+        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
                         std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
       break;
     case kExplorerPageBreakpoints:

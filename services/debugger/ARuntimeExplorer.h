@@ -90,6 +90,7 @@ class ARuntimeExplorer : public AWindowDesc {
   void ShowPage(int16_t page);
   int16_t Page() const { return fPage; }
   TbPoint ButtonPoint(int32_t command) const;
+  bool ButtonEnabled(int32_t command) const;
   AExplorerList* List() const { return fList; }
   // The selected process's activity on the process page.
   TROscilloscope* Oscilloscope() const { return fScope; }
@@ -103,6 +104,9 @@ class ARuntimeExplorer : public AWindowDesc {
   // The information counters of the selected process as the counters page shows them.
   std::vector<std::pair<std::string, std::string>> Counters() const;
 
+  void SetRefreshSpeed(int16_t speed);
+  uint32_t RefreshTicks() const { return fRefreshTicks; }
+
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
 
@@ -112,6 +116,9 @@ class ARuntimeExplorer : public AWindowDesc {
   void FillList();
   void ListCommand(int32_t command);
   void UpdateButtons();
+  void UpdateProcessButtons();
+  void UpdateBreakButtons();
+  void UpdateCatchButtons();
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
@@ -124,7 +131,7 @@ class ARuntimeExplorer : public AWindowDesc {
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
-  uint32_t fRefreshTicks = 120;  // the refresh rate, 2 seconds
+  uint32_t fRefreshTicks = 120;  // the refresh rate: 2 seconds, speed 1
   int32_t fBreakChanges = -1;
 };
 

@@ -9,7 +9,9 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/ActivityGauges.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
@@ -125,10 +127,45 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   ASSERT_EQ(e->List()->Lines().size(), 1u) << "a temporary breakpoint is not listed";
   EXPECT_EQ(e->List()->Lines()[0], "(*) short line 1  ");
+  EXPECT_FALSE(e->ButtonEnabled(kListToggle)) << "toggle and delete wait for a chosen row";
+  EXPECT_FALSE(e->ButtonEnabled(kListDelete));
+  EXPECT_TRUE(e->ButtonEnabled(kListClear));
   Click(e, e->List()->PointOfRow(0));
+  ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kListToggle); }));
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+}
+
+TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  TbRGBColor colour{};
+  const struct {
+    int16_t state, process;
+    const char* text;
+  } kStates[] = {{0, waiting, "Executing"},           {5, waiting, "Paused"},
+                 {6, waiting, "Hidden"},              {kProcessStateNotAlive, waiting, "Ended"},
+                 {42, waiting, "Not created yet"},    {kNoProcessState, waiting, ""},
+                 {0, int16_t(ProcessCount() + 1), ""}};
+  for (const auto& c : kStates) EXPECT_EQ(ProcessStateText(c.state, c.process, &colour, true), c.text) << c.state;
+  ProcessStateText(5, waiting, &colour, true);
+  EXPECT_EQ(colour.red, ProcessStateColor(5).red);
+  EXPECT_EQ(ProcessStateText(0, waiting, &colour, false), "") << "the colour alone";
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  const struct {
+    int16_t speed;
+    uint32_t ticks;
+  } kSpeeds[] = {{0, 180}, {1, 120}, {2, 60}, {7, 60}};
+  for (const auto& s : kSpeeds) {
+    e->SetRefreshSpeed(s.speed);
+    EXPECT_EQ(e->RefreshTicks(), s.ticks) << s.speed;
+  }
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
 
 TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
