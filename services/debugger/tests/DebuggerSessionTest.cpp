@@ -11,6 +11,8 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -372,6 +374,35 @@ TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredA
   EXPECT_EQ(shown[1], "<>arr{0}=0");
   EXPECT_EQ(shown[4], "<>arr{3}=33");
   EXPECT_EQ(shown[101], "<>arr{100}=0");
+}
+
+TEST_F(DebuggerSession, TheMouseRestingOnANameOfTheCodeShowsItsValueInATip) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  // The point over the character of line 2 ("b:=a+1") at the index.
+  auto over = [&](const std::string& name) {
+    const std::string text = code->LineText(2);
+    const size_t at = text.find(name);
+    TbTextFont(0);
+    TbTextSize(10);
+    const TbPoint line = code->PointOfLine(2, false);
+    const int16_t left = int16_t(line.h - 18 + 27);
+    return TbPoint{.v = line.v, .h = int16_t(left + TbTextWidth(text.data(), 0, int16_t(at)) + 1)};
+  };
+  EXPECT_EQ(code->TipTextAt(over("1")), "") << "a number is no object";
+  EXPECT_EQ(code->TipTextAt(over("=")), "") << "nor a sign";
+  SetHelpTipsEnabled(true);
+  ClickAt(w, over("a"));
+  EXPECT_TRUE(Drive([&] { return HelpTipShown(); }, 200)) << "the tip comes once the mouse rests";
+  const HelpTipState& tip = CurrentHelpTipState();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), "a = 1");
+  HideHelpTip(false);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownLineEachOnce) {
