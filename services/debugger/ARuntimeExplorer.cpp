@@ -280,8 +280,14 @@ int16_t ARuntimeExplorer::SelectedProcess() const {
   return row >= 0 && row < int32_t(fRows.size()) ? fRows[size_t(row)].process : fSelectedProcess;
 }
 
+// The watch page shows the objects of the process chosen on the process page.
+void ARuntimeExplorer::SelectWatchedProcess(int16_t process) {
+  if (fWatches && fWatches->WatchedProcess() != process) fWatches->SetWatchedProcess(process);
+}
+
 void ARuntimeExplorer::SelectProcess(int16_t process) {
   fSelectedProcess = process;
+  SelectWatchedProcess(process);
   for (size_t r = 0; r < fRows.size(); ++r)
     if (fRows[r].process == process && fPage == kExplorerPageProcesses) fList->Select(int32_t(r));
   UpdateButtons();
@@ -467,7 +473,10 @@ void ARuntimeExplorer::ListCommand(int32_t command) {
 
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
   if (command == kExplorerPageCommand) {
-    if (fPage == kExplorerPageProcesses) fSelectedProcess = SelectedProcess();
+    if (fPage == kExplorerPageProcesses) {
+      fSelectedProcess = SelectedProcess();
+      SelectWatchedProcess(fSelectedProcess);
+    }
     FeedGauges();
     UpdateButtons();
     return true;

@@ -101,6 +101,7 @@ class ARuntimeExplorer : public AWindowDesc {
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
   void SelectProcess(int16_t process);
+  void SelectWatchedProcess(int16_t process);
   // The information counters of the selected process as the counters page shows them.
   std::vector<std::pair<std::string, std::string>> Counters() const;
 

@@ -6,7 +6,9 @@
 #include "app/network/NetworkCounters.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
+#include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 namespace {
@@ -92,7 +94,21 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
   return row;
 }
 
+void AWatchTreeView::SetWatchedProcess(int16_t process) {
+  ATreeView* tree = GetTreeView();
+  if (tree)
+    for (int32_t row : ChildRows(-1)) {
+      AWatch* item = ItemOfRow(row);
+      if (!item || item->Collapsed()) tree->DeleteChildren(row);
+    }
+  fWatchedProcess = process;
+  fStack = nullptr;
+  SetContext(nullptr);
+  UpdateRows();
+}
+
 void AWatchTreeView::FillRow(int32_t row) {
+  ATaskSwitcher watched(fWatchedProcess);
   ATreeView* tree = GetTreeView();
   AWatch* item = ItemOfRow(row);
   ATreeViewItemInfo info;
@@ -116,7 +132,11 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return;
   WatchChildren children;
-  item->ExpandingIn(fStack, fFrame, fLine, &children);
+  {
+    ATaskSwitcher watched(fWatchedProcess);
+    AStack* stack = fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
+    item->ExpandingIn(stack, fFrame, fLine, &children);
+  }
   ATreeView* tree = GetTreeView();
   tree->LockUpdates(false);
   int32_t after = -1;

@@ -217,6 +217,54 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
 
+TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProcessPage) {
+  // Process 1, which the explorer never aborts, is one that waits.
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  Outcome outcome;
+  const int16_t spinning = Start("spin", {"n"}, outcome);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return std::any_of(e->Processes().begin(), e->Processes().end(),
+                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
+  }));
+  size_t chosen = 0;
+  while (e->Processes()[chosen].process != spinning) ++chosen;
+  Click(e, e->List()->PointOfRow(int32_t(chosen)));
+  ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
+  AWatchTreeView* tree = e->Watches();
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    Click(e, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); }, 200);
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables(false)));
+  ASSERT_EQ(scopes.size(), 2u) << "without a stopped level: the interprocess and process variables";
+  int32_t counter = -1;
+  for (int32_t row : open(scopes[1]))
+    if (tree->NameOfRow(row) == "n") counter = row;
+  ASSERT_NE(counter, -1) << "the spinning process's own variable";
+  const int counted = std::stoi(tree->ValueOfRow(counter));
+  EXPECT_TRUE(Drive([&] {
+    tree->UpdateRows();
+    return std::stoi(tree->ValueOfRow(counter)) > counted;
+  }, 50)) << "read afresh as the process counts";
+  e->SelectProcess(spinning);
+  e->ApplyProcessAction(kProcessAbort);
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }, 50));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }, 50));
+}
+
 TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime) {
   OpenRuntimeExplorerWindow(true);
   ASSERT_TRUE(Drive([] { return OpenExplorer() != nullptr; }));
