@@ -47,7 +47,7 @@ void AWatchTreeView::GetColumnTitles(unsigned char* first, unsigned char* second
 }
 
 bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice*) {
-  auto* view = static_cast<AWatchTreeView*>(reinterpret_cast<ATreeListView*>(tree->ownerData));
+  auto* view = static_cast<AWatchTreeView*>(GetTreeOwner(tree));
   if (!view) return false;
   switch (code) {
     case kTreeCollapsed: {
