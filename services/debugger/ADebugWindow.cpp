@@ -348,8 +348,10 @@ void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
   if (point.h >= fBounds.left + kTextIndent) HandleHover(point);
 }
 
+void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
+
 // The arrow dragged to another line: the method goes on from that line when it is released.
-void ACodeView::TrackMouse(TbPoint point) {
+void ACodeView::HandleDrag(TbPoint point) {
   if (!fMovingArrow) return;
   if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
     fNextLine = line;
@@ -403,7 +405,36 @@ void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
   Invalidate();
 }
 
-bool ACodeView::KeyDown(uint8_t character, uint16_t) {
+bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
+
+// The wheel scrolls a line per notch.
+void ACodeView::Wheel(int32_t amount, uint16_t) {
+  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
+    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, false);
+}
+
+// Vertical only: the lines scroll by whole lines, within the method's lines and the one after them.
+int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
+  if (horizontal) return fFirstVisible;
+  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
+  int32_t first = fFirstVisible;
+  switch (part) {
+    case kScrollLineUp: first -= 1; break;
+    case kScrollLineDown: first += 1; break;
+    case kScrollPageUp: first -= VisibleLines(); break;
+    case kScrollPageDown: first += VisibleLines(); break;
+    case kScrollThumb: first = value; break;
+    default: return fFirstVisible;
+  }
+  first = std::clamp<int32_t>(first, 0, most);
+  if (first != fFirstVisible) {
+    fFirstVisible = int16_t(first);
+    Invalidate();
+  }
+  return fFirstVisible;
+}
+
+bool ACodeView::HandleKeyDown(uint8_t character) {
   const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
   switch (character) {
     case kKeyHome: fFirstVisible = 0; break;

@@ -45,6 +45,7 @@ constexpr int16_t kButtonBarHeight = 35;
 
 // The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
 // language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
+
 class ACodeView : public AView {
  public:
   ACodeView(AStack* stack) : fStack(stack) { fOwnCursor = 1; }
@@ -55,6 +56,12 @@ class ACodeView : public AView {
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
   void AdjustCursor(TbPoint point, uint16_t modifiers) override;
+  void Wheel(int32_t amount, uint16_t modifiers) override;
+  // Home, End, Page Up and Page Down move the lines shown.
+  bool HandleKeyDown(uint8_t character);
+  // A scroll bar's part (line or page up or down, or the value given): the first line shown after it.
+  int16_t HandleScroll(int16_t part, int32_t value, bool horizontal);
+  void HandleDrag(TbPoint point);
   // Over the text, once the mouse rests: a tip with the name and value of the object under it.
   void HandleHover(TbPoint point);
   // The watch item of the object (a name, with what braces follow it) at the point of the line, and

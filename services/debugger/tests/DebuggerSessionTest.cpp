@@ -36,6 +36,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(6, "locals", {});
     AddCode(6, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(7, "seven", {"$0:=7"});
+    AddMethod(8, "long", std::vector<std::string>(80, "a:=a+1"));
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -401,6 +402,29 @@ TEST_F(DebuggerSession, TheMouseRestingOnANameOfTheCodeShowsItsValueInATip) {
   const HelpTipState& tip = CurrentHelpTipState();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), "a = 1");
   HideHelpTip(false);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+TEST_F(DebuggerSession, TheWheelAndTheScrollPartsMoveTheLinesShownWithinTheMethod) {
+  Break(8, 1);
+  Outcome outcome;
+  const int16_t n = Start("long", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const int16_t top = code->FirstVisible();
+  const TbPoint over = code->PointOfLine(int16_t(top + 2), false);
+  DisplayInjectWheel(Global(w, over), 3);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == top + 3; }, 200)) << "three lines down";
+  DisplayInjectWheel(Global(w, over), -1);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == top + 2; }, 200));
+  const int16_t last = code->HandleScroll(kScrollThumb, 1000, false);
+  EXPECT_LT(last, 81) << "no further than the last lines";
+  EXPECT_EQ(code->HandleScroll(kScrollLineDown, 0, false), last);
+  EXPECT_LT(code->HandleScroll(kScrollPageUp, 0, false), last);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, false), 0);
+  EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, false), 0);
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
