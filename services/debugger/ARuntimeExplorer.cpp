@@ -16,6 +16,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -159,6 +160,11 @@ void ARuntimeExplorer::CreateViews() {
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
+  fSpeed = new ARefreshSpeed;
+  fSpeed->Init(this, none, false, empty, nullptr, -1);
+  fSpeed->SetVisible(false);
+  fSpeedItem = AddScroller(this, none, true, 1, 2);
+  if (AScrollerView* bar = SpeedBar()) bar->SetOwner(fSpeed);
   Layout();
   Refresh();
 }
@@ -166,6 +172,11 @@ void ARuntimeExplorer::CreateViews() {
 void ARuntimeExplorer::Layout() {
   if (!fWindow || !fList) return;
   const TbRect content = fWindow->port.portRect;
+  // The speed bar at the right of the page buttons.
+  if (fSpeedItem > 0) {
+    const int16_t from = int16_t(content.left + 6 + 74 * int16_t(std::size(kPageButtons)) + 8);
+    SetItemRect(fSpeedItem, TbRect{int16_t(content.top + 8), from, int16_t(content.top + 22), int16_t(from + 60)}, false);
+  }
   int16_t left = int16_t(content.left + 6);
   size_t i = 0;
   for (; i < std::size(kPageButtons); ++i) {
@@ -257,6 +268,18 @@ void ARuntimeExplorer::UpdateCatchButtons() {
     if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
     if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
   }
+}
+
+AScrollerView* ARuntimeExplorer::SpeedBar() const {
+  return fSpeedItem > 0 ? dynamic_cast<AScrollerView*>(GetItem(fSpeedItem)) : nullptr;
+}
+
+bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
+  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
+  if (!explorer || !proposed) return false;
+  *proposed = std::clamp<int32_t>(*proposed, 0, 2);
+  explorer->SetRefreshSpeed(int16_t(*proposed));
+  return true;
 }
 
 // The page refreshes every 3 - speed seconds (speed 0 to 2).

@@ -76,6 +76,12 @@ class AExplorerList : public AView {
   int32_t fSelected = -1;
 };
 
+// The refresh speed's bar ("thSpeed", 0 to 2): each move sets the explorer's refresh rate.
+class ARefreshSpeed : public AView {
+ public:
+  bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
+};
+
 class ARuntimeExplorer : public AWindowDesc {
  public:
   ARuntimeExplorer();
@@ -106,6 +112,7 @@ class ARuntimeExplorer : public AWindowDesc {
   std::vector<std::pair<std::string, std::string>> Counters() const;
 
   void SetRefreshSpeed(int16_t speed);
+  AScrollerView* SpeedBar() const;
   uint32_t RefreshTicks() const { return fRefreshTicks; }
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
@@ -126,7 +133,8 @@ class ARuntimeExplorer : public AWindowDesc {
   TROscilloscope* fScope = nullptr;
   TRLed* fLed = nullptr;
   AWatchTreeView* fWatches = nullptr;
-  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1;
+  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fSpeedItem = -1;
+  ARefreshSpeed* fSpeed = nullptr;
   uint32_t fElapsedSeconds = 0;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   std::vector<ExplorerProcessRow> fRows;

@@ -10,6 +10,7 @@
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
@@ -164,6 +165,17 @@ TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
     e->SetRefreshSpeed(s.speed);
     EXPECT_EQ(e->RefreshTicks(), s.ticks) << s.speed;
   }
+  // The speed bar's arrows: its right one speeds the refresh up, its left one slows it down.
+  AScrollerView* bar = e->SpeedBar();
+  ASSERT_NE(bar, nullptr);
+  e->SetRefreshSpeed(1);
+  const TbRect r = bar->GetBounds();
+  const int16_t middle = int16_t((r.top + r.bottom) / 2);
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.right - 4)});
+  ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 60; }, 200));
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
+  ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 180; }, 200));
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
