@@ -35,7 +35,7 @@ void Stop() {
 
 // The running method's name and line, for the message.
 void Report(int16_t code) {
-  const MethodCall* call = CurrentLanguageTask() ? CurrentLanguageTask()->currentCall : nullptr;
+  const MethodCall* call = CurrentLanguageTask()->currentCall;
   ReportCompiledError(code, nullptr, call ? call->lineNumber : int16_t(0));
 }
 void Warn(int16_t warning) { Report(int16_t(-warning)); }
@@ -123,11 +123,7 @@ void CopyBlock(TbHandle source, int32_t size, LangValue* target) {
 
 }  // namespace
 
-CompiledEnv*& CurrentCompiledContext() {
-  static CompiledEnv* sNone = nullptr;
-  LanguageTask* task = CurrentLanguageTask();
-  return task ? task->compiledContext : sNone;
-}
+CompiledEnv*& CurrentCompiledContext() { return CurrentLanguageTask()->compiledContext; }
 
 void RequestCompiledAbort(int16_t processNumber) {
   LanguageTask* task = LanguageTaskOfProcess(processNumber);
