@@ -32,6 +32,7 @@ struct CompiledPackage {
   NativeReleaseEntry release = nullptr;
   void* linked = nullptr;
   std::map<int16_t, NativeMethod> methods;
+  bool rangeChecking = false;  // the compile's setting, the top bit of the directory's flags
   CompiledPackage() = default;
   CompiledPackage(const CompiledPackage&) = delete;
   CompiledPackage& operator=(const CompiledPackage&) = delete;
@@ -82,6 +83,7 @@ CompiledMethodEntry FindNative(int16_t number, int16_t* declared) {
 }
 
 bool InUse() { return State().compiledPackage != nullptr; }
+bool RangeChecked() { return State().compiledPackage && State().compiledPackage->rangeChecking; }
 
 }  // namespace
 
@@ -96,6 +98,7 @@ int16_t LoadCompiledCode() {
   const uint32_t count = BigEndian(directory.data() + 6, 4);
   if (uint64_t(count) * kNativeDirectoryEntry > directory.size() - kNativeDirectoryHead)
     return Fail("the directory of the native code lists more methods than it holds");
+  package->rangeChecking = BigEndian(directory.data() + 10, 2) != 0;
   const std::vector<uint8_t> object = ResourceBytes(kNativeCodeType, kNativeObjectId);
   if (object.empty()) return Fail("the native code is missing");
   const std::string folder = ExtensionsFolder();
@@ -149,4 +152,6 @@ uint32_t CompiledNameHash(const unsigned char* name) {
   return hash;
 }
 
-CompiledCodeServices CompiledCodeLoaderServices() { return {.findCompiledMethod = FindNative, .compiledCodeInUse = InUse}; }
+CompiledCodeServices CompiledCodeLoaderServices() {
+  return {.findCompiledMethod = FindNative, .compiledCodeInUse = InUse, .rangeChecking = RangeChecked};
+}

@@ -17,6 +17,8 @@ struct CompiledCodeServices {
   CompiledMethodEntry (*findCompiledMethod)(int16_t methodNumber, int16_t* declared);
   // Whether compiled code is in use for the open database.
   bool (*compiledCodeInUse)();
+  // Whether the code was compiled with range checking (the runtime then checks and warns).
+  bool (*rangeChecking)();
 };
 template <>
 const CompiledCodeServices ServiceHook<CompiledCodeServices>::kStandard;

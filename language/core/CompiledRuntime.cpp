@@ -47,34 +47,23 @@ inline void Raise(CompiledEnv* env, int16_t code) {
 
 void Nothing() {}
 
-// ---- routines of the runtime table
+// ---- routines of the runtime table that read the process's epsilon
 int32_t CompareRealsSlot(double a, double b) { return RtCompareReals(a, b, RealEpsilon()); }
 int32_t CompareRealsReversedSlot(double a, double b) { return RtCompareRealsReversed(a, b, RealEpsilon()); }
-int32_t MultiplySlot(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
-void CopyTextSlot(const LangValue* source, LangValue* target) {
-  if (!source->text.handle) {
-    DisposeValue(*target);
-    target->tag = kLangText;
-    target->text = LangTextPayload{0, nullptr};
-    return;
+// Without range checking a zero divisor gives 0; with it, errors 11 and 12 stop the method.
+int32_t DivideSlot(int32_t divisor, int32_t dividend) {
+  if (divisor == 0 && CurrentCompiledContext() && CurrentCompiledContext()->rangeChecking) {
+    ReportCompiledError(kCompiledErrorDivision, nullptr, CurrentLanguageTask()->currentCall ? CurrentLanguageTask()->currentCall->lineNumber : int16_t(0));
+    CurrentCompiledContext()->stop = 1;
   }
-  CopyValue(*source, *target);
+  return RtDivide(divisor, dividend);
 }
-void ReleaseValueSlot(LangValue* value) {
-  DisposeValue(*value);
-  Undefine(value);
-}
-void PowerSlot(const double* exponent, const double* base, double* result) { *result = std::pow(*base, *exponent); }
-int32_t CheckIndexSlot(int32_t index, int32_t bound, uint8_t kind) {
-  if (kind != kLangUndefined && index >= 0 && index <= bound) return index;
-  RaiseMethodError(kErrorElementOutOfRange);
-  return 0;
-}
-uint32_t CheckCountSlot(uint32_t requested, uint32_t limit) {
-  if (requested >= 1 && requested <= limit) return requested;
-  if (requested == 0 && limit != 0) return limit;
-  RaiseMethodError(kErrorElementOutOfRange);
-  return 0;
+int32_t ModuloSlot(int32_t divisor, int32_t dividend) {
+  if (divisor == 0 && CurrentCompiledContext() && CurrentCompiledContext()->rangeChecking) {
+    ReportCompiledError(kCompiledErrorModulo, nullptr, CurrentLanguageTask()->currentCall ? CurrentLanguageTask()->currentCall->lineNumber : int16_t(0));
+    CurrentCompiledContext()->stop = 1;
+  }
+  return RtModulo(divisor, dividend);
 }
 
 // ---- services of this platform's native code
@@ -118,13 +107,16 @@ void CopyValueSlot(CompiledEnv* env, const LangValue* source, LangValue* target)
   Follow(env);
 }
 
-void GetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
+// The accessors of the process (1) and interprocess (2) variables of compiled code: they live in the
+// interpreter's tables, so that interpreted lines, the debugger and other processes see what the
+// compiled methods leave there.
+void GetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, LangValue* result) {
   LangValue shared;
   GetNamedVariable(uint8_t(scope), name, shared, 0);
   CopyValue(shared, *result);
   Follow(env);
 }
-void SetVariableSlot(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
+void SetCompiledVariable(CompiledEnv* env, int32_t scope, const unsigned char* name, const LangValue* value) {
   LangValue copy;
   CopyValue(*value, copy);
   SetNamedVariable(uint8_t(scope), name, copy, 0);
@@ -227,6 +219,10 @@ int32_t LoopCheckSlot(CompiledEnv* env) {
   LanguageTask* task = CurrentLanguageTask();
   if (task->currentCall) CheckInterrupt(task->currentCall);
   if (ProcessBeingStopped() && PendingRuntimeError() == 0) PendingRuntimeError() = kErrorAbortedByCommand;
+  if (env->abortRequest != 0) {
+    env->abortRequest = 0;
+    RtAbort();
+  }
   Follow(env);
   return env->stop;
 }
@@ -244,38 +240,63 @@ int32_t EnterMethodSlot(CompiledEnv* env, int32_t) {
 // The services in slot order, each of its own type, so that the table is a constant the loader never
 // writes; a slot this platform does not serve does nothing.
 using Unserved = decltype(&Nothing);
+#define Q9_SLOT(n, routine) decltype(&routine) slot##n = routine
 struct ServiceTable {
-  Unserved slot0 = Nothing;
-  decltype(&CompareRealsSlot) slot1 = CompareRealsSlot;  // kRtCompareReals
-  Unserved slots2To3[2] = {Nothing, Nothing};
-  decltype(&CopyTextSlot) slot4 = CopyTextSlot;  // kRtCopyText
-  Unserved slots5To6[2] = {Nothing, Nothing};
-  decltype(&RtConcatTexts) slot7 = RtConcatTexts;  // kRtConcatTexts
-  Unserved slots8To16[9] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
-  decltype(&MultiplySlot) slot17 = MultiplySlot;  // kRtMultiply
-  decltype(&RtDivide) slot18 = RtDivide;  // kRtDivide
-  decltype(&RtModulo) slot19 = RtModulo;  // kRtModulo
-  Unserved slots20To21[2] = {Nothing, Nothing};
-  decltype(&RtRealOperation) slot22 = RtRealOperation;  // kRtRealOperation
-  Unserved slots23To29[7] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
-  decltype(&ReleaseValueSlot) slot30 = ReleaseValueSlot;  // kRtReleaseValue
-  Unserved slots31To36[6] = {Nothing, Nothing, Nothing, Nothing, Nothing, Nothing};
-  decltype(&CheckIndexSlot) slot37 = CheckIndexSlot;  // kRtCheckIndex
-  decltype(&CheckCountSlot) slot38 = CheckCountSlot;  // kRtCheckCount
-  Unserved slots39To40[2] = {Nothing, Nothing};
-  decltype(&CompareRealsReversedSlot) slot41 = CompareRealsReversedSlot;  // kRtCompareRealsReversed
-  Unserved slots42To43[2] = {Nothing, Nothing};
-  decltype(&PowerSlot) slot44 = PowerSlot;  // kRtPower
-  decltype(&RtConvertNumber) slot45 = RtConvertNumber;  // kRtConvertNumber
-  Unserved slot46 = Nothing;
+  Q9_SLOT(0, RtCallCommand);
+  Q9_SLOT(1, CompareRealsSlot);
+  Q9_SLOT(2, RtPointersDiffer);
+  Q9_SLOT(3, RtFixedToText);
+  Q9_SLOT(4, RtCopyText);
+  Q9_SLOT(5, RtCopyFixed);
+  Q9_SLOT(6, RtTextToFixed);
+  Q9_SLOT(7, RtConcatTexts);
+  Q9_SLOT(8, RtConcatFixedText);
+  Q9_SLOT(9, RtConcatTextFixed);
+  Q9_SLOT(10, RtConcatFixeds);
+  Q9_SLOT(11, RtConcatTextsToFixed);
+  Q9_SLOT(12, RtConcatFixedTextToFixed);
+  Q9_SLOT(13, RtConcatTextFixedToFixed);
+  Q9_SLOT(14, RtConcatFixedsToFixed);
+  Q9_SLOT(15, RtCharOfFixed);
+  Q9_SLOT(16, RtCharOfText);
+  Q9_SLOT(17, RtMultiply);
+  Q9_SLOT(18, DivideSlot);
+  Q9_SLOT(19, ModuloSlot);
+  Q9_SLOT(20, RtStringToFixed);
+  Q9_SLOT(21, RtFixedToString);
+  Q9_SLOT(22, RtRealOperation);
+  // 23 to 25 and 28 name locals by their address in the other machine's frames; this platform's
+  // native code releases its own records and reaches elements through kRtElementAddress.
+  Unserved slots23To25[3] = {Nothing, Nothing, Nothing};
+  Q9_SLOT(26, RtCopyPointer);
+  Q9_SLOT(27, RtCompareDates);
+  Unserved slot28 = Nothing;
+  Q9_SLOT(29, RtCopyBlockValue);
+  Q9_SLOT(30, RtReleaseValue);
+  Q9_SLOT(31, RtAbort);
+  Q9_SLOT(32, RtSetChar);
+  Unserved slot33 = Nothing;  // plug-in calls run as the interpreter's lines
+  Q9_SLOT(34, RtHandleToBlockValue);
+  Q9_SLOT(35, RtMoveBlockHandle);
+  Q9_SLOT(36, RtClearVariable);
+  Q9_SLOT(37, RtCheckIndex);
+  Q9_SLOT(38, RtCheckCount);
+  Q9_SLOT(39, RtCheckStack);
+  Q9_SLOT(40, RtNothing);
+  Q9_SLOT(41, CompareRealsReversedSlot);
+  Q9_SLOT(42, RtDebugBreak);
+  Q9_SLOT(43, RtDisposeHandle);
+  Q9_SLOT(44, RtPower);
+  Q9_SLOT(45, RtConvertNumber);
+  Q9_SLOT(46, RtCallCommandAbortAny);
   decltype(&ApplyOperatorSlot) slot47 = ApplyOperatorSlot;  // kRtApplyOperator
   decltype(&ValueToRealSlot) slot48 = ValueToRealSlot;  // kRtValueToReal
   decltype(&ValueToLongSlot) slot49 = ValueToLongSlot;  // kRtValueToLong
   decltype(&ValueToBooleanSlot) slot50 = ValueToBooleanSlot;  // kRtValueToBoolean
   decltype(&TextConstantSlot) slot51 = TextConstantSlot;  // kRtTextConstant
   decltype(&CopyValueSlot) slot52 = CopyValueSlot;  // kRtCopyValue
-  decltype(&GetVariableSlot) slot53 = GetVariableSlot;  // kRtGetVariable
-  decltype(&SetVariableSlot) slot54 = SetVariableSlot;  // kRtSetVariable
+  decltype(&GetCompiledVariable) slot53 = GetCompiledVariable;  // kRtGetVariable
+  decltype(&SetCompiledVariable) slot54 = SetCompiledVariable;  // kRtSetVariable
   decltype(&CallMethodSlot) slot55 = CallMethodSlot;  // kRtCallMethod
   decltype(&RunLineSlot) slot56 = RunLineSlot;  // kRtRunLine
   decltype(&DeclareArraySlot) slot57 = DeclareArraySlot;  // kRtDeclareArray
@@ -284,6 +305,7 @@ struct ServiceTable {
   decltype(&EnterMethodSlot) slot60 = EnterMethodSlot;  // kRtEnterMethod
   decltype(&RunLineWithLocalsSlot) slot61 = RunLineWithLocalsSlot;  // kRtRunLineWithLocals
 };
+#undef Q9_SLOT
 static_assert(sizeof(ServiceTable) == kRtServiceSlots * sizeof(void*), "one pointer per service slot");
 constexpr ServiceTable kServices{};
 
@@ -293,6 +315,7 @@ template <>
 const CompiledCodeServices ServiceHook<CompiledCodeServices>::kStandard = {
     .findCompiledMethod = NoCompiledMethod,
     .compiledCodeInUse = NotInUse,
+    .rangeChecking = NotInUse,
 };
 
 void* const* CompiledServiceTable() { return reinterpret_cast<void* const*>(&kServices); }
@@ -438,11 +461,15 @@ bool RunCompiledMethodIfAny(MethodCall* caller, int16_t methodNumber, int16_t pa
   VQ9Variables* callerLocals = task->localVariables;
   task->localVariables = nullptr;
   task->currentCall = &call;
-  CompiledEnv env{CompiledServiceTable(), RealEpsilon(), kCompiledLoopBudget, 0, 0, {0, 0}};
+  CompiledEnv env{CompiledServiceTable(), RealEpsilon(), kCompiledLoopBudget, 0,
+                  uint8_t(services.rangeChecking() ? 1 : 0), 0, 0};
+  CompiledEnv* outer = task->compiledContext;
+  task->compiledContext = &env;
   {
     HandleStateSaver lock(block);
     entry(&env, *block, slots - 1);
   }
+  task->compiledContext = outer;
   task->currentCall = saved;
   task->localVariables = callerLocals;
   if (own) {

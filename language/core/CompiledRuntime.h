@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "language/core/CommandCall.h"
 #include "platform/host/CompilerLibraryInterface.h"
 #include "platform/porting/TbTypes.h"
 #include "toolbox/values/LangValue.h"
 
 struct MethodCall;
+
 
 // The services by slot (kRtServiceSlots of them); a slot this platform does not serve holds the
 // routine that does nothing.
@@ -32,3 +34,73 @@ void RtConvertNumber(int32_t code, const void* source, void* result);
 void RtConcatTexts(const LangValue* right, const LangValue* left, LangValue* result);
 double RoundReal(double x);
 constexpr int32_t kMostTextLength = 32767;
+
+// The compiled call that runs on the current process (null when none): its stop flag and its abort
+// request, read by the routines of the table.
+CompiledEnv*& CurrentCompiledContext();
+// Asks the compiled code running in the process to stop at its next command call (or loop check).
+void RequestCompiledAbort(int16_t processNumber);
+
+// An error (code > 0: the pending runtime error becomes -(20000 + code)) or a warning (code < 0,
+// nothing pending) of compiled code, shown with message |code| of list 159, the method and line.
+// Nothing is shown while the process is being stopped.
+void ReportCompiledError(int16_t code, const unsigned char* methodName, int16_t line);
+constexpr int16_t kCompiledMessages = 159;
+enum : int16_t {
+  kCompiledErrorIndex = 1,
+  kCompiledErrorCount = 2,
+  kCompiledErrorNullPointer = 3,
+  kCompiledWarningCut = 4,
+  kCompiledWarningPosition = 5,
+  kCompiledWarningEmptyCharacter = 6,
+  kCompiledWarningKinds = 7,
+  kCompiledErrorDivision = 11,
+  kCompiledErrorModulo = 12,
+};
+
+// The rest of the runtime table, on the interpreter's value records; arguments in the order the
+// compiled code passes them (right operand first). A fixed string is a record of kind 24.
+int32_t RtPointersDiffer(const LangValue* a, const LangValue* b);
+void RtFixedToText(const LangValue* fixed, LangValue* text);
+void RtCopyText(const LangValue* source, LangValue* target);
+void RtCopyFixed(const LangValue* source, LangValue* target);
+void RtTextToFixed(const LangValue* text, LangValue* fixed);
+void RtConcatFixedText(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatTextFixed(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatFixeds(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatTextsToFixed(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatFixedTextToFixed(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatTextFixedToFixed(const LangValue* right, const LangValue* left, LangValue* result);
+void RtConcatFixedsToFixed(const LangValue* right, const LangValue* left, LangValue* result);
+void RtCharOfFixed(int32_t position, const LangValue* fixed, LangValue* result);
+void RtCharOfText(int32_t position, const LangValue* text, LangValue* result);
+int32_t RtMultiply(int32_t a, int32_t b);
+void RtStringToFixed(const unsigned char* string, LangValue* fixed);
+void RtFixedToString(const LangValue* fixed, unsigned char* buffer);
+void RtCopyPointer(const LangValue* source, LangValue* target);
+void RtCompareDates(int16_t* result, const LangValue* a, const LangValue* b);
+void RtCopyBlockValue(const LangValue* source, LangValue* target);
+void RtReleaseValue(LangValue* value);
+void RtAbort();
+void RtSetChar(int32_t position, const LangValue* source, LangValue* target);
+void RtHandleToBlockValue(const LangValue* source, LangValue* target);
+void RtMoveBlockHandle(LangValue* source, LangValue* target);
+void RtClearVariable(LangValue* variable);
+int32_t RtCheckIndex(int32_t index, int32_t bound, uint8_t kind);
+uint32_t RtCheckCount(uint32_t requested, uint32_t limit);
+int32_t RtCheckStack(int32_t unused, int32_t amount);
+void RtNothing(int32_t unused);
+void RtDebugBreak(const unsigned char* message);
+void RtDisposeHandle(TbHandle h);
+void RtPower(const double* exponent, const double* base, double* result);
+// Built-in commands: the call block is two unread words, the result record (or null), then the
+// parameters. Slot 0 stops the method when the abort request is 1, slot 46 when it is any.
+struct CompiledCallBlock {
+  int32_t unused[2];
+  LangValue* result;
+  ParamBlock* params[1];
+};
+void RtCallCommand(CompiledCallBlock* block, int32_t count, int32_t command);
+void RtCallCommandAbortAny(CompiledCallBlock* block, int32_t count, int32_t command);
+// The same without the abort check: list[0] the result (or null), then the parameters.
+void CallCommandFromRuntime(int16_t command, int16_t count, void** list);

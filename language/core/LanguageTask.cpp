@@ -1,5 +1,7 @@
 #include "language/core/LanguageTask.h"
 
+#include "platform/host/CompilerLibraryInterface.h"
+
 #include "language/core/LanguageCoreState.h"
 #include "toolbox/system/LanguageCurrentState.h"
 #include "language/core/VQ9Variables.h"
@@ -19,7 +21,11 @@ LanguageTask::~LanguageTask() {
 
 void SetInterruptFlag(LanguageTask* task, InterruptFlag flag, uint8_t on) {
   switch (flag) {
-    case InterruptFlag::kAbortAsked: task->abortAsked = on; break;
+    case InterruptFlag::kAbortAsked:
+      task->abortAsked = on;
+      // Compiled code running on the process takes the abort at its next command call or loop check.
+      if (on && task->compiledContext) task->compiledContext->abortRequest = 1;
+      break;
     case InterruptFlag::kTraceRequest: task->traceRequest = on; break;
     case InterruptFlag::kTraceMode: task->traceMode = on; break;
   }

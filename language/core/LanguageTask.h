@@ -53,6 +53,8 @@ struct LanguageTask {
   // when they are due at the next line (SetInterruptFlag makes it so).
   int32_t linesUntilChecks = 0;
 
+  // The innermost compiled call running on the process (its stop flag and abort request).
+  struct CompiledEnv* compiledContext = nullptr;
   uint8_t abortAsked = 0;  // another process asked this one to abort (written by SetInterruptFlag)
   void* selfObject = nullptr;
   uint8_t errorMethodArmed = 0;

@@ -84,14 +84,16 @@ enum : int32_t {
 
 // The block every compiled method receives first: the runtime services, a copy of the
 // real-comparison level, the loops' countdown to their next look at the scheduler, and the stop
-// flag that the services set when the method must be abandoned (an error, an abort).
+// flag that the services set when the method must be abandoned (an error, an abort), and the abort
+// request another process or the quit sets, taken at the next command call or loop check.
 struct CompiledEnv {
   void* const* table;
   double epsilon;
   int32_t budget;
   uint8_t stop;
   uint8_t rangeChecking;
-  uint8_t reserved[2];
+  uint8_t abortRequest;
+  uint8_t reserved;
 };
 static_assert(offsetof(CompiledEnv, epsilon) == 8 && offsetof(CompiledEnv, budget) == 16 &&
               offsetof(CompiledEnv, stop) == 20);

@@ -1,6 +1,7 @@
 #include "services/debugger/ADebugWindow.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "design/methods/LineTexts.h"
@@ -14,6 +15,7 @@
 #include "language/core/NamedVariables.h"
 #include "language/core/VQ9Variables.h"
 #include "language/core/RuntimeErrors.h"
+#include "platform/porting/TbCursor.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -32,6 +34,7 @@
 #include "toolbox/dialogs/ATextEditView.h"
 #include "toolbox/dialogs/WindowFramework.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/views/HelpTip.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProcessWindows.h"
 #include "toolbox/system/ProgramKind.h"
@@ -270,8 +273,85 @@ bool ACodeView::MayMoveArrow() const {
   return fFrame && top && top->frame == fFrame;
 }
 
+namespace {
+
+// Characters of a name of the language: letters, digits, spaces inside names are not taken (a tip
+// names what the mouse is over), the local and interprocess prefixes and a field's brackets.
+bool NameCharacter(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '<' || c == '>' || c == '[' ||
+         c == ']' || uint8_t(c) >= 128;
+}
+
+}  // namespace
+
+std::unique_ptr<AWatch> ACodeView::TokenWatchAt(TbPoint point, int16_t line, TbRect* rect) {
+  if (line < 1 || line > fLineCount || point.h < fBounds.left + kTextIndent) return nullptr;
+  const std::string text = LineText(line);
+  TbTextFont(0);
+  TbTextSize(10);
+  const int16_t left = int16_t(fBounds.left + kTextIndent + fDepths[size_t(line - 1)] * kNestWidth);
+  int32_t at = -1;
+  for (int16_t i = 0; i < int16_t(text.size()); ++i) {
+    const int16_t from = int16_t(left + TbTextWidth(text.data(), 0, i));
+    const int16_t to = int16_t(left + TbTextWidth(text.data(), 0, int16_t(i + 1)));
+    if (point.h >= from && point.h < to) {
+      at = i;
+      break;
+    }
+  }
+  if (at < 0 || !NameCharacter(text[size_t(at)])) return nullptr;
+  size_t first = size_t(at), last = size_t(at) + 1;
+  while (first > 0 && NameCharacter(text[first - 1])) --first;
+  while (last < text.size() && NameCharacter(text[last])) ++last;
+  // An assignment's or comparison's sign is no part of the name.
+  while (first < last && (text[first] == '>' || (text[first] == '<' && (first + 1 >= last || text[first + 1] != '>'))))
+    ++first;
+  while (last > first && (text[last - 1] == '<' || text[last - 1] == '>')) --last;
+  // A name followed by braces watches the element they give.
+  int depth = 0;
+  for (size_t k = last; k < text.size(); ++k) {
+    if (text[k] == '{') ++depth;
+    else if (text[k] == '}' && depth > 0 && --depth == 0) last = k + 1;
+    else if (depth == 0) break;
+  }
+  if (first >= last || std::isdigit(static_cast<unsigned char>(text[first]))) return nullptr;
+  auto item = std::make_unique<AWatchExpression>(text.substr(first, last - first));
+  if (!item->IsValid()) return nullptr;
+  if (rect) {
+    const int16_t top = int16_t(fBounds.top + (line - fFirstVisible - 1) * LineHeight());
+    *rect = TbRect{top, int16_t(left + TbTextWidth(text.data(), 0, int16_t(first))), int16_t(top + LineHeight()),
+                   int16_t(left + TbTextWidth(text.data(), 0, int16_t(last)))};
+  }
+  return item;
+}
+
+std::string ACodeView::TipTextAt(TbPoint point, TbRect* area) {
+  std::unique_ptr<AWatch> item = TokenWatchAt(point, LineAt(point), area);
+  std::string value;
+  if (!item || !item->GetValueText(fStack, fFrame, &value)) return {};
+  return (item->GetName().substr(0, 255) + " = " + value.substr(0, 63)).substr(0, 255);
+}
+
+void ACodeView::HandleHover(TbPoint point) {
+  if (!HelpTipsEnabled() || !MouseRestedForTip()) return;
+  TbRect area{};
+  const std::string tip = TipTextAt(point, &area);
+  if (tip.empty()) return;
+  unsigned char text[256];
+  text[0] = uint8_t(tip.size());
+  std::memcpy(text + 1, tip.data(), tip.size());
+  ShowHelpTip(text, area, area.left, area.bottom);
+}
+
+void ACodeView::AdjustCursor(TbPoint point, uint16_t) {
+  TbSetCursor(TbArrowCursor());
+  if (point.h >= fBounds.left + kTextIndent) HandleHover(point);
+}
+
+void ACodeView::TrackMouse(TbPoint point) { HandleDrag(point); }
+
 // The arrow dragged to another line: the method goes on from that line when it is released.
-void ACodeView::TrackMouse(TbPoint point) {
+void ACodeView::HandleDrag(TbPoint point) {
   if (!fMovingArrow) return;
   if (const int16_t line = LineAt(point); line >= 1 && line <= fLineCount + 1 && line != fNextLine) {
     fNextLine = line;
@@ -294,7 +374,7 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
     return;
   }
   if (point.h < fBounds.left + kMarginWidth) {
-    ClickMargin(line, modifiers);
+    HandleMarginClick(line, modifiers);
     return;
   }
   // A click on a line's text selects it for the expression list (Command-D).
@@ -302,7 +382,7 @@ void ACodeView::Click(TbPoint point, uint16_t modifiers, bool mouseUp) {
 }
 
 // Persistent unless Option and Shift are held; a temporary breakpoint lives in the running code only.
-void ACodeView::ClickMargin(int16_t line, uint16_t modifiers) {
+void ACodeView::HandleMarginClick(int16_t line, uint16_t modifiers) {
   AStackDesc* entry = fStack ? fStack->FindFrame(fFrame) : nullptr;
   if (!entry || !entry->code || line < 1 || line > fLineCount + 1) return;
   ABreakManager& manager = TheBreakManager();
@@ -325,7 +405,36 @@ void ACodeView::ClickMargin(int16_t line, uint16_t modifiers) {
   Invalidate();
 }
 
-bool ACodeView::KeyDown(uint8_t character, uint16_t) {
+bool ACodeView::KeyDown(uint8_t character, uint16_t) { return HandleKeyDown(character); }
+
+// The wheel scrolls a line per notch.
+void ACodeView::Wheel(int32_t amount, uint16_t) {
+  for (int32_t i = 0; i < std::min<int32_t>(std::abs(amount), 100); ++i)
+    HandleScroll(amount < 0 ? kScrollLineUp : kScrollLineDown, 0, false);
+}
+
+// Vertical only: the lines scroll by whole lines, within the method's lines and the one after them.
+int16_t ACodeView::HandleScroll(int16_t part, int32_t value, bool horizontal) {
+  if (horizontal) return fFirstVisible;
+  const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
+  int32_t first = fFirstVisible;
+  switch (part) {
+    case kScrollLineUp: first -= 1; break;
+    case kScrollLineDown: first += 1; break;
+    case kScrollPageUp: first -= VisibleLines(); break;
+    case kScrollPageDown: first += VisibleLines(); break;
+    case kScrollThumb: first = value; break;
+    default: return fFirstVisible;
+  }
+  first = std::clamp<int32_t>(first, 0, most);
+  if (first != fFirstVisible) {
+    fFirstVisible = int16_t(first);
+    Invalidate();
+  }
+  return fFirstVisible;
+}
+
+bool ACodeView::HandleKeyDown(uint8_t character) {
   const int16_t most = std::max<int16_t>(0, int16_t(fLineCount + 1 - VisibleLines()));
   switch (character) {
     case kKeyHome: fFirstVisible = 0; break;

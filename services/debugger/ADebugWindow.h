@@ -45,22 +45,37 @@ constexpr int16_t kButtonBarHeight = 35;
 
 // The code of one level: a margin of breakpoint marks, the arrow at the next line, the lines in the
 // language's layout indented by their nesting. A click in the margin sets or removes a breakpoint.
+
 class ACodeView : public AView {
  public:
-  ACodeView(AStack* stack) : fStack(stack) {}
+  ACodeView(AStack* stack) : fStack(stack) { fOwnCursor = 1; }
   void SetFrame(MethodCall* frame, int16_t nextLine);
   void DrawContent() override;
   void Click(TbPoint point, uint16_t modifiers, bool mouseUp) override;
   void TrackMouse(TbPoint point) override;
   bool KeyDown(uint8_t character, uint16_t modifiers) override;
   bool CanFocus() override { return true; }
+  void AdjustCursor(TbPoint point, uint16_t modifiers) override;
+  void Wheel(int32_t amount, uint16_t modifiers) override;
+  // Home, End, Page Up and Page Down move the lines shown.
+  bool HandleKeyDown(uint8_t character);
+  // A scroll bar's part (line or page up or down, or the value given): the first line shown after it.
+  int16_t HandleScroll(int16_t part, int32_t value, bool horizontal);
+  void HandleDrag(TbPoint point);
+  // Over the text, once the mouse rests: a tip with the name and value of the object under it.
+  void HandleHover(TbPoint point);
+  // The watch item of the object (a name, with what braces follow it) at the point of the line, and
+  // the rectangle of its characters; null over anything else.
+  std::unique_ptr<AWatch> TokenWatchAt(TbPoint point, int16_t line, TbRect* rect);
+  // The tip's text for the point, "name = value" (empty when there is none), and its area.
+  std::string TipTextAt(TbPoint point, TbRect* area = nullptr);
 
   int16_t LineAt(TbPoint point) const;  // 0 outside the lines
   // The arrow may be moved only in the innermost level, whose next line the interpreter runs.
   bool MayMoveArrow() const;
   // The middle of the line in the breakpoint margin, or else in the arrow's column.
   TbPoint PointOfLine(int16_t line, bool margin) const;
-  void ClickMargin(int16_t line, uint16_t modifiers);
+  void HandleMarginClick(int16_t line, uint16_t modifiers);
   int16_t NextLine() const { return fNextLine; }
   int16_t LineCount() const { return fLineCount; }
   int16_t FirstVisible() const { return fFirstVisible; }

@@ -16,6 +16,7 @@
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "services/debugger/AStack.h"
 #include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
@@ -54,9 +55,6 @@ int16_t SettingsNumber() {
   return int16_t(user > 0 ? -user : -1);
 }
 
-const char* const kStateTexts[] = {"Executing", "Delayed", "Waiting for event", "Waiting for input/output",
-                                   "Waiting for a flag", "Paused", "Hidden"};
-
 struct ButtonSpec {
   int32_t command;
   const char* title;
@@ -84,11 +82,6 @@ std::string ProcessName(int16_t n) {
   TaskUserBasic* record = GetProcessRecord(n);
   if (!record) return {};
   return std::string(reinterpret_cast<const char*>(record->fName + 1), record->fName[0]);
-}
-
-std::string StateText(int16_t state) {
-  if (state >= 0 && state < int16_t(std::size(kStateTexts))) return kStateTexts[state];
-  return state == kProcessStateNotAlive ? "Ended" : "";
 }
 
 std::string Percent(EngineCacheKind kind) {
@@ -167,6 +160,11 @@ void ARuntimeExplorer::CreateViews() {
   fLedItem = int16_t(fLed->Init(this, none, true, empty, nullptr, -1) + 1);
   fWatches = new AWatchTreeView(nullptr, false);
   fWatchesItem = int16_t(fWatches->Init(this, none, true, empty, nullptr, -1) + 1);
+  fSpeed = new ARefreshSpeed;
+  fSpeed->Init(this, none, false, empty, nullptr, -1);
+  fSpeed->SetVisible(false);
+  fSpeedItem = AddScroller(this, none, true, 1, 2);
+  if (AScrollerView* bar = SpeedBar()) bar->SetOwner(fSpeed);
   Layout();
   Refresh();
 }
@@ -174,6 +172,11 @@ void ARuntimeExplorer::CreateViews() {
 void ARuntimeExplorer::Layout() {
   if (!fWindow || !fList) return;
   const TbRect content = fWindow->port.portRect;
+  // The speed bar at the right of the page buttons.
+  if (fSpeedItem > 0) {
+    const int16_t from = int16_t(content.left + 6 + 74 * int16_t(std::size(kPageButtons)) + 8);
+    SetItemRect(fSpeedItem, TbRect{int16_t(content.top + 8), from, int16_t(content.top + 22), int16_t(from + 60)}, false);
+  }
   int16_t left = int16_t(content.left + 6);
   size_t i = 0;
   for (; i < std::size(kPageButtons); ++i) {
@@ -213,17 +216,75 @@ TbPoint ARuntimeExplorer::ButtonPoint(int32_t command) const {
   return TbPoint{};
 }
 
+bool ARuntimeExplorer::ButtonEnabled(int32_t command) const {
+  for (const auto& [c, item] : fButtons)
+    if (c == command) {
+      AView* view = GetItem(item);
+      return view && view->IsEnabled();
+    }
+  return false;
+}
+
 // Only the buttons of the shown page are visible, and the process actions only when they apply.
 void ARuntimeExplorer::UpdateButtons() {
+  for (const auto& [command, item] : fButtons)
+    if (command > kExplorerPageCommand) ShowItem(item, true);
+  UpdateProcessButtons();
+  UpdateBreakButtons();
+  UpdateCatchButtons();
+}
+
+void ARuntimeExplorer::UpdateProcessButtons() {
   for (const auto& [command, item] : fButtons) {
-    bool visible = command > kExplorerPageCommand;
-    if (command >= kProcessPause && command <= kProcessAbort) visible = fPage == kExplorerPageProcesses;
-    if (command <= kListAddCatch)
-      visible = fPage == kExplorerPageBreakpoints ? command != kListAddCatch : fPage == kExplorerPageCatches;
-    ShowItem(item, visible);
-    if (command >= kProcessPause && command <= kProcessAbort)
-      EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
+    if (command < kProcessPause || command > kProcessAbort) continue;
+    ShowItem(item, fPage == kExplorerPageProcesses);
+    EnableWindowItem(this, item, CanApplyProcessAction(SelectedProcess(), command));
   }
+}
+
+// The break page's toggle, delete and clear act on its rows: delete and toggle need a selected one.
+void ARuntimeExplorer::UpdateBreakButtons() {
+  if (fPage != kExplorerPageBreakpoints) return;
+  const bool selected = fList && fList->Selected() >= 0;
+  for (const auto& [command, item] : fButtons) {
+    if (command > kListAddCatch) continue;
+    ShowItem(item, command != kListAddCatch);
+    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
+    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+  }
+}
+
+void ARuntimeExplorer::UpdateCatchButtons() {
+  if (fPage != kExplorerPageCatches) {
+    if (fPage != kExplorerPageBreakpoints)
+      for (const auto& [command, item] : fButtons)
+        if (command <= kListAddCatch) ShowItem(item, false);
+    return;
+  }
+  const bool selected = fList && fList->Selected() >= 0;
+  for (const auto& [command, item] : fButtons) {
+    if (command > kListAddCatch) continue;
+    ShowItem(item, true);
+    if (command == kListToggle || command == kListDelete) EnableWindowItem(this, item, selected);
+    if (command == kListClear) EnableWindowItem(this, item, fList && !fList->Lines().empty());
+  }
+}
+
+AScrollerView* ARuntimeExplorer::SpeedBar() const {
+  return fSpeedItem > 0 ? dynamic_cast<AScrollerView*>(GetItem(fSpeedItem)) : nullptr;
+}
+
+bool ARefreshSpeed::Scroll(int16_t, int32_t, int32_t* proposed, bool) {
+  auto* explorer = dynamic_cast<ARuntimeExplorer*>(fWindow);
+  if (!explorer || !proposed) return false;
+  *proposed = std::clamp<int32_t>(*proposed, 0, 2);
+  explorer->SetRefreshSpeed(int16_t(*proposed));
+  return true;
+}
+
+// The page refreshes every 3 - speed seconds (speed 0 to 2).
+void ARuntimeExplorer::SetRefreshSpeed(int16_t speed) {
+  fRefreshTicks = uint32_t(3 - std::clamp<int16_t>(speed, 0, 2)) * 60;
 }
 
 void ARuntimeExplorer::ShowPage(int16_t page) {
@@ -233,6 +294,7 @@ void ARuntimeExplorer::ShowPage(int16_t page) {
   Layout();
   FillList();
   FeedGauges();
+  UpdateButtons();
 }
 
 int16_t ARuntimeExplorer::SelectedProcess() const {
@@ -241,8 +303,14 @@ int16_t ARuntimeExplorer::SelectedProcess() const {
   return row >= 0 && row < int32_t(fRows.size()) ? fRows[size_t(row)].process : fSelectedProcess;
 }
 
+// The watch page shows the objects of the process chosen on the process page.
+void ARuntimeExplorer::SelectWatchedProcess(int16_t process) {
+  if (fWatches && fWatches->WatchedProcess() != process) fWatches->SetWatchedProcess(process);
+}
+
 void ARuntimeExplorer::SelectProcess(int16_t process) {
   fSelectedProcess = process;
+  SelectWatchedProcess(process);
   for (size_t r = 0; r < fRows.size(); ++r)
     if (fRows[r].process == process && fPage == kExplorerPageProcesses) fList->Select(int32_t(r));
   UpdateButtons();
@@ -317,7 +385,7 @@ void ARuntimeExplorer::FillList() {
       break;
     case kExplorerPageProcesses:
       for (const ExplorerProcessRow& r : fRows)
-        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + StateText(r.state) + "  " +
+        lines.push_back("(" + std::to_string(r.process) + ") " + r.name + "  " + ProcessStateText(r.state, r.process, nullptr, true) + "  " +
                         std::to_string(r.ticksUsed / 60) + " s  load " + std::to_string(r.load));
       break;
     case kExplorerPageBreakpoints:
@@ -428,7 +496,10 @@ void ARuntimeExplorer::ListCommand(int32_t command) {
 
 bool ARuntimeExplorer::DoCommand(int32_t command, intptr_t, intptr_t) {
   if (command == kExplorerPageCommand) {
-    if (fPage == kExplorerPageProcesses) fSelectedProcess = SelectedProcess();
+    if (fPage == kExplorerPageProcesses) {
+      fSelectedProcess = SelectedProcess();
+      SelectWatchedProcess(fSelectedProcess);
+    }
     FeedGauges();
     UpdateButtons();
     return true;

@@ -76,6 +76,12 @@ class AExplorerList : public AView {
   int32_t fSelected = -1;
 };
 
+// The refresh speed's bar ("thSpeed", 0 to 2): each move sets the explorer's refresh rate.
+class ARefreshSpeed : public AView {
+ public:
+  bool Scroll(int16_t part, int32_t value, int32_t* proposed, bool horizontal) override;
+};
+
 class ARuntimeExplorer : public AWindowDesc {
  public:
   ARuntimeExplorer();
@@ -90,6 +96,7 @@ class ARuntimeExplorer : public AWindowDesc {
   void ShowPage(int16_t page);
   int16_t Page() const { return fPage; }
   TbPoint ButtonPoint(int32_t command) const;
+  bool ButtonEnabled(int32_t command) const;
   AExplorerList* List() const { return fList; }
   // The selected process's activity on the process page.
   TROscilloscope* Oscilloscope() const { return fScope; }
@@ -100,8 +107,13 @@ class ARuntimeExplorer : public AWindowDesc {
   const std::vector<ExplorerProcessRow>& Processes() const { return fRows; }
   int16_t SelectedProcess() const;
   void SelectProcess(int16_t process);
+  void SelectWatchedProcess(int16_t process);
   // The information counters of the selected process as the counters page shows them.
   std::vector<std::pair<std::string, std::string>> Counters() const;
+
+  void SetRefreshSpeed(int16_t speed);
+  AScrollerView* SpeedBar() const;
+  uint32_t RefreshTicks() const { return fRefreshTicks; }
 
   static bool CanApplyProcessAction(int16_t process, int32_t action);
   void ApplyProcessAction(int32_t action);
@@ -112,19 +124,23 @@ class ARuntimeExplorer : public AWindowDesc {
   void FillList();
   void ListCommand(int32_t command);
   void UpdateButtons();
+  void UpdateProcessButtons();
+  void UpdateBreakButtons();
+  void UpdateCatchButtons();
 
   int16_t fPage = kExplorerPageProcesses;
   AExplorerList* fList = nullptr;
   TROscilloscope* fScope = nullptr;
   TRLed* fLed = nullptr;
   AWatchTreeView* fWatches = nullptr;
-  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1;
+  int16_t fScopeItem = -1, fLedItem = -1, fWatchesItem = -1, fSpeedItem = -1;
+  ARefreshSpeed* fSpeed = nullptr;
   uint32_t fElapsedSeconds = 0;
   std::vector<std::pair<int32_t, int16_t>> fButtons;  // command, item number
   std::vector<ExplorerProcessRow> fRows;
   int16_t fSelectedProcess = 0;
   uint32_t fLastRefresh = 0;
-  uint32_t fRefreshTicks = 120;  // the refresh rate, 2 seconds
+  uint32_t fRefreshTicks = 120;  // the refresh rate: 2 seconds, speed 1
   int32_t fBreakChanges = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "services/debugger/DebuggerState.h"
+#include "toolbox/system/ProcessTable.h"
 #include "services/debugger/TraceDescs.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/ProcessTable.h"
@@ -111,4 +112,19 @@ AStack* StackOfProcess(int16_t n) {
   auto it = processes.find(n);
   if (it == processes.end() || !it->second.stack || it->second.task != LanguageTaskOfProcess(n)) return nullptr;
   return it->second.stack.get();
+}
+
+ATaskSwitcher::ATaskSwitcher(int16_t process) {
+  if (!LiveProcessEntry(process)) return;
+  fValid = true;
+  if (process == CurrentProcessNumber()) return;
+  EnterProcessContext(&fSaved, process);
+  fSwitched = fSaved.borrowed != 0;
+  if (fSwitched) ChangeSwitchLock(1);
+}
+
+ATaskSwitcher::~ATaskSwitcher() {
+  if (!fSwitched) return;
+  ChangeSwitchLock(-1);
+  LeaveWindowProcessContext(&fSaved);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
+#include "toolbox/system/ProcessControl.h"
 
 class ACodeDesc;
 class VQ9Variables;
@@ -73,3 +74,21 @@ class AStack {
 AStack* CurrentStack();
 // The chain of process n, null when it has none.
 AStack* StackOfProcess(int16_t n);
+
+// For its lifetime the code runs as the process (its records, its variables, its call chain), so
+// that watches read what that process sees; nothing is switched for the current process. While it
+// lives no process switch happens. Invalid for a free or ended process slot. Destroyed in the
+// reverse order of creation.
+class ATaskSwitcher {
+ public:
+  explicit ATaskSwitcher(int16_t process);
+  ~ATaskSwitcher();
+  ATaskSwitcher(const ATaskSwitcher&) = delete;
+  ATaskSwitcher& operator=(const ATaskSwitcher&) = delete;
+  bool IsValid() const { return fValid; }
+
+ private:
+  WindowProcessContext fSaved{};
+  bool fValid = false;
+  bool fSwitched = false;
+};

@@ -31,6 +31,8 @@ class AWatch : public VStreamableObject {
   virtual bool IsSame(const AWatch& other) const { return other.fKind == fKind && other.GetName() == GetName(); }
   // A row that lists others when it is expanded.
   virtual bool IsContainer() const { return false; }
+  // Whether its row has rows under it as the value stands in the level of the frame.
+  virtual bool HasChildren(AStack*, MethodCall*) { return IsContainer(); }
   virtual void Expanding(std::vector<std::unique_ptr<AWatch>>*) {}
   // The same in a level of the call chain at its shown line (what a method's locals and the objects
   // of its line need).

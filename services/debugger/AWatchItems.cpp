@@ -8,7 +8,10 @@
 
 #include "app/connection/ClientDatabaseAccess.h"
 #include "app/connection/ClientLocalSets.h"
+#include "language/core/ArrayElements.h"
 #include "language/core/LanguageTask.h"
+#include "language/core/References.h"
+#include "language/core/ValueCopies.h"
 #include "language/core/MethodCode.h"
 #include "language/core/TokenReader.h"
 #include "services/debugger/ABreakManager.h"
@@ -175,7 +178,7 @@ std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* t) {
       if (table > 0 && field > 0) return std::make_unique<AWatchField>(table, field);
       return nullptr;
     }
-    case kTokenLocalVariable: return std::make_unique<AWatchVariable>(0, name());
+    case kTokenLocalVariable: return std::make_unique<AWatchLocalVariable>(name());
     case kTokenProcessVariable: return std::make_unique<AWatchVariable>(1, name());
     case kTokenInterprocessVariable: {
       std::string n = name();
@@ -209,7 +212,11 @@ void AWatchLineObjects::ExpandingIn(AStack* stack, MethodCall* frame, int16_t li
 }
 
 void AWatchVariables::Expanding(WatchChildren* children) {
-  for (int16_t scope = 0; scope < 3; ++scope) children->emplace_back(new AWatchVariableTable(scope));
+  children->emplace_back(new AWatchVarInterp);
+  children->emplace_back(new AWatchVarProcess);
+  if (!fLineObjects) return;
+  children->emplace_back(new AWatchVarLocals);
+  children->emplace_back(new AWatchVarParam);
 }
 
 AWatchVariableTable::AWatchVariableTable(int16_t scope)
@@ -222,40 +229,192 @@ void AWatchVariableTable::ExpandingIn(AStack* stack, MethodCall* frame, int16_t,
     TbHandle entry = table->EntryAt(i);
     if (!entry || TbGetHandleSize(entry) < kVariableEntryHead) continue;
     const auto* name = reinterpret_cast<const unsigned char*>(*entry);
-    children->emplace_back(new AWatchVariable(fScope, std::string(reinterpret_cast<const char*>(name + 1), std::min<uint8_t>(name[0], 31))));
+    std::string text(reinterpret_cast<const char*>(name + 1), std::min<uint8_t>(name[0], 31));
+    if (fScope == 0) children->emplace_back(new AWatchLocalVariable(std::move(text)));
+    else children->emplace_back(new AWatchVariable(fScope, std::move(text)));
   }
 }
 
-std::string AWatchVariable::GetName() const {
+void AWatchVarParam::ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) {
+  if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return;
+  for (int16_t n = 0; n <= frame->paramCount; ++n) children->emplace_back(new AWatchVarParameter(n));
+}
+
+namespace {
+
+constexpr int32_t kMostValueRows = 100;
+
+bool IsRowArray(uint8_t tag) { return tag >= kLangRealArray && tag <= kLangBooleanArray; }
+bool IsListedArray(uint8_t tag) {
+  return (tag >= kLang2DArray && tag <= kLangBooleanArray) || tag == 26 || tag == kLangBlobArray;
+}
+
+std::string ElementText(const LangValue& value, int32_t element) {
+  unsigned char text[256];
+  ValueToText(value, element, text, 255, 0);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+}  // namespace
+
+std::string AWatchIndexable::GetName() const {
+  std::string name = GetBaseName();
+  if (fIndex >= 0) name += "{" + std::to_string(fIndex) + "}";
+  if (fIndex2 != -1) name += "{" + std::to_string(fIndex2) + "}";
+  return name;
+}
+
+bool AWatchIndexable::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
+  text->clear();
+  LangValue value;
+  if (!GetLangValue(stack, frame, &value)) {
+    DisposeValue(value);
+    return false;
+  }
+  if (value.tag == kLang2DArray && fIndex >= 0 && fIndex2 != -1) {
+    if (fIndex <= value.array.count && value.array.handle) {
+      LangValue row;
+      GetArrayElement(value, fIndex, -1, false, row);
+      if (IsRowArray(row.tag) && fIndex2 >= 0 && fIndex2 <= row.array.count) *text = ElementText(row, fIndex2);
+    }
+  } else if (fIndex == kWholeValue || IsLangArrayType(value.tag) || value.tag == kLangBlob) {
+    *text = ElementText(value, fIndex);
+  } else {
+    *text = ElementText(value, kWholeValue);
+  }
+  DisposeValue(value);
+  return true;
+}
+
+bool AWatchIndexable::HasChildren(AStack* stack, MethodCall* frame) {
+  LangValue value;
+  bool children = false;
+  if (GetLangValue(stack, frame, &value)) {
+    const uint8_t tag = value.tag;
+    if (tag == kLangPointer) children = fIndex == kWholeValue;
+    else if (tag == kLangPointerArray) children = fIndex != kCurrentElement;
+    else if (tag == kLang2DArray) children = fIndex == kWholeValue || (fIndex >= 0 && fIndex2 == -1);
+    else if (IsListedArray(tag) || tag == kLangBlob) children = fIndex == kWholeValue;
+  }
+  DisposeValue(value);
+  return children;
+}
+
+void AWatchIndexable::BuildValueChildren(AStack* stack, MethodCall* frame, WatchChildren* children) {
+  LangValue value;
+  if (!GetLangValue(stack, frame, &value)) {
+    DisposeValue(value);
+    return;
+  }
+  const uint8_t tag = value.tag;
+  PointerRecord target{};
+  bool pointed = false;
+  if (tag == kLangPointer && fIndex == kWholeValue) {
+    pointed = ReadPointerRecord(value, target);
+  } else if (tag == kLangPointerArray && fIndex >= 0 && fIndex <= value.array.count && value.array.handle) {
+    std::memcpy(&target, *value.array.handle + size_t(fIndex) * kPointerRecordSize, sizeof target);
+    pointed = target.kind != 0 || target.field.table != 0;
+  }
+  if (pointed) {
+    if (target.kind == kPointerKindVariable) {
+      std::string name(reinterpret_cast<const char*>(target.name + 1), std::min<uint8_t>(target.name[0], 31));
+      AWatchVariable* child = target.scope == 0 ? new AWatchLocalVariable(name)
+                                                : new AWatchVariable(int16_t(target.scope == 2 ? 2 : 1), name);
+      child->SetIndex(target.element);
+      children->emplace_back(child);
+    } else if (target.field.table > 0 && target.field.field > 0) {
+      children->emplace_back(new AWatchField(target.field.table, target.field.field));
+    } else if (target.field.table > 0) {
+      children->emplace_back(new AWatchFile(target.field.table));
+    }
+  } else if (tag == kLangBlob && fIndex == kWholeValue) {
+    const int32_t bytes = std::min(value.sized.handle ? value.sized.size : 0, kMostValueRows);
+    for (int32_t i = 0; i < bytes; ++i) children->emplace_back(CloneAt(i, -1));
+  } else if (IsListedArray(tag) && fIndex == kWholeValue) {
+    children->emplace_back(CloneAt(kCurrentElement, -1));
+    const int32_t last = std::min(value.array.count, kMostValueRows);
+    for (int32_t i = 0; value.array.handle && i <= last; ++i) children->emplace_back(CloneAt(i, -1));
+  } else if (tag == kLang2DArray && fIndex >= 0 && fIndex2 == -1 && fIndex <= value.array.count &&
+             value.array.handle) {
+    LangValue row;
+    GetArrayElement(value, fIndex, -1, false, row);
+    if (IsRowArray(row.tag)) {
+      const int32_t last = std::min(row.array.count, kMostValueRows);
+      for (int32_t j = 0; row.array.handle && j <= last; ++j) children->emplace_back(CloneAt(fIndex, j));
+    }
+  }
+  DisposeValue(value);
+}
+
+std::string AWatchVariable::GetBaseName() const {
   if (fScope == 0 && fName.rfind("$", 0) != 0) return "$" + fName;
   return (fScope == 2 ? "<>" : "") + fName;
 }
 
-bool AWatchVariable::GetValueText(AStack* stack, MethodCall* frame, std::string* text) {
-  text->clear();
+bool AWatchVariable::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
   VQ9Variables* table = VariableTable(fScope, stack, frame);
   if (!table) return false;
   unsigned char name[32] = {0};
   name[0] = uint8_t(std::min<size_t>(fName.size(), 31));
   std::memcpy(name + 1, fName.data(), name[0]);
-  LangValue value;
-  bool found = table->GetVariable(name, value);
+  // The table lends its record (its handles stay the table's): the caller gets a copy of its own.
+  LangValue shared;
+  bool found = table->GetVariable(name, shared);
   if (!found && fScope == 2 && fName.size() <= 29) {
     // The interprocess table may hold the name with its prefix.
-    DisposeValue(value);
     const std::string prefixed = "<>" + fName;
     name[0] = uint8_t(prefixed.size());
     std::memcpy(name + 1, prefixed.data(), prefixed.size());
-    found = table->GetVariable(name, value);
+    found = table->GetVariable(name, shared);
   }
-  if (found) *text = DebugValueText(value);
-  DisposeValue(value);
+  if (found) CopyValue(shared, *value);
   return found;
+}
+
+AWatchIndexable* AWatchVariable::CloneAt(int32_t index, int32_t index2) const {
+  auto* copy = new AWatchVariable(fScope, fName);
+  copy->SetIndex(index);
+  copy->SetIndex2(index2);
+  return copy;
+}
+
+AWatchIndexable* AWatchLocalVariable::CloneAt(int32_t index, int32_t index2) const {
+  auto* copy = new AWatchLocalVariable(fName);
+  copy->SetIndex(index);
+  copy->SetIndex2(index2);
+  return copy;
 }
 
 int32_t AWatchVariable::ReadContent(VStreamVIT& stream, int32_t) { return ReadName(stream, &fName, kObjectNameLimit); }
 
 int32_t AWatchVariable::WriteContent(VStreamVIT& stream) const { return PutName(stream, fName, kObjectNameLimit); }
+
+bool AWatchVarParameter::GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) {
+  if (!stack || !frame || stack->IndexOfFrame(frame) < 0 || !frame->params) return false;
+  if (fNumber < 0 || fNumber > frame->paramCount ||
+      TbGetHandleSize(frame->params) < int32_t(sizeof(LangValue)) * (fNumber + 1))
+    return false;
+  CopyValue(reinterpret_cast<const LangValue*>(*frame->params)[fNumber], *value);
+  return true;
+}
+
+AWatchIndexable* AWatchVarParameter::CloneAt(int32_t index, int32_t index2) const {
+  auto* copy = new AWatchVarParameter(fNumber);
+  copy->SetIndex(index);
+  copy->SetIndex2(index2);
+  return copy;
+}
+
+int32_t AWatchVarParameter::ReadContent(VStreamVIT& stream, int32_t) {
+  std::string number;
+  const int32_t error = ReadName(stream, &number, kObjectNameLimit);
+  fNumber = int16_t(std::atoi(number.c_str()));
+  return error;
+}
+
+int32_t AWatchVarParameter::WriteContent(VStreamVIT& stream) const {
+  return PutName(stream, std::to_string(fNumber), kObjectNameLimit);
+}
 
 namespace {
 
@@ -783,7 +942,7 @@ WatchChildren WatchCategories(bool lineObjects) {
   WatchChildren categories;
   if (lineObjects) categories.emplace_back(new AWatchLineObjects);
   // Compiled code keeps its variables where the interpreter's tables do not see them.
-  if (!CompiledCodeHook) categories.emplace_back(new AWatchVariables);
+  if (!CompiledCodeHook) categories.emplace_back(new AWatchVariables(lineObjects));
   categories.emplace_back(new AWatchConstants);
   categories.emplace_back(new AWatchFields);
   categories.emplace_back(new AWatchSemaphores);
@@ -1042,10 +1201,9 @@ bool AWatchConstant::GetValueText(AStack*, MethodCall*, std::string* text) {
   unsigned char name[32] = {0};
   name[0] = uint8_t(fName.size());
   std::memcpy(name + 1, fName.data(), fName.size());
-  LangValue value;
+  LangValue value;  // lent by the table: its handles stay the table's
   const bool found = table->GetVariable(name, value);
   if (found) *text = DebugValueText(value);
-  DisposeValue(value);
   return found;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/debugger/AWatch.h"
+#include "toolbox/values/LangValue.h"
 
 // Kinds of the objects; categories are kWatchCategory plus their number.
 enum : int32_t {
@@ -60,6 +61,8 @@ enum : int32_t {
   kWatchWebRunningTasks = 51,
   kWatchRequestNumberCS = 52,
   kWatchVariables = kWatchCategory + 2,
+  kWatchParameters = kWatchCategory + 6,
+  kWatchParameterValue = 0x320,
   kWatchLineObjects = kWatchCategory + 1,
   kWatchVariableTable = 0x300,  // plus the scope: 0 locals, 1 process, 2 interprocess
   kWatchVariable = 0x310,       // plus the scope
@@ -213,39 +216,123 @@ class AWatchLineObjects : public AWatchCategory {
 // The row a token of a method line stands for, null for a token that names no object.
 std::unique_ptr<AWatch> WatchItemFromToken(const uint8_t* token);
 
-// The variables of the shown level: its locals, the process's and the interprocess ones.
+// The variables of the shown level: the interprocess and process ones, and with the objects of the
+// line also its locals and parameters.
 class AWatchVariables : public AWatchCategory {
  public:
-  AWatchVariables() : AWatchCategory(kWatchVariables, "Variables") {}
+  explicit AWatchVariables(bool lineObjects = true) : AWatchCategory(kWatchVariables, "Variables"), fLineObjects(lineObjects) {}
   void Expanding(WatchChildren* children) override;
-  AWatch* Clone() const override { return new AWatchVariables; }
+  AWatch* Clone() const override { return new AWatchVariables(fLineObjects); }
   int16_t GetIconID() const override { return 866; }
+
+ private:
+  bool fLineObjects;
 };
 
+// The variables of one table (0 the level's locals, 1 the process's, 2 the interprocess ones).
 class AWatchVariableTable : public AWatchCategory {
  public:
   explicit AWatchVariableTable(int16_t scope);
   void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
   bool NeedsRebuild() override { return true; }  // variables come and go as the method runs
   AWatch* Clone() const override { return new AWatchVariableTable(fScope); }
+  int16_t GetIconID() const override { return 866; }
 
  private:
   int16_t fScope;
 };
-
-class AWatchVariable : public AWatch {
+class AWatchVarLocals : public AWatchVariableTable {
  public:
-  AWatchVariable(int16_t scope, std::string name)
-      : AWatch(kWatchVariable + scope), fScope(scope), fName(std::move(name)) {}
+  AWatchVarLocals() : AWatchVariableTable(0) {}
+  AWatch* Clone() const override { return new AWatchVarLocals; }
+};
+class AWatchVarProcess : public AWatchVariableTable {
+ public:
+  AWatchVarProcess() : AWatchVariableTable(1) {}
+  AWatch* Clone() const override { return new AWatchVarProcess; }
+};
+class AWatchVarInterp : public AWatchVariableTable {
+ public:
+  AWatchVarInterp() : AWatchVariableTable(2) {}
+  AWatch* Clone() const override { return new AWatchVarInterp; }
+};
+// The parameters of the shown level: its result ($0) and each parameter it was given.
+class AWatchVarParam : public AWatchCategory {
+ public:
+  AWatchVarParam() : AWatchCategory(kWatchParameters, "Parameters") {}
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t line, WatchChildren* children) override;
+  bool NeedsRebuild() override { return true; }
+  AWatch* Clone() const override { return new AWatchVarParam; }
+  int16_t GetIconID() const override { return 866; }
+};
+
+// A value of the language named with its element indexes: the first (-1 the whole value, -2 an
+// array's current element number, else an element or a BLOB's byte) and the second (a cell of a row
+// of a two-dimensional array, -1 none). Arrays, BLOBs and pointers have rows under them, bounded
+// whatever the value's size.
+class AWatchIndexable : public AWatch {
+ public:
+  explicit AWatchIndexable(int32_t kind) : AWatch(kind) {}
   std::string GetName() const override;
   bool GetValueText(AStack* stack, MethodCall* frame, std::string* text) override;
-  AWatch* Clone() const override { return new AWatchVariable(fScope, fName); }
+  bool HasChildren(AStack* stack, MethodCall* frame) override;
+  void ExpandingIn(AStack* stack, MethodCall* frame, int16_t, WatchChildren* children) override {
+    BuildValueChildren(stack, frame, children);
+  }
+  bool NeedsRebuild() override { return true; }  // the value changes as the method runs
+  int16_t GetIconID() const override { return 866; }
+  void BuildValueChildren(AStack* stack, MethodCall* frame, WatchChildren* children);
+
+  virtual std::string GetBaseName() const = 0;
+  // A copy of the value (the caller disposes of it); false when there is none to show.
+  virtual bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) = 0;
+  // The same object at other indexes.
+  virtual AWatchIndexable* CloneAt(int32_t index, int32_t index2) const = 0;
+  AWatch* Clone() const override { return CloneAt(fIndex, fIndex2); }
+  int32_t GetIndex() const { return fIndex; }
+  int32_t GetIndex2() const { return fIndex2; }
+  void SetIndex(int32_t index) { fIndex = index; }
+  void SetIndex2(int32_t index) { fIndex2 = index; }
+
+ protected:
+  int32_t fIndex = -1;
+  int32_t fIndex2 = -1;
+};
+
+// A process (scope 1) or interprocess (2) variable, or a local (0) of the shown level, by name.
+class AWatchVariable : public AWatchIndexable {
+ public:
+  AWatchVariable(int16_t scope, std::string name)
+      : AWatchIndexable(kWatchVariable + scope), fScope(scope), fName(std::move(name)) {}
+  std::string GetBaseName() const override;
+  bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) override;
+  AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
+  int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
+  int32_t WriteContent(VStreamVIT& stream) const override;
+  int16_t GetScope() const { return fScope; }
+
+ protected:
+  int16_t fScope;
+  std::string fName;
+};
+class AWatchLocalVariable : public AWatchVariable {
+ public:
+  explicit AWatchLocalVariable(std::string name) : AWatchVariable(0, std::move(name)) {}
+  AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
+};
+
+// Parameter n of the shown level (0 its result).
+class AWatchVarParameter : public AWatchIndexable {
+ public:
+  explicit AWatchVarParameter(int16_t number) : AWatchIndexable(kWatchParameterValue), fNumber(number) {}
+  std::string GetBaseName() const override { return "$" + std::to_string(fNumber); }
+  bool GetLangValue(AStack* stack, MethodCall* frame, LangValue* value) override;
+  AWatchIndexable* CloneAt(int32_t index, int32_t index2) const override;
   int32_t ReadContent(VStreamVIT& stream, int32_t context) override;
   int32_t WriteContent(VStreamVIT& stream) const override;
 
  private:
-  int16_t fScope;
-  std::string fName;
+  int16_t fNumber;
 };
 
 // The information categories (12 general, 25 client/server, 26 network time, 27 scheduler time, 28

@@ -6,7 +6,9 @@
 #include "app/network/NetworkCounters.h"
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
+#include "services/debugger/AStack.h"
 #include "services/debugger/AWatchItems.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/dialogs/AWindowDesc.h"
 
 namespace {
@@ -45,7 +47,7 @@ void AWatchTreeView::GetColumnTitles(unsigned char* first, unsigned char* second
 }
 
 bool AWatchTreeView::Notice(ATreeViewNotice* block, ATreeView* tree, int16_t code, ATreeViewNotice*) {
-  auto* view = static_cast<AWatchTreeView*>(reinterpret_cast<ATreeListView*>(tree->ownerData));
+  auto* view = static_cast<AWatchTreeView*>(GetTreeOwner(tree));
   if (!view) return false;
   switch (code) {
     case kTreeCollapsed: {
@@ -72,7 +74,7 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
   const unsigned char none = 0;
   info.text = &none;
   info.userValue = number;
-  if (item->IsContainer()) info.flags |= kTreeInfoChildrenLater;
+  if (item->HasChildren(fStack, fFrame)) info.flags |= kTreeInfoChildrenLater;
   fItems[number] = std::move(item);
   const int32_t row = tree->InsertItem(parent, after, info);
   if (row == -1) {
@@ -92,7 +94,21 @@ int32_t AWatchTreeView::InsertItem(int32_t parent, int32_t after, std::unique_pt
   return row;
 }
 
+void AWatchTreeView::SetWatchedProcess(int16_t process) {
+  ATreeView* tree = GetTreeView();
+  if (tree)
+    for (int32_t row : ChildRows(-1)) {
+      AWatch* item = ItemOfRow(row);
+      if (!item || item->Collapsed()) tree->DeleteChildren(row);
+    }
+  fWatchedProcess = process;
+  fStack = nullptr;
+  SetContext(nullptr);
+  UpdateRows();
+}
+
 void AWatchTreeView::FillRow(int32_t row) {
+  ATaskSwitcher watched(fWatchedProcess);
   ATreeView* tree = GetTreeView();
   AWatch* item = ItemOfRow(row);
   ATreeViewItemInfo info;
@@ -106,8 +122,9 @@ void AWatchTreeView::FillRow(int32_t row) {
   info.secondText = reinterpret_cast<const unsigned char*>(value.data());
   info.secondTextLength = int16_t(value.size());
   info.flags &= ~uint32_t(kTreeInfoExpanded);
-  if (item->IsContainer() && tree->GetNextItem(row, kTreeFirstChild) == -1) info.flags |= kTreeInfoChildrenLater;
-  if (!item->IsContainer()) info.flags &= ~uint32_t(kTreeInfoChildrenLater);
+  const bool children = item->HasChildren(fStack, fFrame);
+  if (children && tree->GetNextItem(row, kTreeFirstChild) == -1) info.flags |= kTreeInfoChildrenLater;
+  if (!children) info.flags &= ~uint32_t(kTreeInfoChildrenLater);
   tree->SetItemInfo(row, info);
 }
 
@@ -115,7 +132,11 @@ void AWatchTreeView::BuildChildren(int32_t row) {
   AWatch* item = ItemOfRow(row);
   if (!item) return;
   WatchChildren children;
-  item->ExpandingIn(fStack, fFrame, fLine, &children);
+  {
+    ATaskSwitcher watched(fWatchedProcess);
+    AStack* stack = fWatchedProcess != 0 ? StackOfProcess(fWatchedProcess) : fStack;
+    item->ExpandingIn(stack, fFrame, fLine, &children);
+  }
   ATreeView* tree = GetTreeView();
   tree->LockUpdates(false);
   int32_t after = -1;

@@ -36,6 +36,10 @@ class AWatchTreeView : public ATreeListView {
     fFrame = frame;
     fLine = line;
   }
+  // The process whose objects the rows show (0 the current one): every top row is collapsed and the
+  // context cleared; the rows then read that process's variables, sets and call chain.
+  void SetWatchedProcess(int16_t process);
+  int16_t WatchedProcess() const { return fWatchedProcess; }
   // Adds the categories the tree lacks, in their order.
   void BuildCategories();
   // After a change of context: expanded rows whose objects changed are made again, every row's
@@ -64,4 +68,5 @@ class AWatchTreeView : public ATreeListView {
   int16_t fLine = 0;  // the shown line of the frame
   std::map<int32_t, std::unique_ptr<AWatch>> fItems;  // by the rows' numbers
   int32_t fNextNumber = 1;
+  int16_t fWatchedProcess = 0;
 };

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/porting/TbQuickDraw.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessTable.h"
 #include "platform/porting/TbShapes.h"
 #include "toolbox/system/ColorWrappers.h"
 
@@ -40,6 +43,19 @@ TbRGBColor ProcessStateColor(int16_t state) {
   };
   if (state >= 0 && state < int16_t(std::size(kStates))) return kStates[state];
   return TbRGBColor{0x4000, 0x4000, 0x4000};
+}
+
+std::string ProcessStateText(int16_t state, int16_t process, TbRGBColor* colour, bool withText) {
+  if (colour) *colour = TbRGBColor{0, 0, 0};
+  if (state == kNoProcessState || process < 1 || process > ProcessCount()) return {};
+  constexpr int16_t kKnownStates = 7;
+  if (state >= 0 && state < kKnownStates) {
+    if (colour) *colour = ProcessStateColor(state);
+    return withText ? TbIndText(kProcessStatesList, int16_t(state + 1)) : std::string();
+  }
+  if (state == kProcessStateNotAlive) return TbIndText(kProcessStatesList, kKnownStates + 1);
+  if (colour) *colour = ProcessStateColor(kKnownStates);
+  return "Not created yet";
 }
 
 void TROscilloscope::SetSamples(const std::vector<int16_t>& states, const std::vector<int32_t>& loads, int16_t index,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/porting/TbTypes.h"
@@ -13,6 +14,12 @@
 
 // The colour of a process state on the process page (an unknown state gray).
 TbRGBColor ProcessStateColor(int16_t state);
+// The text (item state + 1 of the process states' list, with withText) and colour of a process's
+// state: nothing for no state (-100) or a process beyond the table; an ended process's entry its own
+// text in black; a state not known yet "Not created yet" in gray.
+std::string ProcessStateText(int16_t state, int16_t process, TbRGBColor* colour, bool withText);
+constexpr int16_t kNoProcessState = -100;
+constexpr int16_t kProcessStatesList = 205;
 
 class TROscilloscope : public AView {
  public:

@@ -44,7 +44,7 @@ bool ATreeListView::InitFromAttributes(const unsigned char*, const ItemAttribute
     TbSetPort(saved);
   }
   TbWindowPtr window = fWindow ? fWindow->GetWindowRecord() : nullptr;
-  fTree.reset(CreateTreeView(fTreeKind, TreeArea(), fTreeStyle, window, fItemProc, reinterpret_cast<intptr_t>(this)));
+  fTree.reset(NewTreeWidget(fTreeKind, TreeArea(), fTreeStyle, window, fItemProc, reinterpret_cast<intptr_t>(this)));
   return fTree != nullptr;
 }
 

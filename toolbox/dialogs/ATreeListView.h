@@ -58,3 +58,11 @@ class ATreeListView : public AListView {
   uint8_t fMayDrag = 1;
   uint8_t fRefreshPending = 0;
 };
+
+// The tree list that owns a tree widget, as the widget's call-back finds it (null without one).
+inline ATreeListView* GetTreeOwner(const ATreeView* tree) {
+  return tree ? reinterpret_cast<ATreeListView*>(tree->ownerData) : nullptr;
+}
+inline void SetTreeOwner(ATreeView* tree, ATreeListView* owner) {
+  if (tree) tree->ownerData = reinterpret_cast<intptr_t>(owner);
+}

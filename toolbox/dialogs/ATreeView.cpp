@@ -140,7 +140,7 @@ bool ATreeView::Notify(int16_t code, ATreeViewNotice* block) {
   return answer;
 }
 
-ATreeView* CreateTreeView(int32_t kind, const TbRect& rect, uint32_t options, TbWindowPtr window,
+ATreeView* NewTreeWidget(int32_t kind, const TbRect& rect, uint32_t options, TbWindowPtr window,
                           ATreeViewNotify notify, intptr_t ownerData) {
   // Kind 0 keeps the Macintosh look; the others are drawn in the Windows look.
   if (kind < 0 || kind > 3) return nullptr;

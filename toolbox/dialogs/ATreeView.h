@@ -255,5 +255,6 @@ class ATreeView_Mac : public ATreeView {
 // The tree of a kind (0 and 3 self-drawn, 1 and 2 native where possible, which is never here),
 // opened on the window with the bounds, options, notification and owner data; null for another
 // kind or a tree that does not open.
-ATreeView* CreateTreeView(int32_t kind, const TbRect& bounds, uint32_t options, TbWindowPtr window,
+ATreeView* NewTreeWidget(int32_t kind, const TbRect& bounds, uint32_t options, TbWindowPtr window,
                           ATreeViewNotify notify, intptr_t ownerData);
+inline void DeleteTreeWidget(ATreeView* tree) { delete tree; }

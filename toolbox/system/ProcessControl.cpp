@@ -270,10 +270,13 @@ int32_t StackSpaceLeft() {
 }
 
 void EnterWindowProcessContext(WindowProcessContext* save, TbWindowPtr window) {
+  EnterProcessContext(save, GetWindowOwner(window));
+}
+
+void EnterProcessContext(WindowProcessContext* save, int16_t owner) {
   if (!save) return;
   *save = WindowProcessContext{gCurrentTaskUser, LastMemError, gLanguageState.fWindowStateWord,
                                gCurrentTaskCompanion, CurrentProcessNumber(), 0};
-  int16_t owner = GetWindowOwner(window);
   ProcessEntry* e = ProcessTableEntry(owner);
   if (!e || owner == save->processNumber) return;
   save->borrowed = owner;

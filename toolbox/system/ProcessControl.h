@@ -74,6 +74,8 @@ struct WindowProcessContext {
   int16_t borrowed;  // the process whose context was lent, 0 = none
 };
 void EnterWindowProcessContext(WindowProcessContext* save, TbWindowPtr window);
+// The same for a process given by its number (nothing is lent for the current one or a free slot).
+void EnterProcessContext(WindowProcessContext* save, int16_t process);
 void LeaveWindowProcessContext(WindowProcessContext* save);
 
 constexpr int16_t kHideProcessHasDialog = -9948;

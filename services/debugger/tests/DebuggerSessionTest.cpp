@@ -5,10 +5,14 @@
 
 #include <algorithm>
 
+#include "language/core/ArrayValues.h"
 #include "language/core/MethodEditorServices.h"
+#include "language/core/NamedVariables.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "platform/porting/TbQuickDraw.h"
+#include "toolbox/views/HelpTip.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ class DebuggerSession : public DebuggerFixture {
     AddMethod(6, "locals", {});
     AddCode(6, MethodResource(lines, -int16_t(lines.size())));
     AddMethod(7, "seven", {"$0:=7"});
+    AddMethod(8, "long", std::vector<std::string>(80, "a:=a+1"));
   }
   const std::vector<std::string> kRead{"a", "b", "c", "done"};
 };
@@ -318,14 +323,110 @@ TEST_F(DebuggerSession, TheVariablesCategoryOpensOnTheLocalsOfTheStoppedLevel) {
     return tree->ChildRows(row);
   };
   const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
-  ASSERT_EQ(scopes.size(), 3u);
-  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Local variables");
+  ASSERT_EQ(scopes.size(), 4u);
+  EXPECT_EQ(tree->NameOfRow(scopes[0]), "Interprocess variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[1]), "Process variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[2]), "Local variables");
+  EXPECT_EQ(tree->NameOfRow(scopes[3]), "Parameters");
   std::vector<std::string> locals;
-  for (int32_t row : open(scopes[0])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  for (int32_t row : open(scopes[2])) locals.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
   Command('r');
   ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
   EXPECT_NE(std::find(locals.begin(), locals.end(), "$i=" + outcome.values["c"]), locals.end())
       << "the loop's local as the method left it for the next line";
+}
+
+TEST_F(DebuggerSession, AnArrayOpensOnItsCurrentElementAndAtMostItsFirstHundredAndOneElements) {
+  // An interprocess array of 250 long integers, element 3 set.
+  LangValue array;
+  ASSERT_TRUE(DeclareArray(array, kLangLongArray, 250, true, 0, true));
+  reinterpret_cast<int32_t*>(*array.array.handle)[3] = 33;
+  SetNamedVariable(kScopeInterprocess, reinterpret_cast<const unsigned char*>("\x03" "arr"), array, 0);
+  Break(5, 2);
+  Outcome outcome;
+  const int16_t n = Start("jump", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  AWatchTreeView* tree = w->GetCategoryView();
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    ClickAt(w, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); }, 200);
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables()));
+  ASSERT_EQ(scopes.size(), 4u);
+  int32_t shared = -1;
+  std::string names;
+  for (int32_t row : open(scopes[0])) {
+    names += tree->NameOfRow(row) + " ";
+    if (tree->NameOfRow(row) == "<>arr") shared = row;
+  }
+  ASSERT_NE(shared, -1) << names;
+  const std::vector<int32_t> elements = open(shared);
+  std::vector<std::string> shown;
+  for (int32_t row : elements) shown.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+  ASSERT_EQ(shown.size(), 102u) << "the current element, then elements 0 to 100 of 250";
+  EXPECT_EQ(shown[0], "<>arr=0");
+  EXPECT_EQ(shown[1], "<>arr{0}=0");
+  EXPECT_EQ(shown[4], "<>arr{3}=33");
+  EXPECT_EQ(shown[101], "<>arr{100}=0");
+}
+
+TEST_F(DebuggerSession, TheMouseRestingOnANameOfTheCodeShowsItsValueInATip) {
+  Break(1, 2);
+  Outcome outcome;
+  const int16_t n = Start("test", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 2);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  // The point over the character of line 2 ("b:=a+1") at the index.
+  auto over = [&](const std::string& name) {
+    const std::string text = code->LineText(2);
+    const size_t at = text.find(name);
+    TbTextFont(0);
+    TbTextSize(10);
+    const TbPoint line = code->PointOfLine(2, false);
+    const int16_t left = int16_t(line.h - 18 + 27);
+    return TbPoint{.v = line.v, .h = int16_t(left + TbTextWidth(text.data(), 0, int16_t(at)) + 1)};
+  };
+  EXPECT_EQ(code->TipTextAt(over("1")), "") << "a number is no object";
+  EXPECT_EQ(code->TipTextAt(over("=")), "") << "nor a sign";
+  SetHelpTipsEnabled(true);
+  ClickAt(w, over("a"));
+  EXPECT_TRUE(Drive([&] { return HelpTipShown(); }, 200)) << "the tip comes once the mouse rests";
+  const HelpTipState& tip = CurrentHelpTipState();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(tip.text + 1), tip.text[0]), "a = 1");
+  HideHelpTip(false);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+}
+
+TEST_F(DebuggerSession, TheWheelAndTheScrollPartsMoveTheLinesShownWithinTheMethod) {
+  Break(8, 1);
+  Outcome outcome;
+  const int16_t n = Start("long", kRead, outcome);
+  ADebugWindow* w = Stopped(n, 1);
+  ASSERT_NE(w, nullptr);
+  ACodeView* code = w->GetCodeView();
+  const int16_t top = code->FirstVisible();
+  const TbPoint over = code->PointOfLine(int16_t(top + 2), false);
+  DisplayInjectWheel(Global(w, over), 3);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == top + 3; }, 200)) << "three lines down";
+  DisplayInjectWheel(Global(w, over), -1);
+  ASSERT_TRUE(Drive([&] { return code->FirstVisible() == top + 2; }, 200));
+  const int16_t last = code->HandleScroll(kScrollThumb, 1000, false);
+  EXPECT_LT(last, 81) << "no further than the last lines";
+  EXPECT_EQ(code->HandleScroll(kScrollLineDown, 0, false), last);
+  EXPECT_LT(code->HandleScroll(kScrollPageUp, 0, false), last);
+  EXPECT_EQ(code->HandleScroll(kScrollThumb, -5, false), 0);
+  EXPECT_EQ(code->HandleScroll(kScrollLineUp, 0, false), 0);
+  Command('r');
+  ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
 }
 
 TEST_F(DebuggerSession, TheObjectsOfTheLineAreThoseOfTheLineBeforeAndOfTheShownLineEachOnce) {

@@ -9,7 +9,10 @@
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
+#include "services/debugger/ActivityGauges.h"
+#include "toolbox/dialogs/AScrollerView.h"
 #include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/SchedulerAccounting.h"
@@ -125,10 +128,56 @@ TEST_F(RuntimeExplorer, TheBreakPageListsThePersistentBreakpointsAndTogglesTheCh
   ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageBreakpoints; }));
   ASSERT_EQ(e->List()->Lines().size(), 1u) << "a temporary breakpoint is not listed";
   EXPECT_EQ(e->List()->Lines()[0], "(*) short line 1  ");
+  EXPECT_FALSE(e->ButtonEnabled(kListToggle)) << "toggle and delete wait for a chosen row";
+  EXPECT_FALSE(e->ButtonEnabled(kListDelete));
+  EXPECT_TRUE(e->ButtonEnabled(kListClear));
   Click(e, e->List()->PointOfRow(0));
+  ASSERT_TRUE(Drive([&] { return e->ButtonEnabled(kListToggle); }));
   Click(e, e->ButtonPoint(kListToggle));
   ASSERT_TRUE(Drive([&] { return TheBreakManager().FindBreakpoint(kept)->IsDisabled(); }));
   EXPECT_EQ(e->List()->Lines()[0].rfind("( ) ", 0), 0u);
+}
+
+TEST_F(RuntimeExplorer, ProcessStatesHaveTheirTextsAndColours) {
+  bool release = false;
+  const int16_t waiting = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  TbRGBColor colour{};
+  const struct {
+    int16_t state, process;
+    const char* text;
+  } kStates[] = {{0, waiting, "Executing"},           {5, waiting, "Paused"},
+                 {6, waiting, "Hidden"},              {kProcessStateNotAlive, waiting, "Ended"},
+                 {42, waiting, "Not created yet"},    {kNoProcessState, waiting, ""},
+                 {0, int16_t(ProcessCount() + 1), ""}};
+  for (const auto& c : kStates) EXPECT_EQ(ProcessStateText(c.state, c.process, &colour, true), c.text) << c.state;
+  ProcessStateText(5, waiting, &colour, true);
+  EXPECT_EQ(colour.red, ProcessStateColor(5).red);
+  EXPECT_EQ(ProcessStateText(0, waiting, &colour, false), "") << "the colour alone";
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  const struct {
+    int16_t speed;
+    uint32_t ticks;
+  } kSpeeds[] = {{0, 180}, {1, 120}, {2, 60}, {7, 60}};
+  for (const auto& s : kSpeeds) {
+    e->SetRefreshSpeed(s.speed);
+    EXPECT_EQ(e->RefreshTicks(), s.ticks) << s.speed;
+  }
+  // The speed bar's arrows: its right one speeds the refresh up, its left one slows it down.
+  AScrollerView* bar = e->SpeedBar();
+  ASSERT_NE(bar, nullptr);
+  e->SetRefreshSpeed(1);
+  const TbRect r = bar->GetBounds();
+  const int16_t middle = int16_t((r.top + r.bottom) / 2);
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.right - 4)});
+  ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 60; }, 200));
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
+  Click(e, TbPoint{.v = middle, .h = int16_t(r.left + 4)});
+  ASSERT_TRUE(Drive([&] { return e->RefreshTicks() == 180; }, 200));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
 }
 
 TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
@@ -178,6 +227,54 @@ TEST_F(RuntimeExplorer, TheWatchPageOpensTheCategoriesOfTheRuntimeObjects) {
   EXPECT_EQ(tree->NameOfRow(tree->ChildRows(processes)[size_t(waiting - 1)]), std::to_string(waiting) + ": ");
   release = true;
   EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(waiting); }));
+}
+
+TEST_F(RuntimeExplorer, TheWatchPageReadsTheVariablesOfTheProcessChosenOnTheProcessPage) {
+  // Process 1, which the explorer never aborts, is one that waits.
+  bool release = false;
+  const int16_t first = Spawn([&release](LanguageTask*) {
+    while (!release) YieldToScheduler();
+  });
+  Outcome outcome;
+  const int16_t spinning = Start("spin", {"n"}, outcome);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(Drive([&] {
+    e->Refresh();
+    return std::any_of(e->Processes().begin(), e->Processes().end(),
+                       [&](const ExplorerProcessRow& r) { return r.process == spinning; });
+  }));
+  size_t chosen = 0;
+  while (e->Processes()[chosen].process != spinning) ++chosen;
+  Click(e, e->List()->PointOfRow(int32_t(chosen)));
+  ASSERT_TRUE(Drive([&] { return e->Watches()->WatchedProcess() == spinning; }));
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
+  AWatchTreeView* tree = e->Watches();
+  auto open = [&](int32_t row) {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(row, false);
+    if (!tree->PointsOfRow(row, &box, &text)) return std::vector<int32_t>{};
+    Click(e, box);
+    Drive([&] { return !tree->ChildRows(row).empty(); }, 200);
+    return tree->ChildRows(row);
+  };
+  const std::vector<int32_t> scopes = open(tree->FindRow(AWatchVariables(false)));
+  ASSERT_EQ(scopes.size(), 2u) << "without a stopped level: the interprocess and process variables";
+  int32_t counter = -1;
+  for (int32_t row : open(scopes[1]))
+    if (tree->NameOfRow(row) == "n") counter = row;
+  ASSERT_NE(counter, -1) << "the spinning process's own variable";
+  const int counted = std::stoi(tree->ValueOfRow(counter));
+  EXPECT_TRUE(Drive([&] {
+    tree->UpdateRows();
+    return std::stoi(tree->ValueOfRow(counter)) > counted;
+  }, 50)) << "read afresh as the process counts";
+  e->SelectProcess(spinning);
+  e->ApplyProcessAction(kProcessAbort);
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(spinning); }, 50));
+  release = true;
+  EXPECT_TRUE(Drive([&] { return !ProcessIsAlive(first); }, 50));
 }
 
 TEST_F(RuntimeExplorer, ItReopensWhereTheUserLeftItAndOnItsWatchPageTheFirstTime) {
