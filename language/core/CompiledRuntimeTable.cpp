@@ -143,7 +143,7 @@ void ReportCompiledError(int16_t code, const unsigned char* methodName, int16_t 
   unsigned char shown[256];
   shown[0] = uint8_t(text.size());
   std::memcpy(shown + 1, text.data(), text.size());
-  ShowToolboxAlert(shown);
+  ShowAlertWithoutForm(shown);
 }
 
 int32_t RtPointersDiffer(const LangValue* a, const LangValue* b) { return ComparePointers(*a, *b) ? 0 : 1; }
@@ -344,7 +344,7 @@ int32_t RtCheckStack(int32_t, int32_t amount) {
     TbDebugStr(logged);
   }
   if (LanguageStackLeft(task) + amount >= kProjectMethodStackNeed - task->stackReserve) return 1;
-  StackFullAlert();
+  ShowStackOverflowAlert();
   Stop();
   return 0;
 }
