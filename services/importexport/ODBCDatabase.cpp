@@ -102,6 +102,14 @@ int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string*
 
 int16_t CODBCDatabase::Disconnect() {
   if (!connected) return 0;
+  // Some drivers refuse to end a connection whose statements are still allocated; the record sets
+  // are detached below and never use theirs again.
+  for (CODBCRecordSet* set : recordSets)
+    if (set->statement != nullptr && !set->detached) {
+      SQLFreeHandle(SQL_HANDLE_STMT, set->statement);
+      set->statement = nullptr;
+      set->cursorOpen = false;
+    }
   if (!OdbcSucceeded(SQLDisconnect(connection))) return Failed(connection, SQL_HANDLE_DBC);
   for (CODBCRecordSet* set : recordSets) set->detached = true;
   dataSourceName.clear();
@@ -182,4 +190,10 @@ std::string CODBCDatabase::GetConnectionText() const {
   if (!dataSourceName.empty()) text += "DSN=" + dataSourceName + ";";
   if (!userName.empty()) text += "UID=" + userName;
   return text;
+}
+
+bool CODBCDatabase::SupportsDescribeParam() {
+  if (!connected || connection == nullptr) return false;
+  SQLUSMALLINT supported = SQL_FALSE;
+  return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLDESCRIBEPARAM, &supported)) && supported == SQL_TRUE;
 }

@@ -38,6 +38,8 @@ class CODBCDatabase {
   int16_t TableNames(std::vector<std::string>* names);
   // "DSN=name;UID=user": never the password.
   std::string GetConnectionText() const;
+  // The driver describes a statement's parameters.
+  bool SupportsDescribeParam();
 
   OdbcHandle environment = nullptr;
   OdbcHandle connection = nullptr;
