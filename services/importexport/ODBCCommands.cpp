@@ -658,6 +658,8 @@ int16_t ODBCCommands::BindAllParameters() {
       sqlType = d->sqlType;
       size = d->columnSize;
       if (size == 0 && IsCharacterSqlType(sqlType)) size = p->BufferSize();
+      // A driver that describes every marker as characters is not given bytes as text.
+      if (IsLargeObject(type) && IsCharacterSqlType(sqlType)) sqlType = ValueKindToSqlType(type), size = p->BufferSize();
     } else {
       sqlType = ValueKindToSqlType(type);
       size = p->BufferSize();

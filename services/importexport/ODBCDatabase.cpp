@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCRecordSet.h"
 
 CODBCDatabase::~CODBCDatabase() {
@@ -64,21 +65,15 @@ int16_t CODBCDatabase::DataSourceNames(std::vector<std::string>* names) {
 int16_t CODBCDatabase::TableNames(std::vector<std::string>* names) {
   names->clear();
   if (!connected) return 1;
-  SQLHSTMT statement = nullptr;
-  if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return Failed(connection, SQL_HANDLE_DBC);
-  SQLCHAR types[] = "TABLE,VIEW";
-  int16_t result = 0;
-  if (!OdbcSucceeded(SQLTables(statement, nullptr, 0, nullptr, 0, nullptr, 0, types, SQL_NTS))) {
-    result = Failed(statement, SQL_HANDLE_STMT);
-  } else {
-    SQLCHAR name[1024] = {0};
-    SQLLEN length = 0;
-    for (SQLRETURN r = SQLFetch(statement); OdbcSucceeded(r); r = SQLFetch(statement))
-      if (OdbcSucceeded(SQLGetData(statement, 3, SQL_C_CHAR, name, sizeof name, &length)) && length > 0)
-        names->emplace_back(reinterpret_cast<const char*>(name));
+  ListTables tables(this);
+  TableCursor cursor(tables);
+  if (cursor.Start() != 0) {
+    error = tables.GetError();
+    return 1;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, statement);
-  return result;
+  for (; !cursor.CloseAtEnd(); cursor.Next())
+    if (const std::string name = cursor.CurrentName(); !name.empty()) names->push_back(name);
+  return 0;
 }
 
 int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string* user, const std::string* password) {
@@ -196,4 +191,15 @@ bool CODBCDatabase::SupportsDescribeParam() {
   if (!connected || connection == nullptr) return false;
   SQLUSMALLINT supported = SQL_FALSE;
   return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLDESCRIBEPARAM, &supported)) && supported == SQL_TRUE;
+}
+
+int16_t CODBCDatabase::GetIdentifierQuoteChar(char* quote) {
+  *quote = 0;
+  if (!connected || connection == nullptr) return 1;
+  SQLCHAR text[4] = {0};
+  SQLSMALLINT length = 0;
+  if (!OdbcSucceeded(SQLGetInfo(connection, SQL_IDENTIFIER_QUOTE_CHAR, text, sizeof text, &length)) || length < 1)
+    return 1;
+  *quote = char(text[0]);
+  return 0;
 }

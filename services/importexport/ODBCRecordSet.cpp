@@ -85,6 +85,9 @@ int16_t CODBCRecordSet::Prepare(const std::string& sql) {
 
 int16_t CODBCRecordSet::Execute() {
   if (!prepared || detached) return 1;
+  // A value sent at execution tells its length first: some drivers make room for no more.
+  for (auto& p : parameters)
+    if (!p->bound) p->executionIndicator = SQL_LEN_DATA_AT_EXEC(std::max<int64_t>(p->buffer->IndicatorOf(1), 0));
   const int r = Repeated([&] { return SQLExecute(statement); });
   if (r == SQL_NEED_DATA) {
     if (SendDataAtExecution() != 0) return 1;

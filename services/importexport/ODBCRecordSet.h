@@ -35,14 +35,14 @@ class CODBCRecordSet {
   // After a successful prepare.
   virtual int16_t OnPrepared() { return 0; }
   // Parameters sent at execution are sent when the driver asks for them.
-  int16_t Execute();
+  virtual int16_t Execute();
   int16_t CountResultColumns();
   // A row: the columns left unbound are then read.
   int16_t Fetch();
   // The next result set, whose rows Fetch then reads.
   int16_t MoreResults();
   int16_t ReadUnboundColumns();
-  int16_t Close();
+  virtual int16_t Close();
   // The open results closed and the parameters dropped, the statement kept prepared for another run.
   int16_t CloseCursor();
   int16_t ResetParameters();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "language/core/TableDescriptors.h"
@@ -46,13 +47,10 @@ uint8_t ValueKindOfFieldType(uint8_t type) {
 }
 
 char IdentifierQuote(CODBCDatabase& connection) {
-  SQLCHAR quote[4] = {0};
-  SQLSMALLINT length = 0;
-  if (connection.connection &&
-      SQLGetInfo(connection.connection, SQL_IDENTIFIER_QUOTE_CHAR, quote, sizeof quote, &length) == SQL_SUCCESS &&
-      length == 1 && quote[0] != ' ')
-    return char(quote[0]);
-  return '"';
+  char quote = 0;
+  // A driver without quotes still gets names quoted in the standard's way.
+  if (connection.GetIdentifierQuoteChar(&quote) != 0 || quote == 0 || quote == ' ') return '"';
+  return quote;
 }
 
 bool IsCharacterSqlType(int16_t sqlType) {
@@ -155,6 +153,7 @@ int16_t ColumnToLangValue(CODBCBind& column, LangValue& value) {
       value.text.length = int16_t(mac.size());
       return 0;
     }
+    case kLangLong8: value.long8 = std::strtoll(column.GetText(1).c_str(), nullptr, 10); return 0;
     case kLangReal: value.real = column.GetReal(1); return 0;
     case kLangInteger: value.integer = column.GetShort(1); return 0;
     case kLangLong: value.longValue = column.GetLong(1); return 0;

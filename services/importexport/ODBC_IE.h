@@ -12,7 +12,8 @@
 #include "services/importexport/IE_Settings.h"
 
 class CODBCDatabase;
-class CODBCRecordSet;
+class ExportTable;
+class ImportTable;
 
 constexpr uint8_t kFormatOdbc = 7;
 
@@ -37,7 +38,8 @@ class CODBC_IE : public IE {
 
  private:
   CODBCDatabase& fConnection;
-  std::unique_ptr<CODBCRecordSet> fStatement;
+  std::unique_ptr<ImportTable> fImport;
+  std::unique_ptr<ExportTable> fExport;
   bool fImporting;
   std::string fTable;  // native text
   std::vector<uint8_t> fColumnKinds;

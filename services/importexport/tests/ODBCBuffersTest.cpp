@@ -6,16 +6,19 @@
 #include <sqlext.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "services/importexport/ODBCBind.h"
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCBuffers.h"
 #include "services/importexport/ODBCDatabase.h"
 #include "services/importexport/ODBCRecordSet.h"
 #include "services/importexport/ODBCTypes.h"
+#include "toolbox/values/MemoryHandles.h"
 
 namespace {
 
@@ -176,6 +179,95 @@ TEST_F(ODBCRecordSetTest, AParameterOfTheSameNumberReplacesTheOne) {
   EXPECT_EQ(fDb.Disconnect(), 0) << fDb.error.message;
   EXPECT_TRUE(q.detached);
   EXPECT_EQ(q.Close(), 0);
+}
+
+
+TEST_F(ODBCRecordSetTest, CatalogListsTablesAndColumns) {
+  Run("CREATE TABLE \"odd \"\"name\" (a TEXT, b INTEGER, c BLOB)");
+  Run("CREATE TABLE plain (x REAL)");
+  ListTables tables(&fDb);
+  TableCursor cursor(tables);
+  std::vector<std::string> names;
+  for (cursor.Start(); !cursor.CloseAtEnd(); cursor.Next()) names.push_back(cursor.CurrentName());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"odd \"name", "plain"}));
+  const std::string table = "odd \"name";
+  ListColumn columns(&fDb, &table);
+  ASSERT_EQ(columns.GetColumnCount(), 3);
+  EXPECT_EQ(columns.GetColumnInfo(2)->name, "b");
+  EXPECT_EQ(columns.GetColumnInfo(0), nullptr);
+  EXPECT_EQ(columns.GetColumnInfo(4), nullptr);
+  const std::string none = "none";
+  ListColumn empty(&fDb, &none);
+  EXPECT_EQ(empty.GetColumnCount(), 0);
+}
+
+TEST_F(ODBCRecordSetTest, TablesMoveWholeThroughImportAndExport) {
+  Run("CREATE TABLE \"odd \"\"name\" (a TEXT, b INTEGER, c BLOB)");
+  const std::string table = "odd \"name";
+  ListColumn columns(&fDb, &table);
+  ExportTable out(&fDb);
+  out.SetTableName(table);
+  out.AddParam(1, kLangText, 0);
+  out.AddParam(2, kLangLong, 0);
+  out.AddParam(3, kLangBlob, 0);
+  ASSERT_EQ(out.Prepare(columns), 0) << out.RecordSet().GetError().message;
+  const std::string bytes("\0\xff\x80quote'", 9);
+  LangValue text;
+  text.tag = kLangText;
+  text.text.length = 5;
+  text.text.handle = NewMemHandleQuiet(5);
+  std::memcpy(*text.text.handle, "Caf\x8e'", 5);
+  LangValue number;
+  number.tag = kLangLong;
+  number.longValue = 123456;
+  LangValue blob;
+  blob.tag = kLangBlob;
+  blob.sized.size = int32_t(bytes.size());
+  blob.sized.handle = NewMemHandleQuiet(blob.sized.size);
+  std::memcpy(*blob.sized.handle, bytes.data(), bytes.size());
+  ASSERT_EQ(out.SetValue(1, text), 0);
+  ASSERT_EQ(out.SetValue(2, number), 0);
+  ASSERT_EQ(out.SetValue(3, blob), 0);
+  ASSERT_EQ(out.Execute(), 0) << out.RecordSet().GetError().message;
+  DisposeValueContents(text);
+  DisposeValueContents(blob);
+
+  {
+    CODBCRecordSet q(&fDb);
+    ASSERT_EQ(q.Prepare("SELECT length(c), typeof(c) FROM \"odd \"\"name\""), 0);
+    q.AddColumn(1, SQL_C_SLONG, 0, false);
+    q.AddColumn(2, SQL_C_CHAR, 20, false);
+    ASSERT_EQ(q.Execute(), 0);
+    ASSERT_EQ(q.Fetch(), 0);
+    EXPECT_EQ(q.FindColumn(1)->GetLong(1), 9) << q.FindColumn(2)->GetText(1);
+  }
+  ImportTable in(&fDb);
+  in.SetColumn(2, kLangLong, 0);
+  in.SetColumn(3, kLangBlob, 0);
+  ASSERT_EQ(in.SetTable(table), 0);
+  ASSERT_EQ(in.Open(3), 0) << in.RecordSet().GetError().message;
+  ASSERT_EQ(in.Fetch(), 0);
+  ASSERT_FALSE(in.IsDone());
+  LangValue a, b, c;
+  ASSERT_EQ(in.GetValue(1, &a), 0);
+  EXPECT_EQ(a.tag, kLangFixedString) << "a column of no kind reads as a string";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(a.fixed.string + 1), a.fixed.string[0]), "Caf\x8e'");
+  ASSERT_EQ(in.GetValue(2, &b), 0);
+  EXPECT_EQ(b.longValue, 123456);
+  ASSERT_EQ(in.GetValue(3, &c), 0);
+  ASSERT_EQ(c.tag, kLangBlob);
+  ASSERT_EQ(c.sized.size, int32_t(bytes.size()));
+  EXPECT_EQ(std::string(*c.sized.handle, bytes.size()), bytes);
+  DisposeValueContents(c);
+  ASSERT_EQ(in.Fetch(), 0);
+  EXPECT_TRUE(in.IsDone());
+
+  ExportTable beyond(&fDb);
+  beyond.SetTableName(table);
+  beyond.AddParam(4, kLangLong, 0);
+  EXPECT_EQ(beyond.Prepare(columns), 1) << "the table has three columns";
+  EXPECT_FALSE(beyond.RecordSet().prepared);
 }
 
 }  // namespace

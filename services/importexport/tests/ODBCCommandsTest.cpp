@@ -217,14 +217,18 @@ TEST_F(ODBCCommandsTest, ColumnTargetsOfFieldsAndLargeValues) {
                  "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "afterFields:=$code", "%CANCEL ODBC LOAD%",
                  "%DECLARE BLOB%(blob)", "$after:=\"\"",
                  "%EXECUTE SQL STATEMENT%(\"SELECT d, t FROM c WHERE n = 'Lyon'\";blob;$after)", "%LOAD ODBC RECORDS%",
-                 "blobSize:=%BLOB SIZE%(blob)", "after:=$after", "%CANCEL ODBC LOAD%"}),
-      {"made", "twoTables", "afterFields", "blobSize", "after"});
+                 "blobSize:=%BLOB SIZE%(blob)", "after:=$after", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO c VALUES ('Copy', 0, <<blob>>, '')\")", "%CANCEL ODBC LOAD%",
+                 "$length:=0", "%EXECUTE SQL STATEMENT%(\"SELECT length(d) FROM c WHERE n = 'Copy'\";$length)",
+                 "%LOAD ODBC RECORDS%", "sent:=%TO TEXT%($length)", "%CANCEL ODBC LOAD%"}),
+      {"made", "twoTables", "afterFields", "blobSize", "after", "sent"});
   ASSERT_EQ(o.error, 0);
   EXPECT_EQ(o.values["made"], "2");
   EXPECT_EQ(o.values["twoTables"], "9910");
   EXPECT_EQ(o.values["afterFields"], "9911");
   EXPECT_EQ(o.values["blobSize"], "3");
   EXPECT_EQ(o.values["after"], "after");
+  EXPECT_EQ(o.values["sent"], "3") << "a BLOB parameter goes whole at execution";
 }
 
 }  // namespace
