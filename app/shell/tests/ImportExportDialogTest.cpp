@@ -137,6 +137,18 @@ class ImportExportDialogTest : public CommandFixture {
     const int16_t left = int16_t(pane.left + column * kPaneColumnWidth);
     return TbRect{pane.top, left, int16_t(pane.top + kPaneHeaderHeight), int16_t(left + kPaneColumnWidth)};
   }
+  // A click at a point of a column's header (its name at (55, 17), its menu button at (98, 10)), with
+  // the keys held.
+  static Step ClickColumnAt(int32_t column, int16_t x, int16_t y, uint16_t modifiers = 0) {
+    return [column, x, y, modifiers] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + y), int16_t(r.left + x));
+      DisplayInjectMouseDown(at, modifiers);
+      DisplayInjectMouseUp(at, modifiers);
+      return true;
+    };
+  }
   static Step ClickColumn(int32_t column) {
     return [column] {
       if (Dialog()->ColumnCount() <= column) return false;
@@ -853,8 +865,8 @@ TEST_F(ImportExportDialogTest, APlatformChosenResetsTheDelimitersAndRereadsTheFi
 // The encodings offered are those the export writes, named without their parenthesised note; the one
 // chosen is the XML export's, and the conversion chosen is kept in the settings.
 TEST_F(ImportExportDialogTest, TheEncodingChosenIsTheXMLExports) {
-  EXPECT_EQ(EncodingName("UTF-16 (Unicode)"), "UTF-16");
-  EXPECT_EQ(EncodingName("US-ASCII"), "US-ASCII");
+  EXPECT_EQ(TrimAtParenthesis("UTF-16 (Unicode)"), "UTF-16");
+  EXPECT_EQ(TrimAtParenthesis("US-ASCII"), "US-ASCII");
   RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "%STORE CURRENT RECORD%([1])"}, {});
   const fs::path file = fFolder / "people.xml";
   const Step chooseXML = [] {
@@ -1109,6 +1121,65 @@ TEST_F(ImportExportDialogTest, TheFileDialogsAreThoseTheirDescriptionsName) {
     EXPECT_STREQ(title, c.title) << c.name;
     EXPECT_EQ(settings->GetPatterns(1, !c.save), c.patterns) << c.name;
   }
+}
+
+
+// The pane's columns are selected by clicks (Ctrl inverts one, Shift extends from the anchor), the
+// forward-delete key removes the selected ones, and a column's menu button chooses its field again.
+TEST_F(ImportExportDialogTest, ThePanesColumnsAreSelectedRemovedAndChosenAgain) {
+  const std::string path = Csv("Ann,31,Oslo,x\r\nBob,7,Rome,y\r\n");
+  std::vector<std::string> before;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&before] {
+             if (Dialog()->ColumnCount() != 4) return false;
+             for (int32_t c = 0; c < 4; ++c) before.push_back(Dialog()->ColumnTitle(c));
+             return true;
+           }),
+           ClickColumnAt(3, 55, 17), ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->IsSelected(1) && Dialog()->IsSelected(3) && !Dialog()->IsSelected(2); }),
+           ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return !Dialog()->IsSelected(1) && Dialog()->CurrentColumn() == -1; }),
+           ClickColumnAt(3, 55, 17), ClickColumnAt(1, 55, 17, kTbShiftKey),
+           Expect([] {
+             return Dialog()->IsSelected(1) && Dialog()->IsSelected(2) && Dialog()->IsSelected(3) &&
+                    !Dialog()->IsSelected(0) && Dialog()->CurrentColumn() == 3;
+           }),
+           ClickColumnAt(1, 55, 17), [] { return DisplayInjectKeyDown(0x7F, 0x75), true; },
+           Expect([&before] {
+             return Dialog()->ColumnTitle(0) == before[0] && Dialog()->ColumnTitle(1) == before[2] &&
+                    Dialog()->ColumnTitle(2) == before[3] && Dialog()->ColumnTitle(3) == "Not imported";
+           }),
+           [] {
+             // Pressed on the menu button, released one item lower: the menu opened with the column's
+             // field under the mouse.
+             const TbRect r = PaneColumn(0);
+             DisplayInjectMouseDown(Global(int16_t(r.top + 10), int16_t(r.left + 98)));
+             DisplayInjectMouseUp(Global(int16_t(r.top + 10 + 16), int16_t(r.left + 98)));
+             return true;
+           },
+           // The list is in name order: Notes follows Name, and leaves the column that held it.
+           Expect([] { return Dialog()->ColumnTitle(0) == "Notes" && Dialog()->ColumnTitle(2) == "Not imported"; }),
+           Click("b_Cancel")});
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_NE(before[0], "Not imported") << "the first column was mapped to begin with";
+}
+
+TEST(ImportExportPaneText, NamesAreFittedAndTrimmed) {
+  const auto measure = [](const std::string& t) { return int32_t(t.size()) * 6; };
+  EXPECT_EQ(FitTextToWidth("Name", 60, measure), "Name");
+  EXPECT_EQ(FitTextToWidth("A long field name", 60, measure), "A long ...");
+  EXPECT_EQ(FitTextToWidth("Wide", 6, measure), "Wi...") << "two characters are kept";
+  EXPECT_EQ(TrimAtParenthesis("UTF-16 (Unicode)"), "UTF-16");
+  EXPECT_EQ(TrimAtParenthesis("US-ASCII "), "US-ASCII ");
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(11), 30);
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(2), 2);
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(12), 0);
+  EXPECT_EQ(IE_Dialog::HitTestPart(2, 10, 110), 0);
+  EXPECT_EQ(IE_Dialog::HitTestPart(108, 10, 110), 1);
+  EXPECT_EQ(IE_Dialog::HitTestPart(55, 10, 110), 2);
+  EXPECT_EQ(IE_Dialog::HitTestPart(98, 10, 110), 3);
+  EXPECT_EQ(IE_Dialog::HitTestPart(55, 28, 110), 4);
 }
 
 }  // namespace
