@@ -4,6 +4,7 @@
 #include "services/importexport/IE_Dialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -36,6 +37,8 @@
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
@@ -246,37 +249,61 @@ VStr<255> MacText(const std::string& text);
 // The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
 // save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
 // program has no such description.
+// The folder a dialog of that key chose last (empty when none, or the key is 0), and the one it
+// chose now.
+std::string RememberedFolder(TbTypeCode key) {
+  const auto& folders = CurrentImportExportState().rememberedFolders;
+  const auto found = key ? folders.find(key) : folders.end();
+  return found == folders.end() || !std::filesystem::is_directory(found->second) ? std::string() : found->second;
+}
+
+void RememberFolder(TbTypeCode key, const std::string& chosen) {
+  if (key && !chosen.empty()) CurrentImportExportState().rememberedFolders[key] = std::filesystem::path(chosen).parent_path().string();
+}
+
 std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
-                                                  const std::string& defaultName = {}) {
+                                                  const std::string& defaultName = {}, TbTypeCode memoryKey = 0) {
   VResourceFile* program = ProgramResourceFile();
   const TbTypeCode kind = save ? kFileDialogSaveResource : kFileDialogOpenResource;
   const int16_t id = program ? program->GetNamedResourceIDC(kind, description) : int16_t(-1);
   if (id <= 0) return std::nullopt;
   std::unique_ptr<VFile> chosen;
+  std::unique_ptr<VFolder> start;
+  if (const std::string folder = RememberedFolder(memoryKey); !folder.empty()) {
+    VText text;
+    text.FromCString(folder.c_str(), kCharSetUtf8);
+    start = std::make_unique<VFolder>(text);
+  }
   if (save) {
     VPutFileDialogFilter settings(*program, id);
     settings.SetOwnerWindow(owner);
+    if (start) settings.SetInitialFolder(start.get());
     chosen.reset(ShowSaveFileDialog(MacText(defaultName), settings));
   } else {
     VGetFileDialogFilter settings(*program, id);
     settings.SetOwnerWindow(owner);
+    if (start) settings.SetInitialFolder(start.get());
     chosen.reset(ShowOpenFileDialog(settings, nullptr));
   }
-  return chosen ? chosen->GetNativePath() : std::string();
+  const std::string path = chosen ? chosen->GetNativePath() : std::string();
+  RememberFolder(memoryKey, path);
+  return path;
 }
 
-std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
-  if (const std::optional<std::string> path =
-          RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save, parent, save ? "Settings" : "")) {
+std::string ChooseSettingsFile(TbWindowPtr parent, bool save, TbTypeCode memoryKey) {
+  if (const std::optional<std::string> path = RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save,
+                                                                      parent, save ? "Settings" : "", memoryKey)) {
     return save && !path->empty() && !IsSettingsFile(*path) ? *path + kSettingsExtension : *path;
   }
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
   request.parent = parent;
+  request.initialFolder = RememberedFolder(memoryKey);
   if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
   FileDialogAnswer answer;
   const TbOSErr r = save ? RunSaveFileDialog(request, &answer) : RunOpenFileDialog(request, &answer);
   if (r != 0 || answer.path.empty()) return {};
+  RememberFolder(memoryKey, answer.path);
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
@@ -1211,9 +1238,11 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   if (name == "b_Browse") {
     ChooseFile();
   } else if (name == "b_Save") {
-    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true); !path.empty()) SaveSettings(path);
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true, SettingsFolderKey(true)); !path.empty())
+      SaveSettings(path);
   } else if (name == "b_Load") {
-    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettingsFile(path);
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false, SettingsFolderKey(false)); !path.empty())
+      LoadSettingsFile(path);
   } else if (name == "v_FileName") {
     const std::string path = TypedPath();
     if (path != fShownPath) FileNameChanged(path);
@@ -1790,6 +1819,7 @@ class IE_ImportDialog : public IE_Dialog {
 // The export: the items the user lists, from the fields of the table; the same field may be listed twice.
 class IE_ExportDialog : public IE_Dialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEei"); }
   explicit IE_ExportDialog(IE_Settings& settings, const char* formName = "Export")
       : IE_Dialog(settings, formName, "ExportView") {}
 
@@ -2110,6 +2140,7 @@ class ODBCSource {
 // The import of a data source's table: its columns are those of the table, mapped as a file's are.
 class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LIdo"); }
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
       : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
 
@@ -2163,6 +2194,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 // The export of the records into a data source's table: each field goes to the column of its name.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 

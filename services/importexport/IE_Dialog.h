@@ -121,6 +121,8 @@ class IE_Dialog : public VDialQ9 {
   // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
   // is none is ignored.
   bool SaveSettings(const std::string& path);
+  // The key under which the settings file's dialog remembers the folder it chose last.
+  virtual TbTypeCode SettingsFolderKey(bool save) const { return save ? TbFourCC("SSei") : TbFourCC("LIei"); }
   bool LoadSettingsFile(const std::string& path);
   virtual void ShowSettingsColumns(SettingsBytes& rest) = 0;
   // Form mode ("t_Mode" tab 2): the columns come from the objects of the form chosen in "l_Form",

@@ -40,6 +40,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportState.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -299,6 +300,10 @@ TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
   SetAlertsAllowed(false);
   EXPECT_EQ(loadedTitle, "Notes");
   EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+  // Each of the two dialogs remembers the folder it chose, under its own key.
+  const auto& folders = CurrentImportExportState().rememberedFolders;
+  EXPECT_EQ(folders.count(TbFourCC("SSei")) ? folders.at(TbFourCC("SSei")) : "", fFolder.Path());
+  EXPECT_EQ(folders.count(TbFourCC("LIei")) ? folders.at(TbFourCC("LIei")) : "", fFolder.Path());
 }
 
 // People's form "Entry": City above Name, then the variable vNote and a button, which holds no value.
