@@ -36,6 +36,7 @@
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
@@ -2067,6 +2068,59 @@ class IE_ExportDialog : public IE_Dialog {
 // What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
 // connection while it is open, else one of the settings' own, made without a password), and the
 // tables its catalog lists in "a_TableName", whose first element chooses none.
+VDialQ9* gLoginDialog = nullptr;
+
+// The data source, user and password of a login; the password is wiped from the form once read.
+class ODBCLoginDialog : public VDialQ9 {
+ public:
+  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) { SetWindowType(5, true, false, true); }
+  ~ODBCLoginDialog() override {
+    if (gLoginDialog == this) gLoginDialog = nullptr;
+  }
+
+  bool AfterOpen() override {
+    gLoginDialog = this;
+    CODBCDatabase lister;
+    lister.DataSourceNames(&fSources);
+    SetTextArray("a_DataSource", fSources);
+    SetVariableLong("a_DataSource", fSources.empty() ? 0 : 1);
+    // The entries hold texts from the start.
+    SetVariableText("v_UserName", "");
+    SetVariableText("v_Password", "");
+    return true;
+  }
+  void CleanUp() override {
+    if (gLoginDialog == this) gLoginDialog = nullptr;
+  }
+
+  bool CanAccept(const std::string&, int16_t) override {
+    const int32_t element = GetVariableLong("a_DataSource");
+    if (element < 1 || element > int32_t(fSources.size())) return false;
+    std::string password = TbMacRomanToUtf8(EntryText("v_Password"));
+    auto connection = std::make_unique<CODBCDatabase>();
+    const int16_t failed =
+        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("v_UserName")), password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (failed) {
+      ShowImportExportText("Could not connect to the data source \"" + fSources[size_t(element - 1)] +
+                           "\": " + connection->error.message);
+      return false;
+    }
+    SetVariableText("v_Password", "");
+    fConnection = std::move(connection);
+    return true;
+  }
+
+  std::unique_ptr<CODBCDatabase> fConnection;
+
+ private:
+  std::string EntryText(const char* name) {
+    if (GetCurrentObjectName() == name) return GetCurrentText();
+    return GetVariableText(name);
+  }
+  std::vector<std::string> fSources;
+};
+
 class ODBCSource {
  public:
   ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
@@ -2101,6 +2155,15 @@ class ODBCSource {
       ShowDataSources();
       return false;
     }
+    ShowDataSources();
+    return true;
+  }
+
+  // "b_BrowseDataSource": a connection made in the login dialog; false when none was.
+  bool LogIn() {
+    std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(fDialog.GetNativeWindow());
+    if (!connection) return false;
+    fSettings.TakeConnection(std::move(connection));
     ShowDataSources();
     return true;
   }
@@ -2171,8 +2234,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   }
 
   bool Handle(const std::string& name) override {
-    if (name == "a_DataSource") {
-      if (fSource.ChooseDataSource()) {
+    if (name == "a_DataSource" || name == "b_BrowseDataSource") {
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
         fSource.ShowTables();
         ReadSource();
       }
@@ -2207,8 +2270,8 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
 
   bool Handle(const std::string& name) override {
-    if (name == "a_DataSource") {
-      if (fSource.ChooseDataSource()) fSource.ShowTables();
+    if (name == "a_DataSource" || name == "b_BrowseDataSource") {
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) fSource.ShowTables();
       return true;
     }
     if (name == "a_TableName") {
@@ -2269,6 +2332,14 @@ bool RunExportDialog(int16_t table) {
   settings.engine->Rewind();
   return settings.engine->RunExport();
 }
+
+std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
+  ODBCLoginDialog dialog;
+  if (!dialog.Open(0, kDialogModal)) return nullptr;
+  return std::move(dialog.fConnection);
+}
+
+VDialQ9* OpenODBCLoginDialog() { return gLoginDialog; }
 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;

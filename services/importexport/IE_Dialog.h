@@ -235,3 +235,10 @@ bool RunODBCImportDialog(int16_t table, const std::string& source);
 bool RunODBCExportDialog(int16_t table, const std::string& destination);
 // The dialog open now, null otherwise.
 IE_Dialog* OpenImportExportDialog();
+
+class CODBCDatabase;
+// The login to a data source ("ODBC Login"): one of the driver manager's data sources, a user and a
+// password; the connection made, null when cancelled (a refused login says why and stays open).
+std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr owner);
+// The login dialog open now, null otherwise.
+VDialQ9* OpenODBCLoginDialog();

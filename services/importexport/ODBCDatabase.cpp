@@ -95,6 +95,45 @@ int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string*
   return 0;
 }
 
+namespace {
+
+std::string Braced(const std::string& value) {
+  std::string braced = "{";
+  for (char c : value) {
+    if (c == '}') braced += '}';
+    braced += c;
+  }
+  return braced + "}";
+}
+
+}  // namespace
+
+int16_t CODBCDatabase::DriverConnect(const std::string& dataSource, const std::string& user,
+                                     const std::string& password) {
+  // The driver manager looks the data source up by its name as written: one that could end the
+  // attribute is refused rather than braced.
+  if (dataSource.empty() || dataSource.find_first_of(";{}=") != std::string::npos) return 1;
+  if (AllocateHandles() != 0) return 1;
+  std::string text = "DSN=" + dataSource;
+  if (!user.empty()) text += ";UID=" + Braced(user);
+  if (!password.empty()) text += ";PWD=" + Braced(password);
+  SQLCHAR out[1024] = {0};
+  SQLSMALLINT outLength = 0;
+  const SQLRETURN r = SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, out,
+                                       sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  // The completed string the driver hands back may hold the password too.
+  std::fill(text.begin(), text.end(), '\0');
+  std::fill(std::begin(out), std::end(out), SQLCHAR(0));
+  if (!OdbcSucceeded(r)) return Failed(connection, SQL_HANDLE_DBC);
+  dataSourceName = dataSource;
+  userName = user;
+  WipePassword();
+  fPassword = password;
+  connected = true;
+  autoCommitOn = true;
+  return 0;
+}
+
 int16_t CODBCDatabase::Disconnect() {
   if (!connected) return 0;
   // Some drivers refuse to end a connection whose statements are still allocated; the record sets

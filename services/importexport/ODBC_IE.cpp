@@ -212,12 +212,16 @@ bool ODBC_IE_Settings::ConnectODBC(const std::string& dataSource, std::string* m
     if (message) *message = connection->error.message;
     return false;
   }
+  TakeConnection(std::move(connection));
+  return true;
+}
+
+void ODBC_IE_Settings::TakeConnection(std::unique_ptr<CODBCDatabase> connection) {
   engine.reset();
   columns.clear();
   fOwn = std::move(connection);
   fConnection = fOwn.get();
   sourceTable.clear();
-  return true;
 }
 
 bool ODBC_IE_Settings::SetImportTable(const std::string& name) {

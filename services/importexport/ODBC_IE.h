@@ -62,6 +62,8 @@ class ODBC_IE_Settings : public IE_Settings {
   // A connection of the settings' own to the data source, made without a password; false, with the
   // driver's message, when it was refused (the one before is kept then).
   bool ConnectODBC(const std::string& dataSource, std::string* message);
+  // A connection made elsewhere (the login dialog's) becomes the settings' own.
+  void TakeConnection(std::unique_ptr<CODBCDatabase> connection);
   // A new transfer object reading the source table (its columns made from the table's), or writing
   // into the destination table; false without a connection, or (import) when the table cannot be read.
   bool SetImportTable(const std::string& name);

@@ -579,6 +579,38 @@ TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
   EXPECT_EQ(o.values["t"], "O'Hare=12;Lyon=513275;");
 }
 
+// "Log in..." connects through the login dialog, with the data source chosen there and the user
+// and password typed: the data source's tables are offered, and the password is shown nowhere.
+TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
+  RunLines(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)"}), {});
+  auto login = [](const char* variable) -> Step {
+    return [variable] {
+      VDialQ9* d = OpenODBCLoginDialog();
+      if (!d || !d->IsOpen() || TbGetWindowList() != d->GetNativeWindow()) return false;
+      VFormObject* object = static_cast<VFormContext*>(d->GetContext()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  };
+  std::vector<std::string> tables;
+  std::string shown;
+  RunEntry({}, [] { RunODBCImportDialog(kCities, ""); },
+           {Click("b_BrowseDataSource"), login("v_UserName"), Type("ann"), login("v_Password"), Type("s3cret}x"),
+            login("b_OK"), Expect([&tables, &shown] {
+              if (OpenODBCLoginDialog() || Dialog()->GetArraySize("a_TableName") < 2) return false;
+              for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
+                tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
+              shown = Dialog()->GetVariableText("v_DataSourceName");
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(tables, (std::vector<std::string>{"Choose a table", "city"}));
+  EXPECT_NE(shown.find("Q9Test"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ann"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
+}
+
 // The records of the selection go into the data source's table, each field into the column of its name.
 TEST_F(ODBCDialogTest, ExportWritesTheRecordsIntoTheDataSourcesTable) {
   RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
