@@ -2068,18 +2068,16 @@ class IE_ExportDialog : public IE_Dialog {
 // What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
 // connection while it is open, else one of the settings' own, made without a password), and the
 // tables its catalog lists in "a_TableName", whose first element chooses none.
-VDialQ9* gLoginDialog = nullptr;
-
 // The data source, user and password of a login; the password is wiped from the form once read.
 class ODBCLoginDialog : public VDialQ9 {
  public:
   ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) { SetWindowType(5, true, false, true); }
   ~ODBCLoginDialog() override {
-    if (gLoginDialog == this) gLoginDialog = nullptr;
+    if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }
 
   bool AfterOpen() override {
-    gLoginDialog = this;
+    CurrentImportExportState().loginDialog = this;
     CODBCDatabase lister;
     lister.DataSourceNames(&fSources);
     SetTextArray("a_DataSource", fSources);
@@ -2090,7 +2088,7 @@ class ODBCLoginDialog : public VDialQ9 {
     return true;
   }
   void CleanUp() override {
-    if (gLoginDialog == this) gLoginDialog = nullptr;
+    if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
   }
 
   bool CanAccept(const std::string&, int16_t) override {
@@ -2339,7 +2337,7 @@ std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
   return std::move(dialog.fConnection);
 }
 
-VDialQ9* OpenODBCLoginDialog() { return gLoginDialog; }
+VDialQ9* OpenODBCLoginDialog() { return CurrentImportExportState().loginDialog; }
 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;

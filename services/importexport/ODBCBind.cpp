@@ -114,9 +114,9 @@ int16_t CODBCParameter::TransferData(OdbcHandle statement) {
   if (bound) return 1;
   int64_t length = std::max<int64_t>(buffer->IndicatorOf(1), 0);
   length = std::min<int64_t>(length, int64_t(buffer->data.size()));
-  uint8_t* at = buffer->data.empty() ? nullptr : buffer->data.data();
-  static uint8_t none = 0;
-  const SQLRETURN r = Repeated([&] { return SQLPutData(statement, at ? at : &none, SQLLEN(length)); });
+  uint8_t none = 0;
+  uint8_t* at = buffer->data.empty() ? &none : buffer->data.data();
+  const SQLRETURN r = Repeated([&] { return SQLPutData(statement, at, SQLLEN(length)); });
   if (!OdbcSucceeded(r)) return Fail(recordSet, statement);
   return 0;
 }
