@@ -72,6 +72,7 @@ namespace {
 constexpr char kNotImported[] = "Not imported";
 constexpr int16_t kPaneNameLineHeight = 15;
 constexpr int16_t kFieldMenuId = 430;
+constexpr int16_t kFieldTypeNamesList = 1101;
 constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
 constexpr char kNoField[] = "(no field)";
 const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
@@ -1726,9 +1727,13 @@ class IE_ImportDialog : public IE_Dialog {
     RefreshPane();
   }
 
-  // The column's field chosen again, or none.
+  // The column's field chosen again, or none; for a new table, the type of its field.
   void ShowColumnMenu(int32_t column, TbPoint where) override {
     if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
+    if (fSettings.createTable) {
+      ChooseColumnType(column, where);
+      return;
+    }
     const IE_Field& c = *fSettings.columns[size_t(column)];
     int16_t table = 0, field = 0;
     PopUpFieldMenu(where, c.item ? c.item->table : int16_t(0), c.item ? c.item->field : int16_t(0), true, &table, &field);
@@ -1738,6 +1743,31 @@ class IE_ImportDialog : public IE_Dialog {
       const IE_Item none{0, 0, ""};
       fSettings.columns[size_t(column)]->SetItem(&none, false);
     }
+    RedrawPane();
+    UpdateFormatObjects();
+  }
+
+  // The field types' names but the subtable's: menu item 10 stands for the list's eleventh.
+  void ChooseColumnType(int32_t column, TbPoint where) {
+    TbMenuHandle menu = TbNewMenu(kFieldMenuId, reinterpret_cast<const unsigned char*>("\0"));
+    if (!menu) return;
+    IE_Field& c = *fSettings.columns[size_t(column)];
+    int16_t marked = 1;
+    for (int16_t item = 1; item <= 10; ++item) {
+      const int16_t listed = item <= 9 ? item : int16_t(11);
+      unsigned char text[256] = {0};
+      TbGetIndString(text, kFieldTypeNamesList, listed);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
+      TbSetMenuItemText(menu, item, text);
+      if (FieldTypeFromTypeMenuItem(listed) == c.kind) marked = item;
+    }
+    TbPoint global = where;
+    TbLocalToGlobal(&global);
+    const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v - 10), int16_t(global.h - 20), marked);
+    TbDisposeMenu(menu);
+    // Leaving the menu without a choice gives item 0, and so alpha.
+    const int16_t item = choice == 0 ? int16_t(0) : int16_t(choice & 0xFFFF);
+    c.kind = FieldTypeFromTypeMenuItem(item == 10 ? int16_t(11) : item);
     RedrawPane();
     UpdateFormatObjects();
   }

@@ -611,6 +611,31 @@ TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
   EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
 }
 
+// For a new table a column's menu button gives the types of its field: the column's own under the
+// mouse, the one released on taken, and the new table's field is of that type.
+TEST_F(NewTableDialogTest, AColumnsMenuChoosesItsNewFieldsType) {
+  const std::string path = Csv("Nickname,Years\r\nAnn,31\r\nBob,7\r\n");
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"), Click("ck_ColumnTitle"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("ck_Create"),
+           [] {
+             // The menu lists Alpha, Text, Real, Integer, Long Integer, Date, Time, Boolean, Picture, BLOB.
+             static constexpr uint8_t kOrder[] = {0, 2, 1, 8, 9, 4, 11, 6, 3, 30};
+             const uint8_t kind = Dialog()->Columns()[1]->kind;
+             int marked = 0;
+             for (int i = 0; i < 10; ++i)
+               if (kOrder[i] == kind) marked = i;
+             const TbRect r = PaneColumn(1);
+             DisplayInjectMouseDown(Global(int16_t(r.top + 10), int16_t(r.left + 98)));
+             DisplayInjectMouseUp(Global(int16_t(r.top + 10 + (1 - marked) * 16), int16_t(r.left + 98)));
+             return true;
+           },
+           Expect([] { return Dialog()->Columns()[1]->kind == 2; }), Click("v_TableName"), Type("Guests"),
+           Click("b_OK")});
+  Outcome o = RunLines({"%GET FIELD PROPERTIES%(4;2;$type)", "t:=%TO TEXT%($type)"}, {"t"});
+  EXPECT_EQ(o.values["t"], "2") << "a text field";
+}
+
 // The records of the selection go into the data source's table, each field into the column of its name.
 TEST_F(ODBCDialogTest, ExportWritesTheRecordsIntoTheDataSourcesTable) {
   RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])",
