@@ -1,5 +1,7 @@
 #include "services/debugger/ADebugWindow.h"
 
+#include "language/core/MethodLineIndent.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -90,20 +92,6 @@ void DrawText(int16_t h, int16_t v, const std::string& text) {
 }
 
 
-// The nesting a line's first token opens or closes: before the line and after it.
-void DepthChange(uint8_t kind, int16_t* before, int16_t* after) {
-  *before = 0;
-  *after = 0;
-  switch (kind) {
-    case kTokenWhile: case kTokenIf: case kTokenFor: case kTokenRepeat: *after = 1; break;
-    case kTokenEndWhile: case kTokenEndIf: case kTokenEndFor: case kTokenUntil: *before = -1; break;
-    case kTokenElse: case kTokenCaseBranch: *before = -1; *after = 1; break;
-    case kTokenCaseOf: *after = 2; break;
-    case kTokenEndCase: *before = -2; break;
-    default: break;
-  }
-}
-
 int32_t DepthOf(const AStack* stack, const MethodCall* frame) {
   const int32_t index = stack ? stack->IndexOfFrame(frame) : -1;
   return index < 0 ? 0 : index + 1;
@@ -191,14 +179,8 @@ void ACodeView::SetFrame(MethodCall* frame, int16_t nextLine) {
   fNextLine = nextLine;
   fTexts.assign(size_t(fLineCount), std::string());
   fDepths.assign(size_t(fLineCount), 0);
-  int16_t depth = 0;
-  for (int16_t l = 1; l <= fLineCount; ++l) {
-    int16_t before = 0, after = 0;
-    DepthChange(FirstTokenKind(CodeLine(fLines, l)), &before, &after);
-    depth = int16_t(depth + before);
-    fDepths[size_t(l - 1)] = std::max<int16_t>(depth, 0);
-    depth = int16_t(depth + after);
-  }
+  int16_t running = 0;
+  for (int16_t l = 1; l <= fLineCount; ++l) fDepths[size_t(l - 1)] = GetMethodLineIndent(fLines, l, &running, false);
   // The lines are written as the method editor prints them.
   for (int16_t l = 1; l <= fLineCount; ++l) {
     MethodLineText text;

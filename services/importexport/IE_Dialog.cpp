@@ -4,6 +4,7 @@
 #include "services/importexport/IE_Dialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -36,6 +37,10 @@
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
 #include "platform/porting/TbEvents.h"
+#include "platform/porting/TbFileNames.h"
+#include "platform/porting/TbMenus.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/values/VText.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbWindows.h"
@@ -66,6 +71,10 @@
 namespace {
 
 constexpr char kNotImported[] = "Not imported";
+constexpr int16_t kPaneNameLineHeight = 15;
+constexpr int16_t kFieldMenuId = 430;
+constexpr int16_t kFieldTypeNamesList = 1101;
+constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
 constexpr char kNoField[] = "(no field)";
 const char* const kImportFormats[] = {"Delimited text", "Fixed-width text", "DIF", "SYLK", "DBF", "Q9 exchange",
                                       "XML"};
@@ -243,37 +252,61 @@ VStr<255> MacText(const std::string& text);
 // The file dialog that a resource of the program describes by its name ('FGET' to open, 'FPUT' to
 // save) over the owner; the chosen file's native path, empty when none was chosen. Null when the
 // program has no such description.
+// The folder a dialog of that key chose last (empty when none, or the key is 0), and the one it
+// chose now.
+std::string RememberedFolder(TbTypeCode key) {
+  const auto& folders = CurrentImportExportState().rememberedFolders;
+  const auto found = key ? folders.find(key) : folders.end();
+  return found == folders.end() || !std::filesystem::is_directory(found->second) ? std::string() : found->second;
+}
+
+void RememberFolder(TbTypeCode key, const std::string& chosen) {
+  if (key && !chosen.empty()) CurrentImportExportState().rememberedFolders[key] = std::filesystem::path(chosen).parent_path().string();
+}
+
 std::optional<std::string> RunDescribedFileDialog(const char* description, bool save, TbWindowPtr owner,
-                                                  const std::string& defaultName = {}) {
+                                                  const std::string& defaultName = {}, TbTypeCode memoryKey = 0) {
   VResourceFile* program = ProgramResourceFile();
   const TbTypeCode kind = save ? kFileDialogSaveResource : kFileDialogOpenResource;
   const int16_t id = program ? program->GetNamedResourceIDC(kind, description) : int16_t(-1);
   if (id <= 0) return std::nullopt;
   std::unique_ptr<VFile> chosen;
+  std::unique_ptr<VFolder> start;
+  if (const std::string folder = RememberedFolder(memoryKey); !folder.empty()) {
+    VText text;
+    text.FromCString(folder.c_str(), kCharSetUtf8);
+    start = std::make_unique<VFolder>(text);
+  }
   if (save) {
     VPutFileDialogFilter settings(*program, id);
     settings.SetOwnerWindow(owner);
+    if (start) settings.SetInitialFolder(start.get());
     chosen.reset(ShowSaveFileDialog(MacText(defaultName), settings));
   } else {
     VGetFileDialogFilter settings(*program, id);
     settings.SetOwnerWindow(owner);
+    if (start) settings.SetInitialFolder(start.get());
     chosen.reset(ShowOpenFileDialog(settings, nullptr));
   }
-  return chosen ? chosen->GetNativePath() : std::string();
+  const std::string path = chosen ? chosen->GetNativePath() : std::string();
+  RememberFolder(memoryKey, path);
+  return path;
 }
 
-std::string ChooseSettingsFile(TbWindowPtr parent, bool save) {
-  if (const std::optional<std::string> path =
-          RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save, parent, save ? "Settings" : "")) {
+std::string ChooseSettingsFile(TbWindowPtr parent, bool save, TbTypeCode memoryKey) {
+  if (const std::optional<std::string> path = RunDescribedFileDialog(save ? "Export Settings" : "Import Settings", save,
+                                                                      parent, save ? "Settings" : "", memoryKey)) {
     return save && !path->empty() && !IsSettingsFile(*path) ? *path + kSettingsExtension : *path;
   }
   FileDialogRequest request;
   request.filters.push_back(FileDialogFilter{"Import settings", "Q9SI", TbFourCC("Q9SI"), false});
   request.parent = parent;
+  request.initialFolder = RememberedFolder(memoryKey);
   if (save) request.proposedName = std::string("Settings") + kSettingsExtension;
   FileDialogAnswer answer;
   const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
   if (r != 0 || answer.path.empty()) return {};
+  RememberFolder(memoryKey, answer.path);
   return save && !IsSettingsFile(answer.path) ? answer.path + kSettingsExtension : answer.path;
 }
 
@@ -484,6 +517,12 @@ void IE_Dialog::DrawFormPreview(const TbRect& area) {
 
 void IE_Dialog::SetCurrentColumn(int32_t column) {
   fCurrent = column >= 0 && column < ColumnCount() ? column : -1;
+  SyncSelection();
+  // A column made current from elsewhere (a field added, the next column) is the selection alone.
+  if (fCurrent >= 0 && !fSelected[size_t(fCurrent)]) {
+    std::fill(fSelected.begin(), fSelected.end(), false);
+    fSelected[size_t(fCurrent)] = true;
+  }
   if (fCurrent >= 0) {
     // The current column is brought into the pane's view.
     const TbRect r = GetObjectRect(fPaneName);
@@ -494,6 +533,123 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
   }
   UpdateFormatObjects();
   RedrawPane();
+}
+
+int16_t IE_Dialog::HitTestPart(int16_t x, int16_t y, int16_t width) {
+  if (x < 4) return 0;
+  if (x > width - 4) return 1;
+  if (x >= width - 20 && x < width - 4 && y >= 4 && y < 20) return 3;
+  if (x >= 20 && x < width - 20 && y >= 4 && y < 4 + kPaneNameLineHeight) return 2;
+  return 4;
+}
+
+void IE_Dialog::SyncSelection() {
+  fSelected.resize(size_t(std::max(ColumnCount(), 0)), false);
+  if (fAnchor >= ColumnCount()) fAnchor = -1;
+}
+
+bool IE_Dialog::IsSelected(int32_t column) {
+  SyncSelection();
+  return column >= 0 && column < ColumnCount() && fSelected[size_t(column)];
+}
+
+void IE_Dialog::NotifySelection() {
+  UpdateFormatObjects();
+  ReleaseContext();
+  RedrawPane();
+}
+
+void IE_Dialog::ToggleColumn(int32_t column, bool select, bool notify) {
+  SyncSelection();
+  if (column < 0 || column >= ColumnCount()) return;
+  fSelected[size_t(column)] = select;
+  if (select) SetCurrentColumn(column);
+  else fCurrent = -1;
+  if (notify) NotifySelection();
+}
+
+void IE_Dialog::ExtendSelection(int32_t column) {
+  SyncSelection();
+  if (column < 0 || column >= ColumnCount()) return;
+  if (fAnchor < 0) {
+    ToggleColumn(column, true, true);
+    return;
+  }
+  const int32_t from = std::min(fAnchor, column), to = std::max(fAnchor, column);
+  for (int32_t c = from; c <= to; ++c) ToggleColumn(c, true, false);
+  NotifySelection();
+}
+
+void IE_Dialog::ClickColumn(int32_t column, int16_t part, uint16_t modifiers, TbPoint where) {
+  SyncSelection();
+  if (column < 0 || column >= ColumnCount()) return;
+  RetainContext();
+  if (part == 3) {
+    ShowColumnMenu(column, where);
+  } else if (part == 2 || part == 4) {
+    if (modifiers & (kTbShiftKey | kTbControlKey | kTbCmdKey)) {
+      if (modifiers & (kTbControlKey | kTbCmdKey)) {
+        fAnchor = column;
+        ToggleColumn(column, !fSelected[size_t(column)], true);
+      }
+      if (modifiers & kTbShiftKey) ExtendSelection(column);
+    } else {
+      std::fill(fSelected.begin(), fSelected.end(), false);
+      fCurrent = -1;
+      fAnchor = column;
+      ToggleColumn(column, true, true);
+    }
+  }
+  ReleaseContext();
+  UpdateOKButton();
+}
+
+void IE_Dialog::PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool withNone, int16_t* chosenTable,
+                               int16_t* chosenField) {
+  *chosenTable = *chosenField = 0;
+  HierList* list = HierListFromReference(uint32_t(GetVariableLong("l_Fields")));
+  if (!list) return;
+  UpdateHierListLines(list);
+  const int32_t kept = GetListSelectedLine("l_Fields");
+  // The fields as the list shows them: its lines after the table's own.
+  struct Line {
+    int32_t line;
+    int16_t table, field;
+  };
+  std::vector<Line> lines;
+  for (int32_t line = 2; line <= list->lineCount; ++line) {
+    SetListSelectedLine("l_Fields", line);
+    int16_t t = 0, f = 0;
+    if (GetListSelection("l_Fields", &t, &f) && f > 0) lines.push_back({line, t, f});
+  }
+  SetListSelectedLine("l_Fields", kept);
+  TbMenuHandle menu = TbNewMenu(kFieldMenuId, reinterpret_cast<const unsigned char*>("\0"));
+  if (!menu) return;
+  const int16_t first = withNone ? 3 : 1;
+  if (withNone) {
+    unsigned char none[256] = {0};
+    ToPascal(kNotImported, none);
+    TbAppendMenuItem(menu, none);
+    TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01-"));
+  }
+  int16_t marked = 1;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    unsigned char text[256] = {0};
+    if (HierItem item = GetHierListLineItem(list, lines[i].line)) GetHierListItemText(item, text);
+    if (text[0] > 80) text[0] = 80;
+    // Set after the item is made, so that characters menus read specially show as they are.
+    TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
+    TbSetMenuItemText(menu, int16_t(first + i), text);
+    if (lines[i].table == table && lines[i].field == field) marked = int16_t(first + i);
+  }
+  TbPoint global = where;
+  TbLocalToGlobal(&global);
+  const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v - 10), int16_t(global.h - 20), marked);
+  TbDisposeMenu(menu);
+  const int16_t item = int16_t(choice & 0xFFFF);
+  if (choice == 0 || item < first || size_t(item - first) >= lines.size()) return;
+  *chosenTable = lines[size_t(item - first)].table;
+  *chosenField = lines[size_t(item - first)].field;
 }
 
 void IE_Dialog::FitPreviewWidthToColumns() {
@@ -680,7 +836,22 @@ bool IE_Dialog::HandleDelimiter(const std::string& name) {
   return false;
 }
 
-std::string EncodingName(const std::string& listed) {
+std::string FitTextToWidth(const std::string& text, int32_t width, const std::function<int32_t(const std::string&)>& measure) {
+  if (measure(text) <= width) return text;
+  std::string cut = text;
+  const int32_t room = width - measure("...");
+  while (cut.size() > 2 && measure(cut) > room) cut.pop_back();
+  return cut + "...";
+}
+
+uint8_t FieldTypeFromTypeMenuItem(int16_t item) {
+  static constexpr uint8_t kTypes[] = {kFieldAlpha, kFieldText, kFieldReal, kFieldInteger, kFieldLong, kFieldDate,
+                                       kFieldTime, kFieldBoolean, kFieldPicture, kFieldSubtable, kFieldBlob};
+  return item >= 1 && item <= 11 ? kTypes[item - 1] : uint8_t(kFieldAlpha);
+}
+
+std::string TrimAtParenthesis(const std::string& listed) {
+  if (listed.find('(') == std::string::npos) return listed;
   std::string name = listed.substr(0, listed.find('('));
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
   return name;
@@ -703,7 +874,7 @@ std::vector<std::string> StringList(int16_t list) {
 void IE_Dialog::FillOptionPopups() {
   fEncodings.clear();
   for (const std::string& listed : StringList(kEncodingsList))
-    if (const std::string name = EncodingName(listed); !name.empty() && IsSupportedEncoding(name))
+    if (const std::string name = TrimAtParenthesis(listed); !name.empty() && IsSupportedEncoding(name))
       fEncodings.push_back(name);
   SetTextArray("a_Encode", fEncodings);
   SetTextArray("a_Platform", StringList(kPlatformsList));
@@ -1070,9 +1241,11 @@ void IE_Dialog::ObjectClicked(const std::string& name, int16_t) {
   if (name == "b_Browse") {
     ChooseFile();
   } else if (name == "b_Save") {
-    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true); !path.empty()) SaveSettings(path);
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), true, SettingsFolderKey(true)); !path.empty())
+      SaveSettings(path);
   } else if (name == "b_Load") {
-    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false); !path.empty()) LoadSettingsFile(path);
+    if (const std::string path = ChooseSettingsFile(GetNativeWindow(), false, SettingsFolderKey(false)); !path.empty())
+      LoadSettingsFile(path);
   } else if (name == "v_FileName") {
     const std::string path = TypedPath();
     if (path != fShownPath) FileNameChanged(path);
@@ -1172,7 +1345,16 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
     case kAreaUpdateEvent: dialog->DrawPane(area); break;
     case kAreaMouseDownEvent: {
       const int32_t column = (event->where.h - area.left + dialog->fScroll) / kPaneColumnWidth;
-      if (event->where.h >= area.left && column < dialog->ColumnCount()) {
+      const int16_t x = int16_t(event->where.h - area.left + dialog->fScroll - column * kPaneColumnWidth);
+      const int16_t y = int16_t(event->where.v - area.top);
+      if (event->where.h >= area.left && column < dialog->ColumnCount() && y < kPaneHeaderHeight) {
+        // The area's event tells only Control (a right click): the other keys are those held now.
+        TbEventRecord now{};
+        TbMakeEvent(&now, 0, 0);
+        const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
+        dialog->ClickColumn(column, HitTestPart(x, y, kPaneColumnWidth), modifiers, event->where);
+        event->message = kAreaAnswerTaken;
+      } else if (event->where.h >= area.left && column < dialog->ColumnCount()) {
         // The format popups change with the column: the form takes the changes once released.
         dialog->RetainContext();
         dialog->SetCurrentColumn(column);
@@ -1181,8 +1363,21 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
       break;
     }
     case kAreaKeyDownEvent:
-    case kAreaAutoKeyEvent: event->message = KeyAnswerOfKeylessArea(*event); break;
-    case kAreaActiveQuery: event->message = kAreaAnswerActive; break;
+    case kAreaAutoKeyEvent:
+      // The forward-delete key removes the selected columns.
+      if ((event->message & 0xFF) == kForwardDeleteCharacter && ((event->message >> 8) & 0xFF) == kForwardDeleteKeyCode) {
+        dialog->RetainContext();
+        dialog->RemoveSelectedColumns();
+        dialog->ReleaseContext();
+        dialog->UpdateOKButton();
+        dialog->RedrawPane();
+        event->message = kAreaAnswerTaken;
+      } else {
+        event->message = KeyAnswerOfKeylessArea(*event);
+      }
+      break;
+    // The pane takes clicks and, once clicked, keys (the forward-delete key).
+    case kAreaActiveQuery: event->message = kAreaAnswerActive | (1u << 8); break;
     default: break;
   }
 }
@@ -1217,7 +1412,16 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
     const int32_t left = area.left + c * kPaneColumnWidth - fScroll;
     if (left >= area.right) break;
     const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
-    painter.DrawTextInBox(MacText(ColumnTitle(c)), 1, 0, left + 2, area.top + 2, w - 4, 15, true);
+    // The name between the type's place and the menu button, shortened with "..." when too wide.
+    const std::string title = FitTextToWidth(ColumnTitle(c), kPaneColumnWidth - 40, [&painter](const std::string& t) {
+      return int32_t(painter.GetTextWidth(MacText(t)));
+    });
+    painter.DrawTextInBox(MacText(title), 1, 0, left + 20, area.top + 4, std::max<int32_t>(w - 40, 0), kPaneNameLineHeight, true);
+    if (left + kPaneColumnWidth - 20 < area.right) {
+      // The menu button: a small triangle pointing down.
+      const int32_t bx = left + kPaneColumnWidth - 18, by = area.top + 9;
+      for (int32_t i = 0; i < 4; ++i) painter.PaintRectCoords(bx + i, by + i, 9 - 2 * i, 1);
+    }
     painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, left + 2, area.top + 17, w - 4, 15, true);
     painter.FrameRectCoords(left + w - 1, area.top, 1, height);
     for (int32_t r = 0; r < rows; ++r) {
@@ -1226,7 +1430,7 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
         painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + kPaneHeaderHeight + r * kPaneRowHeight,
                               w - 6, kPaneRowHeight, true);
     }
-    if (c == fCurrent) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, kPaneHeaderHeight - 2);
+    if (c == fCurrent || IsSelected(c)) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, kPaneHeaderHeight - 2);
   }
 }
 
@@ -1487,6 +1691,88 @@ class IE_ImportDialog : public IE_Dialog {
     RedrawPane();
   }
 
+  // Without fixed widths the file's columns keep their places: the destinations after a removed
+  // column move one file column to the left. With them a removed column's characters go to its
+  // neighbour, and the last column stays.
+  void RemoveSelectedColumns() override {
+    SyncSelection();
+    const IE_Item none{0, 0, ""};
+    for (int32_t c = 0; c < ColumnCount(); ++c) {
+      if (!fSelected[size_t(c)]) continue;
+      fSelected[size_t(c)] = false;
+      fCurrent = -1;
+      if (fAnchor == c) fAnchor = -1;
+      auto& columns = fSettings.columns;
+      if (fSettings.format == kFormatFixedWidth) {
+        if (columns.size() <= 1) break;
+        const size_t into = size_t(c) + 1 < columns.size() ? size_t(c) + 1 : size_t(c) - 1;
+        columns[into]->width = int16_t(std::min(columns[into]->width + columns[size_t(c)]->width, 32767));
+        columns.erase(columns.begin() + c);
+        fSelected.erase(fSelected.begin() + c);
+        if (fAnchor > c) --fAnchor;
+        --c;
+      } else {
+        for (size_t k = size_t(c); k + 1 < columns.size(); ++k) {
+          const IE_Item* next = columns[k + 1]->item.get();
+          const IE_Item moved = next ? *next : none;
+          columns[k]->SetItem(&moved, false);
+        }
+        if (!columns.empty()) columns.back()->SetItem(&none, false);
+        // The column now at this place is the one that followed: it is looked at next.
+        for (size_t k = size_t(c); k + 1 < fSelected.size(); ++k) fSelected[k] = fSelected[k + 1];
+        if (!fSelected.empty()) fSelected.back() = false;
+        --c;
+      }
+      if (fSettings.engine) fSettings.engine->Rewind();
+    }
+    RefreshPane();
+  }
+
+  // The column's field chosen again, or none; for a new table, the type of its field.
+  void ShowColumnMenu(int32_t column, TbPoint where) override {
+    if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
+    if (fSettings.createTable) {
+      ChooseColumnType(column, where);
+      return;
+    }
+    const IE_Field& c = *fSettings.columns[size_t(column)];
+    int16_t table = 0, field = 0;
+    PopUpFieldMenu(where, c.item ? c.item->table : int16_t(0), c.item ? c.item->field : int16_t(0), true, &table, &field);
+    if (field > 0) {
+      AssignFieldToColumn(table, field, column);
+    } else {
+      const IE_Item none{0, 0, ""};
+      fSettings.columns[size_t(column)]->SetItem(&none, false);
+    }
+    RedrawPane();
+    UpdateFormatObjects();
+  }
+
+  // The field types' names but the subtable's: menu item 10 stands for the list's eleventh.
+  void ChooseColumnType(int32_t column, TbPoint where) {
+    TbMenuHandle menu = TbNewMenu(kFieldMenuId, reinterpret_cast<const unsigned char*>("\0"));
+    if (!menu) return;
+    IE_Field& c = *fSettings.columns[size_t(column)];
+    int16_t marked = 1;
+    for (int16_t item = 1; item <= 10; ++item) {
+      const int16_t listed = item <= 9 ? item : int16_t(11);
+      unsigned char text[256] = {0};
+      TbGetIndString(text, kFieldTypeNamesList, listed);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
+      TbSetMenuItemText(menu, item, text);
+      if (FieldTypeFromTypeMenuItem(listed) == c.kind) marked = item;
+    }
+    TbPoint global = where;
+    TbLocalToGlobal(&global);
+    const int32_t choice = TbPopUpMenuSelect(menu, int16_t(global.v - 10), int16_t(global.h - 20), marked);
+    TbDisposeMenu(menu);
+    // Leaving the menu without a choice gives item 0, and so alpha.
+    const int16_t item = choice == 0 ? int16_t(0) : int16_t(choice & 0xFFFF);
+    c.kind = FieldTypeFromTypeMenuItem(item == 10 ? int16_t(11) : item);
+    RedrawPane();
+    UpdateFormatObjects();
+  }
+
   // A field is held by one column at most: the column that had it lets it go.
   void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
     if (column < 0 || column >= ColumnCount() || table <= 0 || field <= 0) return;
@@ -1565,6 +1851,7 @@ class IE_ImportDialog : public IE_Dialog {
 // The export: the items the user lists, from the fields of the table; the same field may be listed twice.
 class IE_ExportDialog : public IE_Dialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEei"); }
   explicit IE_ExportDialog(IE_Settings& settings, const char* formName = "Export")
       : IE_Dialog(settings, formName, "ExportView") {}
 
@@ -1704,6 +1991,26 @@ class IE_ExportDialog : public IE_Dialog {
     fSettings.items[size_t(column)]->SetItem(&item, true);
   }
 
+  void RemoveSelectedColumns() override {
+    SyncSelection();
+    for (int32_t c = ColumnCount() - 1; c >= 0; --c)
+      if (fSelected[size_t(c)]) fSettings.items.erase(fSettings.items.begin() + c);
+    fSelected.assign(size_t(ColumnCount()), false);
+    fCurrent = -1;
+    fAnchor = -1;
+    RefreshPane();
+  }
+
+  // Another field for the column.
+  void ShowColumnMenu(int32_t column, TbPoint where) override {
+    if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
+    const IE_Field& c = *fSettings.items[size_t(column)];
+    int16_t table = 0, field = 0;
+    PopUpFieldMenu(where, c.item ? c.item->table : int16_t(0), c.item ? c.item->field : int16_t(0), false, &table, &field);
+    if (field > 0) AssignFieldToColumn(table, field, column);
+    RefreshPane();
+  }
+
   void AddSelectedField() {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
@@ -1755,9 +2062,9 @@ class IE_ExportDialog : public IE_Dialog {
       fSettings.ExportAllFields();
       RefreshPane();
     } else if (name == "b_DelField") {
-      if (fCurrent >= 0 && fCurrent < ColumnCount()) fSettings.items.erase(fSettings.items.begin() + fCurrent);
-      fCurrent = std::min(fCurrent, ColumnCount() - 1);
-      RefreshPane();
+      // The current column goes with the selection.
+      if (fCurrent >= 0 && fCurrent < ColumnCount()) ToggleColumn(fCurrent, true, false);
+      RemoveSelectedColumns();
     } else if (name == "b_DelAll") {
       fSettings.items.clear();
       fCurrent = -1;
@@ -1792,6 +2099,57 @@ class IE_ExportDialog : public IE_Dialog {
 // What the two data-source dialogs share: the data source chosen in "a_DataSource" (the process's
 // connection while it is open, else one of the settings' own, made without a password), and the
 // tables its catalog lists in "a_TableName", whose first element chooses none.
+// The data source, user and password of a login; the password is wiped from the form once read.
+class ODBCLoginDialog : public VDialQ9 {
+ public:
+  ODBCLoginDialog() : VDialQ9(nullptr, "ODBC Login", true) { SetWindowType(5, true, false, true); }
+  ~ODBCLoginDialog() override {
+    if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
+  }
+
+  bool AfterOpen() override {
+    CurrentImportExportState().loginDialog = this;
+    CODBCDatabase lister;
+    lister.DataSourceNames(&fSources);
+    SetTextArray("a_DataSource", fSources);
+    SetVariableLong("a_DataSource", fSources.empty() ? 0 : 1);
+    // The entries hold texts from the start.
+    SetVariableText("v_UserName", "");
+    SetVariableText("v_Password", "");
+    return true;
+  }
+  void CleanUp() override {
+    if (CurrentImportExportState().loginDialog == this) CurrentImportExportState().loginDialog = nullptr;
+  }
+
+  bool CanAccept(const std::string&, int16_t) override {
+    const int32_t element = GetVariableLong("a_DataSource");
+    if (element < 1 || element > int32_t(fSources.size())) return false;
+    std::string password = TbMacRomanToUtf8(EntryText("v_Password"));
+    auto connection = std::make_unique<CODBCDatabase>();
+    const int16_t failed =
+        connection->DriverConnect(fSources[size_t(element - 1)], TbMacRomanToUtf8(EntryText("v_UserName")), password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (failed) {
+      ShowImportExportText("Could not connect to the data source \"" + fSources[size_t(element - 1)] +
+                           "\": " + connection->error.message);
+      return false;
+    }
+    SetVariableText("v_Password", "");
+    fConnection = std::move(connection);
+    return true;
+  }
+
+  std::unique_ptr<CODBCDatabase> fConnection;
+
+ private:
+  std::string EntryText(const char* name) {
+    if (GetCurrentObjectName() == name) return GetCurrentText();
+    return GetVariableText(name);
+  }
+  std::vector<std::string> fSources;
+};
+
 class ODBCSource {
  public:
   ODBCSource(VDialQ9& dialog, ODBC_IE_Settings& settings) : fDialog(dialog), fSettings(settings) {}
@@ -1826,6 +2184,15 @@ class ODBCSource {
       ShowDataSources();
       return false;
     }
+    ShowDataSources();
+    return true;
+  }
+
+  // "b_BrowseDataSource": a connection made in the login dialog; false when none was.
+  bool LogIn() {
+    std::unique_ptr<CODBCDatabase> connection = RunODBCLoginDialog(fDialog.GetNativeWindow());
+    if (!connection) return false;
+    fSettings.TakeConnection(std::move(connection));
     ShowDataSources();
     return true;
   }
@@ -1865,6 +2232,7 @@ class ODBCSource {
 // The import of a data source's table: its columns are those of the table, mapped as a file's are.
 class ODBC_IE_ImportDialog : public IE_ImportDialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LIdo"); }
   explicit ODBC_IE_ImportDialog(ODBC_IE_Settings& settings)
       : IE_ImportDialog(settings, "ODBC Import"), fODBC(settings), fSource(*this, settings) {}
 
@@ -1895,8 +2263,8 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   }
 
   bool Handle(const std::string& name) override {
-    if (name == "a_DataSource") {
-      if (fSource.ChooseDataSource()) {
+    if (name == "a_DataSource" || name == "b_BrowseDataSource") {
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
         fSource.ShowTables();
         ReadSource();
       }
@@ -1918,6 +2286,7 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
 // The export of the records into a data source's table: each field goes to the column of its name.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
+  TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
   explicit ODBC_ExportDialog(ODBC_IE_Settings& settings)
       : IE_ExportDialog(settings, "ODBC Export"), fSource(*this, settings) {}
 
@@ -1930,8 +2299,8 @@ class ODBC_ExportDialog : public IE_ExportDialog {
   }
 
   bool Handle(const std::string& name) override {
-    if (name == "a_DataSource") {
-      if (fSource.ChooseDataSource()) fSource.ShowTables();
+    if (name == "a_DataSource" || name == "b_BrowseDataSource") {
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) fSource.ShowTables();
       return true;
     }
     if (name == "a_TableName") {
@@ -1992,6 +2361,14 @@ bool RunExportDialog(int16_t table) {
   settings.engine->Rewind();
   return settings.engine->RunExport();
 }
+
+std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr) {
+  ODBCLoginDialog dialog;
+  if (!dialog.Open(0, kDialogModal)) return nullptr;
+  return std::move(dialog.fConnection);
+}
+
+VDialQ9* OpenODBCLoginDialog() { return CurrentImportExportState().loginDialog; }
 
 bool RunODBCImportDialog(int16_t table, const std::string& source) {
   if (table <= 0) return false;

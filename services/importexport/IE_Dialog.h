@@ -43,6 +43,26 @@ class IE_Dialog : public VDialQ9 {
   const std::vector<std::vector<std::string>>& Preview() const { return fPreview; }
   // The column under a point of the pane (form coordinates), -1 when none.
   int32_t ColumnAt(int16_t h);
+  // The part of a column's header under a point of the column: 0 its left edge, 1 its right edge,
+  // 2 its name, 3 its menu button, 4 elsewhere.
+  static int16_t HitTestPart(int16_t x, int16_t y, int16_t width);
+  // The selection: each column's own flag; the current column is the last one selected.
+  bool IsSelected(int32_t column);
+  int32_t AnchorColumn() const { return fAnchor; }
+  void ToggleColumn(int32_t column, bool select, bool notify);
+  // From the anchor to the column, both included, the others kept; without an anchor the column.
+  void ExtendSelection(int32_t column);
+  // A click on a column's header: its menu button opens its menu; Ctrl inverts the column, Shift
+  // extends from the anchor; a plain click makes it the one selected column and the anchor.
+  void ClickColumn(int32_t column, int16_t part, uint16_t modifiers, TbPoint where);
+  // The selected columns removed (the forward-delete key in the pane, "b_DelField").
+  virtual void RemoveSelectedColumns() = 0;
+  // The menu of a column's fields: a field chosen goes to the column.
+  virtual void ShowColumnMenu(int32_t column, TbPoint where) = 0;
+  // A pop-up menu of the fields list's fields as it shows them, the column's field under the mouse,
+  // with a "none" item first when asked; the table and field chosen, 0 and 0 for none or no choice.
+  void PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool withNone, int16_t* chosenTable,
+                      int16_t* chosenField);
   // The pane's scrollable width becomes the right end of its last column; the pane scrolls back
   // within it.
   void FitPreviewWidthToColumns();
@@ -101,6 +121,8 @@ class IE_Dialog : public VDialQ9 {
   // "b_Save" and "b_Load": the settings, with the columns, in a settings file and back; a file that
   // is none is ignored.
   bool SaveSettings(const std::string& path);
+  // The key under which the settings file's dialog remembers the folder it chose last.
+  virtual TbTypeCode SettingsFolderKey(bool save) const { return save ? TbFourCC("SSei") : TbFourCC("LIei"); }
   bool LoadSettingsFile(const std::string& path);
   virtual void ShowSettingsColumns(SettingsBytes& rest) = 0;
   // Form mode ("t_Mode" tab 2): the columns come from the objects of the form chosen in "l_Form",
@@ -151,7 +173,12 @@ class IE_Dialog : public VDialQ9 {
 
   IE_Settings& fSettings;
   const char* fPaneName;
+  void SyncSelection();
+  void NotifySelection();
+
   int32_t fCurrent = -1;
+  int32_t fAnchor = -1;
+  std::vector<bool> fSelected;
   std::vector<std::vector<std::string>> fPreview;  // rows of cells
   TbRect fPaneRect{};
   bool fFileNameSeen = false;
@@ -170,9 +197,15 @@ class IE_Dialog : public VDialQ9 {
   TbRect fFormPreviewBounds{};
 };
 
-// An encoding's name as a list of the resources gives it: the part before its first "(", without
-// trailing spaces.
-std::string EncodingName(const std::string& listed);
+// The text before its first "(", without trailing spaces (an encoding's name as a list of the
+// resources gives it).
+std::string TrimAtParenthesis(const std::string& listed);
+// The text shortened by its last characters, "..." ending it, until it fits the width as measured
+// (two characters kept at least); a text that fits is left whole.
+std::string FitTextToWidth(const std::string& text, int32_t width, const std::function<int32_t(const std::string&)>& measure);
+// The field type of an item of the new table's type menu (1 to 11), alpha for any other.
+uint8_t FieldTypeFromTypeMenuItem(int16_t item);
+
 
 // A delimiter's text in a display form (1 its characters, 2 their decimal codes, 3 their codes as
 // two upper-case hexadecimal digits), the codes separated by the language's separator text; and a
@@ -202,3 +235,10 @@ bool RunODBCImportDialog(int16_t table, const std::string& source);
 bool RunODBCExportDialog(int16_t table, const std::string& destination);
 // The dialog open now, null otherwise.
 IE_Dialog* OpenImportExportDialog();
+
+class CODBCDatabase;
+// The login to a data source ("ODBC Login"): one of the driver manager's data sources, a user and a
+// password; the connection made, null when cancelled (a refused login says why and stays open).
+std::unique_ptr<CODBCDatabase> RunODBCLoginDialog(TbWindowPtr owner);
+// The login dialog open now, null otherwise.
+VDialQ9* OpenODBCLoginDialog();

@@ -18,6 +18,8 @@
 #include "services/importexport/SylkIE.h"
 #include "services/importexport/TextIE.h"
 #include "services/importexport/XmlIE.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -566,3 +568,23 @@ bool IE_Settings::ReadExportFieldList(SettingsBytes& in) {
   }
   return true;
 }
+
+namespace {
+
+std::string ChosenFile(bool save, const char* prompt) {
+  FileDialogRequest request;
+  request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
+  if (save) request.prompt = prompt;
+  FileDialogAnswer answer;
+  const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
+  return r == 0 ? answer.path : std::string();
+}
+
+}  // namespace
+
+std::string IE_Settings::ChooseExportFile() const {
+  const char* title = format == kFormatDif ? "Export DIFF" : format == kFormatSylk ? "Export SYLK" : "Export TEXT";
+  return ChosenFile(true, title);
+}
+
+std::string IE_Settings::ChooseImportFile() const { return ChosenFile(false, ""); }

@@ -81,6 +81,10 @@ class IE_Settings {
   void DefaultDelimiters();
   void SetTable(int16_t table);
   bool SetDataFile(const std::string& nativePath);
+  // The plain save-file dialog titled by the export's format, and the open-file dialog of an
+  // import: the chosen file's native path, empty when none was chosen.
+  std::string ChooseExportFile() const;
+  std::string ChooseImportFile() const;
   // Opens an import's data file and recognises its format; false, with no format object, when it
   // could not be opened or no format fits (`error` then says why).
   bool OpenDataFile(const std::string& nativePath, bool withAlerts, std::string* error);

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 
 class IE_Dialog;
+class VDialQ9;
 class ODBCCommands;
 
 struct ImportExportState {
@@ -18,6 +20,10 @@ struct ImportExportState {
   std::map<int16_t, std::pair<const void*, std::shared_ptr<ODBCCommands>>> odbc;
   // The import or export dialog open now, which its pane's area call-back draws.
   IE_Dialog* dialog = nullptr;
+  // The data-source login dialog open now.
+  VDialQ9* loginDialog = nullptr;
+  // The folder each settings-file dialog chose last, by its four-character key.
+  std::map<uint32_t, std::string> rememberedFolders;
 };
 
 ImportExportState& CurrentImportExportState();

@@ -46,6 +46,7 @@ enum : int16_t {
 std::string MessageOf(int16_t code) {
   if (code == kOdbcNoMemory) return "The ODBC layer ran out of memory.";
   if (code == kOdbcBadMarker) return "A parameter of the statement names no variable or field.";
+  if (code == kOdbcNoParameterRows) return "The parameters of the statement hold no rows to send.";
   if (code < kOdbcFirstListed || code > kOdbcLastListed) return std::string();
   unsigned char item[256];
   GetIndexedString(item, kOdbcMessageList, int16_t(code - kOdbcDriverCode - 1));
@@ -85,84 +86,54 @@ LangValue FieldForm(uint8_t type, LangValue value, int16_t declared) {
   return fixed;
 }
 
-// A marker's text: "[Table]Field", "$local", "<>interprocess" or a process variable's name; false when
-// a field reference names no field.
-struct Marker {
-  bool isField = false;
-  int16_t table = 0, field = 0;
-  uint8_t scope = kScopeProcess;
-  std::string name;
-};
+// The kind a field's value is read in.
+uint8_t FieldValueKind(int32_t type) {
+  switch (uint8_t(type)) {
+    case kFieldReal: return kLangReal;
+    case kFieldPicture: case kLangPicture: return kLangPicture;
+    case kFieldDate: return kLangDate;
+    case kFieldBoolean: return kLangBoolean;
+    case kFieldInteger: return kLangInteger;
+    case kFieldLong: return kLangLong;
+    case kFieldTime: return kLangTime;
+    case kFieldBlob: return kLangBlob;
+    case kFieldAlpha: case kFieldText: case kLangFixedString: return kLangText;
+    default: return kLangUndefined;
+  }
+}
 
-bool ResolveMarker(const std::string& text, Marker* m) {
-  if (!text.empty() && text[0] == '[') {
-    const size_t close = text.find(']');
-    if (close == std::string::npos) return false;
-    const std::string table = text.substr(1, close - 1), field = text.substr(close + 1);
-    for (int16_t t = 1; t <= TableCountOfStructure(); ++t) {
-      unsigned char name[256] = {0};
-      StructureTableName(t, name);
-      if (std::string(reinterpret_cast<char*>(name + 1), name[0]) != table) continue;
-      const TbHandle d = DescriptorOf(t);
-      for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
-        unsigned char fieldName[40] = {0};
-        DescriptorFieldName(d, f, fieldName);
-        if (std::string(reinterpret_cast<char*>(fieldName + 1), fieldName[0]) == field) {
-          m->isField = true;
-          m->table = t;
-          m->field = f;
-          return true;
-        }
+bool IsLargeObject(uint8_t type) { return type == kLangCompound || type == kLangPicture || type == kLangBlob; }
+
+LangValue EmptyValueOf(uint8_t kind) {
+  LangValue v;
+  v.tag = kind;
+  if (kind == kLangText) v.text.length = 0, v.text.handle = nullptr;
+  if (kind == kLangPicture || kind == kLangBlob || kind == kLangCompound) v.sized.size = 0, v.sized.handle = nullptr;
+  return v;
+}
+
+// The table and field of "[Table]Field", 0 and 0 when either names none.
+void ResolveFieldMarker(const std::string& text, int16_t* table, int16_t* field) {
+  *table = *field = 0;
+  const size_t close = text.find(']');
+  if (close == std::string::npos) return;
+  const std::string tableName = text.substr(1, close - 1), fieldName = text.substr(close + 1);
+  for (int16_t t = 1; t <= TableCountOfStructure(); ++t) {
+    unsigned char name[256] = {0};
+    StructureTableName(t, name);
+    if (std::string(reinterpret_cast<char*>(name + 1), name[0]) != tableName) continue;
+    const TbHandle d = DescriptorOf(t);
+    for (int16_t f = 1; d && f <= DescriptorFieldCount(d); ++f) {
+      unsigned char n[40] = {0};
+      DescriptorFieldName(d, f, n);
+      if (std::string(reinterpret_cast<char*>(n + 1), n[0]) == fieldName) {
+        *table = t;
+        *field = f;
+        return;
       }
     }
-    return false;
+    return;
   }
-  m->scope = ScopeOfVariableName(text);
-  m->name = text;
-  m->name = m->name.substr(0, 31);
-  return true;
-}
-
-// "<<name>>" outside the statement's quoted literals becomes a "?" bound to the name's value.
-bool ParseMarkers(const std::string& sql, std::string* rebuilt, std::vector<Marker>* markers) {
-  if (sql.find("<<", 1) == std::string::npos) {
-    *rebuilt = sql;
-    return true;
-  }
-  rebuilt->clear();
-  bool literal = false;
-  for (size_t i = 0; i < sql.size();) {
-    if (sql[i] == '\'') {
-      literal = !literal;
-      rebuilt->push_back(sql[i++]);
-      continue;
-    }
-    const size_t close = sql.find(">>", i + 2);
-    if (!literal && sql.compare(i, 2, "<<") == 0 && close != std::string::npos &&
-        sql.find('\'', i) > close) {
-      Marker m;
-      if (!ResolveMarker(sql.substr(i + 2, close - i - 2), &m)) return false;
-      markers->push_back(m);
-      rebuilt->push_back('?');
-      i = close + 2;
-      continue;
-    }
-    rebuilt->push_back(sql[i++]);
-  }
-  return true;
-}
-
-LangValue MarkerValue(const Marker& m) {
-  LangValue v;
-  if (m.isField) {
-    if (!ReadCurrentField(m.table, m.field, v)) v = LangValue();
-    return v;
-  }
-  unsigned char name[32];
-  ToPascal(m.name, name);
-  LangValue shallow;
-  GetNamedVariable(m.scope, name, shallow, 0);
-  return shallow;  // the variable keeps what it holds: the parameter copies the bytes it needs
 }
 
 bool Connected(const ODBCCommands& o) { return o.connection && o.statement && o.connection->connected; }
@@ -192,6 +163,7 @@ void CmdOpenConnection(CommandCall& call) {
   ODBCCommands& o = ProcessODBCCommands();
   o.Start();
   o.DiscardBindings();
+  o.DiscardParameters();
   if (!o.connection) o.connection = std::make_unique<CODBCDatabase>();
   o.statement.reset();
   const bool disconnected = o.connection->Disconnect() == 0;
@@ -222,6 +194,7 @@ void CmdCloseConnection(CommandCall&) {
   if (!Connected(o)) o.SetODBCError(kOdbcNotConnected, nullptr);
   if (o.statement && o.statement->Close() != 0) o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
   o.DiscardBindings();
+  o.DiscardParameters();
   o.statement.reset();
   if (!o.connection) return;
   if (o.connection->Disconnect() != 0) o.SetODBCError(kOdbcDriverError, &o.connection->error);
@@ -273,55 +246,6 @@ void CmdGetOption(CommandCall& call) {
   SetVariableParamLong(call, 2, value);
 }
 
-// The result columns' targets, from parameter 2 on.
-bool BindColumns(ODBCCommands& o, CommandCall& call) {
-  for (int16_t n = 2; n <= call.paramCount; ++n) {
-    const int16_t slot = int16_t(n - 1);
-    if (!call.params[slot] || !ParamIsReference(call, slot)) {
-      o.SetODBCError(kOdbcBadTarget, nullptr);
-      return false;
-    }
-    const ValueReference& r = *ParamReference(call, slot);
-    auto b = std::make_unique<BindQ9Var>();
-    b->number = int16_t(n - 1);
-    if (r.kind == kReferenceField && r.field.field > 0) {
-      if (o.fieldTable != 0 && o.fieldTable != r.field.table) {
-        o.SetODBCError(kOdbcTwoTables, nullptr);
-        return false;
-      }
-      o.fieldTable = r.field.table;
-      b->isField = true;
-      b->table = r.field.table;
-      b->field = r.field.field;
-      b->kind = FieldType(DescriptorOf(b->table), b->field);
-      b->elementKind = ValueKindOfFieldType(b->kind);
-    } else if (r.kind == kReferenceVariable) {
-      if (o.fieldTable != 0) {
-        o.SetODBCError(kOdbcVariableAfterFields, nullptr);
-        return false;
-      }
-      MakeVariableRef(r, b->variable);
-      LangValue current;
-      GetReferencedVariable(b->variable, current);
-      b->kind = current.tag;
-      b->isArray = IsLangArrayType(current.tag);
-      if (current.tag == kLangStringArray && current.array.handle && TbGetHandleSize(current.array.handle) >= 2)
-        std::memcpy(&b->stringCapacity, *current.array.handle, 2);
-      ClearFetchedValue(b->variable, current);
-      b->elementKind = ElementKindOf(b->kind);
-      if (b->isArray) {
-        LangValue empty;
-        if (DeclareArray(empty, b->kind, 0, true, b->stringCapacity, true)) SetReferencedVariable(b->variable, empty);
-      }
-    } else {
-      o.SetODBCError(kOdbcBadTarget, nullptr);
-      return false;
-    }
-    o.columns.push_back(std::move(b));
-  }
-  return true;
-}
-
 void CmdExecute(CommandCall& call) {
   ODBCCommands& o = ProcessODBCCommands();
   o.Start();
@@ -330,66 +254,43 @@ void CmdExecute(CommandCall& call) {
   TbHandle text = GetParamTextHandle(call, 1);
   const std::string mac = text ? std::string(*text, size_t(TbGetHandleSize(text))) : std::string();
   if (text) TbDisposeHandle(text);
-  std::string sql;
-  std::vector<Marker> markers;
-  if (!ParseMarkers(TbMacRomanToUtf8(mac), &sql, &markers)) return o.SetODBCError(kOdbcBadMarker, nullptr);
+  ODBCStatementParser parser;
+  if (!parser.Parse(mac)) return o.SetODBCError(kOdbcBadMarker, nullptr);
   o.DiscardBindings();
   o.statement->Close();
   o.connection->SetAutoCommitOn();
-  if (o.statement->Prepare(sql) != 0) return o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-  if (!BindColumns(o, call)) return;
-  int16_t number = 0;
-  for (const Marker& m : markers) {
-    LangValue v = MarkerValue(m);
-    const int16_t failed = o.statement->AddInputParameter(++number, v);
-    if (m.isField) DisposeValueContents(v);
-    if (failed) return o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-  }
-  for (const LangValue& v : o.boundParameters)
-    if (o.statement->AddInputParameter(++number, v) != 0) return o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-  if (o.statement->Execute() != 0) o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-}
-
-// One row into every target: variables take the value, arrays gather it, fields take it in the
-// current record.
-bool LoadNextRow(ODBCCommands& o) {
-  if (o.statement->Fetch() != 0) {
-    o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-    return false;
-  }
-  if (o.statement->IsAtEnd()) return true;
-  for (auto& b : o.columns) {
-    LangValue value;
-    if (!o.statement->ReadColumn(b->number, b->elementKind, &value)) {
-      o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
-      return false;
+  if (o.statement->Prepare(TbMacRomanToUtf8(parser.rebuilt)) != 0)
+    return o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
+  // The targets' kinds decide whether every column is read after the fetch, in column order.
+  std::vector<const ValueReference*> targets;
+  bool largeObjects = false, blobSeen = false;
+  for (int16_t n = 2; n <= call.paramCount; ++n) {
+    const int16_t slot = int16_t(n - 1);
+    const ValueReference* r = call.params[slot] && ParamIsReference(call, slot) ? ParamReference(call, slot) : nullptr;
+    targets.push_back(r);
+    if (!r || r->kind != kReferenceVariable) {
+      largeObjects = true;
+      continue;
     }
-    if (b->isArray) {
-      b->rows.push_back(value);
-    } else if (b->isField) {
-      LangValue stored = FieldForm(b->kind, value, FieldWord(DescriptorOf(b->table), b->field, kFieldEntryAlphaLength));
-      WriteCurrentField(b->table, b->field, stored);
-      DisposeValueContents(stored);
-    } else {
-      SetReferencedVariableConverting(b->variable, value, true);
-      DisposeValueContents(value);
-    }
+    VariableRef ref;
+    MakeVariableRef(*r, ref);
+    LangValue current;
+    GetReferencedVariable(ref, current);
+    const uint8_t tag = current.tag;
+    ClearFetchedValue(ref, current);
+    if (blobSeen && tag != kLangBlob) largeObjects = true;
+    if (tag == kLangBlob) blobSeen = true;
   }
-  return true;
-}
-
-void WriteArrays(ODBCCommands& o) {
-  for (auto& b : o.columns) {
-    if (!b->isArray) continue;
-    LangValue array;
-    if (!DeclareArray(array, b->kind, int32_t(b->rows.size()), true, b->stringCapacity, true)) continue;
-    for (size_t i = 0; i < b->rows.size(); ++i) {
-      SetElementContext(b->variable.scope, int32_t(i + 1), -1);
-      SetArrayElement(array, b->rows[i]);
-    }
-    SetElementContext(b->variable.scope, -1, -1);
-    SetReferencedVariable(b->variable, array);
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (o.BindColumnTarget(int16_t(i + 1), targets[i], largeObjects) != 0) return;
+  if (o.BindMarkers(parser) != 0) return;
+  if (o.parameters.empty()) o.rowsPerExecution = o.rowsLeft = 0;
+  else if (o.BindAllParameters() != 0) {
+    // A list refused by an execution is not offered to the next one.
+    o.parametersConsumed = true;
+    return;
   }
+  o.ExecuteWithParameters();
 }
 
 void CmdLoadRecords(CommandCall& call) {
@@ -399,11 +300,11 @@ void CmdLoadRecords(CommandCall& call) {
   GetOptionalParamLong(call, 1, &count);
   if (!Connected(o)) return o.SetODBCError(kOdbcNotConnected, nullptr);
   if (!o.statement->cursorOpen) return o.SetODBCError(kOdbcNoResults, nullptr);
-  while (!o.IsEndOfResults() && count != 0) {
-    if (!LoadNextRow(o)) break;
+  while (count != 0 && !o.IsEndOfResults()) {
+    if (o.LoadNextRow() != 0) break;
     if (count > 0) --count;
   }
-  WriteArrays(o);
+  for (auto& b : o.columns) b->FinishLoad();
 }
 
 void CmdEndOfResults(CommandCall& call) {
@@ -420,32 +321,10 @@ void CmdEndOfResults(CommandCall& call) {
 void CmdBindParameter(CommandCall& call) {
   ODBCCommands& o = ProcessODBCCommands();
   o.Start();
-  if (!Connected(o)) return o.SetODBCError(kOdbcNotConnected, nullptr);
   const ValueReference* r = call.paramCount >= 1 && ParamIsReference(call, 0) ? ParamReference(call, 0) : nullptr;
-  if (!r || (r->kind != kReferenceVariable && r->kind != kReferenceField)) return o.SetODBCError(kOdbcBadTarget, nullptr);
-  LangValue v;
-  if (r->kind == kReferenceField) {
-    if (!ReadCurrentField(r->field.table, r->field.field, v)) v = LangValue();
-  } else {
-    VariableRef ref;
-    MakeVariableRef(*r, ref);
-    LangValue shallow;
-    GetReferencedVariable(ref, shallow);
-    // The parameter keeps its own copy: the variable may change before the statement runs.
-    if (shallow.tag == kLangText) {
-      v.tag = kLangText;
-      v.text.length = shallow.text.length;
-      v.text.handle = nullptr;
-      if (shallow.text.handle && shallow.text.length > 0) {
-        v.text.handle = TbNewHandle(shallow.text.length);
-        if (v.text.handle) std::memcpy(*v.text.handle, *shallow.text.handle, size_t(shallow.text.length));
-      }
-    } else if (shallow.tag != kLangBlob && shallow.tag != kLangPicture && !IsLangArrayType(shallow.tag)) {
-      v = shallow;
-    }
-    ClearFetchedValue(ref, shallow);
-  }
-  o.boundParameters.push_back(v);
+  int32_t direction = 1;
+  GetOptionalParamLong(call, 2, &direction);
+  o.BindParameterTarget(r, int16_t(direction));
 }
 
 void CmdCancelLoad(CommandCall&) {
@@ -454,6 +333,7 @@ void CmdCancelLoad(CommandCall&) {
   if (!Connected(o)) return o.SetODBCError(kOdbcNotConnected, nullptr);
   o.DiscardBindings();
   o.pendingOptions.clear();
+  o.rowsLeft = 0;
   if (o.statement->Close() != 0) o.SetODBCError(kOdbcDriverError, &o.statement->GetError());
 }
 
@@ -471,12 +351,396 @@ void CmdLastError(CommandCall& call) {
 
 }  // namespace
 
-BindQ9Var::~BindQ9Var() {
+// ---- The bindings of columns and parameters to the process's variables and fields.
+
+BindQ9Field::BindQ9Field(int16_t t, int16_t f) : fieldType(FieldType(DescriptorOf(t), f)), field(f), table(t) {}
+
+int32_t BindQ9Field::BufferSize() {
+  switch (uint8_t(fieldType)) {
+    case kFieldAlpha: case kFieldText: case kLangFixedString: return 32760;
+    case kFieldPicture: case kFieldBlob: return 32700;
+    default: return 255;
+  }
+}
+
+int16_t BindQ9Field::StoreFetched(CODBCBind& column) {
+  const uint8_t kind = FieldValueKind(fieldType);
+  if (kind == kLangUndefined) return 1;
+  LangValue value = EmptyValueOf(kind);
+  if (ColumnToLangValue(column, value) != 0) return 1;
+  LangValue stored = FieldForm(uint8_t(fieldType), value, FieldWord(DescriptorOf(table), field, kFieldEntryAlphaLength));
+  const bool written = WriteCurrentField(table, field, stored);
+  DisposeValueContents(stored);
+  return written ? 0 : 1;
+}
+
+BindQ9Variable::BindQ9Variable(const VariableRef& ref) : variable(ref) {
+  LangValue current = Current();
+  if (current.tag == kLangStringArray && current.array.handle && TbGetHandleSize(current.array.handle) >= 2)
+    std::memcpy(&stringCapacity, *current.array.handle, 2);
+  else if (current.tag == kLangFixedString)
+    stringCapacity = current.fixed.capacity;
+  ClearFetchedValue(variable, current);
+}
+
+BindQ9Variable::~BindQ9Variable() {
   for (LangValue& v : rows) DisposeValueContents(v);
+}
+
+LangValue BindQ9Variable::Current() {
+  LangValue v;
+  GetReferencedVariable(variable, v);
+  return v;
+}
+
+int32_t BindQ9Variable::BufferSize() {
+  LangValue v = Current();
+  int32_t size = 255;
+  switch (v.tag) {
+    case kLangText: case kLangTextArray: size = 32760; break;
+    case kLangCompound: case kLangPicture: case kLangBlob: size = 32700; break;
+    case kLangStringArray: case kLangFixedString: size = std::max<int16_t>(stringCapacity, 1); break;
+    default: break;  // an alphanumeric value takes its 255 characters whatever it holds now
+  }
+  ClearFetchedValue(variable, v);
+  return size;
+}
+
+int32_t BindQ9Variable::RowCount() {
+  LangValue v = Current();
+  const int32_t n = IsLangArrayType(v.tag) ? v.array.count : 1;
+  ClearFetchedValue(variable, v);
+  return n;
+}
+
+uint8_t BindQ9Variable::ValueType() {
+  LangValue v = Current();
+  const uint8_t tag = v.tag;
+  ClearFetchedValue(variable, v);
+  return tag;
+}
+
+void BindQ9Variable::EmptyArray() {
+  const uint8_t tag = ValueType();
+  if (!IsLangArrayType(tag)) return;
+  LangValue empty;
+  if (DeclareArray(empty, tag, 0, true, stringCapacity, true)) SetReferencedVariable(variable, empty);
+}
+
+int16_t BindQ9Variable::StoreFetched(CODBCBind& column) {
+  const uint8_t tag = ValueType();
+  if (IsLangArrayType(tag)) {
+    LangValue element = EmptyValueOf(ElementKindOf(tag));
+    if (ColumnToLangValue(column, element) != 0) return 1;
+    rows.push_back(element);
+    return 0;
+  }
+  LangValue value = EmptyValueOf(tag);
+  if (tag == kLangFixedString) value.fixed.capacity = std::max<int16_t>(stringCapacity, 1);
+  if (ColumnToLangValue(column, value) != 0) return 1;
+  const bool stored = SetReferencedVariableConverting(variable, value, true);
+  DisposeValueContents(value);
+  return stored ? 0 : 1;
+}
+
+void BindQ9Variable::FinishLoad() {
+  const uint8_t tag = ValueType();
+  if (!IsLangArrayType(tag)) return;
+  LangValue array;
+  if (!DeclareArray(array, tag, int32_t(rows.size()), true, stringCapacity, true)) return;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SetElementContext(variable.scope, int32_t(i + 1), -1);
+    SetArrayElement(array, rows[i]);
+  }
+  SetElementContext(variable.scope, -1, -1);
+  SetReferencedVariable(variable, array);
+}
+
+int32_t BindQ9FieldParam::RowCount() { return SelectionSizeOf(table); }
+
+int16_t BindQ9FieldParam::PutParameterRows(CODBCBind& parameter, int32_t row) {
+  auto put = [&](int32_t position, int16_t into) -> int16_t {
+    const int32_t record = GetSelectionRecordNumber(position - 1, table);
+    if (record < 0 || !LoadTableRecord(record, table, true)) return 1;
+    LangValue v;
+    if (!ReadCurrentField(table, field, v)) return 1;
+    const int16_t r = LangValueToParameter(parameter, v, into);
+    DisposeValueContents(v);
+    return r;
+  };
+  if (row > 0) return put(row, 1);
+  int16_t answer = 0;
+  const int32_t count = SelectionSizeOf(table);
+  for (int32_t i = 1; i <= count && i <= parameter.GetRowCount(); ++i) answer = put(i, int16_t(i));
+  return answer;
+}
+
+int16_t BindQ9Param::PutParameterRows(CODBCBind& parameter, int32_t row) {
+  LangValue v = Current();
+  int16_t answer = 0;
+  auto element = [&](int32_t n, int16_t into) -> int16_t {
+    LangValue e;
+    GetArrayElement(v, n, -1, false, e);
+    return LangValueToParameter(parameter, e, into);
+  };
+  const int32_t c = parameter.GetRowCount();
+  const bool array = IsLangArrayType(v.tag);
+  if (row > 0) answer = array ? element(row, 1) : LangValueToParameter(parameter, v, 1);
+  else if (c < 1) answer = 0;
+  else if (!array) answer = LangValueToParameter(parameter, v, 1);
+  else
+    for (int32_t i = 1; i <= c && answer == 0; ++i) answer = element(i, int16_t(i));
+  ClearFetchedValue(variable, v);
+  return answer;
+}
+
+bool ODBCStatementParser::Parse(const std::string& statement) {
+  given = statement;
+  rebuilt.clear();
+  first.reset();
+  current = nullptr;
+  markerCount = 0;
+  if (statement.find("<<", 1) == std::string::npos) {
+    rebuilt = statement;
+    return true;
+  }
+  // The text is cut at its quotes; markers are looked for only between literals.
+  std::vector<std::string> pieces;
+  for (size_t i = 0; i < statement.size();) {
+    if (statement[i] == '\'') {
+      pieces.emplace_back(1, '\'');
+      ++i;
+      continue;
+    }
+    const size_t quote = statement.find('\'', i);
+    const size_t end = quote == std::string::npos ? statement.size() : quote;
+    pieces.push_back(statement.substr(i, end - i));
+    i = end;
+  }
+  std::unique_ptr<ODBCParameterMarker>* tail = &first;
+  bool literal = false;
+  for (std::string& piece : pieces) {
+    if (piece == "'") {
+      literal = !literal;
+      continue;
+    }
+    if (literal) continue;
+    for (;;) {
+      const size_t open = piece.find("<<");
+      const size_t close = open == std::string::npos ? open : piece.find(">>", open + 2);
+      if (close == std::string::npos) break;
+      const std::string text = piece.substr(open + 2, close - open - 2);
+      auto m = std::make_unique<ODBCParameterMarker>();
+      if (!text.empty() && text[0] == '[') {
+        m->kind = 0;
+        ResolveFieldMarker(text, &m->table, &m->field);
+        if (m->table == 0 || m->field == 0) return false;
+      } else {
+        m->kind = 1;
+        m->variable.scope = ScopeOfVariableName(text);
+        ToPascal(text.substr(0, 31), m->variable.name);
+      }
+      *tail = std::move(m);
+      tail = &(*tail)->next;
+      ++markerCount;
+      piece = piece.substr(0, open) + "?" + piece.substr(close + 2);
+    }
+  }
+  for (const std::string& piece : pieces) rebuilt += piece;
+  current = first.get();
+  return true;
+}
+
+int16_t ODBCCommands::BindColumnTarget(int16_t column, const ValueReference* target, bool largeObjects) {
+  std::unique_ptr<BindQ9Var> b;
+  if (target && target->kind == kReferenceVariable) {
+    if (fieldColumns > 0) return SetODBCError(kOdbcVariableAfterFields, nullptr), 1;
+    VariableRef ref;
+    MakeVariableRef(*target, ref);
+    auto v = std::make_unique<BindQ9Variable>(ref);
+    v->EmptyArray();
+    b = std::move(v);
+  } else if (target && target->kind == kReferenceField && target->field.field > 0) {
+    if (fieldColumns > 0 && fieldTable != target->field.table) return SetODBCError(kOdbcTwoTables, nullptr), 1;
+    if (TableReachable(target->field.table) == false) return SetODBCError(kOdbcBadTarget, nullptr), 1;
+    fieldTable = target->field.table;
+    ++fieldColumns;
+    b = std::make_unique<BindQ9Field>(target->field.table, target->field.field);
+  } else {
+    return SetODBCError(kOdbcBadTarget, nullptr), 1;
+  }
+  b->number = column;
+  const uint8_t type = b->ValueType();
+  if (statement->AddColumn(column, ValueKindToCType(type), b->BufferSize(), largeObjects || IsLargeObject(type)) != 0) {
+    SetODBCError(kOdbcDriverError, &statement->GetError());
+    return 1;
+  }
+  columns.push_back(std::move(b));
+  return 0;
+}
+
+namespace {
+
+// A parameter's target is checked before it is bound: one holding no value cannot be sent.
+bool HasValue(BindQ9Var& b) { return b.ValueType() != kLangUndefined; }
+
+}  // namespace
+
+int16_t ODBCCommands::BindMarkers(ODBCStatementParser& parser) {
+  for (ODBCParameterMarker* m = parser.first.get(); m; m = m->next.get()) {
+    if (parametersConsumed) DiscardParameters();
+    if (!Connected(*this)) return SetODBCError(kOdbcNotConnected, nullptr), 1;
+    ++parameterCount;
+    std::unique_ptr<BindQ9Var> b;
+    if (m->kind == 0) b = std::make_unique<BindQ9FieldParam>(m->table, m->field);
+    else b = std::make_unique<BindQ9Param>(m->variable);
+    if (!HasValue(*b)) return SetODBCError(kOdbcBadTarget, nullptr), 1;
+    b->number = parameterCount;
+    b->direction = 1;
+    parameters.push_back(std::move(b));
+    ++parser.markersConsumed;
+  }
+  return 0;
+}
+
+int16_t ODBCCommands::BindParameterTarget(const ValueReference* target, int16_t direction) {
+  if (parametersConsumed) DiscardParameters();
+  if (!Connected(*this)) return SetODBCError(kOdbcNotConnected, nullptr), 1;
+  ++parameterCount;
+  std::unique_ptr<BindQ9Var> b;
+  if (target && target->kind == kReferenceVariable) {
+    VariableRef ref;
+    MakeVariableRef(*target, ref);
+    b = std::make_unique<BindQ9Param>(ref);
+  } else if (target && target->kind == kReferenceField && target->field.field > 0 && TableReachable(target->field.table)) {
+    b = std::make_unique<BindQ9FieldParam>(target->field.table, target->field.field);
+  } else {
+    return SetODBCError(kOdbcBadTarget, nullptr), 1;
+  }
+  b->number = parameterCount;
+  b->direction = direction == 2 || direction == 4 ? direction : 1;
+  const int16_t number = b->number;
+  parameters.erase(std::remove_if(parameters.begin(), parameters.end(), [&](const auto& p) { return p->number == number; }),
+                   parameters.end());
+  parameters.push_back(std::move(b));
+  return 0;
+}
+
+int16_t ODBCCommands::BindAllParameters() {
+  if (!connection || !statement) return 1;
+  std::sort(parameters.begin(), parameters.end(), [](const auto& a, const auto& b) { return a->number < b->number; });
+  rowsPerExecution = std::abs(parameters.front()->RowCount());
+  rowsLeft = 0;
+  bool largeObject = false;
+  for (auto& p : parameters) largeObject = largeObject || IsLargeObject(p->ValueType());
+  // A value sent at execution is sent from the first row only: such a statement goes row by row.
+  if (rowsPerExecution > 1 && (largeObject || rowsPerExecution > 0x7fff || statement->SetParamsetSize(int16_t(rowsPerExecution)) != 0))
+    rowsLeft = rowsPerExecution;
+  for (auto& p : parameters)
+    if (p->RowCount() != rowsPerExecution) return SetODBCError(kOdbcArraySizes, nullptr), 1;
+  bool inputsOnly = true;
+  for (auto& p : parameters) inputsOnly = inputsOnly && p->Direction() == 1;
+  if (rowsPerExecution == 0 && inputsOnly) {
+    parametersConsumed = true;
+    return SetODBCError(kOdbcNoParameterRows, nullptr), 1;
+  }
+  const bool describes = connection->SupportsDescribeParam();
+  // Bindings kept from an execution before are offered only to the markers this statement has.
+  const int16_t markers = statement->CountParameters();
+  for (auto& p : parameters) {
+    if (markers >= 0 && p->number > markers) continue;
+    const uint8_t type = p->ValueType();
+    int16_t sqlType;
+    int32_t size;
+    if (describes) {
+      const ODBCParameterDescription* d = statement->GetParameterDescription(p->number);
+      if (!d) return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+      sqlType = d->sqlType;
+      size = d->columnSize;
+      if (size == 0 && IsCharacterSqlType(sqlType)) size = p->BufferSize();
+      // A driver that describes every marker as characters is not given bytes as text.
+      if (IsLargeObject(type) && IsCharacterSqlType(sqlType)) sqlType = ValueKindToSqlType(type), size = p->BufferSize();
+    } else {
+      sqlType = ValueKindToSqlType(type);
+      size = p->BufferSize();
+      if (size == 0) size = IsUnknownSqlType(sqlType);
+    }
+    if (statement->AddParameter(p->number, p->Direction(), ValueKindToCType(type), sqlType, size, IsLargeObject(type)) != 0)
+      return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+  }
+  return 0;
+}
+
+int16_t ODBCCommands::ExecuteWithParameters() {
+  for (;;) {
+    const int32_t row = rowsLeft > 0 ? rowsPerExecution - rowsLeft + 1 : 0;
+    for (auto& p : parameters) {
+      if (p->Direction() == 4) continue;
+      CODBCParameter* bound = statement->FindParameter(p->number);
+      if (!bound) continue;
+      if (p->PutParameterRows(*bound, row) != 0) {
+        parametersConsumed = true;
+        return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+      }
+    }
+    statement->CloseCursor();
+    if (statement->Execute() != 0) {
+      parametersConsumed = true;
+      return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+    }
+    if (!connection->autoCommitOn && connection->Commit() != 0) {
+      parametersConsumed = true;
+      return SetODBCError(kOdbcDriverError, &connection->error), 1;
+    }
+    for (auto& p : parameters) {
+      if (p->Direction() == 1) continue;
+      if (CODBCParameter* bound = statement->FindParameter(p->number)) p->StoreFetched(*bound);
+    }
+    parametersConsumed = true;
+    if (rowsLeft <= 0) return 0;
+    --rowsLeft;
+    if (rowsLeft == 0 || statement->resultColumns > 0) return 0;
+  }
+}
+
+int16_t ODBCCommands::LoadNextRow() {
+  if (!Connected(*this)) return SetODBCError(kOdbcNotConnected, nullptr), 1;
+  if (!statement->cursorOpen) return SetODBCError(kOdbcNoResults, nullptr), 1;
+  if (IsEndOfResults() || lastError != 0) {
+    SetODBCError(kOdbcDriverError, &statement->GetError());
+    return 1;
+  }
+  if (statement->Fetch() != 0) return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+  if (statement->IsAtEnd()) {
+    if (rowsLeft > 0) {
+      // The next row of parameters gives the next results.
+      statement->CloseCursor();
+      ExecuteWithParameters();
+      return 0;
+    }
+    if (rowsPerExecution <= 1) return 0;
+    if (statement->MoreResults() != 0) return SetODBCError(kOdbcDriverError, &statement->GetError()), 1;
+    if (statement->IsAtEnd()) return 0;
+    return LoadNextRow();
+  }
+  if (fieldColumns > 0) MakeNewRecord(fieldTable);
+  for (auto& b : columns) {
+    CODBCColumn* column = statement->FindColumn(b->number);
+    if (!column || b->StoreFetched(*column) != 0) {
+      SetODBCError(kOdbcDriverError, &statement->GetError());
+      break;
+    }
+  }
+  if (fieldColumns > 0) {
+    const int16_t saved = SaveRecord(fieldTable);
+    if (saved != 0) return SetODBCError(saved, nullptr), 1;
+  }
+  return 0;
 }
 
 ODBCCommands::~ODBCCommands() {
   DiscardBindings();
+  DiscardParameters();
   statement.reset();
   connection.reset();
 }
@@ -491,9 +755,16 @@ void ODBCCommands::Start() {
 
 void ODBCCommands::DiscardBindings() {
   columns.clear();
-  for (LangValue& v : boundParameters) DisposeValueContents(v);
-  boundParameters.clear();
   fieldTable = 0;
+  fieldColumns = 0;
+}
+
+void ODBCCommands::DiscardParameters() {
+  parameters.clear();
+  parameterCount = 0;
+  rowsPerExecution = 0;
+  rowsLeft = 0;
+  parametersConsumed = false;
 }
 
 bool ODBCCommands::IsEndOfResults() const { return !Connected(*this) || statement->IsAtEnd(); }

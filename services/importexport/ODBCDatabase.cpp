@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCRecordSet.h"
 
 CODBCDatabase::~CODBCDatabase() {
@@ -64,21 +65,15 @@ int16_t CODBCDatabase::DataSourceNames(std::vector<std::string>* names) {
 int16_t CODBCDatabase::TableNames(std::vector<std::string>* names) {
   names->clear();
   if (!connected) return 1;
-  SQLHSTMT statement = nullptr;
-  if (!OdbcSucceeded(SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement))) return Failed(connection, SQL_HANDLE_DBC);
-  SQLCHAR types[] = "TABLE,VIEW";
-  int16_t result = 0;
-  if (!OdbcSucceeded(SQLTables(statement, nullptr, 0, nullptr, 0, nullptr, 0, types, SQL_NTS))) {
-    result = Failed(statement, SQL_HANDLE_STMT);
-  } else {
-    SQLCHAR name[1024] = {0};
-    SQLLEN length = 0;
-    for (SQLRETURN r = SQLFetch(statement); OdbcSucceeded(r); r = SQLFetch(statement))
-      if (OdbcSucceeded(SQLGetData(statement, 3, SQL_C_CHAR, name, sizeof name, &length)) && length > 0)
-        names->emplace_back(reinterpret_cast<const char*>(name));
+  ListTables tables(this);
+  TableCursor cursor(tables);
+  if (cursor.Start() != 0) {
+    error = tables.GetError();
+    return 1;
   }
-  SQLFreeHandle(SQL_HANDLE_STMT, statement);
-  return result;
+  for (; !cursor.CloseAtEnd(); cursor.Next())
+    if (const std::string name = cursor.CurrentName(); !name.empty()) names->push_back(name);
+  return 0;
 }
 
 int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string* user, const std::string* password) {
@@ -100,8 +95,55 @@ int16_t CODBCDatabase::Connect(const std::string& dataSource, const std::string*
   return 0;
 }
 
+namespace {
+
+std::string Braced(const std::string& value) {
+  std::string braced = "{";
+  for (char c : value) {
+    if (c == '}') braced += '}';
+    braced += c;
+  }
+  return braced + "}";
+}
+
+}  // namespace
+
+int16_t CODBCDatabase::DriverConnect(const std::string& dataSource, const std::string& user,
+                                     const std::string& password) {
+  // The driver manager looks the data source up by its name as written: one that could end the
+  // attribute is refused rather than braced.
+  if (dataSource.empty() || dataSource.find_first_of(";{}=") != std::string::npos) return 1;
+  if (AllocateHandles() != 0) return 1;
+  std::string text = "DSN=" + dataSource;
+  if (!user.empty()) text += ";UID=" + Braced(user);
+  if (!password.empty()) text += ";PWD=" + Braced(password);
+  SQLCHAR out[1024] = {0};
+  SQLSMALLINT outLength = 0;
+  const SQLRETURN r = SQLDriverConnect(connection, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, out,
+                                       sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+  // The completed string the driver hands back may hold the password too.
+  std::fill(text.begin(), text.end(), '\0');
+  std::fill(std::begin(out), std::end(out), SQLCHAR(0));
+  if (!OdbcSucceeded(r)) return Failed(connection, SQL_HANDLE_DBC);
+  dataSourceName = dataSource;
+  userName = user;
+  WipePassword();
+  fPassword = password;
+  connected = true;
+  autoCommitOn = true;
+  return 0;
+}
+
 int16_t CODBCDatabase::Disconnect() {
   if (!connected) return 0;
+  // Some drivers refuse to end a connection whose statements are still allocated; the record sets
+  // are detached below and never use theirs again.
+  for (CODBCRecordSet* set : recordSets)
+    if (set->statement != nullptr && !set->detached) {
+      SQLFreeHandle(SQL_HANDLE_STMT, set->statement);
+      set->statement = nullptr;
+      set->cursorOpen = false;
+    }
   if (!OdbcSucceeded(SQLDisconnect(connection))) return Failed(connection, SQL_HANDLE_DBC);
   for (CODBCRecordSet* set : recordSets) set->detached = true;
   dataSourceName.clear();
@@ -182,4 +224,21 @@ std::string CODBCDatabase::GetConnectionText() const {
   if (!dataSourceName.empty()) text += "DSN=" + dataSourceName + ";";
   if (!userName.empty()) text += "UID=" + userName;
   return text;
+}
+
+bool CODBCDatabase::SupportsDescribeParam() {
+  if (!connected || connection == nullptr) return false;
+  SQLUSMALLINT supported = SQL_FALSE;
+  return OdbcSucceeded(SQLGetFunctions(connection, SQL_API_SQLDESCRIBEPARAM, &supported)) && supported == SQL_TRUE;
+}
+
+int16_t CODBCDatabase::GetIdentifierQuoteChar(char* quote) {
+  *quote = 0;
+  if (!connected || connection == nullptr) return 1;
+  SQLCHAR text[4] = {0};
+  SQLSMALLINT length = 0;
+  if (!OdbcSucceeded(SQLGetInfo(connection, SQL_IDENTIFIER_QUOTE_CHAR, text, sizeof text, &length)) || length < 1)
+    return 1;
+  *quote = char(text[0]);
+  return 0;
 }

@@ -22,6 +22,10 @@ class CODBCDatabase {
   // An empty data source keeps the stored names; the password is kept only as long as the
   // connection and wiped when it ends.
   int16_t Connect(const std::string& dataSource, const std::string* user, const std::string* password);
+  // The same through the driver manager's connection string, without its prompt: the user and
+  // password in braces and a data source name that could end its attribute refused, so that no
+  // value adds attributes of its own; the string is wiped once used.
+  int16_t DriverConnect(const std::string& dataSource, const std::string& user, const std::string& password);
   int16_t Disconnect();
   int16_t Commit();
   int16_t Rollback();
@@ -38,6 +42,10 @@ class CODBCDatabase {
   int16_t TableNames(std::vector<std::string>* names);
   // "DSN=name;UID=user": never the password.
   std::string GetConnectionText() const;
+  // The driver describes a statement's parameters.
+  bool SupportsDescribeParam();
+  // The driver's identifier quote (a blank when it has none); 1 when it could not say.
+  int16_t GetIdentifierQuoteChar(char* quote);
 
   OdbcHandle environment = nullptr;
   OdbcHandle connection = nullptr;

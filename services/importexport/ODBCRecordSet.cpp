@@ -77,17 +77,25 @@ int16_t CODBCRecordSet::Prepare(const std::string& sql) {
     prepared = false;
     return Failed();
   }
+  sqlText = sql;
   prepared = true;
   endOfData = false;
-  return 0;
+  return OnPrepared();
 }
 
 int16_t CODBCRecordSet::Execute() {
   if (!prepared || detached) return 1;
+  // A value sent at execution tells its length first: some drivers make room for no more.
+  for (auto& p : parameters)
+    if (!p->bound) p->executionIndicator = SQL_LEN_DATA_AT_EXEC(std::max<int64_t>(p->buffer->IndicatorOf(1), 0));
   const int r = Repeated([&] { return SQLExecute(statement); });
-  if (!OdbcSucceeded(r) && r != SQL_NO_DATA) return Failed();
+  if (r == SQL_NEED_DATA) {
+    if (SendDataAtExecution() != 0) return 1;
+  } else if (!OdbcSucceeded(r) && r != SQL_NO_DATA) {
+    return Failed();
+  }
   if (CountResultColumns() == 0 && resultColumns > 0) cursorOpen = true;
-  if (resultColumns == 0) endOfData = true;
+  endOfData = resultColumns == 0;
   return 0;
 }
 
@@ -117,20 +125,201 @@ int16_t CODBCRecordSet::Fetch() {
     return Failed();
   }
   endOfData = false;
+  return ReadUnboundColumns();
+}
+
+int16_t CODBCRecordSet::MoreResults() {
+  if (detached || statement == nullptr) {
+    endOfData = true;
+    return 1;
+  }
+  const int r = Repeated([&] { return SQLMoreResults(statement); });
+  if (r == SQL_NO_DATA) {
+    endOfData = true;
+    return 0;
+  }
+  if (!OdbcSucceeded(r)) {
+    endOfData = true;
+    return Failed();
+  }
+  endOfData = false;
+  CountResultColumns();
   return 0;
+}
+
+int16_t CODBCRecordSet::ReadUnboundColumns() {
+  for (auto& c : columns) {
+    if (!c) return 1;
+    if (const int16_t r = c->TransferData(statement)) return r;
+  }
+  return 0;
+}
+
+int16_t CODBCRecordSet::SendDataAtExecution() {
+  for (;;) {
+    SQLPOINTER token = nullptr;
+    const int r = Repeated([&] { return SQLParamData(statement, &token); });
+    if (r != SQL_NEED_DATA) {
+      if (!OdbcSucceeded(r) && r != SQL_NO_DATA) return Failed();
+      return 0;
+    }
+    const intptr_t n = reinterpret_cast<intptr_t>(token);
+    if (n >= 1 && size_t(n) <= parameters.size()) {
+      CODBCParameter* p = parameters[size_t(n - 1)].get();
+      if (p && p->number == n && p->TransferData(statement) != 0) return Failed();
+    }
+  }
 }
 
 int16_t CODBCRecordSet::Close() {
   if (detached) return 0;
   int16_t answer = CloseCursor();
+  if (answer == 0) answer = UnbindColumns();
   if (answer == 0) answer = ResetParameters();
-  fParameters.clear();
-  resultColumns = 0;
-  if (answer == 0) error.Clear();
-  prepared = false;
-  endOfData = true;
+  // Rows of parameters are the one execution's: the next statement sends one row again.
+  if (parameterArraySize != 1 && statement != nullptr)
+    SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(intptr_t(1)), 0);
+  parameterArraySize = 1;
+  Reset();
   return answer;
 }
+
+void CODBCRecordSet::Reset() {
+  descriptions.clear();
+  parameters.clear();
+  columns.clear();
+  fParameters.clear();
+  describedParameters = boundParameters = boundColumns = 0;
+  resultColumns = 0;
+  fLastColumnFound = fLastParameterFound = 0;
+  sqlText.clear();
+  error.Clear();
+  prepared = false;
+  endOfData = true;
+}
+
+int16_t CODBCRecordSet::UnbindColumns() {
+  if (!connection || statement == nullptr || columns.empty() || detached) return 0;
+  if (!OdbcSucceeded(SQLFreeStmt(statement, SQL_UNBIND))) return Failed();
+  columns.clear();
+  boundColumns = 0;
+  fLastColumnFound = 0;
+  return 0;
+}
+
+int16_t CODBCRecordSet::DescribeParameters() {
+  if (AllocateStatement() != 0) return 1;
+  descriptions.clear();
+  SQLSMALLINT count = 0;
+  if (!OdbcSucceeded(Repeated([&] { return SQLNumParams(statement, &count); }))) {
+    describedParameters = 0;
+    return Failed();
+  }
+  describedParameters = count;
+  if (count <= 0) return 0;
+  descriptions.resize(size_t(count));
+  for (SQLSMALLINT n = 1; n <= count; ++n) {
+    SQLSMALLINT type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    if (!OdbcSucceeded(Repeated([&] { return SQLDescribeParam(statement, SQLUSMALLINT(n), &type, &size, &digits, &nullable); }))) {
+      descriptions.clear();
+      return Failed();
+    }
+    descriptions[size_t(n - 1)] = {n, type, int32_t(std::min<SQLULEN>(size, 0x7fffffff)), digits, nullable};
+  }
+  return 0;
+}
+
+int16_t CODBCRecordSet::CountParameters() {
+  if (AllocateStatement() != 0) return -1;
+  SQLSMALLINT count = 0;
+  if (!OdbcSucceeded(Repeated([&] { return SQLNumParams(statement, &count); }))) return -1;
+  return count;
+}
+
+const ODBCParameterDescription* CODBCRecordSet::GetParameterDescription(int16_t n) {
+  if (descriptions.empty() && DescribeParameters() != 0) return nullptr;
+  return n >= 1 && size_t(n) <= descriptions.size() ? &descriptions[size_t(n - 1)] : nullptr;
+}
+
+int16_t CODBCRecordSet::AddParameter(int16_t number, int16_t ioType, int16_t cType, int16_t sqlType,
+                                     int32_t columnSize, bool deferred) {
+  if (AllocateStatement() != 0) return 1;
+  auto p = std::make_unique<CODBCParameter>(this, number, ioType, cType, sqlType, columnSize, parameterArraySize);
+  if (const int16_t r = p->buffer->Allocate()) {
+    error.kind = 2;
+    return r;
+  }
+  for (auto it = parameters.begin(); it != parameters.end();) {
+    if ((*it)->number == number) {
+      it = parameters.erase(it);
+      --boundParameters;
+    } else {
+      ++it;
+    }
+  }
+  CODBCParameter* added = p.get();
+  // Kept in the order of their numbers: the token of a value asked for at execution is its place.
+  auto at = std::find_if(parameters.begin(), parameters.end(), [&](const auto& q) { return q->number > number; });
+  parameters.insert(at, std::move(p));
+  const int16_t r = added->Bind(statement, deferred);
+  if (r == 0) ++boundParameters;
+  return r;
+}
+
+int16_t CODBCRecordSet::AddColumn(int16_t number, int16_t cType, int32_t columnSize, bool deferred) {
+  if (AllocateStatement() != 0) return 1;
+  auto c = std::make_unique<CODBCColumn>(this, number, cType, int16_t(0), columnSize, columnRowCount);
+  if (const int16_t r = c->buffer->Allocate()) {
+    error.kind = 2;
+    return r;
+  }
+  CODBCColumn* added = c.get();
+  columns.push_back(std::move(c));
+  const int16_t r = added->Bind(statement, deferred);
+  if (OdbcSucceeded(r)) ++boundColumns;
+  return OdbcSucceeded(r) ? 0 : r;
+}
+
+template <typename Binding>
+Binding* CODBCRecordSet::Find(std::vector<std::unique_ptr<Binding>>& list, size_t& last, int16_t number) {
+  if (list.empty()) return nullptr;
+  // From the one after the last found: walking by increasing numbers costs a step each.
+  const size_t start = last + 1 >= list.size() ? 0 : last + 1;
+  for (size_t pass = 0; pass < 2; ++pass) {
+    const size_t from = pass == 0 ? start : 0, to = pass == 0 ? list.size() : start;
+    for (size_t i = from; i < to; ++i) {
+      if (!list[i]) return nullptr;
+      if (list[i]->number == number) {
+        last = i;
+        return list[i].get();
+      }
+    }
+    if (start == 0) break;
+  }
+  return nullptr;
+}
+
+CODBCColumn* CODBCRecordSet::FindColumn(int16_t number) { return Find(columns, fLastColumnFound, number); }
+CODBCParameter* CODBCRecordSet::FindParameter(int16_t number) { return Find(parameters, fLastParameterFound, number); }
+
+int16_t CODBCRecordSet::SetParamsetSize(int16_t n) {
+  if (AllocateStatement() != 0) return 1;
+  const SQLRETURN r = SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(intptr_t(n)), 0);
+  if (r != SQL_SUCCESS) {
+    SQLULEN kept = 0;
+    if (!OdbcSucceeded(SQLGetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, &kept, SQL_IS_INTEGER, nullptr)) ||
+        kept != SQLULEN(n)) {
+      SQLSetStmtAttr(statement, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(intptr_t(1)), 0);
+      parameterArraySize = 1;
+      return 1;
+    }
+  }
+  parameterArraySize = n;
+  return 0;
+}
+
+int16_t CODBCRecordSet::GetParamsetSize(int32_t* n) { return GetAttribute(SQL_ATTR_PARAMSET_SIZE, n); }
 
 int16_t CODBCRecordSet::CloseCursor() {
   if (!cursorOpen || detached || statement == nullptr) return 0;
@@ -140,9 +329,12 @@ int16_t CODBCRecordSet::CloseCursor() {
 }
 
 int16_t CODBCRecordSet::ResetParameters() {
-  if (detached || statement == nullptr || fParameters.empty()) return 0;
+  if (detached || statement == nullptr || (fParameters.empty() && parameters.empty())) return 0;
   if (!OdbcSucceeded(SQLFreeStmt(statement, SQL_RESET_PARAMS))) return Failed();
   fParameters.clear();
+  parameters.clear();
+  boundParameters = 0;
+  fLastParameterFound = 0;
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbFileNames.h"
@@ -10,6 +11,7 @@
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBCDatabase.h"
 #include "services/importexport/ODBCRecordSet.h"
@@ -20,19 +22,14 @@
 
 CODBC_IE::CODBC_IE(IE_Settings& owner, CODBCDatabase& connection, bool importing, std::string table)
     : IE(owner), fConnection(connection), fImporting(importing), fTable(std::move(table)) {
-  fStatement = std::make_unique<CODBCRecordSet>(&fConnection);
+  if (fImporting) fImport = std::make_unique<ImportTable>(&fConnection);
+  else fExport = std::make_unique<ExportTable>(&fConnection);
 }
 
 CODBC_IE::~CODBC_IE() = default;
 
 std::string CODBC_IE::QuotedName(const std::string& name) const {
-  const char quote = IdentifierQuote(fConnection);
-  std::string quoted(1, quote);
-  for (char c : name) {
-    if (c == quote) quoted += quote;
-    quoted += c;
-  }
-  return quoted + quote;
+  return QuoteIdentifier(name, IdentifierQuote(fConnection));
 }
 
 // The source's columns become the import's columns, named and of the kind their SQL types give.
@@ -43,25 +40,35 @@ int16_t CODBC_IE::AnalyseFile() {
   currentRecord = 0;
   recordCount = 0;
   if (fTable.empty()) return 0;
-  if (Rewind() != 0) return 1;
+  if (fImport->SetTable(fTable) != 0 || fImport->RecordSet().CountResultColumns() != 0) {
+    fFault = "The table \"" + fTable + "\" could not be read: " + fImport->RecordSet().GetError().message;
+    CurrentImportExportState().error = true;
+    return 1;
+  }
   fColumnKinds.clear();
-  for (int16_t n = 1; n <= fStatement->resultColumns; ++n) {
+  CODBCRecordSet& statement = fImport->RecordSet();
+  for (int16_t n = 1; n <= statement.resultColumns; ++n) {
     std::string name;
     int16_t type = 0;
-    if (!fStatement->DescribeColumn(n, &name, &type)) return 1;
+    if (!statement.DescribeColumn(n, &name, &type)) return 1;
     const uint8_t kind = FieldTypeOfSqlType(type);
     fColumnKinds.push_back(kind);
     settings.AppendImportField(kind, name.substr(0, 255), 0);
   }
-  return 0;
+  return Rewind();
 }
 
 int16_t CODBC_IE::Rewind() {
   if (!fImporting) return IE::Rewind();
   currentRecord = 0;
-  fStatement->Close();
-  if (fStatement->Prepare("SELECT * FROM " + QuotedName(fTable)) != 0 || fStatement->Execute() != 0) {
-    fFault = "The table \"" + fTable + "\" could not be read: " + fStatement->GetError().message;
+  // A column read into a field is read in the field's kind.
+  for (size_t i = 0; i < fColumnKinds.size(); ++i) {
+    const IE_Field* column = i < settings.columns.size() ? settings.columns[i].get() : nullptr;
+    const uint8_t type = column && column->item && column->item->field ? column->item->FieldType() : fColumnKinds[i];
+    fImport->SetColumn(int16_t(i + 1), ValueKindOfFieldType(type) == kLangBlob ? uint8_t(kLangBlob) : type, 0);
+  }
+  if (fImport->SetTable(fTable) != 0 || fImport->Open(int16_t(fColumnKinds.size())) != 0) {
+    fFault = "The table \"" + fTable + "\" could not be read: " + fImport->RecordSet().GetError().message;
     CurrentImportExportState().error = true;
     return 1;
   }
@@ -72,55 +79,65 @@ int16_t CODBC_IE::Rewind() {
 
 int16_t CODBC_IE::ReadRecord() {
   if (fTable.empty()) return 0;
-  if (fStatement->Fetch() != 0) {
-    fFault = "A row of \"" + fTable + "\" could not be read: " + fStatement->GetError().message;
+  if (fImport->Fetch() != 0) {
+    fFault = "A row of \"" + fTable + "\" could not be read: " + fImport->RecordSet().GetError().message;
     CurrentImportExportState().error = true;
     return 1;
   }
-  if (fStatement->IsAtEnd()) {
+  if (fImport->IsDone()) {
     recordCount = currentRecord;
     return kEndOfData;
   }
   const int32_t element = currentRecord - firstOfBlock;
   for (size_t i = 0; i < settings.columns.size() && i < fColumnKinds.size(); ++i) {
-    IE_Field& column = *settings.columns[i];
-    const uint8_t type = column.item && column.item->field ? column.item->FieldType() : fColumnKinds[i];
     LangValue value;
-    if (!fStatement->ReadColumn(int16_t(i + 1), ValueKindOfFieldType(type), &value)) {
-      fFault = "A value of \"" + fTable + "\" could not be read: " + fStatement->GetError().message;
+    if (fImport->GetValue(int16_t(i + 1), &value) != 0) {
+      fFault = "A value of \"" + fTable + "\" could not be read: " + fImport->RecordSet().GetError().message;
       CurrentImportExportState().error = true;
       return 1;
     }
-    column.SetFromValue(value, element);
+    settings.columns[i]->SetFromValue(value, element);
     DisposeValueContents(value);
   }
   CountRecord(false);
   return 0;
 }
 
-// The insert names the columns by the export's field items; the values go as parameters.
+// The insert names the table's columns of the export's field items' names; the values go as
+// parameters.
 bool CODBC_IE::WriteHeader() {
   fFieldItems.clear();
-  std::string columns, markers;
+  fExport = std::make_unique<ExportTable>(&fConnection);
+  fExport->SetTableName(fTable);
+  ListColumn list(&fConnection, &fTable);
+  const int16_t count = list.GetColumnCount();
   for (size_t i = 0; i < settings.items.size(); ++i) {
     const IE_Field& item = *settings.items[i];
     if (!item.item || !item.item->field) continue;
+    const std::string title = TbMacRomanToUtf8(item.GetTitle(false, false));
+    int16_t column = 0;
+    for (int16_t n = 1; n <= count && column == 0; ++n)
+      if (strcasecmp(list.GetColumnInfo(n)->name.c_str(), title.c_str()) == 0) column = n;
+    if (column == 0) {
+      fFault = "\"" + fTable + "\" has no column \"" + title + "\"";
+      return false;
+    }
     fFieldItems.push_back(i);
-    if (!columns.empty()) columns += ", ", markers += ", ";
-    columns += QuotedName(TbMacRomanToUtf8(item.GetTitle(false, false)));
-    markers += "?";
+    const uint8_t type = item.item->FieldType();
+    // Values sent as characters need room for their text form.
+    const bool characters = ValueKindToCType(type) == ValueKindToCType(kLangShortString);
+    fExport->AddParam(column, type, type == kFieldAlpha ? std::max<int16_t>(item.item->AlphaLength(), 1) : characters ? 255 : 0);
   }
   if (fFieldItems.empty()) return false;
-  fStatement->Close();
-  if (fStatement->Prepare("INSERT INTO " + QuotedName(fTable) + " (" + columns + ") VALUES (" + markers + ")") != 0) {
-    fFault = "Rows cannot be added to \"" + fTable + "\": " + fStatement->GetError().message;
+  if (fExport->Prepare(list) != 0) {
+    const std::string reason = fExport->errorText.empty() ? fExport->RecordSet().GetError().message : fExport->errorText;
+    fFault = "Rows cannot be added to \"" + fTable + "\": " + reason;
     return false;
   }
   return true;
 }
 
 bool CODBC_IE::WriteRecord(int32_t element) {
-  fStatement->ResetParameters();
   int16_t number = 0;
   for (size_t i : fFieldItems) {
     const LangValue* v = settings.items[i]->Element(element);
@@ -128,13 +145,15 @@ bool CODBC_IE::WriteRecord(int32_t element) {
     empty.tag = kLangText;
     empty.text.length = 0;
     empty.text.handle = nullptr;
-    if (fStatement->AddInputParameter(++number, v && v->tag != kLangUndefined ? *v : empty) != 0 ||
-        (i == fFieldItems.back() && fStatement->Execute() != 0)) {
-      fFault = "A row could not be added to \"" + fTable + "\": " + fStatement->GetError().message;
+    if (fExport->SetValue(++number, v && v->tag != kLangUndefined ? *v : empty) != 0) {
+      fFault = "A value could not be given to \"" + fTable + "\"";
       return false;
     }
   }
-  fStatement->CloseCursor();
+  if (fExport->Execute() != 0) {
+    fFault = "A row could not be added to \"" + fTable + "\": " + fExport->RecordSet().GetError().message;
+    return false;
+  }
   return true;
 }
 
@@ -193,12 +212,16 @@ bool ODBC_IE_Settings::ConnectODBC(const std::string& dataSource, std::string* m
     if (message) *message = connection->error.message;
     return false;
   }
+  TakeConnection(std::move(connection));
+  return true;
+}
+
+void ODBC_IE_Settings::TakeConnection(std::unique_ptr<CODBCDatabase> connection) {
   engine.reset();
   columns.clear();
   fOwn = std::move(connection);
   fConnection = fOwn.get();
   sourceTable.clear();
-  return true;
 }
 
 bool ODBC_IE_Settings::SetImportTable(const std::string& name) {

@@ -12,7 +12,8 @@
 #include "services/importexport/IE_Settings.h"
 
 class CODBCDatabase;
-class CODBCRecordSet;
+class ExportTable;
+class ImportTable;
 
 constexpr uint8_t kFormatOdbc = 7;
 
@@ -37,7 +38,8 @@ class CODBC_IE : public IE {
 
  private:
   CODBCDatabase& fConnection;
-  std::unique_ptr<CODBCRecordSet> fStatement;
+  std::unique_ptr<ImportTable> fImport;
+  std::unique_ptr<ExportTable> fExport;
   bool fImporting;
   std::string fTable;  // native text
   std::vector<uint8_t> fColumnKinds;
@@ -60,6 +62,8 @@ class ODBC_IE_Settings : public IE_Settings {
   // A connection of the settings' own to the data source, made without a password; false, with the
   // driver's message, when it was refused (the one before is kept then).
   bool ConnectODBC(const std::string& dataSource, std::string* message);
+  // A connection made elsewhere (the login dialog's) becomes the settings' own.
+  void TakeConnection(std::unique_ptr<CODBCDatabase> connection);
   // A new transfer object reading the source table (its columns made from the table's), or writing
   // into the destination table; false without a connection, or (import) when the table cannot be read.
   bool SetImportTable(const std::string& name);

@@ -13,8 +13,6 @@
 #include "services/importexport/ImportExportCommands.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
-#include "toolbox/streams/FileDialogs.h"
-#include "toolbox/system/VSystem.h"
 
 namespace {
 
@@ -26,14 +24,6 @@ enum : int16_t {
   kCmdImportText = 167,
   kCmdExportText = 168,
 };
-
-const char* ExportTitle(uint8_t format) {
-  switch (format) {
-    case kFormatDif: return "Export DIFF";
-    case kFormatSylk: return "Export SYLK";
-    default: return "Export TEXT";
-  }
-}
 
 // The process's chosen form of the table, else the one its form list names, else its first.
 std::string FormOfTable(int16_t table, bool input) {
@@ -48,15 +38,6 @@ std::string FormOfTable(int16_t table, bool input) {
   return {};
 }
 
-std::string ChosenFile(bool save, uint8_t format) {
-  FileDialogRequest request;
-  request.filters.push_back(FileDialogFilter{"All files", "", 0, true});
-  if (save) request.prompt = ExportTitle(format);
-  FileDialogAnswer answer;
-  const TbOSErr r = save ? VSystem::SelectFileToSave(request, &answer) : VSystem::SelectFileToOpen(request, &answer);
-  return r == 0 ? answer.path : std::string();
-}
-
 }  // namespace
 
 bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
@@ -68,7 +49,7 @@ bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
   settings.ExportFieldsFromForm(FormOfTable(table, false));
   // A table without a form, or whose form holds no value, gives its fields.
   if (settings.items.empty()) settings.ExportAllFields();
-  const std::string path = document.empty() ? ChosenFile(true, format) : document;
+  const std::string path = document.empty() ? settings.ChooseExportFile() : document;
   if (path.empty() || !settings.SetDataFile(path)) {
     PublishDocument(settings, false);
     return false;
@@ -91,7 +72,7 @@ bool ExportByForm(const std::string& document, int16_t table, uint8_t format) {
 bool ImportByForm(const std::string& document, int16_t table, uint8_t format) {
   IE_Settings settings(table, true);
   SetOK(false);
-  const std::string path = document.empty() ? ChosenFile(false, format) : document;
+  const std::string path = document.empty() ? settings.ChooseImportFile() : document;
   if (path.empty() || !settings.OpenDataFileAs(path, format, nullptr)) {
     PublishDocument(settings, false);
     return false;

@@ -40,6 +40,7 @@
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
 #include "services/importexport/IE_Settings.h"
+#include "services/importexport/ImportExportState.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
@@ -136,6 +137,18 @@ class ImportExportDialogTest : public CommandFixture {
     const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
     const int16_t left = int16_t(pane.left + column * kPaneColumnWidth);
     return TbRect{pane.top, left, int16_t(pane.top + kPaneHeaderHeight), int16_t(left + kPaneColumnWidth)};
+  }
+  // A click at a point of a column's header (its name at (55, 17), its menu button at (98, 10)), with
+  // the keys held.
+  static Step ClickColumnAt(int32_t column, int16_t x, int16_t y, uint16_t modifiers = 0) {
+    return [column, x, y, modifiers] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + y), int16_t(r.left + x));
+      DisplayInjectMouseDown(at, modifiers);
+      DisplayInjectMouseUp(at, modifiers);
+      return true;
+    };
   }
   static Step ClickColumn(int32_t column) {
     return [column] {
@@ -287,6 +300,10 @@ TEST_F(ImportExportDialogTest, SettingsSavedInAFileAreLoadedByTheNextImport) {
   SetAlertsAllowed(false);
   EXPECT_EQ(loadedTitle, "Notes");
   EXPECT_EQ(People(), "Ann|31||Oslo;Bob|7||Rome;");
+  // Each of the two dialogs remembers the folder it chose, under its own key.
+  const auto& folders = CurrentImportExportState().rememberedFolders;
+  EXPECT_EQ(folders.count(TbFourCC("SSei")) ? folders.at(TbFourCC("SSei")) : "", fFolder.Path());
+  EXPECT_EQ(folders.count(TbFourCC("LIei")) ? folders.at(TbFourCC("LIei")) : "", fFolder.Path());
 }
 
 // People's form "Entry": City above Name, then the variable vNote and a button, which holds no value.
@@ -560,6 +577,63 @@ TEST_F(ODBCDialogTest, ImportTakesTheRowsOfTheDataSourcesTable) {
                         "%SELECTION STEP FORWARD%([2])", "End for"},
                        {"t"});
   EXPECT_EQ(o.values["t"], "O'Hare=12;Lyon=513275;");
+}
+
+// "Log in..." connects through the login dialog, with the data source chosen there and the user
+// and password typed: the data source's tables are offered, and the password is shown nowhere.
+TEST_F(ODBCDialogTest, TheLoginDialogConnectsToTheDataSourceChosen) {
+  RunLines(Sql({"CREATE TABLE city (name TEXT, people INTEGER)", "INSERT INTO city VALUES ('Lyon', 513275)"}), {});
+  auto login = [](const char* variable) -> Step {
+    return [variable] {
+      VDialQ9* d = OpenODBCLoginDialog();
+      if (!d || !d->IsOpen() || TbGetWindowList() != d->GetNativeWindow()) return false;
+      VFormObject* object = static_cast<VFormContext*>(d->GetContext()->form)->FindFormObjectByVariable(variable);
+      if (!object) return false;
+      InjectClickInFrontWindow(object->GetRecord()->rect);
+      return true;
+    };
+  };
+  std::vector<std::string> tables;
+  std::string shown;
+  RunEntry({}, [] { RunODBCImportDialog(kCities, ""); },
+           {Click("b_BrowseDataSource"), login("v_UserName"), Type("ann"), login("v_Password"), Type("s3cret}x"),
+            login("b_OK"), Expect([&tables, &shown] {
+              if (OpenODBCLoginDialog() || Dialog()->GetArraySize("a_TableName") < 2) return false;
+              for (int16_t e = 1; e <= Dialog()->GetArraySize("a_TableName"); ++e)
+                tables.push_back(Dialog()->GetArrayElementText("a_TableName", e));
+              shown = Dialog()->GetVariableText("v_DataSourceName");
+              return true;
+            }),
+            Click("b_Cancel")});
+  EXPECT_EQ(tables, (std::vector<std::string>{"Choose a table", "city"}));
+  EXPECT_NE(shown.find("Q9Test"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("ann"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("s3cret"), std::string::npos) << "the password is never shown";
+}
+
+// For a new table a column's menu button gives the types of its field: the column's own under the
+// mouse, the one released on taken, and the new table's field is of that type.
+TEST_F(NewTableDialogTest, AColumnsMenuChoosesItsNewFieldsType) {
+  const std::string path = Csv("Nickname,Years\r\nAnn,31\r\nBob,7\r\n");
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"), Click("ck_ColumnTitle"),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 2; }), Click("ck_Create"),
+           [] {
+             // The menu lists Alpha, Text, Real, Integer, Long Integer, Date, Time, Boolean, Picture, BLOB.
+             static constexpr uint8_t kOrder[] = {0, 2, 1, 8, 9, 4, 11, 6, 3, 30};
+             const uint8_t kind = Dialog()->Columns()[1]->kind;
+             int marked = 0;
+             for (int i = 0; i < 10; ++i)
+               if (kOrder[i] == kind) marked = i;
+             const TbRect r = PaneColumn(1);
+             DisplayInjectMouseDown(Global(int16_t(r.top + 10), int16_t(r.left + 98)));
+             DisplayInjectMouseUp(Global(int16_t(r.top + 10 + (1 - marked) * 16), int16_t(r.left + 98)));
+             return true;
+           },
+           Expect([] { return Dialog()->Columns()[1]->kind == 2; }), Click("v_TableName"), Type("Guests"),
+           Click("b_OK")});
+  Outcome o = RunLines({"%GET FIELD PROPERTIES%(4;2;$type)", "t:=%TO TEXT%($type)"}, {"t"});
+  EXPECT_EQ(o.values["t"], "2") << "a text field";
 }
 
 // The records of the selection go into the data source's table, each field into the column of its name.
@@ -853,8 +927,8 @@ TEST_F(ImportExportDialogTest, APlatformChosenResetsTheDelimitersAndRereadsTheFi
 // The encodings offered are those the export writes, named without their parenthesised note; the one
 // chosen is the XML export's, and the conversion chosen is kept in the settings.
 TEST_F(ImportExportDialogTest, TheEncodingChosenIsTheXMLExports) {
-  EXPECT_EQ(EncodingName("UTF-16 (Unicode)"), "UTF-16");
-  EXPECT_EQ(EncodingName("US-ASCII"), "US-ASCII");
+  EXPECT_EQ(TrimAtParenthesis("UTF-16 (Unicode)"), "UTF-16");
+  EXPECT_EQ(TrimAtParenthesis("US-ASCII"), "US-ASCII");
   RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "%STORE CURRENT RECORD%([1])"}, {});
   const fs::path file = fFolder / "people.xml";
   const Step chooseXML = [] {
@@ -1109,6 +1183,65 @@ TEST_F(ImportExportDialogTest, TheFileDialogsAreThoseTheirDescriptionsName) {
     EXPECT_STREQ(title, c.title) << c.name;
     EXPECT_EQ(settings->GetPatterns(1, !c.save), c.patterns) << c.name;
   }
+}
+
+
+// The pane's columns are selected by clicks (Ctrl inverts one, Shift extends from the anchor), the
+// forward-delete key removes the selected ones, and a column's menu button chooses its field again.
+TEST_F(ImportExportDialogTest, ThePanesColumnsAreSelectedRemovedAndChosenAgain) {
+  const std::string path = Csv("Ann,31,Oslo,x\r\nBob,7,Rome,y\r\n");
+  std::vector<std::string> before;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([&before] {
+             if (Dialog()->ColumnCount() != 4) return false;
+             for (int32_t c = 0; c < 4; ++c) before.push_back(Dialog()->ColumnTitle(c));
+             return true;
+           }),
+           ClickColumnAt(3, 55, 17), ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return Dialog()->IsSelected(1) && Dialog()->IsSelected(3) && !Dialog()->IsSelected(2); }),
+           ClickColumnAt(1, 55, 17, kTbCmdKey),
+           Expect([] { return !Dialog()->IsSelected(1) && Dialog()->CurrentColumn() == -1; }),
+           ClickColumnAt(3, 55, 17), ClickColumnAt(1, 55, 17, kTbShiftKey),
+           Expect([] {
+             return Dialog()->IsSelected(1) && Dialog()->IsSelected(2) && Dialog()->IsSelected(3) &&
+                    !Dialog()->IsSelected(0) && Dialog()->CurrentColumn() == 3;
+           }),
+           ClickColumnAt(1, 55, 17), [] { return DisplayInjectKeyDown(0x7F, 0x75), true; },
+           Expect([&before] {
+             return Dialog()->ColumnTitle(0) == before[0] && Dialog()->ColumnTitle(1) == before[2] &&
+                    Dialog()->ColumnTitle(2) == before[3] && Dialog()->ColumnTitle(3) == "Not imported";
+           }),
+           [] {
+             // Pressed on the menu button, released one item lower: the menu opened with the column's
+             // field under the mouse.
+             const TbRect r = PaneColumn(0);
+             DisplayInjectMouseDown(Global(int16_t(r.top + 10), int16_t(r.left + 98)));
+             DisplayInjectMouseUp(Global(int16_t(r.top + 10 + 16), int16_t(r.left + 98)));
+             return true;
+           },
+           // The list is in name order: Notes follows Name, and leaves the column that held it.
+           Expect([] { return Dialog()->ColumnTitle(0) == "Notes" && Dialog()->ColumnTitle(2) == "Not imported"; }),
+           Click("b_Cancel")});
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_NE(before[0], "Not imported") << "the first column was mapped to begin with";
+}
+
+TEST(ImportExportPaneText, NamesAreFittedAndTrimmed) {
+  const auto measure = [](const std::string& t) { return int32_t(t.size()) * 6; };
+  EXPECT_EQ(FitTextToWidth("Name", 60, measure), "Name");
+  EXPECT_EQ(FitTextToWidth("A long field name", 60, measure), "A long ...");
+  EXPECT_EQ(FitTextToWidth("Wide", 6, measure), "Wi...") << "two characters are kept";
+  EXPECT_EQ(TrimAtParenthesis("UTF-16 (Unicode)"), "UTF-16");
+  EXPECT_EQ(TrimAtParenthesis("US-ASCII "), "US-ASCII ");
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(11), 30);
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(2), 2);
+  EXPECT_EQ(FieldTypeFromTypeMenuItem(12), 0);
+  EXPECT_EQ(IE_Dialog::HitTestPart(2, 10, 110), 0);
+  EXPECT_EQ(IE_Dialog::HitTestPart(108, 10, 110), 1);
+  EXPECT_EQ(IE_Dialog::HitTestPart(55, 10, 110), 2);
+  EXPECT_EQ(IE_Dialog::HitTestPart(98, 10, 110), 3);
+  EXPECT_EQ(IE_Dialog::HitTestPart(55, 28, 110), 4);
 }
 
 }  // namespace

@@ -143,4 +143,92 @@ TEST_F(ODBCCommandsTest, SettingsKeptInABlobRunAgain) {
   EXPECT_EQ(o.values["total"], "2053100") << "two exports of the two records";
 }
 
+
+// Markers become bound parameters only outside quoted literals, in statement order, whatever scope
+// their variables have; a value holding SQL stays a value.
+TEST_F(ODBCCommandsTest, MarkersBindVariablesOutsideLiterals) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE t (a TEXT, b INTEGER)\")", "%CANCEL ODBC LOAD%",
+                 "$a:=\"x'); DROP TABLE t; --\"", "<>b:=7",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO t VALUES (<<$a>>, <<<>b>>)\")", "inserted:=OK",
+                 "%CANCEL ODBC LOAD%", "vB:=7", "$got:=\"\"",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT a FROM t WHERE b = <<vB>>\";$got)", "%LOAD ODBC RECORDS%",
+                 "got:=$got", "%CANCEL ODBC LOAD%", "$lit:=\"\"",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT '<<x>>' FROM t\";$lit)", "literalOK:=OK", "%LOAD ODBC RECORDS%",
+                 "lit:=$lit", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT a FROM t WHERE a = <<[People]NoSuchField>>\";$got)",
+                 "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "badMarker:=$code",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT a FROM t WHERE a = <<undefinedOne>>\";$got)",
+                 "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "undefined:=$code", "%CANCEL ODBC LOAD%",
+                 "$n:=0", "%EXECUTE SQL STATEMENT%(\"SELECT COUNT(*) FROM t\";$n)", "%LOAD ODBC RECORDS%",
+                 "count:=%TO TEXT%($n)", "%CANCEL ODBC LOAD%"}),
+      {"inserted", "got", "literalOK", "lit", "badMarker", "undefined", "count"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["inserted"], "1");
+  EXPECT_EQ(o.values["got"], "x'); DROP TABLE t; --");
+  EXPECT_EQ(o.values["literalOK"], "1") << "a marker inside a literal binds nothing";
+  EXPECT_EQ(o.values["lit"], "<<x>>");
+  EXPECT_EQ(o.values["badMarker"], "9912");
+  EXPECT_EQ(o.values["undefined"], "9905");
+  EXPECT_EQ(o.values["count"], "1");
+}
+
+// Arrays as parameters send one row each (as a set, or one by one where the driver takes no
+// set); arrays of different sizes are refused; BIND ODBC PARAMETER's values are kept for an
+// execution that binds nothing new.
+TEST_F(ODBCCommandsTest, ParameterArraysSendRows) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE t (a TEXT, b INTEGER)\")", "%CANCEL ODBC LOAD%",
+                 "%DECLARE TEXT ARRAY%(names;3)", "names{1}:=\"Ann\"", "names{2}:=\"Bo\"", "names{3}:=\"Cy\"",
+                 "%DECLARE LONG ARRAY%(ages;3)", "ages{1}:=30", "ages{2}:=40", "ages{3}:=50",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO t VALUES (<<names>>, <<ages>>)\")", "inserted:=OK",
+                 "%CANCEL ODBC LOAD%", "%DECLARE LONG ARRAY%(four;4)",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO t VALUES (<<names>>, <<four>>)\")",
+                 "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "sizes:=$code", "%CANCEL ODBC LOAD%",
+                 "limit:=35", "%BIND ODBC PARAMETER%(limit)", "$n:=0",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT COUNT(*) FROM t WHERE b > ?\";$n)", "%LOAD ODBC RECORDS%",
+                 "above:=%TO TEXT%($n)", "%CANCEL ODBC LOAD%", "limit:=45",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT COUNT(*) FROM t WHERE b > ?\";$n)", "%LOAD ODBC RECORDS%",
+                 "again:=%TO TEXT%($n)", "%CANCEL ODBC LOAD%", "%DECLARE TEXT ARRAY%(got;2)", "got{1}:=\"old\"",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT a FROM t ORDER BY b\";got)", "%LOAD ODBC RECORDS%(-1)",
+                 "rows:=%ARRAY SIZE%(got)", "list:=got{1}+got{2}+got{3}", "%CANCEL ODBC LOAD%"}),
+      {"inserted", "sizes", "above", "again", "rows", "list"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["inserted"], "1");
+  EXPECT_EQ(o.values["sizes"], "9908");
+  EXPECT_EQ(o.values["above"], "2");
+  EXPECT_EQ(o.values["again"], "1") << "the bound parameter is read again at the second execution";
+  EXPECT_EQ(o.values["rows"], "3") << "the array was emptied before the rows came";
+  EXPECT_EQ(o.values["list"], "AnnBoCy");
+}
+
+// Field columns make a record of their table per row; a second table's field or a variable after
+// fields is refused; a BLOB column followed by a text column reads both whole.
+TEST_F(ODBCCommandsTest, ColumnTargetsOfFieldsAndLargeValues) {
+  Outcome o = RunLines(
+      Connected({"%EXECUTE SQL STATEMENT%(\"CREATE TABLE c (n TEXT, p INTEGER, d BLOB, t TEXT)\")", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO c VALUES ('Lyon', 513275, x'00FF10', 'after'), ('Nice', 342669, x'01', 'two')\")",
+                 "%CANCEL ODBC LOAD%", "before:=%RECORD COUNT%([2])",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT n, p FROM c\";[2:1];[2:2])", "%LOAD ODBC RECORDS%(-1)",
+                 "made:=%RECORD COUNT%([2])-before", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT n, p FROM c\";[2:1];[1:1])",
+                 "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "twoTables:=$code", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT n, p FROM c\";[2:1];$v)",
+                 "%GET LAST ODBC ERROR%($code;$message;$state;$native)", "afterFields:=$code", "%CANCEL ODBC LOAD%",
+                 "%DECLARE BLOB%(blob)", "$after:=\"\"",
+                 "%EXECUTE SQL STATEMENT%(\"SELECT d, t FROM c WHERE n = 'Lyon'\";blob;$after)", "%LOAD ODBC RECORDS%",
+                 "blobSize:=%BLOB SIZE%(blob)", "after:=$after", "%CANCEL ODBC LOAD%",
+                 "%EXECUTE SQL STATEMENT%(\"INSERT INTO c VALUES ('Copy', 0, <<blob>>, '')\")", "%CANCEL ODBC LOAD%",
+                 "$length:=0", "%EXECUTE SQL STATEMENT%(\"SELECT length(d) FROM c WHERE n = 'Copy'\";$length)",
+                 "%LOAD ODBC RECORDS%", "sent:=%TO TEXT%($length)", "%CANCEL ODBC LOAD%"}),
+      {"made", "twoTables", "afterFields", "blobSize", "after", "sent"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["made"], "2");
+  EXPECT_EQ(o.values["twoTables"], "9910");
+  EXPECT_EQ(o.values["afterFields"], "9911");
+  EXPECT_EQ(o.values["blobSize"], "3");
+  EXPECT_EQ(o.values["after"], "after");
+  EXPECT_EQ(o.values["sent"], "3") << "a BLOB parameter goes whole at execution";
+}
+
 }  // namespace
