@@ -84,11 +84,28 @@ int32_t FindText(int16_t capability, const std::string& name) {
   return -1;
 }
 
-int32_t FindWord(int16_t capability, int32_t value) {
+int32_t FindCapabilityEntry(int32_t value, int16_t capability) {
   const Capability c = Read(capability);
   for (int32_t i = 0; i < c.count; ++i)
     if (WordAt(c, i) == value) return i;
   return -1;
+}
+
+// The paper of that name: its index, and its size from the sizes; -1 when none.
+int32_t FindPaperByName(const std::string& name, int32_t* width, int32_t* length) {
+  const int32_t index = FindText(kTbCapabilityPaperNames, name);
+  if (index < 0) return -1;
+  const Capability sizes = Read(kTbCapabilityPaperSizes);
+  *width = LongAt(sizes, index, 0);
+  *length = LongAt(sizes, index, 1);
+  return index;
+}
+
+// The paper source of that name: its number; false when none.
+bool FindBinByName(const std::string& name, int32_t* number) {
+  const int32_t index = FindText(kTbCapabilitySourceNames, name);
+  *number = index < 0 ? -1 : WordAt(Read(kTbCapabilitySourceNumbers), index);
+  return *number >= 0;
 }
 
 // The paper of that size within two tenths of a millimetre; -1 when none.
@@ -100,7 +117,7 @@ int32_t FindPaperBySize(int32_t width, int32_t length) {
 }
 
 // The items of a capability into the array of parameter n: texts, or numbers times the scale.
-bool FillArray(CommandCall& call, int16_t n, int16_t capability, double scale, int32_t which = 0) {
+bool FillArrayFromCapability(CommandCall& call, int16_t n, int16_t capability, double scale, int32_t which = 0) {
   const Capability c = Read(capability);
   if (!c.ok) return false;
   if (c.itemSize == 2 || c.itemSize == 8) {
@@ -129,13 +146,13 @@ void OptionChanged(bool ok) {
   SetOK(ok);
 }
 
-void CmdSetCurrentPrinter(CommandCall& call) {
+void CmdChoosePrinter(CommandCall& call) {
   const bool ok = TbSetPrintOption(Record(), kTbPrintOptionPrinter, 0, 0, TextParam(call, 1));
   if (ok) S().printerChanged = true;
   SetOK(ok);
 }
 
-void CmdGetCurrentPrinter(CommandCall& call) {
+void CmdCurrentPrinterName(CommandCall& call) {
   std::string name;
   int32_t a = 0, b = 0;
   const bool ok = TbGetPrintOption(Record(), kTbPrintOptionPrinter, &a, &b, &name);
@@ -145,23 +162,23 @@ void CmdGetCurrentPrinter(CommandCall& call) {
   SetOK(ok);
 }
 
-void CmdPrintersList(CommandCall& call) {
-  bool ok = FillArray(call, 1, kTbCapabilityPrinterNames, 1);
-  if (call.paramCount >= 2) ok = FillArray(call, 2, kTbCapabilityPrinterDrivers, 1) && ok;
-  if (call.paramCount >= 3) ok = FillArray(call, 3, kTbCapabilityPrinterPorts, 1) && ok;
+void CmdListPrinters(CommandCall& call) {
+  bool ok = FillArrayFromCapability(call, 1, kTbCapabilityPrinterNames, 1);
+  if (call.paramCount >= 2) ok = FillArrayFromCapability(call, 2, kTbCapabilityPrinterDrivers, 1) && ok;
+  if (call.paramCount >= 3) ok = FillArrayFromCapability(call, 3, kTbCapabilityPrinterPorts, 1) && ok;
   SetOK(ok);
 }
 
-void CmdPrintOptionValues(CommandCall& call) {
+void CmdListPrintOptionValues(CommandCall& call) {
   const int32_t option = GetParamLong(call, 1);
   bool ok = false;
   if (option == kOptionPaper) {
-    ok = FillArray(call, 2, kTbCapabilityPaperNames, 1);
-    if (ok && call.paramCount >= 3) FillArray(call, 3, kTbCapabilityPaperSizes, kPointsPerTenth, 0);
-    if (ok && call.paramCount >= 4) FillArray(call, 4, kTbCapabilityPaperSizes, kPointsPerTenth, 1);
+    ok = FillArrayFromCapability(call, 2, kTbCapabilityPaperNames, 1);
+    if (ok && call.paramCount >= 3) FillArrayFromCapability(call, 3, kTbCapabilityPaperSizes, kPointsPerTenth, 0);
+    if (ok && call.paramCount >= 4) FillArrayFromCapability(call, 4, kTbCapabilityPaperSizes, kPointsPerTenth, 1);
   } else if (option == kOptionSource) {
-    if (call.paramCount >= 3) FillArray(call, 3, kTbCapabilitySourceNumbers, 1);
-    ok = FillArray(call, 2, kTbCapabilitySourceNames, 1);
+    if (call.paramCount >= 3) FillArrayFromCapability(call, 3, kTbCapabilitySourceNumbers, 1);
+    ok = FillArrayFromCapability(call, 2, kTbCapabilitySourceNames, 1);
   }
   SetOK(ok);
 }
@@ -171,20 +188,18 @@ bool SetPaper(CommandCall& call) {
   if (call.paramCount >= 3)
     return TbSetPrintOption(r, kOptionPaper, int32_t(GetParamLong(call, 2) * kTenthsPerPoint),
                             int32_t(GetParamLong(call, 3) * kTenthsPerPoint), std::string());
-  const int32_t index = FindText(kTbCapabilityPaperNames, TextParam(call, 2));
+  int32_t width = 0, length = 0;
+  const int32_t index = FindPaperByName(TextParam(call, 2), &width, &length);
   if (index < 0) return false;
-  const Capability numbers = Read(kTbCapabilityPaperNumbers);
-  const int16_t number = WordAt(numbers, index);
+  const int16_t number = WordAt(Read(kTbCapabilityPaperNumbers), index);
   if (number >= 1) return TbSetPrintOption(r, kOptionPaper, number, 0, std::string());
-  const Capability sizes = Read(kTbCapabilityPaperSizes);
-  return TbSetPrintOption(r, kOptionPaper, LongAt(sizes, index, 0), LongAt(sizes, index, 1), std::string());
+  return TbSetPrintOption(r, kOptionPaper, width, length, std::string());
 }
 
 bool SetSource(CommandCall& call) {
   int32_t number = -1;
   if (ParamIsText(call, 2)) {
-    const int32_t index = FindText(kTbCapabilitySourceNames, TextParam(call, 2));
-    number = WordAt(Read(kTbCapabilitySourceNumbers), index);
+    if (!FindBinByName(TextParam(call, 2), &number)) return false;
   } else {
     number = WordAt(Read(kTbCapabilitySourceNumbers), GetParamLong(call, 2) - 1);
   }
@@ -248,7 +263,7 @@ bool GetPaper(CommandCall& call) {
   if (!Expect(call, 2, two) || !Expect(call, 3, false)) return false;
   int32_t a = 0, b = 0;
   TbGetPrintOption(Record(), kOptionPaper, &a, &b, nullptr);
-  const int32_t index = b != 0 ? FindPaperBySize(a, b) : FindWord(kTbCapabilityPaperNumbers, a);
+  const int32_t index = b != 0 ? FindPaperBySize(a, b) : FindCapabilityEntry(a, kTbCapabilityPaperNumbers);
   if (index < 0) {
     if (two) return false;
     StoreNumber(call, 2, std::trunc(a * kPointsPerTenth));
@@ -275,8 +290,8 @@ void CmdGetPrintOption(CommandCall& call) {
     case kOptionSource: {
       if (!Expect(call, 2, false)) return;
       TbGetPrintOption(r, kOptionSource, &a, &b, nullptr);
-      int32_t index = FindWord(kTbCapabilitySourceNumbers, a);
-      if (index < 0) index = FindWord(kTbCapabilitySourceNumbers, kUnlistedSource);
+      int32_t index = FindCapabilityEntry(a, kTbCapabilitySourceNumbers);
+      if (index < 0) index = FindCapabilityEntry(kUnlistedSource, kTbCapabilitySourceNumbers);
       if (index < 0) return SetOK(false);
       StoreNumber(call, 2, index + 1);
       return SetOK(true);
@@ -316,8 +331,8 @@ void CmdGetPrintOption(CommandCall& call) {
 void RegisterPrinterOptionCommands() {
   RegisterCommandRoutine(kCmdSetPrintOption, CmdSetPrintOption);
   RegisterCommandRoutine(kCmdGetPrintOption, CmdGetPrintOption);
-  RegisterCommandRoutine(kCmdPrintOptionValues, CmdPrintOptionValues);
-  RegisterCommandRoutine(kCmdSetCurrentPrinter, CmdSetCurrentPrinter);
-  RegisterCommandRoutine(kCmdGetCurrentPrinter, CmdGetCurrentPrinter);
-  RegisterCommandRoutine(kCmdPrintersList, CmdPrintersList);
+  RegisterCommandRoutine(kCmdListPrintOptionValues, CmdListPrintOptionValues);
+  RegisterCommandRoutine(kCmdChoosePrinter, CmdChoosePrinter);
+  RegisterCommandRoutine(kCmdCurrentPrinterName, CmdCurrentPrinterName);
+  RegisterCommandRoutine(kCmdListPrinters, CmdListPrinters);
 }

@@ -9,10 +9,10 @@
 enum : int16_t {
   kCmdSetPrintOption = 733,
   kCmdGetPrintOption = 734,
-  kCmdPrintOptionValues = 785,
-  kCmdSetCurrentPrinter = 787,
-  kCmdGetCurrentPrinter = 788,
-  kCmdPrintersList = 789,
+  kCmdListPrintOptionValues = 785,
+  kCmdChoosePrinter = 787,
+  kCmdCurrentPrinterName = 788,
+  kCmdListPrinters = 789,
 };
 
 void RegisterPrinterOptionCommands();
