@@ -86,18 +86,14 @@ bool Named(const unsigned char* name, const char* wanted) { return EqualPascalTo
 
 // Runs the dialog's steps until it closes; true when accepted. The check answers whether what the
 // user entered can be taken; when it cannot, the dialog goes on.
-template <typename OnStep, typename Check>
-bool RunSteps(DialogContext* dialog, OnStep onStep, Check check) {
+template <typename Check>
+bool RunSteps(DialogContext* dialog, Check check) {
   for (;;) {
     unsigned char name[64] = {0};
     bool cancelled = false;
     const bool closing = RunDialogStep(dialog, name, &cancelled);
     if (closing || cancelled || Named(name, "bCancel")) return !cancelled && !Named(name, "bCancel") && check();
-    if (Named(name, "bOk")) {
-      if (check()) return true;
-      continue;
-    }
-    onStep(name);
+    if (Named(name, "bOk") && check()) return true;
   }
 }
 
@@ -159,7 +155,7 @@ bool ShowPageSetupDialog(PrintDialogRequest* request) {
     Refuse("The scale is a percentage from 1 to 1000.");
     return false;
   };
-  const bool confirmed = RunSteps(dialog, [](const unsigned char*) {}, check);
+  const bool confirmed = RunSteps(dialog, check);
   if (confirmed) {
     const int32_t paper = GetDialogArraySelection(dialog, "a_Paper") - 1;
     if (paper >= 0 && paper < int32_t(papers.size())) {
@@ -213,7 +209,7 @@ bool ShowPrintJobDialog(PrintDialogRequest* request) {
     Refuse("The pages run from a first page of 1 or more to a last page no lower than the first.");
     return false;
   };
-  const bool confirmed = RunSteps(dialog, [](const unsigned char*) {}, check);
+  const bool confirmed = RunSteps(dialog, check);
   if (confirmed) {
     const int32_t printer = GetDialogArraySelection(dialog, "a_Printer") - 1;
     if (printer >= 0 && printer < int32_t(printers.size()) && printers[size_t(printer)] != record.printer)
