@@ -25,6 +25,8 @@
 #include "app/shell/UserEditMenu.h"
 #include "design/structure/TableChooser.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/DesignCommands.h"
+#include "design/structure/ExplorerWindow.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/CommandProcessState.h"
@@ -475,6 +477,7 @@ bool DoUserMenuChoice(int32_t choice) {
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
   if (menu == kDesignMenuId) return DoDesignMenuChoice(number);
+  if (menu == kExplorerMenu) return MayUseDesignEnvironment() && DoDesignMenuCommand(choice);
   if (menu == kHelpMenuId) return HandleHelpMenuItem(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;

@@ -4,6 +4,8 @@
 // members counted by kind, for a method the first lines of its code.
 #include "design/structure/ExplorerWindow.h"
 
+#include "design/structure/DesignCommands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -406,6 +408,8 @@ bool ExplorerWindow::AfterOpen() {
 }
 
 void ExplorerWindow::TimerFired(int16_t) {
+  // The design loop waits while the explorer runs in its process: the menus' commands are taken here.
+  RunPendingDesignCommand();
   LoadMethodNameList();
   ApplyExplorerNotices();
   if (TheGroupMgr() && TheGroupMgr()->SyncWithStructure()) ExplorerModelChanged();
