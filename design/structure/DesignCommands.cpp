@@ -403,3 +403,8 @@ void CloseDesignWithoutAccess() {
 void ShowUserProcess() {
   if (ProcessIsAlive(kUserProcess)) BringProcessToFront(kUserProcess);
 }
+
+void CloseObjectEditors(int16_t codeNumber) {
+  if (codeNumber == 0) return;
+  if (MethodEditor* editor = FindMethodEditor(codeNumber)) editor->Close(true);
+}

@@ -90,5 +90,7 @@ void BumpStructureCounter();
 int32_t StructureCounter();
 // The current user changed: without design access the design loop ends at its next turn.
 void CloseDesignWithoutAccess();
+// The open editor of that method (or trigger, or form method), if any, closed after its save.
+void CloseObjectEditors(int16_t codeNumber);
 // The user environment's windows to the front.
 void ShowUserProcess();
