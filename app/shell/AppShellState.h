@@ -212,7 +212,6 @@ struct MenuBarsState {
   TbMenuHandle editMenu = nullptr;         // the standard edit menu, likewise
   TbMenuHandle windowsMenu = nullptr;      // the windows menu, likewise
   TbMenuHandle designMenu = nullptr;       // the design menu, likewise (the Designer's)
-  TbMenuHandle explorerMenu = nullptr;     // the explorer's pages, with the design menu
   TbMenuHandle helpMenu = nullptr;         // the help menu, likewise
   HelpMenuTable helpMenuTable;             // the items the help menu adds for the database
   int16_t commandProcess = 0;              // the process a menu command names, while it runs

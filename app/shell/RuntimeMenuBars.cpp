@@ -21,7 +21,6 @@
 #include "app/shell/HelpMenu.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
-#include "design/structure/ExplorerWindow.h"
 #include "language/core/MenuDefinitionFormat.h"
 #include "language/core/StoredResources.h"
 #include "platform/porting/TbMemory.h"
@@ -279,7 +278,6 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
   target.Delete(kApplicationMenuId);
   target.Delete(kStandardEditMenuId);
   target.Delete(kDesignMenuId);
-  target.Delete(kExplorerMenu);
   target.Delete(kWindowsMenuId);
   target.Delete(kHelpMenuId);
   if (!resources.empty()) {
@@ -307,8 +305,6 @@ void ShowMenusOf(int16_t process, const ProcessMenus& p) {
         UpdateModeSwitchItems();
       }
       if (State().designMenu) target.Insert(State().designMenu);
-      if (!State().explorerMenu) State().explorerMenu = MenuFromResource(kExplorerMenu);
-      if (State().explorerMenu) target.Insert(State().explorerMenu);
     }
     if (!State().windowsMenu) State().windowsMenu = MenuFromResource(kWindowsMenuId);
     if (State().windowsMenu) target.Insert(State().windowsMenu);
@@ -503,7 +499,6 @@ TbMenuHandle FindBuiltInMenu(int32_t reference, int16_t* item) {
                       : id == kStandardEditMenuId ? State().editMenu
                       : id == kWindowsMenuId      ? State().windowsMenu
                       : id == kDesignMenuId       ? State().designMenu
-                      : id == kExplorerMenu       ? State().explorerMenu
                                                   : nullptr;
   if (!menu) menu = ProcessGetMenuHandle(id);
   if (!menu || n < 1 || n > TbCountMenuItems(menu)) return nullptr;
@@ -589,10 +584,6 @@ void FreeUserMenuTables() {
   if (state.designMenu) {
     TbDeleteMenu(kDesignMenuId);
     TbDisposeMenu(state.designMenu);
-  }
-  if (state.explorerMenu) {
-    TbDeleteMenu(kExplorerMenu);
-    TbDisposeMenu(state.explorerMenu);
   }
   if (state.helpMenu) {
     TbDeleteMenu(kHelpMenuId);

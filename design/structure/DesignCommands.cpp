@@ -28,15 +28,20 @@
 #include "language/core/LanguageSemaphores.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/WindowLayers.h"
 #include "toolbox/values/PStrings.h"
@@ -210,6 +215,47 @@ bool DoDesignToolCommand(uint32_t code, uint16_t value) {
       return true;
     default: (void)value; return false;
   }
+}
+
+// The design menu bar
+
+// The design process's own bar object: its menus show whenever one of its windows is in front.
+VQ9MenuBar* DesignBar() { return InDesignProcess() ? GetProcessMenuBar(CurrentProcessNumber()) : nullptr; }
+
+void InstallDesignMenuBar() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  TbHandle bar = FindMenuBarResource(kDesignMenuBar);
+  for (int16_t number : MenuNumbers(bar)) {
+    if (own->GetMenuHandle(number)) continue;
+    if (TbMenuHandle menu = MenuFromResource(number)) own->InsertMenu(menu, 0);
+  }
+  if (bar) TbReleaseResource(bar);
+  UpdateDesignMenus();
+  own->Install();
+  TbDrawMenuBar();
+}
+
+void RemoveDesignMenuBar() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  TbHandle bar = FindMenuBarResource(kDesignMenuBar);
+  for (int16_t number : MenuNumbers(bar))
+    if (own->GetMenuHandle(number)) own->DisposeMenu(number);
+  if (bar) TbReleaseResource(bar);
+}
+
+void UpdateDesignMenus() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  TbWindowPtr front = TbFrontWindow();
+  const bool structure = front && front == TheStructureView().window;
+  if (TbMenuHandle file = own->GetMenuHandle(kDesignFileMenu)) {
+    // The structure prints; the other windows print from their own menus.
+    if (structure) TbEnableMenuItem(file, 11);
+    else TbDisableMenuItem(file, 11);
+  }
+  if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
 }
 
 // Window sets

@@ -52,6 +52,13 @@ enum : int16_t {
   kDesignOpenMenu = 142,
 };
 
+constexpr int16_t kDesignMenuBar = 265;
+// The design process's own bar ('MBAR' 265), shown while one of its windows is in front; removed.
+void InstallDesignMenuBar();
+void RemoveDesignMenuBar();
+// The design menus' checks and enabled items for the window in front.
+void UpdateDesignMenus();
+
 // The design menu dispatcher of the design process; false for a command it does not know.
 bool DoDesignCommand(int32_t command);
 // The same from any process: outside the design process the command waits for the design loop's next

@@ -166,6 +166,7 @@ void DesignProcessMain() {
     const TbPoint first{20, 20};
     NewTable(&first, nullptr);
   }
+  if (opened) InstallDesignMenuBar();
   // With the option key held the last run's windows stay closed.
   if (opened && !VSystem::IsAltKeyDown()) RestoreWindowSet();
   if (opened) SaveWindowSet();
@@ -173,7 +174,10 @@ void DesignProcessMain() {
   TbEventRecord event{};
   while (opened && !s.designQuit && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kDesignWait)) Dispatch(event);
-    else StructureWindowIdle();
+    else {
+      StructureWindowIdle();
+      UpdateDesignMenus();
+    }
     RunPendingDesignCommand();
     SyncStructure(&lastSync, &seen);
     if (s.pendingForm.form != 0) {
@@ -181,7 +185,10 @@ void DesignProcessMain() {
       OpenFormAtObject(asked.table, asked.form, asked.object, asked.page);
     }
   }
-  if (opened) CloseAllDesignWindows();
+  if (opened) {
+    CloseAllDesignWindows();
+    RemoveDesignMenuBar();
+  }
   CloseLayoutWindow();
   CloseStructureWindow();
   s.designProcess = 0;

@@ -59,7 +59,7 @@ constexpr uint16_t kEnabled = 1u << 8, kNewProcess = 1u << 0, kSeparator = 1u <<
 constexpr uint8_t kCommandAndShift = 0x81;  // the modifier flags byte: the command key's flag and Shift
 constexpr int16_t kCountCode = 80;
 constexpr int16_t kToolsInBand = 3;  // after the application's menu and the standard edit menu
-constexpr int16_t kWindowsMenuAfter = 4;  // the Designer's design and explorer menus, then the windows and help menus end the band
+constexpr int16_t kWindowsMenuAfter = 3;  // the Designer's design menu, then the windows and help menus end the band
 
 struct Item {
   const char* text;
@@ -417,11 +417,11 @@ TEST_F(UserModeWindowTest, TheBandShowsTheMenusOfTheProcessInFront) {
     return all;
   };
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Tools Design Explorer Windows Help ");
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   SetMenuBarOwner(form);
-  EXPECT_EQ(titles(), "File Edit Tools Form Design Explorer Windows Help ") << "the form's own bar after the user's";
+  EXPECT_EQ(titles(), "File Edit Tools Form Design Windows Help ") << "the form's own bar after the user's";
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Tools Design Explorer Windows Help ");
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(form); }));
 }
@@ -463,14 +463,14 @@ TEST_F(UserModeWindowTest, ADialogsBarStaysAloneWhileItsProcessComesBackToTheFro
   };
   ASSERT_TRUE(PassWithInput([user] { return ProcessShowsDialogMenuBar(user); }));
   SetMenuBarOwner(other);
-  EXPECT_EQ(titles(), "File Edit Tools Design Explorer Windows Help ");
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ");
   SetMenuBarOwner(user);
   EXPECT_EQ(titles(), "Edit ") << "the dialog's bar, without the process's menus after it";
   open = true;
   ASSERT_TRUE(PassWithInput([user] { return !ProcessShowsDialogMenuBar(user); }));
   SetMenuBarOwner(other);
   SetMenuBarOwner(user);
-  EXPECT_EQ(titles(), "File Edit Tools Design Explorer Windows Help ") << "the process's bar back once the dialog closed";
+  EXPECT_EQ(titles(), "File Edit Tools Design Windows Help ") << "the process's bar back once the dialog closed";
   done = true;
   ASSERT_TRUE(PassWithInput([&] { return !ProcessIsAlive(user) && !ProcessIsAlive(other); }));
 }

@@ -195,18 +195,16 @@ TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsThe
   EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
 }
 
-// The band's Explorer menu (after the Design menu; its title at 240), its Tables item: the design
-// environment starts and the explorer opens on its tables page below the design toolbar, where New makes
-// a table whose line is drawn third.
-constexpr const char* kExplorerMenuScript = R"script(log=lines
-until_line "ready"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Q9Client$' | head -n 1)
-timeout 20 xdotool windowfocus --sync "$id"
-settled opened
-xdotool mousemove --window "$id" 240 10 click 1
-settled explorer menu opened.xwd
-xdotool mousemove --window "$id" 250 48 click 1
+// Design > Structure enters the design environment, whose band has its own menus (File, Edit, New, Open,
+// Explorer at 190, Design, Mode); its Explorer menu's Tables item opens the explorer on its tables page below the design toolbar, where New makes a table
+// whose line is drawn third.
+constexpr const char* kExplorerMenuScript = R"script(
+xdotool mousemove --window "$id" 200 62 click 1
 drawn toolbar 810 29 916 50
+settled structure shown
+xdotool mousemove --window "$id" 190 10 click 1
+settled explorer menu opened.xwd
+xdotool mousemove --window "$id" 200 48 click 1
 settled shown
 xdotool mousemove --window "$id" 231 475 click 1
 drawn line 208 203 480 217
@@ -227,7 +225,7 @@ class ExplorerMenuScreen : public DemoClientScreenTest {
 
 TEST_F(ExplorerMenuScreen, TheExplorersMenuOpensTheTablesPageWhereNewMakesATableOnTheServer) {
   TempFolder out;
-  RunScript(out, kExplorerMenuScript);
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerMenuScript);
   const std::vector<std::string> after = TableNames(fStructure);
   ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
   EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);

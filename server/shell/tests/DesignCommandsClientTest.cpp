@@ -36,7 +36,9 @@
 #include "toolbox/streams/PseudoResRemote.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/VQ9MenuBar.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/VSystem.h"
@@ -181,6 +183,21 @@ TEST_F(DesignCommandsClient, TheExplorersMenuOpensItsPageAndTheWindowSetReopensI
   std::memcpy(*head + kHeadOptions, &options, 2);
   SaveWindowSet();
   EXPECT_TRUE(ReadWindowSet().empty()) << "the old set is gone and no new one is written";
+}
+
+// The design process shows a bar of its own; Command-Q, its file menu's Quit Design, saves the window
+// set and ends the design environment.
+TEST_F(DesignCommandsClient, TheDesignProcessHasItsOwnMenusWhoseQuitEndsIt) {
+  ASSERT_TRUE(EnterDesign());
+  VQ9MenuBar* bar = GetProcessMenuBar(DesignProcessNumber());
+  ASSERT_NE(bar, nullptr);
+  for (int16_t menu : {int16_t(kDesignFileMenu), int16_t(kDesignEditMenu), int16_t(kDesignNewMenu), int16_t(kDesignOpenMenu),
+                       kExplorerMenu, int16_t(kDesignModeMenu)})
+    EXPECT_NE(bar->GetMenuHandle(menu), nullptr) << menu;
+  TbEventRecord key{kTbKeyDown, 'q', 0, TbPoint{0, 0}, kTbCmdKey};
+  PostEventToProcess(&key, DesignProcessNumber());
+  Wait([] { return DesignProcessRunning(); });
+  EXPECT_FALSE(DesignProcessRunning()) << "the quit ended the design loop";
 }
 
 // The command file: a method's record opens it (in an editor process of its own), the others are
