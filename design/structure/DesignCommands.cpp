@@ -65,7 +65,8 @@ StructureState& State() { return CurrentStructureState(); }
 
 int16_t UserNumber() { return Installed<ApplicationServices>().currentUserId(); }
 
-bool InDesignProcess() { return DesignProcessRunning() && CurrentProcessNumber() == DesignProcessNumber(); }
+// Asked from the design process itself, which may run before its creator has seen it alive.
+bool InDesignProcess() { return CurrentProcessNumber() > 0 && CurrentProcessNumber() == State().designProcess; }
 
 void StructureToFront() {
   if (TbWindowPtr w = TheStructureView().window) {
@@ -225,12 +226,16 @@ VQ9MenuBar* DesignBar() { return InDesignProcess() ? GetProcessMenuBar(CurrentPr
 void InstallDesignMenuBar() {
   VQ9MenuBar* own = DesignBar();
   if (!own) return;
+  // The program's own menus, whatever file the process has current.
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
   TbHandle bar = FindMenuBarResource(kDesignMenuBar);
   for (int16_t number : MenuNumbers(bar)) {
     if (own->GetMenuHandle(number)) continue;
     if (TbMenuHandle menu = MenuFromResource(number)) own->InsertMenu(menu, 0);
   }
   if (bar) TbReleaseResource(bar);
+  TbUseResFile(kept);
   UpdateDesignMenus();
   own->Install();
   TbDrawMenuBar();
@@ -239,10 +244,7 @@ void InstallDesignMenuBar() {
 void RemoveDesignMenuBar() {
   VQ9MenuBar* own = DesignBar();
   if (!own) return;
-  TbHandle bar = FindMenuBarResource(kDesignMenuBar);
-  for (int16_t number : MenuNumbers(bar))
-    if (own->GetMenuHandle(number)) own->DisposeMenu(number);
-  if (bar) TbReleaseResource(bar);
+  for (int16_t n = own->CountMenus(); n >= 1; --n) own->DisposeMenu(TbGetMenuID(own->GetNthMenu(n)));
 }
 
 void UpdateDesignMenus() {

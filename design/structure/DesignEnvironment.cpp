@@ -150,6 +150,8 @@ void DesignProcessMain() {
   LanguageTaskScope scope;
   CurrentLanguageTask()->interfaceFlag = 1;
   StructureState& s = State();
+  // Its number is known before the creator's call returns: the process may run first.
+  s.designProcess = CurrentProcessNumber();
   const int16_t connected = OpenDesignConnection();
   if (connected != 0) {
     s.designProcess = 0;

@@ -26,6 +26,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/LanguageProcess.h"
@@ -189,11 +190,18 @@ TEST_F(DesignCommandsClient, TheExplorersMenuOpensItsPageAndTheWindowSetReopensI
 // set and ends the design environment.
 TEST_F(DesignCommandsClient, TheDesignProcessHasItsOwnMenusWhoseQuitEndsIt) {
   ASSERT_TRUE(EnterDesign());
-  VQ9MenuBar* bar = GetProcessMenuBar(DesignProcessNumber());
-  ASSERT_NE(bar, nullptr);
-  for (int16_t menu : {int16_t(kDesignFileMenu), int16_t(kDesignEditMenu), int16_t(kDesignNewMenu), int16_t(kDesignOpenMenu),
-                       kExplorerMenu, int16_t(kDesignModeMenu)})
-    EXPECT_NE(bar->GetMenuHandle(menu), nullptr) << menu;
+  // The entry goes on once the structure window is there; the bar comes just after.
+  auto ids = [] {
+    std::vector<int16_t> shown;
+    if (VQ9MenuBar* bar = GetProcessMenuBar(DesignProcessNumber()))
+      for (int16_t i = 1; i <= bar->CountMenus(); ++i) shown.push_back(TbGetMenuID(bar->GetNthMenu(i)));
+    return shown;
+  };
+  Wait([&] { return ids().empty(); });
+  // The design menu is the client's own: this program's resources have none.
+  EXPECT_EQ(ids(), (std::vector<int16_t>{kDesignFileMenu, kDesignEditMenu, kDesignNewMenu, kDesignOpenMenu, kExplorerMenu,
+                                         kDesignModeMenu}))
+      << "the design process's bar";
   TbEventRecord key{kTbKeyDown, 'q', 0, TbPoint{0, 0}, kTbCmdKey};
   PostEventToProcess(&key, DesignProcessNumber());
   Wait([] { return DesignProcessRunning(); });
