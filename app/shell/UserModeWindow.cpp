@@ -437,8 +437,7 @@ bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
   if (choice == 0 || menu == 0) return false;
   // The design process's menus are its own; what it does not take, the application does.
-  if (DesignProcessNumber() != 0 && CurrentProcessNumber() == DesignProcessNumber() && DoDesignCommand(choice))
-    return true;
+  if (RunningInDesignProcess() && DoDesignCommand(choice)) return true;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
     if (number == kApplicationPropertiesItem) OpenDatabaseProperties();

@@ -65,8 +65,6 @@ StructureState& State() { return CurrentStructureState(); }
 
 int16_t UserNumber() { return Installed<ApplicationServices>().currentUserId(); }
 
-// Asked from the design process itself, which may run before its creator has seen it alive.
-bool InDesignProcess() { return CurrentProcessNumber() > 0 && CurrentProcessNumber() == State().designProcess; }
 
 void StructureToFront() {
   if (TbWindowPtr w = TheStructureView().window) {
@@ -83,7 +81,7 @@ MethodEditor* EditorOfWindow(TbWindowPtr window) {
 
 // The explorer runs until it closes: the design loop opens it between its events.
 void OpenExplorerLater(int16_t page) {
-  if (InDesignProcess()) PostProcessMessage(DesignProcessNumber(), kMessageExplorer, uint16_t(page));
+  if (RunningInDesignProcess()) PostProcessMessage(DesignProcessNumber(), kMessageExplorer, uint16_t(page));
   else OpenExplorer(page);
 }
 
@@ -182,7 +180,7 @@ bool DoDesignCommand(int32_t command) {
 }
 
 bool DoDesignMenuCommand(int32_t command) {
-  if (InDesignProcess()) return DoDesignCommand(command);
+  if (RunningInDesignProcess()) return DoDesignCommand(command);
   if (!DesignProcessRunning()) {
     const auto& app = Installed<ApplicationServices>();
     if (app.hasDesignAccess && !app.hasDesignAccess()) return false;
@@ -193,7 +191,7 @@ bool DoDesignMenuCommand(int32_t command) {
 }
 
 void RunPendingDesignCommand() {
-  if (!InDesignProcess()) return;
+  if (!RunningInDesignProcess()) return;
   if (const int32_t command = std::exchange(State().pendingCommand, 0)) DoDesignCommand(command);
 }
 
@@ -221,7 +219,7 @@ bool DoDesignToolCommand(uint32_t code, uint16_t value) {
 // The design menu bar
 
 // The design process's own bar object: its menus show whenever one of its windows is in front.
-VQ9MenuBar* DesignBar() { return InDesignProcess() ? GetProcessMenuBar(CurrentProcessNumber()) : nullptr; }
+VQ9MenuBar* DesignBar() { return RunningInDesignProcess() ? GetProcessMenuBar(CurrentProcessNumber()) : nullptr; }
 
 void InstallDesignMenuBar() {
   VQ9MenuBar* own = DesignBar();

@@ -229,6 +229,8 @@ bool EnterDesign() {
 
 int16_t DesignProcessNumber() { return DesignProcessRunning() ? State().designProcess : 0; }
 
+bool RunningInDesignProcess() { return CurrentProcessNumber() > 0 && CurrentProcessNumber() == State().designProcess; }
+
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 
 void NewTableInDesignProcess() {

@@ -387,8 +387,7 @@ bool OpenFormByNumber(int16_t formNumber) {
   for (int16_t table = 1; table <= DescriptorTableCount(); ++table)
     for (const TableFormEntry& form : TableForms(table)) {
       if (form.formNumber != formNumber || !UserMayEdit(form.ownerGroup)) continue;
-      if (DesignProcessNumber() != 0 && CurrentProcessNumber() == DesignProcessNumber())
-        return OpenLayoutWindow(table, formNumber);
+      if (RunningInDesignProcess()) return OpenLayoutWindow(table, formNumber);
       // The form editor's windows take their events from the design loop: it opens the form there.
       if (!EnterDesign() || !DesignProcessRunning()) return false;
       CurrentStructureState().pendingForm = PendingFormOpen{table, formNumber, 0, std::string()};
