@@ -65,7 +65,6 @@ StructureState& State() { return CurrentStructureState(); }
 
 int16_t UserNumber() { return Installed<ApplicationServices>().currentUserId(); }
 
-
 void StructureToFront() {
   if (TbWindowPtr w = TheStructureView().window) {
     TbShowWindow(w);
@@ -79,9 +78,11 @@ MethodEditor* EditorOfWindow(TbWindowPtr window) {
   return nullptr;
 }
 
-// The explorer runs until it closes: the design loop opens it between its events.
+// The explorer runs until it closes: the design loop opens it between its events. An open one only
+// comes to the front on the page.
 void OpenExplorerLater(int16_t page) {
-  if (RunningInDesignProcess()) PostProcessMessage(DesignProcessNumber(), kMessageExplorer, uint16_t(page));
+  const bool open = TheExplorer() && TheExplorer()->IsOpen();
+  if (RunningInDesignProcess() && !open) PostProcessMessage(CurrentProcessNumber(), kMessageExplorer, uint16_t(page));
   else OpenExplorer(page);
 }
 
@@ -131,6 +132,8 @@ bool DoDesignCommand(int32_t command) {
           SaveAllTables(false);
           SaveWindowSet();
           QuitDesign();
+          // The explorer's loop runs inside the design loop's turn: it ends first.
+          CloseExplorer();
           return true;
         default: return false;
       }
