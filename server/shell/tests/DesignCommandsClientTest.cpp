@@ -27,6 +27,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbWindows.h"
 #include "server/requests/ServerSessionServices.h"
 #include "server/requests/tests/TestServer.h"
 #include "tests/LanguageProcess.h"
@@ -206,6 +207,24 @@ TEST_F(DesignCommandsClient, TheDesignProcessHasItsOwnMenusWhoseQuitEndsIt) {
   PostEventToProcess(&key, DesignProcessNumber());
   Wait([] { return DesignProcessRunning(); });
   EXPECT_FALSE(DesignProcessRunning()) << "the quit ended the design loop";
+}
+
+// The file menu's Close hides the structure window (the design environment goes on); the design menu's
+// Structure shows it again in front.
+TEST_F(DesignCommandsClient, CloseHidesTheStructureWindowAndTheDesignMenuBringsItBack) {
+  ASSERT_TRUE(EnterDesign());
+  TbWindowPtr window = TheStructureView().window;
+  ASSERT_NE(window, nullptr);
+  Wait([&] { return TbFrontWindow() != window; });
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignFileMenu, 4)));
+  Wait([&] { return TbIsWindowVisible(window); });
+  EXPECT_FALSE(TbIsWindowVisible(window));
+  EXPECT_TRUE(DesignProcessRunning());
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignToolsMenu, 3)));
+  Wait([&] { return !TbIsWindowVisible(window); });
+  EXPECT_TRUE(TbIsWindowVisible(window));
+  EXPECT_EQ(TbFrontWindow(), window);
+  EXPECT_FALSE(DoDesignCommand(DesignCommand(kDesignFileMenu, 2))) << "no such item";
 }
 
 // The command file: a method's record opens it (in an editor process of its own), the others are
