@@ -17,6 +17,7 @@
 #include "app/shell/SecurityProviderServices.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
+#include "design/structure/DesignCommands.h"
 #include "platform/porting/TbMemory.h"
 #include "language/core/LanguageTextCompare.h"
 #include "language/core/StoredResources.h"
@@ -224,6 +225,7 @@ int16_t ChangeCurrentUser(const std::string* name, int16_t number, const std::st
   VSecurityToken* token = user == -1 ? nullptr : VSecurityManager::FindUserToken(user, &password, false);
   // The server program's own processes have no session to register.
   if (!token || !VSecurityManager::SetCurrentUser(token, false, ProgramIsServer())) return kUsersLoginRefused;
+  CloseDesignWithoutAccess();
   return 0;
 }
 

@@ -25,6 +25,8 @@
 #include "app/shell/UserEditMenu.h"
 #include "design/structure/TableChooser.h"
 #include "design/structure/DesignEnvironment.h"
+#include "design/structure/DesignCommands.h"
+#include "design/structure/ExplorerWindow.h"
 #include "app/shell/WindowsMenu.h"
 #include "app/shell/VSecurityManager.h"
 #include "language/commands/CommandProcessState.h"
@@ -434,6 +436,8 @@ bool IsUserModeMainWindow(TbWindowPtr window) { return window && window == User(
 bool DoUserMenuChoice(int32_t choice) {
   const int16_t menu = int16_t(choice >> 16), number = int16_t(choice & 0xFFFF);
   if (choice == 0 || menu == 0) return false;
+  // The design process's menus are its own; what it does not take, the application does.
+  if (RunningInDesignProcess() && DoDesignCommand(choice)) return true;
   if (DispatchMenuCommand(choice, nullptr)) return true;
   if (menu == kApplicationMenuId) {
     if (number == kApplicationPropertiesItem) OpenDatabaseProperties();
@@ -475,6 +479,7 @@ bool DoUserMenuChoice(int32_t choice) {
   }
   if (menu == kWindowsMenuId) return DoWindowsMenuChoice(number);
   if (menu == kDesignMenuId) return DoDesignMenuChoice(number);
+  if (menu == kExplorerMenu) return MayUseDesignEnvironment() && DoDesignMenuCommand(choice);
   if (menu == kHelpMenuId) return HandleHelpMenuItem(number);
   if (menu == kStandardEditMenuId) return number == kEditPreferencesItem ? RunPreferences() : DoUserEditChoice(choice);
   RuntimeMenuItem item;

@@ -10,6 +10,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "design/formeditor/FormSearchEntries.h"
 #include "design/formeditor/LayoutWindow.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/DesignToolbarMessages.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureInteraction.h"
@@ -18,6 +19,7 @@
 #include "language/core/LanguageTask.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
+#include "language/core/ApplicationServices.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbTime.h"
 #include "platform/porting/TbWindows.h"
@@ -32,6 +34,9 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/UpdateRecords.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "platform/porting/TbMemory.h"
 
 namespace {
 
@@ -54,6 +59,16 @@ void Title(unsigned char* out) {
 TbRect WindowBounds() {
   TbRect client{};
   GetMainClientBounds(&client, true);
+  // The user's last place, while it still lies on the screen.
+  const int16_t user = Installed<ApplicationServices>().currentUserId();
+  if (TbHandle h = Get1PseudoResource(kStructureWindowPlaceType, user); h && *h && TbGetHandleSize(h) == 8) {
+    int16_t w[4];
+    std::memcpy(w, *h, sizeof w);
+    const TbRect last{w[0], w[1], w[2], w[3]};
+    if (last.bottom - last.top >= 40 && last.right - last.left >= 80 && last.top >= client.top &&
+        last.left >= client.left && last.bottom <= client.bottom && last.right <= client.right)
+      return last;
+  }
   TbRect r{int16_t(client.top + 40), int16_t(client.left + 10), 0, 0};
   r.bottom = int16_t(std::max<int32_t>(r.top + kDefaultHeight, client.bottom - 20));
   r.right = int16_t(std::max<int32_t>(r.left + kDefaultWidth, client.right - 20));
@@ -107,6 +122,8 @@ void Dispatch(const TbEventRecord& event) {
     case kTbWheelEvent: StructureWindowEvent(event); return;
     // What the design toolbar's buttons ask of this process.
     case kEventProcessMessage: CarryOutDesignMessage(event.message, event.modifiers); return;
+    // The application is back in front: the command file another program may have left.
+    case kTbOsEvt: RunCommandFile(std::string()); return;
     default: return;
   }
 }
@@ -133,6 +150,8 @@ void DesignProcessMain() {
   LanguageTaskScope scope;
   CurrentLanguageTask()->interfaceFlag = 1;
   StructureState& s = State();
+  // Its number is known before the creator's call returns: the process may run first.
+  s.designProcess = CurrentProcessNumber();
   const int16_t connected = OpenDesignConnection();
   if (connected != 0) {
     s.designProcess = 0;
@@ -142,22 +161,35 @@ void DesignProcessMain() {
   unsigned char title[256];
   Title(title);
   s.designQuit = false;
-  const bool opened = OpenStructureWindow(WindowBounds(), title);
+  const bool usable = CheckStructureVersion(StructureHead());
+  const bool opened = usable && OpenStructureWindow(WindowBounds(), title);
   s.designStarted = true;
   if (opened && DescriptorTableCount() == 0) {
     const TbPoint first{20, 20};
     NewTable(&first, nullptr);
   }
+  if (opened) InstallDesignMenuBar();
+  // With the option key held the last run's windows stay closed.
+  if (opened && !VSystem::IsAltKeyDown()) RestoreWindowSet();
+  if (opened) SaveWindowSet();
   uint32_t lastSync = TbTickCount(), seen = DescriptorChangeCount();
   TbEventRecord event{};
   while (opened && !s.designQuit && !ProcessBeingStopped() && !ApplicationQuitRequested()) {
     if (WaitNextProcessEvent(kTbEveryEvent, &event, kDesignWait)) Dispatch(event);
-    else StructureWindowIdle();
+    else {
+      StructureWindowIdle();
+      UpdateDesignMenus();
+    }
+    RunPendingDesignCommand();
     SyncStructure(&lastSync, &seen);
     if (s.pendingForm.form != 0) {
       const PendingFormOpen asked = std::exchange(s.pendingForm, PendingFormOpen{});
       OpenFormAtObject(asked.table, asked.form, asked.object, asked.page);
     }
+  }
+  if (opened) {
+    CloseAllDesignWindows();
+    RemoveDesignMenuBar();
   }
   CloseLayoutWindow();
   CloseStructureWindow();
@@ -196,6 +228,8 @@ bool EnterDesign() {
 }
 
 int16_t DesignProcessNumber() { return DesignProcessRunning() ? State().designProcess : 0; }
+
+bool RunningInDesignProcess() { return CurrentProcessNumber() > 0 && CurrentProcessNumber() == State().designProcess; }
 
 bool DesignProcessRunning() { return State().designProcess > 0 && ProcessIsAlive(State().designProcess); }
 

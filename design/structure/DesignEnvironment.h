@@ -12,6 +12,8 @@
 bool EnterDesign();
 bool DesignProcessRunning();
 int16_t DesignProcessNumber();  // 0 while none runs
+// Whether the caller is the design process (true from its first step, before its creator sees it alive).
+bool RunningInDesignProcess();
 // A new table made by the design process, over its own connection, as the structure window makes one:
 // at once when asked from that process, else between its events (the explorer asks from the menu's).
 void NewTableInDesignProcess();

@@ -8,12 +8,17 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "design/methods/CParser.h"
+#include "design/formeditor/LayoutWindow.h"
 #include "design/formeditor/TableForms.h"
 #include "design/methods/ME_MethodPrefs.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/ExplorerWindow.h"
+#include "design/structure/DesignEnvironment.h"
 #include "design/structure/GroupMgr.h"
+#include "design/structure/StructureState.h"
+#include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
+#include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/TableDescriptors.h"
@@ -25,6 +30,7 @@
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/system/NameComparison.h"
 #include "toolbox/system/ProgramKind.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/PStrings.h"
 
 namespace {
@@ -328,4 +334,79 @@ bool RenameForm(int16_t table, int16_t formNumber, std::string* name) {
   *name = wanted;
   ExplorerFormsChanged(table, int16_t(position - 1));
   return true;
+}
+
+namespace {
+
+int16_t WordAt(TbHandle h, int32_t at) {
+  int16_t value = 0;
+  if (h && *h && TbGetHandleSize(h) >= at + 2) std::memcpy(&value, *h + at, 2);
+  return value;
+}
+
+bool UserMayEdit(int16_t ownerGroup) {
+  return ownerGroup == 0 || Installed<ApplicationServices>().isUserInGroup(ownerGroup);
+}
+
+// A method's code opened in the method editor, when its item may be viewed.
+bool OpenCode(int16_t methodNumber) {
+  GroupMgr* mgr = TheGroupMgr();
+  ObjectQ9* item = mgr ? mgr->FindByKindAndId(kItemMethod, methodNumber) : nullptr;
+  if (item && !item->IsViewable()) return false;
+  return OpenMethodEditor(methodNumber) > 0 || FindMethodEditor(methodNumber) != nullptr;
+}
+
+}  // namespace
+
+bool LoadDatabaseMethodTable(bool read) {
+  TbHandle table = Get1PseudoResource(kDatabaseMethodType, 0);
+  if (!table) return false;
+  if (!read) return ChangedPseudoResource(table);
+  RefreshPseudoResource(table);
+  return *table != nullptr;
+}
+
+bool OpenMethodByNumber(int16_t methodNumber, int16_t) {
+  if (methodNumber <= 0) return false;
+  LoadDatabaseMethodTable(true);
+  if (TbHandle methods = Get1PseudoResource(kDatabaseMethodType, 0); methods && *methods)
+    for (int32_t at = 0; at + 2 <= TbGetHandleSize(methods); at += 2)
+      if (WordAt(methods, at) == methodNumber) return OpenCode(methodNumber);
+  LoadMethodNameList();
+  if (FindMethodPosition(methodNumber) > 0) return OpenProjectMethodByIndex(methodNumber);
+  for (int16_t table = 1; table <= DescriptorTableCount(); ++table) {
+    if (WordAt(TableDescriptor(table), kDescriptorTriggerMethod) == methodNumber) return OpenCode(methodNumber);
+    for (const TableFormEntry& form : TableForms(table))
+      if (form.methodNumber == methodNumber) return UserMayEdit(form.ownerGroup) && OpenCode(methodNumber);
+  }
+  return false;
+}
+
+bool OpenFormByNumber(int16_t formNumber) {
+  if (formNumber <= 0) return false;
+  for (int16_t table = 1; table <= DescriptorTableCount(); ++table)
+    for (const TableFormEntry& form : TableForms(table)) {
+      if (form.formNumber != formNumber || !UserMayEdit(form.ownerGroup)) continue;
+      if (RunningInDesignProcess()) return OpenLayoutWindow(table, formNumber);
+      // The form editor's windows take their events from the design loop: it opens the form there.
+      if (!EnterDesign() || !DesignProcessRunning()) return false;
+      CurrentStructureState().pendingForm = PendingFormOpen{table, formNumber, 0, std::string()};
+      return true;
+    }
+  return false;
+}
+
+bool OpenTrigger(int16_t table) {
+  TbHandle descriptor = TableDescriptor(table);
+  if (!descriptor || WordAt(descriptor, kDescriptorTableNumber) == 0) return false;
+  if (!LockTableDescriptor(descriptor)) return false;
+  int16_t number = WordAt(descriptor, kDescriptorTriggerMethod);
+  bool opened = false;
+  if (number == 0 && SaveMethodCode(&number, nullptr, 0, nullptr) && number != 0) {
+    std::memcpy(*descriptor + kDescriptorTriggerMethod, &number, 2);
+    MarkDescriptorChanged(descriptor);
+  }
+  if (number != 0) opened = OpenCode(number);
+  UnlockTableDescriptor(descriptor);
+  return opened;
 }

@@ -33,3 +33,18 @@ void MethodEntryChanged(int16_t methodNumber);
 // A 50-byte design-change notice sent through the server to the other clients; false when there is no
 // server to send it to or it refused it.
 bool SendDesignChange(const uint8_t* notice);
+
+// The windows of the previous design run reopened by number: the database method, project method,
+// trigger or form method with that code number (the first found, in that order) in the method editor
+// (the only editor of this program, whatever kind was asked); false when none has it or it cannot be
+// viewed.
+bool OpenMethodByNumber(int16_t methodNumber, int16_t editorKind);
+// The form with that number, of the first table whose form list holds it and whose owner group admits
+// the user, in the form editor.
+bool OpenFormByNumber(int16_t formNumber);
+// The table's trigger under the table's edit lock (the alert of the holder when another user has it),
+// created when it has none; false when nothing opened.
+bool OpenTrigger(int16_t table);
+// The database methods table ('DBPR' 0) read again from the structure (read) or marked to be written;
+// false when the structure has none.
+bool LoadDatabaseMethodTable(bool read);

@@ -3,6 +3,7 @@
 #include "design/structure/DesignToolbarMessages.h"
 
 #include "design/methods/GlobalSearchWindow.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureWindow.h"
@@ -31,11 +32,11 @@ bool CarryOutDesignMessage(uint32_t message, uint16_t value) {
       NewTable(nullptr, nullptr);
       return true;
     case kMessageNewMethod: NewProjectMethod(true); return true;
-    case kMessageExplorer: OpenExplorer(0); return true;
+    case kMessageExplorer: OpenExplorer(int16_t(value)); return true;
     case kMessageStructure: BringStructureWindowForward(); return true;
     // The toolbar has made its field's text the search's: the dialog opens with it.
     case kMessageGlobalSearch:
     case kMessageSearch: OpenGlobalSearch(); return true;
-    default: return Installed<DesignToolbarServices>().carryOut(message, value);
+    default: return DoDesignToolCommand(message, value) || Installed<DesignToolbarServices>().carryOut(message, value);
   }
 }

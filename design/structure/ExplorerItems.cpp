@@ -7,6 +7,10 @@
 #include <cstring>
 #include <string>
 
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutWindow.h"
+#include "design/formeditor/TableForms.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/GroupMgr.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
@@ -308,6 +312,7 @@ bool ObjectQ9Method::SetInTrash(bool intoTrash, bool) {
   uint8_t* attributes = reinterpret_cast<uint8_t*>(*list + index * kMethodEntrySize + kMethodAttributesAt);
   if (intoTrash) {
     *attributes |= kMethodInTrashBits;
+    CloseObjectEditors(int16_t(Number()));
     FreeTrashName(name, made, [&](const unsigned char* candidate) { return MethodNameTaken(candidate, index); });
     Rename(made);
     stateB |= kStateInTrash;
@@ -373,6 +378,17 @@ void ObjectQ9Form::StoreName(const unsigned char* name) {
   RefreshName();
 }
 
+void ObjectQ9Form::SetFormTrashFlag(bool inTrash) {
+  TbHandle list = FormListOfTable(fTable);
+  const int32_t at = kFormListHead + fForm * kFormEntryBytes + kFormEntryFlags;
+  if (!list || fForm < 0 || TbGetHandleSize(list) < kFormListHead + (fForm + 1) * kFormEntryBytes) return;
+  const uint8_t was = uint8_t((*list)[at]);
+  const uint8_t now = inTrash ? uint8_t(was | kFormEntryInTrash) : uint8_t(was & ~kFormEntryInTrash);
+  if (now == was) return;
+  (*list)[at] = char(now);
+  ChangedPseudoResource(list);
+}
+
 bool ObjectQ9Form::CanMoveToTrash() {
   if (InTrash()) return false;
   TbHandle list = FormListOfTable(fTable);
@@ -394,6 +410,10 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     FreeTrashName(name, made, taken);
     Rename(made);
     stateB |= kStateInTrash;
+    SetFormTrashFlag(true);
+    // Its method and its own editor close: a form in the trash is not edited.
+    CloseObjectEditors(TableFormAt(FormListOfTable(fTable), int16_t(fForm + 1)).method);
+    if (LayoutEditor* open = CurrentLayoutEditor(); open && open->ResourceNumber() == Number()) CloseLayoutWindow();
   } else {
     unsigned char stripped[256];
     if (!StrippedTrashName(name, stripped)) return true;
@@ -411,6 +431,7 @@ bool ObjectQ9Form::SetInTrash(bool intoTrash, bool) {
     }
     Rename(made);
     stateB = 0;
+    SetFormTrashFlag(false);
   }
   if (mgr) {
     mgr->formsChanged = true;

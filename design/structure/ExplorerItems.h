@@ -119,6 +119,8 @@ class ObjectQ9Form : public ObjectQ9 {
   ObjectQ9Form(int16_t tableIndex, int16_t formIndex);
   int16_t TableIndex() const { return fTable; }
   int16_t FormIndex() const { return fForm; }
+  // Bit 0 of the form entry's flag byte, which the form's users read as "in the trash".
+  void SetFormTrashFlag(bool inTrash);
   void SetFormIndex(int16_t index) { fForm = index; }
   const unsigned char* GetNamePtr() override { return fDisplayName; }
   void GetName(unsigned char* out, bool withoutParentheses = false) override;

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "design/formeditor/TableForms.h"
 #include "design/methods/MethodEditor.h"
 #include "design/structure/GroupMgr.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
@@ -159,6 +161,25 @@ void RestoreItems(const std::vector<ObjectQ9*>& items) {
   }
   mgr->FlushRefresh();
   mgr->RefreshLists();
+}
+
+void SyncFormTrashBits() {
+  for (int16_t table = 1; table <= DescriptorTableCount(); ++table) {
+    TbHandle list = TableFormList(TableDescriptor(table));
+    if (!list || !*list) continue;
+    bool changed = false;
+    for (int16_t f = 1; f <= TableFormCount(list); ++f) {
+      char* entry = *list + kFormListHeadSize + (f - 1) * kFormListEntrySize;
+      const uint8_t was = uint8_t(entry[kFormEntryFlags]);
+      const bool trashName = uint8_t(entry[0]) > 0 && entry[1] == '(';
+      const uint8_t now = trashName ? uint8_t(was | kFormEntryInTrash) : uint8_t(was & ~kFormEntryInTrash);
+      if (now != was) {
+        entry[kFormEntryFlags] = char(now);
+        changed = true;
+      }
+    }
+    if (changed) ChangedPseudoResource(list);
+  }
 }
 
 void EmptyTrash() {

@@ -15,6 +15,9 @@ void MoveItemsToTrash(const std::vector<ObjectQ9*>& items);
 void RestoreItems(const std::vector<ObjectQ9*>& items);
 // The project methods and emptied groups of the trash deleted; notice 11 sent.
 void EmptyTrash();
+// Bit 0 of every form entry's flag byte made to say whether the form's name is a trash name (it begins
+// with "("), each changed list marked; when the trash is first made.
+void SyncFormTrashBits();
 // Asks with the counts of what would go, then empties; false when there is nothing or the user refused.
 bool ConfirmEmptyTrash(void* ownerWindow);
 // The selected lines' items of a list (a line without an item, a folder line, gives none).

@@ -4,6 +4,8 @@
 // members counted by kind, for a method the first lines of its code.
 #include "design/structure/ExplorerWindow.h"
 
+#include "design/structure/DesignCommands.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,9 @@
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodCodeServices.h"
 #include "language/core/MethodLookup.h"
+#include "language/core/NamedConstants.h"
+#include "language/core/VQ9Variables.h"
+#include "language/core/ValueDisplayTexts.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbMenus.h"
@@ -112,6 +117,10 @@ constexpr int16_t kMarkTable = 600, kMarkForm = 601, kMarkFormProtected = 624, k
                   kMarkPlugInCommand = 609, kMarkPlugInTheme = 610, kMarkPlugIn = 2131;
 
 HierListItem* Fields(HierItem item) { return reinterpret_cast<HierListItem*>(*item); }
+
+bool IsConstantMark(int16_t mark) {
+  return mark == kIconConstantText || mark == kIconConstantReal || mark == kIconConstantTime || mark == kIconConstantLong;
+}
 
 // The position (from 1) of the table's input or output form in its form list, 0 for none.
 int16_t FormListRole(TbHandle forms, bool input) {
@@ -261,6 +270,19 @@ std::string DrawCommandPreview(int16_t command) {
   return Text(name) + " : " + std::to_string(command);
 }
 
+std::string DrawConstantPreview(const std::string& name) {
+  unsigned char key[32];
+  ToPString(name, key, 31);
+  LangValue value{};
+  value.tag = kLangUndefined;
+  if (VQ9Variables* constants = NamedConstantTable()) constants->GetVariable(key, value);
+  unsigned char text[256] = {0};
+  ValueToText(value, kWholeValue, text, 255, 0);
+  const bool quoted = value.tag == kLangShortString || value.tag == kLangText || value.tag == kLangFixedString;
+  DisposeValue(value);
+  return name + " : " + (quoted ? "\"" + Text(text) + "\"" : Text(text));
+}
+
 namespace {
 
 // The user's explorer record ('expl', id minus the user's number): the window's rectangle (top, left,
@@ -406,6 +428,8 @@ bool ExplorerWindow::AfterOpen() {
 }
 
 void ExplorerWindow::TimerFired(int16_t) {
+  // The design loop waits while the explorer runs in its process: the menus' commands are taken here.
+  RunPendingDesignCommand();
   LoadMethodNameList();
   ApplyExplorerNotices();
   if (TheGroupMgr() && TheGroupMgr()->SyncWithStructure()) ExplorerModelChanged();
@@ -730,6 +754,11 @@ void ExplorerWindow::RefreshExplorerPreview(bool commentOnly) {
                                               : DrawFieldPreview(number, int16_t(Fields(line)->reference)));
   } else if (OwnPage(fPage)) {
     SetVariableLongText("explo_preview", PreviewText(item));
+  } else if (fPage == kPageConstants && IsConstantMark(SelectedMark())) {
+    unsigned char text[256] = {0};
+    if (HierList* list = CurrentList(); list && GetHierListSelectedItem(list))
+      GetHierListItemText(GetHierListSelectedItem(list), text);
+    SetVariableLongText("explo_preview", DrawConstantPreview(Text(text)));
   } else if (fPage == kPageCommands && SelectedMark() == kMarkCommand) {
     SetVariableLong("explo_num_command", SelectedReference());
     SetVariableLongText("explo_preview", DrawCommandPreview(int16_t(SelectedReference())));

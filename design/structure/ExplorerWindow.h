@@ -122,6 +122,8 @@ void SaveExplorerState();
 std::string DrawFieldPreview(int16_t table, int16_t field);
 std::string DrawTablePreview(int16_t table);
 std::string DrawCommandPreview(int16_t command);
+// A named constant's name, " : " and its value (a text between quotes).
+std::string DrawConstantPreview(const std::string& name);
 // The model's changes reach the open explorer's lists.
 void ExplorerModelChanged();
 // What the design operations changed, shown by the open explorer (unless a refresh of its lists is

@@ -11,6 +11,7 @@
 #include "app/connection/ServerRequestSender.h"
 #include "app/network/ClientServerProtocol.h"
 #include "design/structure/ExplorerState.h"
+#include "design/structure/ExplorerTrash.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/methods/VObjectsLists.h"
 #include "design/structure/StructureRecords.h"
@@ -179,6 +180,7 @@ ObjectQ9Group* GroupMgr::CreateGroup(unsigned char* name, bool refresh, int32_t 
   if (number == 0) {
     delete fTrash;
     group = fTrash = new ObjectQ9Trash(this, name);
+    SyncFormTrashBits();
   } else if ((group = new ObjectQ9Group(this, name, number))) {
     AddSorted(fGroups, group);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/formeditor/LayoutWindow.h"
+#include "design/structure/DesignCommands.h"
 #include "design/formeditor/TableForms.h"
 #include "design/structure/FieldProperties.h"
 #include "design/structure/StructurePrinting.h"
@@ -68,14 +69,15 @@ void AppendTableForms(TbMenuHandle menu, const std::vector<TableFormEntry>& form
 int16_t ShowBackgroundMenu(TbPoint global, TbPoint local) {
   TbMenuHandle menu = BuildMenu(kBackgroundMenu, kBackgroundMenuItems);
   if (!menu) return 0;
-  TbDisableMenuItem(menu, kBackgroundMenuPreferences);
   const int16_t item = Choose(menu, global);
   if (item == kBackgroundMenuNewTable) {
     const StructureView& view = TheStructureView();
     const TbPoint at{int16_t(local.v + view.originV), int16_t(local.h + view.originH)};
     NewTable(&at, nullptr);
   }
-  if (item == kBackgroundMenuPrint) PrintStructureCommand();
+  // Both as the design menus have them.
+  if (item == kBackgroundMenuPrint) DoDesignCommand(DesignCommand(kDesignFileMenu, 11));
+  if (item == kBackgroundMenuPreferences) DoDesignCommand(DesignCommand(kDesignEditMenu, 15));
   return item;
 }
 

@@ -11,6 +11,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/methods/CodeNames.h"
 #include "design/methods/VObjectsLists.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/StructureFont.h"
 #include "design/structure/StructureState.h"
 #include "language/core/StructureCache.h"
@@ -483,6 +484,7 @@ void MarkDescriptorChanged(TbHandle descriptor) {
   NoteDescriptorChange();
   ChangedPseudoResource(descriptor);
   SetStructureModified(true);
+  BumpStructureCounter();
   TellListsOfTable(descriptor);
 }
 

@@ -87,6 +87,9 @@ struct StructureState {
   bool designQuit = false;
   bool designStarted = false;
   PendingFormOpen pendingForm;
+  int32_t pendingCommand = 0;  // a design menu command another process posted, 0 none
+  bool restoringWindows = false;
+  std::string commandFilePath;  // the structure's command file, run again when the application comes back
   ConversionLogState conversionLog;
   std::unique_ptr<VTableChooser> tableChooser;  // one at a time
   SharedTableList tableFields;

@@ -11,6 +11,7 @@
 #include "app/network/ClientServerProtocol.h"
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
+#include "design/structure/DesignCommands.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/TableNaming.h"
 #include "language/core/ApplicationServices.h"
@@ -552,6 +553,7 @@ int16_t NewTable(const TbPoint* at, const unsigned char* name) {
   if (LastRequestError() != 0 || table < 1) return 0;
   LoadTablesMadeByThisClient();
   ExtendTableArrays(old);
+  BumpStructureCounter();
   if (TbHandle descriptor = TableDescriptor(table)) TellListsOfTable(descriptor, true);
   if (name && name[0]) RenameTable(table, name);
   RebuildTableBoxes();

@@ -17,7 +17,7 @@
 #include "app/shell/ApplicationQuit.h"
 #include "app/shell/ClientUpgrade.h"
 #include "app/shell/CompilerCommands.h"
-#include "app/shell/DesignCommandFile.h"
+#include "design/structure/DesignCommands.h"
 #include "app/shell/InputFormWindow.h"
 #include "app/shell/UserModeWindow.h"
 #include "app/shell/CommandSyntaxFile.h"
@@ -312,7 +312,9 @@ int RunClientProgram() {
     else
       Line("no form is shown: " + failure);
     const std::string structure = ClientServerFolder(opening.root, choice.address) + "/" + ClientStructureFileName();
-    for (int16_t method : RunDesignCommandFile(structure)) Line("method " + std::to_string(method) + " opens in the method editor");
+    for (const WindowSetEntry& opened : RunCommandFile(structure))
+      Line((opened.kind == kSetMethodEditor ? "method " : "form ") + std::to_string(opened.number) +
+           (opened.kind == kSetMethodEditor ? " opens in the method editor" : " opens in the form editor"));
   }
   Line("ready (SIGINT or SIGTERM stops the client)");
   auto lost = [] { return CurrentServerConnection() && CurrentServerConnection()->lost; };

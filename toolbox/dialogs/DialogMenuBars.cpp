@@ -34,15 +34,6 @@ constexpr int32_t kMenuItemTail = 4;
 
 int16_t BigEndian16(const uint8_t* p) { return int16_t(uint16_t(p[0] << 8 | p[1])); }
 
-std::vector<int16_t> MenuNumbers(TbHandle bar) {
-  std::vector<int16_t> numbers;
-  const int32_t size = TbGetHandleSize(bar);
-  if (size < 2) return numbers;
-  const auto* data = reinterpret_cast<const uint8_t*>(*bar);
-  const int32_t count = BigEndian16(data);
-  for (int32_t n = 0; n < count && 2 + 2 * n + 2 <= size; ++n) numbers.push_back(BigEndian16(data + 2 + 2 * n));
-  return numbers;
-}
 
 
 std::vector<TbMenuHandle> BarMenus() {
@@ -82,6 +73,17 @@ TbMenuHandle MenuFromResource(int16_t number) {
 }
 
 TbHandle FindMenuBarResource(int16_t number) { return TbGetResource(kMenuBarType, number); }
+
+std::vector<int16_t> MenuNumbers(TbHandle bar) {
+  if (!bar || !*bar) return {};
+  std::vector<int16_t> numbers;
+  const int32_t size = TbGetHandleSize(bar);
+  if (size < 2) return numbers;
+  const auto* data = reinterpret_cast<const uint8_t*>(*bar);
+  const int32_t count = BigEndian16(data);
+  for (int32_t n = 0; n < count && 2 + 2 * n + 2 <= size; ++n) numbers.push_back(BigEndian16(data + 2 + 2 * n));
+  return numbers;
+}
 
 void InstallDialogMenuBar(DialogContext* context) {
   if (!context || context->menuBarInstalled) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
@@ -19,6 +20,8 @@ constexpr int16_t kServerDialogMenuBar = 262;  // the server's in place of 1701
 TbMenuHandle MenuFromResource(int16_t number);
 // The menu-bar resource of that number, or null.
 TbHandle FindMenuBarResource(int16_t number);
+// The menu numbers a menu-bar resource lists, bounded by its size.
+std::vector<int16_t> MenuNumbers(TbHandle bar);
 
 // The bar shown now goes into a new handle (kept by the context) and the dialog's bar is put up.
 void InstallDialogMenuBar(DialogContext* context);

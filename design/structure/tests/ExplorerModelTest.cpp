@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/formeditor/TableForms.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/ExplorerCommands.h"
 #include "design/structure/ExplorerState.h"
@@ -172,6 +173,46 @@ TEST_F(ExplorerModel, TheLastTableOutsideTheTrashStaysOutOfIt) {
   ASSERT_EQ(Model().MoveToGroup(only, Model().Trash(), false, false), 1);
   EXPECT_EQ(Name(only), "(Customers)");
   EXPECT_FALSE(Model().FindByKindAndId(kItemTable, orders)->CanMoveToTrash()) << "now the last one outside";
+}
+
+// The form entry's flag bit follows the trash, so that the form's users (the input form, the table
+// chooser, the search) pass over a form in the trash.
+TEST_F(ExplorerModel, AFormInTheTrashIsMarkedInItsEntryAndNoLongerTheTablesInputForm) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  ASSERT_TRUE(StoreTableFormList(listNumber, {FormEntry("Entry", 77), FormEntry("Listing", 78)}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  BuildGroupMgr(true);
+  TableFormEntry input;
+  ASSERT_TRUE(TableInputForm(customers, &input));
+  ASSERT_EQ(input.formNumber, 77);
+  MoveItemsToTrash({Model().FindByKindAndId(kItemForm, 77)});
+  std::vector<TableFormEntry> forms = TableForms(customers);
+  ASSERT_EQ(forms.size(), 2u);
+  EXPECT_EQ(forms[0].name, "(Entry)");
+  EXPECT_TRUE(forms[0].InTrash());
+  EXPECT_FALSE(forms[1].InTrash());
+  ASSERT_TRUE(TableInputForm(customers, &input));
+  EXPECT_EQ(input.formNumber, 78) << "the form in the trash is passed over";
+  RestoreItems({Model().FindByKindAndId(kItemForm, 77)});
+  forms = TableForms(customers);
+  EXPECT_EQ(forms[0].name, "Entry");
+  EXPECT_FALSE(forms[0].InTrash());
+}
+
+TEST_F(ExplorerModel, TheFormsTrashBitsFollowTheirNames) {
+  int16_t listNumber = 0;
+  std::memcpy(&listNumber, *GetTableDescriptor(customers) + kDescriptorFieldListNumber, 2);
+  TableFormEntry kept = FormEntry("Kept", 80), stale = FormEntry("Stale", 81), trashed = FormEntry("(Gone)", 82);
+  stale.flags = kFormEntryInTrash;
+  ASSERT_TRUE(StoreTableFormList(listNumber, {kept, stale, trashed}));
+  SetDescriptorFieldList(GetTableDescriptor(customers), GetPseudoResource(kTableFormListType, listNumber, false));
+  SyncFormTrashBits();
+  const std::vector<TableFormEntry> forms = TableForms(customers);
+  ASSERT_EQ(forms.size(), 3u);
+  EXPECT_FALSE(forms[0].InTrash());
+  EXPECT_FALSE(forms[1].InTrash()) << "a name outside parentheses is no trash name";
+  EXPECT_TRUE(forms[2].InTrash());
 }
 
 TEST_F(ExplorerModel, AMethodGoesIntoTheTrashUnderItsNameInParenthesesAndComesBackAfterAReopening) {

@@ -195,4 +195,40 @@ TEST_F(ExplorerGroupsScreen, AGroupMadeAndRenamedInTheExplorerWithRealInputIsThe
   EXPECT_EQ(std::find(after.begin(), after.end(), "Group"), after.end()) << "one group made: " << listed;
 }
 
+// Design > Structure enters the design environment, whose band has its own menus (File, Edit, New, Open,
+// Explorer at 190, Design, Mode); its Explorer menu's Tables item opens the explorer on its tables page below the design toolbar, where New makes a table
+// whose line is drawn third.
+constexpr const char* kExplorerMenuScript = R"script(
+xdotool mousemove --window "$id" 200 62 click 1
+drawn toolbar 810 29 916 50
+settled structure shown
+xdotool mousemove --window "$id" 190 10 click 1
+settled explorer menu opened.xwd
+xdotool mousemove --window "$id" 200 48 click 1
+settled shown
+xdotool mousemove --window "$id" 231 475 click 1
+drawn line 208 203 480 217
+settled made tables.xwd
+
+)script";
+
+// Its own display and ports.
+class ExplorerMenuScreen : public DemoClientScreenTest {
+ protected:
+  ExplorerMenuScreen() : DemoClientScreenTest(DemoPortRange{27700, 27799}, 68) {}
+  void BeforeServing() override {
+    before = TableNames(fStructure);
+    ASSERT_FALSE(before.empty()) << "the demo's tables";
+  }
+  std::vector<std::string> before;
+};
+
+TEST_F(ExplorerMenuScreen, TheExplorersMenuOpensTheTablesPageWhereNewMakesATableOnTheServer) {
+  TempFolder out;
+  RunScript(out, std::string(kDemoClientDesignMenu) + kExplorerMenuScript);
+  const std::vector<std::string> after = TableNames(fStructure);
+  ASSERT_EQ(after.size(), before.size() + 1) << "one table more, on the server";
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), before);
+}
+
 }  // namespace

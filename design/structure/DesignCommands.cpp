@@ -1,0 +1,459 @@
+// DesignCommands: the menus and tool commands reach the editors here so that whatever they open runs in
+// the design process, whose loop hands those windows their events.
+#include "design/structure/DesignCommands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "app/connection/RecordLayout.h"
+#include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutWindow.h"
+#include "design/methods/GlobalSearchWindow.h"
+#include "design/methods/MethodEditor.h"
+#include "design/methods/MethodEditorState.h"
+#include "design/structure/DesignEnvironment.h"
+#include "design/structure/DesignObjects.h"
+#include "design/structure/DesignToolbarMessages.h"
+#include "design/structure/ExplorerWindow.h"
+#include "design/structure/ExplorerItems.h"
+#include "design/structure/StructurePrinting.h"
+#include "design/structure/StructureRecords.h"
+#include "design/structure/StructureState.h"
+#include "design/structure/StructureWindow.h"
+#include "language/core/ApplicationServices.h"
+#include "language/core/LanguageSemaphores.h"
+#include "language/core/TableDescriptors.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbMenus.h"
+#include "platform/porting/TbResources.h"
+#include "platform/porting/TbWindows.h"
+#include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/DialogMenuBars.h"
+#include "toolbox/streams/PseudoResources.h"
+#include "toolbox/system/IndexedStrings.h"
+#include "toolbox/system/LanguageProcesses.h"
+#include "toolbox/system/ProcessControl.h"
+#include "toolbox/system/ProcessEvents.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/ShellGlobals.h"
+#include "toolbox/system/VQ9MenuBar.h"
+#include "toolbox/system/VSystem.h"
+#include "toolbox/system/WindowLayers.h"
+#include "toolbox/values/PStrings.h"
+
+namespace {
+
+constexpr size_t kCommandRecordBytes = 4;
+constexpr std::uintmax_t kMostCommandFileBytes = 64 * 1024;  // a handful of records; more is no command file
+constexpr int16_t kMostWindowSetEntries = 512;
+constexpr int16_t kVersionTexts = 400, kVersionRefused = 12;
+constexpr int16_t kOldestSilentVersion = 9;
+// A client that never lets the save's semaphore go must not hold this one's designer for ever.
+constexpr int32_t kSemaphoreTries = 600;
+constexpr unsigned char kSaveSemaphore[] = "\x0E" "zzzzz_creform";
+// The explorer's menu: items 1 to 8 open these pages.
+constexpr int16_t kMenuPages[] = {kPageGroups,   kPageTables,   kPageForms,      kPageMethods,
+                                  kPageCommands, kPageConstants, kPageComponents, kPageTrash};
+constexpr int16_t kUserProcess = 1;
+
+StructureState& State() { return CurrentStructureState(); }
+
+int16_t UserNumber() { return Installed<ApplicationServices>().currentUserId(); }
+
+void StructureToFront() {
+  if (TbWindowPtr w = TheStructureView().window) {
+    TbShowWindow(w);
+    TbSelectWindow(w);
+  }
+}
+
+MethodEditor* EditorOfWindow(TbWindowPtr window) {
+  for (MethodEditor* editor : TheMethodEditorState().openEditors)
+    if (editor->GetNativeWindow() == window) return editor;
+  return nullptr;
+}
+
+// The explorer runs until it closes: the design loop opens it between its events. An open one only
+// comes to the front on the page.
+void OpenExplorerLater(int16_t page) {
+  const bool open = TheExplorer() && TheExplorer()->IsOpen();
+  if (RunningInDesignProcess() && !open) PostProcessMessage(CurrentProcessNumber(), kMessageExplorer, uint16_t(page));
+  else OpenExplorer(page);
+}
+
+void CloseFrontWindow() {
+  TbWindowPtr front = TbFrontWindow();
+  if (!front) return;
+  if (front == TheStructureView().window) {
+    TbHideWindow(front);
+  } else if (TheExplorer() && front == TheExplorer()->GetNativeWindow()) {
+    CloseExplorer();
+  } else if (MethodEditor* editor = EditorOfWindow(front)) {
+    editor->Close(true);
+  } else if (front == LayoutEditorWindow() || front == LayoutPaletteWindow()) {
+    CloseLayoutWindow();
+  }
+}
+
+bool ExplorerMenuCommand(int16_t item) {
+  if (item == 0 || item == 10) {
+    OpenExplorerLater(0);
+    return true;
+  }
+  if (item < 1 || item > int16_t(std::size(kMenuPages))) return false;
+  OpenExplorerLater(kMenuPages[item - 1]);
+  return true;
+}
+
+}  // namespace
+
+bool DoDesignCommand(int32_t command) {
+  switch (command) {
+    case kCommandNewMethod: command = DesignCommand(kDesignNewMenu, 5); break;
+    case kCommandOpenForm: command = DesignCommand(kDesignOpenMenu, 4); break;
+    case kCommandOpenMethod: command = DesignCommand(kDesignOpenMenu, 5); break;
+    default: break;
+  }
+  const int16_t menu = int16_t(command >> 16), item = int16_t(command & 0xFFFF);
+  switch (menu) {
+    case kDesignFileMenu:
+      switch (item) {
+        case 4: CloseFrontWindow(); return true;
+        case 5: CloseAllDesignWindows(); return true;
+        case 6:
+        case 7: SaveAllTables(true); return true;
+        case 11: PrintStructureCommand(); return true;
+        case 13:
+          SaveAllTables(false);
+          SaveWindowSet();
+          QuitDesign();
+          // The explorer's loop runs inside the design loop's turn: it ends first.
+          CloseExplorer();
+          return true;
+        default: return false;
+      }
+    case kDesignEditMenu:
+      if (item == 10) {
+        OpenGlobalSearch();
+        return true;
+      }
+      if (item == 15) {
+        if (auto show = Installed<ApplicationServices>().showPreferencesPage; show && show(0)) InvalidateStructure();
+        return true;
+      }
+      return false;
+    case kDesignModeMenu:
+      if (item == 1) return true;
+      if (item == 2 || item == 3) {
+        if (VSystem::IsShiftKeyDown()) QuitDesign();
+        ShowUserProcess();
+        return true;
+      }
+      return false;
+    case kDesignToolsMenu:
+      if (item != 3) return false;
+      StructureToFront();
+      return true;
+    case kDesignNewMenu:
+      if (item == 3) {
+        StructureToFront();
+        NewTable(nullptr, nullptr);
+        return true;
+      }
+      if (item == 5) {
+        NewProjectMethod(true);
+        return true;
+      }
+      return false;
+    // Without the choice dialogs the explorer offers the forms or the project methods to open.
+    case kDesignOpenMenu:
+      if (item == 4 || item == 5) {
+        OpenExplorerLater(item == 4 ? kPageForms : kPageMethods);
+        return true;
+      }
+      return false;
+    case kExplorerMenu: return ExplorerMenuCommand(item);
+    default: return false;
+  }
+}
+
+bool DoDesignMenuCommand(int32_t command) {
+  if (RunningInDesignProcess()) return DoDesignCommand(command);
+  if (!DesignProcessRunning()) {
+    const auto& app = Installed<ApplicationServices>();
+    if (app.hasDesignAccess && !app.hasDesignAccess()) return false;
+    if (!EnterDesign() || !DesignProcessRunning()) return false;
+  }
+  State().pendingCommand = command;
+  return true;
+}
+
+void RunPendingDesignCommand() {
+  if (!RunningInDesignProcess()) return;
+  if (const int32_t command = std::exchange(State().pendingCommand, 0)) DoDesignCommand(command);
+}
+
+bool DoDesignToolCommand(uint32_t code, uint16_t value) {
+  switch (code) {
+    case TbFourCC("CLEX"): CloseExplorer(); return true;
+    case TbFourCC("DSMD"): return DoDesignCommand(DesignCommand(kDesignModeMenu, 1));
+    case TbFourCC("USMD"): return DoDesignCommand(DesignCommand(kDesignModeMenu, 2));
+    case TbFourCC("MCMD"): return DoDesignCommand(DesignCommand(kDesignModeMenu, 3));
+    case TbFourCC("MAGC"): return DoDesignCommand(kCommandOpenMethod);
+    case TbFourCC("QUIT"): return DoDesignCommand(DesignCommand(kDesignFileMenu, 13));
+    case TbFourCC("cALL"): CloseAllDesignWindows(); return true;
+    case TbFourCC("sALL"):
+      SaveAllTables(true);
+      SaveWindowSet();
+      return true;
+    case TbFourCC("PRNT"):
+      if (TbFrontWindow() != TheStructureView().window) return false;
+      PrintStructureCommand();
+      return true;
+    default: (void)value; return false;
+  }
+}
+
+// The design menu bar
+
+// The design process's own bar object: its menus show whenever one of its windows is in front.
+VQ9MenuBar* DesignBar() { return RunningInDesignProcess() ? GetProcessMenuBar(CurrentProcessNumber()) : nullptr; }
+
+void InstallDesignMenuBar() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  // The program's own menus, whatever file the process has current.
+  const int16_t kept = TbCurResFile();
+  if (const int16_t program = TbOpenModuleResFile(); program >= 0) TbUseResFile(program);
+  TbHandle bar = FindMenuBarResource(kDesignMenuBar);
+  for (int16_t number : MenuNumbers(bar)) {
+    if (own->GetMenuHandle(number)) continue;
+    if (TbMenuHandle menu = MenuFromResource(number)) own->InsertMenu(menu, 0);
+  }
+  if (bar) TbReleaseResource(bar);
+  TbUseResFile(kept);
+  UpdateDesignMenus();
+  own->Install();
+  TbDrawMenuBar();
+}
+
+void RemoveDesignMenuBar() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  for (int16_t n = own->CountMenus(); n >= 1; --n) own->DisposeMenu(TbGetMenuID(own->GetNthMenu(n)));
+}
+
+void UpdateDesignMenus() {
+  VQ9MenuBar* own = DesignBar();
+  if (!own) return;
+  TbWindowPtr front = TbFrontWindow();
+  const bool structure = front && front == TheStructureView().window;
+  if (TbMenuHandle file = own->GetMenuHandle(kDesignFileMenu)) {
+    // The structure prints; the other windows print from their own menus.
+    if (structure) TbEnableMenuItem(file, 11);
+    else TbDisableMenuItem(file, 11);
+  }
+  if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
+}
+
+// Window sets
+
+std::vector<WindowSetEntry> CurrentWindowSet() {
+  std::vector<WindowSetEntry> set;
+  LayoutEditor* layout = CurrentLayoutEditor();
+  for (TbWindowPtr w = TbFrontWindow(); w; w = TbGetNextWindow(w)) {
+    if (!TbIsWindowVisible(w)) continue;
+    if (MethodEditor* editor = EditorOfWindow(w)) {
+      set.push_back({kSetMethodEditor, editor->Document().MethodNumber()});
+    } else if (layout && w == LayoutEditorWindow() && layout->ResourceNumber() > 0) {
+      set.push_back({kSetFormEditor, layout->ResourceNumber()});
+    }
+  }
+  if (TheExplorer() && TheExplorer()->IsOpen()) set.push_back({kSetExplorer, -1});
+  return set;
+}
+
+std::vector<WindowSetEntry> ReadWindowSet() {
+  std::vector<WindowSetEntry> set;
+  TbHandle h = Get1PseudoResource(kWindowSetType, UserNumber());
+  if (!h || !*h || TbGetHandleSize(h) < 2) return set;
+  int16_t count = 0;
+  std::memcpy(&count, *h, 2);
+  // The count is the file's: never more entries than the bytes hold.
+  const int32_t held = (TbGetHandleSize(h) - 2) / 4;
+  count = int16_t(std::clamp<int32_t>(count, 0, std::min<int32_t>(held, kMostWindowSetEntries)));
+  for (int16_t i = 0; i < count; ++i) {
+    const char* at = *h + 2 + 4 * i;
+    WindowSetEntry entry;
+    entry.kind = uint8_t(at[0]);
+    std::memcpy(&entry.number, at + 2, 2);
+    set.push_back(entry);
+  }
+  return set;
+}
+
+void SaveWindowSet() {
+  if (TbWindowPtr w = TheStructureView().window) {
+    TbRect r{};
+    TbGetWindowContentRect(w, &r);
+    const int16_t words[4] = {r.top, r.left, r.bottom, r.right};
+    if (TbHandle old = Get1PseudoResource(kStructureWindowPlaceType, UserNumber()); old && TbGetHandleSize(old) == 8) {
+      std::memcpy(*old, words, sizeof words);
+      ChangedPseudoResource(old);
+    } else {
+      if (old) RemovePseudoResourceById(kStructureWindowPlaceType, UserNumber(), true);
+      AddNewPseudoResource(words, sizeof words, kStructureWindowPlaceType, UserNumber());
+    }
+  }
+  RemovePseudoResourceById(kWindowSetType, UserNumber(), true);
+  uint16_t options = 0;
+  if (TbHandle head = StructureHead(); head && *head && TbGetHandleSize(head) >= kHeadOptions + 2)
+    std::memcpy(&options, *head + kHeadOptions, 2);
+  if (options & kOptionNoWindowSet) return;
+  std::vector<WindowSetEntry> set = CurrentWindowSet();
+  if (set.size() > size_t(kMostWindowSetEntries)) set.resize(size_t(kMostWindowSetEntries));
+  std::vector<char> bytes(2 + 4 * set.size(), 0);
+  const int16_t count = int16_t(set.size());
+  std::memcpy(bytes.data(), &count, 2);
+  for (size_t i = 0; i < set.size(); ++i) {
+    bytes[2 + 4 * i] = char(set[i].kind);
+    std::memcpy(bytes.data() + 2 + 4 * i + 2, &set[i].number, 2);
+  }
+  AddNewPseudoResource(bytes.data(), int32_t(bytes.size()), kWindowSetType, UserNumber());
+}
+
+void RestoreWindowSet() {
+  StructureState& s = State();
+  s.restoringWindows = true;
+  const std::vector<WindowSetEntry> set = ReadWindowSet();
+  for (auto entry = set.rbegin(); entry != set.rend(); ++entry) {
+    YieldToScheduler();
+    YieldToScheduler();
+    switch (entry->kind) {
+      case kSetFlowchart:
+      case kSetMethodEditor: OpenMethodByNumber(entry->number, entry->kind); break;
+      case kSetFormEditor: OpenFormByNumber(entry->number); break;
+      case kSetExplorer: OpenExplorerLater(0); break;
+      default: break;  // the toolkit and the list editor are not part of this program
+    }
+  }
+  s.restoringWindows = false;
+}
+
+bool RestoringWindowSet() { return State().restoringWindows; }
+
+std::vector<WindowSetEntry> RunCommandFile(const std::string& structurePath) {
+  std::vector<WindowSetEntry> opened;
+  if (!structurePath.empty()) State().commandFilePath = structurePath;
+  const std::filesystem::path path = State().commandFilePath + ".cmd";
+  std::error_code error;
+  if (State().commandFilePath.empty() || !std::filesystem::is_regular_file(path, error)) return opened;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::vector<char> bytes;
+  if (!error && size <= kMostCommandFileBytes) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(path, error);
+  const auto& app = Installed<ApplicationServices>();
+  if (app.hasDesignAccess && !app.hasDesignAccess()) return opened;
+  for (size_t at = 0; at + kCommandRecordBytes <= bytes.size(); at += kCommandRecordBytes) {
+    int16_t command = 0, number = 0;
+    std::memcpy(&command, bytes.data() + at, 2);
+    std::memcpy(&number, bytes.data() + at + 2, 2);
+    if (command == 1 && OpenMethodByNumber(number, kSetMethodEditor)) opened.push_back({kSetMethodEditor, number});
+    if (command == 0 && OpenFormByNumber(number)) opened.push_back({kSetFormEditor, number});
+  }
+  return opened;
+}
+
+// Saving
+
+void SaveTableDescriptor(TbHandle descriptor) {
+  if (!descriptor || !*descriptor || TbGetHandleSize(descriptor) < kTableDescriptorHeadSize) return;
+  char before[3] = {(*descriptor)[kDescriptorHasTexts], (*descriptor)[kDescriptorHasSubtables], 0};
+  int16_t size = 0;
+  std::memcpy(&size, *descriptor + kDescriptorFixedSize, 2);
+  ComputeRecordLayout(descriptor);
+  int16_t after = 0;
+  std::memcpy(&after, *descriptor + kDescriptorFixedSize, 2);
+  if (before[0] != (*descriptor)[kDescriptorHasTexts] || before[1] != (*descriptor)[kDescriptorHasSubtables] ||
+      size != after)
+    MarkDescriptorChanged(descriptor);
+}
+
+void SaveAllTables(bool) {
+  int32_t tries = 0;
+  bool held = false;
+  while (!(held = !TestAndSetSemaphore(kSaveSemaphore, 0)) && ++tries < kSemaphoreTries) YieldToScheduler();
+  for (int16_t table = 1; table <= DescriptorTableCount(); ++table) SaveTableDescriptor(TableDescriptor(table));
+  if (held) ClearSemaphore(kSaveSemaphore);
+  SaveOpenMethodEditors();
+  if (LayoutEditor* layout = CurrentLayoutEditor()) layout->SaveForm();
+  if (TheExplorer() && TheExplorer()->IsOpen()) SaveExplorerState();
+  UpdatePseudoResFile(CurPseudoResFile());
+}
+
+void CloseAllDesignWindows() {
+  if (TheExplorer() && TheExplorer()->IsOpen()) CloseExplorer();
+  CloseLayoutWindow();
+  // Each editor's own process ends its window once its save is through.
+  const std::vector<MethodEditor*> editors = TheMethodEditorState().openEditors;
+  for (MethodEditor* editor : editors) editor->Close(true);
+  for (int pass = 0; pass < 20 && !TheMethodEditorState().openEditors.empty(); ++pass) YieldToScheduler();
+  StructureToFront();
+}
+
+bool CheckStructureVersion(TbHandle head) {
+  if (!head || !*head || TbGetHandleSize(head) <= kHeadVersion) return false;
+  const uint8_t version = uint8_t((*head)[kHeadVersion]);
+  if (version == kStructureVersion) return true;
+  if (version <= kOldestSilentVersion) return false;
+  unsigned char text[256];
+  GetIndexedString(text, kVersionTexts, kVersionRefused);
+  if (text[0] == 0) ToPString("This structure was made by another version of the program and cannot be opened.", text);
+  ShowAttentionAlert(text);
+  return false;
+}
+
+int32_t StructureCounter() {
+  TbHandle h = Get1PseudoResource(kStructureCounterType, 0);
+  int32_t value = 0;
+  if (h && *h && TbGetHandleSize(h) >= 4) std::memcpy(&value, *h, 4);
+  return value;
+}
+
+void BumpStructureCounter() {
+  TbHandle h = Get1PseudoResource(kStructureCounterType, 0);
+  if (!h || !*h || TbGetHandleSize(h) < 4) {
+    if (h) RemovePseudoResourceById(kStructureCounterType, 0, true);
+    const int32_t first = 1;
+    AddNewPseudoResource(&first, 4, kStructureCounterType, 0);
+    return;
+  }
+  int32_t value = 0;
+  std::memcpy(&value, *h, 4);
+  ++value;
+  std::memcpy(*h, &value, 4);
+  ChangedPseudoResource(h);
+}
+
+void CloseDesignWithoutAccess() {
+  if (!DesignProcessRunning()) return;
+  const auto& app = Installed<ApplicationServices>();
+  if (app.hasDesignAccess && !app.hasDesignAccess()) QuitDesign();
+}
+
+void ShowUserProcess() {
+  if (ProcessIsAlive(kUserProcess)) BringProcessToFront(kUserProcess);
+}
+
+void CloseObjectEditors(int16_t codeNumber) {
+  if (codeNumber == 0) return;
+  if (MethodEditor* editor = FindMethodEditor(codeNumber)) editor->Close(true);
+}
