@@ -10,6 +10,7 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -53,9 +54,17 @@ void DrawString(const std::string& s) {
   TbDrawString(text);
 }
 
-TbRect WindowRect(const LayoutEditor& e, const TbRect& r) {
-  return TbRect{e.FormToWindow(r.top, false), e.FormToWindow(r.left, true), e.FormToWindow(r.bottom, false),
-                e.FormToWindow(r.right, true)};
+// What an object's outline is labelled with: a field by its reference, a text by its text.
+std::string OutlineLabel(const LayoutObject* o) {
+  if (o->IsText()) return static_cast<const TextObject*>(o)->text;
+  if (o->IsField()) {
+    const auto* f = static_cast<const FieldObject*>(o);
+    unsigned char name[256], label[256];
+    DescriptorFieldName(TableDescriptor(f->tableNumber), f->fieldNumber, name);
+    LayoutEditor::BuildFieldLabel(name, label, f->tableNumber);
+    if (label[0]) return std::string(reinterpret_cast<const char*>(label + 1), label[0]);
+  }
+  return o->name;
 }
 
 // Without the runtime: each object's frame and its name, page 0 behind the current page.
@@ -63,10 +72,10 @@ void DrawOutlines(LayoutEditor& e) {
   TbRGBForeColor(&kGrey);
   for (int16_t page : {int16_t(0), e.CurrentPage()}) {
     for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
-      const TbRect r = WindowRect(e, o->bounds);
+      const TbRect r = e.FormToWindowRect(o->bounds);
       TbFrameRect(&r);
       TbMoveTo(int16_t(r.left + 2), int16_t(r.bottom - 3));
-      DrawString(o->IsText() ? static_cast<TextObject*>(o)->text : o->name);
+      DrawString(OutlineLabel(o));
     }
     if (page == e.CurrentPage()) break;
   }
@@ -79,7 +88,7 @@ void DrawKnobs(LayoutEditor& e) {
     if (!o->selected) continue;
     for (int16_t k = 1; k <= 8; ++k) {
       if (!o->IsFreelyResizable() && k != 5) continue;
-      const TbRect r = WindowRect(e, LayoutObject::KnobRect(o->bounds, k));
+      const TbRect r = e.FormToWindowRect(LayoutObject::KnobRect(o->bounds, k));
       TbPaintRect(&r);
     }
   }
@@ -152,20 +161,16 @@ bool TrackPress(TbPoint start, TbPoint* end) {
   }
 }
 
-TbPoint FormPoint(const LayoutEditor& e, TbPoint window) {
-  return TbPoint{e.WindowToForm(window.v, false), e.WindowToForm(window.h, true)};
-}
-
 void PressInForm(const TbEventRecord& event) {
   FormEditorState& s = State();
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
-  const TbPoint at = FormPoint(e, local);
+  const TbPoint at = e.WindowToFormPoint(local);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
-  const TbPoint to = FormPoint(e, release);
+  const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   if (e.CurrentTool() != kToolArrow) {
     TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
@@ -277,8 +282,8 @@ void CloseLayoutWindow() {
   FormEditorState& s = State();
   if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
   s.preview = nullptr;
-  // Closing keeps what was changed.
-  if (s.editor && s.editor->Modified()) s.editor->SaveForm();
+  // Closing keeps what was changed, and the comment robot sees the form that was saved.
+  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
   for (TbWindowPtr* w : {&s.window, &s.palette}) {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;

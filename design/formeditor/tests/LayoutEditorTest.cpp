@@ -246,3 +246,93 @@ TEST_F(LayoutEditing, AnOlderFormKeepsItsLayoutWithAnObjectMovedAndOneAdded) {
   ASSERT_TRUE(added->IsText());
   EXPECT_EQ(static_cast<TextObject*>(added)->text, "Text");
 }
+
+namespace {
+
+bool Stored(TbTypeCode type, int16_t number) { return GetPseudoResource(type, number, false) != nullptr; }
+
+}  // namespace
+
+TEST_F(LayoutEditing, RectanglesAndPointsConvertCornerByCorner) {
+  LayoutEditor editor(1);
+  editor.viewRect = TbRect{30, 10, 400, 600};
+  editor.hScroll = -5;
+  editor.viewInset = 20;
+  editor.SetZoom(2);
+  // Horizontal: 10 - 5 + 20 = 25 at the form's 0; vertical: 30 + 20 = 50.
+  const TbRect window = editor.FormToWindowRect(TbRect{1, 2, 11, 22});
+  EXPECT_EQ(window.top, 52);
+  EXPECT_EQ(window.left, 29);
+  EXPECT_EQ(window.bottom, 72);
+  EXPECT_EQ(window.right, 69);
+  const TbRect form = editor.WindowToFormRect(window);
+  EXPECT_EQ(form.top, 1);
+  EXPECT_EQ(form.left, 2);
+  EXPECT_EQ(form.bottom, 11);
+  EXPECT_EQ(form.right, 22);
+  const TbPoint p = editor.WindowToFormPoint(TbPoint{53, 30});
+  EXPECT_EQ(p.v, 1);
+  EXPECT_EQ(p.h, 2);
+  EXPECT_DOUBLE_EQ(editor.WindowToFormReal(30, true), 2.5);
+  EXPECT_DOUBLE_EQ(editor.WindowToFormReal(49, false), -0.5);
+}
+
+TEST_F(LayoutEditing, AFieldLabelIsTheLanguagesReferenceCutTo65Characters) {
+  std::vector<uint8_t> names(2 * 32, 0);
+  const std::string table = "Customers";
+  names[0] = uint8_t(table.size());
+  std::memcpy(names.data() + 1, table.data(), table.size());
+  ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(std::string(names.begin(), names.end())), TbFourCC("WNQ9"), 0));
+  struct Case {
+    std::string field;
+    int16_t table;
+    std::string label;
+  };
+  const std::string longName(31, 'x');
+  for (const Case& c : std::vector<Case>{{"Name", 1, "[Customers]Name"},
+                                         {"", 1, ""},
+                                         {longName, 1, "[Customers]" + longName},
+                                         {"Name", 2, ""},
+                                         {"Name", 0, ""},
+                                         {"Name", -1, ""}}) {
+    unsigned char field[256], label[256];
+    field[0] = uint8_t(c.field.size());
+    std::memcpy(field + 1, c.field.data(), c.field.size());
+    LayoutEditor::BuildFieldLabel(field, label, c.table);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label + 1), label[0]), c.label) << c.field << " " << c.table;
+  }
+  // 65 characters at most.
+  unsigned char label[256];
+  const unsigned char* big = reinterpret_cast<const unsigned char*>("\x3F" "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk");
+  LayoutEditor::BuildFieldLabel(big, label, 1);
+  EXPECT_EQ(label[0], 65);
+}
+
+TEST_F(LayoutEditing, TheMethodOfADeletedObjectGoesWhenTheDeletionIsSaved) {
+  struct Case {
+    bool save;
+    bool methodKept;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    RemovePseudoResourceByID(kTypeForm, 5, true);
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(Form(StoredFormBytes(false))), kTypeForm, 5));
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf("code"), kTypeMethodCode, 77));
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf("comment"), TbFourCC("CCHE"), 77));
+    {
+      LayoutEditor editor(5);
+      ASSERT_TRUE(editor.LoadForm());
+      auto* field = static_cast<EditableObject*>(editor.ObjectAt(TbPoint{20, 50}));
+      ASSERT_NE(field, nullptr);
+      field->objectMethod = 77;
+      editor.SelectOnly(field);
+      editor.DeleteSelection();
+      EXPECT_EQ(editor.MethodsToDelete(), std::vector<int16_t>{77});
+      if (c.save) ASSERT_TRUE(editor.SaveForm());
+      EXPECT_TRUE(Stored(kTypeMethodCode, 77)) << "nothing goes before the editor ends";
+    }
+    EXPECT_EQ(Stored(kTypeMethodCode, 77), c.methodKept) << c.save;
+    EXPECT_EQ(Stored(TbFourCC("CCHE"), 77), c.methodKept) << c.save;
+    RemovePseudoResourceByID(kTypeMethodCode, 77, true);
+    RemovePseudoResourceByID(TbFourCC("CCHE"), 77, true);
+  }
+}
