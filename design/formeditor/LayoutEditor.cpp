@@ -84,6 +84,13 @@ bool Before(const LayoutObject* b, const LayoutObject* a) {
   return dv < 0;
 }
 
+// The rectangle given the size the object accepts, its top-left corner kept.
+TbRect ConstrainedFromTopLeft(const LayoutObject* o, const TbRect& r) {
+  int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
+  o->ConstrainSize(&width, &height, false);
+  return TbRect{r.top, r.left, int16_t(r.top + height), int16_t(r.left + width)};
+}
+
 }  // namespace
 
 LayoutEditor::LayoutEditor(int16_t resourceNumber, int16_t formNumber)
@@ -384,7 +391,7 @@ void LayoutEditor::ResizeObject(LayoutObject* o, int16_t knob, int16_t dh, int16
   if (kBottom[i]) r.bottom = int16_t(std::max<int32_t>(r.bottom + dv, r.top + 1));
   if (kLeft[i]) r.left = int16_t(std::min<int32_t>(r.left + dh, r.right - 1));
   if (kRight[i]) r.right = int16_t(std::max<int32_t>(r.right + dh, r.left + 1));
-  o->SetBounds(r);
+  o->SetBounds(ConstrainedFromTopLeft(o, r));
   SetModified();
 }
 
@@ -427,7 +434,7 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
     }
     default: return nullptr;
   }
-  o->bounds = r;
+  o->bounds = ConstrainedFromTopLeft(o.get(), r);
   o->layer = fHeader.currentLayer;
   if (o->IsVariable()) {
     NameNewObject(o.get());
