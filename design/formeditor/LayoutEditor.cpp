@@ -9,6 +9,7 @@
 #include "design/methods/CommentEditor.h"
 #include "design/methods/CommentRecord.h"
 #include "design/methods/ObjectMethods.h"
+#include "language/core/ApplicationServices.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/ObjectStream.h"
 #include "language/core/MethodLookup.h"
@@ -36,6 +37,25 @@ int16_t EntryWord(const uint8_t* entry, int32_t at) {
   int16_t value;
   std::memcpy(&value, entry + at, 2);
   return value;
+}
+
+// The current user's settings of a form: 'f' and the user's number (1 for none) as the type.
+constexpr int32_t kWindowSettingsSize = 48;
+constexpr int16_t kSettingsFormatMark = 2004;
+enum : int32_t {
+  kSettingsRect = 0,
+  kSettingsRulerUnit = 8,
+  kSettingsFormatMarkAt = 30,
+  kSettingsFormKind = 34,
+  kSettingsDisplay = 47
+};
+constexpr int16_t kLeastWindowWidth = 666, kLeastWindowHeight = 400, kLeastUserModeHeight = 366;
+
+TbTypeCode WindowSettingsType() {
+  const auto currentUser = Installed<ApplicationServices>().currentUserId;
+  int16_t user = currentUser ? currentUser() : 0;
+  if (user <= 0) user = 1;
+  return TbTypeCode(0x66000000u | uint32_t(uint16_t(user)));
 }
 
 // Writes the structure through when it is this machine's own; a server's takes the change from its clients.
@@ -169,6 +189,9 @@ int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
   if (err < 0) return err;
   fPages = std::move(pages);
   fHeader = std::move(header);
+  // A user edits every layer of the form whatever its designer left shown.
+  if (fUserMode)
+    for (FormLayer& layer : fHeader.layers) layer.visible = layer.active = true;
   if (fPages.Count() < 2) fPages.Resize(2);
   fCurrentPage = 1;
   TakeChain();
@@ -256,6 +279,47 @@ void LayoutEditor::UpdateTableFormEntry() {
   if (!changed) return;
   if (ChangedPseudoResource(list)) WriteThrough();
   NoteDescriptorChange();
+}
+
+bool LayoutEditor::GetWindowRect(TbRect* r) const {
+  *r = TbRect{20, 20, 20, 20};
+  TbHandle h = fFormNumber ? GetPseudoResource(WindowSettingsType(), fFormNumber, false) : nullptr;
+  const bool stored = h && *h && TbGetHandleSize(h) >= kWindowSettingsSize;
+  if (stored) std::memcpy(r, *h + kSettingsRect, sizeof(TbRect));
+  r->right = int16_t(std::max<int32_t>(r->right, r->left + kLeastWindowWidth));
+  r->bottom = int16_t(std::max<int32_t>(r->bottom, r->top + (fUserMode ? kLeastUserModeHeight : kLeastWindowHeight)));
+  return stored;
+}
+
+void LayoutEditor::SaveWindowSettings(const TbRect& window) {
+  if (fFormNumber == 0) return;
+  const TbTypeCode type = WindowSettingsType();
+  TbHandle h = GetPseudoResource(type, fFormNumber, false);
+  const bool added = !h;
+  if (added) {
+    h = NewMemHandle(kWindowSettingsSize);
+    if (!h) return;
+    std::memset(*h, 0, kWindowSettingsSize);
+  } else if (TbGetHandleSize(h) < kWindowSettingsSize) {
+    const int32_t had = TbGetHandleSize(h);
+    TbSetHandleSize(h, kWindowSettingsSize);
+    if (TbGetHandleSize(h) != kWindowSettingsSize) return;
+    std::memset(*h + had, 0, size_t(kWindowSettingsSize - had));
+  }
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*h);
+  std::memcpy(bytes + kSettingsRect, &window, sizeof(TbRect));
+  std::memcpy(bytes + kSettingsFormatMarkAt, &kSettingsFormatMark, 2);
+  if (fHasFormEntry) {
+    bytes[kSettingsRulerUnit] = fFormEntry[kFormEntryRulerUnit];
+    std::memcpy(bytes + kSettingsFormKind, fFormEntry.data() + kFormEntryKind, 2);
+    bytes[kSettingsDisplay] = fFormEntry[kFormEntryDisplay];
+  }
+  const bool stored = added ? AddPseudoResource(h, type, fFormNumber) : ChangedPseudoResource(h);
+  if (!stored) {
+    if (added) DisposeMemHandle(h);
+    return;
+  }
+  WriteThrough();
 }
 
 void LayoutEditor::ConvertFormComment() {

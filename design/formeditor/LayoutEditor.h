@@ -46,6 +46,13 @@ class LayoutEditor {
   bool HasFormEntry() const { return fHasFormEntry; }
   // The comment robot on the form's comment, once the form was saved with changes.
   void ConvertFormComment();
+  // The window rectangle of the current user's settings of the form (20, 20, 20, 20 without them),
+  // made at least 666 by 400 (366 in the user mode); whether the settings were stored.
+  bool GetWindowRect(TbRect* r) const;
+  // The current user's settings of the form written with the window's rectangle.
+  void SaveWindowSettings(const TbRect& window);
+  void SetUserMode(bool userMode) { fUserMode = userMode; }
+  bool UserMode() const { return fUserMode; }
 
   LayoutObject* GetLayoutObjectAt(int16_t page) const;
   int16_t PageCount() const { return int16_t(fPages.Count()); }
@@ -122,6 +129,7 @@ class LayoutEditor {
   double fZoom = 1.0;
   std::array<uint8_t, kFormListEntrySize> fFormEntry{};
   bool fHasFormEntry = false;
+  bool fUserMode = false;
   std::vector<int16_t> fMethodsToDelete;
   // A form of the older flat layout is written back in it.
   bool fOlder = false;

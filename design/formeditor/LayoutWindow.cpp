@@ -255,8 +255,15 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   CloseLayoutWindow();
   FormEditorState& s = State();
   s.editor = std::move(editor);
-  const int16_t width = std::max(s.editor->Header().width, kLeastWidth);
-  const int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  int16_t width = std::max(s.editor->Header().width, kLeastWidth);
+  int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  // Where the user last left the window on this form, the palette above it.
+  TbRect stored{};
+  if (s.editor->GetWindowRect(&stored)) {
+    origin = TbPoint{int16_t(std::max(stored.top - 30 - kPaletteHeight, 0)), stored.left};
+    width = int16_t(stored.right - stored.left);
+    height = int16_t(stored.bottom - stored.top);
+  }
   const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
                        int16_t(origin.h + kPaletteButtons * kPaletteButtonWidth)};
   const TbRect bounds{int16_t(palette.bottom + 30), origin.h, int16_t(palette.bottom + 30 + height),
@@ -284,6 +291,12 @@ void CloseLayoutWindow() {
   s.preview = nullptr;
   // Closing keeps what was changed, and the comment robot sees the form that was saved.
   if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
+  // A user's own variant of the form leaves the structure as it was.
+  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
+    TbRect content{};
+    TbGetWindowContentRect(s.window, &content);
+    s.editor->SaveWindowSettings(content);
+  }
   for (TbWindowPtr* w : {&s.window, &s.palette}) {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;

@@ -182,4 +182,30 @@ TEST_F(LayoutWindowScreen, AFieldDeletedWithTheKeyTakesItsMethodAndTheListTakesT
   EXPECT_EQ(forms[0].name, "Customers Input");
 }
 
+TEST_F(LayoutWindowScreen, TheWindowOpensWhereItsUserLeftItOnTheForm) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbRect first{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &first);
+  CloseLayoutWindow();
+  TbHandle settings = GetPseudoResource(TbTypeCode(0x66000001), kFormNumber, false);
+  ASSERT_NE(settings, nullptr);
+  TbRect stored{};
+  std::memcpy(&stored, *settings, sizeof stored);
+  EXPECT_EQ(stored.top, first.top);
+  EXPECT_EQ(stored.left, first.left);
+  EXPECT_EQ(stored.bottom, first.bottom);
+  EXPECT_EQ(stored.right, first.right);
+  // Left elsewhere, bigger.
+  const TbRect moved{120, 90, 620, 890};
+  std::memcpy(*settings, &moved, sizeof moved);
+  ASSERT_TRUE(ChangedPseudoResource(settings));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbRect again{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &again);
+  EXPECT_EQ(again.top, 120);
+  EXPECT_EQ(again.left, 90);
+  EXPECT_EQ(again.bottom, 620);
+  EXPECT_EQ(again.right, 890);
+}
+
 }  // namespace

@@ -336,3 +336,51 @@ TEST_F(LayoutEditing, TheMethodOfADeletedObjectGoesWhenTheDeletionIsSaved) {
     RemovePseudoResourceByID(TbFourCC("CCHE"), 77, true);
   }
 }
+
+TEST_F(LayoutEditing, TheStoredWindowRectangleIsMadeAtLeast666By400) {
+  LayoutEditor editor(5);
+  TbRect r{};
+  EXPECT_FALSE(editor.GetWindowRect(&r));
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.bottom, 420);
+  EXPECT_EQ(r.right, 686);
+  editor.SaveWindowSettings(TbRect{10, 10, 50, 50});
+  TbHandle stored = GetPseudoResource(TbTypeCode(0x66000001), 5, false);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(TbGetHandleSize(stored), 48);
+  int16_t mark = 0;
+  std::memcpy(&mark, *stored + 30, 2);
+  EXPECT_EQ(mark, 2004);
+  for (bool user : {false, true}) {
+    editor.SetUserMode(user);
+    ASSERT_TRUE(editor.GetWindowRect(&r));
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right, 676);
+    EXPECT_EQ(r.bottom, user ? 376 : 410);
+  }
+  // A larger rectangle stays as it was, and the record is changed in place.
+  editor.SaveWindowSettings(TbRect{30, 40, 600, 900});
+  editor.SetUserMode(false);
+  ASSERT_TRUE(editor.GetWindowRect(&r));
+  EXPECT_EQ(r.bottom, 600);
+  EXPECT_EQ(r.right, 900);
+}
+
+TEST_F(LayoutEditing, AUserEditsEveryLayerWhateverTheDesignerLeftShown) {
+  LayoutEditor designer(1);
+  ASSERT_EQ(designer.LoadFormData(Bytes(Form(StoredFormBytes(false))).data(), int32_t(Form(StoredFormBytes(false)).size())), 0);
+  designer.Header().layers[3].visible = false;
+  designer.Header().layers[4].active = false;
+  designer.SetModified();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(designer.WriteForm(&bytes));
+  for (bool user : {false, true}) {
+    LayoutEditor editor(1);
+    editor.SetUserMode(user);
+    ASSERT_EQ(editor.LoadFormData(bytes.data(), int32_t(bytes.size())), 0);
+    EXPECT_EQ(editor.Header().layers[3].visible, user);
+    EXPECT_EQ(editor.Header().layers[4].active, user);
+  }
+}
