@@ -322,6 +322,19 @@ void LayoutEditor::SaveWindowSettings(const TbRect& window) {
   WriteThrough();
 }
 
+bool LayoutEditor::RevertToStructureForm() {
+  TbHandle data = fFormNumber ? GetPseudoResource(kTypeForm, fFormNumber, false) : nullptr;
+  if (!data || !*data) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*data);
+  const int32_t size = TbGetHandleSize(data);
+  // Read once aside first: a damaged form leaves the user's as it was.
+  LayoutEditor probe(fFormNumber);
+  if (probe.LoadFormData(bytes, size) != 0) return false;
+  if (LoadFormData(bytes, size) != 0) return false;
+  SetModified();
+  return true;
+}
+
 void LayoutEditor::ConvertFormComment() {
   if (fFormNumber != 0) StampAutomaticComment(kCommentForm, fFormNumber);
 }

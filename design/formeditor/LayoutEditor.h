@@ -52,6 +52,9 @@ class LayoutEditor {
   // The current user's settings of the form written with the window's rectangle.
   void SaveWindowSettings(const TbRect& window);
   void SetUserMode(bool userMode) { fUserMode = userMode; }
+  // A user's variant of the form given up for the structure's own form of that number, which the
+  // next save keeps; false, and the form as it was, when the structure's form cannot be read.
+  bool RevertToStructureForm();
   bool UserMode() const { return fUserMode; }
 
   LayoutObject* GetLayoutObjectAt(int16_t page) const;

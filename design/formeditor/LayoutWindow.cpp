@@ -11,6 +11,7 @@
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/TableForms.h"
 #include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -32,11 +33,14 @@ constexpr int16_t kSaveButton = 7;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons] = {"Arrow", "Field", "Text", "Rect", "Line", "Oval", "Button", "Save"};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text", "Rect", "Line",
+                                                         "Oval",  "Button", "Save", "Revert"};
 constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText, kToolRect,
                                                          kToolLine,  kToolOval,  kToolButton};
 
 FormEditorState& State() { return TheFormEditorState(); }
+
+int16_t PaletteButtonCount(const LayoutEditor& e) { return int16_t(kPaletteButtons + (e.UserMode() ? 1 : 0)); }
 
 class PortScope {
  public:
@@ -103,7 +107,7 @@ void DrawPalette() {
   TbEraseRect(&s.palette->port.portRect);
   TbTextFont(0);
   TbTextSize(10);
-  for (int16_t i = 0; i < kPaletteButtons; ++i) {
+  for (int16_t i = 0; i < PaletteButtonCount(*s.editor); ++i) {
     const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
                    int16_t((i + 1) * kPaletteButtonWidth - 1)};
     const bool chosen = i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool();
@@ -204,9 +208,15 @@ void PressInPalette(const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const int16_t button = int16_t(local.h / kPaletteButtonWidth);
-  if (button < 0 || button >= kPaletteButtons) return;
-  if (button == kSaveButton) s.editor->SaveForm();
-  else s.editor->SetTool(kPaletteTools[button]);
+  if (button < 0 || button >= PaletteButtonCount(*s.editor)) return;
+  if (button == kSaveButton) {
+    s.editor->SaveForm();
+  } else if (button == kPaletteRevertButton) {
+    static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
+    if (ShowConfirmDialog(s.palette, kRevert) && s.editor->RevertToStructureForm()) Changed();
+  } else if (button < kSaveButton) {
+    s.editor->SetTool(kPaletteTools[button]);
+  }
   DrawPalette();
 }
 
@@ -265,7 +275,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
     height = int16_t(stored.bottom - stored.top);
   }
   const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
-                       int16_t(origin.h + kPaletteButtons * kPaletteButtonWidth)};
+                       int16_t(origin.h + PaletteButtonCount(*s.editor) * kPaletteButtonWidth)};
   const TbRect bounds{int16_t(palette.bottom + 30), origin.h, int16_t(palette.bottom + 30 + height),
                       int16_t(origin.h + width)};
   const unsigned char kPaletteTitle[] = "\x05Tools";

@@ -384,3 +384,33 @@ TEST_F(LayoutEditing, AUserEditsEveryLayerWhateverTheDesignerLeftShown) {
     EXPECT_EQ(editor.Header().layers[4].active, user);
   }
 }
+
+TEST_F(LayoutEditing, RevertingTakesTheStructuresFormAndADamagedOneLeavesTheUsers) {
+  ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(Form(StoredFormBytes(false))), kTypeForm, 5));
+  const std::string users = Form(StoredFormBytes(false));
+  LayoutEditor editor(5, 5);
+  editor.SetUserMode(true);
+  editor.SetFormSource(LayoutEditor::FormSource{
+      .load = [&users] { return StoredFormBytes::HandleOf(users); },
+      .store = [](const std::vector<uint8_t>&) { return true; },
+  });
+  ASSERT_TRUE(editor.LoadForm());
+  LayoutObject* field = editor.ObjectAt(TbPoint{20, 50});
+  ASSERT_NE(field, nullptr);
+  editor.SelectOnly(field);
+  editor.MoveSelection(0, 200);
+  ASSERT_NE(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  // A structure's form that cannot be read changes nothing.
+  TbHandle stored = GetPseudoResource(kTypeForm, 5, false);
+  const std::vector<uint8_t> good(*stored, *stored + TbGetHandleSize(stored));
+  TbSetHandleSize(stored, 20);
+  EXPECT_FALSE(editor.RevertToStructureForm());
+  EXPECT_NE(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  TbSetHandleSize(stored, int32_t(good.size()));
+  std::memcpy(*stored, good.data(), good.size());
+  ASSERT_TRUE(editor.RevertToStructureForm());
+  EXPECT_EQ(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  ASSERT_NE(editor.ObjectAt(TbPoint{20, 50}), nullptr);
+  EXPECT_TRUE(editor.Modified()) << "the next save keeps the designer's form";
+  EXPECT_EQ(editor.CountAllObjects(), 6);
+}
