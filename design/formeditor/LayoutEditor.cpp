@@ -6,8 +6,15 @@
 #include <string>
 
 #include "design/formeditor/OlderForm.h"
+#include "design/methods/CommentEditor.h"
+#include "design/methods/CommentRecord.h"
+#include "design/methods/ObjectMethods.h"
+#include "language/core/ApplicationServices.h"
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/ObjectStream.h"
+#include "language/core/MethodLookup.h"
+#include "language/core/StructureCache.h"
+#include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/dialogs/ErrorMessages.h"
 #include "toolbox/streams/CPseudoResManager.h"
@@ -15,6 +22,7 @@
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/IndexedStrings.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PStrings.h"
 
 namespace {
 
@@ -23,6 +31,37 @@ constexpr int16_t kEntryOrderSlack = 4;
 constexpr int16_t kDefaultItems = 803;
 constexpr int16_t kFormNotSavedMessage = 16;
 constexpr char kNumberPlaceholder = '%';
+constexpr int16_t kLongestFieldLabel = 65;
+
+int16_t EntryWord(const uint8_t* entry, int32_t at) {
+  int16_t value;
+  std::memcpy(&value, entry + at, 2);
+  return value;
+}
+
+// The current user's settings of a form: 'f' and the user's number (1 for none) as the type.
+constexpr int32_t kWindowSettingsSize = 48;
+constexpr int16_t kSettingsFormatMark = 2004;
+enum : int32_t {
+  kSettingsRect = 0,
+  kSettingsRulerUnit = 8,
+  kSettingsFormatMarkAt = 30,
+  kSettingsFormKind = 34,
+  kSettingsDisplay = 47
+};
+constexpr int16_t kLeastWindowWidth = 666, kLeastWindowHeight = 400, kLeastUserModeHeight = 366;
+
+TbTypeCode WindowSettingsType() {
+  const auto currentUser = Installed<ApplicationServices>().currentUserId;
+  int16_t user = currentUser ? currentUser() : 0;
+  if (user <= 0) user = 1;
+  return TbTypeCode(0x66000000u | uint32_t(uint16_t(user)));
+}
+
+// Writes the structure through when it is this machine's own; a server's takes the change from its clients.
+bool WriteThrough() {
+  return !IsLocalPseudoResFile(CurPseudoResFile()) || UpdatePseudoResFile(CurPseudoResFile());
+}
 
 // The item of list 803 that holds a class code's base name; 0 for a code without one.
 int16_t BaseNameItem(int16_t code) {
@@ -65,12 +104,35 @@ bool Before(const LayoutObject* b, const LayoutObject* a) {
   return dv < 0;
 }
 
+// The rectangle given the size the object accepts, its top-left corner kept.
+TbRect ConstrainedFromTopLeft(const LayoutObject* o, const TbRect& r) {
+  int16_t width = int16_t(r.right - r.left), height = int16_t(r.bottom - r.top);
+  o->ConstrainSize(&width, &height, false);
+  return TbRect{r.top, r.left, int16_t(r.top + height), int16_t(r.left + width)};
+}
+
 }  // namespace
 
 LayoutEditor::LayoutEditor(int16_t resourceNumber, int16_t formNumber)
     : fResourceNumber(resourceNumber), fFormNumber(formNumber ? formNumber : resourceNumber) {}
 
-LayoutEditor::~LayoutEditor() { ClearPages(); }
+LayoutEditor::~LayoutEditor() {
+  // A deletion that was never saved leaves the stored form still calling the method.
+  if (!fModified) DeleteListedMethods();
+  ClearPages();
+}
+
+void LayoutEditor::AddMethodToDelete(int16_t method) {
+  if (method == 0) return;
+  if (std::find(fMethodsToDelete.begin(), fMethodsToDelete.end(), method) == fMethodsToDelete.end())
+    fMethodsToDelete.push_back(method);
+}
+
+void LayoutEditor::DeleteListedMethods() {
+  std::vector<int16_t> listed;
+  listed.swap(fMethodsToDelete);
+  for (int16_t method : listed) DeleteObjectMethod(method);
+}
 
 void LayoutEditor::StoreChain() {
   if (size_t(fCurrentPage) < fPages.Count()) {
@@ -127,6 +189,9 @@ int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
   if (err < 0) return err;
   fPages = std::move(pages);
   fHeader = std::move(header);
+  // A user edits every layer of the form whatever its designer left shown.
+  if (fUserMode)
+    for (FormLayer& layer : fHeader.layers) layer.visible = layer.active = true;
   if (fPages.Count() < 2) fPages.Resize(2);
   fCurrentPage = 1;
   TakeChain();
@@ -135,6 +200,19 @@ int32_t LayoutEditor::LoadFormData(const uint8_t* data, int32_t size) {
 }
 
 bool LayoutEditor::LoadForm() {
+  fHasFormEntry = false;
+  if (fTable >= 1 && fTable <= DescriptorTableCount()) {
+    TbHandle list = TableFormList(TableDescriptor(fTable));
+    const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
+    const int32_t count = size >= kFormListHeadSize ? EntryWord(reinterpret_cast<const uint8_t*>(*list), 0) : 0;
+    for (int32_t i = 0; i < count && kFormListHeadSize + int64_t(i + 1) * kFormListEntrySize <= size; ++i) {
+      const uint8_t* entry = reinterpret_cast<const uint8_t*>(*list) + kFormListHeadSize + int64_t(i) * kFormListEntrySize;
+      if (EntryWord(entry, kFormEntryNumber) != fFormNumber) continue;
+      std::memcpy(fFormEntry.data(), entry, kFormListEntrySize);
+      fHasFormEntry = true;
+      break;
+    }
+  }
   if (fSource.load) {
     TbHandle data = fSource.load();
     if (!data) return false;
@@ -169,8 +247,96 @@ bool LayoutEditor::SaveForm() {
     return false;
   }
   const bool saved = StoreForm(bytes);
-  if (!saved) ShowErrorMessage(kFormNotSavedMessage, PseudoResError ? PseudoResError : int16_t(kChunkNoMemory));
-  return saved;
+  if (!saved) {
+    ShowErrorMessage(kFormNotSavedMessage, PseudoResError ? PseudoResError : int16_t(kChunkNoMemory));
+    return false;
+  }
+  if (!fSource.store) UpdateTableFormEntry();
+  return true;
+}
+
+void LayoutEditor::UpdateTableFormEntry() {
+  if (!fHasFormEntry || fTable < 1 || fTable > DescriptorTableCount()) return;
+  fFormEntry[kFormEntryAutomaticOrder] = fHeader.manualEntryOrder ? 0 : 1;
+  TbHandle list = TableFormList(TableDescriptor(fTable));
+  const int32_t size = list && *list ? TbGetHandleSize(list) : 0;
+  if (size < kFormListHeadSize) return;
+  bool changed = false;
+  {
+    HandleStateSaver lock(list);
+    uint8_t* bytes = reinterpret_cast<uint8_t*>(*list);
+    const int32_t count = EntryWord(bytes, 0);
+    for (int32_t i = 0; i < count && kFormListHeadSize + int64_t(i + 1) * kFormListEntrySize <= size; ++i) {
+      uint8_t* entry = bytes + kFormListHeadSize + int64_t(i) * kFormListEntrySize;
+      if (EntryWord(entry, kFormEntryNumber) != fFormNumber) continue;
+      // The form method may have been made or removed while the form was open: the list's number stands.
+      const int16_t method = EntryWord(entry, kFormEntryMethod);
+      std::memcpy(entry, fFormEntry.data(), kFormListEntrySize);
+      std::memcpy(entry + kFormEntryMethod, &method, 2);
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  if (ChangedPseudoResource(list)) WriteThrough();
+  NoteDescriptorChange();
+}
+
+bool LayoutEditor::GetWindowRect(TbRect* r) const {
+  *r = TbRect{20, 20, 20, 20};
+  TbHandle h = fFormNumber ? GetPseudoResource(WindowSettingsType(), fFormNumber, false) : nullptr;
+  const bool stored = h && *h && TbGetHandleSize(h) >= kWindowSettingsSize;
+  if (stored) std::memcpy(r, *h + kSettingsRect, sizeof(TbRect));
+  r->right = int16_t(std::max<int32_t>(r->right, r->left + kLeastWindowWidth));
+  r->bottom = int16_t(std::max<int32_t>(r->bottom, r->top + (fUserMode ? kLeastUserModeHeight : kLeastWindowHeight)));
+  return stored;
+}
+
+void LayoutEditor::SaveWindowSettings(const TbRect& window) {
+  if (fFormNumber == 0) return;
+  const TbTypeCode type = WindowSettingsType();
+  TbHandle h = GetPseudoResource(type, fFormNumber, false);
+  const bool added = !h;
+  if (added) {
+    h = NewMemHandle(kWindowSettingsSize);
+    if (!h) return;
+    std::memset(*h, 0, kWindowSettingsSize);
+  } else if (TbGetHandleSize(h) < kWindowSettingsSize) {
+    const int32_t had = TbGetHandleSize(h);
+    TbSetHandleSize(h, kWindowSettingsSize);
+    if (TbGetHandleSize(h) != kWindowSettingsSize) return;
+    std::memset(*h + had, 0, size_t(kWindowSettingsSize - had));
+  }
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(*h);
+  std::memcpy(bytes + kSettingsRect, &window, sizeof(TbRect));
+  std::memcpy(bytes + kSettingsFormatMarkAt, &kSettingsFormatMark, 2);
+  if (fHasFormEntry) {
+    bytes[kSettingsRulerUnit] = fFormEntry[kFormEntryRulerUnit];
+    std::memcpy(bytes + kSettingsFormKind, fFormEntry.data() + kFormEntryKind, 2);
+    bytes[kSettingsDisplay] = fFormEntry[kFormEntryDisplay];
+  }
+  const bool stored = added ? AddPseudoResource(h, type, fFormNumber) : ChangedPseudoResource(h);
+  if (!stored) {
+    if (added) DisposeMemHandle(h);
+    return;
+  }
+  WriteThrough();
+}
+
+bool LayoutEditor::RevertToStructureForm() {
+  TbHandle data = fFormNumber ? GetPseudoResource(kTypeForm, fFormNumber, false) : nullptr;
+  if (!data || !*data) return false;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*data);
+  const int32_t size = TbGetHandleSize(data);
+  // Read once aside first: a damaged form leaves the user's as it was.
+  LayoutEditor probe(fFormNumber);
+  if (probe.LoadFormData(bytes, size) != 0) return false;
+  if (LoadFormData(bytes, size) != 0) return false;
+  SetModified();
+  return true;
+}
+
+void LayoutEditor::ConvertFormComment() {
+  if (fFormNumber != 0) StampAutomaticComment(kCommentForm, fFormNumber);
 }
 
 bool LayoutEditor::StoreForm(const std::vector<uint8_t>& bytes) {
@@ -191,8 +357,7 @@ bool LayoutEditor::StoreForm(const std::vector<uint8_t>& bytes) {
     std::memcpy(*data, bytes.data(), bytes.size());
     if (!ChangedPseudoResource(data)) return false;
   }
-  // A structure of this machine is written through at once; a server's takes the change from its clients.
-  if (IsLocalPseudoResFile(CurPseudoResFile()) && !UpdatePseudoResFile(CurPseudoResFile())) return false;
+  if (!WriteThrough()) return false;
   fModified = false;
   return true;
 }
@@ -303,7 +468,7 @@ void LayoutEditor::ResizeObject(LayoutObject* o, int16_t knob, int16_t dh, int16
   if (kBottom[i]) r.bottom = int16_t(std::max<int32_t>(r.bottom + dv, r.top + 1));
   if (kLeft[i]) r.left = int16_t(std::min<int32_t>(r.left + dh, r.right - 1));
   if (kRight[i]) r.right = int16_t(std::max<int32_t>(r.right + dh, r.left + 1));
-  o->SetBounds(r);
+  o->SetBounds(ConstrainedFromTopLeft(o, r));
   SetModified();
 }
 
@@ -346,7 +511,7 @@ LayoutObject* LayoutEditor::CreateObject(int16_t tool, const TbRect& r) {
     }
     default: return nullptr;
   }
-  o->bounds = r;
+  o->bounds = ConstrainedFromTopLeft(o.get(), r);
   o->layer = fHeader.currentLayer;
   if (o->IsVariable()) {
     NameNewObject(o.get());
@@ -366,6 +531,10 @@ void LayoutEditor::DeleteSelection() {
     LayoutObject* following = o->next;
     if (o->selected) {
       UnlinkObject(o);
+      // The object methods of the object and of the members of a group.
+      LayoutObjectIterator it(o, false, true, true);
+      for (; it.current; it.current = it.following, it.Advance())
+        if (it.current->IsEditable()) AddMethodToDelete(static_cast<EditableObject*>(it.current)->objectMethod);
       delete o;
       SetModified();
     }
@@ -405,6 +574,41 @@ int16_t LayoutEditor::WindowToForm(int16_t w, bool horizontal) const {
   const int32_t scroll = horizontal ? hScroll : vScroll;
   const int32_t d = w - origin - scroll - viewInset;
   return int16_t(std::trunc(d * (1.0 / fZoom) + (d < 0 ? -0.01 : 0.01)));
+}
+
+double LayoutEditor::WindowToFormReal(int16_t w, bool horizontal) const {
+  const int32_t origin = horizontal ? viewRect.left : viewRect.top;
+  const int32_t scroll = horizontal ? hScroll : vScroll;
+  return (w - origin - scroll - viewInset) * (1.0 / fZoom);
+}
+
+TbPoint LayoutEditor::FormToWindowPoint(TbPoint p) const {
+  return TbPoint{FormToWindow(p.v, false), FormToWindow(p.h, true)};
+}
+
+TbPoint LayoutEditor::WindowToFormPoint(TbPoint p) const {
+  return TbPoint{WindowToForm(p.v, false), WindowToForm(p.h, true)};
+}
+
+TbRect LayoutEditor::FormToWindowRect(const TbRect& r) const {
+  const TbPoint topLeft = FormToWindowPoint(TbPoint{r.top, r.left});
+  const TbPoint bottomRight = FormToWindowPoint(TbPoint{r.bottom, r.right});
+  return TbRect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+}
+
+TbRect LayoutEditor::WindowToFormRect(const TbRect& r) const {
+  const TbPoint topLeft = WindowToFormPoint(TbPoint{r.top, r.left});
+  const TbPoint bottomRight = WindowToFormPoint(TbPoint{r.bottom, r.right});
+  return TbRect{topLeft.v, topLeft.h, bottomRight.v, bottomRight.h};
+}
+
+void LayoutEditor::BuildFieldLabel(const unsigned char* fieldName, unsigned char* label, int16_t table) {
+  label[0] = 0;
+  if (!fieldName || fieldName[0] == 0 || table < 1 || table > DescriptorTableCount()) return;
+  unsigned char tableName[256];
+  StructureTableName(table, tableName);
+  if (tableName[0] == 0) return;
+  ConcatPStrings(label, int16_t(kLongestFieldLabel + 1), '[', tableName, ']', fieldName, kPStringListEnd);
 }
 
 double LayoutEditor::NextZoom(bool smaller) const {

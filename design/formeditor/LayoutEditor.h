@@ -4,12 +4,14 @@
 // adding objects), and the save that writes the form back into the structure.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "design/formeditor/StoredFormContainer.h"
+#include "design/formeditor/TableForms.h"
 #include "design/formobjects/LayoutObjects.h"
 
 constexpr int16_t kToolArrow = 10;
@@ -39,6 +41,21 @@ class LayoutEditor {
   // Writes the form into the structure; a failure is shown (message 16 of list 91) and answered false.
   bool SaveForm();
   bool WriteForm(std::vector<uint8_t>* out);
+  // The form's entry in its table's form list, copied at load, written back after a save.
+  void UpdateTableFormEntry();
+  bool HasFormEntry() const { return fHasFormEntry; }
+  // The comment robot on the form's comment, once the form was saved with changes.
+  void ConvertFormComment();
+  // The window rectangle of the current user's settings of the form (20, 20, 20, 20 without them),
+  // made at least 666 by 400 (366 in the user mode); whether the settings were stored.
+  bool GetWindowRect(TbRect* r) const;
+  // The current user's settings of the form written with the window's rectangle.
+  void SaveWindowSettings(const TbRect& window);
+  void SetUserMode(bool userMode) { fUserMode = userMode; }
+  // A user's variant of the form given up for the structure's own form of that number, which the
+  // next save keeps; false, and the form as it was, when the structure's form cannot be read.
+  bool RevertToStructureForm();
+  bool UserMode() const { return fUserMode; }
 
   LayoutObject* GetLayoutObjectAt(int16_t page) const;
   int16_t PageCount() const { return int16_t(fPages.Count()); }
@@ -64,8 +81,12 @@ class LayoutEditor {
   void ResizeObject(LayoutObject* object, int16_t knob, int16_t dh, int16_t dv);
   // A new object of the tool's kind over the rectangle, on the current page and selected.
   LayoutObject* CreateObject(int16_t tool, const TbRect& r);
-  // Deletes the selected top-level objects of the current page.
+  // Deletes the selected top-level objects of the current page; their object methods go when the
+  // editor ends with the deletion saved.
   void DeleteSelection();
+  void AddMethodToDelete(int16_t method);
+  void DeleteListedMethods();
+  const std::vector<int16_t>& MethodsToDelete() const { return fMethodsToDelete; }
   int16_t CurrentTool() const { return fTool; }
   void SetTool(int16_t tool) { fTool = tool; }
 
@@ -76,6 +97,11 @@ class LayoutEditor {
   // Coordinates: form to window and back, with the view's origin, scroll, inset and zoom.
   int16_t FormToWindow(int16_t c, bool horizontal) const;
   int16_t WindowToForm(int16_t w, bool horizontal) const;
+  double WindowToFormReal(int16_t w, bool horizontal) const;
+  TbPoint FormToWindowPoint(TbPoint p) const;
+  TbPoint WindowToFormPoint(TbPoint p) const;
+  TbRect FormToWindowRect(const TbRect& r) const;
+  TbRect WindowToFormRect(const TbRect& r) const;
   double NextZoom(bool smaller) const;
   void SetZoom(double zoom) { fZoom = zoom; }
   double Zoom() const { return fZoom; }
@@ -84,6 +110,9 @@ class LayoutEditor {
 
   // The name a new object of the class code gets from the form's counters.
   void NameNewObject(LayoutObject* object);
+  // The language's reference to a field: the table's name in brackets and the field's name, at
+  // most 65 characters; empty for an empty field name or a table number that names no table.
+  static void BuildFieldLabel(const unsigned char* fieldName, unsigned char* label, int16_t table);
 
  private:
   void StoreChain();
@@ -101,6 +130,10 @@ class LayoutEditor {
   int16_t fTool = kToolArrow;
   bool fModified = false;
   double fZoom = 1.0;
+  std::array<uint8_t, kFormListEntrySize> fFormEntry{};
+  bool fHasFormEntry = false;
+  bool fUserMode = false;
+  std::vector<int16_t> fMethodsToDelete;
   // A form of the older flat layout is written back in it.
   bool fOlder = false;
   bool fOlderBig = false;

@@ -10,6 +10,8 @@
 #include "design/formeditor/FormEditorState.h"
 #include "design/formeditor/FormPreview.h"
 #include "design/formeditor/TableForms.h"
+#include "language/core/TableDescriptors.h"
+#include "toolbox/dialogs/ConfirmDialog.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
@@ -31,11 +33,14 @@ constexpr int16_t kSaveButton = 7;
 constexpr uint8_t kBackspace = 8, kDelete = 127, kLeft = 28, kRight = 29, kUp = 30, kDown = 31;
 constexpr TbRGBColor kBlack{0, 0, 0}, kWhite{0xFFFF, 0xFFFF, 0xFFFF}, kGrey{0xC0C0, 0xC0C0, 0xC0C0};
 constexpr TbRGBColor kKnob{0x0000, 0x4000, 0xC000};
-const char* const kPaletteTitles[kPaletteButtons] = {"Arrow", "Field", "Text", "Rect", "Line", "Oval", "Button", "Save"};
+const char* const kPaletteTitles[kPaletteButtons + 1] = {"Arrow", "Field", "Text", "Rect", "Line",
+                                                         "Oval",  "Button", "Save", "Revert"};
 constexpr int16_t kPaletteTools[kPaletteButtons - 1] = {kToolArrow, kToolField, kToolText, kToolRect,
                                                          kToolLine,  kToolOval,  kToolButton};
 
 FormEditorState& State() { return TheFormEditorState(); }
+
+int16_t PaletteButtonCount(const LayoutEditor& e) { return int16_t(kPaletteButtons + (e.UserMode() ? 1 : 0)); }
 
 class PortScope {
  public:
@@ -53,9 +58,17 @@ void DrawString(const std::string& s) {
   TbDrawString(text);
 }
 
-TbRect WindowRect(const LayoutEditor& e, const TbRect& r) {
-  return TbRect{e.FormToWindow(r.top, false), e.FormToWindow(r.left, true), e.FormToWindow(r.bottom, false),
-                e.FormToWindow(r.right, true)};
+// What an object's outline is labelled with: a field by its reference, a text by its text.
+std::string OutlineLabel(const LayoutObject* o) {
+  if (o->IsText()) return static_cast<const TextObject*>(o)->text;
+  if (o->IsField()) {
+    const auto* f = static_cast<const FieldObject*>(o);
+    unsigned char name[256], label[256];
+    DescriptorFieldName(TableDescriptor(f->tableNumber), f->fieldNumber, name);
+    LayoutEditor::BuildFieldLabel(name, label, f->tableNumber);
+    if (label[0]) return std::string(reinterpret_cast<const char*>(label + 1), label[0]);
+  }
+  return o->name;
 }
 
 // Without the runtime: each object's frame and its name, page 0 behind the current page.
@@ -63,10 +76,10 @@ void DrawOutlines(LayoutEditor& e) {
   TbRGBForeColor(&kGrey);
   for (int16_t page : {int16_t(0), e.CurrentPage()}) {
     for (LayoutObject* o = e.GetLayoutObjectAt(page); o; o = o->next) {
-      const TbRect r = WindowRect(e, o->bounds);
+      const TbRect r = e.FormToWindowRect(o->bounds);
       TbFrameRect(&r);
       TbMoveTo(int16_t(r.left + 2), int16_t(r.bottom - 3));
-      DrawString(o->IsText() ? static_cast<TextObject*>(o)->text : o->name);
+      DrawString(OutlineLabel(o));
     }
     if (page == e.CurrentPage()) break;
   }
@@ -79,7 +92,7 @@ void DrawKnobs(LayoutEditor& e) {
     if (!o->selected) continue;
     for (int16_t k = 1; k <= 8; ++k) {
       if (!o->IsFreelyResizable() && k != 5) continue;
-      const TbRect r = WindowRect(e, LayoutObject::KnobRect(o->bounds, k));
+      const TbRect r = e.FormToWindowRect(LayoutObject::KnobRect(o->bounds, k));
       TbPaintRect(&r);
     }
   }
@@ -94,7 +107,7 @@ void DrawPalette() {
   TbEraseRect(&s.palette->port.portRect);
   TbTextFont(0);
   TbTextSize(10);
-  for (int16_t i = 0; i < kPaletteButtons; ++i) {
+  for (int16_t i = 0; i < PaletteButtonCount(*s.editor); ++i) {
     const TbRect r{1, int16_t(i * kPaletteButtonWidth + 1), int16_t(kPaletteHeight - 1),
                    int16_t((i + 1) * kPaletteButtonWidth - 1)};
     const bool chosen = i < kSaveButton && kPaletteTools[i] == s.editor->CurrentTool();
@@ -152,20 +165,16 @@ bool TrackPress(TbPoint start, TbPoint* end) {
   }
 }
 
-TbPoint FormPoint(const LayoutEditor& e, TbPoint window) {
-  return TbPoint{e.WindowToForm(window.v, false), e.WindowToForm(window.h, true)};
-}
-
 void PressInForm(const TbEventRecord& event) {
   FormEditorState& s = State();
   LayoutEditor& e = *s.editor;
   PortScope port(s.window);
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
-  const TbPoint at = FormPoint(e, local);
+  const TbPoint at = e.WindowToFormPoint(local);
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
-  const TbPoint to = FormPoint(e, release);
+  const TbPoint to = e.WindowToFormPoint(release);
   const int16_t dh = int16_t(to.h - at.h), dv = int16_t(to.v - at.v);
   if (e.CurrentTool() != kToolArrow) {
     TbRect r{std::min(at.v, to.v), std::min(at.h, to.h), std::max(at.v, to.v), std::max(at.h, to.h)};
@@ -199,9 +208,15 @@ void PressInPalette(const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const int16_t button = int16_t(local.h / kPaletteButtonWidth);
-  if (button < 0 || button >= kPaletteButtons) return;
-  if (button == kSaveButton) s.editor->SaveForm();
-  else s.editor->SetTool(kPaletteTools[button]);
+  if (button < 0 || button >= PaletteButtonCount(*s.editor)) return;
+  if (button == kSaveButton) {
+    s.editor->SaveForm();
+  } else if (button == kPaletteRevertButton) {
+    static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
+    if (ShowConfirmDialog(s.palette, kRevert) && s.editor->RevertToStructureForm()) Changed();
+  } else if (button < kSaveButton) {
+    s.editor->SetTool(kPaletteTools[button]);
+  }
   DrawPalette();
 }
 
@@ -250,10 +265,17 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
   CloseLayoutWindow();
   FormEditorState& s = State();
   s.editor = std::move(editor);
-  const int16_t width = std::max(s.editor->Header().width, kLeastWidth);
-  const int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  int16_t width = std::max(s.editor->Header().width, kLeastWidth);
+  int16_t height = std::max(s.editor->Header().height, kLeastHeight);
+  // Where the user last left the window on this form, the palette above it.
+  TbRect stored{};
+  if (s.editor->GetWindowRect(&stored)) {
+    origin = TbPoint{int16_t(std::max(stored.top - 30 - kPaletteHeight, 0)), stored.left};
+    width = int16_t(stored.right - stored.left);
+    height = int16_t(stored.bottom - stored.top);
+  }
   const TbRect palette{origin.v, origin.h, int16_t(origin.v + kPaletteHeight),
-                       int16_t(origin.h + kPaletteButtons * kPaletteButtonWidth)};
+                       int16_t(origin.h + PaletteButtonCount(*s.editor) * kPaletteButtonWidth)};
   const TbRect bounds{int16_t(palette.bottom + 30), origin.h, int16_t(palette.bottom + 30 + height),
                       int16_t(origin.h + width)};
   const unsigned char kPaletteTitle[] = "\x05Tools";
@@ -277,8 +299,14 @@ void CloseLayoutWindow() {
   FormEditorState& s = State();
   if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
   s.preview = nullptr;
-  // Closing keeps what was changed.
-  if (s.editor && s.editor->Modified()) s.editor->SaveForm();
+  // Closing keeps what was changed, and the comment robot sees the form that was saved.
+  if (s.editor && s.editor->Modified() && s.editor->SaveForm()) s.editor->ConvertFormComment();
+  // A user's own variant of the form leaves the structure as it was.
+  if (s.editor && !s.editor->UserMode() && s.window && TbIsWindow(s.window)) {
+    TbRect content{};
+    TbGetWindowContentRect(s.window, &content);
+    s.editor->SaveWindowSettings(content);
+  }
   for (TbWindowPtr* w : {&s.window, &s.palette}) {
     if (*w && TbIsWindow(*w)) TbDisposeWindow(*w);
     *w = nullptr;

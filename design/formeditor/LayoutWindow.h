@@ -15,6 +15,8 @@
 // The palette's buttons, left to right, from kPaletteFirstTool: the arrow, then the object tools.
 constexpr int16_t kPaletteButtonWidth = 60, kPaletteHeight = 24;
 constexpr int16_t kPaletteButtons = 8;  // arrow, field, text, rectangle, line, oval, button, Save
+// A user editing a form has one more, behind Save: Revert, to the structure's own form.
+constexpr int16_t kPaletteRevertButton = kPaletteButtons;
 
 // Opens the form of the table's form list with that resource number (the one window closes first
 // what it showed, saving a changed form); false when the form cannot be read.

@@ -90,6 +90,7 @@ bool CUserFormEditorDlog::OpenEditor() {
       .load = [this] { return std::exchange(fBytes, nullptr); },
       .store = [variant](const std::vector<uint8_t>& bytes) { return WriteUserFormVariant(variant, bytes); },
   });
+  editor->SetUserMode(true);
   if (!editor->LoadForm()) return false;
   unsigned char title[256];
   ToPString(fTitle, title, 255);

@@ -1,6 +1,62 @@
 #include "design/formobjects/LayoutObjects.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbQuickDraw.h"
+
+namespace {
+
+// The font's metrics in the current port, whose own text settings are left as they were; the
+// width of the text when one is given.
+void MeasureFont(const FontAttributes& font, int16_t* lineHeight, int16_t* baseline, const std::string* text = nullptr,
+                 int16_t* width = nullptr) {
+  TbPort* port = TbGetPort();
+  int16_t savedFont = 0, savedSize = 0;
+  uint8_t savedFace = 0;
+  if (port) TbGetPortText(port, &savedFont, &savedSize, &savedFace);
+  TbTextFont(font.font);
+  TbTextSize(font.size);
+  TbTextFace(uint8_t(font.style));
+  TbFontInfo info{};
+  TbGetFontInfo(&info);
+  *baseline = int16_t(info.ascent + info.leading);
+  *lineHeight = int16_t(info.ascent + info.leading + info.descent + 1);
+  if (text && width) {
+    unsigned char p[256];
+    p[0] = uint8_t(std::min<size_t>(text->size(), 255));
+    std::memcpy(p + 1, text->data(), p[0]);
+    *width = TbStringWidth(p);
+  }
+  if (port) {
+    TbTextFont(savedFont);
+    TbTextSize(savedSize);
+    TbTextFace(savedFace);
+  }
+}
+
+void AtLeastOne(int16_t* width, int16_t* height) {
+  if (*width <= 0) *width = 1;
+  if (*height <= 0) *height = 1;
+}
+
+// Whole lines of that height, at least one.
+void SnapToLines(int16_t* height, int16_t line) {
+  if (line <= 0) return;
+  *height = *height < line ? line : int16_t(line * (*height / line));
+}
+
+constexpr int16_t kShapeKinds[] = {kKindRect, kKindRoundRect, kKindOval, kKindMatrix, -1};
+constexpr int16_t kPictureKinds[] = {kKindPicture, kKindLibraryPicture, -1};
+constexpr int16_t kTextKinds[] = {kKindText, kKindGroupBox, -1};
+constexpr int16_t kEntryKinds[] = {kKindField, 13, -1};
+constexpr int16_t kChoiceKinds[] = {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, -1};
+constexpr int16_t kListKinds[] = {25, 26, kKindListBox, -1};
+constexpr int16_t kGaugeKinds[] = {27, 28, 29, 30, -1};
+constexpr int16_t kAreaKinds[] = {32, 33, 34, -1};
+
+}  // namespace
 
 LayoutObject::~LayoutObject() { DeleteChain(firstMember); }
 
@@ -353,4 +409,87 @@ std::unique_ptr<LayoutObject> NewObjectOfChunk(TbTypeCode chunk, LayoutEditor* e
     case TbFourCC("GDTL"): return std::make_unique<VLayoutGrid>(editor);
     default: return nullptr;
   }
+}
+
+void LayoutObject::ConstrainSize(int16_t* width, int16_t* height, bool) const { AtLeastOne(width, height); }
+
+void LayoutObject::FitToContent() {
+  int16_t width = int16_t(bounds.right - bounds.left), height = int16_t(bounds.bottom - bounds.top);
+  ConstrainSize(&width, &height, false);
+  SetBounds(TbRect{bounds.top, bounds.left, int16_t(bounds.top + height), bounds.right});
+}
+
+const int16_t* LayoutObject::GetConvertibleKinds() const {
+  const int16_t kind = GetKind();
+  switch (kind) {
+    case kKindRect:
+    case kKindRoundRect:
+    case kKindOval:
+    case kKindMatrix: return kShapeKinds;
+    case kKindPicture:
+    case kKindLibraryPicture: return kPictureKinds;
+    case kKindText:
+    case kKindGroupBox: return kTextKinds;
+    case kKindField:
+    case 13: return kEntryKinds;
+    default: break;
+  }
+  if (kind >= 14 && kind <= 24) return kChoiceKinds;
+  if (kind == 25 || kind == 26) return kListKinds;
+  if (kind >= 27 && kind <= 30) return kGaugeKinds;
+  if (kind >= 32 && kind <= 34) return kAreaKinds;
+  return nullptr;
+}
+
+void LayoutObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const { *lineHeight = *baseline = -1; }
+
+void LineObject::ConstrainSize(int16_t* width, int16_t* height, bool) const {
+  // A line may be flat in one direction, never a point.
+  if (*width == 0 && *height == 0) *height = 1;
+}
+
+void TextObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
+  MeasureFont(font, lineHeight, baseline);
+}
+
+void TextObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {
+  AtLeastOne(width, height);
+  if (!snap) return;
+  int16_t line = 0, baseline = 0;
+  GetTextMetrics(&line, &baseline);
+  SnapToLines(height, line);
+}
+
+void GroupBoxObj::ConstrainSize(int16_t* width, int16_t* height, bool) const {
+  AtLeastOne(width, height);
+  int16_t line = 0, baseline = 0, title = 0;
+  MeasureFont(font, &line, &baseline, &text, &title);
+  if (*height < line + 5) *height = int16_t(line + 5);
+  if (titleOption == 0 && *width < title + 14) *width = int16_t(title + 14);
+}
+
+void SubFormObject::ConstrainSize(int16_t* width, int16_t* height, bool) const {
+  if (*width < 25) *width = 25;
+  if (*height < 20) *height = 20;
+}
+
+void EditableObject::GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const {
+  MeasureFont(font, lineHeight, baseline);
+}
+
+void EditableObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {
+  AtLeastOne(width, height);
+  if (!snap) return;
+  int16_t line = 0, baseline = 0;
+  GetTextMetrics(&line, &baseline);
+  SnapToLines(height, line);
+}
+
+void VarObject::ConstrainSize(int16_t* width, int16_t* height, bool snap) const {
+  AtLeastOne(width, height);
+  if (!snap || !(objectType == 0 || objectType == 1 || objectType == 6 || objectType == 23)) return;
+  int16_t line = 0, baseline = 0;
+  GetTextMetrics(&line, &baseline);
+  // Without the extra pixel a field's line has.
+  SnapToLines(height, int16_t(line - 1));
 }

@@ -104,6 +104,15 @@ class LayoutObject {
 
   // `bounds` grown by what the border draws outside it.
   virtual TbRect GetOuterBounds() const;
+  // The size the object accepts for the one it is given: at least 1 by 1 (a line may be 0 in one
+  // direction); with snap, texts and data objects keep whole lines of their font.
+  virtual void ConstrainSize(int16_t* width, int16_t* height, bool snap) const;
+  // The height the size rules give the object's bounds; the width stays.
+  void FitToContent();
+  // The kinds the object may be changed into, ended by -1; null for none.
+  virtual const int16_t* GetConvertibleKinds() const;
+  // The line height and baseline offset of the object's font in the current port; -1, -1 without text.
+  virtual void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const;
   virtual void MoveBy(int16_t dh, int16_t dv);
   virtual void SetBounds(const TbRect& r);
   bool ContainsPoint(TbPoint p) const;
@@ -225,6 +234,7 @@ class LineObject : public RectObject {
   TbTypeCode ChunkType() const override { return TbFourCC("LINE"); }
   int16_t GetRecordKind() const override { return 6; }
   bool IsFreelyResizable() const override { return false; }
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
 
  protected:
   std::unique_ptr<LayoutObject> MakeEmpty() const override { return std::make_unique<LineObject>(editor); }
@@ -295,6 +305,8 @@ class TextObject : public LayoutObject {
   TbTypeCode ChunkType() const override { return TbFourCC("TEXT"); }
   int16_t GetRecordKind() const override { return 5; }
   bool IsText() const override { return true; }
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
+  void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
 
@@ -317,6 +329,7 @@ class GroupBoxObj : public TextObject {
   int16_t ClassCode() const override { return kCodeGroupBox; }
   TbTypeCode ChunkType() const override { return TbFourCC("GRPB"); }
   int16_t GetRecordKind() const override { return 20; }
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
 
   int16_t titleOption = 0;
 
@@ -355,6 +368,7 @@ class SubFormObject : public LayoutObject {
   int16_t GetRecordKind() const override { return 11; }
   bool IsSubForm() const override { return true; }
   TbRect GetOuterBounds() const override;
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
   // Sets the new subform's defaults.
@@ -393,6 +407,8 @@ class EditableObject : public LayoutObject {
   explicit EditableObject(LayoutEditor* editor = nullptr);
   bool IsEditable() const override { return true; }
   TbRect GetOuterBounds() const override;
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
+  void GetTextMetrics(int16_t* lineHeight, int16_t* baseline) const override;
 
   FontAttributes font;
   bool flags[kObjectFlagCount] = {};
@@ -449,6 +465,7 @@ class VarObject : public EditableObject {
   TbTypeCode ChunkType() const override { return TbFourCC("VAR "); }
   int16_t GetRecordKind() const override { return 9; }
   bool IsVariable() const override { return true; }
+  void ConstrainSize(int16_t* width, int16_t* height, bool snap) const override;
   int32_t ReadChunk(ObjectLoadContext& context, ChunkFields& f) override;
   int32_t WriteChunk(ObjectWriteContext& context) const override;
   void UpgradeFromVersion(int16_t version) override;

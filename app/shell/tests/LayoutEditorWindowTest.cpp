@@ -151,4 +151,61 @@ TEST_F(LayoutWindowScreen, ATextMadeWithThePalettesToolIsSavedWhenTheWindowClose
   EXPECT_TRUE(text->IsText());
 }
 
+TEST_F(LayoutWindowScreen, AFieldDeletedWithTheKeyTakesItsMethodAndTheListTakesTheEntryOrder) {
+  TableFormEntry entry = FormEntry("Customers Input", kFormNumber);
+  entry.methodNumber = 12;
+  entry.automaticOrder = 0;
+  ASSERT_TRUE(StoreTableFormList(kListNumber, {entry}));
+  ASSERT_TRUE(AddPseudoResource(HandleOfBytes({1, 2, 3}), kTypeMethodCode, 88));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  LayoutEditor* editor = CurrentLayoutEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->HasFormEntry());
+  auto* field = static_cast<EditableObject*>(editor->ObjectAt(TbPoint{52, 150}));
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->IsField());
+  field->objectMethod = 88;
+  Drag(LayoutEditorWindow(), TbPoint{52, 150}, TbPoint{52, 150});
+  ASSERT_TRUE(field->selected);
+  DisplayInjectKeyDown(127, 0x75);
+  TbEventRecord key{};
+  ASSERT_TRUE(TbGetNextEvent(kTbKeyDownMask, &key));
+  ASSERT_TRUE(TakeLayoutWindowsEvent(key));
+  EXPECT_EQ(editor->ObjectAt(TbPoint{52, 150}), nullptr);
+  EXPECT_NE(GetPseudoResource(kTypeMethodCode, 88, false), nullptr) << "kept while the form is open";
+  CloseLayoutWindow();
+  EXPECT_EQ(GetPseudoResource(kTypeMethodCode, 88, false), nullptr);
+  const std::vector<TableFormEntry> forms = TableForms(1);
+  ASSERT_EQ(forms.size(), 1u);
+  EXPECT_EQ(forms[0].automaticOrder, 1) << "the form's order is not set by hand";
+  EXPECT_EQ(forms[0].methodNumber, 12);
+  EXPECT_EQ(forms[0].name, "Customers Input");
+}
+
+TEST_F(LayoutWindowScreen, TheWindowOpensWhereItsUserLeftItOnTheForm) {
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbRect first{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &first);
+  CloseLayoutWindow();
+  TbHandle settings = GetPseudoResource(TbTypeCode(0x66000001), kFormNumber, false);
+  ASSERT_NE(settings, nullptr);
+  TbRect stored{};
+  std::memcpy(&stored, *settings, sizeof stored);
+  EXPECT_EQ(stored.top, first.top);
+  EXPECT_EQ(stored.left, first.left);
+  EXPECT_EQ(stored.bottom, first.bottom);
+  EXPECT_EQ(stored.right, first.right);
+  // Left elsewhere, bigger.
+  const TbRect moved{120, 90, 620, 890};
+  std::memcpy(*settings, &moved, sizeof moved);
+  ASSERT_TRUE(ChangedPseudoResource(settings));
+  ASSERT_TRUE(OpenLayoutWindow(1, kFormNumber));
+  TbRect again{};
+  TbGetWindowContentRect(LayoutEditorWindow(), &again);
+  EXPECT_EQ(again.top, 120);
+  EXPECT_EQ(again.left, 90);
+  EXPECT_EQ(again.bottom, 620);
+  EXPECT_EQ(again.right, 890);
+}
+
 }  // namespace

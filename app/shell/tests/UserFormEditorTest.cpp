@@ -85,6 +85,21 @@ class UserFormEditorCommand : public CommandFixture {
     EXPECT_FALSE(ProcessIsAlive(n)) << "the method did not end";
     return outcome;
   }
+  // The same with steps that are taken again, pass after pass, until they answer true.
+  Outcome RunWaiting(const std::vector<std::string>& lines, const std::vector<std::function<bool()>>& steps) {
+    Outcome outcome;
+    const int16_t n = SpawnLines(lines, {"got"}, outcome);
+    EXPECT_GT(n, 0);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    size_t step = 0;
+    while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+      RunSchedulerPass(true);
+      if (step < steps.size() && LayoutEditorWindow() && steps[step]()) ++step;
+    }
+    EXPECT_FALSE(ProcessIsAlive(n)) << "the method did not end";
+    EXPECT_EQ(step, steps.size()) << "steps left";
+    return outcome;
+  }
   static DisplayPoint Global(TbWindowPtr window, TbPoint local) {
     TbPort* saved = TbGetPort();
     TbSetPort(&window->port);
@@ -158,6 +173,49 @@ TEST_F(UserFormEditorCommand, ATextMadeInTheEditorIsSavedIntoTheVariantAndNotInt
   TbHandle design = GetPseudoResource(kTypeForm, kEntryForm, false);
   ASSERT_NE(design, nullptr);
   EXPECT_EQ(std::vector<uint8_t>(*design, *design + TbGetHandleSize(design)), fDesign) << "the design is untouched";
+}
+
+TEST_F(UserFormEditorCommand, RevertGivesUpTheUsersChangesOnlyWhenConfirmed) {
+  const int16_t designed = VariantObjects("Compact");
+  ASSERT_GT(designed, 0);
+  const TbPoint textTool{int16_t(kPaletteHeight / 2), int16_t(2 * kPaletteButtonWidth + 10)};
+  const TbPoint revert{int16_t(kPaletteHeight / 2), int16_t(kPaletteRevertButton * kPaletteButtonWidth + 10)};
+  auto objects = [] { return CurrentLayoutEditor()->CountAllObjects(); };
+  const Outcome o = RunWaiting(
+      {"%EDIT USER FORM%([1];\"Entry\";\"Compact\")", "got:=OK"},
+      {[&] {
+         Click(Global(LayoutPaletteWindow(), textTool));
+         return true;
+       },
+       [&] { return CurrentLayoutEditor()->CurrentTool() == kToolText; },
+       [&] {
+         Click(Global(LayoutEditorWindow(), TbPoint{380, 500}));
+         return true;
+       },
+       [&] { return objects() == designed + 1; },
+       // Declined (no one may answer): the text stays.
+       [&] {
+         Click(Global(LayoutPaletteWindow(), revert));
+         return true;
+       },
+       // Nothing shows the refusal: some passes give the process time to take the press.
+       [&, passes = 0]() mutable { return ++passes > 50; },
+       [&] {
+         EXPECT_EQ(objects(), designed + 1);
+         SetAlertsAllowed(true);
+         Click(Global(LayoutPaletteWindow(), revert));
+         DisplayInjectKeyDown(13, 0x24);
+         return true;
+       },
+       [&] { return objects() == designed; },
+       [&] {
+         SetAlertsAllowed(false);
+         Click(CloseBox(LayoutEditorWindow()));
+         return true;
+       }});
+  SetAlertsAllowed(false);
+  EXPECT_EQ(o.values.at("got"), "1");
+  EXPECT_EQ(VariantObjects("Compact"), designed) << "the designed form was written into the variant";
 }
 
 TEST_F(UserFormEditorCommand, WithoutANameTheFormsOwnVariantIsMadeAndEdited) {

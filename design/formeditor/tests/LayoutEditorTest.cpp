@@ -246,3 +246,171 @@ TEST_F(LayoutEditing, AnOlderFormKeepsItsLayoutWithAnObjectMovedAndOneAdded) {
   ASSERT_TRUE(added->IsText());
   EXPECT_EQ(static_cast<TextObject*>(added)->text, "Text");
 }
+
+namespace {
+
+bool Stored(TbTypeCode type, int16_t number) { return GetPseudoResource(type, number, false) != nullptr; }
+
+}  // namespace
+
+TEST_F(LayoutEditing, RectanglesAndPointsConvertCornerByCorner) {
+  LayoutEditor editor(1);
+  editor.viewRect = TbRect{30, 10, 400, 600};
+  editor.hScroll = -5;
+  editor.viewInset = 20;
+  editor.SetZoom(2);
+  // Horizontal: 10 - 5 + 20 = 25 at the form's 0; vertical: 30 + 20 = 50.
+  const TbRect window = editor.FormToWindowRect(TbRect{1, 2, 11, 22});
+  EXPECT_EQ(window.top, 52);
+  EXPECT_EQ(window.left, 29);
+  EXPECT_EQ(window.bottom, 72);
+  EXPECT_EQ(window.right, 69);
+  const TbRect form = editor.WindowToFormRect(window);
+  EXPECT_EQ(form.top, 1);
+  EXPECT_EQ(form.left, 2);
+  EXPECT_EQ(form.bottom, 11);
+  EXPECT_EQ(form.right, 22);
+  const TbPoint p = editor.WindowToFormPoint(TbPoint{53, 30});
+  EXPECT_EQ(p.v, 1);
+  EXPECT_EQ(p.h, 2);
+  EXPECT_DOUBLE_EQ(editor.WindowToFormReal(30, true), 2.5);
+  EXPECT_DOUBLE_EQ(editor.WindowToFormReal(49, false), -0.5);
+}
+
+TEST_F(LayoutEditing, AFieldLabelIsTheLanguagesReferenceCutTo65Characters) {
+  std::vector<uint8_t> names(2 * 32, 0);
+  const std::string table = "Customers";
+  names[0] = uint8_t(table.size());
+  std::memcpy(names.data() + 1, table.data(), table.size());
+  ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(std::string(names.begin(), names.end())), TbFourCC("WNQ9"), 0));
+  struct Case {
+    std::string field;
+    int16_t table;
+    std::string label;
+  };
+  const std::string longName(31, 'x');
+  for (const Case& c : std::vector<Case>{{"Name", 1, "[Customers]Name"},
+                                         {"", 1, ""},
+                                         {longName, 1, "[Customers]" + longName},
+                                         {"Name", 2, ""},
+                                         {"Name", 0, ""},
+                                         {"Name", -1, ""}}) {
+    unsigned char field[256], label[256];
+    field[0] = uint8_t(c.field.size());
+    std::memcpy(field + 1, c.field.data(), c.field.size());
+    LayoutEditor::BuildFieldLabel(field, label, c.table);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(label + 1), label[0]), c.label) << c.field << " " << c.table;
+  }
+  // 65 characters at most.
+  unsigned char label[256];
+  const unsigned char* big = reinterpret_cast<const unsigned char*>("\x3F" "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk");
+  LayoutEditor::BuildFieldLabel(big, label, 1);
+  EXPECT_EQ(label[0], 65);
+}
+
+TEST_F(LayoutEditing, TheMethodOfADeletedObjectGoesWhenTheDeletionIsSaved) {
+  struct Case {
+    bool save;
+    bool methodKept;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    RemovePseudoResourceByID(kTypeForm, 5, true);
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(Form(StoredFormBytes(false))), kTypeForm, 5));
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf("code"), kTypeMethodCode, 77));
+    ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf("comment"), TbFourCC("CCHE"), 77));
+    {
+      LayoutEditor editor(5);
+      ASSERT_TRUE(editor.LoadForm());
+      auto* field = static_cast<EditableObject*>(editor.ObjectAt(TbPoint{20, 50}));
+      ASSERT_NE(field, nullptr);
+      field->objectMethod = 77;
+      editor.SelectOnly(field);
+      editor.DeleteSelection();
+      EXPECT_EQ(editor.MethodsToDelete(), std::vector<int16_t>{77});
+      if (c.save) ASSERT_TRUE(editor.SaveForm());
+      EXPECT_TRUE(Stored(kTypeMethodCode, 77)) << "nothing goes before the editor ends";
+    }
+    EXPECT_EQ(Stored(kTypeMethodCode, 77), c.methodKept) << c.save;
+    EXPECT_EQ(Stored(TbFourCC("CCHE"), 77), c.methodKept) << c.save;
+    RemovePseudoResourceByID(kTypeMethodCode, 77, true);
+    RemovePseudoResourceByID(TbFourCC("CCHE"), 77, true);
+  }
+}
+
+TEST_F(LayoutEditing, TheStoredWindowRectangleIsMadeAtLeast666By400) {
+  LayoutEditor editor(5);
+  TbRect r{};
+  EXPECT_FALSE(editor.GetWindowRect(&r));
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.bottom, 420);
+  EXPECT_EQ(r.right, 686);
+  editor.SaveWindowSettings(TbRect{10, 10, 50, 50});
+  TbHandle stored = GetPseudoResource(TbTypeCode(0x66000001), 5, false);
+  ASSERT_NE(stored, nullptr);
+  ASSERT_EQ(TbGetHandleSize(stored), 48);
+  int16_t mark = 0;
+  std::memcpy(&mark, *stored + 30, 2);
+  EXPECT_EQ(mark, 2004);
+  for (bool user : {false, true}) {
+    editor.SetUserMode(user);
+    ASSERT_TRUE(editor.GetWindowRect(&r));
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right, 676);
+    EXPECT_EQ(r.bottom, user ? 376 : 410);
+  }
+  // A larger rectangle stays as it was, and the record is changed in place.
+  editor.SaveWindowSettings(TbRect{30, 40, 600, 900});
+  editor.SetUserMode(false);
+  ASSERT_TRUE(editor.GetWindowRect(&r));
+  EXPECT_EQ(r.bottom, 600);
+  EXPECT_EQ(r.right, 900);
+}
+
+TEST_F(LayoutEditing, AUserEditsEveryLayerWhateverTheDesignerLeftShown) {
+  LayoutEditor designer(1);
+  ASSERT_EQ(designer.LoadFormData(Bytes(Form(StoredFormBytes(false))).data(), int32_t(Form(StoredFormBytes(false)).size())), 0);
+  designer.Header().layers[3].visible = false;
+  designer.Header().layers[4].active = false;
+  designer.SetModified();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(designer.WriteForm(&bytes));
+  for (bool user : {false, true}) {
+    LayoutEditor editor(1);
+    editor.SetUserMode(user);
+    ASSERT_EQ(editor.LoadFormData(bytes.data(), int32_t(bytes.size())), 0);
+    EXPECT_EQ(editor.Header().layers[3].visible, user);
+    EXPECT_EQ(editor.Header().layers[4].active, user);
+  }
+}
+
+TEST_F(LayoutEditing, RevertingTakesTheStructuresFormAndADamagedOneLeavesTheUsers) {
+  ASSERT_TRUE(AddPseudoResource(StoredFormBytes::HandleOf(Form(StoredFormBytes(false))), kTypeForm, 5));
+  const std::string users = Form(StoredFormBytes(false));
+  LayoutEditor editor(5, 5);
+  editor.SetUserMode(true);
+  editor.SetFormSource(LayoutEditor::FormSource{
+      .load = [&users] { return StoredFormBytes::HandleOf(users); },
+      .store = [](const std::vector<uint8_t>&) { return true; },
+  });
+  ASSERT_TRUE(editor.LoadForm());
+  LayoutObject* field = editor.ObjectAt(TbPoint{20, 50});
+  ASSERT_NE(field, nullptr);
+  editor.SelectOnly(field);
+  editor.MoveSelection(0, 200);
+  ASSERT_NE(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  // A structure's form that cannot be read changes nothing.
+  TbHandle stored = GetPseudoResource(kTypeForm, 5, false);
+  const std::vector<uint8_t> good(*stored, *stored + TbGetHandleSize(stored));
+  TbSetHandleSize(stored, 20);
+  EXPECT_FALSE(editor.RevertToStructureForm());
+  EXPECT_NE(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  TbSetHandleSize(stored, int32_t(good.size()));
+  std::memcpy(*stored, good.data(), good.size());
+  ASSERT_TRUE(editor.RevertToStructureForm());
+  EXPECT_EQ(editor.ObjectAt(TbPoint{220, 50}), nullptr);
+  ASSERT_NE(editor.ObjectAt(TbPoint{20, 50}), nullptr);
+  EXPECT_TRUE(editor.Modified()) << "the next save keeps the designer's form";
+  EXPECT_EQ(editor.CountAllObjects(), 6);
+}

@@ -1,6 +1,9 @@
 // The layout objects' family: kinds, defaults, clones and the walks over their lists.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "design/formobjects/LayoutObjectIterator.h"
 #include "design/formobjects/LayoutObjects.h"
 
@@ -136,4 +139,71 @@ TEST(LayoutObjectIterator, SelectedObjectsInSelectionOrder) {
   EXPECT_FALSE(l.m2->selected);
   EXPECT_FALSE(l.g->selected);
   EXPECT_TRUE(l.b->selected);
+}
+
+TEST(LayoutObjects, SizesAreConstrainedByKind) {
+  struct Case {
+    std::unique_ptr<LayoutObject> object;
+    int16_t width, height, wantWidth, wantHeight;
+  };
+  auto box = std::make_unique<GroupBoxObj>();
+  box->text = "";
+  std::vector<Case> cases;
+  cases.push_back({std::make_unique<RectObject>(), 0, -3, 1, 1});
+  cases.push_back({std::make_unique<RectObject>(), 30, 40, 30, 40});
+  cases.push_back({std::make_unique<LineObject>(), 0, 0, 0, 1});
+  cases.push_back({std::make_unique<LineObject>(), 50, 0, 50, 0});
+  cases.push_back({std::make_unique<LineObject>(), 0, 50, 0, 50});
+  cases.push_back({std::make_unique<SubFormObject>(), 10, 10, 25, 20});
+  cases.push_back({std::make_unique<SubFormObject>(), 200, 100, 200, 100});
+  cases.push_back({std::make_unique<FieldObject>(), 0, 0, 1, 1});
+  // Without a port to measure in, the title has no width and a line one pixel.
+  cases.push_back({std::move(box), 3, 3, 14, 6});
+  for (Case& c : cases) {
+    int16_t w = c.width, h = c.height;
+    c.object->ConstrainSize(&w, &h, false);
+    EXPECT_EQ(w, c.wantWidth) << c.object->GetKind() << " " << c.width << "x" << c.height;
+    EXPECT_EQ(h, c.wantHeight) << c.object->GetKind() << " " << c.width << "x" << c.height;
+  }
+}
+
+TEST(LayoutObjects, FitToContentKeepsTheWidth) {
+  SubFormObject subform;
+  subform.bounds = TbRect{10, 20, 15, 22};
+  subform.FitToContent();
+  EXPECT_EQ(subform.bounds.top, 10);
+  EXPECT_EQ(subform.bounds.left, 20);
+  EXPECT_EQ(subform.bounds.bottom, 30);
+  EXPECT_EQ(subform.bounds.right, 22);
+}
+
+TEST(LayoutObjects, ConvertibleKindsFollowTheObjectsKind) {
+  auto kinds = [](const LayoutObject& o) {
+    std::vector<int16_t> out;
+    for (const int16_t* k = o.GetConvertibleKinds(); k && *k != -1; ++k) out.push_back(*k);
+    return out;
+  };
+  VarObject variable;
+  struct Case {
+    uint32_t objectType;
+    std::vector<int16_t> kinds;
+  };
+  for (const Case& c : std::vector<Case>{{0, {12, 13}},
+                                         {2, {14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+                                         {6, {25, 26, 37}},
+                                         {24, {27, 28, 29, 30}},
+                                         {14, {32, 33, 34}},
+                                         {10, {}},
+                                         {15, {}}}) {
+    variable.objectType = c.objectType;
+    EXPECT_EQ(kinds(variable), c.kinds) << c.objectType;
+  }
+  EXPECT_EQ(kinds(OvalObject()), (std::vector<int16_t>{1, 2, 3, 9}));
+  EXPECT_EQ(kinds(MatrixObject()), (std::vector<int16_t>{1, 2, 3, 9}));
+  EXPECT_EQ(kinds(LibraryImageObject()), (std::vector<int16_t>{5, 6}));
+  EXPECT_EQ(kinds(GroupBoxObj()), (std::vector<int16_t>{7, 8}));
+  EXPECT_EQ(kinds(FieldObject()), (std::vector<int16_t>{12, 13}));
+  EXPECT_EQ(LineObject().GetConvertibleKinds(), nullptr);
+  EXPECT_EQ(GroupObject().GetConvertibleKinds(), nullptr);
+  EXPECT_EQ(SubFormObject().GetConvertibleKinds(), nullptr);
 }
