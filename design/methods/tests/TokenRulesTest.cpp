@@ -81,3 +81,17 @@ TEST_F(TokenRules, TheWriterAnswersForEmptyStreamsMissingTablesAndBlockKeywords)
   EXPECT_EQ(parser.IndentChange(0), 1);
   EXPECT_TRUE(parser.FirstTokenOpensBlock());
 }
+
+TEST_F(TokenRules, OfTwoTablesOfOneNameTheEditorTakesTheFirstAndTheRuntimeTheLast) {
+  WriteStructureResources({"People", "Cities", "People"});
+  ReloadStructureProperties();
+  const std::vector<TokenRecord> editor = Parse("[People]", People()).records;
+  ASSERT_EQ(editor.size(), 1u);
+  EXPECT_EQ(editor[0].Word(4), kPeople);
+  TbHandle line = ByteLine("[People]", kPeople);
+  const std::vector<TokenRecord> bytes = Records(line);
+  TbDisposeHandle(line);
+  ASSERT_EQ(bytes.size(), 1u);
+  EXPECT_EQ(bytes[0].Kind(), 3);
+  EXPECT_EQ(bytes[0].Word(4), kLog);
+}
