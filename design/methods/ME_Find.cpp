@@ -8,12 +8,15 @@
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTextConversion.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
 namespace {
 
 constexpr int16_t kBeep = 1;
+constexpr int16_t kSearchKindsList = 442;  // the kinds a derived dialog offers in "cType"
+constexpr int32_t kWholeEntry = 32767;
 
 char16_t Fold(char16_t c, bool caseSensitive) {
   if (caseSensitive) return c;
@@ -230,6 +233,7 @@ bool ME_FindReplaceDialog::BeforeOpen() {
   std::vector<std::string> entries;
   for (const auto& h : History(false)) entries.push_back(Mac(h));
   SetTextArray("cFind", entries);
+  FillFromResource("cType", TbFourCC("STR#"), kSearchKindsList);
   if (fReplace) {
     entries.clear();
     for (const auto& h : History(true)) entries.push_back(Mac(h));
@@ -241,6 +245,8 @@ bool ME_FindReplaceDialog::BeforeOpen() {
 bool ME_FindReplaceDialog::AfterOpen() {
   const MethodEditorState& state = TheMethodEditorState();
   fEmpty = state.findText.empty();
+  // The first event may still move the caret: the text is selected again at the first tick.
+  SetTimer(1, 0);
   SetVariableText("cFind", Mac(state.findText));
   if (fReplace) SetVariableText("cReplace", Mac(state.replaceText));
   EnableButtons(!fEmpty);
@@ -248,8 +254,22 @@ bool ME_FindReplaceDialog::AfterOpen() {
   SetVariableLong("bCase", state.findMatchCase ? 1 : 0);
   SetVariableLong("dDown", state.findDirection == 1 ? 1 : 0);
   SetVariableLong("dUp", state.findDirection == 1 ? 0 : 1);
+  FocusObject("bOK");
   FocusObject("cFind");
+  SelectFindText();
   return true;
+}
+
+void ME_FindReplaceDialog::SelectFindText() {
+  if (GetCurrentObjectName() == "cFind") SetDialogTextSelection(GetContext(), 0, kWholeEntry);
+}
+
+void ME_FindReplaceDialog::TimerFired(int16_t) {
+  if (fSelectAtTick) {
+    fSelectAtTick = false;
+    SelectFindText();
+  }
+  StopTimer();
 }
 
 void ME_FindReplaceDialog::EnableButtons(bool enabled) {

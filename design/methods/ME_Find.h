@@ -51,6 +51,7 @@ class ME_FindReplaceDialog : public VDialQ9 {
   bool AfterOpen() override;
   bool Accepted() override { return OnAccept(); }
   void ObjectClicked(const std::string& name, int16_t page) override;
+  void TimerFired(int16_t page) override;
   void AfterKeystroke(const std::string& name, int16_t, const VKeySwitch&) override { OnTextChanged(name); }
   void DoUndo() override { OnEditCommand(); }
   void DoCut() override { OnEditCommand(); }
@@ -67,10 +68,13 @@ class ME_FindReplaceDialog : public VDialQ9 {
 
  private:
   void EnableButtons(bool enabled);
+  // All of "cFind" selected, when it has the focus.
+  void SelectFindText();
 
   bool fReplace;
   bool fReplaceAll = false;
   bool fEmpty = true;
+  bool fSelectAtTick = true;
 };
 
 // The dialogs run to their end; true when accepted with a text to find.

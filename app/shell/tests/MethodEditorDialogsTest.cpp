@@ -37,6 +37,7 @@
 #include "tests/LanguageProcess.h"
 #include "toolbox/grids/tests/InputScript.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/grids/HierListView.h"
 #include "toolbox/grids/HierLists.h"
 #include "platform/porting/TbTextConversion.h"
@@ -256,6 +257,45 @@ TEST_F(MethodEditorDialogsTest, TheFindDialogAcceptsOnlyATextAndSearchesTheWayCh
         EXPECT_EQ(GetFindText(), u"vB:=vA+1");
         EXPECT_FALSE(TheMethodEditorState().findWholeWord);
         EXPECT_FALSE(TheMethodEditorState().findMatchCase);
+        e.Close(false);
+      }),
+  });
+}
+
+TEST_F(MethodEditorDialogsTest, TheFindDialogOpensWithTheLastTextSelectedSoThatTypingReplacesIt) {
+  SetFindText(u"vA");
+  TheMethodEditorState().findDirection = 1;
+  using Find = ME_FindReplaceDialog;
+  RunEditor({
+      Do([](MethodEditor& e) {
+        e.Document().Paste(u"vA:=1\rvB:=vA+1", 3);
+        e.Document().SetSelection(0, 0);
+      }),
+      Press("me_tb_2"),
+      InDialog<Find>([](Find& d) {
+        int32_t start = -1, end = -1;
+        EXPECT_EQ(d.GetCurrentObjectName(), "cFind");
+        ASSERT_TRUE(GetDialogTextSelection(d.GetContext(), &start, &end));
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 2) << "the whole text, as it opens";
+        EXPECT_EQ(d.GetArraySize("cType"), 6) << "the kinds of search";
+        EXPECT_EQ(d.GetArrayElementText("cType", 1), "An expression");
+      }),
+      // The first tick selected it again and stopped the timer; a later one leaves the caret alone.
+      InDialog<Find>([](Find& d) {
+        SetDialogTextSelection(d.GetContext(), 1, 1);
+        d.TimerFired(0);
+        int32_t start = -1, end = -1;
+        ASSERT_TRUE(GetDialogTextSelection(d.GetContext(), &start, &end));
+        EXPECT_EQ(start, 1);
+        EXPECT_EQ(end, 1);
+        SetDialogTextSelection(d.GetContext(), 0, 32767);
+      }),
+      Type("vB"),
+      Click<Find>("bOK"),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(GetFindText(), u"vB") << "what was typed replaced the selected text";
+        EXPECT_EQ(ME_PlainText(e.Document().GetSelectedText()), u"vB");
         e.Close(false);
       }),
   });
