@@ -6,7 +6,6 @@
 #include "app/network/NetworkCounters.h"
 #include "language/commands/tests/CommandFixture.h"
 #include "language/core/RecordNumberCodes.h"
-#include "server/engine/AddressTables.h"
 #include "server/engine/CacheUse.h"
 #include "server/engine/CurrentRecords.h"
 #include "server/engine/Records.h"
