@@ -104,6 +104,9 @@ TEST_F(ServerCacheWatches, ATablesRecordsAreTheBlocksItsRecordCacheHolds) {
   ASSERT_GT(after.handles, before.handles) << "the saved records are in the cache";
   EXPECT_GT(after.bytes, 0);
   EXPECT_EQ(CacheUseOfRecords(kCities).handles, 0) << "another table holds nothing";
+  const CacheUse addresses = CacheUseOfAddressTable(kPeople);
+  EXPECT_GT(addresses.handles, 0) << "the table's address page is in the cache";
+  EXPECT_EQ(CacheUseOfAddressTable(kCities).handles, 0);
   SetDetailedCounters(true);
   const std::string value = Value(people);
   EXPECT_NE(value.find(" " + std::to_string(after.handles) + " handles"), std::string::npos) << value;
