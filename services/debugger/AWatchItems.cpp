@@ -29,6 +29,7 @@
 #include "server/engine/Sets.h"
 #include "services/debugger/ABreakManager.h"
 #include "services/debugger/AStack.h"
+#include "services/debugger/AWatchCache.h"
 #include "services/debugger/DebugEvaluation.h"
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebuggerState.h"
@@ -938,6 +939,10 @@ bool IsServersOwnSetName(const std::string& name) {
   return std::to_string(std::stoll(digits)) == digits;
 }
 
+std::string WatchBracketedTable(int16_t table) { return Bracketed(table); }
+int16_t WatchTableCount() { return TableCount(); }
+std::string WatchSizeText(int64_t bytes) { return Size(bytes); }
+
 WatchChildren WatchCategories(bool lineObjects) {
   WatchChildren categories;
   if (lineObjects) categories.emplace_back(new AWatchLineObjects);
@@ -952,6 +957,7 @@ WatchChildren WatchCategories(bool lineObjects) {
   categories.emplace_back(new AWatchInfoCategory(kGeneralCategory));
   if (!ProgramIsServer()) categories.emplace_back(new AWatchInfoCategory(kClientServerCategory));
   categories.emplace_back(new AWatchInfoCategory(kWebServerCategory));
+  if (ProgramIsServer()) categories.emplace_back(new AWC_Cache);
   if (DetailedCountersOn()) {
     categories.emplace_back(new AWatchInfoCategory(kSchedulerTimeCategory));
     categories.emplace_back(new AWatchInfoCategory(kNetworkTimeCategory));

@@ -541,6 +541,12 @@ class AWatchConstant : public AWatch {
   std::string fName;
 };
 
+// What the other categories' rows share: a table's name between the language's brackets, the number
+// of tables of the structure, and a byte count as text (bytes below 10240, else kilobytes).
+std::string WatchBracketedTable(int16_t table);
+int16_t WatchTableCount();
+std::string WatchSizeText(int64_t bytes);
+
 // The categories of the tree, in the order the tree shows them; the objects of the line only where a
 // method's line is shown.
 WatchChildren WatchCategories(bool lineObjects);

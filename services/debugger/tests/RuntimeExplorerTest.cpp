@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "app/network/NetworkCounters.h"
+
 #include "server/engine/EngineStatistics.h"
 #include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/AWatchCache.h"
 #include "services/debugger/AWatchItems.h"
 #include "services/debugger/AWatchTreeView.h"
 #include "services/debugger/ActivityGauges.h"
@@ -331,6 +334,48 @@ TEST_F(RuntimeExplorer, TheCountersReadWhatTheEngineAndTheDebuggerCount) {
   }
   EXPECT_EQ(counters["Memory shortages of the last minute"],
             std::to_string(TheBreakManager().GetShortagesOfLastMinute()));
+  SetProgramIsServer(false);
+}
+
+// On the server the watch page has the cache's category; clicked open it shows the hit ratio of all
+// look-ups first, and the detail switch adds the expert rows when the category is opened again.
+TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
+  SetProgramIsServer(true);
+  SetDetailedCounters(false);
+  ResetCacheCounters();
+  CountCacheLookUps(kCacheKindRecords, 4, 3);
+  ARuntimeExplorer* e = Opened();
+  ASSERT_NE(e, nullptr);
+  Click(e, e->ButtonPoint(kExplorerPageCommand + kExplorerPageWatches));
+  ASSERT_TRUE(Drive([&] { return e->Page() == kExplorerPageWatches; }));
+  AWatchTreeView* tree = e->Watches();
+  const int32_t cache = tree->FindRow(AWC_Cache());
+  ASSERT_NE(cache, -1);
+  EXPECT_EQ(tree->NameOfRow(cache), "Cache");
+  auto toggle = [&] {
+    TbPoint box{}, text{};
+    tree->GetTreeView()->EnsureVisible(cache, false);
+    ASSERT_TRUE(tree->PointsOfRow(cache, &box, &text));
+    const bool open = !tree->ChildRows(cache).empty();
+    Click(e, box);
+    ASSERT_TRUE(Drive([&] { return tree->ChildRows(cache).empty() == open; }));
+  };
+  auto names = [&] {
+    std::vector<std::string> shown;
+    for (int32_t row : tree->ChildRows(cache)) shown.push_back(tree->NameOfRow(row) + "=" + tree->ValueOfRow(row));
+    return shown;
+  };
+  toggle();
+  EXPECT_EQ(names(), (std::vector<std::string>{"Cache hits=75%", "Records=0%", "Index pages=0%", "Transactions="}));
+  toggle();
+  SetDetailedCounters(true);
+  toggle();
+  const std::vector<std::string> detailed = names();
+  ASSERT_EQ(detailed.size(), 10u);
+  EXPECT_EQ(detailed[0], "Cache hits=3 / 4 (75%)");
+  EXPECT_EQ(detailed[1].substr(0, 7), "Blocks=");
+  EXPECT_EQ(detailed.back(), "Selections=");
+  SetDetailedCounters(false);
   SetProgramIsServer(false);
 }
 

@@ -1,0 +1,140 @@
+// The watch tree's "Cache" category in the server program: its rows by the detail switch, the hit
+// ratios as the engine counts them, and the records each table holds in the cache as the cache
+// reports their sizes.
+#include <gtest/gtest.h>
+
+#include "app/network/NetworkCounters.h"
+#include "language/commands/tests/CommandFixture.h"
+#include "language/core/RecordNumberCodes.h"
+#include "server/engine/CacheUse.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/Records.h"
+#include "server/engine/EngineStatistics.h"
+#include "server/index/CacheAllocation.h"
+#include "server/index/CachePool.h"
+#include "services/debugger/AWatchCache.h"
+
+namespace {
+
+class ServerCacheWatches : public CommandFixture {
+ protected:
+  void SetUp() override {
+    CommandFixture::SetUp();
+    ReleaseCache();
+    ASSERT_TRUE(AllocateCache(true, int64_t(4) << 20));
+    SetDetailedCounters(false);
+  }
+  void TearDown() override {
+    SetDetailedCounters(false);
+    CommandFixture::TearDown();
+  }
+  static std::string Value(AWatch& row) {
+    std::string value;
+    EXPECT_TRUE(row.GetValueText(nullptr, nullptr, &value));
+    return value;
+  }
+  static std::vector<std::string> Names(const WatchChildren& rows) {
+    std::vector<std::string> names;
+    for (const std::unique_ptr<AWatch>& row : rows) names.push_back(row->GetName());
+    return names;
+  }
+};
+
+TEST_F(ServerCacheWatches, TheDetailSwitchAddsTheExpertRowsInTheirOrder) {
+  struct Case {
+    bool detailed;
+    std::vector<std::string> names;
+  };
+  const Case kCases[] = {
+      {false, {"Cache hits", "Records", "Index pages", "Transactions"}},
+      {true,
+       {"Cache hits", "Blocks", "Tags", "Records", "Index pages", "Transactions", "Address tables", "Index address tables",
+        "Bit tables", "Selections"}},
+  };
+  for (const Case& c : kCases) {
+    SetDetailedCounters(c.detailed);
+    AWC_Cache cache;
+    WatchChildren rows;
+    cache.Expanding(&rows);
+    EXPECT_EQ(Names(rows), c.names) << "detailed " << c.detailed;
+    EXPECT_FALSE(cache.NeedsRebuild());
+    SetDetailedCounters(!c.detailed);
+    EXPECT_TRUE(cache.NeedsRebuild()) << "a switched detail makes the open category rebuild";
+  }
+  WatchChildren transactions;
+  AWC_Cache_Transactions().Expanding(&transactions);
+  EXPECT_EQ(Names(transactions), (std::vector<std::string>{"Transaction data", "Transaction pages", "Transaction indexes"}));
+  WatchChildren records;
+  AWC_Cache_Records().Expanding(&records);
+  EXPECT_EQ(Names(records), (std::vector<std::string>{"Record hits", "Records of [People]", "Records of [Cities]",
+                                                      "Records of [Log]"}));
+}
+
+TEST_F(ServerCacheWatches, HitRatiosAreTheEnginesCountersTruncated) {
+  ResetCacheCounters();
+  EXPECT_EQ(Value(*std::make_unique<AW_Cache_Hit>(kCacheKindIndexPages)), "0%") << "no look-ups of the kind";
+  CountCacheLookUps(kCacheKindRecords, 3, 2);
+  struct Case {
+    int16_t kind;
+    bool detailed;
+    const char* value;
+  };
+  const Case kCases[] = {{kCacheKindRecords, false, "66%"},
+                         {kCacheKindRecords, true, "2 / 3 (66%)"},
+                         {kCacheKindAll, false, "66%"},
+                         {kCacheKindBitTables, true, "0 / 0 (0%)"}};
+  for (const Case& c : kCases) {
+    SetDetailedCounters(c.detailed);
+    AW_Cache_Hit hit(c.kind);
+    EXPECT_EQ(Value(hit), c.value) << c.kind << " detailed " << c.detailed;
+  }
+}
+
+TEST_F(ServerCacheWatches, ATablesRecordsAreTheBlocksItsRecordCacheHolds) {
+  AW_Cache_Records people(kPeople);
+  AW_Cache_Records cities(kCities);
+  const CacheUse before = CacheUseOfRecords(kPeople);
+  RunInProcess([](LanguageTask*) {
+    for (int i = 0; i < 5; ++i) {
+      EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+      ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    }
+  });
+  const CacheUse after = CacheUseOfRecords(kPeople);
+  ASSERT_GT(after.handles, before.handles) << "the saved records are in the cache";
+  EXPECT_GT(after.bytes, 0);
+  EXPECT_EQ(CacheUseOfRecords(kCities).handles, 0) << "another table holds nothing";
+  const CacheUse addresses = CacheUseOfAddressTable(kPeople);
+  EXPECT_GT(addresses.handles, 0) << "the table's address page is in the cache";
+  EXPECT_EQ(CacheUseOfAddressTable(kCities).handles, 0);
+  SetDetailedCounters(true);
+  const std::string value = Value(people);
+  EXPECT_NE(value.find(" " + std::to_string(after.handles) + " handles"), std::string::npos) << value;
+  EXPECT_EQ(value.find("%), "), value.find(")") - 1) << value;
+  EXPECT_EQ(Value(cities), "0 bytes (0%), 0 handles");
+  SetDetailedCounters(false);
+  EXPECT_EQ(Value(people), std::to_string(after.bytes * 100 / CachePoolSize()) + "%");
+
+  AWC_Cache cache;
+  const std::string total = Value(cache);
+  EXPECT_NE(total.find(" / 4 096 KB ("), std::string::npos) << total;
+  EXPECT_NE(total.find(" handles"), std::string::npos) << total;
+
+  SetDetailedCounters(true);
+  AW_Cache_Blocks blocks;
+  const std::string used = Value(blocks);
+  EXPECT_NE(used.find(" blocks"), std::string::npos) << "the blocks' count is negative: " << used;
+  EXPECT_EQ(used.find('-'), std::string::npos) << "shown by its absolute value: " << used;
+}
+
+TEST_F(ServerCacheWatches, TheKindAndNumberAreTheRowsIdentity) {
+  EXPECT_TRUE(AW_Cache_Records(1).IsSame(AW_Cache_Records(1)));
+  EXPECT_FALSE(AW_Cache_Records(1).IsSame(AW_Cache_Records(2)));
+  EXPECT_FALSE(AW_Cache_AdressTables(1).IsSame(AW_Cache_IndexPages(1))) << "table 1 and index 1 are two rows";
+  EXPECT_EQ(AW_Cache_IndexPages(0).GetName(), "") << "no index: no name";
+  EXPECT_EQ(Value(*std::make_unique<AW_Cache_IndexPages>(0)), "");
+  EXPECT_TRUE(AWC_Cache_Records().IsSame(AWC_Cache_Records()));
+  EXPECT_FALSE(AWC_Cache_Records().IsSame(AWC_Cache_Tags()));
+}
+
+}  // namespace
