@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "language/commands/CommandSupport.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -329,7 +331,8 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
   if (!IsCommandEnabled(command) || !fListView) return false;
   switch (command) {
     case 2002: return fReport->Modified() || fReport->DocumentPath().empty();
-    case 2004: return fReport->Modified() && !fReport->DocumentPath().empty();
+    // Reverting to a document that is gone would leave the report empty.
+    case 2004: return fReport->Modified() && !fReport->DocumentPath().empty() && std::filesystem::exists(fReport->DocumentPath());
     case 2007:
       return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
@@ -383,8 +386,14 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       break;
     }
     case 2004: done = OpenReport(r.DocumentPath()); break;
-    case 2005: done = RunHeadersFootersDialog(r); break;
-    case 2611: done = RunAutoFormat(this); break;
+    case 2005:
+      done = RunHeadersFootersDialog(r);
+      SetOK(done);
+      break;
+    case 2611:
+      done = RunAutoFormat(this);
+      SetOK(done);
+      break;
     case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
     case 2007: done = r.RunPreview(); break;
     case 2008: done = r.Run(); break;

@@ -1164,3 +1164,22 @@ TEST_F(QuickReportEditorTest, ABandPictureLongerThanItsChunkIsRefused) {
     EXPECT_EQ(other.Report().GetBandPicture(1), nullptr);
   });
 }
+
+// Revert is offered only while the report's document is there to go back to: reverting to a
+// document that was removed would leave the report empty.
+TEST_F(QuickReportEditorTest, RevertIsOfferedOnlyWhileTheDocumentExists) {
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+    const std::string path = Path("revert.q9qr");
+    ASSERT_TRUE(area.SaveReport(path));
+    EXPECT_FALSE(area.CanRunCommand(2004)) << "nothing to revert";
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    EXPECT_TRUE(area.CanRunCommand(2004)) << "changed since it was saved";
+    std::remove(path.c_str());
+    EXPECT_FALSE(area.CanRunCommand(2004)) << "its document is gone";
+    EXPECT_FALSE(area.DoCommand(2004));
+    EXPECT_EQ(r.ColumnCount(), 2) << "the report is kept";
+  });
+}
