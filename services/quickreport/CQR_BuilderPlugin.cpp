@@ -323,6 +323,20 @@ void CQR_BuilderPlugin::RemoveFormatEntries() {
   for (; fLastFormatEntry >= kQRFirstFormatEntry; --fLastFormatEntry) DeleteCommand(fLastFormatEntry);
 }
 
+int32_t CQR_BuilderPlugin::GetReportOption(int32_t which) const {
+  if (which == 1) return fReport->PrintJobDialogWanted() ? 1 : 0;
+  if (which == 2) return fReport->GetHeightUnit();
+  return -1;
+}
+
+void CQR_BuilderPlugin::SetReportOption(int32_t which, int32_t value) {
+  if (which == 1) fReport->SetPrintJobDialogWanted(value != 0);
+  if (which == 2 && value >= 0 && value <= 2 && value != fReport->GetHeightUnit()) {
+    fReport->SetHeightUnit(int16_t(value));
+    ReportChanged();
+  }
+}
+
 bool CQR_BuilderPlugin::IsCommandEnabled(int32_t command) const {
   return command >= 0 && command <= kLastCommand && fEnabled[command] != 0;
 }

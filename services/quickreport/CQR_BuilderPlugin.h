@@ -77,7 +77,10 @@ class CQR_BuilderPlugin : public VPlugIn {
     fPendingEvent = 0;
     return event;
   }
-  int32_t options[2] = {0, 0};
+  // Option 1 the report's print-job dialog flag, 2 its header and footer unit; -1 for others.
+  int32_t GetReportOption(int32_t which) const;
+  // Others, and a unit outside 0 to 2, change nothing.
+  void SetReportOption(int32_t which, int32_t value);
   int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 

@@ -268,6 +268,7 @@ class CQR_Document : public CQR_ArrayColumns {
   void SetOutput(CQR_Output* output);
   CQR_Output* TakeOutput() { return fOutput.release(); }
   bool PrintJobDialogWanted() const { return fPrintJobDialog != 0; }
+  void SetPrintJobDialogWanted(bool wanted) { fPrintJobDialog = wanted ? 1 : 0; }
 
   // Runs the report into its output; false when it could not run.
   bool Run();

@@ -105,7 +105,8 @@ void CQR_Printer_Output::GetPageRects(TbRect* paper, TbRect* printable) {
 bool CQR_Printer_Output::Begin() {
   if (fSession) End();
   CReportPrintSession& session = EnsureSession();
-  if (!session.HoldsPrinter() || (!fNoDialog && !session.JobDialog())) {
+  const bool dialog = !fNoDialog && Report().PrintJobDialogWanted();
+  if (!session.HoldsPrinter() || (dialog && !session.JobDialog())) {
     SetOK(false);
     fSession.reset();
     return false;
