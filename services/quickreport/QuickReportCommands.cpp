@@ -818,7 +818,7 @@ void CmdGetReportDisplayElement(CommandCall& call) {
   if (!area) return;
   const int32_t element = GetParamLong(call, 2);
   if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
-  SetResultBoolean(call, (area->shownElements >> (element - 1)) & 1);
+  SetResultBoolean(call, area->GetBarShown(element) == 1);
 }
 
 void CmdSetReportDisplayElement(CommandCall& call) {
@@ -827,8 +827,7 @@ void CmdSetReportDisplayElement(CommandCall& call) {
   const int32_t element = GetParamLong(call, 2);
   if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
   if (area->MadeByCommand()) return;  // ignored while the area is off-screen
-  const uint8_t bit = uint8_t(1 << (element - 1));
-  area->shownElements = uint8_t(GetParamLong(call, 3) ? (area->shownElements | bit) : (area->shownElements & ~bit));
+  area->SetBarShown(element, GetParamLong(call, 3) != 0);
 }
 
 // 197 and 216 take an optional table, then a document's name or "*"; 197 may end with options, a "*"

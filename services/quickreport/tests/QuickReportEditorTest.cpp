@@ -1183,3 +1183,34 @@ TEST_F(QuickReportEditorTest, RevertIsOfferedOnlyWhileTheDocumentExists) {
     EXPECT_EQ(r.ColumnCount(), 2) << "the report is kept";
   });
 }
+
+// The editor's bars are shown and hidden by their commands and by the language's display elements:
+// a hidden bar gives its room to the report's surface, its command shows unchecked, and the Output
+// bar's Print button can no longer be pressed; a bar the user closes is no longer counted as shown.
+TEST_F(QuickReportEditorTest, TheEditorsBarsAreShownAndHiddenByTheirCommands) {
+  FillPeople(4, 1, {"Ann"}, {"Lyon"});
+  static int32_t fullHeight = 0;
+  auto area = [] { return Editor()->Area(); };
+  auto outputBar = [area] { return area()->FindToolBar(14902); };
+  const std::vector<Step> steps = {
+      {[area] { fullHeight = area()->Surface()->GetHeight(); },
+       [area] { return area()->CommandState(2052) == 1 && area()->GetBarShown(5) == 1; }, "every bar shows at first"},
+      {[area] { area()->HandleCommand(nullptr, 2052, 0); },
+       [area, outputBar] {
+         return outputBar() && !outputBar()->IsVisible() && area()->CommandState(2052) == 0 &&
+                area()->GetBarShown(5) == 0;
+       },
+       "the Output bar's command hides it"},
+      {[] {}, [area] { return area()->Surface()->GetHeight() >= fullHeight; }, "the surface takes its room"},
+      {[area] { area()->SetBarShown(5, 1); },
+       [area, outputBar] { return outputBar()->IsVisible() && area()->CommandState(2052) == 1; },
+       "shown again as the language's display element"},
+      {[area] { area()->OnBarHidden(14901); },
+       [area] { return area()->GetBarShown(4) == 0 && area()->CommandState(2051) == 0; }, "the Document bar closed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps));
+  InProcess([] {
+    CQR_BuilderPlugin offscreen(kPeople, true);
+    EXPECT_FALSE(offscreen.DoCommand(2052)) << "an area made by a command has no bars";
+  });
+}
