@@ -4,11 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "services/quickreport/CQR_Output.h"
+#include "services/quickreport/CQR_Printer_Output.h"
+#include "services/quickreport/CReportPrintSession.h"
 #include "services/quickreport/QuickReportCodes.h"
 #include "services/quickreport/QuickReportState.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/system/VSystem.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/RealHelpers.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VStrInMem.h"
@@ -24,6 +32,23 @@ constexpr int32_t kSizes[] = {9, 10, 12, 14, 18, 24, 36};
 constexpr const char* kCodes[] = {"#P", "#H", "#D"};
 constexpr const char* kTextVariables[] = {"vLeft", "vCenter", "vRight"};
 constexpr const char* kFaces[] = {"cbFace404", "cbFace405", "cbFace406", "cbFace407", "cbFace408", "cbFace409"};
+constexpr const char* kPlacements[] = {"bImgLeft", "bImgCenter", "bImgRight"};
+// Pictures shown in a form are scaled into their box, keeping their proportions.
+constexpr char kScaledPicture[] = "\x06";
+
+std::unique_ptr<VPicture> CopyOf(const VPicture* picture) {
+  const VImageData* image = picture ? picture->GetPicture() : nullptr;
+  if (!image || !image->HasData()) return nullptr;
+  return std::make_unique<VPicture>(image->Clone());
+}
+
+// A form's picture variable takes a language picture: the PICT and its tail of zero bytes.
+void ShowPicture(VDialQ9& dialog, const char* variable, const VPicture* picture) {
+  const VImageData* image = picture ? picture->GetPicture() : nullptr;
+  TbHandle bytes = image && image->HasData() ? PictureValueToHandle(*image) : nullptr;
+  dialog.SetVariablePicture(variable, bytes);
+  if (bytes) TbDisposeHandle(bytes);
+}
 
 CQR_DialHeadersFooters*& Running() { return CurrentQuickReportState().headersDialog; }
 
@@ -86,6 +111,8 @@ bool CQR_DialHeadersFooters::Prepare() {
   SetTextArray("arFont402", FontNames());
   ClearLongArray("arSize403");
   for (int16_t k = 0; k < 7; ++k) SetArrayElementNumber("arSize403", int16_t(k + 1), kSizes[k]);
+  SetObjectFormat("vImgPreview", kScaledPicture);
+  SetObjectFormat("vPreview", kScaledPicture);
   return true;
 }
 
@@ -96,6 +123,7 @@ bool CQR_DialHeadersFooters::AfterOpen() {
   SetVariableLong("tEditWhat", fEditingHeader ? 1 : 2);
   SetVariableLong("bWithFrame", fWithFrame);
   ShowPart();
+  DrawPreview();
   return true;
 }
 
@@ -109,6 +137,8 @@ void CQR_DialHeadersFooters::LoadFromReport() {
       p.texts[j] = Utf8(text);
     }
     fReport.GetFont(0, which == 0 ? kQRPageHeaderRow : kQRPageFooterRow, p.font);
+    p.picture = CopyOf(fReport.GetBandPicture(which));
+    p.mode = fReport.GetBandPictureMode(which);
   }
   fUnit = uint8_t(fReport.GetHeightUnit());
   fWithFrame = fReport.GetFrame() ? 1 : 0;
@@ -127,6 +157,7 @@ void CQR_DialHeadersFooters::WriteToReport() {
   }
   fReport.SetHeightUnit(fUnit);
   fReport.SetFrame(fWithFrame != 0);
+  for (int32_t which = 0; which < 2; ++which) fReport.SetBandPicture(which, fParts[which].picture.get(), fParts[which].mode);
 }
 
 void CQR_DialHeadersFooters::ShowHeight() {
@@ -163,6 +194,10 @@ void CQR_DialHeadersFooters::ShowPart() {
   SetVariableLong("arSize403", size);
   SetVariableLong(kFaces[0], p.font.style == 0);
   for (int32_t k = 0; k < 5; ++k) SetVariableLong(kFaces[k + 1], p.font.style != 0 && (p.font.style >> k & 1));
+  SetObjectEnterable("vImgPreview", true);
+  SetObjectVisible("bImgDiscover", false);
+  ShowPicture(*this, "vImgPreview", p.picture.get());
+  for (int32_t k = 0; k < 3; ++k) SetVariableLong(kPlacements[k], p.mode == k ? 1 : 0);
 }
 
 void CQR_DialHeadersFooters::ReadPart() {
@@ -183,6 +218,11 @@ void CQR_DialHeadersFooters::ReadPart() {
     for (int32_t k = 0; k < 5; ++k)
       if (GetVariableLong(kFaces[k + 1]) == 1) style |= uint8_t(1 << k);
   p.font.style = style;
+  // The placement is the radio button's; a picture pasted into the form replaces the part's.
+  if (p.picture)
+    for (int32_t k = 0; k < 3; ++k)
+      if (GetVariableLong(kPlacements[k]) == 1) p.mode = k;
+  p.picture.reset(GetVariablePicture("vImgPreview"));
 }
 
 void CQR_DialHeadersFooters::InsertCode(int32_t code, const char* variable) {
@@ -209,6 +249,12 @@ void CQR_DialHeadersFooters::ObjectClicked(const std::string& name, int16_t) {
     return;
   }
   if (name == "bWithFrame") fWithFrame = GetVariableLong("bWithFrame") != 0;
+  for (int32_t k = 0; k < 3; ++k)
+    if (name == kPlacements[k]) Shown().mode = k;
+  if (name == "bAutoHeight" && Shown().picture) {
+    Shown().height = FromUnit(ToUnit(Shown().picture->GetHeight(), fUnit), fUnit);
+    ShowHeight();
+  }
   const char* columns[] = {"tCodeLeft", "tCodeCenter", "tCodeRight"};
   for (int32_t j = 0; j < 3; ++j) {
     const std::string column = columns[j];
@@ -224,6 +270,52 @@ void CQR_DialHeadersFooters::ObjectClicked(const std::string& name, int16_t) {
     SetVariableLong(kFaces[0], 0);
   }
   ReadPart();
+  DrawPreview();
+}
+
+void CQR_DialHeadersFooters::DrawPreview() {
+  auto* printer = dynamic_cast<CQR_Printer_Output*>(fReport.Output());
+  if (!printer || printer->KindCode() != kQRPrinterOutput) {
+    fPreview.reset();
+    return;
+  }
+  TbRect page{}, content{};
+  printer->GetPageRects(&page, &content);
+  const int32_t width = page.right - page.left, height = page.bottom - page.top;
+  if (width <= 0 || height <= 0) return;
+  VPictureRecorder recorder(nullptr, 0, 0, width, height, true);
+  const int32_t left = content.left, top = content.top, right = content.right, bottom = content.bottom;
+  const int32_t headerHeight = fParts[0].height, footerHeight = fParts[1].height;
+  recorder.SetLineRGB(0);
+  recorder.FrameRectCoords(page.left, page.top, width, height);
+  recorder.SetLinePattern(2);
+  recorder.FrameRectCoords(left, top, right - left, bottom - top);
+  recorder.SetLinePattern(1);
+  recorder.DrawLineCoords(left, top + headerHeight, right, top + headerHeight);
+  recorder.DrawLineCoords(left, bottom - footerHeight, right, bottom - footerHeight);
+  const TbRect header{int16_t(top), int16_t(left), int16_t(top + headerHeight), int16_t(right)};
+  const TbRect footer{int16_t(bottom - footerHeight), int16_t(left), int16_t(bottom), int16_t(right)};
+  VShape clip;
+  clip.SetPosition(left, top);
+  clip.SetSize(right - left, bottom - top);
+  recorder.PushClip(false);
+  recorder.ClipRect(clip, true);
+  if (fParts[0].picture) PlacePicture(recorder, *fParts[0].picture, int16_t(fParts[0].mode), 0, content);
+  if (fParts[1].picture) PlacePicture(recorder, *fParts[1].picture, int16_t(fParts[1].mode), 2, content);
+  for (int32_t which = 0; which < 2; ++which) {
+    const TbRect& box = which == 0 ? header : footer;
+    fParts[which].font.ApplyTo(recorder);
+    recorder.SetTextRGB(COLORREF(fParts[which].font.textColor));
+    for (int16_t j = 0; j < 3; ++j) {
+      VText text;
+      text.AppendBytes(fParts[which].texts[j].data(), int32_t(fParts[which].texts[j].size()), kCharSetMac);
+      recorder.DrawTextInBox(text, j, int16_t(which == 0 ? 0 : 2), box.left, box.top, box.right - box.left,
+                             box.bottom - box.top, true);
+    }
+  }
+  recorder.PopClip();
+  fPreview.reset(recorder.EndRecordingAsPicture());
+  ShowPicture(*this, "vPreview", fPreview.get());
 }
 
 bool CQR_DialHeadersFooters::CanAccept(const std::string&, int16_t) {

@@ -1,15 +1,17 @@
 // CQR_DialHeadersFooters: the dialog "NQR Headers Footers" that edits a report's page header and
 // footer at once: the part shown is switched between the two, each with its height (in the unit
 // chosen), its three texts (left, centre, right, into which the codes of the page number, the time
-// and the date are inserted) and its font; the frame flag is shared. Only an accepted dialog writes
-// into the report.
+// and the date are inserted), its font and its picture with the picture's placement; the frame flag
+// is shared. A drawing of the page shows both parts. Only an accepted dialog writes into the report.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "services/quickreport/CQR_Document.h"
 #include "toolbox/dialogs/VDialQ9.h"
+#include "toolbox/graphics/VPicture.h"
 
 class CQR_DialHeadersFooters : public VDialQ9 {
  public:
@@ -24,12 +26,16 @@ class CQR_DialHeadersFooters : public VDialQ9 {
   static double ToUnit(int32_t points, int32_t unit);
   static int32_t FromUnit(double value, int32_t unit);
   bool EditingHeader() const { return fEditingHeader != 0; }
+  // The drawing of the page last shown, null when the report's output is not the printer.
+  const VPicture* Preview() const { return fPreview.get(); }
 
  private:
   struct Part {
     int32_t height = 0;
     std::string texts[3];
     CQR_FontInfo font;
+    std::unique_ptr<VPicture> picture;
+    int32_t mode = 1;  // the picture's placement: 0 left, 1 centred, 2 right
   };
   Part& Shown() { return fParts[fEditingHeader ? 0 : 1]; }
   bool Prepare();
@@ -40,12 +46,14 @@ class CQR_DialHeadersFooters : public VDialQ9 {
   void ShowHeight();
   double TypedHeight();
   void InsertCode(int32_t code, const char* variable);
+  void DrawPreview();
 
   CQR_Document& fReport;
   Part fParts[2];  // header, footer
   uint8_t fUnit = 0;
   uint8_t fEditingHeader = 1;
   uint8_t fWithFrame = 0;
+  std::unique_ptr<VPicture> fPreview;
 };
 
 // The dialog while it runs, null otherwise.

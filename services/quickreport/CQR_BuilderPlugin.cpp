@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "language/commands/CommandSupport.h"
 #include "language/core/MethodCalls.h"
 #include "language/core/MethodLookup.h"
 #include "language/core/MethodRunner.h"
@@ -28,6 +30,7 @@
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/FrameMessages.h"
 #include "toolbox/views/VCommand.h"
+#include "toolbox/views/VToolBar.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ constexpr BarCommand kBarCommands[] = {
     {2007, "Preview"},   {2008, "Print"},    {2500, "Printer"},  {2501, "Text file"}, {2504, "HTML"},
     {2601, "Delete"},    {2602, "Hide"},     {2609, "Borders..."}, {2611, "Automatic formatting..."}, {2610, "Spacing..."}, {3002, "Move left"},
     {3003, "Move right"}, {kQRListKindCommand, "List"}, {kQRCrossKindCommand, "Cross table"},
+    {2050, "Menu bar"},  {2051, "Document bar"}, {2052, "Output bar"}, {2053, "Format bar"}, {2054, "Columns bar"},
 };
 
 // The commands only the context menus show, and those that toggle.
@@ -145,6 +149,7 @@ CQR_BuilderPlugin::CQR_BuilderPlugin(VObject* dialog, const unsigned char* name,
   const VRect whole(0, 0, GetWidth(), GetHeight());
   fSurface = new CQR_BuilderSurface(this, &whole);
   SetContent(fSurface);
+  UpdateBarCommands();
   RefreshCommands();
 }
 
@@ -228,6 +233,7 @@ bool CQR_BuilderPlugin::HandleCommand(VFrame* sender, int32_t code, intptr_t par
     SetCommandText(kQRDisplayFormatCommand, CommandText(code));
     code = kQRDisplayFormatCommand;
   }
+  if (code == kMsgCloseRequest) OnBarHidden(int32_t(parameter));
   if (code <= 0 || code > kLastCommand) return VPlugIn::HandleCommand(sender, code, parameter);
   const bool done = RunChosenCommand(code);
   SurfaceChanged();
@@ -321,6 +327,63 @@ void CQR_BuilderPlugin::RemoveFormatEntries() {
   for (; fLastFormatEntry >= kQRFirstFormatEntry; --fLastFormatEntry) DeleteCommand(fLastFormatEntry);
 }
 
+namespace {
+
+// The bar of each part of the shown flags (part 1 the menu tool bar, 7 no bar).
+constexpr int16_t kBarOfPart[8] = {0, 0, 14903, 14905, 14901, 14902, 14904, 0};
+// The bar each of commands 2050 to 2054 shows or hides.
+constexpr int16_t kBarOfCommand[5] = {14905, 14901, 14902, 14903, 14904};
+
+int32_t PartOfBar(int32_t bar) {
+  for (int32_t part = 2; part <= 6; ++part)
+    if (kBarOfPart[part] == bar) return part;
+  return 0;
+}
+
+}  // namespace
+
+int32_t CQR_BuilderPlugin::GetBarShown(int32_t part) const {
+  if (part < 1 || part > 7) return -1;
+  return (shownElements >> (part - 1)) & 1;
+}
+
+void CQR_BuilderPlugin::SetBarShown(int32_t part, int32_t value) {
+  if (part < 1 || part > 7) return;
+  const uint8_t bit = uint8_t(1 << (part - 1));
+  shownElements = uint8_t(value ? (shownElements | bit) : (shownElements & ~bit));
+  if (part == 7) return;
+  if (VToolBar* bar = kBarOfPart[part] ? FindToolBar(kBarOfPart[part]) : nullptr) {
+    bar->SetVisible(value != 0);
+    Layout();
+  }
+  UpdateBarCommands();
+}
+
+void CQR_BuilderPlugin::OnBarHidden(int32_t number) {
+  const int32_t part = PartOfBar(number == kQREditorDock ? 14905 : number);
+  if (part == 0) return;
+  shownElements = uint8_t(shownElements & ~(1 << (part - 1)));
+  UpdateBarCommands();
+}
+
+void CQR_BuilderPlugin::UpdateBarCommands() {
+  for (int32_t k = 0; k < 5; ++k) SetCommandState(2050 + k, GetBarShown(PartOfBar(kBarOfCommand[k])) == 1 ? 1 : 0);
+}
+
+int32_t CQR_BuilderPlugin::GetReportOption(int32_t which) const {
+  if (which == 1) return fReport->PrintJobDialogWanted() ? 1 : 0;
+  if (which == 2) return fReport->GetHeightUnit();
+  return -1;
+}
+
+void CQR_BuilderPlugin::SetReportOption(int32_t which, int32_t value) {
+  if (which == 1) fReport->SetPrintJobDialogWanted(value != 0);
+  if (which == 2 && value >= 0 && value <= 2 && value != fReport->GetHeightUnit()) {
+    fReport->SetHeightUnit(int16_t(value));
+    ReportChanged();
+  }
+}
+
 bool CQR_BuilderPlugin::IsCommandEnabled(int32_t command) const {
   return command >= 0 && command <= kLastCommand && fEnabled[command] != 0;
 }
@@ -329,7 +392,8 @@ bool CQR_BuilderPlugin::CanRunCommand(int32_t command) {
   if (!IsCommandEnabled(command) || !fListView) return false;
   switch (command) {
     case 2002: return fReport->Modified() || fReport->DocumentPath().empty();
-    case 2004: return fReport->Modified() && !fReport->DocumentPath().empty();
+    // Reverting to a document that is gone would leave the report empty.
+    case 2004: return fReport->Modified() && !fReport->DocumentPath().empty() && std::filesystem::exists(fReport->DocumentPath());
     case 2007:
       return fReport->ColumnCount() > 0 && fReport->Output() && fReport->Output()->KindCode() == kQRPrinterOutput;
     case 2008: return fReport->ColumnCount() > 0 && fReport->Output() != nullptr;
@@ -383,8 +447,24 @@ bool CQR_BuilderPlugin::DoCommand(int32_t command) {
       break;
     }
     case 2004: done = OpenReport(r.DocumentPath()); break;
-    case 2005: done = RunHeadersFootersDialog(r); break;
-    case 2611: done = RunAutoFormat(this); break;
+    case 2050:
+    case 2051:
+    case 2052:
+    case 2053:
+    case 2054: {
+      const int32_t part = PartOfBar(kBarOfCommand[command - 2050]);
+      SetBarShown(part, GetBarShown(part) == 1 ? 0 : 1);
+      done = true;
+      break;
+    }
+    case 2005:
+      done = RunHeadersFootersDialog(r);
+      SetOK(done);
+      break;
+    case 2611:
+      done = RunAutoFormat(this);
+      SetOK(done);
+      break;
     case 2006: done = r.Output() && r.Output()->RunPageSetup(); break;
     case 2007: done = r.RunPreview(); break;
     case 2008: done = r.Run(); break;

@@ -77,7 +77,10 @@ class CQR_BuilderPlugin : public VPlugIn {
     fPendingEvent = 0;
     return event;
   }
-  int32_t options[2] = {0, 0};
+  // Option 1 the report's print-job dialog flag, 2 its header and footer unit; -1 for others.
+  int32_t GetReportOption(int32_t which) const;
+  // Others, and a unit outside 0 to 2, change nothing.
+  void SetReportOption(int32_t which, int32_t value);
   int32_t selection[4] = {-1, -1, -1, -1};  // left, top, right, bottom
   uint8_t shownElements = 0x7F;              // bit k - 1 for element k
 
@@ -93,6 +96,14 @@ class CQR_BuilderPlugin : public VPlugIn {
   bool IsCommandChecked(int32_t command);
   // Whether the surfaces offer their context menus: the area's element 7, which the language sets.
   bool ContextMenusOffered() const { return (shownElements & 0x40) != 0; }
+  // Part 1 the menu tool bar, 2 to 6 the bars 14903, 14905, 14901, 14902, 14904, 7 the context
+  // menus: 1 shown, 0 hidden, -1 for other parts. Setting a bar's part shows or hides the bar.
+  int32_t GetBarShown(int32_t part) const;
+  void SetBarShown(int32_t part, int32_t value);
+  // The user closed a bar (14900 the dock's own, which stands for bar 14905): its flag follows.
+  void OnBarHidden(int32_t number);
+  // Commands 2050 to 2054 are checked while bars 14905, 14901, 14902, 14903, 14904 show.
+  void UpdateBarCommands();
   // The editor's commands (numbers 1 to 3006): refused (false) while disabled, else run by the
   // area (outputs, documents, preview and run) or by its surface.
   bool DoCommand(int32_t command);

@@ -12,7 +12,9 @@
 #include "services/quickreport/QRRecords.h"
 #include "services/quickreport/QRTextMeasuring.h"
 #include "services/quickreport/QuickReportTexts.h"
+#include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/values/VValue.h"
 
 namespace {
@@ -274,6 +276,8 @@ void CQR_Document::Reset() {
   fBandHeight[0] = fBandHeight[1] = kQRDefaultBandHeight;
   for (auto& band : fBandTexts)
     for (VText& text : band) text.Clear();
+  for (auto& picture : fBandPicture) picture.reset();
+  fBandPictureMode[0] = fBandPictureMode[1] = 1;
   fBreakLevels = 1;
   fHighestFormula = 0;
   const int32_t kind = fReportKind;
@@ -660,6 +664,18 @@ void CQR_Document::SetBandText(int32_t which, int32_t part, const VString& text)
 void CQR_Document::SetFrame(bool frame) {
   if (fFrame == (frame ? 1 : 0)) return;
   fFrame = frame ? 1 : 0;
+  Changed();
+}
+
+void CQR_Document::SetBandPicture(int32_t which, const VPicture* picture, int32_t mode) {
+  which &= 1;
+  const VImageData* image = picture ? picture->GetPicture() : nullptr;
+  if (image && image->HasData()) {
+    fBandPicture[which] = std::make_unique<VPicture>(image->Clone());
+  } else {
+    fBandPicture[which].reset();
+  }
+  fBandPictureMode[which] = mode >= 0 && mode <= 2 ? mode : 1;
   Changed();
 }
 

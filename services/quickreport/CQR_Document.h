@@ -22,6 +22,7 @@ class CQR_BuilderPlugin;
 class CQR_Document;
 class CQR_Output;
 class VPainter;
+class VPicture;
 class VStream;
 class VValue;
 
@@ -247,6 +248,11 @@ class CQR_Document : public CQR_ArrayColumns {
   void SetHeightUnit(int16_t unit) { fHeightUnit = unit >= 0 && unit <= 2 ? unit : 0; }
   bool GetFrame() const { return fFrame != 0; }
   void SetFrame(bool frame);
+  // A band's picture (null when none) and its placement: 0 left, 1 centred, 2 right.
+  VPicture* GetBandPicture(int32_t which) const { return fBandPicture[which & 1].get(); }
+  int32_t GetBandPictureMode(int32_t which) const { return fBandPictureMode[which & 1]; }
+  // Keeps a copy of the picture; null or a picture without data removes it.
+  void SetBandPicture(int32_t which, const VPicture* picture, int32_t mode);
   void GetMargins(int16_t margins[4]) const;  // left, right, top, bottom
   void SetMargins(const int16_t margins[4]);
 
@@ -262,6 +268,7 @@ class CQR_Document : public CQR_ArrayColumns {
   void SetOutput(CQR_Output* output);
   CQR_Output* TakeOutput() { return fOutput.release(); }
   bool PrintJobDialogWanted() const { return fPrintJobDialog != 0; }
+  void SetPrintJobDialogWanted(bool wanted) { fPrintJobDialog = wanted ? 1 : 0; }
 
   // Runs the report into its output; false when it could not run.
   bool Run();
@@ -328,6 +335,8 @@ class CQR_Document : public CQR_ArrayColumns {
   uint8_t fPrintJobDialog = 1;
   uint8_t fRunning = 0;
   VText fBandTexts[2][3];
+  std::unique_ptr<VPicture> fBandPicture[2];
+  int32_t fBandPictureMode[2] = {1, 1};
   std::string fDocumentPath;
   std::string fDamagedChunk;
   CQR_BuilderPlugin* fHost;

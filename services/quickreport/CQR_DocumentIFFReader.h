@@ -26,6 +26,7 @@ class CQR_DocumentIFFReader : public CIFF_File {
   int32_t ReadGroup(IFFContext& group, int32_t type);
   int32_t ReportChunk(IFFContext& c, int32_t id);
   int32_t BandChunk(IFFContext& c, int32_t id, int32_t which);
+  int32_t BandPicture(IFFContext& c, int32_t which);
   int32_t ColumnChunk(IFFContext& c, int32_t id, CQR_Column& column);
   int32_t BreakChunk(IFFContext& c, int32_t id);
   int32_t ReadFont(IFFContext& c, CQR_FontInfo& font);

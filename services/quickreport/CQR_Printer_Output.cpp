@@ -15,6 +15,7 @@
 #include "services/quickreport/QRTextMeasuring.h"
 #include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/graphics/VPainter.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/values/VText.h"
 #include "toolbox/values/VValue.h"
 #include "toolbox/values/ValueCodes.h"
@@ -104,7 +105,8 @@ void CQR_Printer_Output::GetPageRects(TbRect* paper, TbRect* printable) {
 bool CQR_Printer_Output::Begin() {
   if (fSession) End();
   CReportPrintSession& session = EnsureSession();
-  if (!session.HoldsPrinter() || (!fNoDialog && !session.JobDialog())) {
+  const bool dialog = !fNoDialog && Report().PrintJobDialogWanted();
+  if (!session.HoldsPrinter() || (dialog && !session.JobDialog())) {
     SetOK(false);
     fSession.reset();
     return false;
@@ -181,6 +183,13 @@ void CQR_Printer_Output::DrawBand(int32_t which) {
   fReportPainter->SetTextColour(font.textColor);
   const int32_t top = which == 0 ? fY : fContent[1] + fContent[3] - height;
   const TbRect box{int16_t(top), int16_t(fContent[0]), int16_t(top + height), int16_t(fContent[0] + fContent[2])};
+  if (VPicture* picture = Report().GetBandPicture(which)) {
+    fReportPainter->PushClip();
+    fReportPainter->ClipToBox(fContent[0], fContent[1], fContent[2], fContent[3]);
+    PlacePictureOnReport(*fReportPainter, *picture, int16_t(Report().GetBandPictureMode(which)),
+                         which == 0 ? 0 : 2, box);
+    fReportPainter->PopClip();
+  }
   for (int32_t part = 0; part < 3; ++part) {
     VText text, expanded;
     Report().GetBandText(which, part, text);

@@ -13,10 +13,13 @@
 #include "services/quickreport/CQR_DocumentIFFReader.h"
 #include "services/quickreport/CQR_Output.h"
 #include "services/quickreport/QRFiles.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/streams/FileCodes.h"
 #include "toolbox/streams/VHandleStream.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/values/MemoryHandles.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VStream.h"
 #include "toolbox/values/VText.h"
@@ -40,6 +43,9 @@ constexpr int32_t kSortChunk = int32_t(TbFourCC("Sort"));
 constexpr int32_t kTitleBorderChunk = int32_t(TbFourCC("TBrd"));
 constexpr int32_t kBorderChunk = int32_t(TbFourCC("Brdr"));
 constexpr int32_t kPrintChunk = int32_t(TbFourCC("PRNT"));
+constexpr int32_t kPictureChunk = int32_t(TbFourCC("PICT"));
+// The first bytes of a band's picture are stored as words.
+constexpr int32_t kPictureHeadBytes = 20;
 constexpr int32_t kVersion = 0x00010000;
 constexpr int32_t kMostBreakLines = 32;
 // More break lines than a column can use come from a damaged document.
@@ -111,6 +117,30 @@ class QRDocumentWriter {
     return e ? e : f.PutChunkEnd(c);
   }
 
+  // The band's picture as its PICT bytes; nothing when it has none or gives no bytes.
+  int32_t Picture(IFFContext& band, int32_t which) {
+    const VPicture* picture = r.GetBandPicture(which);
+    const VImageData* image = picture ? picture->GetPicture() : nullptr;
+    TbHandle bytes = image && image->HasData() ? PictureValueToHandle(*image) : nullptr;
+    if (!bytes) return 0;
+    // The handle ends with the zero bytes of a language picture, which are not the picture's.
+    const int32_t size = std::max<int32_t>(0, TbGetHandleSize(bytes) - 6);
+    const auto* data = reinterpret_cast<const uint8_t*>(*bytes);
+    int32_t e = size > 0 ? f.PutChunkHeader(band, kPictureChunk, kIFFSizeUnknown) : 0;
+    if (size > 0) {
+      if (!e) e = f.WriteWord(band, int16_t(r.GetBandPictureMode(which)));
+      if (!e) e = f.WriteLong(band, size);
+      for (int32_t i = 0; i < kPictureHeadBytes && !e; i += 2) {
+        const uint8_t hi = i < size ? data[i] : 0, lo = i + 1 < size ? data[i + 1] : 0;
+        e = f.WriteWord(band, uint16_t(hi << 8 | lo));
+      }
+      if (!e && size > kPictureHeadBytes) e = f.WriteBytes(band, data + kPictureHeadBytes, size - kPictureHeadBytes);
+      if (!e) e = f.PutChunkEnd(band);
+    }
+    TbDisposeHandle(bytes);
+    return e;
+  }
+
   int32_t Band(IFFContext& parent, int32_t type, int32_t which) {
     IFFContext band;
     int32_t e = f.StartWriteGroup(parent, int32_t(kIFFForm), kIFFSizeUnknown, type, band);
@@ -120,6 +150,7 @@ class QRDocumentWriter {
     if (!e) e = f.PutChunkHeader(band, kStringsChunk, kIFFSizeUnknown);
     for (int32_t part = 0; part < 3 && !e; ++part) e = f.WriteString(band, r.fBandTexts[which][part]);
     if (!e) e = f.PutChunkEnd(band);
+    if (!e) e = Picture(band, which);
     if (!e) e = Font(band, kFontChunk, r.fBandFont[which]);
     return e ? e : f.EndWriteGroup(band);
   }
@@ -338,7 +369,45 @@ int32_t CQR_DocumentIFFReader::BandChunk(IFFContext& c, int32_t id, int32_t whic
       if (int32_t r = ReadString(c, fReport.fBandTexts[which][part])) return r;
   } else if (id == kFontChunk) {
     return ReadFont(c, fReport.fBandFont[which]);
+  } else if (id == kPictureChunk) {
+    return BandPicture(c, which);
   }
+  return 0;
+}
+
+int32_t CQR_DocumentIFFReader::BandPicture(IFFContext& c, int32_t which) {
+  int16_t mode = 1;
+  int32_t size = 0;
+  if (int32_t r = ReadWords(c, &mode, 2)) return r;
+  if (int32_t r = ReadLongs(c, &size, 4)) return r;
+  if (mode < 0 || mode > 2) return kQRStreamUnusable;
+  fReport.fBandPictureMode[which] = mode;
+  if (size == 0) return 0;
+  // The size is believed only when the chunk still holds the picture.
+  if (size < 0 || Remaining(c) < kPictureHeadBytes + std::max(0, size - kPictureHeadBytes)) return kQRStreamUnusable;
+  int16_t head[kPictureHeadBytes / 2] = {};
+  if (int32_t r = ReadWords(c, head, kPictureHeadBytes)) return r;
+  TbHandle bytes = TbNewHandle(std::max(size, kPictureHeadBytes));
+  if (!bytes) return kQRStreamUnusable;
+  auto* data = reinterpret_cast<uint8_t*>(*bytes);
+  for (int32_t i = 0; i < kPictureHeadBytes / 2; ++i) {
+    data[2 * i] = uint8_t(uint16_t(head[i]) >> 8);
+    data[2 * i + 1] = uint8_t(head[i]);
+  }
+  if (size > kPictureHeadBytes) {
+    if (int32_t r = ReadBytes(c, data + kPictureHeadBytes, size - kPictureHeadBytes)) {
+      TbDisposeHandle(bytes);
+      return r;
+    }
+  }
+  VValue* value = PictureValueFromHandle(bytes, size, false, false);
+  TbDisposeHandle(bytes);
+  auto* image = dynamic_cast<VImageData*>(value);
+  if (!image) {
+    delete value;
+    return kQRStreamUnusable;
+  }
+  fReport.fBandPicture[which] = std::make_unique<VPicture>(image);
   return 0;
 }
 

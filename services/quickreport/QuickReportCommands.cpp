@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/QuickReportTexts.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/VMemoryMgr.h"
 #include "toolbox/values/VText.h"
@@ -676,6 +681,22 @@ void CmdBlobToQuickReport(CommandCall& call) {
   SetOK(r == 0);
 }
 
+// A new picture of the parameter's value; null for another value or an empty picture.
+VPicture* PictureOfParameter(const CommandCall& call, int16_t n) {
+  const LangValue* value = ParamValueAt(call, n);
+  if (!value || value->tag != kLangPicture || !value->sized.handle || !*value->sized.handle) return nullptr;
+  // The language's picture ends with six zero bytes that are not the picture's.
+  const int32_t size = std::min(value->sized.size, TbGetHandleSize(value->sized.handle)) - 6;
+  if (size <= 0) return nullptr;
+  VValue* made = PictureValueFromHandle(value->sized.handle, size, false, false);
+  auto* image = dynamic_cast<VImageData*>(made);
+  if (!image || !image->HasData()) {
+    delete made;
+    return nullptr;
+  }
+  return new VPicture(image);
+}
+
 void CmdSetQuickReportHeaderFooter(CommandCall& call) {
   CQR_BuilderPlugin* area = Area(call);
   if (!area) return;
@@ -688,6 +709,12 @@ void CmdSetQuickReportHeaderFooter(CommandCall& call) {
     r.SetBandText(which - 1, part, text);
   }
   if (call.paramCount >= 6) r.SetBandHeight(which - 1, int16_t(std::clamp<int32_t>(GetParamLong(call, 6), 0, 32000)));
+  if (call.paramCount >= 7) {
+    // The language counts the placements from 1; an empty picture removes the band's.
+    const int32_t mode = call.paramCount >= 8 ? GetParamLong(call, 8) - 1 : 0;
+    std::unique_ptr<VPicture> picture(PictureOfParameter(call, 7));
+    r.SetBandPicture(which - 1, picture.get(), std::clamp<int32_t>(mode, 0, 2));
+  }
 }
 
 void CmdGetQuickReportHeaderFooter(CommandCall& call) {
@@ -702,6 +729,15 @@ void CmdGetQuickReportHeaderFooter(CommandCall& call) {
     SetTextVariable(call, int16_t(3 + part), text);
   }
   if (call.paramCount >= 6) SetVariableParamLong(call, 6, r.GetBandHeight(which - 1));
+  if (call.paramCount >= 7) {
+    const VPicture* picture = r.GetBandPicture(which - 1);
+    LangValue value;
+    value.tag = kLangPicture;
+    value.sized.handle = picture && picture->GetPicture() ? PictureValueToHandle(*picture->GetPicture()) : nullptr;
+    value.sized.size = value.sized.handle ? TbGetHandleSize(value.sized.handle) : 0;
+    StoreValueInParameterVariable(call, 7, value);
+  }
+  if (call.paramCount >= 8) SetVariableParamLong(call, 8, r.GetBandPictureMode(which - 1) + 1);
 }
 
 void CmdSetReportCallbackName(CommandCall& call) {
@@ -728,7 +764,7 @@ void CmdSetReportOption(CommandCall& call) {
   const int32_t option = GetParamLong(call, 2), value = GetParamLong(call, 3);
   if (option != 1 && option != 2) return ParamError(call, 2);
   if (option == 2 && (value < 0 || value > 2)) return ParamError(call, 3);
-  area->options[option - 1] = option == 1 ? (value != 0) : value;
+  area->SetReportOption(option, value);
 }
 
 void CmdGetReportOption(CommandCall& call) {
@@ -737,9 +773,9 @@ void CmdGetReportOption(CommandCall& call) {
   const int32_t option = GetParamLong(call, 2);
   if (option != 1 && option != 2) return ParamError(call, 2);
   if (option == 1)
-    SetResultBoolean(call, area->options[0] != 0);
+    SetResultBoolean(call, area->GetReportOption(1) != 0);
   else
-    SetResultLong(call, area->options[1]);
+    SetResultLong(call, area->GetReportOption(2));
 }
 
 // The editor's commands: an off-screen area has no editor, which refuses every command; an editor's
@@ -782,7 +818,7 @@ void CmdGetReportDisplayElement(CommandCall& call) {
   if (!area) return;
   const int32_t element = GetParamLong(call, 2);
   if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
-  SetResultBoolean(call, (area->shownElements >> (element - 1)) & 1);
+  SetResultBoolean(call, area->GetBarShown(element) == 1);
 }
 
 void CmdSetReportDisplayElement(CommandCall& call) {
@@ -791,8 +827,7 @@ void CmdSetReportDisplayElement(CommandCall& call) {
   const int32_t element = GetParamLong(call, 2);
   if (element < 1 || element > kDisplayElements) return ParamError(call, 2);
   if (area->MadeByCommand()) return;  // ignored while the area is off-screen
-  const uint8_t bit = uint8_t(1 << (element - 1));
-  area->shownElements = uint8_t(GetParamLong(call, 3) ? (area->shownElements | bit) : (area->shownElements & ~bit));
+  area->SetBarShown(element, GetParamLong(call, 3) != 0);
 }
 
 // 197 and 216 take an optional table, then a document's name or "*"; 197 may end with options, a "*"

@@ -10,13 +10,20 @@
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "platform/porting/TbPorts.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/LangValue.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/views/VFrame.h"
 #include "toolbox/views/VKeySwitch.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
+
+// The zero bytes that end a language picture's handle.
+constexpr int32_t kPictureTailBytes = 6;
 
 constexpr int16_t kSelCloseDialogWindow = 363;
 constexpr int16_t kDefaultWindowType = 5;
@@ -471,6 +478,25 @@ void VDialQ9::SetVariablePicture(const char* name, TbHandle picture) {
   EngineBlock block = Block(name);
   block.handle = reinterpret_cast<intptr_t>(picture);
   Change(kSelDialogSetPicture, block);
+}
+
+VPicture* VDialQ9::GetVariablePicture(const char* name) {
+  LangValue value;
+  EngineBlock block = Block(name);
+  block.handle = reinterpret_cast<intptr_t>(&value);
+  Call(kSelDialogGetValue, block);
+  // The value read is the variable's own: the picture is made from a copy of its bytes.
+  if (value.tag != kLangPicture || !value.sized.handle || !*value.sized.handle) return nullptr;
+  const int32_t held = TbGetHandleSize(value.sized.handle);
+  const int32_t size = std::min(value.sized.size, held) - kPictureTailBytes;
+  if (size <= 0) return nullptr;
+  VValue* made = PictureValueFromHandle(value.sized.handle, size, false, false);
+  auto* image = dynamic_cast<VImageData*>(made);
+  if (!image || !image->HasData()) {
+    delete made;
+    return nullptr;
+  }
+  return new VPicture(image);
 }
 
 void VDialQ9::ChangeNamed(int16_t selector, const char* name) {

@@ -18,6 +18,7 @@
 
 class VFrame;
 class VKeySwitch;
+class VPicture;
 class VPlugIn;
 struct AreaCallData;
 struct DialogContext;
@@ -125,6 +126,8 @@ class VDialQ9 : public VObject {
   int32_t GetVariableTime(const char* name);
   // The caller keeps its handle.
   void SetVariablePicture(const char* name, TbHandle picture);
+  // A new picture of the variable's (the caller's), null when it holds none.
+  VPicture* GetVariablePicture(const char* name);
   void ClearStringArray(const char* name);
   void ClearTextArray(const char* name);
   // An element past the end appends.

@@ -7,6 +7,8 @@
 #include "services/quickreport/QuickReportCommands.h"
 #include "services/quickreport/QuickReportState.h"
 #include "services/quickreport/tests/QuickReportFixture.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 
 namespace {
 
@@ -114,6 +116,58 @@ TEST_F(QuickReportCommandsTest, AnOffscreenAreaKeepsItsOptionsAndRefusesEditorCo
   EXPECT_EQ(o.values["shown"], "true") << "an off-screen area ignores what it would show";
   EXPECT_EQ(o.values["refused"], "9852");
   EXPECT_EQ(o.values["event"], "0");
+}
+
+// The options are the report's: the print-job dialog flag and the unit the header and footer
+// heights are edited in; a unit outside 0 to 2 is refused and the unit stays.
+TEST_F(QuickReportCommandsTest, TheOptionsSetTheReportsPrintJobDialogAndHeightUnit) {
+  Outcome o = RunLines({"a:=%QR NEW OFFSCREEN AREA%", "%QR SET OPTION%(a;1;0)", "%QR SET OPTION%(a;2;1)",
+                        "ERROR:=0", "%QR SET OPTION%(a;2;5)", "refused:=ERROR", "ERROR:=0"},
+                       {"a", "refused"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_NE(o.values["refused"], "0") << "a unit of 5 is refused";
+  InProcess([&] {
+    CQR_BuilderPlugin* area = FindQuickReportArea(std::stoi(o.values["a"]));
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->Report().PrintJobDialogWanted());
+    EXPECT_EQ(area->Report().GetHeightUnit(), 1) << "centimetres";
+  });
+  Outcome back = RunLines({"dialog:=%QR GET OPTION%(" + o.values["a"] + ";1)", "unit:=%QR GET OPTION%(" + o.values["a"] + ";2)"},
+                          {"dialog", "unit"});
+  EXPECT_EQ(back.values["dialog"], "false");
+  EXPECT_EQ(back.values["unit"], "1");
+}
+
+// A header's picture read by the header command is given to the footer by the same command, with
+// the placement counted from 1.
+TEST_F(QuickReportCommandsTest, AHeaderPictureReadByCommandIsGivenToTheFooter) {
+  Outcome o = RunLines({"a:=%QR NEW OFFSCREEN AREA%"}, {"a"});
+  ASSERT_EQ(o.error, 0);
+  const std::string a = o.values["a"];
+  InProcess([&] {
+    CQR_BuilderPlugin* area = FindQuickReportArea(std::stoi(a));
+    ASSERT_NE(area, nullptr);
+    VPictureRecorder recorder(nullptr, 0, 0, 30, 20, true);
+    recorder.SetFillRGB(0);
+    recorder.FillRectCoords(0, 0, 30, 20);
+    std::unique_ptr<VPicture> box(recorder.EndRecordingAsPicture());
+    area->Report().SetBandPicture(0, box.get(), 2);
+  });
+  Outcome moved = RunLines({"%DECLARE PICTURE%(p)", "%QR GET HEADER AND FOOTER%(" + a + ";1;l;c;r;h;p;m)",
+                            "size:=%PICTURE SIZE%(p)", "%QR SET HEADER AND FOOTER%(" + a + ";2;\"\";\"\";\"\";20;p;1)",
+                            "%QR GET HEADER AND FOOTER%(" + a + ";2;l;c;r;h;p;left)"},
+                           {"m", "size", "left"});
+  ASSERT_EQ(moved.error, 0);
+  EXPECT_EQ(moved.values["m"], "3") << "placed right";
+  EXPECT_NE(moved.values["size"], "0");
+  EXPECT_EQ(moved.values["left"], "1");
+  InProcess([&] {
+    const VPicture* footer = FindQuickReportArea(std::stoi(a))->Report().GetBandPicture(1);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->GetWidth(), 30);
+    EXPECT_EQ(footer->GetHeight(), 20);
+    EXPECT_EQ(FindQuickReportArea(std::stoi(a))->Report().GetBandPictureMode(1), 0);
+  });
 }
 
 }  // namespace

@@ -36,10 +36,15 @@
 #include "services/quickreport/tests/QuickReportFixture.h"
 #include "tests/DialogClicks.h"
 #include "toolbox/dialogs/DialogContexts.h"
+#include "toolbox/graphics/GraphicsGlobals.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/streams/FileDialogs.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/views/VClic.h"
 #include "toolbox/views/VControl.h"
+#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/views/VToolBar.h"
 
 namespace {
@@ -1025,5 +1030,187 @@ TEST_F(QuickReportEditorTest, TheCrossTableSelectsItsCellsAndTakesFieldsOnlyOnIt
     EXPECT_EQ(index, -1);
     EXPECT_EQ(x.HitTest(5, 5, &index), 1);
     EXPECT_EQ(index, 0);
+  });
+}
+
+namespace {
+
+// A black box of 60 by 40 pixels, as a language picture: its PICT and the tail of zero bytes.
+TbHandle BlackBoxPicture() {
+  VPictureRecorder recorder(nullptr, 0, 0, 60, 40, true);
+  recorder.SetFillRGB(0);
+  recorder.FillRectCoords(0, 0, 60, 40);
+  std::unique_ptr<VPicture> picture(recorder.EndRecordingAsPicture());
+  return picture && picture->GetPicture() ? PictureValueToHandle(*picture->GetPicture()) : nullptr;
+}
+
+// The first page of a PDF in grey pixels at the screen's resolution.
+std::vector<std::string> FirstPageRows(const std::string& pdf, const std::string& base) {
+  const std::string command =
+      "pdftoppm -gray -r " + std::to_string(GetScreenPixelsPerInchX()) + " -f 1 -l 1 -singlefile " + pdf + " " + base;
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(base + ".pgm", std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, most = 0;
+  in >> magic >> width >> height >> most;
+  in.get();
+  std::vector<std::string> rows(size_t(std::max(height, 0)), std::string(size_t(std::max(width, 0)), '\xff'));
+  for (std::string& row : rows) in.read(row.data(), std::streamsize(row.size()));
+  return rows;
+}
+
+// The share of dark pixels in a box of the page.
+double DarkShare(const std::vector<std::string>& rows, int left, int top, int width, int height) {
+  int dark = 0, all = 0;
+  for (int y = top; y < top + height; ++y)
+    for (int x = left; x < left + width; ++x) {
+      if (y < 0 || x < 0 || size_t(y) >= rows.size() || size_t(x) >= rows[size_t(y)].size()) continue;
+      ++all;
+      if (uint8_t(rows[size_t(y)][size_t(x)]) < 100) ++dark;
+    }
+  return all ? double(dark) / all : 0;
+}
+
+}  // namespace
+
+// A picture put into the header's picture in the headers and footers dialog, placed right, gives the
+// header its height and is drawn on the page sketch; accepted, it is printed at the top right of the
+// page, and the report's document keeps it.
+TEST_F(QuickReportEditorTest, AHeaderPictureChosenInItsDialogIsPrintedWhereItIsPlaced) {
+  FillPeople(8, 3, {"Ann", "Bob"}, {"Lyon", "Oslo"});
+  const std::string pdf = Path("picture.pdf");
+  const std::string document = Path("picture.q9qr");
+  SetPrintOutputFile(pdf);
+  auto dialog = [] { return RunningHeadersFootersDialog(); };
+  static const VPicture* sketch = nullptr;
+  std::vector<Step> steps =
+      Drag(kCity, [] { return Cell(1, 1); }, [] { return Report().ColumnCount() == 1; }, "City becomes a column");
+  const std::vector<Step> more = {
+      {[] { Press("b_Headers"); },
+       [dialog] { return dialog() != nullptr && (sketch = dialog()->Preview()) != nullptr; },
+       "the dialog draws the page for the printer's output"},
+      // A picture pasted into the picture variable, stored as the paste stores it.
+      {[dialog] {
+         TbHandle box = BlackBoxPicture();
+         ASSERT_NE(box, nullptr);
+         dialog()->SetVariablePicture("vImgPreview", box);
+         TbDisposeHandle(box);
+         PressIn(dialog(), "bImgRight");
+       },
+       [dialog] { return dialog()->GetVariableLong("bImgRight") == 1 && dialog()->Preview() != sketch; },
+       "placed right, and the page drawn again"},
+      {[dialog] { PressIn(dialog(), "bAutoHeight"); },
+       [dialog] { return dialog()->GetVariableText("vHeight") == "40"; }, "the header as tall as the picture"},
+      {[dialog] { PressIn(dialog(), "bOK"); },
+       [dialog] {
+         const VPicture* p = Report().GetBandPicture(0);
+         return dialog() == nullptr && p && p->GetWidth() == 60 && p->GetHeight() == 40 &&
+                Report().GetBandPictureMode(0) == 2 && Report().GetBandHeight(0) == 40 && !Report().GetBandPicture(1);
+       },
+       "OK gives the report its header picture"},
+      {[document] { Report().SaveDocument(document); }, [] { return true; }, "saved"},
+      {[] { Press("b_Print"); }, [pdf] { return std::ifstream(pdf).good(); }, "printed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  steps.insert(steps.end(), more.begin(), more.end());
+  EXPECT_TRUE(RunEditor(steps));
+
+  TbRect printable{};
+  InProcess([&] {
+    printable = GetPrintableRect();
+    CQR_BuilderPlugin area(kPeople, false);
+    ASSERT_TRUE(area.Report().OpenDocument(document));
+    const VPicture* p = area.Report().GetBandPicture(0);
+    ASSERT_NE(p, nullptr) << "the document keeps the picture";
+    EXPECT_EQ(p->GetWidth(), 60);
+    EXPECT_EQ(p->GetHeight(), 40);
+    EXPECT_EQ(area.Report().GetBandPictureMode(0), 2);
+    EXPECT_EQ(area.Report().GetBandPicture(1), nullptr);
+  });
+  const std::vector<std::string> rows = FirstPageRows(pdf, Path("picture-page"));
+  ASSERT_FALSE(rows.empty());
+  const int width = printable.right - printable.left;
+  // Inside the picture, some pixels away from its edges; the same box at the left is blank.
+  EXPECT_GT(DarkShare(rows, printable.left + width - 50, printable.top + 8, 40, 24), 0.9) << "top right";
+  EXPECT_LT(DarkShare(rows, printable.left + 10, printable.top + 8, 40, 24), 0.1) << "not at the left";
+}
+
+// A band's picture chunk whose size runs past its chunk is refused with the chunk's name.
+TEST_F(QuickReportEditorTest, ABandPictureLongerThanItsChunkIsRefused) {
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    VPictureRecorder recorder(nullptr, 0, 0, 20, 10, true);
+    recorder.SetFillRGB(0);
+    recorder.FillRectCoords(0, 0, 20, 10);
+    std::unique_ptr<VPicture> box(recorder.EndRecordingAsPicture());
+    r.SetBandPicture(1, box.get(), 0);
+    const std::string path = Path("long.q9qr");
+    ASSERT_TRUE(r.SaveDocument(path));
+    std::string bytes;
+    {
+      std::ifstream in(path, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The tag is in the writer's byte order.
+    size_t at = bytes.find("PICT");
+    if (at == std::string::npos) at = bytes.find("TCIP");
+    ASSERT_NE(at, std::string::npos);
+    // The size after the chunk's tag, its length and the mode word, made larger than the file.
+    for (size_t k = 0; k < 4; ++k) bytes[at + 10 + k] = '\x7f';
+    std::ofstream(path, std::ios::binary) << bytes;
+    CQR_BuilderPlugin other(kPeople, false);
+    EXPECT_FALSE(other.Report().OpenDocument(path));
+    EXPECT_NE(other.Report().DamagedChunkName().find("PICT"), std::string::npos) << other.Report().DamagedChunkName();
+    EXPECT_EQ(other.Report().GetBandPicture(1), nullptr);
+  });
+}
+
+// Revert is offered only while the report's document is there to go back to: reverting to a
+// document that was removed would leave the report empty.
+TEST_F(QuickReportEditorTest, RevertIsOfferedOnlyWhileTheDocumentExists) {
+  InProcess([&] {
+    CQR_BuilderPlugin area(kPeople, false);
+    CQR_Document& r = area.Report();
+    ASSERT_TRUE(r.InsertColumn(0, T("[People]Name")));
+    const std::string path = Path("revert.q9qr");
+    ASSERT_TRUE(area.SaveReport(path));
+    EXPECT_FALSE(area.CanRunCommand(2004)) << "nothing to revert";
+    ASSERT_TRUE(r.InsertColumn(1, T("[People]Age")));
+    EXPECT_TRUE(area.CanRunCommand(2004)) << "changed since it was saved";
+    std::remove(path.c_str());
+    EXPECT_FALSE(area.CanRunCommand(2004)) << "its document is gone";
+    EXPECT_FALSE(area.DoCommand(2004));
+    EXPECT_EQ(r.ColumnCount(), 2) << "the report is kept";
+  });
+}
+
+// The editor's bars are shown and hidden by their commands and by the language's display elements:
+// a hidden bar gives its room to the report's surface, its command shows unchecked, and the Output
+// bar's Print button can no longer be pressed; a bar the user closes is no longer counted as shown.
+TEST_F(QuickReportEditorTest, TheEditorsBarsAreShownAndHiddenByTheirCommands) {
+  FillPeople(4, 1, {"Ann"}, {"Lyon"});
+  static int32_t fullHeight = 0;
+  auto area = [] { return Editor()->Area(); };
+  auto outputBar = [area] { return area()->FindToolBar(14902); };
+  const std::vector<Step> steps = {
+      {[area] { fullHeight = area()->Surface()->GetHeight(); },
+       [area] { return area()->CommandState(2052) == 1 && area()->GetBarShown(5) == 1; }, "every bar shows at first"},
+      {[area] { area()->HandleCommand(nullptr, 2052, 0); },
+       [area, outputBar] {
+         return outputBar() && !outputBar()->IsVisible() && area()->CommandState(2052) == 0 &&
+                area()->GetBarShown(5) == 0;
+       },
+       "the Output bar's command hides it"},
+      {[] {}, [area] { return area()->Surface()->GetHeight() >= fullHeight; }, "the surface takes its room"},
+      {[area] { area()->SetBarShown(5, 1); },
+       [area, outputBar] { return outputBar()->IsVisible() && area()->CommandState(2052) == 1; },
+       "shown again as the language's display element"},
+      {[area] { area()->OnBarHidden(14901); },
+       [area] { return area()->GetBarShown(4) == 0 && area()->CommandState(2051) == 0; }, "the Document bar closed"},
+      {[] { Press("bOK"); }, [] { return Editor() == nullptr; }, "OK closes the editor"}};
+  EXPECT_TRUE(RunEditor(steps));
+  InProcess([] {
+    CQR_BuilderPlugin offscreen(kPeople, true);
+    EXPECT_FALSE(offscreen.DoCommand(2052)) << "an area made by a command has no bars";
   });
 }
