@@ -10,10 +10,10 @@
 #include "language/core/MethodDebuggerServices.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbTime.h"
+#include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebuggerState.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/ShellGlobals.h"
-#include "toolbox/values/LangValue.h"
 #include "toolbox/values/VHandleStreamVIT.h"
 #include "toolbox/views/VMsgHandler.h"
 
@@ -28,7 +28,7 @@ int16_t UserNumber() {
 uintptr_t Key(TbHandle h) { return reinterpret_cast<uintptr_t>(h); }
 
 void SaveArray(const VObjectPtrArray& array, TbTypeCode type) {
-  if (CompiledCodeHook) return;
+  if (CompiledCodeRuns()) return;
   // An empty list that was never stored leaves the structure untouched.
   if (array.GetCount() == 0 && !GetPseudoResource(type, UserNumber(), false)) return;
   TbHandle written = nullptr;
@@ -54,7 +54,7 @@ void SaveArray(const VObjectPtrArray& array, TbTypeCode type) {
 
 void LoadArray(VObjectPtrArray& array, TbTypeCode type) {
   array.DeleteAll();
-  if (CompiledCodeHook) return;
+  if (CompiledCodeRuns()) return;
   if (TbHandle stored = GetPseudoResource(type, UserNumber(), false)) ReadObjectFromHandle(array, stored);
 }
 

@@ -444,7 +444,7 @@ bool ARuntimeExplorer::CanApplyProcessAction(int16_t process, int32_t action) {
     case kProcessShow:
     case kProcessToFront: return true;
     case kProcessTrace:
-      return process != kDesignProcess && !CompiledCodeHook && !IsWebListener(process) &&
+      return process != kDesignProcess && !CompiledCodeRuns() && !IsWebListener(process) &&
              Installed<ApplicationServices>().mayUseDebugger();
     case kProcessPause:
     case kProcessResume:

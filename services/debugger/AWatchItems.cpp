@@ -31,6 +31,7 @@
 #include "services/debugger/AStack.h"
 #include "services/debugger/AWatchCache.h"
 #include "services/debugger/DebugEvaluation.h"
+#include "services/debugger/DebugHooks.h"
 #include "services/debugger/DebugRequests.h"
 #include "services/debugger/DebuggerState.h"
 #include "app/connection/RequestCounters.h"
@@ -947,7 +948,7 @@ WatchChildren WatchCategories(bool lineObjects) {
   WatchChildren categories;
   if (lineObjects) categories.emplace_back(new AWatchLineObjects);
   // Compiled code keeps its variables where the interpreter's tables do not see them.
-  if (!CompiledCodeHook) categories.emplace_back(new AWatchVariables(lineObjects));
+  if (!CompiledCodeRuns()) categories.emplace_back(new AWatchVariables(lineObjects));
   categories.emplace_back(new AWatchConstants);
   categories.emplace_back(new AWatchFields);
   categories.emplace_back(new AWatchSemaphores);

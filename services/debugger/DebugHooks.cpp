@@ -2,6 +2,7 @@
 
 #include "language/core/ApplicationServices.h"
 #include "language/core/CodeDescriptors.h"
+#include "language/core/CompiledCodeServices.h"
 #include "language/core/LanguageTask.h"
 #include "language/core/MethodCode.h"
 #include "language/core/MethodDebuggerServices.h"
@@ -12,9 +13,11 @@
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/LangValue.h"
 
+bool CompiledCodeRuns() { return Installed<CompiledCodeServices>().compiledCodeInUse(); }
+
 namespace {
 
-bool Compiled() { return CompiledCodeHook != nullptr; }
+bool Compiled() { return CompiledCodeRuns(); }
 
 int32_t PushDesc(ACodeDesc* code) {
   AStack* stack = CurrentStack();

@@ -28,6 +28,9 @@ int16_t GetEndMark(MethodCall* frame, int16_t lineCountPlusOne);
 void DebugMethodEnd(int16_t endMark);
 // Process 0: the current one.
 void RequestStop(int16_t kind, int16_t processNumber);
+// Whether the open database runs compiled: its native methods keep no call chain, marks or
+// variables the debugger could read.
+bool CompiledCodeRuns();
 // Whether the debugger window asked to trace the next method run from the menu; the request is used up.
 bool TakeTraceNextMethod();
 

@@ -1,0 +1,87 @@
+// A database compiled by the compiler and run compiled, seen by the debugger and the runtime
+// explorer: its native methods keep no call chain, so the trace command, the explorer's trace action
+// and the variables of the watch list are left out, as they are not while it runs interpreted.
+#include <gtest/gtest.h>
+
+#include "language/callback/CompiledCodeLoader.h"
+#include "language/core/CompiledCodeServices.h"
+#include "language/core/CompilerBinding.h"
+#include "services/debugger/ARuntimeExplorer.h"
+#include "services/debugger/AWatchItems.h"
+#include "services/debugger/DebugHooks.h"
+#include "services/debugger/tests/DebuggerFixture.h"
+#include "toolbox/system/Scheduler.h"
+
+namespace {
+
+class CompiledDatabase : public DebuggerFixture {
+ protected:
+  void SetUp() override {
+    DebuggerFixture::SetUp();
+    AddMethod(1, "traced", {"a:=1", "#157", "b:=a+1", "done:=1"});
+  }
+  void TearDown() override {
+    fRelease = true;
+    if (fWaiter > 0) Drive([this] { return !ProcessIsAlive(fWaiter); });
+    ReleaseCompiledCode();
+    DeleteCompiler();
+    DebuggerFixture::TearDown();
+  }
+
+  // A full compile run to its end and its code loaded as the opening of a compiled database loads it.
+  void CompileAndLoad() {
+    ACompiler* compiler = SetUpCompiler();
+    ASSERT_TRUE(compiler && compiler->IsBound());
+    ASSERT_TRUE(compiler->CompileDatabase(false));
+    Pass([&] { return compiler->IsCompilerIdle(); }, 1000000);
+    ASSERT_TRUE(compiler->lastSuccess);
+    ASSERT_EQ(LoadCompiledCode(), 0) << CompiledCodeLoadError();
+    int16_t declared = 0;
+    ASSERT_NE(Installed<CompiledCodeServices>().findCompiledMethod(1, &declared), nullptr) << "runs interpreted";
+  }
+
+  static bool WatchesVariables() {
+    for (const auto& category : WatchCategories(false))
+      if (dynamic_cast<AWatchVariables*>(category.get())) return true;
+    return false;
+  }
+
+  bool fRelease = false;
+  int16_t fWaiter = 0;
+};
+
+TEST_F(CompiledDatabase, TheDebuggerSeesHowTheDatabaseRuns) {
+  struct Case {
+    const char* how;
+    bool compiled;
+  };
+  // Process 1 is the design process, which the explorer never traces: one that waits takes its place.
+  fWaiter = Spawn([this](LanguageTask*) {
+    while (!fRelease) YieldToScheduler();
+  });
+  for (const Case c : {Case{"interpreted", false}, Case{"compiled", true}}) {
+    SCOPED_TRACE(c.how);
+    if (c.compiled) CompileAndLoad();
+    EXPECT_EQ(CompiledCodeRuns(), c.compiled);
+    EXPECT_EQ(WatchesVariables(), !c.compiled) << "compiled code keeps its variables apart";
+
+    Outcome outcome;
+    const int16_t n = Start("traced", {"b", "done"}, outcome);
+    EXPECT_EQ(ARuntimeExplorer::CanApplyProcessAction(n, kProcessTrace), !c.compiled);
+    ADebugWindow* w = c.compiled ? nullptr : Stopped(n, 3);
+    if (!c.compiled) {
+      ASSERT_NE(w, nullptr) << "interpreted, the trace command stops";
+      Command('r');
+    }
+    ASSERT_TRUE(Drive([&] { return !ProcessIsAlive(n); }));
+    EXPECT_EQ(ShownDebugWindow(n), nullptr);
+    EXPECT_EQ(outcome.error, 0);
+    EXPECT_EQ(outcome.values["b"], "2");
+    EXPECT_EQ(outcome.values["done"], "1");
+  }
+  fRelease = true;
+  ReleaseCompiledCode();
+  EXPECT_FALSE(CompiledCodeRuns()) << "released, the database runs interpreted again";
+}
+
+}  // namespace
