@@ -9,6 +9,7 @@
 // method is inserted where it was let go.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "app/shell/tests/DesignWindowFixture.h"
 #include "app/shell/tests/MethodEditorSteps.h"
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/GlobalSearch.h"
+#include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
@@ -387,6 +390,31 @@ TEST_F(MethodEditorDialogsTest, TheFindAndReplaceDialogsOfferTheTextsGivenBefore
       Click<Find>("bCancel"),
       Do([](MethodEditor& e) { e.Close(false); }),
   });
+}
+
+// The global search's dialog lists the find dialog's texts, the last one chosen.
+TEST_F(MethodEditorDialogsTest, TheGlobalSearchOffersTheFindDialogsTexts) {
+  TheMethodEditorState().findHistory = {u"vB", u"vA"};
+  TheMethodEditorState().findText = u"vA";
+  TheGlobalSearchSettings().text.clear();
+  bool seen = false;
+  const int16_t n = Spawn([](LanguageTask*) { OpenGlobalSearch(); });
+  ASSERT_GT(n, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    DialogContext* context = GetWindowDialogContext(TbFrontWindow());
+    auto* d = dynamic_cast<GlobalSearch_Dialog*>(context ? VDialQ9::GetBoundObject(context) : nullptr);
+    if (seen || !d || !d->IsOpen()) continue;
+    seen = true;
+    ASSERT_EQ(d->GetArraySize("cFind"), 2);
+    EXPECT_EQ(d->GetArrayElementText("cFind", 1), "vB");
+    EXPECT_EQ(d->GetVariableLong("cFind"), 2) << "the find text is the second entry";
+    EXPECT_EQ(d->GetCurrentText(), "vA");
+    d->Cancel();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(ProcessIsAlive(n));
 }
 
 TEST_F(MethodEditorDialogsTest, TheSideListsAreReachedByTabAndHiddenAndShownAgain) {
