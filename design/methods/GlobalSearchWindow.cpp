@@ -101,7 +101,7 @@ void GlobalSearch_Dialog::EditSearchFormula() {
   if (!formula) return;
   if (EditFormula(0, formula, kSearchFormulaKind, false, kFormulaFileType, false) && LineUsed(formula) > 0) {
     SetVariableLong("bWhole", 1);
-    SetVariableText("cFind", FormulaText(0, formula));
+    SetComboText("cFind", FormulaText(0, formula));
     Enable();
   }
   TbDisposeHandle(formula);
@@ -110,9 +110,7 @@ void GlobalSearch_Dialog::EditSearchFormula() {
 bool GlobalSearch_Dialog::Accepted() {
   ME_FindReplaceDialog::Accepted();
   GlobalSearchSettings& s = TheGlobalSearchSettings();
-  std::string text = GetVariableText("cFind");
-  if (GetCurrentObjectName() == "cFind") text = GetCurrentText();
-  s.text = text;
+  s.text = GetComboText("cFind");
   s.wholeWord = GetVariableLong("bWhole") != 0;
   s.caseSensitive = GetVariableLong("bCase") != 0;
   ApplySearchKind(s, int16_t(GetVariableLong("a_Type")), GetVariableLong("Ck_Forms") == 0,

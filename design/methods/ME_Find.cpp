@@ -1,6 +1,7 @@
 #include "design/methods/ME_Find.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "design/methods/CStaticWordBreak.h"
 #include "design/methods/ME_Document.h"
@@ -8,7 +9,10 @@
 #include "design/methods/MethodEditorState.h"
 #include "platform/porting/TbOptions.h"
 #include "platform/porting/TbTextConversion.h"
+#include "toolbox/dialogs/ArrayElements.h"
+#include "toolbox/dialogs/DialogArrays.h"
 #include "toolbox/dialogs/DialogObjects.h"
+#include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
 
@@ -242,13 +246,40 @@ bool ME_FindReplaceDialog::BeforeOpen() {
   return true;
 }
 
+std::string ME_FindReplaceDialog::GetComboText(const char* name) {
+  if (GetCurrentObjectName() == name) return GetCurrentText();
+  LangValue value;
+  unsigned char text[256] = {0};
+  if (GetDialogVariableValue(GetContext(), name, &value)) GetArrayElementTextFromZero(value, 0, text, 255);
+  return std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+}
+
+void ME_FindReplaceDialog::SetComboText(const char* name, const std::string& text) {
+  unsigned char pascal[256];
+  pascal[0] = uint8_t(std::min<size_t>(text.size(), 255));
+  std::memcpy(pascal + 1, text.data(), pascal[0]);
+  RetainContext();
+  SetDialogArrayElementTextFromZero(GetContext(), name, 0, pascal);
+  // The entry equal to it, compared exactly: the history keeps texts that differ only in case.
+  int32_t chosen = 0;
+  LangValue value;
+  if (GetDialogVariableValue(GetContext(), name, &value)) {
+    for (int32_t i = 1; i <= ::GetArraySize(value) && chosen == 0; ++i) {
+      unsigned char element[256];
+      GetArrayElementTextFromZero(value, i, element, 255);
+      if (element[0] == pascal[0] && std::memcmp(element + 1, pascal + 1, pascal[0]) == 0) chosen = i;
+    }
+  }
+  SetVariableLong(name, chosen);
+}
+
 bool ME_FindReplaceDialog::AfterOpen() {
   const MethodEditorState& state = TheMethodEditorState();
   fEmpty = state.findText.empty();
   // The first event may still move the caret: the text is selected again at the first tick.
   SetTimer(1, 0);
-  SetVariableText("cFind", Mac(state.findText));
-  if (fReplace) SetVariableText("cReplace", Mac(state.replaceText));
+  SetComboText("cFind", Mac(state.findText));
+  if (fReplace) SetComboText("cReplace", Mac(state.replaceText));
   EnableButtons(!fEmpty);
   SetVariableLong("bWhole", state.findWholeWord ? 1 : 0);
   SetVariableLong("bCase", state.findMatchCase ? 1 : 0);
@@ -282,7 +313,7 @@ void ME_FindReplaceDialog::EnableButtons(bool enabled) {
 
 void ME_FindReplaceDialog::UpdateButtons() {
   // The text as it is being typed, while the field is being edited.
-  const std::string text = GetCurrentObjectName() == "cFind" ? GetCurrentText() : GetVariableText("cFind");
+  const std::string text = GetComboText("cFind");
   if (text.empty() == fEmpty) return;
   fEmpty = text.empty();
   EnableButtons(!fEmpty);
@@ -303,13 +334,13 @@ void ME_FindReplaceDialog::ObjectClicked(const std::string& name, int16_t) {
 
 bool ME_FindReplaceDialog::OnAccept() {
   MethodEditorState& state = TheMethodEditorState();
-  const std::u16string find = FromMac(GetVariableText("cFind"));
+  const std::u16string find = FromMac(GetComboText("cFind"));
   if (find.empty()) return true;
   SetFindText(find);
   state.findWholeWord = GetVariableLong("bWhole") != 0;
   state.findMatchCase = GetVariableLong("bCase") != 0;
   state.findDirection = GetVariableLong("dDown") != 0 ? 1 : -1;
-  if (fReplace) SetReplaceText(FromMac(GetVariableText("cReplace")));
+  if (fReplace) SetReplaceText(FromMac(GetComboText("cReplace")));
   return true;
 }
 

@@ -66,6 +66,12 @@ class ME_FindReplaceDialog : public VDialQ9 {
   void OnEditCommand() { OnTextChanged("cFind"); }
   void UpdateButtons();
 
+ protected:
+  // A combo's text: what is being typed in it, else its element 0 (what was last typed or chosen).
+  std::string GetComboText(const char* name);
+  // The text into the combo's element 0, with the entry equal to it chosen (0 when none).
+  void SetComboText(const char* name, const std::string& text);
+
  private:
   void EnableButtons(bool enabled);
   // All of "cFind" selected, when it has the focus.

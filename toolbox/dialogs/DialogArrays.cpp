@@ -232,6 +232,13 @@ bool SetDialogArrayElementText(DialogContext* context, const char* name, int32_t
       [&](LangValue& v) { SetArrayElementText(v, index, text); });
 }
 
+bool SetDialogArrayElementTextFromZero(DialogContext* context, const char* name, int32_t index,
+                                       const unsigned char* text) {
+  return SetElement(
+      context, name, index, TextKind, [&](LangValue& v) { return AppendTextToArray(v, text); },
+      [&](LangValue& v) { SetArrayElementText(v, index, text); }, 0);
+}
+
 bool SetDialogArrayElementLongText(DialogContext* context, const char* name, int32_t index, TbHandle text) {
   return SetElement(
       context, name, index, TextKind, [&](LangValue& v) { return AppendTextHandleToArray(v, text); },

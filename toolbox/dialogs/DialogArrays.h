@@ -23,6 +23,9 @@ void NewDialogBooleanArray(DialogContext* context, const char* name);
 // type is left alone: the answer is then false.
 bool SetDialogArrayElementText(DialogContext* context, const char* name, int32_t index, const unsigned char* text);
 bool SetDialogArrayElementLongText(DialogContext* context, const char* name, int32_t index, TbHandle text);
+// As above, but 0 writes element 0: the text a combo box shows when none of its elements is chosen.
+bool SetDialogArrayElementTextFromZero(DialogContext* context, const char* name, int32_t index,
+                                       const unsigned char* text);
 bool SetDialogArrayElementNumber(DialogContext* context, const char* name, int32_t index, int32_t number);
 bool SetDialogArrayElementReal(DialogContext* context, const char* name, int32_t index, double number);
 // A copy of the picture is stored.

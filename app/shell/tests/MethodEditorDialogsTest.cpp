@@ -3,11 +3,13 @@
 // is accepted reaches the method list, the editor's title and the editor's list of project methods; a
 // name another method has is refused while the dialog stays open, and a name no web service can have
 // leaves the method unpublished while its owner group is stored. The find dialog: it accepts only
-// while a text is typed, and searches in the direction chosen. The side lists: Shift+Tab in the method
-// goes to the first, Tab out of the last comes back, the toolbar or message 1502 hides and shows them,
-// and an item dragged from one onto the method is inserted where it was let go.
+// while a text is typed, searches in the direction chosen, and it and the replace dialog list the
+// texts given before. The side lists: Shift+Tab in the method goes to the first, Tab out of the last
+// comes back, the toolbar or message 1502 hides and shows them, and an item dragged from one onto the
+// method is inserted where it was let go.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -20,6 +22,8 @@
 #include "app/shell/tests/DesignWindowFixture.h"
 #include "app/shell/tests/MethodEditorSteps.h"
 #include "design/methods/DesignMethodsState.h"
+#include "design/methods/GlobalSearch.h"
+#include "design/methods/GlobalSearchWindow.h"
 #include "design/methods/ME_EditorView.h"
 #include "design/methods/ME_Find.h"
 #include "design/methods/ME_MethodPrefs.h"
@@ -299,6 +303,118 @@ TEST_F(MethodEditorDialogsTest, TheFindDialogOpensWithTheLastTextSelectedSoThatT
         e.Close(false);
       }),
   });
+}
+
+// Each find dialog lists the texts looked for before, newest first, the last one shown and chosen; an
+// earlier one is chosen again with the arrow key and stays where it was in the list.
+TEST_F(MethodEditorDialogsTest, TheFindAndReplaceDialogsOfferTheTextsGivenBefore) {
+  MethodEditorState& state = TheMethodEditorState();
+  state.findText.clear();
+  state.replaceText.clear();
+  state.findHistory.clear();
+  state.replaceHistory.clear();
+  state.findDirection = 1;
+  using Find = ME_FindReplaceDialog;
+  const auto list = [](Find& d, const char* name) {
+    std::vector<std::string> texts;
+    for (int32_t i = 1; i <= d.GetArraySize(name); ++i) texts.push_back(d.GetArrayElementText(name, int16_t(i)));
+    return texts;
+  };
+  const auto key = [](uint8_t c, uint8_t code) {
+    return [c, code] {
+      DisplayInjectKeyDown(c, code);
+      DisplayInjectKeyUp(c, code);
+      return true;
+    };
+  };
+  const Step returnKey = key(0x0D, 0x24), downKey = key(0x1F, 0x7D);
+  RunEditor({
+      Do([](MethodEditor& e) {
+        e.Document().Paste(u"vA:=1\rvB:=vA+1\rvC:=vB*2", 3);
+        e.Document().SetSelection(0, 0);
+      }),
+      Press("me_tb_2"),
+      InDialog<Find>([&](Find& d) { EXPECT_TRUE(list(d, "cFind").empty()); }),
+      Type("vA"),
+      returnKey,
+      Press("me_tb_2"),
+      InDialog<Find>([&](Find& d) {
+        EXPECT_EQ(list(d, "cFind"), std::vector<std::string>({"vA"}));
+        EXPECT_EQ(d.GetVariableLong("cFind"), 1) << "the last text is the entry chosen";
+        EXPECT_EQ(d.GetCurrentText(), "vA");
+      }),
+      Type("vB"),
+      returnKey,
+      Press("me_tb_2"),
+      InDialog<Find>([&](Find& d) {
+        EXPECT_EQ(list(d, "cFind"), std::vector<std::string>({"vB", "vA"})) << "newest first";
+        EXPECT_EQ(d.GetVariableLong("cFind"), 1);
+        EXPECT_EQ(d.GetCurrentText(), "vB");
+      }),
+      downKey,
+      InDialog<Find>([](Find& d) {
+        EXPECT_EQ(d.GetVariableLong("cFind"), 2);
+        EXPECT_EQ(d.GetCurrentText(), "vA") << "the earlier text chosen from the list";
+        EXPECT_TRUE(d.IsObjectEnabled("bOK"));
+      }),
+      Click<Find>("bOK"),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(GetFindText(), u"vA");
+        EXPECT_EQ(TheMethodEditorState().findHistory, std::vector<std::u16string>({u"vB", u"vA"}))
+            << "a text already listed keeps its place";
+        EXPECT_EQ(ME_PlainText(e.Document().GetSelectedText()), u"vA");
+        // The toolbar's button kept the focus: the shortcut is the method's.
+        e.FocusObject("editor");
+      }),
+      Type("r", kTbCmdKey),
+      InDialog<Find>([&](Find& d) {
+        EXPECT_EQ(list(d, "cFind"), std::vector<std::string>({"vB", "vA"}));
+        EXPECT_EQ(d.GetVariableLong("cFind"), 2) << "the find text is the second entry";
+        EXPECT_TRUE(list(d, "cReplace").empty());
+      }),
+      key(0x09, 0x30),
+      Type("vZ"),
+      returnKey,
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(GetReplaceText(), u"vZ");
+        EXPECT_EQ(TheMethodEditorState().replaceHistory, std::vector<std::u16string>({u"vZ"}));
+        const std::u16string text = ME_PlainText(e.Document().Text());
+        EXPECT_NE(text.find(u"vZ"), std::u16string::npos) << "the next one down replaced";
+        EXPECT_EQ(text.find(u"vA+1"), std::u16string::npos);
+      }),
+      Type("r", kTbCmdKey),
+      InDialog<Find>([&](Find& d) {
+        EXPECT_EQ(list(d, "cReplace"), std::vector<std::string>({"vZ"}));
+        EXPECT_EQ(d.GetVariableLong("cReplace"), 1);
+      }),
+      Click<Find>("bCancel"),
+      Do([](MethodEditor& e) { e.Close(false); }),
+  });
+}
+
+// The global search's dialog lists the find dialog's texts, the last one chosen.
+TEST_F(MethodEditorDialogsTest, TheGlobalSearchOffersTheFindDialogsTexts) {
+  TheMethodEditorState().findHistory = {u"vB", u"vA"};
+  TheMethodEditorState().findText = u"vA";
+  TheGlobalSearchSettings().text.clear();
+  bool seen = false;
+  const int16_t n = Spawn([](LanguageTask*) { OpenGlobalSearch(); });
+  ASSERT_GT(n, 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ProcessIsAlive(n) && std::chrono::steady_clock::now() < limit) {
+    RunSchedulerPass(true);
+    DialogContext* context = GetWindowDialogContext(TbFrontWindow());
+    auto* d = dynamic_cast<GlobalSearch_Dialog*>(context ? VDialQ9::GetBoundObject(context) : nullptr);
+    if (seen || !d || !d->IsOpen()) continue;
+    seen = true;
+    ASSERT_EQ(d->GetArraySize("cFind"), 2);
+    EXPECT_EQ(d->GetArrayElementText("cFind", 1), "vB");
+    EXPECT_EQ(d->GetVariableLong("cFind"), 2) << "the find text is the second entry";
+    EXPECT_EQ(d->GetCurrentText(), "vA");
+    d->Cancel();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(ProcessIsAlive(n));
 }
 
 TEST_F(MethodEditorDialogsTest, TheSideListsAreReachedByTabAndHiddenAndShownAgain) {
