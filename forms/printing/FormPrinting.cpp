@@ -24,6 +24,8 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -111,38 +113,78 @@ bool IsSubformObject(const VFormObject& object) {
   return r.type == kRecordSubform && !r.IsHidden();
 }
 
-// A subform of the detail being printed: the related records of the current record, selected in
-// the related table, and a context of the subform's form that prints them.
+// A subform of the detail being printed: the related records of the current record (selected in
+// the related table) or the subrecords of its subtable field, and a context of the subform's form
+// that prints them.
 struct SubformPrint {
   VFormObject* object = nullptr;
-  int16_t table = 0;
+  int16_t table = 0;  // the related table, or for subrecords the parent's
   std::unique_ptr<VPrintingFormContext> context;
+  SubrecordField field;
+  std::vector<TbHandle> subrecords;
+  bool subtable = false;
+
+  int32_t Count() const { return subtable ? int32_t(subrecords.size()) : std::max(SelectionSizeOf(table), 0); }
+  // The record of row j made the one the form's objects show.
+  void Load(int32_t j) {
+    if (!subtable) {
+      SetSelectionPosition(table, j);
+      LoadRecordAtPosition(table);
+      return;
+    }
+    MakeCurrentSubrecord(field, subrecords[size_t(j)]);
+    context->SetSubrecord(field.subtable, subrecords[size_t(j)]);
+  }
 };
 
-// The related records of the parent table's current record selected and the subform's list form
-// (else the table's first form) loaded; false when the subform has nothing to print.
+// The form named so in the list, else the first one not in the trash.
+const TableFormEntry* ChosenForm(const std::vector<TableFormEntry>& forms, const std::string& name) {
+  for (const TableFormEntry& e : forms)
+    if (!name.empty() && e.name == name) return &e;
+  for (const TableFormEntry& e : forms)
+    if (!e.InTrash()) return &e;
+  return nullptr;
+}
+
+constexpr size_t kMostSubrecords = 1 << 20;
+
+// The subform's rows taken and its list form (else the first form of its table or subtable)
+// loaded; false when the subform has nothing to print.
 bool OpenSubform(VFormObject& object, int16_t parentTable, SubformPrint* s) {
   const SubformSettings& settings = object.GetRecord()->subform;
-  if (settings.table >= 0) return false;
-  const int16_t table = int16_t(-settings.table);
-  int16_t keyField = 0;
-  const int16_t link = LinkFieldTo(table, parentTable, &keyField);
-  LangValue key;
-  if (link == 0 || !HasCurrentRecord(parentTable) || !ReadCurrentField(parentTable, keyField, key)) return false;
-  SelectRecordsWithValue(table, link, key);
-  DisposeValue(key);
-  const std::vector<TableFormEntry> forms = TableForms(table);
-  const TableFormEntry* entry = nullptr;
-  for (const TableFormEntry& e : forms)
-    if (e.name == settings.listForm) entry = &e;
-  if (!entry && !forms.empty()) entry = &forms.front();
-  if (!entry) return false;
+  if (settings.table == 0 || !HasCurrentRecord(parentTable)) return false;
   auto context = std::make_unique<VPrintingFormContext>();
   int16_t error = 0;
-  if (!context->LoadFormObjects(table, entry->name, &error)) return false;
-  context->SetMarkers(*entry);
+  if (settings.table > 0) {
+    ValueReference reference;
+    reference.kind = kReferenceField;
+    reference.field.table = parentTable;
+    reference.field.field = settings.table;
+    int16_t subfield = 0;
+    if (!ResolveSubtableField(reference, parentTable, &s->field, &subfield) || subfield != 0) return false;
+    const std::vector<TableFormEntry> forms = DescriptorForms(s->field.subtable);
+    const TableFormEntry* entry = ChosenForm(forms, settings.listForm);
+    if (!entry || !context->LoadFormObjects(entry->formNumber, parentTable, &error)) return false;
+    context->SetMarkers(*entry);
+    for (TbHandle r = AllSubrecordsHead(s->field); r && s->subrecords.size() < kMostSubrecords; r = SubrecordLink(r, kLinkAll))
+      s->subrecords.push_back(r);
+    s->subtable = true;
+    s->table = parentTable;
+  } else {
+    const int16_t table = int16_t(-settings.table);
+    int16_t keyField = 0;
+    const int16_t link = LinkFieldTo(table, parentTable, &keyField);
+    LangValue key;
+    if (link == 0 || !ReadCurrentField(parentTable, keyField, key)) return false;
+    SelectRecordsWithValue(table, link, key);
+    DisposeValue(key);
+    const std::vector<TableFormEntry> forms = TableForms(table);
+    const TableFormEntry* entry = ChosenForm(forms, settings.listForm);
+    if (!entry || !context->LoadFormObjects(table, entry->name, &error)) return false;
+    context->SetMarkers(*entry);
+    s->table = table;
+  }
   s->object = &object;
-  s->table = table;
   s->context = std::move(context);
   return true;
 }
@@ -479,11 +521,10 @@ void PrintRun::PrintSubformInFrame(VFormObject& object, int16_t framePosition) {
   const ObjectRect& frame = object.GetRecord()->rect;
   const int32_t limit = std::min<int32_t>(framePosition + (frame.bottom - frame.top), fPageHeight - fReserve);
   const TbRect printable = GetPrintableRect();
-  const int32_t count = SelectionSizeOf(s.table);
+  const int32_t count = s.Count();
   int32_t y = framePosition;
   for (int32_t j = 0; j < count && height > 0 && y + height <= limit && !S().abort; ++j, y += height) {
-    SetSelectionPosition(s.table, j);
-    LoadRecordAtPosition(s.table);
+    s.Load(j);
     s.context->SetPrintOrigin(int16_t(Left() + frame.left), int16_t(printable.top + y - top));
     s.context->SendAreaEvent(kEventPrintingDetail, top, areas.detail);
     if (PendingRuntimeError() != 0) S().abort = true;
@@ -499,10 +540,9 @@ int16_t PrintRun::SubformLevelHeight(VFormObject& object) {
   if (!OpenSubform(object, fTable, &s)) return 0;
   PrintRun level(*this, s);
   int32_t height = s.context->Areas().header;
-  const int32_t count = SelectionSizeOf(s.table);
+  const int32_t count = s.Count();
   for (int32_t j = 0; j < count && height < fPageHeight; ++j) {
-    SetSelectionPosition(s.table, j);
-    LoadRecordAtPosition(s.table);
+    s.Load(j);
     height += level.ComputeDetailHeight();
   }
   return int16_t(std::min<int32_t>(height, 32000));
@@ -515,11 +555,10 @@ void PrintRun::PrintSubformLevel(VFormObject& object) {
   if (!OpenSubform(object, fTable, &s)) return;
   PrintRun level(*this, s);
   level.PrintHeader();
-  const int32_t count = SelectionSizeOf(s.table);
+  const int32_t count = s.Count();
   for (int32_t j = 0; j < count && !S().abort; ++j) {
     PrintIdleProc();
-    SetSelectionPosition(s.table, j);
-    LoadRecordAtPosition(s.table);
+    s.Load(j);
     level.PrintDetailArea(j + 1 == count);
   }
 }

@@ -172,4 +172,55 @@ TEST_F(SubformDetail, TheRowsOfAGrowingSubformGoOnAtTheTopOfTheNextPage) {
       << rowsThere << " rows on the second page";
 }
 
+// A subform over the people's subtable of children prints, in its frame, the person's children.
+TEST_F(SubformDetail, ASubformOfASubtableFieldPrintsTheSubrecordsThatFitInItsFrame) {
+  constexpr int16_t kKidList = 9, kKidRows = 53, kPersonDetail = 120;
+  std::vector<uint8_t> people{1, 0, 1, 0, 1, 0};
+  const std::vector<uint8_t> output = Entry("Output", kOutputForm, kHeader, kPersonDetail);
+  people.insert(people.end(), output.begin(), output.end());
+  Replace(kTableFormListType, kFormList, people);
+  FormBytes person;
+  person.Head(1);
+  person.Field(kHeader + 2, 10, kHeader + 18, 150, 0, kName, nullptr, std::string(), std::string(), 0);
+  // The subform's 48 bytes: its frame, flags, entry bytes, the subtable field, selection mode,
+  // frame flag, border, then the detail form's and the list form's names.
+  person.Entry(11).Rect(kHeader + 22, 20, kHeader + 22 + 2 * kRowHeight, 300).Word(0).Byte(0).Byte(0).Word(kKids);
+  person.Byte(0).Byte(0).Word(0);
+  const size_t names = person.bytes.size();
+  person.Zeros(12).Byte(7);
+  for (char c : std::string("KidRows")) person.Byte(uint8_t(c));
+  person.Zeros(names + 30 - person.bytes.size());
+  person.End();
+  Replace(kFormResourceType, kOutputForm, person.bytes);
+
+  const int16_t list = kKidList;
+  std::memcpy(*fSubtables[0] + kDescriptorFieldListNumber, &list, 2);
+  std::vector<uint8_t> kidList{1, 0, 1, 0, 1, 0};
+  const std::vector<uint8_t> kidEntry = Entry("KidRows", kKidRows, 0, kRowHeight);
+  kidList.insert(kidList.end(), kidEntry.begin(), kidEntry.end());
+  Replace(kTableFormListType, kKidList, kidList);
+  FormBytes kid;
+  kid.Head(1);
+  kid.Field(1, 0, kRowHeight - 1, 150, 0, kKidName, nullptr, std::string(), std::string(), 0);
+  kid.End();
+  Replace(kFormResourceType, kKidRows, kid.bytes);
+
+  std::vector<std::string> lines{"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\""};
+  for (const char* name : {"Kim", "Lou", "Max"})
+    lines.insert(lines.end(), {"%APPEND SUBRECORD%([1:6])", std::string("[1:6:1]:=\"") + name + "\""});
+  lines.insert(lines.end(), {"%STORE CURRENT RECORD%([1])", "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Bob\"",
+                             "%APPEND SUBRECORD%([1:6])", "[1:6:1]:=\"Ned\"", "%STORE CURRENT RECORD%([1])",
+                             "%SELECT WHOLE TABLE%([1])", "%ORDER BY%([1];[1:1];>)", "%PRINT SELECTION%([1];>)",
+                             "printed:=OK"});
+  Outcome o = RunLines(lines, {"printed"});
+  ASSERT_EQ(o.error, 0);
+  EXPECT_EQ(o.values["printed"], "1");
+  ASSERT_EQ(PageCount(), 1);
+  const std::string text = Text(1);
+  EXPECT_TRUE(Has(text, "Kim") && Has(text, "Lou")) << text;
+  EXPECT_FALSE(Has(text, "Max")) << "two rows fit in the frame:\n" << text;
+  EXPECT_TRUE(Has(text, "Ned")) << text;
+  EXPECT_LT(text.find("Lou\n"), text.find("Bob\n")) << text;
+}
+
 }  // namespace
