@@ -147,6 +147,7 @@ const TableFormEntry* ChosenForm(const std::vector<TableFormEntry>& forms, const
 }
 
 constexpr size_t kMostSubrecords = 1 << 20;
+constexpr int kMostNestingLevels = 8;
 
 // The subform's rows taken and its list form (else the first form of its table or subtable)
 // loaded; false when the subform has nothing to print.
@@ -493,12 +494,23 @@ void PrintRun::PrintDetailArea(bool last) {
 }
 
 // The detail's subforms that grow with their records, or those that print inside their frames.
+// One over a table that an outer level prints is left out: selecting its related records would
+// replace the selection that level goes through (and a relation back would never end).
 std::vector<VFormObject*> PrintRun::Subforms(bool expanding) const {
   std::vector<VFormObject*> found;
+  int depth = 0;
+  for (const PrintRun* level = this; level; level = level->fParent) ++depth;
+  if (depth >= kMostNestingLevels) return found;
+  auto printed = [this](int16_t table) {
+    for (const PrintRun* level = this; level; level = level->fParent)
+      if (level->fTable == table) return true;
+    return false;
+  };
   const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
   for (VFormObject* o : fContext.CurrentObjects()) {
     const RuntimeObjectRecord& r = *o->GetRecord();
-    if (r.rect.top >= top && r.rect.top < bottom && IsSubformObject(*o) && ((r.resizing & kResizeGrowV) != 0) == expanding)
+    if (r.rect.top >= top && r.rect.top < bottom && IsSubformObject(*o) && ((r.resizing & kResizeGrowV) != 0) == expanding &&
+        !(r.subform.table < 0 && printed(int16_t(-r.subform.table))))
       found.push_back(o);
   }
   return found;

@@ -172,6 +172,30 @@ TEST_F(SubformDetail, TheRowsOfAGrowingSubformGoOnAtTheTopOfTheNextPage) {
       << rowsThere << " rows on the second page";
 }
 
+// A row's own subform over the cities (population matching the person's age) would select the
+// cities the run goes through: it is left out, and every city prints.
+TEST_F(SubformDetail, ASubformOverATableAnOuterLevelPrintsIsLeftOut) {
+  StoreForms(kResizeGrowV);
+  SetFieldWord(fDescriptors[1], kPopulation, kFieldEntryRelatedTable, kPeople);
+  SetFieldWord(fDescriptors[1], kPopulation, kFieldEntryRelatedField, kAge);
+  FormBytes rows;
+  rows.Head(1);
+  rows.Field(1, 0, kRowHeight - 1, 150, 0, kName, nullptr, std::string(), std::string(), 0);
+  rows.Entry(11).Rect(1, 160, kRowHeight - 1, 300).Word(0).Byte(0).Byte(0).Word(-kCities).Zeros(34);
+  rows.End();
+  Replace(kFormResourceType, kRowsForm, rows.bytes);
+  const std::vector<std::string> lines{
+      "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Paris\"", "[2:2]:=30", "%STORE CURRENT RECORD%([2])",
+      "%NEW CURRENT RECORD%([2])", "[2:1]:=\"Rome\"", "%STORE CURRENT RECORD%([2])",
+      "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=30", "[1:5]:=\"Paris\"", "%STORE CURRENT RECORD%([1])",
+      "%NEW CURRENT RECORD%([1])", "[1:1]:=\"Fay\"", "[1:5]:=\"Rome\"", "%STORE CURRENT RECORD%([1])",
+      "%SELECT WHOLE TABLE%([2])", "%ORDER BY%([2];[2:1];>)", "%PRINT SELECTION%([2];>)", "printed:=OK"};
+  Outcome o = RunLines(lines, {"printed"});
+  ASSERT_EQ(o.error, 0);
+  const std::string text = Text(1);
+  for (const char* name : {"Paris", "Ann", "Rome", "Fay"}) EXPECT_TRUE(Has(text, name)) << name << " in:\n" << text;
+}
+
 // A subform over the people's subtable of children prints, in its frame, the person's children.
 TEST_F(SubformDetail, ASubformOfASubtableFieldPrintsTheSubrecordsThatFitInItsFrame) {
   constexpr int16_t kKidList = 9, kKidRows = 53, kPersonDetail = 120;
