@@ -24,6 +24,8 @@
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
 #include "language/commands/DatabaseAccess.h"
+#include "language/commands/SubrecordChains.h"
+#include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
 #include "language/core/TableDescriptors.h"
@@ -93,6 +95,101 @@ bool IsExpandingObject(VFormObject& object) {
   return control->IsPictureObject() || control->HasEntryArea() || (r.type == kRecordActive && r.kind == kActiveDisplay);
 }
 
+// The first field of the table whose relation leads to the other table, and the other table's
+// field it names; 0 when there is none.
+int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
+  TbHandle descriptor = GetTableDescriptor(table);
+  const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : 0;
+  for (int16_t f = 1; f <= count; ++f) {
+    if (DescriptorRelatedTable(descriptor, f) != other) continue;
+    *keyField = FieldWord(descriptor, f, kFieldEntryRelatedField);
+    if (*keyField > 0) return f;
+  }
+  return 0;
+}
+
+bool IsSubformObject(const VFormObject& object) {
+  const RuntimeObjectRecord& r = *object.GetRecord();
+  return r.type == kRecordSubform && !r.IsHidden();
+}
+
+// A subform of the detail being printed: the related records of the current record (selected in
+// the related table) or the subrecords of its subtable field, and a context of the subform's form
+// that prints them.
+struct SubformPrint {
+  VFormObject* object = nullptr;
+  int16_t table = 0;  // the related table, or for subrecords the parent's
+  std::unique_ptr<VPrintingFormContext> context;
+  SubrecordField field;
+  std::vector<TbHandle> subrecords;
+  bool subtable = false;
+
+  int32_t Count() const { return subtable ? int32_t(subrecords.size()) : std::max(SelectionSizeOf(table), 0); }
+  // The record of row j made the one the form's objects show.
+  void Load(int32_t j) {
+    if (!subtable) {
+      SetSelectionPosition(table, j);
+      LoadRecordAtPosition(table);
+      return;
+    }
+    MakeCurrentSubrecord(field, subrecords[size_t(j)]);
+    context->SetSubrecord(field.subtable, subrecords[size_t(j)]);
+  }
+};
+
+// The form named so in the list, else the first one not in the trash.
+const TableFormEntry* ChosenForm(const std::vector<TableFormEntry>& forms, const std::string& name) {
+  for (const TableFormEntry& e : forms)
+    if (!name.empty() && e.name == name) return &e;
+  for (const TableFormEntry& e : forms)
+    if (!e.InTrash()) return &e;
+  return nullptr;
+}
+
+constexpr size_t kMostSubrecords = 1 << 20;
+constexpr int kMostNestingLevels = 8;
+
+// The subform's rows taken and its list form (else the first form of its table or subtable)
+// loaded; false when the subform has nothing to print.
+bool OpenSubform(VFormObject& object, int16_t parentTable, SubformPrint* s) {
+  const SubformSettings& settings = object.GetRecord()->subform;
+  if (settings.table == 0 || !HasCurrentRecord(parentTable)) return false;
+  auto context = std::make_unique<VPrintingFormContext>();
+  int16_t error = 0;
+  if (settings.table > 0) {
+    ValueReference reference;
+    reference.kind = kReferenceField;
+    reference.field.table = parentTable;
+    reference.field.field = settings.table;
+    int16_t subfield = 0;
+    if (!ResolveSubtableField(reference, parentTable, &s->field, &subfield) || subfield != 0) return false;
+    const std::vector<TableFormEntry> forms = DescriptorForms(s->field.subtable);
+    const TableFormEntry* entry = ChosenForm(forms, settings.listForm);
+    if (!entry || !context->LoadFormObjects(entry->formNumber, parentTable, &error)) return false;
+    context->SetMarkers(*entry);
+    for (TbHandle r = AllSubrecordsHead(s->field); r && s->subrecords.size() < kMostSubrecords; r = SubrecordLink(r, kLinkAll))
+      s->subrecords.push_back(r);
+    s->subtable = true;
+    s->table = parentTable;
+  } else {
+    const int16_t table = int16_t(-settings.table);
+    int16_t keyField = 0;
+    const int16_t link = LinkFieldTo(table, parentTable, &keyField);
+    LangValue key;
+    if (link == 0 || !ReadCurrentField(parentTable, keyField, key)) return false;
+    SelectRecordsWithValue(table, link, key);
+    DisposeValue(key);
+    const std::vector<TableFormEntry> forms = TableForms(table);
+    const TableFormEntry* entry = ChosenForm(forms, settings.listForm);
+    if (!entry || !context->LoadFormObjects(table, entry->name, &error)) return false;
+    context->SetMarkers(*entry);
+    s->table = table;
+  }
+  s->object = &object;
+  s->context = std::move(context);
+  return true;
+}
+
 }  // namespace
 
 int16_t MeasureObjectHeight(VFormObject_Control& object, VPainter& painter, int16_t* lineHeight) {
@@ -110,6 +207,11 @@ class PrintRun {
  public:
   PrintRun(VPrintingFormContext& context, int16_t table, bool currentOnly)
       : fContext(context), fAreas(context.Areas()), fTable(table), fCurrentOnly(currentOnly) {}
+  // A subform's level: its records print below the parent's, at the subform's left.
+  PrintRun(PrintRun& parent, SubformPrint& subform)
+      : fContext(*subform.context), fAreas(subform.context->Areas()), fTable(subform.table), fCurrentOnly(false),
+        fParent(&parent), fOffsetH(int16_t(parent.fOffsetH + subform.object->GetRecord()->rect.left)),
+        fPageHeight(parent.fPageHeight), fReserve(parent.fReserve) {}
   void Run();
 
  private:
@@ -131,13 +233,22 @@ class PrintRun {
   void PrintExpandingDetail(bool last);
   int16_t ChangedLevel();
   void StoreBreakValues();
+  int16_t Left() const { return int16_t(GetPrintableRect().left + fOffsetH); }
+  std::vector<VFormObject*> Subforms(bool expanding) const;
+  void PrintSubformInFrame(VFormObject& object, int16_t framePosition);
+  void PrintSubformsInFrames(int16_t from, int16_t to, int16_t position);
+  int16_t SubformLevelHeight(VFormObject& object);
+  void PrintSubformLevel(VFormObject& object);
 
   VPrintingFormContext& fContext;
   const FormAreas& fAreas;
   int16_t fTable;
   bool fCurrentOnly;
+  PrintRun* fParent = nullptr;
+  int16_t fOffsetH = 0;  // the level's left on the page, from the printable left
   int16_t fPageHeight = 0;
   int16_t fReserve = 0;
+  int16_t fHeaderEnd = 0;  // where the level's header ended on the page
   std::vector<BreakCriterion> fCriteria;
   std::vector<BreakValue> fStored;
   bool fFirst = true;
@@ -164,7 +275,7 @@ int16_t PrintRun::PrintAt(int16_t event, Area area) {
   Bounds(area, &top, &bottom);
   auto place = [&] {
     const int16_t position = footer ? int16_t(fPageHeight - (bottom - top)) : S().pagePosition;
-    fContext.SetPrintOrigin(printable.left, int16_t(printable.top + position - top));
+    fContext.SetPrintOrigin(int16_t(printable.left + fOffsetH), int16_t(printable.top + position - top));
   };
   place();
   fContext.SendAreaEvent(event, top, bottom);
@@ -185,15 +296,24 @@ void PrintRun::PrintArea(int16_t event, Area area) {
   PrintIdleProc();
 }
 
-void PrintRun::PrintHeader() { PrintArea(kEventHeader, {AreaKind::kHeader}); }
+void PrintRun::PrintHeader() {
+  PrintArea(kEventHeader, {AreaKind::kHeader});
+  fHeaderEnd = S().pagePosition;
+}
 
 void PrintRun::PrintFooter() {
-  if (S().abort || fAreas.FooterHeight() <= 0) return;
+  if (fParent || S().abort || fAreas.FooterHeight() <= 0) return;
   PrintAt(kEventPrintingFooter, {AreaKind::kFooter});
 }
 
 void PrintRun::PrintPageBreak() {
   if (S().abort) return;
+  if (fParent) {
+    // The outer levels end the page and begin the next; this level's header follows theirs.
+    fParent->PrintPageBreak();
+    if (!S().abort) PrintHeader();
+    return;
+  }
   if (!S().breakProcessing && fAreas.BreakCount() > 0) PrintArea(kEventPrintingBreak, {AreaKind::kBreak, 1});
   PrintFooter();
   const int32_t last = S().session ? S().session->GetLastPage() : -1;
@@ -269,9 +389,13 @@ int16_t PrintRun::ComputeDetailHeight() {
   fContext.SendAreaEvent(kEventLoad, top, fAreas.detail);
   fContext.BeginDetailShifts();
   std::vector<ExpandingObject> expanding = ExpandingObjects();
-  const int16_t grown = ExpandDetail(expanding);
+  int32_t grown = ExpandDetail(expanding);
+  for (VFormObject* o : Subforms(true)) {
+    const ObjectRect& r = o->GetRecord()->rect;
+    grown += std::max(SubformLevelHeight(*o) - (r.bottom - r.top), 0);
+  }
   fContext.EndDetailShifts();
-  return int16_t(std::min<int32_t>(fAreas.detail - top + grown, 32000));
+  return int16_t(std::clamp<int32_t>(fAreas.detail - top + grown, 0, 32000));
 }
 
 // Where a slice of the detail that must end by the limit ends: between two whole lines of an
@@ -291,11 +415,11 @@ int16_t PrintRun::CutAt(const std::vector<ExpandingObject>& expanding, int16_t f
 void PrintRun::PrintExpandingDetail(bool last) {
   const int16_t height = ComputeDetailHeight();
   bool breakAfter = false;
-  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();
-  if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
+  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fHeaderEnd) PrintPageBreak();
+  if (fPageHeight - fHeaderEnd - fReserve < height) breakAfter = true;
   if (S().abort) return;
   const TbRect printable = GetPrintableRect();
-  fContext.SetPrintOrigin(printable.left, int16_t(printable.top + S().pagePosition - fAreas.DetailTop()));
+  fContext.SetPrintOrigin(Left(), int16_t(printable.top + S().pagePosition - fAreas.DetailTop()));
   fContext.SendAreaEvent(kEventPrintingDetail, fAreas.DetailTop(), fAreas.detail);
   if (PendingRuntimeError() != 0) {
     S().abort = true;
@@ -309,15 +433,39 @@ void PrintRun::PrintExpandingDetail(bool last) {
   std::vector<VFormObject*> whole;
   for (const ExpandingObject& e : expanding)
     if (!e.object->IsPictureObject()) whole.push_back(e.object);
+  // A subform that grows prints its records in its frame's place: the band stops at its top and
+  // goes on from its bottom below them.
+  std::vector<VFormObject*> levels = Subforms(true);
+  std::stable_sort(levels.begin(), levels.end(), [](VFormObject* a, VFormObject* b) {
+    return a->GetRecord()->rect.top < b->GetRecord()->rect.top;
+  });
+  size_t next = 0;
   for (int16_t at = top; at < bottom && !S().abort;) {
+    while (next < levels.size() && levels[next]->GetRecord()->rect.top < at) ++next;
     int32_t room = fPageHeight - fReserve - S().pagePosition;
     if (room <= 0) room = fPageHeight - S().pagePosition;
-    const int16_t end = room <= 0 || bottom - at <= room ? bottom : CutAt(expanding, at, int16_t(at + room));
-    fContext.SetPrintOrigin(printable.left, int16_t(printable.top + S().pagePosition - at));
+    int16_t end = room <= 0 || bottom - at <= room ? bottom : CutAt(expanding, at, int16_t(at + room));
+    VFormObject* level = next < levels.size() && levels[next]->GetRecord()->rect.top <= end ? levels[next] : nullptr;
+    if (level) end = level->GetRecord()->rect.top;
+    fContext.SetPrintOrigin(Left(), int16_t(printable.top + S().pagePosition - at));
     if (VPainter* port = Port()) fContext.DrawFormArea(*port, at, end, whole);
+    PrintSubformsInFrames(at, end, S().pagePosition);
     CheckPrintError();
     S().pagePosition = int16_t(S().pagePosition + (end - at));
     at = end;
+    if (level) {
+      const int16_t resume = std::max(level->GetRecord()->rect.bottom, at);
+      const int16_t before = S().pagePosition;
+      const int16_t page = S().pageNumber;
+      fContext.PutObjectsBack();
+      PrintSubformLevel(*level);
+      fContext.ReapplyVerticalShifts();
+      // Like an expanding text, it grows but keeps at least its frame's height.
+      if (S().pageNumber == page) S().pagePosition = std::max<int16_t>(S().pagePosition, int16_t(before + resume - at));
+      at = resume;
+      ++next;
+      continue;
+    }
     if (at < bottom) {
       // The other areas print where they stand: their objects are not moved by the detail's growth.
       fContext.PutObjectsBack();
@@ -331,16 +479,100 @@ void PrintRun::PrintExpandingDetail(bool last) {
 }
 
 void PrintRun::PrintDetailArea(bool last) {
-  if (!ExpandingObjects().empty()) {
+  if (!ExpandingObjects().empty() || !Subforms(true).empty()) {
     PrintExpandingDetail(last);
     return;
   }
   const int16_t top = fAreas.DetailTop(), height = int16_t(fAreas.detail - top);
   bool breakAfter = false;
-  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fAreas.header) PrintPageBreak();
-  if (fPageHeight - fAreas.header - fReserve < height) breakAfter = true;
+  if (fPageHeight - fReserve - S().pagePosition < height && S().pagePosition > fHeaderEnd) PrintPageBreak();
+  if (fPageHeight - fHeaderEnd - fReserve < height) breakAfter = true;
+  const int16_t position = S().pagePosition;
   PrintArea(kEventPrintingDetail, {AreaKind::kDetail});
+  if (!S().abort) PrintSubformsInFrames(fAreas.DetailTop(), fAreas.detail, position);
   if (breakAfter && !last) PrintPageBreak();
+}
+
+// The detail's subforms that grow with their records, or those that print inside their frames.
+// One over a table that an outer level prints is left out: selecting its related records would
+// replace the selection that level goes through (and a relation back would never end).
+std::vector<VFormObject*> PrintRun::Subforms(bool expanding) const {
+  std::vector<VFormObject*> found;
+  int depth = 0;
+  for (const PrintRun* level = this; level; level = level->fParent) ++depth;
+  if (depth >= kMostNestingLevels) return found;
+  auto printed = [this](int16_t table) {
+    for (const PrintRun* level = this; level; level = level->fParent)
+      if (level->fTable == table) return true;
+    return false;
+  };
+  const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
+  for (VFormObject* o : fContext.CurrentObjects()) {
+    const RuntimeObjectRecord& r = *o->GetRecord();
+    if (r.rect.top >= top && r.rect.top < bottom && IsSubformObject(*o) && ((r.resizing & kResizeGrowV) != 0) == expanding &&
+        !(r.subform.table < 0 && printed(int16_t(-r.subform.table))))
+      found.push_back(o);
+  }
+  return found;
+}
+
+// The subforms whose frames begin in the band [from, to) printed at page position for from.
+void PrintRun::PrintSubformsInFrames(int16_t from, int16_t to, int16_t position) {
+  for (VFormObject* o : Subforms(false)) {
+    const int16_t top = o->GetRecord()->rect.top;
+    if (top >= from && top < to && !S().abort) PrintSubformInFrame(*o, int16_t(position + top - from));
+  }
+}
+
+// The related records that fit in the frame (and on the page), each the detail of the subform's form.
+void PrintRun::PrintSubformInFrame(VFormObject& object, int16_t framePosition) {
+  SubformPrint s;
+  if (!OpenSubform(object, fTable, &s)) return;
+  const FormAreas& areas = s.context->Areas();
+  const int16_t top = areas.DetailTop(), height = int16_t(areas.detail - top);
+  const ObjectRect& frame = object.GetRecord()->rect;
+  const int32_t limit = std::min<int32_t>(framePosition + (frame.bottom - frame.top), fPageHeight - fReserve);
+  const TbRect printable = GetPrintableRect();
+  const int32_t count = s.Count();
+  int32_t y = framePosition;
+  for (int32_t j = 0; j < count && height > 0 && y + height <= limit && !S().abort; ++j, y += height) {
+    s.Load(j);
+    s.context->SetPrintOrigin(int16_t(Left() + frame.left), int16_t(printable.top + y - top));
+    s.context->SendAreaEvent(kEventPrintingDetail, top, areas.detail);
+    if (PendingRuntimeError() != 0) S().abort = true;
+    if (VPainter* port = Port()) s.context->DrawFormArea(*port, top, areas.detail);
+    CheckPrintError();
+  }
+}
+
+// What a growing subform's records need: the header of its form and each record's detail, until
+// that reaches the page's height.
+int16_t PrintRun::SubformLevelHeight(VFormObject& object) {
+  SubformPrint s;
+  if (!OpenSubform(object, fTable, &s)) return 0;
+  PrintRun level(*this, s);
+  int32_t height = s.context->Areas().header;
+  const int32_t count = s.Count();
+  for (int32_t j = 0; j < count && height < fPageHeight; ++j) {
+    s.Load(j);
+    height += level.ComputeDetailHeight();
+  }
+  return int16_t(std::min<int32_t>(height, 32000));
+}
+
+// A growing subform's records as a level of their own: its header, then every related record's
+// detail below the page position, with the page breaks of all levels.
+void PrintRun::PrintSubformLevel(VFormObject& object) {
+  SubformPrint s;
+  if (!OpenSubform(object, fTable, &s)) return;
+  PrintRun level(*this, s);
+  level.PrintHeader();
+  const int32_t count = s.Count();
+  for (int32_t j = 0; j < count && !S().abort; ++j) {
+    PrintIdleProc();
+    s.Load(j);
+    level.PrintDetailArea(j + 1 == count);
+  }
 }
 
 int16_t PrintRun::ChangedLevel() {
@@ -359,6 +591,7 @@ void PrintRun::Run() {
   CheckPrintError();
   const TbRect printable = GetPrintableRect();
   fPageHeight = int16_t(printable.bottom - printable.top);
+  fHeaderEnd = fAreas.header;
   fReserve = int16_t(fAreas.FooterHeight() +
                      (!S().breakProcessing && fAreas.BreakCount() > 0 ? fAreas.BreakBottom(1) - fAreas.BreakTop(1) : 0));
   if (!fCurrentOnly) SetSelectionPosition(fTable, BeforeSelectionPosition);

@@ -121,13 +121,19 @@ int32_t VPrintingFormContext::PrintEntry::SendFormEvent(VFormObject* object, int
 }
 
 bool VPrintingFormContext::PrintEntry::ReadFieldValue(const RuntimeObjectRecord& object, LangValue& value) {
-  const int16_t table = object.tableIndex != 0 ? object.tableIndex : fContext.GetTable();
-  if (object.fieldNumber < 1 || !HasCurrentRecord(table)) return false;
-  ValueReference field;
-  field.kind = kReferenceField;
-  field.field.field = object.fieldNumber;
-  field.field.table = table;
-  if (GetFieldReferenceValue(field, value) != 0 || value.tag == kLangUndefined) return false;
+  if (fContext.fSubrecord) {
+    if (object.fieldNumber < 1 || !ReadFieldOf(fContext.fSubtable, fContext.fSubrecord, object.fieldNumber, value) ||
+        value.tag == kLangUndefined)
+      return false;
+  } else {
+    const int16_t table = object.tableIndex != 0 ? object.tableIndex : fContext.GetTable();
+    if (object.fieldNumber < 1 || !HasCurrentRecord(table)) return false;
+    ValueReference field;
+    field.kind = kReferenceField;
+    field.field.field = object.fieldNumber;
+    field.field.table = table;
+    if (GetFieldReferenceValue(field, value) != 0 || value.tag == kLangUndefined) return false;
+  }
   LangValue& kept = fLastRead[&object];
   DisposeValue(kept);
   kept = value;

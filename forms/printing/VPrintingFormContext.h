@@ -56,6 +56,11 @@ class VPrintingFormContext : public VFormContext {
   // The marker at index to position; with following, the markers below it and the objects at or
   // below its old place move by as much.
   void MoveMarker(int32_t index, int16_t position, bool following);
+  // The field objects show this subrecord of the subtable (a subform's row) instead of a record.
+  void SetSubrecord(TbHandle subtable, TbHandle subrecord) {
+    fSubtable = subtable;
+    fSubrecord = subrecord;
+  }
 
  private:
   // Field objects read the current record of their table.
@@ -87,4 +92,5 @@ class VPrintingFormContext : public VFormContext {
   std::array<int16_t, kFormMarkerCount> fMarkers{};
   int16_t fBreakCount = 0, fHeaderCount = 0;
   FormAreas fAreas;
+  TbHandle fSubtable = nullptr, fSubrecord = nullptr;
 };
