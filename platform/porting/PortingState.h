@@ -151,6 +151,9 @@ struct TbMenuState {
   TbMenuListRecord* current = &ownList;    // the one the menu calls act on and the band shows
   std::vector<std::unique_ptr<TbMenuListRecord>> lists;  // made by TbNewMenuList
   std::vector<TbMenuHandle> popUps;        // one for every list: a pop-up outlives no switch
+  // Every menu made and not yet disposed of, so that a stale handle is refused; a reset keeps it, as
+  // the menus outlive the lists.
+  std::unordered_set<TbMenuRecord*> liveMenus;
   int32_t barDrawCount = 0;
   std::vector<std::unique_ptr<TbNativeMenuRecord>> nativeMenus;
   TbWindowPtr trackedWindow = nullptr;

@@ -70,11 +70,15 @@ TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title) {
   menu->menuID = menuID;
   CopyText(menu->title, title);
   menu->enabled = true;
+  Menus().liveMenus.insert(menu);
   return menu;
 }
 
+bool TbIsMenu(TbMenuHandle menu) { return menu && Menus().liveMenus.count(menu) > 0; }
+
 void TbDisposeMenu(TbMenuHandle menu) {
-  if (!menu) return;
+  if (!TbIsMenu(menu)) return;
+  Menus().liveMenus.erase(menu);
   // A menu may be named by lists that are not current: none of them may keep it.
   for (TbMenuListRecord* list : AllLists()) Remove(list->bar, menu);
   Remove(Menus().popUps, menu);
@@ -156,7 +160,7 @@ int16_t TbCountMenuItems(TbMenuHandle menu) { return menu ? int16_t(menu->items.
 int16_t TbGetMenuID(TbMenuHandle menu) { return menu ? menu->menuID : 0; }
 
 void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
-  if (!menu) return;
+  if (!TbIsMenu(menu)) return;
   Remove(List().bar, menu);
   Remove(Menus().popUps, menu);
   if (beforeID == kTbHierarchicalMenu) {

@@ -22,7 +22,9 @@ constexpr int16_t kTbHierarchicalCommand = 27;  // the item's mark numbers its s
 constexpr int kTbMaxSubMenuDepth = 5;           // levels below a pop-up; deeper ones are not opened
 
 TbMenuHandle TbNewMenu(int16_t menuID, const unsigned char* title);
+// A handle already disposed of (or never made) is refused: disposed of once, never put in a list.
 void TbDisposeMenu(TbMenuHandle menu);
+bool TbIsMenu(TbMenuHandle menu);
 void TbAppendMenuItem(TbMenuHandle menu, const unsigned char* text);  // the text as it stands
 // Appends the items of a text, read with the menu metacharacters: items separated by ";" or a
 // return, "(" disabling one, "!c" its mark, "/c" its command key, "<B" "<I" "<U" its style, "^c" an

@@ -130,13 +130,17 @@ void RestoreDialogMenuBar(DialogContext* context) {
     SetProcessMenuBar(CurrentProcessNumber(), head.processBar);
     // The menus shown before the dialog come back into the bar shown now when it does not hold them:
     // the process's bar object need not be the list that was shown, a process without one has a new
-    // empty bar now, and a process in the back found the front's bar shown.
-    const std::vector<TbMenuHandle> now = BarMenus();
+    // empty bar now, and a process in the back found the front's bar shown. A menu its owner disposed
+    // of meanwhile stays out, and so does one whose number the bar holds: two menus of one number
+    // would have the second disposed of as the first.
     const int32_t room = (TbGetHandleSize(saved) - int32_t(sizeof head)) / int32_t(sizeof(TbMenuHandle));
     for (int32_t n = 0; n < head.count && n < room; ++n) {
       TbMenuHandle menu;
       std::memcpy(&menu, *saved + sizeof head + size_t(n) * sizeof menu, sizeof menu);
-      if (std::find(now.begin(), now.end(), menu) == now.end()) TbInsertMenu(menu, 0);
+      if (!TbIsMenu(menu)) continue;
+      const std::vector<TbMenuHandle> now = BarMenus();
+      const bool held = std::any_of(now.begin(), now.end(), [menu](TbMenuHandle m) { return TbGetMenuID(m) == TbGetMenuID(menu); });
+      if (!held) TbInsertMenu(menu, 0);
     }
     if (head.processBar) head.processBar->Release();
   }

@@ -26,12 +26,9 @@ VQ9MenuBar* BackProcessBar() {
   return GetProcessMenuBar(process);
 }
 
-// The menu taken out of the current list and disposed of.
-void DeleteAndDisposeMenu(int16_t menuID) {
-  TbMenuHandle menu = TbGetMenuHandle(menuID);
-  TbDeleteMenu(menuID);
-  TbDisposeMenu(menu);
-}
+// The menu the number finds taken out of every list and disposed of; another menu of that number
+// stays where it is (deleting by the number would take it out too, undisposed).
+void DeleteAndDisposeMenu(int16_t menuID) { TbDisposeMenu(TbGetMenuHandle(menuID)); }
 
 }  // namespace
 

@@ -183,6 +183,12 @@ void PatchedShowWindow(TbWindowPtr window) {
     SavedShowWindow(window);
     return;
   }
+  // A menu's window lies over every layer, also over a floating toolbar just below the menu band,
+  // which would hide the drop-downs.
+  if (TbGetWindowKind(window) == kTbMenuWindowKind) {
+    if (WindowEntry* entry = FindEntry(window)) entry->kind = kLayerTop;
+    if (TbGetWindowList() != window) TbBringToFront(window);
+  }
   TbWindowPtr oldFront = GetFrontLayeredWindow();
   SetWindowHiddenByItself(window, false);
   TbRect content;

@@ -118,6 +118,23 @@ TEST(TbMenus, AppendingATextOfItemsReadsTheMetacharacters) {
 
 // Items inserted after an item (0: before the first) read the metacharacters as appended ones do;
 // deleting an item that does not exist changes nothing.
+// A handle kept after its menu was disposed of is refused: it never comes into the bar again and a
+// second disposal frees nothing.
+TEST(TbMenus, AStaleHandleIsNeitherInsertedNorDisposedOfAgain) {
+  TbMenuHandle menu = TbNewMenu(131, P("\x04" "Edit"));
+  EXPECT_TRUE(TbIsMenu(menu));
+  TbInsertMenu(menu, 0);
+  TbDisposeMenu(menu);
+  EXPECT_FALSE(TbIsMenu(menu));
+  EXPECT_EQ(TbCountMenuBarMenus(), 0);
+  TbInsertMenu(menu, 0);
+  TbInsertMenu(menu, kTbHierarchicalMenu);
+  EXPECT_EQ(TbCountMenuBarMenus(), 0) << "the stale handle stays out";
+  EXPECT_EQ(TbGetMenuHandle(131), nullptr);
+  TbDisposeMenu(menu);
+  EXPECT_FALSE(TbIsMenu(nullptr));
+}
+
 TEST(TbMenus, ItemsAreInsertedAfterAnItemAndDeleted) {
   TbMenuHandle menu = TbNewMenu(130, P("\x04" "File"));
   TbAppendMenu(menu, P("\x09" "One;Three"));

@@ -171,6 +171,51 @@ TEST_F(DialogMenuBars, ADamagedBarShowsOnlyTheMenusItsDataHolds) {
   EXPECT_EQ(Titles(), "128 ");
 }
 
+// The menus shown before the dialog come back after it only while they still live and while the
+// bar holds no menu of their number: a menu its owner disposed of during the dialog, or one whose
+// number another menu took meanwhile, would leave the bar a freed menu or two menus of one number.
+TEST_F(DialogMenuBars, TheMenusGivenBackAreLiveAndTheirNumbersStayOne) {
+  CreateAndOpen("giveback.rsrc");
+  struct Case {
+    const char* what;
+    bool disposedDuring;  // the owner of the menu shown before disposes of it while the dialog runs
+    bool takenDuring;     // another menu of its number comes into the bar while the dialog runs
+  } cases[] = {{"disposed during the dialog", true, false}, {"its number taken during the dialog", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TbMenuHandle kept = TbNewMenu(300, reinterpret_cast<const unsigned char*>("\x04" "Kept"));
+    TbMenuHandle other = TbNewMenu(300, reinterpret_cast<const unsigned char*>("\x05" "Other"));
+    TbInsertMenu(kept, 0);
+    ASSERT_EQ(Titles(), "128 300 ");
+    DialogTestForm forms;
+    DialogContext* context =
+        BuildDialog(kForm, kForm, 1, 0, nullptr, kDialogModal, 5, false, NewDialogContext(true), false);
+    int idles = 0;
+    DialogTestForm::onEvent = [&](TestDialogFormRecord&, TbEventRecord& event) {
+      if (event.what != kFormEventIdle || ++idles < 2) return;
+      if (c.disposedDuring) {
+        TbDisposeMenu(kept);
+        kept = nullptr;
+      }
+      if (c.takenDuring) TbInsertMenu(other, 0);
+      EndDialogFromCode(context, false);
+    };
+    unsigned char name[32];
+    bool cancelled = true;
+    EXPECT_TRUE(RunDialogStep(context, name, &cancelled));
+    CloseDialog(context, false);
+    if (c.disposedDuring) {
+      EXPECT_EQ(Titles(), "128 ") << "no freed menu comes back";
+    } else {
+      EXPECT_EQ(Titles(), "300 128 ") << "one menu of that number";
+      EXPECT_EQ(TbGetMenuHandle(300), other) << "the one that took it";
+    }
+    if (kept) TbDisposeMenu(kept);
+    TbDisposeMenu(other);
+    EXPECT_EQ(Titles(), "128 ");
+  }
+}
+
 // In a process the dialog takes the place of the process's own menu bar object while it runs.
 using DialogMenuBarsInAProcess = SchedulerFixture;
 

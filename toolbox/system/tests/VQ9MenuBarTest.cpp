@@ -79,6 +79,24 @@ TEST_F(MenuBars, OperationsOnABarThatIsNotInstalledKeepTheCurrentList) {
   TbDisposeMenu(c);
 }
 
+// Two menus of one number in a bar: each disposal takes one, the one the number finds, and leaves the
+// other in the bar, so that none is lost out of the bar undisposed.
+TEST_F(MenuBars, DisposingByNumberTakesOneMenuOfTwoOfThatNumber) {
+  VQ9MenuBar bar;
+  TbMenuHandle first = Menu(1600), second = Menu(1600);
+  bar.InsertMenu(first, 0);
+  bar.InsertMenu(second, 0);
+  bar.DisposeMenu(1600);
+  EXPECT_FALSE(TbIsMenu(first));
+  ASSERT_TRUE(TbIsMenu(second));
+  EXPECT_EQ(bar.CountMenus(), 1);
+  EXPECT_EQ(bar.GetNthMenu(1), second);
+  EXPECT_EQ(bar.GetMenuHandle(1600), second) << "the number finds the menu the bar shows";
+  bar.DisposeMenu(1600);
+  EXPECT_FALSE(TbIsMenu(second));
+  EXPECT_EQ(bar.CountMenus(), 0);
+}
+
 TEST_F(MenuBars, ADisposedMenuLeavesEveryListAndAnInstalledBarGivesTheLayersListBack) {
   TbMenuListHandle layers = TbCurrentMenuList();
   TbMenuHandle shared = Menu(400);

@@ -1,6 +1,8 @@
 #include "toolbox/system/tests/SchedulerFixture.h"
 
+#include "platform/display/DisplayScreen.h"
 #include "platform/display/DisplayWindow.h"
+#include "platform/porting/TbNativeMenus.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEvents.h"
@@ -144,6 +146,35 @@ TEST_F(WindowLayers, ChangingTheKindMovesTheWindowToItsLayer) {
   EXPECT_EQ(Order(), "1 3 2 ");
   EXPECT_EQ(FindWindowEntry(doc), kLayerModal);
   EXPECT_FALSE(IsWindowReachable(TbGetNextWindow(doc))) << "a modal window blocks the windows behind it";
+}
+
+// A menu opened under a floating window (a toolbar below the menu band) lies in front of it, not
+// behind it, and the floating window keeps its place after the menu is gone.
+TEST_F(WindowLayers, AMenuOpensInFrontOfFloatingWindows) {
+  TbWindowPtr floating = Make(a, kFloatingProc, kTbInFrontOfAll, true, 1);
+  Make(a, kDocumentProc, kTbInFrontOfAll, true, 2);
+  ASSERT_EQ(Order(), "1 2 ");
+  TbNativeMenu menu = TbCreatePopupMenu();
+  TbNativeMenuItem item;
+  item.identifier = 1;
+  item.text = "Open";
+  TbAppendNativeMenuItem(menu, item);
+  static std::string sOrder;
+  sOrder.clear();
+  TbNativeMenuOwner owner;
+  owner.idle = [](void*) {
+    if (!sOrder.empty()) return;
+    for (TbWindowPtr w = TbGetWindowList(); w; w = TbGetNextWindow(w))
+      sOrder += TbGetWindowKind(w) == kTbMenuWindowKind ? "menu " : std::to_string(TbGetWRefCon(w)) + " ";
+    DisplayInjectKeyDown(0x1B, 0);
+    DisplayInjectKeyUp(0x1B, 0);
+  };
+  const TbRect r = floating->port.portRect;
+  TbPoint inside{int16_t(110 + (r.bottom - r.top) / 2), 150};  // the floating window is at (100, 100)
+  EXPECT_EQ(TbTrackNativeMenu(menu, inside, owner), 0);
+  EXPECT_EQ(sOrder, "menu 1 2 ") << "the menu lies in front of the floating window";
+  EXPECT_EQ(Order(), "1 2 ");
+  TbDestroyNativeMenu(menu);
 }
 
 TEST_F(WindowLayers, TheTableGrowsBeyondTenEntries) {
