@@ -7,6 +7,7 @@
 
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
+#include "forms/printing/PrinterCapabilities.h"
 #include "platform/porting/TbCursor.h"
 #include "platform/porting/TbPrintOptions.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -29,39 +30,10 @@ constexpr unsigned char kSetupForm[] = "\x0b" "Print_Setup";
 constexpr unsigned char kJobForm[] = "\x09" "Print_Job";
 constexpr int32_t kLeastScale = 1, kMostScale = 1000;
 
-// A capability's items: texts, or 16-bit numbers, or pairs of 32-bit sizes.
-struct Items {
-  std::vector<uint8_t> data;
-  int32_t count = 0, size = 0;
-  bool ok = false;
-};
-
-Items Capability(const TbPrintRecord& record, int16_t capability) {
-  Items items;
-  items.ok = TbGetPrinterCapability(record, capability, &items.count, &items.data, &items.size) && items.count > 0 &&
-             items.size > 0 && items.data.size() >= size_t(items.count) * size_t(items.size);
-  return items;
-}
-
-std::vector<std::string> Texts(const Items& items) {
+std::vector<std::string> Texts(const PrinterCapability& c) {
   std::vector<std::string> texts;
-  for (int32_t i = 0; items.ok && i < items.count; ++i) {
-    const char* at = reinterpret_cast<const char*>(items.data.data()) + size_t(i) * size_t(items.size);
-    texts.emplace_back(at, strnlen(at, size_t(items.size)));
-  }
+  for (int32_t i = 0; i < c.count; ++i) texts.push_back(CapabilityTextAt(c, i));
   return texts;
-}
-
-int32_t Number(const Items& items, int32_t i, int32_t which = 0) {
-  if (!items.ok || i < 0 || i >= items.count) return 0;
-  if (items.size == 2) {
-    int16_t v = 0;
-    std::memcpy(&v, items.data.data() + size_t(i) * 2, 2);
-    return v;
-  }
-  int32_t v = 0;
-  if (items.size == 8) std::memcpy(&v, items.data.data() + size_t(i) * 8 + size_t(which) * 4, 4);
-  return v;
 }
 
 // The number fields hold texts, as typed; -1 for a text that is no whole number (every field here
@@ -132,16 +104,16 @@ bool ShowPageSetupDialog(PrintDialogRequest* request) {
   TbPrintRecord record;
   record.printer = request->printer;
   record.mode = request->mode;
-  const Items names = Capability(record, kTbCapabilityPaperNames);
-  const Items numbers = Capability(record, kTbCapabilityPaperNumbers);
-  const Items sizes = Capability(record, kTbCapabilityPaperSizes);
+  const PrinterCapability names = ReadPrinterCapability(record, kTbCapabilityPaperNames);
+  const PrinterCapability numbers = ReadPrinterCapability(record, kTbCapabilityPaperNumbers);
+  const PrinterCapability sizes = ReadPrinterCapability(record, kTbCapabilityPaperSizes);
   const std::vector<std::string> papers = Texts(names);
   FillDialogArrayWithTexts(dialog, "a_Paper", papers);
   int32_t current = 0;
   for (int32_t i = 0; i < int32_t(papers.size()); ++i)
-    if (record.mode.dmPaperSize != 0 ? Number(numbers, i) == record.mode.dmPaperSize
-                                     : Number(sizes, i) == record.mode.dmPaperWidth &&
-                                           Number(sizes, i, 1) == record.mode.dmPaperLength)
+    if (record.mode.dmPaperSize != 0 ? CapabilityWordAt(numbers, i) == record.mode.dmPaperSize
+                                     : CapabilityLongAt(sizes, i, 0) == record.mode.dmPaperWidth &&
+                                           CapabilityLongAt(sizes, i, 1) == record.mode.dmPaperLength)
       current = i + 1;
   if (current == 0 && !papers.empty()) current = 1;
   SetDialogArraySelection(dialog, "a_Paper", current);
@@ -159,9 +131,11 @@ bool ShowPageSetupDialog(PrintDialogRequest* request) {
   if (confirmed) {
     const int32_t paper = GetDialogArraySelection(dialog, "a_Paper") - 1;
     if (paper >= 0 && paper < int32_t(papers.size())) {
-      const int32_t number = Number(numbers, paper);
+      const int32_t number = CapabilityWordAt(numbers, paper);
       if (number > 0) TbSetPrintOption(record, kTbPrintOptionPaper, number, 0, std::string());
-      else TbSetPrintOption(record, kTbPrintOptionPaper, Number(sizes, paper), Number(sizes, paper, 1), std::string());
+      else
+        TbSetPrintOption(record, kTbPrintOptionPaper, CapabilityLongAt(sizes, paper, 0), CapabilityLongAt(sizes, paper, 1),
+                         std::string());
     }
     TbSetPrintOption(record, kTbPrintOptionOrientation,
                      GetDialogVariableLong(dialog, "oLandscape") != 0 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT, 0,
@@ -181,7 +155,7 @@ bool ShowPrintJobDialog(PrintDialogRequest* request) {
   TbPrintRecord record;
   record.printer = request->printer;
   record.mode = request->mode;
-  const std::vector<std::string> printers = Texts(Capability(record, kTbCapabilityPrinterNames));
+  const std::vector<std::string> printers = Texts(ReadPrinterCapability(record, kTbCapabilityPrinterNames));
   FillDialogArrayWithTexts(dialog, "a_Printer", printers);
   const auto at = std::find(printers.begin(), printers.end(), record.printer);
   SetDialogArraySelection(dialog, "a_Printer", at == printers.end() ? (printers.empty() ? 0 : 1)

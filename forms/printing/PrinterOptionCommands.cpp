@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/printing/FormsPrintingState.h"
+#include "forms/printing/PrinterCapabilities.h"
 #include "language/commands/CommandSupport.h"
 #include "language/core/CommandDispatch.h"
 #include "language/core/NumberResults.h"
@@ -45,49 +46,19 @@ bool ParamIsText(const CommandCall& call, int16_t n) {
   return v && IsTextKind(v->tag);
 }
 
-struct Capability {
-  std::vector<uint8_t> data;
-  int32_t count = 0;
-  int32_t itemSize = 0;
-  bool ok = false;
-};
-
-Capability Read(int16_t capability) {
-  Capability c;
-  c.ok = TbGetPrinterCapability(Record(), capability, &c.count, &c.data, &c.itemSize);
-  return c;
-}
-
-int16_t WordAt(const Capability& c, int32_t index) {
-  if (index < 0 || index >= c.count || c.itemSize != 2) return -1;
-  int16_t value = 0;
-  std::memcpy(&value, c.data.data() + size_t(index) * 2, 2);
-  return value;
-}
-
-int32_t LongAt(const Capability& c, int32_t index, int32_t which) {
-  int32_t value = 0;
-  if (index >= 0 && index < c.count && c.itemSize == 8) std::memcpy(&value, c.data.data() + size_t(index) * 8 + size_t(which) * 4, 4);
-  return value;
-}
-
-std::string TextAt(const Capability& c, int32_t index) {
-  if (index < 0 || index >= c.count || c.itemSize <= 0) return std::string();
-  const char* at = reinterpret_cast<const char*>(c.data.data()) + size_t(index) * size_t(c.itemSize);
-  return std::string(at, strnlen(at, size_t(c.itemSize)));
-}
+PrinterCapability Read(int16_t capability) { return ReadPrinterCapability(Record(), capability); }
 
 int32_t FindText(int16_t capability, const std::string& name) {
-  const Capability c = Read(capability);
+  const PrinterCapability c = Read(capability);
   for (int32_t i = 0; i < c.count; ++i)
-    if (TextAt(c, i) == name) return i;
+    if (CapabilityTextAt(c, i) == name) return i;
   return -1;
 }
 
 int32_t FindCapabilityEntry(int32_t value, int16_t capability) {
-  const Capability c = Read(capability);
+  const PrinterCapability c = Read(capability);
   for (int32_t i = 0; i < c.count; ++i)
-    if (WordAt(c, i) == value) return i;
+    if (CapabilityWordAt(c, i) == value) return i;
   return -1;
 }
 
@@ -95,36 +66,36 @@ int32_t FindCapabilityEntry(int32_t value, int16_t capability) {
 int32_t FindPaperByName(const std::string& name, int32_t* width, int32_t* length) {
   const int32_t index = FindText(kTbCapabilityPaperNames, name);
   if (index < 0) return -1;
-  const Capability sizes = Read(kTbCapabilityPaperSizes);
-  *width = LongAt(sizes, index, 0);
-  *length = LongAt(sizes, index, 1);
+  const PrinterCapability sizes = Read(kTbCapabilityPaperSizes);
+  *width = CapabilityLongAt(sizes, index, 0);
+  *length = CapabilityLongAt(sizes, index, 1);
   return index;
 }
 
 // The paper source of that name: its number; false when none.
 bool FindBinByName(const std::string& name, int32_t* number) {
   const int32_t index = FindText(kTbCapabilitySourceNames, name);
-  *number = index < 0 ? -1 : WordAt(Read(kTbCapabilitySourceNumbers), index);
+  *number = index < 0 ? -1 : CapabilityWordAt(Read(kTbCapabilitySourceNumbers), index);
   return *number >= 0;
 }
 
 // The paper of that size within two tenths of a millimetre; -1 when none.
 int32_t FindPaperBySize(int32_t width, int32_t length) {
-  const Capability c = Read(kTbCapabilityPaperSizes);
+  const PrinterCapability c = Read(kTbCapabilityPaperSizes);
   for (int32_t i = 0; i < c.count; ++i)
-    if (std::abs(LongAt(c, i, 0) - width) < 2 && std::abs(LongAt(c, i, 1) - length) < 2) return i;
+    if (std::abs(CapabilityLongAt(c, i, 0) - width) < 2 && std::abs(CapabilityLongAt(c, i, 1) - length) < 2) return i;
   return -1;
 }
 
 // The items of a capability into the array of parameter n: texts, or numbers times the scale.
 bool FillArrayFromCapability(CommandCall& call, int16_t n, int16_t capability, double scale, int32_t which = 0) {
-  const Capability c = Read(capability);
+  const PrinterCapability c = Read(capability);
   if (!c.ok) return false;
   if (c.itemSize == 2 || c.itemSize == 8) {
     LangValue work{};
     if (PrepareNumericArrayParameter(call, n, c.count, work)) return false;
     for (int32_t i = 0; i < c.count; ++i) {
-      const double value = c.itemSize == 2 ? WordAt(c, i) : LongAt(c, i, which);
+      const double value = c.itemSize == 2 ? CapabilityWordAt(c, i) : CapabilityLongAt(c, i, which);
       SetNumericArrayElement(work, i + 1, int32_t(value * scale));
     }
     StoreNumericArrayParameter(call, n, work);
@@ -134,7 +105,7 @@ bool FillArrayFromCapability(CommandCall& call, int16_t n, int16_t capability, d
   if (PendingRuntimeError() != 0) return false;
   for (int32_t i = 0; i < c.count; ++i) {
     unsigned char text[256];
-    PutText(text, TextAt(c, i));
+    PutText(text, CapabilityTextAt(c, i));
     SetFetchedTextArrayElement(i + 1, text);
   }
   StoreTextArrayParameter(call, n);
@@ -191,7 +162,7 @@ bool SetPaper(CommandCall& call) {
   int32_t width = 0, length = 0;
   const int32_t index = FindPaperByName(TextParam(call, 2), &width, &length);
   if (index < 0) return false;
-  const int16_t number = WordAt(Read(kTbCapabilityPaperNumbers), index);
+  const int16_t number = CapabilityWordAt(Read(kTbCapabilityPaperNumbers), index);
   if (number >= 1) return TbSetPrintOption(r, kOptionPaper, number, 0, std::string());
   return TbSetPrintOption(r, kOptionPaper, width, length, std::string());
 }
@@ -201,7 +172,7 @@ bool SetSource(CommandCall& call) {
   if (ParamIsText(call, 2)) {
     if (!FindBinByName(TextParam(call, 2), &number)) return false;
   } else {
-    number = WordAt(Read(kTbCapabilitySourceNumbers), GetParamLong(call, 2) - 1);
+    number = CapabilityWordAt(Read(kTbCapabilitySourceNumbers), GetParamLong(call, 2) - 1);
   }
   return number >= 0 && TbSetPrintOption(Record(), kOptionSource, number, 0, std::string());
 }
@@ -271,12 +242,12 @@ bool GetPaper(CommandCall& call) {
     return true;
   }
   if (two) {
-    StoreText(call, 2, TextAt(Read(kTbCapabilityPaperNames), index));
+    StoreText(call, 2, CapabilityTextAt(Read(kTbCapabilityPaperNames), index));
     return true;
   }
-  const Capability sizes = Read(kTbCapabilityPaperSizes);
-  StoreNumber(call, 2, std::trunc(LongAt(sizes, index, 0) * kPointsPerTenth));
-  StoreNumber(call, 3, std::trunc(LongAt(sizes, index, 1) * kPointsPerTenth));
+  const PrinterCapability sizes = Read(kTbCapabilityPaperSizes);
+  StoreNumber(call, 2, std::trunc(CapabilityLongAt(sizes, index, 0) * kPointsPerTenth));
+  StoreNumber(call, 3, std::trunc(CapabilityLongAt(sizes, index, 1) * kPointsPerTenth));
   return true;
 }
 
