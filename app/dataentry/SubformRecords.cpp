@@ -23,25 +23,13 @@
 #include "language/core/CommandCall.h"
 #include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/RelationLinks.h"
 #include "language/core/TableDescriptors.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace {
 
 constexpr int16_t kRowMargin = 2;
-
-// The first field of the table whose relation leads to the other table, and the other table's
-// key field it names; 0 when there is none.
-int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
-  TbHandle descriptor = GetTableDescriptor(table);
-  const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : 0;
-  for (int16_t f = 1; f <= count; ++f) {
-    if (DescriptorRelatedTable(descriptor, f) != other) continue;
-    *keyField = FieldWord(descriptor, f, kFieldEntryRelatedField);
-    if (*keyField > 0) return f;
-  }
-  return 0;
-}
 
 }  // namespace
 

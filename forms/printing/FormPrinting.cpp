@@ -28,6 +28,7 @@
 #include "language/core/FieldReferences.h"
 #include "language/core/RuntimeErrors.h"
 #include "language/core/StructureCache.h"
+#include "language/core/RelationLinks.h"
 #include "language/core/TableDescriptors.h"
 #include "server/engine/EngineLanguageServices.h"
 #include "toolbox/graphics/VPrintSession.h"
@@ -93,19 +94,6 @@ bool IsExpandingObject(VFormObject& object) {
   auto* control = dynamic_cast<VFormObject_Control*>(&object);
   if (!control || control->IsBooleanField()) return false;
   return control->IsPictureObject() || control->HasEntryArea() || (r.type == kRecordActive && r.kind == kActiveDisplay);
-}
-
-// The first field of the table whose relation leads to the other table, and the other table's
-// field it names; 0 when there is none.
-int16_t LinkFieldTo(int16_t table, int16_t other, int16_t* keyField) {
-  TbHandle descriptor = GetTableDescriptor(table);
-  const int16_t count = descriptor ? DescriptorFieldCount(descriptor) : 0;
-  for (int16_t f = 1; f <= count; ++f) {
-    if (DescriptorRelatedTable(descriptor, f) != other) continue;
-    *keyField = FieldWord(descriptor, f, kFieldEntryRelatedField);
-    if (*keyField > 0) return f;
-  }
-  return 0;
 }
 
 bool IsSubformObject(const VFormObject& object) {
