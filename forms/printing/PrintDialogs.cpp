@@ -89,7 +89,7 @@ void KeepSessionSettings() {
   if (!S().session) return;
   PrintDialogRequest request = S().session->DialogRequest();
   if (!S().printRecord) S().printRecord = std::make_unique<TbPrintRecord>(TbDefaultPrintRecord());
-  S().printerChanged = S().printRecord->printer != request.printer;
+  if (S().printRecord->printer != request.printer) S().printerChanged = true;
   S().printRecord->printer = request.printer;
   S().printRecord->mode = request.mode;
   S().printSettingsChanged = true;
