@@ -30,6 +30,8 @@ struct PrintPreviewState {
   int32_t shown = 0;  // from 1; 0 none
   bool fullSize = false;
   DialogContext* dialog = nullptr;
+  int32_t pictured = 0;  // the page the page area's picture shows, and at which size
+  bool picturedFullSize = false;
 };
 
 // The progress display of the running job.

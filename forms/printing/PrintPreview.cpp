@@ -7,16 +7,18 @@
 #include "forms/printing/FormsPrintingState.h"
 #include "forms/printing/PrintJobs.h"
 #include "forms/runtime/DialogForm.h"
+#include "forms/runtime/PictureTrailers.h"
 #include "forms/runtime/VFormObject.h"
 #include "language/commands/CommandSupport.h"
-#include "platform/porting/TbQuickDraw.h"
-#include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
+#include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/graphics/VOffscreenPainter.h"
+#include "toolbox/graphics/VPictData.h"
 #include "toolbox/graphics/VPrintSession.h"
 #include "toolbox/graphics/VShape.h"
+#include "toolbox/values/PStrings.h"
 #include "toolbox/values/VString.h"
 
 namespace {
@@ -25,7 +27,9 @@ PrintPreviewState& P() { return CurrentFormsPrintingState().preview; }
 
 constexpr unsigned char kPreviewForm[] = "\x0d" "Print_Preview";
 constexpr const char* kPageArea = "variable1";
-constexpr int32_t kFitInset = 4;
+// Picture formats of the page area: proportional and centred, or at its own size from the top left.
+constexpr unsigned char kFittedFormat[] = "\x01\x06";
+constexpr unsigned char kOwnSizeFormat[] = "\x01\x04";
 
 bool NamedSo(const unsigned char* name, const char* wanted) {
   return name[0] == std::strlen(wanted) && std::memcmp(name + 1, wanted, name[0]) == 0;
@@ -45,24 +49,6 @@ bool PageArea(ObjectRect* area) {
   if (!object) return false;
   *area = object->GetWindowRect();
   return true;
-}
-
-// The page fitted inside the area less a margin, keeping its proportions, centred.
-VRect FittedPageRect(const ObjectRect& area, int32_t pageWidth, int32_t pageHeight) {
-  const int32_t width = area.right - area.left, height = area.bottom - area.top;
-  const int32_t room = std::max(width - 2 * kFitInset, 1), roomHeight = std::max(height - 2 * kFitInset, 1);
-  int32_t w = room, h = int32_t(int64_t(room) * pageHeight / std::max(pageWidth, 1));
-  if (h > roomHeight) {
-    h = roomHeight;
-    w = int32_t(int64_t(roomHeight) * pageWidth / std::max(pageHeight, 1));
-  }
-  return VRect(area.left + (width - w) / 2, area.top + (height - h) / 2, w, h);
-}
-
-// The page area behind the page.
-void ErasePreviewArea(VPainter& screen, const ObjectRect& area) {
-  screen.SetFillRGB(RGB(128, 128, 128));
-  screen.PaintRectCoords(area.left, area.top, area.right - area.left, area.bottom - area.top);
 }
 
 // A page that fits the area in both directions is shown at its own size.
@@ -90,31 +76,31 @@ void AddPreviewPage(std::unique_ptr<VOffscreenPainter> page) { P().pages.push_ba
 void DisposePreviewPages() {
   P().pages.clear();
   P().shown = 0;
+  P().pictured = 0;
 }
 
-void DrawShownPage() {
+// The shown page becomes the page area's picture, fitted keeping its proportions or at its own size
+// from the top left: the form draws it in each of the dialog's updates, so nothing the dialog draws
+// later covers it. The picture is made again only when the page or its size changes.
+void ShowShownPage() {
   ObjectRect area{};
-  TbWindowPtr window = P().dialog ? GetDialogWindow(P().dialog) : nullptr;
-  if (!window || !PageArea(&area) || P().shown < 1 || P().shown > int32_t(P().pages.size())) return;
+  if (!P().dialog || !PageArea(&area) || P().shown < 1 || P().shown > int32_t(P().pages.size())) return;
   VOffscreenPainter& page = *P().pages[size_t(P().shown - 1)];
-  HDC dc = TbGetPortHDCOf(&window->port);
-  if (!dc) return;
-  VPainter screen(dc, false);
-  ErasePreviewArea(screen, area);
-  const int32_t width = page.GetBufferWidth(), height = page.GetBufferHeight();
-  const int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-  FitPreviewPage(area, width, height);
-  if (P().fullSize) {
-    // At its own size the page shows from its top-left corner as far as the area reaches.
-    const int32_t w = std::min(width, areaWidth), h = std::min(height, areaHeight);
-    page.CopyBits(VRect(0, 0, w, h), screen, VRect(area.left, area.top, w, h), 0);
-    return;
+  FitPreviewPage(area, page.GetBufferWidth(), page.GetBufferHeight());
+  if (P().pictured == P().shown && P().picturedFullSize == P().fullSize) return;
+  std::unique_ptr<VPictData> picture(page.GetPicture());
+  TbHandle bytes = picture ? static_cast<TbHandle>(picture->DetachData()) : nullptr;
+  if (bytes && !AppendPictureTrailer(bytes, PictureTrailer{})) {
+    TbDisposeHandle(bytes);
+    bytes = nullptr;
   }
-  page.CopyBits(VRect(0, 0, width, height), screen, FittedPageRect(area, width, height), 0);
+  unsigned char name[16];
+  CopyCStringToPascal(kPageArea, name);
+  SetDialogObjectFormat(P().dialog, name, P().fullSize ? kOwnSizeFormat : kFittedFormat);
+  SetDialogVariablePicture(P().dialog, kPageArea, bytes);
+  P().pictured = P().shown;
+  P().picturedFullSize = P().fullSize;
 }
-
-// The dialog's own drawing covers the page area: the page is drawn again after every form event.
-void RedrawAfterEvent(TbEventRecord*, DialogContext*, const unsigned char*, int16_t, bool) { DrawShownPage(); }
 
 // The shown page as a document of one page of the print session.
 void PrintShownPage() {
@@ -159,10 +145,10 @@ void EndPreviewPage() {
   SetOK(true);
   while (!s.abort) {
     UpdatePreviewButtons();
-    DrawShownPage();
+    ShowShownPage();
     unsigned char name[64] = {0};
     bool cancelled = false;
-    const bool closing = RunDialogStep(P().dialog, name, &cancelled, RedrawAfterEvent);
+    const bool closing = RunDialogStep(P().dialog, name, &cancelled, nullptr);
     if (closing || cancelled || NamedSo(name, "b2")) {
       s.abort = true;
       SetOK(false);

@@ -391,6 +391,12 @@ void VFormObject_Control::Draw(VPainter& painter) {
   }
   switch (r.kind) {
     case kActiveDisplay: {
+      // A picture shown for display only is drawn as an entered one is, without its gestures.
+      LangValue value;
+      if (GetValueType() == kLangPicture && GetValue(value)) {
+        DrawPictureValue(painter, place, value, PictureDisplayFormat(r.format));
+        break;
+      }
       // A display two lines high or more wraps its text (an alert's message) instead of cutting it.
       SetRecordFont(painter, r);
       const bool wrap = place.bottom - place.top >= 2 * FontLineHeight(painter);

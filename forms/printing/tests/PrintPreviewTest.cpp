@@ -3,6 +3,7 @@
 // prints as a document of its own, and Stop ends the job with OK at 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "forms/printing/PrintPreview.h"
@@ -70,7 +71,9 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
     outcome.values["printed"] = Read("printed");
   });
   ASSERT_TRUE(Pass([] { return PrintPreviewDialog() != nullptr; })) << "the preview opens on the first page";
-  EXPECT_TRUE(Pass([] { return RedInArea() > 0; }, 2000)) << "the fitted page shows its squares";
+  // The page is the form's own drawing: it shows once the dialog has taken its update, and stays.
+  RunPassesWhile([] { return RedInArea() == 0; }, true, std::chrono::seconds(10));
+  EXPECT_GT(RedInArea(), 0) << "the fitted page shows its squares";
   EXPECT_EQ(ShownPreviewPage(), 1);
   EXPECT_TRUE(Disabled("b3")) << "no page before the first";
   // The page at its own size, still the first: the page alone holds before the click is taken.
@@ -79,6 +82,8 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   Click("b4", [] { return ShownPreviewPage() == 2; });  // the next page is made and shown
   EXPECT_FALSE(Disabled("b3")) << "back to the first page";
   Click("b3", [] { return ShownPreviewPage() == 1; });  // and back
+  RunPassesWhile([] { return RedInArea() == 0; }, true, std::chrono::seconds(10));
+  EXPECT_GT(RedInArea(), 0) << "the page stays shown over the dialog's redrawing";
   Click("b1", [this] { return PageCount() == 1; });     // the shown page printed as a document of one page
   Click("b2", [printer] { return !ProcessIsAlive(printer); });
   SetPrintPreview(false);
