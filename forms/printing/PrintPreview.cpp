@@ -144,8 +144,11 @@ void EndPreviewPage() {
   if (!P().dialog) return;
   SetOK(true);
   while (!s.abort) {
+    // Changes made between steps reach the dialog's objects when it is released.
+    RetainDialog(P().dialog);
     UpdatePreviewButtons();
     ShowShownPage();
+    ReleaseDialog(P().dialog);
     unsigned char name[64] = {0};
     bool cancelled = false;
     const bool closing = RunDialogStep(P().dialog, name, &cancelled, nullptr);

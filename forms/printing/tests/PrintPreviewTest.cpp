@@ -27,10 +27,14 @@ class PrintPreviewTest : public PrintFixture {
     VFormObject* o = PrintPreviewDialog()->form->FindFormObjectByVariable(variable);
     return o ? o->GetRecord()->rect : ObjectRect{};
   }
+  // Disabled for the code and drawn so.
   static bool Disabled(const char* variable) {
     unsigned char name[32];
     CopyCStringToPascal(variable, name);
-    return !IsDialogObjectEnabled(PrintPreviewDialog(), name);
+    VFormObject* o = PrintPreviewDialog()->form->FindFormObjectByVariable(variable);
+    const bool drawn = o && o->IsDisabled();
+    EXPECT_EQ(drawn, !IsDialogObjectEnabled(PrintPreviewDialog(), name)) << variable;
+    return drawn;
   }
   static TbPoint Global(int16_t v, int16_t h) { return DialogPointToGlobal(PrintPreviewDialog(), v, h); }
   // A user's click on the button, taken by the dialog's step, which has done its work once `done` holds.
