@@ -448,7 +448,7 @@ void LabelEditorDialogObject::AddChosenField(bool shift) {
 bool LabelEditorDialogObject::LabelPageButton(const std::string& name, bool shift, bool option) {
   if (name == "b_LabelsLoad" || name == "b_LabelsSave") {
     FileDialogRequest request;
-    request.filters.push_back(FileDialogFilter{"Label settings", "", TbFourCC("Q9ET"), true});
+    request.filters.push_back(FileDialogFilter{"Label settings", "", TbFourCC("Q9ET"), true, {}});
     request.parent = GetNativeWindow();
     FileDialogAnswer answer;
     const bool save = name == "b_LabelsSave";

@@ -521,7 +521,7 @@ bool LoadLabelDocument(const std::string& name, LabelRequest* request) {
   if (path.empty()) {
     if (request->noDialogs) return false;
     FileDialogRequest ask;
-    ask.filters.push_back(FileDialogFilter{"Label settings", "", kLabelFileType, true});
+    ask.filters.push_back(FileDialogFilter{"Label settings", "", kLabelFileType, true, {}});
     FileDialogAnswer answer;
     if (VSystem::SelectFileToOpen(ask, &answer) != 0 || answer.path.empty()) return false;
     path = answer.path;
