@@ -20,6 +20,7 @@
 #include "forms/runtime/FormResources.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "forms/runtime/TextReferences.h"
 #include "language/commands/CommandProcessState.h"
 #include "language/commands/CommandSupport.h"
@@ -214,6 +215,7 @@ class PrintRun {
   void PrintBreakAreas(int16_t fromLevel);
   void PrintBreakHeaders(int16_t fromLevel);
   void PrintDetailArea(bool last);
+  void PrintDetailAreaOfRecord(bool last);
   std::vector<ExpandingObject> ExpandingObjects() const;
   int16_t ExpandDetail(std::vector<ExpandingObject>& expanding);
   int16_t ComputeDetailHeight();
@@ -223,6 +225,11 @@ class PrintRun {
   void StoreBreakValues();
   int16_t Left() const { return int16_t(GetPrintableRect().left + fOffsetH); }
   std::vector<VFormObject*> Subforms(bool expanding) const;
+  void StartPluginAreas();
+  void EndPluginAreas();
+  int16_t GrowReportingAreas();
+  std::vector<VFormObject_Plugin*> ReportingAreas() const;
+  void PrintAreaPieces(int16_t from, int16_t to);
   void PrintSubformInFrame(VFormObject& object, int16_t framePosition);
   void PrintSubformsInFrames(int16_t from, int16_t to, int16_t position);
   int16_t SubformLevelHeight(VFormObject& object);
@@ -240,6 +247,12 @@ class PrintRun {
   std::vector<BreakCriterion> fCriteria;
   std::vector<BreakValue> fStored;
   bool fFirst = true;
+  std::vector<VFormObject_Plugin*> fAreasStarted;  // the form's plug-in areas, for the record's detail
+  struct ReportingArea {
+    VFormObject_Plugin* area;
+    uint8_t resizing;  // as the form has it
+  };
+  std::vector<ReportingArea> fReporting;  // those of the detail that report their own height
 };
 
 void PrintRun::Bounds(Area area, int16_t* top, int16_t* bottom) const {
@@ -369,7 +382,65 @@ int16_t PrintRun::ExpandDetail(std::vector<ExpandingObject>& expanding) {
     fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
     grown += delta;
   }
+  return int16_t(std::min<int32_t>(grown + GrowReportingAreas(), 30000));
+}
+
+// The plug-in areas of the form are started for the record; those of the detail that report their
+// own height print piece by piece with it.
+void PrintRun::StartPluginAreas() {
+  EndPluginAreas();
+  const int16_t top = fAreas.DetailTop(), bottom = fAreas.detail;
+  for (VFormObject* o : fContext.AllObjects()) {
+    if (!o->IsPluginArea()) continue;
+    auto* area = static_cast<VFormObject_Plugin*>(o);
+    fAreasStarted.push_back(area);
+    const ObjectRect& r = o->GetRecord()->rect;
+    if (!area->StartPrinting() || r.top < top || r.top >= bottom || o->GetRecord()->IsHidden()) continue;
+    // It grows with what it reports, as a text marked so grows with its text.
+    fReporting.push_back({area, o->GetRecord()->resizing});
+    o->GetRecord()->resizing |= kResizeGrowV;
+  }
+}
+
+void PrintRun::EndPluginAreas() {
+  for (const ReportingArea& a : fReporting) a.area->GetRecord()->resizing = a.resizing;
+  for (VFormObject_Plugin* area : fAreasStarted) area->EndPrinting();
+  fAreasStarted.clear();
+  fReporting.clear();
+}
+
+std::vector<VFormObject_Plugin*> PrintRun::ReportingAreas() const {
+  std::vector<VFormObject_Plugin*> areas;
+  for (const ReportingArea& a : fReporting) areas.push_back(a.area);
+  return areas;
+}
+
+// Each area that reports its height takes what it has left to print; what lies below moves down.
+int16_t PrintRun::GrowReportingAreas() {
+  int32_t grown = 0;
+  for (const ReportingArea& a : fReporting) {
+    VFormObject_Plugin* area = a.area;
+    const ObjectRect& r = area->GetRecord()->rect;
+    const int32_t growth = area->RemainingPrintHeight() - (r.bottom - r.top);
+    if (growth <= 0) continue;
+    const int16_t delta = int16_t(std::min<int32_t>(growth, 30000 - grown));
+    fContext.ShiftFormObjects(int16_t(r.bottom - 1), delta, true);
+    grown += delta;
+  }
   return int16_t(grown);
+}
+
+// The part of each reporting area in the band [from, to), while it has more to print.
+void PrintRun::PrintAreaPieces(int16_t from, int16_t to) {
+  VPainter* port = Port();
+  if (!port) return;
+  for (const ReportingArea& a : fReporting) {
+    VFormObject_Plugin* area = a.area;
+    const ObjectRect& r = area->GetRecord()->rect;
+    const int16_t top = std::max(r.top, from), bottom = std::min(r.bottom, to);
+    if (bottom <= top || area->RemainingPrintHeight() <= 0) continue;
+    area->PrintPiece(*port, fContext.LocalToWindow(ObjectRect{top, r.left, bottom, r.right}, -1));
+  }
 }
 
 int16_t PrintRun::ComputeDetailHeight() {
@@ -436,7 +507,8 @@ void PrintRun::PrintExpandingDetail(bool last) {
     VFormObject* level = next < levels.size() && levels[next]->GetRecord()->rect.top <= end ? levels[next] : nullptr;
     if (level) end = level->GetRecord()->rect.top;
     fContext.SetPrintOrigin(Left(), int16_t(printable.top + S().pagePosition - at));
-    if (VPainter* port = Port()) fContext.DrawFormArea(*port, at, end, whole);
+    if (VPainter* port = Port()) fContext.DrawFormArea(*port, at, end, whole, ReportingAreas());
+    PrintAreaPieces(at, end);
     PrintSubformsInFrames(at, end, S().pagePosition);
     CheckPrintError();
     S().pagePosition = int16_t(S().pagePosition + (end - at));
@@ -467,7 +539,13 @@ void PrintRun::PrintExpandingDetail(bool last) {
 }
 
 void PrintRun::PrintDetailArea(bool last) {
-  if (!ExpandingObjects().empty() || !Subforms(true).empty()) {
+  StartPluginAreas();
+  PrintDetailAreaOfRecord(last);
+  EndPluginAreas();
+}
+
+void PrintRun::PrintDetailAreaOfRecord(bool last) {
+  if (!ExpandingObjects().empty() || !Subforms(true).empty() || !fReporting.empty()) {
     PrintExpandingDetail(last);
     return;
   }

@@ -6,6 +6,7 @@
 #include "forms/runtime/RunningForms.h"
 #include "forms/runtime/VFormObject.h"
 #include "forms/runtime/VFormObject_Control.h"
+#include "forms/runtime/VFormObject_Plugin.h"
 #include "language/callback/PluginNotifiers.h"
 #include "language/commands/DatabaseAccess.h"
 #include "language/core/FieldReferences.h"
@@ -30,7 +31,8 @@ void VPrintingFormContext::SendAreaEvent(int16_t event, int16_t top, int16_t bot
 }
 
 void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t bottom,
-                                       const std::vector<VFormObject*>& whole) {
+                                       const std::vector<VFormObject*>& whole,
+                                       const std::vector<VFormObject_Plugin*>& byPieces) {
   if (bottom <= top) return;
   const ObjectRect band{top, -32768, bottom, 32767};
   const ObjectRect place = LocalToWindow(ObjectRect{top, 0, bottom, 0}, -1);
@@ -39,6 +41,7 @@ void VPrintingFormContext::DrawFormArea(VPainter& painter, int16_t top, int16_t 
   for (VFormObject* o : CurrentObjects()) {
     const RuntimeObjectRecord& r = *o->GetRecord();
     if (r.IsHidden() || !r.rect.Intersects(band)) continue;
+    if (std::any_of(byPieces.begin(), byPieces.end(), [o](VFormObject_Plugin* p) { return p == o; })) continue;
     auto* control = dynamic_cast<VFormObject_Control*>(o);
     if (control && std::find(whole.begin(), whole.end(), o) != whole.end()) control->DrawWholeText(painter);
     else o->Draw(painter);

@@ -16,6 +16,7 @@
 #include "forms/runtime/VFormContext.h"
 
 class VPainter;
+class VFormObject_Plugin;
 
 class VPrintingFormContext : public VFormContext {
  public:
@@ -33,7 +34,9 @@ class VPrintingFormContext : public VFormContext {
   void SendAreaEvent(int16_t event, int16_t top, int16_t bottom);
   // Draws every shown object whose frame meets the band, clipped to the band's place on the page;
   // the objects listed as whole print their whole text.
-  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom, const std::vector<VFormObject*>& whole = {});
+  // Objects in `whole` show their whole text; those in `byPieces` are drawn by the caller instead.
+  void DrawFormArea(VPainter& painter, int16_t top, int16_t bottom, const std::vector<VFormObject*>& whole = {},
+                    const std::vector<VFormObject_Plugin*>& byPieces = {});
 
   // An expanded object makes room below it: objects below the position move down by the delta, one
   // spanning it grows when marked to grow vertically, or else moves when marked to move; with

@@ -36,6 +36,9 @@ constexpr uint32_t kAnswerTabNext = 110, kAnswerTabPrevious = 111, kAnswerNotHan
 constexpr int16_t kAreaRecordChanged = 69, kAreaSelection = 70, kAreaAskRefresh = 72;
 constexpr uint16_t kAnswerAcknowledged = 1, kAnswerRedraw = 1;
 constexpr uint16_t kUpdateWhole = 2;
+// The events of printing a record's detail and the answer of an area that reports its height.
+constexpr int16_t kAreaPrintStart = 27, kAreaPrintHeight = 28, kAreaPrintPiece = 29;
+constexpr uint32_t kAnswerReportsHeight = 104;
 constexpr uint32_t kAnswerDropTaken = 1;  // the answer to a drop the area took  // the update's modifiers when the record changed since the last drawing
 
 }  // namespace
@@ -56,9 +59,10 @@ bool IsPluginAreaRecord(const RuntimeObjectRecord* record) {
   return record && record->type == kRecordActive && (record->kind == kActiveGraph || record->kind == kActivePluginArea);
 }
 
-bool VFormObject_Plugin::SendAreaEvent(void* extra) {
+bool VFormObject_Plugin::SendAreaEvent(void* extra) { return SendAreaEventIn(GetWindowRect(), extra); }
+
+bool VFormObject_Plugin::SendAreaEventIn(const ObjectRect& place, void* extra) {
   if (fCommand == 0 && !fBound.IsBound()) return false;
-  const ObjectRect place = GetWindowRect();
   TbRect rect{place.top, place.left, place.bottom, place.right};
   if (fBound.IsBound()) {
     SendToBoundPluginArea(fBound, GetContext(), ThePluginWindows().areaEvent, rect);
@@ -270,22 +274,71 @@ void VFormObject_Plugin::Draw(VPainter& painter) {
     DrawLookElementIn(painter, kElementEtchedFrame, kElementNormal, std::string(), place);
     return;
   }
+  VFormWindow* window = GetContext()->FindWindow();
+  SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{},
+           fRecordChanged ? kUpdateWhole : 0);
+  fRecordChanged = false;
+  DrawThroughArea(painter, place);
+}
+
+void VFormObject_Plugin::DrawThroughArea(VPainter& painter, const ObjectRect& place) {
   const TbRect area{place.top, place.left, place.bottom, place.right};
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
   HDC target = painter.GetDC();
   TbGWorldPtr world = nullptr;
   if (!target || width <= 0 || height <= 0 || TbNewGWorld(&world, 32, &area, nullptr, nullptr, 0) != 0) return;
   BitBlt(TbGetPortHDCOf(&world->port), area.left, area.top, width, height, target, area.left, area.top, SRCCOPY);
-  VFormWindow* window = GetContext()->FindWindow();
   TbPort* saved = TbGetPort();
   TbSetPort(&world->port);
-  SetEvent(kAreaUpdate, window ? TbWindowToMessage(window->GetMacWindow()) : 0, TbPoint{},
-           fRecordChanged ? kUpdateWhole : 0);
-  fRecordChanged = false;
-  SendAreaEvent();
+  SendAreaEventIn(place);
   TbSetPort(saved);
   BitBlt(target, area.left, area.top, width, height, TbGetPortHDCOf(&world->port), area.left, area.top, SRCCOPY);
   TbDisposeGWorld(world);
+}
+
+bool VFormObject_Plugin::StartPrinting() {
+  EndPrinting();
+  std::string name = GetRecord()->format;
+  if (name.empty() || name[0] != '%') name.insert(0, "%");
+  unsigned char p[32];
+  ToPString(name, p, 31);
+  fCommand = FindPluginAreaCommand(p);
+  if (fCommand == 0) return false;
+  GetRecord()->format = name;
+  fAreaData = 0;
+  fAckedRecord = GetContext()->CurrentRecordNumber();
+  fRecordChanged = false;
+  // No modifiers: the area is one of a printed form, which is only drawn.
+  SetEvent(kAreaInit, 0, TbPoint{}, 0, uint16_t(GetContext()->GetTable()));
+  SendAreaEvent();
+  fActive = true;
+  fPrinting = true;
+  if (const PluginCommand* c = PluginCommandAt(fCommand))
+    AddFormPluginArea(fAreaData, c->routine.plugin, CurrentProcessNumber());
+  SetEvent(kAreaPrintStart, 0, TbPoint{}, 0);
+  SendAreaEvent();
+  fReportsHeight = ThePluginWindows().areaEvent.message == kAnswerReportsHeight;
+  return fReportsHeight;
+}
+
+int32_t VFormObject_Plugin::RemainingPrintHeight() {
+  if (!ReportsPrintHeight()) return 0;
+  SetEvent(kAreaPrintHeight, 0, TbPoint{}, 0);
+  SendAreaEvent();
+  return std::clamp<int32_t>(int32_t(ThePluginWindows().areaEvent.message), 0, 32000);
+}
+
+void VFormObject_Plugin::PrintPiece(VPainter& painter, const ObjectRect& piece) {
+  if (!ReportsPrintHeight()) return;
+  SetEvent(kAreaPrintPiece, 0, TbPoint{}, 0);
+  DrawThroughArea(painter, piece);
+}
+
+void VFormObject_Plugin::EndPrinting() {
+  if (!fPrinting) return;
+  fPrinting = false;
+  fReportsHeight = false;
+  DeinitArea();
 }
 
 void VFormObject_Plugin::HandleMouseDown(int32_t clickCount, int16_t v, int16_t h) {

@@ -80,6 +80,20 @@ class VFormObject_Plugin : public VFormObject {
   int32_t AreaData() const { return fAreaData; }
   // Sends the shared area event as set, to the area's command; false without one.
   bool SendAreaEvent(void* extra = nullptr);
+  // The same with another rectangle than the area's own (a piece of it being printed).
+  bool SendAreaEventIn(const ObjectRect& place, void* extra = nullptr);
+
+  // Printing a record's detail: the area is started for it (event 16 without modifiers, the form's
+  // table as its time, then 27, whose answer 104 says the area reports its own height); true when
+  // it does. Without its plug-in nothing is sent and it prints as a frame.
+  bool StartPrinting();
+  bool ReportsPrintHeight() const { return fPrinting && fReportsHeight; }
+  // What the area has left to print (event 28), in pixels; 0 when done or when it reports none.
+  int32_t RemainingPrintHeight();
+  // The area's next piece, drawn into the painter in the rectangle given (event 29).
+  void PrintPiece(VPainter& painter, const ObjectRect& piece);
+  // After the record's detail: the area ends (17, message 130) and forgets its print state.
+  void EndPrinting();
   // Sends an event of that code alone.
   bool SendCode(int16_t code);
 
@@ -117,7 +131,13 @@ class VFormObject_Plugin : public VFormObject {
   bool fTakesClicks = false;
   bool fTakesKeys = false;
   bool fSelected = false;
+  // Draws through the area: the painter's pixels under the rectangle are the area's port while the
+  // event (set before) is sent, then go back to the painter.
+  void DrawThroughArea(VPainter& painter, const ObjectRect& place);
+
   int32_t fAckedRecord = -1;   // the record number the area last acknowledged
+  bool fPrinting = false;       // started for a record being printed
+  bool fReportsHeight = false;  // and said that it reports its own height
   bool fRecordChanged = false;  // a full redraw is due at the next drawing
 };
 
