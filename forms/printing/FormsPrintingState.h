@@ -12,6 +12,7 @@
 
 #include "forms/printing/LabelEditingArea.h"
 #include "forms/printing/PrintAccumulators.h"
+#include "forms/runtime/RuntimeObjectRecord.h"
 #include "platform/porting/TbTypes.h"
 
 class VOffscreenPainter;
@@ -30,8 +31,8 @@ struct PrintPreviewState {
   int32_t shown = 0;  // from 1; 0 none
   bool fullSize = false;
   DialogContext* dialog = nullptr;
-  int32_t pictured = 0;  // the page the page area's picture shows, and at which size
-  bool picturedFullSize = false;
+  ObjectRect displayRect{};              // where a fitted page is drawn in the window
+  int16_t scrollV = 0, scrollH = 0;     // a full-size page's offsets, 0 or below
 };
 
 // The progress display of the running job.

@@ -1,6 +1,7 @@
 // PrintPreview: a job printed to the preview instead of the printer. Each page is drawn into an
 // offscreen page of the paper's size; when a page ends the dialog "Print_Preview" shows the pages
-// one at a time in "variable1", fitted to it or at their own size ("b5"), turns back ("b3") and on
+// one at a time in the area "vPict" over "variable1", fitted to it or at their own size ("b5", then
+// dragged about with the mouse), turns back ("b3") and on
 // ("b4": past the last page made, the printing goes on to make the next), prints the shown page
 // ("b1") and stops the job ("b2").
 #pragma once

@@ -47,6 +47,17 @@ class PrintPreviewTest : public PrintFixture {
     RunPassesWhile([&] { return !(DisplayPendingInputCount() == 0 && done()); });
     EXPECT_TRUE(done()) << "after " << button;
   }
+  // The first row of the page area on the screen holding red, from the area's top; -1 none.
+  static int FirstRedRow() {
+    const ObjectRect a = ObjectOf("variable1");
+    const TbPoint corner = Global(a.top, a.left);
+    for (int v = 0; v < a.bottom - a.top; ++v)
+      for (int h = 0; h < a.right - a.left; ++h) {
+        const uint32_t c = DisplayGetScreenPixel(corner.h + h, corner.v + v);
+        if (int((c >> 16) & 0xFF) > 200 && int((c >> 8) & 0xFF) < 80) return v;
+      }
+    return -1;
+  }
   // Red pixels of the page area on the screen.
   static int RedInArea() {
     const ObjectRect a = ObjectOf("variable1");
@@ -83,6 +94,16 @@ TEST_F(PrintPreviewTest, PagesAreShownTurnedPrintedAndTheJobStopped) {
   // The page at its own size, still the first: the page alone holds before the click is taken.
   Click("b5", [] { return GetDialogVariableLong(PrintPreviewDialog(), "b5") == 1 && ShownPreviewPage() == 1; });
   EXPECT_EQ(GetDialogVariableLong(PrintPreviewDialog(), "b5"), 1) << "the size button tells the full size";
+  // At its own size the page is dragged up by the mouse: what showed moves up with it.
+  RunPassesWhile([] { return FirstRedRow() < 0; }, true, std::chrono::seconds(10));
+  const int before = FirstRedRow();
+  ASSERT_GE(before, 40);
+  const ObjectRect a = ObjectOf("variable1");
+  const TbPoint from = Global(int16_t((a.top + a.bottom) / 2), int16_t((a.left + a.right) / 2));
+  DisplayInjectMouseDown(DisplayPoint{.v = from.v, .h = from.h});
+  DisplayInjectMouseUp(DisplayPoint{.v = int16_t(from.v - 30), .h = from.h});
+  RunPassesWhile([before] { return FirstRedRow() == before; }, true, std::chrono::seconds(10));
+  EXPECT_EQ(FirstRedRow(), before - 30) << "the page followed the mouse";
   Click("b4", [] { return ShownPreviewPage() == 2; });  // the next page is made and shown
   EXPECT_FALSE(Disabled("b3")) << "back to the first page";
   Click("b3", [] { return ShownPreviewPage() == 1; });  // and back
