@@ -147,6 +147,14 @@ void ClosePrintDocument() {
     S().documentOpen = false;
     return;
   }
+  EndPrintDocument();
+  S().pendingPort = nullptr;
+  S().documentOpen = false;
+}
+
+// A job that failed is abandoned (its partial file goes), else it is finished and handed on.
+void EndPrintDocument() {
+  if (!S().session) return;
   if (S().printError != kPrintNoError || S().session->JobFailed()) {
     S().session->AbortJob();
     if (S().printError == kPrintNoError) S().printError = kPrintFailed;
@@ -154,8 +162,6 @@ void ClosePrintDocument() {
     S().session->EndJob();
     if (S().session->JobFailed()) S().printError = kPrintFailed;
   }
-  S().pendingPort = nullptr;
-  S().documentOpen = false;
 }
 
 VPainter* PrintPort() { return S().documentOpen ? S().pendingPort : nullptr; }

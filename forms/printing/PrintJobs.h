@@ -42,6 +42,8 @@ void FinishPendingPrintJob();
 void BeginPrintPage();
 void EndPrintPage();
 void ClosePrintDocument();
+// The printer's document of the job closed: finished, or abandoned after an error.
+void EndPrintDocument();
 VPainter* PrintPort();
 // The print session's painter draws on the current page.
 bool IsPrintingToPrinterPort();
