@@ -1,8 +1,8 @@
 // FormPrintingBench: people in ten towns and twenty codes, sorted by town, code and name, printed
 // through an output form with two break levels (a subtotal of the ages per code and per town, a
 // grand total, the page number in the header) into a PDF, at 10^3, 10^4 and 10^5 records; beside
-// it, a plain Cairo program of ours writes the same pages (the same squares, texts and subtotals)
-// from the same rows held in memory. Each line shows both times, the time per record (flat when
+// it, a plain Cairo program of ours writes the same pages (the same squares, texts, field frames and
+// subtotals) from the same rows held in memory. Each line shows both times, the time per record (flat when
 // the printing is linear) and the ratio, which should stay at or below 1.5.
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ class CairoPages {
         code = 0;
       }
       town += p.age, code += p.age, all += p.age;
-      Area(20, "Person " + std::to_string(p.age));
+      Detail(p);
     }
     Area(30, "Code " + Number(code));
     Area(30, "Town " + Number(town));
@@ -97,12 +97,31 @@ class CairoPages {
     Square(fPageHeight - 30 + 5, 130);
     Text(fPageHeight - 25, "Footer");
   }
-  void Area(int height, const std::string& text) {
+  // A detail as the form prints it: the square, and the name and the age each in its field's frame.
+  void Detail(const Person& p) {
+    Room(kDetail - kHeader);
+    Square(fPosition + 2, 40);
+    Field(fPosition + 2, 200, 300, "Person");
+    Field(fPosition + 2, 310, 380, std::to_string(p.age));
+    fPosition += kDetail - kHeader;
+  }
+  void Field(int top, int left, int right, const std::string& text) {
+    cairo_set_source_rgb(fCr, 0, 0, 0);
+    cairo_set_line_width(fCr, 1);
+    cairo_rectangle(fCr, kMarginLeft + left - 0.5, kMarginTop + top - 0.5, right - left + 1, kDetail - kHeader - 3);
+    cairo_stroke(fCr);
+    cairo_move_to(fCr, kMarginLeft + left + 3, kMarginTop + top + 14);
+    cairo_show_text(fCr, text.c_str());
+  }
+  void Room(int height) {
     if (fPosition + height > fPageHeight - 30) {
       Footer();
       cairo_show_page(fCr);
       Header();
     }
+  }
+  void Area(int height, const std::string& text) {
+    Room(height);
     Square(fPosition + 2, 40);
     Text(fPosition + 2, text);
     fPosition += height;

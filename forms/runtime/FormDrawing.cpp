@@ -83,6 +83,8 @@ void DrawShape(VPainter& painter, const RuntimeObjectRecord& record, const Objec
   COLORREF color;
   if (!record.lineShown || !RecordForeRGB(record, &color)) return;
   const int16_t pw = PenWidth(record), ph = PenHeight(record);
+  // A solid frame over a solid fill of its own colour changes nothing (a printed page is spared it).
+  if (!oval && record.fillShown && AllBits(record.fillPattern, 0xFF) && AllBits(record.linePattern, 0xFF)) return;
   if (!oval) {
     // The frame is the band of the pen's size inside the rectangle, drawn through the line pattern.
     RuntimeObjectRecord band;

@@ -306,10 +306,28 @@ int16_t VFormObject_Control::WholeTextHeight(VPainter& painter, int16_t* lineHei
   return int16_t(std::min<int32_t>(int32_t(lines.size()) * *lineHeight + 2, 32000));
 }
 
+namespace {
+
+// On paper a field shows its value and the frame its border style gives it (none, plain frames
+// one pixel outside its rectangle, look borders two pixels outside), not the box it is entered in.
+void DrawPrintedBorder(VPainter& painter, const RuntimeObjectRecord& r, const ObjectRect& place) {
+  const int16_t style = int16_t(std::clamp<int16_t>(r.borderStyle, 0, 7));
+  if (style == 0) return;
+  const int32_t outside = style <= 2 ? 1 : 2;
+  painter.SetLineRGB(RGB(0, 0, 0));
+  painter.SetLineSize(1);
+  for (int32_t i = 1; i <= outside; ++i)
+    painter.FrameRectCoords(place.left - i, place.top - i, place.right - place.left + 2 * i,
+                            place.bottom - place.top + 2 * i);
+}
+
+}  // namespace
+
 void VFormObject_Control::DrawWholeText(VPainter& painter) {
   const RuntimeObjectRecord& r = *GetRecord();
   const ObjectRect place = GetWindowRect();
-  if (HasEntryArea()) DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), place);
+  if (HasEntryArea() && painter.IsPrinting()) DrawPrintedBorder(painter, r, place);
+  else if (HasEntryArea()) DrawLookElementIn(painter, kElementTextField, kElementNormal, std::string(), place);
   const std::vector<std::string> lines = WholeTextLines(painter, r, place, DisplayText());
   const int16_t height = FontLineHeight(painter);
   int32_t top = place.top + 1;
@@ -377,6 +395,13 @@ void VFormObject_Control::Draw(VPainter& painter) {
   if (HasTextScrollBar() || HasHorizontalTextBar()) {
     DrawTextArea(painter, r, place, disabled);
     if (focused) DrawFocusFrame(painter, place);
+    return;
+  }
+  if (HasEntryArea() && painter.IsPrinting()) {
+    DrawPrintedBorder(painter, r, place);
+    const std::string text = DisplayText();
+    DrawValueText(painter, IsPasswordEntry() ? MaskedPasswordText(text.size()) : text,
+                  ObjectRect{place.top, int16_t(place.left + 3), place.bottom, int16_t(place.right - 3)}, 0);
     return;
   }
   if (HasEntryArea()) {

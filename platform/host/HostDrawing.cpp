@@ -542,9 +542,17 @@ bool Rectangle(HDC dc, int left, int top, int right, int bottom) {
   Box outer, inner;
   int width = PenWidth(dc, pen);
   PenBoxes(d, width, (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME, &outer, &inner);
-  if (!inner.Empty() && GdiSetBrushSource(dc, cr, dc->s.brush)) layer.FillRect(inner.l, inner.t, inner.r, inner.b);
+  const bool dashed = !HostPenDashes(dc, pen, width).empty();
+  // A box whose outline and inside are one solid colour is one fill.
+  HBRUSH brush = dc->s.brush;
+  if (!dashed && !pen->fill && brush && brush->style == BS_SOLID && brush->color == pen->color && !inner.Empty() &&
+      GdiSetPenSource(dc, cr, pen)) {
+    layer.FillRect(outer.l, outer.t, outer.r, outer.b);
+    return true;
+  }
+  if (!inner.Empty() && GdiSetBrushSource(dc, cr, brush)) layer.FillRect(inner.l, inner.t, inner.r, inner.b);
   if (!GdiSetPenSource(dc, cr, pen)) return true;
-  if (!HostPenDashes(dc, pen, width).empty() && int64_t(d.right) - d.left > 2 && int64_t(d.bottom) - d.top > 2) {
+  if (dashed && int64_t(d.right) - d.left > 2 && int64_t(d.bottom) - d.top > 2) {
     // A styled outline runs round the box from its top-left corner.
     const POINT corners[4] = {{d.left, d.top}, {d.right - 1, d.top}, {d.right - 1, d.bottom - 1}, {d.left, d.bottom - 1}};
     LineDrawer lines(layer, pen, width);
