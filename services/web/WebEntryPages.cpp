@@ -1,8 +1,8 @@
 // WebEntryPages: browsers that place elements themselves get one absolutely positioned DIV per
 // object; for the others the table layout places each object in the cell of its snapped top-left corner and
 // spans it over the cells its rectangle covers; a form of one object is written without a table.
-// Text is measured by a fixed average width of 7 pixels and a line height of 4/3 of the font size,
-// since the page is drawn by the browser's fonts, not ours. A post reaches only the fields the form
+// Input sizes count the average of "i" and "M" of the default font, and rows the object's line
+// height, measured in our fonts. A post reaches only the fields the form
 // shows, and only while the entry may modify its record.
 #include "services/web/WebEntryPages.h"
 
@@ -49,7 +49,10 @@
 namespace {
 
 constexpr int kCell = 5;
+// The width of a character when the default font measures none.
 constexpr int kAverageCharWidth = 7;
+// Input sizes are counted in characters of the system font.
+constexpr int16_t kWebDefaultFont = 0;
 constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
 constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
@@ -291,8 +294,6 @@ std::string RadioGroupName(const RuntimeObjectRecord& o) {
 }
 
 std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
-int GetColumnsForWidth(int width);
-int GetFontLineHeight(const RuntimeObjectRecord& o);
 
 uint8_t FieldTypeOfValue(const LangValue& value) {
   switch (value.tag) {
@@ -315,7 +316,7 @@ void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRe
     WriteFontColorStart(out, ForegroundRGB(o));
     out += "<SELECT Name=" + Quoted(WebHtml(VariableInputName(o)));
     if (o.kind == kActiveScrollArea)
-      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / GetFontLineHeight(o))));
+      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / GetFontLineHeight(o.font, o.size))));
     out += std::string(">") + kLineEnd;
     int32_t count = 0, selected = 0;
     GetArrayChoice(array, &count, &selected);
@@ -356,7 +357,7 @@ void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRe
     return;
   }
   const int width = o.rect.right - o.rect.left;
-  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o.font, o.size);
   const bool undefined = !read || value.tag == kLangUndefined;
   const int32_t color = ForegroundRGB(o);
   WriteFontColorStart(out, color);
@@ -425,8 +426,6 @@ void WriteAreaElement(const RecordEntryContext& entry, const RuntimeObjectRecord
   area->Release(answer);
 }
 
-int GetFontLineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
-int GetColumnsForWidth(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
@@ -472,10 +471,12 @@ void WriteTextBlock(std::string& out, const std::string& text, WebTextMode mode,
 
 namespace {
 
-int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text) {
+// Measured in our own fonts, as the form is drawn: the browser's differ, but in proportion.
+WebState::FontMeasures MeasureFont(int16_t font, int16_t size, uint8_t face) {
+  WebState::FontMeasures m;
   TbRect bounds{0, 0, 1, 1};
   TbGWorldPtr world = nullptr;
-  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return 0;
+  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return m;
   TbPort* savedPort = nullptr;
   void* savedDevice = nullptr;
   TbGetGWorld(&savedPort, &savedDevice);
@@ -483,10 +484,25 @@ int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text
   TbTextFont(font);
   TbTextSize(size);
   TbTextFace(face);
-  const int16_t width = TbTextWidth(text, 0, int16_t(std::strlen(text)));
+  m.narrow = TbTextWidth("i", 0, 1);
+  m.wide = TbTextWidth("M", 0, 1);
+  TbFontInfo info{};
+  TbGetFontInfo(&info);
+  m.lineHeight = int16_t(info.ascent + info.descent + info.leading);
   TbSetGWorld(savedPort, savedDevice);
   TbDisposeGWorld(world);
-  return width;
+  return m;
+}
+
+// A page has many objects in few fonts: each is measured once.
+WebState::FontMeasures FontMeasuresOf(int16_t font, int16_t size, uint8_t face) {
+  const uint64_t key = (uint64_t(uint16_t(font)) << 24) | (uint64_t(uint16_t(size)) << 8) | face;
+  std::map<uint64_t, WebState::FontMeasures>& known = CurrentWebState().fontMeasures;
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const WebState::FontMeasures m = MeasureFont(font, size, face);
+  // A few hundred fonts at most are told apart; past that each is measured again.
+  if (known.size() < 1024) known[key] = m;
+  return m;
 }
 
 }  // namespace
@@ -494,15 +510,18 @@ int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text
 bool IsMonospacedFont(const RuntimeObjectRecord& o) {
   // The program's own set is the only one whose pages keep the form's font.
   if (CurrentWebSettings().characterSet.number >= 0) return false;
-  // Measured once a font: a page has many texts in few fonts.
-  const uint64_t key = (uint64_t(uint16_t(o.font)) << 24) | (uint64_t(uint16_t(o.size)) << 8) | o.style;
-  std::map<uint64_t, bool>& known = CurrentWebState().fixedWidthFonts;
-  if (const auto it = known.find(key); it != known.end()) return it->second;
-  const int16_t i = MeasureInFont(o.font, o.size, o.style, "i");
-  const bool fixed = i > 0 && i == MeasureInFont(o.font, o.size, o.style, "M");
-  // A few hundred fonts at most are told apart; past that each is measured again.
-  if (known.size() < 1024) known[key] = fixed;
-  return fixed;
+  const WebState::FontMeasures m = FontMeasuresOf(o.font, o.size, o.style);
+  return m.narrow > 0 && m.narrow == m.wide;
+}
+
+int GetFontLineHeight(int16_t font, int16_t size) {
+  return std::max<int>(1, FontMeasuresOf(font, size > 0 ? size : kDefaultFontSize, 0).lineHeight);
+}
+
+int GetColumnsForWidth(int width) {
+  const WebState::FontMeasures m = FontMeasuresOf(kWebDefaultFont, kDefaultFontSize, 0);
+  const int average = (m.narrow + m.wide) / 2;
+  return std::max(1, width / (average > 0 ? average : kAverageCharWidth));
 }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
@@ -690,7 +709,7 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
     out += WebStyledText(o, FormattedFieldText(entry, o, type));
     return;
   }
-  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o.font, o.size);
   const int width = o.rect.right - o.rect.left;
   const int32_t color = ForegroundRGB(o);
   WriteFontColorStart(out, color);
@@ -830,7 +849,7 @@ void WriteSequentially(RecordEntryContext& entry, const std::vector<const Runtim
     } else {
       bottom = std::max<int>(bottom, o->rect.bottom);
     }
-    if (IsMeasuredObject(*o)) lineHeight = GetFontLineHeight(*o);
+    if (IsMeasuredObject(*o)) lineHeight = GetFontLineHeight(o->font, o->size);
     WriteObjectElement(entry, *o, links, out);
     wrote = true;
   }
