@@ -7,11 +7,13 @@
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -69,6 +71,13 @@ constexpr int16_t kErrorFormShownToBrowser = -1000;
 constexpr int16_t kErrorNoForm = -9700;  // ends the method without an error of its own
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A decimal number at the end of the text, without a string of its own: a table writes thousands.
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, size_t(end - digits));
+}
 int Snap(int value) { return (value + 2) / kCell * kCell; }
 
 int16_t TableOf(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
@@ -798,7 +807,7 @@ std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext
 struct Cell {
   std::string html;
   ObjectRect rect;
-  bool used = false;
+  int row = 0, column = 0;  // where it begins in the grid
 };
 
 // What a part of a form is for: its detail, its header or its footer.
@@ -855,6 +864,66 @@ void WriteSequentially(RecordEntryContext& entry, const std::vector<const Runtim
   }
 }
 
+// The cells of a table's row: spans of rows above that still cover columns, and the cells that
+// begin in the row, both in the order of their columns.
+struct CoveredColumns {
+  int left, right;  // [left, right)
+  int lastRow;
+};
+
+// One row of the table: runs of empty columns become one empty cell each, a cell spans the columns
+// its objects cover up to the next thing in the row, and a column a span above covers gets nothing
+// (a cell beginning there is not shown). A row costs its cells and spans, not its columns.
+void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, const std::vector<int32_t>& starts,
+                   std::vector<CoveredColumns>& covering, std::string& out) {
+  std::erase_if(covering, [row](const CoveredColumns& c) { return c.lastRow < row; });
+  out += "<TR>";
+  size_t span = 0, start = 0;
+  for (int column = 0; column < columns;) {
+    while (start < starts.size() && cells[size_t(starts[start])].column < column) ++start;
+    while (span < covering.size() && covering[span].right <= column) ++span;
+    if (span < covering.size() && covering[span].left <= column) {
+      column = covering[span].right;
+      continue;
+    }
+    const int nextSpan = span < covering.size() ? covering[span].left : columns;
+    Cell* cell = start < starts.size() && cells[size_t(starts[start])].column == column ? &cells[size_t(starts[start])] : nullptr;
+    const size_t next = cell ? start + 1 : start;
+    const int nextStart = next < starts.size() ? cells[size_t(starts[next])].column : columns;
+    const int free = std::min({nextSpan, nextStart, columns}) - column;
+    int columnSpan = free, rowSpan = 1;
+    if (cell) {
+      rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
+      columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
+      // A span past the last row would leave the table's rows uneven.
+      rowSpan = std::min(rowSpan, rows - row);
+      out += "<TD VALIGN=\"TOP\"";
+    } else {
+      out += "<TD HEIGHT=\"5\"";
+    }
+    if (columnSpan >= 2) {
+      out += " COLSPAN=\"";
+      AppendNumber(out, columnSpan);
+      out += '"';
+    }
+    if (rowSpan >= 2) {
+      out += " ROWSPAN=\"";
+      AppendNumber(out, rowSpan);
+      out += '"';
+      // Written at its first row, a span covers the columns below it: no two cover one place.
+      covering.insert(covering.begin() + std::ptrdiff_t(span), CoveredColumns{column, column + columnSpan, row + rowSpan - 1});
+    }
+    out += '>';
+    if (cell) {
+      out += cell->html;
+      std::string().swap(cell->html);
+    }
+    out += "</TD>\r\n";
+    column += columnSpan;
+  }
+  out += "</TR>\r\n";
+}
+
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
 void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const RuntimeObjectRecord*>& objects,
                        const WebPageLinks& links, const RenderedPart& part, std::string& out) {
@@ -866,71 +935,45 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     WriteSequentially(entry, objects, links, part, out);
     return;
   }
-  // The grid holds only the numbers of the cells that have content: most of a form's cells are empty.
-  std::vector<int32_t> grid(size_t(columns) * size_t(rows), -1);
+  // Objects whose corners snap to one cell share it; most of a form's cells are empty.
+  std::map<int64_t, int32_t> byPlace;
   std::vector<Cell> cells;
+  size_t written = 0;
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
     if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
-    int32_t& at = grid[size_t(row) * size_t(columns) + size_t(column)];
-    if (at < 0) {
-      at = int32_t(cells.size());
-      cells.push_back(Cell{std::string(), snapped, true});
+    const auto [at, added] = byPlace.try_emplace(int64_t(row) * columns + column, int32_t(cells.size()));
+    if (added) {
+      cells.push_back(Cell{std::string(), snapped, row, column});
     } else {
-      ObjectRect& r = cells[size_t(at)].rect;
+      ObjectRect& r = cells[size_t(at->second)].rect;
       r.top = std::min(r.top, snapped.top);
       r.left = std::min(r.left, snapped.left);
       r.bottom = std::max(r.bottom, snapped.bottom);
       r.right = std::max(r.right, snapped.right);
     }
-    WriteObjectElement(entry, *o, links, cells[size_t(at)].html);
+    std::string& html = cells[size_t(at->second)].html;
+    written -= html.size();
+    WriteObjectElement(entry, *o, links, html);
+    written += html.size();
   }
-  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(bounds.right - bounds.left) +
-         "\">" + kLineEnd;
-  // The last row each column is covered to by a cell spanning rows above it (-1 none): a span is
-  // written at its first row, so no two cover one place.
-  std::vector<int> coveredTo(size_t(columns), -1);
-  const auto covered = [&coveredTo](int row, int column) { return coveredTo[size_t(column)] >= row; };
+  out.reserve(out.size() + written + size_t(rows) * 64 + cells.size() * 48);
+  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
+  AppendNumber(out, bounds.right - bounds.left);
+  out += "\">\r\n";
+  // The places are in the order of rows, then columns: each row takes the next of them.
+  auto place = byPlace.begin();
+  std::vector<int32_t> starts;
+  std::vector<CoveredColumns> covering;
   for (int row = 0; row < rows; ++row) {
-    out += "<TR>";
-    const int32_t* line = &grid[size_t(row) * size_t(columns)];
-    for (int column = 0; column < columns;) {
-      if (covered(row, column)) {
-        ++column;
-        continue;
-      }
-      int free = 1;
-      while (column + free < columns && !covered(row, column + free) && line[column + free] < 0) ++free;
-      int columnSpan = free, rowSpan = 1;
-      Cell* cell = line[column] >= 0 ? &cells[size_t(line[column])] : nullptr;
-      if (cell) {
-        rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
-        columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
-        // A span past the last row would leave the table's rows uneven.
-        rowSpan = std::min(rowSpan, rows - row);
-        out += "<TD VALIGN=\"TOP\"";
-      } else {
-        out += "<TD HEIGHT=\"5\"";
-      }
-      if (columnSpan >= 2) out += " COLSPAN=\"" + std::to_string(columnSpan) + "\"";
-      if (rowSpan >= 2) {
-        out += " ROWSPAN=\"" + std::to_string(rowSpan) + "\"";
-        for (int c = column; c < column + columnSpan; ++c) coveredTo[size_t(c)] = row + rowSpan - 1;
-      }
-      out += ">";
-      if (cell) {
-        out += cell->html;
-        std::string().swap(cell->html);
-      }
-      out += std::string("</TD>") + kLineEnd;
-      column += columnSpan;
-    }
-    out += std::string("</TR>") + kLineEnd;
+    starts.clear();
+    for (; place != byPlace.end() && place->first / columns == row; ++place) starts.push_back(place->second);
+    WriteTableRow(row, rows, columns, cells, starts, covering, out);
   }
-  out += std::string("</TABLE>") + kLineEnd;
+  out += "</TABLE>\r\n";
 }
 
 // The rectangle a positioned object takes: group boxes and tab controls 20 pixels high, boxes and
