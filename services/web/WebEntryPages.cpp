@@ -864,6 +864,23 @@ void WriteSequentially(RecordEntryContext& entry, const std::vector<const Runtim
   }
 }
 
+// A short tag written into a buffer of the caller, without a string of its own.
+struct TagWriter {
+  char* at;
+  char* const start = at;
+  template <size_t N>
+  TagWriter& Put(const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    at += N - 1;
+    return *this;
+  }
+  TagWriter& Number(int n) {
+    at = std::to_chars(at, at + 11, n).ptr;
+    return *this;
+  }
+  size_t Length() const { return size_t(at - start); }
+};
+
 // The cells of a table's row: spans of rows above that still cover columns, and the cells that
 // begin in the row, both in the order of their columns.
 struct CoveredColumns {
@@ -897,28 +914,27 @@ void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, con
       columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
       // A span past the last row would leave the table's rows uneven.
       rowSpan = std::min(rowSpan, rows - row);
-      out += "<TD VALIGN=\"TOP\"";
-    } else {
-      out += "<TD HEIGHT=\"5\"";
     }
-    if (columnSpan >= 2) {
-      out += " COLSPAN=\"";
-      AppendNumber(out, columnSpan);
-      out += '"';
-    }
-    if (rowSpan >= 2) {
-      out += " ROWSPAN=\"";
-      AppendNumber(out, rowSpan);
-      out += '"';
+    if (rowSpan >= 2)
       // Written at its first row, a span covers the columns below it: no two cover one place.
       covering.insert(covering.begin() + std::ptrdiff_t(span), CoveredColumns{column, column + columnSpan, row + rowSpan - 1});
-    }
-    out += '>';
+    // The cell's tag is put together in place: a table has hundreds of them.
+    char tag[96];
+    TagWriter w{tag};
+    if (cell) w.Put("<TD VALIGN=\"TOP\"");
+    else w.Put("<TD HEIGHT=\"5\"");
+    if (columnSpan >= 2) w.Put(" COLSPAN=\"").Number(columnSpan).Put("\"");
+    if (rowSpan >= 2) w.Put(" ROWSPAN=\"").Number(rowSpan).Put("\"");
+    w.Put(">");
     if (cell) {
+      out.append(tag, w.Length());
       out += cell->html;
       std::string().swap(cell->html);
+      out += "</TD>\r\n";
+    } else {
+      w.Put("</TD>\r\n");
+      out.append(tag, w.Length());
     }
-    out += "</TD>\r\n";
     column += columnSpan;
   }
   out += "</TR>\r\n";
