@@ -82,6 +82,11 @@ struct ContextTable {
 struct WebLogState {
   int fd = -1;
   std::string buffer;
+  // The date of the second the last line was written in, with its zone: the clock's local time is
+  // looked up once a second, not once a line.
+  time_t stampSecond = -1;
+  long stampZone = 0;
+  std::string stamp;
 };
 
 struct PageCacheState {
