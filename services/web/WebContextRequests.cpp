@@ -83,6 +83,19 @@ bool CheckContextSequence(WebRequestState& r, WebContextProcess& c, int32_t sequ
   return false;
 }
 
+// The browser keeps the page it shows: a 204 carries no body, so the connection goes on without a length.
+void SendNoContent(WebRequestState& r) {
+  VHTTPHeader& h = r.context.reply;
+  h.SetStatus(204);
+  h.RemoveField("Content-Length");
+  h.RemoveField("Content-Type");
+  h.SetField("Connection", r.keepAlive ? "Keep-Alive" : "close", true);
+  r.out.clear();
+  r.replyHeadWritten = false;
+  r.collectedBody.clear();
+  EndReply(r);
+}
+
 void Redirect(WebRequestState& r, const std::string& location) {
   r.keepAlive = false;
   r.context.reply.SetField("Location", location, true);
@@ -185,15 +198,18 @@ int16_t ReplyFromContext(WebRequestState& r, const std::shared_ptr<WebContextPro
     if (leaves) EndContext(c);
     return result;
   }
+  if (c.entry || c.list) {
+    // A timer's refresh changed nothing the browser shows: it keeps its page.
+    if (!c.busy) {
+      SendNoContent(r);
+      return 0;
+    }
+    c.resync = -1;
+    if (c.entry) RenderContextForm(r, context);
+    else RenderContextSelection(r, context);
+    return 0;
+  }
   if (c.resync == -1) c.resync = c.expected;
-  if (c.entry) {
-    RenderContextForm(r, context);
-    return 0;
-  }
-  if (c.list) {
-    RenderContextSelection(r, context);
-    return 0;
-  }
   if (!SendContextHomePage(r, context)) SendMenuBarPage(r, context);
   return 0;
 }
@@ -357,6 +373,7 @@ int16_t TabRequest(BoundRequest& b) {
 // "/Q9REFRESH": a timed page asks for itself again, whatever counter it carries: no step of the pages.
 int16_t RefreshRequest(BoundRequest& b) {
   WebContextProcess* c = b.context.get();
+  c->busy = false;
   const std::string refreshed = b.r.context.Path();
   RunInContext(b.context, b.r, [c, refreshed] {
     if (c->entry) HandleWebFormRequest(*c->entry, refreshed, std::string());
@@ -417,6 +434,7 @@ constexpr ContextKeyword kContextKeywords[] = {
 // A GET of a context: its keyword's action, then the context's reply unless the action made one.
 int16_t DispatchContextKeyword(BoundRequest& b) {
   WebRequestState& r = b.r;
+  b.context->busy = true;
   const std::string& path = r.context.Path();
   if (path == "/") return AcceptedInContext(r, b.context) ? ReplyToRoot(r, b.context) : int16_t(0);
   const std::string keyword = KeywordOf(path);
@@ -479,6 +497,7 @@ void PostToEntry(WebRequestState& r, const std::shared_ptr<WebContextProcess>& c
 // become the context's variables and nothing runs.
 int16_t PostToContext(BoundRequest& b) {
   WebRequestState& r = b.r;
+  b.context->busy = true;
   const std::string keyword = KeywordOf(r.context.Path());
   if (IsKeyword(keyword, "Q9dataentry")) {
     if (!AcceptedInContext(r, b.context) || !CheckContextSequence(b, false)) return 0;
@@ -510,6 +529,7 @@ void BindRequestToContext(WebRequestState& r, int16_t* result) {
     SendErrorPage(r, kBusyPage);
     return;
   }
+  context->busy = true;
   if (AcquireContext(*context) != kContextAcquired) {
     *result = -1;
     return;

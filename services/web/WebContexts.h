@@ -28,6 +28,9 @@ struct WebContextProcess {
   RecordEntryContext* entry = nullptr;  // the entry its pages show while one of its methods runs it
   saisierec_list* list = nullptr;     // the selection its pages list, under any entry of a row
   int32_t firstListed = 0;              // the list's first row on its page
+  // Set by every request but a timer's refresh: a shown form is sent again only when a request
+  // may have changed it.
+  bool busy = false;
   bool baseUrl = false;  // its pages name it in a BASE element ('cook' when it opened; off once a request lacks a Host)
   bool end = false;
   // The web process that holds the context while it works with it, 0 when none.

@@ -1,17 +1,19 @@
 // WebEntryPages: browsers that place elements themselves get one absolutely positioned DIV per
 // object; for the others the table layout places each object in the cell of its snapped top-left corner and
 // spans it over the cells its rectangle covers; a form of one object is written without a table.
-// Text is measured by a fixed average width of 7 pixels and a line height of 4/3 of the font size,
-// since the page is drawn by the browser's fonts, not ours. A post reaches only the fields the form
+// Input sizes count the average of "i" and "M" of the default font, and rows the object's line
+// height, measured in our fonts. A post reaches only the fields the form
 // shows, and only while the entry may modify its record.
 #include "services/web/WebEntryPages.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -49,7 +51,10 @@
 namespace {
 
 constexpr int kCell = 5;
+// The width of a character when the default font measures none.
 constexpr int kAverageCharWidth = 7;
+// Input sizes are counted in characters of the system font.
+constexpr int16_t kWebDefaultFont = 0;
 constexpr int kMostGridCells = 1 << 20;
 constexpr char kLineEnd[] = "\r\n";
 constexpr TbTypeCode kHelpTipType = TbFourCC("HEQ9");
@@ -66,6 +71,13 @@ constexpr int16_t kErrorFormShownToBrowser = -1000;
 constexpr int16_t kErrorNoForm = -9700;  // ends the method without an error of its own
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A decimal number at the end of the text, without a string of its own: a table writes thousands.
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, size_t(end - digits));
+}
 int Snap(int value) { return (value + 2) / kCell * kCell; }
 
 int16_t TableOf(const RecordEntryContext& entry, const RuntimeObjectRecord& o) {
@@ -291,8 +303,6 @@ std::string RadioGroupName(const RuntimeObjectRecord& o) {
 }
 
 std::string WriteEntryCheckHandler(const RuntimeObjectRecord& o, uint8_t type, bool mandatory);
-int GetColumnsForWidth(int width);
-int GetFontLineHeight(const RuntimeObjectRecord& o);
 
 uint8_t FieldTypeOfValue(const LangValue& value) {
   switch (value.tag) {
@@ -315,7 +325,7 @@ void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRe
     WriteFontColorStart(out, ForegroundRGB(o));
     out += "<SELECT Name=" + Quoted(WebHtml(VariableInputName(o)));
     if (o.kind == kActiveScrollArea)
-      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / GetFontLineHeight(o))));
+      out += " Size=" + Quoted(std::to_string(std::max(2, (o.rect.bottom - o.rect.top + 2) / GetFontLineHeight(o.font, o.size))));
     out += std::string(">") + kLineEnd;
     int32_t count = 0, selected = 0;
     GetArrayChoice(array, &count, &selected);
@@ -356,7 +366,7 @@ void WriteVariableElement(const RecordEntryContext& entry, const RuntimeObjectRe
     return;
   }
   const int width = o.rect.right - o.rect.left;
-  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o.font, o.size);
   const bool undefined = !read || value.tag == kLangUndefined;
   const int32_t color = ForegroundRGB(o);
   WriteFontColorStart(out, color);
@@ -425,8 +435,6 @@ void WriteAreaElement(const RecordEntryContext& entry, const RuntimeObjectRecord
   area->Release(answer);
 }
 
-int GetFontLineHeight(const RuntimeObjectRecord& o) { return std::max(1, (o.size > 0 ? o.size : kDefaultFontSize) * 4 / 3); }
-int GetColumnsForWidth(int width) { return std::max(1, width / kAverageCharWidth); }
 
 }  // namespace
 
@@ -472,10 +480,12 @@ void WriteTextBlock(std::string& out, const std::string& text, WebTextMode mode,
 
 namespace {
 
-int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text) {
+// Measured in our own fonts, as the form is drawn: the browser's differ, but in proportion.
+WebState::FontMeasures MeasureFont(int16_t font, int16_t size, uint8_t face) {
+  WebState::FontMeasures m;
   TbRect bounds{0, 0, 1, 1};
   TbGWorldPtr world = nullptr;
-  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return 0;
+  if (TbNewGWorld(&world, 32, &bounds, nullptr, nullptr, 0) != 0 || !world) return m;
   TbPort* savedPort = nullptr;
   void* savedDevice = nullptr;
   TbGetGWorld(&savedPort, &savedDevice);
@@ -483,10 +493,25 @@ int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text
   TbTextFont(font);
   TbTextSize(size);
   TbTextFace(face);
-  const int16_t width = TbTextWidth(text, 0, int16_t(std::strlen(text)));
+  m.narrow = TbTextWidth("i", 0, 1);
+  m.wide = TbTextWidth("M", 0, 1);
+  TbFontInfo info{};
+  TbGetFontInfo(&info);
+  m.lineHeight = int16_t(info.ascent + info.descent + info.leading);
   TbSetGWorld(savedPort, savedDevice);
   TbDisposeGWorld(world);
-  return width;
+  return m;
+}
+
+// A page has many objects in few fonts: each is measured once.
+WebState::FontMeasures FontMeasuresOf(int16_t font, int16_t size, uint8_t face) {
+  const uint64_t key = (uint64_t(uint16_t(font)) << 24) | (uint64_t(uint16_t(size)) << 8) | face;
+  std::map<uint64_t, WebState::FontMeasures>& known = CurrentWebState().fontMeasures;
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  const WebState::FontMeasures m = MeasureFont(font, size, face);
+  // A few hundred fonts at most are told apart; past that each is measured again.
+  if (known.size() < 1024) known[key] = m;
+  return m;
 }
 
 }  // namespace
@@ -494,15 +519,18 @@ int16_t MeasureInFont(int16_t font, int16_t size, uint8_t face, const char* text
 bool IsMonospacedFont(const RuntimeObjectRecord& o) {
   // The program's own set is the only one whose pages keep the form's font.
   if (CurrentWebSettings().characterSet.number >= 0) return false;
-  // Measured once a font: a page has many texts in few fonts.
-  const uint64_t key = (uint64_t(uint16_t(o.font)) << 24) | (uint64_t(uint16_t(o.size)) << 8) | o.style;
-  std::map<uint64_t, bool>& known = CurrentWebState().fixedWidthFonts;
-  if (const auto it = known.find(key); it != known.end()) return it->second;
-  const int16_t i = MeasureInFont(o.font, o.size, o.style, "i");
-  const bool fixed = i > 0 && i == MeasureInFont(o.font, o.size, o.style, "M");
-  // A few hundred fonts at most are told apart; past that each is measured again.
-  if (known.size() < 1024) known[key] = fixed;
-  return fixed;
+  const WebState::FontMeasures m = FontMeasuresOf(o.font, o.size, o.style);
+  return m.narrow > 0 && m.narrow == m.wide;
+}
+
+int GetFontLineHeight(int16_t font, int16_t size) {
+  return std::max<int>(1, FontMeasuresOf(font, size > 0 ? size : kDefaultFontSize, 0).lineHeight);
+}
+
+int GetColumnsForWidth(int width) {
+  const WebState::FontMeasures m = FontMeasuresOf(kWebDefaultFont, kDefaultFontSize, 0);
+  const int average = (m.narrow + m.wide) / 2;
+  return std::max(1, width / (average > 0 ? average : kAverageCharWidth));
 }
 
 std::string WebStyledText(const RuntimeObjectRecord& o, const std::string& text) {
@@ -690,7 +718,7 @@ void WriteFieldElement(RecordEntryContext& entry, const RuntimeObjectRecord& o, 
     out += WebStyledText(o, FormattedFieldText(entry, o, type));
     return;
   }
-  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o);
+  const int rows = (o.rect.bottom - o.rect.top) / GetFontLineHeight(o.font, o.size);
   const int width = o.rect.right - o.rect.left;
   const int32_t color = ForegroundRGB(o);
   WriteFontColorStart(out, color);
@@ -779,7 +807,7 @@ std::vector<const RuntimeObjectRecord*> RenderedObjects(const RecordEntryContext
 struct Cell {
   std::string html;
   ObjectRect rect;
-  bool used = false;
+  int row = 0, column = 0;  // where it begins in the grid
 };
 
 // What a part of a form is for: its detail, its header or its footer.
@@ -830,10 +858,86 @@ void WriteSequentially(RecordEntryContext& entry, const std::vector<const Runtim
     } else {
       bottom = std::max<int>(bottom, o->rect.bottom);
     }
-    if (IsMeasuredObject(*o)) lineHeight = GetFontLineHeight(*o);
+    if (IsMeasuredObject(*o)) lineHeight = GetFontLineHeight(o->font, o->size);
     WriteObjectElement(entry, *o, links, out);
     wrote = true;
   }
+}
+
+// A short tag written into a buffer of the caller, without a string of its own.
+struct TagWriter {
+  char* at;
+  char* const start = at;
+  template <size_t N>
+  TagWriter& Put(const char (&text)[N]) {
+    std::memcpy(at, text, N - 1);
+    at += N - 1;
+    return *this;
+  }
+  TagWriter& Number(int n) {
+    at = std::to_chars(at, at + 11, n).ptr;
+    return *this;
+  }
+  size_t Length() const { return size_t(at - start); }
+};
+
+// The cells of a table's row: spans of rows above that still cover columns, and the cells that
+// begin in the row, both in the order of their columns.
+struct CoveredColumns {
+  int left, right;  // [left, right)
+  int lastRow;
+};
+
+// One row of the table: runs of empty columns become one empty cell each, a cell spans the columns
+// its objects cover up to the next thing in the row, and a column a span above covers gets nothing
+// (a cell beginning there is not shown). A row costs its cells and spans, not its columns.
+void WriteTableRow(int row, int rows, int columns, std::vector<Cell>& cells, const std::vector<int32_t>& starts,
+                   std::vector<CoveredColumns>& covering, std::string& out) {
+  std::erase_if(covering, [row](const CoveredColumns& c) { return c.lastRow < row; });
+  out += "<TR>";
+  size_t span = 0, start = 0;
+  for (int column = 0; column < columns;) {
+    while (start < starts.size() && cells[size_t(starts[start])].column < column) ++start;
+    while (span < covering.size() && covering[span].right <= column) ++span;
+    if (span < covering.size() && covering[span].left <= column) {
+      column = covering[span].right;
+      continue;
+    }
+    const int nextSpan = span < covering.size() ? covering[span].left : columns;
+    Cell* cell = start < starts.size() && cells[size_t(starts[start])].column == column ? &cells[size_t(starts[start])] : nullptr;
+    const size_t next = cell ? start + 1 : start;
+    const int nextStart = next < starts.size() ? cells[size_t(starts[next])].column : columns;
+    const int free = std::min({nextSpan, nextStart, columns}) - column;
+    int columnSpan = free, rowSpan = 1;
+    if (cell) {
+      rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
+      columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
+      // A span past the last row would leave the table's rows uneven.
+      rowSpan = std::min(rowSpan, rows - row);
+    }
+    if (rowSpan >= 2)
+      // Written at its first row, a span covers the columns below it: no two cover one place.
+      covering.insert(covering.begin() + std::ptrdiff_t(span), CoveredColumns{column, column + columnSpan, row + rowSpan - 1});
+    // The cell's tag is put together in place: a table has hundreds of them.
+    char tag[96];
+    TagWriter w{tag};
+    if (cell) w.Put("<TD VALIGN=\"TOP\"");
+    else w.Put("<TD HEIGHT=\"5\"");
+    if (columnSpan >= 2) w.Put(" COLSPAN=\"").Number(columnSpan).Put("\"");
+    if (rowSpan >= 2) w.Put(" ROWSPAN=\"").Number(rowSpan).Put("\"");
+    w.Put(">");
+    if (cell) {
+      out.append(tag, w.Length());
+      out += cell->html;
+      std::string().swap(cell->html);
+      out += "</TD>\r\n";
+    } else {
+      w.Put("</TD>\r\n");
+      out.append(tag, w.Length());
+    }
+    column += columnSpan;
+  }
+  out += "</TR>\r\n";
 }
 
 // The objects in a grid of 5-pixel cells, each cell spanning the cells its objects cover.
@@ -847,71 +951,45 @@ void RenderFormAsTable(RecordEntryContext& entry, const std::vector<const Runtim
     WriteSequentially(entry, objects, links, part, out);
     return;
   }
-  // The grid holds only the numbers of the cells that have content: most of a form's cells are empty.
-  std::vector<int32_t> grid(size_t(columns) * size_t(rows), -1);
+  // Objects whose corners snap to one cell share it; most of a form's cells are empty.
+  std::map<int64_t, int32_t> byPlace;
   std::vector<Cell> cells;
+  size_t written = 0;
   for (const RuntimeObjectRecord* o : objects) {
     ObjectRect snapped{int16_t(Snap(o->rect.top)), int16_t(Snap(o->rect.left)), int16_t(Snap(o->rect.bottom)),
                        int16_t(Snap(o->rect.right))};
     if (o->type == kRecordGroupBox || IsTabControl(*o)) snapped.bottom = int16_t(snapped.top + 4);
     const int column = std::clamp(snapped.left / kCell, 0, columns - 1);
     const int row = std::clamp(snapped.top / kCell, 0, rows - 1);
-    int32_t& at = grid[size_t(row) * size_t(columns) + size_t(column)];
-    if (at < 0) {
-      at = int32_t(cells.size());
-      cells.push_back(Cell{std::string(), snapped, true});
+    const auto [at, added] = byPlace.try_emplace(int64_t(row) * columns + column, int32_t(cells.size()));
+    if (added) {
+      cells.push_back(Cell{std::string(), snapped, row, column});
     } else {
-      ObjectRect& r = cells[size_t(at)].rect;
+      ObjectRect& r = cells[size_t(at->second)].rect;
       r.top = std::min(r.top, snapped.top);
       r.left = std::min(r.left, snapped.left);
       r.bottom = std::max(r.bottom, snapped.bottom);
       r.right = std::max(r.right, snapped.right);
     }
-    WriteObjectElement(entry, *o, links, cells[size_t(at)].html);
+    std::string& html = cells[size_t(at->second)].html;
+    written -= html.size();
+    WriteObjectElement(entry, *o, links, html);
+    written += html.size();
   }
-  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"" + std::to_string(bounds.right - bounds.left) +
-         "\">" + kLineEnd;
-  // The last row each column is covered to by a cell spanning rows above it (-1 none): a span is
-  // written at its first row, so no two cover one place.
-  std::vector<int> coveredTo(size_t(columns), -1);
-  const auto covered = [&coveredTo](int row, int column) { return coveredTo[size_t(column)] >= row; };
+  out.reserve(out.size() + written + size_t(rows) * 64 + cells.size() * 48);
+  out += "<TABLE BORDER=\"0\" CELLPADDING=\"0\" CELLSPACING=\"0\" WIDTH=\"";
+  AppendNumber(out, bounds.right - bounds.left);
+  out += "\">\r\n";
+  // The places are in the order of rows, then columns: each row takes the next of them.
+  auto place = byPlace.begin();
+  std::vector<int32_t> starts;
+  std::vector<CoveredColumns> covering;
   for (int row = 0; row < rows; ++row) {
-    out += "<TR>";
-    const int32_t* line = &grid[size_t(row) * size_t(columns)];
-    for (int column = 0; column < columns;) {
-      if (covered(row, column)) {
-        ++column;
-        continue;
-      }
-      int free = 1;
-      while (column + free < columns && !covered(row, column + free) && line[column + free] < 0) ++free;
-      int columnSpan = free, rowSpan = 1;
-      Cell* cell = line[column] >= 0 ? &cells[size_t(line[column])] : nullptr;
-      if (cell) {
-        rowSpan = std::max(1, (cell->rect.bottom - cell->rect.top + 2) / kCell);
-        columnSpan = std::clamp((cell->rect.right - cell->rect.left + 2) / kCell, 1, free);
-        // A span past the last row would leave the table's rows uneven.
-        rowSpan = std::min(rowSpan, rows - row);
-        out += "<TD VALIGN=\"TOP\"";
-      } else {
-        out += "<TD HEIGHT=\"5\"";
-      }
-      if (columnSpan >= 2) out += " COLSPAN=\"" + std::to_string(columnSpan) + "\"";
-      if (rowSpan >= 2) {
-        out += " ROWSPAN=\"" + std::to_string(rowSpan) + "\"";
-        for (int c = column; c < column + columnSpan; ++c) coveredTo[size_t(c)] = row + rowSpan - 1;
-      }
-      out += ">";
-      if (cell) {
-        out += cell->html;
-        std::string().swap(cell->html);
-      }
-      out += std::string("</TD>") + kLineEnd;
-      column += columnSpan;
-    }
-    out += std::string("</TR>") + kLineEnd;
+    starts.clear();
+    for (; place != byPlace.end() && place->first / columns == row; ++place) starts.push_back(place->second);
+    WriteTableRow(row, rows, columns, cells, starts, covering, out);
   }
-  out += std::string("</TABLE>") + kLineEnd;
+  out += "</TABLE>\r\n";
 }
 
 // The rectangle a positioned object takes: group boxes and tab controls 20 pixels high, boxes and

@@ -30,6 +30,11 @@ void WriteTextBlock(std::string& out, const std::string& text, WebTextMode mode,
 // Whether the pages keep the form's characters (the program's own set) and the object's font gives
 // "i" and "M" one width; its texts are then written in a fixed-width font.
 bool IsMonospacedFont(const RuntimeObjectRecord& object);
+// The line height (ascent, descent and leading) of the font at that size (0: 12 points), at least 1.
+int GetFontLineHeight(int16_t font, int16_t size);
+// How many characters of the default font at 12 points fill the width: its average of "i" and "M"
+// (7 when it measures none), at least 1.
+int GetColumnsForWidth(int width);
 // The text HTML-escaped in the object's bold, italic, underline and fixed width.
 std::string WebStyledText(const RuntimeObjectRecord& object, const std::string& text);
 // The table's name as the structure gives it, for the pages' titles.

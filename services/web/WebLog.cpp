@@ -84,28 +84,43 @@ void EndLogEntry(WebLogEntry& entry, int32_t status, int64_t size, const std::st
     if (c == ' ' || c == '\r' || c == '\n') c = '_';
 }
 
-std::string FormatLogLine(const WebLogEntry& e, long zoneHours) {
+namespace {
+
+// "[day/Mon/year:hh:mm:ss +zz00]" of that second in its zone, kept for the lines of the same second.
+const std::string& LogDate(time_t when, long zoneHours) {
   static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  WebLogState& log = Log();
+  if (log.stampSecond == when && log.stampZone == zoneHours && !log.stamp.empty()) return log.stamp;
   tm t{};
-  localtime_r(&e.when, &t);
-  char date[64], zone[32];
-  std::snprintf(date, sizeof date, "[%02d/%s/%d:%02d:%02d:%02d", t.tm_mday, kMonths[t.tm_mon % 12], t.tm_year + 1900,
-                t.tm_hour, t.tm_min, t.tm_sec);
-  if (zoneHours >= 0) std::snprintf(zone, sizeof zone, " +%02ld00]", zoneHours);
-  else std::snprintf(zone, sizeof zone, " -%02ld00]", -zoneHours);
+  localtime_r(&when, &t);
+  char date[96];
+  std::snprintf(date, sizeof date, "[%02d/%s/%d:%02d:%02d:%02d %c%02ld00]", t.tm_mday, kMonths[t.tm_mon % 12],
+                t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, zoneHours >= 0 ? '+' : '-',
+                zoneHours >= 0 ? zoneHours : -zoneHours);
+  log.stampSecond = when;
+  log.stampZone = zoneHours;
+  log.stamp = date;
+  return log.stamp;
+}
+
+}  // namespace
+
+std::string FormatLogLine(const WebLogEntry& e, long zoneHours) {
   std::string requestLine = e.requestLine;
   for (char& c : requestLine)
     if (c == '"' || static_cast<unsigned char>(c) < 32) c = '_';
   // The request line is the peer's: a quote or a line end in it would forge a line of its own.
-  return FormatIPv4(e.client) + " - " + (e.user.empty() ? "-" : e.user) + " " + date + zone + " \"" + requestLine + "\" " +
-         std::to_string(e.status) + " " + std::to_string(e.size);
+  return FormatIPv4(e.client) + " - " + (e.user.empty() ? "-" : e.user) + " " + LogDate(e.when, zoneHours) + " \"" +
+         requestLine + "\" " + std::to_string(e.status) + " " + std::to_string(e.size);
 }
 
 void WriteLogEntry(const WebLogEntry& entry) {
   if (Log().fd < 0 || !entry.valid) return;
   FlushWebLog(false);
-  Log().buffer += FormatLogLine(entry, ZoneHours()) + "\n";
+  // The zone is the clock's own at that second: the same for the lines of the second.
+  const long zone = Log().stampSecond == entry.when ? Log().stampZone : ZoneHours();
+  Log().buffer += FormatLogLine(entry, zone) + "\n";
 }
 
 void FlushWebLog(bool force) {

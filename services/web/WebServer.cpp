@@ -37,6 +37,7 @@
 #include "services/web/WebLog.h"
 #include "services/web/WebPageCache.h"
 #include "services/web/WebRequests.h"
+#include "services/web/WebSoap.h"
 #include "services/web/WebIsapi.h"
 #include "services/web/WebState.h"
 #include "services/web/WebText.h"
@@ -622,7 +623,16 @@ bool ServeOneRequest(WebProcess& p, bool first) {
   const bool understood = r.context.ParseRequest(head);
   r.keepAlive = understood && r.context.KeepAliveAsked();
   if (const int32_t refused = ReadRequestRest(p, r.context, understood); refused != 0) {
-    if (refused < 0) return false;
+    if (refused < 0) {
+      // A SOAP client whose body broke off, or stopped coming, reads why as a fault.
+      if (understood && IsSoapRequest(r) && !Stopping(p)) {
+        SendSoapFault(r, kSoapFaultServer, "Connection Problem.");
+        SendReplyBuffer(p);
+        EndLogEntry(entry, r.context.reply.GetStatus(), 0, "");
+        WriteLogEntry(entry);
+      }
+      return false;
+    }
     SendRefusal(p, refused);
     EndLogEntry(entry, refused, 0, "");
     WriteLogEntry(entry);

@@ -82,6 +82,11 @@ struct ContextTable {
 struct WebLogState {
   int fd = -1;
   std::string buffer;
+  // The date of the second the last line was written in, with its zone: the clock's local time is
+  // looked up once a second, not once a line.
+  time_t stampSecond = -1;
+  long stampZone = 0;
+  std::string stamp;
 };
 
 struct PageCacheState {
@@ -105,8 +110,13 @@ struct WebState {
   WebFolderHandle folder;
   WebCharacterSet characterSet;
   uint32_t pictureSerial = 0;  // 0 until the first picture address draws its start
-  // Whether a font (number, size and style) gives "i" and "M" one width, as measured once.
-  std::map<uint64_t, bool> fixedWidthFonts;
+  // The widths of "i" and "M" and the line height of a font (number, size and style), measured once.
+  struct FontMeasures {
+    int16_t narrow = 0;
+    int16_t wide = 0;
+    int16_t lineHeight = 0;
+  };
+  std::map<uint64_t, FontMeasures> fontMeasures;
   int32_t cgiRuns = 0;         // the UNIQUE_ID of the last CGI run
   IsapiLibraryCache extensions;            // loaded on first use, freed when the listener ends
   std::set<const void*> extensionCalls;    // the connection handles of the extension calls running

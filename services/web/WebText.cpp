@@ -273,7 +273,22 @@ std::string EscapeHtmlInPage(const std::string& mac, bool extendedAsIs) {
   return out;
 }
 
+namespace {
+
+// Printable ASCII is itself in UTF-8 and Latin-1 (a set of the structure's tables may differ): such
+// a text with nothing to escape (most names and values of a page) needs no pass of its own.
+bool IsPlainAscii(const std::string& text, int16_t mode) {
+  for (const unsigned char c : text) {
+    if (c < 32 || c > 126 || c == '"' || c == '%' || c == '&' || c == '<' || c == '=' || c == '>') return false;
+    if (mode == kWebEncodeHtml ? c == '\'' : (c == ' ' || c == ':' || c == '?' || c == '#' || c == '+')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string EncodeWebText(const std::string& mac, int16_t mode, const WebCharacterSet& set, bool extendedAsIs) {
+  if (!set.tables && (mode == kWebEncodeHtml || mode == kWebEncodeUrl) && IsPlainAscii(mac, mode)) return mac;
   const std::string web = ConvertToWebCharset(mac, set);
   if (set.utf8) return EscapeUtf8(web, mode, extendedAsIs);
   if (mode == kWebEncodePlain) return web;

@@ -2,11 +2,13 @@
 """The demo's web page in headless Chromium, driven through chromedriver: the customer table as the
 browser renders it, a link that runs a method, a form that posts a value; with "context" after the
 URL, a page of a context whose link leads on inside it; with "menus", a context's menu-bar page whose
-item shows a record's entry form, placed where the form places its objects, and posts a value; with
+item shows a record's entry form, placed where the form places its objects, keeps it through a timer's
+refresh and posts a value; with
 "checks", the entry's checks alert on a number out of its limits and on a mandatory field left empty; with
 "selection", a listed selection's row opens its record, whose post comes back to the list, and its closing
 button ends the list. Exit status 0 when every check holds, 77 when
 no browser can be driven here, 1 with the reasons on the standard error."""
+import re
 import shutil
 import sys
 import tempfile
@@ -78,11 +80,31 @@ def check_entry_page(driver, wait, url, check):
     name, (position, location) = on_settled_page(driver, place_and_type)
     check(position == "absolute", "the field's box is placed by the form")
     check(location["x"] >= 100 and location["y"] >= 12, "the field's place %r" % location)
+    check_refresh_keeps_page(driver, check)
     driver.execute_script("document.forms[0].submit();")
     wait.until(ready.staleness_of(name))
     posted = "Hopper & Co"
     came_back = field_value_once_settled(driver, "Q9Field-1-2", posted)
     check(came_back == posted, "the posted value came back %r" % came_back)
+
+
+def check_refresh_keeps_page(driver, check):
+    """A timer's refresh goes to the page's context as its script sends it; the answer, empty,
+    leaves the browser on the page with what was typed (a page loaded afresh would drop both)."""
+    action = driver.execute_script("return document.forms[0].getAttribute('action');") or ""
+    marker = re.search(r"/%23%23[0-9]+", action)
+    # In base-URL mode the page's BASE names the context and its URLs are relative.
+    refresh = "/Q9REFRESH" + marker.group(0) + ".0" if marker else "Q9REFRESH"
+    driver.execute_script("window.stayedOnPage = true; location.href = arguments[0];", refresh)
+    # The same refresh asked again and answered tells that the first has been answered too.
+    status = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "fetch(arguments[0]).then(r => done(r.status), () => done(-1));", refresh)
+    check(status == 204, "the refresh's answer %r" % status)
+    stayed = driver.execute_script("return window.stayedOnPage === true;")
+    check(stayed, "the refresh replaced the page")
+    typed = driver.find_element(By.NAME, "Q9Field-1-2").get_attribute("value")
+    check(typed == "Hopper & Co", "what was typed after the refresh %r" % typed)
 
 
 def check_styled_form(driver, wait, url, check):

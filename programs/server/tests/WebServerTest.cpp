@@ -68,6 +68,8 @@ class WebPeer {
   bool Send(const std::string& data) {
     return fFd >= 0 && send(fFd, data.data(), data.size(), MSG_NOSIGNAL) == ssize_t(data.size());
   }
+  // Nothing more comes from this side; the server may still answer.
+  void EndSending() { shutdown(fFd, SHUT_WR); }
   // All of it, each wait for room bounded; false when the server closed or reset first.
   bool SendAll(const std::string& data, int seconds = 20) {
     for (size_t at = 0; at < data.size();) {
@@ -1840,12 +1842,17 @@ TEST_F(WebServerWithMenuBar, AnswersATimedPagesRefreshWithTheEntryAndTakesTheWor
   int sequence = 0;
   for (const Case& c : cases) {
     ASSERT_EQ(Ask(Get(Marked("/Q9menu/1-1-6", context, sequence++))).status, 200) << c.what;
-    // The timer's refresh shows the entry again, and is no step of the pages.
+    // The timer's refresh changes nothing the browser shows: it keeps its page, and the refresh is
+    // no step of the pages.
     const Reply refreshed = Ask(Get(Marked("/Q9REFRESH", context, 0)));
-    EXPECT_EQ(refreshed.status, 200) << c.what << "\n" << refreshed.head;
-    EXPECT_NE(refreshed.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << c.what << refreshed.body;
-    EXPECT_NE(refreshed.body.find("Action=\"/Q9dataentry/1/1" + Marked("", context, sequence) + "\""), std::string::npos)
-        << c.what << ": " << refreshed.body;
+    EXPECT_EQ(refreshed.status, 204) << c.what << "\n" << refreshed.head;
+    EXPECT_TRUE(refreshed.body.empty()) << c.what << refreshed.body;
+    EXPECT_EQ(refreshed.head.find("Content-Length"), std::string::npos) << c.what << refreshed.head;
+    // Any other request of the context shows the entry again.
+    const Reply shown = Ask(Get(Marked("/Q9layout/1-1", context, 0)));
+    EXPECT_NE(shown.body.find("<TITLE>Data Entry: Customers</TITLE>"), std::string::npos) << c.what << shown.body;
+    EXPECT_NE(shown.body.find("Action=\"/Q9dataentry/1/1" + Marked("", context, sequence) + "\""), std::string::npos)
+        << c.what << ": " << shown.body;
     const Reply saved = post(Marked("/Q9dataentry/1/1", context, sequence++), c.body);
     EXPECT_EQ(saved.body, c.saved) << c.what;
   }
@@ -1900,9 +1907,9 @@ TEST_F(WebServerWithEntryChecks, ChecksAnEntrysLimitsAndMandatoryFieldsInItsPage
       {"the check functions, the message's quote escaped", script},
       {"the script before the form", script + "<FORM Method="},
       {"a number field's limits and mark",
-       "Name=\"Q9Field-1-1\" Value=\"1\" Size=\"28\" Maxlength=\"80\" onBlur=\"check_min_num(this,1); "
+       "Name=\"Q9Field-1-1\" Value=\"1\" Size=\"22\" Maxlength=\"80\" onBlur=\"check_min_num(this,1); "
        "check_max_num(this,9999); check_null(this);\">"},
-      {"a field without settings gets no handler", "Name=\"Q9Field-1-3\" Value=\"Lyon\" Size=\"28\" Maxlength=\"32700\">"},
+      {"a field without settings gets no handler", "Name=\"Q9Field-1-3\" Value=\"Lyon\" Size=\"22\" Maxlength=\"32700\">"},
   };
   for (const Case& c : cases) EXPECT_NE(form.body.find(c.piece), std::string::npos) << c.what << "\nin\n" << form.body;
 }
@@ -2650,7 +2657,7 @@ TEST_F(WebServerWithDialog, ShowsADialogsVariablesAndTakesWhatIsPosted) {
   const Reply dialog = Ask(Get(Marked("/Q9menu/1-1-6", context, 0)));
   ASSERT_EQ(dialog.status, 200) << dialog.head;
   for (const char* piece : {"<TITLE>Q9 Dialog</TITLE>",
-                            "<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"28\" Maxlength=\"32700\">",
+                            "<INPUT Type=\"text\" Name=\"Q9Var.vFindName\" Value=\"Ada\" Size=\"22\" Maxlength=\"32700\">",
                             "<INPUT Type=\"checkbox\" Name=\"Q9Var.vFindActive\" Value=\"on\" checked>Active customers only",
                             "<INPUT Type=\"submit\" Name=\"Q9Var.bFind\" Value=\"Find\">"})
     EXPECT_NE(dialog.body.find(piece), std::string::npos) << piece << "\nin\n" << dialog.body;
@@ -3521,6 +3528,18 @@ TEST_F(WebServerWithSoapMethods, AnswersEveryRefusalWithItsFault) {
   const Reply big = Ask(head + "Content-Length: 4096\r\n\r\n" + body);
   EXPECT_EQ(big.status, 500) << big.head;
   EXPECT_NE(big.body.find("<faultstring>Request too big. Processing denied.</faultstring>"), std::string::npos) << big.body;
+  {
+    // A body that breaks off before its length is a problem of the connection, told as a fault.
+    const std::string whole = SoapPost("/Q9SOAP/", "<AddUp/>");
+    WebPeer peer(webPort);
+    ASSERT_TRUE(peer.Send(whole.substr(0, whole.size() - 10)));
+    peer.EndSending();
+    const Reply broken = peer.Read();
+    EXPECT_EQ(broken.status, 500) << broken.head;
+    EXPECT_NE(broken.body.find("<faultcode>SOAP-ENV:Server</faultcode>\n\t\t<faultstring>Connection Problem.</faultstring>"),
+              std::string::npos)
+        << broken.body;
+  }
   const Reply refused = Ask(SoapPost("/Q9SOAP/", "<Refuses/>"));
   EXPECT_EQ(refused.status, 500) << refused.head;
   EXPECT_NE(refused.body.find("<faultcode>SOAP-ENV:Client</faultcode>\n\t\t<faultstring>not &lt;today&gt;</faultstring>"),

@@ -70,3 +70,30 @@ TEST(PageTextWriters, WriteATextInFixedWidthOnlyForAFixedWidthFontInTheProgramsO
 }
 
 }  // namespace
+
+namespace {
+
+// Input sizes are counted in characters of our default font and rows in the object's own line
+// height, so that a wider field or a larger font shows as such in the page.
+TEST(PageTextWriters, MeasureInputSizesInTheFontsOwnWidthsAndLineHeights) {
+  const int one = GetColumnsForWidth(1000);
+  EXPECT_GT(one, 1000 / 20) << "a character of 12 points is narrower than 20 pixels";
+  EXPECT_LT(one, 1000 / 3) << "and wider than 3";
+  struct Case {
+    const char* what;
+    int width;
+    int columns;
+  };
+  const Case cases[] = {
+      {"no width", 0, 1},
+      {"a width below one character", 2, 1},
+      {"twice the width, twice the characters", 2000, 2 * one},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(GetColumnsForWidth(c.width), c.columns, 1) << c.what;
+  const int twelve = GetFontLineHeight(22, 12);
+  EXPECT_GE(twelve, 12) << "a line holds its font's size";
+  EXPECT_EQ(GetFontLineHeight(22, 0), twelve) << "no size is 12 points";
+  EXPECT_GT(GetFontLineHeight(22, 36), 2 * twelve) << "a font three times as large has lines more than twice as tall";
+}
+
+}  // namespace

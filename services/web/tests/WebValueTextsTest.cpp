@@ -88,6 +88,32 @@ TEST(WebEncodeText, EscapesForTheModeInTheSetItIsGiven) {
   EXPECT_EQ(EncodeWebTextDefault("a<", kWebEncodeHtml), "a&#60;");
 }
 
+// A text of printable ASCII with nothing to escape goes out as itself in Latin-1 and UTF-8, but
+// through the tables of a set that has its own; any character to escape still is.
+TEST(WebEncodeText, KeepsPlainAsciiAsItIsOnlyWhereTheSetDoes) {
+  WebCharacterSet latin;
+  WebCharacterSet utf8;
+  utf8.utf8 = true;
+  WebCharacterSet shifted = OwnSet();
+  shifted.outgoing[uint8_t('a')] = uint8_t('b');
+  struct Case {
+    const char* what;
+    const WebCharacterSet* set;
+    std::string text;
+    int16_t mode;
+    std::string expected;
+  } const kCases[] = {
+      {"Latin-1 name", &latin, "Hopper Instruments", kWebEncodeHtml, "Hopper Instruments"},
+      {"UTF-8 name", &utf8, "Hopper Instruments", kWebEncodeHtml, "Hopper Instruments"},
+      {"an apostrophe in HTML", &latin, "O'Neil", kWebEncodeHtml, "O&#39;Neil"},
+      {"an apostrophe in a URL", &latin, "O'Neil", kWebEncodeUrl, "O'Neil"},
+      {"a space in a URL", &utf8, "a b", kWebEncodeUrl, "a%20b"},
+      {"a tab", &latin, "a\tb", kWebEncodeUrl, "a%09b"},
+      {"the set's own tables", &shifted, "cab", kWebEncodeHtml, "cbb"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(EncodeWebText(c.text, c.mode, *c.set, false), c.expected) << c.what;
+}
+
 }  // namespace
 
 namespace {
