@@ -159,7 +159,11 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else {
     PanelObjectClicked(name);
   }
-  if (name.rfind("me_tb_", 0) != 0) RefreshListArray();
+  const bool toolbar = name.rfind("me_tb_", 0) == 0;
+  if (!toolbar) RefreshListArray();
+  // A click gives the button the form's focus: the keys go back to the method text, as the
+  // editor's shortcuts are its own.
+  if (toolbar && IsOpen()) FocusObject(kAreaName);
   if (view) view->RequestFocus();
 }
 

@@ -198,6 +198,42 @@ TEST_F(MethodEditorPanelsTest, ADoubleClickOnAListsLineInsertsItsNameAtTheCaret)
   });
 }
 
+TEST_F(MethodEditorPanelsTest, KeysGoToTheMethodTextAfterAToolbarButtonIsClicked) {
+  const auto clickButton = [this](const char* button) -> Step {
+    return [this, button] {
+      MethodEditor* editor = Editor(alpha);
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      InjectClickInFrontWindow(editor->GetObjectRect(button));
+      return true;
+    };
+  };
+  const auto key = [](uint8_t character, uint8_t code, uint16_t modifiers) -> Step {
+    return [=] {
+      DisplayInjectKeyDown(character, code, modifiers);
+      return true;
+    };
+  };
+  RunEditor({
+      Do([](MethodEditor& e) { e.Document().SetSelection(0, 0); }),
+      clickButton("me_tb_16"),
+      key('q', 12, 0),
+      Do([](MethodEditor& e) {
+        const std::string text = TbUtf16ToUtf8(ME_PlainText(e.Document().Text()));
+        EXPECT_EQ(text.rfind("q", 0), 0u) << "typed into the method: " << text;
+      }),
+      clickButton("me_tb_15"),
+      key('a', 0, kDisplayCmdKey),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(e.Document().Selection().start, 0);
+        EXPECT_EQ(e.Document().Selection().end, int32_t(e.Document().Text().size())) << "Ctrl+A selected the text";
+        e.Close(false);
+      }),
+  });
+}
+
 TEST_F(MethodEditorPanelsTest, ATableRenamedInTheStructureShowsAtOnceInTheOpenPanels) {
   RunEditor({
       Do([](MethodEditor& e) {
