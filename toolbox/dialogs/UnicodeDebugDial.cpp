@@ -6,9 +6,18 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <vector>
 
 #include "platform/host/HostCodePages.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/UnicodeProjectFiles.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/DialectTable.h"
 #include "toolbox/system/VIntlConverterData.h"
@@ -340,7 +349,127 @@ void UnicodeDebugDial::HandleProjectButtons(const std::string& name) {
     BuildChecked();
   } else if (Named(name, "bSaveRessource")) {
     SaveTableFiles();
+  } else if (Named(name, "bSaveProject")) {
+    SaveProject();
+  } else if (Named(name, "bOpenProject")) {
+    OpenProject();
+  } else if (Named(name, "bOpen")) {
+    OpenResourceFile();
   }
+}
+
+namespace {
+
+constexpr char kProjectName[] = "unicode.xml";
+constexpr char kResourceFileText[] = "ressource file";  // the tool's own spelling
+
+// A file of any type to open, or the empty path when none was chosen or it is not there.
+std::string ChooseFileToOpen(TbWindowPtr owner) {
+  FileDialogRequest request;
+  request.filters = {{.description = kResourceFileText, .allFiles = true}};
+  request.parent = owner;
+  FileDialogAnswer answer;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0) return {};
+  std::error_code error;
+  return std::filesystem::is_regular_file(answer.path, error) ? answer.path : std::string();
+}
+
+// A copy of the resource's data, empty when it is missing or empty.
+std::vector<uint8_t> ResourceCopy(TbTypeCode type, int16_t id) {
+  TbHandle h = TbGet1Resource(type, id);
+  if (!h || !*h) return {};
+  const int32_t size = TbGetHandleSize(h);
+  if (size <= 0) return {};
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(*h);
+  return std::vector<uint8_t>(data, data + size);
+}
+
+}  // namespace
+
+// The checked dialects that have an entry, in row order, as records of a project file.
+void UnicodeDebugDial::SaveProject() {
+  FileDialogRequest request;
+  request.filters = {{.description = "XML file", .extension = "XML", .type = TbFourCC("TEXT")}};
+  request.proposedName = kProjectName;
+  request.parent = GetNativeWindow();
+  FileDialogAnswer answer;
+  if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return;
+  std::vector<UnicodeProjectRecord> records;
+  const int32_t rows = GetArraySize("udd_dca_code");
+  for (int16_t row = 1; row <= rows; ++row) {
+    if (!GetArrayElementBoolean("udd_dca_check", row)) continue;
+    if (const _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row)))
+      records.push_back(entry->MakeProject());
+  }
+  if (!Installed<UnicodeProjectFileServices>().save(answer.path, records))
+    AppendOutput("The project \"" + std::filesystem::path(answer.path).filename().string() + "\" could not be written.\r");
+}
+
+// The project's dialects become the checked rows, with their code pages, trash and flags, and are built.
+void UnicodeDebugDial::OpenProject() {
+  const std::string path = ChooseFileToOpen(GetNativeWindow());
+  if (path.empty()) return;
+  std::vector<UnicodeProjectRecord> records;
+  if (Installed<UnicodeProjectFileServices>().load(path, &records)) {
+    const int32_t rows = GetArraySize("udd_dca_check");
+    for (int16_t row = 1; row <= rows; ++row) SetArrayElementBoolean("udd_dca_check", row, false);
+    for (const UnicodeProjectRecord& record : records) {
+      std::unique_ptr<_DCMapEntry>& entry = fEntries[record.dialectCode];
+      if (!entry) entry = std::make_unique<_DCMapEntry>(record.dialectCode, std::string());
+      entry->ApplyProject(record);
+      // A language without a row of the grid keeps its entry unseen.
+      const int32_t row = FindLong("udd_dca_code", record.dialectCode, 1);
+      if (row < 1) continue;
+      SetArrayElementBoolean("udd_dca_check", int16_t(row), true);
+      SetArrayElementNumber("udd_dca_dupmac", int16_t(row), 0);
+      SetArrayElementNumber("udd_dca_dupwin", int16_t(row), 0);
+      SetArrayElementBoolean("udd_dca_autocheck", int16_t(row), entry->GetAutomaticCheck());
+      SetArrayElementNumber("udd_mac_cp", int16_t(row), CodePagePosition(entry->GetMacCodePage()));
+      SetArrayElementNumber("udd_win_cp", int16_t(row), CodePagePosition(entry->GetWindowsCodePage()));
+      SetArrayElementBoolean("udd_euro", int16_t(row), entry->GetEuroPatch());
+    }
+  } else {
+    AppendOutput("The project \"" + std::filesystem::path(path).filename().string() + "\" could not be read.\r");
+  }
+  BuildChecked();
+}
+
+// Each table set of the file gives its four tables to the rows of its languages.
+void UnicodeDebugDial::OpenResourceFile() {
+  const std::string path = ChooseFileToOpen(GetNativeWindow());
+  if (path.empty()) return;
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(path.c_str(), &spec) != kTbNoErr) return;
+  const int16_t saved = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdPerm);
+  if (file == -1) {
+    AppendOutput("\"" + std::filesystem::path(path).filename().string() + "\" is not a resource file.\r");
+    return;
+  }
+  TbUseResFile(file);
+  const int32_t rows = GetArraySize("udd_dca_code");
+  const int16_t sets = TbCount1Resources(TbFourCC("MACU"));
+  for (int16_t i = 1; i <= sets; ++i) {
+    TbHandle first = TbGet1IndResource(TbFourCC("MACU"), i);
+    if (!first) continue;
+    int16_t set = 0;
+    TbTypeCode type = 0;
+    unsigned char name[256];
+    TbGetResInfo(first, &set, &type, name);
+    const std::vector<uint8_t> tables[4] = {ResourceCopy(TbFourCC("MACU"), set), ResourceCopy(TbFourCC("UMAC"), set),
+                                            ResourceCopy(TbFourCC("WINU"), set), ResourceCopy(TbFourCC("UWIN"), set)};
+    for (int16_t row = 1; row <= rows; ++row) {
+      _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row));
+      if (!entry || entry->GetTableSet() != set) continue;
+      if (!entry->LoadTables(tables[0], tables[1], tables[2], tables[3]))
+        AppendOutput(entry->GetName() + ": the tables of set " + std::to_string(set) + " are damaged.\r");
+      SetArrayElementNumber("udd_dca_dupwin", row, entry->GetWindowsIndex() ? entry->GetWindowsIndex()->CountDuplicates() : 0);
+      SetArrayElementNumber("udd_dca_dupmac", row, entry->GetMacIndex() ? entry->GetMacIndex()->CountDuplicates() : 0);
+    }
+  }
+  TbCloseResFile(file);
+  if (saved != -1 && saved != file) TbUseResFile(saved);
+  RefreshDialectPopup();
 }
 
 void UnicodeDebugDial::BuildChecked() {
@@ -531,6 +660,19 @@ void UnicodeDebugDial::RestoreChosenPair(bool mac) {
   if (again >= 1) SetVariableLong(side.codes, again);
   HandleListEvent(mac);
 }
+
+namespace {
+
+bool NoProjectSaved(const std::string&, const std::vector<UnicodeProjectRecord>&) { return false; }
+bool NoProjectLoaded(const std::string&, std::vector<UnicodeProjectRecord>*) { return false; }
+
+}  // namespace
+
+template <>
+const UnicodeProjectFileServices ServiceHook<UnicodeProjectFileServices>::kStandard = {
+    .save = NoProjectSaved,
+    .load = NoProjectLoaded,
+};
 
 UnicodeDebugDial* OpenUnicodeDebugDial() {
   if (auto* open = static_cast<UnicodeDebugDial*>(CurrentDialogsState().unicodeDebugDial)) return open;

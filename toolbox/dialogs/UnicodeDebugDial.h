@@ -48,6 +48,9 @@ class UnicodeDebugDial : public VDialQ9 {
   void HandleProjectButtons(const std::string& name);
   void BuildChecked();
   void SaveTableFiles();
+  void SaveProject();
+  void OpenProject();
+  void OpenResourceFile();
   void HandleCharacterTest(const std::string& name);
   void HandleDuplicatesPage(const std::string& name);
   void FillDuplicateLists(_DCMapEntry* entry);
