@@ -329,10 +329,90 @@ void UnicodeDebugDial::RefreshDialectPopup() {
   SetVariableLong("vpopdialect", element > 1 ? 1 : 0);
 }
 
-void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t) {
+void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
+  if (Named(name, "bPageReverse") || Named(name, "bPageIndex") || Named(name, "bPageMain")) {
+    const int16_t to = Named(name, "bPageReverse") ? kReversePage : Named(name, "bPageIndex") ? kIndexPage : 1;
+    GotoPage(to);
+    if (to == kReversePage) FillReverseDumps(GetCurrentEntry());
+    if (to == kIndexPage) FillIndexDumps(GetCurrentEntry());
+    return;
+  }
+  if (page == kReversePage || page == kIndexPage) {
+    if (!Named(name, "vpopdialect")) return;
+    if (page == kReversePage) FillReverseDumps(GetCurrentEntry());
+    else FillIndexDumps(GetCurrentEntry());
+    return;
+  }
   HandleProjectButtons(name);
   HandleCharacterTest(name);
   HandleDuplicatesPage(name);
+}
+
+// The names of one side's arrays on a dump page: the unit, its character, the code, and the count.
+struct UnicodeDumpNames {
+  const char* units;
+  const char* characters;
+  const char* codes;
+  const char* count;
+};
+
+namespace {
+
+constexpr UnicodeDumpNames kReverseDumps[2] = {{"t_dump_umac", "t_dump_umac_char", "t_dump_umac_char_code", "nbentry_mac"},
+                                        {"t_dump_uwin", "t_dump_uwin_char", "t_dump_uwin_char_code", "nbentry_win"}};
+constexpr UnicodeDumpNames kIndexDumps[2] = {{"t_dump_macu", "t_dump_macu_char", "t_dump_macu_char_code", "nbentry_macu"},
+                                      {"t_dump_winu", "t_dump_winu_char", "t_dump_winu_char_code", "nbentry_winu"}};
+
+}  // namespace
+
+void UnicodeDebugDial::ClearDumps(const UnicodeDumpNames (&sides)[2]) {
+  for (const UnicodeDumpNames& side : sides) {
+    for (const char* list : {side.units, side.characters, side.codes}) ClearTextArray(list);
+    SetVariableLong(side.count, 0);
+  }
+}
+
+void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code) {
+  SetArrayElementText(side.units, row, FormatHex(unit));
+  SetArrayElementText(side.characters, row, MacRomanText(unit));
+  SetArrayElementText(side.codes, row, FormatHex(code));
+}
+
+// Each unit of a reverse table with the code it becomes; units without a code are left out, but
+// for the first.
+void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
+  ClearDumps(kReverseDumps);
+  if (!entry) return;
+  for (const bool mac : {true, false}) {
+    const UnicodeDumpNames& side = kReverseDumps[mac ? 0 : 1];
+    const _UX* reverse = mac ? entry->GetMacReverse() : entry->GetWindowsReverse();
+    if (!reverse) continue;
+    int16_t row = 0;
+    for (const auto& [unit, code] : reverse->Pairs()) {
+      if (code == 0 && unit != 0) continue;
+      if (row == INT16_MAX) break;
+      AppendDumpRow(side, ++row, unit, code);
+    }
+    SetVariableLong(side.count, row);
+  }
+}
+
+// Each code of an index with the first unit of its list, codes in ascending order.
+void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
+  ClearDumps(kIndexDumps);
+  if (!entry) return;
+  for (const bool mac : {true, false}) {
+    const UnicodeDumpNames& side = kIndexDumps[mac ? 0 : 1];
+    const _XU* index = mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+    if (!index) continue;
+    int16_t row = 0;
+    for (const auto& [code, units] : index->Index()) {
+      if (units.empty()) continue;
+      if (row == INT16_MAX) break;
+      AppendDumpRow(side, ++row, units.front(), code);
+    }
+    SetVariableLong(side.count, row);
+  }
 }
 
 void UnicodeDebugDial::AppendOutput(const std::string& text) {
@@ -366,7 +446,10 @@ constexpr char kResourceFileText[] = "ressource file";  // the tool's own spelli
 // A file of any type to open, or the empty path when none was chosen or it is not there.
 std::string ChooseFileToOpen(TbWindowPtr owner) {
   FileDialogRequest request;
-  request.filters = {{.description = kResourceFileText, .allFiles = true}};
+  FileDialogFilter all;
+  all.description = kResourceFileText;
+  all.allFiles = true;
+  request.filters = {all};
   request.parent = owner;
   FileDialogAnswer answer;
   if (VSystem::SelectFileToOpen(request, &answer) != 0) return {};
@@ -389,7 +472,11 @@ std::vector<uint8_t> ResourceCopy(TbTypeCode type, int16_t id) {
 // The checked dialects that have an entry, in row order, as records of a project file.
 void UnicodeDebugDial::SaveProject() {
   FileDialogRequest request;
-  request.filters = {{.description = "XML file", .extension = "XML", .type = TbFourCC("TEXT")}};
+  FileDialogFilter xml;
+  xml.description = "XML file";
+  xml.extension = "XML";
+  xml.type = TbFourCC("TEXT");
+  request.filters = {xml};
   request.proposedName = kProjectName;
   request.parent = GetNativeWindow();
   FileDialogAnswer answer;

@@ -19,8 +19,14 @@ struct CodePageLabel {
 };
 extern const CodePageLabel kCodePageTable[kCodePageCount];
 
+struct UnicodeDumpNames;
+
 class UnicodeDebugDial : public VDialQ9 {
  public:
+  // The pages beside the first: the reverse tables' and the indexes' listings of a built dialect.
+  static constexpr int16_t kReversePage = 2;
+  static constexpr int16_t kIndexPage = 3;
+
   UnicodeDebugDial();
   ~UnicodeDebugDial() override;
 
@@ -59,6 +65,10 @@ class UnicodeDebugDial : public VDialQ9 {
   void TrashChosenUnit(bool mac);
   void RestoreChosenPair(bool mac);
   void ShowConverted(const std::string& name, uint16_t unit);
+  void FillReverseDumps(_DCMapEntry* entry);
+  void FillIndexDumps(_DCMapEntry* entry);
+  void ClearDumps(const UnicodeDumpNames (&sides)[2]);
+  void AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code);
   void AppendOutput(const std::string& text);
 
   std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;
