@@ -234,6 +234,47 @@ TEST_F(MethodEditorPanelsTest, KeysGoToTheMethodTextAfterAToolbarButtonIsClicked
   });
 }
 
+TEST_F(MethodEditorPanelsTest, TheWindowIsNeverMadeSmallerThanItsLimits) {
+  struct Case { int16_t width, height, expectedWidth, expectedHeight; };
+  const Case kCases[] = {{200, 600, 380, 600}, {500, 100, 500, 350}, {100, 100, 380, 350}, {640, 420, 640, 420}};
+  std::vector<Step> steps;
+  for (const Case& c : kCases) {
+    steps.push_back(Do([c](MethodEditor& e) { e.ResizeWindow(c.width, c.height); }));
+    steps.push_back(Do([c](MethodEditor& e) {
+      int16_t width = 0, height = 0;
+      e.GetWindowSize(&width, &height);
+      EXPECT_EQ(width, c.expectedWidth) << c.width << "x" << c.height;
+      EXPECT_EQ(height, c.expectedHeight) << c.width << "x" << c.height;
+      EXPECT_LE(e.GetObjectRect("editor").bottom, height) << "laid out in the window";
+    }));
+  }
+  // The user's drag of the grow box: the window stops at its limits and lays its panels out again.
+  steps.push_back([this] {
+    MethodEditor* editor = Editor(alpha);
+    if (TbFrontWindow() != editor->GetNativeWindow()) {
+      editor->BringToFront();
+      return false;
+    }
+    TbRect content{};
+    TbGetWindowContentRect(editor->GetNativeWindow(), &content);
+    const DisplayPoint from{int16_t(content.bottom - 3), int16_t(content.right - 3)};
+    const DisplayPoint to{int16_t(content.top + 150), int16_t(content.left + 200)};
+    DisplayInjectMouseDown(from);
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+    return true;
+  });
+  steps.push_back(Do([](MethodEditor& e) {
+    int16_t width = 0, height = 0;
+    e.GetWindowSize(&width, &height);
+    EXPECT_EQ(width, 380);
+    EXPECT_EQ(height, 350);
+    EXPECT_EQ(e.GetObjectRect("editor").right, width - e.PanelWidth() - 46) << "the panels follow the window";
+  }));
+  steps.push_back(Do([](MethodEditor& e) { e.Close(false); }));
+  RunEditor(std::move(steps));
+}
+
 TEST_F(MethodEditorPanelsTest, ATableRenamedInTheStructureShowsAtOnceInTheOpenPanels) {
   RunEditor({
       Do([](MethodEditor& e) {
