@@ -21,6 +21,9 @@
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/DialectTable.h"
 #include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/values/IntlCharRoutines.h"
 #include "toolbox/values/IntlTableData.h"
 
@@ -180,6 +183,7 @@ const CodePageLabel kCodePageTable[kCodePageCount] = {
 namespace {
 
 constexpr char kFormName[] = "Unicode DebugDial";
+constexpr int32_t kStatisticsTicks = 60;
 constexpr int16_t kDebugDialWindowType = 5;
 
 bool Named(const std::string& name, const char* wanted) {
@@ -271,6 +275,12 @@ void UnicodeDebugDial::InitVariables() {
     SetVariableText(name, std::string());
   SetVariableLongText("vOutputDiag", fOutputText);
   SetVariableLong("bSelectAll", 1);
+  SetVariableLong("bAutoRefresh", 0);
+  for (const char* suffix : {"m2u", "u2m", "a2u", "u2a"}) {
+    const std::string s = suffix;
+    SetVariableLong(("nbVal_" + s).c_str(), 0);
+    for (const char* figure : {"duration_", "average_", "charsec_"}) SetVariableText((figure + s).c_str(), std::string());
+  }
 }
 
 bool UnicodeDebugDial::AfterOpen() {
@@ -330,11 +340,30 @@ void UnicodeDebugDial::RefreshDialectPopup() {
 }
 
 void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
-  if (Named(name, "bPageReverse") || Named(name, "bPageIndex") || Named(name, "bPageMain")) {
-    const int16_t to = Named(name, "bPageReverse") ? kReversePage : Named(name, "bPageIndex") ? kIndexPage : 1;
+  if (Named(name, "bPageReverse") || Named(name, "bPageIndex") || Named(name, "bPageStats") ||
+      Named(name, "bPageMain")) {
+    const int16_t to = Named(name, "bPageReverse") ? kReversePage
+                       : Named(name, "bPageIndex") ? kIndexPage
+                       : Named(name, "bPageStats") ? kStatisticsPage
+                                                   : 1;
+    if (page == kStatisticsPage && to != kStatisticsPage) StopTimer();
     GotoPage(to);
     if (to == kReversePage) FillReverseDumps(GetCurrentEntry());
     if (to == kIndexPage) FillIndexDumps(GetCurrentEntry());
+    if (to == kStatisticsPage) {
+      FillStatisticsDialects();
+      RefreshStatistics(false);
+      if (GetVariableLong("bAutoRefresh") != 0) SetTimer(kStatisticsTicks, 0);
+    }
+    return;
+  }
+  if (page == kStatisticsPage) {
+    if (Named(name, "bAutoRefresh")) {
+      if (GetVariableLong("bAutoRefresh") != 0) SetTimer(kStatisticsTicks, 0);
+      else StopTimer();
+    } else if (Named(name, "bRefresh") || Named(name, "statdialectlist") || Named(name, "bReset")) {
+      RefreshStatistics(Named(name, "bReset"));
+    }
     return;
   }
   if (page == kReversePage || page == kIndexPage) {
@@ -346,6 +375,73 @@ void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
   HandleProjectButtons(name);
   HandleCharacterTest(name);
   HandleDuplicatesPage(name);
+}
+
+void UnicodeDebugDial::TimerFired(int16_t page) {
+  if (page == kStatisticsPage) RefreshStatistics(false);
+}
+
+// The default manager first (its dialect's name twice, code 0), then every dialect that has a manager;
+// the dialect chosen before stays chosen while it is listed.
+void UnicodeDebugDial::FillStatisticsDialects() {
+  const int32_t chosen = GetVariableLong("statdialectlist");
+  const int32_t remembered = chosen >= 1 && chosen <= GetArraySize("statdialectlist_code")
+                                 ? GetArrayElementNumber("statdialectlist_code", int16_t(chosen))
+                                 : -2;
+  ClearTextArray("statdialectlist");
+  ClearLongArray("statdialectlist_code");
+  int16_t element = 1;
+  if (gIntlManagerRoot) {
+    if (VIntlMgr* standard = gIntlManagerRoot->FindManager(0)) {
+      std::string name;
+      for (const DialectEntry& dialect : kDialectTable)
+        if (dialect.lcid == standard->GetLCID()) name = dialect.name;
+      standard->Release();
+      SetArrayElementText("statdialectlist", element, name + "(" + name + ")");
+      SetArrayElementNumber("statdialectlist_code", element++, 0);
+    }
+    for (const DialectEntry& dialect : kDialectTable) {
+      if (dialect.lcid < 0) continue;
+      VIntlMgr* manager = gIntlManagerRoot->FindManager(dialect.lcid);
+      if (!manager) continue;
+      manager->Release();
+      SetArrayElementText("statdialectlist", element, dialect.name);
+      SetArrayElementNumber("statdialectlist_code", element++, dialect.lcid);
+    }
+  }
+  int32_t choose = 0;
+  if (remembered == -2 || remembered == 0) choose = element > 1 ? 1 : 0;
+  else choose = std::max<int32_t>(0, FindLong("statdialectlist_code", remembered, 1));
+  SetVariableLong("statdialectlist", choose);
+}
+
+// The figures of the chosen manager's counters, each direction that has one; reset first when asked.
+void UnicodeDebugDial::RefreshStatistics(bool reset) {
+  const int32_t chosen = GetVariableLong("statdialectlist");
+  if (!gIntlManagerRoot || chosen < 1 || chosen > GetArraySize("statdialectlist_code")) return;
+  VIntlMgr* manager = gIntlManagerRoot->FindManager(GetArrayElementNumber("statdialectlist_code", int16_t(chosen)));
+  if (!manager) return;
+  const struct {
+    int slot;
+    const char* suffix;
+  } kDirections[] = {{VIntlMgr::kCounterMacToUni, "m2u"}, {VIntlMgr::kCounterUniToMac, "u2m"},
+                     {VIntlMgr::kCounterAnsiToUni, "a2u"}, {VIntlMgr::kCounterUniToAnsi, "u2a"}};
+  const auto number = [](double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return std::string(text);
+  };
+  for (const auto& direction : kDirections) {
+    VProfilingCounter* counter = manager->GetCounter(direction.slot);
+    if (!counter) continue;
+    if (reset) counter->Reset();
+    const std::string suffix = direction.suffix;
+    SetVariableLong(("nbVal_" + suffix).c_str(), counter->GetCount());
+    SetVariableText(("duration_" + suffix).c_str(), number(counter->GetTotal()));
+    SetVariableText(("average_" + suffix).c_str(), number(counter->GetCount() > 0 ? counter->GetTotal() / counter->GetCount() : 0));
+    SetVariableText(("charsec_" + suffix).c_str(), number(counter->GetCharsPerSecond()));
+  }
+  manager->Release();
 }
 
 // The names of one side's arrays on a dump page: the unit, its character, the code, and the count.

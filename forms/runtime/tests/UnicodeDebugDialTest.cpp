@@ -1,7 +1,8 @@
 // The code-page diagnostics dialog run as a user runs it, with keys: Build makes every dialect's
 // tables, Save writes the table files that the international managers then map, and the character
 // page converts a code typed on one side to the others through the first built dialect, and the
-// listing pages show its reverse tables and indexes. What the dialog shows is read when it is closed.
+// listing pages show its reverse tables and indexes, and the statistics page a manager's counters.
+// What the dialog shows is read when it is closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 
@@ -236,6 +240,67 @@ TEST_F(UnicodeDebugDialTest, TheReverseTablesAndIndexesOfABuiltDialectAreListedO
     EXPECT_LT(dialog.reverseMac.count, 300);
     EXPECT_EQ(dialog.character, "\x8A") << "the unit's character, in the dialog's characters";
   });
+}
+
+// The statistics page: the default manager listed first, its counters' figures shown, and Reset
+// clearing the measures but keeping the characters count.
+class StatisticsWatch : public UnicodeDebugDial {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    ClickObject("bPageStats", page);
+    page = GetCurrentPage();
+    listed = GetArraySize("statdialectlist");
+    firstCode = GetArrayElementNumber("statdialectlist_code", 1);
+    chosen = GetVariableLong("statdialectlist");
+    Keep(before);
+    ClickObject("bReset", page);
+    Keep(after);
+    ClickObject("bPageMain", page);
+    return true;
+  }
+  void Keep(std::map<std::string, std::string>& into) {
+    into["count"] = std::to_string(GetVariableLong("nbVal_m2u"));
+    for (const char* name : {"duration_m2u", "average_m2u", "charsec_m2u", "duration_u2m"}) into[name] = GetVariableText(name);
+  }
+  int32_t listed = 0, firstCode = -1, chosen = 0;
+  std::map<std::string, std::string> before, after;
+};
+
+TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThem) {
+  FreshIntlManagers managers(0x0409);
+  managers.Start();
+  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(standard, nullptr);
+  auto* counter = new VProfilingCounter("Mac to Unicode", false, false, false);
+  for (int i = 0; i < 3; ++i) {
+    counter->Start();
+    counter->Stop(false);
+  }
+  counter->Characters() = 300;
+  standard->SetCounter(VIntlMgr::kCounterMacToUni, counter);
+  const double total = counter->GetTotal();
+  standard->Release();
+  RunWithEvents([&] {
+    Type("\x1B");
+    StatisticsWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    EXPECT_GE(dialog.listed, 1);
+    EXPECT_EQ(dialog.firstCode, 0) << "the default manager first";
+    EXPECT_EQ(dialog.chosen, 1);
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", total);
+    EXPECT_EQ(dialog.before["count"], "3");
+    EXPECT_EQ(dialog.before["duration_m2u"], text);
+    EXPECT_EQ(dialog.before["duration_u2m"], "") << "a direction without a counter shows nothing";
+    EXPECT_EQ(dialog.after["count"], "0");
+    EXPECT_EQ(dialog.after["duration_m2u"], "0");
+    EXPECT_EQ(dialog.after["charsec_m2u"], "0") << "no time measured, whatever the characters";
+  });
+  VIntlMgr* again = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetCounter(VIntlMgr::kCounterMacToUni)->Characters(), 300) << "Reset keeps the characters";
+  again->Release();
 }
 
 }  // namespace
