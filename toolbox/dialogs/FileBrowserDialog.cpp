@@ -758,7 +758,10 @@ bool FileBrowser::TakeKey(const TbEventRecord& event, int16_t* itemHit) {
     case kCharTab: {
       const std::string before = TypedName();
       if (fFocus == kNameItem) Complete();
-      if (fFocus == kNameItem && TypedName() != before) return true;
+      if (fFocus == kNameItem && TypedName() != before) {
+        fMarked.clear();  // the name completed is the one chosen
+        return true;
+      }
       // Nothing to complete: the keys go on to the buttons, in the order the hand reaches them.
       std::vector<int16_t> order{kNameItem};
       if (!fRequest.extraButton.empty()) order.push_back(kExtraItem);

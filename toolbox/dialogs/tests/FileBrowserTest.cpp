@@ -223,6 +223,22 @@ TEST_F(FileBrowser, SeveralFilesAreChosenWithCtrlAndShiftWhereTheCallerAllowsIt)
     for (const std::string& name : c.paths) expected.push_back(fFolder / name);
     EXPECT_EQ(paths, expected) << c.clicks.size();
   }
+  // A name completed after the clicks is the one answered.
+  ClickRow(1);
+  DisplayInjectMouseDown(At(GetFileBrowserGeometry().list, int16_t(1 + 3 * GetFileBrowserGeometry().rowHeight + 6), 40),
+                         kDisplayCmdKey);
+  DisplayInjectMouseUp(At(GetFileBrowserGeometry().list, int16_t(1 + 3 * GetFileBrowserGeometry().rowHeight + 6), 40));
+  Type(std::string(5, '\b') + "c");
+  DisplayInjectKeyDown(kTab, 0);
+  Type("\r");
+  {
+    FileDialogRequest several = Request();
+    several.severalFiles = true;
+    FileDialogAnswer completed;
+    ASSERT_EQ(Browse(FileBrowserKind::kOpen, several, &completed), 0);
+    EXPECT_EQ(completed.path, fFolder / "c.txt");
+    EXPECT_TRUE(completed.morePaths.empty());
+  }
   // A name typed after the clicks is the one answered.
   ClickRow(1);
   const DisplayPoint third = At(GetFileBrowserGeometry().list, int16_t(1 + 2 * GetFileBrowserGeometry().rowHeight + 6), 40);
