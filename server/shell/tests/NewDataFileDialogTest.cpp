@@ -1,6 +1,7 @@
 // The save dialog of a new database's data file, through the system's own file dialogs: the name
 // chosen there is the data file made; its "Segments..." button ends it without a name and asks for
-// the segments instead, which, cancelled, bring the save dialog back.
+// the segments instead, which, cancelled, bring the save dialog back; the open-database dialog's
+// "Data File..." names a new data file the same way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "server/engine/DataFileSegments.h"
+#include "server/shell/CurrentDatabase.h"
 #include "server/shell/NewDatabase.h"
+#include "server/shell/OpenDatabaseDialog.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "tests/ModalDialogScreen.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -87,6 +90,35 @@ TEST_F(NewDataFileDialog, ACancelledSaveDialogMakesNoDatabase) {
   EXPECT_NE(CreateDatabase(SpecOf("Base.Q9B"), true, true), 0);
   EXPECT_EQ(gAsked.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(folder / "Base.Q9B")) << "the new structure is taken back";
+}
+
+// The open-database dialog's "Data File..." for a structure typed in its field: the open dialog's
+// extra button ends it without a file and a save dialog names the new data file, which the next
+// opening creates.
+TEST_F(NewDataFileDialog, TheOpenDialogsNewDataFileButtonAsksForTheNewFilesName) {
+  MakeDatabase();
+  gAnswers = {{""}, {folder / "New.Q9D"}};
+  // The dialog's content lies where its resource puts it: (150, 32) on the screen.
+  const auto click = [](int16_t v, int16_t h) {
+    const DisplayPoint at{int16_t(150 + v), int16_t(32 + h)};
+    DisplayInjectMouseDown(at);
+    DisplayInjectMouseUp(at);
+  };
+  click(228, 100);  // the path field
+  for (char c : folder / "Base.Q9B") DisplayInjectKeyDown(uint8_t(c), 0);
+  click(386, 220);  // "Data File..."
+  click(300, 55);   // Cancel
+  TbFileSpec structure{};
+  RunOpenDatabaseDialog(0, 0, &structure);
+  ASSERT_EQ(gAsked.size(), 2u);
+  EXPECT_EQ(gAsked[0].extraButton, "New Data File...");
+  EXPECT_EQ(gAsked[0].proposedName, "Base.Q9D");
+  EXPECT_TRUE(gAsked[1].extraButton.empty()) << "the save dialog has no extra button";
+  EXPECT_EQ(gAsked[1].prompt, "Create the data file");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(gNextOpening.pendingNewDataFile.name + 1),
+                        gNextOpening.pendingNewDataFile.name[0]),
+            "New.Q9D");
+  EXPECT_EQ(TbGetWindowList(), nullptr);
 }
 
 }  // namespace
