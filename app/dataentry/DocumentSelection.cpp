@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kTypeListLimit = 255;
 constexpr size_t kExtensionLimit = 100;
 constexpr size_t kCodeLength = 4;
+constexpr int32_t kSeveralDocuments = 1 << 0;  // the options the command gives through to the dialog
+constexpr int32_t kShortcutsAsThey = 1 << 3;
 
 std::map<int32_t, std::string>& RememberedFolders() { return CurrentDataEntryState().documentFolders; }
 
@@ -144,10 +146,12 @@ bool SelectDocuments(const std::string& folder, const std::string& types, const 
     codes.push_back(CodeOf(characters));
     request.filters.push_back(FilterOf(codes.back(), characters));
   }
-  (void)options;  // one path is all the dialog answers, and shortcuts stay as they are on this system
+  request.severalFiles = (options & kSeveralDocuments) != 0;
+  request.keepShortcuts = (options & kShortcutsAsThey) != 0;
   FileDialogAnswer answer;
   if (VSystem::SelectFileToOpen(request, &answer) != 0 || answer.path.empty()) return false;
   chosen->push_back(answer.path);
+  chosen->insert(chosen->end(), answer.morePaths.begin(), answer.morePaths.end());
   if (!checked) return true;
   return std::all_of(chosen->begin(), chosen->end(),
                      [&codes](const std::string& path) { return MatchesFileTypes(codes, ExtensionOf(path)); });

@@ -27,6 +27,8 @@
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/RuntimeMenuBars.h"
 #include "app/shell/SwapApplicationResource.h"
+#include "app/shell/UnicodeProject.h"
+#include "toolbox/dialogs/UnicodeProjectFiles.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "app/shell/DesignToolBar.h"
 #include "app/shell/UserEditMenu.h"
@@ -122,6 +124,7 @@ void InstallShellHooks() {
       .openPreferences = OpenLocalPreferences,
       .closePreferences = [](int16_t) { CloseLocalPreferences(); },
   });
+  InstallHook<UnicodeProjectFileServices>({.save = SaveUnicodeProject, .load = LoadUnicodeProject});
   InstallHook<ClientLoginServices>({.login = ClientLoginAndMenus, .logout = ClientLogout});
   InstallHook<UserCommandServices>(ShellUserCommands());
   InstallHook<EntryShellServices>({.showPreferences = AfterDatabasePreferences,

@@ -29,8 +29,6 @@
 namespace {
 
 constexpr TbTypeCode kCodeListType = TbFourCC("TPQ9");
-constexpr int16_t kMinWindowWidth = 380;
-constexpr int16_t kMinWindowHeight = 350;
 constexpr int32_t kRectBytes = 14;
 
 VSharedUniString Shared(const std::u16string& text) { return VSharedUniString(text.data(), int32_t(text.size())); }

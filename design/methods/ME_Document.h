@@ -108,6 +108,9 @@ class ME_Document : public VObject {
   void Clear();
   int16_t Save();
   // The method's last rectangle for this user (top, left, bottom, right); false when none is stored.
+  // The smallest window an editor is given, stored or resized.
+  static constexpr int16_t kMinWindowWidth = 380;
+  static constexpr int16_t kMinWindowHeight = 350;
   bool LoadWindowRect(int16_t rect[4]) const;
   void SaveWindowRect(const int16_t rect[4]) const;
   // Every line parsed: the text file form (lines joined by CR LF, no style runs, Macintosh set).

@@ -159,7 +159,11 @@ void MethodEditor::ObjectClicked(const std::string& name, int16_t) {
   } else {
     PanelObjectClicked(name);
   }
-  if (name.rfind("me_tb_", 0) != 0) RefreshListArray();
+  const bool toolbar = name.rfind("me_tb_", 0) == 0;
+  if (!toolbar) RefreshListArray();
+  // A click gives the button the form's focus: the keys go back to the method text, as the
+  // editor's shortcuts are its own.
+  if (toolbar && IsOpen()) FocusObject(kAreaName);
   if (view) view->RequestFocus();
 }
 
@@ -199,7 +203,17 @@ void MethodEditor::Layout() {
   MoveObject(kErrorVariable, TbRect{int16_t(areaBottom + 2), kMargin, int16_t(height - kMargin), int16_t(width - kMargin)});
 }
 
+void MethodEditor::GetFormWindowSizeLimits(int16_t* minWidth, int16_t* minHeight) {
+  *minWidth = ME_Document::kMinWindowWidth;
+  *minHeight = ME_Document::kMinWindowHeight;
+}
+
 void MethodEditor::WindowResized(int16_t) {
+  int16_t width = 0, height = 0, minWidth = 0, minHeight = 0;
+  GetWindowSize(&width, &height);
+  GetFormWindowSizeLimits(&minWidth, &minHeight);
+  if (width > 0 && height > 0 && (width < minWidth || height < minHeight))
+    ResizeWindow(std::max(width, minWidth), std::max(height, minHeight));
   fResizing = true;
   Layout();
   fResizing = false;

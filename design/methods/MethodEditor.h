@@ -68,6 +68,8 @@ class MethodEditor : public VDialQ9, public ME_DocumentOwner {
   void ObjectClicked(const std::string& name, int16_t page) override;
   void ObjectDoubleClicked(const std::string& name, int16_t page, TbPoint where) override;
   void WindowResized(int16_t page) override;
+  // The smallest size the window may be given, which a resize below it is brought back to.
+  static void GetFormWindowSizeLimits(int16_t* minWidth, int16_t* minHeight);
   void DoUndo() override;
   void DoCut() override;
   void DoCopy() override;

@@ -23,6 +23,7 @@
 #include "platform/porting/TbWindows.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/WindowSizing.h"
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/text/VFrameTextEdit.h"
 #include "toolbox/views/TaskWindowEvents.h"
@@ -288,11 +289,35 @@ bool saisierec::HandleFormEvent(TbEventRecord& event) {
       EndEntry();
       event.message = 1;
       return true;
-    case kFormEventFitWindow: Redraw(); return true;
+    case kFormEventFitWindow:
+      // The form's methods and the dialog's code hear of every resize, by the user or by code.
+      Redraw();
+      SendFormEvent(nullptr, kEventResize, 0);
+      return true;
     case kFormEventGotoPage: GotoPendingPage(); return true;
     case kFormEventActivate: return true;
     default: return false;  // a dialog's form has no menu bar of its own
   }
+}
+
+// The size box followed within the form's limits, a side the code fixed kept; the step that took the
+// press sees the new size and tells the form and the dialog's code.
+void saisierec::GrowWindow(TbPoint where) {
+  TbWindowPtr window = fFormWindow->GetMacWindow();
+  const TbRect& port = window->port.portRect;
+  const int16_t width = int16_t(port.right - port.left), height = int16_t(port.bottom - port.top);
+  int16_t minWidth = 1, maxWidth = kLargestWindowSide, minHeight = 1, maxHeight = kLargestWindowSide;
+  if (const FormRecord* record = GetForm(); record && HasSizeLimits(*this)) {
+    minWidth = std::max<int16_t>(1, record->minWidth);
+    maxWidth = std::max(minWidth, record->maxWidth);
+    minHeight = std::max<int16_t>(1, record->minHeight);
+    maxHeight = std::max(minHeight, record->maxHeight);
+  }
+  if (fFields.fixedWidthMark) minWidth = maxWidth = width;
+  if (fFields.fixedHeightMark) minHeight = maxHeight = height;
+  if (!GrowWindowBetween(window, where, minWidth, maxWidth, minHeight, maxHeight)) return;
+  const TbRect& grown = window->port.portRect;
+  fFormWindow->SetSize(grown.right - grown.left, grown.bottom - grown.top, kRedrawLater);
 }
 
 bool saisierec::HandleEvent(TbEventRecord& event) {
@@ -313,6 +338,10 @@ bool saisierec::HandleEvent(TbEventRecord& event) {
       if (part == kTbInGoAway) {
         SendFormEvent(nullptr, kEventCloseBox, 0);
         RequestEnd(kEndCancel);
+        return true;
+      }
+      if (part == kTbInGrow) {
+        GrowWindow(event.where);
         return true;
       }
       if (part != kTbInContent) return false;

@@ -78,6 +78,7 @@ class saisierec : public VFormContext, public FormEntryCells {
   void ShowChanges();
   void Accept();
   void EndEntry();
+  void GrowWindow(TbPoint where);
   void GotoPendingPage();
   void Redraw();
   DialogVariableTable* Table() const;

@@ -279,7 +279,8 @@ void SelDialogOpenForm(int16_t selector, EngineBlock& block) {
   DialogContext* given = block.first ? DialogOf(block) : nullptr;
   if (block.first && !given) return;
   const Placement place(block);
-  const int16_t type = block.second > 0 ? int16_t(block.second) : 5;
+  // 0 is a window type of its own (the document window with a size box); a negative one asks the default.
+  const int16_t type = block.second >= 0 ? int16_t(block.second) : 5;
   DialogContext* opened =
       selector == kSelDialogOpenForm
           ? OpenDialogByPascalName(place.formName, place.title, place.position, WindowKindOf(block), type,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/porting/TbErrors.h"
@@ -27,6 +28,11 @@
 #include "server/shell/ServerShellCodes.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/streams/FileDialogs.h"
+#include "toolbox/streams/VFile.h"
+#include "toolbox/streams/VFolder.h"
+#include "toolbox/system/SystemFileDialogs.h"
+#include "toolbox/values/VText.h"
+#include "toolbox/values/ValueCodes.h"
 #include "toolbox/streams/PseudoResources.h"
 #include "toolbox/system/SortTableSelection.h"
 
@@ -216,17 +222,27 @@ namespace {
 // The save dialog of a new data file at the desktop: the proposed file or another the administrator
 // names, and whether the segments were asked for with the dialog's extra button.
 int16_t AskNewDataFile(const TbFileSpec& proposed, TbFileSpec* chosen, bool* segments) {
-  FileDialogRequest request;
-  const std::string path = NativePathOf(proposed);
-  request.filters.push_back({"", "Q9D", kDataFileType, false});
-  request.proposedName = std::filesystem::path(path).filename().string();
-  request.initialFolder = std::filesystem::path(path).parent_path().string();
-  request.extraButton = "Segments...";
-  FileDialogAnswer answer;
-  if (RunSaveFileDialog(request, &answer) != 0 || answer.path.empty()) return kOpenCancelled;
-  const TbOSErr err = TbPathToFileSpec(answer.path.c_str(), chosen);
+  const std::filesystem::path path(NativePathOf(proposed));
+  std::unique_ptr<VPutFileDialogFilter> settings = SaveSettingsOf({{"", kDataExtension}}, "", nullptr);
+  const std::string folder = path.parent_path().string() + "/";
+  VFolder start(folder.c_str(), kCharSetUtf8);
+  settings->SetInitialFolder(&start);
+  VText text;
+  text.FromCString("Segments...", kCharSetUtf8);
+  settings->SetExtraButtonTitles(&text, nullptr);
+  text.FromCString(path.filename().string().c_str(), kCharSetUtf8);
+  std::unique_ptr<VFile> file(ShowSaveFileDialog(text, *settings));
+  // The extra button ends the dialog without a name: the segments dialog makes the proposed file.
+  if (!file && settings->GetExtraButtonPressed()) {
+    *chosen = proposed;
+    *segments = true;
+    return 0;
+  }
+  if (!file) return kOpenCancelled;
+  const std::string answer = file->GetNativePath();
+  const TbOSErr err = TbPathToFileSpec(answer.c_str(), chosen);
   if (err != 0 && err != kTbFnfErr) return err;
-  *segments = answer.extraChosen;
+  *segments = false;
   return 0;
 }
 

@@ -401,23 +401,35 @@ void ChooseData(OpenDialogRun& run) {
   if (structure.empty()) return void(Refuse(run, Text(kNothingTypedText)));
   if (!std::filesystem::is_regular_file(structure, error)) return void(Refuse(run, Text(kNoSuchFileText)));
   const std::filesystem::path place(structure);
-  FileDialogRequest request;
-  request.filters = {{Text(kDataFilesText), "Q9D", kDataFileType, false}};
-  request.initialFolder = place.parent_path().string();
-  request.proposedName = place.stem().string() + "." + kDataExtension;
-  request.prompt = Text(kChooseDataText);
-  request.extraButton = Text(kNewDataFileText);
-  request.parent = run.dialog;
-  FileDialogAnswer answer;
-  if (RunOpenFileDialog(request, &answer) != 0 || answer.path.empty()) return;
+  const std::string folder = place.parent_path().string() + "/";
+  const std::string proposed = place.stem().string() + "." + kDataExtension;
+  VFolder start(folder.c_str(), kCharSetUtf8);
+  VText text;
+  std::string data;
+  bool extra = false;
+  {
+    std::unique_ptr<VGetFileDialogFilter> settings =
+        OpenSettingsOf({{Text(kDataFilesText), kDataExtension}}, Text(kChooseDataText), run.dialog);
+    settings->SetInitialFolder(&start);
+    text.FromCString(proposed.c_str(), kCharSetUtf8);
+    settings->SetDefaultName(text);
+    text.FromCString(Text(kNewDataFileText).c_str(), kCharSetUtf8);
+    settings->SetExtraButtonTitles(&text, nullptr);
+    std::unique_ptr<VFile> file(ShowOpenFileDialog(*settings, nullptr));
+    if (file) data = file->GetNativePath();
+    extra = !file && settings->GetExtraButtonPressed();
+  }
+  if (data.empty() && !extra) return;
   TbFileSpec newData{};
-  std::string data = answer.path;
-  if (answer.extraChosen) {
-    request.extraButton.clear();
-    request.prompt = Text(kCreateDataText);
-    FileDialogAnswer saved;
-    if (VSystem::SelectFileToSave(request, &saved) != 0 || saved.path.empty()) return;
-    data = saved.path;
+  if (extra) {
+    // The extra button ended the open dialog: the new data file's name is asked for in a save dialog.
+    std::unique_ptr<VPutFileDialogFilter> settings =
+        SaveSettingsOf({{Text(kDataFilesText), kDataExtension}}, Text(kCreateDataText), run.dialog);
+    settings->SetInitialFolder(&start);
+    text.FromCString(place.stem().string().c_str(), kCharSetUtf8);
+    std::unique_ptr<VFile> file(ShowSaveFileDialog(text, *settings));
+    if (!file) return;
+    data = file->GetNativePath();  // while the settings keep the type that gives it its extension
     const TbOSErr err = TbPathToFileSpec(data.c_str(), &newData);
     if (err != kTbNoErr && err != kTbFnfErr) return void(Refuse(run, Text(kNoSuchFileText)));
   }

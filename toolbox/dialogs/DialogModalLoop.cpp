@@ -169,6 +169,7 @@ bool RunDialogStep(DialogContext* context, unsigned char* objectName, bool* canc
     if (RouteEventToDialog(&event)) continue;
     DispatchDialogEvent(context, &event, objectName, &done, callback);
     if (!SameRect(before, PortRect(fields->window))) {
+      if (!fields->closing) RefreshDialog(context, 0);
       CopyName(kDialogResized, objectName);
       break;
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -211,6 +212,8 @@ class FileBrowser {
   bool TakeKey(const TbEventRecord& event, int16_t* itemHit);
   void ClickRow(int32_t row, const TbEventRecord& event);
   void Select(int32_t row, bool intoField);
+  void Mark(int32_t row, int16_t modifiers);
+  bool Marked(int32_t index) const;
   void Scroll(int32_t rows);
   void NextFilter(int step);
   void Complete();
@@ -222,6 +225,7 @@ class FileBrowser {
   bool Accept();
   bool AcceptWithExtra();
   void Answer(const std::string& path, bool extra);
+  bool SeveralFiles() const { return fKind == FileBrowserKind::kOpen && fRequest.severalFiles; }
 
   FileBrowserKind fKind;
   const FileDialogRequest& fRequest;
@@ -245,6 +249,8 @@ class FileBrowser {
   bool fDone = false;
   bool fExtraChosen = false;
   std::string fAnswer;
+  std::set<std::string> fMarked;  // the files chosen together, by name (rows move while a folder reads)
+  std::vector<std::string> fMoreAnswers;
 };
 
 namespace {
@@ -331,6 +337,7 @@ void FileBrowser::Navigate(const std::string& folder) {
   if (path.size() > 1 && path.back() == '/') path.pop_back();
   fSelected = -1;
   fSelectedName.clear();
+  fMarked.clear();
   fTop = 0;
   fMessage.clear();
   fListing.SetFoldersOnly(fKind == FileBrowserKind::kFolder);
@@ -395,9 +402,10 @@ TbOSErr FileBrowser::Run(FileDialogAnswer* answer) {
   ActiveBrowser() = outer;
   TbDisposeDialog(fDialog);
   fDialog = nullptr;
+  answer->extraChosen = fExtraChosen;
   if (fAnswer.empty()) return kFileDialogCancelled;
   answer->path = fAnswer;
-  answer->extraChosen = fExtraChosen;
+  answer->morePaths = fMoreAnswers;
   if (!fRequest.filters.empty()) answer->chosenFilter = int16_t(fFilter + 1);
   return 0;
 }
@@ -487,7 +495,7 @@ void FileBrowser::DrawList() {
     const FolderEntry& entry = fListing.GetShown(index);
     const TbRect row{int16_t(inner.top + r * kGeometry.rowHeight), inner.left,
                      int16_t(inner.top + (r + 1) * kGeometry.rowHeight), inner.right};
-    const bool selected = index == fSelected;
+    const bool selected = Marked(index);
     if (selected) FillWith(row, kLookColorSelection, kRGBDarkGrey);
     // A folder's mark: a small tab over a box, in the text's colour.
     TextColor(selected ? kLookColorSelectedText : kLookColorText);
@@ -635,6 +643,7 @@ void FileBrowser::ClickRow(int32_t row, const TbEventRecord& event) {
   const bool twice = row == fLastClickRow && event.when - fLastClickTicks <= TbGetDoubleClickTime();
   fLastClickRow = twice ? -1 : row;
   fLastClickTicks = event.when;
+  if (SeveralFiles()) Mark(row, twice ? 0 : event.modifiers);
   Select(row, true);
   if (!twice) return;
   const FolderEntry& entry = fListing.GetShown(row);
@@ -659,6 +668,33 @@ void FileBrowser::Select(int32_t row, bool intoField) {
   if (row >= fTop + rows) fTop = row - rows + 1;
   if (intoField && !entry.isFolder && fKind != FileBrowserKind::kFolder) SetTypedName(entry.name);
   DrawList();
+}
+
+// A plain click chooses the one file; Ctrl adds or takes one, Shift the files from the last one
+// chosen to this one. Folders are entered, never chosen.
+void FileBrowser::Mark(int32_t row, int16_t modifiers) {
+  const FolderEntry& entry = fListing.GetShown(row);
+  if (modifiers & kTbCmdKey) {
+    if (entry.isFolder) return;
+    if (fMarked.empty() && fSelected >= 0 && !fListing.GetShown(fSelected).isFolder)
+      fMarked.insert(fListing.GetShown(fSelected).name);
+    if (!fMarked.erase(entry.name)) fMarked.insert(entry.name);
+    return;
+  }
+  if ((modifiers & kTbShiftKey) && fSelected >= 0) {
+    fMarked.clear();
+    for (int32_t r = std::min(row, fSelected); r <= std::max(row, fSelected); ++r)
+      if (!fListing.GetShown(r).isFolder) fMarked.insert(fListing.GetShown(r).name);
+    return;
+  }
+  fMarked.clear();
+  if (!entry.isFolder) fMarked.insert(entry.name);
+}
+
+// Drawn as chosen: the files chosen together when there are, else the row selected.
+bool FileBrowser::Marked(int32_t index) const {
+  if (!SeveralFiles() || fMarked.empty()) return index == fSelected;
+  return fMarked.count(fListing.GetShown(index).name) > 0;
 }
 
 void FileBrowser::Scroll(int32_t rows) {
@@ -702,6 +738,9 @@ void FileBrowser::Complete() {
 bool FileBrowser::TakeKey(const TbEventRecord& event, int16_t* itemHit) {
   const char c = char(event.message & 0xFF);
   if (event.modifiers & kTbCmdKey) return false;
+  // Keys that move the selection choose the one file they reach.
+  if (c == kCharUp || c == kCharDown || c == kCharPageUp || c == kCharPageDown || c == kCharHome || c == kCharEnd)
+    fMarked.clear();
   switch (c) {
     case kCharUp: Select(fSelected < 0 ? 0 : fSelected - 1, true); return true;
     case kCharDown: Select(fSelected + 1, true); return true;
@@ -719,7 +758,10 @@ bool FileBrowser::TakeKey(const TbEventRecord& event, int16_t* itemHit) {
     case kCharTab: {
       const std::string before = TypedName();
       if (fFocus == kNameItem) Complete();
-      if (fFocus == kNameItem && TypedName() != before) return true;
+      if (fFocus == kNameItem && TypedName() != before) {
+        fMarked.clear();  // the name completed is the one chosen
+        return true;
+      }
       // Nothing to complete: the keys go on to the buttons, in the order the hand reaches them.
       std::vector<int16_t> order{kNameItem};
       if (!fRequest.extraButton.empty()) order.push_back(kExtraItem);
@@ -750,6 +792,7 @@ bool FileBrowser::TakeKey(const TbEventRecord& event, int16_t* itemHit) {
       return true;
     case kCharBackspace:
     default:
+      fMarked.clear();
       if (fFocus != kNameItem) {
         fFocus = kNameItem;
         DrawFocus();
@@ -817,6 +860,16 @@ bool FileBrowser::Accept() {
       return false;
     }
     Answer(path, false);
+    // The files chosen together, in the list's order, the first one answered and the others after it.
+    if (SeveralFiles() && !fMarked.empty()) {
+      std::vector<std::string> paths;
+      for (int32_t r = 0; r < fListing.CountShown(); ++r)
+        if (fMarked.count(fListing.GetShown(r).name)) paths.push_back(Resolve(fListing.GetShown(r).name));
+      if (!paths.empty()) {
+        fAnswer = paths.front();
+        fMoreAnswers.assign(paths.begin() + 1, paths.end());
+      }
+    }
     return true;
   }
   if (!fs::is_directory(fs::path(path).parent_path(), error)) {
@@ -833,14 +886,12 @@ bool FileBrowser::Accept() {
   return true;
 }
 
-// The extra button takes the name as typed, as the typed request's does.
+// The extra button ends the dialog without a file: the caller asks for what it stands for.
 bool FileBrowser::AcceptWithExtra() {
-  const std::string name = TypedName();
-  if (name.empty()) return false;
-  const std::string path = Resolve(name);
-  std::error_code error;
-  if (fKind != FileBrowserKind::kFolder && fs::is_directory(path, error)) return false;
-  Answer(path, true);
+  fAnswer.clear();
+  fMoreAnswers.clear();
+  fExtraChosen = true;
+  fDone = true;
   return true;
 }
 

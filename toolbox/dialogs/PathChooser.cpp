@@ -55,7 +55,9 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
     if (!DialogTextOfNative(request.extraButton, extra)) extra[0] = 0;
     shown = ShowRequestDialogWithButton(prompt, text, accept, nullptr, extra, &extraChosen);
   }
-  if (!shown) return kFileDialogCancelled;
+  // The extra button ends the request without a path: the caller asks for what it stands for.
+  answer->extraChosen = shown && extraChosen;
+  if (!shown || extraChosen) return kFileDialogCancelled;
   std::string path = NativeOfDialogText(text);
   if (path.empty()) return kFileDialogCancelled;
   std::filesystem::path chosen(path);
@@ -65,7 +67,6 @@ TbOSErr AskForPath(const FileDialogRequest& request, const char* defaultPrompt, 
   if (error) return kFileDialogCancelled;
   // Not normalised: ".." after a link names what the system says it names.
   answer->path = absolute.string();
-  answer->extraChosen = extraChosen;
   return 0;
 }
 

@@ -6,12 +6,24 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <vector>
 
 #include "platform/host/HostCodePages.h"
+#include "platform/porting/TbErrors.h"
+#include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/dialogs/UnicodeProjectFiles.h"
+#include "toolbox/streams/FileDialogs.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/dialogs/DialogsState.h"
 #include "toolbox/system/DialectTable.h"
 #include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/values/IntlCharRoutines.h"
 #include "toolbox/values/IntlTableData.h"
 
@@ -171,6 +183,7 @@ const CodePageLabel kCodePageTable[kCodePageCount] = {
 namespace {
 
 constexpr char kFormName[] = "Unicode DebugDial";
+constexpr int32_t kStatisticsTicks = 60;
 constexpr int16_t kDebugDialWindowType = 5;
 
 bool Named(const std::string& name, const char* wanted) {
@@ -262,6 +275,12 @@ void UnicodeDebugDial::InitVariables() {
     SetVariableText(name, std::string());
   SetVariableLongText("vOutputDiag", fOutputText);
   SetVariableLong("bSelectAll", 1);
+  SetVariableLong("bAutoRefresh", 0);
+  for (const char* suffix : {"m2u", "u2m", "a2u", "u2a"}) {
+    const std::string s = suffix;
+    SetVariableLong(("nbVal_" + s).c_str(), 0);
+    for (const char* figure : {"duration_", "average_", "charsec_"}) SetVariableText((figure + s).c_str(), std::string());
+  }
 }
 
 bool UnicodeDebugDial::AfterOpen() {
@@ -320,10 +339,176 @@ void UnicodeDebugDial::RefreshDialectPopup() {
   SetVariableLong("vpopdialect", element > 1 ? 1 : 0);
 }
 
-void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t) {
+void UnicodeDebugDial::ObjectClicked(const std::string& name, int16_t page) {
+  if (Named(name, "bPageReverse") || Named(name, "bPageIndex") || Named(name, "bPageStats") ||
+      Named(name, "bPageMain")) {
+    const int16_t to = Named(name, "bPageReverse") ? kReversePage
+                       : Named(name, "bPageIndex") ? kIndexPage
+                       : Named(name, "bPageStats") ? kStatisticsPage
+                                                   : 1;
+    if (page == kStatisticsPage && to != kStatisticsPage) StopTimer();
+    GotoPage(to);
+    if (to == kReversePage) FillReverseDumps(GetCurrentEntry());
+    if (to == kIndexPage) FillIndexDumps(GetCurrentEntry());
+    if (to == kStatisticsPage) {
+      FillStatisticsDialects();
+      RefreshStatistics(false);
+      if (GetVariableLong("bAutoRefresh") != 0) SetTimer(kStatisticsTicks, 0);
+    }
+    return;
+  }
+  if (page == kStatisticsPage) {
+    if (Named(name, "bAutoRefresh")) {
+      if (GetVariableLong("bAutoRefresh") != 0) SetTimer(kStatisticsTicks, 0);
+      else StopTimer();
+    } else if (Named(name, "bRefresh") || Named(name, "statdialectlist") || Named(name, "bReset")) {
+      RefreshStatistics(Named(name, "bReset"));
+    }
+    return;
+  }
+  if (page == kReversePage || page == kIndexPage) {
+    if (!Named(name, "vpopdialect")) return;
+    if (page == kReversePage) FillReverseDumps(GetCurrentEntry());
+    else FillIndexDumps(GetCurrentEntry());
+    return;
+  }
   HandleProjectButtons(name);
   HandleCharacterTest(name);
   HandleDuplicatesPage(name);
+}
+
+void UnicodeDebugDial::TimerFired(int16_t page) {
+  if (page == kStatisticsPage) RefreshStatistics(false);
+}
+
+// The default manager first (its dialect's name twice, code 0), then every dialect that has a manager;
+// the dialect chosen before stays chosen while it is listed.
+void UnicodeDebugDial::FillStatisticsDialects() {
+  const int32_t chosen = GetVariableLong("statdialectlist");
+  const int32_t remembered = chosen >= 1 && chosen <= GetArraySize("statdialectlist_code")
+                                 ? GetArrayElementNumber("statdialectlist_code", int16_t(chosen))
+                                 : -2;
+  ClearTextArray("statdialectlist");
+  ClearLongArray("statdialectlist_code");
+  int16_t element = 1;
+  if (gIntlManagerRoot) {
+    if (VIntlMgr* standard = gIntlManagerRoot->FindManager(0)) {
+      std::string name;
+      for (const DialectEntry& dialect : kDialectTable)
+        if (dialect.lcid == standard->GetLCID()) name = dialect.name;
+      standard->Release();
+      SetArrayElementText("statdialectlist", element, name + "(" + name + ")");
+      SetArrayElementNumber("statdialectlist_code", element++, 0);
+    }
+    for (const DialectEntry& dialect : kDialectTable) {
+      if (dialect.lcid < 0) continue;
+      VIntlMgr* manager = gIntlManagerRoot->FindManager(dialect.lcid);
+      if (!manager) continue;
+      manager->Release();
+      SetArrayElementText("statdialectlist", element, dialect.name);
+      SetArrayElementNumber("statdialectlist_code", element++, dialect.lcid);
+    }
+  }
+  int32_t choose = 0;
+  if (remembered == -2 || remembered == 0) choose = element > 1 ? 1 : 0;
+  else choose = std::max<int32_t>(0, FindLong("statdialectlist_code", remembered, 1));
+  SetVariableLong("statdialectlist", choose);
+}
+
+// The figures of the chosen manager's counters, each direction that has one; reset first when asked.
+void UnicodeDebugDial::RefreshStatistics(bool reset) {
+  const int32_t chosen = GetVariableLong("statdialectlist");
+  if (!gIntlManagerRoot || chosen < 1 || chosen > GetArraySize("statdialectlist_code")) return;
+  VIntlMgr* manager = gIntlManagerRoot->FindManager(GetArrayElementNumber("statdialectlist_code", int16_t(chosen)));
+  if (!manager) return;
+  const struct {
+    int slot;
+    const char* suffix;
+  } kDirections[] = {{VIntlMgr::kCounterMacToUni, "m2u"}, {VIntlMgr::kCounterUniToMac, "u2m"},
+                     {VIntlMgr::kCounterAnsiToUni, "a2u"}, {VIntlMgr::kCounterUniToAnsi, "u2a"}};
+  const auto number = [](double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return std::string(text);
+  };
+  for (const auto& direction : kDirections) {
+    VProfilingCounter* counter = manager->GetCounter(direction.slot);
+    if (!counter) continue;
+    if (reset) counter->Reset();
+    const std::string suffix = direction.suffix;
+    SetVariableLong(("nbVal_" + suffix).c_str(), counter->GetCount());
+    SetVariableText(("duration_" + suffix).c_str(), number(counter->GetTotal()));
+    SetVariableText(("average_" + suffix).c_str(), number(counter->GetCount() > 0 ? counter->GetTotal() / counter->GetCount() : 0));
+    SetVariableText(("charsec_" + suffix).c_str(), number(counter->GetCharsPerSecond()));
+  }
+  manager->Release();
+}
+
+// The names of one side's arrays on a dump page: the unit, its character, the code, and the count.
+struct UnicodeDumpNames {
+  const char* units;
+  const char* characters;
+  const char* codes;
+  const char* count;
+};
+
+namespace {
+
+constexpr UnicodeDumpNames kReverseDumps[2] = {{"t_dump_umac", "t_dump_umac_char", "t_dump_umac_char_code", "nbentry_mac"},
+                                        {"t_dump_uwin", "t_dump_uwin_char", "t_dump_uwin_char_code", "nbentry_win"}};
+constexpr UnicodeDumpNames kIndexDumps[2] = {{"t_dump_macu", "t_dump_macu_char", "t_dump_macu_char_code", "nbentry_macu"},
+                                      {"t_dump_winu", "t_dump_winu_char", "t_dump_winu_char_code", "nbentry_winu"}};
+
+}  // namespace
+
+void UnicodeDebugDial::ClearDumps(const UnicodeDumpNames (&sides)[2]) {
+  for (const UnicodeDumpNames& side : sides) {
+    for (const char* list : {side.units, side.characters, side.codes}) ClearTextArray(list);
+    SetVariableLong(side.count, 0);
+  }
+}
+
+void UnicodeDebugDial::AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code) {
+  SetArrayElementText(side.units, row, FormatHex(unit));
+  SetArrayElementText(side.characters, row, MacRomanText(unit));
+  SetArrayElementText(side.codes, row, FormatHex(code));
+}
+
+// Each unit of a reverse table with the code it becomes; units without a code are left out, but
+// for the first.
+void UnicodeDebugDial::FillReverseDumps(_DCMapEntry* entry) {
+  ClearDumps(kReverseDumps);
+  if (!entry) return;
+  for (const bool mac : {true, false}) {
+    const UnicodeDumpNames& side = kReverseDumps[mac ? 0 : 1];
+    const _UX* reverse = mac ? entry->GetMacReverse() : entry->GetWindowsReverse();
+    if (!reverse) continue;
+    int16_t row = 0;
+    for (const auto& [unit, code] : reverse->Pairs()) {
+      if (code == 0 && unit != 0) continue;
+      if (row == INT16_MAX) break;
+      AppendDumpRow(side, ++row, unit, code);
+    }
+    SetVariableLong(side.count, row);
+  }
+}
+
+// Each code of an index with the first unit of its list, codes in ascending order.
+void UnicodeDebugDial::FillIndexDumps(_DCMapEntry* entry) {
+  ClearDumps(kIndexDumps);
+  if (!entry) return;
+  for (const bool mac : {true, false}) {
+    const UnicodeDumpNames& side = kIndexDumps[mac ? 0 : 1];
+    const _XU* index = mac ? entry->GetMacIndex() : entry->GetWindowsIndex();
+    if (!index) continue;
+    int16_t row = 0;
+    for (const auto& [code, units] : index->Index()) {
+      if (units.empty()) continue;
+      if (row == INT16_MAX) break;
+      AppendDumpRow(side, ++row, units.front(), code);
+    }
+    SetVariableLong(side.count, row);
+  }
 }
 
 void UnicodeDebugDial::AppendOutput(const std::string& text) {
@@ -340,7 +525,134 @@ void UnicodeDebugDial::HandleProjectButtons(const std::string& name) {
     BuildChecked();
   } else if (Named(name, "bSaveRessource")) {
     SaveTableFiles();
+  } else if (Named(name, "bSaveProject")) {
+    SaveProject();
+  } else if (Named(name, "bOpenProject")) {
+    OpenProject();
+  } else if (Named(name, "bOpen")) {
+    OpenResourceFile();
   }
+}
+
+namespace {
+
+constexpr char kProjectName[] = "unicode.xml";
+constexpr char kResourceFileText[] = "ressource file";  // the tool's own spelling
+
+// A file of any type to open, or the empty path when none was chosen or it is not there.
+std::string ChooseFileToOpen(TbWindowPtr owner) {
+  FileDialogRequest request;
+  FileDialogFilter all;
+  all.description = kResourceFileText;
+  all.allFiles = true;
+  request.filters = {all};
+  request.parent = owner;
+  FileDialogAnswer answer;
+  if (VSystem::SelectFileToOpen(request, &answer) != 0) return {};
+  std::error_code error;
+  return std::filesystem::is_regular_file(answer.path, error) ? answer.path : std::string();
+}
+
+// A copy of the resource's data, empty when it is missing or empty.
+std::vector<uint8_t> ResourceCopy(TbTypeCode type, int16_t id) {
+  TbHandle h = TbGet1Resource(type, id);
+  if (!h || !*h) return {};
+  const int32_t size = TbGetHandleSize(h);
+  if (size <= 0) return {};
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(*h);
+  return std::vector<uint8_t>(data, data + size);
+}
+
+}  // namespace
+
+// The checked dialects that have an entry, in row order, as records of a project file.
+void UnicodeDebugDial::SaveProject() {
+  FileDialogRequest request;
+  FileDialogFilter xml;
+  xml.description = "XML file";
+  xml.extension = "XML";
+  xml.type = TbFourCC("TEXT");
+  request.filters = {xml};
+  request.proposedName = kProjectName;
+  request.parent = GetNativeWindow();
+  FileDialogAnswer answer;
+  if (VSystem::SelectFileToSave(request, &answer) != 0 || answer.path.empty()) return;
+  std::vector<UnicodeProjectRecord> records;
+  const int32_t rows = GetArraySize("udd_dca_code");
+  for (int16_t row = 1; row <= rows; ++row) {
+    if (!GetArrayElementBoolean("udd_dca_check", row)) continue;
+    if (const _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row)))
+      records.push_back(entry->MakeProject());
+  }
+  if (!Installed<UnicodeProjectFileServices>().save(answer.path, records))
+    AppendOutput("The project \"" + std::filesystem::path(answer.path).filename().string() + "\" could not be written.\r");
+}
+
+// The project's dialects become the checked rows, with their code pages, trash and flags, and are built.
+void UnicodeDebugDial::OpenProject() {
+  const std::string path = ChooseFileToOpen(GetNativeWindow());
+  if (path.empty()) return;
+  std::vector<UnicodeProjectRecord> records;
+  if (Installed<UnicodeProjectFileServices>().load(path, &records)) {
+    const int32_t rows = GetArraySize("udd_dca_check");
+    for (int16_t row = 1; row <= rows; ++row) SetArrayElementBoolean("udd_dca_check", row, false);
+    for (const UnicodeProjectRecord& record : records) {
+      std::unique_ptr<_DCMapEntry>& entry = fEntries[record.dialectCode];
+      if (!entry) entry = std::make_unique<_DCMapEntry>(record.dialectCode, std::string());
+      entry->ApplyProject(record);
+      // A language without a row of the grid keeps its entry unseen.
+      const int32_t row = FindLong("udd_dca_code", record.dialectCode, 1);
+      if (row < 1) continue;
+      SetArrayElementBoolean("udd_dca_check", int16_t(row), true);
+      SetArrayElementNumber("udd_dca_dupmac", int16_t(row), 0);
+      SetArrayElementNumber("udd_dca_dupwin", int16_t(row), 0);
+      SetArrayElementBoolean("udd_dca_autocheck", int16_t(row), entry->GetAutomaticCheck());
+      SetArrayElementNumber("udd_mac_cp", int16_t(row), CodePagePosition(entry->GetMacCodePage()));
+      SetArrayElementNumber("udd_win_cp", int16_t(row), CodePagePosition(entry->GetWindowsCodePage()));
+      SetArrayElementBoolean("udd_euro", int16_t(row), entry->GetEuroPatch());
+    }
+  } else {
+    AppendOutput("The project \"" + std::filesystem::path(path).filename().string() + "\" could not be read.\r");
+  }
+  BuildChecked();
+}
+
+// Each table set of the file gives its four tables to the rows of its languages.
+void UnicodeDebugDial::OpenResourceFile() {
+  const std::string path = ChooseFileToOpen(GetNativeWindow());
+  if (path.empty()) return;
+  TbFileSpec spec{};
+  if (TbPathToFileSpec(path.c_str(), &spec) != kTbNoErr) return;
+  const int16_t saved = TbCurResFile();
+  const int16_t file = TbOpenResFileSpec(&spec, kTbFsRdPerm);
+  if (file == -1) {
+    AppendOutput("\"" + std::filesystem::path(path).filename().string() + "\" is not a resource file.\r");
+    return;
+  }
+  TbUseResFile(file);
+  const int32_t rows = GetArraySize("udd_dca_code");
+  const int16_t sets = TbCount1Resources(TbFourCC("MACU"));
+  for (int16_t i = 1; i <= sets; ++i) {
+    TbHandle first = TbGet1IndResource(TbFourCC("MACU"), i);
+    if (!first) continue;
+    int16_t set = 0;
+    TbTypeCode type = 0;
+    unsigned char name[256];
+    TbGetResInfo(first, &set, &type, name);
+    const std::vector<uint8_t> tables[4] = {ResourceCopy(TbFourCC("MACU"), set), ResourceCopy(TbFourCC("UMAC"), set),
+                                            ResourceCopy(TbFourCC("WINU"), set), ResourceCopy(TbFourCC("UWIN"), set)};
+    for (int16_t row = 1; row <= rows; ++row) {
+      _DCMapEntry* entry = GetEntry(GetArrayElementNumber("udd_dca_code", row));
+      if (!entry || entry->GetTableSet() != set) continue;
+      if (!entry->LoadTables(tables[0], tables[1], tables[2], tables[3]))
+        AppendOutput(entry->GetName() + ": the tables of set " + std::to_string(set) + " are damaged.\r");
+      SetArrayElementNumber("udd_dca_dupwin", row, entry->GetWindowsIndex() ? entry->GetWindowsIndex()->CountDuplicates() : 0);
+      SetArrayElementNumber("udd_dca_dupmac", row, entry->GetMacIndex() ? entry->GetMacIndex()->CountDuplicates() : 0);
+    }
+  }
+  TbCloseResFile(file);
+  if (saved != -1 && saved != file) TbUseResFile(saved);
+  RefreshDialectPopup();
 }
 
 void UnicodeDebugDial::BuildChecked() {
@@ -531,6 +843,19 @@ void UnicodeDebugDial::RestoreChosenPair(bool mac) {
   if (again >= 1) SetVariableLong(side.codes, again);
   HandleListEvent(mac);
 }
+
+namespace {
+
+bool NoProjectSaved(const std::string&, const std::vector<UnicodeProjectRecord>&) { return false; }
+bool NoProjectLoaded(const std::string&, std::vector<UnicodeProjectRecord>*) { return false; }
+
+}  // namespace
+
+template <>
+const UnicodeProjectFileServices ServiceHook<UnicodeProjectFileServices>::kStandard = {
+    .save = NoProjectSaved,
+    .load = NoProjectLoaded,
+};
 
 UnicodeDebugDial* OpenUnicodeDebugDial() {
   if (auto* open = static_cast<UnicodeDebugDial*>(CurrentDialogsState().unicodeDebugDial)) return open;

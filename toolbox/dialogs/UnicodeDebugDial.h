@@ -19,13 +19,22 @@ struct CodePageLabel {
 };
 extern const CodePageLabel kCodePageTable[kCodePageCount];
 
+struct UnicodeDumpNames;
+
 class UnicodeDebugDial : public VDialQ9 {
  public:
+  // The pages beside the first: the reverse tables' and the indexes' listings of a built dialect.
+  static constexpr int16_t kReversePage = 2;
+  static constexpr int16_t kIndexPage = 3;
+  // The conversion counters of a language manager.
+  static constexpr int16_t kStatisticsPage = 4;
+
   UnicodeDebugDial();
   ~UnicodeDebugDial() override;
 
   bool AfterOpen() override;
   void ObjectClicked(const std::string& name, int16_t page) override;
+  void TimerFired(int16_t page) override;
 
   // "0x" and at least four upper-case hexadecimal digits (eight when more than four are needed).
   static std::string FormatHex(uint32_t value);
@@ -48,6 +57,9 @@ class UnicodeDebugDial : public VDialQ9 {
   void HandleProjectButtons(const std::string& name);
   void BuildChecked();
   void SaveTableFiles();
+  void SaveProject();
+  void OpenProject();
+  void OpenResourceFile();
   void HandleCharacterTest(const std::string& name);
   void HandleDuplicatesPage(const std::string& name);
   void FillDuplicateLists(_DCMapEntry* entry);
@@ -56,6 +68,12 @@ class UnicodeDebugDial : public VDialQ9 {
   void TrashChosenUnit(bool mac);
   void RestoreChosenPair(bool mac);
   void ShowConverted(const std::string& name, uint16_t unit);
+  void FillStatisticsDialects();
+  void RefreshStatistics(bool reset);
+  void FillReverseDumps(_DCMapEntry* entry);
+  void FillIndexDumps(_DCMapEntry* entry);
+  void ClearDumps(const UnicodeDumpNames (&sides)[2]);
+  void AppendDumpRow(const UnicodeDumpNames& side, int16_t row, uint16_t unit, uint16_t code);
   void AppendOutput(const std::string& text);
 
   std::map<int32_t, std::unique_ptr<_DCMapEntry>> fEntries;

@@ -30,14 +30,15 @@ struct FileDialogRequest {
   std::string initialFolder;              // native path, empty for the dialog's own choice
   std::string prompt;
   TbWindowPtr parent = nullptr;
-  std::string extraButton;  // native title of a third button that also takes the path; empty for none
+  std::string extraButton;  // native title of a third button that ends the dialog without a path; empty for none
   bool severalFiles = false;  // an open dialog may answer more than one file
+  bool keepShortcuts = false;  // a chosen shortcut is answered as itself, not as its target
 };
 
 struct FileDialogAnswer {
   std::string path;    // native path of the chosen file, empty when none
   int16_t folderReference = 0;
-  bool extraChosen = false;  // the path was taken with the extra button
+  bool extraChosen = false;  // the extra button ended the dialog (which then answers as cancelled)
   int16_t chosenFilter = 0;  // the filter in use when the dialog closed, from 1; 0 when none was shown
   std::vector<std::string> morePaths;  // with several files chosen, those after the first
 };

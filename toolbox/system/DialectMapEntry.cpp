@@ -163,6 +163,82 @@ bool _DCMapEntry::BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePag
   return true;
 }
 
+namespace {
+
+// A flat table of the builder's form is whole when its block has its direction's size for the
+// character size in its head.
+bool IsWholeFlatTable(const std::vector<uint8_t>& table, bool toUnicode) {
+  if (table.size() < size_t(kFlatHeaderSize)) return false;
+  const uint16_t charSize = uint16_t(table[kCharSizeOffset] | table[kCharSizeOffset + 1] << 8);
+  if (charSize == 1) return table.size() == (toUnicode ? kFlatToUniSingleBytes : kFlatFromUniSingleBytes);
+  if (charSize == 2) return table.size() == (toUnicode ? kFlatToUniDoubleBytes : kFlatFromUniDoubleBytes);
+  return false;
+}
+
+}  // namespace
+
+bool _DCMapEntry::LoadTables(std::vector<uint8_t> macToUni, std::vector<uint8_t> macFromUni,
+                             std::vector<uint8_t> winToUni, std::vector<uint8_t> winFromUni) {
+  Clear();
+  const auto take = [](std::vector<uint8_t>& from, std::vector<uint8_t>* built, std::vector<uint8_t>* file,
+                       bool toUnicode) {
+    if (!IsWholeFlatTable(from, toUnicode)) return false;
+    *built = std::move(from);
+    *file = FlatTableFileForm(*built);
+    return !file->empty();
+  };
+  const bool mac = take(macToUni, &fBuiltMacToUni, &fMacToUni, true);
+  take(macFromUni, &fBuiltMacFromUni, &fMacFromUni, false);
+  const bool win = take(winToUni, &fBuiltWinToUni, &fWinToUni, true);
+  take(winFromUni, &fBuiltWinFromUni, &fWinFromUni, false);
+  fWidth = mac ? int16_t(CharSize(fMacToUni)) : 1;
+  // The pairs set aside stay out of the indexes, as after a build.
+  fMacIndex.ParseTrash(fMacTrashText);
+  fMacIndex.LoadFromTable(mac ? &fMacToUni : nullptr);
+  fMacIndexBuilt = mac;
+  if (win) {
+    fWinIndex.ParseTrash(fWinTrashText);
+    fWinIndex.LoadFromTable(&fWinToUni);
+    fWinIndexBuilt = true;
+  }
+  if (!fMacFromUni.empty()) fMacReverse.LoadFromTable(&fMacFromUni);
+  if (!fWinFromUni.empty()) fWinReverse.LoadFromTable(&fWinFromUni);
+  fMacEdited = fWinEdited = false;
+  return mac;
+}
+
+UnicodeProjectRecord _DCMapEntry::MakeProject() const {
+  UnicodeProjectRecord project;
+  project.platform = 1;
+  project.dialectCode = fLCID;
+  project.dialectName = fName;
+  project.macCodePage = fMacCodePage;
+  project.winCodePage = fWindowsCodePage;
+  if (fMacIndexBuilt) fMacIndex.FormatTrash(&project.macTrash);
+  if (fWinIndexBuilt) fWinIndex.FormatTrash(&project.winTrash);
+  project.autoCheck = fAutomaticCheck ? 1 : 0;
+  project.patchEuro = fEuroPatch ? 1 : 0;
+  return project;
+}
+
+void _DCMapEntry::ApplyProject(const UnicodeProjectRecord& project) {
+  Clear();
+  fLCID = project.dialectCode;
+  fMacCodePage = project.macCodePage;
+  fWindowsCodePage = project.winCodePage;
+  fMacTrashText = project.macTrash;
+  fWinTrashText = project.winTrash;
+  fAutomaticCheck = project.autoCheck != 0;
+  fEuroPatch = project.patchEuro != 0;
+  fTableSet = GetTableSetForLocale(fLCID);
+  // The set's file base name goes with the set.
+  int32_t mac = 0, win = 0;
+  unsigned char baseName[256] = {};
+  fFileBaseName.clear();
+  if (fTableSet >= 0 && GetTableSetInfo(fLCID, &mac, &win, baseName))
+    fFileBaseName.assign(reinterpret_cast<const char*>(baseName + 1), baseName[0]);
+}
+
 bool _DCMapEntry::ConvertFromUnicode(const std::vector<uint8_t>& fileForm, uint16_t unit, uint8_t bytes[3]) const {
   bytes[0] = bytes[1] = bytes[2] = 0;
   if (fileForm.empty()) return false;

@@ -53,6 +53,20 @@ class _UX {
   std::vector<std::pair<uint16_t, uint16_t>> fPairs;
 };
 
+// One dialect as a project file records it, so that a set of dialects can be built again: the side
+// (1 for Mac), the language, its name, both code pages, both sides' trash texts and the two build flags.
+struct UnicodeProjectRecord {
+  int32_t platform = 0;
+  int32_t dialectCode = -2;
+  std::string dialectName;
+  int32_t macCodePage = 0;
+  int32_t winCodePage = 0;
+  std::string macTrash;
+  std::string winTrash;
+  int32_t autoCheck = 0;
+  int32_t patchEuro = 0;
+};
+
 class _DCMapEntry {
  public:
   _DCMapEntry(int32_t lcid, const std::string& name);
@@ -61,6 +75,15 @@ class _DCMapEntry {
   // Builds both sides' flat tables from the code pages and indexes them; the builder's report of
   // each side is appended to the diagnostics.
   bool BuildFromCodePages(int32_t macCodePage, int32_t windowsCodePage, std::string* diagnostics);
+  // Takes the four flat tables in the builder's form, as a resource file keeps them; a table that is
+  // not of its direction's size is refused and left out. The Mac to-UTF-16 table gives the width.
+  // False when the Mac to-UTF-16 table is missing or refused.
+  bool LoadTables(std::vector<uint8_t> macToUni, std::vector<uint8_t> macFromUni, std::vector<uint8_t> winToUni,
+                  std::vector<uint8_t> winFromUni);
+  // The entry's record for a project file, and the record taken back (the name is kept); the tables
+  // are cleared until the next build.
+  UnicodeProjectRecord MakeProject() const;
+  void ApplyProject(const UnicodeProjectRecord& project);
 
   // One character through one side's table; false, with zero output, when that table is missing.
   bool UnicodeToMac(uint16_t unit, uint8_t bytes[3]) const { return ConvertFromUnicode(fMacFromUni, unit, bytes); }

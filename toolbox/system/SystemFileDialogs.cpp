@@ -137,6 +137,8 @@ class RequestSettings : public Base {
     text.FromCString(request.prompt.c_str(), kCharSetUtf8);
     this->SetTitle(text);
     this->SetOwnerWindow(request.parent);
+    this->SetMultipleChoice(request.severalFiles);
+    this->SetNoShortcutResolution(request.keepShortcuts);
     if (!request.extraButton.empty()) {
       text.FromCString(request.extraButton.c_str(), kCharSetUtf8);
       this->SetExtraButtonTitles(&text, nullptr);
@@ -180,13 +182,17 @@ class RequestSettings : public Base {
   std::unique_ptr<VFolder> fStart;
 };
 
-// What a dialog over the settings answered, in the request's form.
-TbOSErr AnswerOf(const VFileDialogFilter& settings, const VPath* chosen, FileDialogAnswer* answer) {
+// What a dialog over the settings answered, in the request's form; with several files chosen, those
+// after the first.
+TbOSErr AnswerOf(const VFileDialogFilter& settings, const VPath* chosen, FileDialogAnswer* answer,
+                 const std::vector<std::unique_ptr<VFile>>* files = nullptr) {
   *answer = FileDialogAnswer{};
   answer->extraChosen = settings.GetExtraButtonPressed();
   answer->chosenFilter = settings.GetChosenFilter();
   if (!chosen) return settings.GetDialogError() != 0 ? settings.GetDialogError() : kFileDialogCancelled;
   answer->path = chosen->GetNativePath();
+  if (files)
+    for (size_t i = 1; i < files->size(); ++i) answer->morePaths.push_back((*files)[i]->GetNativePath());
   return answer->path.empty() ? kFileDialogCancelled : 0;
 }
 
@@ -194,8 +200,9 @@ TbOSErr AnswerOf(const VFileDialogFilter& settings, const VPath* chosen, FileDia
 
 TbOSErr VSystem::SelectFileToOpen(const FileDialogRequest& request, FileDialogAnswer* answer) {
   RequestSettings<VGetFileDialogFilter> settings(request);
-  std::unique_ptr<VFile> file(ShowOpenFileDialog(settings, nullptr));
-  return AnswerOf(settings, file.get(), answer);
+  std::vector<std::unique_ptr<VFile>> files;
+  std::unique_ptr<VFile> file(ShowOpenFileDialog(settings, &files));
+  return AnswerOf(settings, file.get(), answer, &files);
 }
 
 TbOSErr VSystem::SelectFileToSave(const FileDialogRequest& request, FileDialogAnswer* answer) {

@@ -197,6 +197,7 @@ FileDialogRequest VFileDialogFilter::MakeRequest(bool forOpen) const {
   request.parent = fOwner;
   if (fExtraTitles[0]) request.extraButton = Utf8(*fExtraTitles[0]);
   request.severalFiles = forOpen && fMultipleChoice;
+  request.keepShortcuts = fNoShortcutResolution;
   return request;
 }
 

@@ -4,12 +4,14 @@
 #include "toolbox/system/VIntlMgr.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/host/HostLocale.h"
 #include "toolbox/system/IntlBuiltInTables.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/system/SystemCodes.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "platform/porting/TbMemory.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/VIntlManagerRoot.h"
@@ -20,6 +22,15 @@ VIntlMgr::~VIntlMgr() {
     table = nullptr;
   }
   if (fConverterData) fConverterData->Release();
+  for (VProfilingCounter*& counter : fCounters) delete std::exchange(counter, nullptr);
+}
+
+void VIntlMgr::SetCounter(int slot, VProfilingCounter* counter) {
+  if (slot < 0 || slot >= kCounterSlots) {
+    delete counter;
+    return;
+  }
+  delete std::exchange(fCounters[slot], counter);
 }
 
 TbHandle VIntlMgr::GetLocaleResource(TbTypeCode type, int16_t number) { return NewIntlTableFromResources(type, number); }
@@ -33,6 +44,7 @@ int16_t VIntlMgr::SetUp(int32_t lcid) {
     lcid = HostGetSystemDefaultLCID() & 0xFFFF;
   }
   fLCID = lcid;
+  for (VProfilingCounter*& counter : fCounters) delete std::exchange(counter, nullptr);
   int32_t tableSet = ChooseTableSetForLocale(lcid);
   LookUpScriptCode(lcid, &fScriptCode);
 

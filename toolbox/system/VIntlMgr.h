@@ -16,6 +16,7 @@
 
 class VIntlConverterData;
 class VString;
+class VProfilingCounter;
 
 class VIntlMgr : public VObject, public IRefCountable {
  public:
@@ -83,6 +84,12 @@ class VIntlMgr : public VObject, public IRefCountable {
   // Strings of any character set: null strings are equal and sort first; others compare as UTF-16.
   int16_t CompareStrings(const VString& a, const VString& b, bool strict);
 
+  // A counter for each conversion direction, whoever times the manager's conversions puts there (the
+  // manager owns it; a set-up empties the slots). The code-page diagnostics tool shows their figures.
+  enum CounterSlot : int { kCounterUniToMac, kCounterMacToUni, kCounterUniToAnsi, kCounterAnsiToUni, kCounterSlots };
+  VProfilingCounter* GetCounter(int slot) const { return slot >= 0 && slot < kCounterSlots ? fCounters[slot] : nullptr; }
+  void SetCounter(int slot, VProfilingCounter* counter);
+
  private:
   enum LocaleTable { kLowerCase0, kLowerCase1, kUpperCase0, kUpperCase1, kCharSet0, kCharSet1, kCharSet2,
                      kCharSet3, kLocaleTableCount };
@@ -100,4 +107,5 @@ class VIntlMgr : public VObject, public IRefCountable {
   char16_t fWildcardChar = u'@';
   uint8_t fWildcardEnabled = 1;
   TbHandle fLocaleTables[kLocaleTableCount] = {};
+  VProfilingCounter* fCounters[kCounterSlots] = {};
 };

@@ -198,6 +198,83 @@ TEST_F(MethodEditorPanelsTest, ADoubleClickOnAListsLineInsertsItsNameAtTheCaret)
   });
 }
 
+TEST_F(MethodEditorPanelsTest, KeysGoToTheMethodTextAfterAToolbarButtonIsClicked) {
+  const auto clickButton = [this](const char* button) -> Step {
+    return [this, button] {
+      MethodEditor* editor = Editor(alpha);
+      if (TbFrontWindow() != editor->GetNativeWindow()) {
+        editor->BringToFront();
+        return false;
+      }
+      InjectClickInFrontWindow(editor->GetObjectRect(button));
+      return true;
+    };
+  };
+  const auto key = [](uint8_t character, uint8_t code, uint16_t modifiers) -> Step {
+    return [=] {
+      DisplayInjectKeyDown(character, code, modifiers);
+      return true;
+    };
+  };
+  RunEditor({
+      Do([](MethodEditor& e) { e.Document().SetSelection(0, 0); }),
+      clickButton("me_tb_16"),
+      key('q', 12, 0),
+      Do([](MethodEditor& e) {
+        const std::string text = TbUtf16ToUtf8(ME_PlainText(e.Document().Text()));
+        EXPECT_EQ(text.rfind("q", 0), 0u) << "typed into the method: " << text;
+      }),
+      clickButton("me_tb_15"),
+      key('a', 0, kDisplayCmdKey),
+      Do([](MethodEditor& e) {
+        EXPECT_EQ(e.Document().Selection().start, 0);
+        EXPECT_EQ(e.Document().Selection().end, int32_t(e.Document().Text().size())) << "Ctrl+A selected the text";
+        e.Close(false);
+      }),
+  });
+}
+
+TEST_F(MethodEditorPanelsTest, TheWindowIsNeverMadeSmallerThanItsLimits) {
+  struct Case { int16_t width, height, expectedWidth, expectedHeight; };
+  const Case kCases[] = {{200, 600, 380, 600}, {500, 100, 500, 350}, {100, 100, 380, 350}, {640, 420, 640, 420}};
+  std::vector<Step> steps;
+  for (const Case& c : kCases) {
+    steps.push_back(Do([c](MethodEditor& e) { e.ResizeWindow(c.width, c.height); }));
+    steps.push_back(Do([c](MethodEditor& e) {
+      int16_t width = 0, height = 0;
+      e.GetWindowSize(&width, &height);
+      EXPECT_EQ(width, c.expectedWidth) << c.width << "x" << c.height;
+      EXPECT_EQ(height, c.expectedHeight) << c.width << "x" << c.height;
+      EXPECT_LE(e.GetObjectRect("editor").bottom, height) << "laid out in the window";
+    }));
+  }
+  // The user's drag of the grow box: the window stops at its limits and lays its panels out again.
+  steps.push_back([this] {
+    MethodEditor* editor = Editor(alpha);
+    if (TbFrontWindow() != editor->GetNativeWindow()) {
+      editor->BringToFront();
+      return false;
+    }
+    TbRect content{};
+    TbGetWindowContentRect(editor->GetNativeWindow(), &content);
+    const DisplayPoint from{int16_t(content.bottom - 3), int16_t(content.right - 3)};
+    const DisplayPoint to{int16_t(content.top + 150), int16_t(content.left + 200)};
+    DisplayInjectMouseDown(from);
+    DisplayMoveMouse(to);
+    DisplayInjectMouseUp(to);
+    return true;
+  });
+  steps.push_back(Do([](MethodEditor& e) {
+    int16_t width = 0, height = 0;
+    e.GetWindowSize(&width, &height);
+    EXPECT_EQ(width, 380);
+    EXPECT_EQ(height, 350);
+    EXPECT_EQ(e.GetObjectRect("editor").right, width - e.PanelWidth() - 46) << "the panels follow the window";
+  }));
+  steps.push_back(Do([](MethodEditor& e) { e.Close(false); }));
+  RunEditor(std::move(steps));
+}
+
 TEST_F(MethodEditorPanelsTest, ATableRenamedInTheStructureShowsAtOnceInTheOpenPanels) {
   RunEditor({
       Do([](MethodEditor& e) {

@@ -1,7 +1,8 @@
 // The code-page diagnostics dialog run as a user runs it, with keys: Build makes every dialect's
 // tables, Save writes the table files that the international managers then map, and the character
-// page converts a code typed on one side to the others through the first built dialect. What the
-// dialog shows is read when it is closed.
+// page converts a code typed on one side to the others through the first built dialect, and the
+// listing pages show its reverse tables and indexes, and the statistics page a manager's counters.
+// What the dialog shows is read when it is closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "toolbox/dialogs/UnicodeDebugDial.h"
 #include "toolbox/system/IntlTableSets.h"
 #include "toolbox/system/VIntlConverterData.h"
+#include "toolbox/system/VIntlManagerRoot.h"
+#include "toolbox/system/VIntlMgr.h"
+#include "toolbox/system/VProfilingCounter.h"
 #include "toolbox/system/VSystem.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 
@@ -177,6 +181,126 @@ TEST_F(UnicodeDebugDialTest, OpeningWhileOneIsOpenAnswersThatOneAndOpensNoOther)
     EXPECT_EQ(OpenUnicodeDebugDial(), nullptr) << "the dialog ran and closed";
     EXPECT_EQ(TbGetWindowList(), nullptr);
   });
+}
+
+// The two listing pages of a built dialect: the reverse tables (each unit with its code) and the
+// indexes (each code with its first unit), per side, reached by their buttons and left by Back.
+class DumpsWatch : public UnicodeDebugDial {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    SetVariableLong("vpopdialect", 1);
+    ClickObject("bPageReverse", page);
+    pages.push_back(GetCurrentPage());
+    Keep("t_dump_umac", "t_dump_umac_char_code", "nbentry_mac", reverseMac);
+    Keep("t_dump_uwin", "t_dump_uwin_char_code", "nbentry_win", reverseWin);
+    ClickObject("bPageIndex", GetCurrentPage());
+    pages.push_back(GetCurrentPage());
+    Keep("t_dump_macu", "t_dump_macu_char_code", "nbentry_macu", indexMac);
+    Keep("t_dump_winu", "t_dump_winu_char_code", "nbentry_winu", indexWin);
+    character = GetArrayElementText("t_dump_macu_char", int16_t(FindText("t_dump_macu_char_code", "0x008A", 1)));
+    ClickObject("bPageMain", GetCurrentPage());
+    pages.push_back(GetCurrentPage());
+    return true;
+  }
+  struct Listed {
+    std::map<std::string, std::string> rows;  // first column -> second column
+    int32_t count = -1;
+  };
+  void Keep(const char* first, const char* second, const char* count, Listed& into) {
+    for (int16_t i = 1; i <= GetArraySize(first); ++i) into.rows[GetArrayElementText(first, i)] = GetArrayElementText(second, i);
+    into.count = GetVariableLong(count);
+  }
+  std::vector<int16_t> pages;
+  Listed reverseMac, reverseWin, indexMac, indexWin;
+  std::string character;
+};
+
+TEST_F(UnicodeDebugDialTest, TheReverseTablesAndIndexesOfABuiltDialectAreListedOnTheirPages) {
+  RunWithEvents([&] {
+    Type(" \x1B");  // Build, then Close
+    DumpsWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    EXPECT_EQ(dialog.pages, (std::vector<int16_t>{UnicodeDebugDial::kReversePage, UnicodeDebugDial::kIndexPage, 1}));
+    // The first built dialect is Western: Mac Roman and code page 1252.
+    struct Case { const char* what; const DumpsWatch::Listed* listed; const char* first; const char* second; };
+    const Case kCases[] = {
+        {"Mac reverse", &dialog.reverseMac, "0x00E4", "0x008A"},
+        {"Windows reverse", &dialog.reverseWin, "0x20AC", "0x0080"},
+        {"Mac index", &dialog.indexMac, "0x00E4", "0x008A"},
+        {"Windows index", &dialog.indexWin, "0x0041", "0x0041"},
+    };
+    for (const Case& c : kCases) {
+      EXPECT_EQ(int32_t(c.listed->rows.size()), c.listed->count) << c.what;
+      ASSERT_TRUE(c.listed->rows.count(c.first)) << c.what;
+      EXPECT_EQ(c.listed->rows.at(c.first), c.second) << c.what;
+    }
+    EXPECT_FALSE(dialog.reverseMac.rows.count("0x4E00")) << "a unit without a code is left out";
+    EXPECT_GT(dialog.reverseMac.count, 200);
+    EXPECT_LT(dialog.reverseMac.count, 300);
+    EXPECT_EQ(dialog.character, "\x8A") << "the unit's character, in the dialog's characters";
+  });
+}
+
+// The statistics page: the default manager listed first, its counters' figures shown, and Reset
+// clearing the measures but keeping the characters count.
+class StatisticsWatch : public UnicodeDebugDial {
+ public:
+  bool CanCancel(const std::string&, int16_t page) override {
+    ClickObject("bPageStats", page);
+    page = GetCurrentPage();
+    listed = GetArraySize("statdialectlist");
+    firstCode = GetArrayElementNumber("statdialectlist_code", 1);
+    chosen = GetVariableLong("statdialectlist");
+    Keep(before);
+    ClickObject("bReset", page);
+    Keep(after);
+    ClickObject("bPageMain", page);
+    return true;
+  }
+  void Keep(std::map<std::string, std::string>& into) {
+    into["count"] = std::to_string(GetVariableLong("nbVal_m2u"));
+    for (const char* name : {"duration_m2u", "average_m2u", "charsec_m2u", "duration_u2m"}) into[name] = GetVariableText(name);
+  }
+  int32_t listed = 0, firstCode = -1, chosen = 0;
+  std::map<std::string, std::string> before, after;
+};
+
+TEST_F(UnicodeDebugDialTest, TheStatisticsPageShowsAManagersCountersAndResetsThem) {
+  FreshIntlManagers managers(0x0409);
+  managers.Start();
+  VIntlMgr* standard = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(standard, nullptr);
+  auto* counter = new VProfilingCounter("Mac to Unicode", false, false, false);
+  for (int i = 0; i < 3; ++i) {
+    counter->Start();
+    counter->Stop(false);
+  }
+  counter->Characters() = 300;
+  standard->SetCounter(VIntlMgr::kCounterMacToUni, counter);
+  const double total = counter->GetTotal();
+  standard->Release();
+  RunWithEvents([&] {
+    Type("\x1B");
+    StatisticsWatch dialog;
+    dialog.SetTableFolder(std::string());
+    dialog.Open(0, 1);
+    EXPECT_GE(dialog.listed, 1);
+    EXPECT_EQ(dialog.firstCode, 0) << "the default manager first";
+    EXPECT_EQ(dialog.chosen, 1);
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", total);
+    EXPECT_EQ(dialog.before["count"], "3");
+    EXPECT_EQ(dialog.before["duration_m2u"], text);
+    EXPECT_EQ(dialog.before["duration_u2m"], "") << "a direction without a counter shows nothing";
+    EXPECT_EQ(dialog.after["count"], "0");
+    EXPECT_EQ(dialog.after["duration_m2u"], "0");
+    EXPECT_EQ(dialog.after["charsec_m2u"], "0") << "no time measured, whatever the characters";
+  });
+  VIntlMgr* again = gIntlManagerRoot->FindManager(0);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetCounter(VIntlMgr::kCounterMacToUni)->Characters(), 300) << "Reset keeps the characters";
+  again->Release();
 }
 
 }  // namespace

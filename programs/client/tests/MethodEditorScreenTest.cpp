@@ -207,12 +207,14 @@ void StartScriptedClient(const TempFolder& folder, const TempFolder& out, uint16
 
 }  // namespace
 
-TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion) {
+// The edit script run on a display and ports of its own: the saved method, chosen in the
+// execute-method dialog, runs in its new version, its word replaced.
+void ExpectEditedMethodRuns(const std::string& editScript, uint16_t firstPort, uint16_t lastPort, int display) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
   TempFolder folder;
   std::string structure;
-  const uint16_t port = PrepareDemo(folder.Path(), &structure);
+  const uint16_t port = PrepareDemo(folder.Path(), &structure, firstPort, lastPort);
   ASSERT_NE(port, 0) << "the demo database on a port of the range";
   const std::string address = "127.0.0.1," + std::to_string(port);
   ServerRun server(folder.Path(), {structure});
@@ -221,7 +223,7 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   ASSERT_EQ(asker.Semaphore("test done", 0), 0);
   // The script runs beside the test, which watches the server for the semaphore the new version takes.
   TempFolder out;
-  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + kEditScript + kExecuteScript + kWaitScript, kDisplay);
+  StartScriptedClient(folder, out, port, std::string(kOpenedEditorScript) + editScript + kExecuteScript + kWaitScript, display);
   int16_t holder = 0;
   for (int i = 0; i < 1200 && holder <= 0 && !std::filesystem::exists(out / "status"); ++i) {
     holder = asker.Semaphore("edited ran", 0);
@@ -235,6 +237,34 @@ TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion)
   const std::string lines = ReadText(out / "lines");
   EXPECT_EQ(ReadText(out / "status"), "0\n") << lines << ReadText(out / "stderr") << ReadText(out / "xvfb-stderr");
   EXPECT_EQ(server.Stop(SIGTERM).exitCode, 0);
+}
+
+TEST(MethodEditorScreen, AMethodEditedWithRealKeysIsSavedAndRunsInItsNewVersion) {
+  ExpectEditedMethodRuns(kEditScript, kFirstPort, kLastPort, kDisplay);
+}
+
+namespace {
+
+// The toolbar's test has a range and a display of its own.
+constexpr uint16_t kToolbarFirstPort = 27200, kToolbarLastPort = 27299;
+constexpr int kToolbarDisplay = 63;
+
+// The edit script with a click on the toolbar's Expand button (its centre 14 pixels below the
+// content's top, 262 from its left) just before Ctrl+R: the keys still reach the method text.
+std::string ToolbarClickedEditScript() {
+  std::string script = kEditScript;
+  const std::string before = "xdotool key --delay 80 ctrl+r\n";
+  const size_t at = script.find(before);
+  if (at != std::string::npos) script.insert(at, "xdotool mousemove --window \"$id\" 322 74 click 1\nsettled clicked\n");
+  return script;
+}
+
+}  // namespace
+
+// A click on a toolbar button leaves the keys to the method: Ctrl+R typed right after it opens the
+// replace dialog, whose replacement the saved method then runs with.
+TEST(MethodEditorScreen, AfterAToolbarClickTheEditorsKeysStillReachTheMethod) {
+  ExpectEditedMethodRuns(ToolbarClickedEditScript(), kToolbarFirstPort, kToolbarLastPort, kToolbarDisplay);
 }
 
 // A method typed by the script stops in the debugger window when it runs, before the line that takes

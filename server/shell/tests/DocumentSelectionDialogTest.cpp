@@ -1,6 +1,6 @@
 // Documents chosen through the open dialog (the path chooser, answered with keys on the headless
-// screen): the type check of the chosen file against the type list and the folders remembered by
-// number.
+// screen): the type check of the chosen file against the type list, the folders remembered by
+// number, and several documents chosen together in the file browser when the options allow it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "tests/ModalDialogScreen.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/dialogs/FileBrowserDialog.h"
 #include "toolbox/dialogs/PathChooser.h"
 #include "toolbox/system/VSystem.h"
 
@@ -103,6 +104,37 @@ TEST_F(DocumentSelection, AFolderIsRememberedPerKeyAfterAChoice) {
   Type("first/notes.txt\r");
   EXPECT_TRUE(SelectDocumentsRememberingFolder(7, "TEXT", "", 0, &chosen)) << "a folder gone starts in the default";
   EXPECT_EQ(RememberedDocumentFolder(7), In("first"));
+}
+
+TEST_F(DocumentSelection, SeveralDocumentsAreChosenTogetherOnlyWhenTheOptionsAllowIt) {
+  InstallHook<FileDialogServices>(FileDialogServices{
+      .runOpenDialog = [](const FileDialogRequest& request, FileDialogAnswer* answer) {
+        return BrowseForFile(FileBrowserKind::kOpen, request, answer);
+      },
+  });
+  const TbRect bounds = FileBrowserBounds();
+  const FileBrowserGeometry& g = GetFileBrowserGeometry();
+  const auto clickRow = [&](int row, uint16_t modifiers) {
+    const DisplayPoint at{int16_t(bounds.top + g.list.top + 1 + row * g.rowHeight + 6), int16_t(bounds.left + g.list.left + 40)};
+    DisplayInjectMouseDown(at, modifiers);
+    DisplayInjectMouseUp(at);
+  };
+  struct Case { int32_t options; std::vector<std::string> chosen; };
+  const Case kCases[] = {
+      {1, {"first/notes.txt", "first/page.HTM"}},
+      {0, {"first/page.HTM"}},  // one document: the row clicked last
+  };
+  for (const Case& c : kCases) {
+    clickRow(0, 0);  // every file is listed: notes.txt, then page.HTM
+    clickRow(1, kDisplayCmdKey);
+    Type("\r");
+    std::vector<std::string> chosen;
+    EXPECT_TRUE(SelectDocumentsInFolder(In("first"), "*", "Choose", c.options, &chosen)) << c.options;
+    std::vector<std::string> expected;
+    for (const std::string& name : c.chosen) expected.push_back(In(name.c_str()));
+    EXPECT_EQ(chosen, expected) << c.options;
+    EXPECT_EQ(TbGetWindowList(), nullptr) << "the dialog is gone";
+  }
 }
 
 }  // namespace

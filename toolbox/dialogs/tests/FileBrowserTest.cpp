@@ -1,12 +1,14 @@
 // The file browser on the headless screen, answered with injected keys and clicks: entering and
 // climbing folders, the type filters, a typed name with completion, double clicks, the save
-// dialog's replacement question, the folder chooser, the extra button, the folder remembered, and
-// a name that is not UTF-8 chosen from the list.
+// dialog's replacement question, the folder chooser, the extra button, several files chosen
+// together, the folder remembered, and a name that is not UTF-8 chosen from the list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/host/HostClock.h"
 #include "tests/ModalDialogScreen.h"
@@ -166,20 +168,89 @@ TEST_F(FileBrowser, TheFolderChooserAnswersTheFolderWithItsSlash) {
   }
 }
 
-TEST_F(FileBrowser, TheExtraButtonTakesTheNameAndSaysSo) {
+TEST_F(FileBrowser, TheExtraButtonEndsTheDialogWithoutAFileAndSaysSo) {
   FileDialogRequest request = Request();
   request.filters = {{.description = "Data files", .extension = "Q9D"}};
-  request.proposedName = "Base.Q9D";
   request.extraButton = "Segments...";
-  Click(At(GetFileBrowserGeometry().extra));
+  struct Case {
+    std::string proposed;
+    std::string keys;  // before the click; empty keys and no click: Tab to the button and Space
+    bool click;
+  } const kCases[] = {
+      {"Base.Q9D", "", true},
+      {"", "", true},  // no name is needed
+      {"Base.Q9D", "\t ", false},
+  };
+  for (const Case& c : kCases) {
+    request.proposedName = c.proposed;
+    Type(c.keys);
+    if (c.click) Click(At(GetFileBrowserGeometry().extra));
+    FileDialogAnswer answer;
+    EXPECT_EQ(Browse(FileBrowserKind::kSave, request, &answer), kFileDialogCancelled) << c.keys;
+    EXPECT_TRUE(answer.extraChosen) << c.keys;
+    EXPECT_EQ(answer.path, "") << c.keys;
+  }
+}
+
+TEST_F(FileBrowser, SeveralFilesAreChosenWithCtrlAndShiftWhereTheCallerAllowsIt) {
+  std::ofstream(fFolder / "d.txt") << "x";  // under Texts: sub, b.txt, c.txt, d.txt
+  struct Case {
+    std::vector<std::pair<int, uint16_t>> clicks;  // rows with the keys held
+    bool several;
+    std::vector<std::string> paths;  // the answer first, then the others
+  } const kCases[] = {
+      {{{1, 0}, {3, kDisplayCmdKey}}, true, {"b.txt", "d.txt"}},
+      {{{3, 0}, {1, kDisplayShiftKey}}, true, {"b.txt", "c.txt", "d.txt"}},
+      {{{1, 0}, {2, kDisplayCmdKey}, {1, kDisplayCmdKey}}, true, {"c.txt"}},
+      {{{0, 0}, {2, kDisplayShiftKey}}, true, {"b.txt", "c.txt"}},  // the folder is not chosen
+      {{{1, 0}, {3, kDisplayCmdKey}}, false, {"d.txt"}},
+  };
+  for (const Case& c : kCases) {
+    for (const auto& [row, keys] : c.clicks) {
+      const FileBrowserGeometry& g = GetFileBrowserGeometry();
+      const DisplayPoint where = At(g.list, int16_t(1 + row * g.rowHeight + 6), 40);
+      DisplayInjectMouseDown(where, keys);
+      DisplayInjectMouseUp(where);
+    }
+    Type("\r");
+    FileDialogRequest request = Request();
+    request.severalFiles = c.several;
+    FileDialogAnswer answer;
+    ASSERT_EQ(Browse(FileBrowserKind::kOpen, request, &answer), 0);
+    std::vector<std::string> paths{answer.path};
+    paths.insert(paths.end(), answer.morePaths.begin(), answer.morePaths.end());
+    std::vector<std::string> expected;
+    for (const std::string& name : c.paths) expected.push_back(fFolder / name);
+    EXPECT_EQ(paths, expected) << c.clicks.size();
+  }
+  // A name completed after the clicks is the one answered.
+  ClickRow(1);
+  DisplayInjectMouseDown(At(GetFileBrowserGeometry().list, int16_t(1 + 3 * GetFileBrowserGeometry().rowHeight + 6), 40),
+                         kDisplayCmdKey);
+  DisplayInjectMouseUp(At(GetFileBrowserGeometry().list, int16_t(1 + 3 * GetFileBrowserGeometry().rowHeight + 6), 40));
+  Type(std::string(5, '\b') + "c");
+  DisplayInjectKeyDown(kTab, 0);
+  Type("\r");
+  {
+    FileDialogRequest several = Request();
+    several.severalFiles = true;
+    FileDialogAnswer completed;
+    ASSERT_EQ(Browse(FileBrowserKind::kOpen, several, &completed), 0);
+    EXPECT_EQ(completed.path, fFolder / "c.txt");
+    EXPECT_TRUE(completed.morePaths.empty());
+  }
+  // A name typed after the clicks is the one answered.
+  ClickRow(1);
+  const DisplayPoint third = At(GetFileBrowserGeometry().list, int16_t(1 + 2 * GetFileBrowserGeometry().rowHeight + 6), 40);
+  DisplayInjectMouseDown(third, kDisplayCmdKey);
+  DisplayInjectMouseUp(third);
+  Type(std::string(5, '\b') + "d.txt\r");
+  FileDialogRequest request = Request();
+  request.severalFiles = true;
   FileDialogAnswer answer;
-  ASSERT_EQ(Browse(FileBrowserKind::kSave, request, &answer), 0);
-  EXPECT_TRUE(answer.extraChosen);
-  EXPECT_EQ(answer.path, fFolder / "Base.Q9D");
-  // Tab leaves the name (nothing completes it) for the extra button; Space presses it.
-  Type("\t ");
-  ASSERT_EQ(Browse(FileBrowserKind::kSave, request, &answer), 0);
-  EXPECT_TRUE(answer.extraChosen);
+  ASSERT_EQ(Browse(FileBrowserKind::kOpen, request, &answer), 0);
+  EXPECT_EQ(answer.path, fFolder / "d.txt");
+  EXPECT_TRUE(answer.morePaths.empty());
 }
 
 TEST_F(FileBrowser, TheNextDialogStartsInTheFolderLastBrowsed) {

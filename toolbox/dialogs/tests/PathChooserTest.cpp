@@ -57,7 +57,7 @@ TEST_F(PathChooser, TheOfferedPathIsAcceptedEditedOrCancelled) {
   }
 }
 
-TEST_F(PathChooser, TheExtraButtonTakesThePathTooAndSaysSo) {
+TEST_F(PathChooser, TheExtraButtonEndsTheRequestWithoutAPathAndSaysSo) {
   // The dialog opens at (60, 60); the extra button lies at the left under the field.
   const DisplayPoint extra{.v = int16_t(60 + 115 + 5), .h = int16_t(60 + 20 + 5)};
   struct Case {
@@ -67,8 +67,8 @@ TEST_F(PathChooser, TheExtraButtonTakesThePathTooAndSaysSo) {
     bool extraChosen;
     std::string path;
   } const kCases[] = {
-      {"", true, 0, true, "Base.Q9D"},
-      {std::string(3, '\b') + "dat", true, 0, true, "Base.dat"},
+      {"", true, kFileDialogCancelled, true, ""},
+      {std::string(3, '\b') + "dat", true, kFileDialogCancelled, true, ""},
       {"\r", false, 0, false, "Base.Q9D"},
       {"\x1b", false, kFileDialogCancelled, false, ""},
   };

@@ -1,5 +1,6 @@
 // A dialect's entry built from its code pages: single characters both ways through its tables, the
-// indexes with their duplicates and trash, and the table file it writes read back by the managers.
+// indexes with their duplicates and trash, tables taken from outside (whole ones only), the project
+// record it gives and takes, and the table file it writes read back by the managers.
 #include "toolbox/system/DialectMapEntry.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "toolbox/system/ConversionTableBuilder.h"
 #include "toolbox/system/VIntlConverterData.h"
 #include "toolbox/system/tests/IntlTestSupport.h"
 
@@ -155,6 +157,60 @@ TEST(DialectMapEntry, TheTableFileItWritesIsWhatTheManagersConvertWith) {
       EXPECT_EQ(mgr->AnsiCharToUni(byte), windows) << "ANSI byte " << b;
     }
   }
+}
+
+TEST(DialectMapEntry, TablesFromOutsideAreTakenOnlyWhenWhole) {
+  std::vector<uint8_t> macFrom, macTo, winFrom, winTo;
+  std::string report;
+  ASSERT_TRUE(BuildFlatTables(kUnitedStates, &macFrom, &macTo, -1, -1, true, false, false, &report));
+  ASSERT_TRUE(BuildFlatTables(kUnitedStates, &winFrom, &winTo, -1, -1, false, false, false, &report));
+  std::vector<uint8_t> cut = macFrom;
+  cut.resize(cut.size() - 1);
+  std::vector<uint8_t> wide = macTo;
+  wide[8] = 3;  // a character size no table has
+  struct Case { const char* what; std::vector<uint8_t> macTo, macFrom, winTo; bool answer; bool macFromKept; bool win; };
+  const Case kCases[] = {
+      {"whole", macTo, macFrom, winTo, true, true, true},
+      {"a cut from-UTF-16 table", macTo, cut, winTo, true, false, true},
+      {"a to-UTF-16 table of another size", wide, macFrom, winTo, false, true, true},
+      {"no Windows side", macTo, macFrom, {}, true, true, false},
+      {"nothing", {}, {}, {}, false, false, false},
+  };
+  for (const Case& c : kCases) {
+    _DCMapEntry entry(kUnitedStates, "English");
+    EXPECT_EQ(entry.LoadTables(c.macTo, c.macFrom, c.winTo, winFrom), c.answer) << c.what;
+    EXPECT_EQ(entry.GetMacIndex() != nullptr, c.answer) << c.what;
+    EXPECT_EQ(entry.GetWindowsIndex() != nullptr, c.win) << c.what;
+    EXPECT_EQ(entry.GetMacReverse() != nullptr, c.macFromKept) << c.what;
+    uint8_t bytes[3];
+    // A unit at the end of the table is read only from a whole one.
+    EXPECT_EQ(entry.UnicodeToMac(0x20AC, bytes), c.macFromKept) << c.what;
+  }
+}
+
+TEST(DialectMapEntry, TheProjectRecordGivesAndTakesWhatABuildNeeds) {
+  _DCMapEntry entry(kUnitedStates, "English");
+  entry.SetAutomaticCheck(true);
+  std::string report;
+  ASSERT_TRUE(entry.BuildFromCodePages(10000, 1252, &report));
+  entry.GetMacIndex()->MoveToTrash(0x00C4, 0x80);
+  const UnicodeProjectRecord record = entry.MakeProject();
+  EXPECT_EQ(record.platform, 1);
+  EXPECT_EQ(record.dialectCode, kUnitedStates);
+  EXPECT_EQ(record.macCodePage, 10000);
+  EXPECT_EQ(record.winCodePage, 1252);
+  EXPECT_EQ(record.macTrash, "196;128");
+  EXPECT_EQ(record.autoCheck, 1);
+  _DCMapEntry other(0x0419, "kept");
+  other.ApplyProject(record);
+  EXPECT_EQ(other.GetLCID(), kUnitedStates);
+  EXPECT_EQ(other.GetName(), "kept") << "the name is not the project's";
+  EXPECT_EQ(other.GetTableSet(), entry.GetTableSet());
+  EXPECT_EQ(other.GetFileBaseName(), entry.GetFileBaseName());
+  EXPECT_EQ(other.GetMacIndex(), nullptr) << "nothing built until the next build";
+  ASSERT_TRUE(other.BuildFromCodePages(other.GetMacCodePage(), other.GetWindowsCodePage(), &report));
+  const _XU_NonUnique& units = other.GetMacIndex()->GetList(0x80);
+  EXPECT_EQ(std::find(units.begin(), units.end(), 0x00C4), units.end()) << "the pair set aside stays out";
 }
 
 }  // namespace
