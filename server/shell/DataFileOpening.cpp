@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
@@ -20,6 +21,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileVerification.h"
+#include "server/engine/EngineCodes.h"
 #include "server/engine/IndexStorage.h"
 #include "server/index/xBackupLogCutter.h"
 #include "server/shell/CurrentDatabase.h"
@@ -223,6 +225,29 @@ int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool 
   return 0;
 }
 
+// A data file of the oldest type ('FIL3') is confirmed as an older data file is (unless its header
+// was converted just now, which asked already) and then takes the current type; its records are
+// read as they are.
+int16_t ConvertOldestFileType(const TbFileSpec& spec, bool headerConverted, bool readOnly) {
+  const std::string path = NativePathOf(spec);
+  TbTypeCode type = 0, creator = 0;
+  if (!TbReadTypeAndCreator(path, &type, &creator) || type != kOldestDataFileType) return 0;
+  if (!headerConverted) {
+    if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
+    if (!AskConvertDatabase(true)) {
+      ShowListMessage(kDesignerList, kMessageAskConvert);
+      return Leave(kOpenMessageShown);
+    }
+    if (readOnly) {
+      ShowListMessage(kOpenMessageList, kMessageCannotWrite);
+      return Leave(kOpenMessageShown);
+    }
+  }
+  if (TbWriteTypeAndCreator(path, kDataFileType, creator) != 0) return ShowAndLeave(kOpenMessageShown);
+  LogServerLine("the data file " + path + " of the oldest type takes the current type");
+  return 0;
+}
+
 }  // namespace
 
 std::string TimeStampText(int year, int month, int day, int hour, int minute, int second) {
@@ -321,6 +346,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   } else if (header.formatVersion != kDataFileFormatVersion) {
     return ShowAndLeave(kOpenMessageShown);
   }
+  if (int16_t err = ConvertOldestFileType(spec, older, readOnly)) return err;
   if (header.openMark != kDataFileOpenMark) *reindexFlag = 1;
   if (header.segmentCount > kMaxSegments) return ShowAndLeave(kOpenMessageShown);
   DataFileOpening opening;

@@ -19,6 +19,7 @@
 #include "design/structure/ConversionLog.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
@@ -180,13 +181,22 @@ bool ConvertResources(const std::string& report) {
   return UpdateStructureVersion(base, true) && ChangedPseudoResource(base);
 }
 
+// The copy takes the original's type and creator, which a file copy leaves behind; the oldest
+// structure type becomes the current one.
+bool CopyTypeAndCreator(const std::string& path, const std::string& copy) {
+  TbTypeCode type = 0, creator = 0;
+  if (!TbReadTypeAndCreator(path, &type, &creator)) return true;
+  if (type == kOldestStructureFileType) type = kStructureFileType;
+  return TbWriteTypeAndCreator(copy, type, creator) == 0;
+}
+
 // The copy converted and on disk; false leaves no copy.
 bool ConvertCopy(const std::string& path, const std::function<bool()>& convert) {
   const std::string copy = path + kCopySuffix;
   std::error_code error;
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
   TbFileSpec copySpec{};
-  bool done = !error && TbPathToFileSpec(copy.c_str(), &copySpec) == 0;
+  bool done = !error && CopyTypeAndCreator(path, copy) && TbPathToFileSpec(copy.c_str(), &copySpec) == 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = done ? OpenPseudoResFile(&copySpec, false) : int16_t(0);
   done = ref > 0;
@@ -363,7 +373,9 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
     LogServerLine("the structure " + path + " keeps its current interface record alone");
     return 0;
   }
-  if (version != kOlderStructureVersion) return 0;
+  TbTypeCode type = 0, creator = 0;
+  const bool oldestType = TbReadTypeAndCreator(path, &type, &creator) && type == kOldestStructureFileType;
+  if (version != kOlderStructureVersion && !oldestType) return 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = OpenPseudoResFile(&structure, true);
   if (ref <= 0) return 0;

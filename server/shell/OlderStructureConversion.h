@@ -4,7 +4,9 @@
 // place of the original in one rename, the original kept beside it until then. A conversion killed
 // at any point leaves the structure's name on the original or on the converted copy. A structure
 // holding compiled code of another machine ('MX86') is not converted; the older string list ('STR '
-// 13000) does not outlive the conversion.
+// 13000) does not outlive the conversion. A structure file of the oldest type ('BAS3') is of the older
+// form whatever its version byte, and its converted copy takes the current type; every copy keeps
+// the original's type and creator.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,9 @@
 
 constexpr uint8_t kOlderStructureVersion = 14;
 constexpr TbTypeCode kTypeConversionReport = TbFourCC("CvV6");
+// The file types of the oldest form's structure and data file.
+constexpr TbTypeCode kOldestStructureFileType = TbFourCC("BAS3");
+constexpr TbTypeCode kOldestDataFileType = TbFourCC("FIL3");
 // The interface record's kinds: the first word of 'INQ9'.
 constexpr int16_t kOlderInterfaceKind = 5;
 constexpr int16_t kCurrentInterfaceKind = 6;

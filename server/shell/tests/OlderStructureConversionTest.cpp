@@ -14,6 +14,7 @@
 #include <list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/structure/ConversionLog.h"
@@ -25,7 +26,9 @@
 #include "server/shell/ServerShellState.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/EngineCodes.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -412,3 +415,48 @@ TEST_F(OlderStructureConversionTest, TheOlderFormsMarkersDecideWhatTheConversion
 }
 
 }  // namespace
+
+// The oldest file types: a structure of type 'BAS3' is converted whatever its version byte and its
+// copy takes the current type with the original's creator; a data file of type 'FIL3' is confirmed
+// with the data file's question and takes the current type. Refused, both keep their types.
+TEST_F(OlderStructureConversionTest, TheOldestFileTypesAreConvertedAfterTheAnswerAndTakeTheCurrentTypes) {
+  const std::string data = folder.Path() + "/Base.Q9D";
+  constexpr TbTypeCode kCreator = TbFourCC("Q9Q9");
+  const auto typeOf = [](const std::string& path) {
+    TbTypeCode type = 0, creator = 0;
+    TbReadTypeAndCreator(path, &type, &creator);
+    return std::make_pair(type, creator);
+  };
+  const struct {
+    const char* why;
+    TbTypeCode structure, dataFile;
+    ConversionAnswer answer;
+    int16_t opened;
+    TbTypeCode structureAfter, dataAfter;
+  } cases[] = {
+      {"the oldest structure, refused", kOldestStructureFileType, kDataFileType, ConversionAnswer::kNo,
+       kOpenMessageShown, kOldestStructureFileType, kDataFileType},
+      {"the oldest data file, refused", kStructureFileType, kOldestDataFileType, ConversionAnswer::kNo,
+       kOpenMessageShown, kStructureFileType, kOldestDataFileType},
+      {"both, converted", kOldestStructureFileType, kOldestDataFileType, ConversionAnswer::kYes, 0,
+       kStructureFileType, kDataFileType},
+      {"the oldest data file, converted", kStructureFileType, kOldestDataFileType, ConversionAnswer::kYes, 0,
+       kStructureFileType, kDataFileType},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(TbWriteTypeAndCreator(fPath, c.structure, kCreator), 0);
+    ASSERT_EQ(TbWriteTypeAndCreator(data, c.dataFile, kCreator), 0);
+    TheServerShellState().conversionAnswer = c.answer;
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.why;
+    Close();
+    EXPECT_EQ(typeOf(fPath), std::make_pair(c.structureAfter, kCreator)) << c.why;
+    EXPECT_EQ(typeOf(data), std::make_pair(c.dataAfter, kCreator)) << c.why;
+    EXPECT_FALSE(Leftovers()) << c.why;
+    if (c.opened == 0) {
+      EXPECT_EQ(Read().interfaceKind, kCurrentInterfaceKind) << c.why;
+      TheServerShellState().conversionAnswer = ConversionAnswer::kAsk;
+      EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.why << ": opens as a current database, nothing asked";
+      Close();
+    }
+  }
+}
