@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
 #include "design/structure/ConversionLog.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
@@ -26,6 +28,7 @@
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
+#include "server/shell/ServerUsers.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
@@ -76,6 +79,7 @@ enum : int16_t {
   kMessageTableDamaged = 13,
   kMessageFewerNames = 14,
 };
+constexpr TbTypeCode kTypeUsersStream = TbFourCC("PAQ9");
 // Items of the opening messages (list 400).
 constexpr int16_t kMessageNewerStructure = kMessageVersionRange;
 
@@ -360,6 +364,56 @@ bool AskConvertDatabase(bool dataFile) {
 
 bool ConfirmConversion(const std::string& message) { return AnswerOrForm(kConvertConfirmForm, message); }
 
+namespace {
+
+// The Designer made current for the conversion is let go at its end, with the users read for it:
+// the opening reads them again from the structure it opens.
+class DesignerForConversion {
+ public:
+  DesignerForConversion() = default;
+  DesignerForConversion(const DesignerForConversion&) = delete;
+  DesignerForConversion& operator=(const DesignerForConversion&) = delete;
+  ~DesignerForConversion() {
+    if (!fUsed) return;
+    VSecurityManager::LogOutCurrentProcess();
+    VSecurityManager::Shutdown();
+  }
+  int16_t Use() {
+    fUsed = true;
+    return UseDesignerUser();
+  }
+
+ private:
+  bool fUsed = false;
+};
+
+}  // namespace
+
+int16_t UseDesignerUser() {
+  LoadServerUsers();
+  if (VSecurityManager::InitSecurity(false) != 0) return kMessageNoUser;
+  VSecurityToken* designer = VSecurityManager::FindUserToken(kDesignerUser, nullptr, false);
+  if (!designer) return kMessageNoUser;
+  if (!VSecurityManager::SetCurrentUser(designer, false, true) || !VSecurityManager::IsCurrentUserTheDesigner())
+    return kMessageDesignerOnly;
+  return 0;
+}
+
+namespace {
+
+// 0, or, after the message was shown and logged, kOpenMessageShown.
+int16_t RunAsDesigner(DesignerForConversion& designer, const std::string& path, ConversionReport& log) {
+  if (CountPseudoResources(kTypeUsersStream, true) == 0) return 0;
+  const int16_t message = designer.Use();
+  if (message == 0) return 0;
+  LogServerLine("the structure " + path + " is not converted: " + Message(message));
+  log.Lines(Message(message));
+  ShowListMessage(kDesignerList, message);
+  return kOpenMessageShown;
+}
+
+}  // namespace
+
 int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   const std::string path = NativePathOf(structure);
   if (path.empty()) return 0;
@@ -381,6 +435,12 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   if (ref <= 0) return 0;
   UsePseudoResFile(ref);
   ConversionReport log(structure);
+  DesignerForConversion designer;
+  if (!oldestType && RunAsDesigner(designer, path, log) != 0) {
+    ClosePseudoResFile(ref, false);
+    UsePseudoResFile(saved);
+    return kOpenMessageShown;
+  }
   if (CountPseudoResources(kTypeForeignCode, true) > 0) {
     ClosePseudoResFile(ref, false);
     UsePseudoResFile(saved);

@@ -43,6 +43,10 @@ bool UpdateStructureVersion(TbHandle base, bool write);
 // The file's path with its last extension replaced by the given one (appended after a dot when the
 // file's name has none).
 std::string MakeCompanionFile(const std::string& path, const std::string& extension);
+// Makes user 1 (the Designer) the current user of the server's process for the conversion, from the
+// users of the structure that is the current pseudo-resource file: 0, or the designer message to
+// show (no user could be made current, or the Designer's rights were refused).
+int16_t UseDesignerUser();
 // 0 when the structure is not of the older form or was converted; kOpenMessageShown when the
 // conversion was refused or failed, the original left as it was. A current structure whose
 // interface record 0 is of the older kind beside a current record 1 keeps that one alone, as 0, in

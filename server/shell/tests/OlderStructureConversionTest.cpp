@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/UsersAndGroups.h"
 #include "design/structure/ConversionLog.h"
 #include "design/structure/StructureState.h"
 #include "language/core/StructureTables.h"
@@ -457,6 +460,56 @@ TEST_F(OlderStructureConversionTest, TheOldestFileTypesAreConvertedAfterTheAnswe
       TheServerShellState().conversionAnswer = ConversionAnswer::kAsk;
       EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.why << ": opens as a current database, nothing asked";
       Close();
+    }
+  }
+}
+
+// A structure holding its users converts as its Designer: with the Designer there it converts and
+// opens with its users as they were; with the Designer deleted no user can be made current, the
+// conversion is refused with that message and the structure left as it was.
+TEST_F(OlderStructureConversionTest, AStructureHoldingUsersConvertsOnlyAsItsDesigner) {
+  const auto user = [](const char* name, bool deleted) {
+    UserRecord r;
+    r.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(r.name + 1, name, r.name[0]);
+    if (deleted) r.deletionMark = kDeletedUserMark;
+    return r;
+  };
+  const struct {
+    const char* why;
+    bool designerDeleted;
+    int16_t opened;
+  } cases[] = {
+      {"the Designer converts", false, 0},
+      {"no Designer to run as", true, kOpenMessageShown},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove_all(entry);
+    MakeDatabase();
+    WriteOlderForm();
+    ASSERT_TRUE(WithStructure(true, [&] {
+      UserList designer;
+      designer.users = {user("Chief", c.designerDeleted), user("Administrator", false), user("Ann", false)};
+      std::vector<uint8_t> stream;
+      WriteUsersAndGroupsStream(designer, false, false, stream);
+      CombineWithUsersKey(stream.data(), stream.size());
+      RemovePseudoResourceByID(TbFourCC("PAQ9"), 0, true);
+      ASSERT_TRUE(WriteNewPseudoResource(stream.data(), int32_t(stream.size()), TbFourCC("PAQ9"), 0, 0));
+    }));
+    const std::vector<uint8_t> before = Bytes("Base.Q9B");
+    TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.why;
+    if (c.opened == 0) {
+      ASSERT_GE(CurrentUsersAndGroups().designer.users.size(), 3u) << c.why;
+      EXPECT_EQ(CurrentUsersAndGroups().designer.users[2].Name(), "Ann") << c.why;
+    }
+    Close();
+    EXPECT_EQ(Read().version, c.opened == 0 ? 15 : kOlderStructureVersion) << c.why;
+    if (c.opened != 0) {
+      EXPECT_EQ(Bytes("Base.Q9B"), before) << c.why << ": the original is untouched";
+      const std::vector<std::string> lines = LogLines();
+      EXPECT_TRUE(std::find(lines.begin(), lines.end(), Indexed(kDesignerList, kMessageNoUser)) != lines.end())
+          << c.why << ": the reason is in the log";
     }
   }
 }
