@@ -3,7 +3,7 @@
 // the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
 // (progress display, form printing, the design environment's event hook: kept only while the
 // plug-in that holds their code is loaded), the program's folders by kind, the helper library and the
-// database's interface look (164).
+// database's interface look (164), and the stand-alone picture editor (402).
 // Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
@@ -12,6 +12,7 @@
 
 #include "language/callback/CallBackState.h"
 #include "language/callback/DesignAlertServices.h"
+#include "language/callback/PictureEditorServices.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "language/commands/DatabaseParameters.h"
@@ -344,8 +345,23 @@ void SelAlertObjectAlreadyEdited(int16_t, EngineBlock& block) {
   Installed<DesignAlertServices>().alertObjectAlreadyEdited(name, uint32_t(block.first), int16_t(block.second));
 }
 
+// 402: the picture at 266 of the kind at 284 edited under the title at 10; 272 = what the editor
+// holds when it closes (the caller's).
+bool NoPictureEditor(TbHandle, uint32_t, const unsigned char*, TbHandle*) { return false; }
+
+void SelOpenPictureEditor(int16_t, EngineBlock& block) {
+  TbHandle result = nullptr;
+  if (!Installed<PictureEditorServices>().editPicture(reinterpret_cast<TbHandle>(block.handle),
+                                                      uint32_t(block.fourth), block.text, &result)) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  block.first = reinterpret_cast<intptr_t>(result);
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, SelGetUserNames},
+    {kSelOpenPictureEditor, SelOpenPictureEditor, SelectorSide::kClient},
     {kSelAlertObjectAlreadyEdited, SelAlertObjectAlreadyEdited, SelectorSide::kClient},
     {kSelGetInterfaceLook, SelGetInterfaceLook},
     {kSelSetProcessDrawingRect, SelSetProcessDrawingRect},
@@ -397,4 +413,9 @@ void ForgetPluginRoutines(void* library) {
 template <>
 const DesignAlertServices ServiceHook<DesignAlertServices>::kStandard{
     .alertObjectAlreadyEdited = [](const unsigned char*, uint32_t, int16_t) {},
+};
+
+template <>
+const PictureEditorServices ServiceHook<PictureEditorServices>::kStandard{
+    .editPicture = NoPictureEditor,
 };
