@@ -203,12 +203,9 @@ void CarryOutRollback() {
 
 // The data file of an older version: the link checked in its resource file, then the question;
 // versions 1 and 2 only need their header marked current.
-int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool otherOrder, bool readOnly) {
-  if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
-  if (header->formatVersion == 0) {
-    ShowListMessage(kOpenMessageList, kOldFormatMessage);
-    return Leave(kOpenMessageShown);
-  }
+// The administrator's answer to the conversion of an older data file, which must be writable: 0, or
+// the opening's error after the refusal was shown.
+int16_t ConfirmDataFileConversion(bool readOnly) {
   if (!AskConvertDatabase(true)) {
     // The refusal says what was asked, so that an administrator who could not answer learns it.
     ShowListMessage(kDesignerList, kMessageAskConvert);
@@ -218,6 +215,16 @@ int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool 
     ShowListMessage(kOpenMessageList, kMessageCannotWrite);
     return Leave(kOpenMessageShown);
   }
+  return 0;
+}
+
+int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool otherOrder, bool readOnly) {
+  if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
+  if (header->formatVersion == 0) {
+    ShowListMessage(kOpenMessageList, kOldFormatMessage);
+    return Leave(kOpenMessageShown);
+  }
+  if (int16_t err = ConfirmDataFileConversion(readOnly)) return err;
   header->formatVersion = kDataFileFormatVersion;
   header->preferencesLength = 0;
   header->preferencesAddress = -1;
@@ -234,14 +241,7 @@ int16_t ConvertOldestFileType(const TbFileSpec& spec, bool headerConverted, bool
   if (!TbReadTypeAndCreator(path, &type, &creator) || type != kOldestDataFileType) return 0;
   if (!headerConverted) {
     if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
-    if (!AskConvertDatabase(true)) {
-      ShowListMessage(kDesignerList, kMessageAskConvert);
-      return Leave(kOpenMessageShown);
-    }
-    if (readOnly) {
-      ShowListMessage(kOpenMessageList, kMessageCannotWrite);
-      return Leave(kOpenMessageShown);
-    }
+    if (int16_t err = ConfirmDataFileConversion(readOnly)) return err;
   }
   if (TbWriteTypeAndCreator(path, kDataFileType, creator) != 0) return ShowAndLeave(kOpenMessageShown);
   LogServerLine("the data file " + path + " of the oldest type takes the current type");
