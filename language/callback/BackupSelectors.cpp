@@ -5,8 +5,9 @@
 // form's mark at 272 tells whether a journal is in use (the first form) or not (the alternate); a
 // block without a mark tells it by its flag. The answer is the block's error. A plug-in's journal
 // operation (106) comes as the 24-byte operation head at the address at 272 (kind at 8, record at 14,
-// table at 18) with its packed record in the handle at 266; only record operations of the
-// structure's tables are taken, since the journal is replayed into the data file. 107 and 108 hold
+// table at 18) with its packed record in the handle at 266; only record operations the journal's
+// replay would apply are taken (a table of the data file, a record number it has, contents that read
+// as its record), since a journal the replay refuses keeps the database from opening. 107 and 108 hold
 // the other processes' data changes and let them go. The client has no backup or journal: its table
 // answers -1 for all of them.
 #include "language/callback/BackupSelectorServices.h"
@@ -19,6 +20,8 @@
 #include "language/callback/SelectorTable.h"
 #include "language/core/TableDescriptors.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/AddressTables.h"
+#include "server/records/RecordFormServices.h"
 #include "toolbox/values/CallBackCodes.h"
 
 namespace {
@@ -53,7 +56,25 @@ void NothingHeld(bool) {}
 
 constexpr size_t kOperationHeadSize = 24;
 constexpr size_t kOperationKindAt = 8, kOperationRecordAt = 14, kOperationTableAt = 18;
-constexpr uint8_t kOperationNewRecord = 1, kOperationModifiedRecord = 3;
+constexpr uint8_t kOperationNewRecord = 1, kOperationDeletedRecord = 2, kOperationModifiedRecord = 3;
+
+// The replay of the journal checks every operation before it applies any: one it would refuse would
+// keep the database from opening after a crash, so it is refused here. A record operation needs a
+// table of the data file and a record number the table has (or, for a new record, its next one);
+// new and changed records need contents that read as a record of the table.
+bool Replayable(uint8_t kind, int16_t table, int32_t record, const uint8_t* bytes, int32_t length) {
+  const TableDirectoryEntry* entry = DirectoryEntry(table);
+  if (!entry) return false;
+  const int64_t room = int64_t(entry->slots) + (kind == kOperationNewRecord ? 1 : 0);
+  if (record >= room) return false;
+  if (kind == kOperationDeletedRecord) return true;
+  if (!bytes || length <= 0) return false;
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  TbHandle contents = form.unpackRecord(table, bytes, length);
+  if (!contents) return false;
+  form.disposeRecord(table, contents);
+  return true;
+}
 
 void LogJournalOperation(int16_t, EngineBlock& block) {
   const auto* head = reinterpret_cast<const uint8_t*>(block.first);
@@ -61,13 +82,13 @@ void LogJournalOperation(int16_t, EngineBlock& block) {
     block.error = kEngineNotAvailable;
     return;
   }
-  uint8_t bytes[kOperationHeadSize];
-  std::memcpy(bytes, head, sizeof bytes);
-  const uint8_t kind = bytes[kOperationKindAt];
+  uint8_t operation[kOperationHeadSize];
+  std::memcpy(operation, head, sizeof operation);
+  const uint8_t kind = operation[kOperationKindAt];
   int32_t record = 0;
   int16_t table = 0;
-  std::memcpy(&record, bytes + kOperationRecordAt, sizeof record);
-  std::memcpy(&table, bytes + kOperationTableAt, sizeof table);
+  std::memcpy(&record, operation + kOperationRecordAt, sizeof record);
+  std::memcpy(&table, operation + kOperationTableAt, sizeof table);
   if (kind < kOperationNewRecord || kind > kOperationModifiedRecord || record < 0) {
     block.error = kEngineNotAvailable;
     return;
@@ -77,10 +98,14 @@ void LogJournalOperation(int16_t, EngineBlock& block) {
     return;
   }
   const auto data = reinterpret_cast<TbHandle>(block.handle);
-  const bool withData = kind != 2 && data;
-  const int32_t length = withData ? TbGetHandleSize(data) : 0;
-  block.error = Installed<JournalSelectorServices>().logOperation(kind, table, record, withData ? *data : nullptr,
-                                                                   length);
+  const bool withData = kind != kOperationDeletedRecord;
+  const int32_t length = withData && data ? TbGetHandleSize(data) : 0;
+  const auto* bytes = withData && data ? reinterpret_cast<const uint8_t*>(*data) : nullptr;
+  if (!Replayable(kind, table, record, bytes, length)) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  block.error = Installed<JournalSelectorServices>().logOperation(kind, table, record, bytes, length);
 }
 
 void HoldDataChanges(int16_t selector, EngineBlock& block) {

@@ -12,6 +12,11 @@
 #include "platform/porting/TbMemory.h"
 #include "server/index/Journal.h"
 #include "server/index/JournalFile.h"
+#include "language/core/RecordNumberCodes.h"
+#include "server/engine/CurrentRecords.h"
+#include "server/engine/JournalOperations.h"
+#include "server/engine/Records.h"
+#include "server/records/RecordFormServices.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
 #include "toolbox/dialogs/Alerts.h"
@@ -136,34 +141,47 @@ void ProcessBody() {
 
 }  // namespace
 
-// A plug-in's record operations reach the journal with their data; other kinds, tables outside the
-// structure and a missing head are refused and write nothing; the client has no journal.
-TEST_F(JournalBridge, APluginsRecordOperationIsLoggedInTheJournal) {
+// A plug-in's record operations reach the journal with their data when the replay could apply them;
+// other kinds, records the table does not have, contents that do not read as its record, tables
+// outside the structure and a missing head are refused and write nothing; the client has no journal.
+TEST_F(JournalBridge, APluginsRecordOperationIsLoggedOnlyWhenTheReplayCouldApplyIt) {
   const TbFileSpec spec = SpecOf("Base.journal");
   ASSERT_EQ(OpenJournal(&spec), 0);
+  EngineLoadCurrentRecord(kNewRecord, 1, false, false);
+  ASSERT_EQ(SaveCurrentRecord(1, false), 0) << "record 0, journaled by the engine itself";
+  const RecordFormServices& form = Installed<RecordFormServices>();
+  TbHandle empty = form.newEmptyRecord(1);
+  ASSERT_NE(empty, nullptr);
+  std::string packed(size_t(form.packedLength(1, empty)), '\0');
+  ASSERT_TRUE(form.packRecord(1, empty, reinterpret_cast<uint8_t*>(packed.data()), int32_t(packed.size())));
+  form.disposeRecord(1, empty);
   struct Case {
     const char* what;
     uint8_t kind;
     int16_t table;
     int32_t record;
-    const char* data;
+    std::string data;
     int16_t error;
   };
   const Case kCases[] = {
-      {"a new record", 1, 1, 4, "packed", 0},
-      {"a deletion carries no data", 2, 1, 4, "ignored", 0},
-      {"a change", 3, 1, 5, "changed", 0},
+      {"a change", 3, 1, 0, packed, 0},
+      {"a deletion carries no data", 2, 1, 0, "ignored", 0},
+      {"the table's next new record", 1, 1, 1, packed, 0},
+      {"a new record the table cannot reach", 1, 1, 5, packed, -1},
+      {"contents that are no record", 3, 1, 0, "not a record", -1},
+      {"a change without contents", 3, 1, 0, "", -1},
+      {"a record the table does not have", 3, 1, 3, packed, -1},
       {"a transaction mark", 4, 1, 0, "", -1},
       {"no such kind", 9, 1, 0, "", -1},
-      {"a table outside the structure", 1, 99, 1, "x", 4001},
-      {"no table", 1, 0, 1, "x", 4001},
+      {"a table outside the structure", 1, 99, 1, packed, 4001},
+      {"no table", 1, 0, 1, packed, 4001},
   };
   for (const Case& c : kCases) EXPECT_EQ(LogOperation(OperationHead(c.kind, c.table, c.record), c.data), c.error) << c.what;
   EngineBlock none;
   VEngine::GetCallBack()(int16_t(-kSelLogJournalAction), &none);
   EXPECT_EQ(none.error, -1) << "no head";
   SetProgramIsServer(false);
-  EXPECT_EQ(LogOperation(OperationHead(1, 1, 6), "client"), -1) << "the client has no journal";
+  EXPECT_EQ(LogOperation(OperationHead(1, 1, 1), packed), -1) << "the client has no journal";
   SetProgramIsServer(true);
   ASSERT_EQ(FlushJournal(), 0);
 
@@ -173,8 +191,10 @@ TEST_F(JournalBridge, APluginsRecordOperationIsLoggedInTheJournal) {
   JournalRecord r;
   while (reader.Next(&r))
     seen.push_back(std::to_string(r.head.kind) + " " + std::to_string(r.head.first) + " " +
-                   std::to_string(r.head.record) + " " + std::string(r.data.begin(), r.data.end()));
-  EXPECT_EQ(seen, (std::vector<std::string>{"1 1 4 packed", "2 1 4 ", "3 1 5 changed"}));
+                   std::to_string(r.head.record) + (r.data.empty() ? "" : std::string(r.data.begin(), r.data.end()) == packed ? " packed" : " other"));
+  EXPECT_EQ(seen, (std::vector<std::string>{"1 1 0 packed", "3 1 0 packed", "2 1 0", "1 1 1 packed"}));
+  JournalFault fault;
+  EXPECT_TRUE(CheckJournalOperations(folder.Path() + "/Base.journal", 0, &fault)) << fault.reason;
 }
 
 // 107 holds every other process's data changes back until 108, or until the holder ends; the
