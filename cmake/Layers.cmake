@@ -95,9 +95,9 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
           language/core language/commands language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
-# tell the other clients of their changes through the connection.
-q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
-          toolbox/dialogs app/network app/connection language/commands)
+# tell the other clients of their changes through the connection; the stand-alone picture editor of the call-back.
+q9_folder(design/toolkit USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/grids
+          toolbox/dialogs app/network app/connection language/commands language/callback)
 
 # The structure editor and the design process of the client: the structure's records changed under the
 # language core's edit locks, sent as changed resources through the connection, drawn in a window.

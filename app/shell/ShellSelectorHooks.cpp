@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationFolders.h"
 #include "app/shell/KeyboardMappingFile.h"
 #include "app/shell/ShellHooks.h"
+#include "app/shell/UserEditMenu.h"
 #include "app/shell/UsersAndGroups.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "services/web/WebCodes.h"
@@ -57,6 +58,7 @@ void InstallShellSelectorHooks() {
       .setWebServerPort = SetWebServerPort,
       .webTimeOut = ContextTimeOut,
       .setWebTimeOut = SetContextTimeOut,
+      .setEditCommandStates = SetEditCommandStates,
   });
   InstallKeyboardMappingHooks();
 }

@@ -83,6 +83,15 @@ bool EnableStandardAction(int16_t action, bool enable) {
   return ApplyToBoundItems(states, kCommandStates) || edit;
 }
 
+void SetEditCommandStates(uint32_t bits) {
+  static constexpr int16_t kItems[] = {kEntryEditUndo,  kEntryEditRedo,  kEntryEditCut,      kEntryEditCopy,
+                                       kEntryEditPaste, kEntryEditClear, kEntryEditSelectAll};
+  bool changed = false;
+  for (int16_t item : kItems)
+    changed |= EnableStandardAction(EntryActionOfEditItem(item), (bits & uint32_t(EditStateBitOf(item))) != 0);
+  if (changed) TbDrawMenuBar();
+}
+
 void DisableEditMenuItems() {
   bool changed = EnableStandardAction(kRedoAction, false);
   for (int16_t action = kFirstEditAction; action <= kLastEditAction; ++action)

@@ -17,6 +17,10 @@ void ApplyActionStates(const uint8_t* states, int32_t count);
 // disabled (a bound item its access group refuses stays disabled); true when an item changed, the
 // band left for the caller to draw.
 bool EnableStandardAction(int16_t action, bool enable);
+// The edit items (undo, redo, cut, copy, paste, clear, select all) and the items bound to their
+// actions enabled or disabled by the focus object's state bits, as a plug-in area with the focus tells
+// them.
+void SetEditCommandStates(uint32_t bits);
 // The edit items, and the items bound to edit actions, disabled: the running process has no entry
 // whose focus they could reach.
 void DisableEditMenuItems();

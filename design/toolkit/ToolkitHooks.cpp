@@ -1,11 +1,14 @@
 #include "design/toolkit/ToolkitHooks.h"
 
+#include "design/toolkit/PictureEditorDialogs.h"
 #include "design/toolkit/StyleTextBox.h"
 #include "design/toolkit/ToolkitWindow.h"
+#include "language/callback/PictureEditorServices.h"
 #include "language/commands/ToolkitCommandServices.h"
 #include "toolbox/graphics/TextBoxServices.h"
 
 void InstallToolkitHooks() {
   InstallHook<TextBoxServices>(TextBoxServices{.drawMultiLineTextBox = DrawStyleTextBox});
   InstallHook<ToolkitCommandServices>(ToolkitCommandServices{.openToolkit = OpenToolkit});
+  InstallHook<PictureEditorServices>(PictureEditorServices{.editPicture = EditPictureStandalone});
 }

@@ -13,7 +13,7 @@
 
 #include "forms/runtime/EntryControls.h"
 #include "forms/runtime/FormEvents.h"
-#include "language/callback/AreaDragDropRecord.h"
+#include "toolbox/values/AreaDragDropRecord.h"
 
 class VFormObject;
 

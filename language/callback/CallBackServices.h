@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "language/callback/AreaDragDropRecord.h"
+#include "toolbox/values/AreaDragDropRecord.h"
 
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbTypes.h"

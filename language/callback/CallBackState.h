@@ -89,6 +89,8 @@ struct CallBackState {
   std::map<int16_t, FormEventPass> formEventPasses;  // by process
   PluginWindowState pluginWindows;
   int16_t printerHolder = 0;                   // the process holding the printer, negative while it prints
+  int32_t sharedResFileUsers = 0;              // plug-ins that took the program's shared resource file (334)
+  bool sharedResFileOpenedHere = false;        // and whether their first request opened it
   intptr_t addressCell = -1;                   // the cell whose address a plug-in gets: a copy of the server address reached, or -1 after a cancel
   // The engine's array of record counts, one 32-bit count per table from table 1, made again at each
   // call from the current database; and the 12-byte block handed out beside it, which no caller of

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "language/callback/AreaDragDropRecord.h"
+#include "toolbox/values/AreaDragDropRecord.h"
 #include "toolbox/values/VObject.h"
 
 // Standard call: (area data, the ids that fired, their count).

@@ -11,6 +11,7 @@ VPath* NoFolder(int16_t, int16_t) { return nullptr; }
 void NoPortToSet(uint16_t) {}
 int32_t NoTimeOut() { return 0; }
 void NoTimeOutToSet(int32_t) {}
+void NoEditCommands(uint32_t) {}
 
 }  // namespace
 
@@ -27,4 +28,5 @@ const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard = {
     .setWebServerPort = NoPortToSet,
     .webTimeOut = NoTimeOut,
     .setWebTimeOut = NoTimeOutToSet,
+    .setEditCommandStates = NoEditCommands,
 };

@@ -34,6 +34,9 @@ struct ShellSelectorServices {
   // The ticks a web context waits for its next request, 0 for never; and its setting (0: never).
   int32_t (*webTimeOut)() = nullptr;
   void (*setWebTimeOut)(int32_t ticks) = nullptr;
+  // The edit commands of the menus enabled or disabled by the bits from bit 0: undo, redo, cut, copy,
+  // paste, clear, select all.
+  void (*setEditCommandStates)(uint32_t bits) = nullptr;
 };
 template <>
 const ShellSelectorServices ServiceHook<ShellSelectorServices>::kStandard;

@@ -3,7 +3,8 @@
 // the current user, the processes' drawing rectangles and mark, the hooks a plug-in installs
 // (progress display, form printing, the design environment's event hook: kept only while the
 // plug-in that holds their code is loaded), the program's folders by kind, the helper library and the
-// database's interface look (164).
+// database's interface look (164), the edit commands' states (307), the shared resource file (334)
+// and the stand-alone picture editor (402).
 // Every block field is checked before it is used.
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "language/callback/CallBackState.h"
 #include "language/callback/DesignAlertServices.h"
+#include "language/callback/PictureEditorServices.h"
 #include "language/callback/SelectorTable.h"
 #include "language/callback/ShellSelectorServices.h"
 #include "language/commands/DatabaseParameters.h"
@@ -26,6 +28,8 @@
 #include "platform/porting/TbTypes.h"
 #include "toolbox/graphics/ProgressHooks.h"
 #include "toolbox/streams/VPath.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/system/PreferenceStartUp.h"
 #include "toolbox/system/ProcessTable.h"
 #include "toolbox/system/ProgramKind.h"
 #include "toolbox/text/SpellingBinding.h"
@@ -344,8 +348,58 @@ void SelAlertObjectAlreadyEdited(int16_t, EngineBlock& block) {
   Installed<DesignAlertServices>().alertObjectAlreadyEdited(name, uint32_t(block.first), int16_t(block.second));
 }
 
+// 307: the seven edit commands' states from the bits at 272 (a plug-in area with the focus says what
+// it can undo, redo, cut, copy, paste, clear and select).
+void SelSetCommandStates(int16_t, EngineBlock& block) {
+  Installed<ShellSelectorServices>().setEditCommandStates(uint32_t(block.first));
+}
+
+// 334: the program's shared resource file (the companion file of its start-up), opened on the first
+// request (flag 1 at 8) and its reference at 272, 0 when there is none; each release (flag 0) counts
+// down, and the last closes the file when a request opened it (the program's own readers, which open
+// it themselves when they find it closed, keep it otherwise).
+void SelUseSharedResFile(int16_t, EngineBlock& block) {
+  CallBackState& state = TheCallBackState();
+  if (block.flag == 0) {
+    block.first = 0;
+    if (state.sharedResFileUsers == 0 || --state.sharedResFileUsers > 0) return;
+    if (state.sharedResFileOpenedHere && AuxiliaryResFile > 0) {
+      TbCloseResFile(AuxiliaryResFile);
+      AuxiliaryResFile = -1;
+    }
+    state.sharedResFileOpenedHere = false;
+    return;
+  }
+  if (AuxiliaryResFile <= 0) {
+    if (OpenAuxiliaryResourceFile() <= 0) {
+      block.first = 0;
+      return;
+    }
+    state.sharedResFileOpenedHere = true;
+  }
+  ++state.sharedResFileUsers;
+  block.first = AuxiliaryResFile;
+}
+
+// 402: the picture at 266 of the kind at 284 edited under the title at 10; 272 = what the editor
+// holds when it closes (the caller's).
+bool NoPictureEditor(TbHandle, uint32_t, const unsigned char*, TbHandle*) { return false; }
+
+void SelOpenPictureEditor(int16_t, EngineBlock& block) {
+  TbHandle result = nullptr;
+  if (!Installed<PictureEditorServices>().editPicture(reinterpret_cast<TbHandle>(block.handle),
+                                                      uint32_t(block.fourth), block.text, &result)) {
+    block.error = kEngineNotAvailable;
+    return;
+  }
+  block.first = reinterpret_cast<intptr_t>(result);
+}
+
 const SelectorRow kRows[] = {
     {kSelGetUserNames, SelGetUserNames},
+    {kSelOpenPictureEditor, SelOpenPictureEditor, SelectorSide::kClient},
+    {kSelSetEditMenuState, SelSetCommandStates, SelectorSide::kClient},
+    {kSelUseSharedResFile, SelUseSharedResFile},
     {kSelAlertObjectAlreadyEdited, SelAlertObjectAlreadyEdited, SelectorSide::kClient},
     {kSelGetInterfaceLook, SelGetInterfaceLook},
     {kSelSetProcessDrawingRect, SelSetProcessDrawingRect},
@@ -397,4 +451,9 @@ void ForgetPluginRoutines(void* library) {
 template <>
 const DesignAlertServices ServiceHook<DesignAlertServices>::kStandard{
     .alertObjectAlreadyEdited = [](const unsigned char*, uint32_t, int16_t) {},
+};
+
+template <>
+const PictureEditorServices ServiceHook<PictureEditorServices>::kStandard{
+    .editPicture = NoPictureEditor,
 };

@@ -88,6 +88,7 @@ struct OpenJournalFile {
   bool headerStale = false;
   bool busy = false;
   bool switching = false;
+  int16_t heldBy = 0;  // the process that holds data changes back (a plug-in's hold), 0 none
   int64_t current = 0;
   std::map<int16_t, PendingGroup> pending;
   int16_t failure = 0;         // the error that stopped the journal; 0 while it writes

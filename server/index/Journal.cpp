@@ -200,7 +200,13 @@ void CloseJournal() {
 
 bool JournalIsOn() { return J().fd >= 0; }
 bool JournalIsBusy() { return J().busy || J().switching; }
-bool JournalIsSwitching() { return J().switching; }
+bool JournalIsSwitching() {
+  OpenJournalFile& j = J();
+  if (j.heldBy != 0 && !ProcessIsAlive(j.heldBy)) j.heldBy = 0;
+  return j.switching || (j.heldBy != 0 && j.heldBy != CurrentProcessNumber());
+}
+
+void SetJournalHold(bool on) { J().heldBy = on ? CurrentProcessNumber() : 0; }
 
 int16_t JournalWrite(uint8_t kind, int16_t table, int32_t record, const void* data, int32_t length) {
   OpenJournalFile& j = J();

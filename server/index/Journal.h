@@ -22,7 +22,11 @@ int16_t OpenJournal(const TbFileSpec* spec);
 void CloseJournal();
 bool JournalIsOn();
 bool JournalIsBusy();       // writing or switching files
-bool JournalIsSwitching();  // the file is being switched
+bool JournalIsSwitching();  // the file is being switched, or a hold keeps the caller's changes back
+// A server-wide hold a plug-in sets and clears around work on the journal's file: the other
+// processes' data changes wait as while the file is switched. The holder's own changes go on, and
+// a hold ends with its process, so that a plug-in that forgets the release stops nothing for good.
+void SetJournalHold(bool on);
 
 // Logs one operation (kinds 1 to 6): the table and record number of a record operation and its
 // data (the packed record of kinds 1 and 3); the transaction marks carry the process number as

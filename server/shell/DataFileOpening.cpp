@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbErrors.h"
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbResources.h"
@@ -20,6 +21,7 @@
 #include "server/engine/DataFile.h"
 #include "server/engine/DataFileSegments.h"
 #include "server/engine/DataFileVerification.h"
+#include "server/engine/EngineCodes.h"
 #include "server/engine/IndexStorage.h"
 #include "server/index/xBackupLogCutter.h"
 #include "server/shell/CurrentDatabase.h"
@@ -201,12 +203,9 @@ void CarryOutRollback() {
 
 // The data file of an older version: the link checked in its resource file, then the question;
 // versions 1 and 2 only need their header marked current.
-int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool otherOrder, bool readOnly) {
-  if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
-  if (header->formatVersion == 0) {
-    ShowListMessage(kOpenMessageList, kOldFormatMessage);
-    return Leave(kOpenMessageShown);
-  }
+// The administrator's answer to the conversion of an older data file, which must be writable: 0, or
+// the opening's error after the refusal was shown.
+int16_t ConfirmDataFileConversion(bool readOnly) {
   if (!AskConvertDatabase(true)) {
     // The refusal says what was asked, so that an administrator who could not answer learns it.
     ShowListMessage(kDesignerList, kMessageAskConvert);
@@ -216,10 +215,36 @@ int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool 
     ShowListMessage(kOpenMessageList, kMessageCannotWrite);
     return Leave(kOpenMessageShown);
   }
+  return 0;
+}
+
+int16_t ConvertOlderHeader(const TbFileSpec& spec, DataFileHeader* header, bool otherOrder, bool readOnly) {
+  if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
+  if (header->formatVersion == 0) {
+    ShowListMessage(kOpenMessageList, kOldFormatMessage);
+    return Leave(kOpenMessageShown);
+  }
+  if (int16_t err = ConfirmDataFileConversion(readOnly)) return err;
   header->formatVersion = kDataFileFormatVersion;
   header->preferencesLength = 0;
   header->preferencesAddress = -1;
   if (int16_t err = WriteDataHeaderToFile(spec, *header, otherOrder)) return ShowAndLeave(err);
+  return 0;
+}
+
+// A data file of the oldest type ('FIL3') is confirmed as an older data file is (unless its header
+// was converted just now, which asked already) and then takes the current type; its records are
+// read as they are.
+int16_t ConvertOldestFileType(const TbFileSpec& spec, bool headerConverted, bool readOnly) {
+  const std::string path = NativePathOf(spec);
+  TbTypeCode type = 0, creator = 0;
+  if (!TbReadTypeAndCreator(path, &type, &creator) || type != kOldestDataFileType) return 0;
+  if (!headerConverted) {
+    if (!CheckStructureDataLink(true)) return Leave(kOpenLinkRefused);
+    if (int16_t err = ConfirmDataFileConversion(readOnly)) return err;
+  }
+  if (TbWriteTypeAndCreator(path, kDataFileType, creator) != 0) return ShowAndLeave(kOpenMessageShown);
+  LogServerLine("the data file " + path + " of the oldest type takes the current type");
   return 0;
 }
 
@@ -321,6 +346,7 @@ int16_t OpenDataFile(const TbFileSpec& spec, int16_t interactive, uint8_t* reind
   } else if (header.formatVersion != kDataFileFormatVersion) {
     return ShowAndLeave(kOpenMessageShown);
   }
+  if (int16_t err = ConvertOldestFileType(spec, older, readOnly)) return err;
   if (header.openMark != kDataFileOpenMark) *reindexFlag = 1;
   if (header.segmentCount > kMaxSegments) return ShowAndLeave(kOpenMessageShown);
   DataFileOpening opening;

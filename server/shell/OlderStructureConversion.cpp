@@ -16,15 +16,19 @@
 #include <optional>
 #include <vector>
 
+#include "app/shell/UsersAndGroups.h"
+#include "app/shell/VSecurityManager.h"
 #include "design/structure/ConversionLog.h"
 #include "language/core/StructureTables.h"
 #include "language/core/TableDescriptors.h"
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbResources.h"
 #include "server/shell/DatabaseFiles.h"
 #include "server/shell/OpenDatabaseSequence.h"
 #include "server/shell/ServerLog.h"
 #include "server/shell/ServerShellCodes.h"
 #include "server/shell/ServerShellState.h"
+#include "server/shell/ServerUsers.h"
 #include "toolbox/dialogs/ConfirmDialog.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/dialogs/SystemDialogs.h"
@@ -75,6 +79,7 @@ enum : int16_t {
   kMessageTableDamaged = 13,
   kMessageFewerNames = 14,
 };
+constexpr TbTypeCode kTypeUsersStream = TbFourCC("PAQ9");
 // Items of the opening messages (list 400).
 constexpr int16_t kMessageNewerStructure = kMessageVersionRange;
 
@@ -180,13 +185,22 @@ bool ConvertResources(const std::string& report) {
   return UpdateStructureVersion(base, true) && ChangedPseudoResource(base);
 }
 
+// The copy takes the original's type and creator, which a file copy leaves behind; the oldest
+// structure type becomes the current one.
+bool CopyTypeAndCreator(const std::string& path, const std::string& copy) {
+  TbTypeCode type = 0, creator = 0;
+  if (!TbReadTypeAndCreator(path, &type, &creator)) return true;
+  if (type == kOldestStructureFileType) type = kStructureFileType;
+  return TbWriteTypeAndCreator(copy, type, creator) == 0;
+}
+
 // The copy converted and on disk; false leaves no copy.
 bool ConvertCopy(const std::string& path, const std::function<bool()>& convert) {
   const std::string copy = path + kCopySuffix;
   std::error_code error;
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
   TbFileSpec copySpec{};
-  bool done = !error && TbPathToFileSpec(copy.c_str(), &copySpec) == 0;
+  bool done = !error && CopyTypeAndCreator(path, copy) && TbPathToFileSpec(copy.c_str(), &copySpec) == 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = done ? OpenPseudoResFile(&copySpec, false) : int16_t(0);
   done = ref > 0;
@@ -350,6 +364,56 @@ bool AskConvertDatabase(bool dataFile) {
 
 bool ConfirmConversion(const std::string& message) { return AnswerOrForm(kConvertConfirmForm, message); }
 
+namespace {
+
+// The Designer made current for the conversion is let go at its end, with the users read for it:
+// the opening reads them again from the structure it opens.
+class DesignerForConversion {
+ public:
+  DesignerForConversion() = default;
+  DesignerForConversion(const DesignerForConversion&) = delete;
+  DesignerForConversion& operator=(const DesignerForConversion&) = delete;
+  ~DesignerForConversion() {
+    if (!fUsed) return;
+    VSecurityManager::LogOutCurrentProcess();
+    VSecurityManager::Shutdown();
+  }
+  int16_t Use() {
+    fUsed = true;
+    return UseDesignerUser();
+  }
+
+ private:
+  bool fUsed = false;
+};
+
+}  // namespace
+
+int16_t UseDesignerUser() {
+  LoadServerUsers();
+  if (VSecurityManager::InitSecurity(false) != 0) return kMessageNoUser;
+  VSecurityToken* designer = VSecurityManager::FindUserToken(kDesignerUser, nullptr, false);
+  if (!designer) return kMessageNoUser;
+  if (!VSecurityManager::SetCurrentUser(designer, false, true) || !VSecurityManager::IsCurrentUserTheDesigner())
+    return kMessageDesignerOnly;
+  return 0;
+}
+
+namespace {
+
+// 0, or, after the message was shown and logged, kOpenMessageShown.
+int16_t RunAsDesigner(DesignerForConversion& designer, const std::string& path, ConversionReport& log) {
+  if (CountPseudoResources(kTypeUsersStream, true) == 0) return 0;
+  const int16_t message = designer.Use();
+  if (message == 0) return 0;
+  LogServerLine("the structure " + path + " is not converted: " + Message(message));
+  log.Lines(Message(message));
+  ShowListMessage(kDesignerList, message);
+  return kOpenMessageShown;
+}
+
+}  // namespace
+
 int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
   const std::string path = NativePathOf(structure);
   if (path.empty()) return 0;
@@ -363,12 +427,20 @@ int16_t ConvertOlderDatabase(const TbFileSpec& structure) {
     LogServerLine("the structure " + path + " keeps its current interface record alone");
     return 0;
   }
-  if (version != kOlderStructureVersion) return 0;
+  TbTypeCode type = 0, creator = 0;
+  const bool oldestType = TbReadTypeAndCreator(path, &type, &creator) && type == kOldestStructureFileType;
+  if (version != kOlderStructureVersion && !oldestType) return 0;
   const int16_t saved = CurPseudoResFile();
   const int16_t ref = OpenPseudoResFile(&structure, true);
   if (ref <= 0) return 0;
   UsePseudoResFile(ref);
   ConversionReport log(structure);
+  DesignerForConversion designer;
+  if (!oldestType && RunAsDesigner(designer, path, log) != 0) {
+    ClosePseudoResFile(ref, false);
+    UsePseudoResFile(saved);
+    return kOpenMessageShown;
+  }
   if (CountPseudoResources(kTypeForeignCode, true) > 0) {
     ClosePseudoResFile(ref, false);
     UsePseudoResFile(saved);

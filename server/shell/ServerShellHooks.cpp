@@ -111,7 +111,10 @@ void InstallServerShellHooks() {
   });
   InstallHook<EngineShellServices>(EngineShellServices{.temporaryFolder = DatabaseTemporaryFolder});
   InstallHook<JournalSelectorServices>(
-      JournalSelectorServices{.journalPath = OpenJournalPath, .openJournalNamed = OpenJournalNamed});
+      JournalSelectorServices{.journalPath = OpenJournalPath,
+                              .openJournalNamed = OpenJournalNamed,
+                              .logOperation = JournalWrite,
+                              .holdDataChanges = SetJournalHold});
   InstallHook<CacheShellServices>(CacheShellServices{
       .newLanguageProcess = NewLanguageProcess,
       .showErrorMessage = ShowCacheMessage,

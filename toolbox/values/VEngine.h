@@ -22,6 +22,7 @@ class VMenu;
 class VKeyboardSettings;
 class VKeyboardSettingsV2;
 class VResourceFile;
+class VDragDropProperties;
 class VPoint;
 class VString;
 class VImageData;
@@ -421,6 +422,16 @@ class VEngine : public VObject {
   // as its parameter. Null when no table has a field to show.
   static VMenu* BuildFieldsMenu(VFrame* frame, const VString& title, const VString& excludedTypes,
                                 bool userNumbers);
+
+  // Defined with the view toolbox's drag and drop: the drag-and-drop properties of an area of the
+  // current form (its value as the selectors know it) as a new copy owned by the caller, null when
+  // it has none; the area given a copy of the properties (null removes its own); a copy of those of
+  // the first object of the current form under the point, null when it has none or there is none.
+  // The areas keep the 24-byte record forms and plug-ins store (margins and a drop switch): the
+  // properties are converted at this edge, their kinds set when the record takes drops.
+  static VDragDropProperties* GetObjectDragProperties(int32_t object);
+  static void SetObjectDragProperties(int32_t object, const VDragDropProperties* properties);
+  static VDragDropProperties* FindDragPropertiesAtPoint(const VPoint& point);
 
   // The printer for the current process (for a job or not): true when the process owns it now,
   // with alreadyOwner telling whether it owned it before. Without an engine there is no other

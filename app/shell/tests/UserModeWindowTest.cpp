@@ -21,6 +21,7 @@
 #include "app/shell/ToolBarManager.h"
 #include "app/shell/UserEditMenu.h"
 #include "app/shell/UserModeWindow.h"
+#include "language/callback/EngineCallBack.h"
 #include "language/commands/tests/ShippedSyntax.h"
 #include "language/core/ApplicationServices.h"
 #include "language/core/MethodLookup.h"
@@ -44,6 +45,7 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogMenuBars.h"
 #include "toolbox/system/InputWrappers.h"
+#include "toolbox/values/CallBackCodes.h"
 #include "toolbox/system/MenuKeys.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessEventCalls.h"
@@ -732,6 +734,28 @@ TEST_F(UserModeWindowTest, AStandardActionEnablesItsBuiltInItemAndTheItemsBoundT
     EXPECT_FALSE(TbIsMenuItemEnabled(edit, 4)) << "cut";
     EXPECT_TRUE(TbIsMenuItemEnabled(tools, 5));
     for (int16_t none : {0, -1, 35, 200}) EXPECT_FALSE(EnableStandardAction(none, false)) << none;
+  });
+}
+
+// A plug-in area with the focus tells its edit states through the call-back entry (307): each of the
+// seven edit items follows its bit, and the items bound to those actions with it.
+TEST_F(UserModeWindowTest, APluginsEditStatesEnableTheEditItemsBitByBit) {
+  WithUserBar([&](int16_t) {
+    TbMenuHandle edit = TbGetMenuHandle(kStandardEditMenuId);
+    ASSERT_NE(edit, nullptr);
+    const int16_t actions[] = {17, 31, 18, 19, 20, 21, 22};  // undo, redo, cut, copy, paste, clear, select all
+    for (uint32_t bits : {0x7Fu, 0u, 0x14u, 0x41u}) {
+      EngineBlock block;
+      block.first = intptr_t(bits);
+      DispatchEngineCallBack(kSelSetEditMenuState, &block);
+      EXPECT_EQ(block.error, 0);
+      for (size_t bit = 0; bit < std::size(actions); ++bit) {
+        const int32_t reference = StandardActionItem(actions[bit]);
+        ASSERT_NE(reference, 0) << actions[bit];
+        EXPECT_EQ(TbIsMenuItemEnabled(edit, int16_t(reference & 0xFFFF)), ((bits >> bit) & 1) != 0)
+            << "bits " << std::hex << bits << ", action " << std::dec << actions[bit];
+      }
+    }
   });
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "design/formeditor/tests/StoredFormBytes.h"
 #include "forms/runtime/FormResources.h"
@@ -11,9 +13,14 @@
 #include "forms/runtime/VFormWindow.h"
 #include "forms/runtime/tests/FormTestEntry.h"
 #include "language/callback/EngineCallBack.h"
+#include "language/callback/PluginNotifiers.h"
 #include "platform/porting/TbRegion.h"
+#include "toolbox/graphics/VPoint.h"
+#include "toolbox/system/ProcessTable.h"
 #include "toolbox/values/CallBackCodes.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/views/FrameMessages.h"
+#include "toolbox/views/VDragDropProperties.h"
 #include "toolbox/views/tests/WindowScreen.h"
 
 namespace {
@@ -81,6 +88,64 @@ TEST_F(RunningFormTest, APointFindsTheFirstObjectThatIsNoPluginAreaPageByPage) {
     EXPECT_EQ(block.error, c.error) << c.what;
     EXPECT_EQ(reinterpret_cast<const void*>(block.handle), c.record) << c.what << ": the object's own record";
   }
+}
+
+// The bridge's properties over the engine's 24-byte records: a point's object and an area of the
+// form, each converted at the call (margins both ways, a record taking drops as kinds accepted).
+TEST_F(RunningFormTest, TheBridgesDragPropertiesAreCopiesOfTheRecordsConvertedBothWays) {
+  const EngineCallBackProc saved = VEngine::GetCallBack();
+  VEngine::SetCallBack(DispatchEngineCallBack);
+  Open();
+  std::unique_ptr<VDragDropProperties> none(VEngine::FindDragPropertiesAtPoint(VPoint(190, 150)));
+  EXPECT_EQ(none, nullptr) << "nothing there";
+  std::unique_ptr<VDragDropProperties> noRecord(VEngine::FindDragPropertiesAtPoint(VPoint(20, 110)));
+  EXPECT_EQ(noRecord, nullptr) << "the button has no record";
+  std::unique_ptr<VDragDropProperties> found(VEngine::FindDragPropertiesAtPoint(VPoint(110, 40)));
+  ASSERT_NE(found, nullptr);
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  found->GetHitMargins(&left, &top, &right, &bottom);
+  EXPECT_EQ(left, 3);
+  EXPECT_TRUE(found->GetKinds() != 0) << "the record takes drops";
+
+  constexpr int32_t kArea = 7300;
+  AddFormPluginArea(kArea, 1, CurrentProcessNumber());
+  struct Case {
+    const char* what;
+    uint32_t kinds;
+    int32_t margins[4];
+    int32_t dropArea;
+  };
+  const Case kCases[] = {
+      {"taking drops", kDragKindEditorText, {1, 2, 3, 4}, 1},
+      {"taking none", 0, {5, 0, 0, 6}, 0},
+  };
+  for (const Case& c : kCases) {
+    VDragDropProperties given;
+    given.SetKinds(c.kinds);
+    given.SetHitMargins(c.margins[0], c.margins[1], c.margins[2], c.margins[3]);
+    VEngine::SetObjectDragProperties(kArea, &given);
+    bool known = false;
+    const AreaDragDropRecord* kept = AreaDragDropProperties(kArea, &known);
+    ASSERT_NE(kept, nullptr) << c.what;
+    EXPECT_EQ(kept->version, kAreaDragDropVersion) << c.what;
+    EXPECT_EQ(kept->dropArea, c.dropArea) << c.what;
+    EXPECT_EQ(kept->left, c.margins[0]) << c.what;
+    EXPECT_EQ(kept->bottom, c.margins[3]) << c.what;
+    std::unique_ptr<VDragDropProperties> back(VEngine::GetObjectDragProperties(kArea));
+    ASSERT_NE(back, nullptr) << c.what;
+    EXPECT_NE(back.get()->GetBlock(), given.GetBlock());
+    back->GetHitMargins(&left, &top, &right, &bottom);
+    EXPECT_EQ((std::vector<int32_t>{left, top, right, bottom}),
+              (std::vector<int32_t>(c.margins, c.margins + 4))) << c.what;
+    EXPECT_EQ(back->GetKinds() != 0, c.kinds != 0) << c.what;
+  }
+  VEngine::SetObjectDragProperties(kArea, nullptr);
+  EXPECT_EQ(std::unique_ptr<VDragDropProperties>(VEngine::GetObjectDragProperties(kArea)), nullptr)
+      << "removed by a null";
+  EXPECT_EQ(std::unique_ptr<VDragDropProperties>(VEngine::GetObjectDragProperties(kArea + 1)), nullptr)
+      << "no such area";
+  RemoveFormPluginArea(kArea);
+  VEngine::SetCallBack(saved);
 }
 
 TEST_F(RunningFormTest, TheEventSetOfTheRunningFormAnswersWhetherAnEventIsOff) {

@@ -14,8 +14,13 @@
 #include "language/callback/ShellSelectorServices.h"
 #include "platform/host/HostLibraries.h"
 #include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "toolbox/system/PreferenceStartUp.h"
 #include "tests/DialogTestForm.h"
 #include "tests/MemoryBudget.h"
+#include "tests/TempFolder.h"
+#include "tests/TestResourceFiles.h"
 #include "toolbox/system/PluginTable.h"
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/streams/VFolder.h"
@@ -363,3 +368,51 @@ TEST_F(SystemSelectors, TheObjectInUseAlertIsTheClientsAndNoPictureEditorAnswers
 }
 
 }  // namespace
+
+namespace {
+
+int16_t UseSharedResFile(bool open) {
+  EngineBlock block;
+  block.flag = open ? 1 : 0;
+  DispatchEngineCallBack(kSelUseSharedResFile, &block);
+  return int16_t(block.first);
+}
+
+}  // namespace
+
+// The program's shared resource file through 334: opened by the first request, the same file for
+// every request, and closed by the last release when a request opened it; a file the program had
+// open already stays open; the bridge's file is that file.
+TEST_F(SystemSelectors, TheSharedResourceFileIsCountedAndClosedByItsLastReleaseWhenARequestOpenedIt) {
+  if (AuxiliaryResFile > 0) {
+    TbCloseResFile(AuxiliaryResFile);
+    AuxiliaryResFile = -1;
+  }
+  EXPECT_EQ(UseSharedResFile(true), 0) << "the client's lists name no shared file";
+  EXPECT_EQ(TheCallBackState().sharedResFileUsers, 0);
+  // The program's list 2 names the companion file, as the server's resources do.
+  TempFolder folder;
+  const int16_t names = CreateOpenResFile(folder.Path() + "/names.rsrc");
+  ASSERT_NE(names, -1);
+  TbAddResource(MakeStringList({"Q9 Server", "Q9 Server"}), kTbTypeStringList, 2, nullptr);
+  const int16_t first = UseSharedResFile(true);
+  ASSERT_GT(first, 0) << "the companion file beside the test program";
+  EXPECT_EQ(UseSharedResFile(true), first);
+  EXPECT_EQ(UseSharedResFile(false), 0);
+  EXPECT_EQ(AuxiliaryResFile, first) << "one user left";
+  UseSharedResFile(false);
+  EXPECT_EQ(AuxiliaryResFile, -1) << "the last release closes what a request opened";
+  UseSharedResFile(false);
+  EXPECT_EQ(TheCallBackState().sharedResFileUsers, 0) << "a release too many counts nothing";
+
+  ASSERT_GT(OpenAuxiliaryResourceFile(), 0);
+  const int16_t programs = AuxiliaryResFile;
+  VMacResFile* file = VEngine::OpenAuxResFile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetRefNum(), programs);
+  VEngine::CloseAuxResFile();
+  EXPECT_EQ(AuxiliaryResFile, programs) << "the program's own file stays open";
+  TbCloseResFile(AuxiliaryResFile);
+  AuxiliaryResFile = -1;
+  TbCloseResFile(names);
+}

@@ -213,6 +213,7 @@ TEST_F(ServerBridge, AJournalActionIsLoggedOnceForTheSameDescription) {
   });
   uint8_t description[24] = {};
   description[8] = 1;
+  description[18] = 1;  // table 1: a record operation the entry takes to the journal's service
   const char data[] = "abcdef";
   EXPECT_EQ(VEngine::LogJournalAction(description, data, 6), kEngineNotAvailable);
   description[11] = 9;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,11 @@
 #include <list>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/network/PasswordScrambler.h"
+#include "app/shell/UsersAndGroups.h"
 #include "design/structure/ConversionLog.h"
 #include "design/structure/StructureState.h"
 #include "language/core/StructureTables.h"
@@ -25,7 +29,9 @@
 #include "server/shell/ServerShellState.h"
 #include "server/shell/StructureOpening.h"
 #include "server/shell/tests/ServerShellFixture.h"
+#include "platform/porting/TbAfpInfo.h"
 #include "platform/porting/TbMemory.h"
+#include "server/engine/EngineCodes.h"
 #include "toolbox/dialogs/Alerts.h"
 #include "toolbox/dialogs/DialogVariables.h"
 #include "toolbox/system/IndexedStrings.h"
@@ -412,3 +418,98 @@ TEST_F(OlderStructureConversionTest, TheOlderFormsMarkersDecideWhatTheConversion
 }
 
 }  // namespace
+
+// The oldest file types: a structure of type 'BAS3' is converted whatever its version byte and its
+// copy takes the current type with the original's creator; a data file of type 'FIL3' is confirmed
+// with the data file's question and takes the current type. Refused, both keep their types.
+TEST_F(OlderStructureConversionTest, TheOldestFileTypesAreConvertedAfterTheAnswerAndTakeTheCurrentTypes) {
+  const std::string data = folder.Path() + "/Base.Q9D";
+  constexpr TbTypeCode kCreator = TbFourCC("Q9Q9");
+  const auto typeOf = [](const std::string& path) {
+    TbTypeCode type = 0, creator = 0;
+    TbReadTypeAndCreator(path, &type, &creator);
+    return std::make_pair(type, creator);
+  };
+  const struct {
+    const char* why;
+    TbTypeCode structure, dataFile;
+    ConversionAnswer answer;
+    int16_t opened;
+    TbTypeCode structureAfter, dataAfter;
+  } cases[] = {
+      {"the oldest structure, refused", kOldestStructureFileType, kDataFileType, ConversionAnswer::kNo,
+       kOpenMessageShown, kOldestStructureFileType, kDataFileType},
+      {"the oldest data file, refused", kStructureFileType, kOldestDataFileType, ConversionAnswer::kNo,
+       kOpenMessageShown, kStructureFileType, kOldestDataFileType},
+      {"both, converted", kOldestStructureFileType, kOldestDataFileType, ConversionAnswer::kYes, 0,
+       kStructureFileType, kDataFileType},
+      {"the oldest data file, converted", kStructureFileType, kOldestDataFileType, ConversionAnswer::kYes, 0,
+       kStructureFileType, kDataFileType},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(TbWriteTypeAndCreator(fPath, c.structure, kCreator), 0);
+    ASSERT_EQ(TbWriteTypeAndCreator(data, c.dataFile, kCreator), 0);
+    TheServerShellState().conversionAnswer = c.answer;
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.why;
+    Close();
+    EXPECT_EQ(typeOf(fPath), std::make_pair(c.structureAfter, kCreator)) << c.why;
+    EXPECT_EQ(typeOf(data), std::make_pair(c.dataAfter, kCreator)) << c.why;
+    EXPECT_FALSE(Leftovers()) << c.why;
+    if (c.opened == 0) {
+      EXPECT_EQ(Read().interfaceKind, kCurrentInterfaceKind) << c.why;
+      TheServerShellState().conversionAnswer = ConversionAnswer::kAsk;
+      EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), 0) << c.why << ": opens as a current database, nothing asked";
+      Close();
+    }
+  }
+}
+
+// A structure holding its users converts as its Designer: with the Designer there it converts and
+// opens with its users as they were; with the Designer deleted no user can be made current, the
+// conversion is refused with that message and the structure left as it was.
+TEST_F(OlderStructureConversionTest, AStructureHoldingUsersConvertsOnlyAsItsDesigner) {
+  const auto user = [](const char* name, bool deleted) {
+    UserRecord r;
+    r.name[0] = uint8_t(std::strlen(name));
+    std::memcpy(r.name + 1, name, r.name[0]);
+    if (deleted) r.deletionMark = kDeletedUserMark;
+    return r;
+  };
+  const struct {
+    const char* why;
+    bool designerDeleted;
+    int16_t opened;
+  } cases[] = {
+      {"the Designer converts", false, 0},
+      {"no Designer to run as", true, kOpenMessageShown},
+  };
+  for (const auto& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) std::filesystem::remove_all(entry);
+    MakeDatabase();
+    WriteOlderForm();
+    ASSERT_TRUE(WithStructure(true, [&] {
+      UserList designer;
+      designer.users = {user("Chief", c.designerDeleted), user("Administrator", false), user("Ann", false)};
+      std::vector<uint8_t> stream;
+      WriteUsersAndGroupsStream(designer, false, false, stream);
+      CombineWithUsersKey(stream.data(), stream.size());
+      RemovePseudoResourceByID(TbFourCC("PAQ9"), 0, true);
+      ASSERT_TRUE(WriteNewPseudoResource(stream.data(), int32_t(stream.size()), TbFourCC("PAQ9"), 0, 0));
+    }));
+    const std::vector<uint8_t> before = Bytes("Base.Q9B");
+    TheServerShellState().conversionAnswer = ConversionAnswer::kYes;
+    EXPECT_EQ(OpenDatabase(SpecOf("Base.Q9B")), c.opened) << c.why;
+    if (c.opened == 0) {
+      ASSERT_GE(CurrentUsersAndGroups().designer.users.size(), 3u) << c.why;
+      EXPECT_EQ(CurrentUsersAndGroups().designer.users[2].Name(), "Ann") << c.why;
+    }
+    Close();
+    EXPECT_EQ(Read().version, c.opened == 0 ? 15 : kOlderStructureVersion) << c.why;
+    if (c.opened != 0) {
+      EXPECT_EQ(Bytes("Base.Q9B"), before) << c.why << ": the original is untouched";
+      const std::vector<std::string> lines = LogLines();
+      EXPECT_TRUE(std::find(lines.begin(), lines.end(), Indexed(kDesignerList, kMessageNoUser)) != lines.end())
+          << c.why << ": the reason is in the log";
+    }
+  }
+}
