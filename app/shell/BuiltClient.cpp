@@ -10,6 +10,7 @@
 #include "platform/porting/TbFiles.h"
 #include "platform/porting/TbMemory.h"
 #include "platform/porting/TbResources.h"
+#include "toolbox/streams/ExtensionsFolder.h"
 #include "toolbox/streams/VFile.h"
 #include "toolbox/values/ValueCodes.h"
 #include "toolbox/values/VText.h"
@@ -97,6 +98,30 @@ void WriteVersionResource(const std::string& file, int16_t id, int32_t version) 
   WriteResource(file, kVersionType, id, &version, sizeof version);
 }
 
+// The program's own list 10135 with item 5 replaced (the items before it kept, empty ones added up
+// to it), written whole into the resource file, whose list the client reads in place of its own.
+void WriteExtensionsFolderName(const std::string& file, const std::string& name) {
+  uint16_t listed = 0;
+  if (TbHandle list = TbGetResource(kTbTypeStringList, kExtensionsFolderNameList); list && *list &&
+      TbGetHandleSize(list) >= 2)
+    std::memcpy(&listed, *list, sizeof listed);
+  std::vector<std::string> items;
+  for (int16_t n = 1; n <= std::max<int16_t>(int16_t(std::min<uint16_t>(listed, 255)), kExtensionsFolderNameItem); ++n) {
+    unsigned char item[256] = {0};
+    TbGetIndString(item, kExtensionsFolderNameList, n);
+    items.emplace_back(reinterpret_cast<const char*>(item + 1), item[0]);
+  }
+  items[kExtensionsFolderNameItem - 1] = name.substr(0, 255);
+  std::vector<uint8_t> bytes(2, 0);
+  const uint16_t count = uint16_t(items.size());
+  std::memcpy(bytes.data(), &count, sizeof count);
+  for (const std::string& s : items) {
+    bytes.push_back(uint8_t(s.size()));
+    bytes.insert(bytes.end(), s.begin(), s.end());
+  }
+  WriteResource(file, kTbTypeStringList, kExtensionsFolderNameList, bytes.data(), int32_t(bytes.size()));
+}
+
 }  // namespace
 
 bool ReadBuildSettings(const std::string& settingsFile, BuildSettings* settings) {
@@ -110,6 +135,7 @@ bool ReadBuildSettings(const std::string& settingsFile, BuildSettings* settings)
   settings->address = TextAt(prefs, "BuildInfo/BuildIPAdress", 15);
   settings->port = TextAt(prefs, "BuildInfo/BuildIPPort", 9);
   settings->link = TextAt(prefs, "BuildInfo/BuildHardLink", kTextLimit);
+  settings->extensionsFolder = TextAt(prefs, "BuildInfo/BuildExtentionFolder", 31);
   if (settings->link.empty()) settings->link = settings->name;
   int32_t n = 0;
   if (prefs.GetLong("BuildInfo/BuildCurrentVers", n)) settings->currentVersion = n;
@@ -158,5 +184,13 @@ int16_t CustomiseBuiltClient(const std::string& settingsFile, const std::string&
   WriteVersionResource(file, kCurrentVersionId, settings.currentVersion);
   WriteVersionResource(file, kOldestVersionId, settings.oldestVersion);
   WriteVersionResource(file, kNewestVersionId, settings.newestVersion);
+  if (!settings.extensionsFolder.empty()) {
+    const std::string standard = folder + kExtensionsFolder, renamed = folder + settings.extensionsFolder;
+    // The name comes with the settings: it names one folder beside the program, never a path.
+    if (IsExtensionsFolderName(settings.extensionsFolder) && fs::is_directory(standard, error) &&
+        !fs::exists(renamed, error))
+      fs::rename(standard, renamed, error);
+    WriteExtensionsFolderName(file, settings.extensionsFolder);
+  }
   return 0;
 }

@@ -4,7 +4,10 @@
 // settings give an address, the first ".exe" of the folder and the first ".rsr" renamed after the
 // application ("<name> Client"), and in that resource file the link name ('STR ' 100), the
 // application's name ('STR ' 101) and its current, oldest and newest versions ('Q9Q9' 10, 11, 12).
-// The executable's version block and icon are a Windows program's: nothing is patched here.
+// With an extensions-folder name, the folder "Q9 Extensions" beside the program takes it and the
+// resource file keeps it as item 5 of 'STR#' 10135, where the client looks for its folder; a name
+// that could lead outside the client's folder leaves the folder as it is. The executable's version
+// block and icon are a Windows program's: nothing is patched here.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@ struct BuildSettings {
   std::string address;
   std::string port;
   std::string link;
+  std::string extensionsFolder;  // the name the extensions folder takes, at most 31 characters; empty: kept
   int32_t currentVersion = 1;
   int32_t oldestVersion = 1;
   int32_t newestVersion = 1;

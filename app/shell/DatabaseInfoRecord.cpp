@@ -125,6 +125,14 @@ void DatabaseInfoRecord::SetAutosaveSeconds(int32_t seconds) {
   std::memcpy(fBytes.data() + kAutosaveOffset, &seconds, sizeof seconds);
 }
 
+int16_t DatabaseInfoRecord::Word(size_t offset) const {
+  int16_t w = 0;
+  std::memcpy(&w, fBytes.data() + offset, sizeof w);
+  return w;
+}
+
+void DatabaseInfoRecord::SetWord(size_t offset, int16_t value) { std::memcpy(fBytes.data() + offset, &value, sizeof value); }
+
 void ShowDatabaseInfoRecord(DialogContext* c, const DatabaseInfoRecord& record) {
   for (const CheckBox& b : kCheckBoxes) SetDialogVariableLong(c, b.variable, CheckBoxOn(record, b) ? 1 : 0);
   for (const RadioChoice& r : kRadios) SetDialogVariableLong(c, r.variable, record.Byte(r.offset) == r.value);

@@ -26,6 +26,8 @@ class DatabaseInfoRecord {
   void SetFlags(uint16_t flags);
   uint8_t Byte(size_t offset) const { return fBytes[offset]; }
   void SetByte(size_t offset, uint8_t value) { fBytes[offset] = value; }
+  int16_t Word(size_t offset) const;
+  void SetWord(size_t offset, int16_t value);
   int32_t AutosaveSeconds() const;
   void SetAutosaveSeconds(int32_t seconds);
 
@@ -51,6 +53,8 @@ enum : int16_t {
   kPortRangeText = 11,
   kMegabytesRangeText = 12,
   kPercentRangeText = 13,
+  kComparisonConfirmText = 14,
+  kEverybodyText = 15,
 };
 // The variable's text read as a whole number (spaces around it allowed); false for anything else.
 bool DialogWholeNumber(DialogContext* c, const char* name, int64_t* n);

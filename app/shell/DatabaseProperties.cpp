@@ -9,10 +9,12 @@
 #include "app/shell/AppShellState.h"
 #include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/EditorPropertiesPages.h"
+#include "app/shell/InterfacePropertiesPages.h"
 #include "app/shell/PreferencesDialog.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/ShortcutKeys.h"
 #include "app/shell/StoredPropertiesPages.h"
+#include "app/shell/StylePropertiesPage.h"
 #include "app/shell/TextPropertiesPages.h"
 #include "app/shell/UserCommandsProvider.h"
 #include "language/core/StoredResources.h"
@@ -45,7 +47,9 @@ enum : int16_t {
   kConnectionPage = 7,
   kMemoryPage = 8,
   kDataPage = 9,
-  kLastPage = kDataPage,
+  kInterfacePage = 10,
+  kStylesPage = 11,
+  kLastPage = kStylesPage,
 };
 
 DialogContext*& OpenDialogNow() { return CurrentAppShellState().openDatabaseProperties; }
@@ -81,6 +85,8 @@ struct OpenPages {
   MethodEditorPage methodEditor;
   std::vector<std::string> fonts;
   ShortcutKeys* keys = nullptr;
+  InterfacePagesOpened interface;
+  StylesPage styles;
 };
 
 void GoToPage(DialogContext* c, OpenPages& pages, int16_t page) {
@@ -103,6 +109,8 @@ void LoadPages(DialogContext* c, OpenPages& pages, const DatabaseInfoRecord& rec
   LoadAllowDenyPage(c);
   LoadFontsPage(c, &pages.fonts);
   LoadStoredPropertiesPages(c);
+  LoadInterfacePages(c, record, &pages.interface);
+  LoadStylesPage(c, &pages.styles);
 }
 
 // The values of every page taken back; 0, or the text of the first refused, whose page is shown.
@@ -123,18 +131,25 @@ int16_t CheckPages(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* recor
     }
   int16_t page = 0;
   const int16_t refused = CheckStoredPropertiesPages(c, &page);
-  if (refused != 0) GoToPage(c, pages, page);
-  return refused;
+  if (refused != 0) {
+    GoToPage(c, pages, page);
+    return refused;
+  }
+  TakeInterfaceGroups(c, record);
+  return 0;
 }
 
 // Every page written back: 0, or the first error.
 int16_t SavePages(DialogContext* c, OpenPages& pages, ShortcutKeys* keys) {
-  int16_t error = SaveShortcutKeys(c, keys);
+  // The styles go before the record.
+  int16_t error = SaveStylesPage(c, &pages.styles);
+  if (const int16_t e = SaveShortcutKeys(c, keys); error == 0) error = e;
   if (pages.designPages) {
     SaveMethodEditorPage(c, &pages.methodEditor);
     SaveFormEditorPage(c);
   }
-  for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts), SaveStoredPropertiesPages(c)})
+  for (int16_t e : {SaveTextSettings(c), SaveAllowDenyPage(c), SaveFontsPage(c, pages.fonts), SaveStoredPropertiesPages(c),
+                    SaveInterfacePages(c, pages.interface)})
     if (error == 0) error = e;
   return error;
 }
@@ -155,9 +170,12 @@ bool RunLoop(DialogContext* c, OpenPages& pages, DatabaseInfoRecord* record) {
     if (pages.designPages) MethodEditorPageEvent(c, &pages.methodEditor, name);
     AllowDenyPageEvent(c, name);
     StoredPropertiesPageEvent(c, name.c_str());
+    InterfacePageEvent(c, name, &pages.interface);
+    StylesPageEvent(c, &pages.styles, name);
     const int16_t refused = name == kAcceptObject ? CheckPages(c, pages, record) : -1;
     ReleaseDialog(c);
-    if (refused == 0) return true;
+    // A new text comparison is confirmed; refused, the dialog stays open with the user's choices.
+    if (refused == 0 && ConfirmInterfacePages(c, pages.interface)) return true;
     if (refused > 0) Tell(TbIndText(kPropertiesTexts, refused));
   }
   return false;
@@ -208,6 +226,7 @@ bool OpenDatabaseProperties(int16_t page) {
       // The list outlives the dialog: the form lets it go first.
       SetDialogVariableLong(c, "ftab", 0);
       DetachHierListFromFormObject(pages.list, kAnyFormObject);
+      CloseStylesPage(c, &pages.styles);
     }
     ClosePreferencesPageForm(c, savedPort);
   }

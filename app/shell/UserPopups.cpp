@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/DatabaseInfoRecord.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/VSecurityManager.h"
 #include "platform/porting/TbResources.h"
@@ -57,4 +58,50 @@ int16_t GetChosenUser(DialogContext* c, const char* name, bool withoutNone) {
   const int32_t place = GetDialogArraySelection(c, name) - (withoutNone ? 1 : 2);
   const std::vector<int16_t> users = OfferedUsers();
   return place >= 0 && size_t(place) < users.size() ? users[size_t(place)] : 0;
+}
+
+namespace {
+
+
+std::vector<int16_t> OfferedGroups() {
+  VSecurityManager::IsUserInGroup(0, nullptr);
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  std::vector<int16_t> groups{0};
+  for (size_t n = 0; n < lists.designer.groups.size(); ++n) groups.push_back(int16_t(n + 1));
+  for (size_t n = 0; n < lists.administrator.groups.size(); ++n) groups.push_back(int16_t(-1 - int16_t(n)));
+  return groups;
+}
+
+std::string GroupName(int16_t group) {
+  const UsersAndGroups& lists = CurrentUsersAndGroups();
+  const std::vector<GroupRecord>& list = group > 0 ? lists.designer.groups : lists.administrator.groups;
+  const size_t at = size_t(group > 0 ? group - 1 : -group - 1);
+  return at < list.size() ? list[at].Name() : std::string();
+}
+
+}  // namespace
+
+void LoadGroupPopup(DialogContext* c, const char* name, int16_t current) {
+  NewDialogTextArray(c, name);
+  const std::vector<int16_t> groups = OfferedGroups();
+  int32_t place = 1;
+  for (size_t n = 0; n < groups.size(); ++n) {
+    unsigned char text[256] = {0};
+    if (groups[n] == 0) {
+      TbGetIndString(text, kPropertiesTexts, kEverybodyText);
+    } else {
+      const std::string shown = GroupName(groups[n]);
+      text[0] = uint8_t(std::min<size_t>(shown.size(), 255));
+      std::copy_n(shown.begin(), text[0], text + 1);
+    }
+    SetDialogArrayElementText(c, name, -1, text);
+    if (groups[n] == current) place = int32_t(n) + 1;
+  }
+  SetDialogArraySelection(c, name, place);
+}
+
+int16_t GetChosenGroup(DialogContext* c, const char* name) {
+  const int32_t place = GetDialogArraySelection(c, name) - 1;
+  const std::vector<int16_t> groups = OfferedGroups();
+  return place >= 0 && size_t(place) < groups.size() ? groups[size_t(place)] : 0;
 }

@@ -11,3 +11,9 @@ struct DialogContext;
 void LoadUserPopup(DialogContext* c, const char* name, int16_t current, bool withoutNone);
 // The user at the chosen place; 0 for the no-user choice or no choice.
 int16_t GetChosenUser(DialogContext* c, const char* name, bool withoutNone);
+
+// The settings pages' pop-ups of groups (the design-access, structure-access and user-mode groups):
+// a first "everybody" choice (group 0), then the Designer's groups 1.., then the Administrator's
+// -1... A group no longer listed shows the first choice.
+void LoadGroupPopup(DialogContext* c, const char* name, int16_t current);
+int16_t GetChosenGroup(DialogContext* c, const char* name);

@@ -18,6 +18,7 @@
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignObjects.h"
 #include "design/structure/DesignToolbarMessages.h"
+#include "design/structure/DesignWindowMenu.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/ExplorerItems.h"
 #include "design/structure/StructurePrinting.h"
@@ -178,6 +179,7 @@ bool DoDesignCommand(int32_t command) {
       }
       return false;
     case kExplorerMenu: return ExplorerMenuCommand(item);
+    case kDesignWindowMenu: return ActivateWindowsMenuItem(item);
     default: return false;
   }
 }
@@ -259,6 +261,7 @@ void UpdateDesignMenus() {
     else TbDisableMenuItem(file, 11);
   }
   if (TbMenuHandle tools = own->GetMenuHandle(kDesignToolsMenu)) TbCheckMenuItem(tools, 3, structure);
+  BuildWindowsMenu(own->GetMenuHandle(kDesignWindowMenu));
 }
 
 // Window sets

@@ -10,6 +10,7 @@
 
 #include "design/structure/ConversionLog.h"
 #include "design/structure/StructureFont.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbTypes.h"
 #include "platform/porting/TbWindows.h"
 
@@ -80,6 +81,15 @@ struct SharedTableList {
   int32_t uses = 0;
 };
 
+// What the design window menu lists now, to tell when its entries must be made again.
+struct WindowMenuEntries {
+  TbMenuHandle menu = nullptr;  // the menu they were made in
+  std::vector<TbWindowPtr> windows;
+  std::vector<std::string> titles;
+  std::vector<bool> minimized;
+  bool operator==(const WindowMenuEntries&) const = default;
+};
+
 struct StructureState {
   bool modified = false;
   StructureView view;
@@ -93,6 +103,7 @@ struct StructureState {
   ConversionLogState conversionLog;
   std::unique_ptr<VTableChooser> tableChooser;  // one at a time
   SharedTableList tableFields;
+  WindowMenuEntries windowMenu;
 };
 
 StructureState& CurrentStructureState();

@@ -428,6 +428,7 @@ void VTableChooser::MouseDown(const TbEventRecord& event) {
 void VTableChooser::KeyDown(const TbEventRecord& event) {
   if ((event.message & 0xFF) != ' ' || !(event.modifiers & kTbCmdKey)) return;
   if (fFrontBefore && FindEntry(fFrontBefore)) {
+    if (TbIsWindowMinimized(fFrontBefore)) TbRestoreWindow(fFrontBefore);
     TbShowWindow(fFrontBefore);
     TbSelectWindow(fFrontBefore);
   }
@@ -446,6 +447,11 @@ void CloseTableChooser() { Chooser().reset(); }
 
 void ToggleChooser() {
   if (Chooser()) {
+    // A minimised chooser is brought back rather than closed.
+    if (TbWindowPtr w = Chooser()->Window(); w && TbIsWindowMinimized(w)) {
+      TbRestoreWindow(w);
+      return;
+    }
     CloseTableChooser();
     return;
   }

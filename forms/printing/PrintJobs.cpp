@@ -3,6 +3,8 @@
 // run, and the partial document is then removed by the abort of the print session's job.
 #include "forms/printing/PrintJobs.h"
 
+#include "language/core/StoredResources.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "forms/printing/PrintProgress.h"
 #include "language/callback/CallBackState.h"
 #include "language/core/RuntimeErrors.h"
+#include "language/core/StoredResources.h"
 #include "platform/porting/TbPrintOptions.h"
 #include "toolbox/dialogs/ErrorReports.h"
 #include "toolbox/graphics/VPrintSession.h"
@@ -87,6 +90,13 @@ void EndPrintJob() {
   S().documentOpen = false;
 }
 
+namespace {
+
+// The structure keeps the "no progress" flag of Database Properties ('PRPG' -1).
+bool PrintProgressShown() { return ReadResourceByte(TbFourCC("PRPG"), -1, 0) == 0; }
+
+}  // namespace
+
 void FinishPendingPrintJob() {
   if (OwnerWord() != 0 && OwnerWord() == CurrentProcessNumber()) EndPrintJob();
 }
@@ -95,7 +105,7 @@ void BeginPrintPage() {
   if (!HoldsPrinter()) OpenPrintJob();
   if (!HoldsPrinter() || !S().session) return;
   const bool preview = PrintingToPreview();
-  if (OwnerWord() != CurrentProcessNumber() && !preview) OpenPrintProgress();
+  if (OwnerWord() != CurrentProcessNumber() && !preview && PrintProgressShown()) OpenPrintProgress();
   OwnerWord() = CurrentProcessNumber();
   if (preview) {
     if (!S().documentOpen) S().pageNumber = 0;

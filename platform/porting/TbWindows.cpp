@@ -361,7 +361,9 @@ TbWindowPtr TbOwnNewCWindow(void* storage, const TbRect* bounds, const unsigned 
 }
 
 void TbOwnShowWindow(TbWindowPtr window) {
-  if (!TbIsWindow(window) || window->visible) return;
+  if (!TbIsWindow(window)) return;
+  window->minimized = 0;
+  if (window->visible) return;
   std::vector<Visibility> before = TakeVisibility();
   window->visible = 1;
   Settle(before);
@@ -641,6 +643,21 @@ void TbZoomWindow(TbWindowPtr window, int16_t part, bool front) {
 }
 
 bool TbHasZoomBox(TbWindowPtr window) { return TbIsWindow(window) && HasZoomBox(window->procID) && TitleHeight(window->procID) > 0; }
+
+void TbMinimizeWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window) || !window->visible || !TbHasZoomBox(window)) return;
+  TbHideWindow(window);
+  window->minimized = 1;
+}
+
+void TbRestoreWindow(TbWindowPtr window) {
+  if (!TbIsWindow(window) || !window->minimized) return;
+  TbShowWindow(window);
+  window->minimized = 0;
+  TbSelectWindow(window);
+}
+
+bool TbIsWindowMinimized(TbWindowPtr window) { return TbIsWindow(window) && window->minimized != 0; }
 
 bool TbIsWindowSizable(TbWindowPtr window) { return TbIsWindow(window) && HasGrowBox(window->procID); }
 

@@ -32,6 +32,7 @@ struct TbWindowRecord {
   int32_t layerFlags;      // options 31 and 32 when the window was made
   TbRect userState;        // the content rectangle a zoomed window goes back to
   uint8_t zoomed;          // the window shows its standard (zoomed) state
+  uint8_t minimized;       // off the screen until restored
 };
 
 using TbWindowPtr = TbWindowRecord*;
@@ -113,6 +114,12 @@ void TbZoomWindow(TbWindowPtr window, int16_t part, bool front);
 void TbGetDocumentArea(TbRect* area);
 void TbGetWindowStandardState(TbWindowPtr window, TbRect* content);
 bool TbHasZoomBox(TbWindowPtr window);
+// A visible window with a zoom box is minimised: it leaves the screen, keeping its place in the list,
+// until it is restored (shown and brought to the front) or shown again. The screen shows every window
+// of the program inside one native window, so a window is not iconified on the desktop by itself.
+void TbMinimizeWindow(TbWindowPtr window);
+void TbRestoreWindow(TbWindowPtr window);
+bool TbIsWindowMinimized(TbWindowPtr window);
 bool TbIsWindowSizable(TbWindowPtr window);
 
 void TbBeginUpdate(TbWindowPtr window);

@@ -245,7 +245,10 @@ int32_t RoundToDataBlock(int32_t byteCount) {
   return (byteCount + size - 1) / size * size;
 }
 
-bool AddSegmentOptionOn() { return ReadPseudoResourceByte(kAddSegmentOption, kAddSegmentOptionNumber, 0) != 0; }
+bool AddSegmentOptionOn() {
+  return ReadPseudoResourceByte(kAddSegmentOption, kAddSegmentOptionNumber, 0) != 0 ||
+         ReadPseudoResourceByte(kAutomaticSegmentsSetting, kAddSegmentOptionNumber, 0) != 0;
+}
 
 int32_t AddSegmentWhenFull() {
   SegmentInfo* last = Segment(SegmentCount());

@@ -85,6 +85,8 @@ constexpr TbTypeCode kTransactionFileType = TbFourCC("TRNS");
 constexpr TbTypeCode kProgramCreator = TbFourCC("Q9SV");
 constexpr TbTypeCode kAddSegmentOption = TbFourCC("SGMA");
 constexpr int16_t kAddSegmentOptionNumber = -1;
+// The same switch as Database Properties keeps it (automatic segmentation).
+constexpr TbTypeCode kAutomaticSegmentsSetting = TbFourCC("SGGA");
 constexpr TbTypeCode kSegmentBaseNameType = TbFourCC("SGAN");
 constexpr int16_t kSegmentBaseNameNumber = -1;
 // The segments' texts: items 1 and 2 around a size limit in a list line, 3 when the segment table

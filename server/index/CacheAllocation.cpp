@@ -26,8 +26,11 @@ CacheSettings ReadCacheSettings() {
   s.minimum = Setting(kCacheSettingMinimum, kDefaultCacheSize);
   s.systemReserve = Setting(kCacheSettingSystemReserve, 134217728);
   s.percentage = Setting(kCacheSettingPercentage, 50);
+  s.keptInMemory = ReadPseudoResourceByte(kCacheLockSetting, -1, 0) != 0;
   return s;
 }
+
+bool CacheKeptInMemory() { return gCachePool.keptInMemory; }
 
 bool AllocateCache(bool fixed, int64_t size) {
   if (size <= 0) return false;
@@ -43,6 +46,7 @@ bool AllocateCache(bool fixed, int64_t size) {
 void ReleaseCache() {
   SetCachePoolSize(0);
   gCachePool.fixed = false;
+  gCachePool.keptInMemory = false;
 }
 
 bool CacheIsFixed() { return gCachePool.fixed; }
@@ -51,6 +55,7 @@ bool AllocateDatabaseCache() {
   const CacheSettings s = ReadCacheSettings();
   const int64_t wanted = s.adaptive ? s.minimum : s.fixedSize;
   const CacheShellServices& shell = Installed<CacheShellServices>();
+  gCachePool.keptInMemory = s.keptInMemory;
   if (!AllocateCache(!s.adaptive, wanted)) {
     ReleaseCache();
     shell.showErrorMessage(kCacheMessageList, kCacheNotAllocatedMessage, -108);

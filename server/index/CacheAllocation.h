@@ -8,6 +8,7 @@
 #include "platform/porting/TbTypes.h"
 
 constexpr TbTypeCode kCacheSettingsType = TbFourCC("mem!");
+constexpr TbTypeCode kCacheLockSetting = TbFourCC("LCKM");
 enum : int16_t {
   kCacheSettingMaximum = -2,
   kCacheSettingMinimum = -3,
@@ -28,8 +29,11 @@ struct CacheSettings {
   int32_t minimum;
   int32_t systemReserve;    // bytes left to the system
   int32_t percentage;
+  bool keptInMemory;        // 'LCKM' -1
 };
 CacheSettings ReadCacheSettings();
+// Whether the structure asks for the cache locked in physical memory ('LCKM' -1).
+bool CacheKeptInMemory();
 
 // Gives the pool its size; false when nothing could be had. A fixed cache keeps its size; another
 // may be resized later.

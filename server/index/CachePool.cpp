@@ -83,6 +83,12 @@ void FreeData(CacheBlockRecord* r) {
   r->size = r->capacity = 0;
 }
 
+// A cache kept in memory locks each block's pages as they come; where the system refuses (its limit
+// of locked memory), the block stays an ordinary one. Freed blocks go back to the heap locked or not.
+void KeepInMemory(const char* data, int32_t capacity) {
+  if (gCachePool.keptInMemory && capacity > 0) mlock(data, size_t(capacity));
+}
+
 // Room for `capacity` more bytes: what is free, then purgeable blocks, then what the owners give.
 bool MakeRoom(int64_t capacity) {
   if (gCachePool.size <= 0) return false;
@@ -100,6 +106,7 @@ TbHandle NewPoolBlock(int32_t size, int16_t kind, bool clear) {
   if (capacity > 0) {
     data = static_cast<char*>(clear ? std::calloc(1, size_t(capacity)) : std::malloc(size_t(capacity)));
     if (!data) return nullptr;
+    KeepInMemory(data, capacity);
   }
   CacheBlockRecord* r = TakeRecord();
   if (!r) {
@@ -177,6 +184,7 @@ int16_t CacheSetHandleSize(TbHandle h, int32_t size) {
   char* old = r->data == gCacheEmptyData.bytes ? nullptr : r->data;
   char* data = static_cast<char*>(std::realloc(old, size_t(capacity)));
   if (!data) return -108;
+  KeepInMemory(data, capacity);
   Account(r, capacity - r->capacity, 0);
   r->data = data;
   r->size = size;

@@ -37,6 +37,7 @@ struct CachePoolState {
   bool purgesDataPages = true;
   CacheKindCounts counts[kCacheBlockKinds + 1] = {};
   bool fixed = false;  // allocated at a fixed size
+  bool keptInMemory = false;  // blocks locked in physical memory, as far as the system lets
 };
 
 struct CacheWriterState {

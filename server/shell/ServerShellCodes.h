@@ -99,6 +99,7 @@ constexpr TbTypeCode kTypeToolPalette = TbFourCC("TPQ9");
 constexpr TbTypeCode kTypeHelpList = TbFourCC("LiHe");
 constexpr TbTypeCode kTypeDictionary = TbFourCC("DICS");
 constexpr TbTypeCode kTypeShowColours = TbFourCC("SHCW");
+constexpr TbTypeCode kTypeShowFlush = TbFourCC("WFSH");  // -1: the server window shows the cache being written
 constexpr TbTypeCode kTypeKeys = TbFourCC("KEYS");
 constexpr TbTypeCode kTypeQuickAccess = TbFourCC("QATZ");
 constexpr TbTypeCode kTypeVariables = TbFourCC("wvar");

@@ -112,6 +112,7 @@ std::vector<std::string> StateLines() {
   lines.push_back("Requests: " + std::to_string(counters.requests));
   lines.push_back("Cache: " + std::to_string(counters.cacheHits) + " hits, " + std::to_string(counters.cacheMisses) +
                   " misses");
+  if (CacheFlushShown()) lines.push_back("Cache: writing to the data file");
   const ServerBackupPageState& backup = ServerBackupPage();
   const std::string status = Installed<ServerBackupServices>().backupStatus();
   if (backup.gaugeShown)

@@ -14,10 +14,13 @@
 #include "platform/porting/TbShapes.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/index/CachePool.h"
+#include "server/index/CacheWriter.h"
 #include "server/index/Journal.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/shell/CurrentDatabase.h"
 #include "server/shell/DatabaseFiles.h"
+#include "server/shell/ServerShellCodes.h"
+#include "toolbox/streams/ResourceValues.h"
 #include "toolbox/system/ProcessControl.h"
 #include "toolbox/system/ProcessTable.h"
 
@@ -117,6 +120,7 @@ void RefreshServerInformation(ServerWindowFigures& f) {
   f.journal.clear();
   f.port = 0;
   f.cacheKilobytes = 0;
+  f.cacheFlushShown = false;
   if (!f.databaseOpen) return;
   const std::string structure = NativePathOf(gDatabase.structureSpec);
   const std::string folder = FolderOf(structure);
@@ -126,6 +130,11 @@ void RefreshServerInformation(ServerWindowFigures& f) {
   if (journal.inUse) f.journal = ShownPath(journal.path, folder);
   f.port = GetNetworkOption(kNetOptionPort);
   f.cacheKilobytes = CachePoolSize() / 1024;
+  f.cacheFlushShown = CacheFlushShown();
+}
+
+bool CacheFlushShown() {
+  return gDatabase.databaseOpen && CacheIsFlushing() && ReadPseudoResourceByte(kTypeShowFlush, -1, 1) != 0;
 }
 
 void DropProcessLoads() {
@@ -208,7 +217,8 @@ void DrawServerWindow(const ServerWindowFigures& f, int16_t selectedUser, int16_
     DrawBand(top, kSecondColumn, kServerWindowWidth, "Port: " + std::to_string(f.port));
     top = int16_t(top + kLineHeight);
     DrawBand(top, kMargin, kSecondColumn, "Data file: " + f.dataFile);
-    DrawBand(top, kSecondColumn, kServerWindowWidth, "Cache: " + std::to_string(f.cacheKilobytes) + " KB");
+    DrawBand(top, kSecondColumn, kServerWindowWidth,
+             "Cache: " + std::to_string(f.cacheKilobytes) + " KB" + (f.cacheFlushShown ? ", writing" : ""));
     top = int16_t(top + kLineHeight);
     DrawBand(top, kMargin, kSecondColumn, "Journal: " + (f.journal.empty() ? std::string("none") : f.journal));
     DrawBand(top, kSecondColumn, kServerWindowWidth, memory);

@@ -24,6 +24,7 @@ struct ServerWindowFigures {
   std::string database, dataFile, journal;
   int32_t port = 0;
   int64_t cacheKilobytes = 0;
+  bool cacheFlushShown = false;  // the cache is being written, and the structure wants it shown
   int64_t memoryKilobytes = 0;  // what the server holds in memory; shown with or without a database
   int32_t countUser = 0;    // connected users besides the server itself (a user on a station: its connections)
   int32_t countTask = 0;    // existing processes
@@ -38,7 +39,8 @@ struct ServerWindowFigures {
 };
 
 // The server's information: its memory figure and, with a database open, the database's files (a
-// bare name for one in the structure's folder), its port and its cache's size; emptied without one.
+// bare name for one in the structure's folder), its port and its cache's size, and whether the cache
+// is being written (shown unless Database Properties turned it off, 'WFSH' -1); emptied without one.
 void RefreshServerInformation(ServerWindowFigures& figures);
 // The figures now; `elapsed` is the time since the previous refresh (1 when 0). The processes'
 // time counters are taken (read and cleared) for the activity. Collapsed, the task list holds the
@@ -48,6 +50,7 @@ ServerWindowFigures TakeServerWindowFigures(uint32_t elapsed, bool collapsed = f
 void DropProcessLoads();
 // The path shown for a file: its name alone when it lies in the structure's folder.
 std::string ShownPath(const std::string& path, const std::string& structureFolder);
+bool CacheFlushShown();
 
 constexpr int16_t kServerWindowWidth = 640;
 constexpr int16_t kServerWindowHeight = 380;

@@ -1,5 +1,6 @@
 #include "services/debugger/AWatchCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/network/NetworkCounters.h"
@@ -30,10 +31,10 @@ const CategorySpec kCategories[] = {
     {kCacheCategory, 1, -1, 0},
     {kCacheTagsCategory, 4, -1, kWatchCacheTags},
     {kCacheRecordsCategory, 5, kCacheKindRecords, kWatchCacheRecords},
-    {kCacheIndexPagesCategory, 6, kCacheKindIndexPages, 0},
+    {kCacheIndexPagesCategory, 6, kCacheKindIndexPages, kWatchCacheIndexPages},
     {kCacheAdressTablesCategory, 8, kCacheKindAddressTables, kWatchCacheAdressTables},
-    {kCacheIndexAdressTablesCategory, 9, kCacheKindIndexAddressTables, 0},
-    {kCacheBitTablesCategory, 10, kCacheKindBitTables, 0},
+    {kCacheIndexAdressTablesCategory, 9, kCacheKindIndexAddressTables, kWatchCacheIndexAdressTables},
+    {kCacheBitTablesCategory, 10, kCacheKindBitTables, kWatchCacheBitTables},
     {kCacheSelectionsCategory, 11, -1, kWatchCacheSelections},
     {kCacheTransactionsDataCategory, 12, -1, kWatchCacheTransactionsData},
     {kCacheTransactionsPageCategory, 13, -1, kWatchCacheTransactionsPages},
@@ -68,19 +69,44 @@ int64_t PercentOf(int64_t part, int64_t whole) { return whole > 0 ? part * 100 /
 
 bool Detailed() { return DetailedCountersOn(); }
 
-// The figure of a kind the engine walks per table: records and address tables.
-WatchCacheUse WalkOf(int32_t kind, int16_t table) {
+// The figure of a kind the engine walks per table, index or bit table; tags are not kept apart by
+// the engine and have none.
+WatchCacheUse WalkOf(int32_t kind, int16_t number) {
   WatchCacheUse use;
   CacheUse walked;
   switch (kind) {
-    case kWatchCacheRecords: walked = CacheUseOfRecords(table); break;
-    case kWatchCacheAdressTables: walked = CacheUseOfAddressTable(table); break;
+    case kWatchCacheRecords: walked = CacheUseOfRecords(number); break;
+    case kWatchCacheAdressTables: walked = CacheUseOfAddressTable(number); break;
+    case kWatchCacheIndexPages: walked = CacheUseOfIndexPages(number); break;
+    case kWatchCacheIndexAdressTables: walked = CacheUseOfIndexAddressTable(number); break;
+    case kWatchCacheBitTables: walked = CacheUseOfBitTable(number); break;
+    case kWatchCacheSelections: walked = CacheUseOfSelections(number); break;
+    case kWatchCacheTransactionsData: walked = CacheUseOfTransactionData(number); break;
+    case kWatchCacheTransactionsPages: walked = CacheUseOfTransactionPages(number); break;
+    case kWatchCacheTransactionsIndexes: walked = CacheUseOfTransactionIndexes(); break;
     default: return use;
   }
   use.known = true;
   use.handles = walked.handles;
   use.bytes = walked.bytes;
   return use;
+}
+
+// How many rows a category lists: its tables, its indexes or its bit tables.
+int16_t RowsOf(const CategorySpec& spec) {
+  switch (spec.number) {
+    case kCacheIndexPagesCategory: return CacheUseIndexPageTables();
+    case kCacheIndexAdressTablesCategory: return CacheUseIndexes();
+    case kCacheBitTablesCategory: return int16_t(std::min<int32_t>(CacheUseBitTables(), 32767));
+    case kCacheTagsCategory: return 0;  // the engine keeps no tags of its own
+    default: return spec.perTable != 0 ? WatchTableCount() : 0;
+  }
+}
+
+// The kinds the cache manager keeps no figure for are summed over their rows.
+bool SummedOverRows(int16_t number) {
+  return number == kCacheRecordsCategory || number == kCacheAdressTablesCategory || number == kCacheSelectionsCategory ||
+         number == kCacheTransactionsDataCategory || number == kCacheTransactionsPageCategory;
 }
 
 void AddTo(WatchCacheUse* total, const WatchCacheUse& part) {
@@ -126,9 +152,9 @@ WatchCacheUse AWC_Category::Use() const {
       AddTo(&use, AWC_Category(part).Use());
     return use;
   }
-  // The walked kinds are summed over the tables: the manager keeps records and address pages as one.
-  if (spec->perTable == kWatchCacheRecords || spec->perTable == kWatchCacheAdressTables) {
-    for (int16_t t = 1; t <= WatchTableCount(); ++t) AddTo(&use, WalkOf(spec->perTable, t));
+  // The manager keeps records and address pages as one, and selections, transactions not at all.
+  if (SummedOverRows(fNumber)) {
+    for (int16_t n = 1; n <= RowsOf(*spec); ++n) AddTo(&use, WalkOf(spec->perTable, n));
     use.known = true;
     return use;
   }
@@ -163,11 +189,15 @@ bool AWC_Category::GetValueText(AStack*, MethodCall*, std::string* text) {
   return true;
 }
 
-bool AWC_Category::NeedsRebuild() { return fBuiltDetailed != Detailed() || fBuiltTables != WatchTableCount(); }
+bool AWC_Category::NeedsRebuild() {
+  const CategorySpec* spec = SpecOf(fNumber);
+  return fBuiltDetailed != Detailed() || (spec && fBuiltTables != RowsOf(*spec));
+}
 
 void AWC_Category::Expanding(WatchChildren* children) {
   fBuiltDetailed = Detailed();
-  fBuiltTables = WatchTableCount();
+  const CategorySpec* built = SpecOf(fNumber);
+  fBuiltTables = built ? RowsOf(*built) : 0;
   auto add = [children](AWatch* item) { children->emplace_back(item); };
   const CategorySpec* spec = SpecOf(fNumber);
   if (!spec) return;
@@ -196,9 +226,7 @@ void AWC_Category::Expanding(WatchChildren* children) {
     default: break;
   }
   if (spec->hitKind >= 0) add(new AW_Cache_Hit(spec->hitKind));
-  // Only the kinds the engine walks per table list their tables.
-  if (spec->perTable == kWatchCacheRecords || spec->perTable == kWatchCacheAdressTables)
-    for (int16_t t = 1; t <= WatchTableCount(); ++t) add(new AW_Cache(spec->perTable, t));
+  for (int16_t n = 1; n <= fBuiltTables; ++n) add(new AW_Cache(spec->perTable, n));
 }
 
 WatchCacheUse AW_Cache::Use() const {
@@ -210,7 +238,9 @@ WatchCacheUse AW_Cache::Use() const {
     use.bytes = blocks.bytes;
     return use;
   }
-  if (fNumber < 1 || fNumber > WatchTableCount()) return use;
+  if (GetKind() == kWatchCacheTransactionsIndexes) return WalkOf(GetKind(), 0);
+  // The walks bound the number by their tables, indexes or bit tables.
+  if (fNumber < 1) return use;
   return WalkOf(GetKind(), fNumber);
 }
 

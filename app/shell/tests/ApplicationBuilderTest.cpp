@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/shell/ApplicationBuilder.h"
 #include "app/shell/BuildLog.h"
@@ -18,6 +19,7 @@
 #include "platform/porting/TbResources.h"
 #include "tests/TempFolder.h"
 #include "toolbox/dialogs/Alerts.h"
+#include "toolbox/streams/ExtensionsFolder.h"
 #include "toolbox/system/ProcessTable.h"
 
 namespace fs = std::filesystem;
@@ -216,6 +218,38 @@ TEST_F(ApplicationBuilder, AMissingClientProgramIsReportedAndNoClientIsLeft) {
   EXPECT_EQ(outcome.error, kBuildClientNotFound);
   EXPECT_NE(Read(outcome.logPath).find("CLIENTWIN_NOT_FOUND"), std::string::npos);
   EXPECT_FALSE(fs::exists(project / "Shop Build/Shop Client"));
+}
+
+// The extensions folder takes the name the settings give, kept in the resource file as item 5 of the
+// folder names (the program's own items before it kept); a name that is a path is written but the
+// folder keeps its name, and the client then finds the folder it has.
+TEST_F(ApplicationBuilder, TheExtensionsFolderTakesItsNameFromTheSettingsUnlessItIsAPath) {
+  const struct {
+    const char* name;
+    const char* folder;  // the one the client has
+  } kCases[] = {{"Shop Extensions", "Shop Extensions"}, {"Shop\\Ext", "Q9 Extensions"}, {"../Elsewhere", "Q9 Extensions"}};
+  for (const auto& k : kCases) {
+    ASSERT_EQ(Build(Settings(std::string("<BuildName>Shop</BuildName><BuildExtentionFolder>") + k.name +
+                             "</BuildExtentionFolder>"))
+                  .error,
+              0)
+        << k.name;
+    const std::string client = project / "Shop Build/Shop Client";
+    EXPECT_EQ(Read(client + "/" + k.folder + "/Spelling/words"), "words\n") << k.name;
+    EXPECT_FALSE(fs::exists(project / "Elsewhere")) << k.name;
+    const std::string list = ResourceOf(client + "/Shop Client.rsr", "STR#", 10135);
+    ASSERT_GE(list.size(), 2u) << k.name;
+    uint16_t count = 0;
+    std::memcpy(&count, list.data(), 2);
+    EXPECT_EQ(count, 5) << k.name;
+    std::vector<std::string> items;
+    for (size_t at = 2; at < list.size() && items.size() < count; at += 1 + uint8_t(list[at]))
+      items.push_back(list.substr(at + 1, uint8_t(list[at])));
+    ASSERT_EQ(items.size(), 5u) << k.name;
+    EXPECT_EQ(items[1], "WinQ9X") << "the program's own items kept";
+    EXPECT_EQ(items[4], k.name);
+    EXPECT_EQ(IsExtensionsFolderName(k.name), std::string(k.folder) == k.name) << k.name;
+  }
 }
 
 // An upgrade's settings come from the server: a name that would reach outside the client's folder is

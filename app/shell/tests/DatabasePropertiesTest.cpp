@@ -17,6 +17,10 @@
 #include "app/shell/DatabaseSettingsFile.h"
 #include "app/shell/UsersAndGroups.h"
 #include "app/shell/EditorPropertiesPages.h"
+#include "app/shell/InterfacePropertiesPages.h"
+#include "app/shell/StylePropertiesPage.h"
+#include "toolbox/system/Scheduler.h"
+#include "toolbox/system/SchedulerPreferences.h"
 #include "app/shell/PropertiesPageList.h"
 #include "app/shell/TextPropertiesPages.h"
 #include "design/formeditor/FormEditorSettings.h"
@@ -624,6 +628,211 @@ TEST_F(DatabasePropertiesTest, ASettingOutOfRangeOnTheNewPagesIsRefusedAndNothin
     EXPECT_TRUE(Stored(TbFourCC("SEpo"), -1).empty()) << k.typed;
     EXPECT_TRUE(Stored(TbFourCC("mem!"), -6).empty()) << k.typed;
   }
+}
+
+// Once the question shows in front: its message kept, Return accepts and Escape refuses.
+Step AnswerQuestion(std::string* message, bool accept) {
+  return [message, accept] {
+    DialogContext* question = GetWindowDialogContext(TbFrontWindow());
+    if (!question || question == Dialog()) return false;
+    unsigned char text[256] = {0};
+    GetDialogVariableText(question, "mess0", text);
+    *message = std::string(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (accept) DisplayInjectKeyDown('\r', 0x24);
+    else DisplayInjectKeyDown(0x1B, 0x35);
+    return true;
+  };
+}
+
+TEST_F(DatabasePropertiesTest, TheInterfacePageKeepsTheLooksSwitchesAndGroupsWhereEachBelongs) {
+  UsersAndGroups& lists = CurrentUsersAndGroups();
+  const UsersAndGroups saved = lists;
+  lists = UsersAndGroups{};
+  EnsureDefaultUsers(lists);
+  for (const char* name : {"Editors", "Clerks"}) {
+    GroupRecord g;
+    SetRecordName(g.name, sizeof g.name, name);
+    lists.designer.groups.push_back(g);
+  }
+  ++lists.stamp;
+  std::vector<uint8_t> record(kRecordSize, 0);
+  record[66] = 2;  // the clerks design
+  WriteRecord(record);
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogArraySize(c, "xinterf"), 7);
+                      EXPECT_EQ(GetDialogArraySelection(c, "xinterf"), 1) << "no 'Look' 128: automatic";
+                      EXPECT_EQ(GetDialogArraySelection(c, "xinterfmac"), 2) << "record byte 74 is 0: look 1";
+                      EXPECT_EQ(GetDialogArraySize(c, "xinterfwin"), 6) << "one choice fewer";
+                      EXPECT_EQ(GetDialogArraySelection(c, "afgenmode"), 2);
+                      EXPECT_EQ(GetDialogArraySize(c, "xq9open"), 3) << "everybody, then the two groups";
+                      EXPECT_EQ(GetDialogArraySelection(c, "xq9open"), 3);
+                      EXPECT_EQ(DialogVariableString(c, "xq9open"), "Clerks");
+                      struct Case {
+                        const char* name;
+                        int32_t value;
+                      };
+                      const Case kCases[] = {{"bhide", 1},         {"fastoffscreen", 0}, {"cbExitDesign", 0},
+                                             {"bPrintProgress", 1}, {"bShowCust", 1},     {"bstrcomp", 0}};
+                      for (const Case& k : kCases) EXPECT_EQ(GetDialogVariableLong(c, k.name), k.value) << k.name;
+                    }),
+                    ChoosePopUp("xinterfwin", 4), ChoosePopUp("afgenmode", 3), ChoosePopUp("xq9open", 2),
+                    ChoosePopUp("xusermodepriv", 3), Click("fastoffscreen"), Click("bPrintProgress"),
+                    Click("bShowCust"), Click("Apply")});
+  EXPECT_TRUE(Chosen());
+  EXPECT_EQ(ReadResourceLong(TbFourCC("offs"), 0, 0), -4) << "in the settings file";
+  const std::vector<uint8_t> kept = StoredRecord();
+  ASSERT_GE(kept.size(), 68u);
+  EXPECT_EQ(kept[66], 1) << "the editors design now";
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("afgn"), -1)), 3);
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("umod"), -1)), 2);
+  EXPECT_EQ(Stored(TbFourCC("PRPG"), -1), std::vector<uint8_t>{1}) << "no progress";
+  EXPECT_EQ(Stored(TbFourCC("SHCW"), -1), std::vector<uint8_t>{0});
+  EXPECT_EQ(Stored(TbFourCC("Look"), 2), std::vector<uint8_t>{3}) << "the fourth choice is look 3";
+  EXPECT_TRUE(Stored(TbFourCC("Look"), 3).empty()) << "a look left alone is not written";
+  EXPECT_TRUE(Stored(TbFourCC("Look"), 128).empty());
+  // The interface chosen: its byte, and the looks no longer offered while it is not automatic.
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogArraySelection(c, "xinterfwin"), 4);
+                      EXPECT_EQ(GetDialogVariableLong(c, "fastoffscreen"), 1);
+                      EXPECT_EQ(GetDialogVariableLong(c, "bPrintProgress"), 0);
+                    }),
+                    ChoosePopUp("xinterf", 5), Check([](DialogContext* c) {
+                      VFormObject* look = static_cast<VFormContext*>(c->form)->FindFormObjectByVariable("xinterfmac");
+                      ASSERT_NE(look, nullptr);
+                      EXPECT_TRUE(look->IsDisabled());
+                    }),
+                    Click("Apply")});
+  EXPECT_EQ(Stored(TbFourCC("Look"), 128), std::vector<uint8_t>{3});
+  lists = saved;
+  ++lists.stamp;
+}
+
+TEST_F(DatabasePropertiesTest, ANewTextComparisonIsConfirmedAndARefusalKeepsTheDialogOpen) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  std::string asked, askedAgain;
+  ChooseProperties({ClickPage("Interface"), OnPage(10), Click("bstrcomp"), Click("Apply"),
+                    AnswerQuestion(&asked, false), OnPage(10), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "bstrcomp"), 1) << "the choice kept";
+                    }),
+                    Click("Apply"), AnswerQuestion(&askedAgain, true)});
+  EXPECT_NE(asked.find("compare otherwise"), std::string::npos) << asked;
+  EXPECT_EQ(StoredLong(Stored(TbFourCC("cmps"), -2)), 1);
+  EXPECT_TRUE(Stored(TbFourCC("cmps"), -1).empty()) << "the mode in force changes at the next opening";
+}
+
+TEST_F(DatabasePropertiesTest, TheTimeOutSliderAndTheSchedulerPresets) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  // A customised first mode: the presets are not offered until the user gives it up.
+  ASSERT_EQ(WriteSchedulerRecord(1, 7, 512, 1024), 0);
+  ASSERT_TRUE(UpdatePseudoResFile(structure));
+  ChooseProperties({ClickPage("Connection"), OnPage(7), Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "xtimeout"), 2) << "2 minutes by default";
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "2");
+                      EXPECT_EQ(GetDialogVariableLong(c, "vcusto_sched"), 1);
+                      for (const char* name : {"vscheduler_m", "vscheduler_s", "vscheduler_w"}) {
+                        EXPECT_EQ(GetDialogArraySelection(c, name), 1) << name;
+                        EXPECT_TRUE(static_cast<VFormContext*>(c->form)->FindFormObjectByVariable(name)->IsDisabled());
+                      }
+                    }),
+                    // The far end of the slider: no time-out.
+                    [] {
+                      if (!Dialog() || TbFrontWindow() != DialogWindow(Dialog())) return false;
+                      VFormObject* slider = static_cast<VFormContext*>(Dialog()->form)->FindFormObjectByVariable("xtimeout");
+                      if (!slider) return false;
+                      ObjectRect r = slider->GetRecord()->rect;
+                      r.left = int16_t(r.right - 1);
+                      InjectClickInFrontWindow(r);
+                      return true;
+                    },
+                    Check([](DialogContext* c) {
+                      EXPECT_EQ(GetDialogVariableLong(c, "xtimeout"), 50);
+                      EXPECT_EQ(DialogVariableString(c, "timeout"), "0");
+                    }),
+                    Click("vcusto_sched"), ChoosePopUp("vscheduler_w", 3), Click("Apply")});
+  EXPECT_EQ(ReadResourceLong(TbFourCC("tim!"), 0, -1), 0) << "no time-out, in the settings file";
+  int16_t ticks = -1, shortest = -1, longest = -1;
+  ASSERT_EQ(ReadSchedulerRecord(3, &ticks, &shortest, &longest), 0);
+  EXPECT_EQ(SchedulerPresetOf(ticks, shortest, longest), kSchedulerPresetShared);
+  ASSERT_EQ(ReadSchedulerRecord(1, &ticks, &shortest, &longest), 0);
+  EXPECT_EQ(SchedulerPresetOf(ticks, shortest, longest), kSchedulerPresetFast) << "the first choice";
+  EXPECT_EQ(GetSchedulerSettings().ticksBetween, 5) << "the session runs as the third mode says";
+  SetSchedulerTimeSharing(0, 0, 2048);
+}
+
+TEST_F(DatabasePropertiesTest, TheStylesPageKeepsTheNamedStylesInTheStructure) {
+  WriteRecord(std::vector<uint8_t>(kRecordSize, 0));
+  ChooseProperties({ClickPage("Styles"), OnPage(11), Check([](DialogContext* c) {
+                      HierList* styles = HierListFromReference(uint32_t(GetDialogVariableLong(c, "HLstyles")));
+                      ASSERT_NE(styles, nullptr);
+                      EXPECT_EQ(CountHierListItems(styles), 0);
+                    }),
+                    Click("baddstyles"), Click("baddstyles"), Check([](DialogContext* c) {
+                      HierList* styles = HierListFromReference(uint32_t(GetDialogVariableLong(c, "HLstyles")));
+                      ASSERT_NE(styles, nullptr);
+                      HierItem first = styles->firstItem;
+                      ASSERT_NE(first, nullptr);
+                      HierItem second = reinterpret_cast<HierListItem*>(*first)->next;
+                      ASSERT_NE(second, nullptr);
+                      // As an edit in place leaves them.
+                      const struct {
+                        HierItem item;
+                        const char* name;
+                        const char* text;
+                      } kEdits[] = {{first, "Title", "Bold 14"}, {second, "Note", "Italic 9"}};
+                      for (const auto& e : kEdits) {
+                        unsigned char t[256];
+                        CopyCStringToPascal(e.name, t);
+                        SetHierListItemText(styles, e.item, t);
+                        CopyCStringToPascal(e.text, t);
+                        SetHierListItemText(styles, GetHierListItemChildren(e.item), t);
+                      }
+                      EXPECT_EQ(GetHierListSelectedItem(styles), second) << "the new style is selected";
+                    }),
+                    Click("Apply")});
+  std::vector<uint8_t> stored = Stored(TbFourCC("STQ9"), 0);
+  ASSERT_EQ(stored.size(), 2 + 2 * kNamedStyleBytes);
+  std::vector<NamedStyle> styles = ReadNamedStyles(stored.data(), stored.size());
+  ASSERT_EQ(styles.size(), 2u);
+  EXPECT_EQ(styles[0].name, "Title");
+  EXPECT_EQ(styles[1].text, "Italic 9");
+  // The first one's text chosen and deleted: its style goes.
+  ChooseProperties({ClickPage("Styles"), OnPage(11), Check([](DialogContext* c) {
+                      HierList* styles = HierListFromReference(uint32_t(GetDialogVariableLong(c, "HLstyles")));
+                      ASSERT_EQ(CountHierListItems(styles), 4) << "two styles and their texts";
+                      HierItem first = styles->firstItem;
+                      SetHierListItemExpanded(first, styles, true);
+                      SelectHierListItem(styles, GetHierListItemChildren(first), true, nullptr);
+                    }),
+                    Click("bdelstyles"), Click("Apply")});
+  stored = Stored(TbFourCC("STQ9"), 0);
+  styles = ReadNamedStyles(stored.data(), stored.size());
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_EQ(styles[0].name, "Note");
+}
+
+TEST(NamedStyles, ACountBeyondTheBytesReadsOnlyTheEntriesThereAreAndLongTextsAreCut) {
+  std::vector<NamedStyle> styles = {{std::string(40, 'n'), std::string(90, 't')}, {"b", ""}};
+  std::vector<uint8_t> bytes = WriteNamedStyles(styles);
+  ASSERT_EQ(bytes.size(), 2 + 2 * kNamedStyleBytes);
+  EXPECT_EQ(bytes[2], 30) << "a name of at most 30 characters";
+  EXPECT_EQ(bytes[2 + 32], 80) << "a text of at most 80";
+  bytes[0] = 0xFF;  // a count far beyond the entries
+  bytes[1] = 0x7F;
+  const std::vector<NamedStyle> read = ReadNamedStyles(bytes.data(), bytes.size());
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].name, std::string(30, 'n'));
+  EXPECT_EQ(read[1].name, "b");
+  EXPECT_TRUE(ReadNamedStyles(bytes.data(), 1).empty());
+}
+
+TEST(TimeOutSlider, NoTimeOutSitsAtTheFarEnd) {
+  const struct {
+    int32_t minutes, place;
+  } kCases[] = {{0, 50}, {1, 1}, {2, 2}, {49, 49}, {120, 49}};
+  for (const auto& k : kCases) EXPECT_EQ(TimeOutSliderPlace(k.minutes), k.place) << k.minutes;
+  EXPECT_EQ(TimeOutMinutes(50), 0);
+  EXPECT_EQ(TimeOutMinutes(0), 1);
+  EXPECT_EQ(TimeOutMinutes(17), 17);
 }
 
 }  // namespace

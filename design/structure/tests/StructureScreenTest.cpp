@@ -1,7 +1,7 @@
-// The structure window on the SDL2 screen in a real X server (display :92): the structure program
-// (tests/programs/StructureProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input (xdotool)
-// moves the first table's box by a drag of its title and draws a relation by dragging from the second
-// table's field to the first table's field.
+// The structure window on the SDL2 screen in a real X server (displays :92 and :66): the structure
+// program (tests/programs/StructureProgram.cpp) runs under Xvfb with Q9_DISPLAY=sdl, and real X input
+// (xdotool) moves the first table's box by a drag of its title and draws a relation by dragging from the
+// second table's field to the first table's field; the window menu's keys minimise and restore it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,6 +49,21 @@ wait "$pid"
 exit 0
 )script";
 
+// The window menu's keys, pressed on the real keyboard: Command-M takes the structure window off the
+// screen, Command-R (Restore All) brings it back.
+constexpr const char* kMinimizeSteps = R"script(next
+wait_for "state box=40,40 relation=0:0 minimized=0"
+id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
+xdotool windowfocus --sync "$id"
+xdotool key --window "$id" ctrl+m
+wait_for "state box=40,40 relation=0:0 minimized=1"
+xdotool key --window "$id" ctrl+r
+wait_for "state box=40,40 relation=0:0 minimized=0"
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
 TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
   if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
@@ -60,6 +75,22 @@ TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
   // The client's structure test runs on the same display: its turn is waited for.
   WaitForDisplayFree(92);
   const std::string command = "timeout 60 xvfb-run -n 92 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
+                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+}
+
+TEST(StructureScreen, RealKeysMinimizeAndRestoreTheStructureWindowUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_structure_screen_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kMinimizeSteps;
+  WaitForDisplayFree(66);
+  const std::string command = "timeout 60 xvfb-run -n 66 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")

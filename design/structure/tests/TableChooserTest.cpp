@@ -207,3 +207,25 @@ TEST_F(TableChooser, APlaceOffEveryScreenGivesWayToTheDefaultAndTheClosingPlaceI
 }
 
 }  // namespace
+
+namespace {
+
+// The menu command shows or hides the chooser; minimised, it brings the chooser back instead.
+TEST_F(TableChooser, TheToggleRestoresAMinimisedChooserAndClosesAShownOne) {
+  ToggleChooser();
+  VTableChooser* chooser = TheTableChooser();
+  ASSERT_NE(chooser, nullptr);
+  TbWindowPtr window = chooser->Window();
+  TbMinimizeWindow(window);
+  ASSERT_TRUE(TbIsWindowMinimized(window));
+  EXPECT_FALSE(TbIsWindowVisible(window));
+  ToggleChooser();
+  EXPECT_EQ(TheTableChooser(), chooser) << "restored, not closed";
+  EXPECT_TRUE(TbIsWindowVisible(window));
+  EXPECT_FALSE(TbIsWindowMinimized(window));
+  EXPECT_EQ(TbFrontWindow(), window);
+  ToggleChooser();
+  EXPECT_EQ(TheTableChooser(), nullptr);
+}
+
+}  // namespace

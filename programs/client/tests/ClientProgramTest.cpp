@@ -467,14 +467,16 @@ TEST(ClientProgram, AClientBuiltFromTheSettingsConnectsToItsServerAndSaysWhenItI
   const uint16_t port = PrepareDemo(folder, &structure);
   std::ofstream(folder / "Shop.xml") << "<BuildInfo><BuildName>Shop</BuildName><BuildIPAdress>127.0.0.1</BuildIPAdress>"
                                      << "<BuildIPPort>" << port << "</BuildIPPort><BuildCurrentVers>4</BuildCurrentVers>"
-                                     << "</BuildInfo>";
+                                     << "<BuildExtentionFolder>Shop Extensions</BuildExtentionFolder></BuildInfo>";
   const BuildOutcome built = BuildSealedClient(folder / "Shop.xml", Q9_CLIENT_PROGRAM);
   ASSERT_EQ(built.error, 0) << built.message;
   const std::string program = built.clientFolder + "/Shop Client";
+  // The extensions folder bears the application's own name; the client finds it by its resource file.
+  EXPECT_TRUE(std::filesystem::is_regular_file(built.clientFolder + "/Shop Extensions/SealedServer.xml"));
+  EXPECT_FALSE(std::filesystem::exists(built.clientFolder + "/Q9 Extensions"));
   const std::string address = "127.0.0.1," + std::to_string(port);
   const char* saved = std::getenv("Q9_APPLICATION_FOLDER");
   const std::string savedFolder = saved ? saved : "";
-  setenv("Q9_APPLICATION_FOLDER", built.clientFolder.c_str(), 1);
   struct Restore {
     std::string value;
     ~Restore() {
@@ -485,6 +487,8 @@ TEST(ClientProgram, AClientBuiltFromTheSettingsConnectsToItsServerAndSaysWhenItI
   {
     ServerRun server(folder.Path(), {structure});
     ASSERT_TRUE(server.WaitForOutput("serving on port " + std::to_string(port)));
+    // The client alone runs from the built folder, whose extensions folder the server does not share.
+    setenv("Q9_APPLICATION_FOLDER", built.clientFolder.c_str(), 1);
     ServerRun client(folder.Path(), {}, program);
     ASSERT_TRUE(client.Started());
     TestConnection test(address);

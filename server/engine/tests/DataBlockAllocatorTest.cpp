@@ -79,14 +79,18 @@ TEST_F(DataBlockAllocatorTest, AnAddedSegmentTakesWhatTheFirstCannot) {
   ExpectAgrees();
 }
 
-TEST_F(DataBlockAllocatorTest, WithTheAddSegmentOptionAFullFileGetsASegment) {
+// Either the engine's own switch or the one Database Properties keeps turns it on.
+class AddSegmentSwitchTest : public DataBlockAllocatorTest, public ::testing::WithParamInterface<TbTypeCode> {};
+
+TEST_P(AddSegmentSwitchTest, WithTheAddSegmentOptionAFullFileGetsASegment) {
   InitPseudoResources();
   const TbFileSpec structure = SpecOf("Options.Q9B");
   const int16_t file = CreatePseudoResFile(&structure, TbFourCC("Q9Q9"), TbFourCC("BAS5"));
   ASSERT_NE(file, 0);
+  ASSERT_FALSE(AddSegmentOptionOn());
   TbHandle option = TbNewHandle(1);
   **option = 1;
-  ASSERT_TRUE(AddPseudoResource(option, kAddSegmentOption, kAddSegmentOptionNumber));
+  ASSERT_TRUE(AddPseudoResource(option, GetParam(), kAddSegmentOptionNumber));
   ASSERT_TRUE(AddSegmentOptionOn());
   Segment(1)->sizeLimit = Segment(1)->end + 65536 + 256;
   const int32_t address = AllocateDataBlocksOrAddSegment(1 << 20, kAnySegment);
@@ -97,5 +101,7 @@ TEST_F(DataBlockAllocatorTest, WithTheAddSegmentOptionAFullFileGetsASegment) {
   ExpectAgrees();
   ClosePseudoResFile(file, false);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSwitches, AddSegmentSwitchTest, ::testing::Values(kAddSegmentOption, kAutomaticSegmentsSetting));
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "design/structure/DesignCommands.h"
 #include "design/structure/DesignEnvironment.h"
 #include "design/structure/DesignObjects.h"
+#include "design/structure/DesignWindowMenu.h"
 #include "design/structure/ExplorerState.h"
 #include "design/structure/ExplorerWindow.h"
 #include "design/structure/StructureRecords.h"
@@ -201,7 +202,7 @@ TEST_F(DesignCommandsClient, TheDesignProcessHasItsOwnMenusWhoseQuitEndsIt) {
   Wait([&] { return ids().empty(); });
   // The design menu is the client's own: this program's resources have none.
   EXPECT_EQ(ids(), (std::vector<int16_t>{kDesignFileMenu, kDesignEditMenu, kDesignNewMenu, kDesignOpenMenu, kExplorerMenu,
-                                         kDesignModeMenu}))
+                                         kDesignWindowMenu, kDesignModeMenu}))
       << "the design process's bar";
   TbEventRecord key{kTbKeyDown, 'q', 0, TbPoint{0, 0}, kTbCmdKey};
   PostEventToProcess(&key, DesignProcessNumber());
@@ -225,6 +226,72 @@ TEST_F(DesignCommandsClient, CloseHidesTheStructureWindowAndTheDesignMenuBringsI
   EXPECT_TRUE(TbIsWindowVisible(window));
   EXPECT_EQ(TbFrontWindow(), window);
   EXPECT_FALSE(DoDesignCommand(DesignCommand(kDesignFileMenu, 2))) << "no such item";
+}
+
+// The window menu lists the design windows, the front one checked; Minimize takes the front window
+// off the screen, its entry (in italics) or Restore All brings it back; Cascade piles the windows from
+// the document area's top left.
+TEST_F(DesignCommandsClient, TheWindowMenuMinimizesRestoresListsAndCascadesTheDesignWindows) {
+  ASSERT_TRUE(EnterDesign());
+  TbWindowPtr structure = TheStructureView().window;
+  ASSERT_NE(structure, nullptr);
+  Wait([&] { return TbFrontWindow() != structure; });
+  ASSERT_EQ(TbFrontWindow(), structure);
+  // The menu as the design bar's idle pass makes it (an open explorer's dialog shows a bar of its own).
+  TbMenuHandle windows = TbNewMenu(kDesignWindowMenu, reinterpret_cast<const unsigned char*>("\x06" "Window"));
+  for (const char* item : {"\x08Minimize", "\x0cMinimize All", "\x02(-", "\x0bRestore All", "\x07" "Cascade", "\x02(-"})
+    TbAppendMenu(windows, reinterpret_cast<const unsigned char*>(item));
+  auto menu = [windows] {
+    BuildWindowsMenu(windows);
+    return windows;
+  };
+  ASSERT_EQ(TbCountMenuItems(menu()), kWindowFirstEntryItem) << "the structure window's entry";
+  unsigned char title[256] = {0};
+  TbGetMenuItemText(menu(), kWindowFirstEntryItem, title);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]),
+            std::string(reinterpret_cast<const char*>(structure->title + 1), structure->title[0]));
+  EXPECT_EQ(TbGetMenuItemMark(menu(), kWindowFirstEntryItem), kTbCheckMark) << "the front window is checked";
+
+  // Minimised: off the screen, listed still, in italics; its entry brings it back in front.
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignWindowMenu, kWindowMinimizeItem)));
+  Wait([&] { return !TbIsWindowMinimized(structure); });
+  EXPECT_TRUE(TbIsWindowMinimized(structure));
+  EXPECT_FALSE(TbIsWindowVisible(structure));
+  EXPECT_TRUE(DesignProcessRunning());
+  EXPECT_EQ(TbGetMenuItemStyle(menu(), kWindowFirstEntryItem), 2) << "a minimised window's entry is in italics";
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignWindowMenu, kWindowFirstEntryItem)));
+  Wait([&] { return TbIsWindowMinimized(structure); });
+  EXPECT_TRUE(TbIsWindowVisible(structure));
+  EXPECT_EQ(TbFrontWindow(), structure);
+  EXPECT_EQ(TbGetMenuItemStyle(menu(), kWindowFirstEntryItem), 0);
+
+  // Every document window minimised, then every one restored.
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignWindowMenu, kWindowMinimizeAllItem)));
+  Wait([&] { return TbIsWindowVisible(structure); });
+  EXPECT_TRUE(TbIsWindowMinimized(structure));
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kDesignWindowMenu, kWindowRestoreAllItem)));
+  Wait([&] { return TbIsWindowMinimized(structure); });
+  EXPECT_TRUE(TbIsWindowVisible(structure));
+
+  // With the explorer open: two entries, the structure first; Cascade piles them from the top left.
+  ASSERT_TRUE(DoDesignMenuCommand(DesignCommand(kExplorerMenu, 2)));
+  Wait([] { return !ExplorerShown(); });
+  ASSERT_TRUE(ExplorerShown());
+  TbWindowPtr explorer = TheExplorer()->GetNativeWindow();
+  ASSERT_NE(explorer, nullptr);
+  EXPECT_EQ(DesignWindowEntries(), (std::vector<TbWindowPtr>{structure, explorer}));
+  EXPECT_EQ(TbCountMenuItems(menu()), kWindowFirstEntryItem + 1);
+  CascadeDesignWindows();
+  TbRect area{}, back{}, next{};
+  TbGetDocumentArea(&area);
+  // The explorer is in front: the structure window, behind it, starts the pile.
+  TbGetWindowStructureRect(structure, &back);
+  TbGetWindowStructureRect(explorer, &next);
+  EXPECT_EQ(back.left, area.left);
+  EXPECT_EQ(back.top, area.top);
+  EXPECT_EQ(next.left - back.left, 20) << "the next one a title bar further";
+  EXPECT_EQ(next.top - back.top, 20);
+  TbDisposeMenu(windows);
 }
 
 // The command file: a method's record opens it (in an editor process of its own), the others are

@@ -8,11 +8,17 @@
 #include "language/core/RecordNumberCodes.h"
 #include "server/engine/CacheUse.h"
 #include "server/engine/CurrentRecords.h"
+#include "server/engine/FieldIndexes.h"
+#include "server/engine/IndexStorage.h"
 #include "server/engine/Records.h"
+#include "server/engine/Selections.h"
+#include "server/engine/Transactions.h"
 #include "server/engine/EngineStatistics.h"
 #include "server/index/CacheAllocation.h"
 #include "server/index/CachePool.h"
 #include "services/debugger/AWatchCache.h"
+#include "toolbox/system/ProcessTable.h"
+#include "toolbox/system/Scheduler.h"
 
 namespace {
 
@@ -135,6 +141,82 @@ TEST_F(ServerCacheWatches, TheKindAndNumberAreTheRowsIdentity) {
   EXPECT_EQ(Value(*std::make_unique<AW_Cache_IndexPages>(0)), "");
   EXPECT_TRUE(AWC_Cache_Records().IsSame(AWC_Cache_Records()));
   EXPECT_FALSE(AWC_Cache_Records().IsSame(AWC_Cache_Tags()));
+}
+
+// The rows of the indexes, the selections and the transactions are what the engine holds for each.
+TEST_F(ServerCacheWatches, IndexSelectionAndTransactionRowsShowWhatTheEngineHoldsForEach) {
+  // An index of the people's age.
+  TbHandle d = GetTableDescriptor(kPeople);
+  IndexDescription description{};
+  description.words[0] = 3;
+  description.words[1] = 2;
+  description.words[2] = kPeople;
+  const int16_t index = CreateIndexRecord(FieldType(d, 2), description, FieldWord(d, 2, kFieldEntryAlphaLength));
+  ASSERT_GT(index, 0);
+  SetFieldWord(d, 2, kFieldEntryIndex, index);
+  SetTableFieldList(kPeople, d);
+  RunInProcess([](LanguageTask*) {
+    for (int i = 0; i < 5; ++i) {
+      EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+      ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    }
+  });
+  ASSERT_GE(CacheUseIndexPageTables(), 1) << "the name index has pages in the cache";
+  const CacheUse pages = CacheUseOfIndexPages(1);
+  EXPECT_GT(pages.handles, 1) << "its map and a page";
+  EXPECT_EQ(CacheUseOfIndexPages(CacheUseIndexPageTables() + 1).handles, 0) << "no such index";
+  EXPECT_GE(CacheUseIndexes(), 1);
+  EXPECT_GE(CacheUseBitTables(), 1) << "the data file's allocation bitmap";
+  EXPECT_GT(CacheUseOfBitTable(1).handles, 0);
+  EXPECT_EQ(CacheUseOfBitTable(CacheUseBitTables() + 1).handles, 0);
+  SetDetailedCounters(true);
+  WatchChildren rows;
+  AWC_Cache_IndexPages().Expanding(&rows);
+  ASSERT_EQ(rows.size(), size_t(1 + CacheUseIndexPageTables())) << "the hit ratio, then one row per index";
+  EXPECT_NE(Value(*rows[1]).find(" " + std::to_string(pages.handles) + " handles"), std::string::npos) << Value(*rows[1]);
+  WatchChildren bitTables;
+  AWC_Cache_BitTables().Expanding(&bitTables);
+  EXPECT_EQ(bitTables.size(), size_t(1 + CacheUseBitTables()));
+
+  struct Seen {
+    int16_t process = 0;
+    CacheUse selection, data, levels, indexes;
+  };
+  static Seen seen;
+  seen = {};
+  // The first three entries are the server's own processes: three that wait take their places.
+  static bool release = false;
+  release = false;
+  std::vector<int16_t> waiting;
+  for (int i = 0; i < 3; ++i)
+    waiting.push_back(Spawn([](LanguageTask*) {
+      while (!release) YieldToScheduler();
+    }));
+  RunInProcess([](LanguageTask*) {
+    seen.process = CurrentProcessNumber();
+    SelectAllRecords(kPeople);
+    seen.selection = CacheUseOfSelections(kPeople);
+    EngineStartTransaction(false);
+    EngineLoadCurrentRecord(kNewRecord, kPeople, false, false);
+    ASSERT_EQ(SaveCurrentRecord(kPeople, false), 0);
+    seen.data = CacheUseOfTransactionData(kPeople);
+    seen.levels = CacheUseOfTransactionPages(kPeople);
+    seen.indexes = CacheUseOfTransactionIndexes();
+    EngineCancelTransaction();
+  });
+  release = true;
+  ASSERT_TRUE(Pass([&waiting] {
+    for (int16_t n : waiting)
+      if (ProcessIsAlive(n)) return false;
+    return true;
+  }));
+  ASSERT_GE(seen.process, 4);
+  EXPECT_GT(seen.selection.handles, 0) << "the client's selection of all the people";
+  EXPECT_GT(seen.data.handles, 0) << "the record created in the transaction";
+  EXPECT_EQ(seen.levels.handles, 3) << "one path of three levels";
+  EXPECT_GT(seen.indexes.handles, 0) << "the name index's page changed in the transaction";
+  EXPECT_EQ(CacheUseOfTransactionData(kPeople).handles, 0) << "no transaction under way";
+  EXPECT_EQ(CacheUseOfTransactionIndexes().handles, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/porting/TbWindows.h"
 #include "app/shell/ApplicationFolders.h"
 #include "server/engine/EngineStatistics.h"
+#include "server/index/IndexState.h"
 #include "server/requests/ServerProcessRecord.h"
 #include "server/requests/VRequestLogger.h"
 #include "server/shell/NewDatabase.h"
@@ -32,6 +33,7 @@
 #include "toolbox/system/Scheduler.h"
 #include "toolbox/system/ShellGlobals.h"
 #include "toolbox/system/SystemState.h"
+#include "toolbox/streams/PseudoResources.h"
 
 namespace {
 
@@ -67,6 +69,23 @@ TEST_F(ServerWindow, TheWindowShowsTheDatabaseAndItsCounters) {
   EXPECT_EQ(counters.clients, 0);
   EXPECT_EQ(counters.requests, 0u);
   EXPECT_GE(counters.cacheHits + counters.cacheMisses, 0);
+}
+
+// The cache being written shows in the window unless Database Properties turned that off.
+TEST_F(ServerWindow, TheCacheBeingWrittenShowsUnlessTheStructureSaysNot) {
+  ASSERT_EQ(CreateDatabase(SpecOf("Base.Q9B"), true), 0);
+  const bool saved = gCacheWriter.flushing;
+  gCacheWriter.flushing = false;
+  EXPECT_FALSE(HasLine(ServerWindowLines(), "Cache: writing"));
+  gCacheWriter.flushing = true;
+  EXPECT_TRUE(HasLine(ServerWindowLines(), "Cache: writing")) << "shown by default";
+  EXPECT_TRUE(TakeServerWindowFigures(0).cacheFlushShown);
+  TbHandle off = TbNewHandle(1);
+  **off = 0;
+  ASSERT_TRUE(AddPseudoResource(off, TbFourCC("WFSH"), -1));
+  EXPECT_FALSE(HasLine(ServerWindowLines(), "Cache: writing"));
+  EXPECT_FALSE(TakeServerWindowFigures(0).cacheFlushShown);
+  gCacheWriter.flushing = saved;
 }
 
 }  // namespace

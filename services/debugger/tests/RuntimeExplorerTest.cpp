@@ -374,7 +374,7 @@ TEST_F(RuntimeExplorer, TheServersWatchPageOpensTheCacheCategory) {
   ASSERT_EQ(detailed.size(), 10u);
   EXPECT_EQ(detailed[0], "Cache hits=3 / 4 (75%)");
   EXPECT_EQ(detailed[1].substr(0, 7), "Blocks=");
-  EXPECT_EQ(detailed.back(), "Selections=");
+  EXPECT_EQ(detailed.back(), "Selections=0 bytes (0%), 0 handles") << "the engine's selections, none here";
   SetDetailedCounters(false);
   SetProgramIsServer(false);
 }

@@ -1,8 +1,9 @@
 // The structure window on the SDL2 screen, for the screen test under Xvfb: a local structure of two
 // tables of a long integer field each, the window's events handed to it as the design loop does. It
 // prints where the test is to press ("places": the first table's title, the second table's field and the
-// first table's field, in screen coordinates), then a "state" line whenever the first table's box moves
-// or the second table's relation changes; it ends after 30 s without input or when it is killed.
+// first table's field, in screen coordinates), then a "state" line whenever the first table's box moves,
+// the second table's relation changes or the window is minimised or restored by the window menu's keys
+// (Command-M minimise, Command-R restore all); it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "design/structure/DesignWindowMenu.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
@@ -18,6 +20,7 @@
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFiles.h"
+#include "platform/porting/TbMenus.h"
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbResources.h"
 #include "platform/porting/TbTime.h"
@@ -56,7 +59,16 @@ std::string State() {
   const TbRect box = DescriptorBox(GetTableDescriptor(1));
   return "state box=" + std::to_string(box.left) + "," + std::to_string(box.top) + " relation=" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedTable)) + ":" +
-         std::to_string(FieldWord(many, 1, kFieldEntryRelatedField));
+         std::to_string(FieldWord(many, 1, kFieldEntryRelatedField)) +
+         " minimized=" + std::to_string(TbIsWindowMinimized(TheStructureView().window) ? 1 : 0);
+}
+
+// The design window menu's items the test's keys reach, in the bar as the design bar holds them.
+void InstallWindowMenu() {
+  TbMenuHandle menu = TbNewMenu(1601, P("\x06" "Window"));
+  for (const char* item : {"\x0aMinimize/M", "\x0cMinimize All", "\x02(-", "\x0dRestore All/R", "\x07" "Cascade", "\x02(-"})
+    TbAppendMenu(menu, P(item));
+  TbInsertMenu(menu, 0);
 }
 
 int ShowStructure(const std::filesystem::path& folder) {
@@ -77,6 +89,7 @@ int ShowStructure(const std::filesystem::path& folder) {
   AddTableResources(0, P("\x06" "Orders"), false, true, 400, 60, &table);
   AddFieldToTable(0, table, 0, P("\x08" "Customer"), kFieldLong, 0, kNewFieldFlags, &field);
   OpenStructureWindow(TbRect{80, 60, 560, 860}, P("\x09" "Structure"));
+  InstallWindowMenu();
   DrawStructure();
   const TbPoint title = Global(Centre(FieldRowRect(*BoxOfTable(1), 0)));
   const TbPoint source = Global(Centre(FieldRowRect(*BoxOfTable(2), 1)));
@@ -88,6 +101,12 @@ int ShowStructure(const std::filesystem::path& folder) {
   while (!gStop && TbTickCount() - lastInput < kGiveUpTicks) {
     TbEventRecord event{};
     if (TbWaitNextEvent(kTbEveryEvent, &event, kWaitTicks, nullptr)) {
+      if (event.what == kTbKeyDown && (event.modifiers & kTbCmdKey)) {
+        const int32_t chosen = TbMenuKeyWithModifiers(int16_t(event.message & 0xFF), false, false);
+        if ((chosen >> 16) == 1601) ActivateWindowsMenuItem(int16_t(chosen & 0xFFFF));
+        lastInput = TbTickCount();
+        continue;
+      }
       StructureWindowEvent(event);
       if (event.what == kTbMouseDown || event.what == kTbKeyDown) lastInput = TbTickCount();
       continue;
