@@ -172,10 +172,16 @@ void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
   bar.insert(at, menu);
 }
 
+// Only the menu TbGetMenuHandle finds goes: another menu of the same number stays installed.
 void TbDeleteMenu(int16_t menuID) {
   auto matches = [menuID](TbMenuHandle m) { return m->menuID == menuID; };
-  std::erase_if(List().bar, matches);
-  std::erase_if(Menus().popUps, matches);
+  for (auto* list : {&List().bar, &Menus().popUps}) {
+    auto at = std::find_if(list->begin(), list->end(), matches);
+    if (at != list->end()) {
+      list->erase(at);
+      return;
+    }
+  }
 }
 
 TbMenuHandle TbGetMenuHandle(int16_t menuID) {

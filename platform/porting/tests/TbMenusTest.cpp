@@ -135,6 +135,28 @@ TEST(TbMenus, AStaleHandleIsNeitherInsertedNorDisposedOfAgain) {
   EXPECT_FALSE(TbIsMenu(nullptr));
 }
 
+// Two menus of one number in the bar (a window's own menu beside the application's): deleting the
+// number takes out the one found by it, and the other stays; a second delete takes that one too.
+TEST(TbMenus, DeletingAMenuNumberRemovesOnlyTheMenuFoundByIt) {
+  TbMenuHandle first = TbNewMenu(140, P("\x05" "First"));
+  TbMenuHandle second = TbNewMenu(140, P("\x06" "Second"));
+  TbMenuHandle other = TbNewMenu(141, P("\x05" "Other"));
+  for (TbMenuHandle m : {first, second, other}) TbInsertMenu(m, 0);
+  ASSERT_EQ(TbCountMenuBarMenus(), 3);
+  ASSERT_EQ(TbGetMenuHandle(140), first);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 2);
+  EXPECT_EQ(TbGetMenuHandle(140), second) << "the second menu of that number stays in the bar";
+  EXPECT_EQ(TbGetMenuHandle(141), other);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 1);
+  EXPECT_EQ(TbGetMenuHandle(140), nullptr);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 1) << "deleting a number no menu has changes nothing";
+  TbClearMenuBar();
+  for (TbMenuHandle m : {first, second, other}) TbDisposeMenu(m);
+}
+
 TEST(TbMenus, ItemsAreInsertedAfterAnItemAndDeleted) {
   TbMenuHandle menu = TbNewMenu(130, P("\x04" "File"));
   TbAppendMenu(menu, P("\x09" "One;Three"));
