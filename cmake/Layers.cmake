@@ -91,9 +91,10 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
           design/formobjects)
 # The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
 # the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
-# method editor's text writer; an editor's alerts through the dialogs.
+# method editor's text writer; an editor's alerts through the dialogs; a list box edited as a live grid of the
+# grids, shown by the views.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
-          language/core language/commands language/callback design/methods design/formobjects)
+          toolbox/graphics toolbox/views toolbox/grids language/core language/commands language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams toolbox/system toolbox/graphics toolbox/grids
