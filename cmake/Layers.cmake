@@ -101,10 +101,11 @@ q9_folder(design/toolkit USES platform/state platform/porting toolbox/streams to
           toolbox/dialogs app/network app/connection language/commands)
 
 # The structure editor and the design process of the client: the structure's records changed under the
-# language core's edit locks, sent as changed resources through the connection, drawn in a window.
+# language core's edit locks, sent as changed resources through the connection, drawn in a window; its colours
+# chosen in the views' palette menus.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
-          server/engine toolbox/grids toolbox/looks design/formeditor design/methods)
+          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics
