@@ -66,4 +66,42 @@ TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
                        << "\nxvfb: " << ReadText(out / "xvfb-stderr");
 }
 
+// The field's context menu by the right button, its Colour item clicked, then a cell of the colour
+// palette that opens where the menu did: column 3 of the second row, the palette's entry 19, stored
+// past 255. On the task's own display.
+constexpr const char* kColourSteps = R"script(next
+read -r _ tx ty sx sy kx ky <<< "$last"
+wait_for "state box=40,40 relation=0:0 colour=0"
+id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
+xdotool windowfocus --sync "$id"
+xdotool mousemove --window "$id" "$kx" "$ky" mousedown 3
+sleep 0.1
+xdotool mouseup 3
+sleep 0.3
+# The menu's first item lies at the press, 18 pixels high; a separator of 8, then Colour.
+xdotool mousemove --window "$id" $((kx + 20)) $((ky + 18 + 8 + 9)) click 1
+sleep 0.3
+xdotool mousemove --window "$id" $((kx + 4 + 2 * 10 + 4)) $((ky + 4 + 10 + 4)) click 1
+wait_for "state box=40,40 relation=0:0 colour=274"
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+TEST(StructureScreen, RealXInputChoosesAFieldsColourInThePaletteUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_structure_screen_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kColourSteps;
+  WaitForDisplayFree(64);
+  const std::string command = "timeout 60 xvfb-run -n 64 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
+                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+}
+
 }  // namespace

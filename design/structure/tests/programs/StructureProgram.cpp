@@ -2,7 +2,7 @@
 // tables of a long integer field each, the window's events handed to it as the design loop does. It
 // prints where the test is to press ("places": the first table's title, the second table's field and the
 // first table's field, in screen coordinates), then a "state" line whenever the first table's box moves
-// or the second table's relation changes; it ends after 30 s without input or when it is killed.
+// or the second table's relation or the first table's field colour changes; it ends after 30 s without input or when it is killed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -56,7 +56,8 @@ std::string State() {
   const TbRect box = DescriptorBox(GetTableDescriptor(1));
   return "state box=" + std::to_string(box.left) + "," + std::to_string(box.top) + " relation=" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedTable)) + ":" +
-         std::to_string(FieldWord(many, 1, kFieldEntryRelatedField));
+         std::to_string(FieldWord(many, 1, kFieldEntryRelatedField)) +
+         " colour=" + std::to_string(FieldWord(GetTableDescriptor(1), 1, kFieldEntryColour));
 }
 
 int ShowStructure(const std::filesystem::path& folder) {
