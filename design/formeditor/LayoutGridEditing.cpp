@@ -172,6 +172,9 @@ bool LayoutGridEditing::Undo() {
     return false;
   }
   ReadSubObjects();
+  // The methods of columns the undo brought back are theirs again.
+  for (const SubObject& column : fColumns)
+    if (column.method != 0) fEditor.KeepMethod(column.method);
   Place();
   fEditor.SetModified();
   fChanged = true;

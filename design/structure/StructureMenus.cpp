@@ -46,8 +46,6 @@ TbMenuHandle BuildMenu(int16_t id, int16_t items) {
 int16_t Choose(TbMenuHandle menu, TbPoint global) {
   while (TbStillDown()) {
   }
-  // The release waited for is no click on the menu: left queued, it would choose the item at the press.
-  TbFlushEvents(kTbMouseUpMask, 0);
   const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
   TbDisposeMenu(menu);
   return int16_t(choice & 0xFFFF);

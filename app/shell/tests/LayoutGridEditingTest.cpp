@@ -5,6 +5,7 @@
 // column change up; a saved form keeps the columns; a column's border drags though it is not resizable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -242,6 +243,7 @@ TEST_F(LayoutGridScreen, TheContextMenuInsertsDuplicatesAndDeletesColumnsAndUndo
   ASSERT_TRUE(SaveMethodCode(&method, nullptr, 0, nullptr));
   Grid()->SetColumnMethodId(2, method);
   Editing()->SetSubObjectMethodId(2, method);
+  Editing()->MarkFormChanged(true);  // as the method editor's opening of a new column method leaves it
 
   MenuAt(Header(2), 2);
   EXPECT_EQ(Titles(), "keys,names,names") << "duplicated before the anchor";
@@ -278,6 +280,14 @@ TEST_F(LayoutGridScreen, TheContextMenuInsertsDuplicatesAndDeletesColumnsAndUndo
   EXPECT_EQ(Titles(), ",keys,names") << "a new column, unbound, at the anchor";
   MenuAt(Header(3), 3);
   EXPECT_EQ(Titles(), ",keys") << "the column under the click deleted";
+  const auto& doomed = CurrentLayoutEditor()->MethodsToDelete();
+  EXPECT_NE(std::find(doomed.begin(), doomed.end(), method), doomed.end()) << "its method goes with a save";
+  Key('z', kTbCmdKey);
+  EXPECT_EQ(Titles(), ",keys,names");
+  EXPECT_EQ(Grid()->GetColumnMethodId(3), method);
+  EXPECT_EQ(std::find(doomed.begin(), doomed.end(), method), doomed.end()) << "undone, the column keeps its method";
+  MenuAt(Header(3), 3);
+  ASSERT_EQ(Titles(), ",keys");
 
   // The form saved and opened again keeps the columns.
   ASSERT_TRUE(CurrentLayoutEditor()->SaveForm());

@@ -66,7 +66,7 @@ TEST(StructureScreen, RealXInputMovesABoxAndDrawsARelationUnderXvfb) {
                        << "\nxvfb: " << ReadText(out / "xvfb-stderr");
 }
 
-// The field's context menu by the right button, its Colour item clicked, then a cell of the colour
+// The field's context menu by the right button released on its Colour item, then a click on a cell of the colour
 // palette that opens where the menu did: column 3 of the second row, the palette's entry 19, stored
 // past 255. On the task's own display.
 constexpr const char* kColourSteps = R"script(next
@@ -74,12 +74,11 @@ read -r _ tx ty sx sy kx ky <<< "$last"
 wait_for "state box=40,40 relation=0:0 colour=0"
 id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
 xdotool windowfocus --sync "$id"
+# The right button released on Colour: the menu's first item lies at the press, 18 pixels high, then a
+# separator of 8.
 xdotool mousemove --window "$id" "$kx" "$ky" mousedown 3
 sleep 0.1
-xdotool mouseup 3
-sleep 0.3
-# The menu's first item lies at the press, 18 pixels high; a separator of 8, then Colour.
-xdotool mousemove --window "$id" $((kx + 20)) $((ky + 18 + 8 + 9)) click 1
+xdotool mousemove --window "$id" $((kx + 20)) $((ky + 18 + 8 + 9)) mouseup 3
 sleep 0.3
 xdotool mousemove --window "$id" $((kx + 4 + 2 * 10 + 4)) $((ky + 4 + 10 + 4)) click 1
 wait_for "state box=40,40 relation=0:0 colour=274"
