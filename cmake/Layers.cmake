@@ -91,19 +91,21 @@ q9_folder(design/methods USES platform/state platform/porting toolbox/values too
           design/formobjects)
 # The form editor's core: the layout editor over the layout objects, its window and the stored form's container,
 # the least form-editing context and the forms' descriptions of the call-back, the methods' texts written by the
-# method editor's text writer; an editor's alerts through the dialogs.
+# method editor's text writer; an editor's alerts through the dialogs; a list box edited as a live grid of the
+# grids, shown by the views.
 q9_folder(design/formeditor USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/dialogs
-          language/core language/commands language/callback design/methods design/formobjects)
+          toolbox/graphics toolbox/views toolbox/grids language/core language/commands language/callback design/methods design/formobjects)
 # The design toolkit: the style editor's text box and the toolkit window with its users and groups pages, which
 # tell the other clients of their changes through the connection; the stand-alone picture editor of the call-back.
 q9_folder(design/toolkit USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics toolbox/grids
           toolbox/dialogs app/network app/connection language/commands language/callback)
 
 # The structure editor and the design process of the client: the structure's records changed under the
-# language core's edit locks, sent as changed resources through the connection, drawn in a window.
+# language core's edit locks, sent as changed resources through the connection, drawn in a window; its colours
+# chosen in the views' palette menus.
 q9_folder(design/structure USES platform/state platform/porting toolbox/values toolbox/streams toolbox/system
           toolbox/dialogs toolbox/graphics app/network app/connection language/core language/commands language/callback
-          server/engine toolbox/grids toolbox/looks design/formeditor design/methods)
+          server/engine toolbox/grids toolbox/looks toolbox/views design/formeditor design/methods)
 
 # Forms, data entry and the services that run methods.
 q9_folder(forms/runtime USES platform/host platform/porting toolbox/values toolbox/streams toolbox/system toolbox/graphics

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "design/formeditor/LayoutEditor.h"
+#include "design/formeditor/LayoutGridEditing.h"
 #include "platform/porting/TbWindows.h"
 
 // The editor's preferences as read from their 'FOpt' resources (FormEditorSettings).
@@ -25,6 +26,8 @@ struct FormEditorState {
   TbWindowPtr window = nullptr;   // the layout editor's window
   TbWindowPtr palette = nullptr;  // its tools
   void* preview = nullptr;        // the runtime's showing of the form in the window
+  // The selected list box edited as a live grid over the preview; it goes before the editor and window.
+  std::unique_ptr<LayoutGridEditing> gridEditing;
   FormEditorSettingsValues settings;
 };
 

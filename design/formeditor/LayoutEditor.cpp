@@ -128,6 +128,10 @@ void LayoutEditor::AddMethodToDelete(int16_t method) {
     fMethodsToDelete.push_back(method);
 }
 
+void LayoutEditor::KeepMethod(int16_t method) {
+  fMethodsToDelete.erase(std::remove(fMethodsToDelete.begin(), fMethodsToDelete.end(), method), fMethodsToDelete.end());
+}
+
 void LayoutEditor::DeleteListedMethods() {
   std::vector<int16_t> listed;
   listed.swap(fMethodsToDelete);

@@ -85,6 +85,8 @@ class LayoutEditor {
   // editor ends with the deletion saved.
   void DeleteSelection();
   void AddMethodToDelete(int16_t method);
+  // A method listed for deletion that is in use again (a deletion undone) stays.
+  void KeepMethod(int16_t method);
   void DeleteListedMethods();
   const std::vector<int16_t>& MethodsToDelete() const { return fMethodsToDelete; }
   int16_t CurrentTool() const { return fTool; }

@@ -165,6 +165,33 @@ bool TrackPress(TbPoint start, TbPoint* end) {
   }
 }
 
+// The list box's live grid, made for the object when another one (or none) was edited.
+LayoutGridEditing* GridEditingFor(LayoutObject* object) {
+  FormEditorState& s = State();
+  auto* box = static_cast<VLayoutGrid*>(object);
+  if (!s.gridEditing || &s.gridEditing->Object() != box)
+    s.gridEditing = std::make_unique<LayoutGridEditing>(*s.editor, *box, s.window);
+  return s.gridEditing->Grid() ? s.gridEditing.get() : nullptr;
+}
+
+// A press inside a selected list box, clear of its edge (which moves the object), is the grid's.
+bool PressInListBox(LayoutEditor& e, TbPoint at, const TbEventRecord& event) {
+  if (e.CurrentTool() != kToolArrow) return false;
+  for (LayoutObject* o = e.GetLayoutObjectAt(-1); o; o = o->next)
+    if (o->selected && o->FindKnobAt(at)) return false;
+  LayoutObject* hit = e.ObjectAt(at);
+  if (!hit || !hit->IsListBox() || !hit->selected) return false;
+  const TbRect& b = hit->bounds;
+  if (at.h < b.left + kDragThreshold || at.h >= b.right - kDragThreshold || at.v < b.top + kDragThreshold ||
+      at.v >= b.bottom - kDragThreshold)
+    return false;
+  LayoutGridEditing* grid = GridEditingFor(hit);
+  if (!grid || !grid->Press(event)) return false;
+  if (grid->TakeChanged()) Changed();
+  else DrawLayoutWindow();
+  return true;
+}
+
 void PressInForm(const TbEventRecord& event) {
   FormEditorState& s = State();
   LayoutEditor& e = *s.editor;
@@ -172,6 +199,7 @@ void PressInForm(const TbEventRecord& event) {
   TbPoint local = event.where;
   TbGlobalToLocal(&local);
   const TbPoint at = e.WindowToFormPoint(local);
+  if (PressInListBox(e, at, event)) return;
   TbPoint release{};
   const bool moved = TrackPress(local, &release);
   const TbPoint to = e.WindowToFormPoint(release);
@@ -213,7 +241,10 @@ void PressInPalette(const TbEventRecord& event) {
     s.editor->SaveForm();
   } else if (button == kPaletteRevertButton) {
     static const unsigned char kRevert[] = "\x3A" "Give up your changes and take the form as it was designed?";
-    if (ShowConfirmDialog(s.palette, kRevert) && s.editor->RevertToStructureForm()) Changed();
+    if (ShowConfirmDialog(s.palette, kRevert)) {
+      s.gridEditing.reset();  // its object goes with the pages
+      if (s.editor->RevertToStructureForm()) Changed();
+    }
   } else if (button < kSaveButton) {
     s.editor->SetTool(kPaletteTools[button]);
   }
@@ -221,11 +252,16 @@ void PressInPalette(const TbEventRecord& event) {
 }
 
 void Key(const TbEventRecord& event) {
-  LayoutEditor& e = *State().editor;
+  FormEditorState& s = State();
+  LayoutEditor& e = *s.editor;
   const uint8_t c = uint8_t(event.message & 0xFF);
   if ((event.modifiers & kTbCmdKey) && (c == 's' || c == 'S')) {
     e.SaveForm();
+  } else if ((event.modifiers & kTbCmdKey) && (c == 'z' || c == 'Z')) {
+    // The last column change of the list box being edited.
+    if (!s.gridEditing || !s.gridEditing->Undo()) return;
   } else if (c == kBackspace || c == kDelete) {
+    s.gridEditing.reset();
     e.DeleteSelection();
   } else if (c >= kLeft && c <= kDown) {
     // With shift the selection moves by the step the preferences give.
@@ -297,6 +333,7 @@ bool ShowLayoutEditor(std::unique_ptr<LayoutEditor> editor, const unsigned char*
 
 void CloseLayoutWindow() {
   FormEditorState& s = State();
+  s.gridEditing.reset();
   if (s.preview) Installed<FormPreviewServices>().closeForm(s.preview);
   s.preview = nullptr;
   // Closing keeps what was changed, and the comment robot sees the form that was saved.
@@ -386,6 +423,14 @@ void DrawLayoutWindow() {
     TbRGBBackColor(&kWhite);
     TbEraseRect(&s.window->port.portRect);
     DrawOutlines(*s.editor);
+  }
+  // The list box being edited stays live while it is selected on the page shown.
+  if (s.gridEditing) {
+    bool shown = false;
+    for (LayoutObject* o = s.editor->GetLayoutObjectAt(-1); o; o = o->next)
+      if (o == &s.gridEditing->Object() && o->selected) shown = true;
+    if (shown) s.gridEditing->Draw();
+    else s.gridEditing.reset();
   }
   DrawKnobs(*s.editor);
 }

@@ -22,6 +22,7 @@
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbMenus.h"
 #include "toolbox/system/IndexedStrings.h"
+#include "toolbox/views/PaletteMenus.h"
 
 namespace {
 
@@ -48,6 +49,27 @@ int16_t Choose(TbMenuHandle menu, TbPoint global) {
   const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 1);
   TbDisposeMenu(menu);
   return int16_t(choice & 0xFFFF);
+}
+
+// A colour of the application palette chosen at the point, as the structure stores it (the palette's
+// entry from 1, past 255); 0 when none was chosen.
+int16_t ChooseColour(TbPoint global) {
+  constexpr int16_t kColourMenu = 554, kStoredColourBase = 255, kColours = 256;
+  TbMenuHandle menu = MakePaletteMenu(kColourMenu, kColorPalette);
+  if (!menu) return 0;
+  const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+  TbDisposeMenu(menu);
+  const int16_t item = int16_t(choice & 0xFFFF);
+  return item >= 1 && item <= kColours ? int16_t(item + kStoredColourBase) : int16_t(0);
+}
+
+// The colour in a field's word of the table's descriptor, under its edit lock.
+void StoreFieldColour(TableBox& box, int16_t field, int16_t word, int16_t colour) {
+  if (colour == 0 || !LockTableDescriptor(box.descriptor)) return;
+  SetFieldWord(box.descriptor, field, word, colour);
+  MarkDescriptorChanged(box.descriptor);
+  UnlockTableDescriptor(box.descriptor);
+  SetStructureModified(true);
 }
 
 bool TopIsTable(const TableBox& box) { return box.table >= 1; }
@@ -85,10 +107,10 @@ int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kRelationMenu, kRelationMenuItems);
   if (!menu) return 0;
   const uint16_t flags = FieldFlagsOf(box.descriptor, field);
-  TbDisableMenuItem(menu, kRelationMenuColour);
   TbCheckMenuItem(menu, kRelationMenuManyToOne, (flags & kFlagAutoManyToOne) != 0);
   TbCheckMenuItem(menu, kRelationMenuOneToMany, (flags & kFlagAutoOneToMany) != 0);
   const int16_t item = Choose(menu, global);
+  if (item == kRelationMenuColour) StoreFieldColour(box, field, kFieldEntryRelationColour, ChooseColour(global));
   if (item) DoRelationMenuItem(box, field, item);
   return item;
 }
@@ -96,7 +118,8 @@ int16_t ShowRelationMenu(TableBox& box, int16_t field, TbPoint global) {
 int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbMenuHandle menu = BuildMenu(kTableMenu, kTableMenuItems);
   if (!menu) return 0;
-  for (int16_t item : {kTableMenuColour, kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
+  for (int16_t item : {kTableMenuExplorerFields, kTableMenuExplorerForms}) TbDisableMenuItem(menu, item);
+  if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuColour);
   const std::vector<TableFormEntry> forms = TopIsTable(box) ? TableForms(box.table) : std::vector<TableFormEntry>{};
   AppendTableForms(menu, forms);
   if (!TopIsTable(box)) TbDisableMenuItem(menu, kTableMenuProperties);
@@ -104,6 +127,15 @@ int16_t ShowTableMenu(TableBox& box, TbPoint global) {
   TbCheckMenuItem(menu, kTableMenuInvisible, TopIsTable(box) && TableEntryByte(box.table, kEntryInvisible) != 0);
   const int16_t item = Choose(menu, global);
   const int32_t form = item - kTableMenuItems - 2;
+  if (item == kTableMenuColour) {
+    const int16_t colour = ChooseColour(global);
+    if (colour != 0 && LockTableDescriptor(box.descriptor)) {
+      std::memcpy(*box.descriptor + kDescriptorColour, &colour, 2);
+      MarkDescriptorChanged(box.descriptor);
+      UnlockTableDescriptor(box.descriptor);
+      SetStructureModified(true);
+    }
+  }
   if (form >= 0 && size_t(form) < forms.size()) OpenLayoutWindow(box.table, forms[size_t(form)].formNumber);
   else if (item) DoTableMenuItem(box, item);
   return item;
@@ -114,13 +146,13 @@ int16_t ShowFieldMenu(TableBox& box, int16_t field, TbPoint global) {
   if (!menu) return 0;
   const uint16_t flags = FieldFlagsOf(box.descriptor, field);
   const uint8_t type = FieldType(box.descriptor, field);
-  TbDisableMenuItem(menu, kFieldMenuColour);
   TbCheckMenuItem(menu, kFieldMenuInvisible, type != kFieldSubtable && (flags & kFlagInvisible));
   if (type == kFieldSubtable) TbDisableMenuItem(menu, kFieldMenuInvisible);
   if (!IsIndexKeepingType(type)) TbDisableMenuItem(menu, kFieldMenuIndexed);
   TbCheckMenuItem(menu, kFieldMenuIndexed, (flags & kFlagIndexed) != 0);
   if (!(flags & kFlagIndexed)) TbDisableMenuItem(menu, kFieldMenuRebuildIndex);
   const int16_t item = Choose(menu, global);
+  if (item == kFieldMenuColour) StoreFieldColour(box, field, kFieldEntryColour, ChooseColour(global));
   if (item) DoFieldMenuItem(box, field, item);
   return item;
 }

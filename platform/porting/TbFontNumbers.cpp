@@ -92,3 +92,5 @@ void TbGetFontNumber(const unsigned char* name, int16_t* number) {
   auto found = Fonts().byName.find(std::string(reinterpret_cast<const char*>(name + 1), name[0]));
   if (found != Fonts().byName.end()) *number = found->second;
 }
+
+int16_t TbGetAppFont() { return 1; }

@@ -14,6 +14,10 @@
 #include "platform/porting/TbNativeMenus.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "platform/porting/TbOptions.h"
+#include "platform/porting/TbPorts.h"
+#include "platform/porting/TbEvents.h"
+#include "platform/porting/TbWindows.h"
+#include "platform/host/HostWaitPoint.h"
 
 struct TbMenuItem {
   TbStr255 text;
@@ -29,6 +33,9 @@ struct TbMenuRecord {
   TbStr255 title;
   bool enabled;
   std::vector<TbMenuItem> items;
+  int16_t width = 0;
+  int16_t height = 0;
+  TbMenuDefProc defProc = nullptr;
 };
 
 namespace {
@@ -172,10 +179,16 @@ void TbInsertMenu(TbMenuHandle menu, int16_t beforeID) {
   bar.insert(at, menu);
 }
 
+// Only the menu TbGetMenuHandle finds goes: another menu of the same number stays installed.
 void TbDeleteMenu(int16_t menuID) {
   auto matches = [menuID](TbMenuHandle m) { return m->menuID == menuID; };
-  std::erase_if(List().bar, matches);
-  std::erase_if(Menus().popUps, matches);
+  for (auto* list : {&List().bar, &Menus().popUps}) {
+    auto at = std::find_if(list->begin(), list->end(), matches);
+    if (at != list->end()) {
+      list->erase(at);
+      return;
+    }
+  }
 }
 
 TbMenuHandle TbGetMenuHandle(int16_t menuID) {
@@ -400,9 +413,96 @@ int32_t TrackPopUp(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpIt
   return owner && TbIsMenuItemEnabled(owner, int16_t(choice & 0xFFFF)) ? choice : 0;
 }
 
+// A menu its procedure draws, in a window of its own at the rectangle the procedure gives, followed
+// until the button comes up (or, popped up without a press, until the next click); Escape dismisses.
+int32_t TrackDefinedMenu(TbMenuHandle menu, int16_t top, int16_t left) {
+  TbMenuDefProc proc = menu->defProc;
+  TbRect bounds{};
+  int16_t item = 0;
+  proc(kTbMenuPopUpRect, menu, &bounds, TbPoint{top, left}, &item);
+  if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) return 0;
+  // The whole menu stays on the screen: moved left and up from an edge it would pass.
+  const TbRect screen = TbFromDisplay(DisplayGetScreenBounds());
+  const int16_t dh = int16_t(std::max(std::min(0, screen.right - bounds.right), screen.left - bounds.left));
+  const int16_t dv = int16_t(std::max(std::min(0, screen.bottom - bounds.bottom), screen.top - bounds.top));
+  bounds = TbRect{int16_t(bounds.top + dv), int16_t(bounds.left + dh), int16_t(bounds.bottom + dv), int16_t(bounds.right + dh)};
+  static const unsigned char kNoTitle[1] = {0};
+  constexpr int16_t kPlainBoxProc = 2;
+  TbWindowPtr window = TbNewCWindow(nullptr, &bounds, kNoTitle, true, kPlainBoxProc, kTbInFrontOfAll, false, 0);
+  if (!window) return 0;
+  TbSetWindowKind(window, kTbMenuWindowKind);
+  TbPort* saved = TbGetPort();
+  TbSetPort(&window->port);
+  TbRect local = window->port.portRect;
+  proc(kTbMenuDraw, menu, &local, TbPoint{}, &item);
+  auto follow = [&](TbPoint global) {
+    TbPoint at = global;
+    TbGlobalToLocal(&at);
+    proc(kTbMenuChoose, menu, &local, at, &item);
+  };
+  const bool tracked = DisplayScreenKind() == DisplayKind::kSdl || DisplayIsButtonDown();
+  if (!tracked) {
+    follow(TbFromDisplay(DisplayGetMouse()));
+  } else {
+    const bool pressed = DisplayIsButtonDown();
+    constexpr uint64_t kPassWait = 1000000000ull / 60;
+    constexpr uint16_t kInput = kTbMouseDownMask | kTbMouseUpMask | kTbKeyDownMask;
+    DisplayPoint last = DisplayGetMouse();
+    follow(TbFromDisplay(last));
+    for (bool done = false; !done;) {
+      TbEventRecord input{};
+      if (TbOwnGetNextEvent(kInput, &input)) {
+        if (input.what == kTbKeyDown && uint8_t(input.message & 0xFF) == 27) {
+          item = 0;
+          done = true;
+        } else if (input.what == kTbMouseUp || (!pressed && input.what == kTbMouseDown)) {
+          follow(input.where);
+          done = true;
+        }
+        continue;
+      }
+      const DisplayPoint mouse = DisplayGetMouse();
+      if (mouse.h != last.h || mouse.v != last.v) follow(TbFromDisplay(mouse));
+      last = mouse;
+      if (!done) HostWaitForDescriptors(kPassWait);
+    }
+  }
+  TbSetPort(saved);
+  TbDisposeWindow(window);
+  return item > 0 ? (int32_t(menu->menuID) << 16) | uint16_t(item) : 0;
+}
+
 }  // namespace
 
+void TbSetMenuDefProc(TbMenuHandle menu, TbMenuDefProc proc) {
+  if (TbIsMenu(menu)) menu->defProc = proc;
+}
+
+TbMenuDefProc TbGetMenuDefProc(TbMenuHandle menu) { return TbIsMenu(menu) ? menu->defProc : nullptr; }
+
+void TbCalcMenuSize(TbMenuHandle menu) {
+  if (!TbIsMenu(menu)) return;
+  if (menu->defProc) {
+    TbRect none{};
+    int16_t item = 0;
+    menu->defProc(kTbMenuSize, menu, &none, TbPoint{}, &item);
+    return;
+  }
+  menu->width = kTbPopUpWidth;
+  menu->height = int16_t(std::min<size_t>(menu->items.size() * kTbPopUpItemHeight, INT16_MAX));
+}
+
+void TbSetMenuSize(TbMenuHandle menu, int16_t width, int16_t height) {
+  if (!TbIsMenu(menu)) return;
+  menu->width = width;
+  menu->height = height;
+}
+
+int16_t TbGetMenuWidth(TbMenuHandle menu) { return TbIsMenu(menu) ? menu->width : 0; }
+int16_t TbGetMenuHeight(TbMenuHandle menu) { return TbIsMenu(menu) ? menu->height : 0; }
+
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem) {
+  if (TbIsMenu(menu) && menu->defProc) return TrackDefinedMenu(menu, top, left);
   if (!menu || menu->items.empty()) return 0;
   if (DisplayScreenKind() == DisplayKind::kSdl || DisplayIsButtonDown()) return TrackPopUp(menu, top, left, popUpItem);
   const TbPoint mouse = TbFromDisplay(DisplayGetMouse());

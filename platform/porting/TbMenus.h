@@ -99,4 +99,23 @@ int32_t TbMenuKeyWithModifiers(int16_t character, bool shift, bool option);
 // pixels and 200 pixels wide, each sub-menu to its right with its first item beside its own (where two
 // overlap, the earlier item's), and the item chosen is the one under the mouse. With the button down, as a press that pops the menu up
 // leaves it, the menu is shown and tracked on the screen until an item is chosen or it is dismissed.
+// A menu with a definition procedure is drawn and tracked by it instead: it is shown where the
+// procedure's pop-up rectangle says, and the item it answers under the mouse at the release is the
+// choice (on the headless screen with the button up, the item under the mouse at once).
 int32_t TbPopUpMenuSelect(TbMenuHandle menu, int16_t top, int16_t left, int16_t popUpItem);
+
+// Menu definition procedures: a menu whose items the program draws. The procedure gets a message,
+// the menu, the menu's rectangle in the current port, the mouse point and the item number:
+// kTbMenuDraw draws the whole menu; kTbMenuChoose hilites the item under the point in place of the
+// one given and stores it (0 none); kTbMenuSize sets the menu's width and height (TbSetMenuSize);
+// kTbMenuPopUpRect stores the rectangle of the menu popped up at the point; kTbMenuDrawHilited draws
+// the whole menu with the given item hilited.
+enum : int16_t { kTbMenuDraw = 0, kTbMenuChoose = 1, kTbMenuSize = 2, kTbMenuPopUpRect = 3, kTbMenuDrawHilited = 16967 };
+using TbMenuDefProc = void (*)(int16_t message, TbMenuHandle menu, TbRect* rect, TbPoint hit, int16_t* item);
+void TbSetMenuDefProc(TbMenuHandle menu, TbMenuDefProc proc);
+TbMenuDefProc TbGetMenuDefProc(TbMenuHandle menu);  // null for a menu of items
+// The menu's size: its procedure's, or 200 wide and 16 per item.
+void TbCalcMenuSize(TbMenuHandle menu);
+void TbSetMenuSize(TbMenuHandle menu, int16_t width, int16_t height);
+int16_t TbGetMenuWidth(TbMenuHandle menu);
+int16_t TbGetMenuHeight(TbMenuHandle menu);

@@ -78,6 +78,8 @@ void TbGetFontInfo(TbFontInfo* info);
 // or mapped Windows name a number above 1023 that stays the same while the fonts do.
 void TbGetFontName(int16_t number, unsigned char* name);  // empty for an unknown number
 void TbGetFontNumber(const unsigned char* name, int16_t* number);  // 0 for an unknown name
+// The application font's number (Geneva's).
+int16_t TbGetAppFont();
 // The layer's font names in the order a font menu lists them (without regard to case), from 1;
 // empty past the count.
 int16_t TbCountFonts();

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/host/HostGdi.h"
 #include "platform/porting/TbPortDrawing.h"
+#include "platform/porting/TbMemory.h"
+#include "platform/porting/TbResources.h"
 #include "platform/porting/TbRegionInternal.h"
 #include "platform/porting/TbShapeDrawing.h"
 
@@ -528,4 +531,16 @@ void TbPaintPixels(const cairo_region_t* pixels, const uint8_t pattern[8], int16
   }
   cairo_region_destroy(area);
   HostEndDirectPixels(dc);
+}
+
+void TbGetIndPattern(uint8_t pattern[8], int16_t listID, int16_t index) {
+  TbHandle list = TbGetResource(TbFourCC("PAT#"), listID);
+  if (!list || !*list || index < 1) return;
+  const int32_t size = TbGetHandleSize(list);
+  if (size < 2) return;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*list);
+  const int32_t count = (bytes[0] << 8) | bytes[1];
+  // The count is the resource's: a pattern is read only where the data hold it.
+  if (index > count || 2 + int64_t(index) * 8 > size) return;
+  std::memcpy(pattern, bytes + 2 + (index - 1) * 8, 8);
 }

@@ -44,6 +44,10 @@ void TbLine(int16_t dh, int16_t dv);
 void TbSetRect(TbRect* rect, int16_t left, int16_t top, int16_t right, int16_t bottom);
 void TbInsetRect(TbRect* rect, int16_t dh, int16_t dv);  // an inset that empties it gives all zero
 
+// Pattern index (from 1) of a 'PAT#' resource (a count, then 8 bytes each); left as it was when the
+// list or the pattern is missing.
+void TbGetIndPattern(uint8_t pattern[8], int16_t listID, int16_t index);
+
 void TbFrameRect(const TbRect* rect);
 void TbPaintRect(const TbRect* rect);
 void TbFillRect(const TbRect* rect, const uint8_t pattern[8]);

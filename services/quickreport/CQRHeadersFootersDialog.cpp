@@ -16,7 +16,6 @@
 #include "toolbox/graphics/VPainter.h"
 #include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/system/VSystem.h"
-#include "toolbox/values/PictureValueServices.h"
 #include "toolbox/values/RealHelpers.h"
 #include "toolbox/values/VArrayString.h"
 #include "toolbox/values/VStrInMem.h"
@@ -42,13 +41,6 @@ std::unique_ptr<VPicture> CopyOf(const VPicture* picture) {
   return std::make_unique<VPicture>(image->Clone());
 }
 
-// A form's picture variable takes a language picture: the PICT and its tail of zero bytes.
-void ShowPicture(VDialQ9& dialog, const char* variable, const VPicture* picture) {
-  const VImageData* image = picture ? picture->GetPicture() : nullptr;
-  TbHandle bytes = image && image->HasData() ? PictureValueToHandle(*image) : nullptr;
-  dialog.SetVariablePicture(variable, bytes);
-  if (bytes) TbDisposeHandle(bytes);
-}
 
 CQR_DialHeadersFooters*& Running() { return CurrentQuickReportState().headersDialog; }
 
@@ -196,7 +188,7 @@ void CQR_DialHeadersFooters::ShowPart() {
   for (int32_t k = 0; k < 5; ++k) SetVariableLong(kFaces[k + 1], p.font.style != 0 && (p.font.style >> k & 1));
   SetObjectEnterable("vImgPreview", true);
   SetObjectVisible("bImgDiscover", false);
-  ShowPicture(*this, "vImgPreview", p.picture.get());
+  SetVariablePictureFromObject("vImgPreview", p.picture.get());
   for (int32_t k = 0; k < 3; ++k) SetVariableLong(kPlacements[k], p.mode == k ? 1 : 0);
 }
 
@@ -315,7 +307,7 @@ void CQR_DialHeadersFooters::DrawPreview() {
   }
   recorder.PopClip();
   fPreview.reset(recorder.EndRecordingAsPicture());
-  ShowPicture(*this, "vPreview", fPreview.get());
+  SetVariablePictureFromObject("vPreview", fPreview.get());
 }
 
 bool CQR_DialHeadersFooters::CanAccept(const std::string&, int16_t) {

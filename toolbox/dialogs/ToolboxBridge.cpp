@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/porting/TbMemory.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/PictureConversions.h"
+#include "toolbox/graphics/VEmfData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/values/EngineBlock.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VString.h"
@@ -46,6 +52,40 @@ void ShowToolbarAs(intptr_t kind) {
 }
 
 }  // namespace
+
+TbHandle PictureToEngineHandle(const VPicture& picture, int32_t* size, bool withRoom) {
+  *size = 0;
+  VImageData* data = picture.GetPicture();
+  if (!data || !data->HasData()) return nullptr;
+  if (data->GetImageKind() != kImageKindPict) {
+    TbHandle made = PictureDataToEngineHandle(*data, true, false);
+    *size = made ? TbGetHandleSize(made) : 0;
+    return made;
+  }
+  auto source = static_cast<TbHandle>(data->GetData());
+  const int32_t bytes = source ? TbGetHandleSize(source) : 0;
+  if (bytes <= 0) return nullptr;
+  TbHandle copy = TbNewHandle(bytes + (withRoom ? kPictureTailBytes : 0));
+  if (!copy) return nullptr;
+  std::memcpy(*copy, *source, size_t(bytes));
+  if (withRoom) std::memset(*copy + bytes, 0, kPictureTailBytes);
+  *size = bytes;
+  return copy;
+}
+
+TbHandle PictureDataToEngineHandle(VImageData& data, bool copy, bool) {
+  if (!data.HasData()) return nullptr;
+  if (data.GetImageKind() == kImageKindEmf) return PictFromEmf(static_cast<const VEmfData&>(data));
+  if (data.GetImageKind() != kImageKindPict) return nullptr;
+  auto handle = static_cast<TbHandle>(copy ? data.GetData() : data.DetachData());
+  if (handle && copy && TbHandToHand(&handle) != 0) return nullptr;
+  return handle;
+}
+
+TbHandle DrawingToEngineHandle(VPictureRecorder& painter) {
+  std::unique_ptr<VEmfData> drawing(painter.EndRecordingAsData());
+  return drawing ? PictureDataToEngineHandle(*drawing, false, true) : nullptr;
+}
 
 TbHandle TextToEngineHandle(const VString& text, int32_t charSet) {
   const int64_t room = std::min<int64_t>(2 * int64_t(text.GetLength()) + 1, kMostEngineText);

@@ -8,11 +8,26 @@
 
 #include "platform/porting/TbTypes.h"
 
+class VImageData;
+class VPicture;
+class VPictureRecorder;
 class VString;
 
 // A new handle of the text in that character set, zero-ended while it is made and then cut to the
 // characters (at most 32,000 bytes); null when no block can be had.
 TbHandle TextToEngineHandle(const VString& text, int32_t charSet);
+
+// A language picture is its PICT followed by three zero 16-bit words.
+constexpr int32_t kPictureTailBytes = 6;
+
+// The picture's PICT in a new handle the caller owns, null when it holds none; size is the picture's own
+// byte count. With room the block is six zero bytes longer (a language picture's tail).
+TbHandle PictureToEngineHandle(const VPicture& picture, int32_t* size, bool withRoom);
+// A PICT of picture data: a PICT's own block (a copy when asked, else the data gives it up), or one made
+// from a metafile, with its six-byte tail counted in its size word. Null for other kinds or no memory.
+TbHandle PictureDataToEngineHandle(VImageData& data, bool copy, bool viaRecording);
+// What the recording painter drew, as a PICT with its tail; the recording ends. Null when it drew nothing.
+TbHandle DrawingToEngineHandle(VPictureRecorder& painter);
 
 // The language command of that name (80 characters at most), 0 for none.
 int16_t FindCommandByName(const unsigned char* name);

@@ -1,5 +1,7 @@
 #include "toolbox/dialogs/VDialQ9.h"
 
+#include "toolbox/dialogs/ToolboxBridge.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -9,7 +11,10 @@
 #include "toolbox/dialogs/DialogModalLoop.h"
 #include "toolbox/dialogs/DialogSelectorCodes.h"
 #include "toolbox/dialogs/DialogsState.h"
+#include "toolbox/dialogs/ToolboxBridge.h"
 #include "platform/porting/TbPorts.h"
+#include "platform/porting/TbScrap.h"
+#include "toolbox/graphics/GraphicsCodes.h"
 #include "toolbox/graphics/VImageData.h"
 #include "toolbox/graphics/VPicture.h"
 #include "toolbox/values/CallBackCodes.h"
@@ -23,7 +28,6 @@
 namespace {
 
 // The zero bytes that end a language picture's handle.
-constexpr int32_t kPictureTailBytes = 6;
 
 constexpr int16_t kSelCloseDialogWindow = 363;
 constexpr int16_t kDefaultWindowType = 5;
@@ -478,6 +482,36 @@ void VDialQ9::SetVariablePicture(const char* name, TbHandle picture) {
   EngineBlock block = Block(name);
   block.handle = reinterpret_cast<intptr_t>(picture);
   Change(kSelDialogSetPicture, block);
+}
+
+void VDialQ9::SetVariablePictureFromObject(const char* name, const VPicture* picture) {
+  int32_t size = 0;
+  TbHandle bytes = picture ? PictureToEngineHandle(*picture, &size, true) : nullptr;
+  SetVariablePicture(name, bytes);
+  if (bytes) TbDisposeHandle(bytes);
+}
+
+void VDialQ9::SetVariablePictureFromResource(const char* name, VResourceFile& file, int16_t number) {
+  const VPicture picture(file, number, nullptr);
+  SetVariablePictureFromObject(name, &picture);
+}
+
+void VDialQ9::SetVariablePictureFromClipboard(const char* name) {
+  TbHandle scrap = TbNewHandle(0);
+  const int32_t length = scrap ? TbGetScrap(scrap, kTbScrapPicture, nullptr) : 0;
+  if (length > 0 && TbGetHandleSize(scrap) == length) {
+    const VPicture picture(*scrap, length, kImageKindPict);
+    SetVariablePictureFromObject(name, &picture);
+  } else {
+    SetVariablePicture(name, nullptr);
+  }
+  if (scrap) TbDisposeHandle(scrap);
+}
+
+void VDialQ9::SetVariablePictureFromDrawing(const char* name, VPictureRecorder& painter) {
+  TbHandle bytes = DrawingToEngineHandle(painter);
+  SetVariablePicture(name, bytes);
+  if (bytes) TbDisposeHandle(bytes);
 }
 
 VPicture* VDialQ9::GetVariablePicture(const char* name) {

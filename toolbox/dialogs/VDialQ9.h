@@ -19,6 +19,8 @@
 class VFrame;
 class VKeySwitch;
 class VPicture;
+class VPictureRecorder;
+class VResourceFile;
 class VPlugIn;
 struct AreaCallData;
 struct DialogContext;
@@ -124,8 +126,14 @@ class VDialQ9 : public VObject {
   LangDatePayload GetVariableDate(const char* name);
   void SetVariableTime(const char* name, int32_t seconds);
   int32_t GetVariableTime(const char* name);
-  // The caller keeps its handle.
+  // The caller keeps its handle (a PICT with its six-byte tail); null stores no picture.
   void SetVariablePicture(const char* name, TbHandle picture);
+  // The same from a picture shape, a 'PICT' resource of a resource file, the clipboard's PICT, or what a
+  // recording painter drew (its recording ends); none of them there stores no picture.
+  void SetVariablePictureFromObject(const char* name, const VPicture* picture);
+  void SetVariablePictureFromResource(const char* name, VResourceFile& file, int16_t number);
+  void SetVariablePictureFromClipboard(const char* name);
+  void SetVariablePictureFromDrawing(const char* name, VPictureRecorder& painter);
   // A new picture of the variable's (the caller's), null when it holds none.
   VPicture* GetVariablePicture(const char* name);
   void ClearStringArray(const char* name);

@@ -3,6 +3,8 @@
 // missing column is never an error: setters leave everything alone and getters answer what a column
 // without settings would, so a command naming a column that a method just deleted does no harm.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "toolbox/grids/VGridView.h"
 #include "toolbox/values/VStrInMem.h"
@@ -331,4 +333,47 @@ bool VGridView::RefreshHeaderVariables() {
     if (column->GetSortState() == 1 || column->GetSortState() == 2) sortedColumn = c;
   }
   return changed;
+}
+
+void VGridView::CopyColumnSettings(int32_t destination, const VGridView& sourceGrid, int32_t source) {
+  VGridColumn* to = GetColumn(destination);
+  const VGridColumn* from = sourceGrid.GetColumn(source);
+  if (!to || !from || to == from) return;
+  SetColumnShown(destination, sourceGrid.IsColumnShown(source), 0);
+  SetColumnWidth(sourceGrid.GetColumnWidth(source, false), destination, 0);
+  int16_t minimum = 0, maximum = 0;
+  from->GetWidthRange(&minimum, &maximum);
+  to->SetWidthRange(minimum, maximum);
+  std::unique_ptr<VGridVarData> binding;
+  if (const VGridVarData* data = from->GetData()) {
+    binding = std::make_unique<VGridVarData>();
+    binding->CopyFrom(*data);
+  }
+  to->SetData(std::move(binding));
+  to->GetFont() = from->GetFont();
+  to->GetFormat() = from->GetFormat();
+  to->SetResizable(from->IsResizable());
+  to->SetEnterable(from->IsEnterable());
+  to->CopyHeaderFrom(*from);
+  to->GetColorRecord() = from->GetColorRecord();
+  to->SetEntryFilter(from->GetEntryFilter());
+  to->SetLists(from->GetChoiceList(), from->GetRequiredList(), from->GetExcludedList());
+  to->SetVisibleInForm(from->IsVisibleInForm());
+  to->SetChoiceListPopup(from->GetChoiceListPopup());
+  std::memcpy(to->GetMethodRef(), from->GetMethodRef(), 8);
+  to->SetNumbersAsList(from->GetNumbersAsList());
+  to->SetRequiredValues(from->GetRequiredValues());
+  to->SetNumberDisplay(from->GetNumberDisplay());
+  to->SetMethodId(0);
+}
+
+void VGridView::CopyRowArrayBindings(const VGridView& source) {
+  for (int32_t kind : {kRowStyle, kRowFontColor, kRowBackColor}) {
+    std::unique_ptr<VGridVarData> copy;
+    if (const VGridVarData* data = source.RowData(kind).get()) {
+      copy = std::make_unique<VGridVarData>();
+      copy->CopyFrom(*data);
+    }
+    RowData(kind) = std::move(copy);
+  }
 }

@@ -580,7 +580,9 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
   if (rowBack != kNoRowValue && rowBack >= 0) back = rowBack;
   painter.SetFillRGB(ToColorRef(GetCellBackColor(painter, selected, back)));
   painter.FillRectCoords(x, y, width, height);
-  if (grid->ShowsCheckBoxes()) {
+  if (IsDesignView()) {
+    DrawDesignCellText(painter, *grid, column, row, x, y, width, height, selected);
+  } else if (grid->ShowsCheckBoxes()) {
     DrawCheckBox(painter, column, row, x, y, width, height);
   } else if (row <= GetRowCount() && grid->GetData()) {
     VStr<255> text;
@@ -597,6 +599,29 @@ void VGridView::DrawGridCell(VPainter& painter, int32_t column, int32_t row, int
   }
   if (grid->ShowsDropDown()) DrawDropDownArrow(painter, column, row, x, y, width, height);
   DrawCellLines(painter, column, x, y, width, height);
+}
+
+void VGridView::DrawDesignCellText(VPainter& painter, const VGridColumn& grid, int32_t column, int32_t row,
+                                   int32_t x, int32_t y, int32_t width, int32_t height, bool selected) {
+  VStr<255> text;
+  if (grid.GetData()) {
+    GetColumnVariableNameShown(column, text);
+    VStr<32> number;
+    number.FromLong(row);
+    text.AppendCString("{", kCharSetMac);
+    text.AppendString(number);
+    text.AppendCString("}", kCharSetMac);
+  } else {
+    text.FromCString("Array undefined", kCharSetMac);
+  }
+  VGridFont font(grid.GetFont());
+  font.SetColor(GetCellTextColor(painter, selected, font.GetColor()));
+  if (font.GetAlignment() == 0) {
+    const int32_t kind = grid.GetData() ? grid.GetData()->GetDataKind() : 0;
+    font.SetAlignment(kind == 3 || kind == 4 || kind == 5 ? 2 : 1);
+  }
+  const VRect box(x + 2, y + 2, std::max(width - 4, 0), std::max(height - 4, 0));
+  DrawTextWithFont(font, painter, text, VGridInputTextBox::kBottom, box, true);
 }
 
 void VGridView::DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width,

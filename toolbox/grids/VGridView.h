@@ -85,7 +85,9 @@ class VGridColumn {
   VGridFont& GetFont() { return fFont; }
   const VGridFont& GetFont() const { return fFont; }
   VGridFormat& GetFormat() { return fFormat; }
+  const VGridFormat& GetFormat() const { return fFormat; }
   VGridColor& GetColorRecord() { return fColor; }
+  const VGridColor& GetColorRecord() const { return fColor; }
   VGridFont& GetHeaderFont() { return fHeaderFont; }
   const VString& GetTitle() const { return fTitle; }
   void SetTitle(const VString& title) { fTitle = title; }
@@ -339,7 +341,9 @@ class VGridView : public VCellView {
   void BindColumnAndHeaderVariables(int32_t column, const VString& name, int32_t scope, const VString& headerName,
                                     int32_t headerScope);
   int32_t GetColumnValueKind(int32_t n) const;
-  int32_t GetLastVisibleColumn() const;
+  virtual int32_t GetLastVisibleColumn() const;
+  // The form editor's grid: its cells name the column's array and the row instead of showing values.
+  virtual bool IsDesignView() const { return false; }
   void GetWidenedColumn(int32_t* column, int16_t* ownWidth, int16_t* currentWidth) const;
   void RestoreWidenedColumn();
   // A drag leaving the pane: the cells scroll horizontally by whole columns (scrolled false when the
@@ -464,6 +468,12 @@ class VGridView : public VCellView {
   }
   bool IsEditCell(int32_t column, int32_t row) const { return column == editColumn && row == editRow; }
 
+  // Column destination takes every setting of the source grid's column: its shown flag, width and width
+  // range, a copy of its binding, font, format, header, colours, filter, lists and method reference; the
+  // method's identifier becomes 0 (the form editor duplicates the method itself).
+  void CopyColumnSettings(int32_t destination, const VGridView& sourceGrid, int32_t source);
+  // The three row arrays bound to copies of the other grid's bindings.
+  void CopyRowArrayBindings(const VGridView& source);
   // Moves the column object from one place to the other, its width and shown state with it.
   void MoveColumn(int32_t from, int32_t to);
   // Follows a press on a header while the mouse drags it: the place the column goes to, true when that
@@ -609,6 +619,9 @@ class VGridView : public VCellView {
   // One body cell: background by row, selection and row arrays, the value, the grid lines.
   void DrawGridCell(VPainter& painter, int32_t column, int32_t row, int32_t x, int32_t y, int32_t width,
                     int32_t height, bool selected);
+  // The form editor's cell text: "name{row}", or "Array undefined" without a binding, at the cell's bottom.
+  void DrawDesignCellText(VPainter& painter, const VGridColumn& grid, int32_t column, int32_t row, int32_t x,
+                          int32_t y, int32_t width, int32_t height, bool selected);
   // Only the grid lines of a cell, where a text box covers the rest.
   void DrawCellLines(VPainter& painter, int32_t column, int32_t x, int32_t y, int32_t width, int32_t height);
 

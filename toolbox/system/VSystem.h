@@ -58,6 +58,8 @@ struct FileDialogAnswer;
 struct FileDialogRequest;
 struct ToolbarMargins;
 class VFile;
+class VRect;
+class VWindow;
 class VString;
 
 constexpr int16_t kBooleanTextsList = 9003;  // item 1 the text of false, item 2 the text of true
@@ -106,6 +108,10 @@ class VSystem : public VObject {
   // The screen: position (0, 0), width and height less one.
   static int16_t GetMenuBarHeight();
   static void GetScreenBounds(TbRect* bounds);
+  // Defined with the views' windows: where the window's floating palettes may lie on the screen: the
+  // screen inside the window's frame borders and the menu bar, 5 pixels in from every side. A null
+  // window has no borders.
+  static void GetUsableScreenArea(const VWindow* window, VRect& area);
   static int16_t GetScreenWidth();
   static int16_t GetScreenHeight();
   // The main window: the frame of the layer's main-frame record (option 158 when the object was

@@ -10,6 +10,8 @@
 #include "toolbox/system/VSystem.h"
 #include "toolbox/values/VArrayBoolean.h"
 #include "toolbox/values/VArrayString.h"
+#include "toolbox/values/EngineBlock.h"
+#include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/ToolbarsDialogServices.h"
 #include "toolbox/views/VClic.h"
@@ -28,6 +30,15 @@ constexpr int32_t kKeepVisible = 30;  // of a toolbar pushed against the far edg
 constexpr int32_t kJoinOverlap = 16;  // less overlap than this puts a toolbar beside the other
 constexpr int32_t kAtListEnd = -10000;
 constexpr int32_t kFloatingCaption = 14;
+constexpr int16_t kEngineToolbarState = -178;
+
+bool EngineToolbarShown() {
+  EngineCallBackProc entry = VEngine::GetCallBack();
+  if (!entry) return false;
+  EngineBlock block;
+  entry(kEngineToolbarState, &block);
+  return block.error == 0 && block.first != 0;
+}
 
 // The frames' rectangles overlap or touch.
 bool Touches(const VFrame& a, const VFrame& b) {
@@ -342,13 +353,15 @@ void VDockView::DragToolBar(VToolBar* toolbar, intptr_t press) {
     drag.GetDropPosition(drop, kDragOnScreen);
     x = drop.GetX() - gx;
     y = drop.GetY() - gy + kFloatingCaption;
-    TbRect area{};
-    VSystem::GetScreenBounds(&area);
-    const int32_t aw = area.right - area.left, ah = area.bottom - area.top;
+    VRect area;
+    VSystem::GetUsableScreenArea(dynamic_cast<const VWindow*>(GetWindowFrame()), area);
+    const int32_t aw = area.GetWidth(), ah = area.GetHeight();
+    // Below the application's tool bar when the engine shows one.
+    const bool engineToolbar = EngineToolbarShown();
     if (x < 0) x = 5;
-    if (y < 0) y = 28;
+    if (y < 0) y = engineToolbar ? 74 : 28;
     if (x > aw) x = aw - fw;
-    if (y > ah) y = ah - fh + kFloatingCaption;
+    if (y > ah) y = ah - fh + (engineToolbar ? 2 * kFloatingCaption : kFloatingCaption);
   }
   UndockToolBar(toolbar, zone != toolbar->GetDockSide());
   DockToolBar(toolbar, zone, x - 2, y - 2, true);

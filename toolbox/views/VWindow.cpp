@@ -3,9 +3,14 @@
 // the mouse, zooming and dragging are in VWindowEvents.cpp.
 #include "toolbox/views/VWindow.h"
 
+#include <algorithm>
+
+
 #include "platform/porting/TbPorts.h"
 #include "platform/porting/TbQuickDraw.h"
 #include "toolbox/graphics/VScreenPainter.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/system/VTask_Root.h"
 #include "toolbox/values/VEngine.h"
 #include "toolbox/values/VStrInMem.h"
@@ -349,3 +354,14 @@ void VWindow::GetSizeLimits(int32_t* minWidth, int32_t* minHeight, int32_t* maxW
 }
 
 void VWindow::GetWindowVisibleRegion(TbWindowPtr, VRegion&) const {}
+
+void VSystem::GetUsableScreenArea(const VWindow* window, VRect& area) {
+  TbRect screen{};
+  GetScreenBounds(&screen);
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (window) window->GetBorders(&left, &top, &right, &bottom);
+  constexpr int32_t kInset = 5;
+  area.SetPosition(left + kInset, top + GetMenuBarHeight() + kInset);
+  area.SetSize(std::max(0, screen.right - screen.left - left - right - 2 * kInset),
+               std::max(0, screen.bottom - screen.top - top - bottom - 2 * kInset));
+}

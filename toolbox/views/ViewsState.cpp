@@ -20,4 +20,7 @@ ViewsState& CurrentViewsState() { return gState; }
 VCursor*& gVCursor = gState.cursor;
 VTip*& gVTip = gState.tip;
 
-void ResetViewsState() { DisposeHelpTip(); }
+void ResetViewsState() {
+  DisposeHelpTip();
+  CurrentViewsState().paletteMenus = PaletteMenuState{};
+}

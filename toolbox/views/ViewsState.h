@@ -33,6 +33,17 @@ struct WinMenuLineTable {
   std::vector<WinMenuLine*> lines;  // element n - 1 holds the line of identifier n
 };
 
+// What the palette menus show as current, and the text metrics they measured once.
+struct PaletteMenuState {
+  int16_t foreground = 0;
+  int16_t background = 0;
+  int16_t lineWidth = 1;
+  bool systemScript = false;
+  int16_t lineHeight = 0;  // 0 until measured
+  int16_t ascent = 0;
+  int16_t descent = 0;
+};
+
 struct ViewsState {
   VCursor* cursor = nullptr;  // gVCursor
   VTip* tip = nullptr;        // gVTip
@@ -50,6 +61,7 @@ struct ViewsState {
   VDropDown* openDropDown = nullptr;
   VFocusMgr* currentFocusMgr = nullptr;
   VPushButton* lastClonedGroupButton = nullptr;
+  PaletteMenuState paletteMenus;
 
   constexpr ViewsState() = default;
   ~ViewsState();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,16 @@
 #include "toolbox/dialogs/DialogContexts.h"
 #include "toolbox/dialogs/DialogObjects.h"
 #include "toolbox/dialogs/DialogVariables.h"
+#include "toolbox/dialogs/ToolboxBridge.h"
 #include "toolbox/dialogs/VDialQ9.h"
 #include "toolbox/dialogs/VEngineObjectDialog.h"
+#include "toolbox/graphics/GraphicsCodes.h"
+#include "toolbox/graphics/VImageData.h"
+#include "toolbox/graphics/VPicture.h"
+#include "toolbox/graphics/VPictureRecorder.h"
 #include "toolbox/grids/HierLists.h"
+#include "toolbox/streams/VMacResFile.h"
+#include "platform/porting/TbScrap.h"
 #include "toolbox/streams/EngineObjectEditServices.h"
 #include "toolbox/streams/VEngineObject.h"
 #include "toolbox/system/VSystem.h"
@@ -444,6 +453,76 @@ class PlacingParcel : public VDialQ9 {
   }
   TbRect before{}, after{};
 };
+
+// A picture variable of the dialog class takes a picture shape (a recorded drawing or a PICT), a 'PICT'
+// resource, the clipboard's PICT or what a painter drew: each reads back at the picture's size; a source
+// that holds no picture leaves the variable without one.
+TEST_F(DialogSelectorsTest, TheToolboxDialogClassPictureSettersStoreTheirPictures) {
+  RunWithEvents([&] {
+    ParcelDialog dialog;
+    ASSERT_NE(dialog.GetContext(), nullptr);
+    auto drawing = [](int32_t width, int32_t height) {
+      auto recorder = std::make_unique<VPictureRecorder>(nullptr, 0, 0, width, height, true);
+      recorder->SetFillRGB(0);
+      recorder->FillRectCoords(0, 0, width, height);
+      return recorder;
+    };
+    const std::unique_ptr<VPicture> recorded(drawing(60, 40)->EndRecordingAsPicture());
+    ASSERT_NE(recorded, nullptr);
+    TbHandle pict = PictureDataToEngineHandle(*recorded->GetPicture(), true, true);
+    ASSERT_NE(pict, nullptr);
+    const int32_t pictSize = TbGetHandleSize(pict) - kPictureTailBytes;
+    const VPicture pictShape(*pict, pictSize, kImageKindPict);
+    TbHandle resource = TbNewHandle(pictSize);
+    std::memcpy(*resource, *pict, size_t(pictSize));
+    TbUseResFile(fFile);
+    TbAddResource(resource, TbFourCC("PICT"), 300, reinterpret_cast<const unsigned char*>("\x00"));
+    VMacResFile file(fFile);
+    const VPicture empty;
+
+    struct Case {
+      const char* what;
+      std::function<void()> set;
+      int32_t width, height;  // 0: no picture
+    };
+    const Case cases[] = {
+        {"a recorded drawing's shape", [&] { dialog.SetVariablePictureFromObject("vPhoto", recorded.get()); }, 60, 40},
+        {"a PICT's shape", [&] { dialog.SetVariablePictureFromObject("vPhoto", &pictShape); }, 60, 40},
+        {"no shape", [&] { dialog.SetVariablePictureFromObject("vPhoto", nullptr); }, 0, 0},
+        {"a shape without picture", [&] { dialog.SetVariablePictureFromObject("vPhoto", &empty); }, 0, 0},
+        {"a resource", [&] { dialog.SetVariablePictureFromResource("vPhoto", file, 300); }, 60, 40},
+        {"a missing resource", [&] { dialog.SetVariablePictureFromResource("vPhoto", file, 301); }, 0, 0},
+        {"the clipboard",
+         [&] {
+           TbZeroScrap();
+           TbPutScrap(pictSize, kTbScrapPicture, *pict);
+           dialog.SetVariablePictureFromClipboard("vPhoto");
+         },
+         60, 40},
+        {"an empty clipboard",
+         [&] {
+           TbZeroScrap();
+           dialog.SetVariablePictureFromClipboard("vPhoto");
+         },
+         0, 0},
+        {"a painter's drawing", [&] { dialog.SetVariablePictureFromDrawing("vPhoto", *drawing(30, 20)); }, 30, 20},
+    };
+    for (const Case& c : cases) {
+      dialog.SetVariablePictureFromObject("vPhoto", recorded.get());
+      c.set();
+      std::unique_ptr<VPicture> got(dialog.GetVariablePicture("vPhoto"));
+      if (c.width == 0) {
+        EXPECT_TRUE(!got || !got->GetPicture() || !got->GetPicture()->HasData()) << c.what;
+        continue;
+      }
+      ASSERT_NE(got, nullptr) << c.what;
+      EXPECT_EQ(got->GetWidth(), c.width) << c.what;
+      EXPECT_EQ(got->GetHeight(), c.height) << c.what;
+    }
+    TbZeroScrap();
+    TbDisposeHandle(pict);
+  });
+}
 
 TEST_F(DialogSelectorsTest, TheToolboxDialogClassPlacesItsObjectsByName) {
   RunWithEvents([&] {

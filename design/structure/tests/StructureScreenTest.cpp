@@ -52,13 +52,13 @@ exit 0
 // The window menu's keys, pressed on the real keyboard: Command-M takes the structure window off the
 // screen, Command-R (Restore All) brings it back.
 constexpr const char* kMinimizeSteps = R"script(next
-wait_for "state box=40,40 relation=0:0 minimized=0"
+wait_for "state box=40,40 relation=0:0 colour=0 minimized=0"
 id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
 xdotool windowfocus --sync "$id"
 xdotool key --window "$id" ctrl+m
-wait_for "state box=40,40 relation=0:0 minimized=1"
+wait_for "state box=40,40 relation=0:0 colour=0 minimized=1"
 xdotool key --window "$id" ctrl+r
-wait_for "state box=40,40 relation=0:0 minimized=0"
+wait_for "state box=40,40 relation=0:0 colour=0 minimized=0"
 kill "$pid"
 wait "$pid"
 exit 0
@@ -91,6 +91,43 @@ TEST(StructureScreen, RealKeysMinimizeAndRestoreTheStructureWindowUnderXvfb) {
   std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kMinimizeSteps;
   WaitForDisplayFree(66);
   const std::string command = "timeout 60 xvfb-run -n 66 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
+                              "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")
+                       << "\nxvfb: " << ReadText(out / "xvfb-stderr");
+}
+
+// The field's context menu by the right button released on its Colour item, then a click on a cell of the colour
+// palette that opens where the menu did: column 3 of the second row, the palette's entry 19, stored
+// past 255. On the task's own display.
+constexpr const char* kColourSteps = R"script(next
+read -r _ tx ty sx sy kx ky <<< "$last"
+wait_for "state box=40,40 relation=0:0 colour=0"
+id=$(xdotool search --sync --onlyvisible --name '^Q9 structure test$')
+xdotool windowfocus --sync "$id"
+# The right button released on Colour: the menu's first item lies at the press, 18 pixels high, then a
+# separator of 8.
+xdotool mousemove --window "$id" "$kx" "$ky" mousedown 3
+sleep 0.1
+xdotool mousemove --window "$id" $((kx + 20)) $((ky + 18 + 8 + 9)) mouseup 3
+sleep 0.3
+xdotool mousemove --window "$id" $((kx + 4 + 2 * 10 + 4)) $((ky + 4 + 10 + 4)) click 1
+wait_for "state box=40,40 relation=0:0 colour=274"
+kill "$pid"
+wait "$pid"
+exit 0
+)script";
+
+TEST(StructureScreen, RealXInputChoosesAFieldsColourInThePaletteUnderXvfb) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs xvfb)";
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing: run scripts/install-deps";
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path program = folder / "q9_structure_screen_program";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  TempFolder out;
+  std::ofstream(out / "check.sh") << kScreenScriptOpening << kWaitForLine << kColourSteps;
+  WaitForDisplayFree(64);
+  const std::string command = "timeout 60 xvfb-run -n 64 -s '-screen 0 1024x768x24' bash '" + (out / "check.sh") +
                               "' '" + program.string() + "' '" + out.Path() + "' 2>'" + (out / "xvfb-stderr") + "'";
   const int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << ReadText(out / "lines") << "\nthe program's stderr: " << ReadText(out / "stderr")

@@ -12,6 +12,7 @@
 #include "design/structure/RelationLines.h"
 #include "design/structure/StructureInteraction.h"
 #include "design/structure/StructureMenus.h"
+#include "design/structure/StructureRecords.h"
 #include "design/structure/StructureWindow.h"
 #include "design/structure/tests/StructureWindowDrags.h"
 #include "design/structure/tests/StructureFixture.h"
@@ -192,6 +193,27 @@ TEST_F(StructureWindowScreen, TheBottomBandResizesABoxNoLowerThan55AndTabCyclesB
 }  // namespace
 
 namespace {
+
+// Each Colour item opens the colour palette where the menu was: the cell under the mouse at the release
+// is the colour stored, the palette's entry counted from 1 past 255.
+TEST_F(StructureWindowScreen, TheColourItemsStoreTheColourChosenInThePalette) {
+  Relate(link, key);
+  TbHandle d = GetTableDescriptor(one);
+  // The release lies 16 pixels a row below the press and 4 to its right: column 1 of the palette, row
+  // (16 x rows - 4) / 10 + 1.
+  auto stored = [](int16_t rows) { return int16_t(255 + 1 + 16 * ((16 * rows - 4) / 10)); };
+  ContextPress(Centre(FieldRowRect(Box(one), key)), kFieldMenuColour - 1);
+  EXPECT_EQ(FieldWord(d, key, kFieldEntryColour), stored(kFieldMenuColour - 1));
+  ContextPress(Centre(FieldRowRect(Box(one), 0)), kTableMenuColour - 1);
+  int16_t tableColour = 0;
+  std::memcpy(&tableColour, *d + kDescriptorColour, 2);
+  EXPECT_EQ(tableColour, stored(kTableMenuColour - 1));
+  TbHandle m = GetTableDescriptor(many);
+  const RelationRoute route = RouteRelation(Box(many), link);
+  ContextPress(TbPoint{route.a.v, int16_t((route.a.h + route.b.h) / 2)}, kRelationMenuColour - 1);
+  EXPECT_EQ(FieldWord(m, link, kFieldEntryRelationColour), stored(kRelationMenuColour - 1));
+  EXPECT_EQ(FieldWord(m, link, kFieldEntryRelatedTable), one) << "the relation stays";
+}
 
 TEST_F(StructureWindowScreen, TheRelationsMenuTogglesItsAutomaticWaysAndGoesToItsTables) {
   Relate(link, key);

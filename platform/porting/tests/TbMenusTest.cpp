@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayScreen.h"
 #include "platform/porting/TbMenus.h"
@@ -133,6 +134,84 @@ TEST(TbMenus, AStaleHandleIsNeitherInsertedNorDisposedOfAgain) {
   EXPECT_EQ(TbGetMenuHandle(131), nullptr);
   TbDisposeMenu(menu);
   EXPECT_FALSE(TbIsMenu(nullptr));
+}
+
+// Two menus of one number in the bar (a window's own menu beside the application's): deleting the
+// number takes out the one found by it, and the other stays; a second delete takes that one too.
+TEST(TbMenus, DeletingAMenuNumberRemovesOnlyTheMenuFoundByIt) {
+  TbMenuHandle first = TbNewMenu(140, P("\x05" "First"));
+  TbMenuHandle second = TbNewMenu(140, P("\x06" "Second"));
+  TbMenuHandle other = TbNewMenu(141, P("\x05" "Other"));
+  for (TbMenuHandle m : {first, second, other}) TbInsertMenu(m, 0);
+  ASSERT_EQ(TbCountMenuBarMenus(), 3);
+  ASSERT_EQ(TbGetMenuHandle(140), first);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 2);
+  EXPECT_EQ(TbGetMenuHandle(140), second) << "the second menu of that number stays in the bar";
+  EXPECT_EQ(TbGetMenuHandle(141), other);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 1);
+  EXPECT_EQ(TbGetMenuHandle(140), nullptr);
+  TbDeleteMenu(140);
+  EXPECT_EQ(TbCountMenuBarMenus(), 1) << "deleting a number no menu has changes nothing";
+  TbClearMenuBar();
+  for (TbMenuHandle m : {first, second, other}) TbDisposeMenu(m);
+}
+
+// A menu its definition procedure draws: sized by it, popped up where it says (kept on the screen) and
+// answered with the item it finds under the mouse; a menu of items keeps the layer's own size.
+namespace {
+
+struct DefinedMenuLog {
+  std::vector<int16_t> messages;
+  TbRect lastRect{};
+};
+DefinedMenuLog gDefinedMenu;
+
+// Ten rows of 10 pixels, 50 wide; items 1 to 10 from the top.
+void TenRowsProc(int16_t message, TbMenuHandle menu, TbRect* rect, TbPoint hit, int16_t* item) {
+  gDefinedMenu.messages.push_back(message);
+  switch (message) {
+    case kTbMenuSize: TbSetMenuSize(menu, 50, 100); break;
+    case kTbMenuPopUpRect: *rect = TbRect{hit.v, hit.h, int16_t(hit.v + 100), int16_t(hit.h + 50)}; break;
+    case kTbMenuChoose:
+      gDefinedMenu.lastRect = *rect;
+      *item = hit.v >= rect->top && hit.v < rect->bottom && hit.h >= rect->left && hit.h < rect->right
+                  ? int16_t((hit.v - rect->top) / 10 + 1)
+                  : int16_t(0);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+TEST(TbMenus, AMenuOfItsOwnProcedureIsSizedPlacedAndChosenByIt) {
+  gDefinedMenu = {};
+  TbMenuHandle menu = TbNewMenu(150, P("\0"));
+  TbSetMenuDefProc(menu, TenRowsProc);
+  TbCalcMenuSize(menu);
+  EXPECT_EQ(TbGetMenuWidth(menu), 50);
+  EXPECT_EQ(TbGetMenuHeight(menu), 100);
+  DisplayClearInput();
+  DisplayMoveMouse({.v = 100 + 35, .h = 60});
+  EXPECT_EQ(TbPopUpMenuSelect(menu, 100, 50, 0), (150 << 16) | 4) << "the fourth row under the mouse";
+  EXPECT_EQ(gDefinedMenu.messages, (std::vector<int16_t>{kTbMenuSize, kTbMenuPopUpRect, kTbMenuDraw, kTbMenuChoose}));
+  DisplayMoveMouse({.v = 100 + 35, .h = 200});
+  EXPECT_EQ(TbPopUpMenuSelect(menu, 100, 50, 0), 0) << "beside the menu";
+  // Near the screen's bottom-right corner it opens moved up and left, wholly on the screen.
+  const DisplayRect screen = DisplayGetScreenBounds();
+  DisplayMoveMouse({.v = int16_t(screen.bottom - 5), .h = int16_t(screen.right - 5)});
+  EXPECT_EQ(TbPopUpMenuSelect(menu, int16_t(screen.bottom - 20), int16_t(screen.right - 20), 0), (150 << 16) | 10);
+  DisplayClearInput();
+  TbDisposeMenu(menu);
+
+  TbMenuHandle items = TbNewMenu(151, P("\0"));
+  for (const char* item : {"\x01" "a", "\x01" "b"}) TbAppendMenuItem(items, P(item));
+  TbCalcMenuSize(items);
+  EXPECT_EQ(TbGetMenuWidth(items), kTbPopUpWidth);
+  EXPECT_EQ(TbGetMenuHeight(items), 2 * kTbPopUpItemHeight);
+  TbDisposeMenu(items);
 }
 
 TEST(TbMenus, ItemsAreInsertedAfterAnItemAndDeleted) {

@@ -11,6 +11,8 @@
 #include "platform/display/DisplayPixels.h"
 #include "platform/host/HostDrawing.h"
 #include "platform/porting/TbQuickDraw.h"
+#include "toolbox/graphics/VShape.h"
+#include "toolbox/system/VSystem.h"
 #include "toolbox/views/VDockView.h"
 #include "toolbox/views/VProgressIndicator.h"
 #include "toolbox/views/VPushButton.h"
@@ -377,6 +379,32 @@ namespace {
 
 // Hidden by its message (the context menu's Hide), a docked toolbar leaves the layout; a floating one's
 // window closed puts it back at its side, hidden, and its shown flag stays.
+// A toolbar dropped off the dock past the usable part of the screen (inside the window's borders and
+// the menu bar, 5 pixels in) floats wholly on the screen; dropped past its top-left it floats 5 in.
+TEST_F(VToolBarTest, AToolbarFloatedPastTheScreensEdgesStaysInItsUsablePart) {
+  VToolBar* bar = Bar(6831, kDockTop, kShown | kMovable, 0, 0, {{"XBUT", 6800}, {"XBUT", 6801}}, "Edge");
+  dock->Layout();
+  const DisplayRect screen = DisplayGetScreenBounds();
+  VRect area;
+  VSystem::GetUsableScreenArea(dynamic_cast<const VWindow*>(dock->GetWindowFrame()), area);
+  EXPECT_GT(area.GetWidth(), 0);
+  EXPECT_LT(area.GetWidth(), screen.right - screen.left);
+  EXPECT_LT(area.GetHeight(), screen.bottom - screen.top - VSystem::GetMenuBarHeight());
+  {
+    const DisplayPoint corner{int16_t(screen.bottom - 2), int16_t(screen.right - 2)};
+    ScriptedMouse mouse({At(*dock, 150, 140), corner, corner});
+    DisplayInjectMouseDown(At(*bar->GetGrip(), 3, 3));
+    Deliver();
+  }
+  VToolBarWindow* floating = bar->GetFloatingWindow();
+  ASSERT_NE(floating, nullptr);
+  int32_t w = 0, h = 0;
+  bar->GetFloatingSize(&w, &h);
+  EXPECT_LE(floating->GetX() + w, screen.right) << "its right edge on the screen";
+  EXPECT_LE(floating->GetY() + h, screen.bottom) << "its bottom on the screen";
+  EXPECT_EQ(floating->GetX(), area.GetWidth() - w - 2);
+}
+
 TEST_F(VToolBarTest, HideLeavesTheLayoutAndAClosedFloatingWindowPutsItBackHidden) {
   VToolBar* bar = Bar(6845, kDockTop, kShown | kMovable, 0, 0, {{"XBUT", 6800}}, "Menu");
   VToolBar* other = Bar(6846, kDockTop, kShown, 200, 0, {{"XBUT", 6801}});

@@ -2,8 +2,9 @@
 // tables of a long integer field each, the window's events handed to it as the design loop does. It
 // prints where the test is to press ("places": the first table's title, the second table's field and the
 // first table's field, in screen coordinates), then a "state" line whenever the first table's box moves,
-// the second table's relation changes or the window is minimised or restored by the window menu's keys
-// (Command-M minimise, Command-R restore all); it ends after 30 s without input or when it is killed.
+// the second table's relation or the first table's field colour changes, or the window is minimised or
+// restored by the window menu's keys (Command-M minimise, Command-R restore all); it ends after 30 s without
+// input or when it is killed.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,7 @@ std::string State() {
   return "state box=" + std::to_string(box.left) + "," + std::to_string(box.top) + " relation=" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedTable)) + ":" +
          std::to_string(FieldWord(many, 1, kFieldEntryRelatedField)) +
+         " colour=" + std::to_string(FieldWord(GetTableDescriptor(1), 1, kFieldEntryColour)) +
          " minimized=" + std::to_string(TbIsWindowMinimized(TheStructureView().window) ? 1 : 0);
 }
 
