@@ -303,7 +303,8 @@ TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
       "r:=#4(a)",            "r:=#3(7)",            "r:=#3(t)",           "r:=#10(t)+t",       "r:=#10(a)",
       "r:=M:Add(#1(a;b);1)", "r:=#1(M:Add(a;b);1)", "r:=#15(\"a\")+a",  "a:=#1(a;a)",        "$1:=#1($1;a)",
       "r:=#1(a+b;a*b)",      "r:=#1((a);-b)",       "r:=#1(undefinedv;a)", "r:=#1(big;1)",     "r:=t+#10(t)",
-      "r:=#1(a;)",           "r:=#4(;)",
+      "r:=#1(a;)",           "r:=#4(;)",            "r:=#5(x;t)",         "r:=#1(x;big)",      "r:=#5(t;a)",
+      "r:=#1(;)",            "r:=#8(#1(a;b))",      "r:=#5(a;\"\")",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);
