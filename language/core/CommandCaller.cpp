@@ -126,7 +126,9 @@ bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns, int32_t 
   const uint8_t owning = owns ? kSlotOwnsValue : 0;
   if (s.storageUsed < kInlineSlots) {
     char* block = s.storage[s.storageUsed++];
-    std::memcpy(block, data, size_t(copied));
+    // A value's stored form, the common block, is copied by a copy of its known size.
+    if (copied == kStoredValueSize) std::memcpy(block, data, size_t(kStoredValueSize));
+    else std::memcpy(block, data, size_t(copied));
     s.blocks.push_back(nullptr);
     s.slots.push_back(block);
     s.kinds.push_back(uint8_t(kSlotInline | owning));
