@@ -126,7 +126,9 @@ bool AddBlock(ParseState& s, const void* data, int32_t size, bool owns, int32_t 
   const uint8_t owning = owns ? kSlotOwnsValue : 0;
   if (s.storageUsed < kInlineSlots) {
     char* block = s.storage[s.storageUsed++];
-    std::memcpy(block, data, size_t(copied));
+    // A value's stored form, the common block, is copied by a copy of its known size.
+    if (copied == kStoredValueSize) std::memcpy(block, data, size_t(kStoredValueSize));
+    else std::memcpy(block, data, size_t(copied));
     s.blocks.push_back(nullptr);
     s.slots.push_back(block);
     s.kinds.push_back(uint8_t(kSlotInline | owning));
@@ -443,11 +445,38 @@ void SkipCode(EvalCursor& cursor) {
   }
 }
 
+// Values read already, taken by value nodes that each lead to their next one: what the walk below
+// does at such a node when its value fits, without its general tests. At the first node of another
+// kind, a closed list or a value that does not fit, the walk goes on from that node; a value that
+// did not fit is tried again there (the kind test leaves a refused value as it was, and a value
+// not read is read there), and the kinds tried are listed there, as a fitting value empties the list.
+bool TakeStraightValues(SyntaxEntryHead* entry, ParseState& s, int16_t& node, int32_t& steps) {
+  const int16_t count = entry->nodeCount;
+  while (node >= 1 && node <= count && PendingRuntimeError() == 0 && !s.listClosed) {
+    const SyntaxNode& n = *EntryNode(entry, node);
+    // A block in the parse's own storage cannot fail to be made.
+    if (n.kind < kSyntaxNumber || n.kind > kSyntaxDefinedValue || n.linkMode != 0 || s.storageUsed >= kInlineSlots)
+      return true;
+    if (!ParseValue(n.kind, s)) return true;
+    ++steps;
+    s.isFirstNode = false;
+    s.triedCount = 0;
+    if (n.separatorCheck && !s.followedBySeparator) {
+      ShowRuntimeError(n.next == kNoNode ? kErrorParameterEnd : kErrorBadSeparator, 0, ErrorLine(s), ErrorPosition(s),
+                       nullptr, 0);
+      return false;
+    }
+    node = n.next;
+  }
+  return true;
+}
+
 // The walk over the nodes; false when the command is not to be called.
 bool Walk(SyntaxEntryHead* entry, ParseState& s) {
   int16_t count = entry->nodeCount;
   int16_t node = 1;
   int32_t steps = 0;
+  if (s.arguments && !TakeStraightValues(entry, s, node, steps)) return false;
   while (node >= 1 && node <= count && PendingRuntimeError() == 0) {
     // A graph whose links go round without parsing anything cannot hold the parse forever.
     if (++steps > 64 * int32_t(count) + 64) {

@@ -13,6 +13,7 @@
 #include "language/core/NumberResults.h"
 #include "language/core/References.h"
 #include "language/core/Statements.h"
+#include "platform/porting/TbMemory.h"
 #include "toolbox/values/ArrayLayouts.h"
 #include "toolbox/values/MemoryHandles.h"
 #include "toolbox/values/ScalarConversions.h"
@@ -327,18 +328,18 @@ bool CompiledLines::AssignElement(const CompiledLine& c, LanguageTask* task, Met
   uint8_t flag = task->fixedTypeFlag;
   CompiledNumber number;
   if (!Read(c.index, task, call, number, &flag)) return false;
-  LangValue index;
-  index.tag = number.tag;
-  if (number.tag == kLangLong) index.longValue = number.longValue;
-  else index.real = number.real;
-  const int32_t element = ValueToLong(index);
-  LangValue whole;
-  whole.tag = e->tag;
-  std::memcpy(&whole.array, e->payload, sizeof whole.array);
-  char* at = element >= 0 && whole.array.handle ? ArrayElementAddress(whole, element) : nullptr;
-  if (!at || element > whole.array.count) return false;
+  // A number read here is a long integer or a real: the index as ValueToLong makes it of either.
+  const int32_t element = number.tag == kLangLong ? number.longValue : TruncateRealToLong(number.real);
+  LangArrayPayload array;
+  std::memcpy(&array, e->payload, sizeof array);
+  const int32_t size = e->tag == kLangRealArray ? 8 : 4;
+  // The element must lie whole in the block, as ArrayElementAddress bounds it.
+  if (element < 0 || !array.handle || element > array.count ||
+      (int64_t(element) + 1) * size > TbGetHandleSize(array.handle))
+    return false;
+  char* at = *array.handle + int64_t(element) * size;
   CompiledNumber value;
-  if (c.group != 0) [[unlikely]] {
+  if (c.group != 0) {
     if (!GroupedValue(c, task, call, value, &flag)) return false;
   } else if (!Value(c, task, call, value, &flag)) {
     return false;

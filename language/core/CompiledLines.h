@@ -258,7 +258,7 @@ class CompiledLines {
     task->refSecondElement = -1;
   }
   bool JoinTexts(const CompiledLine& c, VariableEntry* target, LanguageTask* task, MethodCall* call);
-  bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
+  [[gnu::always_inline]] bool Read(const CompiledOperand& o, LanguageTask* task, MethodCall* call, CompiledNumber& n, uint8_t* flag) {
     return ReadFound(o, o.kind == CompiledOperand::kSlot ? Entry(o.index, task) : nullptr, call, n, flag);
   }
   bool ReadFound(const CompiledOperand& o, const VariableEntry* e, MethodCall* call, CompiledNumber& n, uint8_t* flag);
@@ -267,7 +267,7 @@ class CompiledLines {
     return Combine(c.op, a, b, value);
   }
   bool Combine(uint8_t op, const CompiledNumber& a, const CompiledNumber& b, CompiledNumber& value);
-  [[gnu::noinline, gnu::cold]] bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call,
+  [[gnu::noinline]] bool GroupedValue(const CompiledLine& c, LanguageTask* task, MethodCall* call,
                                                  CompiledNumber& value, uint8_t* flag);
   bool ValueFound(const CompiledLine& c, const VariableEntry* ea, const VariableEntry* eb, MethodCall* call,
                   CompiledNumber& value, uint8_t* flag);

@@ -19,7 +19,8 @@ constinit LanguageCoreState gState{};
 
 }  // namespace
 
-LanguageCoreState& CurrentLanguageCoreState() { return gState; }
+// Bound to the record's constant address, so that static initialisers find it bound.
+LanguageCoreState& gLanguageCoreState = gState;
 
 // The descriptor change count goes on from where it was: a layout computed before the reset is
 // never taken for one computed after it.

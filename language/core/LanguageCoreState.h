@@ -257,7 +257,9 @@ struct LanguageCoreState {
   uint8_t wordTable[kWordBreakTableSize] = {0};
 };
 
-LanguageCoreState& CurrentLanguageCoreState();
+// Read on every call of a method and every line of the fast forms: inlined.
+extern LanguageCoreState& gLanguageCoreState;
+inline LanguageCoreState& CurrentLanguageCoreState() { return gLanguageCoreState; }
 
 // Every record but the started one back to its first value; the handles the records own are
 // disposed of.

@@ -50,7 +50,9 @@ int64_t ParseBytes(const char* text) {
 
 [[gnu::always_inline]] inline TbHeapState& TheHeap() { return CurrentPortingState().heap; }
 
-TbMasterRecord* RecordOf(TbHandle h) {
+// The handle calls run on every text and array operation of the language: the checks they make on
+// each call are inlined, and only their rare branches are calls.
+[[gnu::always_inline]] inline TbMasterRecord* RecordOf(TbHandle h) {
   if (!h) return nullptr;
   auto* record = reinterpret_cast<TbMasterRecord*>(h);
   return record->mark == kLiveMark ? record : nullptr;
@@ -62,10 +64,12 @@ TbMasterRecord* RecordOf(TbHandle h) {
   return err;
 }
 
+[[gnu::noinline, gnu::cold]] void SetBadHandleError(TbHandle h) { SetError(h ? kTbMemWZErr : kTbNilHandleErr); }
+
 // The record of a live handle; otherwise null, with the error that says why.
-TbMasterRecord* CheckedRecord(TbHandle h) {
+[[gnu::always_inline]] inline TbMasterRecord* CheckedRecord(TbHandle h) {
   TbMasterRecord* record = RecordOf(h);
-  if (!record) SetError(h ? kTbMemWZErr : kTbNilHandleErr);
+  if (!record) [[unlikely]] SetBadHandleError(h);
   return record;
 }
 
@@ -76,11 +80,11 @@ int32_t RoundCapacity(int32_t size) {
   return size <= 0 ? 0 : (size + 15) & ~15;
 }
 
-TbMasterRecord* TakeRecord() {
+[[gnu::noinline]] bool AddRecordChunk() {
   TbHeapState& heap = TheHeap();
-  if (!heap.freeRecords) {
+  {
     auto* chunk = static_cast<TbMasterRecord*>(std::calloc(kRecordsPerChunk, sizeof(TbMasterRecord)));
-    if (!chunk) return nullptr;
+    if (!chunk) return false;
     heap.chunks.push_back(chunk);
     const auto start = reinterpret_cast<uintptr_t>(chunk);
     heap.chunksByAddress.insert(std::upper_bound(heap.chunksByAddress.begin(), heap.chunksByAddress.end(), start), start);
@@ -90,13 +94,20 @@ TbMasterRecord* TakeRecord() {
       heap.freeRecords = &chunk[i];
     }
   }
+  return true;
+}
+
+[[gnu::always_inline]] inline TbMasterRecord* TakeRecord() {
+  TbHeapState& heap = TheHeap();
+  if (!heap.freeRecords && !AddRecordChunk()) [[unlikely]]
+    return nullptr;
   TbMasterRecord* record = heap.freeRecords;
   heap.freeRecords = record->nextFree;
   record->nextFree = nullptr;
   return record;
 }
 
-void GiveBackRecord(TbMasterRecord* record) {
+[[gnu::always_inline]] inline void GiveBackRecord(TbMasterRecord* record) {
   TbHeapState& heap = TheHeap();
   record->mark = kDeadMark;
   record->data = nullptr;
@@ -106,7 +117,7 @@ void GiveBackRecord(TbMasterRecord* record) {
   heap.freeRecords = record;
 }
 
-void FreeData(TbMasterRecord* record) {
+[[gnu::always_inline]] inline void FreeData(TbMasterRecord* record) {
   if (record->data && record->data != TheHeap().emptyBlock) std::free(record->data);
   TheHeap().inUse -= record->capacity;
   record->data = nullptr;
@@ -144,7 +155,7 @@ int32_t CallLowMemoryProc(int32_t bytesWanted, const TbMasterRecord* keep) {
 
 // Makes room for `extra` more bytes within the budget: purges, then asks the low-memory procedure,
 // as long as each round frees something.
-bool MakeRoom(int64_t extra, int32_t bytesWanted, const TbMasterRecord* keep) {
+[[gnu::noinline]] bool MakeRoomOverBudget(int64_t extra, int32_t bytesWanted, const TbMasterRecord* keep) {
   TbHeapState& heap = TheHeap();
   while (heap.budget > 0 && heap.inUse + extra > heap.budget) {
     int64_t before = heap.inUse;
@@ -157,18 +168,35 @@ bool MakeRoom(int64_t extra, int32_t bytesWanted, const TbMasterRecord* keep) {
   return true;
 }
 
-// malloc or realloc, with the same rescue when the system itself refuses.
-void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const TbMasterRecord* keep) {
+[[gnu::always_inline]] inline bool MakeRoom(int64_t extra, int32_t bytesWanted, const TbMasterRecord* keep) {
+  const TbHeapState& heap = TheHeap();
+  if (heap.budget <= 0 || heap.inUse + extra <= heap.budget) [[likely]]
+    return true;
+  return MakeRoomOverBudget(extra, bytesWanted, keep);
+}
+
+// What the system refused, asked for again after each rescue that frees something.
+[[gnu::noinline]] void* AllocateAfterRefusal(void* old, size_t bytes, int32_t bytesWanted, const TbMasterRecord* keep) {
   TbHeapState& heap = TheHeap();
-  for (;;) {
-    void* block = old ? std::realloc(old, bytes) : std::malloc(bytes);
-    if (block) return block;
+  for (bool first = true;; first = false) {
+    if (!first) {
+      void* block = old ? std::realloc(old, bytes) : std::malloc(bytes);
+      if (block) return block;
+    }
     if (!heap.lowMemoryProc || heap.inLowMemoryProc) return nullptr;
     int64_t before = heap.inUse;
     PurgeBlocks(int64_t(bytes), keep);
     int32_t freed = CallLowMemoryProc(bytesWanted, keep);
     if (freed <= 0 && heap.inUse >= before) return nullptr;
   }
+}
+
+// malloc or realloc, with the same rescue when the system itself refuses.
+[[gnu::always_inline]] inline void* Allocate(void* old, size_t bytes, int32_t bytesWanted, const TbMasterRecord* keep) {
+  void* block = old ? std::realloc(old, bytes) : std::malloc(bytes);
+  if (block) [[likely]]
+    return block;
+  return AllocateAfterRefusal(old, bytes, bytesWanted, keep);
 }
 
 TbHandle NewHandleImpl(int32_t size, bool clear) {
@@ -234,13 +262,17 @@ bool RecordIsWhole(const TbMasterRecord& r, const char* emptyBlock) {
   return r.capacity == 0 || (r.data != nullptr && r.data != emptyBlock);
 }
 
-void CheckHeapIfAsked() {
-  if (!TheHeap().checking) return;
+[[gnu::noinline]] void CheckHeapNowAndReport() {
   const int32_t damaged = TbCheckHeapNow();
   TbHeapState& heap = TheHeap();
   if (damaged > 0 && !heap.damageReported)
     std::fprintf(stderr, "handle heap: %d damaged master records\n", damaged);
   heap.damageReported = damaged > 0;
+}
+
+[[gnu::always_inline]] inline void CheckHeapIfAsked() {
+  if (TheHeap().checking) [[unlikely]]
+    CheckHeapNowAndReport();
 }
 
 TbPtr NewPtrImpl(int32_t size, bool clear) {

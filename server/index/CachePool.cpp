@@ -76,8 +76,49 @@ void Account(CacheBlockRecord* r, int32_t capacityDelta, int32_t handleDelta) {
   c.handles += handleDelta;
 }
 
+// Blocks of a page's size or more are kept for reuse, a few at a time: evicting a page to read
+// another is the common case once the pool is full, and a free and a malloc of page-sized blocks
+// cost more than the read. The sanitizers' builds give every block back, so that they see a purged
+// block used.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int32_t kSmallestSpare = INT32_MAX;
+#else
+constexpr int32_t kSmallestSpare = 1024;
+#endif
+
+void GiveBackData(char* data, int32_t capacity) {
+  CachePoolState& pool = gCachePool;
+  if (capacity >= kSmallestSpare && pool.spareCount < CachePoolState::kSpareBlocks) {
+    pool.spare[pool.spareCount] = data;
+    pool.spareCapacity[pool.spareCount] = capacity;
+    ++pool.spareCount;
+    return;
+  }
+  std::free(data);
+}
+
+char* SpareData(int32_t capacity) {
+  CachePoolState& pool = gCachePool;
+  for (int32_t i = pool.spareCount - 1; i >= 0; --i) {
+    if (pool.spareCapacity[i] != capacity) continue;
+    char* data = pool.spare[i];
+    --pool.spareCount;
+    pool.spare[i] = pool.spare[pool.spareCount];
+    pool.spareCapacity[i] = pool.spareCapacity[pool.spareCount];
+    pool.spare[pool.spareCount] = nullptr;
+    return data;
+  }
+  return nullptr;
+}
+
+void ReleaseSpareData() {
+  CachePoolState& pool = gCachePool;
+  for (int32_t i = 0; i < pool.spareCount; ++i) std::free(pool.spare[i]);
+  pool.spareCount = 0;
+}
+
 void FreeData(CacheBlockRecord* r) {
-  if (r->data && r->data != gCacheEmptyData.bytes) std::free(r->data);
+  if (r->data && r->data != gCacheEmptyData.bytes) GiveBackData(r->data, r->capacity);
   Account(r, -r->capacity, 0);
   r->data = nullptr;
   r->size = r->capacity = 0;
@@ -104,13 +145,15 @@ TbHandle NewPoolBlock(int32_t size, int16_t kind, bool clear) {
   if (!MakeRoom(capacity)) return nullptr;
   char* data = gCacheEmptyData.bytes;
   if (capacity > 0) {
-    data = static_cast<char*>(clear ? std::calloc(1, size_t(capacity)) : std::malloc(size_t(capacity)));
+    data = SpareData(capacity);
+    if (data && clear) std::memset(data, 0, size_t(capacity));
+    if (!data) data = static_cast<char*>(clear ? std::calloc(1, size_t(capacity)) : std::malloc(size_t(capacity)));
     if (!data) return nullptr;
     KeepInMemory(data, capacity);
   }
   CacheBlockRecord* r = TakeRecord();
   if (!r) {
-    if (data != gCacheEmptyData.bytes) std::free(data);
+    if (data != gCacheEmptyData.bytes) GiveBackData(data, capacity);
     return nullptr;
   }
   *r = CacheBlockRecord{data, size, capacity, kind, 0, 1, nullptr, nullptr};
@@ -273,7 +316,10 @@ int64_t CacheBytesInUse() { return gCachePool.inUse; }
 
 int64_t CacheRoomLeft() { return gCachePool.size > gCachePool.inUse ? gCachePool.size - gCachePool.inUse : 0; }
 
-void SetCachePoolSize(int64_t bytes) { gCachePool.size = bytes < 0 ? 0 : bytes; }
+void SetCachePoolSize(int64_t bytes) {
+  gCachePool.size = bytes < 0 ? 0 : bytes;
+  if (gCachePool.size == 0) ReleaseSpareData();
+}
 
 void SetCachePurgesDataPages(bool purges) { gCachePool.purgesDataPages = purges; }
 

@@ -38,6 +38,12 @@ struct CachePoolState {
   CacheKindCounts counts[kCacheBlockKinds + 1] = {};
   bool fixed = false;  // allocated at a fixed size
   bool keptInMemory = false;  // blocks locked in physical memory, as far as the system lets
+  // The data of the last pages given back, kept for the next pages of their size (a page read in
+  // takes the room of one purged): outside the pool's count, a few pages at most.
+  static constexpr int32_t kSpareBlocks = 16;
+  char* spare[kSpareBlocks] = {};
+  int32_t spareCapacity[kSpareBlocks] = {};
+  int32_t spareCount = 0;
 };
 
 struct CacheWriterState {

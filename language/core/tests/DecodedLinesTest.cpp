@@ -275,6 +275,9 @@ TEST_F(DecodedLines, ElementAssignmentsDoWhatTheirTokensDo) {
       "ra{-1}:=2",  "ra{undefinedv}:=1", "ra{t}:=1", "ra{1}:=t",     "ra{2}:=undefinedv", "la{b}:=a+b",
       "la{1}:=x",   "la{1}:=x+x",     "la{b}:=t",    "a{1}:=5",      "la{$1}:=a", "ra{a-5}:=x", "ra{1}:=(a+b)*x",
       "r{1}:=2",    "la{2}:=big+1",
+      // A group then an operator, the modulo of negatives and of zero, beyond the last element.
+      "la{b}:=(a*b)%5", "la{1}:=(b-a)%3", "la{x}:=(a*x)%b", "ra{b}:=(x*a)%2", "la{1}:=(a*b)%0", "la{4}:=(a+b)%3",
+      "ra{4}:=1",   "la{big}:=(a*b)%5", "la{3}:=(big*b)%7",
   };
   for (const std::string& line : lines) {
     Both both = RunAlike(line, true);
@@ -300,7 +303,8 @@ TEST_F(DecodedLines, CommandsOfValuesDoWhatTheirTokensDo) {
       "r:=#4(a)",            "r:=#3(7)",            "r:=#3(t)",           "r:=#10(t)+t",       "r:=#10(a)",
       "r:=M:Add(#1(a;b);1)", "r:=#1(M:Add(a;b);1)", "r:=#15(\"a\")+a",  "a:=#1(a;a)",        "$1:=#1($1;a)",
       "r:=#1(a+b;a*b)",      "r:=#1((a);-b)",       "r:=#1(undefinedv;a)", "r:=#1(big;1)",     "r:=t+#10(t)",
-      "r:=#1(a;)",           "r:=#4(;)",
+      "r:=#1(a;)",           "r:=#4(;)",            "r:=#5(x;t)",         "r:=#1(x;big)",      "r:=#5(t;a)",
+      "r:=#1(;)",            "r:=#8(#1(a;b))",      "r:=#5(a;\"\")",
   };
   for (const std::string& line : lines) {
     Both both = RunBothWays(line, true);

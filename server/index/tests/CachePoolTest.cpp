@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "server/index/CacheAllocation.h"
 #include "server/index/CachePool.h"
@@ -85,6 +86,39 @@ TEST_F(CachePoolTest, PurgeableBlocksAreGivenBackOldestFirst) {
   EXPECT_EQ(CacheSetHandleSize(old, 100), 0) << "a purged block is filled again";
   EXPECT_FALSE(CacheHandleIsPurged(old));
   for (TbHandle h : {old, young, wanted}) CacheDisposeHandle(h);
+}
+
+// Pages read in the room of purged ones, as look-ups over more pages than the pool holds read
+// them: each new page is its own, cleared when asked, of its own size, and the pool keeps its count.
+TEST_F(CachePoolTest, PagesMadeInThePlaceOfPurgedOnesAreTheirOwnAndCounted) {
+  std::vector<TbHandle> pages;
+  for (int i = 0; i < 200; ++i) {
+    const bool clear = i % 2 == 0;
+    const int32_t size = i % 5 == 0 ? 4608 : 4096;
+    TbHandle h = clear ? CacheNewHandleClear(size, kCacheBlockIndex) : CacheNewHandle(size, kCacheBlockIndex);
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(IsCacheHandle(h)) << "room is made by purging the oldest pages";
+    EXPECT_EQ(CacheGetHandleSize(h), size);
+    if (clear) {
+      bool zero = true;
+      for (int32_t k = 0; k < size; ++k) zero = zero && (*h)[k] == 0;
+      EXPECT_TRUE(zero) << "page " << i << " was asked cleared";
+    }
+    std::memset(*h, 0x77, size_t(size));
+    (*h)[0] = char(i);
+    CacheHPurge(h);
+    EXPECT_LE(CacheBytesInUse(), CachePoolSize());
+    pages.push_back(h);
+  }
+  int live = 0;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (CacheHandleIsPurged(pages[i])) continue;
+    ++live;
+    EXPECT_EQ((*pages[i])[0], char(i)) << "a page kept holds its own bytes";
+  }
+  EXPECT_GT(live, 0);
+  for (TbHandle h : pages) CacheDisposeHandle(h);
+  EXPECT_EQ(CacheBytesInUse(), 0);
 }
 
 TEST_F(CachePoolTest, ALockedOrUnmarkedBlockIsNeverPurged) {
