@@ -499,19 +499,22 @@ int16_t FxTEXT_IE::ReadRecord() {
   } else {
     bool open = true;
     for (auto& column : settings.columns) {
-      if (!open) {
+      // A column closed to no width (while its boundary is dragged) takes no character.
+      if (!open || column->width <= 0) {
         column->SetFromText("", element, previewing);
         continue;
       }
-      std::string cell = ReadDelimited(std::max<int16_t>(column->width, 1), rd, "", &stop);
+      std::string cell = ReadDelimited(column->width, rd, "", &stop);
       any = any || !cell.empty() || stop != kCellAtEnd;
+      // Only the line's end closes the record: a cell of fill characters alone is a blank value.
+      const bool lineEnded = cell.empty() || stop != kCellAtMaximum;
       // The fill characters are the layout's, not the value's.
       const uint8_t fill = settings.alphaFill[0];
       while (!cell.empty() && uint8_t(cell.back()) == fill) cell.pop_back();
       const size_t lead = cell.find_first_not_of(char(settings.numberFill[0]));
       cell = lead == std::string::npos ? std::string() : cell.substr(lead);
       column->SetFromText(cell, element, previewing);
-      if (cell.empty() || stop != kCellAtMaximum) open = false;
+      if (lineEnded) open = false;
     }
     if (stop == kCellAtMaximum) {
       int16_t rest = kCellAtMaximum;
