@@ -36,6 +36,7 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
@@ -77,6 +78,13 @@ constexpr char kNotImported[] = "Not imported";
 constexpr int16_t kPaneNameLineHeight = 15;
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
+constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
+
+// A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
+void WaitForMouse() {
+  HostWaitForDescriptors(kTickNanoseconds);
+  YieldIfSliceOver();
+}
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
 constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
@@ -875,7 +883,7 @@ void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
     }
   };
   while (TbStillDown()) {
-    YieldIfSliceOver();
+    WaitForMouse();
     step();
   }
   step();
@@ -1641,7 +1649,7 @@ void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modif
   if (!fFixedWidth || part == 3 || !fSettings.engine || !fSettings.engine->IsImport()) return;
   TbPoint at = where;
   while (TbStillDown()) {
-    YieldIfSliceOver();
+    WaitForMouse();
     TbGetMouse(&at);
     if (std::abs(at.h - where.h) >= kSplitDragDistance) {
       StartEdgeDrag(column, part, at);

@@ -121,6 +121,8 @@ bool IE_EdgeDrag::MoveImportFixed() {
   fWidths[c] = w;
   if (chars == old) return false;
   SetChars(fColumn, chars);
+  // The edge snapped to a whole character stays under the mouse.
+  fPending += w - fWidths[c];
   if (hasNext) SetChars(fColumn + 1, std::max(0, Chars(fColumn + 1) - (chars - old)));
   return true;
 }
