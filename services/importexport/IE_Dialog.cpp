@@ -54,6 +54,7 @@
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBCDatabase.h"
 #include "services/importexport/ODBC_IE.h"
@@ -75,6 +76,7 @@
 namespace {
 
 constexpr char kNotImported[] = "Not imported";
+constexpr char kNotExported[] = "Not exported";
 constexpr int16_t kPaneNameLineHeight = 15;
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
@@ -904,7 +906,8 @@ std::string IE_Dialog::ColumnTitle(int32_t column) {
   const IE_Field& c = *Columns()[size_t(column)];
   if (fSettings.createTable && fSettings.engine && fSettings.engine->IsImport()) return NewFieldName(fSettings, column);
   if (c.item && c.item->field == 0 && !c.item->text.empty()) return c.item->text;  // a form's variable
-  if (!c.item || c.item->field == 0) return kNotImported;
+  if (!c.item || c.item->field == 0)
+    return fSettings.engine && !fSettings.engine->IsImport() ? kNotExported : kNotImported;
   return c.item->GetTitle(c.item->table != fSettings.table, false);
 }
 
@@ -2396,7 +2399,7 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
-  void AddSelectedField() {
+  virtual void AddSelectedField() {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
     AppendItem(table, field);
@@ -2668,7 +2671,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   ODBCSource fSource;
 };
 
-// The export of the records into a data source's table: each field goes to the column of its name.
+// The export of the records into a data source's table: the pane has a column for each of the
+// table's columns, in its order, and a field chosen goes to the current one, the next becoming
+// current (the first after the last). A column left without a field is not written.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
@@ -2679,25 +2684,150 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     IE_ExportDialog::AfterOpen();
     fSource.ShowDataSources();
     fSource.ShowTables();
+    AddDataSourceColumns();
     UpdateOKButton();
     return true;
   }
 
+  // The columns of the table chosen, each keeping the field that the one at its place held (loaded
+  // settings keep their fields by place); the first is current.
+  void AddDataSourceColumns() {
+    std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
+    fSettings.items.clear();
+    CODBCDatabase* connection = fSource.Connection();
+    std::string table = fSource.Table();
+    if (connection && !table.empty()) {
+      ListColumn list(connection, &table);
+      const int16_t count = list.GetColumnCount();
+      for (int16_t n = 1; n <= count; ++n) {
+        const ColumnsInfo* info = list.GetColumnInfo(n);
+        if (!info) continue;
+        std::string name;
+        if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
+        const size_t at = fSettings.items.size();
+        std::unique_ptr<IE_Field> column;
+        if (at < kept.size() && kept[at]->item && kept[at]->item->field > 0) column = std::move(kept[at]);
+        else column = Unassigned();
+        column->name = name.substr(0, 255);
+        fSettings.items.push_back(std::move(column));
+      }
+    }
+    fSelected.assign(size_t(ColumnCount()), false);
+    fAnchor = -1;
+    fCurrent = -1;
+    if (ColumnCount() > 0) ToggleColumn(0, true, false);
+    RefreshPane();
+  }
+
+  std::unique_ptr<IE_Field> Unassigned() {
+    auto column = std::make_unique<IE_Field>(0, "");
+    column->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    column->owner = fSettings.engine.get();
+    return column;
+  }
+
+  // The field goes to the column in place of what it held; the column keeps its name.
+  void PutField(int32_t column, int16_t table, int16_t field) {
+    auto& slot = fSettings.items[size_t(column)];
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    item->name = slot->name;
+    slot = std::move(item);
+  }
+
+  // The current column (the first without one) takes the field, and the next one becomes current.
+  void AddSelectedField() override {
+    int16_t table = 0, field = 0;
+    if (ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
+    const int32_t target = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent : 0;
+    PutField(target, table, field);
+    fSelected.assign(size_t(ColumnCount()), false);
+    ToggleColumn(target + 1 < ColumnCount() ? target + 1 : 0, true, false);
+    RefreshPane();
+  }
+
+  // A field dropped on a column, or chosen in its menu, goes to that column.
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || field <= 0 || FieldType(DescriptorOf(table), field) == kFieldSubtable)
+      return;
+    PutField(column, table, field);
+    fSelected.assign(size_t(ColumnCount()), false);
+    fCurrent = -1;
+  }
+  void DropField(int32_t column) override {
+    int16_t table = 0, field = 0;
+    if (column < 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    AssignFieldToColumn(table, field, column);
+    RefreshPane();
+  }
+
+  // The table's columns stay: the selected ones give their fields back.
+  void RemoveSelectedColumns() override {
+    SyncSelection();
+    for (int32_t c = 0; c < ColumnCount(); ++c) {
+      if (!fSelected[size_t(c)]) continue;
+      std::unique_ptr<IE_Field> column = Unassigned();
+      column->name = fSettings.items[size_t(c)]->name;
+      fSettings.items[size_t(c)] = std::move(column);
+      fSelected[size_t(c)] = false;
+    }
+    fCurrent = -1;
+    RefreshPane();
+  }
+
+  void ShowSettingsColumns(SettingsBytes& rest) override {
+    IE_ExportDialog::ShowSettingsColumns(rest);
+    AddDataSourceColumns();
+  }
+
   bool Handle(const std::string& name) override {
     if (name == "a_DataSource" || name == "b_BrowseDataSource") {
-      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) fSource.ShowTables();
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
+        fSource.ShowTables();
+        fSettings.items.clear();
+        AddDataSourceColumns();
+      }
+      UpdateOKButton();
       return true;
     }
     if (name == "a_TableName") {
-      fSource.ChooseTable();
+      if (fSource.ChooseTable()) {
+        fSettings.items.clear();
+        AddDataSourceColumns();
+      }
+      UpdateOKButton();
       return true;
     }
-    return IE_ExportDialog::Handle(name);
+    if (name == "b_DelAll") {
+      fSelected.assign(size_t(ColumnCount()), true);
+      RemoveSelectedColumns();
+      UpdateOKButton();
+      return true;
+    }
+    if (name == "b_AddAll") {
+      // The table's fields fill the columns in order, from the first.
+      const TbHandle d = DescriptorOf(fSettings.table);
+      const int16_t fields = d ? DescriptorFieldCount(d) : 0;
+      int32_t column = 0;
+      for (int16_t f = 1; f <= fields && column < ColumnCount(); ++f)
+        if (TransferableFieldType(FieldType(d, f)) && FieldType(d, f) != kFieldBlob) PutField(column++, fSettings.table, f);
+      RefreshPane();
+      UpdateOKButton();
+      return true;
+    }
+    const bool handled = IE_ExportDialog::Handle(name);
+    // Another table of the structure: its fields are to be chosen afresh, the columns stay.
+    if (name == "a_Table") AddDataSourceColumns();
+    return handled;
   }
 
+  // OK takes a column with a field, some records and a table of the data source.
   void UpdateOKButton() override {
     const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
-    EnableObject("b_OK", !fSettings.items.empty() && records && fSource.Connection() && !fSource.Table().empty());
+    const bool assigned = std::any_of(fSettings.items.begin(), fSettings.items.end(),
+                                      [](const auto& c) { return c->item && c->item->field > 0; });
+    EnableObject("b_OK", assigned && records && fSource.Connection() && !fSource.Table().empty());
   }
   bool CanAccept(const std::string&, int16_t) override {
     UpdateOKButton();

@@ -1289,6 +1289,44 @@ TEST(ImportExportPaneText, NamesAreFittedAndTrimmed) {
   EXPECT_EQ(IE_Dialog::HitTestPart(55, 28, 110), 4);
 }
 
+// The export pane has a column for each of the data source table's columns, whatever their names:
+// fields double-clicked fill them in turn from the first current one, going back to the first after
+// the last; a field dropped on a column goes there; a column given back is not written.
+TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])"},
+           {});
+  std::vector<std::string> names;
+  int32_t firstCurrent = -1, afterLast = -1;
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER, place TEXT)"}),
+           [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), Expect([&] {
+              if (Dialog()->ColumnCount() != 3) return false;
+              for (int32_t c = 0; c < 3; ++c) names.push_back(Dialog()->ColumnName(c) + "=" + Dialog()->ColumnTitle(c));
+              firstCurrent = Dialog()->CurrentColumn();
+              return true;
+            }),
+            DoubleClickField("Name"), DoubleClickField("Age"), DoubleClickField("City"),
+            Expect([&afterLast] {
+              afterLast = Dialog()->CurrentColumn();
+              return Dialog()->ColumnTitle(2) == "City";
+            }),
+            DoubleClickField("Notes"), Expect([] { return Dialog()->ColumnTitle(0) == "Notes"; }),
+            DragFieldOntoColumn("Name", 0), Expect([] { return Dialog()->ColumnTitle(0) == "Name"; }),
+            ClickColumn(2), Click("b_DelField"), Expect([] { return Dialog()->ColumnTitle(2) == "Not exported"; }),
+            Click("b_OK")});
+  EXPECT_EQ(names, (std::vector<std::string>{"who=Not exported", "years=Not exported", "place=Not exported"}));
+  EXPECT_EQ(firstCurrent, 0);
+  EXPECT_EQ(afterLast, 0) << "the first column is current again after the last";
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "%DECLARE TEXT ARRAY%($who;0)",
+                        "%DECLARE LONG ARRAY%($years;0)", "%DECLARE TEXT ARRAY%($place;0)",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT who, years, coalesce(place, '-') FROM people\";$who;$years;$place)",
+                        "%LOAD ODBC RECORDS%(-1)", "t:=\"\"", "For($i;1;%ARRAY SIZE%($who))",
+                        "t:=t+$who{$i}+\"=\"+%TO TEXT%($years{$i})+\"@\"+$place{$i}+\";\"", "End for",
+                        "%CLOSE ODBC CONNECTION%"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "Ann=31@-;");
+}
+
 // Outside fixed-width text a column's right edge is dragged for display only, never narrower than
 // 25 pixels; the columns after it follow.
 TEST_F(ImportExportDialogTest, AColumnsEdgeIsDraggedNoNarrowerThan25Pixels) {
