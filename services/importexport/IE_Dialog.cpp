@@ -19,6 +19,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -77,6 +78,7 @@ namespace {
 
 constexpr char kNotImported[] = "Not imported";
 constexpr char kNotExported[] = "Not exported";
+constexpr char kDefaultFormat[] = "Default format";
 constexpr int16_t kPaneNameLineHeight = 15;
 // How far a press inside a fixed-width import column moves before it splits the column.
 constexpr int16_t kSplitDragDistance = 3;
@@ -1600,7 +1602,9 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         TbEventRecord now{};
         TbMakeEvent(&now, 0, 0);
         const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
-        dialog->PressHeader(column, int16_t(x - dialog->ColumnLeft(column)), y, modifiers, event->where);
+        // The area's Control flag stands for Control and the right button both: the form tells which.
+        dialog->PressHeader(column, int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
+                            CurrentFormsRuntimeState().clickWithRightButton, event->where);
         event->message = kAreaAnswerTaken;
       } else if (event->where.h >= area.left && column >= 0) {
         dialog->CommitWidthBox();
@@ -1636,13 +1640,20 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
 
 // A press on a column's header: its width box, its edges, else the click that selects; in a
 // fixed-width import a press carried a few pixels inside the column splits it there.
-void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, TbPoint where) {
+void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where) {
   const TbRect box = WidthBoxRect(column);
   if (fFixedWidth && x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
     EditWidthBox(column);
     return;
   }
   CommitWidthBox();
+  if (rightButton) {
+    RetainContext();
+    ShowFormatMenu(column, where);
+    ReleaseContext();
+    UpdateOKButton();
+    return;
+  }
   const int16_t part = HitTestPart(x, y, int16_t(std::min<int32_t>(ColumnWidth(column), 32767)));
   if (part == 0 || part == 1) {
     StartEdgeDrag(column, part, where);
@@ -1707,6 +1718,9 @@ void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   painter.FrameRectCoords(area.left, area.top, width, height);
   painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
   const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - header) / kPaneRowHeight);
+  if (const std::string empty = EmptyPaneText(); !empty.empty())
+    painter.DrawTextInBox(MacText(empty), 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
+                          width - 8, kPaneRowHeight, true);
   for (int32_t c = 0, columnLeft = 0; c < ColumnCount(); columnLeft += ColumnWidth(c), ++c) {
     const int32_t columnWidth = ColumnWidth(c);
     const int32_t left = area.left + columnLeft - fScroll;
@@ -2389,6 +2403,49 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
+  // The formats of the column's kind: for texts and numbers the default first; nothing in form mode.
+  void ShowFormatMenu(int32_t column, TbPoint where) override {
+    if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
+    IE_Field& c = *fSettings.items[size_t(column)];
+    const uint8_t type = c.item && c.item->field ? c.item->FieldType() : c.kind;
+    const int group = FormatGroupOf(type);
+    if (group < 0 || group >= int(std::size(kFormatPopups))) return;
+    const bool leading = group == kFormatGroupAlpha || group == kFormatGroupNumber;
+    const char* variable = kFormatPopups[group].name;
+    std::vector<std::string> texts;
+    for (int32_t e = 1; e <= GetArraySize(variable); ++e) texts.push_back(GetArrayElementText(variable, e).substr(0, 80));
+    TbMenuHandle menu = TbNewMenu(kFieldMenuId, reinterpret_cast<const unsigned char*>("\0"));
+    if (!menu) return;
+    const int16_t first = leading ? 3 : 1;
+    if (leading) {
+      unsigned char text[256] = {0};
+      ToPascal(kDefaultFormat, text);
+      TbAppendMenuItem(menu, text);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01-"));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      unsigned char text[256] = {0};
+      ToPascal(texts[i].c_str(), text);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
+      TbSetMenuItemText(menu, int16_t(first + i), text);
+    }
+    TbPoint global = where;
+    TbLocalToGlobal(&global);
+    const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+    TbDisposeMenu(menu);
+    const int16_t item = int16_t(choice & 0xFFFF);
+    if (choice == 0 || item < 1) return;
+    if (group == kFormatGroupDate || group == kFormatGroupTime) {
+      c.style = item;
+    } else if (leading && item < first) {
+      c.format.clear();
+    } else if (size_t(item - first) < texts.size()) {
+      c.format = texts[size_t(item - first)];
+    }
+    UpdateFormatObjects();
+    RefreshPane();
+  }
+
   // Another field for the column.
   void ShowColumnMenu(int32_t column, TbPoint where) override {
     if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
@@ -2648,6 +2705,11 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
     ProposeMapping();
     RefreshPane();
     SetCurrentColumn(0);
+  }
+
+  // Without a source table there is nothing to show.
+  std::string EmptyPaneText() override {
+    return fSource.Connection() && !fSource.Table().empty() ? std::string() : "Choose a data source and one of its tables.";
   }
 
   bool Handle(const std::string& name) override {

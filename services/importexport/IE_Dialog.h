@@ -60,6 +60,8 @@ class IE_Dialog : public VDialQ9 {
   virtual void RemoveSelectedColumns() = 0;
   // The menu of a column's fields: a field chosen goes to the column.
   virtual void ShowColumnMenu(int32_t column, TbPoint where) = 0;
+  // The right button on an export column: the formats of its kind; a format chosen is the column's.
+  virtual void ShowFormatMenu(int32_t, TbPoint) {}
   // A pop-up menu of the fields list's fields as it shows them, the column's field under the mouse,
   // with a "none" item first when asked; the table and field chosen, 0 and 0 for none or no choice.
   void PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool withNone, int16_t* chosenTable,
@@ -201,6 +203,8 @@ class IE_Dialog : public VDialQ9 {
   void DrawPane(const TbRect& area);
   void DrawPaneIn(void* deviceContext, const TbRect& area);
   void MeasurePreviewFont();
+  // What the preview shows in place of rows, when it has none to show.
+  virtual std::string EmptyPaneText() { return {}; }
   // A width typed in a fixed-width box: the export's item takes it; the import's column moves its
   // boundary with the next one, or on the last column splits; false when refused.
   virtual bool TakeTypedWidth(int32_t column, int32_t chars);
@@ -211,7 +215,7 @@ class IE_Dialog : public VDialQ9 {
   void TrackEdge(uint8_t kind, int32_t column, TbPoint start);
   void ClampScroll();
   bool HandlePaneKey(const TbEventRecord& event);
-  void PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, TbPoint where);
+  void PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where);
 
   IE_Settings& fSettings;
   const char* fPaneName;

@@ -1327,6 +1327,40 @@ TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
   EXPECT_EQ(o.values["t"], "Ann=31@-;");
 }
 
+// The right button on an export column pops up the formats of its kind, the default first: the
+// format chosen is the column's and the file's.
+TEST_F(ImportExportDialogTest, TheRightButtonChoosesAnExportColumnsFormat) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=1234", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "out.txt";
+  std::string offered, chosen, cleared, selectedAfter;
+  // Pressed with the right button on the column's name, released on the menu's item (from 1).
+  const auto rightChoose = [](int32_t column, int item) {
+    return [column, item] {
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + 10), int16_t(r.left + 55));
+      DisplayInjectMouseDown(at, kTbControlKey);
+      DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v + 16 * (item - 1) + 8), .h = int16_t(at.h + 10)}, kTbControlKey);
+      return true;
+    };
+  };
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"), Click("v_FileName"), Type(file.string()),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 1; }), rightChoose(1, 3),
+           Expect([&] {
+             offered = Dialog()->GetArrayElementText("a_FormNum", 1);
+             chosen = Dialog()->Columns()[1]->format;
+             return !chosen.empty();
+           }),
+           rightChoose(1, 1), Expect([&] {
+             cleared = Dialog()->Columns()[1]->format.empty() ? "empty" : Dialog()->Columns()[1]->format;
+             return cleared == "empty";
+           }),
+           rightChoose(1, 3), Expect([] { return !Dialog()->Columns()[1]->format.empty(); }), Click("b_OK")});
+  EXPECT_EQ(chosen, offered) << "the first format after the default and the separator";
+  EXPECT_EQ(cleared, "empty") << "the default format is none";
+  EXPECT_EQ(Contents(file), "Ann\t1,234\r\n") << "the number is written in the format chosen";
+}
+
 // Outside fixed-width text a column's right edge is dragged for display only, never narrower than
 // 25 pixels; the columns after it follow.
 TEST_F(ImportExportDialogTest, AColumnsEdgeIsDraggedNoNarrowerThan25Pixels) {
