@@ -1436,7 +1436,7 @@ TEST_F(ImportExportDialogTest, FixedWidthImportColumnsAreMergedAndSplitByDrags) 
   std::string lines;
   for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   31\r\nBob   Rome   07\r\n";
   const std::string path = Csv(lines);
-  std::vector<int16_t> merged, split;
+  std::vector<int16_t> merged, split, last;
   std::string cells;
   RunMenu(kApplicationImportItem,
           {Click("v_FileName"), Type(path), ChooseInPopup("a_Format", 1),
@@ -1457,10 +1457,17 @@ TEST_F(ImportExportDialogTest, FixedWidthImportColumnsAreMergedAndSplitByDrags) 
              cells = Dialog()->Preview()[0][0] + "|" + Dialog()->Preview()[0][1];
              return true;
            }),
+           // 0 typed removes the column with the others selected (the split left its new column
+           // selected), their characters going to their neighbours, but never the last column.
+           TypeWidth(0, "0"), Expect([] { return Dialog()->ColumnCount() == 1; }), TypeWidth(0, "0"), Expect([&last] {
+             last = ColumnChars();
+             return true;
+           }),
            Click("b_Cancel")});
   EXPECT_EQ(merged, (std::vector<int16_t>{13, 2}));
   EXPECT_EQ(split, (std::vector<int16_t>{2, 11, 2}));
   EXPECT_EQ(cells, "An|n   Oslo");
+  EXPECT_EQ(last, (std::vector<int16_t>{15})) << "the last column stays, holding the whole line";
 }
 
 // In a fixed-width export the item's width is typed in its box or dragged, in whole characters; the
