@@ -25,6 +25,7 @@ struct FormsRuntimeState {
   std::map<int16_t, ProcessForms> forms;  // by process
   DropDownTypeAhead typeAhead;
   bool clickWithControl = false;  // the click being handled came with the right button or Control
+  bool clickWithRightButton = false;
   int16_t keyCode = -1;           // the virtual key of the key being handled, -1 when none is known
 };
 

@@ -59,8 +59,15 @@ bool VFormView::MouseDown(VClic& clic) {
   // A press that drags a field or a variable is no click.
   if (StartFieldDrag(*this, clic)) return true;
   CurrentFormsRuntimeState().clickWithControl = clic.IsRight() || clic.IsCtrl();
+  CurrentFormsRuntimeState().clickWithRightButton = clic.IsRight();
   fContext->Click(int16_t(clic.GetY()), int16_t(clic.GetX()), clic.GetClickCount() > 0 ? clic.GetClickCount() : 1);
   return true;
+}
+
+bool VFormView::RightMouseDown(VClic& clic) {
+  VFormObject* object = fContext->ObjectAtPoint(int16_t(clic.GetY()), int16_t(clic.GetX()), true);
+  if (!dynamic_cast<VFormObject_Plugin*>(object)) return false;
+  return MouseDown(clic);
 }
 
 VFormObject* VFormView::MouseFollower() const {

@@ -17,6 +17,8 @@ class VFormView : public VView {
   VFormContext* GetContext() const { return fContext; }
   void Draw(VPainter& painter) override;
   bool MouseDown(VClic& clic) override;
+  // The right button reaches a plug-in area alone, as a click with the Control flag.
+  bool RightMouseDown(VClic& clic) override;
   int16_t HandleKey(VKeySwitch& key) override;
   // The wheel scrolls the subform under the pointer.
   void HandleWheel(VClic& clic) override;

@@ -19,6 +19,7 @@
 #include "forms/runtime/DialogForm.h"
 #include "forms/runtime/FormObjectDrag.h"
 #include "forms/runtime/FormResources.h"
+#include "forms/runtime/FormsRuntimeState.h"
 #include "forms/runtime/RuntimeObjectRecord.h"
 #include "forms/runtime/VFormContext.h"
 #include "forms/runtime/VFormObject.h"
@@ -36,9 +37,11 @@
 #include "toolbox/values/CallBackCodes.h"
 #include "toolbox/values/EngineBlock.h"
 #include "platform/host/HostDeviceContext.h"
+#include "platform/host/HostWaitPoint.h"
 #include "platform/porting/TbEvents.h"
 #include "platform/porting/TbFileNames.h"
 #include "platform/porting/TbMenus.h"
+#include "platform/porting/TbOptions.h"
 #include "toolbox/streams/VFolder.h"
 #include "toolbox/values/VText.h"
 #include "platform/porting/TbPorts.h"
@@ -47,10 +50,12 @@
 #include "platform/porting/TbResources.h"
 #include "services/importexport/IE.h"
 #include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportAlerts.h"
 #include "services/importexport/ImportExportTexts.h"
 #include "services/importexport/ImportExportState.h"
+#include "services/importexport/ODBCCatalog.h"
 #include "services/importexport/ODBCCommands.h"
 #include "services/importexport/ODBCDatabase.h"
 #include "services/importexport/ODBC_IE.h"
@@ -65,13 +70,25 @@
 #include "toolbox/streams/VResourceFile.h"
 #include "toolbox/system/SystemFileDialogs.h"
 #include "toolbox/streams/VFile.h"
+#include "toolbox/system/Scheduler.h"
 #include "toolbox/values/VStrInMem.h"
 #include "toolbox/views/VPlugIn.h"
 
 namespace {
 
 constexpr char kNotImported[] = "Not imported";
+constexpr char kNotExported[] = "Not exported";
+constexpr char kDefaultFormat[] = "Default format";
 constexpr int16_t kPaneNameLineHeight = 15;
+// How far a press inside a fixed-width import column moves before it splits the column.
+constexpr int16_t kSplitDragDistance = 3;
+constexpr uint64_t kTickNanoseconds = 1000000000ull / 60;
+
+// A tracking loop sleeps a tick between looks at the mouse, and lets the other processes run.
+void WaitForMouse() {
+  HostWaitForDescriptors(kTickNanoseconds);
+  YieldIfSliceOver();
+}
 constexpr int16_t kFieldMenuId = 430;
 constexpr int16_t kFieldTypeNamesList = 1101;
 constexpr uint8_t kForwardDeleteCharacter = 0x7F, kForwardDeleteKeyCode = 0x75;
@@ -524,12 +541,17 @@ void IE_Dialog::SetCurrentColumn(int32_t column) {
     fSelected[size_t(fCurrent)] = true;
   }
   if (fCurrent >= 0) {
-    // The current column is brought into the pane's view.
+    // The current column is brought into the pane's view, the pane starting at a column's left.
     const TbRect r = GetObjectRect(fPaneName);
-    const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
-    const int32_t first = fScroll / kPaneColumnWidth;
-    if (fCurrent < first) fScroll = fCurrent * kPaneColumnWidth;
-    else if (fCurrent >= first + visible) fScroll = (fCurrent - visible + 1) * kPaneColumnWidth;
+    const int32_t visible = std::max<int32_t>(1, r.right - r.left);
+    const int32_t left = ColumnLeft(fCurrent), right = left + ColumnWidth(fCurrent);
+    if (left < fScroll) {
+      fScroll = left;
+    } else if (right > fScroll + visible) {
+      int32_t c = 0;
+      while (c < fCurrent && ColumnLeft(c) + visible < right) ++c;
+      fScroll = ColumnLeft(c);
+    }
   }
   UpdateFormatObjects();
   RedrawPane();
@@ -653,11 +675,232 @@ void IE_Dialog::PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool
 }
 
 void IE_Dialog::FitPreviewWidthToColumns() {
-  fPreviewWidth = ColumnCount() * kPaneColumnWidth;
+  fPreviewWidth = ColumnLeft(ColumnCount());
+  ClampScroll();
+}
+
+void IE_Dialog::ClampScroll() {
   const TbRect r = GetObjectRect(fPaneName);
-  const int32_t visible = std::max<int32_t>(1, (r.right - r.left) / kPaneColumnWidth);
-  const int32_t most = std::max<int32_t>(0, ColumnCount() - visible) * kPaneColumnWidth;
-  fScroll = std::clamp(fScroll, 0, most);
+  fScroll = std::clamp(fScroll, 0, std::max<int32_t>(0, fPreviewWidth - (r.right - r.left)));
+}
+
+int32_t IE_Dialog::ColumnWidth(int32_t column) {
+  if (column < 0 || column >= ColumnCount()) return 0;
+  const IE_Field* field = Columns()[size_t(column)].get();
+  if (auto found = fWidths.find(field); found != fWidths.end()) return found->second;
+  return fFixedWidth ? PixelsOfChars(fCharWidth, field->width) : kPaneColumnWidth;
+}
+
+int32_t IE_Dialog::ColumnLeft(int32_t column) {
+  int32_t left = 0;
+  for (int32_t c = 0; c < std::min(column, ColumnCount()); ++c) left += ColumnWidth(c);
+  return left;
+}
+
+int16_t IE_Dialog::HeaderHeight() const {
+  return fFixedWidth ? int16_t(std::max<int32_t>(2 * fLineHeight + 24, kPaneHeaderHeight + fLineHeight + 4))
+                     : kPaneHeaderHeight;
+}
+
+// The preview font's "m" and the pane's line height, measured on the dialog's window.
+void IE_Dialog::MeasurePreviewFont() {
+  TbPort* saved = TbGetPort();
+  if (TbWindowPtr window = GetNativeWindow()) TbSetPort(&window->port);
+  if (HDC dc = TbGetPortHDC()) {
+    VPainter painter(dc, false);
+    painter.SetFontByNumber(5);
+    painter.SetFontSize(9, false);
+    fLineHeight = int16_t(std::max<int32_t>(painter.GetLineHeight(), 1));
+    std::string name;
+    int16_t size = 12, style = 0;
+    GetPreviewFontStyle(&name, &size, &style);
+    painter.SetFontName(MacText(name));
+    painter.SetFontSize(size, false);
+    const float m = painter.GetTextWidth(MacText("m"));
+    if (m > 0) fCharWidth = m;
+  }
+  TbSetPort(saved);
+}
+
+void IE_Dialog::SetFixedWidthMode(bool on) {
+  if (on != fFixedWidth) {
+    fEditedBox = -1;
+    fWidths.clear();
+    fCommands.clear();
+    fFixedWidth = on;
+    if (on) {
+      fNextWidthCommand = kFirstWidthCommand;
+      for (int32_t c = 0; c < ColumnCount(); ++c) WidthCommandOf(c);
+    }
+  }
+  FitPreviewWidthToColumns();
+}
+
+// A column made while the mode is on takes the next command when first asked.
+int16_t IE_Dialog::WidthCommandOf(int32_t column) {
+  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return 0;
+  const IE_Field* field = Columns()[size_t(column)].get();
+  auto found = fCommands.find(field);
+  if (found == fCommands.end()) found = fCommands.emplace(field, fNextWidthCommand++).first;
+  return found->second;
+}
+
+TbRect IE_Dialog::WidthBoxRect(int32_t column) {
+  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return TbRect{};
+  const int32_t chars = Columns()[size_t(column)]->width;
+  const int16_t width = ColumnWidth(column) == 0 ? int16_t(0) : WidthBoxWidth(chars);
+  const int16_t top = int16_t(HeaderHeight() - fLineHeight - 8);
+  return TbRect{top, 2, int16_t(top + fLineHeight + 4), int16_t(2 + width)};
+}
+
+void IE_Dialog::EditWidthBox(int32_t column) {
+  if (fEditedBox == column) return;
+  CommitWidthBox();
+  if (!fFixedWidth || column < 0 || column >= ColumnCount()) return;
+  fEditedBox = column;
+  fBoxText = std::to_string(Columns()[size_t(column)]->width);
+  RedrawPane();
+}
+
+bool IE_Dialog::CommitWidthBox() {
+  if (fEditedBox < 0) return false;
+  const int32_t column = fEditedBox;
+  fEditedBox = -1;
+  if (column >= ColumnCount()) return false;
+  const std::string typed = fBoxText;
+  fBoxText.clear();
+  char* end = nullptr;
+  const long value = std::strtol(typed.c_str(), &end, 10);
+  if (typed.empty() || *end != '\0' || value > 32767) {
+    RefuseTypedWidth(column);
+    return true;
+  }
+  HandleWidthCommand(WidthCommandOf(column), int32_t(value));
+  return true;
+}
+
+bool IE_Dialog::HandleWidthCommand(int16_t command, int32_t value) {
+  if (!fFixedWidth || command < kFirstWidthCommand || command > kFirstWidthCommand + ColumnCount()) return false;
+  int32_t column = -1;
+  for (int32_t c = 0; c < ColumnCount() && column < 0; ++c)
+    if (WidthCommandOf(c) == command) column = c;
+  if (column < 0) return false;
+  if (value != Columns()[size_t(column)]->width && !TakeTypedWidth(column, value)) RefuseTypedWidth(column);
+  UpdateOKButton();
+  RedrawPane();
+  return true;
+}
+
+void IE_Dialog::RefuseTypedWidth(int32_t) {
+  TbSysBeep(5);
+  RedrawPane();
+}
+
+void IE_Dialog::SetColumnChars(int32_t column, int32_t chars) {
+  IE_Field& field = *Columns()[size_t(column)];
+  field.width = int16_t(std::clamp(chars, 0, 32767));
+  fWidths[&field] = chars > 0 ? PixelsOfChars(fCharWidth, chars) : 0;
+}
+
+// An export's item takes the width; a width below one character is refused.
+bool IE_Dialog::TakeTypedWidth(int32_t column, int32_t chars) {
+  if (chars < 1) return false;
+  SetColumnChars(column, chars);
+  if (fSettings.engine) fSettings.engine->Rewind();
+  FitPreviewWidthToColumns();
+  RefreshPane();
+  return true;
+}
+
+void IE_Dialog::RemoveClosedColumn(int32_t column) {
+  if (column < 0 || column >= ColumnCount() || ColumnCount() <= 1) return;
+  SyncSelection();
+  fWidths.erase(Columns()[size_t(column)].get());
+  fCommands.erase(Columns()[size_t(column)].get());
+  Columns().erase(Columns().begin() + column);
+  fSelected.erase(fSelected.begin() + column);
+  fCurrent = -1;
+  if (fAnchor >= column) fAnchor = -1;
+  UpdateFormatObjects();
+}
+
+void IE_Dialog::StartEdgeDrag(int32_t column, int16_t part, TbPoint where) {
+  if (!TbStillDown() || column < 0 || column >= ColumnCount() || part == 3) return;
+  const bool fixedImport = fFixedWidth && fSettings.engine && fSettings.engine->IsImport();
+  if ((part == 2 || part == 4) && !fixedImport) return;
+  int32_t dragged = part == 0 ? column - 1 : column;
+  if (dragged < 0) return;
+  if (fixedImport && part == 1 && dragged == ColumnCount() - 1) AppendEmptyColumn();
+  if (fixedImport && (part == 2 || part == 4)) {
+    // The column splits under the mouse: the boundary starts at the column's new right edge.
+    if (!InsertSplitColumn()) return;
+    dragged = column;
+    where.h = int16_t(fPaneRect.left + ColumnLeft(column) + ColumnWidth(column) - fScroll);
+  }
+  TrackEdge(!fFixedWidth ? IE_EdgeDrag::kSplitFrame : fixedImport ? IE_EdgeDrag::kImportFixed : IE_EdgeDrag::kExportFixed,
+            dragged, where);
+  UpdateOKButton();
+}
+
+// The columns follow each movement at once; the file is read again when a width in characters
+// changed, so that the preview shows the new cut.
+void IE_Dialog::TrackEdge(uint8_t kind, int32_t column, TbPoint start) {
+  std::vector<int32_t> widths;
+  std::vector<IE_Field*> fields;
+  for (int32_t c = 0; c < ColumnCount(); ++c) {
+    widths.push_back(ColumnWidth(c));
+    fields.push_back(Columns()[size_t(c)].get());
+  }
+  IE_EdgeDrag live(IE_EdgeDrag::Kind(kind), widths, fields, column, fCharWidth);
+  auto apply = [this, &live](const std::vector<int32_t>& widths, bool reread) {
+    for (size_t c = 0; c < widths.size() && c < Columns().size(); ++c) fWidths[Columns()[c].get()] = widths[c];
+    const int32_t scroll = fScroll;
+    FitPreviewWidthToColumns();
+    live.Pending() += fScroll - scroll;
+    if (reread) {
+      if (fSettings.engine) fSettings.engine->Rewind();
+      RefreshPane();
+    }
+    DrawPane(fPaneRect);
+  };
+  TbPoint at = start;
+  int16_t last = start.h;
+  auto step = [&] {
+    TbGetMouse(&at);
+    if (at.h != last) {
+      const bool reread = live.Move(at.h - last);
+      last = at.h;
+      apply(widths, reread);
+    } else if (at.h >= fPaneRect.right || at.h < fPaneRect.left) {
+      // Outside the pane it scrolls by a step within 32 pixels, by a page beyond.
+      const int32_t outside = at.h >= fPaneRect.right ? at.h - fPaneRect.right + 1 : at.h - fPaneRect.left;
+      const int32_t page = std::max(fPaneRect.right - fPaneRect.left - 16, 16);
+      const int32_t by = std::abs(outside) <= 32 ? 16 : page;
+      const int32_t scrollStep = outside > 0 ? by : -by;
+      if (!live.CanAutoScroll(scrollStep)) return;
+      const int32_t scroll = fScroll;
+      fScroll += scrollStep;
+      ClampScroll();
+      if (fScroll == scroll) return;
+      live.Grow(fScroll - scroll);
+      apply(widths, kind != IE_EdgeDrag::kSplitFrame);
+    }
+  };
+  while (TbStillDown()) {
+    WaitForMouse();
+    step();
+  }
+  step();
+  const int32_t closed = live.End();
+  for (size_t c = 0; c < widths.size() && c < Columns().size(); ++c) fWidths[Columns()[c].get()] = widths[c];
+  if (closed >= 0) {
+    RetainContext();
+    RemoveClosedColumn(closed);
+    ReleaseContext();
+  }
+  if (kind != IE_EdgeDrag::kSplitFrame && fSettings.engine) fSettings.engine->Rewind();
+  if (kind != IE_EdgeDrag::kSplitFrame) RefreshPane();
+  RedrawPane();
 }
 
 std::string IE_Dialog::ColumnTitle(int32_t column) {
@@ -665,7 +908,8 @@ std::string IE_Dialog::ColumnTitle(int32_t column) {
   const IE_Field& c = *Columns()[size_t(column)];
   if (fSettings.createTable && fSettings.engine && fSettings.engine->IsImport()) return NewFieldName(fSettings, column);
   if (c.item && c.item->field == 0 && !c.item->text.empty()) return c.item->text;  // a form's variable
-  if (!c.item || c.item->field == 0) return kNotImported;
+  if (!c.item || c.item->field == 0)
+    return fSettings.engine && !fSettings.engine->IsImport() ? kNotExported : kNotImported;
   return c.item->GetTitle(c.item->table != fSettings.table, false);
 }
 
@@ -677,8 +921,10 @@ std::string IE_Dialog::ColumnName(int32_t column) {
 int32_t IE_Dialog::ColumnAt(int16_t h) {
   const TbRect r = GetObjectRect(fPaneName);
   if (h < r.left || h >= r.right) return -1;
-  const int32_t column = (h - r.left + fScroll) / kPaneColumnWidth;
-  return column < ColumnCount() ? column : -1;
+  const int32_t x = h - r.left + fScroll;
+  for (int32_t c = 0, left = 0; c < ColumnCount(); left += ColumnWidth(c), ++c)
+    if (x >= left && x < left + ColumnWidth(c)) return c;
+  return -1;
 }
 
 void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
@@ -690,7 +936,7 @@ void IE_Dialog::AssignListItem(int32_t item, int32_t column) {
 }
 
 void IE_Dialog::RedrawPane() {
-  FitPreviewWidthToColumns();
+  SetFixedWidthMode(fSettings.format == kFormatFixedWidth && fSettings.engine != nullptr);
   InvalidateObject(fPaneName);
 }
 
@@ -1213,6 +1459,7 @@ bool IE_Dialog::AfterOpen() {
   FillOptionPopups();
   FillFormatPopups();
   SetVariableLong("t_Page", 1);
+  MeasurePreviewFont();
   LoadObjects();
   return true;
 }
@@ -1319,6 +1566,7 @@ void IE_Dialog::Dropped(const std::string& name, int16_t, const TbEventRecord&) 
 }
 
 void IE_Dialog::BeforeAccept() {
+  CommitWidthBox();
   // A path typed and not yet left is taken as the user's.
   const std::string path = TypedPath();
   if (path != fShownPath) FileNameChanged(path);
@@ -1344,17 +1592,22 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
   switch (event->what) {
     case kAreaUpdateEvent: dialog->DrawPane(area); break;
     case kAreaMouseDownEvent: {
-      const int32_t column = (event->where.h - area.left + dialog->fScroll) / kPaneColumnWidth;
-      const int16_t x = int16_t(event->where.h - area.left + dialog->fScroll - column * kPaneColumnWidth);
+      const int32_t x = event->where.h - area.left + dialog->fScroll;
+      int32_t column = -1;
+      for (int32_t c = 0; c < dialog->ColumnCount() && column < 0; ++c)
+        if (x >= dialog->ColumnLeft(c) && x < dialog->ColumnLeft(c) + dialog->ColumnWidth(c)) column = c;
       const int16_t y = int16_t(event->where.v - area.top);
-      if (event->where.h >= area.left && column < dialog->ColumnCount() && y < kPaneHeaderHeight) {
+      if (event->where.h >= area.left && column >= 0 && y < dialog->HeaderHeight()) {
         // The area's event tells only Control (a right click): the other keys are those held now.
         TbEventRecord now{};
         TbMakeEvent(&now, 0, 0);
         const uint16_t modifiers = uint16_t(event->modifiers | now.modifiers);
-        dialog->ClickColumn(column, HitTestPart(x, y, kPaneColumnWidth), modifiers, event->where);
+        // The area's Control flag stands for Control and the right button both: the form tells which.
+        dialog->PressHeader(column, int16_t(x - dialog->ColumnLeft(column)), y, modifiers,
+                            CurrentFormsRuntimeState().clickWithRightButton, event->where);
         event->message = kAreaAnswerTaken;
-      } else if (event->where.h >= area.left && column < dialog->ColumnCount()) {
+      } else if (event->where.h >= area.left && column >= 0) {
+        dialog->CommitWidthBox();
         // The format popups change with the column: the form takes the changes once released.
         dialog->RetainContext();
         dialog->SetCurrentColumn(column);
@@ -1364,8 +1617,11 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
     }
     case kAreaKeyDownEvent:
     case kAreaAutoKeyEvent:
-      // The forward-delete key removes the selected columns.
-      if ((event->message & 0xFF) == kForwardDeleteCharacter && ((event->message >> 8) & 0xFF) == kForwardDeleteKeyCode) {
+      if (dialog->HandlePaneKey(*event)) {
+        event->message = kAreaAnswerTaken;
+      } else if ((event->message & 0xFF) == kForwardDeleteCharacter &&
+                 ((event->message >> 8) & 0xFF) == kForwardDeleteKeyCode) {
+        // The forward-delete key removes the selected columns.
         dialog->RetainContext();
         dialog->RemoveSelectedColumns();
         dialog->ReleaseContext();
@@ -1376,10 +1632,63 @@ void IE_Dialog::PaneCallback(VPlugIn**, AreaCallData* data, int32_t, TbEventReco
         event->message = KeyAnswerOfKeylessArea(*event);
       }
       break;
-    // The pane takes clicks and, once clicked, keys (the forward-delete key).
+    // The pane takes clicks and, once clicked, keys (the forward-delete key, a width box's digits).
     case kAreaActiveQuery: event->message = kAreaAnswerActive | (1u << 8); break;
     default: break;
   }
+}
+
+// A press on a column's header: its width box, its edges, else the click that selects; in a
+// fixed-width import a press carried a few pixels inside the column splits it there.
+void IE_Dialog::PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where) {
+  const TbRect box = WidthBoxRect(column);
+  if (fFixedWidth && x >= box.left && x < box.right && y >= box.top && y < box.bottom) {
+    EditWidthBox(column);
+    return;
+  }
+  CommitWidthBox();
+  if (rightButton) {
+    RetainContext();
+    ShowFormatMenu(column, where);
+    ReleaseContext();
+    UpdateOKButton();
+    return;
+  }
+  const int16_t part = HitTestPart(x, y, int16_t(std::min<int32_t>(ColumnWidth(column), 32767)));
+  if (part == 0 || part == 1) {
+    StartEdgeDrag(column, part, where);
+    return;
+  }
+  ClickColumn(column, part, modifiers, where);
+  if (!fFixedWidth || part == 3 || !fSettings.engine || !fSettings.engine->IsImport()) return;
+  TbPoint at = where;
+  while (TbStillDown()) {
+    WaitForMouse();
+    TbGetMouse(&at);
+    if (std::abs(at.h - where.h) >= kSplitDragDistance) {
+      StartEdgeDrag(column, part, at);
+      return;
+    }
+  }
+}
+
+bool IE_Dialog::HandlePaneKey(const TbEventRecord& event) {
+  if (fEditedBox < 0) return false;
+  const char key = char(event.message & 0xFF);
+  if (key >= '0' && key <= '9') {
+    if (fBoxText.size() < 5) fBoxText += key;
+  } else if (key == 8) {
+    if (!fBoxText.empty()) fBoxText.pop_back();
+  } else if (key == '\r' || key == 3 || key == '\t') {
+    CommitWidthBox();
+  } else if (key == 27) {
+    fEditedBox = -1;
+    fBoxText.clear();
+  } else {
+    return false;
+  }
+  RedrawPane();
+  return true;
 }
 
 void IE_Dialog::DrawPane(const TbRect& area) {
@@ -1394,43 +1703,63 @@ void IE_Dialog::DrawPane(const TbRect& area) {
 void IE_Dialog::DrawPaneIn(void* context, const TbRect& area) {
   VPainter painter(static_cast<HDC>(context), false);
   const int32_t width = area.right - area.left, height = area.bottom - area.top;
+  const int16_t header = HeaderHeight();
   painter.SetFillPatternBits(kSolid);
   painter.SetLinePatternBits(kSolid);
   painter.SetFillRGB(RGB(255, 255, 255));
   painter.PaintRectCoords(area.left, area.top, width, height);
   painter.SetFillRGB(RGB(230, 230, 230));
-  painter.PaintRectCoords(area.left, area.top, width, kPaneHeaderHeight);
+  painter.PaintRectCoords(area.left, area.top, width, header);
   painter.SetLineRGB(RGB(0, 0, 0));
   painter.SetTextRGB(RGB(0, 0, 0));
   painter.SetLineSize(1);
   painter.SetFontByNumber(5);
   painter.SetFontSize(9, false);
   painter.FrameRectCoords(area.left, area.top, width, height);
-  painter.FrameRectCoords(area.left, area.top + kPaneHeaderHeight - 1, width, 1);
-  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - kPaneHeaderHeight) / kPaneRowHeight);
-  for (int32_t c = fScroll / kPaneColumnWidth; c < ColumnCount(); ++c) {
-    const int32_t left = area.left + c * kPaneColumnWidth - fScroll;
+  painter.FrameRectCoords(area.left, area.top + header - 1, width, 1);
+  const int32_t rows = std::min<int32_t>(int32_t(fPreview.size()), (height - header) / kPaneRowHeight);
+  if (const std::string empty = EmptyPaneText(); !empty.empty())
+    painter.DrawTextInBox(MacText(empty), 1, 0, area.left + 4, area.top + header + (height - header) / 2 - kPaneRowHeight / 2,
+                          width - 8, kPaneRowHeight, true);
+  for (int32_t c = 0, columnLeft = 0; c < ColumnCount(); columnLeft += ColumnWidth(c), ++c) {
+    const int32_t columnWidth = ColumnWidth(c);
+    const int32_t left = area.left + columnLeft - fScroll;
     if (left >= area.right) break;
-    const int32_t w = std::min<int32_t>(kPaneColumnWidth, area.right - left);
+    if (left + columnWidth <= area.left || columnWidth == 0) continue;
+    const int32_t w = std::min<int32_t>(columnWidth, area.right - left);
     // The name between the type's place and the menu button, shortened with "..." when too wide.
-    const std::string title = FitTextToWidth(ColumnTitle(c), kPaneColumnWidth - 40, [&painter](const std::string& t) {
+    const std::string title = FitTextToWidth(ColumnTitle(c), columnWidth - 40, [&painter](const std::string& t) {
       return int32_t(painter.GetTextWidth(MacText(t)));
     });
     painter.DrawTextInBox(MacText(title), 1, 0, left + 20, area.top + 4, std::max<int32_t>(w - 40, 0), kPaneNameLineHeight, true);
-    if (left + kPaneColumnWidth - 20 < area.right) {
+    if (left + columnWidth - 20 < area.right && columnWidth >= 40) {
       // The menu button: a small triangle pointing down.
-      const int32_t bx = left + kPaneColumnWidth - 18, by = area.top + 9;
+      const int32_t bx = left + columnWidth - 18, by = area.top + 9;
       for (int32_t i = 0; i < 4; ++i) painter.PaintRectCoords(bx + i, by + i, 9 - 2 * i, 1);
     }
-    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, left + 2, area.top + 17, w - 4, 15, true);
+    int32_t nameLeft = left + 2;
+    if (fFixedWidth) {
+      const TbRect box = WidthBoxRect(c);
+      const std::string shown = c == fEditedBox ? fBoxText : std::to_string(Columns()[size_t(c)]->width);
+      painter.SetFillRGB(RGB(255, 255, 255));
+      painter.PaintRectCoords(left + box.left, area.top + box.top, box.right - box.left, box.bottom - box.top);
+      painter.FrameRectCoords(left + box.left, area.top + box.top, box.right - box.left, box.bottom - box.top);
+      painter.DrawTextInBox(MacText(shown), 1, 0, left + box.left + 1, area.top + box.top + 1, box.right - box.left - 2,
+                            box.bottom - box.top - 2, true);
+      if (c == fEditedBox) painter.InvertRectCoords(left + box.left + 1, area.top + box.top + 1, box.right - box.left - 2, box.bottom - box.top - 2);
+      painter.SetFillRGB(RGB(230, 230, 230));
+      nameLeft = left + box.right + 3;
+    }
+    painter.DrawTextInBox(MacText(ColumnName(c)), 1, 0, nameLeft, area.top + header - 17,
+                          std::max<int32_t>(left + w - 2 - nameLeft, 0), 15, true);
     painter.FrameRectCoords(left + w - 1, area.top, 1, height);
     for (int32_t r = 0; r < rows; ++r) {
       const auto& row = fPreview[size_t(r)];
       if (size_t(c) < row.size())
-        painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + kPaneHeaderHeight + r * kPaneRowHeight,
-                              w - 6, kPaneRowHeight, true);
+        painter.DrawTextInBox(MacText(row[size_t(c)]), 0, 0, left + 3, area.top + header + r * kPaneRowHeight,
+                              std::max<int32_t>(w - 6, 0), kPaneRowHeight, true);
     }
-    if (c == fCurrent || IsSelected(c)) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, kPaneHeaderHeight - 2);
+    if (c == fCurrent || IsSelected(c)) painter.InvertRectCoords(left + 1, area.top + 1, w - 2, header - 2);
   }
 }
 
@@ -1707,6 +2036,10 @@ class IE_ImportDialog : public IE_Dialog {
         if (columns.size() <= 1) break;
         const size_t into = size_t(c) + 1 < columns.size() ? size_t(c) + 1 : size_t(c) - 1;
         columns[into]->width = int16_t(std::min(columns[into]->width + columns[size_t(c)]->width, 32767));
+        // Both now show their widths in characters.
+        fWidths.erase(columns[into].get());
+        fWidths.erase(columns[size_t(c)].get());
+        fCommands.erase(columns[size_t(c)].get());
         columns.erase(columns.begin() + c);
         fSelected.erase(fSelected.begin() + c);
         if (fAnchor > c) --fAnchor;
@@ -1726,6 +2059,75 @@ class IE_ImportDialog : public IE_Dialog {
       if (fSettings.engine) fSettings.engine->Rewind();
     }
     RefreshPane();
+  }
+
+  IE_Field* InsertSplitColumn() override {
+    if (!fFixedWidth || ColumnCount() == 0) return nullptr;
+    const int32_t column = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent : 0;
+    IE_Field& split = *fSettings.columns[size_t(column)];
+    int32_t kept = 0, given = 0;
+    if (!SplitWidths(split.width, &kept, &given)) return nullptr;
+    IE_Field* made = fSettings.AddImportField(kFieldAlpha, "", kUndescribedColumnChars, &split);
+    const IE_Item none{0, 0, ""};
+    made->SetItem(&none, true);
+    SyncSelection();
+    std::fill(fSelected.begin(), fSelected.end(), false);
+    fSelected.insert(fSelected.begin() + column + 1, true);
+    fSelected.resize(size_t(ColumnCount()), false);
+    if (fAnchor > column) ++fAnchor;
+    fCurrent = column + 1;
+    WidthCommandOf(column + 1);
+    SetColumnChars(column, kept);
+    SetColumnChars(column + 1, given);
+    if (fSettings.engine) fSettings.engine->Rewind();
+    UpdateFormatObjects();
+    FitPreviewWidthToColumns();
+    return made;
+  }
+
+  IE_Field* AppendEmptyColumn() override {
+    if (!fFixedWidth) return nullptr;
+    IE_Field* made = fSettings.AppendImportField(kFieldAlpha, "", 0);
+    const IE_Item none{0, 0, ""};
+    made->SetItem(&none, true);
+    WidthCommandOf(ColumnCount() - 1);
+    fWidths[made] = 0;
+    SyncSelection();
+    return made;
+  }
+
+  // The boundary with the next column moves; on the last column the characters typed stay and the
+  // rest go to a new last column. A width that would leave the next column nothing is refused; 0
+  // removes the column with the others selected.
+  bool TakeTypedWidth(int32_t column, int32_t chars) override {
+    auto& columns = fSettings.columns;
+    const int32_t own = columns[size_t(column)]->width;
+    if (chars < 0) return false;
+    if (chars == 0) {
+      SyncSelection();
+      fSelected[size_t(column)] = true;
+      fCurrent = column;
+      RemoveSelectedColumns();
+      return true;
+    }
+    if (size_t(column) + 1 < columns.size()) {
+      const int32_t next = columns[size_t(column) + 1]->width;
+      if (chars >= own + next) return false;
+      SetColumnChars(column, chars);
+      SetColumnChars(column + 1, own + next - chars);
+    } else {
+      if (chars >= own) return false;
+      SyncSelection();
+      fSelected[size_t(column)] = true;
+      fCurrent = column;
+      if (!InsertSplitColumn()) return false;
+      SetColumnChars(column, chars);
+      SetColumnChars(column + 1, own - chars);
+    }
+    if (fSettings.engine) fSettings.engine->Rewind();
+    FitPreviewWidthToColumns();
+    RefreshPane();
+    return true;
   }
 
   // The column's field chosen again, or none; for a new table, the type of its field.
@@ -2001,6 +2403,49 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
+  // The formats of the column's kind: for texts and numbers the default first; nothing in form mode.
+  void ShowFormatMenu(int32_t column, TbPoint where) override {
+    if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
+    IE_Field& c = *fSettings.items[size_t(column)];
+    const uint8_t type = c.item && c.item->field ? c.item->FieldType() : c.kind;
+    const int group = FormatGroupOf(type);
+    if (group < 0 || group >= int(std::size(kFormatPopups))) return;
+    const bool leading = group == kFormatGroupAlpha || group == kFormatGroupNumber;
+    const char* variable = kFormatPopups[group].name;
+    std::vector<std::string> texts;
+    for (int32_t e = 1; e <= GetArraySize(variable); ++e) texts.push_back(GetArrayElementText(variable, e).substr(0, 80));
+    TbMenuHandle menu = TbNewMenu(kFieldMenuId, reinterpret_cast<const unsigned char*>("\0"));
+    if (!menu) return;
+    const int16_t first = leading ? 3 : 1;
+    if (leading) {
+      unsigned char text[256] = {0};
+      ToPascal(kDefaultFormat, text);
+      TbAppendMenuItem(menu, text);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01-"));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      unsigned char text[256] = {0};
+      ToPascal(texts[i].c_str(), text);
+      TbAppendMenuItem(menu, reinterpret_cast<const unsigned char*>("\x01 "));
+      TbSetMenuItemText(menu, int16_t(first + i), text);
+    }
+    TbPoint global = where;
+    TbLocalToGlobal(&global);
+    const int32_t choice = TbPopUpMenuSelect(menu, global.v, global.h, 0);
+    TbDisposeMenu(menu);
+    const int16_t item = int16_t(choice & 0xFFFF);
+    if (choice == 0 || item < 1) return;
+    if (group == kFormatGroupDate || group == kFormatGroupTime) {
+      c.style = item;
+    } else if (leading && item < first) {
+      c.format.clear();
+    } else if (size_t(item - first) < texts.size()) {
+      c.format = texts[size_t(item - first)];
+    }
+    UpdateFormatObjects();
+    RefreshPane();
+  }
+
   // Another field for the column.
   void ShowColumnMenu(int32_t column, TbPoint where) override {
     if (fSettings.formOption || column < 0 || column >= ColumnCount()) return;
@@ -2011,7 +2456,7 @@ class IE_ExportDialog : public IE_Dialog {
     RefreshPane();
   }
 
-  void AddSelectedField() {
+  virtual void AddSelectedField() {
     int16_t table = 0, field = 0;
     if (!GetListSelection("l_Fields", &table, &field) || field <= 0) return;
     AppendItem(table, field);
@@ -2262,6 +2707,11 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
     SetCurrentColumn(0);
   }
 
+  // Without a source table there is nothing to show.
+  std::string EmptyPaneText() override {
+    return fSource.Connection() && !fSource.Table().empty() ? std::string() : "Choose a data source and one of its tables.";
+  }
+
   bool Handle(const std::string& name) override {
     if (name == "a_DataSource" || name == "b_BrowseDataSource") {
       if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
@@ -2283,7 +2733,9 @@ class ODBC_IE_ImportDialog : public IE_ImportDialog {
   ODBCSource fSource;
 };
 
-// The export of the records into a data source's table: each field goes to the column of its name.
+// The export of the records into a data source's table: the pane has a column for each of the
+// table's columns, in its order, and a field chosen goes to the current one, the next becoming
+// current (the first after the last). A column left without a field is not written.
 class ODBC_ExportDialog : public IE_ExportDialog {
  public:
   TbTypeCode SettingsFolderKey(bool save) const override { return save ? TbFourCC("SSei") : TbFourCC("LEdo"); }
@@ -2294,25 +2746,150 @@ class ODBC_ExportDialog : public IE_ExportDialog {
     IE_ExportDialog::AfterOpen();
     fSource.ShowDataSources();
     fSource.ShowTables();
+    AddDataSourceColumns();
     UpdateOKButton();
     return true;
   }
 
+  // The columns of the table chosen, each keeping the field that the one at its place held (loaded
+  // settings keep their fields by place); the first is current.
+  void AddDataSourceColumns() {
+    std::vector<std::unique_ptr<IE_Field>> kept = std::move(fSettings.items);
+    fSettings.items.clear();
+    CODBCDatabase* connection = fSource.Connection();
+    std::string table = fSource.Table();
+    if (connection && !table.empty()) {
+      ListColumn list(connection, &table);
+      const int16_t count = list.GetColumnCount();
+      for (int16_t n = 1; n <= count; ++n) {
+        const ColumnsInfo* info = list.GetColumnInfo(n);
+        if (!info) continue;
+        std::string name;
+        if (!TbUtf8ToMacRoman(info->name, &name)) name = info->name;
+        const size_t at = fSettings.items.size();
+        std::unique_ptr<IE_Field> column;
+        if (at < kept.size() && kept[at]->item && kept[at]->item->field > 0) column = std::move(kept[at]);
+        else column = Unassigned();
+        column->name = name.substr(0, 255);
+        fSettings.items.push_back(std::move(column));
+      }
+    }
+    fSelected.assign(size_t(ColumnCount()), false);
+    fAnchor = -1;
+    fCurrent = -1;
+    if (ColumnCount() > 0) ToggleColumn(0, true, false);
+    RefreshPane();
+  }
+
+  std::unique_ptr<IE_Field> Unassigned() {
+    auto column = std::make_unique<IE_Field>(0, "");
+    column->item = std::make_unique<IE_Item>(IE_Item{0, 0, ""});
+    column->owner = fSettings.engine.get();
+    return column;
+  }
+
+  // The field goes to the column in place of what it held; the column keeps its name.
+  void PutField(int32_t column, int16_t table, int16_t field) {
+    auto& slot = fSettings.items[size_t(column)];
+    auto item = std::make_unique<IE_CritField>(IE_Item{table, field, ""});
+    item->owner = fSettings.engine.get();
+    item->name = slot->name;
+    slot = std::move(item);
+  }
+
+  // The current column (the first without one) takes the field, and the next one becomes current.
+  void AddSelectedField() override {
+    int16_t table = 0, field = 0;
+    if (ColumnCount() == 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    if (FieldType(DescriptorOf(table), field) == kFieldSubtable) return;
+    const int32_t target = fCurrent >= 0 && fCurrent < ColumnCount() ? fCurrent : 0;
+    PutField(target, table, field);
+    fSelected.assign(size_t(ColumnCount()), false);
+    ToggleColumn(target + 1 < ColumnCount() ? target + 1 : 0, true, false);
+    RefreshPane();
+  }
+
+  // A field dropped on a column, or chosen in its menu, goes to that column.
+  void AssignFieldToColumn(int16_t table, int16_t field, int32_t column) override {
+    if (column < 0 || column >= ColumnCount() || field <= 0 || FieldType(DescriptorOf(table), field) == kFieldSubtable)
+      return;
+    PutField(column, table, field);
+    fSelected.assign(size_t(ColumnCount()), false);
+    fCurrent = -1;
+  }
+  void DropField(int32_t column) override {
+    int16_t table = 0, field = 0;
+    if (column < 0 || !GetListSelection("l_Fields", &table, &field) || field <= 0) return;
+    AssignFieldToColumn(table, field, column);
+    RefreshPane();
+  }
+
+  // The table's columns stay: the selected ones give their fields back.
+  void RemoveSelectedColumns() override {
+    SyncSelection();
+    for (int32_t c = 0; c < ColumnCount(); ++c) {
+      if (!fSelected[size_t(c)]) continue;
+      std::unique_ptr<IE_Field> column = Unassigned();
+      column->name = fSettings.items[size_t(c)]->name;
+      fSettings.items[size_t(c)] = std::move(column);
+      fSelected[size_t(c)] = false;
+    }
+    fCurrent = -1;
+    RefreshPane();
+  }
+
+  void ShowSettingsColumns(SettingsBytes& rest) override {
+    IE_ExportDialog::ShowSettingsColumns(rest);
+    AddDataSourceColumns();
+  }
+
   bool Handle(const std::string& name) override {
     if (name == "a_DataSource" || name == "b_BrowseDataSource") {
-      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) fSource.ShowTables();
+      if (name == "a_DataSource" ? fSource.ChooseDataSource() : fSource.LogIn()) {
+        fSource.ShowTables();
+        fSettings.items.clear();
+        AddDataSourceColumns();
+      }
+      UpdateOKButton();
       return true;
     }
     if (name == "a_TableName") {
-      fSource.ChooseTable();
+      if (fSource.ChooseTable()) {
+        fSettings.items.clear();
+        AddDataSourceColumns();
+      }
+      UpdateOKButton();
       return true;
     }
-    return IE_ExportDialog::Handle(name);
+    if (name == "b_DelAll") {
+      fSelected.assign(size_t(ColumnCount()), true);
+      RemoveSelectedColumns();
+      UpdateOKButton();
+      return true;
+    }
+    if (name == "b_AddAll") {
+      // The table's fields fill the columns in order, from the first.
+      const TbHandle d = DescriptorOf(fSettings.table);
+      const int16_t fields = d ? DescriptorFieldCount(d) : 0;
+      int32_t column = 0;
+      for (int16_t f = 1; f <= fields && column < ColumnCount(); ++f)
+        if (TransferableFieldType(FieldType(d, f)) && FieldType(d, f) != kFieldBlob) PutField(column++, fSettings.table, f);
+      RefreshPane();
+      UpdateOKButton();
+      return true;
+    }
+    const bool handled = IE_ExportDialog::Handle(name);
+    // Another table of the structure: its fields are to be chosen afresh, the columns stay.
+    if (name == "a_Table") AddDataSourceColumns();
+    return handled;
   }
 
+  // OK takes a column with a field, some records and a table of the data source.
   void UpdateOKButton() override {
     const bool records = fSettings.engine && fSettings.engine->recordCount != 0;
-    EnableObject("b_OK", !fSettings.items.empty() && records && fSource.Connection() && !fSource.Table().empty());
+    const bool assigned = std::any_of(fSettings.items.begin(), fSettings.items.end(),
+                                      [](const auto& c) { return c->item && c->item->field > 0; });
+    EnableObject("b_OK", assigned && records && fSource.Connection() && !fSource.Table().empty());
   }
   bool CanAccept(const std::string&, int16_t) override {
     UpdateOKButton();

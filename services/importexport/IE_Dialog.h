@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class IE_Dialog : public VDialQ9 {
   virtual void RemoveSelectedColumns() = 0;
   // The menu of a column's fields: a field chosen goes to the column.
   virtual void ShowColumnMenu(int32_t column, TbPoint where) = 0;
+  // The right button on an export column: the formats of its kind; a format chosen is the column's.
+  virtual void ShowFormatMenu(int32_t, TbPoint) {}
   // A pop-up menu of the fields list's fields as it shows them, the column's field under the mouse,
   // with a "none" item first when asked; the table and field chosen, 0 and 0 for none or no choice.
   void PopUpFieldMenu(TbPoint where, int16_t table, int16_t field, bool withNone, int16_t* chosenTable,
@@ -68,6 +71,35 @@ class IE_Dialog : public VDialQ9 {
   void FitPreviewWidthToColumns();
   int32_t PreviewWidth() const { return fPreviewWidth; }
   int32_t PaneScroll() const { return fScroll; }
+  // A column's place in the pane's content and its width in pixels: 110 until dragged, and in
+  // fixed-width text the width of its characters.
+  int32_t ColumnLeft(int32_t column);
+  int32_t ColumnWidth(int32_t column);
+  int16_t HeaderHeight() const;
+  // The width of "m" in the preview font, measured when the dialog opens.
+  float CharWidth() const { return fCharWidth; }
+
+  // Fixed-width text: each column carries a width box bound to a width command numbered from 1000
+  // in column order; turning the mode on numbers them afresh.
+  void SetFixedWidthMode(bool on);
+  bool FixedWidthMode() const { return fFixedWidth; }
+  int16_t WidthCommandOf(int32_t column);
+  // The box of a column, in the column's coordinates.
+  TbRect WidthBoxRect(int32_t column);
+  // The value typed in a width box, by its command: true when the command is a width box's.
+  bool HandleWidthCommand(int16_t command, int32_t value);
+  // The box being typed in (-1 for none) and its text so far.
+  int32_t EditedWidthBox() const { return fEditedBox; }
+  void EditWidthBox(int32_t column);
+  bool CommitWidthBox();
+  // A press on a column's edge (part 0 the left, 1 the right) or, in a fixed-width import, inside it
+  // (2 or 4: the column splits there): its right edge follows the mouse until the button is released.
+  void StartEdgeDrag(int32_t column, int16_t part, TbPoint where);
+  // Fixed-width import: the current column (the first without one) split in two, the new column
+  // after it and current; null when it is 2 characters or less.
+  virtual IE_Field* InsertSplitColumn() { return nullptr; }
+  // Fixed-width import: a column of no width after the last, for the characters a drag frees.
+  virtual IE_Field* AppendEmptyColumn() { return nullptr; }
 
   // The field of "l_Fields" item (from 1) goes to a column; the table's own item, and numbers below 1
   // or past the list, do nothing.
@@ -170,6 +202,20 @@ class IE_Dialog : public VDialQ9 {
   void DrawFormPreview(const TbRect& area);
   void DrawPane(const TbRect& area);
   void DrawPaneIn(void* deviceContext, const TbRect& area);
+  void MeasurePreviewFont();
+  // What the preview shows in place of rows, when it has none to show.
+  virtual std::string EmptyPaneText() { return {}; }
+  // A width typed in a fixed-width box: the export's item takes it; the import's column moves its
+  // boundary with the next one, or on the last column splits; false when refused.
+  virtual bool TakeTypedWidth(int32_t column, int32_t chars);
+  void RefuseTypedWidth(int32_t column);
+  void SetColumnChars(int32_t column, int32_t chars);
+  // A column closed by a drag taken out of the pane.
+  void RemoveClosedColumn(int32_t column);
+  void TrackEdge(uint8_t kind, int32_t column, TbPoint start);
+  void ClampScroll();
+  bool HandlePaneKey(const TbEventRecord& event);
+  void PressHeader(int32_t column, int16_t x, int16_t y, uint16_t modifiers, bool rightButton, TbPoint where);
 
   IE_Settings& fSettings;
   const char* fPaneName;
@@ -193,6 +239,14 @@ class IE_Dialog : public VDialQ9 {
   std::vector<std::string> fAlphaFormats, fNumberFormats, fBooleanFormats;  // the popups' texts
   int32_t fPreviewWidth = 0;  // the pane's content width
   int32_t fScroll = 0;        // how far the pane is scrolled to the right
+  float fCharWidth = 7.0f;
+  int16_t fLineHeight = 12;  // of the pane's font, 9 points
+  bool fFixedWidth = false;
+  int16_t fNextWidthCommand = 1000;
+  std::map<const IE_Field*, int32_t> fWidths;     // what was dragged or typed
+  std::map<const IE_Field*, int16_t> fCommands;   // fixed-width mode's width commands
+  int32_t fEditedBox = -1;
+  std::string fBoxText;
   std::vector<TbRect> fFormPreview;  // the chosen form's objects, in its coordinates
   TbRect fFormPreviewBounds{};
 };

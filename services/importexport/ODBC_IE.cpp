@@ -103,8 +103,8 @@ int16_t CODBC_IE::ReadRecord() {
   return 0;
 }
 
-// The insert names the table's columns of the export's field items' names; the values go as
-// parameters.
+// The insert names the columns the export's field items go to: the one an item names (the export
+// dialog's column), else the column of the field's name; the values go as parameters.
 bool CODBC_IE::WriteHeader() {
   fFieldItems.clear();
   fExport = std::make_unique<ExportTable>(&fConnection);
@@ -114,7 +114,7 @@ bool CODBC_IE::WriteHeader() {
   for (size_t i = 0; i < settings.items.size(); ++i) {
     const IE_Field& item = *settings.items[i];
     if (!item.item || !item.item->field) continue;
-    const std::string title = TbMacRomanToUtf8(item.GetTitle(false, false));
+    const std::string title = TbMacRomanToUtf8(item.name.empty() ? item.GetTitle(false, false) : item.name);
     int16_t column = 0;
     for (int16_t n = 1; n <= count && column == 0; ++n)
       if (strcasecmp(list.GetColumnInfo(n)->name.c_str(), title.c_str()) == 0) column = n;

@@ -435,6 +435,14 @@ int16_t FxTEXT_IE::Recognise() {
   return 0;
 }
 
+// The characters of a cell from its start, without the record delimiter that ended it: the last
+// column is as wide as what it holds.
+int64_t FxTEXT_IE::CellWidth(int64_t from, int16_t stop) const {
+  int64_t used = input->Position() - from;
+  if (stop == kCellAtRecordDelimiter) used -= int64_t(IE_Settings::Characters(settings.recordDelimiter).size());
+  return std::max<int64_t>(used, 0);
+}
+
 int16_t FxTEXT_IE::AnalyseFile() {
   ForgetBlock();
   currentRecord = 0;
@@ -450,7 +458,7 @@ int16_t FxTEXT_IE::AnalyseFile() {
       const int64_t from = input->Position();
       const std::string title = ReadPaddedCell(kShortCellCharacters, &stop);
       if (!title.empty())
-        settings.AppendImportField(kFieldAlpha, title, int16_t(input->Position() - from));
+        settings.AppendImportField(kFieldAlpha, title, int16_t(CellWidth(from, stop)));
     } while (stop == kCellAtFieldDelimiter && int32_t(settings.columns.size()) < kMostColumns);
   } else {
     for (int32_t l = 1; l < firstLine; ++l)
@@ -466,7 +474,7 @@ int16_t FxTEXT_IE::AnalyseFile() {
     if (settings.columnTitles) {
       if (column < settings.columns.size()) settings.columns[column]->kind = kind;
     } else if (!cell.empty()) {
-      const int64_t used = input->Position() - from;
+      const int64_t used = CellWidth(from, stop);
       settings.AppendImportField(kind, "", int16_t(std::min<int64_t>(used, kShortCellCharacters)));
     }
     ++column;
@@ -499,19 +507,22 @@ int16_t FxTEXT_IE::ReadRecord() {
   } else {
     bool open = true;
     for (auto& column : settings.columns) {
-      if (!open) {
+      // A column closed to no width (while its boundary is dragged) takes no character.
+      if (!open || column->width <= 0) {
         column->SetFromText("", element, previewing);
         continue;
       }
-      std::string cell = ReadDelimited(std::max<int16_t>(column->width, 1), rd, "", &stop);
+      std::string cell = ReadDelimited(column->width, rd, "", &stop);
       any = any || !cell.empty() || stop != kCellAtEnd;
+      // Only the line's end closes the record: a cell of fill characters alone is a blank value.
+      const bool lineEnded = cell.empty() || stop != kCellAtMaximum;
       // The fill characters are the layout's, not the value's.
       const uint8_t fill = settings.alphaFill[0];
       while (!cell.empty() && uint8_t(cell.back()) == fill) cell.pop_back();
       const size_t lead = cell.find_first_not_of(char(settings.numberFill[0]));
       cell = lead == std::string::npos ? std::string() : cell.substr(lead);
       column->SetFromText(cell, element, previewing);
-      if (cell.empty() || stop != kCellAtMaximum) open = false;
+      if (lineEnded) open = false;
     }
     if (stop == kCellAtMaximum) {
       int16_t rest = kCellAtMaximum;

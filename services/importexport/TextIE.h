@@ -70,4 +70,7 @@ class FxTEXT_IE : public TEXT_IE {
   bool WriteRecord(int32_t element) override;
 
   int32_t recordLength = 0;
+
+ private:
+  int64_t CellWidth(int64_t from, int16_t stop) const;
 };

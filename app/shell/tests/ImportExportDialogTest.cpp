@@ -39,6 +39,8 @@
 #include "platform/porting/TbUserSettings.h"
 #include "platform/porting/TbWindows.h"
 #include "services/importexport/IE_Dialog.h"
+#include "services/importexport/IE_Field.h"
+#include "services/importexport/IE_PaneWidths.h"
 #include "services/importexport/IE_Settings.h"
 #include "services/importexport/ImportExportState.h"
 #include "tests/DialogClicks.h"
@@ -176,6 +178,49 @@ class ImportExportDialogTest : public CommandFixture {
       fScript.emplace(std::move(path));
       return true;
     };
+  }
+  // The header of a column as the pane shows it now, in the form's coordinates.
+  static TbRect ShownColumn(int32_t column) {
+    const ObjectRect pane = Object(Dialog()->PaneName())->GetRecord()->rect;
+    const int16_t left = int16_t(pane.left + Dialog()->ColumnLeft(column) - Dialog()->PaneScroll());
+    return TbRect{pane.top, left, int16_t(pane.top + Dialog()->HeaderHeight()),
+                  int16_t(left + Dialog()->ColumnWidth(column))};
+  }
+  // A press at (x, y) of a column's header (x from its left, or from its right when negative), the
+  // mouse carried by dx with the button down in small steps, then released.
+  Step DragInHeader(int32_t column, int16_t x, int16_t y, int16_t dx) {
+    return [this, column, x, y, dx] {
+      if (Dialog()->ColumnCount() <= column) return false;
+      const TbRect r = ShownColumn(column);
+      const DisplayPoint from = Global(int16_t(r.top + y), int16_t(x >= 0 ? r.left + x : r.right + x));
+      std::deque<DisplayPoint> path;
+      for (int i = 0; i < 3; ++i) path.push_back(from);
+      for (int i = 1; i <= 6; ++i) path.push_back(DisplayPoint{.v = from.v, .h = int16_t(from.h + dx * i / 6)});
+      for (int i = 0; i < 3; ++i) path.push_back(path.back());
+      DisplayMoveMouse(from);
+      DisplayInjectMouseDown(from);
+      fScript.emplace(std::move(path));
+      return true;
+    };
+  }
+  // The width typed into a column's box, ended by Return.
+  static Step TypeWidth(int32_t column, const std::string& digits) {
+    return [column, digits] {
+      if (Dialog()->ColumnCount() <= column || !Dialog()->FixedWidthMode()) return false;
+      const TbRect r = ShownColumn(column), box = Dialog()->WidthBoxRect(column);
+      const DisplayPoint at = Global(int16_t(r.top + (box.top + box.bottom) / 2), int16_t(r.left + (box.left + box.right) / 2));
+      DisplayInjectMouseDown(at);
+      DisplayInjectMouseUp(at);
+      for (int n = 0; n < 6; ++n) DisplayInjectKeyDown(8, 0x33);
+      for (char c : digits) DisplayInjectKeyDown(uint8_t(c), 0);
+      DisplayInjectKeyDown('\r', 0x24);
+      return true;
+    };
+  }
+  static std::vector<int16_t> ColumnChars() {
+    std::vector<int16_t> chars;
+    for (int32_t c = 0; c < Dialog()->ColumnCount(); ++c) chars.push_back(Dialog()->Columns()[size_t(c)]->width);
+    return chars;
   }
   static Step Expect(std::function<bool()> condition) { return condition; }
   // Answers the file dialog that opens next with the path, typed over what it offers.
@@ -1242,6 +1287,211 @@ TEST(ImportExportPaneText, NamesAreFittedAndTrimmed) {
   EXPECT_EQ(IE_Dialog::HitTestPart(55, 10, 110), 2);
   EXPECT_EQ(IE_Dialog::HitTestPart(98, 10, 110), 3);
   EXPECT_EQ(IE_Dialog::HitTestPart(55, 28, 110), 4);
+}
+
+// The export pane has a column for each of the data source table's columns, whatever their names:
+// fields double-clicked fill them in turn from the first current one, going back to the first after
+// the last; a field dropped on a column goes there; a column given back is not written.
+TEST_F(ODBCDialogTest, ExportColumnsAreTheDataSourcesColumnsFilledInTurn) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=31", "[1:5]:=\"Oslo\"", "%STORE CURRENT RECORD%([1])"},
+           {});
+  std::vector<std::string> names;
+  int32_t firstCurrent = -1, afterLast = -1;
+  RunEntry(Sql({"CREATE TABLE people (who TEXT, years INTEGER, place TEXT)"}),
+           [] { RunODBCExportDialog(kPeople, "people"); },
+           {Click("r_All"), Expect([&] {
+              if (Dialog()->ColumnCount() != 3) return false;
+              for (int32_t c = 0; c < 3; ++c) names.push_back(Dialog()->ColumnName(c) + "=" + Dialog()->ColumnTitle(c));
+              firstCurrent = Dialog()->CurrentColumn();
+              return true;
+            }),
+            DoubleClickField("Name"), DoubleClickField("Age"), DoubleClickField("City"),
+            Expect([&afterLast] {
+              afterLast = Dialog()->CurrentColumn();
+              return Dialog()->ColumnTitle(2) == "City";
+            }),
+            DoubleClickField("Notes"), Expect([] { return Dialog()->ColumnTitle(0) == "Notes"; }),
+            DragFieldOntoColumn("Name", 0), Expect([] { return Dialog()->ColumnTitle(0) == "Name"; }),
+            ClickColumn(2), Click("b_DelField"), Expect([] { return Dialog()->ColumnTitle(2) == "Not exported"; }),
+            Click("b_OK")});
+  EXPECT_EQ(names, (std::vector<std::string>{"who=Not exported", "years=Not exported", "place=Not exported"}));
+  EXPECT_EQ(firstCurrent, 0);
+  EXPECT_EQ(afterLast, 0) << "the first column is current again after the last";
+  Outcome o = RunLines({"%OPEN ODBC CONNECTION%(\"Q9Test\";\"\";\"\")", "%DECLARE TEXT ARRAY%($who;0)",
+                        "%DECLARE LONG ARRAY%($years;0)", "%DECLARE TEXT ARRAY%($place;0)",
+                        "%EXECUTE SQL STATEMENT%(\"SELECT who, years, coalesce(place, '-') FROM people\";$who;$years;$place)",
+                        "%LOAD ODBC RECORDS%(-1)", "t:=\"\"", "For($i;1;%ARRAY SIZE%($who))",
+                        "t:=t+$who{$i}+\"=\"+%TO TEXT%($years{$i})+\"@\"+$place{$i}+\";\"", "End for",
+                        "%CLOSE ODBC CONNECTION%"},
+                       {"t"});
+  EXPECT_EQ(o.values["t"], "Ann=31@-;");
+}
+
+// The right button on an export column pops up the formats of its kind, the default first: the
+// format chosen is the column's and the file's.
+TEST_F(ImportExportDialogTest, TheRightButtonChoosesAnExportColumnsFormat) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Ann\"", "[1:2]:=1234", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "out.txt";
+  std::string offered, chosen, cleared, selectedAfter;
+  // Pressed with the right button on the column's name, released on the menu's item (from 1).
+  const auto rightChoose = [](int32_t column, int item) {
+    return [column, item] {
+      const TbRect r = PaneColumn(column);
+      const DisplayPoint at = Global(int16_t(r.top + 10), int16_t(r.left + 55));
+      DisplayInjectMouseDown(at, kTbControlKey);
+      DisplayInjectMouseUp(DisplayPoint{.v = int16_t(at.v + 16 * (item - 1) + 8), .h = int16_t(at.h + 10)}, kTbControlKey);
+      return true;
+    };
+  };
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"), Click("v_FileName"), Type(file.string()),
+           Expect([] { return Dialog()->ColumnCount() == 2 && Dialog()->Preview().size() == 1; }), rightChoose(1, 3),
+           Expect([&] {
+             offered = Dialog()->GetArrayElementText("a_FormNum", 1);
+             chosen = Dialog()->Columns()[1]->format;
+             return !chosen.empty();
+           }),
+           rightChoose(1, 1), Expect([&] {
+             cleared = Dialog()->Columns()[1]->format.empty() ? "empty" : Dialog()->Columns()[1]->format;
+             return cleared == "empty";
+           }),
+           rightChoose(1, 3), Expect([] { return !Dialog()->Columns()[1]->format.empty(); }), Click("b_OK")});
+  EXPECT_EQ(chosen, offered) << "the first format after the default and the separator";
+  EXPECT_EQ(cleared, "empty") << "the default format is none";
+  EXPECT_EQ(Contents(file), "Ann\t1,234\r\n") << "the number is written in the format chosen";
+}
+
+// Outside fixed-width text a column's right edge is dragged for display only, never narrower than
+// 25 pixels; the columns after it follow.
+TEST_F(ImportExportDialogTest, AColumnsEdgeIsDraggedNoNarrowerThan25Pixels) {
+  const std::string path = Csv("Ann,31,Oslo\r\nBob,7,Rome\r\n");
+  int32_t wider = 0, secondLeft = 0, narrowest = 0;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), Click("v_EndField"), Type("44"),
+           Expect([] { return Dialog()->ColumnCount() == 3; }), DragInHeader(0, -2, 20, 40), Expect([&] {
+             wider = Dialog()->ColumnWidth(0);
+             secondLeft = Dialog()->ColumnLeft(1);
+             return true;
+           }),
+           DragInHeader(0, -2, 20, -200), Expect([&] {
+             narrowest = Dialog()->ColumnWidth(0);
+             return true;
+           }),
+           Click("b_OK")});
+  EXPECT_EQ(wider, kPaneColumnWidth + 40);
+  EXPECT_EQ(secondLeft, wider) << "the next column touches the dragged one";
+  EXPECT_EQ(narrowest, 25);
+  EXPECT_EQ(People(), "Ann|31|Oslo|;Bob|7|Rome|;") << "a width on screen changes nothing imported";
+}
+
+// A fixed-width file's columns are cut by the widths typed in their boxes: a boundary moves between
+// two columns, a width that leaves the next column nothing is refused, the last column splits, and 0
+// removes a column, its characters going to its neighbour.
+TEST_F(ImportExportDialogTest, FixedWidthImportColumnsTakeTheWidthsTyped) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   Main St\r\nBob   Rome   High St\r\n";
+  const std::string path = Csv(lines);
+  std::vector<int16_t> found, moved, refused, split, removed;
+  std::vector<int16_t> commands;
+  std::string cut;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), ChooseInPopup("a_Format", 1), Expect([&] {
+             if (!Dialog()->FixedWidthMode() || Dialog()->ColumnCount() != 3) return false;
+             found = ColumnChars();
+             for (int32_t c = 0; c < 3; ++c) commands.push_back(Dialog()->WidthCommandOf(c));
+             return true;
+           }),
+           TypeWidth(0, "2"), Expect([&] {
+             if (ColumnChars()[0] != 2) return false;
+             moved = ColumnChars();
+             cut = Dialog()->Preview()[0][0] + "|" + Dialog()->Preview()[0][1];
+             return true;
+           }),
+           TypeWidth(0, "15"), Expect([&] { return (refused = ColumnChars()).size() == 3; }),
+           TypeWidth(2, "3"), Expect([&] {
+             if (Dialog()->ColumnCount() != 4) return false;
+             split = ColumnChars();
+             return true;
+           }),
+           TypeWidth(3, "0"), Expect([&] {
+             if (Dialog()->ColumnCount() != 3) return false;
+             removed = ColumnChars();
+             return true;
+           }),
+           Click("b_OK")});
+  EXPECT_EQ(found, (std::vector<int16_t>{6, 7, 7}));
+  EXPECT_EQ(commands, (std::vector<int16_t>{1000, 1001, 1002})) << "numbered from 1000 in column order";
+  EXPECT_EQ(moved, (std::vector<int16_t>{2, 11, 7}));
+  EXPECT_EQ(cut, "An|n   Oslo") << "the preview shows the new cut";
+  EXPECT_EQ(refused, moved) << "15 leaves the next column nothing";
+  EXPECT_EQ(split, (std::vector<int16_t>{2, 11, 3, 4}));
+  EXPECT_EQ(removed, moved);
+  const std::string people = People();
+  EXPECT_EQ(people.substr(0, 22), "An|0|n   Oslo|Main St;") << people;
+}
+
+// Dragged in a fixed-width import, a boundary carried across the whole next column merges the two on
+// release; a press carried inside a column splits it under the mouse.
+TEST_F(ImportExportDialogTest, FixedWidthImportColumnsAreMergedAndSplitByDrags) {
+  std::string lines;
+  for (int n = 0; n < 55; ++n) lines += "Ann   Oslo   31\r\nBob   Rome   07\r\n";
+  const std::string path = Csv(lines);
+  std::vector<int16_t> merged, split, last;
+  std::string cells;
+  RunMenu(kApplicationImportItem,
+          {Click("v_FileName"), Type(path), ChooseInPopup("a_Format", 1),
+           Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 3; }),
+           [this] { return DragInHeader(0, -2, 4, int16_t(Dialog()->ColumnWidth(1) + 12))(); }, Expect([&] {
+             if (Dialog()->ColumnCount() != 2) return false;
+             merged = ColumnChars();
+             return true;
+           }),
+           // Pressed three characters into the first column, carried one character to the left.
+           [this] {
+             const int16_t x = int16_t(PixelsOfChars(Dialog()->CharWidth(), 3) + 2);
+             return DragInHeader(0, x, 4, int16_t(-Dialog()->CharWidth() - 1))();
+           },
+           Expect([&] {
+             if (Dialog()->ColumnCount() != 3) return false;
+             split = ColumnChars();
+             cells = Dialog()->Preview()[0][0] + "|" + Dialog()->Preview()[0][1];
+             return true;
+           }),
+           // 0 typed removes the column with the others selected (the split left its new column
+           // selected), their characters going to their neighbours, but never the last column.
+           TypeWidth(0, "0"), Expect([] { return Dialog()->ColumnCount() == 1; }), TypeWidth(0, "0"), Expect([&last] {
+             last = ColumnChars();
+             return true;
+           }),
+           Click("b_Cancel")});
+  EXPECT_EQ(merged, (std::vector<int16_t>{13, 2}));
+  EXPECT_EQ(split, (std::vector<int16_t>{2, 11, 2}));
+  EXPECT_EQ(cells, "An|n   Oslo");
+  EXPECT_EQ(last, (std::vector<int16_t>{15})) << "the last column stays, holding the whole line";
+}
+
+// In a fixed-width export the item's width is typed in its box or dragged, in whole characters; the
+// lines written take it.
+TEST_F(ImportExportDialogTest, FixedWidthExportItemsTakeTheWidthsTypedAndDragged) {
+  RunLines({"%NEW CURRENT RECORD%([1])", "[1:1]:=\"Annabel\"", "[1:2]:=31", "%STORE CURRENT RECORD%([1])"}, {});
+  const fs::path file = fFolder / "out.txt";
+  int16_t dragged = 0;
+  float charWidth = 0;
+  RunMenu(kApplicationExportItem,
+          {Click("r_All"), DoubleClickField("Name"), DoubleClickField("Age"), Click("v_FileName"), Type(file.string()),
+           ChooseInPopup("a_Format", 1), Expect([] { return Dialog()->FixedWidthMode() && Dialog()->ColumnCount() == 2; }),
+           TypeWidth(0, "4"), Expect([] { return Dialog()->Columns()[0]->width == 4; }),
+           DragInHeader(1, -2, 4, -200), Expect([&dragged, &charWidth] {
+             dragged = Dialog()->Columns()[1]->width;
+             charWidth = Dialog()->CharWidth();
+             return Dialog()->ColumnWidth(1) == PixelsOfChars(Dialog()->CharWidth(), dragged);
+           }),
+           Click("b_OK")});
+  ASSERT_GT(dragged, 0);
+  EXPECT_EQ(dragged, CharsOfPixels(charWidth, 25)) << "held at 25 pixels";
+  const std::string text = Contents(file);
+  const std::string age = std::string("31").substr(0, size_t(dragged));
+  EXPECT_EQ(text, "Anna" + std::string(size_t(dragged) - age.size(), ' ') + age + "\r\n") << text;
 }
 
 }  // namespace
