@@ -573,6 +573,14 @@ bool IsKeepAliveAllowed(WebProcess& p) {
          p.served < s.keepAliveMax;
 }
 
+// After its request a process goes on serving unless it ran a database method and the settings do
+// not let such a process return to the pool (a method may leave its process's state behind), or the
+// server or program is stopping.
+bool MayContinue(const WebProcess& p) {
+  if (p.request.methodRun && !State().settings.reuseContextProcess) return false;
+  return !Stopping(p);
+}
+
 // The next head on the connection: 0 when read, 431 when over the bound, -1 when the peer closed or
 // stopped first.
 int32_t ReadRequestHead(WebProcess& p, bool first, std::string* head) {
@@ -707,13 +715,13 @@ void WebConnectionProcess() {
         ParkForNextHead(*self);
         break;
       }
-      if (!ServeOneRequest(*self, first)) {
+      if (!ServeOneRequest(*self, first) || !MayContinue(*self)) {
         EndConnection(*self);
         break;
       }
       first = false;
     }
-    if (Stopping(*self)) break;
+    if (!MayContinue(*self)) break;
     if (TakeWaitingHead(*self)) continue;
     const int32_t idle = CountIdleWebProcesses();
     if (idle >= State().settings.idleMaximum) break;

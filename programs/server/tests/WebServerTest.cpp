@@ -1037,18 +1037,31 @@ TEST_F(WebServerWithCacheMethod, AMethodReadsThePageCacheAndItsConnection) {
   EXPECT_NE(stats.body.find("pages:/index.html twice counted plain element 1"), std::string::npos) << stats.body;
 }
 
-TEST_F(WebServerWithCacheMethod, AMethodSetsItsProcesssHomePage) {
-  {
-    // The one web process runs the method and, once it closed the connection, waits in the pool.
-    WebPeer peer(webPort);
-    ASSERT_TRUE(peer.Send(Get("/Q9ACTION/SetHome")));
-    EXPECT_EQ(peer.Read(false).body, "set");
-    EXPECT_TRUE(peer.ClosedByServer());
+// A process that ran a method ends after its request unless 'wcon' lets it return to the pool: only
+// a reused process still has the home page its method set.
+TEST_F(WebServerWithCacheMethod, AProcessThatRanAMethodReturnsToThePoolOnlyWhenItsSettingSaysSo) {
+  struct Case {
+    int32_t reuse;
+    const char* home;
+  } cases[] = {{0, "Customers"}, {1, "Hello from the demo's web folder.\n"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(server->Stop(SIGTERM).exitCode, 0);
+    ASSERT_TRUE(WriteSetting(TbFourCC("wcon"), -1, c.reuse));
+    StartServer();
+    if (HasFatalFailure()) return;
+    {
+      WebPeer peer(webPort);
+      ASSERT_TRUE(peer.Send(Get("/Q9ACTION/SetHome", "Connection: Keep-Alive\r\n")));
+      const Reply set = peer.Read(false);
+      EXPECT_EQ(set.body, "set") << c.reuse;
+      EXPECT_EQ(WebPeer::Field(set.head, "Connection"), "close") << c.reuse << "\n" << set.head;
+      EXPECT_TRUE(peer.ClosedByServer()) << "a method's connection is closed after it: " << c.reuse;
+    }
+    const Reply home = Ask(Get("/"));
+    EXPECT_EQ(home.status, 200) << c.reuse << "\n" << home.head;
+    EXPECT_NE(home.body.find(c.home), std::string::npos) << c.reuse << "\n" << home.body;
+    EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
   }
-  const Reply home = Ask(Get("/"));
-  EXPECT_EQ(home.status, 200) << home.head;
-  EXPECT_EQ(home.body, "Hello from the demo's web folder.\n");
-  EXPECT_NE(Ask(Get("/index.html")).body.find("Customers"), std::string::npos) << "the page itself stays";
 }
 
 // A posted value takes the type its variable was given before the values are set (by the compiler's
@@ -1208,12 +1221,15 @@ class WebServerWithOwnMethods : public WebServer {
   void BeforeStart() override {
     std::vector<uint8_t> methodList = ReadStructureResource(TbFourCC("TPQ9"), 0);
     ASSERT_FALSE(methodList.empty());
-    // The first to come waits until the second has set its variable; the wait is bounded (10 s).
-    ASSERT_TRUE(AppendProjectMethod(methodList, "Meet", 72, kOfferedToWeb,
-                                    {"vMine:=$1", "If (#143(\"first\"))", "$taken:=#143(\"second\")", "End if", "$n:=0",
-                                     "While ($n<600)", "If (#652(\"second\"))", "$n:=1000", "Else", "#323(#322;1)",
-                                     "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
-                                     "#677(\"alone\")", "End if"}));
+    // The first to come waits until the second has set its variable; the second holds its
+    // semaphore until the first has ended (a process's semaphores go with it). Waits are bounded (10 s).
+    ASSERT_TRUE(AppendProjectMethod(
+        methodList, "Meet", 72, kOfferedToWeb,
+        {"vMine:=$1", "If (#143(\"first\"))", "$taken:=#143(\"second\")", "$n:=0", "While ($n<600)",
+         "If (#652(\"first\"))", "#323(#322;1)", "$n:=$n+1", "Else", "$n:=1000", "End if", "End while",
+         "#677(vMine)", "Else", "$n:=0", "While ($n<600)", "If (#652(\"second\"))", "$n:=1000", "Else",
+         "#323(#322;1)", "$n:=$n+1", "End if", "End while", "If ($n=1000)", "#677(vMine)", "Else",
+         "#677(\"alone\")", "End if", "End if"}));
     ASSERT_TRUE(AppendProjectMethod(methodList, "EditHere", 75, kOfferedToWeb, {"#47([1])", "#57([1])", "#677(\"after\")"}));
     ASSERT_TRUE(WriteStructureResource(TbFourCC("TPQ9"), 0, methodList.data(), int32_t(methodList.size())));
   }
