@@ -562,7 +562,11 @@ bool AWatchTreeView::PointsOfRow(int32_t row, TbPoint* box, TbPoint* text) const
 
 bool AWatchTreeView::DoubleClick(TbPoint, uint16_t) {
   ATreeView* tree = GetTreeView();
-  AWatch* item = tree ? ItemOfRow(tree->GetNextItem(-1, kTreeSelected)) : nullptr;
+  const int32_t selected = tree ? tree->GetNextItem(-1, kTreeSelected) : -1;
+  // On no row, a new expression; a list of expressions keeps its rows to itself.
+  if (selected == -1) return DoCommand(kWatchNewExpression, 0, 0);
+  if (InExpressionMode()) return true;
+  AWatch* item = ItemOfRow(selected);
   if (item && fWindow) {
     std::unique_ptr<AWatch> copy(item->Clone());
     fWindow->ReceiveMessage(this, kMsgWatchItem, reinterpret_cast<intptr_t>(copy.get()), 0);

@@ -10,6 +10,7 @@
 
 #include "language/core/ArrayValues.h"
 #include "language/core/NamedVariables.h"
+#include "language/core/ValueDisplayTexts.h"
 #include "platform/porting/TbMenus.h"
 #include "services/debugger/ARuntimeExplorer.h"
 #include "services/debugger/AWatchItems.h"
@@ -245,6 +246,14 @@ TEST_F(WatchViewEditing, OnlyTheKindsTheUserCanTypeAreOpenedForTyping) {
       ASSERT_TRUE(item.GetValueText(nullptr, nullptr, &text));
       EXPECT_EQ(text, c.shown) << c.name << c.index;
     }
+  }
+  // The hexadecimal option writes the numbers so.
+  AWatchVariable shown(2, "num");
+  shown.SetValueTextFlags(kValueTextHexadecimal);
+  std::string text;
+  ASSERT_TRUE(shown.GetValueText(nullptr, nullptr, &text));
+  EXPECT_EQ(text.rfind("0x", 0), 0u) << text;
+  {
   }
 }
 
